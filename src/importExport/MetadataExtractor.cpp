@@ -212,9 +212,8 @@ bool printedOnlyInTitle(const QString &journal, const QString &title, const QStr
     };
     const QStringList name = wordsOf(journal);
     const QStringList titleWords = wordsOf(title);
-    const auto same = [](const QString &a, const QString &b) {
-        return a.compare(b, Qt::CaseInsensitive) == 0;
-    };
+    const auto same
+        = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
     const auto wordsAt = [&](const QStringList &words, qsizetype at, Qt::CaseSensitivity cs) {
         if (at < 0 || at + name.size() > words.size())
             return false;
@@ -236,7 +235,8 @@ bool printedOnlyInTitle(const QString &journal, const QString &title, const QStr
         if (!wordsAt(words, at, Qt::CaseInsensitive))
             continue;
         const qsizetype after = inTitle + name.size();
-        const bool titleCopy = (inTitle > 0 && at > 0 && same(words.at(at - 1), titleWords.at(inTitle - 1)))
+        const bool titleCopy
+            = (inTitle > 0 && at > 0 && same(words.at(at - 1), titleWords.at(inTitle - 1)))
             || (after < titleWords.size() && at + name.size() < words.size()
                 && same(words.at(at + name.size()), titleWords.at(after)));
         if (titleCopy)

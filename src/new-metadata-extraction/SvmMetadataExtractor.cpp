@@ -715,8 +715,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     constexpr int affiliationLines = 10;
     for (int i = 1; i < lineCount; ++i) {
         if (lineLabels.at(i) != LineClassifier::OtherLine || citation.at(i) || neverTitle.at(i)
-            || std::abs(fontSize(i) - bodySize) < sameSize
-            || annotated.lines.at(i).count() == 0)
+            || std::abs(fontSize(i) - bodySize) < sameSize || annotated.lines.at(i).count() == 0)
             continue;
         int author = i - 1;
         while (author >= 0 && i - author <= affiliationLines
@@ -725,14 +724,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             --author;
         if (author < 0 || i - author > affiliationLines
             || lineLabels.at(author) != LineClassifier::AuthorLine
-            || std::abs(fontSize(author) - fontSize(i)) >= sameSize
-            || !opensAlike(author, i))
+            || std::abs(fontSize(author) - fontSize(i)) >= sameSize || !opensAlike(author, i))
             continue;
         // A heading in capitalised words is made of the dictionary's words, names are not.
         const TokenLine &tokens = annotated.lines.at(i);
         bool dictionaryWord = false;
         for (int t = tokens.first; t <= tokens.last && !dictionaryWord; ++t)
-            dictionaryWord = annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary);
+            dictionaryWord
+                = annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary);
         if (!dictionaryWord && readsAsNames(tokens, annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
@@ -754,9 +753,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     };
     // A name's initial, maybe with its full stop ("N" "."), on either side of the break:
     // "Teodora N." then "Raghunathan", "Ngaio" then "B. L\u00F3pez".
-    const auto isInitial = [](const QString &text) {
-        return text.size() == 1 && text.front().isUpper();
-    };
+    const auto isInitial
+        = [](const QString &text) { return text.size() == 1 && text.front().isUpper(); };
     // An affiliation's country ends a line as a name's first word would.
     const auto endsWithNamePart = [&](const TokenLine &tokens) {
         int last = tokens.count() - 1;
@@ -814,9 +812,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const TokenLine &tokens = annotated.lines.at(line);
         const int next = wordLine(line, 1);
         constexpr int mostLinesApart = 2;
-        if (next < 0 || next - line > mostLinesApart || tokens.count() == 0
-            || !holdsSeparator(line) || endsWithSeparator(line) || namedWithAffiliation(line)
-            || namedWithAffiliation(next))
+        if (next < 0 || next - line > mostLinesApart || tokens.count() == 0 || !holdsSeparator(line)
+            || endsWithSeparator(line) || namedWithAffiliation(line) || namedWithAffiliation(next))
             return -1;
         if (!(lineLabels.at(next) == LineClassifier::AuthorLine && holdsSeparator(next))
             && !endsList(line, next))

@@ -151,9 +151,8 @@ void TestFrontMatterImport::titleAndAuthors_data()
     QTest::newRow("acm-reference-format")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Hui Li"_s, u"Jo\u00E3o Pereira"_s, u"Anna Berg"_s };
-    QTest::newRow("float-before-title")
-        << u"Flowering time of alpine meadow plants and snow melt"_s
-        << QStringList { u"Hui Li"_s, u"Anna Berg"_s };
+    QTest::newRow("float-before-title") << u"Flowering time of alpine meadow plants and snow melt"_s
+                                        << QStringList { u"Hui Li"_s, u"Anna Berg"_s };
     QTest::newRow("capitals-title-heading")
         << u"FLOWERING TIME OF ALPINE MEADOW PLANTS AND SNOW MELT"_s
         << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };

@@ -521,8 +521,7 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "B. L\u00F3pez b , Chiara M. von Neumann c"_s
             + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
-        << QStringList { u"Kaito W Dlamini"_s, u"Ngaio B L\u00F3pez"_s,
-               u"Chiara M von Neumann"_s };
+        << QStringList { u"Kaito W Dlamini"_s, u"Ngaio B L\u00F3pez"_s, u"Chiara M von Neumann"_s };
     QTest::newRow("an affiliation's country is no name broken at the line's end")
         << u"<size 18>Deep learning\n<size 12>JANE DOE, Institute of Things, Brazil\n"
            "H. S. SMITH, Institute of Things, Finland"_s
@@ -561,7 +560,8 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Anneke Hoffmann"_s, u"Maarten van den Bosch"_s };
     QTest::newRow("names each before its affiliation are read on both sides of an author line")
-        << u"<size 18>Deep learning\n<size 10>K. KUMAR, Graduate School, Kitano University, Brazil\n"
+        << u"<size 18>Deep learning\n<size 10>K. KUMAR, Graduate School, Kitano University, "
+           u"Brazil\n"
            "Y. N. ESPOSITO, Faculty of Medicine, Riverbend College, Germany\n"
            "J.-W. VAN DER BERG, Department of Physics, University of Northbridge,\nSwitzerland\n"
            "M. A. TAKAHASHI, Institute of Applied Mathematics, France\n"
@@ -569,8 +569,8 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "Now, The Text Goes On with its Methods and Results"_s
             + body
         << QList<int> { 2, -1, 1, -1, -1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
-        << QStringList { u"K KUMAR"_s, u"Y N ESPOSITO"_s, u"J-W VAN DER BERG"_s,
-               u"M A TAKAHASHI"_s, u"O E FEATHERSTONEHAUGH"_s };
+        << QStringList { u"K KUMAR"_s, u"Y N ESPOSITO"_s, u"J-W VAN DER BERG"_s, u"M A TAKAHASHI"_s,
+               u"O E FEATHERSTONEHAUGH"_s };
     QTest::newRow("a name broken after its initials alone is read across the break")
         << u"<size 18>Deep learning\n<size 12>T. Fontaine a, b, S. Patel a, A. K.\n"
            "Clark a, b, I. Hansen a"_s
