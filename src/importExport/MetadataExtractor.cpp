@@ -63,12 +63,17 @@ QString dataFile(const QString &name)
     return Locations::findReadOnlyDataFile(name);
 }
 
-// The classifiers give a title as its tokens joined by blanks: "Hearing Aids : A Study ?".
+// The classifiers give a title as its tokens joined by blanks: "Hearing Aids : A Study ?", and
+// a hyphen after a subscript as a token of its own: "\u21131 -Regularized".
 QString joinPunctuation(const QString &title)
 {
     static const QRegularExpression before(u"\\s+([:;,.?!)\\]])"_s);
     static const QRegularExpression after(u"([(\\[])\\s+"_s);
-    return QString(title).replace(before, u"\\1"_s).replace(after, u"\\1"_s);
+    static const QRegularExpression hyphen(u"(?<=[\\p{L}\\p{N}])\\s+-(?=\\p{L})"_s);
+    return QString(title)
+        .replace(before, u"\\1"_s)
+        .replace(after, u"\\1"_s)
+        .replace(hyphen, u"-"_s);
 }
 
 // "Anna van der Berg" as "van der Berg, Anna": the name parser would keep only the last word
@@ -196,6 +201,26 @@ QString plainPageText(PdfTextExtractor *extractor, int page)
     return texts.join(u'\n');
 }
 
+// A file's title written from TeX source may keep its formulas' markup: "N$_{2}$O" is "N2O"
+// as printed.
+QString withoutTexMath(const QString &title)
+{
+    if (!title.contains(u'$'))
+        return title;
+    static const QRegularExpression math(u"\\$([^$]*)\\$"_s);
+    static const QRegularExpression script(u"[_^]\\{([^{}]*)\\}|[_^](\\w)"_s);
+    QString result;
+    qsizetype last = 0;
+    QRegularExpressionMatchIterator found = math.globalMatch(title);
+    while (found.hasNext()) {
+        const QRegularExpressionMatch match = found.next();
+        result += title.mid(last, match.capturedStart() - last);
+        result += QString(match.captured(1)).replace(script, u"\\1\\2"_s);
+        last = match.capturedEnd();
+    }
+    return result + title.mid(last);
+}
+
 // Whether the pages print a journal's name only inside the paper's title ("... of Graph Neural
 // Networks?"): then it names no journal. A copy of the title, broken over lines or cut short in
 // a running head, is known by the title's word before or after the name; elsewhere the name
@@ -312,7 +337,7 @@ bool MetadataExtractor::processText(TextExtractor *extractor, XmpExtractor *xmp,
     if (cover)
         LOG_STANDARD << "page 1 is" << (blank ? "blank" : "a cover sheet")
                      << ": metadata read from page 2 on";
-    const QString infoTitle = pdf->infoTitle();
+    const QString infoTitle = withoutTexMath(pdf->infoTitle());
     m_infoTitle = isPlausibleTitle(infoTitle) ? infoTitle.simplified() : QString();
     PdfTextExtractorAdapter adapter(pdf, cover ? 1 : 0);
     if (m_ruleBasedExtractor)

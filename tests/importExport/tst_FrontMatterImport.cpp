@@ -153,6 +153,11 @@ void TestFrontMatterImport::titleAndAuthors_data()
         << QStringList { u"Hui Li"_s, u"Jo\u00E3o Pereira"_s, u"Anna Berg"_s };
     QTest::newRow("float-before-title") << u"Flowering time of alpine meadow plants and snow melt"_s
                                         << QStringList { u"Hui Li"_s, u"Anna Berg"_s };
+    QTest::newRow("formula-file-title") << u"Transport of N2O in Alpine Meadow Soils"_s
+                                        << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
+    QTest::newRow("subscript-hyphen-title")
+        << u"\u21131-REGULARIZED TRANSPORT IN ALPINE MEADOW SOILS"_s
+        << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
     QTest::newRow("capitals-title-heading")
         << u"FLOWERING TIME OF ALPINE MEADOW PLANTS AND SNOW MELT"_s
         << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
