@@ -101,6 +101,7 @@ void TestFrontMatterImport::fields_data()
             u"Proceedings of the International Conference on Machine Learning"_s },
         // Where the paper was sent is not where it appeared.
         { "preprint-submitted-to", 2021, {}, {}, u""_s, u""_s },
+        { "preprint-submitted-to-longer", 2021, {}, {}, u""_s, u""_s },
         // A journal's name that only the title holds.
         { "journal-words-in-title", 0, {}, {}, u""_s, u""_s },
         // Reference entries that their lines' layout hides from a plain reading.
