@@ -88,6 +88,8 @@ void TestFrontMatterImport::fields_data()
         { "preprint-references", 2017, u""_s, {}, u""_s, u""_s },
         // The paper's own DOI in the page foot below the list is not the last entry's.
         { "letter-foot-doi", 2018, u"47"_s, u"210-214"_s, u"10.1111/1365-2664.13579"_s, {} },
+        // The rest of an entry that the page before began.
+        { "reference-entry-across-pages", 2017, {}, {}, u""_s, u""_s },
         // Body text and reference entries side by side, taken row by row.
         { "columns-references", 2017, {}, {}, u""_s, u""_s },
         // Journals the list lacks, printed by the class in running heads or feet with their
