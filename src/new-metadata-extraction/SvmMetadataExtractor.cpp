@@ -641,7 +641,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             const QString &text = tokens.at(t).text;
             if (text.startsWith(u','))
                 return words > 1 ? t : -1;
-            const bool initialPart = text == "."_L1 || (text.size() == 2 && text.front() == u'-');
+            // "O ' BRIEN": the apostrophe of a name stands apart.
+            const bool initialPart = text == "."_L1 || text == "'"_L1 || text == u"\u2019"_s
+                || (text.size() == 2 && text.front() == u'-');
             const bool particle = annotated.tokenFeatures.hasFeature(
                 tokens.first + t, FeatureEnum::WordList_VanName);
             if (text.isEmpty() || (!text.front().isUpper() && !initialPart && !particle)
@@ -815,8 +817,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (next < 0 || next - line > mostLinesApart || tokens.count() == 0 || !holdsSeparator(line)
             || endsWithSeparator(line) || namedWithAffiliation(line) || namedWithAffiliation(next))
             return -1;
-        if (!(lineLabels.at(next) == LineClassifier::AuthorLine && holdsSeparator(next))
-            && !endsList(line, next))
+        // The next line goes on with names the classifiers left unlabelled ("Park b, Leila
+        // Pham b"), or ends the list with a last word.
+        const bool namesGoOn = holdsSeparator(next)
+            && (lineLabels.at(next) == LineClassifier::AuthorLine
+                || (lineLabels.at(next) == LineClassifier::OtherLine && !citation.at(next)
+                    && !floats.at(next)
+                    && std::abs(fontSize(next) - fontSize(line)) < nearlySameSize
+                    && readsAsNames(annotated.lines.at(next), annotated.tokenFeatures)));
+        if (!namesGoOn && !endsList(line, next))
             return -1;
         const TokenLine &following = annotated.lines.at(next);
         // The part before the break holds the name's first word, or only its initials

@@ -564,19 +564,26 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            u"Brazil\n"
            "Y. N. ESPOSITO, Faculty of Medicine, Riverbend College, Germany\n"
            "J.-W. VAN DER BERG, Department of Physics, University of Northbridge,\nSwitzerland\n"
+           "AM\u00C9LIE O \u2019 BRIEN, School of Computer Science, Lakeside University, Iceland\n"
            "M. A. TAKAHASHI, Institute of Applied Mathematics, France\n"
            "O. E. FEATHERSTONEHAUGH, Research Unit for Energy Systems, France\n"
            "Now, The Text Goes On with its Methods and Results"_s
             + body
-        << QList<int> { 2, -1, 1, -1, -1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
-        << QStringList { u"K KUMAR"_s, u"Y N ESPOSITO"_s, u"J-W VAN DER BERG"_s, u"M A TAKAHASHI"_s,
-               u"O E FEATHERSTONEHAUGH"_s };
+        << QList<int> { 2, -1, 1, -1, -1, -1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"K KUMAR"_s, u"Y N ESPOSITO"_s, u"J-W VAN DER BERG"_s,
+               u"AM\u00C9LIE O\u2019BRIEN"_s, u"M A TAKAHASHI"_s, u"O E FEATHERSTONEHAUGH"_s };
     QTest::newRow("a name broken after its initials alone is read across the break")
         << u"<size 18>Deep learning\n<size 12>T. Fontaine a, b, S. Patel a, A. K.\n"
            "Clark a, b, I. Hansen a"_s
             + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"T Fontaine"_s, u"S Patel"_s, u"A K Clark"_s, u"I Hansen"_s };
+    QTest::newRow("names going on unlabelled after a name broken at the line's end are read")
+        << u"<size 18>Deep learning\n<size 12>Zolt\u00E1n Pereira a, b, Ioana\nPark b, Leila Pham b\n"
+           "<size 9>a Research Unit for Energy Systems, Bogot\u00E1, Colombia"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Zolt\u00E1n Pereira"_s, u"Ioana Park"_s, u"Leila Pham"_s };
     QTest::newRow("a name broken inside its particles is read across the break")
         << u"<size 18>Deep learning\n<size 12>Olga P. Fitzgerald, Sergei T. van\nder Berg, Robert "
            "C. Watanabe"_s
