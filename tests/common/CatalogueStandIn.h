@@ -1,6 +1,7 @@
 #pragma once
 
 #include <common/webservice/WebServiceStandIn.h>
+#include <common/webservice/XmlApiProvidersStandIn.h>
 
 #include <QByteArray>
 #include <QHash>
@@ -29,9 +30,8 @@
 // both with {"documents": [entry, ...]}, an entry being
 //   {"type": "JournalArticle", "fields": {"TitleField": "...", "DoiField": "...",
 //    "AuthorsField": [["Marie", "Curie"]], "KeywordsField": ["a", "b"], "YearField": 1903}};
-//   GET /search-providers
-//       <providers xmlns:m="urn:quillery:metadata"><provider id=... name=... url=...
-//        m:clientFetch="yes"/></providers> from the providers given to addProvider.
+//   GET /api/documents/providers.xml
+//       the list of search providers (XmlApiProvidersStandIn::document) given to addProvider.
 // Anything else answers 404; setFailing(true) makes every answer a 500.
 // Made with a TLS configuration (certificate and private key), it speaks https instead.
 class CatalogueStandIn final
@@ -61,9 +61,12 @@ public:
     void addProvider(const QString &id, const QString &name, bool clientFetch)
     {
         QMutexLocker locker(&m_mutex);
-        m_providers += QStringLiteral("<provider id=\"%1\" name=\"%2\" url=\"http://%1.example\"%3/>")
-                           .arg(id, name, clientFetch ? QStringLiteral(" m:clientFetch=\"yes\"")
-                                                      : QString());
+        XmlApiProvidersStandIn::Provider provider;
+        provider.id = id;
+        provider.name = name;
+        provider.url = QStringLiteral("http://%1.example").arg(id);
+        provider.clientFetch = clientFetch;
+        m_providers.append(provider);
     }
     void setFailing(bool failing)
     {
@@ -153,10 +156,9 @@ private:
                     == 0)
                     found.append(entry);
             }
-        } else if (target.path() == QLatin1String("/search-providers")) {
+        } else if (target.path() == XmlApiProvidersStandIn::path()) {
             *contentType = "application/xml";
-            return "<providers xmlns:m=\"urn:quillery:metadata\">" + m_providers.toUtf8()
-                + "</providers>";
+            return XmlApiProvidersStandIn::document(m_providers);
         } else {
             return {};
         }
@@ -185,7 +187,7 @@ private:
     mutable QMutex m_mutex; // the test's thread sets what the stand-in's thread answers
     bool m_failing = false;
     QList<QJsonObject> m_entries;
-    QString m_providers;
+    QList<XmlApiProvidersStandIn::Provider> m_providers;
     QHash<QString, ProviderAnswer> m_providerAnswers;
     WebServiceStandIn m_service; // last: stopped before the state its handler reads goes
 };
