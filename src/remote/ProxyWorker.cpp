@@ -68,6 +68,13 @@ QStringList readTextsAt(XmlStreamReader *reader, const QStringList &path)
     return texts;
 }
 
+// An aborted reply is closed: it has no body left to read.
+QByteArray readBody(const NetworkReply *reply)
+{
+    QNetworkReply *networkReply = reply->reply();
+    return networkReply && networkReply->isOpen() ? networkReply->readAll() : QByteArray();
+}
+
 ApiError::Error errorKindFromName(const QString &typeName)
 {
     const QMetaEnum kinds = QMetaEnum::fromType<ApiError::Error>();
@@ -231,9 +238,8 @@ void ProxyWorker::replyFinished(NetworkReply *reply)
     Profiler::global()->end(reply->property(PROFILER_TOKEN_PROP).value<Profiler::Token>());
 
     const int status = reply->httpStatus();
-    const QString errorText = reply->hadError()
-        ? u"network error: '"_s + reply->errorString() + u"'"_s
-        : QString();
+    const QString errorText
+        = reply->hadError() ? u"network error: '"_s + reply->errorString() + u"'"_s : QString();
     const QNetworkRequest original = reply->originalRequest();
     LOG_VERBOSE << "received reply from" << reply->reply()->request().url().toString() << "status"
                 << status << errorText;
@@ -247,7 +253,7 @@ void ProxyWorker::replyFinished(NetworkReply *reply)
     const bool good = status == 200 && !reply->hadError();
     const bool apiCall = original.url().path().startsWith(u"/api/"_s);
     if (!good) {
-        const QByteArray body = reply->reply()->readAll();
+        const QByteArray body = readBody(reply);
         XmlStreamReader reader(body);
         reader.setNamespaceProcessing(false);
         parseErrorResponse(reply, &reader, body, apiCall ? MethodCallType : DownloadUrlType);
@@ -268,18 +274,19 @@ void ProxyWorker::deliverDownload(NetworkReply *reply, const QString &urlString)
     const bool skipCheck
         = original.attribute(RemoteObjectsProxy::SkipLengthCheckAttribute).toBool();
     bool lengthRead = false;
-    qint64 contentLength = reply->reply()->rawHeader("Content-Length").trimmed().toLongLong(&lengthRead);
+    qint64 contentLength
+        = reply->reply()->rawHeader("Content-Length").trimmed().toLongLong(&lengthRead);
     if (!lengthRead)
         contentLength = 0;
-    const QByteArray body = reply->reply()->readAll();
+    const QByteArray body = readBody(reply);
     const QVariant userData = original.attribute(RemoteObjectsProxy::UserDataAttribute);
     if (skipCheck || body.size() == contentLength) {
         Q_EMIT downloadUrlResult(urlString, body, fileName, userData);
         return;
     }
     LOG_STANDARD << "File download failed.  Content-Length is " << contentLength << " but "
-                 << body.size() << "bytes were received" << "\nRequest URL:"
-                 << original.url().toString();
+                 << body.size() << "bytes were received"
+                 << "\nRequest URL:" << original.url().toString();
     ApiError error(NetworkError(reply), ApiError::COMMANDFAILED, QString());
     error.setRequestId(original.attribute(RemoteObjectsProxy::RequestIdAttribute).toInt());
     error.setErrorMessage(RemoteMessage(tr("The file did not download correctly.")));
@@ -294,7 +301,7 @@ void ProxyWorker::parseResponse(NetworkReply *reply)
     const QString urlString = QString::fromUtf8(url.toEncoded());
     const QString rootName = resultRootElementNameFromUrl(urlString);
 
-    const QByteArray raw = reply->reply()->readAll();
+    const QByteArray raw = readBody(reply);
     const quint64 size = quint64(raw.size());
     // Byte sequences that are not UTF-8 become replacement characters.
     QByteArray body = QString::fromUtf8(raw).toUtf8();

@@ -146,8 +146,7 @@ QString RemoteObjectsProxy::downloadUrl(
     const QUrl &url, const QVariant &userData, QuilleryWebQueryFactory::Options options)
 {
     QStringStringQMap parameters;
-    const QList<QPair<QString, QString>> items
-        = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+    const QList<QPair<QString, QString>> items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
     for (const auto &item : items)
         parameters.insert(item.first, item.second);
     // The factory keeps the URL's own query: the items go once, as parameters.
@@ -185,11 +184,13 @@ QString RemoteObjectsProxy::createMethodPath(const QString &path) const
 
 void RemoteObjectsProxy::sendRequest(const Request &request)
 {
-    const QNetworkRequest copy = threadSafeNetworkRequestCopy(request.request);
+    QNetworkRequest copy = threadSafeNetworkRequestCopy(request.request);
     ProxyWorker *worker = m_worker;
-    LOG_ASSERT(worker, return);
+    LOG_ASSERT(worker, return );
     if (request.httpMethod == HttpMethods::HttpGet
         || (request.postData.isEmpty() && request.fileName.isEmpty())) {
+        // A GET carries no body: a length announced for one would keep the server waiting.
+        copy.setHeader(QNetworkRequest::ContentLengthHeader, QVariant());
         QMetaObject::invokeMethod(worker, [worker, copy] { worker->get(copy); });
     } else if (request.httpMethod == HttpMethods::HttpPut) {
         const QByteArray data = request.postData;
@@ -209,16 +210,16 @@ void RemoteObjectsProxy::createWorker()
     m_workerThread = m_proxyThreadManager->thread();
     m_worker->moveToThread(m_workerThread);
 
-    connect(m_worker, &ProxyWorker::downloadUrlFailed, this,
-        &RemoteObjectsProxy::downloadUrlFailed);
-    connect(m_worker, &ProxyWorker::downloadUrlResult, this,
-        &RemoteObjectsProxy::downloadUrlResult);
+    connect(
+        m_worker, &ProxyWorker::downloadUrlFailed, this, &RemoteObjectsProxy::downloadUrlFailed);
+    connect(
+        m_worker, &ProxyWorker::downloadUrlResult, this, &RemoteObjectsProxy::downloadUrlResult);
     connect(m_worker, &ProxyWorker::methodCallResult, this,
         &RemoteObjectsProxy::processMethodCallResult);
     connect(m_worker, &ProxyWorker::methodCallFailed, this,
         &RemoteObjectsProxy::processMethodCallFailed);
-    connect(m_worker, &ProxyWorker::requestStarted, this,
-        &RemoteObjectsProxy::workerRequestStarted);
+    connect(
+        m_worker, &ProxyWorker::requestStarted, this, &RemoteObjectsProxy::workerRequestStarted);
     connect(m_worker, &ProxyWorker::requestCompleted, this,
         &RemoteObjectsProxy::workerRequestCompleted);
     connect(m_worker, &ProxyWorker::dataFetched, this, &RemoteObjectsProxy::dataFetched);

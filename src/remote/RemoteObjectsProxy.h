@@ -59,7 +59,8 @@ public:
         QNetworkRequest request;
     };
 
-    RemoteObjectsProxy(const QString &objectName, const Account &account, QObject *parent = nullptr);
+    RemoteObjectsProxy(
+        const QString &objectName, const Account &account, QObject *parent = nullptr);
     // Returns without waiting for the worker thread; calls still queued are dropped unsent.
     ~RemoteObjectsProxy() override;
 
@@ -75,7 +76,8 @@ public:
     static QString apiLocation();
     static QString methodNameFromUrlString(const QString &urlString);
 
-    // The worker calls these from the worker thread: they must not use the proxy's state.
+    // Called by the worker on the worker thread, once, before its first request: it must not
+    // use the proxy's state. The default follows the platform network library setting.
     virtual NetworkAccess *createNetworkAccess(QObject *parent) const;
     // Asked on the proxy's thread as a call is made: true hands the answer's XML stream to the
     // worker's processMethodCallResult instead of building a DOM document.
@@ -83,8 +85,8 @@ public:
     virtual bool useIncrementalProcessing(const QString &methodName) const;
 
 Q_SIGNALS:
-    void downloadUrlResult(QString urlString, QByteArray downloaded, QString fileName,
-        QVariant userData);
+    void downloadUrlResult(
+        QString urlString, QByteArray downloaded, QString fileName, QVariant userData);
     void downloadUrlFailed(QString urlString, ApiError errorInfo, QVariant userData);
     void dataFetched(qint64 receivedBytes, qint64 estimatedTotalBytes);
     void dataSent(qint64 sentBytes, qint64 estimatedTotalBytes);
@@ -94,12 +96,14 @@ protected Q_SLOTS:
     // the call's later result or failure.
     QString methodCall(const QString &method, const QByteArray &postData = QByteArray(),
         const QStringStringQMap &queryParameters = QStringStringQMap(),
-        const QString &fileName = QString(), const QVariant &networkRequestUserAttribute = QVariant(),
+        const QString &fileName = QString(),
+        const QVariant &networkRequestUserAttribute = QVariant(),
         HttpMethods::HttpMethod httpMethod = HttpMethods::HttpDefault);
     // The document goes as UTF-8 with an indentation of 2.
     QString methodCall(const QString &method, const QDomDocument &postDocument,
         const QStringStringQMap &queryParameters = QStringStringQMap(),
-        const QString &fileName = QString(), const QVariant &networkRequestUserAttribute = QVariant(),
+        const QString &fileName = QString(),
+        const QVariant &networkRequestUserAttribute = QVariant(),
         HttpMethods::HttpMethod httpMethod = HttpMethods::HttpDefault);
     // Never queued behind method calls. The URL's query items become parameters of the request
     // (a repeated name keeps its last value).
