@@ -113,9 +113,8 @@ void SearchProviderLoader::releaseReply()
 {
     if (!m_reply)
         return;
+    // Deleting a reply that still runs aborts it.
     m_reply->disconnect(this);
-    if (m_reply->isRunning())
-        m_reply->cancel();
     m_reply->deleteLater();
     m_reply = nullptr;
 }

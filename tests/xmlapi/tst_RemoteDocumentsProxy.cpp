@@ -1,5 +1,6 @@
 #include <common/CatalogueStandIn.h>
 #include <xmlapi/RemoteDocumentsProxy.h>
+#include <xmlapi/SearchProviderLoader.h>
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
@@ -18,6 +19,7 @@ private Q_SLOTS:
     void lookupResultCarriesTheCatalogueValues();
     void failedLookupIsReported();
     void searchFindsByTitle();
+    void providersLoadAndFallBackToTheLastList();
 
 private:
     RemoteDocumentsProxy *newProxy();
@@ -135,6 +137,29 @@ void TestRemoteDocumentsProxy::searchFindsByTitle()
     QCOMPARE(results.first()->pmid(), quint64(12345));
     QVERIFY(m_catalogue.requests().last().contains(u"provider=catalogue"_s));
     proxy->deleteLater();
+}
+
+void TestRemoteDocumentsProxy::providersLoadAndFallBackToTheLastList()
+{
+    CatalogueStandIn catalogue;
+    catalogue.addProvider(u"catalogue"_s, u"The Catalogue"_s, false);
+    catalogue.addProvider(u"fetcher"_s, u"Fetcher"_s, true);
+    SearchProviderLoader loader;
+    QSignalSpy loaded(&loader, &SearchProviderLoader::loaded);
+    loader.run(catalogue.url().toString());
+    QVERIFY(loaded.wait(5000));
+    auto providers = loaded.takeFirst().first().value<QList<SearchProvider>>();
+    QCOMPARE(providers.size(), 2);
+    QCOMPARE(providers.at(0).id(), u"catalogue"_s);
+    QCOMPARE(providers.at(0).name(), u"The Catalogue"_s);
+    QVERIFY(!providers.at(0).clientFetch());
+    QVERIFY(providers.at(1).clientFetch());
+
+    catalogue.setFailing(true);
+    loader.run(catalogue.url().toString());
+    QVERIFY(loaded.wait(5000));
+    providers = loaded.takeFirst().first().value<QList<SearchProvider>>();
+    QCOMPARE(providers.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestRemoteDocumentsProxy)
