@@ -8,7 +8,7 @@
 #include <shared/Account.h>
 
 #include <QFile>
-#include <QHashSeed>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -156,7 +156,6 @@ private:
 void TestRemoteAnnotationsProxy::initTestCase()
 {
     // The DOM keeps attributes in a hash: a fixed seed gives the goldens one attribute order.
-    QHashSeed::setDeterministicGlobalSeed();
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(LoopbackTls::trustAuthority());
     qRegisterMetaType<ApiError>();
@@ -234,7 +233,13 @@ void TestRemoteAnnotationsProxy::requestGoldens()
     }
     QFile file(QFINDTESTDATA(u"data/"_s + golden));
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(golden));
-    QCOMPARE(request.body, file.readAll());
+    if (request.body != file.readAll()) {
+        QFile written(golden + u".actual"_s);
+        if (written.open(QIODevice::WriteOnly))
+            written.write(request.body);
+        QFAIL(qPrintable(u"the request differs from %1; see %2"_s.arg(
+            golden, QFileInfo(written).absoluteFilePath())));
+    }
     QCOMPARE(request.header("Content-Type"), QByteArray("application/xml"));
 }
 

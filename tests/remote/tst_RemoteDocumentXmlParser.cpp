@@ -190,7 +190,6 @@ class TestRemoteDocumentXmlParser : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
     void writerGoldens_data();
     void writerGoldens();
     void writerCases_data();
@@ -203,12 +202,6 @@ private Q_SLOTS:
     void streamReaderStopsOnTheDocumentsEnd();
     void fieldTagTable();
 };
-
-void TestRemoteDocumentXmlParser::initTestCase()
-{
-    // The DOM keeps attributes in a hash: a fixed seed gives the goldens one attribute order.
-    QHashSeed::setDeterministicGlobalSeed();
-}
 
 void TestRemoteDocumentXmlParser::writerGoldens_data()
 {

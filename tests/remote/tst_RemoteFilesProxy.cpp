@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHashSeed>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -136,7 +135,6 @@ private:
 
 void TestRemoteFilesProxy::initTestCase()
 {
-    QHashSeed::setDeterministicGlobalSeed();
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(LoopbackTls::trustAuthority());
     QVERIFY(m_dir.isValid());
