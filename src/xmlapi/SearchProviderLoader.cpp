@@ -1,91 +1,120 @@
 #include "SearchProviderLoader.h"
 
+#include "SearchProviderParser.h"
+
 #include <network/NetworkAccess.h>
 #include <network/NetworkReply.h>
+#include <network/QuilleryWebQueryFactory.h>
 #include <shared/DebugLog.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
+#include <shared/Settings.h>
 
-#include <QHash>
-#include <QNetworkAccessManager>
+#include <QFile>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QXmlStreamReader>
+#include <QSaveFile>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The last list each server gave in this process: the answer when a later request fails.
-QHash<QString, QList<SearchProvider>> &cachedProviders()
+// "host" or "host:port": the URL of the providers list on that server, over https unless the
+// user allowed plain connections. A URL keeps its own scheme, host and port.
+QUrl providersUrl(const QString &server)
 {
-    static QHash<QString, QList<SearchProvider>> cache;
-    return cache;
+    QUrl url;
+    if (server.contains(u"://"_s)) {
+        const QUrl given(server);
+        url.setScheme(given.scheme());
+        url.setHost(given.host());
+        url.setPort(given.port());
+    } else {
+        const qsizetype colon = server.indexOf(u':');
+        bool isNumber = false;
+        const int port = colon > 0 && server.count(u':') == 1
+            ? QStringView(server).mid(colon + 1).toInt(&isNumber)
+            : -1;
+        if (isNumber && port > 0 && port < 65536) {
+            url.setHost(server.left(colon));
+            url.setPort(port);
+        } else {
+            url.setHost(server);
+        }
+        const bool unencrypted
+            = Settings::global()->value(Settings::General_UnencryptedConnection).toBool();
+        url.setScheme(unencrypted ? u"http"_s : u"https"_s);
+    }
+    url.setPath(u"/api/documents/providers.xml"_s);
+    QuilleryWebQueryFactory::addStandardRequestParameters(&url);
+    return url;
 }
 
 } // namespace
 
 SearchProviderLoader::SearchProviderLoader(QObject *parent)
-    : SearchProviderLoader(nullptr, parent)
+    : QObject(parent)
+    , m_network(NetworkAccess::sharedNetworkAccess())
 {
 }
 
-SearchProviderLoader::SearchProviderLoader(QNetworkAccessManager *manager, QObject *parent)
-    : QObject(parent)
-    , m_manager(manager ? manager : NetworkAccess::sharedNetworkAccess())
+// A reply still pending belongs to the network access point; it is let go here so that it does
+// not outlive its only reader.
+SearchProviderLoader::~SearchProviderLoader()
 {
+    releaseReply();
+}
+
+QString SearchProviderLoader::cacheFilePath()
+{
+    return Locations::cacheLocation() + u"/searchProviders.xml"_s;
 }
 
 void SearchProviderLoader::run(const QString &server)
 {
-    QUrl url(server.contains(u"://"_s) ? server : u"https://"_s + server);
-    url.setPath(u"/search-providers"_s);
-    QNetworkRequest request(url);
-    request.setRawHeader("Accept", "application/xml");
-    auto *reply = new NetworkReply(m_manager->get(NetworkReply::withManualRedirects(request)));
-    connect(
-        reply, &NetworkReply::finished, this, [this, reply, server] { finished(reply, server); });
+    releaseReply();
+    const QNetworkRequest request(providersUrl(server));
+    m_reply = new NetworkReply(m_network->get(NetworkReply::withManualRedirects(request)));
+    connect(m_reply, &NetworkReply::error, this, &SearchProviderLoader::useCachedData);
+    connect(m_reply, &NetworkReply::finished, this, &SearchProviderLoader::readProvidersFromReply);
 }
 
-void SearchProviderLoader::finished(NetworkReply *reply, const QString &server)
+void SearchProviderLoader::readProvidersFromReply()
 {
-    reply->deleteLater();
-    bool ok = false;
-    QList<SearchProvider> providers;
-    if (!reply->hadError() && reply->reply())
-        providers = parseProviders(reply->reply()->readAll(), &ok);
-    if (ok) {
-        cachedProviders().insert(server, providers);
+    LOG_ASSERT(m_reply, return );
+    if (!m_reply->hadError() && m_reply->reply()) {
+        // Written whole or not at all: a failed write leaves the last good list in place.
+        QSaveFile cache(cacheFilePath());
+        if (cache.open(QIODevice::WriteOnly)) {
+            cache.write(m_reply->reply()->readAll());
+            if (!cache.commit())
+                LOG_STANDARD << "search providers not cached:" << cache.errorString();
+        } else {
+            LOG_STANDARD << "search providers not cached:" << cache.errorString();
+        }
     } else {
-        LOG_VERBOSE << "search providers of" << server << "not loaded:" << reply->errorString();
-        providers = cachedProviders().value(server);
+        LOG_VERBOSE << "search providers not loaded:" << m_reply->errorString();
     }
+    useCachedData();
+    releaseReply();
+}
+
+void SearchProviderLoader::useCachedData()
+{
+    QList<SearchProvider> providers;
+    QFile cache(cacheFilePath());
+    if (cache.open(QIODevice::ReadOnly))
+        providers = SearchProviderParser().parse(&cache);
     Q_EMIT loaded(providers);
 }
 
-QList<SearchProvider> SearchProviderLoader::parseProviders(const QByteArray &body, bool *ok)
+void SearchProviderLoader::releaseReply()
 {
-    QList<SearchProvider> providers;
-    QXmlStreamReader xml(body);
-    // Prefixes are compared as written: the list is ours, and its prefix is fixed.
-    xml.setNamespaceProcessing(false);
-    if (!xml.readNextStartElement() || xml.name() != "providers"_L1) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    while (xml.readNextStartElement()) {
-        if (xml.name() == "provider"_L1) {
-            const QXmlStreamAttributes attributes = xml.attributes();
-            SearchProvider provider;
-            provider.setId(attributes.value("id"_L1).toString());
-            provider.setName(attributes.value("name"_L1).toString());
-            provider.setUrl(QUrl(attributes.value("url"_L1).toString()));
-            provider.setClientFetch(attributes.value("m:clientFetch"_L1) == "yes"_L1);
-            if (!provider.id().isEmpty())
-                providers.append(provider);
-        }
-        xml.skipCurrentElement();
-    }
-    if (ok)
-        *ok = !xml.hasError();
-    return providers;
+    if (!m_reply)
+        return;
+    // Deleting a reply that still runs aborts it.
+    m_reply->disconnect(this);
+    m_reply->deleteLater();
+    m_reply = nullptr;
 }

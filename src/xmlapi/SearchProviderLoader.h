@@ -6,33 +6,38 @@
 #include <QObject>
 #include <QString>
 
-class QNetworkAccessManager;
+class NetworkAccess;
 class NetworkReply;
 
-// Loads the metadata search providers of a server. A failed request answers with the list last
-// loaded from that server in this process (empty when there is none).
-//
-// Wire form: GET <server>/search-providers answers
-//   <providers xmlns:m="urn:quillery:metadata">
-//     <provider id="..." name="..." url="..." m:clientFetch="yes"/>
-//   </providers>
+// Loads the web service's list of search providers and keeps the last good answer in the cache
+// file "searchProviders.xml". Every list it announces is read from that file: a good answer
+// replaces the file first; a failed request announces the cached list as it stands, once at the
+// error and again when the reply ends. GUI thread; holds at most one pending reply.
 class SearchProviderLoader : public QObject
 {
     Q_OBJECT
 public:
     explicit SearchProviderLoader(QObject *parent = nullptr);
-    SearchProviderLoader(QNetworkAccessManager *manager, QObject *parent);
+    ~SearchProviderLoader() override;
 
-    // server is a host name (https is used) or a URL with scheme, host and port.
+    // server: the account's host, or "host:port" for a server on a port of its own, reached over
+    // https unless the setting "General/unencryptedConnection" is on; a URL ("https://host:port")
+    // names scheme, host and port itself. A run while another is pending abandons that one.
     void run(const QString &server);
 
-    static QList<SearchProvider> parseProviders(const QByteArray &body, bool *ok);
+    // The full path of the cache file.
+    static QString cacheFilePath();
 
 Q_SIGNALS:
     void loaded(const QList<SearchProvider> &providers);
 
-private:
-    void finished(NetworkReply *reply, const QString &server);
+private Q_SLOTS:
+    void readProvidersFromReply();
+    void useCachedData();
 
-    QNetworkAccessManager *m_manager;
+private:
+    void releaseReply();
+
+    NetworkAccess *m_network;
+    NetworkReply *m_reply = nullptr;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <common/webservice/WebServiceStandIn.h>
+#include <common/webservice/XmlApiAnswers.h>
 #include <common/webservice/XmlApiDocumentsStandIn.h>
+#include <common/webservice/XmlApiProvidersStandIn.h>
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -18,9 +20,8 @@
 // The web service's catalogue on 127.0.0.1, for the tests of the documents proxy and of the
 // editors and the import that use it: the XML API's documents object of XmlApiDocumentsStandIn
 // (lookups, searches, fetched searches, canonical lookups, the library) and
-//   GET /search-providers
-//       <providers xmlns:m="urn:quillery:metadata"><provider id=... name=... url=...
-//        m:clientFetch="yes"/></providers> from the providers given to addProvider.
+//   GET /api/documents/providers.xml
+//       the list of search providers (XmlApiProvidersStandIn::document) given to addProvider.
 // Anything else answers 404; setFailing(true) makes every answer a failure.
 // Made with a TLS configuration (certificate and private key), it speaks https instead.
 class CatalogueStandIn final
@@ -38,7 +39,7 @@ public:
     {
         m_documents = std::make_unique<XmlApiDocumentsStandIn>(&m_service);
         // Answered on the stand-in's thread.
-        m_service.route("GET", QStringLiteral("/search-providers"),
+        m_service.route("GET", XmlApiProvidersStandIn::path(),
             [this](const RecordedRequest &) { return providers(); });
     }
     ~CatalogueStandIn() { m_service.removeRoutes(); }
@@ -53,9 +54,12 @@ public:
     void addProvider(const QString &id, const QString &name, bool clientFetch)
     {
         QMutexLocker locker(&m_mutex);
-        m_providers += QStringLiteral("<provider id=\"%1\" name=\"%2\" url=\"http://%1.example\"%3/>")
-                           .arg(id, name, clientFetch ? QStringLiteral(" m:clientFetch=\"yes\"")
-                                                      : QString());
+        XmlApiProvidersStandIn::Provider provider;
+        provider.id = id;
+        provider.name = name;
+        provider.url = QStringLiteral("http://%1.example").arg(id);
+        provider.clientFetch = clientFetch;
+        m_providers.append(provider);
     }
     void setFailing(bool failing)
     {
@@ -91,14 +95,12 @@ private:
         QMutexLocker locker(&m_mutex);
         if (m_failing)
             return StandInReply::withStatus(500);
-        return StandInReply::ok(
-            "<providers xmlns:m=\"urn:quillery:metadata\">" + m_providers.toUtf8() + "</providers>",
-            "application/xml");
+        return XmlApiAnswers::ok(XmlApiProvidersStandIn::document(m_providers));
     }
 
     mutable QMutex m_mutex; // the test's thread sets what the stand-in's thread answers
     bool m_failing = false;
-    QString m_providers;
+    QList<XmlApiProvidersStandIn::Provider> m_providers;
     std::unique_ptr<XmlApiDocumentsStandIn> m_documents; // its routes go with m_service
     WebServiceStandIn m_service; // destroyed first: stopped before the state its routes read
 };

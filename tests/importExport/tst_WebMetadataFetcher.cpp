@@ -49,7 +49,8 @@ SearchProvider provider(const QString &id, bool clientFetch = false)
 QList<RecordedRequest> catalogueRequests(QList<RecordedRequest> requests)
 {
     requests.removeIf([](const RecordedRequest &request) {
-        return !request.path.startsWith(u"/api/documents/"_s);
+        return !request.path.startsWith(u"/api/documents/"_s)
+            || request.path == XmlApiProvidersStandIn::path();
     });
     return requests;
 }

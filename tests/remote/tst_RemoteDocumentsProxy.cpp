@@ -562,11 +562,10 @@ void TestRemoteDocumentsProxy::unreachableServiceSaysSo()
 
 void TestRemoteDocumentsProxy::providersLoadAndFallBackToTheLastList()
 {
-    QNetworkAccessManager manager;
     CatalogueStandIn catalogue;
     catalogue.addProvider(u"catalogue"_s, u"The Catalogue"_s, false);
     catalogue.addProvider(u"fetcher"_s, u"Fetcher"_s, true);
-    SearchProviderLoader loader(&manager, nullptr);
+    SearchProviderLoader loader;
     QSignalSpy loaded(&loader, &SearchProviderLoader::loaded);
     loader.run(catalogue.url().toString());
     QVERIFY(loaded.wait(5000));
