@@ -42,8 +42,9 @@ public:
     static bool isLoopbackHost(const QString &host);
     // Every byte escaped but letters, digits, "-", ".", "_" and "~".
     static QString encodeQueryValue(const QString &value);
-    // A path argument as one path segment: "/", "?", "#", "%" are escaped and "." or ".." spelt
-    // as escapes, so the argument cannot change which resource is asked for.
+    // A path argument as one path segment: "/", "?", "#", "%" are escaped, and "." or ".."
+    // alone is sent with its escapes escaped, so the argument cannot change which resource is
+    // asked for.
     static QString pathSegment(const QString &argument);
     // The URL as text for the log, the access token's value and other secrets "<redacted>".
     static QString urlForLog(const QUrl &url);
