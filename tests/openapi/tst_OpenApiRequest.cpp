@@ -77,6 +77,7 @@ private Q_SLOTS:
     void cleanup();
     void answers_data();
     void answers();
+    void challengeConcernsItsOwnRequestOnly();
 
 private:
     OpenApiStandIn *m_service = nullptr;
@@ -264,6 +265,30 @@ void TestOpenApiRequest::answers()
         QCOMPARE(accessTokenOf(sent.last()), m_session->accessToken());
     if (renewals > 0 && failureKind == int(ApiError::AUTHORISATIONFAILED) && calls == 1)
         QVERIFY(request.failures.first().url.isEmpty());
+}
+
+// The network manager is shared: a challenge met by one request's reply is not another's.
+void TestOpenApiRequest::challengeConcernsItsOwnRequestOnly()
+{
+    StandInReply challenge = OpenApiStandIn::error(401, "who are you");
+    challenge.headers.append({ QByteArray("WWW-Authenticate"), QByteArray(R"(Basic realm="x")") });
+    m_service->answerOpenly("GET", u"/probe/challenged/"_s, challenge);
+    StandInReply slow = OpenApiStandIn::json(R"({"a": 1})");
+    slow.delayMs = 500;
+    m_service->answer("GET", u"/probe/slow/"_s, slow);
+
+    ProbeRequest bystander(m_session);
+    ProbeRequest challenged(m_session);
+    QSignalSpy bystanderDone(&bystander, &OpenApiRequest::finished);
+    QSignalSpy challengedDone(&challenged, &OpenApiRequest::finished);
+    QVERIFY(bystander.get(bystander.createQueryPath(u"slow"_s)));
+    QVERIFY(challenged.get(challenged.createQueryPath(u"challenged"_s)));
+    QTRY_COMPARE_WITH_TIMEOUT(challengedDone.size() + bystanderDone.size(), 2, 10000);
+    QVERIFY(bystander.failures.isEmpty());
+    QCOMPARE(bystander.results.size(), 1);
+    QVERIFY(!challenged.failures.isEmpty());
+    for (const ProbeRequest::Failure &failure : std::as_const(challenged.failures))
+        QCOMPARE(failure.error.errorType(), ApiError::AUTHORISATIONFAILED);
 }
 
 QTEST_MAIN(TestOpenApiRequest)
