@@ -44,8 +44,8 @@ double clientCalls(OAuth2Session *session, int count, int *failures)
     for (int i = 0; i < count; ++i) {
         OApiRequestDocument call(session);
         QEventLoop loop;
-        QObject::connect(&call, &OApiRequestDocument::oneDocumentFailed, &loop,
-            [failures] { ++*failures; });
+        QObject::connect(
+            &call, &OApiRequestDocument::oneDocumentFailed, &loop, [failures] { ++*failures; });
         QObject::connect(&call, &OpenApiRequest::finished, &loop, &QEventLoop::quit);
         call.oneDocument(u"C1"_s);
         loop.exec();
@@ -100,8 +100,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({ u"count"_s, u"Calls to time (default 1000)."_s, u"N"_s, u"1000"_s });
-    parser.addOption({ u"renewals"_s, u"Calls with an expired token (default 100)."_s, u"N"_s,
-        u"100"_s });
+    parser.addOption(
+        { u"renewals"_s, u"Calls with an expired token (default 100)."_s, u"N"_s, u"100"_s });
     parser.process(app);
     const int count = qMax(1, parser.value(u"count"_s).toInt());
     const int renewals = qMax(0, parser.value(u"renewals"_s).toInt());
@@ -131,7 +131,8 @@ int main(int argc, char *argv[])
     BenchUtils::printLine(u"  client (OApiRequestDocument): %1 s"_s.arg(client, 0, 'f', 3));
     BenchUtils::printLine(u"  plain QNetworkAccessManager:  %1 s"_s.arg(plain, 0, 'f', 3));
     BenchUtils::printLine(u"  curl, same URLs:              %1 s"_s.arg(curl, 0, 'f', 3));
-    BenchUtils::printLine(u"  client / plain: %1 (goal at most 1.2)"_s.arg(client / plain, 0, 'f', 2));
+    BenchUtils::printLine(
+        u"  client / plain: %1 (goal at most 1.2)"_s.arg(client / plain, 0, 'f', 2));
 
     service.service().clearRequests();
     const int grantsBefore = int(service.grants().size());
@@ -142,10 +143,9 @@ int main(int argc, char *argv[])
     const int grants = int(service.grants().size()) - grantsBefore;
     const int calls = int(service.apiRequests().size());
     BenchUtils::printLine(u"%1 calls with an expired token: %2 renewals, %3 requests "
-                          "(goal: one renewal and one repeat per call)"_s
-            .arg(renewals)
-            .arg(grants)
-            .arg(calls));
+                          "(goal: one renewal and one repeat per call)"_s.arg(renewals)
+                              .arg(grants)
+                              .arg(calls));
     BenchUtils::printLine(u"failed calls: %1"_s.arg(failures));
     OpenApiQueryFactory::setOpenApiScheme(QString());
     OpenApiQueryFactory::setOpenApiServer(QString());

@@ -19,7 +19,8 @@ void OApiRequestEvents::send(const OApiEventList &events)
         HttpHeaders { { QNetworkRequest::ContentTypeHeader, u"application/json"_s } });
 }
 
-void OApiRequestEvents::processCallResult(const QUrl &, const QVariant &, const QVariant &, const QString &)
+void OApiRequestEvents::processCallResult(
+    const QUrl &, const QVariant &, const QVariant &, const QString &)
 {
     // Any answer that got here was delivered; there is nothing to read in it.
     Q_EMIT sendResult();

@@ -33,8 +33,8 @@ public:
     // A GET's parameters become query items (names and values percent-encoded whole); other
     // methods send theirs as the body. The access token goes only to a secure destination
     // (secureDestination()); elsewhere the item stays, empty.
-    static QNetworkRequest createRequest(
-        const QUrl &url, const QString &method, const Parameters &parameters, OAuth2Session *session);
+    static QNetworkRequest createRequest(const QUrl &url, const QString &method,
+        const Parameters &parameters, OAuth2Session *session);
 
     // https to one of the JSON API's hosts, or any scheme to a host of this machine, where
     // nothing crosses the network.

@@ -47,8 +47,8 @@ QByteArray styleFile()
            "<updated>2024-01-01T00:00:00+00:00</updated></info>"
            "<citation><layout><text variable=\"title\"/></layout></citation>"
            "<bibliography><layout><text variable=\"title\"/></layout></bibliography></style>\n"_s
-        .arg(styleId)
-        .toUtf8();
+               .arg(styleId)
+               .toUtf8();
 }
 
 } // namespace
@@ -76,8 +76,7 @@ void TestStyleRepositoryJourneys::initTestCase()
                                  .arg(styleId)
                                  .toUtf8();
     m_service->answer("GET", u"/styles/search/"_s, OpenApiStandIn::json(found));
-    m_service->answer("GET",
-        u"/styles/"_s + QString::fromLatin1(QUrl::toPercentEncoding(styleId)),
+    m_service->answer("GET", u"/styles/"_s + QString::fromLatin1(QUrl::toPercentEncoding(styleId)),
         StandInReply::ok(styleFile(), "application/vnd.citationstyles.style+xml"));
 }
 
@@ -131,8 +130,8 @@ void TestStyleRepositoryJourneys::findAndInstallAStyle()
     // The first search had no token: it signed in with the account's password hash first.
     QCOMPARE(m_service->grants().value(0), u"password"_s);
 
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-        list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     QTRY_VERIFY(install->isEnabled());
     QTest::mouseClick(install, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(CslStyles::instance()->selectedStyleId(), styleId, 20000);

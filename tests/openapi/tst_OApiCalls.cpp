@@ -148,9 +148,9 @@ void TestOApiCalls::calls_data()
         << "OApiStylesFilterResult" << QByteArray(SIGNAL(filterResult(OApiStylesFilterResult)))
         << QByteArray(SIGNAL(filterFailed(ApiError)));
     QTest::newRow("styles search")
-        << starter<S>(qOverload<const QString &>(&S::search), u"nature & co"_s)
-        << QByteArray("GET") << "/styles/search/" << Pairs { { u"query"_s, u"nature & co"_s } }
-        << Pairs() << QByteArray() << QByteArray() << 200 << "OApiStylesSearchResult"
+        << starter<S>(qOverload<const QString &>(&S::search), u"nature & co"_s) << QByteArray("GET")
+        << "/styles/search/" << Pairs { { u"query"_s, u"nature & co"_s } } << Pairs()
+        << QByteArray() << QByteArray() << 200 << "OApiStylesSearchResult"
         << QByteArray(SIGNAL(searchResult(OApiStylesSearchResult)))
         << QByteArray(SIGNAL(searchFailed(ApiError)));
     QTest::newRow("styles search, paged")
@@ -173,37 +173,39 @@ void TestOApiCalls::calls_data()
         << "OApiCanonicalDocumentIds"
         << QByteArray(SIGNAL(canonicalIdsResult(OApiCanonicalDocumentIds)))
         << QByteArray(SIGNAL(canonicalIdsFailed(ApiError)));
-    QTest::newRow("documents")
-        << starter<D>(&D::documents, D::Canonical_IdList { u"A"_s, u"B"_s }) << QByteArray("GET")
-        << "/document/canonical/A,B/" << Pairs() << Pairs() << QByteArray() << QByteArray() << 200
-        << "OApiCanonicalDocuments" << QByteArray(SIGNAL(documentsResult(OApiCanonicalDocuments)))
-        << QByteArray(SIGNAL(documentsFailed(ApiError)));
+    QTest::newRow("documents") << starter<D>(&D::documents, D::Canonical_IdList { u"A"_s, u"B"_s })
+                               << QByteArray("GET") << "/document/canonical/A,B/" << Pairs()
+                               << Pairs() << QByteArray() << QByteArray() << 200
+                               << "OApiCanonicalDocuments"
+                               << QByteArray(SIGNAL(documentsResult(OApiCanonicalDocuments)))
+                               << QByteArray(SIGNAL(documentsFailed(ApiError)));
     QTest::newRow("documents, none")
         << starter<D>(&D::documents, D::Canonical_IdList()) << QByteArray("GET")
         << "/document/canonical//" << Pairs() << Pairs() << QByteArray() << QByteArray() << 200
         << "OApiCanonicalDocuments" << QByteArray(SIGNAL(documentsResult(OApiCanonicalDocuments)))
         << QByteArray(SIGNAL(documentsFailed(ApiError)));
-    QTest::newRow("one document")
-        << starter<D>(&D::oneDocument, u"a/b"_s) << QByteArray("GET")
-        << "/document/canonical/a%2Fb/" << Pairs() << Pairs() << QByteArray() << QByteArray()
-        << 200 << "OApiCanonicalDocument"
-        << QByteArray(SIGNAL(oneDocumentResult(OApiCanonicalDocument)))
-        << QByteArray(SIGNAL(oneDocumentFailed(ApiError)));
+    QTest::newRow("one document") << starter<D>(&D::oneDocument, u"a/b"_s) << QByteArray("GET")
+                                  << "/document/canonical/a%2Fb/" << Pairs() << Pairs()
+                                  << QByteArray() << QByteArray() << 200 << "OApiCanonicalDocument"
+                                  << QByteArray(SIGNAL(oneDocumentResult(OApiCanonicalDocument)))
+                                  << QByteArray(SIGNAL(oneDocumentFailed(ApiError)));
     QTest::newRow("catalog search")
         << starter<C>(&C::search, u"graphene"_s, 25, 50) << QByteArray("GET") << "/catalog/"
-        << Pairs { { u"query"_s, u"graphene"_s }, { u"limit"_s, u"25"_s }, { u"offset"_s, u"50"_s } }
+        << Pairs { { u"query"_s, u"graphene"_s }, { u"limit"_s, u"25"_s },
+               { u"offset"_s, u"50"_s } }
         << Pairs() << QByteArray() << QByteArray() << 200 << "OApiSearchResult"
         << QByteArray(SIGNAL(searchResult(OApiSearchResult)))
         << QByteArray(SIGNAL(searchFailed(ApiError)));
-    QTest::newRow("events")
-        << starter<V>(&V::send, sampleEvents()) << QByteArray("POST") << "/events/_batch/"
-        << Pairs() << Pairs() << sample(u"OApiEventList"_s)
-        << QByteArray("application/json") << 204 << "" << QByteArray(SIGNAL(sendResult()))
-        << QByteArray(SIGNAL(sendFailed(ApiError)));
-    QTest::newRow("events, none")
-        << starter<V>(&V::send, OApiEventList()) << QByteArray("POST") << "/events/_batch/"
-        << Pairs() << Pairs() << QByteArray("[]") << QByteArray("application/json") << 204 << ""
-        << QByteArray(SIGNAL(sendResult())) << QByteArray(SIGNAL(sendFailed(ApiError)));
+    QTest::newRow("events") << starter<V>(&V::send, sampleEvents()) << QByteArray("POST")
+                            << "/events/_batch/" << Pairs() << Pairs() << sample(u"OApiEventList"_s)
+                            << QByteArray("application/json") << 204 << ""
+                            << QByteArray(SIGNAL(sendResult()))
+                            << QByteArray(SIGNAL(sendFailed(ApiError)));
+    QTest::newRow("events, none") << starter<V>(&V::send, OApiEventList()) << QByteArray("POST")
+                                  << "/events/_batch/" << Pairs() << Pairs() << QByteArray("[]")
+                                  << QByteArray("application/json") << 204 << ""
+                                  << QByteArray(SIGNAL(sendResult()))
+                                  << QByteArray(SIGNAL(sendFailed(ApiError)));
     const QString hash = u"0123456789abcdef0123456789abcdef01234567"_s;
     QTest::newRow("table of contents")
         << starter<E>(&E::toc, hash) << QByteArray("GET") << u"/enrichments/toc/%1/"_s.arg(hash)
@@ -217,12 +219,13 @@ void TestOApiCalls::calls_data()
         << "OApiEnrichmentEntitySearchResult"
         << QByteArray(SIGNAL(searchResult(OApiEnrichmentEntitySearchResult)))
         << QByteArray(SIGNAL(searchFailed(ApiError)));
-    QTest::newRow("entities")
-        << starter<E>(&E::entities, u"../h"_s) << QByteArray("GET")
-        << "/enrichments/entities/..%2Fh/system/" << Pairs() << Pairs() << QByteArray()
-        << QByteArray() << 200 << "OApiEnrichmentEntitiesFetchResult"
-        << QByteArray(SIGNAL(entitiesResult(OApiEnrichmentEntitiesFetchResult)))
-        << QByteArray(SIGNAL(entitiesFailed(ApiError)));
+    QTest::newRow("entities") << starter<E>(&E::entities, u"../h"_s) << QByteArray("GET")
+                              << "/enrichments/entities/..%2Fh/system/" << Pairs() << Pairs()
+                              << QByteArray() << QByteArray() << 200
+                              << "OApiEnrichmentEntitiesFetchResult"
+                              << QByteArray(
+                                     SIGNAL(entitiesResult(OApiEnrichmentEntitiesFetchResult)))
+                              << QByteArray(SIGNAL(entitiesFailed(ApiError)));
 }
 
 void TestOApiCalls::calls()
@@ -312,7 +315,8 @@ void TestOApiCalls::enrichmentsEndpoint()
     pointAt(server);
     InMemoryOAuth2Session session;
     session.setAccessToken(u"T"_s);
-    const StandInReply entities = OpenApiStandIn::json(sample(u"OApiEnrichmentEntitiesFetchResult"_s));
+    const StandInReply entities
+        = OpenApiStandIn::json(sample(u"OApiEnrichmentEntitiesFetchResult"_s));
     server.answerOpenly("GET", u"/enrichments/entities/F/system/"_s, entities);
     endpoint.answerOpenly("GET", u"/enrichments/entities/F/system/"_s, entities);
     Settings::global()->setValue(Settings::Debug_EnrichmentsServiceEndpoint,
@@ -341,11 +345,10 @@ void TestOApiCalls::fetchFile_data()
     file.headers.append(
         { QByteArray("Content-Disposition"), QByteArray(R"(attachment; filename="a b.pdf")") });
     QTest::newRow("file") << file << QByteArray("%PDF-1.4") << "a b.pdf" << 0;
-    QTest::newRow("no name") << StandInReply::ok("<style/>", "text/xml")
-                             << QByteArray("<style/>") << "" << 0;
-    QTest::newRow("JSON is no file")
-        << OpenApiStandIn::json(R"({"a": 1})") << QByteArray() << ""
-        << int(ApiError::CLIENTPARSEFAILED);
+    QTest::newRow("no name") << StandInReply::ok("<style/>", "text/xml") << QByteArray("<style/>")
+                             << "" << 0;
+    QTest::newRow("JSON is no file") << OpenApiStandIn::json(R"({"a": 1})") << QByteArray() << ""
+                                     << int(ApiError::CLIENTPARSEFAILED);
     QTest::newRow("not found") << OpenApiStandIn::error(404, "gone") << QByteArray() << ""
                                << int(ApiError::INVALIDURI);
 }

@@ -53,7 +53,8 @@ public:
     }
 
 protected:
-    void processCallResult(const QUrl &, const QVariant &, const QVariant &, const QString &) override
+    void processCallResult(
+        const QUrl &, const QVariant &, const QVariant &, const QString &) override
     {
     }
     void processCallFailed(const QUrl &, const ApiError &, const QVariant &) override { }
@@ -119,20 +120,23 @@ void TestOAuth2Authentication::exchanges_data()
     QTest::addColumn<int>("networkError");
 
     const StandInReply own = StandInReply::withStatus(0);
-    QTest::newRow("signed in") << own << "valid" << "refresh-1" << 0;
-    QTest::newRow("no refresh token")
-        << OpenApiStandIn::json(R"({"access_token": "A"})") << "valid" << "" << 0;
+    QTest::newRow("signed in") << own << "valid"
+                               << "refresh-1" << 0;
+    QTest::newRow("no refresh token") << OpenApiStandIn::json(R"({"access_token": "A"})") << "valid"
+                                      << "" << 0;
     QTest::newRow("no access token")
-        << OpenApiStandIn::json(R"({"refresh_token": "R"})") << "problem" << ""
-        << int(QNetworkReply::ProtocolFailure);
-    QTest::newRow("HTML") << StandInReply::ok("<html>maintenance</html>", "text/html")
-                          << "problem" << "" << 0;
-    QTest::newRow("400") << OpenApiStandIn::error(400, "invalid_grant") << "invalid" << "" << 0;
-    QTest::newRow("401") << OpenApiStandIn::error(401, "invalid_client") << "invalid" << "" << 0;
-    QTest::newRow("403") << OpenApiStandIn::error(403, "forbidden") << "problem" << ""
-                         << int(QNetworkReply::ContentAccessDenied);
-    QTest::newRow("500") << OpenApiStandIn::error(500, "down") << "problem" << ""
-                         << int(QNetworkReply::InternalServerError);
+        << OpenApiStandIn::json(R"({"refresh_token": "R"})") << "problem"
+        << "" << int(QNetworkReply::ProtocolFailure);
+    QTest::newRow("HTML") << StandInReply::ok("<html>maintenance</html>", "text/html") << "problem"
+                          << "" << 0;
+    QTest::newRow("400") << OpenApiStandIn::error(400, "invalid_grant") << "invalid"
+                         << "" << 0;
+    QTest::newRow("401") << OpenApiStandIn::error(401, "invalid_client") << "invalid"
+                         << "" << 0;
+    QTest::newRow("403") << OpenApiStandIn::error(403, "forbidden") << "problem"
+                         << "" << int(QNetworkReply::ContentAccessDenied);
+    QTest::newRow("500") << OpenApiStandIn::error(500, "down") << "problem"
+                         << "" << int(QNetworkReply::InternalServerError);
 }
 
 void TestOAuth2Authentication::exchanges()
@@ -182,11 +186,12 @@ void TestOAuth2Authentication::reasons_data()
         << int(QNetworkReply::ProxyNotFoundError) << int(R::ConnectionProblem);
     QTest::newRow("proxy timeout")
         << int(QNetworkReply::ProxyTimeoutError) << int(R::ConnectionProblem);
-    QTest::newRow("proxy login")
-        << int(QNetworkReply::ProxyAuthenticationRequiredError) << int(R::ConnectionProblem);
-    QTest::newRow("proxy closed")
-        << int(QNetworkReply::ProxyConnectionClosedError) << int(R::UnknownError);
-    QTest::newRow("host not found") << int(QNetworkReply::HostNotFoundError) << int(R::UnknownError);
+    QTest::newRow("proxy login") << int(QNetworkReply::ProxyAuthenticationRequiredError)
+                                 << int(R::ConnectionProblem);
+    QTest::newRow("proxy closed") << int(QNetworkReply::ProxyConnectionClosedError)
+                                  << int(R::UnknownError);
+    QTest::newRow("host not found")
+        << int(QNetworkReply::HostNotFoundError) << int(R::UnknownError);
     QTest::newRow("no error") << int(QNetworkReply::NoError) << int(R::UnknownError);
 }
 
@@ -246,7 +251,8 @@ void TestOAuth2Authentication::renewalWithoutRefreshTokenSignsInAgain()
     QVERIFY(valid.wait());
     QCOMPARE(m_service->grants(), QStringList({ u"password"_s }));
 
-    session.setRefreshToken(valid.at(0).at(0).value<OAuth2Authentication::OAuth2Tokens>().refreshToken);
+    session.setRefreshToken(
+        valid.at(0).at(0).value<OAuth2Authentication::OAuth2Tokens>().refreshToken);
     authentication.renewAccessToken();
     QTRY_COMPARE(valid.size(), 2);
     QCOMPARE(m_service->grants(), QStringList({ u"password"_s, u"refresh_token"_s }));

@@ -29,7 +29,8 @@ public:
     }
 
 protected:
-    void processCallResult(const QUrl &, const QVariant &, const QVariant &, const QString &) override
+    void processCallResult(
+        const QUrl &, const QVariant &, const QVariant &, const QString &) override
     {
     }
     void processCallFailed(const QUrl &, const ApiError &, const QVariant &) override { }
@@ -111,32 +112,47 @@ void TestOpenApiQueryFactory::requestUrls_data()
 
     const Parameters two { { u"page"_s, u"2"_s }, { u"q"_s, u"a+b @c&d=e"_s } };
     const Pairs twoItems { { u"page"_s, u"2"_s }, { u"q"_s, u"a+b @c&d=e"_s } };
-    QTest::newRow("version 1") << "" << "" << 1 << "get" << Parameters() << "T"
-                               << "https://old.example:443/p/" << Pairs { { u"access_token"_s, u"T"_s } };
-    QTest::newRow("version 2") << "" << "" << 2 << "get" << Parameters() << "T"
-                               << "https://api.example:443/p/" << Pairs { { u"access_token"_s, u"T"_s } };
-    QTest::newRow("other version") << "" << "" << 3 << "get" << Parameters() << "T"
-                                   << "https://api.example:443/p/" << Pairs { { u"access_token"_s, u"T"_s } };
+    QTest::newRow("version 1") << ""
+                               << "" << 1 << "get" << Parameters() << "T"
+                               << "https://old.example:443/p/"
+                               << Pairs { { u"access_token"_s, u"T"_s } };
+    QTest::newRow("version 2") << ""
+                               << "" << 2 << "get" << Parameters() << "T"
+                               << "https://api.example:443/p/"
+                               << Pairs { { u"access_token"_s, u"T"_s } };
+    QTest::newRow("other version")
+        << ""
+        << "" << 3 << "get" << Parameters() << "T"
+        << "https://api.example:443/p/" << Pairs { { u"access_token"_s, u"T"_s } };
     QTest::newRow("GET parameters, token last")
-        << "" << "" << 2 << "get" << two << "T" << "https://api.example:443/p/"
+        << ""
+        << "" << 2 << "get" << two << "T"
+        << "https://api.example:443/p/"
         << (Pairs(twoItems) << QPair<QString, QString>(u"access_token"_s, u"T"_s));
     QTest::newRow("POST parameters stay out of the URL")
-        << "" << "" << 2 << "post" << two << "T" << "https://api.example:443/p/"
-        << Pairs { { u"access_token"_s, u"T"_s } };
-    QTest::newRow("no token yet") << "" << "" << 2 << "get" << Parameters() << ""
-                                  << "https://api.example:443/p/" << Pairs { { u"access_token"_s, QString() } };
+        << ""
+        << "" << 2 << "post" << two << "T"
+        << "https://api.example:443/p/" << Pairs { { u"access_token"_s, u"T"_s } };
+    QTest::newRow("no token yet") << ""
+                                  << "" << 2 << "get" << Parameters() << ""
+                                  << "https://api.example:443/p/"
+                                  << Pairs { { u"access_token"_s, QString() } };
     QTest::newRow("token with reserved characters")
-        << "" << "" << 2 << "delete" << Parameters() << "a+b/c=" << "https://api.example:443/p/"
-        << Pairs { { u"access_token"_s, u"a+b/c="_s } };
+        << ""
+        << "" << 2 << "delete" << Parameters() << "a+b/c="
+        << "https://api.example:443/p/" << Pairs { { u"access_token"_s, u"a+b/c="_s } };
     QTest::newRow("no token over plain http")
-        << "http" << "" << 2 << "get" << Parameters() << "T" << "http://api.example:443/p/"
-        << Pairs { { u"access_token"_s, QString() } };
+        << "http"
+        << "" << 2 << "get" << Parameters() << "T"
+        << "http://api.example:443/p/" << Pairs { { u"access_token"_s, QString() } };
     QTest::newRow("no token to another host")
-        << "" << "https://elsewhere.example:443/p/" << 2 << "get" << Parameters() << "T"
+        << ""
+        << "https://elsewhere.example:443/p/" << 2 << "get" << Parameters() << "T"
         << "https://elsewhere.example:443/p/" << Pairs { { u"access_token"_s, QString() } };
     QTest::newRow("token to this machine")
-        << "http" << "127.0.0.1" << 2 << "get" << Parameters() << "T" << "http://127.0.0.1:443/p/"
-        << Pairs { { u"access_token"_s, u"T"_s } };
+        << "http"
+        << "127.0.0.1" << 2 << "get" << Parameters() << "T"
+        << "http://127.0.0.1:443/p/" << Pairs { { u"access_token"_s, u"T"_s } };
 }
 
 void TestOpenApiQueryFactory::requestUrls()
@@ -174,10 +190,14 @@ void TestOpenApiQueryFactory::queryPaths_data()
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("path");
 
-    QTest::newRow("version 1 adds the slash") << 1 << "info/me" << "/oapi/things/info/me/";
-    QTest::newRow("version 2 keeps one slash") << 2 << "canonical/" << "/things/canonical/";
-    QTest::newRow("empty method") << 2 << "" << "/things/";
-    QTest::newRow("other version") << 3 << "x" << "/";
+    QTest::newRow("version 1 adds the slash") << 1 << "info/me"
+                                              << "/oapi/things/info/me/";
+    QTest::newRow("version 2 keeps one slash") << 2 << "canonical/"
+                                               << "/things/canonical/";
+    QTest::newRow("empty method") << 2 << ""
+                                  << "/things/";
+    QTest::newRow("other version") << 3 << "x"
+                                   << "/";
 }
 
 void TestOpenApiQueryFactory::queryPaths()
@@ -194,13 +214,20 @@ void TestOpenApiQueryFactory::pathArgumentsStayOneSegment_data()
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("sentPath");
 
-    QTest::newRow("plain") << "Smith" << "/oapi/things/tagged/Smith/";
-    QTest::newRow("slash") << "a/b" << "/oapi/things/tagged/a%2Fb/";
-    QTest::newRow("query and fragment") << "x?y#z" << "/oapi/things/tagged/x%3Fy%23z/";
-    QTest::newRow("parent") << ".." << "/oapi/things/tagged/%252E%252E/";
-    QTest::newRow("dots inside") << "a..b" << "/oapi/things/tagged/a..b/";
-    QTest::newRow("percent and blank") << "50% off" << "/oapi/things/tagged/50%25%20off/";
-    QTest::newRow("letters beyond ASCII") << "Müller" << "/oapi/things/tagged/M%C3%BCller/";
+    QTest::newRow("plain") << "Smith"
+                           << "/oapi/things/tagged/Smith/";
+    QTest::newRow("slash") << "a/b"
+                           << "/oapi/things/tagged/a%2Fb/";
+    QTest::newRow("query and fragment") << "x?y#z"
+                                        << "/oapi/things/tagged/x%3Fy%23z/";
+    QTest::newRow("parent") << ".."
+                            << "/oapi/things/tagged/%252E%252E/";
+    QTest::newRow("dots inside") << "a..b"
+                                 << "/oapi/things/tagged/a..b/";
+    QTest::newRow("percent and blank") << "50% off"
+                                       << "/oapi/things/tagged/50%25%20off/";
+    QTest::newRow("letters beyond ASCII") << "Müller"
+                                          << "/oapi/things/tagged/M%C3%BCller/";
 }
 
 void TestOpenApiQueryFactory::pathArgumentsStayOneSegment()
@@ -253,10 +280,10 @@ void TestOpenApiQueryFactory::bodies_data()
     QTest::newRow("nameless among others is a form")
         << "post" << Parameters { { QString(), u"x"_s }, { u"y"_s, u"z"_s } } << HttpHeaders()
         << formType << QByteArray() << Pairs { { QString(), u"x"_s }, { u"y"_s, u"z"_s } };
-    QTest::newRow("GET sends no body") << "get" << two << HttpHeaders() << QByteArray()
-                                       << QByteArray() << Pairs();
-    QTest::newRow("DELETE sends nothing") << "delete" << two << HttpHeaders() << QByteArray()
-                                          << QByteArray() << Pairs();
+    QTest::newRow("GET sends no body")
+        << "get" << two << HttpHeaders() << QByteArray() << QByteArray() << Pairs();
+    QTest::newRow("DELETE sends nothing")
+        << "delete" << two << HttpHeaders() << QByteArray() << QByteArray() << Pairs();
 }
 
 void TestOpenApiQueryFactory::bodies()
@@ -303,7 +330,8 @@ void TestOpenApiQueryFactory::tokenEndpointBodies()
         QByteArray("client_id=6&client_secret=&username=a%2Bb%20%40c.org"
                    "&password=h~a.s_h-1%20%2F&grant_type=password&scope=all"));
     QCOMPARE(OAuth2Authentication::refreshGrantBody(u"r+1/2="_s),
-        QByteArray("client_id=6&client_secret=&grant_type=refresh_token&refresh_token=r%2B1%2F2%3D"));
+        QByteArray(
+            "client_id=6&client_secret=&grant_type=refresh_token&refresh_token=r%2B1%2F2%3D"));
     QCOMPARE(OAuth2Authentication::clientId(), u"6"_s);
 }
 

@@ -44,7 +44,8 @@ protected:
     {
         results.append({ url, result, userData, fileName });
     }
-    void processCallFailed(const QUrl &url, const ApiError &apiError, const QVariant &userData) override
+    void processCallFailed(
+        const QUrl &url, const ApiError &apiError, const QVariant &userData) override
     {
         failures.append({ url, apiError, userData });
     }
@@ -132,58 +133,78 @@ void TestOpenApiRequest::answers_data()
     StandInReply slowToken = OpenApiStandIn::error(400, "invalid_grant");
     slowToken.delayMs = 3000;
 
-    QTest::newRow("200") << object << false << false << own << 200u << "" << R"({"a":1})" << ""
-                         << none << "" << 0 << 1;
+    QTest::newRow("200") << object << false << false << own << 200u << ""
+                         << R"({"a":1})"
+                         << "" << none << "" << 0 << 1;
     QTest::newRow("201 when 200 was expected")
         << OpenApiStandIn::json(R"({"a": 1})", 201) << false << false << own << 200u << ""
-        << "" << "" << int(ApiError::UNKNOWN) << "" << 0 << 1;
+        << ""
+        << "" << int(ApiError::UNKNOWN) << "" << 0 << 1;
     QTest::newRow("204 expected, no content type")
-        << StandInReply::withStatus(204) << false << false << own << 204u << "" << "<bytes:>"
+        << StandInReply::withStatus(204) << false << false << own << 204u << ""
+        << "<bytes:>"
         << "" << none << "" << 0 << 1;
     QTest::newRow("204 when 200 was expected")
-        << StandInReply::withStatus(204) << false << false << own << 200u << "" << "" << ""
-        << int(ApiError::UNKNOWN) << "" << 0 << 1;
+        << StandInReply::withStatus(204) << false << false << own << 200u << ""
+        << ""
+        << "" << int(ApiError::UNKNOWN) << "" << 0 << 1;
     QTest::newRow("404 with the server's error")
         << OpenApiStandIn::error(404, "no such thing") << false << false << own << 200u << ""
-        << "" << "" << int(ApiError::INVALIDURI) << "no such thing" << 0 << 1;
+        << ""
+        << "" << int(ApiError::INVALIDURI) << "no such thing" << 0 << 1;
     QTest::newRow("500 is the server's failure, no renewal")
-        << OpenApiStandIn::error(500, "broken") << true << false << own << 200u << "" << ""
+        << OpenApiStandIn::error(500, "broken") << true << false << own << 200u << ""
+        << ""
         << "" << int(ApiError::UNKNOWN) << "broken" << 0 << 1;
     QTest::newRow("401, renewal, repeat with the new token")
-        << object << false << true << own << 200u << "" << R"({"a":1})" << "" << none << ""
-        << 1 << 2;
+        << object << false << true << own << 200u << ""
+        << R"({"a":1})"
+        << "" << none << "" << 1 << 2;
     QTest::newRow("401 after five renewals")
         << OpenApiStandIn::error(401, "invalid_token") << true << false << own << 200u << ""
-        << "" << "" << int(ApiError::AUTHORISATIONFAILED) << "invalid_token" << 5 << 6;
+        << ""
+        << "" << int(ApiError::AUTHORISATIONFAILED) << "invalid_token" << 5 << 6;
     QTest::newRow("renewal refused")
         << object << false << true << OpenApiStandIn::error(400, "invalid_grant") << 200u << ""
-        << "" << "" << int(ApiError::AUTHORISATIONFAILED) << "" << 1 << 1;
+        << ""
+        << "" << int(ApiError::AUTHORISATIONFAILED) << "" << 1 << 1;
     QTest::newRow("renewal without network")
-        << object << false << true << StandInReply::failing(StandInReply::Fault::Drop) << 200u
-        << "" << "" << "" << int(ApiError::UNKNOWN) << "" << -1 << 1;
+        << object << false << true << StandInReply::failing(StandInReply::Fault::Drop) << 200u << ""
+        << ""
+        << "" << int(ApiError::UNKNOWN) << "" << -1 << 1;
     QTest::newRow("renewal answered without a token")
-        << object << false << true << OpenApiStandIn::json(R"({"token_type": "bearer"})")
-        << 200u << "" << "" << "" << int(ApiError::UNKNOWN) << "" << 1 << 1;
+        << object << false << true << OpenApiStandIn::json(R"({"token_type": "bearer"})") << 200u
+        << ""
+        << ""
+        << "" << int(ApiError::UNKNOWN) << "" << 1 << 1;
     QTest::newRow("cancel during the call") << slow << false << false << own << 200u << "call"
-                                            << "" << "" << none << "" << 0 << 1;
+                                            << ""
+                                            << "" << none << "" << 0 << 1;
     QTest::newRow("cancel during the renewal")
-        << object << false << true << slowToken << 200u << "renewal" << "" << "" << none << ""
-        << 1 << 1;
+        << object << false << true << slowToken << 200u << "renewal"
+        << ""
+        << "" << none << "" << 1 << 1;
     QTest::newRow("JSON with a character set")
         << OpenApiStandIn::json(R"([1, 2])", 200, "application/json; charset=utf-8") << false
-        << false << own << 200u << "" << "[1,2]" << "" << none << "" << 0 << 1;
-    QTest::newRow("+json type")
-        << OpenApiStandIn::json(R"({"b": true})", 200, "application/vnd.api+json") << false
-        << false << own << 200u << "" << R"({"b":true})" << "" << none << "" << 0 << 1;
+        << false << own << 200u << ""
+        << "[1,2]"
+        << "" << none << "" << 0 << 1;
+    QTest::newRow("+json type") << OpenApiStandIn::json(
+        R"({"b": true})", 200, "application/vnd.api+json")
+                                << false << false << own << 200u << ""
+                                << R"({"b":true})"
+                                << "" << none << "" << 0 << 1;
     QTest::newRow("file with Content-Disposition")
         << withHeader(withHeader(StandInReply::ok("%PDF-1.4", "application/pdf"),
                           "Content-Disposition", R"(attachment; filename="paper one.pdf")"),
                "X", "y")
-        << false << false << own << 200u << "" << "<bytes:%PDF-1.4>" << "paper one.pdf" << none
-        << "" << 0 << 1;
+        << false << false << own << 200u << ""
+        << "<bytes:%PDF-1.4>"
+        << "paper one.pdf" << none << "" << 0 << 1;
     QTest::newRow("broken JSON") << OpenApiStandIn::json(R"({"a": )") << false << false << own
-                                 << 200u << "" << "" << "" << int(ApiError::CLIENTPARSEFAILED)
-                                 << "" << 0 << 1;
+                                 << 200u << ""
+                                 << ""
+                                 << "" << int(ApiError::CLIENTPARSEFAILED) << "" << 0 << 1;
 }
 
 void TestOpenApiRequest::answers()

@@ -13,7 +13,8 @@
 
 namespace {
 
-template <typename Session> OAuth2Session *sessionOnce(std::atomic<Session *> &instance, QMutex &mutex)
+template <typename Session>
+OAuth2Session *sessionOnce(std::atomic<Session *> &instance, QMutex &mutex)
 {
     if (Session *existing = instance.load(std::memory_order_acquire))
         return existing;

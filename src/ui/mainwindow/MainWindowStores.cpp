@@ -28,12 +28,12 @@
 #include <ui/speechBubbles/SpeechBubblesManager.h>
 
 #include <data/models/FiltersModel.h>
-#include <data/store/ApplicationOAuth2.h>
-#include <data/store/InDatabaseOAuth2Session.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
+#include <data/store/ApplicationOAuth2.h>
 #include <data/store/HtmlLocalStorageFactory.h>
 #include <data/store/HtmlLocalStorageMapper.h>
+#include <data/store/InDatabaseOAuth2Session.h>
 #include <data/store/UnionDataStore.h>
 #include <data/sync/CanonicalDocumentService.h>
 #include <data/sync/RemoteDataStore.h>

@@ -21,7 +21,10 @@ public:
 
     WebServiceStandIn &service() { return m_service; }
     const WebServiceStandIn &service() const { return m_service; }
-    QString scheme() const { return m_service.isTls() ? QStringLiteral("https") : QStringLiteral("http"); }
+    QString scheme() const
+    {
+        return m_service.isTls() ? QStringLiteral("https") : QStringLiteral("http");
+    }
     quint16 port() const { return m_service.port(); }
 
     // The account the password grant accepts.

@@ -24,7 +24,8 @@ void TestApplicationOAuth2::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     // No test reaches the user's own keyring.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(m_dir.filePath(u"no-bus"_s)));
+    qputenv(
+        "DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(m_dir.filePath(u"no-bus"_s)));
 }
 
 void TestApplicationOAuth2::sessionFollowsHowThePasswordHashIsKept()
