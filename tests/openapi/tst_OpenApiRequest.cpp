@@ -21,6 +21,7 @@ public:
         : OpenApiRequest(u"probe"_s, 2, session)
     {
     }
+    using OpenApiRequest::call;
 
     struct Result
     {
@@ -79,6 +80,11 @@ private Q_SLOTS:
     void answers_data();
     void answers();
     void challengeConcernsItsOwnRequestOnly();
+    void secondCallReplacesTheFirst();
+    void jsonByMediaType_data();
+    void jsonByMediaType();
+    void anonymizedPaths_data();
+    void anonymizedPaths();
 
 private:
     OpenApiStandIn *m_service = nullptr;
@@ -310,6 +316,68 @@ void TestOpenApiRequest::challengeConcernsItsOwnRequestOnly()
     QVERIFY(!challenged.failures.isEmpty());
     for (const ProbeRequest::Failure &failure : std::as_const(challenged.failures))
         QCOMPARE(failure.error.errorType(), ApiError::AUTHORISATIONFAILED);
+}
+
+// Outside the contract, but it must not crash: the later call is the one that reports.
+void TestOpenApiRequest::secondCallReplacesTheFirst()
+{
+    StandInReply slow = OpenApiStandIn::json(R"({"first": 1})");
+    slow.delayMs = 300;
+    m_service->answer("GET", u"/probe/first/"_s, slow);
+    m_service->answer("GET", u"/probe/second/"_s, OpenApiStandIn::json(R"({"second": 2})"));
+    ProbeRequest request(m_session);
+    QSignalSpy finished(&request, &OpenApiRequest::finished);
+    QVERIFY(request.get(request.createQueryPath(u"first"_s), 200, 1));
+    QVERIFY(request.get(request.createQueryPath(u"second"_s), 200, 2));
+    QVERIFY(finished.wait());
+    QTest::qWait(500);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(request.results.size(), 1);
+    QCOMPARE(request.results.first().userData.toInt(), 2);
+    QVERIFY(!request.call(u"patch"_s, u"/probe/x/"_s, {}, {}));
+}
+
+void TestOpenApiRequest::jsonByMediaType_data()
+{
+    QTest::addColumn<QString>("contentType");
+    QTest::addColumn<bool>("json");
+
+    QTest::newRow("plain") << "application/json" << true;
+    QTest::newRow("with a character set") << "application/json; charset=utf-8" << true;
+    QTest::newRow("no blank, upper case") << "Application/JSON;charset=UTF-8" << true;
+    QTest::newRow("+json") << "application/vnd.api+json" << true;
+    QTest::newRow("problem details") << "application/problem+json; charset=utf-8" << true;
+    QTest::newRow("text") << "text/plain" << false;
+    QTest::newRow("json only as a parameter") << "text/plain; format=json" << false;
+    QTest::newRow("none") << "" << false;
+}
+
+void TestOpenApiRequest::jsonByMediaType()
+{
+    QFETCH(QString, contentType);
+    QFETCH(bool, json);
+    QCOMPARE(OpenApiRequest::isJson(contentType), json);
+}
+
+void TestOpenApiRequest::anonymizedPaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("anonymized");
+
+    QTest::newRow("number") << "/oapi/documents/12345/" << "/oapi/documents/{id}/";
+    QTest::newRow("zero stays") << "/oapi/profiles/info/0/" << "/oapi/profiles/info/0/";
+    QTest::newRow("hash") << "/enrichments/toc/0123456789abcdef0123456789abcdef01234567/"
+                          << "/enrichments/toc/{sha1}/";
+    QTest::newRow("uuid") << "/x/{1b4e28ba-2fa1-11d2-883f-0016d3cca427}/" << "/x/{uuid}/";
+    QTest::newRow("words stay") << "/styles/search/" << "/styles/search/";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestOpenApiRequest::anonymizedPaths()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, anonymized);
+    QCOMPARE(OpenApiRequest::anonymizeIdsInPath(path), anonymized);
 }
 
 QTEST_MAIN(TestOpenApiRequest)
