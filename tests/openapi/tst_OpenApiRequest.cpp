@@ -364,13 +364,18 @@ void TestOpenApiRequest::anonymizedPaths_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("anonymized");
 
-    QTest::newRow("number") << "/oapi/documents/12345/" << "/oapi/documents/{id}/";
-    QTest::newRow("zero stays") << "/oapi/profiles/info/0/" << "/oapi/profiles/info/0/";
+    QTest::newRow("number") << "/oapi/documents/12345/"
+                            << "/oapi/documents/{id}/";
+    QTest::newRow("zero stays") << "/oapi/profiles/info/0/"
+                                << "/oapi/profiles/info/0/";
     QTest::newRow("hash") << "/enrichments/toc/0123456789abcdef0123456789abcdef01234567/"
                           << "/enrichments/toc/{sha1}/";
-    QTest::newRow("uuid") << "/x/{1b4e28ba-2fa1-11d2-883f-0016d3cca427}/" << "/x/{uuid}/";
-    QTest::newRow("words stay") << "/styles/search/" << "/styles/search/";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("uuid") << "/x/{1b4e28ba-2fa1-11d2-883f-0016d3cca427}/"
+                          << "/x/{uuid}/";
+    QTest::newRow("words stay") << "/styles/search/"
+                                << "/styles/search/";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestOpenApiRequest::anonymizedPaths()
