@@ -92,10 +92,10 @@ void OAuth2Authentication::renewAccessToken()
         validate(account.email(), account.passwordHash());
         return;
     }
-    post(refreshGrantBody(refreshToken));
+    post(refreshGrantBody(refreshToken), true);
 }
 
-void OAuth2Authentication::post(const QByteArray &body)
+void OAuth2Authentication::post(const QByteArray &body, bool refreshGrant)
 {
     const QUrl url = OpenApiQueryFactory::createRequestUrl(tokenPath, 2);
     if (!OpenApiQueryFactory::secureDestination(url)) {
@@ -111,6 +111,7 @@ void OAuth2Authentication::post(const QByteArray &body)
     request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/x-www-form-urlencoded"_s);
     auto *reply
         = new NetworkReply(m_network->post(NetworkReply::withManualRedirects(request), body));
+    reply->setProperty("refreshGrant", refreshGrant);
     connect(reply, &NetworkReply::finished, this, &OAuth2Authentication::requestFinished);
 }
 
@@ -141,6 +142,16 @@ void OAuth2Authentication::requestFinished()
         }
     }
     reply->logResponse(body);
+    if ((status == 400 || status == 401) && reply->property("refreshGrant").toBool()) {
+        // A refresh token does not live for ever; without this the account could never renew
+        // again, since every later renewal would offer the same refused token.
+        const Account account = Account::fromSettings();
+        if (!account.email().isEmpty()) {
+            LOG_STANDARD << "The refresh token was refused; signing in again";
+            validate(account.email(), account.passwordHash());
+            return;
+        }
+    }
     if (status == 400 || status == 401) {
         Q_EMIT invalidCredentials(ApiError(NetworkError(reply), ApiError::UNKNOWN, QString()));
         return;

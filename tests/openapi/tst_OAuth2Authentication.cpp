@@ -318,7 +318,7 @@ void TestOAuth2Authentication::verboseLogHoldsNoSecrets()
     m_service->setTokenReply(OpenApiStandIn::error(400, "invalid_grant"));
     request.get(request.createQueryPath(u"thing"_s));
     QTRY_COMPARE(finished.size(), 3);
-    QCOMPARE(m_service->grants().size(), 3);
+    QCOMPARE(m_service->grants().size(), 4); // the refused refresh is followed by a sign-in
 
     log->setLogLevel(DebugLog::Standard);
     log->close();

@@ -1,6 +1,8 @@
 #include <openapi/OpenApiQueryFactory.h>
 #include <openapi/OpenApiRequest.h>
+#include <shared/GlobalSettings.h>
 #include <shared/InMemoryOAuth2Session.h>
+#include <shared/Settings.h>
 
 #include <common/webservice/OpenApiStandIn.h>
 
@@ -80,6 +82,8 @@ private Q_SLOTS:
     void answers_data();
     void answers();
     void challengeConcernsItsOwnRequestOnly();
+    void refusedRefreshTokenSignsInAgain_data();
+    void refusedRefreshTokenSignsInAgain();
     void secondCallReplacesTheFirst();
     void jsonByMediaType_data();
     void jsonByMediaType();
@@ -316,6 +320,50 @@ void TestOpenApiRequest::challengeConcernsItsOwnRequestOnly()
     QVERIFY(!challenged.failures.isEmpty());
     for (const ProbeRequest::Failure &failure : std::as_const(challenged.failures))
         QCOMPARE(failure.error.errorType(), ApiError::AUTHORISATIONFAILED);
+}
+
+// An expired refresh token does not lock the account out: the stored password hash signs in
+// again, and only a refused sign-in fails the call.
+void TestOpenApiRequest::refusedRefreshTokenSignsInAgain_data()
+{
+    QTest::addColumn<QString>("passwordHash"); // as the settings hold it
+    QTest::addColumn<bool>("succeeds");
+
+    QTest::newRow("password hash still valid") << "0123456789abcdef" << true;
+    QTest::newRow("password hash changed") << "fedcba9876543210" << false;
+    QTest::newRow("no account") << "" << false;
+}
+
+void TestOpenApiRequest::refusedRefreshTokenSignsInAgain()
+{
+    QFETCH(QString, passwordHash);
+    QFETCH(bool, succeeds);
+    m_service->setAccount(u"me@example.org"_s, u"0123456789abcdef"_s);
+    if (!passwordHash.isEmpty()) {
+        Settings::global()->setValue(
+            Settings::QuilleryWeb_UserEmail, u"me@example.org"_s, Settings::SessionOnly);
+        Settings::global()->setValue(
+            Settings::QuilleryWeb_PasswordHash, passwordHash, Settings::SessionOnly);
+    }
+    m_service->answer("GET", u"/probe/thing/"_s, OpenApiStandIn::json(R"({"a": 1})"));
+    m_service->expireAccessTokens();
+    m_service->expireRefreshTokens();
+
+    ProbeRequest request(m_session);
+    QSignalSpy finished(&request, &OpenApiRequest::finished);
+    QVERIFY(request.get(request.createQueryPath(u"thing"_s)));
+    QVERIFY(finished.wait());
+    Settings::global()->remove(Settings::QuilleryWeb_UserEmail);
+    Settings::global()->remove(Settings::QuilleryWeb_PasswordHash);
+
+    QCOMPARE(request.results.size(), succeeds ? 1 : 0);
+    QCOMPARE(request.failures.size(), succeeds ? 0 : 1);
+    if (!succeeds)
+        QCOMPARE(request.failures.first().error.errorType(), ApiError::AUTHORISATIONFAILED);
+    QCOMPARE(m_service->grants(),
+        passwordHash.isEmpty() ? QStringList({ u"refresh_token"_s })
+                               : QStringList({ u"refresh_token"_s, u"password"_s }));
+    QCOMPARE(m_service->apiRequests().size(), succeeds ? 2 : 1);
 }
 
 // Outside the contract, but it must not crash: the later call is the one that reports.

@@ -36,6 +36,12 @@ void OpenApiStandIn::expireAccessTokens()
     m_accessTokens.clear();
 }
 
+void OpenApiStandIn::expireRefreshTokens()
+{
+    QMutexLocker locker(&m_mutex);
+    m_refreshTokens.clear();
+}
+
 void OpenApiStandIn::setTokenReply(const StandInReply &reply)
 {
     QMutexLocker locker(&m_mutex);

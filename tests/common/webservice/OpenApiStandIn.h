@@ -32,6 +32,7 @@ public:
     // Hands out a token pair as the endpoint would, for a test that starts signed in.
     QPair<QString, QString> issueTokens();
     void expireAccessTokens();
+    void expireRefreshTokens();
     // In place of the endpoint's own answer, while set.
     void setTokenReply(const StandInReply &reply);
     void clearTokenReply();
