@@ -345,6 +345,10 @@ void TestOApiCalls::fetchFile_data()
     file.headers.append(
         { QByteArray("Content-Disposition"), QByteArray(R"(attachment; filename="a b.pdf")") });
     QTest::newRow("file") << file << QByteArray("%PDF-1.4") << "a b.pdf" << 0;
+    StandInReply climbing = StandInReply::ok("%PDF-1.4", "application/pdf");
+    climbing.headers.append({ QByteArray("Content-Disposition"),
+        QByteArray(R"(attachment; filename="../..\\up/x.pdf")") });
+    QTest::newRow("a name, not a path") << climbing << QByteArray("%PDF-1.4") << "x.pdf" << 0;
     QTest::newRow("no name") << StandInReply::ok("<style/>", "text/xml") << QByteArray("<style/>")
                              << "" << 0;
     QTest::newRow("JSON is no file") << OpenApiStandIn::json(R"({"a": 1})") << QByteArray() << ""
