@@ -347,8 +347,8 @@ void OpenApiRequest::replyFinished()
                 reply->reply() ? reply->reply()->rawHeader("Content-Disposition") : QByteArray());
             fileName.replace(quotedName, u"\\1"_s);
             // A name, never a path: the server's text must not lead a caller out of its folder.
-            fileName = fileName.mid(
-                qMax(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\')) + 1);
+            fileName
+                = fileName.mid(qMax(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\')) + 1);
             Q_EMIT callResult(url, QVariant(body), attributes.userData, fileName);
         }
         Q_EMIT finished();
