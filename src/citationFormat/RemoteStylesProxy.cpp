@@ -8,6 +8,17 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Without a connection the network's advice says more than a server error would.
+QString failureText(const ApiError &error, const QString &serverText)
+{
+    const NetworkError network = error.networkError();
+    return network.isConnectionError() ? network.adviceMessage() : serverText;
+}
+
+} // namespace
+
 RemoteStylesProxy::RemoteStylesProxy(OAuth2Session *session, QObject *parent)
     : QObject(parent)
     , m_session(session)
@@ -74,8 +85,7 @@ void RemoteStylesProxy::gotSearchResult(const OApiStylesSearchResult &stylesSear
 
 void RemoteStylesProxy::searchFailed(const ApiError &error)
 {
-    Q_UNUSED(error)
-    Q_EMIT searchCslsFailed(tr("Server error when searching styles."));
+    Q_EMIT searchCslsFailed(failureText(error, tr("Server error when searching styles.")));
 }
 
 void RemoteStylesProxy::fetchCsl(const QString &cslId)
@@ -100,8 +110,7 @@ void RemoteStylesProxy::downloadStyleFinished(const QString &url, const QByteArr
 void RemoteStylesProxy::downloadStyleFailed(const QString &url, const ApiError &apiError)
 {
     Q_UNUSED(url)
-    Q_UNUSED(apiError)
-    Q_EMIT fetchCslFailed(tr("Error downloading CSL file."));
+    Q_EMIT fetchCslFailed(failureText(apiError, tr("Error downloading CSL file.")));
 }
 
 void RemoteStylesProxy::checkUpdateCsls(const QList<CslStyles::StyleInformation> &styles)
@@ -115,8 +124,9 @@ void RemoteStylesProxy::checkUpdateCsls(const QList<CslStyles::StyleInformation>
     connect(request, &OApiRequestStyles::filterResult, this,
         &RemoteStylesProxy::checkUpdateCslsFinished);
     // A failed check is told, so that the dialog can say so; the hash waits for the next answer.
-    connect(request, &OApiRequestStyles::filterFailed, this, [this](const ApiError &) {
-        Q_EMIT checkUpdateFailed(tr("Server error when checking styles for updates."));
+    connect(request, &OApiRequestStyles::filterFailed, this, [this](const ApiError &error) {
+        Q_EMIT checkUpdateFailed(
+            failureText(error, tr("Server error when checking styles for updates.")));
     });
     connect(request, &OpenApiRequest::finished, request, &QObject::deleteLater);
     request->filter(ids.join(u','));

@@ -26,11 +26,11 @@ bool isRedactedHeader(const QByteArray &name)
         || name.compare("Authorization", Qt::CaseInsensitive) == 0;
 }
 
-// Values of "access_token" and "password" in a query, a form or JSON.
+// Values of tokens, the client secret and passwords in a query, a form or JSON.
 QByteArray redactSecrets(const QByteArray &text)
 {
     static const QRegularExpression secret(
-        uR"re(((?:access_token|password)"?\s*[:=]\s*"?)[^"&\s,;}]*)re"_s);
+        uR"re(((?:access_token|refresh_token|client_secret|password)"?\s*[:=]\s*"?)[^"&\s,;}]*)re"_s);
     QString result = QString::fromUtf8(text);
     result.replace(secret, u"\\1<redacted>"_s);
     return result.toUtf8();

@@ -28,8 +28,7 @@ void read(const QVariant &answer, const QString &recordName, Call *call, ResultS
     if (ok)
         Q_EMIT(call->*result)(record);
     else
-        Q_EMIT(call->*failed)(
-            ApiError(ApiError::CLIENTPARSEFAILED, recordName + u'.' + error));
+        Q_EMIT(call->*failed)(ApiError(ApiError::CLIENTPARSEFAILED, recordName + u'.' + error));
 }
 
 } // namespace OApiCallReader

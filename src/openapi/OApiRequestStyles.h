@@ -33,6 +33,6 @@ Q_SIGNALS:
 protected Q_SLOTS:
     void processCallResult(const QUrl &url, const QVariant &result, const QVariant &userData,
         const QString &fileName) override;
-    void processCallFailed(const QUrl &url, const ApiError &apiError, const QVariant &userData) override;
+    void processCallFailed(
+        const QUrl &url, const ApiError &apiError, const QVariant &userData) override;
 };
-

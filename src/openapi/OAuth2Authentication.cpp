@@ -51,18 +51,16 @@ QString OAuth2Authentication::clientId()
 
 QByteArray OAuth2Authentication::passwordGrantBody(const QString &username, const QString &password)
 {
-    return QByteArrayList { field("client_id", m_clientId),
-        field("client_secret", m_clientSecret), field("username", username),
-        field("password", password), field("grant_type", u"password"_s),
-        field("scope", u"all"_s) }
+    return QByteArrayList { field("client_id", m_clientId), field("client_secret", m_clientSecret),
+        field("username", username), field("password", password),
+        field("grant_type", u"password"_s), field("scope", u"all"_s) }
         .join('&');
 }
 
 QByteArray OAuth2Authentication::refreshGrantBody(const QString &refreshToken)
 {
-    return QByteArrayList { field("client_id", m_clientId),
-        field("client_secret", m_clientSecret), field("grant_type", u"refresh_token"_s),
-        field("refresh_token", refreshToken) }
+    return QByteArrayList { field("client_id", m_clientId), field("client_secret", m_clientSecret),
+        field("grant_type", u"refresh_token"_s), field("refresh_token", refreshToken) }
         .join('&');
 }
 
@@ -70,7 +68,8 @@ void OAuth2Authentication::validate(const QString &username, const QString &pass
 {
     LOG_VERBOSE << "Authentication POST";
     LOG_VERBOSE << "Url:"
-                << OpenApiQueryFactory::urlForLog(OpenApiQueryFactory::createRequestUrl(tokenPath, 2));
+                << OpenApiQueryFactory::urlForLog(
+                       OpenApiQueryFactory::createRequestUrl(tokenPath, 2));
     // The form holds the client secret, the e-mail address and the password hash.
     LOG_VERBOSE << "Content: <redacted>";
     post(passwordGrantBody(username, password));
@@ -93,10 +92,10 @@ void OAuth2Authentication::renewAccessToken()
         validate(account.email(), account.passwordHash());
         return;
     }
-    post(refreshGrantBody(refreshToken));
+    post(refreshGrantBody(refreshToken), true);
 }
 
-void OAuth2Authentication::post(const QByteArray &body)
+void OAuth2Authentication::post(const QByteArray &body, bool refreshGrant)
 {
     const QUrl url = OpenApiQueryFactory::createRequestUrl(tokenPath, 2);
     if (!OpenApiQueryFactory::secureDestination(url)) {
@@ -104,14 +103,15 @@ void OAuth2Authentication::post(const QByteArray &body)
         LOG_STANDARD << "Refusing to send credentials over an insecure connection to"
                      << OpenApiQueryFactory::urlForLog(url);
         const QString text = tr("The sign-in address is not a secure (https) address.");
-        QTimer::singleShot(0, this, [this, text] {
-            Q_EMIT networkProblem(QNetworkReply::ProtocolUnknownError, text);
-        });
+        QTimer::singleShot(0, this,
+            [this, text] { Q_EMIT networkProblem(QNetworkReply::ProtocolUnknownError, text); });
         return;
     }
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/x-www-form-urlencoded"_s);
-    auto *reply = new NetworkReply(m_network->post(NetworkReply::withManualRedirects(request), body));
+    auto *reply
+        = new NetworkReply(m_network->post(NetworkReply::withManualRedirects(request), body));
+    reply->setProperty("refreshGrant", refreshGrant);
     connect(reply, &NetworkReply::finished, this, &OAuth2Authentication::requestFinished);
 }
 
@@ -142,6 +142,16 @@ void OAuth2Authentication::requestFinished()
         }
     }
     reply->logResponse(body);
+    if ((status == 400 || status == 401) && reply->property("refreshGrant").toBool()) {
+        // A refresh token does not live for ever; without this the account could never renew
+        // again, since every later renewal would offer the same refused token.
+        const Account account = Account::fromSettings();
+        if (!account.email().isEmpty()) {
+            LOG_STANDARD << "The refresh token was refused; signing in again";
+            validate(account.email(), account.passwordHash());
+            return;
+        }
+    }
     if (status == 400 || status == 401) {
         Q_EMIT invalidCredentials(ApiError(NetworkError(reply), ApiError::UNKNOWN, QString()));
         return;

@@ -37,7 +37,8 @@ public Q_SLOTS:
     // As validate(); valid tokens are also stored in the session.
     void validateAndSave(const QString &username, const QString &password);
     // The refresh grant, or the password grant with the account of the settings when there is
-    // no refresh token.
+    // no refresh token. A refresh token the endpoint refuses (it expired) is followed by the
+    // password grant, when the settings hold an account, before the renewal counts as refused.
     void renewAccessToken();
 
 Q_SIGNALS:
@@ -50,7 +51,7 @@ private Q_SLOTS:
     void saveCredentials(const OAuth2Authentication::OAuth2Tokens &tokens);
 
 private:
-    void post(const QByteArray &body);
+    void post(const QByteArray &body, bool refreshGrant = false);
 
     QNetworkAccessManager *m_network = nullptr;
     OAuth2Session *m_session = nullptr;

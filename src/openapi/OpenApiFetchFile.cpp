@@ -32,8 +32,7 @@ void OpenApiFetchFile::processCallResult(
     Q_EMIT downloadFinished(m_urlString, result.toByteArray(), fileName, userData);
 }
 
-void OpenApiFetchFile::processCallFailed(
-    const QUrl &, const ApiError &apiError, const QVariant &)
+void OpenApiFetchFile::processCallFailed(const QUrl &, const ApiError &apiError, const QVariant &)
 {
     Q_EMIT downloadFailed(m_urlString, apiError);
 }

@@ -26,7 +26,8 @@ Q_SIGNALS:
 private Q_SLOTS:
     void processCallResult(const QUrl &url, const QVariant &result, const QVariant &userData,
         const QString &fileName) override;
-    void processCallFailed(const QUrl &url, const ApiError &apiError, const QVariant &userData) override;
+    void processCallFailed(
+        const QUrl &url, const ApiError &apiError, const QVariant &userData) override;
 
 private:
     QString m_urlString;

@@ -119,10 +119,12 @@ QString OpenApiQueryFactory::encodeQueryValue(const QString &value)
 
 QString OpenApiQueryFactory::pathSegment(const QString &argument)
 {
+    // URLs take an escaped dot for a dot and drop dot segments, so a segment of dots alone
+    // keeps its percent signs escaped: it names nothing, but it cannot climb the path.
     if (argument == u"."_s)
-        return u"%2E"_s;
+        return u"%252E"_s;
     if (argument == u".."_s)
-        return u"%2E%2E"_s;
+        return u"%252E%252E"_s;
     return QString::fromLatin1(QUrl::toPercentEncoding(argument));
 }
 

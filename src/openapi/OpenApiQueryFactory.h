@@ -33,8 +33,8 @@ public:
     // A GET's parameters become query items (names and values percent-encoded whole); other
     // methods send theirs as the body. The access token goes only to a secure destination
     // (secureDestination()); elsewhere the item stays, empty.
-    static QNetworkRequest createRequest(
-        const QUrl &url, const QString &method, const Parameters &parameters, OAuth2Session *session);
+    static QNetworkRequest createRequest(const QUrl &url, const QString &method,
+        const Parameters &parameters, OAuth2Session *session);
 
     // https to one of the JSON API's hosts, or any scheme to a host of this machine, where
     // nothing crosses the network.
@@ -42,8 +42,9 @@ public:
     static bool isLoopbackHost(const QString &host);
     // Every byte escaped but letters, digits, "-", ".", "_" and "~".
     static QString encodeQueryValue(const QString &value);
-    // A path argument as one path segment: "/", "?", "#", "%" are escaped and "." or ".." spelt
-    // as escapes, so the argument cannot change which resource is asked for.
+    // A path argument as one path segment: "/", "?", "#", "%" are escaped, and "." or ".."
+    // alone is sent with its escapes escaped, so the argument cannot change which resource is
+    // asked for.
     static QString pathSegment(const QString &argument);
     // The URL as text for the log, the access token's value and other secrets "<redacted>".
     static QString urlForLog(const QUrl &url);

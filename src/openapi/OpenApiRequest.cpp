@@ -240,8 +240,8 @@ bool OpenApiRequest::call(const QUrl &url, const QString &method, const Paramete
             for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it) {
                 LOG_VERBOSE << "POST param:" << it.key()
                             << (isSecretParameter(it.key()) ? u"<redacted>"_s : it.value());
-                pairs.append(QUrl::toPercentEncoding(it.key()) + '='
-                    + QUrl::toPercentEncoding(it.value()));
+                pairs.append(
+                    QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(it.value()));
             }
             body = pairs.join('&');
         }
@@ -254,8 +254,8 @@ bool OpenApiRequest::call(const QUrl &url, const QString &method, const Paramete
     return true;
 }
 
-QNetworkReply *OpenApiRequest::submitRequest(QNetworkAccessManager::Operation operation,
-    const QNetworkRequest &sent, const QByteArray &body)
+QNetworkReply *OpenApiRequest::submitRequest(
+    QNetworkAccessManager::Operation operation, const QNetworkRequest &sent, const QByteArray &body)
 {
     if (!m_network)
         return nullptr;
@@ -278,8 +278,8 @@ void OpenApiRequest::replyStarted(NetworkReply *reply)
 {
     const QString path = anonymizeIdsInPath(reply->originalRequest().url().path());
     endProfilerSample();
-    m_profilerToken = Profiler::global()->start(u"oapi-call:%1:%2"_s.arg(
-        NetworkAccess::operationString(reply->operation()), path));
+    m_profilerToken = Profiler::global()->start(
+        u"oapi-call:%1:%2"_s.arg(NetworkAccess::operationString(reply->operation()), path));
     connect(reply, &NetworkReply::finished, this, &OpenApiRequest::replyFinished);
     m_reply = reply;
 }
@@ -305,15 +305,15 @@ void OpenApiRequest::replyFinished()
     const QUrl url = reply->originalRequest().url();
     const RequestAttributes attributes = attributesFromNetworkReply(reply);
     const int status = reply->httpStatus();
-    const QByteArray body = reply->reply() && reply->reply()->isOpen() ? reply->reply()->readAll()
-                                                                       : QByteArray();
+    const QByteArray body
+        = reply->reply() && reply->reply()->isOpen() ? reply->reply()->readAll() : QByteArray();
     const QString contentType = reply->reply()
         ? QString::fromLatin1(reply->reply()->rawHeader("Content-Type"))
         : QString();
 
     if (reply->hadError()) {
-        const bool wasCanceled = reply->reply()
-            && reply->reply()->error() == QNetworkReply::OperationCanceledError;
+        const bool wasCanceled
+            = reply->reply() && reply->reply()->error() == QNetworkReply::OperationCanceledError;
         if (!wasCanceled)
             reply->logResponse(body);
         // Only a refused token is renewed: a server failure is reported as it is, since a
@@ -343,10 +343,12 @@ void OpenApiRequest::replyFinished()
                 attributes.userData);
         } else {
             static const QRegularExpression quotedName(uR"re(^[^=]+="(.+)")re"_s);
-            QString fileName = QString::fromUtf8(reply->reply()
-                    ? reply->reply()->rawHeader("Content-Disposition")
-                    : QByteArray());
+            QString fileName = QString::fromUtf8(
+                reply->reply() ? reply->reply()->rawHeader("Content-Disposition") : QByteArray());
             fileName.replace(quotedName, u"\\1"_s);
+            // A name, never a path: the server's text must not lead a caller out of its folder.
+            fileName
+                = fileName.mid(qMax(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\')) + 1);
             Q_EMIT callResult(url, QVariant(body), attributes.userData, fileName);
         }
         Q_EMIT finished();
@@ -378,7 +380,8 @@ void OpenApiRequest::handleReply(NetworkReply *reply, const QUrl &url, int statu
     Q_EMIT callFailed(url, ApiError(NetworkError(reply), kind, QString()), attributes.userData);
 }
 
-void OpenApiRequest::handleApiError(NetworkReply *reply, const QByteArray &body, ApiError::Error kind)
+void OpenApiRequest::handleApiError(
+    NetworkReply *reply, const QByteArray &body, ApiError::Error kind)
 {
     ApiError error(NetworkError(reply), kind, QString());
     bool ok = false;
@@ -455,7 +458,8 @@ void OpenApiRequest::accessTokenRefreshNetworkProblem(
 {
     // Without a renewal the call cannot go on: it ends with the network's failure.
     dropTokenRefresh();
-    Q_EMIT callFailed(QUrl(), ApiError(NetworkError(error, 0, errorString), ApiError::UNKNOWN, QString()),
+    Q_EMIT callFailed(QUrl(),
+        ApiError(NetworkError(error, 0, errorString), ApiError::UNKNOWN, QString()),
         m_lastCall.attributes.userData);
     Q_EMIT finished();
 }

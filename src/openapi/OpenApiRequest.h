@@ -105,10 +105,11 @@ Q_SIGNALS:
     void canceled();
 
 protected Q_SLOTS:
-    virtual void processCallResult(const QUrl &url, const QVariant &result,
-        const QVariant &userData, const QString &fileName)
+    virtual void processCallResult(
+        const QUrl &url, const QVariant &result, const QVariant &userData, const QString &fileName)
         = 0;
-    virtual void processCallFailed(const QUrl &url, const ApiError &apiError, const QVariant &userData)
+    virtual void processCallFailed(
+        const QUrl &url, const ApiError &apiError, const QVariant &userData)
         = 0;
 
 public:

@@ -41,6 +41,11 @@ public:
             json ? OpenApiStandIn::json(answer.second, answer.first)
                  : StandInReply::withStatus(answer.first, answer.second));
     }
+    // The connection closes without an answer.
+    void setUnreachable(const QString &path)
+    {
+        m_service.answerOpenly({}, path, StandInReply::failing(StandInReply::Fault::Drop));
+    }
     QStringList requestedTargets() const
     {
         QStringList targets;

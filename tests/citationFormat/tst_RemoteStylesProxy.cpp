@@ -150,27 +150,37 @@ void TestRemoteStylesProxy::searchCancels()
 
 void TestRemoteStylesProxy::searchFailure_data()
 {
-    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("status"); // 0: the connection closes without an answer
     QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("message");
 
-    QTest::newRow("server error") << 500 << QByteArray("{}");
+    const QString serverError = u"Server error when searching styles."_s;
+    QTest::newRow("server error") << 500 << QByteArray("{}") << serverError;
     QTest::newRow("page without its offset")
-        << 200 << json({ { u"total"_s, 0 }, { u"query"_s, u"apa"_s } });
+        << 200 << json({ { u"total"_s, 0 }, { u"query"_s, u"apa"_s } }) << serverError;
     QTest::newRow("style that is no object")
         << 200
         << json({ { u"total"_s, 1 }, { u"query"_s, u"apa"_s }, { u"offset"_s, 0 },
-               { u"csls"_s, QJsonArray { 5 } } });
+               { u"csls"_s, QJsonArray { 5 } } })
+        << serverError;
+    QTest::newRow("no service")
+        << 0 << QByteArray()
+        << u"Unable to connect to Quillery. Please check your network connection."_s;
 }
 
 void TestRemoteStylesProxy::searchFailure()
 {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
-    m_service->setAnswer(searchPath, { status, body });
+    QFETCH(QString, message);
+    if (status == 0)
+        m_service->setUnreachable(searchPath);
+    else
+        m_service->setAnswer(searchPath, { status, body });
     QSignalSpy failed(m_proxy, &RemoteStylesProxy::searchCslsFailed);
     m_proxy->searchCsls(u"nature"_s, 0, 50);
     QVERIFY(failed.wait());
-    QCOMPARE(failed.at(0).at(0).toString(), u"Server error when searching styles."_s);
+    QCOMPARE(failed.at(0).at(0).toString(), message);
 }
 
 void TestRemoteStylesProxy::unreadableAnswerNamesTheRecord()

@@ -1,6 +1,8 @@
 #include <openapi/OpenApiQueryFactory.h>
 #include <openapi/OpenApiRequest.h>
+#include <shared/GlobalSettings.h>
 #include <shared/InMemoryOAuth2Session.h>
+#include <shared/Settings.h>
 
 #include <common/webservice/OpenApiStandIn.h>
 
@@ -21,6 +23,7 @@ public:
         : OpenApiRequest(u"probe"_s, 2, session)
     {
     }
+    using OpenApiRequest::call;
 
     struct Result
     {
@@ -44,7 +47,8 @@ protected:
     {
         results.append({ url, result, userData, fileName });
     }
-    void processCallFailed(const QUrl &url, const ApiError &apiError, const QVariant &userData) override
+    void processCallFailed(
+        const QUrl &url, const ApiError &apiError, const QVariant &userData) override
     {
         failures.append({ url, apiError, userData });
     }
@@ -77,6 +81,14 @@ private Q_SLOTS:
     void cleanup();
     void answers_data();
     void answers();
+    void challengeConcernsItsOwnRequestOnly();
+    void refusedRefreshTokenSignsInAgain_data();
+    void refusedRefreshTokenSignsInAgain();
+    void secondCallReplacesTheFirst();
+    void jsonByMediaType_data();
+    void jsonByMediaType();
+    void anonymizedPaths_data();
+    void anonymizedPaths();
 
 private:
     OpenApiStandIn *m_service = nullptr;
@@ -131,58 +143,78 @@ void TestOpenApiRequest::answers_data()
     StandInReply slowToken = OpenApiStandIn::error(400, "invalid_grant");
     slowToken.delayMs = 3000;
 
-    QTest::newRow("200") << object << false << false << own << 200u << "" << R"({"a":1})" << ""
-                         << none << "" << 0 << 1;
+    QTest::newRow("200") << object << false << false << own << 200u << ""
+                         << R"({"a":1})"
+                         << "" << none << "" << 0 << 1;
     QTest::newRow("201 when 200 was expected")
         << OpenApiStandIn::json(R"({"a": 1})", 201) << false << false << own << 200u << ""
-        << "" << "" << int(ApiError::UNKNOWN) << "" << 0 << 1;
+        << ""
+        << "" << int(ApiError::UNKNOWN) << "" << 0 << 1;
     QTest::newRow("204 expected, no content type")
-        << StandInReply::withStatus(204) << false << false << own << 204u << "" << "<bytes:>"
+        << StandInReply::withStatus(204) << false << false << own << 204u << ""
+        << "<bytes:>"
         << "" << none << "" << 0 << 1;
     QTest::newRow("204 when 200 was expected")
-        << StandInReply::withStatus(204) << false << false << own << 200u << "" << "" << ""
-        << int(ApiError::UNKNOWN) << "" << 0 << 1;
+        << StandInReply::withStatus(204) << false << false << own << 200u << ""
+        << ""
+        << "" << int(ApiError::UNKNOWN) << "" << 0 << 1;
     QTest::newRow("404 with the server's error")
         << OpenApiStandIn::error(404, "no such thing") << false << false << own << 200u << ""
-        << "" << "" << int(ApiError::INVALIDURI) << "no such thing" << 0 << 1;
+        << ""
+        << "" << int(ApiError::INVALIDURI) << "no such thing" << 0 << 1;
     QTest::newRow("500 is the server's failure, no renewal")
-        << OpenApiStandIn::error(500, "broken") << true << false << own << 200u << "" << ""
+        << OpenApiStandIn::error(500, "broken") << true << false << own << 200u << ""
+        << ""
         << "" << int(ApiError::UNKNOWN) << "broken" << 0 << 1;
     QTest::newRow("401, renewal, repeat with the new token")
-        << object << false << true << own << 200u << "" << R"({"a":1})" << "" << none << ""
-        << 1 << 2;
+        << object << false << true << own << 200u << ""
+        << R"({"a":1})"
+        << "" << none << "" << 1 << 2;
     QTest::newRow("401 after five renewals")
         << OpenApiStandIn::error(401, "invalid_token") << true << false << own << 200u << ""
-        << "" << "" << int(ApiError::AUTHORISATIONFAILED) << "invalid_token" << 5 << 6;
+        << ""
+        << "" << int(ApiError::AUTHORISATIONFAILED) << "invalid_token" << 5 << 6;
     QTest::newRow("renewal refused")
         << object << false << true << OpenApiStandIn::error(400, "invalid_grant") << 200u << ""
-        << "" << "" << int(ApiError::AUTHORISATIONFAILED) << "" << 1 << 1;
+        << ""
+        << "" << int(ApiError::AUTHORISATIONFAILED) << "" << 1 << 1;
     QTest::newRow("renewal without network")
-        << object << false << true << StandInReply::failing(StandInReply::Fault::Drop) << 200u
-        << "" << "" << "" << int(ApiError::UNKNOWN) << "" << -1 << 1;
+        << object << false << true << StandInReply::failing(StandInReply::Fault::Drop) << 200u << ""
+        << ""
+        << "" << int(ApiError::UNKNOWN) << "" << -1 << 1;
     QTest::newRow("renewal answered without a token")
-        << object << false << true << OpenApiStandIn::json(R"({"token_type": "bearer"})")
-        << 200u << "" << "" << "" << int(ApiError::UNKNOWN) << "" << 1 << 1;
+        << object << false << true << OpenApiStandIn::json(R"({"token_type": "bearer"})") << 200u
+        << ""
+        << ""
+        << "" << int(ApiError::UNKNOWN) << "" << 1 << 1;
     QTest::newRow("cancel during the call") << slow << false << false << own << 200u << "call"
-                                            << "" << "" << none << "" << 0 << 1;
+                                            << ""
+                                            << "" << none << "" << 0 << 1;
     QTest::newRow("cancel during the renewal")
-        << object << false << true << slowToken << 200u << "renewal" << "" << "" << none << ""
-        << 1 << 1;
+        << object << false << true << slowToken << 200u << "renewal"
+        << ""
+        << "" << none << "" << 1 << 1;
     QTest::newRow("JSON with a character set")
         << OpenApiStandIn::json(R"([1, 2])", 200, "application/json; charset=utf-8") << false
-        << false << own << 200u << "" << "[1,2]" << "" << none << "" << 0 << 1;
-    QTest::newRow("+json type")
-        << OpenApiStandIn::json(R"({"b": true})", 200, "application/vnd.api+json") << false
-        << false << own << 200u << "" << R"({"b":true})" << "" << none << "" << 0 << 1;
+        << false << own << 200u << ""
+        << "[1,2]"
+        << "" << none << "" << 0 << 1;
+    QTest::newRow("+json type") << OpenApiStandIn::json(
+        R"({"b": true})", 200, "application/vnd.api+json")
+                                << false << false << own << 200u << ""
+                                << R"({"b":true})"
+                                << "" << none << "" << 0 << 1;
     QTest::newRow("file with Content-Disposition")
         << withHeader(withHeader(StandInReply::ok("%PDF-1.4", "application/pdf"),
                           "Content-Disposition", R"(attachment; filename="paper one.pdf")"),
                "X", "y")
-        << false << false << own << 200u << "" << "<bytes:%PDF-1.4>" << "paper one.pdf" << none
-        << "" << 0 << 1;
+        << false << false << own << 200u << ""
+        << "<bytes:%PDF-1.4>"
+        << "paper one.pdf" << none << "" << 0 << 1;
     QTest::newRow("broken JSON") << OpenApiStandIn::json(R"({"a": )") << false << false << own
-                                 << 200u << "" << "" << "" << int(ApiError::CLIENTPARSEFAILED)
-                                 << "" << 0 << 1;
+                                 << 200u << ""
+                                 << ""
+                                 << "" << int(ApiError::CLIENTPARSEFAILED) << "" << 0 << 1;
 }
 
 void TestOpenApiRequest::answers()
@@ -264,6 +296,141 @@ void TestOpenApiRequest::answers()
         QCOMPARE(accessTokenOf(sent.last()), m_session->accessToken());
     if (renewals > 0 && failureKind == int(ApiError::AUTHORISATIONFAILED) && calls == 1)
         QVERIFY(request.failures.first().url.isEmpty());
+}
+
+// The network manager is shared: a challenge met by one request's reply is not another's.
+void TestOpenApiRequest::challengeConcernsItsOwnRequestOnly()
+{
+    StandInReply challenge = OpenApiStandIn::error(401, "who are you");
+    challenge.headers.append({ QByteArray("WWW-Authenticate"), QByteArray(R"(Basic realm="x")") });
+    m_service->answerOpenly("GET", u"/probe/challenged/"_s, challenge);
+    StandInReply slow = OpenApiStandIn::json(R"({"a": 1})");
+    slow.delayMs = 500;
+    m_service->answer("GET", u"/probe/slow/"_s, slow);
+
+    ProbeRequest bystander(m_session);
+    ProbeRequest challenged(m_session);
+    QSignalSpy bystanderDone(&bystander, &OpenApiRequest::finished);
+    QSignalSpy challengedDone(&challenged, &OpenApiRequest::finished);
+    QVERIFY(bystander.get(bystander.createQueryPath(u"slow"_s)));
+    QVERIFY(challenged.get(challenged.createQueryPath(u"challenged"_s)));
+    QTRY_COMPARE_WITH_TIMEOUT(challengedDone.size() + bystanderDone.size(), 2, 10000);
+    QVERIFY(bystander.failures.isEmpty());
+    QCOMPARE(bystander.results.size(), 1);
+    QVERIFY(!challenged.failures.isEmpty());
+    for (const ProbeRequest::Failure &failure : std::as_const(challenged.failures))
+        QCOMPARE(failure.error.errorType(), ApiError::AUTHORISATIONFAILED);
+}
+
+// An expired refresh token does not lock the account out: the stored password hash signs in
+// again, and only a refused sign-in fails the call.
+void TestOpenApiRequest::refusedRefreshTokenSignsInAgain_data()
+{
+    QTest::addColumn<QString>("passwordHash"); // as the settings hold it
+    QTest::addColumn<bool>("succeeds");
+
+    QTest::newRow("password hash still valid") << "0123456789abcdef" << true;
+    QTest::newRow("password hash changed") << "fedcba9876543210" << false;
+    QTest::newRow("no account") << "" << false;
+}
+
+void TestOpenApiRequest::refusedRefreshTokenSignsInAgain()
+{
+    QFETCH(QString, passwordHash);
+    QFETCH(bool, succeeds);
+    m_service->setAccount(u"me@example.org"_s, u"0123456789abcdef"_s);
+    if (!passwordHash.isEmpty()) {
+        Settings::global()->setValue(
+            Settings::QuilleryWeb_UserEmail, u"me@example.org"_s, Settings::SessionOnly);
+        Settings::global()->setValue(
+            Settings::QuilleryWeb_PasswordHash, passwordHash, Settings::SessionOnly);
+    }
+    m_service->answer("GET", u"/probe/thing/"_s, OpenApiStandIn::json(R"({"a": 1})"));
+    m_service->expireAccessTokens();
+    m_service->expireRefreshTokens();
+
+    ProbeRequest request(m_session);
+    QSignalSpy finished(&request, &OpenApiRequest::finished);
+    QVERIFY(request.get(request.createQueryPath(u"thing"_s)));
+    QVERIFY(finished.wait());
+    Settings::global()->remove(Settings::QuilleryWeb_UserEmail);
+    Settings::global()->remove(Settings::QuilleryWeb_PasswordHash);
+
+    QCOMPARE(request.results.size(), succeeds ? 1 : 0);
+    QCOMPARE(request.failures.size(), succeeds ? 0 : 1);
+    if (!succeeds)
+        QCOMPARE(request.failures.first().error.errorType(), ApiError::AUTHORISATIONFAILED);
+    QCOMPARE(m_service->grants(),
+        passwordHash.isEmpty() ? QStringList({ u"refresh_token"_s })
+                               : QStringList({ u"refresh_token"_s, u"password"_s }));
+    QCOMPARE(m_service->apiRequests().size(), succeeds ? 2 : 1);
+}
+
+// Outside the contract, but it must not crash: the later call is the one that reports.
+void TestOpenApiRequest::secondCallReplacesTheFirst()
+{
+    StandInReply slow = OpenApiStandIn::json(R"({"first": 1})");
+    slow.delayMs = 300;
+    m_service->answer("GET", u"/probe/first/"_s, slow);
+    m_service->answer("GET", u"/probe/second/"_s, OpenApiStandIn::json(R"({"second": 2})"));
+    ProbeRequest request(m_session);
+    QSignalSpy finished(&request, &OpenApiRequest::finished);
+    QVERIFY(request.get(request.createQueryPath(u"first"_s), 200, 1));
+    QVERIFY(request.get(request.createQueryPath(u"second"_s), 200, 2));
+    QVERIFY(finished.wait());
+    QTest::qWait(500);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(request.results.size(), 1);
+    QCOMPARE(request.results.first().userData.toInt(), 2);
+    QVERIFY(!request.call(u"patch"_s, u"/probe/x/"_s, {}, {}));
+}
+
+void TestOpenApiRequest::jsonByMediaType_data()
+{
+    QTest::addColumn<QString>("contentType");
+    QTest::addColumn<bool>("json");
+
+    QTest::newRow("plain") << "application/json" << true;
+    QTest::newRow("with a character set") << "application/json; charset=utf-8" << true;
+    QTest::newRow("no blank, upper case") << "Application/JSON;charset=UTF-8" << true;
+    QTest::newRow("+json") << "application/vnd.api+json" << true;
+    QTest::newRow("problem details") << "application/problem+json; charset=utf-8" << true;
+    QTest::newRow("text") << "text/plain" << false;
+    QTest::newRow("json only as a parameter") << "text/plain; format=json" << false;
+    QTest::newRow("none") << "" << false;
+}
+
+void TestOpenApiRequest::jsonByMediaType()
+{
+    QFETCH(QString, contentType);
+    QFETCH(bool, json);
+    QCOMPARE(OpenApiRequest::isJson(contentType), json);
+}
+
+void TestOpenApiRequest::anonymizedPaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("anonymized");
+
+    QTest::newRow("number") << "/oapi/documents/12345/"
+                            << "/oapi/documents/{id}/";
+    QTest::newRow("zero stays") << "/oapi/profiles/info/0/"
+                                << "/oapi/profiles/info/0/";
+    QTest::newRow("hash") << "/enrichments/toc/0123456789abcdef0123456789abcdef01234567/"
+                          << "/enrichments/toc/{sha1}/";
+    QTest::newRow("uuid") << "/x/{1b4e28ba-2fa1-11d2-883f-0016d3cca427}/"
+                          << "/x/{uuid}/";
+    QTest::newRow("words stay") << "/styles/search/"
+                                << "/styles/search/";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestOpenApiRequest::anonymizedPaths()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, anonymized);
+    QCOMPARE(OpenApiRequest::anonymizeIdsInPath(path), anonymized);
 }
 
 QTEST_MAIN(TestOpenApiRequest)

@@ -6,6 +6,9 @@ class OAuth2Session;
 class ApplicationOAuth2
 {
 public:
-    // Process-wide, never deleted; GUI thread. Tokens live in memory only for now.
+    // The process-wide token store, chosen anew at each call: with the password hash stored
+    // for good, the one kept with the account's library (its tokens in the secret store); with
+    // a password hash given for this run only, the one kept in memory. Each is made on first
+    // use and lives until the process ends. Any thread.
     static OAuth2Session *session();
 };

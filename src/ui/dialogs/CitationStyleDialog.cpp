@@ -355,3 +355,9 @@ void CitationStyleDialog::searchCslsCanceled()
 {
     m_remoteStatus->clear();
 }
+
+void CitationStyleDialog::remoteStyleInstalled(const QString &styleId)
+{
+    Q_UNUSED(styleId)
+    m_remoteStatus->clear();
+}

@@ -55,6 +55,8 @@ public Q_SLOTS:
     void fetchCslFailed(const QString &error);
     void checkUpdateFailed(const QString &error);
     void searchCslsCanceled();
+    // A style of the repository was installed: "Installing..." is over.
+    void remoteStyleInstalled(const QString &styleId);
     void gotSearchRemoteCsls(const RemoteStylesProxy::SearchResults &results);
     void reject() override;
 

@@ -315,6 +315,8 @@ void MainWindow::createCitationStyleDialog()
             &CitationStyleDialog::checkUpdateFailed);
         connect(m_usedStylesFetcher, &StylesFetcher::searchCslsCanceled, m_citationStyleDialog,
             &CitationStyleDialog::searchCslsCanceled);
+        connect(m_usedStylesFetcher, &StylesFetcher::styleInstalled, m_citationStyleDialog,
+            &CitationStyleDialog::remoteStyleInstalled);
         connect(m_citationStyleDialog, &CitationStyleDialog::downloadFileId, m_usedStylesFetcher,
             &StylesFetcher::downloadStyle);
         connect(m_usedStylesFetcher, &StylesFetcher::gotSearchCsls, m_citationStyleDialog,

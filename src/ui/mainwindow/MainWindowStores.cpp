@@ -30,8 +30,10 @@
 #include <data/models/FiltersModel.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
+#include <data/store/ApplicationOAuth2.h>
 #include <data/store/HtmlLocalStorageFactory.h>
 #include <data/store/HtmlLocalStorageMapper.h>
+#include <data/store/InDatabaseOAuth2Session.h>
 #include <data/store/UnionDataStore.h>
 #include <data/sync/CanonicalDocumentService.h>
 #include <data/sync/RemoteDataStore.h>
@@ -189,6 +191,9 @@ void MainWindow::releaseStoreServices()
 
 void MainWindow::dataStoreChanged(RemoteDataStore *store)
 {
+    // The web service's tokens belong to the account's library when its sign-in is kept.
+    if (auto *tokens = qobject_cast<InDatabaseOAuth2Session *>(ApplicationOAuth2::session()))
+        tokens->setDataStore(store);
     if (m_canonicalDocumentService)
         m_canonicalDocumentService->setDataStore(store);
     m_controller->datastoreChanged();

@@ -36,6 +36,12 @@ void OpenApiStandIn::expireAccessTokens()
     m_accessTokens.clear();
 }
 
+void OpenApiStandIn::expireRefreshTokens()
+{
+    QMutexLocker locker(&m_mutex);
+    m_refreshTokens.clear();
+}
+
 void OpenApiStandIn::setTokenReply(const StandInReply &reply)
 {
     QMutexLocker locker(&m_mutex);
@@ -58,9 +64,8 @@ QStringList OpenApiStandIn::grants() const
 StandInReply OpenApiStandIn::token(const RecordedRequest &request)
 {
     const QUrlQuery form(QString::fromUtf8(request.body));
-    const auto value = [&form](const QString &name) {
-        return form.queryItemValue(name, QUrl::FullyDecoded);
-    };
+    const auto value
+        = [&form](const QString &name) { return form.queryItemValue(name, QUrl::FullyDecoded); };
     const QString grant = value(u"grant_type"_s);
     {
         QMutexLocker locker(&m_mutex);
@@ -100,7 +105,8 @@ bool OpenApiStandIn::validToken(const RecordedRequest &request) const
     return false;
 }
 
-void OpenApiStandIn::answer(const QByteArray &method, const QString &path, const StandInReply &reply)
+void OpenApiStandIn::answer(
+    const QByteArray &method, const QString &path, const StandInReply &reply)
 {
     m_service.route(method, path, [this, reply](const RecordedRequest &request) {
         return validToken(request) ? reply : error(401, "invalid_token");

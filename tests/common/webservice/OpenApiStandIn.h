@@ -21,7 +21,10 @@ public:
 
     WebServiceStandIn &service() { return m_service; }
     const WebServiceStandIn &service() const { return m_service; }
-    QString scheme() const { return m_service.isTls() ? QStringLiteral("https") : QStringLiteral("http"); }
+    QString scheme() const
+    {
+        return m_service.isTls() ? QStringLiteral("https") : QStringLiteral("http");
+    }
     quint16 port() const { return m_service.port(); }
 
     // The account the password grant accepts.
@@ -29,6 +32,7 @@ public:
     // Hands out a token pair as the endpoint would, for a test that starts signed in.
     QPair<QString, QString> issueTokens();
     void expireAccessTokens();
+    void expireRefreshTokens();
     // In place of the endpoint's own answer, while set.
     void setTokenReply(const StandInReply &reply);
     void clearTokenReply();

@@ -1,0 +1,154 @@
+// Times the JSON API client against the stand-in: COUNT sequential catalogue-document calls
+// (OApiRequestDocument::oneDocument, the answer read into its record), beside the same GETs
+// through a plain QNetworkAccessManager in the same process and "curl" on the same URLs, one
+// after the other over one connection. Then RENEWALS calls each made with an expired token,
+// counting the token renewals and repeats they cost.
+
+#include "BenchUtils.h"
+
+#include <common/webservice/OpenApiStandIn.h>
+#include <network/NetworkAccess.h>
+#include <openapi/OApiRequestDocument.h>
+#include <openapi/OpenApiQueryFactory.h>
+#include <shared/InMemoryOAuth2Session.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray document = R"({"id": "C1", "title": "A catalogue document", "type": "journal",
+    "year": 2012, "authors": [{"forename": "Ada", "surname": "Lovelace"}],
+    "identifiers": {"doi": "10.1000/1"}, "abstract": "An abstract of some length.",
+    "url": "https://catalogue.example/C1", "stats": {"readers": 12}})";
+
+double seconds(const QElapsedTimer &clock)
+{
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+// Seconds of count sequential calls through the client; failures counted.
+double clientCalls(OAuth2Session *session, int count, int *failures)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < count; ++i) {
+        OApiRequestDocument call(session);
+        QEventLoop loop;
+        QObject::connect(
+            &call, &OApiRequestDocument::oneDocumentFailed, &loop, [failures] { ++*failures; });
+        QObject::connect(&call, &OpenApiRequest::finished, &loop, &QEventLoop::quit);
+        call.oneDocument(u"C1"_s);
+        loop.exec();
+    }
+    return seconds(clock);
+}
+
+// Seconds of the same GETs through a plain manager.
+double plainCalls(const QUrl &url, int count, int *failures)
+{
+    QNetworkAccessManager manager;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < count; ++i) {
+        QNetworkReply *reply = manager.get(QNetworkRequest(url));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (reply->error() != QNetworkReply::NoError || reply->readAll().isEmpty())
+            ++*failures;
+        reply->deleteLater();
+    }
+    return seconds(clock);
+}
+
+double curlCalls(const QTemporaryDir &dir, const QUrl &url, int count)
+{
+    const QString config = dir.filePath(u"curl-urls.txt"_s);
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return -1;
+    for (int i = 0; i < count; ++i)
+        file.write("url = \"" + url.toEncoded() + "\"\noutput = \"/dev/null\"\n");
+    file.close();
+    QProcess curl;
+    QElapsedTimer clock;
+    clock.start();
+    curl.start(u"curl"_s, { u"--silent"_s, u"--fail"_s, u"--config"_s, config });
+    if (!curl.waitForFinished(600000) || curl.exitStatus() != QProcess::NormalExit
+        || curl.exitCode() != 0) {
+        BenchUtils::printLine(u"curl failed"_s);
+        return -1;
+    }
+    return seconds(clock);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({ u"count"_s, u"Calls to time (default 1000)."_s, u"N"_s, u"1000"_s });
+    parser.addOption(
+        { u"renewals"_s, u"Calls with an expired token (default 100)."_s, u"N"_s, u"100"_s });
+    parser.process(app);
+    const int count = qMax(1, parser.value(u"count"_s).toInt());
+    const int renewals = qMax(0, parser.value(u"renewals"_s).toInt());
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+
+    OpenApiStandIn service;
+    service.setAccount(u"bench@example.org"_s, u"hash"_s);
+    service.answer("GET", u"/document/canonical/C1/"_s, OpenApiStandIn::json(document));
+    OpenApiQueryFactory::setOpenApiScheme(service.scheme());
+    OpenApiQueryFactory::setOpenApiServer(u"127.0.0.1"_s);
+    OpenApiQueryFactory::setOpenApiPort(service.port());
+    InMemoryOAuth2Session session;
+    const QPair<QString, QString> tokens = service.issueTokens();
+    session.setAccessToken(tokens.first);
+    session.setRefreshToken(tokens.second);
+    QUrl url = service.service().url(u"/document/canonical/C1/?access_token="_s + tokens.first);
+
+    int failures = 0;
+    clientCalls(&session, 20, &failures); // warm up: connection, type registrations
+    plainCalls(url, 20, &failures);
+    const double client = clientCalls(&session, count, &failures);
+    const double plain = plainCalls(url, count, &failures);
+    const double curl = curlCalls(dir, url, count);
+    BenchUtils::printLine(u"%1 sequential catalogue-document calls:"_s.arg(count));
+    BenchUtils::printLine(u"  client (OApiRequestDocument): %1 s"_s.arg(client, 0, 'f', 3));
+    BenchUtils::printLine(u"  plain QNetworkAccessManager:  %1 s"_s.arg(plain, 0, 'f', 3));
+    BenchUtils::printLine(u"  curl, same URLs:              %1 s"_s.arg(curl, 0, 'f', 3));
+    BenchUtils::printLine(
+        u"  client / plain: %1 (goal at most 1.2)"_s.arg(client / plain, 0, 'f', 2));
+
+    service.service().clearRequests();
+    const int grantsBefore = int(service.grants().size());
+    for (int i = 0; i < renewals; ++i) {
+        service.expireAccessTokens();
+        clientCalls(&session, 1, &failures);
+    }
+    const int grants = int(service.grants().size()) - grantsBefore;
+    const int calls = int(service.apiRequests().size());
+    BenchUtils::printLine(u"%1 calls with an expired token: %2 renewals, %3 requests "
+                          "(goal: one renewal and one repeat per call)"_s.arg(renewals)
+                              .arg(grants)
+                              .arg(calls));
+    BenchUtils::printLine(u"failed calls: %1"_s.arg(failures));
+    OpenApiQueryFactory::setOpenApiScheme(QString());
+    OpenApiQueryFactory::setOpenApiServer(QString());
+    OpenApiQueryFactory::setOpenApiPort(0);
+    return failures == 0 && grants == renewals && calls == 2 * renewals ? 0 : 1;
+}

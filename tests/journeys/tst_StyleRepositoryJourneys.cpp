@@ -1,0 +1,157 @@
+#include "JourneySupport.h"
+
+#include <citationFormat/CslStyles.h>
+#include <common/webservice/LoopbackTls.h>
+#include <common/webservice/OpenApiStandIn.h>
+#include <openapi/OpenApiQueryFactory.h>
+#include <ui/dialogs/CitationStyleDialog.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace Journey;
+
+// View › Citation Style › More Styles..., then "Get More Styles": the signed-in user searches the
+// web service's style repository over https and installs the style found, which becomes the
+// selected style.
+class TestStyleRepositoryJourneys : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void findAndInstallAStyle();
+
+private:
+    QTemporaryDir m_home;
+    std::unique_ptr<OpenApiStandIn> m_service;
+};
+
+namespace {
+
+const QString styleId = u"https://styles.example/styles/journal-of-stand-ins"_s;
+
+QByteArray styleFile()
+{
+    return u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<style xmlns=\"http://purl.org/net/xbiblio/csl\" version=\"1.0\" class=\"in-text\">"
+           "<info><title>Journal of Stand-ins</title><id>%1</id>"
+           "<updated>2024-01-01T00:00:00+00:00</updated></info>"
+           "<citation><layout><text variable=\"title\"/></layout></citation>"
+           "<bibliography><layout><text variable=\"title\"/></layout></bibliography></style>\n"_s
+               .arg(styleId)
+               .toUtf8();
+}
+
+} // namespace
+
+void TestStyleRepositoryJourneys::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY(prepareProgram());
+    QVERIFY(LoopbackTls::trustAuthority());
+    m_service = std::make_unique<OpenApiStandIn>(LoopbackTls::serverConfiguration());
+    QVERIFY(m_service->service().isListening());
+    m_service->setAccount(u"reader@example.org"_s, u"0123456789abcdef0123"_s);
+    // Signed in for this run, as --account and --password do.
+    Settings::global()->setValue(
+        Settings::QuilleryWeb_UserEmail, u"reader@example.org"_s, Settings::SessionOnly);
+    Settings::global()->setValue(
+        Settings::QuilleryWeb_PasswordHash, u"0123456789abcdef0123"_s, Settings::SessionOnly);
+    OpenApiQueryFactory::setOpenApiScheme(u"https"_s);
+    OpenApiQueryFactory::setOpenApiServer(u"127.0.0.1"_s);
+    OpenApiQueryFactory::setOpenApiPort(m_service->port());
+
+    const QByteArray found = uR"({"offset": 0, "total": 1, "query": "stand-ins", "csls": [
+        {"id": "%1", "title": "Journal of Stand-ins", "authors": "A. Tester",
+         "description": "Author-date, as the stand-ins like it", "updated": "2024-01-01T00:00:00Z"}]})"_s
+                                 .arg(styleId)
+                                 .toUtf8();
+    m_service->answer("GET", u"/styles/search/"_s, OpenApiStandIn::json(found));
+    m_service->answer("GET", u"/styles/"_s + QString::fromLatin1(QUrl::toPercentEncoding(styleId)),
+        StandInReply::ok(styleFile(), "application/vnd.citationstyles.style+xml"));
+}
+
+void TestStyleRepositoryJourneys::cleanupTestCase()
+{
+    OpenApiQueryFactory::setOpenApiScheme(QString());
+    OpenApiQueryFactory::setOpenApiServer(QString());
+    OpenApiQueryFactory::setOpenApiPort(0);
+}
+
+void TestStyleRepositoryJourneys::findAndInstallAStyle()
+{
+    useDataDirectory(m_home.filePath(u"library"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+
+    QAction *more = nullptr;
+    const QList<QAction *> entries = program.form()->menuCitationStyle->actions();
+    for (QAction *entry : entries) {
+        if (entry->objectName() == u"moreCitationStylesAction"_s)
+            more = entry;
+    }
+    QVERIFY(more);
+    QVERIFY(chooseSubmenuEntry(
+        window, program.form()->menuView, program.form()->menuCitationStyle, more));
+    CitationStyleDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = window->findChild<CitationStyleDialog *>()) && dialog->isVisible());
+
+    auto *tabs = dialog->findChild<QTabWidget *>(u"tabWidget"_s);
+    auto *page = dialog->findChild<QWidget *>(u"citationStylesGetMoreStyles"_s);
+    QVERIFY(tabs && page);
+    const int pageIndex = tabs->indexOf(page);
+    QCOMPARE(tabs->tabText(pageIndex), u"Get More Styles"_s);
+    QTest::mouseClick(
+        tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(pageIndex).center());
+    QTRY_COMPARE(tabs->currentWidget(), page);
+
+    auto *field = dialog->findChild<QLineEdit *>(u"remoteStyleSearchField"_s);
+    auto *search = dialog->findChild<QPushButton *>(u"remoteStyleSearchButton"_s);
+    auto *list = dialog->findChild<QListWidget *>(u"remoteStyleList"_s);
+    auto *install = dialog->findChild<QPushButton *>(u"installStyleButton"_s);
+    auto *status = dialog->findChild<QLabel *>(u"remoteStyleStatus"_s);
+    QVERIFY(field && search && list && install && status);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, u"stand-ins"_s);
+    QTest::mouseClick(search, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 1, 20000);
+    QCOMPARE(list->item(0)->text(), u"Journal of Stand-ins"_s);
+    QVERIFY2(status->text().isEmpty(), qPrintable(status->text()));
+    // The first search had no token: it signed in with the account's password hash first.
+    QCOMPARE(m_service->grants().value(0), u"password"_s);
+
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTRY_VERIFY(install->isEnabled());
+    QTest::mouseClick(install, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(CslStyles::instance()->selectedStyleId(), styleId, 20000);
+    QVERIFY(CslStyles::instance()->styleInformation(styleId).status != CslStyles::NormalStatus);
+    QTRY_VERIFY2(status->text().isEmpty(), qPrintable(status->text()));
+    QTest::qWait(300);
+    QVERIFY(dialog->grab().save(
+        QCoreApplication::applicationDirPath() + u"/style-repository-installed.png"_s));
+
+    // Every request carried the token handed out at the sign-in, never an empty one.
+    for (const RecordedRequest &request : m_service->apiRequests()) {
+        const auto token = std::find_if(request.queryItems.cbegin(), request.queryItems.cend(),
+            [](const auto &item) { return item.first == u"access_token"_s; });
+        QVERIFY(token != request.queryItems.cend());
+        if (request.path.startsWith(u"/styles/search/"_s) && token->second.isEmpty())
+            continue; // the search before the sign-in
+        QCOMPARE(token->second, u"access-1"_s);
+    }
+    dialog->close();
+}
+
+QTEST_MAIN(TestStyleRepositoryJourneys)
+#include "tst_StyleRepositoryJourneys.moc"
