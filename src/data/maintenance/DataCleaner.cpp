@@ -275,7 +275,8 @@ bool DataCleaner::archiveDatabase(SqliteDatabase *database)
 namespace {
 
 // The version whose layout the tables of a database without version marks show: the newest
-// upgrade step whose trace is present tells which steps it has had. 0 when none is found.
+// upgrade step whose trace is present tells which steps it has had; 65 for the current
+// layout, 0 when no trace is found.
 int versionFromLayout(DataCleaner *cleaner, SqliteDatabase *database)
 {
     const QStringList tables = SqliteUtils::tableList(database);
@@ -292,7 +293,7 @@ int versionFromLayout(DataCleaner *cleaner, SqliteDatabase *database)
             > 0;
     };
     if (has("OAuth1AccessTokens"))
-        return 64;
+        return 65;
     if (has("ImportHistory"))
         return 62;
     if (has("HtmlLocalStorage"))
