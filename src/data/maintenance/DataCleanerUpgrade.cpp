@@ -98,6 +98,15 @@ void execReported(SqliteDatabase *database, std::initializer_list<QString> state
         query.exec(statement);
 }
 
+// The synchronisation's tables exist only in libraries that were synchronised: a step skips
+// what it would do to one that is missing.
+void execOnSyncTable(
+    SqliteDatabase *database, const QString &table, std::initializer_list<QString> statements)
+{
+    if (SqliteUtils::containsTable(database, table))
+        execAll(database, statements);
+}
+
 bool resultHasColumn(SqliteDatabase *database, const QString &select, const QString &column)
 {
     ExceptionSqlQuery query(database);
@@ -322,7 +331,7 @@ void DataCleaner::addDocumentUrlsPosition(SqliteDatabase *database)
 
 void DataCleaner::fixSharedCollectionsSyncPolicy(SqliteDatabase *database)
 {
-    execAll(database,
+    execOnSyncTable(database, u"Groups"_s,
         { u"UPDATE Groups SET syncPolicy = 'SyncAllFiles' WHERE groupType = 'SharedGroupType'"_s });
 }
 
@@ -416,7 +425,7 @@ void DataCleaner::addAnnotationRemoteData(SqliteDatabase *database)
 
 void DataCleaner::repairNegativeRemoteDocumentIds(SqliteDatabase *database)
 {
-    execAll(database,
+    execOnSyncTable(database, u"RemoteDocuments"_s,
         { u"UPDATE RemoteDocuments SET remoteId = 0, status = 'ObjectCreated' WHERE remoteId < 0 "
           u"AND (status = 'ObjectUnchanged' OR status = 'ObjectModified')"_s });
 }
@@ -444,18 +453,20 @@ void DataCleaner::addDocumentFolderBaseTable(SqliteDatabase *database)
 
 void DataCleaner::enableFileSyncingForSharedCollections(SqliteDatabase *database)
 {
-    execAll(database,
+    execOnSyncTable(database, u"Groups"_s,
         { u"UPDATE Groups SET syncPolicy = 'SyncAllFiles' WHERE groupType = 'SharedGroupType'"_s });
 }
 
 void DataCleaner::migrateFolderFileSyncPolicy(SqliteDatabase *database)
 {
     execAll(database,
-        { u"UPDATE Folders SET syncPolicy = 'SyncAllFiles' WHERE uploadFilesPolicy = 'true'"_s,
-            u"UPDATE Groups SET status = 'ObjectModified' WHERE groupType = "
-            u"'PersonalGroupType'"_s,
-            u"UPDATE RemoteFolders SET status = 'ObjectModified' WHERE groupId = 0 AND status = "
-            u"'ObjectUnchanged'"_s });
+        { u"UPDATE Folders SET syncPolicy = 'SyncAllFiles' WHERE uploadFilesPolicy = 'true'"_s });
+    execOnSyncTable(database, u"Groups"_s,
+        { u"UPDATE Groups SET status = 'ObjectModified' WHERE groupType = "
+          u"'PersonalGroupType'"_s });
+    execOnSyncTable(database, u"RemoteFolders"_s,
+        { u"UPDATE RemoteFolders SET status = 'ObjectModified' WHERE groupId = 0 AND status = "
+          u"'ObjectUnchanged'"_s });
 }
 
 void DataCleaner::addSettingsTable(SqliteDatabase *database)
@@ -495,7 +506,7 @@ void DataCleaner::addDownloadRestrictedColumn(SqliteDatabase *database)
 
 void DataCleaner::addGroupIconNameColumn(SqliteDatabase *database)
 {
-    execAll(database,
+    execOnSyncTable(database, u"Groups"_s,
         { u"ALTER TABLE Groups ADD COLUMN isReadOnly BOOLEAN NOT NULL DEFAULT 0"_s,
             u"ALTER TABLE Groups ADD COLUMN isPrivate BOOLEAN NOT NULL DEFAULT 1"_s,
             u"ALTER TABLE Groups ADD COLUMN iconName VARCHAR NULL"_s });
@@ -564,6 +575,8 @@ void DataCleaner::addUuidToFolders(SqliteDatabase *database)
     modifier.insertColumnAfter(
         u"id"_s, u"uuid"_s, u"VARCHAR"_s, SQLiteTableSchemaModifier::Unique, u"NULL"_s);
     modifier.finish();
+    if (!SqliteUtils::containsTable(database, u"RemoteFolders"_s))
+        return;
     createUuidsForNewFolders(database);
     modifier.begin(database, u"RemoteFolders"_s);
     modifier.insertColumnAfter(
@@ -623,15 +636,23 @@ void DataCleaner::addOAuth1AccessTokensTable(SqliteDatabase *database)
 
 void DataCleaner::addAssortedMissingIndexes(SqliteDatabase *database)
 {
-    execAll(database,
-        { u"CREATE INDEX IF NOT EXISTS DocumentDetailsBase_DocumentIdIndex ON "
-          u"DocumentDetailsBase(documentId);"_s,
+    const QList<QPair<QString, QString>> indexes {
+        { u"DocumentDetailsBase"_s,
+            u"CREATE INDEX IF NOT EXISTS DocumentDetailsBase_DocumentIdIndex ON "
+            u"DocumentDetailsBase(documentId);"_s },
+        { u"DocumentFoldersBase"_s,
             u"CREATE INDEX IF NOT EXISTS DocumentFoldersBase_DocumentIdIndex ON "
-            u"DocumentFoldersBase(documentId);"_s,
+            u"DocumentFoldersBase(documentId);"_s },
+        { u"DocumentCanonicalIds"_s,
             u"CREATE INDEX IF NOT EXISTS DocumentCanonicalIds_CanonicalIdIndex ON "
-            u"DocumentCanonicalIds(canonicalId);"_s,
-            u"CREATE INDEX IF NOT EXISTS FileHighlights_FileHashIndex ON FileHighlights(fileHash);"_s,
-            u"CREATE INDEX IF NOT EXISTS FileNotes_FileHashIndex ON FileNotes(fileHash);"_s });
+            u"DocumentCanonicalIds(canonicalId);"_s },
+        { u"FileHighlights"_s,
+            u"CREATE INDEX IF NOT EXISTS FileHighlights_FileHashIndex ON FileHighlights(fileHash);"_s },
+        { u"FileNotes"_s,
+            u"CREATE INDEX IF NOT EXISTS FileNotes_FileHashIndex ON FileNotes(fileHash);"_s },
+    };
+    for (const auto &[table, statement] : indexes)
+        execOnSyncTable(database, table, { statement });
 }
 
 void DataCleaner::removeOAuth1AccessTokensTable(SqliteDatabase *database)

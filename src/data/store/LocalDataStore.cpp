@@ -95,7 +95,7 @@ void LocalDataStore::open(const QString &dataDirectory, const QString &key,
             if (relay)
                 relay->disconnect();
             // Also after a failure: the notice keeps its last text but is no longer busy.
-            if (told)
+            if (told && told->isBusy())
                 told->setBusy(false);
             int error = 0;
             const DataCleaner::UpgradeError result = watcher->result();
