@@ -32,11 +32,13 @@ QString tr(const char *text)
 class UpgradeConnectionSettings final
 {
 public:
-    explicit UpgradeConnectionSettings(SqliteDatabase *database) : m_database(database)
+    explicit UpgradeConnectionSettings(SqliteDatabase *database)
+        : m_database(database)
     {
         if (m_database->hasActiveTransaction())
             return;
-        m_foreignKeys = SqliteUtils::queryResultOneData(m_database, u"PRAGMA foreign_keys"_s).toInt();
+        m_foreignKeys
+            = SqliteUtils::queryResultOneData(m_database, u"PRAGMA foreign_keys"_s).toInt();
         m_legacyAlterTable
             = SqliteUtils::queryResultOneData(m_database, u"PRAGMA legacy_alter_table"_s).toInt();
         SqliteUtils::exec(m_database, u"PRAGMA foreign_keys = OFF"_s);
@@ -63,8 +65,8 @@ private:
 void DataCleaner::handleException(
     const QString &message, const ExceptionSqlQuery::Exception &exception)
 {
-    LOG_STANDARD << message << "\nQuery:" << exception.query << "\nError Details:"
-                 << exception.errorMessage;
+    LOG_STANDARD << message << "\nQuery:" << exception.query
+                 << "\nError Details:" << exception.errorMessage;
 }
 
 void DataCleaner::handleException(
@@ -231,7 +233,8 @@ bool DataCleaner::getDatabaseSchemaVersion(
         bool needsRepair = false;
         getSchemaVersion(database, version, &needsRepair);
     } catch (const ExceptionSqlQuery::Exception &exception) {
-        LOG_STANDARD << "Unable to get database schema version." << "\nQuery:" << exception.query
+        LOG_STANDARD << "Unable to get database schema version."
+                     << "\nQuery:" << exception.query
                      << "\nError Details:" << exception.errorMessage;
         return false;
     }
@@ -250,9 +253,11 @@ bool DataCleaner::requiresUpgradeOrRepair(SqliteDatabase *database, DataCleaner:
             return true;
         return version.schemaVersion > m_schemaVersion;
     } catch (const ExceptionSqlQuery::Exception &exception) {
-        handleException(u"Unable to check whether database requires repair or upgrade."_s, exception);
+        handleException(
+            u"Unable to check whether database requires repair or upgrade."_s, exception);
     } catch (const SQLiteTableSchemaModifier::ModifyException &exception) {
-        handleException(u"Unable to check whether database requires repair or upgrade."_s, exception);
+        handleException(
+            u"Unable to check whether database requires repair or upgrade."_s, exception);
     }
     return true;
 }
@@ -416,8 +421,8 @@ DataCleaner::UpgradeError DataCleaner::upgradeAndRepair(
 
                 query.exec(u"DELETE FROM RunsSinceLastCleanup"_s);
                 query.exec(u"DELETE FROM DataCleaner WHERE version < 0"_s);
-                query.exec(u"UPDATE SchemaVersion SET value = 0 WHERE key = '%1'"_s.arg(
-                    m_needsRepairKey));
+                query.exec(
+                    u"UPDATE SchemaVersion SET value = 0 WHERE key = '%1'"_s.arg(m_needsRepairKey));
                 statusMessage.reset();
                 compact = true;
             }

@@ -60,7 +60,8 @@ public:
     void updateData(SqliteDatabase *database, int schemaVersion);
     bool tableHasColumns(
         SqliteDatabase *database, const QString &table, const QStringList &columns) const;
-    bool tableHasColumn(SqliteDatabase *database, const QString &table, const QString &column) const;
+    bool tableHasColumn(
+        SqliteDatabase *database, const QString &table, const QString &column) const;
 
     void handleException(const QString &message, const ExceptionSqlQuery::Exception &exception);
     void handleException(

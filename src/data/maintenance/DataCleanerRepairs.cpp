@@ -55,7 +55,8 @@ void DataCleaner::addFileReferenceCounts(SqliteDatabase *database)
 
 void DataCleaner::cleanOrphanedFiles(ExceptionSqlQuery *query)
 {
-    query->exec(u"DELETE FROM Files WHERE hash NOT IN (SELECT hash FROM FileReferenceCountsView)"_s);
+    query->exec(
+        u"DELETE FROM Files WHERE hash NOT IN (SELECT hash FROM FileReferenceCountsView)"_s);
 }
 
 void DataCleaner::updateXmlNotesFormat(SqliteDatabase *database, ExceptionSqlQuery *query)
@@ -127,8 +128,8 @@ void DataCleaner::removeDocumentsWithMissingRemoteDocumentEntry(
     LOG_STANDARD << "adding " << ids.size() << " missing RemoteDocument entries";
 
     // The group of one of its folders when there is one, else the personal library.
-    const bool folderGroups = tables.contains(u"RemoteFolders"_s)
-        && tables.contains(u"DocumentFolders"_s);
+    const bool folderGroups
+        = tables.contains(u"RemoteFolders"_s) && tables.contains(u"DocumentFolders"_s);
     const QString group = folderGroups
         ? u"COALESCE((SELECT RemoteFolders.groupId FROM DocumentFolders JOIN RemoteFolders ON "
           u"DocumentFolders.folderId = RemoteFolders.folderId WHERE DocumentFolders.documentId "
@@ -193,8 +194,8 @@ void DataCleaner::removeFoldersWithMissingRemoteFolderEntry(
     QList<int> ids;
     while (query.next()) {
         const int id = query.value(0).toInt();
-        LOG_STANDARD << "Adding an entry for folder " << id
-                     << " because it does not have an entry" << "in the RemoteFolders table";
+        LOG_STANDARD << "Adding an entry for folder " << id << " because it does not have an entry"
+                     << "in the RemoteFolders table";
         ids.append(id);
     }
     if (ids.isEmpty())
@@ -321,8 +322,7 @@ void DataCleaner::findAndReplaceDuplicatedUuids(SqliteDatabase *database, const 
         const int id = query.value(0).toInt();
         const QString uuid = query.value(1).toString();
         if (seen.contains(uuid)) {
-            LOG_STANDARD << "Found duplicated UUID in " << table << " table " << id << " "
-                         << uuid;
+            LOG_STANDARD << "Found duplicated UUID in " << table << " table " << id << " " << uuid;
             duplicates.insert(id, uuid);
         } else {
             seen.insert(uuid);

@@ -22,7 +22,10 @@ struct ChainRow
     const char *name;
 };
 
-#define CHAIN_ROW(step, version) { &DataCleaner::step, version, #step }
+#define CHAIN_ROW(step, version)                                                                   \
+    {                                                                                              \
+        &DataCleaner::step, version, #step                                                         \
+    }
 
 // In order; a database of version v starts at the first row that runs up to v or later.
 const ChainRow chain[] = {
@@ -263,8 +266,7 @@ void DataCleaner::copyConfirmedToRead(SqliteDatabase *database)
 void DataCleaner::addWebServiceFields(SqliteDatabase *database)
 {
     SqlTransaction transaction(database);
-    if (!resultHasColumn(
-            database, u"SELECT * FROM Folders LIMIT 0"_s, u"creatorProfileUrl"_s)) {
+    if (!resultHasColumn(database, u"SELECT * FROM Folders LIMIT 0"_s, u"creatorProfileUrl"_s)) {
         const int counter = saveAutoIncrementValue(database, u"Folders"_s);
         execAll(database,
             { u"CREATE TABLE NewFolders (id INTEGER PRIMARY KEY AUTOINCREMENT,name VARCHAR NOT "
@@ -437,8 +439,8 @@ void DataCleaner::addIsOwnerToGroupTable(SqliteDatabase *database)
     SqlTransaction transaction(database);
     SQLiteTableSchemaModifier modifier;
     modifier.begin(database, u"Groups"_s);
-    modifier.insertColumnAfter(u"publicUrl"_s, u"isOwner"_s, u"BOOL"_s,
-        SQLiteTableSchemaModifier::NotNull, u"'false'"_s);
+    modifier.insertColumnAfter(
+        u"publicUrl"_s, u"isOwner"_s, u"BOOL"_s, SQLiteTableSchemaModifier::NotNull, u"'false'"_s);
     modifier.finish();
 }
 
@@ -474,8 +476,8 @@ void DataCleaner::addSettingsTable(SqliteDatabase *database)
     ExceptionSqlQuery query(database);
     query.exec(u"CREATE TABLE Settings (key VARCHAR NOT NULL PRIMARY KEY,value NULL)"_s);
     query.prepare(u"INSERT INTO Settings VALUES (:key,:value)"_s);
-    for (Settings::Key key :
-        { Settings::QuilleryWeb_MyPublicationsUpload, Settings::QuilleryWeb_MyPublicationsDownload }) {
+    for (Settings::Key key : { Settings::QuilleryWeb_MyPublicationsUpload,
+             Settings::QuilleryWeb_MyPublicationsDownload }) {
         query.bindValue(":key", Settings::keyName(key));
         query.bindValue(":value", Settings::global()->value(key).toBool());
         query.exec();
@@ -494,8 +496,8 @@ void DataCleaner::deleteSyncedWithWebToDocumentFiles(SqliteDatabase *database)
 
 void DataCleaner::deleteMembersTables(SqliteDatabase *database)
 {
-    execAll(database,
-        { u"DROP TABLE IF EXISTS Members"_s, u"DROP TABLE IF EXISTS GroupMembers"_s });
+    execAll(
+        database, { u"DROP TABLE IF EXISTS Members"_s, u"DROP TABLE IF EXISTS GroupMembers"_s });
 }
 
 void DataCleaner::addDownloadRestrictedColumn(SqliteDatabase *database)

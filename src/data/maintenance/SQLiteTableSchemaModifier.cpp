@@ -225,7 +225,8 @@ QList<SQLiteTableSchemaModifier::ColumnDescriptor> SQLiteTableSchemaModifier::re
     const QString &tableName) const
 {
     ExceptionSqlQuery query(m_database);
-    query.prepare(u"SELECT sql FROM sqlite_master WHERE tbl_name = :tableName AND type = 'table'"_s);
+    query.prepare(
+        u"SELECT sql FROM sqlite_master WHERE tbl_name = :tableName AND type = 'table'"_s);
     query.bindValue(":tableName", tableName);
     query.exec();
     const QString createStatement = query.next() ? query.value(0).toString() : QString();
@@ -251,8 +252,8 @@ QList<SQLiteTableSchemaModifier::ColumnDescriptor> SQLiteTableSchemaModifier::re
     return result;
 }
 
-void SQLiteTableSchemaModifier::copyData(const QString &source, const QString &destination,
-    const QList<ColumnDescriptor> &columns) const
+void SQLiteTableSchemaModifier::copyData(
+    const QString &source, const QString &destination, const QList<ColumnDescriptor> &columns) const
 {
     QStringList items;
     for (const ColumnDescriptor &column : columns)
@@ -281,5 +282,6 @@ void SQLiteTableSchemaModifier::restoreAutoIncrementValue(const QString &tableNa
     query.prepare(u"DELETE FROM SQLITE_SEQUENCE WHERE name = :tableName"_s);
     query.bindValue(":tableName", tableName);
     query.exec();
-    query.exec(u"INSERT OR REPLACE INTO SQLITE_SEQUENCE values ('%1',%2)"_s.arg(tableName).arg(value));
+    query.exec(
+        u"INSERT OR REPLACE INTO SQLITE_SEQUENCE values ('%1',%2)"_s.arg(tableName).arg(value));
 }

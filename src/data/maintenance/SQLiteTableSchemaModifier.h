@@ -37,7 +37,10 @@ public:
     class ModifyException
     {
     public:
-        explicit ModifyException(const QString &message) : m_message(message) { }
+        explicit ModifyException(const QString &message)
+            : m_message(message)
+        {
+        }
         QString message() const { return m_message; }
 
     private:

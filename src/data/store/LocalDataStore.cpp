@@ -109,8 +109,8 @@ void LocalDataStore::open(const QString &dataDirectory, const QString &key,
             }
             finishOpening(dataDirectory, schema, error);
         });
-    watcher->setFuture(QtConcurrent::run(
-        &LocalDataStore::clean, dataDirectory, key, schema, mode, relay.get()));
+    watcher->setFuture(
+        QtConcurrent::run(&LocalDataStore::clean, dataDirectory, key, schema, mode, relay.get()));
 }
 
 void LocalDataStore::finishOpening(

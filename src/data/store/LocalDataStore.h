@@ -1,8 +1,8 @@
 #pragma once
 
-#include <data/maintenance/DataCleaner.h>
 #include "DataStore.h"
 #include "DocumentCache.h"
+#include <data/maintenance/DataCleaner.h>
 
 #include <data/records/Document.h>
 #include <data/records/DocumentObserver.h>

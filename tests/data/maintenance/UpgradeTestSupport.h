@@ -43,8 +43,8 @@ inline QString rows(SqliteDatabase *database, const QString &sql)
     while (query.next()) {
         QStringList columns;
         for (int i = 0; i < query.columnCount(); ++i)
-            columns.append(query.value(i).isNull() ? QStringLiteral("NULL")
-                                                   : query.value(i).toString());
+            columns.append(
+                query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
         values.append(columns.join(u','));
     }
     return values.join(u'|');
@@ -58,10 +58,10 @@ inline QStringList describeTable(SqliteDatabase *database, const QString &table)
     SqliteQuery info(database);
     info.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
     while (info.next())
-        columns.append(QStringLiteral("column %1 %2 notnull=%3 default=%4 pk=%5")
-                           .arg(info.value(1).toString(), info.value(2).toString().toUpper(),
-                               info.value(3).toString(), info.value(4).toString(),
-                               info.value(5).toString()));
+        columns.append(
+            QStringLiteral("column %1 %2 notnull=%3 default=%4 pk=%5")
+                .arg(info.value(1).toString(), info.value(2).toString().toUpper(),
+                    info.value(3).toString(), info.value(4).toString(), info.value(5).toString()));
     columns.sort();
     QStringList indexes;
     SqliteQuery list(database);
@@ -74,9 +74,8 @@ inline QStringList describeTable(SqliteDatabase *database, const QString &table)
         while (indexInfo.next())
             indexColumns.append(indexInfo.value(2).toString());
         // Automatic indexes are named by their order in the CREATE text: told by columns.
-        const QString shownName = name.startsWith(QLatin1String("sqlite_autoindex_"))
-            ? QStringLiteral("auto")
-            : name;
+        const QString shownName
+            = name.startsWith(QLatin1String("sqlite_autoindex_")) ? QStringLiteral("auto") : name;
         indexes.append(QStringLiteral("index %1 unique=%2 origin=%3 (%4)")
                            .arg(shownName, list.value(2).toString(), list.value(3).toString(),
                                indexColumns.join(u',')));

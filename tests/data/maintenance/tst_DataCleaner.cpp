@@ -48,7 +48,8 @@ void TestDataCleaner::initTestCase()
     Settings::global()->store()->setValue(u"dataDirectory"_s, m_home.path() + u"/data"_s);
 }
 
-bool TestDataCleaner::makeLibrary(const QString &path, const QString &script, const QString &extraSql)
+bool TestDataCleaner::makeLibrary(
+    const QString &path, const QString &script, const QString &extraSql)
 {
     const QString text = QString::fromUtf8(TestUtils::readFile(QFINDTESTDATA(u"data/"_s + script)));
     if (!runSqlite(path, text + extraSql + u'\n').isEmpty())
@@ -76,13 +77,13 @@ void TestDataCleaner::decision_data()
     const QString current
         = u"compatibleSchemaVersion,54|lastRunSchemaVersion,65|schemaVersion,65"_s;
     const QString upgrading = u"Upgrading local database... this may take a few moments"_s;
-    QTest::newRow("compatible version above the client's") << stamp.arg(66).arg(66).arg(66) << 0
-                                                           << true << int(DataCleaner::SchemaTooNew)
-                                                           << QStringList()
-                                                           << u"compatibleSchemaVersion,66|"
-                                                              u"lastRunSchemaVersion,66|"
-                                                              u"schemaVersion,66"_s
-                                                           << true;
+    QTest::newRow("compatible version above the client's")
+        << stamp.arg(66).arg(66).arg(66) << 0 << true << int(DataCleaner::SchemaTooNew)
+        << QStringList()
+        << u"compatibleSchemaVersion,66|"
+           u"lastRunSchemaVersion,66|"
+           u"schemaVersion,66"_s
+        << true;
     QTest::newRow("older schema: upgrade")
         << stamp.arg(64).arg(54).arg(64) << 0 << true << int(DataCleaner::NoError)
         << QStringList { u"Checking local database..."_s, upgrading }
@@ -98,10 +99,9 @@ void TestDataCleaner::decision_data()
                                  << u"compatibleSchemaVersion,54|lastRunSchemaVersion,65|"
                                     u"needsRepair,0|schemaVersion,65"_s
                                  << false;
-    QTest::newRow("forced repair") << stamp.arg(65).arg(54).arg(65) << 1 << true
-                                   << int(DataCleaner::NoError)
-                                   << QStringList { u"Repairing local database..."_s }
-                                   << current << false;
+    QTest::newRow("forced repair")
+        << stamp.arg(65).arg(54).arg(65) << 1 << true << int(DataCleaner::NoError)
+        << QStringList { u"Repairing local database..."_s } << current << false;
     QTest::newRow("101 opens since the last repair")
         << stamp.arg(65).arg(54).arg(65)
             + u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
@@ -115,9 +115,8 @@ void TestDataCleaner::decision_data()
         << 0 << false << int(DataCleaner::NoError) << QStringList()
         << u"compatibleSchemaVersion,54|lastRunSchemaVersion,65|schemaVersion,65"_s << true;
     QTest::newRow("newer client, readable")
-        << stamp.arg(70).arg(60).arg(70) << 0 << true << int(DataCleaner::NoError)
-        << QStringList() << u"compatibleSchemaVersion,60|lastRunSchemaVersion,70|schemaVersion,70"_s
-        << true;
+        << stamp.arg(70).arg(60).arg(70) << 0 << true << int(DataCleaner::NoError) << QStringList()
+        << u"compatibleSchemaVersion,60|lastRunSchemaVersion,70|schemaVersion,70"_s << true;
     QTest::newRow("no version information")
         << u"DELETE FROM SchemaVersion; DELETE FROM DataCleaner;"_s << 0 << false
         << int(DataCleaner::NoError) << QStringList()
@@ -130,14 +129,13 @@ void TestDataCleaner::decision_data()
     // Judged by its tables, which are current: stamped, not rebuilt into old forms.
     QTest::newRow("marks lost, repair forced")
         << u"DELETE FROM SchemaVersion; DELETE FROM DataCleaner;"_s << 1 << true
-        << int(DataCleaner::NoError) << QStringList { u"Repairing local database..."_s }
-        << current << false;
+        << int(DataCleaner::NoError) << QStringList { u"Repairing local database..."_s } << current
+        << false;
     QTest::newRow("negative stamp in the old list")
         << u"DELETE FROM SchemaVersion; DELETE FROM DataCleaner; INSERT INTO DataCleaner "
            u"VALUES (64), (-1);"_s
         << 0 << true << int(DataCleaner::NoError)
-        << QStringList { u"Checking local database..."_s, upgrading }
-        << current << false;
+        << QStringList { u"Checking local database..."_s, upgrading } << current << false;
 }
 
 void TestDataCleaner::decision()
@@ -244,8 +242,8 @@ void TestDataCleaner::failedRunLeavesTheDatabaseAsItWas()
     SqliteDatabase database;
     QVERIFY(database.open(path, SqliteDatabase::ReadWrite));
     const QSharedPointer<Notification> notification = Notification::create(u"Opening"_s, false);
-    QCOMPARE(DataCleaner().upgradeAndRepair(&database, DataCleaner::RepairIfNeeded,
-                 notification.get()),
+    QCOMPARE(
+        DataCleaner().upgradeAndRepair(&database, DataCleaner::RepairIfNeeded, notification.get()),
         DataCleaner::UpgradeFailed);
     QVERIFY(!notification->isBusy());
     QVERIFY(!database.hasActiveTransaction());
@@ -263,8 +261,7 @@ void TestDataCleaner::repairPassesAndConversions_data()
     const QString a = QString(40, u'a');
     const QString b = QString(40, u'b');
     QTest::newRow("orphaned files") << QString() << u"cleanOrphanedFiles"_s
-                                    << u"SELECT hash FROM Files ORDER BY hash"_s
-                                    << a + u'|' + b;
+                                    << u"SELECT hash FROM Files ORDER BY hash"_s << a + u'|' + b;
     QTest::newRow("note entities")
         << u"UPDATE Documents SET note = 'x&nbsp;y' WHERE id = 2;"_s << u"cleanNotesEntities"_s
         << u"SELECT note FROM Documents WHERE id = 2"_s << u"x y"_s;
@@ -273,7 +270,8 @@ void TestDataCleaner::repairPassesAndConversions_data()
         << u"SELECT documentId, status FROM RemoteDocuments ORDER BY documentId"_s
         << u"1,ObjectUnchanged|2,ObjectCreated"_s;
     QTest::newRow("highlight without regions")
-        << u"INSERT INTO FileHighlights VALUES (12, 'ada', '{h-12}', 1, '%1', 'x', 'false');"_s.arg(a)
+        << u"INSERT INTO FileHighlights VALUES (12, 'ada', '{h-12}', 1, '%1', 'x', 'false');"_s.arg(
+               a)
         << u"removeHighlightsWithNoRegions"_s << u"SELECT id FROM FileHighlights ORDER BY id"_s
         << u"4|9"_s;
     QTest::newRow("document without its sync row gets one in its folder's group")
@@ -326,9 +324,9 @@ void TestDataCleaner::repairPassesAndConversions_data()
         << looseHighlights << u"fixDuplicatedAnnotationUuids"_s << uuidCheck
         << u"4=1,7=0,9=0,3,ObjectCreated,3,4,7"_s;
     QTest::newRow("duplicated UUID not yet synced gets a new one")
-        << looseHighlights + u"INSERT INTO RemoteFileHighlights VALUES ('{d}', 'ObjectCreated', 0);"_s
-        << u"fixDuplicatedAnnotationUuids"_s << uuidCheck
-        << u"4=1,7=0,9=0,3,ObjectCreated,3,4,7"_s;
+        << looseHighlights
+            + u"INSERT INTO RemoteFileHighlights VALUES ('{d}', 'ObjectCreated', 0);"_s
+        << u"fixDuplicatedAnnotationUuids"_s << uuidCheck << u"4=1,7=0,9=0,3,ObjectCreated,3,4,7"_s;
     QTest::newRow("duplicated UUID already synced is deleted")
         << looseHighlights
             + u"INSERT INTO RemoteFileHighlights VALUES ('{d}', 'ObjectUnchanged', 4);"_s
@@ -419,13 +417,11 @@ void TestDataCleaner::repairPassesAndConversions()
         { u"fixDuplicatedAnnotationUuids"_s,
             [&] { cleaner.fixDuplicatedAnnotationUuids(&database); } },
         { u"cleanControlCharacters"_s, [&] { cleaner.cleanControlCharacters(&database, &query); } },
-        { u"fixDocumentContributorType"_s,
-            [&] { cleaner.fixDocumentContributorType(&database); } },
+        { u"fixDocumentContributorType"_s, [&] { cleaner.fixDocumentContributorType(&database); } },
         { u"convertUrls"_s, [&] { cleaner.convertUrls(&database); } },
         { u"removeEmptyHighlights"_s, [&] { cleaner.removeEmptyHighlights(&database); } },
         { u"removeReferenceDocuments"_s, [&] { cleaner.removeReferenceDocuments(&database); } },
-        { u"updateFilesTableDefinition"_s,
-            [&] { cleaner.updateFilesTableDefinition(&database); } },
+        { u"updateFilesTableDefinition"_s, [&] { cleaner.updateFilesTableDefinition(&database); } },
     };
     QVERIFY(passes.contains(pass));
     try {

@@ -41,8 +41,8 @@ void TestSQLiteTableSchemaModifier::init()
 {
     m_database = std::make_unique<SqliteDatabase>();
     QFile::remove(m_directory.path() + u"/t.sqlite"_s);
-    QVERIFY(m_database->open(m_directory.path() + u"/t.sqlite"_s,
-        SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+    QVERIFY(m_database->open(
+        m_directory.path() + u"/t.sqlite"_s, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
     for (const QString &statement : {
              u"CREATE TABLE Folders (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR NOT NULL "
              u"DEFAULT 'x', parentId INTEGER NOT NULL)"_s,
@@ -66,8 +66,8 @@ void TestSQLiteTableSchemaModifier::extractExtraFlags_data()
     QTest::addColumn<int>("flags");
     const QString folders = u"CREATE TABLE F (id INTEGER PRIMARY KEY AUTOINCREMENT, uuid varchar "
                             u"unique, name VARCHAR Not Null, parentId INTEGER)"_s;
-    QTest::newRow("primary key and counter") << folders << u"id"_s
-                                             << int(Modifier::PrimaryKey | Modifier::AutoIncrement);
+    QTest::newRow("primary key and counter")
+        << folders << u"id"_s << int(Modifier::PrimaryKey | Modifier::AutoIncrement);
     QTest::newRow("lower case") << folders << u"uuid"_s << int(Modifier::Unique);
     QTest::newRow("mixed case") << folders << u"name"_s << int(Modifier::NotNull);
     QTest::newRow("no constraint") << folders << u"parentId"_s << 0;
@@ -76,8 +76,8 @@ void TestSQLiteTableSchemaModifier::extractExtraFlags_data()
         << u"CREATE TABLE U (documentId INTEGER NOT NULL, position INTEGER, PRIMARY "
            u"KEY(documentId,position))"_s
         << u"position"_s << 0;
-    QTest::newRow("unbalanced parentheses") << u"CREATE TABLE B (id INTEGER UNIQUE"_s << u"id"_s
-                                            << 0;
+    QTest::newRow("unbalanced parentheses")
+        << u"CREATE TABLE B (id INTEGER UNIQUE"_s << u"id"_s << 0;
     QTest::newRow("no parenthesis") << u"CREATE TABLE"_s << u"id"_s << 0;
 }
 
@@ -93,8 +93,8 @@ void TestSQLiteTableSchemaModifier::flagWords()
 {
     QCOMPARE(Modifier::attributesToString(Modifier::PrimaryKey | Modifier::AutoIncrement),
         u"PRIMARY KEY AUTOINCREMENT"_s);
-    QCOMPARE(Modifier::attributesToString(Modifier::NotNull | Modifier::Unique),
-        u"UNIQUE NOT NULL"_s);
+    QCOMPARE(
+        Modifier::attributesToString(Modifier::NotNull | Modifier::Unique), u"UNIQUE NOT NULL"_s);
     QCOMPARE(Modifier::attributesToString({}), QString());
     QCOMPARE(int(Modifier::stringToAttributes(u"uuid varchar unique"_s)), 0);
     QCOMPARE(int(Modifier::stringToAttributes(u"PRIMARY KEY NOT NULL"_s)),
@@ -105,8 +105,8 @@ void TestSQLiteTableSchemaModifier::rebuildKeepsRowsInTheEditedColumns()
 {
     Modifier modifier;
     modifier.begin(m_database.get(), u"Folders"_s);
-    QCOMPARE(int(modifier.columnFlags(u"id"_s)),
-        int(Modifier::PrimaryKey | Modifier::AutoIncrement));
+    QCOMPARE(
+        int(modifier.columnFlags(u"id"_s)), int(Modifier::PrimaryKey | Modifier::AutoIncrement));
     modifier.insertColumnAfter(u"id"_s, u"uuid"_s, u"VARCHAR"_s, Modifier::Unique, u"NULL"_s);
     modifier.insertColumn(4, u"access"_s, u"VARCHAR"_s, Modifier::NotNull, u"'PrivateAccess'"_s);
     modifier.renameColumn(u"name"_s, u"title"_s);
@@ -118,7 +118,8 @@ void TestSQLiteTableSchemaModifier::rebuildKeepsRowsInTheEditedColumns()
     QVERIFY(modifier.tableName().isEmpty());
 
     // The DEFAULT of the old name column is not carried over.
-    QCOMPARE(rows(u"SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info('Folders')"_s),
+    QCOMPARE(
+        rows(u"SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info('Folders')"_s),
         u"id,INTEGER,0,NULL|uuid,VARCHAR,0,NULL|title,VARCHAR,1,NULL|parentId,BIGINT,1,NULL|"
         u"access,VARCHAR,1,NULL"_s);
     QCOMPARE(rows(u"SELECT * FROM Folders ORDER BY id"_s),
@@ -139,7 +140,8 @@ void TestSQLiteTableSchemaModifier::counterSurvivesTheRebuild()
     modifier.insertColumnAfter(u"id"_s, u"uuid"_s, u"VARCHAR"_s, Modifier::Unique, u"NULL"_s);
     modifier.finish();
     QCOMPARE(rows(u"SELECT seq FROM sqlite_sequence WHERE name = 'Folders'"_s), u"3"_s);
-    QVERIFY(SqliteUtils::exec(m_database.get(), u"INSERT INTO Folders (name, parentId) VALUES ('d', 0)"_s));
+    QVERIFY(SqliteUtils::exec(
+        m_database.get(), u"INSERT INTO Folders (name, parentId) VALUES ('d', 0)"_s));
     QCOMPARE(rows(u"SELECT MAX(id) FROM Folders"_s), u"4"_s);
 }
 
@@ -148,7 +150,8 @@ void TestSQLiteTableSchemaModifier::compositePrimaryKeyIsRefused()
     const QString before = rows(u"SELECT name, sql FROM sqlite_master ORDER BY name"_s);
     Modifier modifier;
     modifier.begin(m_database.get(), u"DocumentUrls"_s);
-    QCOMPARE(int(modifier.columnFlags(u"position"_s)), int(Modifier::PrimaryKey | Modifier::NotNull));
+    QCOMPARE(
+        int(modifier.columnFlags(u"position"_s)), int(Modifier::PrimaryKey | Modifier::NotNull));
     modifier.insertColumnAfter(u"url"_s, u"title"_s, u"VARCHAR"_s, {}, u"NULL"_s);
     QVERIFY_THROWS_EXCEPTION(ExceptionSqlQuery::Exception, modifier.finish());
     modifier.abort();
@@ -160,22 +163,24 @@ void TestSQLiteTableSchemaModifier::missingColumnIsRefused_data()
 {
     QTest::addColumn<std::function<void(Modifier &)>>("operation");
     QTest::addColumn<QString>("message");
-    QTest::newRow("flags") << std::function<void(Modifier &)>(
-        [](Modifier &m) { m.columnFlags(u"x"_s); }) << u"Could not find column x to fetch flags"_s;
+    QTest::newRow("flags") << std::function<void(Modifier &)>([](Modifier &m) {
+        m.columnFlags(u"x"_s);
+    }) << u"Could not find column x to fetch flags"_s;
     QTest::newRow("insert after") << std::function<void(Modifier &)>([](Modifier &m) {
         m.insertColumnAfter(u"x"_s, u"y"_s, u"INT"_s, {}, u"0"_s);
     }) << u"Could not find column x to rename to y"_s;
-    QTest::newRow("change flags") << std::function<void(Modifier &)>(
-        [](Modifier &m) { m.changeColumnFlags(u"x"_s, Modifier::NotNull); })
-                                  << u"Could not change column flags for non-existent column x"_s;
-    QTest::newRow("change type") << std::function<void(Modifier &)>(
-        [](Modifier &m) { m.changeColumnType(u"x"_s, u"INT"_s); })
-                                 << u"Could not find column x to change type"_s;
-    QTest::newRow("rename") << std::function<void(Modifier &)>(
-        [](Modifier &m) { m.renameColumn(u"x"_s, u"y"_s); })
-                            << u"Could not find old column x to rename"_s;
-    QTest::newRow("remove") << std::function<void(Modifier &)>(
-        [](Modifier &m) { m.removeColumn(u"x"_s); }) << u"Could not find column x to remove"_s;
+    QTest::newRow("change flags") << std::function<void(Modifier &)>([](Modifier &m) {
+        m.changeColumnFlags(u"x"_s, Modifier::NotNull);
+    }) << u"Could not change column flags for non-existent column x"_s;
+    QTest::newRow("change type") << std::function<void(Modifier &)>([](Modifier &m) {
+        m.changeColumnType(u"x"_s, u"INT"_s);
+    }) << u"Could not find column x to change type"_s;
+    QTest::newRow("rename") << std::function<void(Modifier &)>([](Modifier &m) {
+        m.renameColumn(u"x"_s, u"y"_s);
+    }) << u"Could not find old column x to rename"_s;
+    QTest::newRow("remove") << std::function<void(Modifier &)>([](Modifier &m) {
+        m.removeColumn(u"x"_s);
+    }) << u"Could not find column x to remove"_s;
 }
 
 void TestSQLiteTableSchemaModifier::missingColumnIsRefused()

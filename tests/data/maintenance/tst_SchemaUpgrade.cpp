@@ -118,12 +118,13 @@ void TestSchemaUpgrade::oldSchemaOpensInTheNewLayout()
     QCOMPARE(rows(&database, u"SELECT folderId, status FROM RemoteFolders ORDER BY folderId"_s),
         u"1,%1|2,ObjectCreated"_s.arg(version <= 41 ? u"ObjectModified"_s : u"ObjectUnchanged"_s));
     if (version >= 23)
-        QCOMPARE(rows(&database, u"SELECT typeof(lastSyncTime) FROM DocumentZotero"_s),
-            u"integer"_s);
+        QCOMPARE(
+            rows(&database, u"SELECT typeof(lastSyncTime) FROM DocumentZotero"_s), u"integer"_s);
     const QString highlights = version < 27 ? QString() : version < 64 ? u"4"_s : u"4|9"_s;
     QCOMPARE(rows(&database, u"SELECT id FROM FileHighlights ORDER BY id"_s), highlights);
-    QCOMPARE(rows(&database, u"SELECT COUNT(*) FROM FileHighlights WHERE uuid NOT IN (SELECT "
-                             u"uuid FROM RemoteFileHighlights)"_s),
+    QCOMPARE(rows(&database,
+                 u"SELECT COUNT(*) FROM FileHighlights WHERE uuid NOT IN (SELECT "
+                 u"uuid FROM RemoteFileHighlights)"_s),
         u"0"_s);
 }
 

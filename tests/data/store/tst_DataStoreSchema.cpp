@@ -245,8 +245,9 @@ void TestDataStoreSchema::newLibraryHasTheRecordedStructure()
     std::unique_ptr<LocalDataStore> store = openLibraryStore(directory);
     QVERIFY(store->isOpen());
     QVERIFY(!DataCleaner().requiresUpgradeOrRepair(store->database(), DataCleaner::RepairIfNeeded));
-    QCOMPARE(queryCell(store.get(), u"SELECT group_concat(key || '=' || value, ',') FROM "
-                                    u"(SELECT * FROM SchemaVersion ORDER BY key)"_s)
+    QCOMPARE(queryCell(store.get(),
+                 u"SELECT group_concat(key || '=' || value, ',') FROM "
+                 u"(SELECT * FROM SchemaVersion ORDER BY key)"_s)
                  .toString(),
         u"compatibleSchemaVersion=54,lastRunSchemaVersion=65,schemaVersion=65"_s);
 
