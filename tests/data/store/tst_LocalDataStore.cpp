@@ -614,6 +614,9 @@ void TestLocalDataStore::schemaCheckRunsWhileTheEventLoopTurns_data()
     QTest::addColumn<int>("versionAfter");
     QTest::newRow("older schema: upgraded") << 64 << 0 << 65;
     QTest::newRow("newer than this program: refused") << 66 << 1 << 66;
+    // A new library has HtmlLocalStorage already: the step of version 60 fails, and the run
+    // leaves the library as it was.
+    QTest::newRow("failed upgrade: refused, unchanged") << 59 << 2 << 59;
 }
 
 void TestLocalDataStore::schemaCheckRunsWhileTheEventLoopTurns()
