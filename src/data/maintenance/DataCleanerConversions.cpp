@@ -30,6 +30,17 @@ QString textColumn(Document::Field field)
     return name;
 }
 
+// What replaceIllegalChars() replaces, looked for without making a copy.
+bool hasIllegalCharacter(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\n' && u != u'\r') || u == 0x7f)
+            return true;
+    }
+    return false;
+}
+
 bool nearlyEqual(double a, double b)
 {
     return std::fabs(a - b) <= 1e-12 * std::min(std::fabs(a), std::fabs(b));
@@ -50,19 +61,40 @@ void DataCleaner::cleanControlCharacters(SqliteDatabase *database, ExceptionSqlQ
             pairs.append({ u"Documents"_s, textColumn(documentField) });
     }
 
-    ExceptionSqlQuery update(database);
+    // One pass over each table reads all its columns: a large library is scanned twice, not
+    // once per column.
+    QList<QPair<QString, QStringList>> tables;
     for (const auto &[table, column] : std::as_const(pairs)) {
-        query->exec(u"SELECT id, %1 FROM %2"_s.arg(column, table));
-        QList<QPair<int, QString>> changes;
+        if (tables.isEmpty() || tables.constLast().first != table)
+            tables.append({ table, {} });
+        tables.last().second.append(column);
+    }
+
+    ExceptionSqlQuery update(database);
+    for (const auto &[table, columns] : std::as_const(tables)) {
+        query->exec(u"SELECT id, %1 FROM %2"_s.arg(columns.join(u", "_s), table));
+        struct Change
+        {
+            int id;
+            int column;
+            QString cleaned;
+        };
+        QList<Change> changes;
         while (query->next()) {
-            const QString stored = query->value(1).toString();
-            const QString cleaned = XmlUtils::replaceIllegalChars(stored);
-            if (cleaned != stored)
-                changes.append({ query->value(0).toInt(), cleaned });
+            for (int i = 0; i < columns.size(); ++i) {
+                const QString stored = query->value(i + 1).toString();
+                if (!hasIllegalCharacter(stored))
+                    continue;
+                const QString cleaned = XmlUtils::replaceIllegalChars(stored);
+                if (cleaned != stored)
+                    changes.append({ query->value(0).toInt(), i, cleaned });
+            }
         }
-        for (const auto &[id, cleaned] : std::as_const(changes)) {
-            update.prepare(u"UPDATE %1 SET %2 = :value WHERE id = %3"_s.arg(table, column).arg(id));
-            update.bindValue(":value", cleaned);
+        for (const Change &change : std::as_const(changes)) {
+            update.prepare(u"UPDATE %1 SET %2 = :value WHERE id = %3"_s.arg(
+                table, columns.at(change.column))
+                               .arg(change.id));
+            update.bindValue(":value", change.cleaned);
             update.exec();
         }
     }

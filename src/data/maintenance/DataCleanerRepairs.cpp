@@ -67,8 +67,13 @@ void DataCleaner::updateXmlNotesFormat(SqliteDatabase *database, ExceptionSqlQue
     update.prepare(u"UPDATE Documents SET note = :note WHERE id = :id"_s);
     query->exec(u"SELECT id, note FROM Documents"_s);
     while (query->next()) {
+        // A note already in the current markup, or none, would be written back as it is.
+        const QString note = query->value(1).toString();
+        const QString formatted = NoteFormatter::format(note);
+        if (formatted == note)
+            continue;
         update.bindValue(":id", query->value(0).toInt());
-        update.bindValue(":note", NoteFormatter::format(query->value(1).toString()));
+        update.bindValue(":note", formatted);
         update.exec();
     }
 }
