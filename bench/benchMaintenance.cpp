@@ -30,8 +30,8 @@ qint64 timeShell(const QString &command)
     QProcess process;
     process.start(u"/bin/sh"_s, { u"-c"_s, command });
     if (!process.waitForFinished(-1) || process.exitCode() != 0) {
-        BenchUtils::printLine(u"failed: %1 %2"_s.arg(
-            command, QString::fromUtf8(process.readAllStandardError())));
+        BenchUtils::printLine(
+            u"failed: %1 %2"_s.arg(command, QString::fromUtf8(process.readAllStandardError())));
         return -1;
     }
     return timer.elapsed();
@@ -51,8 +51,8 @@ bool copyLibrary(const QString &from, const QString &to)
 // The version-40 script's layout and marks, with count documents of the forms of that time.
 bool makeVersion40Library(const QString &path, int count)
 {
-    const QString script = BenchUtils::sourceFolder()
-        + u"/tests/data/maintenance/data/schema-40.sql"_s;
+    const QString script
+        = BenchUtils::sourceFolder() + u"/tests/data/maintenance/data/schema-40.sql"_s;
     if (timeShell(u"sqlite3 %1 < %2"_s.arg(quoted(path), quoted(script))) < 0)
         return false;
     const QString fill = uR"(
@@ -125,8 +125,8 @@ int main(int argc, char *argv[])
         timer.start();
         for (int i = 0; i < runs; ++i)
             DataCleaner().requiresUpgradeOrRepair(&database, DataCleaner::RepairIfNeeded);
-        BenchUtils::printLine(u"open-time check: %1 ms"_s.arg(
-            double(timer.nsecsElapsed()) / runs / 1e6, 0, 'f', 2));
+        BenchUtils::printLine(
+            u"open-time check: %1 ms"_s.arg(double(timer.nsecsElapsed()) / runs / 1e6, 0, 'f', 2));
     }
     int documents = 0;
     {
@@ -141,8 +141,8 @@ int main(int argc, char *argv[])
     if (!copyLibrary(library, copy))
         return 1;
     const qint64 vacuum = timeShell(u"sqlite3 %1 VACUUM"_s.arg(quoted(copy)));
-    BenchUtils::printLine(u"forced repair run: %1 ms%2; sqlite3 VACUUM: %3 ms; ratio %4"_s
-            .arg(repair)
+    BenchUtils::printLine(
+        u"forced repair run: %1 ms%2; sqlite3 VACUUM: %3 ms; ratio %4"_s.arg(repair)
             .arg(ok ? QString() : u" (FAILED)"_s)
             .arg(vacuum)
             .arg(double(repair) / qMax<qint64>(1, vacuum), 0, 'f', 2));

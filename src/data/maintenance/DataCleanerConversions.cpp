@@ -91,9 +91,9 @@ void DataCleaner::cleanControlCharacters(SqliteDatabase *database, ExceptionSqlQ
             }
         }
         for (const Change &change : std::as_const(changes)) {
-            update.prepare(u"UPDATE %1 SET %2 = :value WHERE id = %3"_s.arg(
-                table, columns.at(change.column))
-                               .arg(change.id));
+            update.prepare(
+                u"UPDATE %1 SET %2 = :value WHERE id = %3"_s.arg(table, columns.at(change.column))
+                    .arg(change.id));
             update.bindValue(":value", change.cleaned);
             update.exec();
         }
