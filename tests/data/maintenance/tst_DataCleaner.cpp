@@ -34,6 +34,7 @@ private Q_SLOTS:
     void repairPassesAndConversions_data();
     void repairPassesAndConversions();
     void marksForRepairAndAsCurrent();
+    void duplicatedDocumentUuidsLeaveDocumentsAsTheyWere();
 
 private:
     // A library of the script's layout, with the store's columns added as at an open.
@@ -459,6 +460,25 @@ void TestDataCleaner::marksForRepairAndAsCurrent()
     const QString before = rows(&database, u"SELECT name FROM sqlite_master ORDER BY name"_s);
     cleaner.markForRepair(&database);
     QCOMPARE(rows(&database, u"SELECT name FROM sqlite_master ORDER BY name"_s), before);
+}
+
+void TestDataCleaner::duplicatedDocumentUuidsLeaveDocumentsAsTheyWere()
+{
+    QTemporaryDir directory;
+    const QString path = directory.path() + u"/lib.sqlite"_s;
+    QVERIFY(makeLibrary(path, u"schema-50.sql"_s,
+        u"UPDATE Documents SET uuid = (SELECT uuid FROM Documents WHERE id = 1) WHERE id = 2;"_s));
+    SqliteDatabase database;
+    QVERIFY(database.open(path, SqliteDatabase::ReadWrite));
+    QCOMPARE(DataCleaner().upgradeAndRepair(&database, DataCleaner::RepairIfNeeded, nullptr),
+        DataCleaner::NoError);
+    // The unique constraint is not applied; the rest of the upgrade is.
+    QCOMPARE(rows(&database, u"SELECT COUNT(DISTINCT uuid), COUNT(*) FROM Documents"_s), u"1,2"_s);
+    QCOMPARE(rows(&database, u"SELECT COUNT(*) FROM sqlite_master WHERE name = 'NewDocuments'"_s),
+        u"0"_s);
+    QCOMPARE(rows(&database, u"SELECT value FROM SchemaVersion WHERE key = 'schemaVersion'"_s),
+        u"65"_s);
+    QVERIFY(SqliteUtils::containsTable(&database, u"OAuth1AccessTokens"_s));
 }
 
 QTEST_GUILESS_MAIN(TestDataCleaner)
