@@ -476,8 +476,8 @@ void TestDataCleaner::duplicatedDocumentUuidsLeaveDocumentsAsTheyWere()
     QCOMPARE(rows(&database, u"SELECT COUNT(DISTINCT uuid), COUNT(*) FROM Documents"_s), u"1,2"_s);
     QCOMPARE(rows(&database, u"SELECT COUNT(*) FROM sqlite_master WHERE name = 'NewDocuments'"_s),
         u"0"_s);
-    QCOMPARE(rows(&database, u"SELECT value FROM SchemaVersion WHERE key = 'schemaVersion'"_s),
-        u"65"_s);
+    QCOMPARE(
+        rows(&database, u"SELECT value FROM SchemaVersion WHERE key = 'schemaVersion'"_s), u"65"_s);
     QVERIFY(SqliteUtils::containsTable(&database, u"OAuth1AccessTokens"_s));
 }
 
