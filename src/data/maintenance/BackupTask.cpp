@@ -3,7 +3,7 @@
 #include "BackupArchive.h"
 #include "DataRescue.h"
 
-#include <data/store/DataCleaner.h>
+#include "DataCleaner.h"
 #include <data/store/DataStoreSchema.h>
 
 #include <shared/Account.h>

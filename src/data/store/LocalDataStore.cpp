@@ -77,27 +77,40 @@ void LocalDataStore::open(const QString &dataDirectory, const QString &key,
     }
 
     const DataCleaner::RepairMode mode
-        = repairRequested() ? DataCleaner::ForcedRepair : DataCleaner::NormalRepair;
+        = repairRequested() ? DataCleaner::ForceRepair : DataCleaner::RepairIfNeeded;
     const QPointer<Notification> told(notification);
+    // The run tells its texts to a notice of its own, which the worker alone touches; its
+    // signals reach the caller's notice on this thread.
+    QSharedPointer<Notification> relay;
+    if (notification) {
+        relay = Notification::create(notification->text(), notification->isBusy());
+        relay->moveToThread(nullptr);
+        connect(relay.get(), &Notification::textChanged, notification, &Notification::setText);
+        connect(relay.get(), &Notification::isBusyChanged, notification, &Notification::setBusy);
+    }
     auto *watcher = new QFutureWatcher<DataCleaner::UpgradeError>(this); // deleted when done
     connect(watcher, &QFutureWatcherBase::finished, this,
-        [this, watcher, dataDirectory, key, schema, told] {
+        [this, watcher, dataDirectory, key, schema, told, relay] {
             watcher->deleteLater();
-            if (told)
+            if (relay)
+                relay->disconnect();
+            // Also after a failure: the notice keeps its last text but is no longer busy.
+            if (told && told->isBusy())
                 told->setBusy(false);
             int error = 0;
             const DataCleaner::UpgradeError result = watcher->result();
-            if (result == DataCleaner::NewerSchemaError) {
+            if (result == DataCleaner::SchemaTooNew) {
                 LOG_STANDARD << "Unable to open" << key
                              << "schema version is newer than current version";
                 error = 1;
-            } else if (result == DataCleaner::UpgradeFailedError) {
+            } else if (result == DataCleaner::UpgradeFailed) {
                 LOG_STANDARD << "Unable to upgrade database";
                 error = 2;
             }
             finishOpening(dataDirectory, schema, error);
         });
-    watcher->setFuture(QtConcurrent::run(&LocalDataStore::clean, dataDirectory, key, schema, mode));
+    watcher->setFuture(
+        QtConcurrent::run(&LocalDataStore::clean, dataDirectory, key, schema, mode, relay.get()));
 }
 
 void LocalDataStore::finishOpening(
@@ -236,13 +249,13 @@ int LocalDataStore::openDatabase(const QString &dataDirectory, const QString &ke
     {
         SqlTransaction transaction(m_database);
         if (!existed)
-            DataCleaner::markAsUpToDate(m_database);
+            DataCleaner().markAsUpToDate(m_database);
         updateRunsSinceLastCleanup();
         DocumentMapper::populateDocumentsTable(m_database);
     }
     if (key != QLatin1String(":memory:"))
         m_filePath = m_database->filePath();
-    *needsCleaning = DataCleaner::requiresUpgradeOrRepair(m_database, DataCleaner::NormalRepair)
+    *needsCleaning = DataCleaner().requiresUpgradeOrRepair(m_database, DataCleaner::RepairIfNeeded)
         || repairRequested();
     return 0;
 }
@@ -256,12 +269,12 @@ void LocalDataStore::dropDatabase()
 }
 
 DataCleaner::UpgradeError LocalDataStore::clean(const QString &dataDirectory, const QString &key,
-    const QStringList &schemaFiles, DataCleaner::RepairMode mode)
+    const QStringList &schemaFiles, DataCleaner::RepairMode mode, Notification *notification)
 {
     SqliteDatabase *database
         = LocalDatabaseHandler::loadDatabase(dataDirectory, key, schemaFiles, nullptr);
-    // The notification belongs to the opening thread, which tells it.
-    const DataCleaner::UpgradeError result = DataCleaner::upgradeAndRepair(database, mode, nullptr);
+    const DataCleaner::UpgradeError result
+        = DataCleaner().upgradeAndRepair(database, mode, notification);
     LocalDatabaseHandler::unloadDatabase(database);
     delete database;
     return result;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataCleaner.h"
 #include "DataStore.h"
 #include "DocumentCache.h"
+#include <data/maintenance/DataCleaner.h>
 
 #include <data/records/Document.h>
 #include <data/records/DocumentObserver.h>
@@ -228,9 +228,10 @@ private:
     int openDatabase(const QString &dataDirectory, const QString &key,
         const QStringList &schemaFiles, bool *needsCleaning);
     void dropDatabase();
-    // Runs on a worker with a connection of its own.
+    // Runs on a worker with a connection of its own; notification, when given, receives the
+    // run's texts from that worker.
     static DataCleaner::UpgradeError clean(const QString &dataDirectory, const QString &key,
-        const QStringList &schemaFiles, DataCleaner::RepairMode mode);
+        const QStringList &schemaFiles, DataCleaner::RepairMode mode, Notification *notification);
     void finishOpening(const QString &dataDirectory, const QStringList &schemaFiles, int error);
 
     // The store's connection on its own thread; elsewhere a read-only connection of the

@@ -1,6 +1,6 @@
 #include "LibraryTestSupport.h"
 
-#include <data/store/DataCleaner.h>
+#include <data/maintenance/DataCleaner.h>
 #include <data/store/DataStoreSchema.h>
 #include <shared/LocalDatabaseHandler.h>
 #include <shared/SqliteDatabase.h>
@@ -244,10 +244,12 @@ void TestDataStoreSchema::newLibraryHasTheRecordedStructure()
     QTemporaryDir directory;
     std::unique_ptr<LocalDataStore> store = openLibraryStore(directory);
     QVERIFY(store->isOpen());
-    QVERIFY(!DataCleaner::requiresUpgradeOrRepair(store->database(), DataCleaner::NormalRepair));
-    QCOMPARE(
-        queryCell(store.get(), u"SELECT value FROM SchemaVersion WHERE key = 'version'"_s).toInt(),
-        DataCleaner::CurrentSchemaVersion);
+    QVERIFY(!DataCleaner().requiresUpgradeOrRepair(store->database(), DataCleaner::RepairIfNeeded));
+    QCOMPARE(queryCell(store.get(),
+                 u"SELECT group_concat(key || '=' || value, ',') FROM "
+                 u"(SELECT * FROM SchemaVersion ORDER BY key)"_s)
+                 .toString(),
+        u"compatibleSchemaVersion=54,lastRunSchemaVersion=65,schemaVersion=65"_s);
 
     SqliteQuery query(store->database());
     QVERIFY(query.exec(u"SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name"_s));

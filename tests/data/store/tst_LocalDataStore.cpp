@@ -120,8 +120,8 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<LocalDataStore> openStore();
-    // Writes the version into the library's file; 0 removes it, as in a library made before
-    // versions were recorded.
+    // Writes the version marks into the library's file: the schema and last-run version, and
+    // as compatible version the client's one, or the version itself when it is newer.
     void setSchemaVersion(int version);
     int schemaVersion();
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -152,13 +152,10 @@ void TestLocalDataStore::setSchemaVersion(int version)
     SqliteDatabase database;
     QVERIFY(database.open(m_dir->path() + u"/library/lib.sqlite"_s, SqliteDatabase::ReadWrite));
     SqliteQuery query(&database);
-    if (version == 0) {
-        QVERIFY(query.exec(u"DELETE FROM SchemaVersion"_s));
-    } else {
-        QVERIFY(query.exec(
-            u"INSERT OR REPLACE INTO SchemaVersion (key, value) VALUES ('version', %1)"_s.arg(
-                version)));
-    }
+    QVERIFY(query.exec(u"INSERT OR REPLACE INTO SchemaVersion (key, value) VALUES "
+                       u"('schemaVersion', %1), ('compatibleSchemaVersion', %2), "
+                       u"('lastRunSchemaVersion', %1)"_s.arg(version)
+                           .arg(version > 65 ? version : 54)));
 }
 
 int TestLocalDataStore::schemaVersion()
@@ -167,7 +164,7 @@ int TestLocalDataStore::schemaVersion()
     if (!database.open(m_dir->path() + u"/library/lib.sqlite"_s, SqliteDatabase::ReadOnly))
         return -1;
     SqliteQuery query(&database);
-    if (!query.exec(u"SELECT value FROM SchemaVersion WHERE key = 'version'"_s))
+    if (!query.exec(u"SELECT value FROM SchemaVersion WHERE key = 'schemaVersion'"_s))
         return -1;
     return query.next() ? query.value(0).toInt() : 0;
 }
@@ -615,8 +612,11 @@ void TestLocalDataStore::schemaCheckRunsWhileTheEventLoopTurns_data()
     QTest::addColumn<int>("versionBefore");
     QTest::addColumn<int>("openError");
     QTest::addColumn<int>("versionAfter");
-    QTest::newRow("no version recorded: upgraded") << 0 << 0 << 1;
-    QTest::newRow("newer than this program: refused") << 2 << 1 << 2;
+    QTest::newRow("older schema: upgraded") << 64 << 0 << 65;
+    QTest::newRow("newer than this program: refused") << 66 << 1 << 66;
+    // A new library has HtmlLocalStorage already: the step of version 60 fails, and the run
+    // leaves the library as it was.
+    QTest::newRow("failed upgrade: refused, unchanged") << 59 << 2 << 59;
 }
 
 void TestLocalDataStore::schemaCheckRunsWhileTheEventLoopTurns()
@@ -655,7 +655,10 @@ void TestLocalDataStore::schemaCheckRunsWhileTheEventLoopTurns()
     QCOMPARE(bool(store.documentFromUuid(uuid)), openError == 0);
     QCOMPARE(schemaVersion(), versionAfter);
     QVERIFY(!notification.isBusy());
-    QCOMPARE(toldOn, QList<QThread *> { QThread::currentThread() });
+    // The run's notices reach the notification on its own thread only.
+    QVERIFY(!toldOn.isEmpty());
+    for (QThread *thread : std::as_const(toldOn))
+        QCOMPARE(thread, QThread::currentThread());
 
     QSignalSpy errors(&store, &LocalDataStore::databaseError);
     store.addDocument(Document::create());
@@ -665,7 +668,7 @@ void TestLocalDataStore::schemaCheckRunsWhileTheEventLoopTurns()
 void TestLocalDataStore::storeGoneWhileItsLibraryIsUpgraded()
 {
     openStore();
-    setSchemaVersion(0);
+    setSchemaVersion(64);
     {
         BusyThreadPool busy;
         auto store = std::make_unique<LocalDataStore>();
@@ -674,7 +677,7 @@ void TestLocalDataStore::storeGoneWhileItsLibraryIsUpgraded()
     }
     // The upgrade ran to its end on its own connection; nothing is left half done.
     QThreadPool::globalInstance()->waitForDone();
-    QCOMPARE(schemaVersion(), 1);
+    QCOMPARE(schemaVersion(), 65);
     auto store = openStore();
     QVERIFY(store->isOpen());
 }
