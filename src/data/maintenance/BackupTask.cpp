@@ -340,10 +340,10 @@ bool BackupTask::cleanDataBase(const QString &fileName)
         const std::unique_ptr<SqliteDatabase> library(LocalDatabaseHandler::loadDatabase(
             m_restoreFolderPath, key, DataStoreSchema::schemaFiles(), &error));
         const DataCleaner::UpgradeError upgrade = error == LocalDatabaseHandler::NoError
-            ? DataCleaner::upgradeAndRepair(library.get(), DataCleaner::ForcedRepair, nullptr)
-            : DataCleaner::UpgradeFailedError;
+            ? DataCleaner().upgradeAndRepair(library.get(), DataCleaner::ForceRepair, nullptr)
+            : DataCleaner::UpgradeFailed;
         LocalDatabaseHandler::unloadDatabase(library.get());
-        if (error != LocalDatabaseHandler::NoError || upgrade != DataCleaner::NoUpgradeError) {
+        if (error != LocalDatabaseHandler::NoError || upgrade != DataCleaner::NoError) {
             LOG_STANDARD << "the backup's library does not open: error" << int(error) << "upgrade"
                          << int(upgrade);
             return false;
