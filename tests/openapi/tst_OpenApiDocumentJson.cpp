@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace OpenApiDocumentJsonTest {
 
 const QString documentUuid = u"{6f1c1a8e-0d5b-4b8e-9c39-2b1f3e7a9d10}"_s;
 const QDateTime created(QDate(2013, 5, 20), QTime(14, 3));
@@ -66,7 +66,9 @@ Document::Pointer journalArticle()
     return document;
 }
 
-} // namespace
+} // namespace OpenApiDocumentJsonTest
+
+using namespace OpenApiDocumentJsonTest;
 
 class TestOpenApiDocumentJson : public QObject
 {

@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace OpenApiToLocalTypesTest {
 
 template <typename Record> Record readRecord(const QByteArray &json)
 {
@@ -47,7 +47,9 @@ const QByteArray fullRecord = R"({)"
     R"("stats": {"readers": 3})"
 R"(})";
 
-} // namespace
+} // namespace OpenApiToLocalTypesTest
+
+using namespace OpenApiToLocalTypesTest;
 
 class TestOpenApiToLocalTypes : public QObject
 {
