@@ -88,7 +88,7 @@ void RemoteStylesProxy::fetchCsl(const QString &cslId)
     connect(
         download, &OpenApiFetchFile::downloadFailed, this, &RemoteStylesProxy::downloadStyleFailed);
     connect(download, &OpenApiRequest::finished, download, &QObject::deleteLater);
-    download->fetchPath(u"styles/%1"_s.arg(QString::fromLatin1(QUrl::toPercentEncoding(cslId))));
+    download->fetchPath(u"styles/%1"_s.arg(OpenApiRequest::pathSegment(cslId)));
 }
 
 void RemoteStylesProxy::downloadStyleFinished(const QString &url, const QByteArray &content)

@@ -1,52 +1,66 @@
 #include "OApiRequestEnrichments.h"
 
+#include "OApiCallReader.h"
+
 using namespace Qt::StringLiterals;
 
 OApiRequestEnrichments::OApiRequestEnrichments(OAuth2Session *session, QObject *parent)
     : OpenApiRequest(u"enrichments"_s, 2, session, parent)
 {
-    connect(this, &OpenApiRequest::callResult, this, &OApiRequestEnrichments::processCallResult);
-    connect(this, &OpenApiRequest::callFailed, this, &OApiRequestEnrichments::processCallFailed);
+    qRegisterMetaType<OApiRequestEnrichments::CallType>("OApiRequestEnrichments::CallType");
 }
 
-void OApiRequestEnrichments::toc(const QString &fileHash)
+void OApiRequestEnrichments::toc(const QString &file)
 {
-    get(u"toc/%1/"_s.arg(fileHash), TocCall);
+    get(createQueryPath(u"toc/%1/"_s.arg(pathSegment(file))), 200, QVariant::fromValue(Toc));
 }
 
-void OApiRequestEnrichments::entities(const QString &fileHash)
+void OApiRequestEnrichments::search(const QString &q)
 {
-    get(u"entities/%1/system"_s.arg(fileHash), EntitiesCall);
+    get(createQueryPath(u"entity-search"_s), Parameters { { u"q"_s, q } }, 200,
+        QVariant::fromValue(Search));
 }
 
-void OApiRequestEnrichments::processCallResult(const QJsonDocument &result, int callType)
+void OApiRequestEnrichments::entities(const QString &file)
 {
-    const QVariant answer = result.toVariant();
-    bool ok = false;
-    QString error;
-    if (callType == TocCall) {
-        const OApiEnrichmentContentsFetchResult contents
-            = OApiEnrichmentContentsFetchResult::fromQVariant(answer, &ok, error);
-        if (ok)
-            Q_EMIT tocResult(contents);
-        else
-            Q_EMIT tocFailed(
-                ApiError(ApiError::UNKNOWN, u"OApiEnrichmentContentsFetchResult."_s + error));
-    } else if (callType == EntitiesCall) {
-        const OApiEnrichmentEntitiesFetchResult entities
-            = OApiEnrichmentEntitiesFetchResult::fromQVariant(answer, &ok, error);
-        if (ok)
-            Q_EMIT entitiesResult(entities);
-        else
-            Q_EMIT entitiesFailed(
-                ApiError(ApiError::UNKNOWN, u"OApiEnrichmentEntitiesFetchResult."_s + error));
+    get(createQueryPath(u"entities/%1/system"_s.arg(pathSegment(file))), 200,
+        QVariant::fromValue(Entities));
+}
+
+void OApiRequestEnrichments::processCallResult(
+    const QUrl &, const QVariant &result, const QVariant &userData, const QString &)
+{
+    switch (OApiCallReader::callType<CallType>(userData)) {
+    case Toc:
+        OApiCallReader::read<OApiEnrichmentContentsFetchResult>(result,
+            u"OApiEnrichmentContentsFetchResult"_s, this, &OApiRequestEnrichments::tocResult,
+            &OApiRequestEnrichments::tocFailed);
+        break;
+    case Search:
+        OApiCallReader::read<OApiEnrichmentEntitySearchResult>(result,
+            u"OApiEnrichmentEntitySearchResult"_s, this, &OApiRequestEnrichments::searchResult,
+            &OApiRequestEnrichments::searchFailed);
+        break;
+    case Entities:
+        OApiCallReader::read<OApiEnrichmentEntitiesFetchResult>(result,
+            u"OApiEnrichmentEntitiesFetchResult"_s, this, &OApiRequestEnrichments::entitiesResult,
+            &OApiRequestEnrichments::entitiesFailed);
+        break;
     }
 }
 
-void OApiRequestEnrichments::processCallFailed(const ApiError &error, int callType)
+void OApiRequestEnrichments::processCallFailed(
+    const QUrl &, const ApiError &apiError, const QVariant &userData)
 {
-    if (callType == TocCall)
-        Q_EMIT tocFailed(error);
-    else if (callType == EntitiesCall)
-        Q_EMIT entitiesFailed(error);
+    switch (OApiCallReader::callType<CallType>(userData)) {
+    case Toc:
+        Q_EMIT tocFailed(apiError);
+        break;
+    case Search:
+        Q_EMIT searchFailed(apiError);
+        break;
+    case Entities:
+        Q_EMIT entitiesFailed(apiError);
+        break;
+    }
 }

@@ -1,54 +1,59 @@
 #include "OApiRequestStyles.h"
 
+#include "OApiCallReader.h"
+
 using namespace Qt::StringLiterals;
 
 OApiRequestStyles::OApiRequestStyles(OAuth2Session *session, QObject *parent)
     : OpenApiRequest(u"styles"_s, 2, session, parent)
 {
-    connect(this, &OpenApiRequest::callResult, this, &OApiRequestStyles::processCallResult);
-    connect(this, &OpenApiRequest::callFailed, this, &OApiRequestStyles::processCallFailed);
+    qRegisterMetaType<OApiRequestStyles::CallType>("OApiRequestStyles::CallType");
 }
 
-void OApiRequestStyles::search(const QString &query, int offset, int limit)
+void OApiRequestStyles::filter(const QString &filter)
 {
-    QUrlQuery items;
-    items.addQueryItem(u"query"_s, QString::fromLatin1(QUrl::toPercentEncoding(query)));
-    items.addQueryItem(u"offset"_s, QString::number(offset));
-    items.addQueryItem(u"limit"_s, QString::number(limit));
-    get(u"search"_s, SearchCall, 200, items);
+    get(createQueryPath(QString()), Parameters { { u"filter"_s, filter } }, 200,
+        QVariant::fromValue(Filter));
 }
 
-void OApiRequestStyles::filter(const QString &ids)
+void OApiRequestStyles::search(const QString &query)
 {
-    QUrlQuery items;
-    items.addQueryItem(u"filter"_s, QString::fromLatin1(QUrl::toPercentEncoding(ids, ",")));
-    get(QString(), FilterCall, 200, items);
+    get(createQueryPath(u"search"_s), Parameters { { u"query"_s, query } }, 200,
+        QVariant::fromValue(Search));
 }
 
-void OApiRequestStyles::processCallResult(const QJsonDocument &result, int callType)
+void OApiRequestStyles::search(const QString &query, qint32 offset, qint32 limit)
 {
-    const QVariant answer = result.toVariant();
-    bool ok = false;
-    QString error;
-    if (callType == SearchCall) {
-        const OApiStylesSearchResult page = OApiStylesSearchResult::fromQVariant(answer, &ok, error);
-        if (ok)
-            Q_EMIT searchResult(page);
-        else
-            Q_EMIT searchFailed(ApiError(ApiError::UNKNOWN, u"OApiStylesSearchResult."_s + error));
-    } else if (callType == FilterCall) {
-        const OApiStylesFilterResult styles = OApiStylesFilterResult::fromQVariant(answer, &ok, error);
-        if (ok)
-            Q_EMIT filterResult(styles);
-        else
-            Q_EMIT filterFailed(ApiError(ApiError::UNKNOWN, u"OApiStylesFilterResult."_s + error));
+    get(createQueryPath(u"search"_s),
+        Parameters { { u"query"_s, query }, { u"offset"_s, QString::number(offset) },
+            { u"limit"_s, QString::number(limit) } },
+        200, QVariant::fromValue(Search));
+}
+
+void OApiRequestStyles::processCallResult(
+    const QUrl &, const QVariant &result, const QVariant &userData, const QString &)
+{
+    switch (OApiCallReader::callType<CallType>(userData)) {
+    case Filter:
+        OApiCallReader::read<OApiStylesFilterResult>(result, u"OApiStylesFilterResult"_s, this,
+            &OApiRequestStyles::filterResult, &OApiRequestStyles::filterFailed);
+        break;
+    case Search:
+        OApiCallReader::read<OApiStylesSearchResult>(result, u"OApiStylesSearchResult"_s, this,
+            &OApiRequestStyles::searchResult, &OApiRequestStyles::searchFailed);
+        break;
     }
 }
 
-void OApiRequestStyles::processCallFailed(const ApiError &error, int callType)
+void OApiRequestStyles::processCallFailed(
+    const QUrl &, const ApiError &apiError, const QVariant &userData)
 {
-    if (callType == SearchCall)
-        Q_EMIT searchFailed(error);
-    else if (callType == FilterCall)
-        Q_EMIT filterFailed(error);
+    switch (OApiCallReader::callType<CallType>(userData)) {
+    case Filter:
+        Q_EMIT filterFailed(apiError);
+        break;
+    case Search:
+        Q_EMIT searchFailed(apiError);
+        break;
+    }
 }

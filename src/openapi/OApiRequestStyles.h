@@ -5,31 +5,34 @@
 #include <openapi/OApiStylesFilterResult.h>
 #include <openapi/OApiStylesSearchResult.h>
 
-// The style repository of the JSON API: a text search, page by page, and a listing of styles by
-// their ids. Either call reports its result or failure, then finished().
+// The style repository of the JSON API: a listing of styles narrowed by a filter (style ids
+// joined by ","), and a text search, page by page.
 class OApiRequestStyles : public OpenApiRequest
 {
     Q_OBJECT
 public:
     enum CallType {
-        SearchCall = 1,
-        FilterCall = 2,
+        Filter = 0,
+        Search = 1,
     };
+    Q_ENUM(CallType)
 
     explicit OApiRequestStyles(OAuth2Session *session, QObject *parent = nullptr);
 
-    // GET "search/" with the query items "query", "offset" and "limit".
-    void search(const QString &query, int offset, int limit);
-    // GET the listing with the query item "filter": style ids joined by ",".
-    void filter(const QString &ids);
+public Q_SLOTS:
+    void filter(const QString &filter);
+    void search(const QString &query);
+    void search(const QString &query, qint32 offset, qint32 limit);
 
 Q_SIGNALS:
-    void searchResult(const OApiStylesSearchResult &result);
-    void searchFailed(const ApiError &error);
     void filterResult(const OApiStylesFilterResult &result);
-    void filterFailed(const ApiError &error);
+    void filterFailed(const ApiError &apiError);
+    void searchResult(const OApiStylesSearchResult &result);
+    void searchFailed(const ApiError &apiError);
 
-private:
-    void processCallResult(const QJsonDocument &result, int callType);
-    void processCallFailed(const ApiError &error, int callType);
+protected Q_SLOTS:
+    void processCallResult(const QUrl &url, const QVariant &result, const QVariant &userData,
+        const QString &fileName) override;
+    void processCallFailed(const QUrl &url, const ApiError &apiError, const QVariant &userData) override;
 };
+

@@ -1,9 +1,12 @@
 #include "OpenApiEnrichmentsRequest.h"
 
+#include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 
 #include <QNetworkRequest>
+
+using namespace Qt::StringLiterals;
 
 OpenApiEnrichmentsRequest::OpenApiEnrichmentsRequest(OAuth2Session *session, QObject *parent)
     : OApiRequestEnrichments(session, parent)
@@ -12,12 +15,16 @@ OpenApiEnrichmentsRequest::OpenApiEnrichmentsRequest(OAuth2Session *session, QOb
 
 QUrl OpenApiEnrichmentsRequest::serviceEndpoint()
 {
-    const QUrl endpoint(
-        Settings::global()->value(Settings::Debug_EnrichmentsServiceEndpoint).toString());
-    if (!endpoint.isEmpty())
-        return endpoint;
-    OpenApiRequest fallback(QString(), 2, nullptr);
-    return fallback.createRequestUrl(QString());
+    const QString setting
+        = Settings::global()->value(Settings::Debug_EnrichmentsServiceEndpoint).toString();
+    const QUrl endpoint(setting);
+    if (!endpoint.isEmpty()) {
+        if (endpoint.scheme() == u"https"_s)
+            return endpoint;
+        LOG_STANDARD << "The enrichments service endpoint is not an https address; using"
+                     << "the JSON API's server:" << OpenApiQueryFactory::urlForLog(endpoint);
+    }
+    return OpenApiQueryFactory::createRequestUrl(QString(), 2);
 }
 
 QNetworkReply *OpenApiEnrichmentsRequest::submitRequest(QNetworkAccessManager::Operation operation,
@@ -26,9 +33,9 @@ QNetworkReply *OpenApiEnrichmentsRequest::submitRequest(QNetworkAccessManager::O
     const QUrl endpoint = serviceEndpoint();
     QNetworkRequest redirected(request);
     QUrl url = request.url();
-    url.setScheme(endpoint.scheme());
     url.setHost(endpoint.host());
     url.setPort(endpoint.port());
+    url.setScheme(endpoint.scheme());
     redirected.setUrl(url);
     return OApiRequestEnrichments::submitRequest(operation, redirected, body);
 }

@@ -3,158 +3,485 @@
 #include <network/NetworkAccess.h>
 #include <network/NetworkError.h>
 #include <network/NetworkReply.h>
-#include <shared/GlobalSettings.h>
+#include <quillery/Uuid.h>
+#include <shared/DebugLog.h>
+#include <shared/JsonUtils.h>
 #include <shared/OAuth2Session.h>
-#include <shared/Settings.h>
+#include <shared/SecureHash.h>
 
-#include <QJsonParseError>
+#include <QAuthenticator>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto attributesAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
+
+bool isSecretParameter(const QString &name)
+{
+    return name.contains(u"token"_s, Qt::CaseInsensitive)
+        || name.contains(u"password"_s, Qt::CaseInsensitive)
+        || name.contains(u"secret"_s, Qt::CaseInsensitive);
+}
+
+} // namespace
 
 OpenApiRequest::OpenApiRequest(
     const QString &category, int version, OAuth2Session *session, QObject *parent)
     : QObject(parent)
     , m_category(category)
-    , m_version(version)
     , m_session(session)
+    , m_apiVersion(version)
 {
+    m_lastCall.attributes.expectedStatus = 200;
+    connect(this, &OpenApiRequest::callFailed, this, &OpenApiRequest::processCallFailedLog);
+    connect(this, &OpenApiRequest::callFailed, this, &OpenApiRequest::processCallFailed);
+    connect(this, &OpenApiRequest::callResult, this, &OpenApiRequest::processCallResult);
+    if (!QMetaType::fromName("ApiError").isValid())
+        qRegisterMetaType<ApiError>("ApiError");
+    qRegisterMetaType<OpenApiRequest::RequestAttributes>("OpenApiRequest::RequestAttributes");
+    setNetwork(NetworkAccess::sharedNetworkAccess());
 }
 
 OpenApiRequest::~OpenApiRequest()
 {
-    dropReply();
+    if (m_reply) {
+        NetworkReply *reply = m_reply;
+        m_reply = nullptr;
+        reply->disconnect(this);
+        reply->cancel();
+        reply->deleteLater();
+    }
+    endProfilerSample();
+}
+
+bool OpenApiRequest::isRunning() const
+{
+    return (m_reply && m_reply->isRunning()) || m_tokenRefresh;
+}
+
+void OpenApiRequest::setNetwork(QNetworkAccessManager *network)
+{
+    if (m_network)
+        disconnect(m_network, nullptr, this, nullptr);
+    m_network = network;
+    if (m_network) {
+        connect(m_network, &QNetworkAccessManager::authenticationRequired, this,
+            &OpenApiRequest::authenticationRequired);
+    }
 }
 
 QString OpenApiRequest::createQueryPath(const QString &method) const
 {
     QString path;
-    if (m_version == 1)
+    if (m_apiVersion == 1)
         path = u"/oapi/%1/%2"_s.arg(m_category, method);
-    else if (m_version == 2)
+    else if (m_apiVersion == 2)
         path = u"/%1/%2"_s.arg(m_category, method);
     if (!path.endsWith(u'/'))
         path += u'/';
     return path;
 }
 
+QString OpenApiRequest::anonymizeIdsInPath(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    QStringList parts = path.split(u'/', Qt::KeepEmptyParts);
+    for (QString &part : parts) {
+        if (part.isEmpty())
+            continue;
+        bool ok = false;
+        const Quillery::Uuid uuid = Quillery::Uuid::fromString(part, &ok);
+        if (ok && !uuid.isNull()) {
+            part = u"{uuid}"_s;
+            continue;
+        }
+        if (SecureHash::isValidSha1(part)) {
+            part = u"{sha1}"_s;
+            continue;
+        }
+        const quint64 number = part.toULongLong(&ok);
+        if (ok && number != 0)
+            part = u"{id}"_s;
+    }
+    return parts.join(u'/');
+}
+
+bool OpenApiRequest::isJson(const QString &contentType)
+{
+    // The media type alone counts: "application/json; charset=utf-8" is JSON, and so are the
+    // structured "+json" types.
+    const QString mediaType = contentType.section(u';', 0, 0).trimmed().toLower();
+    return mediaType == u"application/json"_s || mediaType.endsWith(u"json"_s);
+}
+
+OpenApiRequest::RequestAttributes OpenApiRequest::attributesFromNetworkReply(
+    const NetworkReply *reply)
+{
+    if (!reply)
+        return RequestAttributes();
+    const QVariant value = reply->originalRequest().attribute(attributesAttribute);
+    if (value.canConvert<RequestAttributes>())
+        return value.value<RequestAttributes>();
+    return RequestAttributes();
+}
+
+OpenApiRequest::RequestAttributes OpenApiRequest::attributesFromQNetworkReply(
+    const QNetworkReply *reply)
+{
+    if (!reply)
+        return RequestAttributes();
+    const QVariant value = reply->request().attribute(attributesAttribute);
+    if (value.canConvert<RequestAttributes>())
+        return value.value<RequestAttributes>();
+    return RequestAttributes();
+}
+
+bool OpenApiRequest::get(const QString &path, const Parameters &getParameters,
+    quint32 expectedStatus, const QVariant &userData, const HttpHeaders &contentTypeHeaders)
+{
+    return saveAndCall(
+        u"get"_s, path, getParameters, { expectedStatus, userData, contentTypeHeaders });
+}
+
+bool OpenApiRequest::get(const QString &path, quint32 expectedStatus, const QVariant &userData,
+    const HttpHeaders &contentTypeHeaders)
+{
+    return saveAndCall(u"get"_s, path, {}, { expectedStatus, userData, contentTypeHeaders });
+}
+
+bool OpenApiRequest::post(const QString &path, const Parameters &postParameters,
+    quint32 expectedStatus, const QVariant &userData, const HttpHeaders &contentTypeHeaders)
+{
+    return saveAndCall(
+        u"post"_s, path, postParameters, { expectedStatus, userData, contentTypeHeaders });
+}
+
+bool OpenApiRequest::put(const QString &path, const Parameters &getParameters,
+    quint32 expectedStatus, const QVariant &userData, const HttpHeaders &contentTypeHeaders)
+{
+    return saveAndCall(
+        u"put"_s, path, getParameters, { expectedStatus, userData, contentTypeHeaders });
+}
+
+bool OpenApiRequest::deleteMethod(const QString &path, const Parameters &getParameters,
+    quint32 expectedStatus, const QVariant &userData, const HttpHeaders &contentTypeHeaders)
+{
+    return saveAndCall(
+        u"delete"_s, path, getParameters, { expectedStatus, userData, contentTypeHeaders });
+}
+
+bool OpenApiRequest::saveAndCall(const QString &method, const QString &path,
+    const Parameters &parameters, const RequestAttributes &attributes)
+{
+    m_lastCall = CallParams { method, path, parameters, attributes };
+    m_tokenRefreshCount = 0;
+    return call(createRequestUrl(path), method, parameters, attributes);
+}
+
+bool OpenApiRequest::call(const QString &method, const QString &path, const Parameters &parameters,
+    const RequestAttributes &attributes)
+{
+    return call(createRequestUrl(path), method, parameters, attributes);
+}
+
+bool OpenApiRequest::call(const QUrl &url, const QString &method, const Parameters &parameters,
+    const RequestAttributes &attributes)
+{
+    QNetworkAccessManager::Operation operation;
+    if (method == u"get"_s)
+        operation = QNetworkAccessManager::GetOperation;
+    else if (method == u"delete"_s)
+        operation = QNetworkAccessManager::DeleteOperation;
+    else if (method == u"post"_s)
+        operation = QNetworkAccessManager::PostOperation;
+    else if (method == u"put"_s)
+        operation = QNetworkAccessManager::PutOperation;
+    else
+        return false;
+
+    m_canceled = false;
+    // One call at a time: a call started over a running one replaces it.
+    if (m_reply) {
+        NetworkReply *previous = m_reply;
+        m_reply = nullptr;
+        previous->disconnect(this);
+        previous->cancel();
+        previous->deleteLater();
+        endProfilerSample();
+    }
+    dropTokenRefresh();
+
+    QNetworkRequest request
+        = OpenApiQueryFactory::createRequest(url, method, parameters, m_session);
+    LOG_VERBOSE << "sending OAPI request to:" << OpenApiQueryFactory::urlForLog(request.url());
+    request.setAttribute(attributesAttribute, QVariant::fromValue(attributes));
+    for (auto it = attributes.contentTypeHeaders.constBegin();
+         it != attributes.contentTypeHeaders.constEnd(); ++it) {
+        request.setHeader(it.key(), it.value());
+    }
+
+    QByteArray body;
+    if (operation == QNetworkAccessManager::PostOperation
+        || operation == QNetworkAccessManager::PutOperation) {
+        if (!request.header(QNetworkRequest::ContentTypeHeader).isValid()) {
+            request.setHeader(
+                QNetworkRequest::ContentTypeHeader, u"application/x-www-form-urlencoded"_s);
+        }
+        if (parameters.size() == 1 && parameters.constBegin().key().isEmpty()) {
+            body = parameters.constBegin().value().toUtf8();
+        } else {
+            QByteArrayList pairs;
+            for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it) {
+                LOG_VERBOSE << "POST param:" << it.key()
+                            << (isSecretParameter(it.key()) ? u"<redacted>"_s : it.value());
+                pairs.append(QUrl::toPercentEncoding(it.key()) + '='
+                    + QUrl::toPercentEncoding(it.value()));
+            }
+            body = pairs.join('&');
+        }
+    }
+
+    QNetworkReply *sent = submitRequest(operation, request, body);
+    if (!sent)
+        return false;
+    replyStarted(new NetworkReply(sent));
+    return true;
+}
+
+QNetworkReply *OpenApiRequest::submitRequest(QNetworkAccessManager::Operation operation,
+    const QNetworkRequest &sent, const QByteArray &body)
+{
+    if (!m_network)
+        return nullptr;
+    const QNetworkRequest request = NetworkReply::withManualRedirects(sent);
+    switch (operation) {
+    case QNetworkAccessManager::GetOperation:
+        return m_network->get(request);
+    case QNetworkAccessManager::PostOperation:
+        return m_network->post(request, body);
+    case QNetworkAccessManager::PutOperation:
+        return m_network->put(request, body);
+    case QNetworkAccessManager::DeleteOperation:
+        return m_network->deleteResource(request);
+    default:
+        return nullptr;
+    }
+}
+
+void OpenApiRequest::replyStarted(NetworkReply *reply)
+{
+    const QString path = anonymizeIdsInPath(reply->originalRequest().url().path());
+    endProfilerSample();
+    m_profilerToken = Profiler::global()->start(u"oapi-call:%1:%2"_s.arg(
+        NetworkAccess::operationString(reply->operation()), path));
+    connect(reply, &NetworkReply::finished, this, &OpenApiRequest::replyFinished);
+    m_reply = reply;
+}
+
+void OpenApiRequest::endProfilerSample()
+{
+    if (!m_profilerToken.isSet())
+        return;
+    Profiler::global()->end(m_profilerToken.value());
+    m_profilerToken = Option<Profiler::Token>();
+}
+
+void OpenApiRequest::replyFinished()
+{
+    auto *reply = qobject_cast<NetworkReply *>(sender());
+    if (!reply)
+        return;
+    if (reply == m_reply) {
+        m_reply = nullptr;
+        endProfilerSample();
+    }
+
+    const QUrl url = reply->originalRequest().url();
+    const RequestAttributes attributes = attributesFromNetworkReply(reply);
+    const int status = reply->httpStatus();
+    const QByteArray body = reply->reply() && reply->reply()->isOpen() ? reply->reply()->readAll()
+                                                                       : QByteArray();
+    const QString contentType = reply->reply()
+        ? QString::fromLatin1(reply->reply()->rawHeader("Content-Type"))
+        : QString();
+
+    if (reply->hadError()) {
+        const bool wasCanceled = reply->reply()
+            && reply->reply()->error() == QNetworkReply::OperationCanceledError;
+        if (!wasCanceled)
+            reply->logResponse(body);
+        // Only a refused token is renewed: a server failure is reported as it is, since a
+        // repeated POST could do its work twice.
+        if (!wasCanceled && status == 401 && m_tokenRefreshCount < maxTokenRefreshes) {
+            ++m_tokenRefreshCount;
+            reply->writeToVerboseLog(u"OpenAPI response"_s, isJson(contentType), body);
+            reply->deleteLater();
+            refreshAccessToken();
+            return;
+        }
+        if (!wasCanceled) {
+            ApiError::Error kind = ApiError::UNKNOWN;
+            if (status == 401)
+                kind = ApiError::AUTHORISATIONFAILED; // still refused after the renewals
+            else if (status == 404)
+                kind = ApiError::INVALIDURI;
+            handleApiError(reply, body, kind);
+        }
+        Q_EMIT finished();
+    } else {
+        if (isJson(contentType)) {
+            handleReply(reply, url, status, body, attributes);
+        } else if (body.isEmpty() && status != 0 && quint32(status) != attributes.expectedStatus) {
+            // An empty answer of another status ("no content", "accepted") is no file.
+            Q_EMIT callFailed(url, ApiError(NetworkError(reply), ApiError::UNKNOWN, QString()),
+                attributes.userData);
+        } else {
+            static const QRegularExpression quotedName(uR"re(^[^=]+="(.+)")re"_s);
+            QString fileName = QString::fromUtf8(reply->reply()
+                    ? reply->reply()->rawHeader("Content-Disposition")
+                    : QByteArray());
+            fileName.replace(quotedName, u"\\1"_s);
+            Q_EMIT callResult(url, QVariant(body), attributes.userData, fileName);
+        }
+        Q_EMIT finished();
+    }
+    reply->writeToVerboseLog(u"OpenAPI response"_s, isJson(contentType), body);
+    reply->deleteLater();
+}
+
+void OpenApiRequest::handleReply(NetworkReply *reply, const QUrl &url, int status,
+    const QByteArray &body, const RequestAttributes &attributes)
+{
+    if (status >= 0 && quint32(status) == attributes.expectedStatus) {
+        bool ok = false;
+        const QVariant value = JsonUtils::parse(body, &ok);
+        if (ok) {
+            Q_EMIT callResult(url, value, attributes.userData, QString());
+        } else {
+            Q_EMIT callFailed(url,
+                ApiError(NetworkError(reply), ApiError::CLIENTPARSEFAILED, QString()),
+                attributes.userData);
+        }
+        return;
+    }
+    ApiError::Error kind = ApiError::UNKNOWN;
+    if (status == 401)
+        kind = ApiError::AUTHORISATIONFAILED;
+    else if (status == 404)
+        kind = ApiError::INVALIDURI;
+    Q_EMIT callFailed(url, ApiError(NetworkError(reply), kind, QString()), attributes.userData);
+}
+
+void OpenApiRequest::handleApiError(NetworkReply *reply, const QByteArray &body, ApiError::Error kind)
+{
+    ApiError error(NetworkError(reply), kind, QString());
+    bool ok = false;
+    const QVariantMap object = JsonUtils::parseObject(body, &ok);
+    if (ok)
+        error.setDebugMessage(object.value(u"error"_s).toString());
+    LOG_STANDARD << error.toString();
+    const QUrl url = reply->reply() ? reply->reply()->url() : reply->originalRequest().url();
+    Q_EMIT callFailed(url, error, attributesFromNetworkReply(reply).userData);
+}
+
+void OpenApiRequest::authenticationRequired(QNetworkReply *reply, QAuthenticator *authenticator)
+{
+    Q_UNUSED(authenticator)
+    // The manager is shared: only this request's own reply concerns it.
+    if (!m_reply || m_reply->reply() != reply)
+        return;
+    const RequestAttributes attributes = attributesFromQNetworkReply(reply);
+    Q_EMIT callFailed(reply->request().url(),
+        ApiError(NetworkError(reply), ApiError::AUTHORISATIONFAILED, QString()),
+        attributes.userData);
+}
+
+void OpenApiRequest::processCallFailedLog(const QUrl &url, const ApiError &apiError)
+{
+    LOG_STANDARD << "OAPI call returned an error (" << apiError.toString()
+                 << "):" << OpenApiQueryFactory::urlForLog(url);
+}
+
+void OpenApiRequest::refreshAccessToken()
+{
+    dropTokenRefresh();
+    m_tokenRefresh = new OAuth2Authentication(m_session, this);
+    connect(m_tokenRefresh, &OAuth2Authentication::validCredentials, this,
+        &OpenApiRequest::accessTokenRefreshSucceeded);
+    connect(m_tokenRefresh, &OAuth2Authentication::invalidCredentials, this,
+        &OpenApiRequest::accessTokenRefreshFailed);
+    connect(m_tokenRefresh, &OAuth2Authentication::networkProblem, this,
+        &OpenApiRequest::accessTokenRefreshNetworkProblem);
+    m_tokenRefresh->renewAccessToken();
+}
+
+void OpenApiRequest::dropTokenRefresh()
+{
+    if (!m_tokenRefresh)
+        return;
+    OAuth2Authentication *refresh = m_tokenRefresh;
+    m_tokenRefresh = nullptr;
+    refresh->disconnect(this);
+    refresh->deleteLater();
+}
+
+void OpenApiRequest::accessTokenRefreshSucceeded(const OAuth2Authentication::OAuth2Tokens &tokens)
+{
+    if (m_session) {
+        m_session->setAccessToken(tokens.accessToken);
+        m_session->setRefreshToken(tokens.refreshToken);
+    }
+    dropTokenRefresh();
+    retryLastCall();
+}
+
+void OpenApiRequest::accessTokenRefreshFailed(const ApiError &error)
+{
+    dropTokenRefresh();
+    ApiError refused(error);
+    refused.setErrorType(ApiError::AUTHORISATIONFAILED);
+    Q_EMIT callFailed(QUrl(), refused, m_lastCall.attributes.userData);
+    Q_EMIT finished();
+}
+
+void OpenApiRequest::accessTokenRefreshNetworkProblem(
+    QNetworkReply::NetworkError error, const QString &errorString)
+{
+    // Without a renewal the call cannot go on: it ends with the network's failure.
+    dropTokenRefresh();
+    Q_EMIT callFailed(QUrl(), ApiError(NetworkError(error, 0, errorString), ApiError::UNKNOWN, QString()),
+        m_lastCall.attributes.userData);
+    Q_EMIT finished();
+}
+
+void OpenApiRequest::retryLastCall()
+{
+    if (!call(createRequestUrl(m_lastCall.path), m_lastCall.method, m_lastCall.parameters,
+            m_lastCall.attributes)) {
+        Q_EMIT finished();
+    }
+}
+
 QUrl OpenApiRequest::createRequestUrl(const QString &path) const
 {
-    const Settings::Key serverKey = m_version == 1 ? Settings::QuilleryWeb_OpenApiOldServer
-                                                   : Settings::QuilleryWeb_OpenApiServer;
-    QUrl url;
-    url.setScheme(u"https"_s);
-    url.setHost(Settings::global()->value(serverKey).toString());
-    url.setPort(443);
-    url.setPath(path);
-    return url;
+    return OpenApiQueryFactory::createRequestUrl(path, m_apiVersion);
 }
 
 void OpenApiRequest::cancel()
 {
-    dropReply();
+    if (m_reply)
+        m_reply->cancel();
+    const bool wasRefreshing = m_tokenRefresh;
+    dropTokenRefresh();
     m_canceled = true;
     Q_EMIT canceled();
-}
-
-void OpenApiRequest::get(
-    const QString &method, int callType, int expectedStatus, const QUrlQuery &items)
-{
-    send(createRequestUrl(createQueryPath(method)), items, callType, expectedStatus, true);
-}
-
-QUrl OpenApiRequest::getFile(const QString &path, int callType, int expectedStatus)
-{
-    const QString absolute = path.startsWith(u'/') ? path : u'/' + path;
-    QUrl url = createRequestUrl(absolute);
-    // The path comes percent-encoded; keep it as it is.
-    url.setPath(absolute, QUrl::TolerantMode);
-    return send(url, {}, callType, expectedStatus, false);
-}
-
-QUrl OpenApiRequest::send(
-    QUrl url, const QUrlQuery &items, int callType, int expectedStatus, bool json)
-{
-    dropReply();
-    m_canceled = false;
-    const QUrl asked = url;
-    QUrlQuery query(items);
-    const QString token = m_session ? m_session->accessToken() : QString();
-    if (!token.isEmpty())
-        query.addQueryItem(u"access_token"_s, token);
-    if (!query.isEmpty())
-        url.setQuery(query);
-    QNetworkRequest request(url);
-    auto *reply = new NetworkReply(submitRequest(QNetworkAccessManager::GetOperation, request, {}));
-    m_reply = reply;
-    connect(reply, &NetworkReply::finished, this, [this, reply, callType, expectedStatus, json] {
-        replyFinished(reply, callType, expectedStatus, json);
-    });
-    return asked;
-}
-
-QNetworkReply *OpenApiRequest::submitRequest(
-    QNetworkAccessManager::Operation operation, const QNetworkRequest &sent, const QByteArray &body)
-{
-    QNetworkAccessManager *manager = NetworkAccess::sharedNetworkAccess();
-    const QNetworkRequest request = NetworkReply::withManualRedirects(sent);
-    switch (operation) {
-    case QNetworkAccessManager::PostOperation:
-        return manager->post(request, body);
-    case QNetworkAccessManager::PutOperation:
-        return manager->put(request, body);
-    case QNetworkAccessManager::DeleteOperation:
-        return manager->deleteResource(request);
-    default:
-        return manager->get(request);
-    }
-}
-
-void OpenApiRequest::replyFinished(NetworkReply *reply, int callType, int expectedStatus, bool json)
-{
-    if (reply != m_reply)
-        return;
-    m_reply = nullptr;
-    reply->deleteLater();
-
-    const NetworkError networkError(reply);
-    const QByteArray body = reply->reply() ? reply->reply()->readAll() : QByteArray();
-    QString failure;
-    QJsonDocument document;
-    if (reply->hadError()) {
-        failure = networkError.errorString();
-    } else if (networkError.httpStatus() != expectedStatus) {
-        failure
-            = u"HTTP status %1, expected %2"_s.arg(networkError.httpStatus()).arg(expectedStatus);
-    } else if (json) {
-        QJsonParseError parseError;
-        document = QJsonDocument::fromJson(body, &parseError);
-        if (parseError.error != QJsonParseError::NoError)
-            failure = u"Unreadable answer: %1"_s.arg(parseError.errorString());
-    }
-
-    if (failure.isEmpty() && !json) {
-        Q_EMIT fileResult(body, callType);
-    } else if (failure.isEmpty()) {
-        Q_EMIT callResult(document, callType);
-    } else {
-        ApiError error(ApiError::UNKNOWN,
-            u"%1 %2: %3"_s.arg(u"GET"_s, reply->originalRequest().url().path(), failure));
-        error.setNetworkError(networkError);
-        Q_EMIT callFailed(error, callType);
-    }
-    Q_EMIT finished();
-}
-
-void OpenApiRequest::dropReply()
-{
-    if (!m_reply)
-        return;
-    NetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    reply->disconnect(this);
-    reply->cancel();
-    reply->deleteLater();
+    // The reply of a call that waited for a renewal is gone already; the call still ends once.
+    if (wasRefreshing)
+        Q_EMIT finished();
 }

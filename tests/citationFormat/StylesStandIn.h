@@ -3,79 +3,63 @@
 #include <citationFormat/RemoteStylesProxy.h>
 #include <openapi/OApiRequestStyles.h>
 #include <openapi/OpenApiFetchFile.h>
+#include <openapi/OpenApiQueryFactory.h>
 
-#include <common/webservice/WebServiceStandIn.h>
+#include <common/webservice/OpenApiStandIn.h>
 
 #include <QByteArray>
 #include <QPair>
 #include <QStringList>
 #include <QUrl>
 
-// A loopback stand-in for the style repository: answers each path (as sent, percent-encoded)
-// with its answer, 404 for unknown paths, and remembers every request target, query included.
+// The style repository on the JSON API's stand-in, where the JSON API calls go while it lives:
+// answers each path (as sent, percent-encoded) with its answer, JSON bodies as JSON, 404 for
+// unknown paths, and remembers every request target, query included.
 class StylesStandIn final
 {
 public:
     using Answer = QPair<int, QByteArray>; // HTTP status, body
 
-    QUrl endpoint() const { return m_service.url(); }
+    StylesStandIn()
+    {
+        OpenApiQueryFactory::setOpenApiScheme(m_service.scheme());
+        OpenApiQueryFactory::setOpenApiServer(QStringLiteral("127.0.0.1"));
+        OpenApiQueryFactory::setOpenApiPort(m_service.port());
+    }
+    ~StylesStandIn()
+    {
+        OpenApiQueryFactory::setOpenApiScheme(QString());
+        OpenApiQueryFactory::setOpenApiServer(QString());
+        OpenApiQueryFactory::setOpenApiPort(0);
+    }
+
+    QUrl endpoint() const { return m_service.service().url(); }
     void setAnswer(const QString &path, const Answer &answer)
     {
-        m_service.reply({}, path, StandInReply::withStatus(answer.first, answer.second));
+        const bool json = answer.second.startsWith('{') || answer.second.startsWith('[');
+        m_service.answerOpenly({}, path,
+            json ? OpenApiStandIn::json(answer.second, answer.first)
+                 : StandInReply::withStatus(answer.first, answer.second));
     }
     QStringList requestedTargets() const
     {
         QStringList targets;
-        const QList<RecordedRequest> requests = m_service.requests();
+        const QList<RecordedRequest> requests = m_service.apiRequests();
         for (const RecordedRequest &request : requests)
             targets.append(QString::fromUtf8(request.target));
         return targets;
     }
 
-private:
-    WebServiceStandIn m_service;
-};
-
-// A call object of the JSON API that goes to the stand-in in place of the service.
-template <typename Call> class LoopbackCall final : public Call
-{
-public:
-    LoopbackCall(const QUrl &endpoint, QObject *parent)
-        : Call(nullptr, parent)
-        , m_endpoint(endpoint)
+    // The paths alone, as sent.
+    QStringList requestedPaths() const
     {
-    }
-    QUrl createRequestUrl(const QString &path) const override
-    {
-        QUrl url = m_endpoint;
-        url.setPath(path);
-        return url;
+        QStringList paths;
+        const QList<RecordedRequest> requests = m_service.apiRequests();
+        for (const RecordedRequest &request : requests)
+            paths.append(request.path);
+        return paths;
     }
 
 private:
-    QUrl m_endpoint;
-};
-
-// The style repository proxy, sending every call to the stand-in.
-class LoopbackStylesProxy final : public RemoteStylesProxy
-{
-public:
-    explicit LoopbackStylesProxy(const QUrl &endpoint, QObject *parent = nullptr)
-        : RemoteStylesProxy(nullptr, parent)
-        , m_endpoint(endpoint)
-    {
-    }
-
-protected:
-    OApiRequestStyles *createStylesRequest(QObject *parent) override
-    {
-        return new LoopbackCall<OApiRequestStyles>(m_endpoint, parent);
-    }
-    OpenApiFetchFile *createFetchFile(QObject *parent) override
-    {
-        return new LoopbackCall<OpenApiFetchFile>(m_endpoint, parent);
-    }
-
-private:
-    QUrl m_endpoint;
+    OpenApiStandIn m_service;
 };

@@ -61,13 +61,13 @@ private Q_SLOTS:
 
 private:
     StylesStandIn *m_service = nullptr;
-    LoopbackStylesProxy *m_proxy = nullptr;
+    RemoteStylesProxy *m_proxy = nullptr;
 };
 
 void TestRemoteStylesProxy::init()
 {
     m_service = new StylesStandIn;
-    m_proxy = new LoopbackStylesProxy(m_service->endpoint());
+    m_proxy = new RemoteStylesProxy(nullptr);
 }
 
 void TestRemoteStylesProxy::cleanup()
@@ -179,7 +179,7 @@ void TestRemoteStylesProxy::unreadableAnswerNamesTheRecord()
         { 200,
             json({ { u"query"_s, u"apa"_s }, { u"total"_s, 3 }, { u"offset"_s, 0 },
                 { u"csls"_s, QJsonArray { style(u"a"_s), style(u"b"_s), 5 } } }) });
-    LoopbackCall<OApiRequestStyles> request(m_service->endpoint(), nullptr);
+    OApiRequestStyles request(nullptr);
     QSignalSpy failed(&request, &OApiRequestStyles::searchFailed);
     QSignalSpy found(&request, &OApiRequestStyles::searchResult);
     request.search(u"apa"_s, 0, 3);
@@ -256,7 +256,7 @@ void TestRemoteStylesProxy::fetchSideBySide()
     QStringList bodies { fetched.at(0).at(0).toString(), fetched.at(1).at(0).toString() };
     bodies.sort();
     QCOMPARE(bodies, QStringList({ u"<style>first</style>"_s, u"<style>second</style>"_s }));
-    QVERIFY(m_service->requestedTargets().contains(firstPath));
+    QVERIFY(m_service->requestedPaths().contains(firstPath));
     // Each download object removes itself once done.
     QTRY_VERIFY(m_proxy->findChildren<OpenApiFetchFile *>().isEmpty());
 }

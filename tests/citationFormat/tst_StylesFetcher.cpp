@@ -270,7 +270,7 @@ void TestStylesFetcher::installByIdThroughTheRepository()
     repository.setAnswer(path(parentId), { 200, style(parentId) });
 
     StylesFetcher fetcher(m_styles.get());
-    fetcher.setProxy(new LoopbackStylesProxy(repository.endpoint()));
+    fetcher.setProxy(new RemoteStylesProxy(nullptr));
     QSignalSpy done(&fetcher, &StylesFetcher::styleInstalled);
     QSignalSpy failed(&fetcher, &StylesFetcher::downloadCslFromUrlError);
     fetcher.downloadStyle(id, CslStyles::SelectAfterDownload);
@@ -335,7 +335,7 @@ void TestStylesFetcher::updatesInstalledStylesWeekly()
     Settings::global()->setValue(Settings::General_LastAutomaticStylesUpdate, last);
 
     StylesFetcher fetcher(m_styles.get());
-    fetcher.setProxy(new LoopbackStylesProxy(repository.endpoint()));
+    fetcher.setProxy(new RemoteStylesProxy(nullptr));
     QSignalSpy finished(&fetcher, &StylesFetcher::updateFinished);
     QSignalSpy checkFailed(&fetcher, &StylesFetcher::checkUpdateFailed);
     fetcher.updateAllStylesIfNeeded();

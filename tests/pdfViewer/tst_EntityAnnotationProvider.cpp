@@ -3,6 +3,7 @@
 #include <data/records/AnnotationCollection.h>
 #include <data/records/ApiError.h>
 #include <localData/EntityAnnotationCache.h>
+#include <openapi/OpenApiQueryFactory.h>
 #include <pdfViewer/EntityAnnotationProvider.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
@@ -101,8 +102,12 @@ private:
 void TestEntityAnnotationProvider::init()
 {
     m_service = new EnrichmentStandIn; // deleted in cleanup()
-    Settings::global()->setValue(
-        Settings::Debug_EnrichmentsServiceEndpoint, m_service->endpoint(), Settings::SessionOnly);
+    // With no endpoint of their own, the enrichments go to the JSON API's server.
+    Settings::global()->remove(Settings::Debug_EnrichmentsServiceEndpoint);
+    const QUrl endpoint(m_service->endpoint());
+    OpenApiQueryFactory::setOpenApiScheme(endpoint.scheme());
+    OpenApiQueryFactory::setOpenApiServer(endpoint.host());
+    OpenApiQueryFactory::setOpenApiPort(endpoint.port());
     Settings::global()->setValue(Settings::Debug_EnrichmentPollLimit, 1, Settings::SessionOnly);
 }
 
@@ -110,6 +115,9 @@ void TestEntityAnnotationProvider::cleanup()
 {
     delete m_service;
     m_service = nullptr;
+    OpenApiQueryFactory::setOpenApiScheme(QString());
+    OpenApiQueryFactory::setOpenApiServer(QString());
+    OpenApiQueryFactory::setOpenApiPort(0);
 }
 
 void TestEntityAnnotationProvider::conversion_data()

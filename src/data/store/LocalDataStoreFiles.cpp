@@ -143,7 +143,6 @@ void LocalDataStore::removeUnusedFiles()
         if (!select.exec(u"SELECT hash,localUrl FROM Files WHERE hash NOT IN  (SELECT DISTINCT "
                          "(DocumentFiles.hash) FROM DocumentFiles)"_s))
             return;
-        m_filesMayBeUnused = false;
         while (select.next()) {
             unused.append(qMakePair(
                 select.value(0).toString(), QUrl::fromEncoded(select.value(1).toByteArray())));
@@ -151,11 +150,16 @@ void LocalDataStore::removeUnusedFiles()
     }
     SqlQuery remove(m_database, this);
     remove.prepare(u"DELETE FROM Files WHERE hash = :hash"_s);
+    bool allRemoved = true;
     for (const auto &file : std::as_const(unused)) {
         remove.bindValue(":hash", file.first);
         if (remove.exec())
             Q_EMIT fileRemoved(file.first, file.second);
+        else
+            allRemoved = false;
     }
+    // A row that could not go now is tried again later, at the latest when the library closes.
+    m_filesMayBeUnused = !allRemoved;
 }
 
 QSet<QString> LocalDataStore::listKnownFiles()

@@ -91,7 +91,7 @@ inline StandInReply ok(const QByteArray &body)
 inline StandInReply failed(int status, const Error &error)
 {
     StandInReply reply = StandInReply::withStatus(status, errorDocument(error));
-    reply.headers.append({ "Content-Type", "application/xml" });
+    reply.headers.append({ QByteArray("Content-Type"), QByteArray("application/xml") });
     return reply;
 }
 

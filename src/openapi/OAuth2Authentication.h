@@ -1,0 +1,62 @@
+#pragma once
+
+#include <data/sync/ApiError.h>
+
+#include <QMetaType>
+#include <QNetworkReply>
+#include <QObject>
+#include <QString>
+
+class OAuth2Session;
+class QNetworkAccessManager;
+
+// The web service's OAuth2 token endpoint: signs in with the e-mail address and the stored
+// password hash (password grant) and renews the tokens (refresh grant). Each exchange ends in
+// one of validCredentials, invalidCredentials or networkProblem. GUI thread.
+class OAuth2Authentication : public QObject
+{
+    Q_OBJECT
+public:
+    struct OAuth2Tokens
+    {
+        QString accessToken;
+        QString refreshToken; // empty when the endpoint gave none
+    };
+
+    explicit OAuth2Authentication(OAuth2Session *session, QObject *parent = nullptr);
+
+    // The program's client id at the token endpoint; usage events carry it as their origin.
+    static QString clientId();
+
+    // The form bodies of the two grants, fields in the endpoint's order, values escaped.
+    static QByteArray passwordGrantBody(const QString &username, const QString &password);
+    static QByteArray refreshGrantBody(const QString &refreshToken);
+
+public Q_SLOTS:
+    void validate(const QString &username, const QString &password);
+    // As validate(); valid tokens are also stored in the session.
+    void validateAndSave(const QString &username, const QString &password);
+    // The refresh grant, or the password grant with the account of the settings when there is
+    // no refresh token.
+    void renewAccessToken();
+
+Q_SIGNALS:
+    void validCredentials(const OAuth2Authentication::OAuth2Tokens &oAuth2Tokens);
+    void invalidCredentials(const ApiError &error);
+    void networkProblem(QNetworkReply::NetworkError error, const QString &errorString);
+
+private Q_SLOTS:
+    void requestFinished();
+    void saveCredentials(const OAuth2Authentication::OAuth2Tokens &tokens);
+
+private:
+    void post(const QByteArray &body);
+
+    QNetworkAccessManager *m_network = nullptr;
+    OAuth2Session *m_session = nullptr;
+
+    static const QString m_clientId;
+    static const QString m_clientSecret;
+};
+
+Q_DECLARE_METATYPE(OAuth2Authentication::OAuth2Tokens)
