@@ -59,16 +59,16 @@ void OApi1RequestDocuments::processCallResult(
 {
     switch (OApiCallReader::callType<CallType>(userData)) {
     case Tagged:
-        OApiCallReader::read<OApiDocumentSearchResult>(result, u"OApiDocumentSearchResult"_s,
-            this, &OApi1RequestDocuments::taggedResult, &OApi1RequestDocuments::taggedFailed);
+        OApiCallReader::read<OApiDocumentSearchResult>(result, u"OApiDocumentSearchResult"_s, this,
+            &OApi1RequestDocuments::taggedResult, &OApi1RequestDocuments::taggedFailed);
         break;
     case Related:
-        OApiCallReader::read<OApiDocumentSearchResult>(result, u"OApiDocumentSearchResult"_s,
-            this, &OApi1RequestDocuments::relatedResult, &OApi1RequestDocuments::relatedFailed);
+        OApiCallReader::read<OApiDocumentSearchResult>(result, u"OApiDocumentSearchResult"_s, this,
+            &OApi1RequestDocuments::relatedResult, &OApi1RequestDocuments::relatedFailed);
         break;
     case Authored:
-        OApiCallReader::read<OApiDocumentSearchResult>(result, u"OApiDocumentSearchResult"_s,
-            this, &OApi1RequestDocuments::authoredResult, &OApi1RequestDocuments::authoredFailed);
+        OApiCallReader::read<OApiDocumentSearchResult>(result, u"OApiDocumentSearchResult"_s, this,
+            &OApi1RequestDocuments::authoredResult, &OApi1RequestDocuments::authoredFailed);
         break;
     }
 }

@@ -18,19 +18,19 @@ void OApi1RequestLibrary::listDocuments()
 void OApi1RequestLibrary::listDocuments(qint32 page, qint32 items)
 {
     get(createQueryPath(QString()),
-        Parameters{ { u"page"_s, QString::number(page) }, { u"items"_s, QString::number(items) } },
+        Parameters { { u"page"_s, QString::number(page) }, { u"items"_s, QString::number(items) } },
         200, QVariant::fromValue(ListDocuments));
 }
 
 void OApi1RequestLibrary::updateDocument(const QString &documentId, const QString &document)
 {
     post(createQueryPath(u"documents/%1"_s.arg(pathSegment(documentId))),
-        Parameters{ { u"document"_s, document } }, 200, QVariant::fromValue(UpdateDocument));
+        Parameters { { u"document"_s, document } }, 200, QVariant::fromValue(UpdateDocument));
 }
 
 void OApi1RequestLibrary::addCanonicalDocument(const QString &canonicalId)
 {
-    post(createQueryPath(u"documents/"_s), Parameters{ { u"canonical_id"_s, canonicalId } }, 201,
+    post(createQueryPath(u"documents/"_s), Parameters { { u"canonical_id"_s, canonicalId } }, 201,
         QVariant::fromValue(AddCanonicalDocument));
 }
 

@@ -18,7 +18,7 @@ void OApi1RequestStats::papers()
 void OApi1RequestStats::papers(quint32 items, quint32 discipline, bool upandcoming)
 {
     get(createQueryPath(u"papers/"_s),
-        Parameters{ { u"items"_s, QString::number(items) },
+        Parameters { { u"items"_s, QString::number(items) },
             { u"discipline"_s, QString::number(discipline) },
             { u"upandcoming"_s, upandcoming ? u"true"_s : u"false"_s } },
         200, QVariant::fromValue(Papers));

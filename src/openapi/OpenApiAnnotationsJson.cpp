@@ -56,7 +56,7 @@ void OpenApiAnnotationsJson::addHighlightLocator(
     regions.reserve(region.size());
     for (const PdfRect &rect : region) {
         const QRectF area = rect.rect();
-        regions.append(QVariantMap{
+        regions.append(QVariantMap {
             { u"page"_s, int(rect.pageNumber()) },
             { u"top"_s, area.y() },
             { u"left"_s, area.x() },
@@ -72,7 +72,7 @@ void OpenApiAnnotationsJson::addStickyNoteLocator(
 {
     const PdfPoint position = annotation->position();
     map->insert(u"position"_s,
-        QVariantMap{
+        QVariantMap {
             { u"page"_s, int(position.pageNumber()) },
             { u"left"_s, position.point().x() },
             { u"top"_s, position.point().y() },

@@ -95,10 +95,9 @@ bool OpenApiCanonicalDocumentsFetcher::setSearchByAuthorNames(const QString &nam
             continue;
         if (!m_authorQuery.isEmpty())
             m_authorQuery += u" AND "_s;
-        const QString initials
-            = NameParser::formatName(piece.split(u' ', Qt::KeepEmptyParts),
-                NameParser::InitialsOutput)
-                  .trimmed();
+        const QString initials = NameParser::formatName(
+            piece.split(u' ', Qt::KeepEmptyParts), NameParser::InitialsOutput)
+                                     .trimmed();
         if (!initials.isEmpty() && initials != piece)
             m_authorQuery += u"(\"%1\" OR \"%2\")"_s.arg(piece, initials);
         else
@@ -125,8 +124,7 @@ void OpenApiCanonicalDocumentsFetcher::fetchDocuments()
     } else {
         auto *request = new OApi1RequestDocuments(m_session);
         connect(request, &OApi1RequestDocuments::authoredResult, this,
-            qOverload<const OApiDocumentSearchResult &>(
-                &OpenApiCanonicalDocumentsFetcher::result));
+            qOverload<const OApiDocumentSearchResult &>(&OpenApiCanonicalDocumentsFetcher::result));
         connect(request, &OApi1RequestDocuments::authoredFailed, this,
             &OpenApiCanonicalDocumentsFetcher::failed);
         connect(request, &OpenApiRequest::finished, request, &QObject::deleteLater);

@@ -58,7 +58,7 @@ QList<Document::Field> *OpenApiDocumentJson::initPeopleFields()
 
 QHash<Document::Field, QString> *OpenApiDocumentJson::initNamesFromFields()
 {
-    return new QHash<Document::Field, QString>{
+    return new QHash<Document::Field, QString> {
         { Document::ArxivIdField, u"arxiv"_s },
         { Document::DateAccessedField, u"dateAccessed"_s },
     };
@@ -83,16 +83,16 @@ QString OpenApiDocumentJson::typeToString(Document::Type type)
 
 QString OpenApiDocumentJson::privacyToString(Document::Privacy privacy)
 {
-    QString name = QString::fromLatin1(
-        QMetaEnum::fromType<Document::Privacy>().valueToKey(privacy));
+    QString name
+        = QString::fromLatin1(QMetaEnum::fromType<Document::Privacy>().valueToKey(privacy));
     name.remove(u"Document"_s);
     return name;
 }
 
 QString OpenApiDocumentJson::importerToString(Document::Importer importer)
 {
-    QString name = QString::fromLatin1(
-        QMetaEnum::fromType<Document::Importer>().valueToKey(importer));
+    QString name
+        = QString::fromLatin1(QMetaEnum::fromType<Document::Importer>().valueToKey(importer));
     name.remove(u"Importer"_s);
     return name;
 }

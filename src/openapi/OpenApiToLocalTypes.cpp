@@ -90,8 +90,8 @@ CanonicalDocument OpenApiToLocalTypes::convertCanonicalDocument(
     if (!hash.isEmpty()) {
         // The hash is one path segment: whatever the service sends cannot reach another path.
         const QString segment = QString::fromLatin1(QUrl::toPercentEncoding(hash));
-        const QUrl remote(account.oapi2ServerUrl() + u"/document/download/hash/"_s + segment
-            + u'/');
+        const QUrl remote(
+            account.oapi2ServerUrl() + u"/document/download/hash/"_s + segment + u'/');
         DocumentFile file(hash, QUrl(), remote);
         file.setDownloadRestricted(false);
         metadata->setFiles({ file });

@@ -126,13 +126,13 @@ const QHash<QString, Call> &callTable()
                 SIGNAL(addCanonicalDocumentResult(OApiDocumentIdVersion)),
                 SIGNAL(addCanonicalDocumentFailed(ApiError)) } },
         { u"info"_s,
-            { maker<P>(), starter<P>([](P *r) { r->info(0); }), "GET",
-                u"/oapi/profiles/info/0/"_s, {}, 200, profile, u"OApiProfile"_s,
-                SIGNAL(infoResult(OApiProfile)), SIGNAL(infoFailed(ApiError)) } },
+            { maker<P>(), starter<P>([](P *r) { r->info(0); }), "GET", u"/oapi/profiles/info/0/"_s,
+                {}, 200, profile, u"OApiProfile"_s, SIGNAL(infoResult(OApiProfile)),
+                SIGNAL(infoFailed(ApiError)) } },
         { u"self"_s,
-            { maker<P>(), starter<P>([](P *r) { r->self(); }), "GET",
-                u"/oapi/profiles/info/me/"_s, {}, 200, profile, u"OApiProfile"_s,
-                SIGNAL(selfResult(OApiProfile)), SIGNAL(selfFailed(ApiError)) } },
+            { maker<P>(), starter<P>([](P *r) { r->self(); }), "GET", u"/oapi/profiles/info/me/"_s,
+                {}, 200, profile, u"OApiProfile"_s, SIGNAL(selfResult(OApiProfile)),
+                SIGNAL(selfFailed(ApiError)) } },
         { u"papers"_s,
             { maker<S>(), starter<S>([](S *r) { r->papers(); }), "GET", u"/oapi/stats/papers/"_s,
                 {}, 200, summaries, u"OApiDocumentSummaryList"_s,
@@ -233,18 +233,20 @@ void TestOApi1Requests::calls_data()
     for (const QString &name : std::as_const(names)) {
         const Call &call = callTable()[name];
         const QByteArray row = name.toUtf8();
-        QTest::newRow((row + ", answered").constData()) << name << 0 << QByteArray() << true << 0 << QString();
+        QTest::newRow((row + ", answered").constData())
+            << name << 0 << QByteArray() << true << 0 << QString();
         QTest::newRow((row + ", another status").constData())
             << name << (call.status == 200 ? 201 : 200) << QByteArray() << false
-            << int(ApiError::UNKNOWN)
-            << QString();
+            << int(ApiError::UNKNOWN) << QString();
         QTest::newRow((row + ", record does not read").constData())
-            << name << 0 << QByteArray(R"({"unexpected": true})")
-            << false << int(ApiError::CLIENTPARSEFAILED) << call.record + u'.';
-        QTest::newRow((row + ", no such path").constData()) << name << 404 << QByteArray(R"({"error": "gone"})")
-                                              << false << int(ApiError::INVALIDURI) << QString();
-        QTest::newRow((row + ", server failure").constData()) << name << 500 << QByteArray(R"({"error": "x"})")
-                                                << false << int(ApiError::UNKNOWN) << QString();
+            << name << 0 << QByteArray(R"({"unexpected": true})") << false
+            << int(ApiError::CLIENTPARSEFAILED) << call.record + u'.';
+        QTest::newRow((row + ", no such path").constData())
+            << name << 404 << QByteArray(R"({"error": "gone"})") << false
+            << int(ApiError::INVALIDURI) << QString();
+        QTest::newRow((row + ", server failure").constData())
+            << name << 500 << QByteArray(R"({"error": "x"})") << false << int(ApiError::UNKNOWN)
+            << QString();
     }
 }
 

@@ -94,17 +94,16 @@ void TestOpenApiCanonicalDocuments::configure_data()
                                 << QString();
     QTest::newRow("discipline 0") << u"discipline-id:0"_s << false << QString()
                                   << u"Discpline Id should be >= 1"_s;
-    QTest::newRow("discipline not a number") << u"discipline-id:abc"_s << false << QString()
-                                             << u"Discpline Id should be >= 1"_s;
+    QTest::newRow("discipline not a number")
+        << u"discipline-id:abc"_s << false << QString() << u"Discpline Id should be >= 1"_s;
     QTest::newRow("names") << u"author-name:Ann Lee"_s << true << u"author-name:Ann Lee"_s
                            << QString();
-    QTest::newRow("names keep further colons")
-        << u"author-name:Ann Lee: Bo Chen"_s << true << u"author-name:Ann Lee: Bo Chen"_s
-        << QString();
+    QTest::newRow("names keep further colons") << u"author-name:Ann Lee: Bo Chen"_s << true
+                                               << u"author-name:Ann Lee: Bo Chen"_s << QString();
     QTest::newRow("empty names") << u"author-name:"_s << false << QString()
                                  << u"Author name can't be empty"_s;
-    QTest::newRow("query on a fresh fetcher") << u"author-query:\"X\""_s << true
-                                              << u"author-name:"_s << QString();
+    QTest::newRow("query on a fresh fetcher")
+        << u"author-query:\"X\""_s << true << u"author-name:"_s << QString();
     QTest::newRow("empty query") << u"author-query:"_s << false << QString()
                                  << u"Author query can't be empty"_s;
     QTest::newRow("no colon") << u"discipline-id"_s << false << QString()
@@ -150,8 +149,8 @@ void TestOpenApiCanonicalDocuments::authorNames_data()
     QTest::newRow("surname only") << u"Smith"_s << u"\"SMITH\""_s;
     QTest::newRow("initials") << u"K. L. M. Norden"_s
                               << u"(\"K. L. M. NORDEN\" OR \"KLM NORDEN\")"_s;
-    QTest::newRow("two people")
-        << u"Ann Lee; Bo Chen"_s << u"(\"ANN LEE\" OR \"A LEE\") AND (\"BO CHEN\" OR \"B CHEN\")"_s;
+    QTest::newRow("two people") << u"Ann Lee; Bo Chen"_s
+                                << u"(\"ANN LEE\" OR \"A LEE\") AND (\"BO CHEN\" OR \"B CHEN\")"_s;
     QTest::newRow("blanks around and empty pieces")
         << u" ann lee ,, :bo "_s << u"(\"ANN LEE\" OR \"A LEE\") AND \"BO\""_s;
     QTest::newRow("separators only") << u",,,"_s << QString();
@@ -180,9 +179,9 @@ void TestOpenApiCanonicalDocuments::fetchByDiscipline()
     QVERIFY(!fetcher.isFetching());
     QCOMPARE(fetched.size(), 1);
     const auto documents = fetched.first().first().value<QList<CanonicalDocument>>();
-    QCOMPARE(ids(documents), (QStringList{ u"u1"_s, u"u2"_s }));
-    QCOMPARE(documents.first().metadata()->authors(),
-        (QList<QStringList>{ { u"Bo"_s, u"Chen"_s } }));
+    QCOMPARE(ids(documents), (QStringList { u"u1"_s, u"u2"_s }));
+    QCOMPARE(
+        documents.first().metadata()->authors(), (QList<QStringList> { { u"Bo"_s, u"Chen"_s } }));
 
     const QList<RecordedRequest> sent = m_service->apiRequests();
     QCOMPARE(sent.size(), 1);
@@ -204,7 +203,7 @@ void TestOpenApiCanonicalDocuments::fetchByAuthor()
     QVERIFY(done.wait(5000));
     QCOMPARE(fetched.size(), 1);
     QCOMPARE(ids(fetched.first().first().value<QList<CanonicalDocument>>()),
-        (QStringList{ u"u1"_s, u"u2"_s }));
+        (QStringList { u"u1"_s, u"u2"_s }));
     const QList<RecordedRequest> sent = m_service->apiRequests();
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().path,
@@ -235,8 +234,8 @@ void TestOpenApiCanonicalDocuments::failedAndUnconfiguredFetches()
 // Three documents, one refused by the service: done() comes once, with the third outcome.
 void TestOpenApiCanonicalDocuments::adderCounts()
 {
-    m_service->service().route("POST", u"/oapi/library/documents/"_s,
-        [](const RecordedRequest &request) {
+    m_service->service().route(
+        "POST", u"/oapi/library/documents/"_s, [](const RecordedRequest &request) {
             if (request.body.contains("refused"))
                 return OpenApiStandIn::error(403, "no");
             return OpenApiStandIn::json(R"({"document_id": "d-1", "version": 1})", 201);

@@ -34,18 +34,19 @@ OApiAuthor author(const QString &forename, const QString &surname)
 }
 
 // A catalogue document with every member this conversion reads, and a few it leaves alone.
-const QByteArray fullRecord = R"({)"
-    R"("id": "cat-1", "title": "Deep Sediments", "abstract": "Cores from the shelf.",)"
-    R"("published_in": "Marine Letters", "year": 2011, "pages": "3-9", "volume": "12",)"
-    R"("issue": "4", "file_hash": "ignored", "type": "book_section",)"
-    R"("keywords": ["shelf", "cores", "shelf"],)"
-    R"("authors": [{"forename": "Anna Maria", "surname": "Lopez"}, {"forename": "", "surname": "Ng"}],)"
-    R"("identifiers": {"doi": "10.1/x", "issn": "1234-5678", "isbn": "978-0", "arxiv": "1101.1",)"
-                    R"("pmid": "123456", "ssm": "s", "scopus": "c"},)"
-    R"("website": "http://journal.example.org/a", "url": "deep-sediments",)"
-    R"("public_file_hash": "0123456789abcdef0123456789abcdef01234567",)"
-    R"("stats": {"readers": 3})"
-R"(})";
+const QByteArray fullRecord
+    = R"({)"
+      R"("id": "cat-1", "title": "Deep Sediments", "abstract": "Cores from the shelf.",)"
+      R"("published_in": "Marine Letters", "year": 2011, "pages": "3-9", "volume": "12",)"
+      R"("issue": "4", "file_hash": "ignored", "type": "book_section",)"
+      R"("keywords": ["shelf", "cores", "shelf"],)"
+      R"("authors": [{"forename": "Anna Maria", "surname": "Lopez"}, {"forename": "", "surname": "Ng"}],)"
+      R"("identifiers": {"doi": "10.1/x", "issn": "1234-5678", "isbn": "978-0", "arxiv": "1101.1",)"
+      R"("pmid": "123456", "ssm": "s", "scopus": "c"},)"
+      R"("website": "http://journal.example.org/a", "url": "deep-sediments",)"
+      R"("public_file_hash": "0123456789abcdef0123456789abcdef01234567",)"
+      R"("stats": {"readers": 3})"
+      R"(})";
 
 } // namespace OpenApiToLocalTypesTest
 
@@ -98,8 +99,7 @@ void TestOpenApiToLocalTypes::rawTypes_data()
                                 << int(Document::ConferenceProceedings);
     QTest::newRow("working_paper") << u"working_paper"_s << int(Document::WorkingPaper);
     QTest::newRow("web_page") << u"web_page"_s << int(Document::WebPage);
-    QTest::newRow("television") << u"television_broadcast"_s
-                                << int(Document::TelevisionBroadcast);
+    QTest::newRow("television") << u"television_broadcast"_s << int(Document::TelevisionBroadcast);
     QTest::newRow("only first letters raised") << u"JOURNAL"_s << int(Document::Generic);
     QTest::newRow("generic") << u"generic"_s << int(Document::Generic);
     QTest::newRow("empty") << QString() << int(Document::Generic);
@@ -121,13 +121,14 @@ void TestOpenApiToLocalTypes::authorNames_data()
     QTest::addColumn<QString>("forename");
     QTest::addColumn<QString>("surname");
     QTest::addColumn<QStringList>("name");
-    QTest::newRow("two forenames") << u"Anna Maria"_s << u"Lopez"_s
-                                   << QStringList{ u"Anna"_s, u"Maria"_s, u"Lopez"_s };
-    QTest::newRow("no forename") << QString() << u"Lopez"_s << QStringList{ QString(), u"Lopez"_s };
-    QTest::newRow("double blank kept") << u"A  B"_s << u"C"_s
-                                       << QStringList{ u"A"_s, QString(), u"B"_s, u"C"_s };
+    QTest::newRow("two forenames")
+        << u"Anna Maria"_s << u"Lopez"_s << QStringList { u"Anna"_s, u"Maria"_s, u"Lopez"_s };
+    QTest::newRow("no forename") << QString() << u"Lopez"_s
+                                 << QStringList { QString(), u"Lopez"_s };
+    QTest::newRow("double blank kept")
+        << u"A  B"_s << u"C"_s << QStringList { u"A"_s, QString(), u"B"_s, u"C"_s };
     QTest::newRow("no trimming, no case change")
-        << u"jo "_s << u"van Dam"_s << QStringList{ u"jo"_s, QString(), u"van Dam"_s };
+        << u"jo "_s << u"van Dam"_s << QStringList { u"jo"_s, QString(), u"van Dam"_s };
 }
 
 void TestOpenApiToLocalTypes::authorNames()
@@ -140,14 +141,15 @@ void TestOpenApiToLocalTypes::authorNames()
 
 void TestOpenApiToLocalTypes::summariesInOrder()
 {
-    const auto summaries = readRecord<OApiDocumentSummaryList>(R"([)"
+    const auto summaries = readRecord<OApiDocumentSummaryList>(
+        R"([)"
         R"({"uuid": "u1", "title": "First", "publication_outlet": "J1", "year": 2001, "doi": "10.1/a",)"
-         R"("quillery_url": "x", "authors": [{"forename": "Bo", "surname": "Chen"}]},)"
+        R"("quillery_url": "x", "authors": [{"forename": "Bo", "surname": "Chen"}]},)"
         R"({"uuid": "u2", "title": "Second", "publication_outlet": "", "year": 0,)"
-         R"("quillery_url": "x", "authors": []},)"
+        R"("quillery_url": "x", "authors": []},)"
         R"({"uuid": "u3", "title": "Third", "publication_outlet": "J3", "year": 2003,)"
-         R"("quillery_url": "x", "authors": []})"
-    R"(])");
+        R"("quillery_url": "x", "authors": []})"
+        R"(])");
     const QList<CanonicalDocument> documents
         = OpenApiToLocalTypes::convertCanonicalDocuments(summaries);
     QCOMPARE(documents.size(), 3);
@@ -161,7 +163,7 @@ void TestOpenApiToLocalTypes::summariesInOrder()
         QVERIFY(document.catalogUrl().isEmpty());
         uuids.insert(document.metadata()->uuid());
     }
-    QCOMPARE(ids, (QStringList{ u"u1"_s, u"u2"_s, u"u3"_s }));
+    QCOMPARE(ids, (QStringList { u"u1"_s, u"u2"_s, u"u3"_s }));
     QCOMPARE(uuids.size(), 3);
 
     const Document::Pointer first = documents.at(0).metadata();
@@ -169,7 +171,7 @@ void TestOpenApiToLocalTypes::summariesInOrder()
     QCOMPARE(first->fieldValue<QString>(Document::PublicationField), u"J1"_s);
     QCOMPARE(first->year(), 2001);
     QCOMPARE(first->fieldValue<QString>(Document::DoiField), u"10.1/a"_s);
-    QCOMPARE(first->authors(), (QList<QStringList>{ { u"Bo"_s, u"Chen"_s } }));
+    QCOMPARE(first->authors(), (QList<QStringList> { { u"Bo"_s, u"Chen"_s } }));
     const QVariant authors = first->fieldValue<QVariant>(Document::AuthorsField);
     QCOMPARE(authors.metaType(), QMetaType::fromType<QList<QStringList>>());
 
@@ -183,8 +185,8 @@ void TestOpenApiToLocalTypes::summariesInOrder()
 void TestOpenApiToLocalTypes::catalogueDocumentFields()
 {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    const CanonicalDocument canonical
-        = OpenApiToLocalTypes::convertCanonicalDocument(readRecord<OApiCanonicalDocument>(fullRecord));
+    const CanonicalDocument canonical = OpenApiToLocalTypes::convertCanonicalDocument(
+        readRecord<OApiCanonicalDocument>(fullRecord));
     QCOMPARE(canonical.id(), u"cat-1"_s);
     QVERIFY(canonical.downloadUrl().isEmpty());
     QCOMPARE(canonical.lastModified(), 0u);
@@ -198,9 +200,9 @@ void TestOpenApiToLocalTypes::catalogueDocumentFields()
     QCOMPARE(document->fieldValue<QString>(Document::PagesField), u"3-9"_s);
     QCOMPARE(document->fieldValue<QString>(Document::VolumeField), u"12"_s);
     QVERIFY(!document->fieldValue<QVariant>(Document::IssueField).isValid());
-    QCOMPARE(document->keywords(), (QStringList{ u"cores"_s, u"shelf"_s }));
+    QCOMPARE(document->keywords(), (QStringList { u"cores"_s, u"shelf"_s }));
     QCOMPARE(document->authors(),
-        (QList<QStringList>{ { u"Anna"_s, u"Maria"_s, u"Lopez"_s }, { QString(), u"Ng"_s } }));
+        (QList<QStringList> { { u"Anna"_s, u"Maria"_s, u"Lopez"_s }, { QString(), u"Ng"_s } }));
     QCOMPARE(document->type(), Document::BookSection);
     QCOMPARE(document->fieldValue<QString>(Document::DoiField), u"10.1/x"_s);
     QCOMPARE(document->fieldValue<QString>(Document::IssnField), u"1234-5678"_s);
@@ -209,7 +211,7 @@ void TestOpenApiToLocalTypes::catalogueDocumentFields()
     const QVariant pmid = document->fieldValue<QVariant>(Document::PmidField);
     QCOMPARE(pmid.metaType(), QMetaType::fromType<quint64>());
     QCOMPARE(pmid.value<quint64>(), quint64(123456));
-    QCOMPARE(document->urls(), (QList<QUrl>{ QUrl(u"http://journal.example.org/a"_s) }));
+    QCOMPARE(document->urls(), (QList<QUrl> { QUrl(u"http://journal.example.org/a"_s) }));
 }
 
 void TestOpenApiToLocalTypes::catalogueUrl_data()
@@ -269,12 +271,13 @@ void TestOpenApiToLocalTypes::publicFile()
 void TestOpenApiToLocalTypes::emptyValuesLeaveFieldsUnset()
 {
     const Document::Pointer document = OpenApiToLocalTypes::convertCanonicalDocument(
-        readRecord<OApiCanonicalDocument>(R"({"title": "", "url": "", "year": 0, "stats": {"readers": 0},)"
+        readRecord<OApiCanonicalDocument>(
+            R"({"title": "", "url": "", "year": 0, "stats": {"readers": 0},)"
             R"("identifiers": {"pmid": "12ab"}, "type": "JOURNAL"})"))
                                            .metadata();
-    for (const Document::Field field : { Document::TitleField, Document::YearField,
-             Document::PmidField, Document::UrlsField, Document::FilesField,
-             Document::AuthorsField, Document::KeywordsField })
+    for (const Document::Field field :
+        { Document::TitleField, Document::YearField, Document::PmidField, Document::UrlsField,
+            Document::FilesField, Document::AuthorsField, Document::KeywordsField })
         QVERIFY2(!document->fieldValue<QVariant>(field).isValid(),
             qPrintable(Document::nameFromField(field)));
     QCOMPARE(document->type(), Document::Generic);

@@ -4,8 +4,8 @@ CanonicalDocumentsFetcher::CanonicalDocumentsFetcher(QObject *parent)
     : QObject(parent)
 {
     CanonicalDocument::registerMetaTypes();
-    connect(this, &CanonicalDocumentsFetcher::documentsFetched, this,
-        &CanonicalDocumentsFetcher::done);
+    connect(
+        this, &CanonicalDocumentsFetcher::documentsFetched, this, &CanonicalDocumentsFetcher::done);
     connect(this, &CanonicalDocumentsFetcher::documentsFetchFailed, this,
         &CanonicalDocumentsFetcher::done);
 }
