@@ -13,7 +13,7 @@ packages=(
     libpoppler-private-dev libsvm-dev libsvm-tools libqpdf-dev qtkeychain-qt6-dev libunwind-dev libjemalloc-dev libxcb1-dev libsodium-dev
     fonts-urw-base35 fonts-droid-fallback
     citation-style-language-styles citation-style-language-locales
-    texlive-binaries texlive-latex-base biber texlive-bibtex-extra bibtool poppler-utils qpdf bibutils jq
+    texlive-binaries texlive-latex-base biber texlive-bibtex-extra bibtool poppler-utils qpdf bibutils jq libxml2-utils
     texlive-lang-cjk wamerican
     texlive-publishers texlive-science texlive-latex-extra texlive-fonts-recommended
     texlive-plain-generic lmodern

@@ -63,12 +63,17 @@ QString dataFile(const QString &name)
     return Locations::findReadOnlyDataFile(name);
 }
 
-// The classifiers give a title as its tokens joined by blanks: "Hearing Aids : A Study ?".
+// The classifiers give a title as its tokens joined by blanks: "Hearing Aids : A Study ?", and
+// a hyphen after a subscript as a token of its own: "\u21131 -Regularized".
 QString joinPunctuation(const QString &title)
 {
     static const QRegularExpression before(u"\\s+([:;,.?!)\\]])"_s);
     static const QRegularExpression after(u"([(\\[])\\s+"_s);
-    return QString(title).replace(before, u"\\1"_s).replace(after, u"\\1"_s);
+    static const QRegularExpression hyphen(u"(?<=[\\p{L}\\p{N}])\\s+-(?=\\p{L})"_s);
+    return QString(title)
+        .replace(before, u"\\1"_s)
+        .replace(after, u"\\1"_s)
+        .replace(hyphen, u"-"_s);
 }
 
 // "Anna van der Berg" as "van der Berg, Anna": the name parser would keep only the last word
@@ -196,6 +201,84 @@ QString plainPageText(PdfTextExtractor *extractor, int page)
     return texts.join(u'\n');
 }
 
+// A file's title written from TeX source may keep its formulas' markup: "N$_{2}$O" is "N2O"
+// as printed.
+QString withoutTexMath(const QString &title)
+{
+    if (!title.contains(u'$'))
+        return title;
+    static const QRegularExpression math(u"\\$([^$]*)\\$"_s);
+    static const QRegularExpression script(u"[_^]\\{([^{}]*)\\}|[_^](\\w)"_s);
+    QString result;
+    qsizetype last = 0;
+    QRegularExpressionMatchIterator found = math.globalMatch(title);
+    while (found.hasNext()) {
+        const QRegularExpressionMatch match = found.next();
+        result += title.mid(last, match.capturedStart() - last);
+        result += QString(match.captured(1)).replace(script, u"\\1\\2"_s);
+        last = match.capturedEnd();
+    }
+    return result + title.mid(last);
+}
+
+// Whether the pages print a journal's name only inside the paper's title ("... of Graph Neural
+// Networks?"): then it names no journal. A copy of the title, broken over lines or cut short in
+// a running head, is known by the title's word before or after the name; elsewhere the name
+// counts as printed as it stands or in capitals, not as words of a sentence ("the data").
+bool printedOnlyInTitle(const QString &journal, const QString &title, const QString &text)
+{
+    static const QRegularExpression wordPattern(u"[\\p{L}\\p{N}]+"_s);
+    const auto wordsOf = [](const QString &from) {
+        QStringList words;
+        QRegularExpressionMatchIterator found = wordPattern.globalMatch(from);
+        while (found.hasNext())
+            words.append(found.next().captured(0));
+        return words;
+    };
+    const QStringList name = wordsOf(journal);
+    const QStringList titleWords = wordsOf(title);
+    const auto same
+        = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    const auto wordsAt = [&](const QStringList &words, qsizetype at, Qt::CaseSensitivity cs) {
+        if (at < 0 || at + name.size() > words.size())
+            return false;
+        for (qsizetype w = 0; w < name.size(); ++w) {
+            if (words.at(at + w).compare(name.at(w), cs) != 0)
+                return false;
+        }
+        return true;
+    };
+    qsizetype inTitle = -1;
+    for (qsizetype at = 0; inTitle < 0 && at < titleWords.size(); ++at) {
+        if (wordsAt(titleWords, at, Qt::CaseInsensitive))
+            inTitle = at;
+    }
+    if (name.isEmpty() || inTitle < 0)
+        return false;
+    const QStringList words = wordsOf(text);
+    for (qsizetype at = 0; at < words.size(); ++at) {
+        if (!wordsAt(words, at, Qt::CaseInsensitive))
+            continue;
+        const qsizetype after = inTitle + name.size();
+        const bool titleCopy
+            = (inTitle > 0 && at > 0 && same(words.at(at - 1), titleWords.at(inTitle - 1)))
+            || (after < titleWords.size() && at + name.size() < words.size()
+                && same(words.at(at + name.size()), titleWords.at(after)));
+        if (titleCopy)
+            continue;
+        bool asPrinted = wordsAt(words, at, Qt::CaseSensitive);
+        for (qsizetype w = 0; !asPrinted && w < name.size(); ++w) {
+            const QString &word = words.at(at + w);
+            if (word != word.toUpper())
+                break;
+            asPrinted = w + 1 == name.size();
+        }
+        if (asPrinted)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 MetadataExtractor::MetadataExtractor() = default;
@@ -254,7 +337,7 @@ bool MetadataExtractor::processText(TextExtractor *extractor, XmpExtractor *xmp,
     if (cover)
         LOG_STANDARD << "page 1 is" << (blank ? "blank" : "a cover sheet")
                      << ": metadata read from page 2 on";
-    const QString infoTitle = pdf->infoTitle();
+    const QString infoTitle = withoutTexMath(pdf->infoTitle());
     m_infoTitle = isPlausibleTitle(infoTitle) ? infoTitle.simplified() : QString();
     PdfTextExtractorAdapter adapter(pdf, cover ? 1 : 0);
     if (m_ruleBasedExtractor)
@@ -416,8 +499,18 @@ QList<QStringList> MetadataExtractor::convertAuthors(const QStringList &names)
     QList<QStringList> authors;
     authors.reserve(names.size());
     for (const QString &name : names) {
-        QStringList parts
-            = NameParser::parseName(withParticlesInSurname(name), NameParser::CommaSeparatedInput);
+        QString text = withParticlesInSurname(name);
+        // A name set all in capitals is brought to its usual case first: its initials stand
+        // apart ("H S DOE"), so "HUI LI" has a given name of three letters, not three initials.
+        if (text == text.toUpper() && text != text.toLower()) {
+            QStringList words = text.split(u' ');
+            for (QString &word : words) {
+                if (word.size() > 1)
+                    word = capitalizedWords(word);
+            }
+            text = words.join(u' ');
+        }
+        QStringList parts = NameParser::parseName(text, NameParser::CommaSeparatedInput);
         // Only names set in capitals get their case changed: "McDonald" and "von Neumann"
         // are right as printed.
         for (QString &part : parts) {
@@ -631,16 +724,20 @@ void MetadataExtractor::extractPublicationDate(Document::Pointer document, const
         document->setFieldValue(Document::YearField, year);
 }
 
-void MetadataExtractor::extractJournal(Document::Pointer document, const QString &)
+void MetadataExtractor::extractJournal(Document::Pointer document, const QString &text)
 {
     QString journal;
     if (m_xmpQuality.acceptable())
         journal = xmpValue(u"prism:publicationName"_s);
     // A journal printed in the page head or foot is the common case of an offline import.
-    if (journal.isEmpty())
-        journal = firstRuleBased(u"PublJournal"_s).simplified();
-    if (journal.isEmpty())
-        journal = firstRuleBased(u"PublJournal3"_s).simplified();
+    const QString title = document->fieldValue<QString>(Document::TitleField);
+    for (const QString &rule : { u"PublJournal"_s, u"PublJournal3"_s }) {
+        if (!journal.isEmpty())
+            break;
+        journal = firstRuleBased(rule).simplified();
+        if (printedOnlyInTitle(journal, title, text))
+            journal.clear();
+    }
     if (!journal.isEmpty())
         document->setFieldValue(Document::PublicationField, journal);
 }

@@ -2,9 +2,10 @@
 
 #include "LookupCopyCondition.h"
 
+#include <data/records/ApiError.h>
 #include <data/records/DocumentCloner.h>
+#include <remote/RemoteDocumentsProxy.h>
 #include <shared/DebugLog.h>
-#include <xmlapi/RemoteDocumentsProxy.h>
 #include <xmlapi/SearchProviderLoader.h>
 
 #include <QCoreApplication>
@@ -24,17 +25,28 @@ void WebMetadataFetcher::setLookupProxy(RemoteDocumentsProxy *proxy)
     LOG_ASSERT(proxy, return );
     if (m_lookupProxy)
         disconnect(m_lookupProxy, nullptr, this, nullptr);
-    connect(proxy, &RemoteDocumentsProxy::lookedUp, this, &WebMetadataFetcher::lookupCompleted);
-    connect(proxy, &RemoteDocumentsProxy::searched, this, &WebMetadataFetcher::searchCompleted);
+    connect(proxy, qOverload<QList<RemoteDocument>>(&RemoteDocumentsProxy::lookedUp), this,
+        &WebMetadataFetcher::lookupCompleted);
     connect(proxy, &RemoteDocumentsProxy::lookupFailed, this, &WebMetadataFetcher::lookupFailed);
-    connect(proxy, &RemoteDocumentsProxy::searchFailed, this, &WebMetadataFetcher::searchFailed);
+    // A search's answer and failure are known by the request id of the call.
+    connect(proxy, qOverload<int, QList<Document::Pointer>>(&RemoteDocumentsProxy::searched), this,
+        [this](int requestId, const QList<Document::Pointer> &results) {
+            const QString uuid = m_searchRequests.take(requestId);
+            if (!uuid.isEmpty())
+                searchCompleted(results, uuid);
+        });
+    connect(proxy, &RemoteDocumentsProxy::searchFailed, this, [this](const ApiError &error) {
+        const QString uuid = m_searchRequests.take(error.requestId());
+        if (!uuid.isEmpty())
+            searchFailed(error, uuid);
+    });
     m_lookupProxy = proxy;
     m_queriesInProgress = 0;
+    m_searchRequests.clear();
 
     auto *loader = new SearchProviderLoader(this);
     connect(loader, &SearchProviderLoader::loaded, loader, &QObject::deleteLater);
     connect(loader, &SearchProviderLoader::loaded, this, &WebMetadataFetcher::setSearchProviders);
-    // The proxy's service address is the account's server unless it was pointed elsewhere.
     const QUrl service = proxy->serviceUrl();
     loader->run(service.isValid() && !service.host().isEmpty()
             ? service.toString()
@@ -99,6 +111,7 @@ void WebMetadataFetcher::search(const Document::Pointer &document)
             continue;
         LOG_VERBOSE << "searching provider" << provider.id() << "for" << uuid;
         m_lookupProxy->search(provider.id(), document, uuid);
+        m_searchRequests.insert(m_lookupProxy->lastRequestId(), uuid);
         return;
     }
 }

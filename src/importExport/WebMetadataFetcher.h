@@ -57,6 +57,7 @@ private:
     QHash<QString, Document::Pointer> m_waitingDocuments;
     QHash<QString, int> m_providerPositions;
     QHash<QString, Document::Pointer> m_searchedDocuments;
+    QHash<int, QString> m_searchRequests; // request id of a running search to its document
     int m_queriesInProgress = 0;
     QList<SearchProvider> m_searchProviders;
 };

@@ -141,12 +141,13 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
 QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
     const TokenLine &segment, const TokenFeatureMap &features) const
 {
-    // An affiliation mark ("Schmidt a") and the inner particles of "van 't Hof" and "de los
-    // Santos" are no words of a name of their own.
+    // An affiliation mark ("Schmidt a"), the inner particles of "van 't Hof" and "de los
+    // Santos" and the small words of an institution's name ("Institute of Applied ...") are no
+    // words of a name of their own.
     const auto countsAsPart = [&segment, &features, this](int t) {
         const QString &text = segment.tokens.at(t).text;
-        const bool mark = text.size() == 1 && text.front().isLower();
-        return isNamePart(segment, t, features) && !mark && !isInnerParticle(text);
+        return isNamePart(segment, t, features) && !text.front().isLower()
+            && !isInnerParticle(text);
     };
     QVector<int> parts;
     for (int t = segment.first; t <= segment.last; ++t) {
@@ -159,6 +160,13 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
     int runStart = segment.first;
     int namePartsInRun = 0;
     for (int t = segment.first; t <= segment.last; ++t) {
+        // The words after an institution's or a country's are the rest of an address
+        // ("Research Unit for Energy Systems"), no names.
+        if (features.hasFeature(t, FeatureEnum::WordList_Cue_Insitution)
+            || features.hasFeature(t, FeatureEnum::WordList_Country)) {
+            runs.append(TokenLine(segment.tokens, runStart, segment.last));
+            break;
+        }
         if (!countsAsPart(t))
             continue;
         if (++namePartsInRun == 2) {
@@ -215,6 +223,15 @@ QString AuthorLineParser::tokensToAuthor(
         const bool innerParticle = previousKept >= 0 && t < candidate.last && isInnerParticle(text)
             && (text.compare("t"_L1, Qt::CaseInsensitive) != 0 || afterApostrophe)
             && acceptNamePart(t + 1, features);
+        // "J.-P.": the second letter of a hyphenated initial joins the first.
+        const bool initialPart = previousKept >= 0 && t - previousKept <= 2
+            && candidate.tokens.at(previousKept).text.size() == 1 && text.size() == 2
+            && text.front() == u'-' && text.back().isUpper();
+        if (initialPart) {
+            name.append(text);
+            previousKept = t;
+            continue;
+        }
         if (!innerParticle && !acceptNamePart(t, features))
             continue;
         if (innerParticle && text.compare("t"_L1, Qt::CaseInsensitive) == 0) {
@@ -285,10 +302,28 @@ int AuthorLineParser::countNamePartTokens(
 
 bool AuthorLineParser::isCitationLine(const TokenLine &line) const
 {
+    // A group of four of an identifier's digits ("0000-0002-5493-1920", an ORCID after a name)
+    // is no year: a dash joins it to another such group.
+    const auto isDigitGroup = [&line](int i) {
+        if (i < 0 || i >= line.count() || line.at(i).text.size() != 4)
+            return false;
+        const QString &text = line.at(i).text;
+        return std::all_of(text.cbegin(), text.cend() - 1, [](QChar c) { return c.isDigit(); })
+            && (text.back().isDigit() || text.back() == u'X');
+    };
+    const auto isDash = [&line](int i) {
+        if (i < 0 || i >= line.count())
+            return false;
+        const QString &text = line.at(i).text;
+        return text == "-"_L1 || text == u"\u2212"_s || text == u"\u2013"_s;
+    };
+    const auto inIdentifier = [&](int i) {
+        return (isDash(i - 1) && isDigitGroup(i - 2)) || (isDash(i + 1) && isDigitGroup(i + 2));
+    };
     // Names carry affiliation marks but no year, and no volume, page or DOI labels.
     for (int i = 0; i < line.count(); ++i) {
         const QString &text = line.at(i).text;
-        if (isYearToken(text))
+        if (isYearToken(text) && !inIdentifier(i))
             return true;
         if (i + 1 == line.count())
             break;

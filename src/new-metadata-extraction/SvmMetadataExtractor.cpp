@@ -518,12 +518,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // A line of a large title that the classifiers missed, at the start or end of the title,
     // is known by its size: the same as the title line next to it.
     // A page number or a line of marks stands between a title and a running head.
+    // A title set in the text's size is known by its bold face, the same on both lines.
+    const auto allBold = [&annotated](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        for (int t = 0; t < tokens.count(); ++t) {
+            if (!tokens.at(t).format.testFlag(Token::Bold))
+                return false;
+        }
+        return tokens.count() > 0;
+    };
     const auto continuesTitle = [&](int line, int titleLine) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !neverTitle.at(line)
             && !holdsNoWord(annotated.lines.at(line))
             && !isArticleTypeLabel(annotated.lines.at(line))
             && lineLabels.at(titleLine) == LineClassifier::TitleLine
-            && std::abs(fontSize(titleLine) - bodySize) >= sameSize
+            && (std::abs(fontSize(titleLine) - bodySize) >= sameSize
+                || (allBold(titleLine) && allBold(line)))
             && std::abs(fontSize(line) - fontSize(titleLine)) < sameSize;
     };
     for (int i = lineCount - 2; i >= 0; --i) {
@@ -574,18 +584,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     && parser.parse(annotated.lines.at(line), annotated.tokenFeatures).size() > 1))
             && std::abs(fontSize(line) - fontSize(authorLine)) < nearlySameSize;
     };
-    for (int i = lineCount - 2; i >= 0; --i) {
-        if (continuesAuthors(i, i + 1))
-            lineLabels[i] = LineClassifier::AuthorLine;
-    }
-    for (int i = 1; i < lineCount; ++i) {
-        if (continuesAuthors(i, i - 1))
-            lineLabels[i] = LineClassifier::AuthorLine;
-    }
-    // A name between two author lines, one a line, that the classifiers left out: the lines of
-    // marks between them aside, the author lines before and after it in nearly its size, or
-    // the first name of the list, right below the title or handed on from by the author line
-    // after it.
+    // A line of affiliation marks set apart ("1, 2") may stand between them.
     const auto wordLine = [&](int line, int step) {
         for (line += step; line >= 0 && line < lineCount; line += step) {
             if (!holdsNoWord(annotated.lines.at(line)))
@@ -593,6 +592,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return -1;
     };
+    for (int i = lineCount - 2; i >= 0; --i) {
+        const int after = wordLine(i, 1);
+        if (after >= 0 && continuesAuthors(i, after))
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
+    for (int i = 1; i < lineCount; ++i) {
+        const int before = wordLine(i, -1);
+        if (before >= 0 && continuesAuthors(i, before))
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
+    // A name between two author lines, one a line, that the classifiers left out: the lines of
+    // marks between them aside, the author lines before and after it in nearly its size, or
+    // the first name of the list, right below the title or handed on from by the author line
+    // after it.
     for (int i = 1; i + 1 < lineCount; ++i) {
         if (lineLabels.at(i) != LineClassifier::OtherLine || citation.at(i) || floats.at(i)
             || holdsNoWord(annotated.lines.at(i)))
@@ -619,18 +632,28 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // Names set one a line, each followed by a comma and its affiliation ("JANE DOE, Institute
     // of ..."): a line below two author lines that opens as they do, capitalised words in their
     // style and size before the first comma, is one more of them.
-    const auto namesBeforeComma = [&annotated](int line) {
+    // The initials' full stops and hyphens ("J.-W. DOE") and particles count with the words.
+    const auto nameBeforeComma = [&annotated](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
-        constexpr int mostNameWords = 4;
-        for (int t = 0; t < tokens.count() && t <= mostNameWords; ++t) {
+        constexpr int mostNameTokens = 8;
+        int words = 0;
+        for (int t = 0; t < tokens.count() && t <= mostNameTokens; ++t) {
             const QString &text = tokens.at(t).text;
             if (text.startsWith(u','))
-                return t > 0;
-            if (text.isEmpty() || !text.front().isUpper())
-                return false;
+                return words > 1 ? t : -1;
+            // "O ' BRIEN": the apostrophe of a name stands apart.
+            const bool initialPart = text == "."_L1 || text == "'"_L1 || text == u"\u2019"_s
+                || (text.size() == 2 && text.front() == u'-');
+            const bool particle = annotated.tokenFeatures.hasFeature(
+                tokens.first + t, FeatureEnum::WordList_VanName);
+            if (text.isEmpty() || (!text.front().isUpper() && !initialPart && !particle)
+                || (words >= 4 && !initialPart))
+                return -1;
+            words += initialPart ? 0 : 1;
         }
-        return false;
+        return -1;
     };
+    const auto namesBeforeComma = [&](int line) { return nameBeforeComma(line) > 0; };
     const auto opensAlike = [&annotated](int a, int b) {
         const TokenLine &x = annotated.lines.at(a);
         const TokenLine &y = annotated.lines.at(b);
@@ -643,6 +666,75 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && lineLabels.at(i - 2) == LineClassifier::AuthorLine && namesBeforeComma(i)
             && namesBeforeComma(i - 1) && namesBeforeComma(i - 2) && opensAlike(i, i - 1)
             && opensAlike(i - 1, i - 2))
+            lineLabels[i] = LineClassifier::AuthorLine;
+    }
+    // The same lines when what follows the name's comma is an affiliation: next to one author
+    // line, above or below it, in its style, one line of an affiliation run over aside.
+    const auto namedWithAffiliation = [&](int line) {
+        const int comma = nameBeforeComma(line);
+        if (comma <= 0)
+            return false;
+        const TokenLine &tokens = annotated.lines.at(line);
+        for (int t = tokens.first + comma + 1; t <= tokens.last; ++t) {
+            if (annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Cue_Insitution)
+                || annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Country))
+                return true;
+        }
+        return false;
+    };
+    const auto runsOver = [&annotated, &namesBeforeComma](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        const TokenLine &previous = annotated.lines.at(line - 1);
+        return tokens.count() > 0 && tokens.count() <= 6 && previous.count() > 0
+            && previous.at(previous.count() - 1).text.startsWith(u',') && !namesBeforeComma(line);
+    };
+    const auto joinsNamedLines = [&](int line, int author) {
+        return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)
+            && !floats.at(line) && namedWithAffiliation(line) && opensAlike(line, author);
+    };
+    for (int i = 0; i < lineCount; ++i) {
+        if (lineLabels.at(i) != LineClassifier::AuthorLine || !namedWithAffiliation(i))
+            continue;
+        for (int j = i + 1; j < lineCount; ++j) {
+            if (runsOver(j))
+                continue;
+            if (joinsNamedLines(j, i))
+                lineLabels[j] = LineClassifier::AuthorLine;
+            break;
+        }
+        for (int j = i - 1; j >= 0; --j) {
+            if (j > 0 && runsOver(j))
+                continue;
+            if (joinsNamedLines(j, i))
+                lineLabels[j] = LineClassifier::AuthorLine;
+            break;
+        }
+    }
+    // Names set in columns, each over its own affiliation, put a later row's names below the
+    // first row's affiliations ("Jane Doe" "John Smith" "University of ..." "Anna Berg"): a
+    // line of nothing but names a few lines below an author line, in its style and its size,
+    // which is not the text's.
+    constexpr int affiliationLines = 10;
+    for (int i = 1; i < lineCount; ++i) {
+        if (lineLabels.at(i) != LineClassifier::OtherLine || citation.at(i) || neverTitle.at(i)
+            || std::abs(fontSize(i) - bodySize) < sameSize || annotated.lines.at(i).count() == 0)
+            continue;
+        int author = i - 1;
+        while (author >= 0 && i - author <= affiliationLines
+            && lineLabels.at(author) != LineClassifier::AuthorLine
+            && lineLabels.at(author) != LineClassifier::TitleLine)
+            --author;
+        if (author < 0 || i - author > affiliationLines
+            || lineLabels.at(author) != LineClassifier::AuthorLine
+            || std::abs(fontSize(author) - fontSize(i)) >= sameSize || !opensAlike(author, i))
+            continue;
+        // A heading in capitalised words is made of the dictionary's words, names are not.
+        const TokenLine &tokens = annotated.lines.at(i);
+        bool dictionaryWord = false;
+        for (int t = tokens.first; t <= tokens.last && !dictionaryWord; ++t)
+            dictionaryWord
+                = annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary);
+        if (!dictionaryWord && readsAsNames(tokens, annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
     // A list of names separated by commas that breaks a line inside a name ("..., Kwame" then
@@ -661,6 +753,24 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && std::all_of(word.cbegin(), word.cend(),
                 [](QChar c) { return c.isLetter() || c.isMark() || c == u'-'; });
     };
+    // A name's initial, maybe with its full stop ("N" "."), on either side of the break:
+    // "Teodora N." then "Raghunathan", "Ngaio" then "B. L\u00F3pez".
+    const auto isInitial
+        = [](const QString &text) { return text.size() == 1 && text.front().isUpper(); };
+    // An affiliation's country ends a line as a name's first word would.
+    const auto endsWithNamePart = [&](const TokenLine &tokens) {
+        int last = tokens.count() - 1;
+        if (annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_Country))
+            return false;
+        if (last > 0 && tokens.at(last).text == "."_L1 && isInitial(tokens.at(last - 1).text))
+            return true;
+        return isNameWord(tokens.at(last).text) || isInitial(tokens.at(last).text)
+            || annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_VanName);
+    };
+    const auto opensWithNamePart = [&](const TokenLine &tokens) {
+        return isNameWord(tokens.at(0).text) || isInitial(tokens.at(0).text)
+            || annotated.tokenFeatures.hasFeature(tokens.first, FeatureEnum::WordList_VanName);
+    };
     const auto wordsInPart = [&](const TokenLine &tokens, int from, int step) {
         int words = 0;
         for (int t = from; t >= 0 && t < tokens.count() && !isSeparatorToken(tokens.at(t).text);
@@ -668,16 +778,67 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             words += isNameWord(tokens.at(t).text) ? 1 : 0;
         return words;
     };
-    const auto breaksInsideName = [&](int line) {
-        const TokenLine &tokens = annotated.lines.at(line);
-        if (line + 1 >= lineCount || lineLabels.at(line + 1) != LineClassifier::AuthorLine
-            || tokens.count() == 0 || annotated.lines.at(line + 1).count() == 0
-            || annotated.lines.at(line + 1).first != tokens.last + 1
-            || !holdsSeparator(line) || !holdsSeparator(line + 1) || endsWithSeparator(line))
+    // The list's last name may be the one broken: then the next line holds its last word alone
+    // ("..., Wojs\u0142aw" then "W\u00F3jcikiewicz"), maybe with its marks, in the list's size.
+    const auto endsList = [&](int line, int next) {
+        const TokenLine &tokens = annotated.lines.at(next);
+        // The surname, maybe after initials and particles ("L. Y\u0131lmaz", "van den Bosch"),
+        // then nothing but marks, an identifier set smaller among them.
+        int surname = 0;
+        while (surname < tokens.count()
+            && (isInitial(tokens.at(surname).text) || tokens.at(surname).text == "."_L1
+                || annotated.tokenFeatures.hasFeature(
+                    tokens.first + surname, FeatureEnum::WordList_VanName)))
+            ++surname;
+        if (surname >= tokens.count() || !isNameWord(tokens.at(surname).text))
             return false;
-        const TokenLine &next = annotated.lines.at(line + 1);
-        return isNameWord(tokens.at(tokens.count() - 1).text) && isNameWord(next.at(0).text)
-            && wordsInPart(tokens, tokens.count() - 1, -1) == 1 && wordsInPart(next, 0, 1) == 1;
+        for (int t = surname + 1; t < tokens.count(); ++t) {
+            const QString &text = tokens.at(t).text;
+            if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1)
+                return false;
+        }
+        // The part before it opens with the name's first word: "Sergei N." or "Wojs\u0142aw",
+        // not "K. N. Ferrari", a whole name.
+        const TokenLine &before = annotated.lines.at(line);
+        int part = before.count() - 1;
+        while (part > 0 && !isSeparatorToken(before.at(part - 1).text))
+            --part;
+        return isNameWord(before.at(part).text) && !isSectionHeading(tokens) && !citation.at(next)
+            && !floats.at(next) && lineLabels.at(next) != LineClassifier::TitleLine
+            && std::abs(tokens.at(surname).relativeSize - before.at(part).relativeSize)
+            < nearlySameSize;
+    };
+    // The line that goes on with a name broken at the end of this one, a line of marks between
+    // them aside, or -1.
+    const auto nameGoesOnAt = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        const int next = wordLine(line, 1);
+        constexpr int mostLinesApart = 2;
+        if (next < 0 || next - line > mostLinesApart || tokens.count() == 0 || !holdsSeparator(line)
+            || endsWithSeparator(line) || namedWithAffiliation(line) || namedWithAffiliation(next))
+            return -1;
+        // The next line goes on with names the classifiers left unlabelled ("Park b, Leila
+        // Pham b"), or ends the list with a last word.
+        const bool namesGoOn = holdsSeparator(next)
+            && (lineLabels.at(next) == LineClassifier::AuthorLine
+                || (lineLabels.at(next) == LineClassifier::OtherLine && !citation.at(next)
+                    && !floats.at(next)
+                    && std::abs(fontSize(next) - fontSize(line)) < nearlySameSize
+                    && readsAsNames(annotated.lines.at(next), annotated.tokenFeatures)));
+        if (!namesGoOn && !endsList(line, next))
+            return -1;
+        const TokenLine &following = annotated.lines.at(next);
+        // The part before the break holds the name's first word, or only its initials
+        // ("A." then "Clark a, b").
+        const int wordsBefore = wordsInPart(tokens, tokens.count() - 1, -1);
+        const bool initialsBefore = wordsBefore == 0 && isNameWord(following.at(0).text)
+            && (isInitial(tokens.at(tokens.count() - 1).text)
+                || (tokens.count() > 1 && tokens.at(tokens.count() - 1).text == "."_L1
+                    && isInitial(tokens.at(tokens.count() - 2).text)));
+        return endsWithNamePart(tokens) && opensWithNamePart(following)
+                && (wordsBefore == 1 || initialsBefore) && wordsInPart(following, 0, 1) == 1
+            ? next
+            : -1;
     };
     // A line of names labelled title, set in the size of an author line, is one more of them.
     const auto inAuthorSize = [&](int line) {
@@ -715,8 +876,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && inAuthorSize(i)
                 && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))) {
             int last = i;
-            while (lineLabels.at(last) == LineClassifier::AuthorLine && breaksInsideName(last))
-                ++last;
+            for (int next = 0; lineLabels.at(last) == LineClassifier::AuthorLine
+                 && (next = nameGoesOnAt(last)) >= 0;)
+                last = next;
             const TokenLine run = last == i
                 ? annotated.lines.at(i)
                 : TokenLine(annotated.lines.at(i).tokens, annotated.lines.at(i).first,

@@ -440,7 +440,36 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         const int largest = largestSizes.size() == texts.size() ? largestSizes.at(i) : -1;
         largestBelow[i] = qMax(qMax(sizes.at(i), largest), below);
     }
+    // The end of an entry that the page before began: the lines that open the page, in the
+    // size of the entry after them, up to one that ends an entry, right above an entry
+    // numbered past the first ("Networks of ..., Mar Biotechnol 13" "(1968) 1195-1210." then
+    // "[3] Liu, P., ...").
+    static const QRegularExpression laterNumber(
+        u"^\\s*(?:\\[(\\d{1,3})\\]|\\((\\d{1,3})\\)|(\\d{1,3})\\.)\\s"_s);
+    for (qsizetype end = 0; end < std::min<qsizetype>(texts.size() - 1, entryMaxLines); ++end) {
+        const QString text = texts.at(end).trimmed();
+        if (text.isEmpty() || isHeading(text) || startsEntry(text, false))
+            break;
+        if (!endsWithNumber.match(text).hasMatch() && !endsWithAddress.match(text).hasMatch())
+            continue;
+        const QString next = texts.at(end + 1).trimmed();
+        const QRegularExpressionMatch number = laterNumber.match(next);
+        int label = 0;
+        for (int group = 1; group <= 3 && label == 0; ++group)
+            label = number.captured(group).toInt();
+        bool sameSize = true;
+        for (qsizetype i = 0; i <= end && sizes.size() == texts.size(); ++i)
+            sameSize = sameSize && sizes.at(i) == sizes.at(end + 1);
+        if (label > 1 && sameSize && startsEntry(next, true)) {
+            for (qsizetype i = 0; i <= end; ++i)
+                list[i] = true;
+            afterHeading = true;
+        }
+        break;
+    }
     for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (list.at(i))
+            continue;
         const QString text = texts.at(i).trimmed();
         if (isHeading(text)) {
             afterHeading = true;

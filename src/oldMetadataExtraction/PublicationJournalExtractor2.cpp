@@ -141,12 +141,13 @@ bool publicationCuePrecedes(const QString &text, qsizetype start)
 }
 
 // "Preprint submitted to", "Manuscript submitted to": where the paper was sent, which need not
-// be where it appears.
+// be where it appears; so are the shorter names inside that one ("... to Achievements in the
+// Life Sciences" names no "Life Sciences").
 bool submissionCuePrecedes(const QString &text, qsizetype start)
 {
     static const QRegularExpression cue(
-        uR"(\bsubmitted\s+(for\s+publication\s+)?to\s*:?\s*(the\s+)?$)"_s,
-        QRegularExpression::CaseInsensitiveOption);
+        uR"(\bsubmitted\s+(for\s+publication\s+)?to\s*:?\s*([\p{L}&-]+\s+){0,4}$)"_s,
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     return endsTheTextBefore(cue, text, start);
 }
 

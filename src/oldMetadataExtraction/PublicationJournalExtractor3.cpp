@@ -389,11 +389,15 @@ QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &line
                 // Every run of consecutive words, by first word and then shortest first. A run
                 // longer than every known name cannot be one, which bounds the work on long
                 // lines to their length times that of the longest name.
-                for (qsizetype first = 0; first < words.size(); ++first) {
-                    // "Preprint submitted to": where the paper was sent.
-                    if (first > 1 && words.at(first - 1).compare(u"to"_s, Qt::CaseInsensitive) == 0
-                        && words.at(first - 2).compare(u"submitted"_s, Qt::CaseInsensitive) == 0)
-                        continue;
+                // "Preprint submitted to": where the paper was sent, the rest of the line, and
+                // no shorter name inside it either.
+                qsizetype sentTo = words.size();
+                for (qsizetype w = 1; w < words.size() && sentTo == words.size(); ++w) {
+                    if (words.at(w).compare(u"to"_s, Qt::CaseInsensitive) == 0
+                        && words.at(w - 1).compare(u"submitted"_s, Qt::CaseInsensitive) == 0)
+                        sentTo = w + 1;
+                }
+                for (qsizetype first = 0; first < std::min(words.size(), sentTo); ++first) {
                     QString t;
                     for (qsizetype last = first; last < words.size(); ++last) {
                         if (!words.at(last).isEmpty()) {

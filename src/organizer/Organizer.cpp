@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSaveFile>
 #include <QSet>
 #include <QTimer>
 
@@ -284,10 +285,10 @@ QString Organizer::saveDownloadedFileWithFormat(const Document::Pointer &documen
         LOG_STANDARD << "could not make the folder for" << path;
         return QString();
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
+    // Written beside the final name and renamed when whole: a failed write leaves no file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         LOG_STANDARD << "could not write" << path << file.errorString();
-        file.remove();
         return QString();
     }
     return path;

@@ -304,7 +304,7 @@ void ProxyWorker::parseResponse(NetworkReply *reply)
     const QByteArray raw = readBody(reply);
     const quint64 size = quint64(raw.size());
     // Byte sequences that are not UTF-8 become replacement characters.
-    QByteArray body = QString::fromUtf8(raw).toUtf8();
+    QByteArray body = raw.isValidUtf8() ? raw : QString::fromUtf8(raw).toUtf8();
     QBuffer buffer(&body);
     buffer.open(QIODevice::ReadOnly);
     XmlStreamReader reader(&buffer);

@@ -39,6 +39,7 @@ void XmlPath::init()
     m_reader = nullptr;
     m_depth = 0;
     m_lastMatchOffset = 0;
+    m_lastMatchToken = QXmlStreamReader::NoToken;
 }
 
 void XmlPath::begin(QXmlStreamReader *reader)
@@ -102,7 +103,8 @@ bool XmlPath::nextMatch()
 {
     if (!m_reader)
         return false;
-    const bool unmoved = m_reader->characterOffset() == m_lastMatchOffset;
+    const bool unmoved = m_reader->characterOffset() == m_lastMatchOffset
+        && m_reader->tokenType() == m_lastMatchToken;
     bool found = false;
     bool firstPass = true;
     while (!m_reader->atEnd() && m_depth >= 0 && !found) {
@@ -148,8 +150,10 @@ bool XmlPath::nextMatch()
             --m_depth;
         }
     }
-    if (found)
+    if (found) {
         m_lastMatchOffset = m_reader->characterOffset();
+        m_lastMatchToken = m_reader->tokenType();
+    }
     return found;
 }
 

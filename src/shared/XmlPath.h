@@ -69,5 +69,8 @@ private:
     QXmlStreamReader *m_reader = nullptr;
     int m_depth = 0;
     QVector<PathMatchState> m_states;
+    // Where the last match left the reader. An empty element written short ("<a/>") gives its
+    // start and its end at one offset, so the token tells whether a caller read on.
     qint64 m_lastMatchOffset = 0;
+    int m_lastMatchToken = 0;
 };

@@ -60,8 +60,14 @@ QString XmlStreamReader::readNestedElementText(bool appendText)
             break;
         case Characters:
         case EntityReference:
-            if (appendText && !isWhitespace() && !this->text().isEmpty())
-                text += this->text();
+            // The first piece is copied at its size: appending would leave a long text (an
+            // abstract, a note) with room for up to as much again, for as long as it is kept.
+            if (appendText && !isWhitespace() && !this->text().isEmpty()) {
+                if (text.isEmpty())
+                    text = this->text().toString();
+                else
+                    text += this->text();
+            }
             break;
         default:
             break;

@@ -83,7 +83,8 @@ int fontNameStyle(const GooString *fontName)
             style |= FormatStream::Italic;
         return style;
     }
-    static const QRegularExpression bold(u"bold|black|heavy|demi"_s);
+    // "-Medi": the bold face of the URW clones of the standard fonts (NimbusRomNo9L-Medi).
+    static const QRegularExpression bold(u"bold|black|heavy|demi|-medi"_s);
     static const QRegularExpression italic(u"italic|oblique|ital\\b|-it$"_s);
     if (bold.match(name).hasMatch())
         style |= FormatStream::Bold;

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void fields_data();
     void fields();
+    void titleAndAuthors_data();
+    void titleAndAuthors();
 
 private:
     QTemporaryDir m_dir;
@@ -86,6 +88,8 @@ void TestFrontMatterImport::fields_data()
         { "preprint-references", 2017, u""_s, {}, u""_s, u""_s },
         // The paper's own DOI in the page foot below the list is not the last entry's.
         { "letter-foot-doi", 2018, u"47"_s, u"210-214"_s, u"10.1111/1365-2664.13579"_s, {} },
+        // The rest of an entry that the page before began.
+        { "reference-entry-across-pages", 2017, {}, {}, u""_s, u""_s },
         // Body text and reference entries side by side, taken row by row.
         { "columns-references", 2017, {}, {}, u""_s, u""_s },
         // Journals the list lacks, printed by the class in running heads or feet with their
@@ -99,6 +103,9 @@ void TestFrontMatterImport::fields_data()
             u"Proceedings of the International Conference on Machine Learning"_s },
         // Where the paper was sent is not where it appeared.
         { "preprint-submitted-to", 2021, {}, {}, u""_s, u""_s },
+        { "preprint-submitted-to-longer", 2021, {}, {}, u""_s, u""_s },
+        // A journal's name that only the title holds.
+        { "journal-words-in-title", 0, {}, {}, u""_s, u""_s },
         // Reference entries that their lines' layout hides from a plain reading.
         { "stretched-reference-lines", 0, {}, {}, u""_s, u""_s },
         { "reference-small-capitals", 0, {}, {}, u""_s, u""_s },
@@ -129,6 +136,48 @@ void TestFrontMatterImport::fields()
         if (!value.isNull())
             QCOMPARE(document->fieldValue<QString>(field), value);
     }
+}
+
+void TestFrontMatterImport::titleAndAuthors_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("authors");
+    // Title blocks as document classes print them, with floats, headings and blocks of names
+    // around them.
+    QTest::newRow("tugboat-two-line-title")
+        << u"Global Detection for Wireless Channels in Developing Countries and Its Consequences "
+           "for Typesetting"_s
+        << QStringList { u"Katarzyna T Silva"_s, u"Akiko S Harris"_s, u"Sergei N Singh"_s };
+    QTest::newRow("ieee-memberships")
+        << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
+        << QStringList { u"Hui Li"_s, u"Anna Berg"_s, u"Tomas Lind"_s };
+    QTest::newRow("acm-reference-format")
+        << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
+        << QStringList { u"Hui Li"_s, u"Jo\u00E3o Pereira"_s, u"Anna Berg"_s };
+    QTest::newRow("float-before-title") << u"Flowering time of alpine meadow plants and snow melt"_s
+                                        << QStringList { u"Hui Li"_s, u"Anna Berg"_s };
+    QTest::newRow("formula-file-title") << u"Transport of N2O in Alpine Meadow Soils"_s
+                                        << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
+    QTest::newRow("subscript-hyphen-title")
+        << u"\u21131-REGULARIZED TRANSPORT IN ALPINE MEADOW SOILS"_s
+        << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
+    QTest::newRow("capitals-title-heading")
+        << u"FLOWERING TIME OF ALPINE MEADOW PLANTS AND SNOW MELT"_s
+        << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
+}
+
+void TestFrontMatterImport::titleAndAuthors()
+{
+    QFETCH(QString, title);
+    QFETCH(QStringList, authors);
+    const QString file = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".pdf"_s);
+    const Document::Pointer document = MetadataExtractor::extractFile(file);
+    QVERIFY(document);
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), title);
+    QStringList names;
+    for (const QStringList &parts : document->authors())
+        names.append(parts.join(u' '));
+    QCOMPARE(names.join(u"; "_s), authors.join(u"; "_s));
 }
 
 QTEST_GUILESS_MAIN(TestFrontMatterImport)

@@ -297,6 +297,8 @@ void TestMetadataExtractor::authorNames_data()
         << u"Thomas J. Brandt"_s << QStringList { u"Thomas"_s, u"J"_s, u"Brandt"_s };
     QTest::newRow("capitals") << u"MARIA O'BRIEN-SMITH"_s
                               << QStringList { u"Maria"_s, u"O'Brien-Smith"_s };
+    QTest::newRow("a given name of three capitals is no initials")
+        << u"HUI K LI"_s << QStringList { u"Hui"_s, u"K"_s, u"Li"_s };
     QTest::newRow("particles in capitals")
         << u"WIREMU F. VAN DER BERG"_s << QStringList { u"Wiremu"_s, u"F"_s, u"van der Berg"_s };
     QTest::newRow("particle in capitals after an initial")

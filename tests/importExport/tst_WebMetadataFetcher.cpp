@@ -1,15 +1,18 @@
 #include <common/CatalogueStandIn.h>
 #include <common/TestUtils.h>
+#include <common/webservice/LoopbackTls.h>
 #include <importExport/WebMetadataFetcher.h>
+#include <remote/RemoteDocumentsProxy.h>
 #include <shared/FileDebugLog.h>
-#include <xmlapi/RemoteDocumentsProxy.h>
 
-#include <QNetworkAccessManager>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -42,22 +45,39 @@ SearchProvider provider(const QString &id, bool clientFetch = false)
     return provider;
 }
 
-// The requests of the catalogue, without those for the provider list.
-QStringList catalogueRequests(QStringList requests)
+// The calls of the documents object, without the requests for the provider list.
+QList<RecordedRequest> catalogueRequests(QList<RecordedRequest> requests)
 {
-    requests.removeIf([](const QString &request) { return !request.startsWith(u"/catalog/"_s); });
+    requests.removeIf([](const RecordedRequest &request) {
+        return !request.path.startsWith(u"/api/documents/"_s);
+    });
     return requests;
 }
 
-QStringList searchedProviders(const QStringList &requests)
+QStringList searchedProviders(const QList<RecordedRequest> &requests)
 {
     QStringList providers;
-    for (const QString &request : requests) {
-        const QUrl url(request);
-        if (url.path() == "/catalog/search"_L1)
-            providers.append(QUrlQuery(url).queryItemValue(u"provider"_s));
+    for (const RecordedRequest &request : requests) {
+        if (request.path != u"/api/documents/search.xml"_s)
+            continue;
+        for (const auto &[name, value] : request.queryItems) {
+            if (name == u"provider"_s)
+                providers.append(value);
+        }
     }
     return providers;
+}
+
+// The identifiers a lookup sent, as kind=value, in the order sent.
+QStringList sentIdentifiers(const RecordedRequest &request)
+{
+    static const QRegularExpression urn(u"<m:nid>([^<]*)</m:nid>\\s*<m:nss>([^<]*)</m:nss>"_s);
+    QStringList identifiers;
+    for (auto it = urn.globalMatch(QString::fromUtf8(request.body)); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        identifiers.append(match.captured(1) + u'=' + match.captured(2));
+    }
+    return identifiers;
 }
 
 } // namespace
@@ -84,8 +104,7 @@ private:
     RemoteDocumentsProxy *newProxy(const QUrl &service);
 
     QTemporaryDir m_dir;
-    CatalogueStandIn m_catalogue;
-    QNetworkAccessManager m_manager;
+    std::unique_ptr<CatalogueStandIn> m_catalogue;
     WebMetadataFetcher *m_fetcher = nullptr;
 };
 
@@ -96,20 +115,22 @@ void TestWebMetadataFetcher::initTestCase()
     Document::registerMetaTypes();
     Document::registerDocumentTypes();
     qRegisterMetaType<ApiError>();
-    QVERIFY(m_catalogue.isListening());
-    m_catalogue.addEntry(CatalogueStandIn::entry(u"JournalArticle"_s,
+    QVERIFY(LoopbackTls::trustAuthority());
+    m_catalogue = std::make_unique<CatalogueStandIn>(LoopbackTls::serverConfiguration());
+    QVERIFY(m_catalogue->isListening());
+    m_catalogue->addEntry(CatalogueStandIn::entry(u"JournalArticle"_s,
         { { u"TitleField"_s, u"Growth of Cells in Culture"_s }, { u"DoiField"_s, u"10.1000/ABC"_s },
             { u"AbstractField"_s, u"We grow cells."_s }, { u"YearField"_s, 2001 } }));
-    m_catalogue.addEntry(CatalogueStandIn::entry(u"JournalArticle"_s,
+    m_catalogue->addEntry(CatalogueStandIn::entry(u"JournalArticle"_s,
         { { u"TitleField"_s, u"Quantum Things"_s }, { u"ArxivIdField"_s, u"2103.01234"_s },
             { u"YearField"_s, 2021 } }));
-    m_catalogue.addEntry(CatalogueStandIn::entry(u"JournalArticle"_s,
+    m_catalogue->addEntry(CatalogueStandIn::entry(u"JournalArticle"_s,
         { { u"TitleField"_s, u"A Searched Paper"_s }, { u"DoiField"_s, u"10.1000/found"_s },
             { u"YearField"_s, 1999 } }));
-    m_catalogue.addProvider(u"broken"_s, u"Broken"_s, false);
-    m_catalogue.addProvider(u"catalogue"_s, u"Catalogue"_s, false);
-    m_catalogue.setProviderAnswer(u"broken"_s, Answer::Fail);
-    m_catalogue.setProviderAnswer(u"empty"_s, Answer::Empty);
+    m_catalogue->addProvider(u"broken"_s, u"Broken"_s, false);
+    m_catalogue->addProvider(u"catalogue"_s, u"Catalogue"_s, false);
+    m_catalogue->setProviderAnswer(u"broken"_s, Answer::Fail);
+    m_catalogue->setProviderAnswer(u"empty"_s, Answer::Empty);
 }
 
 void TestWebMetadataFetcher::init()
@@ -125,15 +146,16 @@ void TestWebMetadataFetcher::cleanup()
 
 RemoteDocumentsProxy *TestWebMetadataFetcher::newProxy(const QUrl &service)
 {
-    auto *proxy = new RemoteDocumentsProxy(Account(), &m_manager, m_fetcher);
-    if (!service.isEmpty())
-        proxy->setServiceUrl(service);
-    return proxy;
+    // Without a service the account names the live one.
+    const Account account = service.isEmpty()
+        ? Account()
+        : Account(u"reader@example.org"_s, u"0123456789abcdef"_s, service);
+    return new RemoteDocumentsProxy(account, m_fetcher);
 }
 
 void TestWebMetadataFetcher::providersComeFromTheService()
 {
-    m_fetcher->setLookupProxy(newProxy(m_catalogue.url()));
+    m_fetcher->setLookupProxy(newProxy(m_catalogue->url()));
     QTRY_COMPARE(m_fetcher->searchProviders().size(), 2);
     QCOMPARE(m_fetcher->searchProviders().at(0).id(), u"broken"_s);
     QCOMPARE(m_fetcher->searchProviders().at(1).id(), u"catalogue"_s);
@@ -145,11 +167,10 @@ void TestWebMetadataFetcher::lookupByIdentifier_data()
     QTest::addColumn<QString>("arxiv");
     QTest::addColumn<QString>("sent");
     QTest::addColumn<QString>("title");
-    QTest::newRow("doi") << u"10.1000/ABC"_s << QString() << u"doi=10.1000%2FABC"_s
+    QTest::newRow("doi") << u"10.1000/ABC"_s << QString() << u"doi=10.1000/ABC"_s
                          << u"Growth of Cells in Culture"_s;
-    QTest::newRow("doi wins over arxiv")
-        << u"10.1000/ABC"_s << u"2103.01234"_s << u"doi=10.1000%2FABC"_s
-        << u"Growth of Cells in Culture"_s;
+    QTest::newRow("doi wins over arxiv") << u"10.1000/ABC"_s << u"2103.01234"_s
+                                         << u"doi=10.1000/ABC"_s << u"Growth of Cells in Culture"_s;
     QTest::newRow("arxiv") << QString() << u"2103.01234"_s << u"arxiv=2103.01234"_s
                            << u"Quantum Things"_s;
     QTest::newRow("arxiv prefix cut in any case")
@@ -162,39 +183,42 @@ void TestWebMetadataFetcher::lookupByIdentifier()
     QFETCH(QString, arxiv);
     QFETCH(QString, sent);
     QFETCH(QString, title);
-    m_fetcher->setLookupProxy(newProxy(m_catalogue.url()));
+    m_fetcher->setLookupProxy(newProxy(m_catalogue->url()));
     // The title read from the page, in the page's own spelling: the record is the same work's.
     const Document::Pointer local = document(title.toLower(), doi, arxiv);
-    const qsizetype before = m_catalogue.requests().size();
+    const qsizetype before = m_catalogue->recordedRequests().size();
     QSignalSpy confirmed(m_fetcher, &WebMetadataFetcher::documentConfirmed);
     m_fetcher->process({ local });
     QCOMPARE(m_fetcher->queriesInProgress(), 1);
     QVERIFY(confirmed.wait(5000));
     QVERIFY(isConfirmed(local));
     QCOMPARE(local->fieldValue<QString>(Document::TitleField), title);
-    const QStringList requests = catalogueRequests(m_catalogue.requests().mid(before));
+    const QList<RecordedRequest> requests
+        = catalogueRequests(m_catalogue->recordedRequests().mid(before));
     QCOMPARE(requests.size(), 1);
-    QVERIFY2(requests.first().endsWith(sent), qPrintable(requests.first()));
+    QCOMPARE(requests.first().path, u"/api/documents/lookup.xml"_s);
+    QCOMPARE(sentIdentifiers(requests.first()), QStringList { sent });
     QCOMPARE(m_fetcher->queriesInProgress(), 0);
     QCOMPARE(m_fetcher->waitingDocumentCount(), 0);
 }
 
 void TestWebMetadataFetcher::oneLookupForABatch()
 {
-    m_fetcher->setLookupProxy(newProxy(m_catalogue.url()));
+    m_fetcher->setLookupProxy(newProxy(m_catalogue->url()));
     const Document::Pointer earlier = document(u"first copy"_s, u"10.1000/ABC"_s);
     const Document::Pointer later = document(u"second copy"_s, u"10.1000/ABC"_s);
     const Document::Pointer preprint = document(u"preprint"_s, {}, u"arxiv:2103.01234"_s);
     const Document::Pointer unknown = document(u"unknown"_s, u"10.9999/none"_s);
-    const qsizetype before = m_catalogue.requests().size();
+    const qsizetype before = m_catalogue->recordedRequests().size();
     QSignalSpy confirmed(m_fetcher, &WebMetadataFetcher::documentConfirmed);
     m_fetcher->process({ earlier, later, preprint, unknown });
     QTRY_COMPARE(confirmed.size(), 2);
     QTRY_COMPARE(m_fetcher->queriesInProgress(), 0);
 
-    const QStringList requests = catalogueRequests(m_catalogue.requests().mid(before));
+    const QList<RecordedRequest> requests
+        = catalogueRequests(m_catalogue->recordedRequests().mid(before));
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(requests.first().count(u"doi=10.1000%2FABC"_s), 2);
+    QCOMPARE(sentIdentifiers(requests.first()).count(u"doi=10.1000/ABC"_s), 2);
     // The same DOI twice: the later document waits for it and is the one completed.
     QVERIFY(!isConfirmed(earlier));
     QVERIFY(isConfirmed(later));
@@ -236,16 +260,16 @@ void TestWebMetadataFetcher::searchThroughTheProviders()
     QFETCH(QList<SearchProvider>, providers);
     QFETCH(QStringList, asked);
     QFETCH(bool, found);
-    m_fetcher->setLookupProxy(newProxy(m_catalogue.url()));
+    m_fetcher->setLookupProxy(newProxy(m_catalogue->url()));
     // The service's own list may arrive first; the test's list replaces it.
     QTRY_COMPARE(m_fetcher->searchProviders().size(), 2);
     m_fetcher->setSearchProviders(providers);
 
     const Document::Pointer local = document(u"a searched paper"_s);
-    const qsizetype before = m_catalogue.requests().size();
+    const qsizetype before = m_catalogue->recordedRequests().size();
     m_fetcher->process({ local });
     QTRY_COMPARE(m_fetcher->searchedDocumentCount(), 0);
-    QCOMPARE(searchedProviders(m_catalogue.requests().mid(before)), asked);
+    QCOMPARE(searchedProviders(m_catalogue->recordedRequests().mid(before)), asked);
     QCOMPARE(isConfirmed(local), found);
     QCOMPARE(
         local->fieldValue<QString>(Document::DoiField), found ? u"10.1000/found"_s : QString());
@@ -265,7 +289,7 @@ void TestWebMetadataFetcher::documentsThatAreNotSearched()
 {
     QFETCH(QString, title);
     QFETCH(bool, confirmed);
-    m_fetcher->setLookupProxy(newProxy(m_catalogue.url()));
+    m_fetcher->setLookupProxy(newProxy(m_catalogue->url()));
     QTRY_COMPARE(m_fetcher->searchProviders().size(), 2);
     m_fetcher->setSearchProviders({ provider(u"catalogue"_s) });
     const Document::Pointer local = Document::create();
@@ -276,7 +300,7 @@ void TestWebMetadataFetcher::documentsThatAreNotSearched()
         local->setFieldList(std::move(fields));
     }
     local->setFieldValue(Document::ConfirmedField, confirmed);
-    const qsizetype before = m_catalogue.requests().size();
+    const qsizetype before = m_catalogue->recordedRequests().size();
     m_fetcher->process({ local });
     QCOMPARE(m_fetcher->searchedDocumentCount(), 0);
     QCOMPARE(m_fetcher->queriesInProgress(), 0);
@@ -284,7 +308,8 @@ void TestWebMetadataFetcher::documentsThatAreNotSearched()
     const Document::Pointer other = document(u"other"_s, u"10.9999/none"_s);
     m_fetcher->process({ other });
     QTRY_COMPARE(m_fetcher->queriesInProgress(), 0);
-    const QStringList requests = catalogueRequests(m_catalogue.requests().mid(before));
+    const QList<RecordedRequest> requests
+        = catalogueRequests(m_catalogue->recordedRequests().mid(before));
     QCOMPARE(requests.size(), 1);
     QCOMPARE(local->fieldValue<QString>(Document::DoiField), QString());
 }
@@ -295,11 +320,11 @@ void TestWebMetadataFetcher::offlineImportStaysQuiet_data()
     QTest::addColumn<bool>("serverError");
     QTcpServer closed;
     QVERIFY(closed.listen(QHostAddress::LocalHost));
-    const QUrl refused(u"http://127.0.0.1:%1"_s.arg(closed.serverPort()));
+    const QUrl refused(u"https://127.0.0.1:%1"_s.arg(closed.serverPort()));
     closed.close();
     QTest::newRow("account without a server") << QUrl() << false;
     QTest::newRow("connection refused") << refused << false;
-    QTest::newRow("server error") << m_catalogue.url() << true;
+    QTest::newRow("server error") << m_catalogue->url() << true;
 }
 
 void TestWebMetadataFetcher::offlineImportStaysQuiet()
@@ -312,7 +337,7 @@ void TestWebMetadataFetcher::offlineImportStaysQuiet()
     const QString logPath = m_dir.filePath(u"log-%1"_s.arg(QTest::currentDataTag()));
     log->setLogFilePath(logPath);
     log->setLogLevel(DebugLog::Standard);
-    m_catalogue.setFailing(serverError);
+    m_catalogue->setFailing(serverError);
 
     m_fetcher->setLookupProxy(newProxy(service));
     m_fetcher->setSearchProviders({ provider(u"catalogue"_s) });
@@ -321,7 +346,7 @@ void TestWebMetadataFetcher::offlineImportStaysQuiet()
     m_fetcher->process({ withDoi, withoutIds });
     QTRY_COMPARE(m_fetcher->queriesInProgress(), 0);
     QTRY_COMPARE(m_fetcher->searchedDocumentCount(), 0);
-    m_catalogue.setFailing(false);
+    m_catalogue->setFailing(false);
 
     QCOMPARE(m_fetcher->waitingDocumentCount(), 0);
     QVERIFY(!isConfirmed(withDoi));
@@ -334,7 +359,13 @@ void TestWebMetadataFetcher::offlineImportStaysQuiet()
     const QString written = FileDebugLog::mostRecentLogPath(logPath);
     const QString logged
         = written.isEmpty() ? QString() : QString::fromUtf8(TestUtils::readFile(written));
-    QVERIFY2(logged.isEmpty(), qPrintable(logged));
+    // The XML API's worker records each failed call it heard back from; nothing else speaks.
+    static const QRegularExpression entryStart(u"(^|\\n)-- \\S+ \\S+ "_s);
+    QStringList others = logged.split(entryStart, Qt::SkipEmptyParts);
+    others.removeIf([](const QString &entry) {
+        return entry.startsWith(u"ProxyWorker::parseErrorResponse: Server reported an error"_s);
+    });
+    QVERIFY2(others.isEmpty(), qPrintable(others.join(u"\n-- "_s)));
 }
 
 QTEST_GUILESS_MAIN(TestWebMetadataFetcher)

@@ -86,6 +86,9 @@ void TestAuthorLineParser::parse_data()
         << u"Jane Doe, University of Oxford, UK"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("department and country")
         << u"Jane Doe, Department of Physics, Germany"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("words of an institution after its cue word")
+        << u"Jane Doe, Institute of Applied Mathematics, Kitano Institute for Energy Systems"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("institution without separator")
         << u"Maria Rossi Max Institute Germany"_s << QStringList { u"Maria Rossi"_s };
     QTest::newRow("country word in a pair") << u"Wei Zhang China"_s << QStringList {};
@@ -134,8 +137,8 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("hyphenated given name and surname")
         << u"Dong-hyun Nakashima-Oyelowo1,2, Akiko Quisbert3"_s
         << QStringList { u"Dong-hyun Nakashima-Oyelowo"_s, u"Akiko Quisbert"_s };
-    QTest::newRow("hyphenated initials are no name part")
-        << u"J.-P. Smith"_s << QStringList { u"J Smith"_s };
+    QTest::newRow("hyphenated initials stay one initial")
+        << u"J.-P. Smith, J.-W. Dubois"_s << QStringList { u"J-P Smith"_s, u"J-W Dubois"_s };
     QTest::newRow("apostrophe in a surname")
         << u"Mary O'Brien and Luca D’Angelo"_s
         << QStringList { u"Mary O'Brien"_s, u"Luca D’Angelo"_s };
@@ -150,6 +153,9 @@ void TestAuthorLineParser::parse_data()
     // Journal lines that a classifier may take for names
     QTest::newRow("citation with a year")
         << u"Language Awareness (2016) 131: 873–876"_s << QStringList {};
+    QTest::newRow("an identifier's digit groups are no year")
+        << u"Maarten van der Berg 2 [0000 \u2212 0002 \u2212 5493 \u2212 1920]"_s
+        << QStringList { u"Maarten van der Berg"_s };
     QTest::newRow("citation with volume and pages")
         << u"Biology of Sex Differences, Vol. 3, No. 3, pp. 718–720"_s << QStringList {};
     QTest::newRow("citation with a DOI")

@@ -309,6 +309,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"<size 18>Deep learning\nfor parsing\nof text\n<size 12>John Smith"_s + body
         << QList<int> { -1, 2, -1, 1, -1, -1 } << u"Deep learning for parsing of text"_s
         << QStringList { u"John Smith"_s };
+    QTest::newRow("a missed bold line of a bold title in the text's size is joined")
+        << u"<size 10>TUGboat, Volume 10 (2014), No. 6\n<b>Global Detection for Wireless "
+           "Channels in\nDeveloping Countries</b>\nJane Doe, John Smith\n<b>Abstract</b>"_s
+            + body
+        << QList<int> { -1, -1, 2, 1, -1, -1, -1 }
+        << u"Global Detection for Wireless Channels in Developing Countries"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("a missed line in another size is not joined")
         << u"<size 16>Journal of Things\n<size 18>Deep learning"_s + body
         << QList<int> { -1, 2, -1, -1 } << u"Deep learning"_s << QStringList {};
@@ -502,6 +509,103 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"<size 12>Jane Doe1, John Smith2, Anna\nBerg3 and Wei Zhang4"_s + body
         << QList<int> { -1, 1, -1, -1 } << QString()
         << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Anna Berg"_s, u"Wei Zhang"_s };
+    QTest::newRow("a list broken after a name's initial is read across the break")
+        << u"<size 18>Deep learning\n<size 12>Tariku H. van den Bosch, Teodora N.\n"
+           "Raghunathan, Ottokar K. Karimzadeh"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Tariku H van den Bosch"_s, u"Teodora N Raghunathan"_s,
+               u"Ottokar K Karimzadeh"_s };
+    QTest::newRow("a list broken before a name's initial is read across the break")
+        << u"<size 18>Deep learning\n<size 12>Kaito W. Dlamini a,b , Ngaio\n"
+           "B. L\u00F3pez b , Chiara M. von Neumann c"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Kaito W Dlamini"_s, u"Ngaio B L\u00F3pez"_s, u"Chiara M von Neumann"_s };
+    QTest::newRow("an affiliation's country is no name broken at the line's end")
+        << u"<size 18>Deep learning\n<size 12>JANE DOE, Institute of Things, Brazil\n"
+           "H. S. SMITH, Institute of Things, Finland"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"JANE DOE"_s, u"H S SMITH"_s };
+    QTest::newRow("a list's last name broken over the line is read")
+        << u"<size 18>Deep learning\n<size 12>Ji-hoon Harris, Thi T\u0161ernova, Wojs\u0142aw\n"
+           "W\u00F3jcikiewicz\nAbstract"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ji-hoon Harris"_s, u"Thi T\u0161ernova"_s,
+               u"Wojs\u0142aw W\u00F3jcikiewicz"_s };
+    QTest::newRow("a list's last name broken after its initial is read")
+        << u"<size 18>Deep learning\n<size 12>Katarzyna T. Silva, Sergei N.\nSingh\nThe text"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Katarzyna T Silva"_s, u"Sergei N Singh"_s };
+    QTest::newRow("a whole name at the line's end takes no word of the next line")
+        << u"<size 18>Deep learning\n<size 12>T. Fitzgerald, K. N. Ferrari\nLakeside\nThe text"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"T Fitzgerald"_s, u"K N Ferrari"_s };
+    QTest::newRow("names of a second row below the first row's affiliations are read")
+        << u"<size 18>Deep learning\n<size 11>Katrin Santos\nPieter Bakker\n"
+           "<size 10>Faculty of Medicine, Riverbend College\nCambridge, MA, USA\n"
+           "k.santos@riverbend.edu\n<size 11>Olga Hussein\n<size 10>School of Computer Science\n"
+           "Abstract\n<size 11>The Text Goes On"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Katrin Santos"_s, u"Pieter Bakker"_s, u"Olga Hussein"_s };
+    QTest::newRow("a surname with its particles and marks alone on the next line is read")
+        << u"<size 18>Deep learning\n<size 12>Anneke Hoffmann 3, and Maarten\n"
+           "van den Bosch 2 [0000-0002-5493-1920]\n<size 10>1 Centre for Climate Research"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Anneke Hoffmann"_s, u"Maarten van den Bosch"_s };
+    QTest::newRow("names each before its affiliation are read on both sides of an author line")
+        << u"<size 18>Deep learning\n<size 10>K. KUMAR, Graduate School, Kitano University, "
+           u"Brazil\n"
+           "Y. N. ESPOSITO, Faculty of Medicine, Riverbend College, Germany\n"
+           "J.-W. VAN DER BERG, Department of Physics, University of Northbridge,\nSwitzerland\n"
+           "AM\u00C9LIE O \u2019 BRIEN, School of Computer Science, Lakeside University, Iceland\n"
+           "M. A. TAKAHASHI, Institute of Applied Mathematics, France\n"
+           "O. E. FEATHERSTONEHAUGH, Research Unit for Energy Systems, France\n"
+           "Now, The Text Goes On with its Methods and Results"_s
+            + body
+        << QList<int> { 2, -1, 1, -1, -1, -1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"K KUMAR"_s, u"Y N ESPOSITO"_s, u"J-W VAN DER BERG"_s,
+               u"AM\u00C9LIE O\u2019BRIEN"_s, u"M A TAKAHASHI"_s, u"O E FEATHERSTONEHAUGH"_s };
+    QTest::newRow("a name broken after its initials alone is read across the break")
+        << u"<size 18>Deep learning\n<size 12>T. Fontaine a, b, S. Patel a, A. K.\n"
+           "Clark a, b, I. Hansen a"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"T Fontaine"_s, u"S Patel"_s, u"A K Clark"_s, u"I Hansen"_s };
+    QTest::newRow("names going on unlabelled after a name broken at the line's end are read")
+        << u"<size 18>Deep learning\n<size 12>Zolt\u00E1n Pereira a, b, Ioana\nPark b, Leila Pham b\n"
+           "<size 9>a Research Unit for Energy Systems, Bogot\u00E1, Colombia"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Zolt\u00E1n Pereira"_s, u"Ioana Park"_s, u"Leila Pham"_s };
+    QTest::newRow("a name broken inside its particles is read across the break")
+        << u"<size 18>Deep learning\n<size 12>Olga P. Fitzgerald, Sergei T. van\nder Berg, Robert "
+           "C. Watanabe"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Olga P Fitzgerald"_s, u"Sergei T van der Berg"_s,
+               u"Robert C Watanabe"_s };
+    QTest::newRow("a name broken before its initial and past a line of marks is read")
+        << u"<size 18>Deep learning\n<size 12>Nomvula W. Johansson 2, and H\u00E9l\u00E8ne\n"
+           "L. Y\u0131lmaz 3 <size 6>[0000-0003-3900-2231]\n<size 12>Ahmed Georgiou 2, Lakshmi G.\n"
+           "<size 6>1 [0000-0001-2706-1604]\n<size 12>Harris\n, I. Wang 2\n<size 10>1 Institute"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Nomvula W Johansson"_s, u"H\u00E9l\u00E8ne L Y\u0131lmaz"_s,
+               u"Ahmed Georgiou"_s, u"Lakshmi G Harris"_s, u"I Wang"_s };
+    QTest::newRow("names handed on past a line of marks are read")
+        << u"<size 18>Deep learning\n<size 12>W. N. P\u00F5der,\n<size 9>1, 2\n"
+           "<size 12>Maarja Johnson, 2 Dmitri N. Thorsteinsd\u00F3ttir, 3, 1 Aino Beauch\u00EAne"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"W N P\u00F5der"_s, u"Maarja Johnson"_s,
+               u"Dmitri N Thorsteinsd\u00F3ttir"_s, u"Aino Beauch\u00EAne"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
@@ -521,7 +625,7 @@ void TestSvmMetadataExtractor::resultFromLabels()
         lineTypes.append(LineClassifier::LineType(label));
     const SvmMetadataExtractor::Result result = m_untrained->resultFromLabels(annotated, lineTypes);
     QCOMPARE(result.title, title);
-    QCOMPARE(result.authors, authors);
+    QCOMPARE(result.authors.join(u"; "_s), authors.join(u"; "_s));
 }
 
 void TestSvmMetadataExtractor::installedModelsFitTheFeatureLayout_data()

@@ -1,5 +1,7 @@
 #include <remote/RemoteDocumentXmlParser.h>
 
+#include "RemoteDocumentFixture.h"
+
 #include <data/records/DocumentFile.h>
 #include <shared/NoteFormatter.h>
 #include <shared/XmlStreamReader.h>
@@ -16,56 +18,9 @@ using namespace Qt::StringLiterals;
 
 using Flags = RemoteDocumentXmlParser::OutputFlags;
 
+using namespace RemoteDocumentFixture;
+
 namespace {
-
-const QString uuid = u"{11111111-2222-3333-4444-555555555555}"_s;
-const QString bmpTitle = u"Title with \U0001D11E and \u00e9"_s;
-
-// One document with a value of every kind of field that travels.
-RemoteDocument fixture()
-{
-    QHash<Document::Field, QVariant> fields;
-    fields.insert(Document::ConfirmedField, false);
-    fields.insert(Document::FavouriteField, true);
-    fields.insert(Document::ReadField, true);
-    fields.insert(Document::PrivacyField, QVariant::fromValue(Document::PublishedDocument));
-    fields.insert(Document::TypeField, QVariant::fromValue(Document::JournalArticle));
-    fields.insert(Document::UuidField, uuid);
-    fields.insert(Document::AbstractField, u"An abstract & more"_s);
-    fields.insert(
-        Document::AddedField, QDateTime(QDate(2012, 3, 5), QTime(13, 7, 9), QTimeZone::utc()));
-    fields.insert(Document::AuthorsField,
-        QVariant::fromValue(
-            QList<QStringList> { { u"Anna"_s, u"Maria"_s, u"van Dyke"_s }, { u"Plato"_s } }));
-    DocumentFile file(u"0123abcd"_s, QUrl(), QUrl(u"https://files.example/1"_s));
-    fields.insert(Document::FilesField, QVariant::fromValue(QList<DocumentFile> { file }));
-    fields.insert(Document::ImporterField, QVariant::fromValue(Document::PdfImporter));
-    fields.insert(Document::KeywordsField, QStringList { u"beta"_s, u"alpha"_s });
-    fields.insert(Document::NoteField, u"<m:note>A <m:bold>bold</m:bold> note</m:note>"_s);
-    fields.insert(Document::TagsField, QStringList { u"tag"_s });
-    fields.insert(Document::TitleField, bmpTitle);
-    fields.insert(Document::ArxivIdField, u"1234.5678"_s);
-    fields.insert(Document::DoiField, u"10.1000/xyz"_s);
-    fields.insert(Document::PmidField, QVariant::fromValue(quint64(12345)));
-    fields.insert(
-        Document::EditorsField, QVariant::fromValue(QList<QStringList> { { u"Ed"_s, u"Itor"_s } }));
-    fields.insert(Document::UrlsField,
-        QVariant::fromValue(QList<QUrl> { QUrl(u"https://example.org/a?b=c d"_s) }));
-    fields.insert(Document::DayField, 5);
-    fields.insert(Document::MonthField, 3);
-    fields.insert(Document::YearField, 2012);
-    fields.insert(Document::PagesField, u"1-10"_s);
-    fields.insert(Document::VolumeField, u"7"_s);
-    fields.insert(Document::UserField, u"not sent"_s);
-
-    RemoteDocument record(Document::create(uuid));
-    record.document->setFields(fields);
-    record.remoteId = 9876543210123ull;
-    record.remoteGroupId = 42;
-    record.folderIds = { 5, 7 };
-    record.version = u"3"_s;
-    return record;
-}
 
 QByteArray written(const RemoteDocument &record, Flags flags)
 {
@@ -190,7 +145,6 @@ class TestRemoteDocumentXmlParser : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
     void writerGoldens_data();
     void writerGoldens();
     void writerCases_data();
@@ -203,12 +157,6 @@ private Q_SLOTS:
     void streamReaderStopsOnTheDocumentsEnd();
     void fieldTagTable();
 };
-
-void TestRemoteDocumentXmlParser::initTestCase()
-{
-    // The DOM keeps attributes in a hash: a fixed seed gives the goldens one attribute order.
-    QHashSeed::setDeterministicGlobalSeed();
-}
 
 void TestRemoteDocumentXmlParser::writerGoldens_data()
 {

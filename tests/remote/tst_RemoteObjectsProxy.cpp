@@ -379,6 +379,8 @@ void TestRemoteObjectsProxy::cancelledCall()
     proxy.methodCall(u"get"_s);
     proxy.methodCall(u"get"_s);
     QTRY_COMPARE(proxy.activeRequestCount(), 2);
+    // Both are on the wire before the cancel, so that the server sees each call once.
+    QTRY_COMPARE(m_service->requests().size(), 2);
     const QString queued = proxy.methodCall(u"get"_s);
     QCOMPARE(proxy.queuedRequestCount(), 1);
     proxy.cancelRequest();

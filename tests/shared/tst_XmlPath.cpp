@@ -101,10 +101,14 @@ void TestXmlPath::pathSyntax()
 // goes on from there.
 void TestXmlPath::readingMatchedContentGoesOn()
 {
+    // An empty element, written short or long, read by the caller or not.
     XmlStreamReader reader(u"<names><name><given>Ada</given><family>Lovelace</family></name>"
                            "<name><given>Alan</given><family><b>T</b>uring</family></name>"
-                           "</names>"_s);
-    XmlPath path(u"name/given|name/family|name$"_s);
+                           "<name><given/><family></family></name>"
+                           "<name><given/></name><other><name><given>No</given></name></other>"
+                           "</names><name><given>After</given></name>"_s);
+    XmlPath path(u"names/name/given|names/name/family|names/name$"_s);
+    reader.readNextStartElement();
     path.begin(&reader);
     QStringList read;
     while (path.nextMatch()) {
@@ -113,8 +117,12 @@ void TestXmlPath::readingMatchedContentGoesOn()
         else
             read.append(reader.readNestedElementText());
     }
-    QCOMPARE(
-        read, (QStringList { u"Ada"_s, u"Lovelace"_s, u"|"_s, u"Alan"_s, u"Turing"_s, u"|"_s }));
+    QCOMPARE(read,
+        (QStringList { u"Ada"_s, u"Lovelace"_s, u"|"_s, u"Alan"_s, u"Turing"_s, u"|"_s, QString(),
+            QString(), u"|"_s, QString(), u"|"_s }));
+    // The scan ended on the end of the element it began in.
+    QVERIFY(reader.isEndElement());
+    QCOMPARE(reader.name(), u"names"_s);
 }
 
 QTEST_GUILESS_MAIN(TestXmlPath)

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void stringProperties();
     void serialisedText_data();
     void serialisedText();
+    void attributesInFixedOrder();
     void childElementsByName();
 };
 
@@ -225,6 +226,25 @@ void TestXmlApiObject::serialisedText()
     DomUtils::addTextChild(root, u"m:t"_s, text);
     QCOMPARE(DomUtils::domDocumentToByteArray(document, 2),
         QByteArray("<m:r>\n  <m:t>") + bytes + QByteArray("</m:t>\n</m:r>\n"));
+}
+
+void TestXmlApiObject::attributesInFixedOrder()
+{
+    // Values holding '>', '/', '=' and escaped quotes must not confuse the ordering.
+    QDomDocument document;
+    QDomElement root = document.createElementNS(u"urn:x"_s, u"m:r"_s);
+    document.appendChild(root);
+    QDomElement child = document.createElement(u"m:c"_s);
+    const QStringList names { u"zeta"_s, u"alpha"_s, u"m:method"_s, u"beta"_s, u"gamma"_s };
+    for (const QString &name : names)
+        child.setAttribute(name, u"a>b/c=\"d\"<e"_s);
+    root.appendChild(child);
+    root.appendChild(document.createComment(u" <z y=\"1\" x=\"2\"> "_s));
+    const QByteArray value = "a>b/c=&quot;d&quot;&lt;e";
+    QCOMPARE(DomUtils::domDocumentToByteArray(document, 0),
+        QByteArray("<m:r xmlns:m=\"urn:x\">\n<m:c alpha=\"") + value + "\" beta=\"" + value
+            + "\" gamma=\"" + value + "\" m:method=\"" + value + "\" zeta=\"" + value
+            + "\"/>\n<!-- <z y=\"1\" x=\"2\"> -->\n</m:r>\n");
 }
 
 void TestXmlApiObject::childElementsByName()

@@ -43,63 +43,43 @@ ZipArchive openZip(const QString &path, int flags)
     return ZipArchive(archive, &zip_discard);
 }
 
-// Counts what a reader of the backup list wants to know; a database without documents adds 0.
-int documentCount(SqliteDatabase *database)
+struct Connection
 {
-    if (!SqliteUtils::containsTable(database, u"Documents"_s))
-        return 0;
-    return SqliteUtils::countRows(database, u"Documents"_s);
-}
+    sqlite3 *handle = nullptr;
+    ~Connection() { sqlite3_close(handle); }
+};
 
-// SQLite and libzip call back with the check as their state; a non-zero answer stops them.
-int cancelRequested(void *check)
+bool openConnection(Connection *connection, const QString &path, int flags)
 {
-    return (*static_cast<const BackupArchive::CancelCheck *>(check))() ? 1 : 0;
-}
-
-int zipCancelRequested(zip_t *, void *check)
-{
-    return cancelRequested(check);
-}
-
-// The number of virtual machine steps between two looks at the check: well under a
-// millisecond of copying.
-constexpr int CancelCheckSteps = 1000;
-
-bool snapshot(const QString &source, const QString &target, int *documents,
-    const BackupArchive::CancelCheck &cancelled)
-{
-    SqliteDatabase database;
-    if (!QFileInfo(source).isFile() || !database.open(source, SqliteDatabase::ReadWrite)) {
-        LOG_STANDARD << "cannot open" << source << "for backup";
+    const int result
+        = sqlite3_open_v2(QFile::encodeName(path).constData(), &connection->handle, flags, nullptr);
+    if (result != SQLITE_OK) {
+        LOG_STANDARD << "cannot open" << path << ":" << sqlite3_errstr(result);
         return false;
     }
-    if (cancelled) {
-        sqlite3_progress_handler(database.sqliteDatabaseHandle(), CancelCheckSteps,
-            &cancelRequested, const_cast<BackupArchive::CancelCheck *>(&cancelled));
+    // A writer elsewhere holds its lock a moment at most.
+    sqlite3_busy_timeout(connection->handle, 5000);
+    return true;
+}
+
+bool execute(sqlite3 *handle, const char *statement)
+{
+    return sqlite3_exec(handle, statement, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+const QStringList journalSuffixes = { u"-wal"_s, u"-shm"_s, u"-journal"_s };
+
+bool removeWithJournals(const QString &path)
+{
+    bool ok = true;
+    for (const QString &suffix : QStringList { QString() } + journalSuffixes) {
+        QFile file(path + suffix);
+        if (file.exists() && !file.remove()) {
+            LOG_STANDARD << "cannot remove" << file.fileName() << ":" << file.errorString();
+            ok = false;
+        }
     }
-    // VACUUM INTO reads in one transaction: the copy is one committed state of the database.
-    bool ok = false;
-    {
-        SqliteQuery query(&database);
-        ok = query.prepare(u"VACUUM INTO ?"_s) && query.bindValue(0, target) && query.exec()
-            && !query.stepFailed();
-        query.finish();
-    }
-    if (cancelled)
-        sqlite3_progress_handler(database.sqliteDatabaseHandle(), 0, nullptr, nullptr);
-    database.close();
-    if (!ok) {
-        if (cancelled && cancelled())
-            return false;
-        LOG_STANDARD << "snapshot of" << source << "failed";
-        return false;
-    }
-    SqliteDatabase copy;
-    if (!copy.open(target, SqliteDatabase::ReadOnly))
-        return false;
-    *documents += documentCount(&copy);
-    return copy.close();
+    return ok;
 }
 
 bool extractEntry(zip_t *archive, zip_uint64_t index, const zip_stat_t &stat, const QString &path)
@@ -178,8 +158,68 @@ bool BackupArchive::isPlainDatabaseName(const QString &name)
         && !name.startsWith(u'.') && !name.contains(u':') && Locations::safeFileName(name) == name;
 }
 
-bool BackupArchive::write(
-    const QString &zipPath, const QStringList &databasePaths, const CancelCheck &cancelled)
+bool BackupArchive::snapshot(const QString &source, const QString &target)
+{
+    if (!QFileInfo(source).isFile()) {
+        LOG_STANDARD << "no database at" << source;
+        return false;
+    }
+    const QString partial = target + u".part"_s;
+    if (!removeWithJournals(partial))
+        return false;
+    bool ok = false;
+    {
+        Connection from;
+        Connection to;
+        if (!openConnection(&from, source, SQLITE_OPEN_READWRITE)
+            || !openConnection(&to, partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+            return false;
+        // One step for the whole file: the source stays read-locked meanwhile, so the copy is
+        // one committed state even while another connection writes.
+        sqlite3_backup *backup = sqlite3_backup_init(to.handle, "main", from.handle, "main");
+        if (!backup) {
+            LOG_STANDARD << "cannot copy" << source << ":" << sqlite3_errmsg(to.handle);
+        } else {
+            const int stepped = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            ok = stepped == SQLITE_DONE && finished == SQLITE_OK;
+            if (!ok)
+                LOG_STANDARD << "copying" << source << "failed:" << sqlite3_errmsg(to.handle);
+        }
+        ok = ok && execute(to.handle, "PRAGMA journal_mode = DELETE");
+    }
+    if (ok && !removeWithJournals(target))
+        ok = false;
+    if (ok && !QFile::rename(partial, target)) {
+        LOG_STANDARD << "cannot put the copy of" << source << "at" << target;
+        ok = false;
+    }
+    if (!ok)
+        removeWithJournals(partial);
+    return ok;
+}
+
+qint64 BackupArchive::snapshotSize(const QString &databasePath)
+{
+    if (!QFileInfo(databasePath).isFile())
+        return -1;
+    Connection connection;
+    if (!openConnection(&connection, databasePath, SQLITE_OPEN_READONLY))
+        return -1;
+    qint64 size = -1;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(connection.handle,
+            "SELECT page_count * page_size FROM pragma_page_count, pragma_page_size", -1,
+            &statement, nullptr)
+            == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        size = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return size;
+}
+
+bool BackupArchive::write(const QString &zipPath, const QStringList &databasePaths,
+    const QByteArray &info, const CancelCheck &cancelled)
 {
     const auto cancelledNow = [&cancelled, &zipPath] {
         if (!cancelled || !cancelled())
@@ -187,16 +227,11 @@ bool BackupArchive::write(
         LOG_STANDARD << "backup to" << zipPath << "cancelled";
         return true;
     };
-    if (databasePaths.isEmpty()) {
-        LOG_STANDARD << "no databases to back up";
-        return false;
-    }
     QTemporaryDir snapshots(QDir::temp().filePath(u"quillery-backup-XXXXXX"_s));
     if (!snapshots.isValid()) {
         LOG_STANDARD << "cannot make a folder for snapshots:" << snapshots.errorString();
         return false;
     }
-    int documents = 0;
     QStringList names;
     for (const QString &path : databasePaths) {
         const QString name = QFileInfo(path).fileName();
@@ -204,24 +239,18 @@ bool BackupArchive::write(
             LOG_STANDARD << "not backing up" << path;
             return false;
         }
-        if (!snapshot(path, snapshots.filePath(name), &documents, cancelled)) {
-            cancelledNow();
+        if (cancelledNow() || !snapshot(path, snapshots.filePath(name)))
             return false;
-        }
         names.append(name);
     }
     if (cancelledNow())
         return false;
 
+    // libzip writes to a file of its own beside zipPath and renames it over zipPath only when
+    // complete.
     ZipArchive archive = openZip(zipPath, ZIP_CREATE | ZIP_TRUNCATE);
     if (!archive)
         return false;
-    // The archive is written to a file of its own beside zipPath and renamed over it only when
-    // complete; a cancel removes that file.
-    if (cancelled) {
-        zip_register_cancel_callback_with_state(
-            archive.get(), &zipCancelRequested, nullptr, const_cast<CancelCheck *>(&cancelled));
-    }
     for (const QString &name : std::as_const(names)) {
         const QByteArray file = QFile::encodeName(snapshots.filePath(name));
         zip_source_t *source = zip_source_file(archive.get(), file.constData(), 0, -1);
@@ -237,24 +266,45 @@ bool BackupArchive::write(
         }
         zip_set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
     }
-    const QByteArray comment
-        = QJsonDocument(QJsonObject {
-                            { u"created"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODate) },
-                            { u"documents"_s, documents },
-                        })
-              .toJson(QJsonDocument::Compact);
-    zip_set_archive_comment(archive.get(), comment.constData(), zip_uint16_t(comment.size()));
+    // libzip reads the buffer at zip_close, while info still holds it.
+    zip_source_t *infoSource
+        = zip_source_buffer(archive.get(), info.constData(), zip_uint64_t(info.size()), 0);
+    if (!infoSource
+        || zip_file_add(
+               archive.get(), InformationFile.toUtf8().constData(), infoSource, ZIP_FL_ENC_UTF_8)
+            < 0) {
+        if (infoSource)
+            zip_source_free(infoSource);
+        LOG_STANDARD << "cannot add the date to" << zipPath;
+        return false;
+    }
     // The snapshots are read here, while their folder still exists.
     if (zip_close(archive.get()) != 0) {
-        if (!cancelledNow()) {
-            LOG_STANDARD << "cannot write" << zipPath << ":"
-                         << QString::fromUtf8(zip_strerror(archive.get()));
-        }
+        LOG_STANDARD << "cannot write" << zipPath << ":"
+                     << QString::fromUtf8(zip_strerror(archive.get()));
         return false;
     }
     archive.release();
     LOG_STANDARD << "backed up" << names << "to" << zipPath;
     return true;
+}
+
+std::optional<QList<QPair<QString, qint64>>> BackupArchive::entries(const QString &zipPath)
+{
+    ZipArchive archive = openZip(zipPath, ZIP_RDONLY | ZIP_CHECKCONS);
+    if (!archive)
+        return std::nullopt;
+    QList<QPair<QString, qint64>> result;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0
+            || !(stat.valid & ZIP_STAT_NAME) || !(stat.valid & ZIP_STAT_SIZE))
+            return std::nullopt;
+        result.append({ QString::fromUtf8(stat.name), qint64(stat.size) });
+    }
+    return result;
 }
 
 std::optional<QStringList> BackupArchive::extractVerified(
@@ -268,6 +318,7 @@ std::optional<QStringList> BackupArchive::extractVerified(
         LOG_STANDARD << zipPath << "holds no databases";
         return std::nullopt;
     }
+    const QString &information = InformationFile;
     QStringList names;
     QSet<QString> seen;
     const QDir target(directory);
@@ -281,7 +332,7 @@ std::optional<QStringList> BackupArchive::extractVerified(
         }
         const QString name = QString::fromUtf8(stat.name);
         // Two names that differ only in case would land on one file on some file systems.
-        if (!isPlainDatabaseName(name) || seen.contains(name.toLower())) {
+        if ((!isPlainDatabaseName(name) && name != information) || seen.contains(name.toLower())) {
             LOG_STANDARD << "entry" << name << "of" << zipPath << "refused";
             return std::nullopt;
         }
@@ -291,8 +342,19 @@ std::optional<QStringList> BackupArchive::extractVerified(
         names.append(name);
     }
     for (const QString &name : std::as_const(names)) {
-        if (!passesIntegrityCheck(target.filePath(name)))
+        if (name != information && !passesIntegrityCheck(target.filePath(name)))
             return std::nullopt;
+    }
+    if (!names.contains(information)) {
+        archive.reset();
+        if (const std::optional<Summary> recorded = summary(zipPath)) {
+            QFile file(target.filePath(information));
+            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+                && file.write(recorded->created.toLocalTime().toString(Qt::TextDate).toLocal8Bit())
+                    > 0
+                && file.flush())
+                names.append(information);
+        }
     }
     return names;
 }

@@ -4,39 +4,30 @@
 
 #include <shared/DebugLog.h>
 
-#include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
-#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
-
-using namespace Qt::StringLiterals;
 
 BackupCoordinator::BackupCoordinator(QObject *parent, const QString &dataLocation)
     : QObject(parent)
     , m_dataLocation(dataLocation)
+    , m_timer(new QTimer)
+    , m_watcher(new QFutureWatcher<void>)
 {
-    m_timer.setInterval(TimerIntervalMs);
-    connect(&m_timer, &QTimer::timeout, this, &BackupCoordinator::backUpWhenDue);
+    m_timer->setInterval(TimerIntervalMs);
+    connect(m_timer, &QTimer::timeout, this, &BackupCoordinator::startAutoBackup);
+    connect(
+        m_watcher, &QFutureWatcher<void>::finished, this, &BackupCoordinator::autoBackupFinished);
 }
 
 BackupCoordinator::~BackupCoordinator()
 {
-    cancelBackup();
-}
-
-void BackupCoordinator::cancelBackup()
-{
-    if (!m_backupRunning)
-        return;
-    LOG_STANDARD << "automatic backup cancelled";
-    m_cancelled->store(true);
-    m_backupRunning = false;
-    // The watcher's news would come from a backup no longer wanted.
-    for (auto *watcher : findChildren<QFutureWatcher<bool> *>(Qt::FindDirectChildrenOnly)) {
-        watcher->disconnect(this);
-        watcher->deleteLater();
-    }
+    if (m_runningTask)
+        m_runningTask->requestStop();
+    m_future.waitForFinished();
+    m_timer->stop();
+    m_watcher->disconnect(this);
+    m_timer->deleteLater();
+    m_watcher->deleteLater();
+    m_runningTask.reset();
 }
 
 QSharedPointer<BackupTask> BackupCoordinator::createTask() const
@@ -46,41 +37,44 @@ QSharedPointer<BackupTask> BackupCoordinator::createTask() const
 
 void BackupCoordinator::startTimer()
 {
-    m_timer.start();
+    m_timer->start();
 }
 
 void BackupCoordinator::stopTimer()
 {
-    m_timer.stop();
+    m_timer->stop();
 }
 
-void BackupCoordinator::backUpWhenDue()
+void BackupCoordinator::cancelBackup()
 {
-    if (m_backupRunning)
+    m_timer->stop();
+    if (!m_runningTask)
         return;
-    const QSharedPointer<BackupTask> task = createTask();
-    if (QDir(m_dataLocation).entryList({ u"*.sqlite"_s }, QDir::Files).isEmpty())
+    LOG_STANDARD << "automatic backup asked to stop";
+    m_runningTask->requestStop();
+}
+
+void BackupCoordinator::waitForBackup()
+{
+    m_future.waitForFinished();
+    if (m_runningTask)
+        autoBackupFinished();
+}
+
+void BackupCoordinator::startAutoBackup()
+{
+    // The previous backup has not finished.
+    if (m_runningTask)
         return;
-    const QList<BackupTask::BackupInformation> backups = task->getBackupList();
-    if (!backups.isEmpty()) {
-        const QDateTime newest = QFileInfo(backups.constFirst().filePath).lastModified();
-        if (newest.secsTo(QDateTime::currentDateTime()) < AutomaticBackupIntervalSecs)
-            return;
-    }
-    m_backupRunning = true;
-    LOG_STANDARD << "automatic backup of" << m_dataLocation;
-    m_cancelled = std::make_shared<std::atomic_bool>(false);
-    auto *watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
-        m_backupRunning = false;
-        const bool ok = watcher->result();
-        watcher->deleteLater();
-        Q_EMIT automaticBackupFinished(ok);
-    });
-    // The task and the flag travel by value: they outlive this object when the window closes
-    // meanwhile.
-    watcher->setFuture(QtConcurrent::run([task, cancelled = m_cancelled] {
-        return task->createAutomaticBackup(
-            KeptAutomaticBackups, [cancelled] { return cancelled->load(); });
-    }));
+    m_runningTask = createTask();
+    m_future = QtConcurrent::run(&BackupTask::createBackup, m_runningTask.data());
+    m_watcher->setFuture(m_future);
+}
+
+void BackupCoordinator::autoBackupFinished()
+{
+    // A stale report of an earlier future while another runs would free the running task.
+    if (!m_future.isFinished())
+        return;
+    m_runningTask.reset();
 }

@@ -1,28 +1,26 @@
 #pragma once
 
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
 #include <QTimer>
 
-#include <atomic>
-#include <memory>
-
 class BackupTask;
 
-// Makes the automatic backups of the library: its timer looks now and then whether the newest
-// automatic backup is old enough to make another, which is then written on the thread pool.
-// A backup still being written when the coordinator goes is cancelled, so that quitting never
-// waits for it. Lives on the GUI thread.
+// Runs the automatic backups of the library: every 58 seconds its timer starts
+// BackupTask::createBackup on the global thread pool, never more than one at a time. Also makes
+// every BackupTask of the program. Lives on the GUI thread.
 class BackupCoordinator : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int TimerIntervalMs = 58000;
-    static constexpr qint64 AutomaticBackupIntervalSecs = 24 * 60 * 60;
-    static constexpr int KeptAutomaticBackups = 5;
 
+    // The timer is not started.
     BackupCoordinator(QObject *parent, const QString &dataLocation);
+    // Waits for a backup under way, which is asked to stop after the file it copies.
     ~BackupCoordinator() override;
 
     QString dataLocation() const { return m_dataLocation; }
@@ -32,23 +30,23 @@ public:
     // automatic-backup timer.
     void startTimer();
     void stopTimer();
-    bool isTimerActive() const { return m_timer.isActive(); }
-    bool isBackupRunning() const { return m_backupRunning; }
-    // Stops the backup being written, which then leaves no file and reports no result; the
-    // older automatic backups stay as they were. Returns at once.
+    bool isTimerActive() const { return m_timer->isActive(); }
+    // True from the start of an automatic backup until its thread has finished.
+    bool isBackupRunning() const { return !m_runningTask.isNull(); }
+    // Stops the timer and asks the backup under way to stop after the file it copies. The
+    // backup counts as running until its thread has finished, so none starts beside it.
     void cancelBackup();
+    // Returns once no automatic backup runs.
+    void waitForBackup();
 
-public Q_SLOTS:
-    // Starts an automatic backup unless one runs or the newest is younger than the interval.
-    void backUpWhenDue();
-
-Q_SIGNALS:
-    void automaticBackupFinished(bool ok);
+private Q_SLOTS:
+    void startAutoBackup();
+    void autoBackupFinished();
 
 private:
     QString m_dataLocation;
-    QTimer m_timer;
-    bool m_backupRunning = false;
-    // Shared with the writing thread of the backup under way.
-    std::shared_ptr<std::atomic_bool> m_cancelled;
+    QTimer *m_timer;
+    QSharedPointer<BackupTask> m_runningTask;
+    QFuture<void> m_future;
+    QFutureWatcher<void> *m_watcher;
 };

@@ -1,39 +1,99 @@
 #pragma once
 
-#include "BackupArchive.h"
-
+#include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
-// One backup job on a data directory: writes, checks and lists zip backups of the library
-// databases ("*.sqlite" directly inside the directory). Holds no open file between calls; any
-// thread, one call at a time per object.
+#include <atomic>
+#include <functional>
+
+// Makes, lists, checks and restores backups of the library databases of one data directory:
+// five rotating slot folders "backupSlot1" to "backupSlot5" beside the databases, and zip files
+// at a path the user chooses. Every copy of a database is taken through SQLite from one
+// committed state. A short-lived value: one task per backup, listing or restore step. The
+// automatic backup runs on a pool thread, everything else on the GUI thread.
 class BackupTask
 {
 public:
     struct BackupInformation
     {
-        QString description; // creation time and number of documents, for a menu
-        QString filePath;
+        QString description; // the text of the restore menu's entry
+        QString filePath; // absolute path of the slot folder or zip
     };
 
-    explicit BackupTask(const QString &dataLocation);
+    // The local date and time; tests give a clock of their own.
+    using Clock = std::function<QDateTime()>;
 
-    // False when a database cannot be read, the file cannot be written or the check asked to
-    // stop; an earlier file at path then stays as it was.
-    [[nodiscard]] bool createCompressed(
-        const QString &path, const BackupArchive::CancelCheck &cancelled = {}) const;
-    // True when every entry is a library database that reads back whole and intact.
-    [[nodiscard]] bool verifyCompressedBackup(const QString &path) const;
-    // The automatic backups, newest first.
+    static const QString m_informationFile;
+
+    explicit BackupTask(const QString &directory, Clock clock = {});
+    virtual ~BackupTask();
+
+    QDateTime now() const;
+    bool exists(const QString &name) const;
+    // Invalid when the folder has no readable "info.txt".
+    QDateTime backupCreationDate(const QString &folderPath) const;
+    // Seconds since the date in the slot's "info.txt".
+    qint64 timeElapsed(const QString &slotName) const;
+    // Replaces target with a copy of source; databases are copied as snapshots. Reported on
+    // the GUI thread with a message box, logged elsewhere.
+    bool copyFile(const QString &source, const QString &target) const;
+    void copySlot(const QString &source, const QString &target) const;
+    void moveSlot(const QString &source, const QString &target) const;
+    // Snapshots every "*.sqlite" of the directory into the existing folder, then dates it.
+    bool createUncompressed(const QString &targetFolder) const;
+    // One step of the hourly rotation of the slots; does nothing when no backup is due.
+    void createBackup();
+    // Stops a createBackup under way between two files; for the coordinator's thread.
+    void requestStop() { m_stopRequested = true; }
+
+    static QString currentDatabaseFile();
+    static bool isRelevantDatabaseFile(const QString &name);
+    // Opens the slot's copy of the current database read-only; 0 when it has none or no
+    // documents. Creates nothing in the folder.
+    int countDocuments(const QString &folderPath) const;
+    // Slots 1, 3 and 5 when they hold documents, then the zips of earlier versions' automatic
+    // backups.
     QList<BackupInformation> getBackupList() const;
 
-    QString automaticBackupDirectory() const;
-    // Writes a new automatic backup, then deletes all but the newest keep of them. A cancelled
-    // backup leaves the list as it was.
-    [[nodiscard]] bool createAutomaticBackup(
-        int keep, const BackupArchive::CancelCheck &cancelled = {}) const;
+    bool createCompressed(const QString &archivePath) const;
+    // Whether the zip holds the current database and matches the directory's databases entry
+    // for entry; records the path as the restore path.
+    bool verifyCompressedBackup(const QString &archivePath);
+
+    QString restorePath() const { return m_restorePath; }
+    void setRestorePath(const QString &path) { m_restorePath = path; }
+    QString restoreFolderPath() const { return m_restoreFolderPath; }
+
+    // Copies or checks and unpacks the backup into "restore-temp" and cleans the current
+    // database there of its synchronisation state. True when the backup may be restored;
+    // otherwise the working folder is gone and the directory unchanged.
+    bool restoreTestAndPrepare(const QString &path);
+    bool cleanAllFiles();
+    bool cleanDataBase(const QString &fileName);
+    // Puts the prepared databases in place of the directory's, after a safety copy into a
+    // "restore-yyyyMMddhhmmss" folder. Nobody may hold them open. On a failure every database
+    // replaced so far is put back and the result is false.
+    bool restore();
+    bool restoreUncompressed();
+    bool restoreCompressed();
+    bool makeBackupsBackup();
+
+protected:
+    // Moves a database with its journal files, never over an existing file.
+    virtual bool moveDatabase(const QString &from, const QString &to);
 
 private:
-    QString m_dataLocation;
+    QString slotPath(const QString &name) const;
+    QStringList plainFiles(const QString &folder, const QStringList &filters = {}) const;
+    bool putInPlace(bool relevantOnly);
+
+    QString m_directory;
+    const QString m_restoreFolderName;
+    QString m_restoreFolderPath;
+    const QStringList m_restorableSlots;
+    QString m_restorePath;
+    Clock m_clock;
+    std::atomic_bool m_stopRequested = false;
 };

@@ -1,5 +1,7 @@
 #include "DataRescue.h"
 
+#include "BackupArchive.h"
+
 #include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
@@ -17,6 +19,7 @@ namespace {
 const QStringList searchIndexNames = { u"search-index.sqlite"_s, u"pages-index.sqlite"_s };
 
 const QString metadataIndexName = u"MetadataIndex"_s;
+const QString fullTextIndexName = u"FullTextIndex"_s;
 const QString monitorDatabaseName = u"monitor.sqlite"_s;
 
 Settings *settingsOrGlobal(Settings *settings)
@@ -46,7 +49,7 @@ DataRescue::DataRescue(const QString &dataDirectory, Settings *settings)
 bool DataRescue::reset()
 {
     LOG_STANDARD << "resetting" << m_dataDirectory;
-    bool ok = renameDatabases();
+    bool ok = backup(true);
     ok = removeSearchIndexes() && ok;
     m_settings->clear();
     if (!ok)
@@ -54,25 +57,47 @@ bool DataRescue::reset()
     return ok;
 }
 
-bool DataRescue::renameDatabases()
+bool DataRescue::backup(bool move)
 {
     const QDir directory(m_dataDirectory);
-    const QStringList databases = directory.entryList(
-        { u"*.sqlite"_s }, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList databases = directory.entryList(QDir::Files | QDir::Hidden | QDir::System);
     bool ok = true;
     for (const QString &name : databases) {
+        if (!name.endsWith(".sqlite"_L1))
+            continue;
         const QString backupName = numberedBackupName(m_dataDirectory, name);
-        if (moveDatabase(directory.filePath(name), directory.filePath(backupName)))
-            LOG_STANDARD << "renamed" << name << "to" << backupName;
-        else
+        const QString from = directory.filePath(name);
+        const QString to = directory.filePath(backupName);
+        if (move ? moveDatabase(from, to) : BackupArchive::snapshot(from, to)) {
+            LOG_STANDARD << (move ? "renamed" : "copied") << name << "to" << backupName;
+        } else {
+            LOG_STANDARD << "could not set aside" << name;
             ok = false;
+        }
+    }
+    return ok;
+}
+
+bool DataRescue::deleteLuceneIndexes(ResetIndex flags)
+{
+    bool ok = true;
+    const QDir directory(m_dataDirectory);
+    if (flags.testFlag(FullTextIndex) && !removeDirectory(directory.filePath(fullTextIndexName))) {
+        LOG_STANDARD << "Failed to remove full text index in"
+                     << directory.filePath(fullTextIndexName);
+        ok = false;
+    }
+    if (flags.testFlag(MetadataIndex) && !removeDirectory(directory.filePath(metadataIndexName))) {
+        LOG_STANDARD << "Failed to remove metadata index in"
+                     << directory.filePath(metadataIndexName);
+        ok = false;
     }
     return ok;
 }
 
 bool DataRescue::removeSearchIndexes()
 {
-    bool ok = resetMetadataIndex();
+    bool ok = deleteLuceneIndexes(MetadataIndex | FullTextIndex);
     // Only below the top level: a database of the data directory itself is renamed, never lost.
     QStringList indexes;
     QDirIterator it(m_dataDirectory, searchIndexNames, QDir::Files | QDir::Hidden,
@@ -108,7 +133,7 @@ void DataRescue::resetZoteroImport(Settings *settings)
 
 bool DataRescue::resetMetadataIndex()
 {
-    return removeDirectory(QDir(m_dataDirectory).filePath(metadataIndexName));
+    return deleteLuceneIndexes(MetadataIndex);
 }
 
 QStringList DataRescue::journalSuffixes()
@@ -121,7 +146,8 @@ QString DataRescue::numberedBackupName(const QString &directory, const QString &
     const QDir dir(directory);
     const QStringList suffixes = journalSuffixes();
     for (int number = 1;; ++number) {
-        const QString candidate = u"%1.backup-%2"_s.arg(fileName).arg(number);
+        const QString candidate
+            = number == 1 ? fileName + u".backup"_s : u"%1.%2.backup"_s.arg(fileName).arg(number);
         bool taken = QFileInfo::exists(dir.filePath(candidate));
         for (int i = 0; i < suffixes.size() && !taken; ++i)
             taken = QFileInfo::exists(dir.filePath(candidate + suffixes.at(i)));

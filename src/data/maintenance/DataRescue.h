@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFlags>
 #include <QString>
 #include <QStringList>
 
@@ -18,18 +19,27 @@ public:
     QString dataDirectory() const { return m_dataDirectory; }
     Settings *settings() const { return m_settings; }
 
-    // Renames every "*.sqlite" of the data directory, with its journal files, to a numbered
-    // backup name that no earlier backup holds, deletes the search indexes and clears all
-    // settings, so that the next start finds an empty library.
+    enum ResetIndexFlag {
+        MetadataIndex = 1,
+        FullTextIndex = 2,
+    };
+    Q_DECLARE_FLAGS(ResetIndex, ResetIndexFlag)
+
+    // Sets every "*.sqlite" directly in the data directory aside under a backup name that no
+    // earlier one holds: renamed with its journal files when move, else copied as a snapshot.
+    [[nodiscard]] bool backup(bool move);
+    // Sets the databases aside, deletes the search indexes and clears all settings, so that
+    // the next start finds an empty library.
     [[nodiscard]] bool reset();
+    [[nodiscard]] bool deleteLuceneIndexes(ResetIndex flags);
     // Switches watched folders off; removeDatabase also deletes "monitor.sqlite".
     [[nodiscard]] bool resetFolderMonitoring(bool removeDatabase);
     static void resetZoteroImport(Settings *settings = nullptr);
     // Deletes the metadata index, so that it is built again.
     [[nodiscard]] bool resetMetadataIndex();
 
-    // "<fileName>.backup-<n>" with the smallest n ≥ 1 for which neither that name nor one of
-    // its journal names exists in directory.
+    // "<fileName>.backup", or "<fileName>.<k>.backup" with the smallest k ≥ 2, for which
+    // neither that name nor one of its journal names exists in directory.
     static QString numberedBackupName(const QString &directory, const QString &fileName);
     // The files SQLite may keep beside a database: "-wal", "-shm", "-journal".
     static QStringList journalSuffixes();
@@ -40,9 +50,10 @@ public:
     [[nodiscard]] static bool removeDatabase(const QString &path);
 
 private:
-    bool renameDatabases();
     bool removeSearchIndexes();
 
     QString m_dataDirectory;
     Settings *m_settings;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(DataRescue::ResetIndex)

@@ -25,7 +25,7 @@ RemoteDataStore::~RemoteDataStore() = default;
 
 void RemoteDataStore::setPolicyLimits(const PolicyLimits &limits)
 {
-    if (limits.maximumSharedCollections == m_policyLimits.maximumSharedCollections)
+    if (limits == m_policyLimits)
         return;
     m_policyLimits = limits;
     Q_EMIT policyLimitsChanged(limits);

@@ -2,6 +2,7 @@
 
 #include "ApiError.h"
 #include "CanonicalDocumentCache.h"
+#include "PolicyLimits.h"
 
 #include <data/records/NotificationTemplateMap.h>
 #include <data/store/LocalDataStore.h>
@@ -17,12 +18,6 @@ class OAuth2Session;
 class Organizer;
 class SyncNotification;
 class SynchronizeJob;
-
-// What the web service allows this account.
-struct PolicyLimits
-{
-    qint64 maximumSharedCollections = 0;
-};
 
 // The library of one account, kept in step with the web service. Until synchronisation exists
 // it is the account's local library and nothing more: it never reaches the server, and the

@@ -5,8 +5,8 @@
 
 #include <ui/web/PaperFinderDialog.h>
 
+#include <remote/RemoteDocumentsProxy.h>
 #include <shared/DebugLog.h>
-#include <xmlapi/RemoteDocumentsProxy.h>
 #include <xmlapi/SearchProviderLoader.h>
 
 #include <QLineEdit>
@@ -72,11 +72,12 @@ void DocumentEditor::setLookupProxy(RemoteDocumentsProxy *proxy)
     m_lookupProxy = proxy;
     if (!proxy)
         return;
-    connect(proxy, &RemoteDocumentsProxy::lookedUp, this, &DocumentEditor::lookupCompleted);
+    connect(proxy, qOverload<QList<RemoteDocument>>(&RemoteDocumentsProxy::lookedUp), this,
+        &DocumentEditor::lookupCompleted);
     connect(proxy, &RemoteDocumentsProxy::lookupFailed, this, &DocumentEditor::lookupFailed);
-    connect(proxy, &RemoteDocumentsProxy::searched, this, &DocumentEditor::searchCompleted);
+    connect(proxy, qOverload<QList<Document::Pointer>>(&RemoteDocumentsProxy::searched), this,
+        &DocumentEditor::searchCompleted);
     connect(proxy, &RemoteDocumentsProxy::searchFailed, this, &DocumentEditor::searchFailed);
-    // The service URL is the account's server unless a setting points elsewhere.
     m_searchProviderLoader->run(proxy->serviceUrl().toString());
 }
 

@@ -4,8 +4,8 @@
 #include "DocumentEditor.h"
 
 #include <data/records/DocumentValueComparison.h>
+#include <remote/RemoteDocumentsProxy.h>
 #include <shared/DebugLog.h>
-#include <xmlapi/RemoteDocumentsProxy.h>
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -76,11 +76,9 @@ void MainWindow::createBackup()
     if (!path.endsWith(u".zip"_s, Qt::CaseInsensitive))
         path += u".zip"_s;
     const QSharedPointer<BackupTask> task = m_backupCoordinator->createTask();
-    // The check of the written file alone decides: a write that reports success may still
-    // have left a broken file.
-    if (!task->createCompressed(path))
-        LOG_STANDARD << "writing the backup reported a failure:" << path;
-    const bool verified = task->verifyCompressedBackup(path);
+    // A write that failed half-way may have left an older file that passes the check.
+    const bool written = task->createCompressed(path);
+    const bool verified = written && task->verifyCompressedBackup(path);
     LOG_STANDARD << "backup created by the user, verified:" << verified;
     if (verified) {
         notify(QMessageBox::Information, tr("Quillery Desktop"),
@@ -145,6 +143,15 @@ void MainWindow::restoreBackupAction(QAction *action)
     connect(dialog, &ResetDialog::prepareToRestore, this, &MainWindow::prepareToRestoreBackup);
     connect(dialog, &ResetDialog::restoreFiles, &restorer, &BackupHelper::restoreBackupFiles);
     connect(dialog, &ResetDialog::filesRestored, this, &MainWindow::afterRestoreBackup);
+    // Once the backup is in place: the restored library opens, and its store asks the server to
+    // empty the personal library there.
+    restorer.setServerReconciliation([this, dialog] {
+        afterRestoreBackup();
+        if (!dialog)
+            return false;
+        dialog->setReopenedDataStore(remoteDataStore());
+        return dialog->clearPersonalGroup();
+    });
     LOG_STANDARD << "restore of a backup started";
     execDialog(dialog);
     if (dialog)
@@ -185,6 +192,9 @@ void MainWindow::prepareToRestoreBackup()
 
 void MainWindow::afterRestoreBackup()
 {
+    // The reconciliation after a successful restore has opened it already.
+    if (m_reopeningAfterRestore)
+        return;
     LOG_STANDARD << "opening the library again after a restore";
     m_reopeningAfterRestore = true;
     connect(this, &MainWindow::libraryLoaded, this, &MainWindow::finishRestore,

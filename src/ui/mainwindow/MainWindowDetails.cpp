@@ -13,7 +13,7 @@
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
 #include <ui/duplicates/DeduplicationView.h>
 
-#include <xmlapi/RemoteDocumentsProxy.h>
+#include <remote/RemoteDocumentsProxy.h>
 
 #include <data/duplicates/DocumentMergeCommand.h>
 #include <data/duplicates/DocumentsMerger.h>
@@ -97,7 +97,7 @@ void MainWindow::setupDetailsPane()
     // The editor's own proxy, so that its answers reach no other editor. Without an account
     // there is no service to load search providers from.
     if (!m_account.email().isEmpty() && !editor->lookupProxy()) {
-        auto *proxy = new RemoteDocumentsProxy(m_account, nullptr, this);
+        auto *proxy = new RemoteDocumentsProxy(m_account, this);
         proxy->setObjectName(u"detailsLookupProxy"_s);
         editor->setLookupProxy(proxy);
     }

@@ -5,10 +5,10 @@
 #include <data/models/DocumentChangeCommand.h>
 #include <data/models/FieldsModel.h>
 #include <data/store/DocumentUndoObserver.h>
+#include <remote/RemoteDocumentsProxy.h>
 #include <shared/DebugLog.h>
 #include <ui/details/DocumentForm.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
-#include <xmlapi/RemoteDocumentsProxy.h>
 
 #include <QAction>
 #include <QPointer>
@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 void MainWindow::setupDocumentForm()
 {
-    m_lookupProxy = new RemoteDocumentsProxy(m_account, nullptr, this);
+    m_lookupProxy = new RemoteDocumentsProxy(m_account, this);
     m_lookupProxy->setObjectName(u"lookupProxy"_s);
     DocumentForm::setLookupProxy(m_lookupProxy);
     // The dialog's attachments open as from the document list, with the desktop's program.

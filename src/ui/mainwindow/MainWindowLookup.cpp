@@ -2,7 +2,7 @@
 
 #include <importExport/ImportExportManager.h>
 #include <importExport/WebMetadataFetcher.h>
-#include <xmlapi/RemoteDocumentsProxy.h>
+#include <remote/RemoteDocumentsProxy.h>
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +13,7 @@ void MainWindow::installMetadataFetcher(ImportExportManager *manager)
         m_metadataFetcher->setObjectName(u"metadataFetcher"_s);
         // A proxy of its own: its answers must not reach the document editor, nor the editor's
         // reach the fetcher.
-        auto *proxy = new RemoteDocumentsProxy(m_account, nullptr, m_metadataFetcher);
+        auto *proxy = new RemoteDocumentsProxy(m_account, m_metadataFetcher);
         proxy->setObjectName(u"metadataFetcherProxy"_s);
         m_metadataFetcher->setLookupProxy(proxy);
     }

@@ -91,6 +91,12 @@ void ResetDialog::setDataRescue(DataRescue *rescue)
 void ResetDialog::setRemoteDataStore(RemoteDataStore *store)
 {
     m_remoteDataStore = store;
+    m_serverClearingWanted = store && store->isAccountKeyValid();
+}
+
+void ResetDialog::setReopenedDataStore(RemoteDataStore *store)
+{
+    m_remoteDataStore = store;
 }
 
 DataRescue *ResetDialog::rescue()
@@ -226,40 +232,47 @@ void ResetDialog::startRestore()
         return;
     }
 
-    if (!clearPersonalGroup()) {
-        showSteps({ m_checkingText, m_deletingText, m_deletingFailedText });
-        stop(Stage::Failed);
-        return;
-    }
-
     Q_EMIT prepareToRestore();
-    showSteps({ m_checkingText, m_deletingText, m_closingText });
+    showSteps({ m_checkingText, m_closingText });
 
+    // The server copy is cleared only once the backup is in place, through the helper's
+    // reconciliation (clearPersonalGroup): a failed local restore leaves the server as it was.
+    m_serverClearingFailed = false;
     bool success = false;
     Q_EMIT restoreFiles(&success);
     Q_EMIT filesRestored();
+    const QStringList steps = { m_checkingText, m_closingText, m_restoringText, m_deletingText };
+    if (m_serverClearingFailed) {
+        showSteps(steps + QStringList { m_deletingFailedText });
+        stop(Stage::Failed);
+        return;
+    }
     if (!success) {
-        showSteps({ m_checkingText, m_deletingText, m_closingText, m_restoringText },
+        showSteps({ m_checkingText, m_closingText, m_restoringText },
             u"<font color=\"red\">%1</font>"_s.arg(
                 tr("Restoring the backup failed. The log file has the details.")));
         stop(Stage::Failed);
         return;
     }
-    showSteps({ m_checkingText, m_deletingText, m_closingText, m_restoringText },
-        tr("Successfully restored your Quillery Library."));
+    showSteps(steps, tr("Successfully restored your Quillery Library."));
     stop(Stage::Finished);
 }
 
-// The server copy goes first: a restored library that synchronises against the old server
-// copy would get the documents the backup does not have back. Returns false only when the
-// server refused; the local databases are untouched then.
+// A restored library that synchronises against the old server copy would get the documents the
+// backup does not have back, so the server copy is emptied after the restore. Returns false only
+// when the server refused.
 bool ResetDialog::clearPersonalGroup()
 {
-    if (!m_remoteDataStore || !m_remoteDataStore->isAccountKeyValid()) {
+    if (!m_serverClearingWanted) {
         m_deletingText.clear();
         return true;
     }
-    showSteps({ m_checkingText, m_deletingText });
+    if (!m_remoteDataStore) {
+        LOG_STANDARD << "no library to clear the server copy of";
+        m_serverClearingFailed = true;
+        return false;
+    }
+    showSteps({ m_checkingText, m_closingText, m_restoringText, m_deletingText });
     QEventLoop loop;
     connect(m_remoteDataStore.data(), &RemoteDataStore::clearingPersonalStatusChanged, &loop,
         &QEventLoop::quit);
@@ -270,13 +283,16 @@ bool ResetDialog::clearPersonalGroup()
         loop.exec();
     if (!m_remoteDataStore) {
         LOG_STANDARD << "the library closed while its server copy was being cleared";
+        m_serverClearingFailed = true;
         return false;
     }
     const RemoteDataStore::ClearingPersonalStatus status
         = m_remoteDataStore->clearingPersonalStatus();
     LOG_STANDARD << "clearing the personal library on the server ended with status" << int(status);
-    if (status == RemoteDataStore::ClearingPersonalFailed)
+    if (status == RemoteDataStore::ClearingPersonalFailed) {
+        m_serverClearingFailed = true;
         return false;
+    }
     m_remoteDataStore = nullptr;
     return true;
 }

@@ -37,9 +37,17 @@ public:
     // The rescue a reset runs and whose settings say whether to ask first; DataRescue on
     // Locations::dataLocation() over the global settings unless set. Not owned.
     void setDataRescue(DataRescue *rescue);
-    // The store whose personal library on the server a restore clears first; not owned.
-    // Without one, or when its account key is not valid, the restore is local only.
+    // The store whose personal library on the server a restore clears once the backup is in
+    // place; not owned. Without one, or when its account key is not valid, the restore is
+    // local only.
     void setRemoteDataStore(RemoteDataStore *store);
+    // The store opened on the restored library, which asks the server in place of the closed
+    // one; whether to ask stays as setRemoteDataStore found it.
+    void setReopenedDataStore(RemoteDataStore *store);
+    // Empties the personal library on the server and waits for the answer; true when done or
+    // not wanted. The restore runs it through BackupHelper::setServerReconciliation, after the
+    // local databases are in place.
+    bool clearPersonalGroup();
 
     // Runs the dialog modally for its type. A reset answers 1 once it is done, 0 when cancelled
     // or when the reset failed; a restore answers the dialog's result (Accepted after a
@@ -74,7 +82,6 @@ private:
     bool runReset();
     void showSteps(const QStringList &steps, const QString &tail = QString());
     void stop(Stage stage);
-    bool clearPersonalGroup();
 
     std::unique_ptr<Ui_ResetDialog> m_ui;
     QPushButton *m_okButton = nullptr;
@@ -83,6 +90,8 @@ private:
     QPointer<QWidget> m_window;
     DataRescue *m_rescue = nullptr;
     QPointer<RemoteDataStore> m_remoteDataStore;
+    bool m_serverClearingWanted = false;
+    bool m_serverClearingFailed = false;
     std::unique_ptr<DataRescue> m_ownedRescue;
     Stage m_stage = Stage::Confirming;
     QString m_checkingText;

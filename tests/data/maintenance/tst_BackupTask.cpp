@@ -9,133 +9,287 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QObject>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using TestUtils::readFile;
+using TestUtils::writeFile;
+using Ages = QList<int>; // seconds per slot 1 to 5; -1: no such slot
+
+namespace {
+
+const QDateTime onTheHour(QDate(2026, 3, 2), QTime(10, 0));
+
+QString slot(int number)
+{
+    return u"backupSlot%1"_s.arg(number);
+}
+
+} // namespace
 
 class TestBackupTask : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-    void backupHoldsCommittedStateOfOpenDatabase();
-    void backupWithoutDatabasesFails();
-    void automaticBackupsKeepTheNewest();
-    void cancelledBackupLeavesTheListAsItWas_data();
-    void cancelledBackupLeavesTheListAsItWas();
+    void rotation_data();
+    void rotation();
+    void slotHoldsLastCommittedRowsOfDatabaseBeingWritten();
+    void backupListOffersSlotsOneThreeAndFive();
+    void zipLayout();
+    void zipCheck_data();
+    void zipCheck();
+
+private:
+    // A data directory with the current library and another account's.
+    void makeData(const QDir &dir, const QStringList &titles);
 };
 
-void TestBackupTask::backupHoldsCommittedStateOfOpenDatabase()
+void TestBackupTask::makeData(const QDir &dir, const QStringList &titles)
+{
+    QVERIFY(MaintenanceTestSupport::makeLibrary(dir.filePath(u"online.sqlite"_s), titles));
+    QVERIFY(MaintenanceTestSupport::makeLibrary(
+        dir.filePath(u"a@b.org@host.sqlite"_s), { u"Other account"_s }));
+}
+
+void TestBackupTask::rotation_data()
+{
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<Ages>("before");
+    QTest::addColumn<Ages>("after");
+
+    QTest::newRow("first run") << 0 << Ages { -1, -1, -1, -1, -1 } << Ages { 0, 0, -1, 0, -1 };
+    QTest::newRow("slot 1 missing, any minute")
+        << 30 << Ages { -1, 100, -1, 100, -1 } << Ages { 0, 100, -1, 100, -1 };
+    QTest::newRow("30 s old on the hour")
+        << 0 << Ages { 30, 30, -1, 30, -1 } << Ages { 30, 30, -1, 30, -1 };
+    QTest::newRow("62 s old on the hour")
+        << 0 << Ages { 62, 62, -1, 62, -1 } << Ages { 0, 62, -1, 62, -1 };
+    QTest::newRow("an hour old at minute 1")
+        << 1 << Ages { 3600, 3600, -1, 3600, -1 } << Ages { 3600, 3600, -1, 3600, -1 };
+    QTest::newRow("slot 2 exactly a day old")
+        << 0 << Ages { 3600, 86400, -1, 3600, -1 } << Ages { 0, 86400, -1, 3600, -1 };
+    QTest::newRow("slot 2 a day and a second old")
+        << 0 << Ages { 3600, 86401, 90000, 3600, -1 } << Ages { 0, 0, 86401, 3600, -1 };
+    QTest::newRow("both rotations in one call")
+        << 0 << Ages { 3600, 86401, 200000, 259201, 500000 } << Ages { 0, 0, 86401, 86401, 259201 };
+}
+
+void TestBackupTask::rotation()
+{
+    QFETCH(int, minute);
+    QFETCH(Ages, before);
+    QFETCH(Ages, after);
+
+    QTemporaryDir data;
+    const QDir dir(data.path());
+    makeData(dir, { u"Kept"_s });
+    QVERIFY(writeFile(dir.filePath(u"online.sqlite.txt"_s), "not a database"));
+    const QDateTime now = onTheHour.addSecs(60 * minute);
+    for (int i = 0; i < 5; ++i) {
+        if (before.at(i) < 0)
+            continue;
+        QVERIFY(dir.mkpath(slot(i + 1)));
+        QVERIFY(MaintenanceTestSupport::makeLibrary(
+            dir.filePath(slot(i + 1) + u"/online.sqlite"_s), {}));
+        QVERIFY(writeFile(dir.filePath(slot(i + 1) + u"/info.txt"_s),
+            now.addSecs(-before.at(i)).toString(Qt::TextDate).toLocal8Bit()));
+    }
+
+    BackupTask task(data.path(), [now] { return now; });
+    task.createBackup();
+
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(task.exists(slot(i + 1)), after.at(i) >= 0);
+        if (after.at(i) >= 0)
+            QCOMPARE(task.timeElapsed(slot(i + 1)), after.at(i));
+    }
+    if (after.at(0) == 0) {
+        // Every database of the directory, whichever account, and nothing else.
+        QCOMPARE(QDir(dir.filePath(slot(1))).entryList(QDir::Files | QDir::Hidden),
+            (QStringList { u"a@b.org@host.sqlite"_s, u"info.txt"_s, u"online.sqlite"_s }));
+        QCOMPARE(MaintenanceTestSupport::titles(dir.filePath(slot(1) + u"/online.sqlite"_s)),
+            QStringList { u"Kept"_s });
+    }
+}
+
+void TestBackupTask::slotHoldsLastCommittedRowsOfDatabaseBeingWritten()
 {
     QTemporaryDir data;
-    QTemporaryDir out;
-    const QString library = QDir(data.path()).filePath(u"online.sqlite"_s);
-    QVERIFY(MaintenanceTestSupport::makeLibrary(library, { u"Committed"_s }));
-    // Every database is backed up, whatever the case of its suffix.
-    QVERIFY(
-        MaintenanceTestSupport::makeLibrary(QDir(data.path()).filePath(u"monitor.SQLITE"_s), {}));
+    const QDir dir(data.path());
+    const QString library = dir.filePath(u"online.sqlite"_s);
+    QVERIFY(MaintenanceTestSupport::makeLibrary(library, { u"First"_s }));
+    // The program's connection: WAL mode, with committed rows still only in the journal.
     SqliteDatabase writer;
     QVERIFY(writer.open(library, SqliteDatabase::ReadWrite));
+    QCOMPARE(
+        SqliteUtils::queryResultOneData(&writer, u"PRAGMA journal_mode"_s).toString(), u"wal"_s);
+    QVERIFY(SqliteUtils::exec(&writer, u"PRAGMA wal_autocheckpoint = 0"_s));
+    QVERIFY(SqliteUtils::exec(&writer, u"INSERT INTO Documents (title) VALUES ('Committed')"_s));
     QVERIFY(SqliteUtils::beginTransaction(&writer));
     QVERIFY(SqliteUtils::exec(&writer, u"INSERT INTO Documents (title) VALUES ('Pending')"_s));
 
-    const QString backup = QDir(out.path()).filePath(u"library.zip"_s);
     BackupTask task(data.path());
-    QVERIFY(task.createCompressed(backup));
+    task.createBackup();
     QVERIFY(SqliteUtils::rollbackTransaction(&writer));
     QVERIFY(writer.close());
 
-    QVERIFY(task.verifyCompressedBackup(backup));
-    QTemporaryDir extracted;
-    const auto names = BackupArchive::extractVerified(backup, extracted.path());
-    QVERIFY(names);
-    QCOMPARE(*names, (QStringList { u"monitor.SQLITE"_s, u"online.sqlite"_s }));
-    QCOMPARE(MaintenanceTestSupport::titles(QDir(extracted.path()).filePath(u"online.sqlite"_s)),
-        QStringList { u"Committed"_s });
+    const QString copy = dir.filePath(slot(1) + u"/online.sqlite"_s);
+    QCOMPARE(MaintenanceTestSupport::titles(copy), (QStringList { u"First"_s, u"Committed"_s }));
+    SqliteDatabase check;
+    QVERIFY(check.open(copy, SqliteDatabase::ReadOnly));
+    QCOMPARE(
+        SqliteUtils::queryResultOneData(&check, u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    QVERIFY(check.close());
+    QCOMPARE(task.countDocuments(dir.filePath(slot(1))), 2);
+    // Reading the slot leaves no journal files in it.
+    QCOMPARE(QDir(dir.filePath(slot(1))).entryList(QDir::Files | QDir::Hidden),
+        (QStringList { u"info.txt"_s, u"online.sqlite"_s }));
 }
 
-void TestBackupTask::backupWithoutDatabasesFails()
+void TestBackupTask::backupListOffersSlotsOneThreeAndFive()
 {
     QTemporaryDir data;
-    QVERIFY(TestUtils::writeFile(QDir(data.path()).filePath(u"notes.txt"_s), "not a database"));
-    const QString backup = QDir(data.path()).filePath(u"library.zip"_s);
-
-    QVERIFY(!BackupTask(data.path()).createCompressed(backup));
-    QVERIFY(!QFileInfo::exists(backup));
-}
-
-void TestBackupTask::automaticBackupsKeepTheNewest()
-{
-    QTemporaryDir data;
-    const QString library = QDir(data.path()).filePath(u"online.sqlite"_s);
-    BackupTask task(data.path());
-    QStringList titles;
-    for (const QString &title : { u"First"_s, u"Second"_s, u"Third"_s }) {
-        titles.append(title);
-        QVERIFY(MaintenanceTestSupport::removeLibrary(library));
-        QVERIFY(MaintenanceTestSupport::makeLibrary(library, titles));
-        QVERIFY(task.createAutomaticBackup(2));
+    const QDir dir(data.path());
+    makeData(dir, { u"Current"_s });
+    const QStringList folders = { slot(1), slot(2), slot(3), slot(4), slot(5), u"restore-temp"_s,
+        u"restore-20260302100000"_s };
+    for (int i = 0; i < folders.size(); ++i) {
+        const QString folder = dir.filePath(folders.at(i));
+        QVERIFY(dir.mkpath(folders.at(i)));
+        QStringList titles;
+        for (int n = 0; n <= i; ++n)
+            titles.append(u"Paper %1"_s.arg(n));
+        // Slot 3 holds no documents and is not offered.
+        QVERIFY(MaintenanceTestSupport::makeLibrary(
+            folder + u"/online.sqlite"_s, folders.at(i) == slot(3) ? QStringList() : titles));
+        QVERIFY(writeFile(folder + u"/info.txt"_s,
+            onTheHour.addSecs(-3600 * i).toString(Qt::TextDate).toLocal8Bit()));
+    }
+    // Slot 5 was made before this account's library existed: not offered, and left as it was.
+    QVERIFY(QFile::rename(dir.filePath(slot(5) + u"/online.sqlite"_s),
+        dir.filePath(slot(5) + u"/a@b.org@host.sqlite"_s)));
+    const auto slotFive = MaintenanceTestSupport::folderState(dir.filePath(slot(5)));
+    // Earlier versions' daily zips stay on offer.
+    const QString legacyZip = dir.filePath(u"backups/backup-20260301-090000-000.zip"_s);
+    QVERIFY(QDir().mkpath(dir.filePath(u"backups"_s)));
+    {
+        QTemporaryDir scratch;
+        const QString library = QDir(scratch.path()).filePath(u"online.sqlite"_s);
+        QVERIFY(MaintenanceTestSupport::makeLibrary(library, { u"Old"_s }));
+        QVERIFY(MaintenanceTestSupport::writeZip(
+            legacyZip, { { u"online.sqlite"_s, readFile(library) } }));
+        const QByteArray comment = QJsonDocument(
+            QJsonObject { { u"created"_s, u"2026-03-01T09:00:00Z"_s },
+                { u"documents"_s,
+                    1 } }).toJson(QJsonDocument::Compact);
+        zip_t *archive = zip_open(QFile::encodeName(legacyZip).constData(), 0, nullptr);
+        QVERIFY(archive);
+        zip_set_archive_comment(archive, comment.constData(), zip_uint16_t(comment.size()));
+        QCOMPARE(zip_close(archive), 0);
     }
 
-    const QList<BackupTask::BackupInformation> backups = task.getBackupList();
-    QCOMPARE(backups.size(), 2);
-    QVERIFY(backups.at(0).description.contains(u"3"_s));
-    QVERIFY(backups.at(1).description.contains(u"2"_s));
-    QTemporaryDir extracted;
-    QVERIFY(BackupArchive::extractVerified(backups.at(0).filePath, extracted.path()));
-    QCOMPARE(MaintenanceTestSupport::titles(QDir(extracted.path()).filePath(u"online.sqlite"_s)),
-        titles);
+    const QList<BackupTask::BackupInformation> list = BackupTask(data.path()).getBackupList();
+
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(0).description, onTheHour.toString(Qt::TextDate) + u" - Documents: 1"_s);
+    QCOMPARE(list.at(0).filePath, dir.filePath(slot(1)));
+    QCOMPARE(list.at(1).filePath, legacyZip);
+    QCOMPARE(list.at(1).description,
+        QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC).toLocalTime().toString(Qt::TextDate)
+            + u" - Documents: 1"_s);
+    QCOMPARE(MaintenanceTestSupport::folderState(dir.filePath(slot(5))), slotFive);
 }
 
-void TestBackupTask::cancelledBackupLeavesTheListAsItWas_data()
+void TestBackupTask::zipLayout()
 {
-    QTest::addColumn<QString>("when");
-    QTest::newRow("before it starts") << u"start"_s;
-    QTest::newRow("while the snapshot is made") << u"snapshot"_s;
-    QTest::newRow("while the archive is written") << u"archive"_s;
-    QTest::newRow("just before the archive is complete") << u"end"_s;
-}
-
-void TestBackupTask::cancelledBackupLeavesTheListAsItWas()
-{
-    QFETCH(QString, when);
     QTemporaryDir data;
-    QVERIFY(
-        MaintenanceTestSupport::makeLargeLibrary(QDir(data.path()).filePath(u"online.sqlite"_s)));
+    QTemporaryDir out;
+    const QDir dir(data.path());
+    makeData(dir, { u"Current"_s });
+    QVERIFY(MaintenanceTestSupport::makeLibrary(dir.filePath(u"monitor.sqlite"_s), {}));
+    const QString archive = QDir(out.path()).filePath(u"backup.zip"_s);
+
+    BackupTask task(data.path(), [] { return onTheHour; });
+    QVERIFY(task.createCompressed(archive));
+
+    const auto entries = BackupArchive::entries(archive);
+    QVERIFY(entries);
+    QStringList names;
+    for (const auto &entry : *entries)
+        names.append(entry.first);
+    // Only this account's databases, then the date, all at the top level.
+    QCOMPARE(names.size(), 3);
+    QCOMPARE(QSet<QString>(names.cbegin(), names.cbegin() + 2),
+        (QSet<QString> { u"monitor.sqlite"_s, u"online.sqlite"_s }));
+    QCOMPARE(names.last(), u"info.txt"_s);
+    QTemporaryDir extracted;
+    QVERIFY(BackupArchive::extractVerified(archive, extracted.path()));
+    QCOMPARE(readFile(QDir(extracted.path()).filePath(u"info.txt"_s)),
+        onTheHour.toString(Qt::TextDate).toLocal8Bit());
+    QVERIFY(task.verifyCompressedBackup(archive));
+    QCOMPARE(task.restorePath(), archive);
+}
+
+enum class Archive { Fresh, OtherAccountOnly, NotZip, DatabaseGrewSince, InfoFileInData };
+
+void TestBackupTask::zipCheck_data()
+{
+    QTest::addColumn<Archive>("archive");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("just written") << Archive::Fresh << true;
+    QTest::newRow("data folder has an info.txt of its own") << Archive::InfoFileInData << true;
+    QTest::newRow("another account's database only") << Archive::OtherAccountOnly << false;
+    QTest::newRow("no zip") << Archive::NotZip << false;
+    QTest::newRow("database grew since") << Archive::DatabaseGrewSince << false;
+}
+
+void TestBackupTask::zipCheck()
+{
+    QFETCH(Archive, archive);
+    QFETCH(bool, valid);
+
+    QTemporaryDir data;
+    QTemporaryDir out;
+    const QDir dir(data.path());
+    makeData(dir, { u"Current"_s });
+    const QString path = QDir(out.path()).filePath(u"backup.zip"_s);
     BackupTask task(data.path());
-    const QDir backups(task.automaticBackupDirectory());
-    const auto files = [&backups] { return backups.entryList(QDir::Files | QDir::Hidden); };
-
-    // A backup run to its end, noting at each look whether the archive was being written: its
-    // file is made beside the backups as a temporary file of its own.
-    QList<bool> archiving;
-    QVERIFY(task.createAutomaticBackup(5, [&] {
-        archiving.append(!files().isEmpty());
-        return false;
-    }));
-    const qsizetype snapshotLooks = archiving.indexOf(true);
-    QVERIFY2(snapshotLooks > 1 && archiving.size() - snapshotLooks > 1,
-        "the fixture is large enough to be stopped in each step");
-    const QStringList before = files();
-    QCOMPARE(before.size(), 1);
-
-    const QHash<QString, qsizetype> stopAt {
-        { u"start"_s, 0 },
-        { u"snapshot"_s, snapshotLooks / 2 },
-        { u"archive"_s, (snapshotLooks + archiving.size()) / 2 },
-        // The last look comes once the archive is complete: too late to stop it.
-        { u"end"_s, archiving.size() - 2 },
-    };
-    qsizetype looks = 0;
-    QVERIFY(!task.createAutomaticBackup(1, [&] { return looks++ >= stopAt.value(when); }));
-    QVERIFY(looks > stopAt.value(when));
-    // No new or half-written file, and none of the older ones went.
-    QCOMPARE(files(), before);
-    QCOMPARE(task.getBackupList().size(), 1);
-    QVERIFY(task.verifyCompressedBackup(task.getBackupList().constFirst().filePath));
+    QVERIFY(task.createCompressed(path));
+    switch (archive) {
+    case Archive::Fresh:
+        break;
+    case Archive::InfoFileInData:
+        QVERIFY(writeFile(dir.filePath(u"info.txt"_s), "something much longer than a date text"));
+        break;
+    case Archive::OtherAccountOnly: {
+        QTemporaryDir scratch;
+        const QString other = QDir(scratch.path()).filePath(u"a@b.org@host.sqlite"_s);
+        QVERIFY(MaintenanceTestSupport::makeLibrary(other, {}));
+        QVERIFY(MaintenanceTestSupport::writeZip(
+            path, { { u"a@b.org@host.sqlite"_s, readFile(other) }, { u"info.txt"_s, "date" } }));
+        break;
+    }
+    case Archive::NotZip:
+        QVERIFY(writeFile(path, "not a zip"));
+        break;
+    case Archive::DatabaseGrewSince: {
+        SqliteDatabase writer;
+        QVERIFY(writer.open(dir.filePath(u"online.sqlite"_s), SqliteDatabase::ReadWrite));
+        QVERIFY(SqliteUtils::exec(&writer,
+            u"INSERT INTO Documents (title) SELECT hex(randomblob(2000)) FROM Documents"_s));
+        QVERIFY(SqliteUtils::exec(&writer, u"CREATE TABLE Grown (x)"_s));
+        QVERIFY(writer.close());
+        break;
+    }
+    }
+    QCOMPARE(task.verifyCompressedBackup(path), valid);
 }
 
 QTEST_GUILESS_MAIN(TestBackupTask)

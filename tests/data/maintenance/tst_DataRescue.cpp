@@ -22,6 +22,9 @@ class TestDataRescue : public QObject
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void resetMovesDatabasesAsideAndForgetsTheRest();
+    void setAsideNames_data();
+    void setAsideNames();
+    void resetMetadataIndexKeepsTheFullTextIndex();
     void resetFolderMonitoring_data();
     void resetFolderMonitoring();
     void resetZoteroImport();
@@ -35,11 +38,13 @@ void TestDataRescue::resetMovesDatabasesAsideAndForgetsTheRest()
     QVERIFY(writeFile(dir.filePath(u"online.sqlite-wal"_s), "wal of online"));
     QVERIFY(writeFile(dir.filePath(u"a@b.org@host.sqlite"_s), "second library"));
     // An earlier reset's backup must survive the next one.
-    QVERIFY(writeFile(dir.filePath(u"online.sqlite.backup-1"_s), "earlier backup"));
+    QVERIFY(writeFile(dir.filePath(u"online.sqlite.backup"_s), "earlier backup"));
+    QVERIFY(writeFile(dir.filePath(u"backupSlot1/online.sqlite"_s), "slot copy"));
     QVERIFY(writeFile(dir.filePath(u"host/a@b.org-1f2e/search-index.sqlite"_s), "index"));
     QVERIFY(writeFile(dir.filePath(u"host/a@b.org-1f2e/pages-index.sqlite-wal"_s), "index wal"));
     QVERIFY(writeFile(dir.filePath(u"host/a@b.org-1f2e/pages-index.sqlite"_s), "pages"));
     QVERIFY(writeFile(dir.filePath(u"MetadataIndex/segment"_s), "metadata"));
+    QVERIFY(writeFile(dir.filePath(u"FullTextIndex/segment"_s), "full text"));
     QVERIFY(writeFile(dir.filePath(u"Downloaded/paper.pdf"_s), "%PDF"));
     MapSettingStore store;
     Settings settings(&store);
@@ -50,15 +55,74 @@ void TestDataRescue::resetMovesDatabasesAsideAndForgetsTheRest()
     QVERIFY(rescue.reset());
 
     QCOMPARE(dir.entryList({ u"*.sqlite"_s }, QDir::Files), QStringList());
-    QCOMPARE(readFile(dir.filePath(u"online.sqlite.backup-1"_s)), "earlier backup");
-    QCOMPARE(MaintenanceTestSupport::titles(dir.filePath(u"online.sqlite.backup-2"_s)),
+    QCOMPARE(readFile(dir.filePath(u"online.sqlite.backup"_s)), "earlier backup");
+    QCOMPARE(MaintenanceTestSupport::titles(dir.filePath(u"online.sqlite.2.backup"_s)),
         QStringList { u"Kept"_s });
-    QCOMPARE(readFile(dir.filePath(u"online.sqlite.backup-2-wal"_s)), "wal of online");
-    QCOMPARE(readFile(dir.filePath(u"a@b.org@host.sqlite.backup-1"_s)), "second library");
+    QCOMPARE(readFile(dir.filePath(u"online.sqlite.2.backup-wal"_s)), "wal of online");
+    QCOMPARE(readFile(dir.filePath(u"a@b.org@host.sqlite.backup"_s)), "second library");
+    QCOMPARE(readFile(dir.filePath(u"backupSlot1/online.sqlite"_s)), "slot copy");
+    QVERIFY(!QFileInfo::exists(dir.filePath(u"FullTextIndex"_s)));
     QCOMPARE(QDir(dir.filePath(u"host/a@b.org-1f2e"_s)).entryList(QDir::Files), QStringList());
     QVERIFY(!QFileInfo::exists(dir.filePath(u"MetadataIndex"_s)));
     QCOMPARE(readFile(dir.filePath(u"Downloaded/paper.pdf"_s)), "%PDF");
     QVERIFY(store.values.isEmpty());
+}
+
+void TestDataRescue::setAsideNames_data()
+{
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("free") << QStringList() << true << u"online.sqlite.backup"_s;
+    QTest::newRow("first taken") << QStringList { u"online.sqlite.backup"_s } << true
+                                 << u"online.sqlite.2.backup"_s;
+    QTest::newRow("second taken") << QStringList { u"online.sqlite.backup"_s,
+        u"online.sqlite.2.backup"_s }
+                                  << true << u"online.sqlite.3.backup"_s;
+    // Its journal would be taken for the journal of the database set aside there.
+    QTest::newRow("only a journal left")
+        << QStringList { u"online.sqlite.backup-wal"_s } << true << u"online.sqlite.2.backup"_s;
+    QTest::newRow("copied") << QStringList { u"online.sqlite.backup"_s } << false
+                            << u"online.sqlite.2.backup"_s;
+}
+
+void TestDataRescue::setAsideNames()
+{
+    QFETCH(QStringList, taken);
+    QFETCH(bool, move);
+    QFETCH(QString, expected);
+
+    QTemporaryDir data;
+    const QDir dir(data.path());
+    const QString library = dir.filePath(u"online.sqlite"_s);
+    QVERIFY(MaintenanceTestSupport::makeLibrary(library, { u"Kept"_s }));
+    for (const QString &name : std::as_const(taken))
+        QVERIFY(writeFile(dir.filePath(name), "taken"));
+    MapSettingStore store;
+    Settings settings(&store);
+
+    QVERIFY(DataRescue(data.path(), &settings).backup(move));
+
+    QCOMPARE(MaintenanceTestSupport::titles(dir.filePath(expected)), QStringList { u"Kept"_s });
+    QCOMPARE(QFileInfo::exists(library), !move);
+    for (const QString &name : std::as_const(taken))
+        QCOMPARE(readFile(dir.filePath(name)), "taken");
+}
+
+void TestDataRescue::resetMetadataIndexKeepsTheFullTextIndex()
+{
+    QTemporaryDir data;
+    const QDir dir(data.path());
+    QVERIFY(writeFile(dir.filePath(u"MetadataIndex/segment"_s), "metadata"));
+    QVERIFY(writeFile(dir.filePath(u"FullTextIndex/segment"_s), "full text"));
+    MapSettingStore store;
+    Settings settings(&store);
+
+    QVERIFY(DataRescue(data.path(), &settings).resetMetadataIndex());
+
+    QVERIFY(!QFileInfo::exists(dir.filePath(u"MetadataIndex"_s)));
+    QCOMPARE(readFile(dir.filePath(u"FullTextIndex/segment"_s)), "full text");
 }
 
 void TestDataRescue::resetFolderMonitoring_data()

@@ -23,6 +23,11 @@ private Q_SLOTS:
     void documentDebugText();
     void groupEquality_data();
     void groupEquality();
+    void folderEquality_data();
+    void folderEquality();
+    void folderStatusValidity_data();
+    void folderStatusValidity();
+    void folderParentAndDebugText();
     void annotationRemoteId();
 };
 
@@ -223,6 +228,97 @@ void TestRemoteRecords::groupEquality()
     b.localId = localB;
     b.remoteId = remoteB;
     QTEST(a == b, "equal");
+}
+
+void TestRemoteRecords::folderEquality_data()
+{
+    QTest::addColumn<int>("localA");
+    QTest::addColumn<quint64>("remoteA");
+    QTest::addColumn<int>("localB");
+    QTest::addColumn<quint64>("remoteB");
+    QTest::addColumn<bool>("equal");
+
+    QTest::newRow("same remote id, other local ids") << 1 << 5ull << 2 << 5ull << true;
+    QTest::newRow("no ids at all") << 0 << 0ull << 0 << 0ull << true;
+    QTest::newRow("same local id only") << 3 << 0ull << 3 << 0ull << true;
+    QTest::newRow("same local id, other remote ids") << 3 << 5ull << 3 << 6ull << true;
+    QTest::newRow("other local ids") << 3 << 0ull << 4 << 0ull << false;
+    QTest::newRow("remote id only against none") << 0 << 5ull << 0 << 0ull << false;
+    QTest::newRow("no ids against a local id") << 0 << 0ull << 3 << 0ull << false;
+    QTest::newRow("no ids against a remote id") << 0 << 0ull << 0 << 5ull << false;
+}
+
+void TestRemoteRecords::folderEquality()
+{
+    QFETCH(int, localA);
+    QFETCH(quint64, remoteA);
+    QFETCH(int, localB);
+    QFETCH(quint64, remoteB);
+
+    RemoteFolder a;
+    a.localId = localA;
+    a.remoteId = remoteA;
+    RemoteFolder b;
+    b.localId = localB;
+    b.remoteId = remoteB;
+    QTEST(a == b, "equal");
+}
+
+void TestRemoteRecords::folderStatusValidity_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<quint64>("remoteId");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("created, not yet on the server") << int(Status::ObjectCreated) << 0ull << true;
+    QTest::newRow("created with a remote id") << int(Status::ObjectCreated) << 7ull << false;
+    QTest::newRow("unchanged with a remote id") << int(Status::ObjectUnchanged) << 7ull << true;
+    QTest::newRow("unchanged without") << int(Status::ObjectUnchanged) << 0ull << false;
+    QTest::newRow("modified without") << int(Status::ObjectModified) << 0ull << false;
+    QTest::newRow("removed without") << int(Status::ObjectRemoved) << 0ull << false;
+}
+
+void TestRemoteRecords::folderStatusValidity()
+{
+    QFETCH(int, status);
+    QFETCH(quint64, remoteId);
+    RemoteFolder folder;
+    folder.status = static_cast<Status>(status);
+    folder.remoteId = remoteId;
+    QTEST(folder.isStatusValid(), "valid");
+}
+
+void TestRemoteRecords::folderParentAndDebugText()
+{
+    RemoteFolder record;
+    QVERIFY(!record.hasParent());
+    record.parentRemoteId = 9;
+    QVERIFY(record.hasParent());
+    record.parentRemoteId = 0;
+    record.parentUuid = Quillery::Uuid::fromString(u"0a1b2c3d-0000-4000-8000-00000000000f"_s);
+    QVERIFY(record.hasParent());
+
+    Folder folder(nullptr, nullptr);
+    folder.setUuid(Quillery::Uuid::fromString(u"11111111-2222-4333-8444-555555555555"_s));
+    record.folder = &folder;
+    record.localId = 3;
+    record.remoteId = 40;
+    record.localGroupId = 2;
+    record.status = RemoteEnums::ObjectModified;
+    record.version = 6;
+    QString text;
+    QDebug(&text) << record << "next";
+    QCOMPARE(text,
+        u"RemoteFolder(folder=\"{11111111-2222-4333-8444-555555555555}\", "
+        u"parentUuid=\"{0a1b2c3d-0000-4000-8000-00000000000f}\", localId=3, remoteId=40, "
+        u"localGroupId=2, parentRemoteId=0, status=ObjectModified, version=6) next "_s);
+
+    text.clear();
+    QDebug(&text) << RemoteFolder();
+    QCOMPARE(text,
+        u"RemoteFolder(folder=null, parentUuid=\"{00000000-0000-0000-0000-000000000000}\", "
+        u"localId=0, remoteId=0, localGroupId=0, parentRemoteId=0, status=ObjectUnchanged, "
+        u"version=0) "_s);
 }
 
 void TestRemoteRecords::annotationRemoteId()

@@ -2,14 +2,14 @@
 
 #include <common/CatalogueStandIn.h>
 #include <common/SandboxedTestMain.h>
+#include <common/webservice/LoopbackTls.h>
 #include <data/records/Document.h>
 #include <data/records/FieldDescriptor.h>
+#include <remote/RemoteDocumentsProxy.h>
 #include <ui/details/DocumentEditor.h>
 #include <ui/details/LookupWidget.h>
-#include <xmlapi/RemoteDocumentsProxy.h>
 
 #include <QLineEdit>
-#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -17,8 +17,8 @@
 
 using namespace Qt::StringLiterals;
 
-// The metadata editor looks identifiers up and searches through the catalogue client, here
-// against the stand-in of the web service on the loopback address.
+// The metadata editor looks identifiers up and searches through the XML API's documents
+// object, here against the stand-in of the web service on the loopback address, over https.
 class TestDocumentEditorRemoteLookup : public QObject
 {
     Q_OBJECT
@@ -34,8 +34,7 @@ private Q_SLOTS:
 private:
     Document::Pointer newArticle(const QString &title);
 
-    CatalogueStandIn m_catalogue;
-    QNetworkAccessManager m_manager;
+    std::unique_ptr<CatalogueStandIn> m_catalogue;
     std::unique_ptr<RemoteDocumentsProxy> m_proxy;
 };
 
@@ -47,23 +46,25 @@ void TestDocumentEditorRemoteLookup::initTestCase()
     qRegisterMetaType<QList<RemoteDocument>>();
     qRegisterMetaType<ApiError>();
     FieldDescriptor::initialiseDefaultUserFields();
-    QVERIFY(m_catalogue.isListening());
-    m_catalogue.addProvider(u"catalogue"_s, u"The Catalogue"_s, false);
-    m_catalogue.addEntry(CatalogueStandIn::entry(u"JournalArticle"_s,
+    QVERIFY(LoopbackTls::trustAuthority());
+    m_catalogue = std::make_unique<CatalogueStandIn>(LoopbackTls::serverConfiguration());
+    QVERIFY(m_catalogue->isListening());
+    m_catalogue->addProvider(u"catalogue"_s, u"The Catalogue"_s, false);
+    m_catalogue->addEntry(CatalogueStandIn::entry(u"JournalArticle"_s,
         { { u"TitleField"_s, u"Catalogue Title"_s }, { u"DoiField"_s, u"10.1000/XYZ123"_s },
             { u"YearField"_s, 1905 } }));
-    m_catalogue.addEntry(CatalogueStandIn::entry(u"JournalArticle"_s,
+    m_catalogue->addEntry(CatalogueStandIn::entry(u"JournalArticle"_s,
         { { u"TitleField"_s, u"PubMed Title"_s }, { u"PmidField"_s, u"12345"_s },
             { u"YearField"_s, 2001 } }));
-    m_catalogue.addEntry(CatalogueStandIn::entry(u"JournalArticle"_s,
+    m_catalogue->addEntry(CatalogueStandIn::entry(u"JournalArticle"_s,
         { { u"TitleField"_s, u"Preprint Title"_s }, { u"ArxivIdField"_s, u"1234.5678v3"_s },
             { u"YearField"_s, 2019 } }));
 }
 
 void TestDocumentEditorRemoteLookup::init()
 {
-    m_proxy = std::make_unique<RemoteDocumentsProxy>(Account(), &m_manager);
-    m_proxy->setServiceUrl(m_catalogue.url());
+    m_proxy = std::make_unique<RemoteDocumentsProxy>(
+        Account(u"reader@example.org"_s, u"0123456789abcdef"_s, m_catalogue->url()));
 }
 
 Document::Pointer TestDocumentEditorRemoteLookup::newArticle(const QString &title)
@@ -134,7 +135,8 @@ void TestDocumentEditorRemoteLookup::answerForOtherIdentifiersIsDropped()
     editor.setLookupProxy(m_proxy.get());
     editor.setDocument(document);
     typeInto(editor, Document::DoiField, u"10.1000/XYZ123"_s);
-    QSignalSpy answered(m_proxy.get(), &RemoteDocumentsProxy::lookedUp);
+    QSignalSpy answered(
+        m_proxy.get(), qOverload<QList<RemoteDocument>>(&RemoteDocumentsProxy::lookedUp));
     editor.lookupIdentifier(Document::DoiField);
     // The user changes the identifier before the answer arrives.
     typeInto(editor, Document::DoiField, u"10.1000/other"_s);

@@ -20,6 +20,7 @@
 #include <common/SandboxedTestMain.h>
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -209,7 +210,7 @@ void TestMainWindowBackups::restoreMenuListsEachBackupOnce_data()
     QTest::addColumn<int>("backups");
 
     QTest::newRow("none") << 0;
-    QTest::newRow("two") << 2;
+    QTest::newRow("slots 1, 3 and 5") << 3;
 }
 
 void TestMainWindowBackups::restoreMenuListsEachBackupOnce()
@@ -217,10 +218,12 @@ void TestMainWindowBackups::restoreMenuListsEachBackupOnce()
     QFETCH(int, backups);
 
     addToLibrary(1);
-    {
-        const BackupTask task(Locations::dataLocation());
-        for (int i = 0; i < backups; ++i)
-            QVERIFY(task.createAutomaticBackup(BackupCoordinator::KeptAutomaticBackups));
+    const QDateTime first(QDate(2026, 3, 2), QTime(10, 0));
+    const QDateTime later = first.addDays(3).addSecs(3600);
+    if (backups > 0) {
+        // The first backup fills slots 1, 2 and 4; three days later both rotations run.
+        BackupTask(Locations::dataLocation(), [first] { return first; }).createBackup();
+        BackupTask(Locations::dataLocation(), [later] { return later; }).createBackup();
     }
     MainWindow *window = openWindow();
     BackupCoordinator *coordinator = window->backupCoordinator();
@@ -229,6 +232,18 @@ void TestMainWindowBackups::restoreMenuListsEachBackupOnce()
     const QList<BackupTask::BackupInformation> expected
         = coordinator->createTask()->getBackupList();
     QCOMPARE(expected.size(), backups);
+    if (backups > 0) {
+        // In the order the folder lists them.
+        QMap<QString, QString> offered;
+        for (const BackupTask::BackupInformation &backup : expected)
+            offered.insert(QFileInfo(backup.filePath).fileName(), backup.description);
+        const QString documents = u" - Documents: 1"_s;
+        QCOMPARE(offered,
+            (QMap<QString, QString> {
+                { u"backupSlot1"_s, later.toString(Qt::TextDate) + documents },
+                { u"backupSlot3"_s, first.toString(Qt::TextDate) + documents },
+                { u"backupSlot5"_s, first.toString(Qt::TextDate) + documents } }));
+    }
 
     for (int opening = 0; opening < 2; ++opening) {
         Q_EMIT menu->aboutToShow();
@@ -238,9 +253,21 @@ void TestMainWindowBackups::restoreMenuListsEachBackupOnce()
         for (int i = 0; i < backups; ++i)
             QCOMPARE(entries.at(i)->text(), expected.at(i).description);
         QVERIFY(entries.at(backups)->isSeparator());
+
         QCOMPARE(entries.at(backups + 1)->text(), u"Other..."_s);
         Q_EMIT menu->aboutToHide();
         QVERIFY(coordinator->isTimerActive());
+    }
+    if (backups > 0) {
+        // Showing it fills it once more.
+        menu->popup(QPoint(0, 0));
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->actions().size(), backups + 2);
+        const QString shot = QDir(QCoreApplication::applicationDirPath())
+                                 .filePath(u"MainWindowBackups-restore-menu.png"_s);
+        QVERIFY(menu->grab().save(shot));
+        menu->hide();
+        QTRY_VERIFY(coordinator->isTimerActive());
     }
 }
 
@@ -266,7 +293,12 @@ void TestMainWindowBackups::restoreReopensTheRestoredLibrary()
         auto *restore = qobject_cast<ResetDialog *>(dialog);
         if (!restore)
             return int(QDialog::Rejected);
+        // The window closes the library on prepareToRestore; the files follow right after.
         connect(restore, &ResetDialog::restoreFiles, this, [&](bool *) {
+            timerRanDuringRestore
+                = timerRanDuringRestore && window->backupCoordinator()->isTimerActive();
+        });
+        connect(restore, &ResetDialog::prepareToRestore, this, [&] {
             libraryClosedForTheFiles = !window->remoteDataStore();
             timerRanDuringRestore
                 = timerRanDuringRestore && window->backupCoordinator()->isTimerActive();

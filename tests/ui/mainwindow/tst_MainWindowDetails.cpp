@@ -8,6 +8,7 @@
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
+#include <remote/RemoteDocumentsProxy.h>
 #include <shared/Locations.h>
 #include <shared/widgets/SearchField.h>
 #include <ui/details/DetailsNotesPane.h>
@@ -20,16 +21,15 @@
 #include <ui/library/DocumentsView.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
-#include <xmlapi/RemoteDocumentsProxy.h>
 
 #include <common/CatalogueStandIn.h>
 #include <common/SandboxedTestMain.h>
+#include <common/webservice/LoopbackTls.h>
 
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -278,7 +278,8 @@ void TestMainWindowDetails::savedNoteIsNoNewEdit()
 
 void TestMainWindowDetails::searchByTitleFillsTheEditor()
 {
-    CatalogueStandIn catalogue;
+    QVERIFY(LoopbackTls::trustAuthority());
+    CatalogueStandIn catalogue(LoopbackTls::serverConfiguration());
     QVERIFY(catalogue.isListening());
     catalogue.addProvider(u"catalogue"_s, u"The Catalogue"_s, false);
     catalogue.addEntry(CatalogueStandIn::entry(u"JournalArticle"_s,
@@ -287,9 +288,8 @@ void TestMainWindowDetails::searchByTitleFillsTheEditor()
     MainWindow *window = openWindow();
     DetailsNotesPane *pane = window->detailsPane();
     DocumentEditor *editor = pane->documentEditor();
-    QNetworkAccessManager manager;
-    RemoteDocumentsProxy proxy(Account(), &manager);
-    proxy.setServiceUrl(catalogue.url());
+    RemoteDocumentsProxy proxy(
+        Account(u"reader@example.org"_s, u"0123456789abcdef"_s, catalogue.url()));
     editor->setLookupProxy(&proxy);
     QTRY_VERIFY(editor->haveSearchProvider());
 

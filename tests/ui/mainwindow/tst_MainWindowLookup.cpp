@@ -14,7 +14,7 @@
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
 
-#include <xmlapi/RemoteDocumentsProxy.h>
+#include <remote/RemoteDocumentsProxy.h>
 
 #include <common/CatalogueStandIn.h>
 #include <common/SandboxedTestMain.h>
@@ -38,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -220,13 +221,21 @@ void TestMainWindowLookup::importTakesTheCatalogueFields()
     openWindow(m_catalogue->port());
     QVERIFY(m_window->metadataFetcher());
     QSignalSpy confirmed(m_window->metadataFetcher(), &WebMetadataFetcher::documentConfirmed);
-    const qsizetype before = m_catalogue->requests().size();
+    const qsizetype before = m_catalogue->recordedRequests().size();
     QVERIFY(importArticle(extractedTitle, doi));
     QTRY_COMPARE_WITH_TIMEOUT(m_window->jobTracker()->activeJobs(), 0, 30000);
     QTRY_VERIFY(libraryDocument(doi));
     QTRY_COMPARE_WITH_TIMEOUT(confirmed.size(), 1, 20000);
-    QVERIFY(m_catalogue->requests().mid(before).contains(
-        u"/catalog/lookup?doi=%1"_s.arg(QString::fromLatin1(QUrl::toPercentEncoding(doi)))));
+    // One lookup of the documents object, naming the DOI read from the page.
+    const QList<RecordedRequest> requests = m_catalogue->recordedRequests().mid(before);
+    const auto lookup
+        = std::find_if(requests.cbegin(), requests.cend(), [](const RecordedRequest &request) {
+              return request.path == u"/api/documents/lookup.xml"_s;
+          });
+    QVERIFY(lookup != requests.cend());
+    QVERIFY2(
+        lookup->body.contains("<m:nid>doi</m:nid>\n          <m:nss>" + doi.toUtf8() + "</m:nss>"),
+        lookup->body.constData());
 
     // What the library keeps: reopened from its database.
     MainWindowTestSupport::closeWindow(m_window);
@@ -274,7 +283,7 @@ void TestMainWindowLookup::importWithoutTheCatalogueStaysQuiet()
     RemoteDocumentsProxy *proxy = m_window->metadataFetcher()->lookupProxy();
     QVERIFY(proxy);
     QSignalSpy failed(proxy, &RemoteDocumentsProxy::lookupFailed);
-    QSignalSpy answered(proxy, &RemoteDocumentsProxy::lookedUp);
+    QSignalSpy answered(proxy, qOverload<QList<RemoteDocument>>(&RemoteDocumentsProxy::lookedUp));
     const qsizetype untrustedBefore = m_untrusted->requests().size();
     QVERIFY(importArticle(title, doi));
     QTRY_COMPARE_WITH_TIMEOUT(m_window->jobTracker()->activeJobs(), 0, 30000);

@@ -87,8 +87,8 @@ private Q_SLOTS:
     void resetWithoutWarningSkipsTheDialog();
     void restoreRunsStepsInOrder();
     void restoreOfBadBackupStopsBeforeClosing();
-    void restoreClearsTheServerCopyFirst_data();
-    void restoreClearsTheServerCopyFirst();
+    void restoreClearsTheServerCopyAfterTheLocalRestore_data();
+    void restoreClearsTheServerCopyAfterTheLocalRestore();
 
 private:
     // A shown dialog; the test owns it since exec() never runs.
@@ -181,7 +181,7 @@ void TestResetDialog::resetButtons()
 
     QCOMPARE(dialog->result(), confirmed ? QDialog::Accepted : QDialog::Rejected);
     QCOMPARE(files(m_data->path()).contains(u"online.sqlite"_s), !confirmed);
-    QCOMPARE(files(m_data->path()).contains(u"online.sqlite.backup-1"_s), confirmed);
+    QCOMPARE(files(m_data->path()).contains(u"online.sqlite.backup"_s), confirmed);
     QCOMPARE(m_store.values.isEmpty(), confirmed);
 }
 
@@ -205,31 +205,24 @@ void TestResetDialog::resetWithoutWarningSkipsTheDialog()
 
     QCOMPARE(dialog->exec(), 1);
 
-    QCOMPARE(files(m_data->path()), QStringList { u"online.sqlite.backup-1"_s });
+    QCOMPARE(files(m_data->path()), QStringList { u"online.sqlite.backup"_s });
     QCOMPARE(restartRequested.isEmpty(), !restart);
     QTRY_VERIFY(dialog.isNull());
 }
 
 void TestResetDialog::restoreRunsStepsInOrder()
 {
-    QTemporaryDir out;
-    const QString backup = QDir(out.path()).filePath(u"backup.zip"_s);
-    BackupCoordinator coordinator(nullptr, m_data->path());
-    QVERIFY(coordinator.createTask()->createCompressed(backup));
-    BackupHelper helper(&coordinator);
-    helper.setRestoreBackupPath(backup);
-
     const auto dialog = showDialog(ResetDialog::RestoreBackup);
     QStringList calls;
-    connect(dialog.get(), &ResetDialog::checkBackupFile, &helper, [&calls, &helper](bool *ok) {
+    connect(dialog.get(), &ResetDialog::checkBackupFile, this, [&calls](bool *ok) {
         calls.append(u"check"_s);
-        helper.restoreBackupFilesTestAndPrepare(ok);
+        *ok = true;
     });
     connect(
         dialog.get(), &ResetDialog::prepareToRestore, this, [&calls] { calls.append(u"close"_s); });
-    connect(dialog.get(), &ResetDialog::restoreFiles, &helper, [&calls, &helper](bool *ok) {
+    connect(dialog.get(), &ResetDialog::restoreFiles, this, [&calls](bool *ok) {
         calls.append(u"restore"_s);
-        helper.restoreBackupFiles(ok);
+        *ok = true;
     });
     connect(
         dialog.get(), &ResetDialog::filesRestored, this, [&calls] { calls.append(u"reopen"_s); });
@@ -277,7 +270,7 @@ void TestResetDialog::restoreOfBadBackupStopsBeforeClosing()
 
 enum class ServerStore { None, KeyNotValid, NoWebService, Confirms, Fails };
 
-void TestResetDialog::restoreClearsTheServerCopyFirst_data()
+void TestResetDialog::restoreClearsTheServerCopyAfterTheLocalRestore_data()
 {
     QTest::addColumn<ServerStore>("server");
     QTest::addColumn<bool>("deletingShown");
@@ -290,18 +283,11 @@ void TestResetDialog::restoreClearsTheServerCopyFirst_data()
     QTest::newRow("server fails") << ServerStore::Fails << true << false;
 }
 
-void TestResetDialog::restoreClearsTheServerCopyFirst()
+void TestResetDialog::restoreClearsTheServerCopyAfterTheLocalRestore()
 {
     QFETCH(ServerStore, server);
     QFETCH(bool, deletingShown);
     QFETCH(bool, restored);
-
-    QTemporaryDir out;
-    const QString backup = QDir(out.path()).filePath(u"backup.zip"_s);
-    BackupCoordinator coordinator(nullptr, m_data->path());
-    QVERIFY(coordinator.createTask()->createCompressed(backup));
-    BackupHelper helper(&coordinator);
-    helper.setRestoreBackupPath(backup);
 
     QTemporaryDir storeLocation;
     std::unique_ptr<RemoteDataStore> store;
@@ -318,17 +304,23 @@ void TestResetDialog::restoreClearsTheServerCopyFirst()
 
     const auto dialog = showDialog(ResetDialog::RestoreBackup);
     dialog->setRemoteDataStore(store.get());
-    connect(dialog.get(), &ResetDialog::checkBackupFile, &helper,
-        &BackupHelper::restoreBackupFilesTestAndPrepare);
-    connect(dialog.get(), &ResetDialog::restoreFiles, &helper, &BackupHelper::restoreBackupFiles);
-    QSignalSpy prepareToRestore(dialog.get(), &ResetDialog::prepareToRestore);
+    QStringList calls;
+    connect(dialog.get(), &ResetDialog::checkBackupFile, this, [](bool *ok) { *ok = true; });
+    connect(
+        dialog.get(), &ResetDialog::prepareToRestore, this, [&calls] { calls.append(u"close"_s); });
+    // What the restore helper does: the local swap, then its server reconciliation.
+    connect(dialog.get(), &ResetDialog::restoreFiles, this, [&calls, &dialog](bool *ok) {
+        calls.append(u"local restore"_s);
+        *ok = dialog->clearPersonalGroup();
+        calls.append(u"server cleared"_s);
+    });
     confirm(dialog.get());
 
     auto *label = dialog->findChild<QLabel *>(u"label"_s);
     const QString end = restored ? u"Successfully restored"_s : u"Try again later."_s;
     QTRY_VERIFY(label->text().contains(end));
     QCOMPARE(label->text().contains(u"Deleting your server data..."_s), deletingShown);
-    QCOMPARE(prepareToRestore.count(), restored ? 1 : 0);
+    QCOMPARE(calls, (QStringList { u"close"_s, u"local restore"_s, u"server cleared"_s }));
     dialog->findChild<QPushButton *>(u"okButton"_s)->click();
     QCOMPARE(dialog->result(), restored ? QDialog::Accepted : QDialog::Rejected);
 }

@@ -703,6 +703,8 @@ int show(const Arguments &arguments)
                      annotated.lineFeatures.value(i, FeatureEnum::Line_RelativeFontSize), 'f', 2)
               << ' ' << tokenLineToString(annotated.lines.at(i)).left(90) << '\n';
     }
+    const SvmMetadataExtractor::Result found = extractor.resultFromLabels(annotated, predicted);
+    out() << "title: " << found.title << "\nauthors: " << found.authors.join(u"; "_s) << '\n';
     return 0;
 }
 

@@ -1,0 +1,114 @@
+#include "RemoteGroupsProxy.h"
+
+#include <xmlapi/DomUtils.h>
+#include <xmlapi/XmlApiGroup.h>
+
+#include <QMetaType>
+
+using namespace Qt::StringLiterals;
+
+RemoteGroupsProxy::RemoteGroupsProxy(const Account &account, QObject *parent)
+    : RemoteObjectsProxy(u"groups"_s, account, parent)
+{
+    qRegisterMetaType<QList<RemoteGroup>>("QList<RemoteGroup>");
+}
+
+void RemoteGroupsProxy::get()
+{
+    methodCall(u"get"_s, QByteArray(), QStringStringQMap(), QString(), QVariant(),
+        HttpMethods::HttpDefault);
+}
+
+void RemoteGroupsProxy::create(QList<RemoteGroup> groups)
+{
+    groupsMethodCall(u"create"_s, groups, false);
+}
+
+void RemoteGroupsProxy::update(QList<RemoteGroup> groups)
+{
+    groupsMethodCall(u"update"_s, groups, false);
+}
+
+void RemoteGroupsProxy::unlink(QList<RemoteGroup> groups)
+{
+    groupsMethodCall(u"unlink"_s, groups, true);
+}
+
+void RemoteGroupsProxy::clearPersonal()
+{
+    QDomDocument document;
+    QDomElement root = document.createElementNS(apiLocation(), u"m:clearGroups"_s);
+    document.appendChild(root);
+    QDomElement list = document.createElement(u"m:groups"_s);
+    QDomElement personal = document.createElement(u"m:group"_s);
+    personal.setAttribute(u"m:type"_s, u"personal"_s);
+    list.appendChild(personal);
+    root.appendChild(list);
+    methodCall(
+        u"clear"_s, document, QStringStringQMap(), QString(), QVariant(), HttpMethods::HttpDefault);
+}
+
+void RemoteGroupsProxy::groupsMethodCall(
+    const QString &method, const QList<RemoteGroup> &groups, bool idOnly)
+{
+    QDomDocument document;
+    QDomElement root = document.createElementNS(apiLocation(), u"m:"_s + method + u"Groups"_s);
+    document.appendChild(root);
+    QDomElement list = document.createElement(u"m:groups"_s);
+    for (const RemoteGroup &group : groups) {
+        if (group.type == RemoteEnums::SharedGroupType)
+            m_localIdByRemoteId.insert(group.remoteId, group.localId);
+        list.appendChild(XmlApiGroup::toDomElement(group, document, idOnly, false));
+    }
+    root.appendChild(list);
+    methodCall(
+        method, document, QStringStringQMap(), QString(), QVariant(), HttpMethods::HttpDefault);
+}
+
+void RemoteGroupsProxy::processMethodCallResult(
+    const QString &urlString, const QDomDocument &reply, const QVariant &)
+{
+    const QString method = methodNameFromUrlString(urlString);
+    using Signal = void (RemoteGroupsProxy::*)(QList<RemoteGroup>);
+    Signal signal = nullptr;
+    if (method == u"get"_s)
+        signal = &RemoteGroupsProxy::got;
+    else if (method == u"create"_s)
+        signal = &RemoteGroupsProxy::created;
+    else if (method == u"update"_s)
+        signal = &RemoteGroupsProxy::updated;
+    else if (method == u"unlink"_s)
+        signal = &RemoteGroupsProxy::unlinked;
+    else if (method == u"clear"_s)
+        signal = &RemoteGroupsProxy::clearedPersonal;
+    else
+        return;
+
+    QList<RemoteGroup> groups;
+    const QList<QDomElement> elements = DomUtils::getChildElementsByName(
+        reply.documentElement().firstChildElement(u"m:groups"_s), u"m:group"_s);
+    groups.reserve(elements.size());
+    for (const QDomElement &element : elements) {
+        RemoteGroup group = XmlApiGroup::fromDomElement(element);
+        if (group.type == RemoteEnums::SharedGroupType)
+            group.localId = m_localIdByRemoteId.value(group.remoteId, 0);
+        groups.append(group);
+    }
+    Q_EMIT(this->*signal)(groups);
+}
+
+void RemoteGroupsProxy::processMethodCallFailed(
+    const QString &urlString, const ApiError &error, const QVariant &)
+{
+    const QString method = methodNameFromUrlString(urlString);
+    if (method == u"get"_s)
+        Q_EMIT getFailed(error);
+    else if (method == u"create"_s)
+        Q_EMIT createFailed(error);
+    else if (method == u"update"_s)
+        Q_EMIT updateFailed(error);
+    else if (method == u"unlink"_s)
+        Q_EMIT unlinkFailed(error);
+    else if (method == u"clear"_s)
+        Q_EMIT clearPersonalFailed(error);
+}

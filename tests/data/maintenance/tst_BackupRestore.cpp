@@ -1,0 +1,427 @@
+#include "MaintenanceTestSupport.h"
+
+#include <LibraryTestSupport.h>
+#include <common/SyncTables.h>
+#include <common/TestUtils.h>
+#include <data/maintenance/BackupCoordinator.h>
+#include <data/maintenance/BackupHelper.h>
+#include <data/maintenance/BackupTask.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QObject>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using Entries = QList<QPair<QString, QByteArray>>;
+using TestUtils::readFile;
+using TestUtils::writeFile;
+
+// Fails the move with the given number (1 for the first); all other moves happen.
+class FailingBackupTask final : public BackupTask
+{
+public:
+    FailingBackupTask(const QString &directory, int failingMove)
+        : BackupTask(directory)
+        , m_failingMove(failingMove)
+    {
+    }
+
+protected:
+    bool moveDatabase(const QString &from, const QString &to) override
+    {
+        return ++m_moves != m_failingMove && BackupTask::moveDatabase(from, to);
+    }
+
+private:
+    int m_failingMove;
+    int m_moves = 0;
+};
+
+enum class Damage { None, Truncate, FlipByteInData, NotZip };
+
+class TestBackupRestore : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void zipRestoreCleansSyncStateBehindSafetyCopy();
+    void slotRestoreBringsBackThisAccountsFilesOnly();
+    void zipOfEarlierVersionIsRestored();
+    void badBackupChangesNothing_data();
+    void badBackupChangesNothing();
+    void failedCleaningRefusesTheBackup_data();
+    void failedCleaningRefusesTheBackup();
+    void failedMovePutsPreviousFilesBack_data();
+    void failedMovePutsPreviousFilesBack();
+    void serverStepRunsOnlyAfterLocalRestore();
+
+private:
+    QString dataPath(const QString &name) const { return QDir(m_data).filePath(name); }
+    // "online.sqlite", a library of this build with the synchronisation tables, holding the
+    // titles with their sync rows; and an empty "monitor.sqlite".
+    void makeData(const QStringList &titles);
+    // The databases directly in the data folder, with a hash of each.
+    QMap<QString, QByteArray> topLevelState() const;
+    QStringList column(const QString &sql) const;
+
+    QTemporaryDir m_root;
+    QString m_data;
+    QString m_backupPath;
+    QByteArray m_libraryBytes;
+};
+
+void TestBackupRestore::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    registerLibraryTypes();
+    QVERIFY(m_root.isValid());
+    const QString library = m_root.filePath(u"library.sqlite"_s);
+    QStringList titles;
+    for (int i = 0; i < 1000; ++i)
+        titles.append(QString::number(i * 7919, 36));
+    QVERIFY(MaintenanceTestSupport::makeLibrary(library, titles));
+    m_libraryBytes = readFile(library);
+}
+
+void TestBackupRestore::init()
+{
+    static int run = 0;
+    m_data = m_root.filePath(u"data%1"_s.arg(++run));
+    m_backupPath = m_root.filePath(u"backup%1.zip"_s.arg(run));
+    QVERIFY(QDir().mkpath(m_data));
+}
+
+void TestBackupRestore::makeData(const QStringList &titles)
+{
+    QVERIFY(MaintenanceTestSupport::removeLibrary(dataPath(u"online.sqlite"_s)));
+    {
+        auto store = openLibraryStore(m_data, u"online"_s);
+        QVERIFY(store->isOpen());
+        SqliteDatabase *database = store->database();
+        QVERIFY(createSyncTables(database));
+        const QStringList statements = {
+            u"INSERT INTO Groups (id, remoteId, name, groupType, status, access, syncPolicy, "
+            "downloadFilesPolicy, uploadFilesPolicy, isOwner, isReadOnly, isPrivate) VALUES "
+            "(0, 1, 'Personal', 'personal', 'ObjectUnchanged', 'a', 's', 0, 0, 'true', 'false', "
+            "'true'), (5, 9, 'Shared', 'group', 'ObjectUnchanged', 'a', 's', 0, 0, 'false', "
+            "'false', 'false')"_s,
+            u"INSERT INTO Folders (id, uuid, name, access, syncPolicy, downloadFilesPolicy, "
+            "uploadFilesPolicy) VALUES (1, NULL, 'Reading', 'a', 's', 0, 0)"_s,
+            u"INSERT INTO RemoteFolders VALUES (1, 70, 0, 0, 'ObjectUnchanged', 1)"_s,
+            u"INSERT INTO RemoteFileNotes VALUES ('{note}', 'ObjectModified', 3)"_s,
+            u"INSERT INTO RemoteFileHighlights VALUES ('{gone}', 'ObjectRemoved', 4)"_s,
+        };
+        for (const QString &statement : statements)
+            QVERIFY2(SqliteUtils::exec(database, statement), qPrintable(statement));
+        for (int i = 0; i < titles.size(); ++i) {
+            // The last document was removed locally and waits for the server to hear of it.
+            const QString status
+                = i + 1 == titles.size() && i > 0 ? u"ObjectRemoved"_s : u"ObjectUnchanged"_s;
+            QVERIFY(SqliteUtils::exec(database,
+                u"INSERT INTO Documents (id, uuid, title) VALUES (%1, '{doc-%1}', '%2')"_s
+                    .arg(i + 1)
+                    .arg(titles.at(i))));
+            QVERIFY(SqliteUtils::exec(database,
+                u"INSERT INTO RemoteDocuments VALUES (%1, %2, 0, '%3')"_s.arg(i + 1)
+                    .arg(100 + i)
+                    .arg(status)));
+            QVERIFY(SqliteUtils::exec(database,
+                u"INSERT INTO DocumentFiles (documentId, hash, remoteUrl, unlinked) VALUES "
+                "(%1, 'h%1', 'https://files.example/%1', 'false')"_s.arg(i + 1)));
+        }
+    }
+    if (!QFileInfo::exists(dataPath(u"monitor.sqlite"_s)))
+        QVERIFY(MaintenanceTestSupport::makeLibrary(dataPath(u"monitor.sqlite"_s), {}));
+}
+
+QMap<QString, QByteArray> TestBackupRestore::topLevelState() const
+{
+    QMap<QString, QByteArray> state = MaintenanceTestSupport::folderState(m_data);
+    state.removeIf([](const auto &entry) { return entry.key().contains(u'/'); });
+    return state;
+}
+
+QStringList TestBackupRestore::column(const QString &sql) const
+{
+    QStringList values;
+    SqliteDatabase database;
+    if (!database.open(dataPath(u"online.sqlite"_s), SqliteDatabase::ReadOnly))
+        return values;
+    {
+        SqliteQuery query(&database);
+        if (query.exec(sql)) {
+            while (query.next())
+                values.append(query.value(0).toString());
+        }
+    }
+    database.close();
+    return values;
+}
+
+void TestBackupRestore::zipRestoreCleansSyncStateBehindSafetyCopy()
+{
+    makeData({ u"On Growth and Form"_s, u"The Origin of Species"_s, u"Removed"_s });
+    BackupCoordinator coordinator(nullptr, m_data);
+    const QSharedPointer<BackupTask> writer = coordinator.createTask();
+    QVERIFY(writer->createCompressed(m_backupPath));
+    QVERIFY(writer->verifyCompressedBackup(m_backupPath));
+    makeData({ u"Written after the backup"_s });
+
+    BackupHelper helper(&coordinator);
+    helper.setRestoreBackupPath(m_backupPath);
+    bool correctFile = false;
+    helper.restoreBackupFilesTestAndPrepare(&correctFile);
+    QVERIFY(correctFile);
+    QCOMPARE(MaintenanceTestSupport::titles(dataPath(u"online.sqlite"_s)),
+        QStringList { u"Written after the backup"_s });
+    bool success = false;
+    helper.restoreBackupFiles(&success);
+    QVERIFY(success);
+    // Nothing is left over beside the databases.
+    QCOMPARE(QDir(m_data).entryList(QDir::Files | QDir::Hidden),
+        (QStringList { u"monitor.sqlite"_s, u"online.sqlite"_s }));
+
+    QCOMPARE(column(u"SELECT title FROM Documents ORDER BY id"_s),
+        (QStringList { u"On Growth and Form"_s, u"The Origin of Species"_s, u"Removed"_s }));
+    QCOMPARE(column(u"SELECT status || ' ' || remoteId FROM RemoteDocuments ORDER BY documentId"_s),
+        (QStringList { u"ObjectCreated 0"_s, u"ObjectCreated 0"_s, u"ObjectRemoved 102"_s }));
+    QCOMPARE(
+        column(u"SELECT id || ' ' || status FROM Groups"_s), QStringList { u"0 ObjectModified"_s });
+    QCOMPARE(column(u"SELECT status || ' ' || remoteId FROM RemoteFolders"_s),
+        QStringList { u"ObjectCreated 0"_s });
+    QCOMPARE(column(u"SELECT count(*) FROM Folders WHERE uuid IS NULL OR uuid = ''"_s),
+        QStringList { u"0"_s });
+    QCOMPARE(column(u"SELECT DISTINCT remoteUrl FROM DocumentFiles"_s), QStringList { QString() });
+    QCOMPARE(column(u"SELECT status || ' ' || revision FROM RemoteFileNotes"_s),
+        QStringList { u"ObjectCreated 0"_s });
+    QCOMPARE(column(u"SELECT status || ' ' || revision FROM RemoteFileHighlights"_s),
+        QStringList { u"ObjectRemoved 4"_s });
+
+    // The library as it was before waits in the safety folder; nothing else is left over.
+    const QStringList safety = QDir(m_data).entryList({ u"restore-2*"_s }, QDir::Dirs);
+    QCOMPARE(safety.size(), 1);
+    QCOMPARE(MaintenanceTestSupport::titles(dataPath(safety.first() + u"/online.sqlite"_s)),
+        QStringList { u"Written after the backup"_s });
+    QVERIFY(QFileInfo::exists(dataPath(safety.first() + u"/info.txt"_s)));
+}
+
+void TestBackupRestore::slotRestoreBringsBackThisAccountsFilesOnly()
+{
+    makeData({ u"In the slot"_s });
+    QVERIFY(MaintenanceTestSupport::makeLibrary(
+        dataPath(u"a@b.org@host.sqlite"_s), { u"Other account, then"_s }));
+    BackupTask(m_data).createBackup();
+    QVERIFY(MaintenanceTestSupport::removeLibrary(dataPath(u"a@b.org@host.sqlite"_s)));
+    QVERIFY(MaintenanceTestSupport::makeLibrary(
+        dataPath(u"a@b.org@host.sqlite"_s), { u"Other account, now"_s }));
+    makeData({ u"Current"_s });
+
+    BackupCoordinator coordinator(nullptr, m_data);
+    BackupHelper helper(&coordinator);
+    helper.setRestoreBackupPath(dataPath(u"backupSlot1"_s));
+    bool correctFile = false;
+    helper.restoreBackupFilesTestAndPrepare(&correctFile);
+    QVERIFY(correctFile);
+    bool success = false;
+    helper.restoreBackupFiles(&success);
+    QVERIFY(success);
+
+    QCOMPARE(MaintenanceTestSupport::titles(dataPath(u"online.sqlite"_s)),
+        QStringList { u"In the slot"_s });
+    QCOMPARE(MaintenanceTestSupport::titles(dataPath(u"a@b.org@host.sqlite"_s)),
+        QStringList { u"Other account, now"_s });
+    QCOMPARE(column(u"SELECT status FROM RemoteDocuments"_s), QStringList { u"ObjectCreated"_s });
+}
+
+void TestBackupRestore::zipOfEarlierVersionIsRestored()
+{
+    // Earlier versions wrote the databases alone and kept the date in the archive comment.
+    makeData({ u"From an earlier version"_s });
+    QVERIFY(MaintenanceTestSupport::writeZip(
+        m_backupPath, { { u"online.sqlite"_s, readFile(dataPath(u"online.sqlite"_s)) } }));
+    const QByteArray comment = R"({"created":"2026-03-01T09:00:00Z","documents":1})";
+    zip_t *archive = zip_open(QFile::encodeName(m_backupPath).constData(), 0, nullptr);
+    QVERIFY(archive);
+    zip_set_archive_comment(archive, comment.constData(), zip_uint16_t(comment.size()));
+    QCOMPARE(zip_close(archive), 0);
+    makeData({ u"Current"_s });
+
+    BackupTask task(m_data);
+    QVERIFY(task.restoreTestAndPrepare(m_backupPath));
+    QCOMPARE(task.backupCreationDate(task.restoreFolderPath()),
+        QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC).toLocalTime());
+    task.setRestorePath(m_backupPath);
+    QVERIFY(task.restore());
+    QCOMPARE(MaintenanceTestSupport::titles(dataPath(u"online.sqlite"_s)),
+        QStringList { u"From an earlier version"_s });
+}
+
+void TestBackupRestore::badBackupChangesNothing_data()
+{
+    QTest::addColumn<Entries>("entries");
+    QTest::addColumn<Damage>("damage");
+
+    const QByteArray library = m_libraryBytes;
+    QByteArray brokenPage = library;
+    brokenPage.replace(4096, 200, QByteArray(200, '\xff'));
+    const QPair<QString, QByteArray> info = { u"info.txt"_s, "Mon Mar 2 10:00:00 2026" };
+
+    QTest::newRow("not a zip") << Entries {} << Damage::NotZip;
+    QTest::newRow("truncated zip")
+        << Entries { { u"online.sqlite"_s, library }, info } << Damage::Truncate;
+    QTest::newRow("damaged entry data")
+        << Entries { { u"online.sqlite"_s, library }, info } << Damage::FlipByteInData;
+    QTest::newRow("entry climbs out")
+        << Entries { { u"online.sqlite"_s, library }, info, { u"../evil.sqlite"_s, library } }
+        << Damage::None;
+    QTest::newRow("absolute entry")
+        << Entries { { m_root.filePath(u"evil.sqlite"_s), library }, info } << Damage::None;
+    QTest::newRow("entry in a folder")
+        << Entries { { u"sub/online.sqlite"_s, library }, info } << Damage::None;
+    QTest::newRow("folder entry") << Entries { { u"online.sqlite"_s, library }, info,
+        { u"extra.sqlite/"_s, {} } }
+                                  << Damage::None;
+    QTest::newRow("not a database name") << Entries { { u"online.sqlite"_s, library }, info,
+        { u"autorun.sh"_s, "rm -rf ~" } } << Damage::None;
+    QTest::newRow("names differing in case")
+        << Entries { { u"online.sqlite"_s, library }, { u"ONLINE.sqlite"_s, library }, info }
+        << Damage::None;
+    QTest::newRow("garbage database")
+        << Entries { { u"online.sqlite"_s, "not a database" }, info } << Damage::None;
+    QTest::newRow("corrupt database page")
+        << Entries { { u"monitor.sqlite"_s, library }, { u"online.sqlite"_s, brokenPage }, info }
+        << Damage::None;
+    QTest::newRow("another account's backup")
+        << Entries { { u"a@b.org@host.sqlite"_s, library }, info } << Damage::None;
+    QTest::newRow("no date") << Entries { { u"online.sqlite"_s, library } } << Damage::None;
+}
+
+void TestBackupRestore::badBackupChangesNothing()
+{
+    QFETCH(Entries, entries);
+    QFETCH(Damage, damage);
+
+    makeData({ u"Kept"_s });
+    if (damage == Damage::NotZip) {
+        QVERIFY(writeFile(m_backupPath, "PK but not really a zip file"));
+    } else {
+        QVERIFY(MaintenanceTestSupport::writeZip(m_backupPath, entries));
+        QByteArray bytes = readFile(m_backupPath);
+        if (damage == Damage::Truncate)
+            bytes.truncate(bytes.size() / 2);
+        else if (damage == Damage::FlipByteInData)
+            bytes[bytes.size() / 4] = char(bytes.at(bytes.size() / 4) ^ 0x5a);
+        QVERIFY(writeFile(m_backupPath, bytes));
+    }
+    const auto rootBefore = MaintenanceTestSupport::folderState(m_root.path());
+    BackupCoordinator coordinator(nullptr, m_data);
+
+    BackupHelper helper(&coordinator);
+    helper.setRestoreBackupPath(m_backupPath);
+    bool correctFile = true;
+    helper.restoreBackupFilesTestAndPrepare(&correctFile);
+    QVERIFY(!correctFile);
+    bool success = true;
+    helper.restoreBackupFiles(&success);
+    QVERIFY(!success);
+
+    QCOMPARE(MaintenanceTestSupport::folderState(m_root.path()), rootBefore);
+}
+
+void TestBackupRestore::failedCleaningRefusesTheBackup_data()
+{
+    QTest::addColumn<QString>("trigger");
+
+    QTest::newRow("groups") << u"BEFORE DELETE ON Groups"_s;
+    QTest::newRow("folders") << u"BEFORE UPDATE ON RemoteFolders"_s;
+    QTest::newRow("documents") << u"BEFORE UPDATE ON RemoteDocuments"_s;
+    QTest::newRow("files") << u"BEFORE UPDATE ON DocumentFiles"_s;
+    QTest::newRow("notes") << u"BEFORE UPDATE ON RemoteFileNotes"_s;
+}
+
+void TestBackupRestore::failedCleaningRefusesTheBackup()
+{
+    QFETCH(QString, trigger);
+
+    makeData({ u"In the backup"_s, u"Removed"_s });
+    {
+        SqliteDatabase database;
+        QVERIFY(database.open(dataPath(u"online.sqlite"_s), SqliteDatabase::ReadWrite));
+        QVERIFY(SqliteUtils::exec(&database,
+            u"CREATE TRIGGER Refuse %1 BEGIN SELECT RAISE(ABORT, 'refused'); END"_s.arg(trigger)));
+        QVERIFY(database.close());
+    }
+    QVERIFY(BackupTask(m_data).createCompressed(m_backupPath));
+    const auto before = MaintenanceTestSupport::folderState(m_data);
+
+    BackupTask task(m_data);
+    QVERIFY(!task.restoreTestAndPrepare(m_backupPath));
+
+    QVERIFY(!QFileInfo::exists(task.restoreFolderPath()));
+    QCOMPARE(MaintenanceTestSupport::folderState(m_data), before);
+}
+
+void TestBackupRestore::failedMovePutsPreviousFilesBack_data()
+{
+    QTest::addColumn<int>("failingMove");
+    // Per database: the current file aside, then the prepared one into place.
+    QTest::newRow("first aside") << 1;
+    QTest::newRow("first into place") << 2;
+    QTest::newRow("second aside") << 3;
+    QTest::newRow("second into place") << 4;
+}
+
+void TestBackupRestore::failedMovePutsPreviousFilesBack()
+{
+    QFETCH(int, failingMove);
+
+    makeData({ u"In the backup"_s });
+    QVERIFY(BackupTask(m_data).createCompressed(m_backupPath));
+    makeData({ u"Current"_s });
+    QVERIFY(BackupTask(m_data).restoreTestAndPrepare(m_backupPath));
+    const auto before = topLevelState();
+
+    FailingBackupTask task(m_data, failingMove);
+    task.setRestorePath(m_backupPath);
+    QVERIFY(!task.restore());
+
+    QCOMPARE(topLevelState(), before);
+    QCOMPARE(
+        MaintenanceTestSupport::titles(dataPath(u"online.sqlite"_s)), QStringList { u"Current"_s });
+}
+
+void TestBackupRestore::serverStepRunsOnlyAfterLocalRestore()
+{
+    makeData({ u"In the backup"_s });
+    BackupCoordinator coordinator(nullptr, m_data);
+    QVERIFY(coordinator.createTask()->createCompressed(m_backupPath));
+    makeData({ u"Current"_s });
+
+    QStringList titlesSeenByServerStep;
+    BackupHelper helper(&coordinator);
+    helper.setServerReconciliation([&] {
+        titlesSeenByServerStep = MaintenanceTestSupport::titles(dataPath(u"online.sqlite"_s));
+        return false;
+    });
+    helper.setRestoreBackupPath(m_root.filePath(u"missing.zip"_s));
+    bool success = true;
+    helper.restoreBackupFilesTestAndPrepare(&success);
+    QVERIFY(!success);
+    helper.restoreBackupFiles(&success);
+    QVERIFY(!success);
+    QVERIFY(titlesSeenByServerStep.isEmpty());
+
+    helper.setRestoreBackupPath(m_backupPath);
+    helper.restoreBackupFilesTestAndPrepare(&success);
+    QVERIFY(success);
+    helper.restoreBackupFiles(&success);
+    QCOMPARE(titlesSeenByServerStep, QStringList { u"In the backup"_s });
+    QVERIFY2(!success, "a failed server step is no successful restore");
+}
+
+QTEST_GUILESS_MAIN(TestBackupRestore)
+#include "tst_BackupRestore.moc"
