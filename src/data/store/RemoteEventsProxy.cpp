@@ -1,11 +1,34 @@
 #include "RemoteEventsProxy.h"
 
+namespace {
+
+RemoteEventsProxy::Factory &installedFactory()
+{
+    static RemoteEventsProxy::Factory factory;
+    return factory;
+}
+
+} // namespace
+
 RemoteEventsProxy::RemoteEventsProxy(
     OAuth2Session *session, const QString &sessionId, QObject *parent)
     : QObject(parent)
     , m_session(session)
     , m_sessionId(sessionId)
 {
+}
+
+RemoteEventsProxy *RemoteEventsProxy::create(
+    OAuth2Session *session, const QString &sessionId, QObject *parent)
+{
+    if (const Factory &factory = installedFactory())
+        return factory(session, sessionId, parent);
+    return new RemoteEventsProxy(session, sessionId, parent);
+}
+
+void RemoteEventsProxy::setFactory(const Factory &factory)
+{
+    installedFactory() = factory;
 }
 
 void RemoteEventsProxy::sendEvents(const QList<Event> &events)

@@ -16,7 +16,7 @@ SyncedEventLog::SyncedEventLog(EventMapper *mapper, const QString &sessionId)
     : EventLog(nullptr)
     , m_mapper(mapper)
 {
-    setProxy(new RemoteEventsProxy(ApplicationOAuth2::session(), sessionId, this));
+    setProxy(RemoteEventsProxy::create(ApplicationOAuth2::session(), sessionId, this));
 }
 
 SyncedEventLog::~SyncedEventLog()

@@ -12,6 +12,7 @@
 #include <citationFormat/CslStyles.h>
 #include <data/maintenance/DataRescue.h>
 #include <network/web/WebContentHandler.h>
+#include <openapi/OpenApiEventsProxy.h>
 
 #include <shared/BreakpadCrashHandler.h>
 #include <shared/CodeLocation.h>
@@ -359,6 +360,8 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
     runCrashRecovery(crashHandler, options.recoveryActions());
     setupThreading();
+    // Usage events go to the web service through its JSON API.
+    OpenApiEventsProxy::install();
     disableGesturesOnWindows();
     if (!QuilleryLinkHandlerInstaller::isHandlerInstalled())
         QuilleryLinkHandlerInstaller::installHandler();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <data/records/CanonicalDocument.h>
+
+#include <QList>
+#include <QObject>
+
+// Adds catalogue documents chosen by a new user to the user's library on the web service.
+// done() says that every document handed in so far has finished, well or not. GUI thread.
+class CanonicalDocumentsAdder : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CanonicalDocumentsAdder(QObject *parent = nullptr);
+
+public Q_SLOTS:
+    // addDocument for each document, in order.
+    virtual void addDocuments(const QList<CanonicalDocument> &documents);
+    virtual bool isReady() = 0;
+    virtual void addDocument(const CanonicalDocument &document) = 0;
+
+Q_SIGNALS:
+    void done();
+};

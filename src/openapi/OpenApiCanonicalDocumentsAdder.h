@@ -1,0 +1,51 @@
+#pragma once
+
+#include <data/records/CanonicalDocument.h>
+#include <data/sync/ApiError.h>
+#include <data/sync/CanonicalDocumentsAdder.h>
+
+#include <openapi/OApiDocumentIdVersion.h>
+
+class OAuth2Session;
+
+// Adds catalogue documents to the user's library on the web service, one call each, and with
+// the destination MyPublications also marks each as written by the user. Counts what finished
+// and emits done() whenever every document handed in so far has finished. GUI thread.
+class OpenApiCanonicalDocumentsAdder final : public CanonicalDocumentsAdder
+{
+    Q_OBJECT
+public:
+    enum DestinationFolder {
+        Library = 0,
+        MyPublications = 1,
+    };
+    Q_ENUM(DestinationFolder)
+
+    OpenApiCanonicalDocumentsAdder(OAuth2Session *session, QObject *parent = nullptr);
+
+    void setDestinationFolder(DestinationFolder destination) { m_destinationFolder = destination; }
+    DestinationFolder destinationFolder() const { return m_destinationFolder; }
+    int succeededCount() const { return m_succeededCount; }
+    int failedCount() const { return m_failedCount; }
+    int requestedCount() const { return m_requestedCount; }
+
+    // One finished document; done() when that makes every requested one finished.
+    void incrementProgress(bool success);
+
+public Q_SLOTS:
+    bool isReady() override;
+    void addDocument(const CanonicalDocument &document) override;
+
+private Q_SLOTS:
+    void documentAdded(const OApiDocumentIdVersion &result);
+    void documentUpdated(const OApiDocumentIdVersion &result);
+    void documentAddFailed(const ApiError &error);
+    void documentUpdateFailed(const ApiError &error);
+
+private:
+    DestinationFolder m_destinationFolder = Library;
+    int m_succeededCount = 0;
+    int m_failedCount = 0;
+    int m_requestedCount = 0;
+    OAuth2Session *m_session = nullptr;
+};
