@@ -29,6 +29,7 @@
 #include <ui/library/FiltersView.h>
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/library/ImportDropHandler.h>
+#include <ui/speechBubbles/SpeechBubblesManager.h>
 
 #include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
@@ -438,6 +439,9 @@ void MainWindow::importToFilter(const QList<ImportJob *> &jobs, Filter *filter)
         = new ImportJobCollection(jobs, target, m_copyMovePolicy.get(), m_unionDataStore, this);
     importCollectionCreated(collection);
     trackImportJobs(jobs);
+    // A tip may wait for the first import.
+    if (m_speechBubblesManager)
+        m_speechBubblesManager->tryStartNextScenario();
 }
 
 void MainWindow::importCollectionCreated(ImportJobCollection *collection)
@@ -487,6 +491,8 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
 
 void MainWindow::allImportJobsFinished()
 {
+    if (m_speechBubblesManager)
+        m_speechBubblesManager->tryStartNextScenario();
     const int imported = m_importedDocuments;
     // Documents the library held already are not counted as imported: the user is told so.
     const int known = std::min(int(m_titlesAlreadyInLibrary.size()), imported);
@@ -535,6 +541,8 @@ void MainWindow::batchTrackerProgress(int done, int total)
 {
     Q_UNUSED(done)
     Q_UNUSED(total)
+    if (m_speechBubblesManager)
+        m_speechBubblesManager->tryStartNextScenario();
 }
 
 void MainWindow::batchTrackerFinished(JobsBatchTracker *tracker)
