@@ -133,6 +133,16 @@ void TestBackupRestore::makeData(const QStringList &titles)
                 u"INSERT INTO DocumentFiles (documentId, hash, remoteUrl, unlinked) VALUES "
                 "(%1, 'h%1', 'https://files.example/%1', 'false')"_s.arg(i + 1)));
         }
+        // The note whose sync row the restore resets (a sync row without its note would go with
+        // the cleaner's repairs).
+        QVERIFY(SqliteUtils::exec(database,
+            u"INSERT INTO FileNotes (author, uuid, documentId, fileHash, page, x, y, note, "
+            "modifiedTime, createdTime, unlinked) VALUES ('me', '{note}', 1, 'h1', 1, 0.1, 0.2, "
+            "'n', '2026-01-01T00:00:00Z', '2026-01-01T00:00:00Z', 'false')"_s));
+        // A highlight removed here keeps its row, marked unlinked, until the server hears of it.
+        QVERIFY(SqliteUtils::exec(database,
+            u"INSERT INTO FileHighlights (author, uuid, documentId, fileHash, createdTime, "
+            "unlinked) VALUES ('me', '{gone}', 1, 'h1', '2026-01-01T00:00:00Z', 'true')"_s));
     }
     if (!QFileInfo::exists(dataPath(u"monitor.sqlite"_s)))
         QVERIFY(MaintenanceTestSupport::makeLibrary(dataPath(u"monitor.sqlite"_s), {}));
