@@ -7,6 +7,8 @@
 
 #include <common/webservice/OpenApiStandIn.h>
 
+#include "SignedInStandIn.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -191,29 +193,23 @@ private Q_SLOTS:
     void calls();
 
 private:
+    std::unique_ptr<SignedInStandIn> m_api;
     OpenApiStandIn *m_service = nullptr;
     InMemoryOAuth2Session *m_session = nullptr;
 };
 
 void TestOApi1Requests::init()
 {
-    m_service = new OpenApiStandIn;
-    OpenApiQueryFactory::setOpenApiScheme(m_service->scheme());
-    OpenApiQueryFactory::setOpenApiServer(u"127.0.0.1"_s);
-    OpenApiQueryFactory::setOpenApiPort(m_service->port());
-    m_session = new InMemoryOAuth2Session;
-    const QPair<QString, QString> tokens = m_service->issueTokens();
-    m_session->setAccessToken(tokens.first);
-    m_session->setRefreshToken(tokens.second);
+    m_api = std::make_unique<SignedInStandIn>();
+    m_service = &m_api->service;
+    m_session = &m_api->session;
 }
 
 void TestOApi1Requests::cleanup()
 {
-    delete m_session;
-    delete m_service;
-    OpenApiQueryFactory::setOpenApiScheme(QString());
-    OpenApiQueryFactory::setOpenApiServer(QString());
-    OpenApiQueryFactory::setOpenApiPort(0);
+    m_service = nullptr;
+    m_session = nullptr;
+    m_api.reset();
 }
 
 // Every call against each kind of answer: its record (the result signal), another success

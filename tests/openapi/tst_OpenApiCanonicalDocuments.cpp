@@ -5,9 +5,13 @@
 
 #include <common/webservice/OpenApiStandIn.h>
 
+#include "SignedInStandIn.h"
+
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -59,29 +63,23 @@ private Q_SLOTS:
     void myPublicationsWaitForTheUpdate();
 
 private:
+    std::unique_ptr<SignedInStandIn> m_api;
     OpenApiStandIn *m_service = nullptr;
     InMemoryOAuth2Session *m_session = nullptr;
 };
 
 void TestOpenApiCanonicalDocuments::init()
 {
-    m_service = new OpenApiStandIn;
-    OpenApiQueryFactory::setOpenApiScheme(m_service->scheme());
-    OpenApiQueryFactory::setOpenApiServer(u"127.0.0.1"_s);
-    OpenApiQueryFactory::setOpenApiPort(m_service->port());
-    m_session = new InMemoryOAuth2Session;
-    const QPair<QString, QString> tokens = m_service->issueTokens();
-    m_session->setAccessToken(tokens.first);
-    m_session->setRefreshToken(tokens.second);
+    m_api = std::make_unique<SignedInStandIn>();
+    m_service = &m_api->service;
+    m_session = &m_api->session;
 }
 
 void TestOpenApiCanonicalDocuments::cleanup()
 {
-    delete m_session;
-    delete m_service;
-    OpenApiQueryFactory::setOpenApiScheme(QString());
-    OpenApiQueryFactory::setOpenApiServer(QString());
-    OpenApiQueryFactory::setOpenApiPort(0);
+    m_service = nullptr;
+    m_session = nullptr;
+    m_api.reset();
 }
 
 void TestOpenApiCanonicalDocuments::configure_data()

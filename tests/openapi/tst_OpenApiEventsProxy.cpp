@@ -6,6 +6,8 @@
 
 #include <common/webservice/OpenApiStandIn.h>
 
+#include "SignedInStandIn.h"
+
 #include <QDateTime>
 #include <QSignalSpy>
 #include <QTest>
@@ -50,29 +52,23 @@ private Q_SLOTS:
     void installedFactoryMakesThisProxy();
 
 private:
+    std::unique_ptr<SignedInStandIn> m_api;
     OpenApiStandIn *m_service = nullptr;
     InMemoryOAuth2Session *m_session = nullptr;
 };
 
 void TestOpenApiEventsProxy::init()
 {
-    m_service = new OpenApiStandIn;
-    OpenApiQueryFactory::setOpenApiScheme(m_service->scheme());
-    OpenApiQueryFactory::setOpenApiServer(u"127.0.0.1"_s);
-    OpenApiQueryFactory::setOpenApiPort(m_service->port());
-    m_session = new InMemoryOAuth2Session;
-    const QPair<QString, QString> tokens = m_service->issueTokens();
-    m_session->setAccessToken(tokens.first);
-    m_session->setRefreshToken(tokens.second);
+    m_api = std::make_unique<SignedInStandIn>();
+    m_service = &m_api->service;
+    m_session = &m_api->session;
 }
 
 void TestOpenApiEventsProxy::cleanup()
 {
-    delete m_session;
-    delete m_service;
-    OpenApiQueryFactory::setOpenApiScheme(QString());
-    OpenApiQueryFactory::setOpenApiServer(QString());
-    OpenApiQueryFactory::setOpenApiPort(0);
+    m_service = nullptr;
+    m_session = nullptr;
+    m_api.reset();
 }
 
 void TestOpenApiEventsProxy::batches_data()

@@ -6,9 +6,13 @@
 
 #include <common/webservice/OpenApiStandIn.h>
 
+#include "SignedInStandIn.h"
+
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -91,29 +95,23 @@ private Q_SLOTS:
     void anonymizedPaths();
 
 private:
+    std::unique_ptr<SignedInStandIn> m_api;
     OpenApiStandIn *m_service = nullptr;
     InMemoryOAuth2Session *m_session = nullptr;
 };
 
 void TestOpenApiRequest::init()
 {
-    m_service = new OpenApiStandIn;
-    OpenApiQueryFactory::setOpenApiScheme(m_service->scheme());
-    OpenApiQueryFactory::setOpenApiServer(u"127.0.0.1"_s);
-    OpenApiQueryFactory::setOpenApiPort(m_service->port());
-    m_session = new InMemoryOAuth2Session;
-    const QPair<QString, QString> tokens = m_service->issueTokens();
-    m_session->setAccessToken(tokens.first);
-    m_session->setRefreshToken(tokens.second);
+    m_api = std::make_unique<SignedInStandIn>();
+    m_service = &m_api->service;
+    m_session = &m_api->session;
 }
 
 void TestOpenApiRequest::cleanup()
 {
-    delete m_session;
-    delete m_service;
-    OpenApiQueryFactory::setOpenApiScheme(QString());
-    OpenApiQueryFactory::setOpenApiServer(QString());
-    OpenApiQueryFactory::setOpenApiPort(0);
+    m_service = nullptr;
+    m_session = nullptr;
+    m_api.reset();
 }
 
 // What happens to one call: the answer of its path, whether the token has expired by then, what
