@@ -337,8 +337,10 @@ void OpenApiRequest::replyFinished()
     } else {
         if (isJson(contentType)) {
             handleReply(reply, url, status, body, attributes);
-        } else if (body.isEmpty() && status != 0 && quint32(status) != attributes.expectedStatus) {
-            // An empty answer of another status ("no content", "accepted") is no file.
+        } else if (status > 0 && quint32(status) != attributes.expectedStatus) {
+            // An answer of another status is not the call's: an empty one ("no content",
+            // "accepted") is no file, and a page that a portal or proxy answers with is not what
+            // the service would have said.
             Q_EMIT callFailed(url, ApiError(NetworkError(reply), ApiError::UNKNOWN, QString()),
                 attributes.userData);
         } else {
@@ -361,6 +363,11 @@ void OpenApiRequest::handleReply(NetworkReply *reply, const QUrl &url, int statu
     const QByteArray &body, const RequestAttributes &attributes)
 {
     if (status >= 0 && quint32(status) == attributes.expectedStatus) {
+        // "No content" marked as JSON holds nothing to read, and is the call's success.
+        if (body.isEmpty() && status == 204) {
+            Q_EMIT callResult(url, QVariant(body), attributes.userData, QString());
+            return;
+        }
         bool ok = false;
         const QVariant value = JsonUtils::parse(body, &ok);
         if (ok) {
@@ -396,13 +403,13 @@ void OpenApiRequest::handleApiError(
 void OpenApiRequest::authenticationRequired(QNetworkReply *reply, QAuthenticator *authenticator)
 {
     Q_UNUSED(authenticator)
-    // The manager is shared: only this request's own reply concerns it.
+    // The manager is shared: only this request's own reply concerns it. The challenge is left
+    // unanswered, so the reply ends with its 401, which renews the token or fails the call once
+    // where the reply finishes; failing it here as well would report one call twice.
     if (!m_reply || m_reply->reply() != reply)
         return;
-    const RequestAttributes attributes = attributesFromQNetworkReply(reply);
-    Q_EMIT callFailed(reply->request().url(),
-        ApiError(NetworkError(reply), ApiError::AUTHORISATIONFAILED, QString()),
-        attributes.userData);
+    LOG_VERBOSE << "OAPI call challenged for credentials:"
+                << OpenApiQueryFactory::urlForLog(reply->request().url());
 }
 
 void OpenApiRequest::processCallFailedLog(const QUrl &url, const ApiError &apiError)

@@ -136,6 +136,8 @@ void TestOpenApiRequest::answers_data()
     const StandInReply own = StandInReply::withStatus(0);
     const StandInReply object = OpenApiStandIn::json(R"({"a": 1})");
     const int none = -2;
+    StandInReply noContentAsJson = StandInReply::withStatus(204);
+    noContentAsJson.headers.append({ QByteArray("Content-Type"), QByteArray("application/json") });
     StandInReply slow = object;
     slow.delayMs = 3000;
     StandInReply slowToken = OpenApiStandIn::error(400, "invalid_grant");
@@ -156,6 +158,14 @@ void TestOpenApiRequest::answers_data()
         << StandInReply::withStatus(204) << false << false << own << 200u << ""
         << ""
         << "" << int(ApiError::UNKNOWN) << "" << 0 << 1;
+    QTest::newRow("a portal's page when 204 was expected")
+        << StandInReply::ok("<html>sign in</html>", "text/html") << false << false << own << 204u
+        << "" << ""
+        << "" << int(ApiError::UNKNOWN) << "" << 0 << 1;
+    QTest::newRow("204 marked as JSON")
+        << noContentAsJson << false << false << own << 204u << ""
+        << "<bytes:>"
+        << "" << none << "" << 0 << 1;
     QTest::newRow("404 with the server's error")
         << OpenApiStandIn::error(404, "no such thing") << false << false << own << 200u << ""
         << ""
@@ -315,9 +325,10 @@ void TestOpenApiRequest::challengeConcernsItsOwnRequestOnly()
     QTRY_COMPARE_WITH_TIMEOUT(challengedDone.size() + bystanderDone.size(), 2, 10000);
     QVERIFY(bystander.failures.isEmpty());
     QCOMPARE(bystander.results.size(), 1);
-    QVERIFY(!challenged.failures.isEmpty());
-    for (const ProbeRequest::Failure &failure : std::as_const(challenged.failures))
-        QCOMPARE(failure.error.errorType(), ApiError::AUTHORISATIONFAILED);
+    // One call, one answer: the challenge is not a second report beside the refusal.
+    QCOMPARE(challenged.failures.size(), 1);
+    QCOMPARE(challenged.failures.first().error.errorType(), ApiError::AUTHORISATIONFAILED);
+    QVERIFY(challenged.results.isEmpty());
 }
 
 // An expired refresh token does not lock the account out: the stored password hash signs in

@@ -109,8 +109,10 @@ void LocalDataStore::open(const QString &dataDirectory, const QString &key,
             }
             finishOpening(dataDirectory, schema, error);
         });
-    watcher->setFuture(
-        QtConcurrent::run(&LocalDataStore::clean, dataDirectory, key, schema, mode, relay.get()));
+    // The run holds the relay too: a store closed while it runs must not free it under it.
+    watcher->setFuture(QtConcurrent::run([dataDirectory, key, schema, mode, relay] {
+        return LocalDataStore::clean(dataDirectory, key, schema, mode, relay.get());
+    }));
 }
 
 void LocalDataStore::finishOpening(
