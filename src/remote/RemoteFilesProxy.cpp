@@ -222,7 +222,8 @@ void RemoteFilesProxy::get(const RemoteFile &file, const QDir &destination)
         connect(fetch, &OpenApiFetchFile::downloadFailed, this,
             &RemoteFilesProxy::processDownloadUrlFailed);
         connect(fetch, &OpenApiRequest::finished, fetch, &QObject::deleteLater);
-        key = QUrl(fetch->fetchPath(file.uri.path(QUrl::FullyEncoded))).toString();
+        // As the fetch reports it, so that its answer finds this entry.
+        key = fetch->fetchPath(file.uri.path(QUrl::FullyEncoded));
     } else {
         key = downloadUrl(file.uri, QVariant(), QuilleryWebQueryFactory::Options());
     }

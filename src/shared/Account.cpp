@@ -1,5 +1,8 @@
 #include "Account.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include "DebugLog.h"
 #include "DefaultEndpoints.h"
 #include "GlobalSettingStore.h"
@@ -246,6 +249,13 @@ QString Account::devServer()
 
 void Account::setLoginSuccess(const Account &account)
 {
+    // The settings file is written on the GUI thread only; a worker's news is passed there.
+    QCoreApplication *application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread()) {
+        QMetaObject::invokeMethod(
+            application, [account] { setLoginSuccess(account); }, Qt::QueuedConnection);
+        return;
+    }
     const QByteArray identifier = account.uniqueIdentifier();
     QMutexLocker locker(&m_workingAccountMutex);
     if (m_workingAccounts.contains(identifier))

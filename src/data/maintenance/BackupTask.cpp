@@ -5,6 +5,7 @@
 
 #include "DataCleaner.h"
 #include <data/store/DataStoreSchema.h>
+#include <data/store/DocumentMapper.h>
 
 #include <shared/Account.h>
 #include <shared/DebugLog.h>
@@ -165,8 +166,9 @@ void BackupTask::createBackup()
     const QString partial = newest + u".part"_s;
     removeFolder(slotPath(partial));
     QDir(m_directory).mkpath(partial);
-    if (!createUncompressed(slotPath(partial)) && m_stopRequested) {
-        LOG_STANDARD << "automatic backup stopped";
+    // A backup stopped or missing a database never takes the place of the last good one.
+    if (!createUncompressed(slotPath(partial))) {
+        LOG_STANDARD << (m_stopRequested ? "automatic backup stopped" : "automatic backup failed");
         removeFolder(slotPath(partial));
         return;
     }
@@ -339,6 +341,11 @@ bool BackupTask::cleanDataBase(const QString &fileName)
         LocalDatabaseHandler::OpenError error = LocalDatabaseHandler::NoError;
         const std::unique_ptr<SqliteDatabase> library(LocalDatabaseHandler::loadDatabase(
             m_restoreFolderPath, key, DataStoreSchema::schemaFiles(), &error));
+        // As an open does: the per-field columns a backup from before a new field lacks.
+        if (error == LocalDatabaseHandler::NoError) {
+            SqlTransaction transaction(library.get());
+            DocumentMapper::populateDocumentsTable(library.get());
+        }
         const DataCleaner::UpgradeError upgrade = error == LocalDatabaseHandler::NoError
             ? DataCleaner().upgradeAndRepair(library.get(), DataCleaner::ForceRepair, nullptr)
             : DataCleaner::UpgradeFailed;

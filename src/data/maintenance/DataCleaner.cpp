@@ -412,7 +412,10 @@ DataCleaner::UpgradeError DataCleaner::upgradeAndRepair(
                     if (schemaVersion <= 53) {
                         LOG_STANDARD << "Performing backwards-incompatible schema update.  "
                                         "Archiving existing database.";
-                        archiveDatabase(database);
+                        // Without its copy the old database would be gone for good: no upgrade.
+                        if (!archiveDatabase(database))
+                            throw SQLiteTableSchemaModifier::ModifyException(
+                                u"the database could not be archived before its upgrade"_s);
                     }
                     upgradeSchema(database, schemaVersion);
                 }

@@ -17,10 +17,9 @@ bool DatabaseArchive::archiveDatabase(SqliteDatabase *database)
     const QString directory = Locations::dataLocation() + u"/archive"_s;
     const QString archivePath = directory + u'/' + QFileInfo(databasePath).fileName();
 
-    if (QFileInfo::exists(archivePath)) {
-        LOG_STANDARD << "Removing existing archived database" << archivePath;
-        QFile::remove(archivePath);
-    }
+    // Written beside the earlier archive, which gives way only to a complete copy.
+    const QString partPath = archivePath + u".part"_s;
+    QFile::remove(partPath);
     if (!QDir().mkpath(directory)) {
         LOG_STANDARD << "Unable to create archive directory" << directory;
         return false;
@@ -33,10 +32,19 @@ bool DatabaseArchive::archiveDatabase(SqliteDatabase *database)
         SqliteDatabase source;
         if (source.open(QFileInfo(databasePath).absoluteFilePath(), SqliteDatabase::ReadOnly)) {
             SqliteQuery query(&source);
-            copied = query.prepare(u"VACUUM INTO :path"_s) && query.bindValue(":path", archivePath)
+            copied = query.prepare(u"VACUUM INTO :path"_s) && query.bindValue(":path", partPath)
                 && query.exec();
         }
     }
+    if (copied) {
+        if (QFileInfo::exists(archivePath)) {
+            LOG_STANDARD << "Removing existing archived database" << archivePath;
+            QFile::remove(archivePath);
+        }
+        copied = QFile::rename(partPath, archivePath);
+    }
+    if (!copied)
+        QFile::remove(partPath);
     if (copied) {
         LOG_STANDARD << "Archived database in" << archivePath;
         return true;

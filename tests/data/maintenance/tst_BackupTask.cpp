@@ -39,6 +39,7 @@ private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void rotation_data();
     void rotation();
+    void failedBackupKeepsTheLastGoodOne();
     void slotHoldsLastCommittedRowsOfDatabaseBeingWritten();
     void backupListOffersSlotsOneThreeAndFive();
     void zipLayout();
@@ -116,6 +117,29 @@ void TestBackupTask::rotation()
         QCOMPARE(MaintenanceTestSupport::titles(dir.filePath(slot(1) + u"/online.sqlite"_s)),
             QStringList { u"Kept"_s });
     }
+}
+
+void TestBackupTask::failedBackupKeepsTheLastGoodOne()
+{
+    QTemporaryDir data;
+    const QDir dir(data.path());
+    makeData(dir, { u"Now"_s });
+    // A database the copy cannot read: the new backup misses it.
+    QVERIFY(writeFile(dir.filePath(u"broken.sqlite"_s), "not a database at all"));
+    QVERIFY(dir.mkpath(slot(1)));
+    QVERIFY(MaintenanceTestSupport::makeLibrary(
+        dir.filePath(slot(1) + u"/online.sqlite"_s), { u"Earlier"_s }));
+    const QDateTime now = onTheHour;
+    QVERIFY(writeFile(dir.filePath(slot(1) + u"/info.txt"_s),
+        now.addSecs(-3600).toString(Qt::TextDate).toLocal8Bit()));
+
+    BackupTask task(data.path(), [now] { return now; });
+    task.createBackup();
+
+    QCOMPARE(task.timeElapsed(slot(1)), 3600);
+    QCOMPARE(MaintenanceTestSupport::titles(dir.filePath(slot(1) + u"/online.sqlite"_s)),
+        QStringList { u"Earlier"_s });
+    QVERIFY(!QFileInfo::exists(dir.filePath(slot(1) + u".part"_s)));
 }
 
 void TestBackupTask::slotHoldsLastCommittedRowsOfDatabaseBeingWritten()
