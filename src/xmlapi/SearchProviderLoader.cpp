@@ -15,6 +15,7 @@
 #include <QNetworkRequest>
 #include <QSaveFile>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
 
@@ -66,6 +67,17 @@ SearchProviderLoader::~SearchProviderLoader()
     releaseReply();
 }
 
+// Whether the body's root element is the list of providers.
+static bool isProvidersList(const QByteArray &body)
+{
+    QXmlStreamReader reader(body);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            return reader.name() == u"providersResult"_s;
+    }
+    return false;
+}
+
 QString SearchProviderLoader::cacheFilePath()
 {
     return Locations::cacheLocation() + u"/searchProviders.xml"_s;
@@ -83,11 +95,16 @@ void SearchProviderLoader::run(const QString &server)
 void SearchProviderLoader::readProvidersFromReply()
 {
     LOG_ASSERT(m_reply, return );
-    if (!m_reply->hadError() && m_reply->reply()) {
+    const QByteArray body
+        = !m_reply->hadError() && m_reply->reply() ? m_reply->reply()->readAll() : QByteArray();
+    if (!m_reply->hadError() && m_reply->reply() && !isProvidersList(body)) {
+        // A portal's page or an empty answer is no list: the last good one stays.
+        LOG_STANDARD << "search providers: the answer holds no list of providers";
+    } else if (!m_reply->hadError() && m_reply->reply()) {
         // Written whole or not at all: a failed write leaves the last good list in place.
         QSaveFile cache(cacheFilePath());
         if (cache.open(QIODevice::WriteOnly)) {
-            cache.write(m_reply->reply()->readAll());
+            cache.write(body);
             if (!cache.commit())
                 LOG_STANDARD << "search providers not cached:" << cache.errorString();
         } else {

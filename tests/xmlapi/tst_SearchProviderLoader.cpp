@@ -82,6 +82,7 @@ private Q_SLOTS:
     void loadsOverTheSchemeOfTheSetting();
     void failedDownloadAnnouncesTheCacheTwice_data();
     void failedDownloadAnnouncesTheCacheTwice();
+    void pageThatIsNoListKeepsTheCache();
     void secondRunAbandonsThePendingOne();
 
 private:
@@ -287,6 +288,28 @@ void TestSearchProviderLoader::failedDownloadAnnouncesTheCacheTwice()
     loader.run(u"127.0.0.1:"_s + QString::number(m_tls->port()));
     QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 3, 10000);
     QCOMPARE(summary(providersOf(loaded, 2)), QStringList { u"new|NEW|https://new.example/|no"_s });
+}
+
+void TestSearchProviderLoader::pageThatIsNoListKeepsTheCache()
+{
+    const QByteArray body = XmlApiProvidersStandIn::document({ provider(u"a"_s) });
+    {
+        QFile cache(SearchProviderLoader::cacheFilePath());
+        QVERIFY(cache.open(QIODevice::WriteOnly));
+        cache.write(body);
+    }
+    // A portal answers in the service's place.
+    m_tls->reply("GET", XmlApiProvidersStandIn::path(),
+        StandInReply::ok("<html><body>Sign in to the network</body></html>", "text/html"));
+
+    SearchProviderLoader loader;
+    QSignalSpy loaded(&loader, &SearchProviderLoader::loaded);
+    loader.run(u"127.0.0.1:"_s + QString::number(m_tls->port()));
+    QVERIFY(loaded.wait(10000));
+    QCOMPARE(summary(providersOf(loaded, 0)), QStringList { u"a|A|https://a.example/|no"_s });
+    QFile cache(SearchProviderLoader::cacheFilePath());
+    QVERIFY(cache.open(QIODevice::ReadOnly));
+    QCOMPARE(cache.readAll(), body);
 }
 
 void TestSearchProviderLoader::secondRunAbandonsThePendingOne()
