@@ -1,6 +1,7 @@
 #include "SpeechBubblesScenariosDialog.h"
 
 #include "ObjectTreeModel.h"
+#include "ScenarioTestGenerator.h"
 #include "ScenariosModels.h"
 #include "SpeechBubble.h"
 #include "SpeechBubbleWidget.h"
@@ -226,6 +227,14 @@ void SpeechBubblesScenariosDialog::setManager(SpeechBubblesManager *manager)
     m_manager = manager;
     m_scenariosModel->setManager(manager);
     m_bubblesModel->setManager(manager);
+    if (!m_testGenerator) {
+        m_testGenerator = new ScenarioTestGenerator(manager, parentWidget(), this);
+        connect(m_testGenerator, &ScenarioTestGenerator::started, this, &QWidget::hide);
+        connect(m_testGenerator, &ScenarioTestGenerator::finished, this,
+            &SpeechBubblesScenariosDialog::testFinished);
+    } else {
+        m_testGenerator->setManager(manager);
+    }
     reset();
 }
 
@@ -518,7 +527,21 @@ void SpeechBubblesScenariosDialog::replaceScenariosFile()
 
 void SpeechBubblesScenariosDialog::generateTest()
 {
-    // The test sheet comes with its generator.
+    const int row = selectedRow(m_scenariosTableView);
+    if (!m_manager || !m_testGenerator || row < 0 || row >= m_manager->scenarios().size())
+        return;
+    m_testGenerator->start(m_manager->scenarios().at(row));
+}
+
+void SpeechBubblesScenariosDialog::testFinished()
+{
+    show();
+    // The sheet sits in a private temporary folder: say where.
+    auto *box = new QMessageBox(QMessageBox::Information, tr("Test sheet"),
+        tr("The test sheet was written to %1").arg(m_testGenerator->outputDirectory()),
+        QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void SpeechBubblesScenariosDialog::firstRunCheckboxToggled(bool checked)

@@ -13,6 +13,7 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class QTreeView;
+class ScenarioTestGenerator;
 class ScenariosModel;
 class SpeechBubblesManager;
 class SpeechBubblesScenario;
@@ -65,6 +66,7 @@ public:
     QTableView *scenariosTableView() const { return m_scenariosTableView; }
     QTableView *bubblesTableView() const { return m_bubblesTableView; }
     QTreeView *widgetsTreeView() const { return m_widgetsTreeView; }
+    ScenarioTestGenerator *testGenerator() const { return m_testGenerator; }
 
 public Q_SLOTS:
     void save();
@@ -88,6 +90,7 @@ private Q_SLOTS:
     void setTargetClicked();
     void replaceScenariosFile();
     void generateTest();
+    void testFinished();
     void firstRunCheckboxToggled(bool checked);
     void scenariosStatusButtonClicked();
     void lastScenarioButtonClicked();
@@ -130,4 +133,5 @@ private:
     QPointer<SpeechBubblesManager> m_manager;
     WidgetPicker *m_widgetPicker = nullptr;
     QString m_filename;
+    ScenarioTestGenerator *m_testGenerator = nullptr;
 };
