@@ -324,6 +324,18 @@ void TestSpeechBubblesScenariosDialog::pickedWidgetIsSelectedInTheTree()
     QCOMPARE(name, u"inner"_s);
     // Only widgets are listed: the manager (a plain object) is not in the tree.
     QVERIFY(!m_dialog->objectTreeModel()->index(m_manager).isValid());
+
+    // Pointing at a widget of the window: the press is taken and the widget reported.
+    m_window->move(0, 0);
+    m_window->show();
+    m_dialog->move(500, 0);
+    m_dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
+    m_dialog->grab().save(u"speechBubblesScenariosDialog.png"_s);
+    QWidget *target = m_window->findChild<QWidget *>(u"target"_s);
+    m_dialog->findChild<QPushButton *>(u"selectWidgetButton"_s)->click();
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(90, 30));
+    QCOMPARE(ObjectTreeModel::objectFromIndex(m_dialog->widgetsTreeView()->currentIndex()), target);
 }
 
 QTEST_MAIN(TestSpeechBubblesScenariosDialog)
