@@ -111,7 +111,8 @@ int ObjectTreeModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.column() > 0)
         return 0;
-    return int(parent.isValid() ? childrenOf(objectFromIndex(parent)).size() : rootObjects().size());
+    return int(
+        parent.isValid() ? childrenOf(objectFromIndex(parent)).size() : rootObjects().size());
 }
 
 int ObjectTreeModel::columnCount(const QModelIndex &) const

@@ -66,8 +66,10 @@ QString conditionLines(const SpeechBubble::Condition &condition)
             op.toHtmlEscaped(), QString::number(count));
     }
     case SpeechBubble::IsFirstRun: {
-        const bool notFirst = parameters.contains(u"value"_s) && !parameters.value(u"value"_s).toBool();
-        return u"<li>It is%1 the first run of the client</li>"_s.arg(notFirst ? u" not"_s : QString());
+        const bool notFirst
+            = parameters.contains(u"value"_s) && !parameters.value(u"value"_s).toBool();
+        return u"<li>It is%1 the first run of the client</li>"_s.arg(
+            notFirst ? u" not"_s : QString());
     }
     case SpeechBubble::Platform: {
         QString lines;
@@ -210,8 +212,8 @@ void ScenarioTestGenerator::takeBubbleScreenshot()
             painter.drawPixmap(inside.topLeft() - area.topLeft(), m_window->grab(inside));
         painter.drawPixmap(QPoint(m_margins, m_margins), bubble->grab());
     }
-    picture.save(u"%1/bubble_%2.png"_s.arg(m_outputDirectory).arg(m_manager->currentBubbleIndex()),
-        "PNG");
+    picture.save(
+        u"%1/bubble_%2.png"_s.arg(m_outputDirectory).arg(m_manager->currentBubbleIndex()), "PNG");
 }
 
 void ScenarioTestGenerator::writeBubbleInstructions()
@@ -219,8 +221,7 @@ void ScenarioTestGenerator::writeBubbleInstructions()
     const SpeechBubble *bubble = m_manager->currentBubble();
     const int index = m_manager->currentBubbleIndex();
     m_stream << u"<div class=\"bubble_desc\"><h3>%1 - %2</h3><img src=\"%3\" />"_s.arg(
-        bubble->id.toHtmlEscaped(), bubble->title.toHtmlEscaped(),
-        u"./bubble_%1.png"_s.arg(index));
+        bubble->id.toHtmlEscaped(), bubble->title.toHtmlEscaped(), u"./bubble_%1.png"_s.arg(index));
     if (!bubble->actions.isEmpty()) {
         m_stream << u"<h4>State of the client</h4><p>The client should be in the state described "
                     "below</p><ul>"_s;

@@ -115,8 +115,7 @@ SpeechBubblesScenariosDialog::SpeechBubblesScenariosDialog(QWidget *parent)
         &SpeechBubblesScenariosDialog::lastScenarioButtonClicked);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    m_firstRunCheckbox->setChecked(
-        Settings::global()->value(Settings::General_FirstRun).toBool());
+    m_firstRunCheckbox->setChecked(Settings::global()->value(Settings::General_FirstRun).toBool());
     connect(m_firstRunCheckbox, &QCheckBox::toggled, this,
         &SpeechBubblesScenariosDialog::firstRunCheckboxToggled);
 
@@ -162,8 +161,7 @@ void SpeechBubblesScenariosDialog::buildForm()
     m_addBubblesScenarioButton
         = makeButton(u"addBubblesScenarioButton"_s, tr("New"), scenariosGroup);
     m_deleteScenarioButton = makeButton(u"deleteScenarioButton"_s, tr("Delete"), scenariosGroup);
-    m_generateTestButton
-        = makeButton(u"generateTestButton"_s, tr("Generate Test"), scenariosGroup);
+    m_generateTestButton = makeButton(u"generateTestButton"_s, tr("Generate Test"), scenariosGroup);
     horizontalLayout_4->addWidget(m_addBubblesScenarioButton);
     horizontalLayout_4->addWidget(m_deleteScenarioButton);
     horizontalLayout_4->addWidget(m_generateTestButton);
@@ -392,7 +390,8 @@ QString SpeechBubblesScenariosDialog::getSelectedWidgetName()
     const QByteArray className = widget->metaObject()->className();
     if (className == "QToolBar" || className == "QMenu") {
         QMessageBox::information(nullptr, QString(),
-            tr("The selected widget can't be a target because it\n doesn't have a name and can't be "
+            tr("The selected widget can't be a target because it\n doesn't have a name and can't "
+               "be "
                "targetted by named actions because of its class."));
         return QString();
     }
@@ -460,8 +459,8 @@ void SpeechBubblesScenariosDialog::addScenarioWithTitle(const QString &title)
 {
     if (!m_manager)
         return;
-    const QString id = firstFreeId(u"scenario"_s,
-        [this](const QString &name) { return m_manager->scenarioExists(name); });
+    const QString id = firstFreeId(
+        u"scenario"_s, [this](const QString &name) { return m_manager->scenarioExists(name); });
     auto *scenario = new SpeechBubblesScenario(id, title);
     m_scenariosModel->addScenario(scenario);
     const QModelIndex index = m_scenariosModel->index(scenario);

@@ -49,8 +49,7 @@ public:
     // place; the old file stays when a step fails, or when the chosen file's ids are refused.
     static bool replaceKeepingBackup(const QString &fileName, const QString &chosenFileName);
     // prefix0, prefix1, …: the first for which exists() is false.
-    template<typename Exists>
-    static QString firstFreeId(const QString &prefix, Exists exists)
+    template <typename Exists> static QString firstFreeId(const QString &prefix, Exists exists)
     {
         for (int n = 0;; ++n) {
             const QString id = prefix + QString::number(n);

@@ -130,8 +130,8 @@ void TestSpeechBubblesScenariosDialog::saveKeepsNumberedBackups_data()
     QTest::newRow("no file yet: nothing to back up") << false << 0 << u"a"_s << true << QString();
     QTest::newRow("first save") << true << 0 << u"a"_s << true
                                 << u"speechBubbles_scenarios.backup_0.json"_s;
-    QTest::newRow("next free number") << true << 2 << u"a"_s << true
-                                      << u"speechBubbles_scenarios.backup_2.json"_s;
+    QTest::newRow("next free number")
+        << true << 2 << u"a"_s << true << u"speechBubbles_scenarios.backup_2.json"_s;
     QTest::newRow("id with comma refused") << true << 0 << u"a,b"_s << false << QString();
     QTest::newRow("id with colon refused") << true << 0 << u"a:1"_s << false << QString();
 }
@@ -213,8 +213,8 @@ void TestSpeechBubblesScenariosDialog::replaceKeepsOldFileUnlessAllStepsWork()
         writeFile(chosenPath, scenarioJson({ u"newer"_s }));
         QVERIFY(SpeechBubblesScenariosDialog::replaceKeepingBackup(m_file, chosenPath));
         QCOMPARE(readFile(backup0), old);
-        QCOMPARE(readFile(m_dir->filePath(u"speechBubbles_scenarios.backup_1.json"_s)),
-            chosenContent);
+        QCOMPARE(
+            readFile(m_dir->filePath(u"speechBubbles_scenarios.backup_1.json"_s)), chosenContent);
         QCOMPARE(readFile(m_file), scenarioJson({ u"newer"_s }));
     } else {
         QCOMPARE(readFile(m_file), fileExists ? old : QByteArray("<absent>"));
