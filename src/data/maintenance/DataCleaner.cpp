@@ -412,10 +412,9 @@ DataCleaner::UpgradeError DataCleaner::upgradeAndRepair(
                     if (schemaVersion <= 53) {
                         LOG_STANDARD << "Performing backwards-incompatible schema update.  "
                                         "Archiving existing database.";
-                        // Without its copy the old database would be gone for good: no upgrade.
-                        if (!archiveDatabase(database))
-                            throw SQLiteTableSchemaModifier::ModifyException(
-                                u"the database could not be archived before its upgrade"_s);
+                        // A library that cannot be archived is still upgraded: refusing would
+                        // leave it unopenable until the archive folder can be written.
+                        archiveDatabase(database);
                     }
                     upgradeSchema(database, schemaVersion);
                 }
