@@ -64,6 +64,7 @@
 #include <ui/library/InactivityDetector.h>
 #include <ui/speechBubbles/SpeechBubblesManager.h>
 #include <ui/library/LabelWithPixmap.h>
+#include <ui/library/LoadDataStoreNotification.h>
 #include <ui/library/MainToolBar.h>
 
 #include <shared/DebugLog.h>
@@ -75,6 +76,7 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 #include <shared/widgets/JobTracker.h>
+#include <shared/widgets/NotificationDialog.h>
 #include <shared/widgets/RichTextDelegate.h>
 #include <shared/widgets/SearchField.h>
 #include <shared/widgets/UiUtilities.h>
@@ -819,8 +821,18 @@ void MainWindow::openRemoteDataStore(const Account &account)
 {
     m_libraryLoaded = false;
     statusBar()->showMessage(tr("Loading database for '%1'").arg(account.email()));
+    // The store tells how its check, repair or upgrade goes through the notice; the waiting
+    // dialog shows only while it is busy. The first opening comes before the window shows.
+    const Notification::Pointer notice(new LoadDataStoreNotification(account.email()));
+    auto *waiting = new NotificationDialog(Notification::Pointer(), isVisible() ? this : nullptr);
+    waiting->setModal(true);
+    waiting->setShowOnBusy(true);
+    waiting->addNotification(notice);
     auto *store = new RemoteDataStore(
-        Locations::dataLocation(), account, ApplicationOAuth2::session(), this, nullptr);
+        Locations::dataLocation(), account, ApplicationOAuth2::session(), this, notice.get());
+    // The dialog lives while the store opens: until opened(), or with the store.
+    connect(store, &LocalDataStore::opened, waiting, &QObject::deleteLater);
+    connect(store, &QObject::destroyed, waiting, &QObject::deleteLater);
     m_remoteDataStore = store;
     connectRemoteDataStoreSync(store);
     connect(store, &LocalDataStore::opened, this, [this, store] { remoteDataStoreOpened(store); });
