@@ -27,6 +27,8 @@ void BackupHelper::restoreBackupFilesTestAndPrepare(bool *success)
 {
     LOG_ASSERT(success, return );
     LOG_ASSERT(m_coordinator, *success = false; return );
+    // A rotation under way may be moving the very slot that is read here: it ends first.
+    m_coordinator->waitForBackup();
     *success = !m_path.isEmpty() && m_coordinator->createTask()->restoreTestAndPrepare(m_path);
 }
 
