@@ -139,10 +139,10 @@ public:
     ~Program() { quit(); }
 
     // Starts as main() does and waits until the library is read.
-    bool start()
+    bool start(const CommandLineOptions &options = CommandLineOptions())
     {
         m_manager = std::make_unique<StartupManager>();
-        m_manager->start(CommandLineOptions());
+        m_manager->start(options);
         m_window = m_manager->mainWindow();
         if (!m_window)
             return false;

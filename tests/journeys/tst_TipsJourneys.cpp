@@ -1,0 +1,131 @@
+#include "JourneySupport.h"
+
+#include <common/SandboxedTestMain.h>
+#include <ui/speechBubbles/SpeechBubble.h>
+#include <ui/speechBubbles/SpeechBubbleWidget.h>
+#include <ui/speechBubbles/SpeechBubblesManager.h>
+
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+using namespace Journey;
+
+// A new user's first start shows the shipped tour of speech bubbles over the window; once it is
+// gone through with "Next" it stays away, until the program starts with --reset-speech-bubbles.
+class TestTipsJourneys : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void tourOnceThenAgainAfterReset();
+
+private:
+    // The shown bubble of the window, once it shows over its target; null when none shows.
+    static SpeechBubbleWidget *shownBubble(MainWindow *window, int wait = 10000);
+    // Clicks "Next" on every bubble of the tour; false when a bubble is missing or off its target.
+    static bool followTourToTheEnd(MainWindow *window);
+
+    QTemporaryDir m_home;
+};
+
+void TestTipsJourneys::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY(prepareProgram());
+}
+
+SpeechBubbleWidget *TestTipsJourneys::shownBubble(MainWindow *window, int wait)
+{
+    SpeechBubblesManager *manager = window->speechBubblesManager();
+    if (!manager)
+        return nullptr;
+    const bool shown = QTest::qWaitFor(
+        [manager] { return manager->widget() && manager->widget()->isVisible(); }, wait);
+    return shown ? manager->widget() : nullptr;
+}
+
+bool TestTipsJourneys::followTourToTheEnd(MainWindow *window)
+{
+    SpeechBubblesManager *manager = window->speechBubblesManager();
+    if (!manager->currentScenario())
+        return false;
+    const int steps = manager->currentScenario()->steps();
+    for (int step = 0; step < steps; ++step) {
+        SpeechBubbleWidget *bubble = shownBubble(window);
+        if (!bubble || manager->currentBubbleIndex() != step) {
+            qWarning() << "no bubble at step" << step;
+            return false;
+        }
+        QWidget *target = bubble->targetWidget();
+        if (!target || !target->isVisible() || target->window() != window) {
+            qWarning() << "bubble" << step << "is off its target"
+                       << manager->currentBubble()->targetWidget;
+            return false;
+        }
+        QTest::mouseClick(bubble->leftButton(), Qt::LeftButton);
+        QTest::qWait(100);
+    }
+    return !manager->currentScenario() && !shownBubble(window, 500);
+}
+
+void TestTipsJourneys::tourOnceThenAgainAfterReset()
+{
+    useDataDirectory(m_home.filePath(u"library"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+
+    // The first bubble points at the collections, beside them on the screen.
+    SpeechBubbleWidget *bubble = shownBubble(window);
+    QVERIFY(bubble);
+    QWidget *sidebar = program.form()->foldersView;
+    QCOMPARE(bubble->targetWidget(), sidebar);
+    const QRect sidebarOnScreen(sidebar->mapToGlobal(QPoint(0, 0)), sidebar->size());
+    const QRect bubbleOnScreen = bubble->frameGeometry();
+    QVERIFY2(bubbleOnScreen.left() >= sidebarOnScreen.left()
+            && bubbleOnScreen.top() < sidebarOnScreen.bottom()
+            && bubbleOnScreen.bottom() > sidebarOnScreen.top(),
+        qPrintable(u"bubble %1,%2 %3x%4 beside sidebar %5,%6 %7x%8"_s.arg(bubbleOnScreen.x())
+                       .arg(bubbleOnScreen.y())
+                       .arg(bubbleOnScreen.width())
+                       .arg(bubbleOnScreen.height())
+                       .arg(sidebarOnScreen.x())
+                       .arg(sidebarOnScreen.y())
+                       .arg(sidebarOnScreen.width())
+                       .arg(sidebarOnScreen.height())));
+    QCOMPARE(bubble->leftButtonText(), u"Next"_s);
+    // The bubble is a window of its own: the screen's picture holds both.
+    QTest::qWait(300);
+    QVERIFY(window->screen());
+    const QRect shown = window->frameGeometry().united(bubbleOnScreen);
+    const QPixmap shot
+        = window->screen()->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height());
+    QVERIFY(!shot.isNull());
+    QVERIFY(
+        shot.save(QCoreApplication::applicationDirPath() + u"/tips-journey-first-bubble.png"_s));
+
+    QVERIFY(followTourToTheEnd(window));
+
+    // Seen once: the next start shows no tour.
+    QVERIFY(program.restart());
+    window = program.window();
+    QVERIFY(!shownBubble(window, 2000));
+    QVERIFY(!window->speechBubblesManager()->currentScenario());
+
+    // Started again with --reset-speech-bubbles, the tour is back from its first bubble.
+    program.quit();
+    CommandLineOptions options;
+    QVERIFY(!options.handleOptions({ u"quillery"_s, u"--reset-speech-bubbles"_s }));
+    QVERIFY(options.resetRequests().testFlag(CommandLineOptions::ResetRequest::ResetSpeechBubbles));
+    CommandLineOptions::resetSpeechBubbles(); // what main runs before the window starts
+    QVERIFY(program.start(options));
+    window = program.window();
+    bubble = shownBubble(window);
+    QVERIFY(bubble);
+    QCOMPARE(window->speechBubblesManager()->currentBubbleIndex(), 0);
+    QCOMPARE(bubble->targetWidget(), program.form()->foldersView);
+    QVERIFY(followTourToTheEnd(window));
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestTipsJourneys)
+#include "tst_TipsJourneys.moc"
