@@ -345,8 +345,9 @@ void TestWebMetadataFetcher::offlineImportStaysQuiet()
     const Document::Pointer withDoi = document(u"with doi"_s, u"10.1000/ABC"_s);
     const Document::Pointer withoutIds = document(u"A Searched Paper"_s);
     m_fetcher->process({ withDoi, withoutIds });
-    QTRY_COMPARE(m_fetcher->queriesInProgress(), 0);
-    QTRY_COMPARE(m_fetcher->searchedDocumentCount(), 0);
+    // A failed host lookup can take its time on a busy machine.
+    QTRY_COMPARE_WITH_TIMEOUT(m_fetcher->queriesInProgress(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fetcher->searchedDocumentCount(), 0, 30000);
     m_catalogue->setFailing(false);
 
     QCOMPARE(m_fetcher->waitingDocumentCount(), 0);
