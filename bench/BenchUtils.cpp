@@ -1,18 +1,20 @@
 #include "BenchUtils.h"
 
 #include <data/records/Document.h>
-#include <data/search/SqliteSearchEngine.h>
 #include <data/records/Folder.h>
+#include <data/search/SqliteSearchEngine.h>
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
 #include <quillery/Uuid.h>
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <cstdio>
@@ -127,3 +129,35 @@ bool indexFromScratch(SqliteSearchEngine &engine)
 }
 
 } // namespace BenchUtils
+
+QString BenchUtils::Times::text(int decimals) const
+{
+    return QStringLiteral("%1 ms (processor %2 ms)")
+        .arg(wall, 0, 'f', decimals)
+        .arg(cpu, 0, 'f', decimals);
+}
+
+BenchUtils::Times BenchUtils::bestOf(int rounds, const std::function<void()> &run)
+{
+    Times best;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuStart = threadCpuMs();
+        run();
+        best.cpu = std::min(best.cpu, threadCpuMs() - cpuStart);
+        best.wall = std::min(best.wall, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+QString BenchUtils::writeCurlConfig(const QString &folder, const QUrl &url, int count)
+{
+    const QString config = QDir(folder).filePath(QStringLiteral("curl-urls.txt"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    for (int i = 0; i < count; ++i)
+        file.write("url = \"" + url.toEncoded() + "\"\noutput = \"/dev/null\"\n");
+    return file.error() == QFileDevice::NoError ? config : QString();
+}

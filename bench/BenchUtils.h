@@ -2,10 +2,12 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class LocalDataStore;
 class QCommandLineParser;
+class QUrl;
 class SqliteSearchEngine;
 
 // Small helpers shared by the benchmark programs.
@@ -21,6 +23,20 @@ double peakResidentMiB();
 // Processor time the calling thread has used so far, in ms: on a loaded machine it holds where
 // wall times do not.
 double threadCpuMs();
+
+// The best wall and processor times of several rounds of one piece of work.
+struct Times
+{
+    double wall = 1e300; // ms
+    double cpu = 1e300; // ms of the calling thread's processor time
+    // "12.3 ms (processor 11.9 ms)" with that many decimals.
+    QString text(int decimals = 1) const;
+};
+Times bestOf(int rounds, const std::function<void()> &run);
+
+// Writes a curl configuration into folder that fetches url count times to /dev/null, and
+// returns its path; empty when it cannot be written.
+QString writeCurlConfig(const QString &folder, const QUrl &url, int count);
 
 // Writes one line to standard output at once, so that a reader sees it even if the program
 // is ended abruptly afterwards.

@@ -29,30 +29,6 @@ namespace {
 
 constexpr int rounds = 5;
 
-struct Times
-{
-    double wall = 1e300; // ms, the best of the rounds
-    double cpu = 1e300; // ms of this thread's processor time, the best of the rounds
-    QString text() const
-    {
-        return u"%1 ms (processor %2 ms)"_s.arg(wall, 0, 'f', 1).arg(cpu, 0, 'f', 1);
-    }
-};
-
-Times bestOf(const std::function<void()> &run)
-{
-    Times best;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuStart = BenchUtils::threadCpuMs();
-        run();
-        best.cpu = std::min(best.cpu, BenchUtils::threadCpuMs() - cpuStart);
-        best.wall = std::min(best.wall, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
-
 // Readers counted by one property, as many entries as the service sends for a much-read paper.
 OApiDocumentStatsEntry breakdown(const QString &prefix, int entries, int index)
 {
@@ -124,7 +100,7 @@ double jqTime(const QString &path)
     if (jq.isEmpty())
         return -1;
     bool ran = true;
-    const double time = bestOf([&] {
+    const double time = BenchUtils::bestOf(rounds, [&] {
         QProcess process;
         process.setStandardOutputFile(QProcess::nullDevice());
         process.start(jq, { u"."_s, path });
@@ -174,9 +150,9 @@ int main(int argc, char *argv[])
                               .arg(double(text.size()) / 1e6, 0, 'f', 1)
                               .arg(documentsPath));
 
-    const Times parseOnly = bestOf([&] { JsonUtils::parse(text); });
+    const BenchUtils::Times parseOnly = BenchUtils::bestOf(rounds, [&] { JsonUtils::parse(text); });
     bool ok = false;
-    const Times parseAndRead = bestOf([&] {
+    const BenchUtils::Times parseAndRead = BenchUtils::bestOf(rounds, [&] {
         QString error;
         const OApiCanonicalDocuments read
             = OApiCanonicalDocuments::fromQVariant(JsonUtils::parse(text), &ok, error);
@@ -195,8 +171,8 @@ int main(int argc, char *argv[])
 
     const OApiEventList events = eventBatch(10000);
     QByteArray body;
-    const Times writeEvents
-        = bestOf([&] { body = JsonUtils::toCompactJson(OApiEventList::toQVariant(events)); });
+    const BenchUtils::Times writeEvents = BenchUtils::bestOf(
+        rounds, [&] { body = JsonUtils::toCompactJson(OApiEventList::toQVariant(events)); });
     const QString eventsPath = work.filePath(u"events.json"_s);
     if (!writeFile(eventsPath, body))
         return 1;

@@ -129,13 +129,9 @@ double runCurl(const QStringList &arguments)
 
 double curlParallel(const QTemporaryDir &dir, const QUrl &url, int count)
 {
-    const QString config = dir.filePath(u"curl-urls.txt"_s);
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
+    const QString config = BenchUtils::writeCurlConfig(dir.path(), url, count);
+    if (config.isEmpty())
         return -1;
-    for (int i = 0; i < count; ++i)
-        file.write("url = \"" + url.toEncoded() + "\"\noutput = \"/dev/null\"\n");
-    file.close();
     return runCurl({ u"--silent"_s, u"--fail"_s, u"--parallel"_s, u"--parallel-max"_s,
         QString::number(inFlight), u"--config"_s, config });
 }

@@ -73,13 +73,9 @@ double plainCalls(const QUrl &url, int count, int *failures)
 
 double curlCalls(const QTemporaryDir &dir, const QUrl &url, int count)
 {
-    const QString config = dir.filePath(u"curl-urls.txt"_s);
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
+    const QString config = BenchUtils::writeCurlConfig(dir.path(), url, count);
+    if (config.isEmpty())
         return -1;
-    for (int i = 0; i < count; ++i)
-        file.write("url = \"" + url.toEncoded() + "\"\noutput = \"/dev/null\"\n");
-    file.close();
     QProcess curl;
     QElapsedTimer clock;
     clock.start();

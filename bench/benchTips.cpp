@@ -24,30 +24,6 @@ namespace {
 constexpr int scenarioCount = 100;
 constexpr int rounds = 20;
 
-struct Times
-{
-    double wall = 1e300; // ms, the best of the rounds
-    double cpu = 1e300; // ms of this thread's processor time, the best of the rounds
-    QString text() const
-    {
-        return u"%1 ms (processor %2 ms)"_s.arg(wall, 0, 'f', 3).arg(cpu, 0, 'f', 3);
-    }
-};
-
-Times bestOf(const std::function<void()> &run)
-{
-    Times best;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        const double cpuStart = BenchUtils::threadCpuMs();
-        run();
-        best.cpu = std::min(best.cpu, BenchUtils::threadCpuMs() - cpuStart);
-        best.wall = std::min(best.wall, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
-
 // The shipped scenarios repeated until there are `count`, each with an id of its own.
 QByteArray scenarioFile(int count)
 {
@@ -83,14 +59,15 @@ int main(int argc, char *argv[])
     file.close();
 
     int read = 0;
-    const Times scenarios = bestOf([&] {
+    const BenchUtils::Times scenarios = BenchUtils::bestOf(rounds, [&] {
         const QList<SpeechBubblesScenario *> loaded
             = SpeechBubblesScenarioJSONSerializer::loadScenarios(path);
         read = int(loaded.size());
         qDeleteAll(loaded);
     });
     int parsed = 0;
-    const Times json = bestOf([&] { parsed = int(QJsonDocument::fromJson(bytes).array().size()); });
+    const BenchUtils::Times json = BenchUtils::bestOf(
+        rounds, [&] { parsed = int(QJsonDocument::fromJson(bytes).array().size()); });
     if (read != scenarioCount || parsed != scenarioCount) {
         BenchUtils::printLine(
             u"benchTips: read %1 and parsed %2 of %3 scenarios"_s.arg(read).arg(parsed).arg(
@@ -99,8 +76,8 @@ int main(int argc, char *argv[])
     }
     BenchUtils::printLine(
         u"scenario file: %1 scenarios, %2 bytes"_s.arg(scenarioCount).arg(bytes.size()));
-    BenchUtils::printLine(u"read into scenarios: "_s + scenarios.text());
-    BenchUtils::printLine(u"QJsonDocument::fromJson alone: "_s + json.text());
+    BenchUtils::printLine(u"read into scenarios: "_s + scenarios.text(3));
+    BenchUtils::printLine(u"QJsonDocument::fromJson alone: "_s + json.text(3));
     BenchUtils::printLine(
         u"ratio (wall): %1x, (processor): %2x"_s.arg(scenarios.wall / json.wall, 0, 'f', 2)
             .arg(scenarios.cpu / json.cpu, 0, 'f', 2));
