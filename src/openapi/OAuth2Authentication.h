@@ -1,6 +1,6 @@
 #pragma once
 
-#include <data/sync/ApiError.h>
+#include <data/records/ApiError.h>
 
 #include <QMetaType>
 #include <QNetworkReply>

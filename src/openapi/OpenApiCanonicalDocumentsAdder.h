@@ -1,8 +1,8 @@
 #pragma once
 
 #include <data/records/CanonicalDocument.h>
-#include <data/sync/ApiError.h>
-#include <data/sync/CanonicalDocumentsAdder.h>
+#include <data/records/ApiError.h>
+#include <data/records/CanonicalDocumentsAdder.h>
 
 #include <openapi/OApiDocumentIdVersion.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <data/records/CanonicalDocument.h>
-#include <data/sync/ApiError.h>
-#include <data/sync/CanonicalDocumentsFetcher.h>
+#include <data/records/ApiError.h>
+#include <data/records/CanonicalDocumentsFetcher.h>
 
 #include <openapi/OApiDocumentSearchResult.h>
 #include <openapi/OApiDocumentSummaryList.h>

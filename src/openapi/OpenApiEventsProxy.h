@@ -1,7 +1,7 @@
 #pragma once
 
 #include <data/store/RemoteEventsProxy.h>
-#include <data/sync/ApiError.h>
+#include <data/records/ApiError.h>
 
 #include <openapi/OApiEvent.h>
 

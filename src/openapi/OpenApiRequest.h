@@ -3,7 +3,7 @@
 #include "OAuth2Authentication.h"
 #include "OpenApiQueryFactory.h"
 
-#include <data/sync/ApiError.h>
+#include <data/records/ApiError.h>
 #include <shared/Option.h>
 #include <shared/Profiler.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <data/sync/PolicyLimits.h>
+#include <data/records/PolicyLimits.h>
 
 #include <QDomElement>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <data/sync/Resource.h>
+#include <data/records/Resource.h>
 
 #include <QDomElement>
 #include <QHash>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ApiError.h"
+#include <data/records/ApiError.h>
 #include "CanonicalDocumentCache.h"
-#include "PolicyLimits.h"
+#include <data/records/PolicyLimits.h>
 
 #include <data/records/NotificationTemplateMap.h>
 #include <data/store/LocalDataStore.h>
