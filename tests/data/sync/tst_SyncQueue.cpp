@@ -81,6 +81,14 @@ private:
     int m_reports = 0;
 };
 
+QQueue<SyncAction *> stepQueue(std::initializer_list<SyncAction *> steps)
+{
+    QQueue<SyncAction *> queue;
+    for (SyncAction *s : steps)
+        queue.enqueue(s);
+    return queue;
+}
+
 class RecordingSyncEngine final : public SyncEngine
 {
 public:
@@ -286,7 +294,7 @@ void TestSyncQueue::restartLimit()
     script << u"done"_s;
     const QList<ScriptedSyncStep *> steps = makeSteps({ u"GetGroups=done"_s });
     ScriptedSyncStep *restarting = step(SynchronizeJob::CreateGroups, script);
-    m_queue->setDefaultSyncQueue({ steps.first(), restarting });
+    m_queue->setDefaultSyncQueue(stepQueue({ steps.first(), restarting }));
     QueueActions lastDone;
     connect(m_queue.get(), &SyncQueue::progressChanged, this,
         [&lastDone](const QueueActions &done) { lastDone = done; });
@@ -323,7 +331,7 @@ void TestSyncQueue::lateReportsAreIgnored()
     ScriptedSyncStep *early = step(
         SynchronizeJob::GetGroups, { firstRunEnds == u"cancel"_s ? u"later"_s : firstRunEnds });
     ScriptedSyncStep *current = step(SynchronizeJob::CreateGroups, { u"later"_s });
-    m_queue->setDefaultSyncQueue({ early, current });
+    m_queue->setDefaultSyncQueue(stepQueue({ early, current }));
     startSteps({ early });
     if (firstRunEnds == u"cancel"_s)
         m_queue->abortSync();
@@ -360,8 +368,8 @@ void TestSyncQueue::pushJoinsARunningRun()
     startSteps({ running, waiting });
 
     // What a push asks for while the run goes on: its steps, then a start.
-    m_queue->enqueue(QQueue<SyncAction *> { step(SynchronizeJob::CreateDocuments, { u"done"_s }),
-        step(SynchronizeJob::UpdateAnnotations, { u"done"_s }) });
+    m_queue->enqueue(stepQueue({ step(SynchronizeJob::CreateDocuments, { u"done"_s }),
+        step(SynchronizeJob::UpdateAnnotations, { u"done"_s }) }));
     m_queue->startSync();
     QCOMPARE(m_log, QStringList { u"GetDocumentsDownload"_s });
     QCOMPARE(jobs.count(), 1);
@@ -400,6 +408,9 @@ void TestSyncQueue::oneOffStepsGoAfterTheirRun()
     QSignalSpy synchronising(m_queue.get(), &SyncQueue::synchronising);
     startSteps({ kept, oneOff });
     QCOMPARE(synchronising.count(), 2);
+    // Not while it may still be reporting.
+    QVERIFY(oneOff);
+    QCOMPARE(oneOff->reports(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!oneOff);
     QVERIFY(kept);
@@ -411,8 +422,8 @@ void TestSyncQueue::insertActionsAtTopOfQueue()
     ScriptedSyncStep *b = step(SynchronizeJob::GetDocumentsProcess, {});
     ScriptedSyncStep *c = step(SynchronizeJob::UploadFiles, {});
     m_queue->enqueue(c);
-    m_queue->insertActionsAtTopOfQueue({ a, b });
-    QCOMPARE(m_queue->queuedActions(), (QQueue<SyncAction *> { a, b, c }));
+    m_queue->insertActionsAtTopOfQueue(stepQueue({ a, b }));
+    QCOMPARE(m_queue->queuedActions(), stepQueue({ a, b, c }));
     QCOMPARE(m_queue->lastSyncJobAction(), SynchronizeJob::UploadFiles);
 }
 
