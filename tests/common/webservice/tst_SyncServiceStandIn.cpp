@@ -1,10 +1,15 @@
 #include <common/webservice/LoopbackTls.h>
 #include <common/webservice/SyncServiceStandIn.h>
 #include <common/webservice/WebServiceStandIn.h>
+#include <data/records/DocumentFile.h>
 #include <data/records/Folder.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/SharedGroup.h>
+#include <localData/PdfHighlight.h>
+#include <localData/PdfNote.h>
+#include <remote/RemoteAnnotationsProxy.h>
 #include <remote/RemoteDocumentsProxy.h>
+#include <remote/RemoteFilesProxy.h>
 #include <remote/RemoteGroupsProxy.h>
 #include <remote/RemoteMembersProxy.h>
 #include <shared/Account.h>
@@ -12,8 +17,12 @@
 #include <shared/Settings.h>
 #include <xmlapi/RemoteGroupPool.h>
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QTimeZone>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +57,32 @@ template <typename T> T firstArgument(QSignalSpy &spy)
     return spy.takeFirst().at(0).value<T>();
 }
 
+using Annotations = QList<RemoteAnnotation>;
+const QDateTime createdTime(QDate(2013, 4, 2), QTime(10, 0, 5), QTimeZone::utc());
+
+RemoteAnnotation highlight(quint64 documentId)
+{
+    RemoteAnnotation record;
+    record.annotation = Annotation::Pointer(
+        new PdfHighlight({ PdfRect(1, QPointF(72, 700.5), QPointF(144.25, 690)) }, u"abc123"_s,
+            QString(), createdTime, Annotation::Linked, u"{11111111-2222-4333-8444-000000000001}"_s));
+    record.remoteDocumentId = documentId;
+    record.remoteGroupId = 0;
+    return record;
+}
+
+RemoteAnnotation stickyNote(quint64 documentId, const QString &text, quint32 revision)
+{
+    RemoteAnnotation record;
+    record.annotation = Annotation::Pointer(new PdfNote(PdfPoint(3, QPointF(50.5, 60)),
+        u"abc123"_s, QString(), createdTime, createdTime,
+        u"{11111111-2222-4333-8444-000000000002}"_s, text, Annotation::Linked));
+    record.remoteDocumentId = documentId;
+    record.remoteGroupId = 0;
+    record.revision = revision;
+    return record;
+}
+
 QStringList titles(const Documents &documents)
 {
     QStringList found;
@@ -77,6 +112,8 @@ private Q_SLOTS:
     void accountsAreApartAndCredentialsChecked();
     void groupsWithFoldersAndVersions();
     void membersInformation();
+    void filesByHash();
+    void annotationsWithRevisions();
     void faults_data();
     void faults();
 
@@ -374,6 +411,122 @@ void TestSyncServiceStandIn::membersInformation()
     QVERIFY(got.wait(10000));
     QCOMPARE(got.first().at(0).value<RemotePolicyLimits>().maximumSharedCollections, 2u);
     QCOMPARE(got.first().at(2).value<QList<RemoteMessage>>().size(), 1);
+}
+
+void TestSyncServiceStandIn::filesByHash()
+{
+    const QByteArray content = "%PDF-1.4\n1 0 obj << >> endobj\n%%EOF\n";
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex());
+    const QString path = m_home.filePath(u"paper.pdf"_s);
+    QFile local(path);
+    QVERIFY(local.open(QIODevice::WriteOnly) && local.write(content) == content.size());
+    local.close();
+    const quint64 first = m_service->addDocument(
+        email, { { u"fields"_s, QJsonObject { { u"TitleField"_s, u"One"_s } } } });
+    const quint64 second = m_service->addDocument(
+        email, { { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Two"_s } } } });
+
+    RemoteFilesProxy proxy(account(), nullptr);
+    QSignalSpy created(&proxy, &RemoteFilesProxy::created);
+    RemoteFile file;
+    file.documentId = first;
+    file.uri = QUrl::fromLocalFile(path);
+    file.hash = hash;
+    // Unknown content is asked for, then sent; known content is linked by its hash alone.
+    proxy.create(file);
+    QCOMPARE(firstArgument<RemoteFile>(created).hash, hash);
+    QCOMPARE(m_service->fileContent(hash), content);
+    m_https->clearRequests();
+    file.documentId = second;
+    proxy.create(file);
+    QCOMPARE(firstArgument<RemoteFile>(created).hash, hash);
+    QCOMPARE(m_https->requests().size(), 1);
+    const QJsonArray documents = m_service->state(email)[u"documents"_s].toArray();
+    QCOMPARE(documents[0].toObject()[u"files"_s].toArray(), QJsonArray { hash });
+    QCOMPARE(documents[1].toObject()[u"files"_s].toArray(), QJsonArray { hash });
+
+    // The listing names where to fetch it; a cut download fails, the next one arrives whole.
+    RemoteDocumentsProxy documentsProxy(account());
+    const Documents listed = list(&documentsProxy, {}).first;
+    const QList<DocumentFile> files = listed[0].document->files();
+    QCOMPARE(files.size(), 1);
+    RemoteFile download;
+    download.documentId = first;
+    download.hash = hash;
+    download.uri = files.first().remoteFile();
+    download.document = listed[0].document;
+    QSignalSpy got(&proxy, &RemoteFilesProxy::got);
+    QSignalSpy getFailed(&proxy, &RemoteFilesProxy::getFailed);
+    m_service->failNext(u"files/download"_s, 1, { FaultKind::CutBody, 0 });
+    proxy.get(download, QDir(m_home.filePath(u"Downloaded"_s)));
+    QVERIFY(getFailed.wait(10000));
+    proxy.get(download, QDir(m_home.filePath(u"Downloaded"_s)));
+    QFile fetched(firstArgument<RemoteFile>(got).uri.toLocalFile());
+    QVERIFY(fetched.open(QIODevice::ReadOnly));
+    QCOMPARE(fetched.readAll(), content);
+
+    QSignalSpy unlinked(&proxy, &RemoteFilesProxy::unlinked);
+    file.documentId = first;
+    proxy.unlink(file);
+    QCOMPARE(firstArgument<QList<RemoteFile>>(unlinked).size(), 1);
+    QCOMPARE(m_service->state(email)[u"documents"_s].toArray()[0].toObject()[u"files"_s].toArray(),
+        QJsonArray());
+
+    // Content of another account's documents is not handed out.
+    RemoteFilesProxy stranger(account(otherEmail), nullptr);
+    QSignalSpy strangerFailed(&stranger, &RemoteFilesProxy::getFailed);
+    stranger.get(download, QDir(m_home.filePath(u"Elsewhere"_s)));
+    QVERIFY(strangerFailed.wait(10000));
+}
+
+void TestSyncServiceStandIn::annotationsWithRevisions()
+{
+    const quint64 document = m_service->addDocument(
+        email, { { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Annotated"_s } } } });
+    RemoteAnnotationsProxy proxy(account());
+    QSignalSpy created(&proxy, &RemoteAnnotationsProxy::created);
+    QSignalSpy createFailed(&proxy, &RemoteAnnotationsProxy::createFailed);
+    QSignalSpy updated(&proxy, &RemoteAnnotationsProxy::updated);
+    QSignalSpy updateFailed(&proxy, &RemoteAnnotationsProxy::updateFailed);
+    QSignalSpy gotIds(&proxy, &RemoteAnnotationsProxy::gotIds);
+    QSignalSpy got(&proxy, &RemoteAnnotationsProxy::got);
+    QSignalSpy removed(&proxy, &RemoteAnnotationsProxy::removed);
+
+    proxy.create({ highlight(document), stickyNote(document, u"first"_s, 0) });
+    QVERIFY(created.wait(10000));
+    QCOMPARE(created.first().at(1).value<Annotations>().first().revision, 1u);
+
+    proxy.create({ stickyNote(document, u"again"_s, 0) });
+    const ApiError clash = firstArgument<ApiError>(createFailed);
+    QCOMPARE(clash.errorType(), ApiError::UUIDCLASH);
+    QCOMPARE(clash.uuidList(), QStringList { u"11111111-2222-4333-8444-000000000002"_s });
+
+    proxy.update({ stickyNote(document, u"second"_s, 1) });
+    QVERIFY(updated.wait(10000));
+    QCOMPARE(updated.first().at(1).value<Annotations>().first().revision, 2u);
+    proxy.update({ stickyNote(document, u"stale"_s, 1) });
+    QCOMPARE(firstArgument<ApiError>(updateFailed).errorType(), ApiError::OUTOFDATE);
+
+    // Another client edits the note: the id listing shows the new revision, the fetch its text.
+    QVERIFY(m_service->editStickyNote(email, u"{11111111-2222-4333-8444-000000000002}"_s,
+        u"theirs"_s));
+    proxy.getIds();
+    QVERIFY(gotIds.wait(10000));
+    QCOMPARE(gotIds.first().at(0).value<Annotations>().size(), 1);
+    const Annotations ids = gotIds.first().at(1).value<Annotations>();
+    QCOMPARE(ids.size(), 1);
+    QCOMPARE(ids.first().revision, 3u);
+    proxy.get(ids);
+    QVERIFY(got.wait(10000));
+    QCOMPARE(got.first().at(1).value<Annotations>().first().annotation->note(), u"theirs"_s);
+
+    // Removing the document removes its annotations; a retried removal is confirmed.
+    proxy.remove({ highlight(document) });
+    QVERIFY(removed.wait(10000));
+    QCOMPARE(removed.first().at(0).value<Annotations>().size(), 1);
+    QVERIFY(m_service->removeDocument(email, document));
+    QCOMPARE(m_service->state(email)[u"annotations"_s].toArray().size(), 0);
 }
 
 void TestSyncServiceStandIn::faults_data()
