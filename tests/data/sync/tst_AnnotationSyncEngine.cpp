@@ -1,6 +1,7 @@
 #include "RecordTestSupport.h"
 
 #include <common/webservice/LoopbackTls.h>
+#include <common/webservice/SyncServiceStandIn.h>
 #include <common/webservice/WebServiceStandIn.h>
 #include <common/webservice/XmlApiAnswers.h>
 #include <common/webservice/XmlApiFilesStandIn.h>
@@ -24,6 +25,8 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSignalSpy>
@@ -194,6 +197,8 @@ private Q_SLOTS:
     void conflictsGoToTheResolver();
     void serverRemovalKeepsUnsentEdits();
     void whatMayNotChangeOnTheServerStaysHere_data();
+    void staleUpdateMeetsTheServersNewerNote();
+    void createAppliedWithoutAnswerIsNotDoubled();
     void whatMayNotChangeOnTheServerStaysHere();
 
 private:
@@ -685,6 +690,58 @@ void TestAnnotationSyncEngine::whatMayNotChangeOnTheServerStaysHere()
     QVERIFY(!requestTags().contains(u"create"_s));
     QVERIFY(m_server->annotations().isEmpty());
     QCOMPARE(status(note), u"ObjectCreated"_s);
+}
+
+void TestAnnotationSyncEngine::staleUpdateMeetsTheServersNewerNote()
+{
+    const QString email = u"reader@example.org"_s;
+    SyncServiceStandIn server(m_service.get());
+    server.addAccount(email, Account::hashPassword(u"secret"_s));
+    const Annotation::Pointer note = syncedNote(u"first words"_s);
+    QVERIFY(note);
+    QVERIFY(server.editStickyNote(email, bare(note->uuid()), u"edited on the web"_s));
+    note->setNote(u"edited here"_s);
+    connect(m_annotations, &AnnotationService::conflictResolutionRequested, this,
+        [](StickyNoteConflictResolver *resolver) {
+            const QStringList uuids = resolver->conflictingUuids();
+            for (const QString &uuid : uuids)
+                resolver->setResolved(uuid);
+        });
+
+    pushSync();
+
+    QVERIFY(m_driver->failures.isEmpty());
+    QCOMPARE(requestTags(), (QStringList { u"update"_s, u"getIds"_s, u"get"_s, u"update"_s }));
+    const QJsonArray annotations = server.state(email).value(u"annotations"_s).toArray();
+    QCOMPARE(annotations.size(), 1);
+    QCOMPARE(annotations.first()[u"note"_s].toString(), u"edited here"_s);
+    QCOMPARE(annotations.first()[u"revision"_s].toInt(), 3);
+    QCOMPARE(status(note), u"ObjectUnchanged"_s);
+    QCOMPARE(revision(note), 3);
+}
+
+void TestAnnotationSyncEngine::createAppliedWithoutAnswerIsNotDoubled()
+{
+    const QString email = u"reader@example.org"_s;
+    SyncServiceStandIn server(m_service.get());
+    server.addAccount(email, Account::hashPassword(u"secret"_s));
+    const Annotation::Pointer note = makeNote(u"written here"_s);
+    const Annotation::Pointer highlight = makeHighlight();
+    QVERIFY(m_annotations->addAnnotation(m_document, note));
+    QVERIFY(m_annotations->addAnnotation(m_document, highlight));
+    server.failNext(u"annotations/create"_s, 1, { SyncServiceStandIn::FaultKind::ApplyThenDrop });
+
+    pushSync();
+    QCOMPARE(m_driver->failures.size(), 1);
+    QCOMPARE(status(note), u"ObjectCreated"_s);
+    pushSync();
+    fullSync();
+
+    const QJsonArray annotations = server.state(email).value(u"annotations"_s).toArray();
+    QCOMPARE(annotations.size(), 2);
+    QCOMPARE(status(note), u"ObjectUnchanged"_s);
+    QCOMPARE(status(highlight), u"ObjectUnchanged"_s);
+    QCOMPARE(m_annotations->annotationsForFile(HashA).size(), 2);
 }
 
 QTEST_MAIN(TestAnnotationSyncEngine)
