@@ -645,18 +645,29 @@ void TestAnnotationSyncEngine::serverRemovalKeepsUnsentEdits()
 {
     const Annotation::Pointer edited = syncedNote(u"first words"_s);
     const Annotation::Pointer untouched = syncedNote(u"other words"_s);
-    QVERIFY(edited && untouched);
+    const Annotation::Pointer removedHere = syncedNote(u"third words"_s);
+    QVERIFY(edited && untouched && removedHere);
     edited->setNote(u"edited here"_s);
-    removeOnServer(edited);
-    removeOnServer(untouched);
+    removedHere->unlink();
+    for (const Annotation::Pointer &annotation : { edited, untouched, removedHere })
+        removeOnServer(annotation);
     QSignalSpy told(m_store.get(), &RemoteDataStore::firstError);
+    QSignalSpy removedThere(m_engine.get(), &AnnotationSyncEngine::removedOnServer);
 
     fullSync();
     fullSync();
 
     QVERIFY(m_driver->failures.isEmpty());
-    QVERIFY(m_annotations->fetch(untouched->uuid()).isNull());
-    QCOMPARE(status(untouched), QString());
+    QCOMPARE(removedThere.count(), 1);
+    QCOMPARE(removedThere.first().first().toString(), untouched->uuid());
+    for (const Annotation::Pointer &gone : { untouched, removedHere }) {
+        QVERIFY(m_annotations->fetch(gone->uuid()).isNull());
+        QCOMPARE(status(gone), QString());
+    }
+    SqliteQuery rows(m_store->database());
+    QVERIFY(rows.exec(u"SELECT COUNT(*) FROM FileNotes"_s) && rows.next());
+    QCOMPARE(rows.value(0).toInt(), 1);
+    // The edit survives and goes back to the server as a new note; the user hears of it once.
     QCOMPARE(m_annotations->fetch(edited->uuid()), edited);
     QCOMPARE(status(edited), u"ObjectUnchanged"_s);
     QVERIFY(m_server->annotations().value(bare(edited->uuid())).contains("edited here"));
