@@ -372,6 +372,16 @@ void TestSyncServiceStandIn::groupsWithFoldersAndVersions()
     proxy.update(group);
     QCOMPARE(firstArgument<ApiError>(updateFailed).errorType(), ApiError::OUTOFDATE);
 
+    // A folder UUID the account holds already, sent for creation in another group.
+    RemoteGroup personal;
+    personal.type = RemoteEnums::PersonalGroupType;
+    personal.status = RemoteEnums::ObjectModified;
+    personal.folders = { newFolder };
+    proxy.update(personal);
+    const ApiError folderClash = firstArgument<ApiError>(updateFailed);
+    QCOMPARE(folderClash.errorType(), ApiError::UUIDCLASH);
+    QCOMPARE(folderClash.uuidList(), QStringList { u"dddddddd-0000-4000-8000-000000000001"_s });
+
     const quint64 adminGroup = m_service->addGroup(email, u"Admin's"_s);
     QVERIFY(m_service->addFolder(email, adminGroup, u"Inbox"_s) != 0);
     proxy.get();
