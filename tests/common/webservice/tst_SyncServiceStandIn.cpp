@@ -483,6 +483,21 @@ void TestSyncServiceStandIn::filesByHash()
     QCOMPARE(m_service->state(email)[u"documents"_s].toArray()[0].toObject()[u"files"_s].toArray(),
         QJsonArray());
 
+    // A file shared by upload is kept by its hash without a document.
+    QSignalSpy uploaded(&proxy, &RemoteFilesProxy::uploaded);
+    const QByteArray shared = "%PDF-1.4\n% shared\n%%EOF\n";
+    const QString sharedPath = m_home.filePath(u"shared.pdf"_s);
+    QFile sharedFile(sharedPath);
+    QVERIFY(sharedFile.open(QIODevice::WriteOnly) && sharedFile.write(shared) == shared.size());
+    sharedFile.close();
+    RemoteFile upload;
+    upload.uri = QUrl::fromLocalFile(sharedPath);
+    upload.hash
+        = QString::fromLatin1(QCryptographicHash::hash(shared, QCryptographicHash::Sha1).toHex());
+    proxy.upload(upload);
+    QCOMPARE(firstArgument<RemoteFile>(uploaded).hash, upload.hash);
+    QCOMPARE(m_service->fileContent(upload.hash), shared);
+
     // Content of another account's documents is not handed out.
     RemoteFilesProxy stranger(account(otherEmail), nullptr);
     QSignalSpy strangerFailed(&stranger, &RemoteFilesProxy::getFailed);
