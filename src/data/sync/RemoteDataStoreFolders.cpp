@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 void RemoteDataStore::linkFoldersToGroups()
 {
-    m_folderSyncMap = std::make_unique<FolderSyncMap>(m_groupFolderMapper);
+    m_folderSyncMap = std::make_unique<FolderSyncMap>(groupFolderMapper());
     const QVector<RemoteFolder> records = m_folderSyncMap->loadAll();
     for (const RemoteFolder &remoteFolder : records) {
         LOG_ASSERT(m_groups.containsKey(remoteFolder.localGroupId), continue);
@@ -281,7 +281,7 @@ void RemoteDataStore::processMergedFolder(
     m_folderSyncMap->createCommitted(folderId, remoteFolder.remoteId, remoteFolder.version);
     if (remoteFolder.folder)
         folder->setUuid(remoteFolder.folder->uuid());
-    m_groupFolderMapper->updateFolderUuid(folderId, folder);
+    groupFolderMapper()->updateFolderUuid(folderId, folder);
     if (m_applyingServerChanges <= 0)
         markGroupAsModified(group);
 }
@@ -303,7 +303,7 @@ void RemoteDataStore::processModifiedFolder(
     ++m_applyingServerChanges;
     if (folder->uuid().isNull()) {
         folder->setUuid(serverFolder->uuid());
-        m_groupFolderMapper->updateFolderUuid(folderId, folder);
+        groupFolderMapper()->updateFolderUuid(folderId, folder);
     }
     if (m_folderSyncMap->isModified(folderId)) {
         LOG_STANDARD << "conflicting local and remote updates to folder" << remoteFolder.remoteId
@@ -426,7 +426,7 @@ void RemoteDataStore::renewFolderUuid(Folder *folder)
     folder->setUuid(newUuid);
     LOG_STANDARD << "Generated new UUID" << newUuid.toString() << "with old UUID"
                  << oldUuid.toString();
-    m_groupFolderMapper->updateFolderUuid(idFromFolder(folder), folder);
+    groupFolderMapper()->updateFolderUuid(idFromFolder(folder), folder);
 }
 
 Folder *RemoteDataStore::folderFromRemoteId(unsigned long long serverId) const

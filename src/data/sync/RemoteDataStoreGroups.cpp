@@ -140,7 +140,7 @@ void RemoteDataStore::processNewGroup(RemoteGroup remoteGroup)
 
     auto *library = qobject_cast<LibraryGroup *>(m_groupsByRemoteId.value(0));
     auto *group = new SharedGroup(serverGroup->name(), library, this, this);
-    const int localId = m_groupFolderMapper->saveNewGroup(group, remoteGroup.remoteId,
+    const int localId = groupFolderMapper()->saveNewGroup(group, remoteGroup.remoteId,
         RemoteEnums::ObjectUnchanged, RemoteEnums::SharedGroupType);
     if (localId < 1) {
         LOG_STANDARD << "group" << remoteGroup.remoteId << "could not be stored";
@@ -259,7 +259,7 @@ void RemoteDataStore::processRemovedGroup(RemoteGroup remoteGroup)
 
     Q_EMIT groupsRemoved({ group });
 
-    m_groupFolderMapper->removeGroup(remoteGroup.localId);
+    groupFolderMapper()->removeGroup(remoteGroup.localId);
     m_folderSyncMap->groupRemoved(remoteGroup.localId);
     m_modifiedGroups.remove(remoteGroup.localId);
     m_removedGroups.removeAll(remoteGroup);
@@ -436,7 +436,10 @@ void RemoteDataStore::groupsModified(const QList<RemoteGroup> &groups)
         const bool changedInFlight = m_groupsChangedInFlight.remove(remoteGroup.localId);
         m_groupsInFlight.remove(remoteGroup.localId);
         processFolderUpdates(remoteGroup, group);
-        if (!changedInFlight)
+        // A removal the server did not carry out is sent again.
+        const bool removalsPending
+            = !m_folderSyncMap->removedFolders(remoteGroup.localId).isEmpty();
+        if (!changedInFlight && !removalsPending)
             m_modifiedGroups.remove(remoteGroup.localId);
         saveRemoteGroup(remoteGroupFromGroup(group));
     }
@@ -466,7 +469,7 @@ void RemoteDataStore::saveUpdatedGroup(const Group *group, unsigned long long re
         // Only a removed group has left the registry and is written under the given id.
         LOG_ASSERT(isLoaded, return);
     }
-    m_groupFolderMapper->saveUpdatedGroup(group, remoteId, status, localId);
+    groupFolderMapper()->saveUpdatedGroup(group, remoteId, status, localId);
 }
 
 void RemoteDataStore::markGroupAsModified(Group *group)
@@ -509,15 +512,17 @@ void RemoteDataStore::groupRenamed(Group *group)
         markGroupAsModified(group);
 }
 
-void RemoteDataStore::groupSyncDataChanged(Group *group)
+void RemoteDataStore::groupSyncDataChanged()
 {
+    auto *group = qobject_cast<Group *>(sender());
     LOG_ASSERT(group, return);
     saveSyncData(u"Groups"_s, m_groups.key(group, 0), group);
 }
 
-void RemoteDataStore::groupRemovalRequested(SharedGroup *group)
+void RemoteDataStore::groupRemovalRequested()
 {
     SqlTransaction transaction(database());
+    auto *group = qobject_cast<SharedGroup *>(sender());
     LOG_ASSERT(group, return);
     LOG_ASSERT(m_remoteGroupMap.contains(group), return);
 
@@ -546,9 +551,10 @@ void RemoteDataStore::groupRemovalRequested(SharedGroup *group)
         m_removedGroups.append(record);
         saveRemoteGroup(record);
     } else {
-        m_groupFolderMapper->removeGroup(localId);
+        groupFolderMapper()->removeGroup(localId);
         m_folderSyncMap->groupRemoved(localId);
-        m_documentMapper->removeSyncInfoByGroupId(localId);
+        if (!documentMapper()->removeSyncInfoByGroupId(localId))
+            LOG_STANDARD << "documents of group" << localId << "keep their sync rows";
     }
     Q_EMIT groupsRemoved({ group });
 }
@@ -579,10 +585,10 @@ void RemoteDataStore::remoteGroupsRemoved(const QList<RemoteGroup> &groups)
     }
 }
 
-QFlags<RemoteDataStore::PendingChange> RemoteDataStore::pendingChangesInGroup(
+RemoteDataStore::PendingChanges RemoteDataStore::pendingChangesInGroup(
     unsigned long long remoteId) const
 {
-    QFlags<PendingChange> changes;
+    PendingChanges changes;
     Group *group = m_groupsByRemoteId.value(remoteId);
     if (!group) {
         LOG_STANDARD << "no local group with ID" << remoteId;
@@ -613,7 +619,7 @@ bool RemoteDataStore::canSyncChangesInGroup(Group *group) const
 
 void RemoteDataStore::deleteGroupMetaData(int localId)
 {
-    m_groupFolderMapper->removeGroup(localId);
+    groupFolderMapper()->removeGroup(localId);
     m_folderSyncMap->groupRemoved(localId);
 }
 
