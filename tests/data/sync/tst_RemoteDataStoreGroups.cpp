@@ -314,19 +314,21 @@ void TestRemoteDataStoreGroups::removedGroupIsTornDownWithoutSendingItsDocuments
     SharedGroup *group = team();
     QVERIFY(group);
     const int groupId = m_store->remoteGroupFromGroup(group).localId;
-    Document::Pointer document = Document::create();
-    document->setField(Document::TitleField, u"Shared paper"_s);
+    Document::Pointer document = Document::create(Quillery::Uuid::createUuid().toString());
+    document->setFieldValue(Document::TitleField, u"Shared paper"_s);
     group->addDocument(document);
     const int documentId = m_store->idFromDocument(document);
     QVERIFY(documentId > 0);
-    QVERIFY(m_store->m_createdDocuments.contains(documentId));
+    // Sent once, then changed here: both would go to the server.
+    m_store->m_localToRemoteIdMap.insert(documentId, 4242);
+    m_store->m_modifiedDocuments.insert(documentId);
 
     m_store->processListedRemoteGroups(records({}));
 
     QVERIFY(!m_store->groupFromRemoteId(teamId));
     QVERIFY(!m_store->isDocumentLoaded(documentId));
-    QVERIFY(!m_store->m_createdDocuments.contains(documentId));
-    QVERIFY(m_store->m_removedDocuments.isEmpty());
+    QVERIFY(!m_store->m_modifiedDocuments.contains(documentId));
+    QVERIFY(!m_store->m_removedDocuments.contains(4242));
     QCOMPARE(queryCell(m_store.get(),
                  u"SELECT count(*) FROM RemoteDocuments WHERE groupId = %1"_s.arg(groupId))
                  .toInt(),
