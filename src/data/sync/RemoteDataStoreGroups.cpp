@@ -153,7 +153,6 @@ void RemoteDataStore::processNewGroup(RemoteGroup remoteGroup)
     m_remoteGroupMap.insert(group, GroupSyncData { remoteGroup.remoteId });
     connectGroup(group);
     processModifiedGroup(group, remoteGroup, RemoteEnums::ObjectUnchanged);
-    m_groupsByUuid.insert(group->uuid(), group);
     Q_EMIT groupsAdded({ group });
 }
 
@@ -174,7 +173,12 @@ void RemoteDataStore::processModifiedGroup(
     group->setPermissions(serverGroup->permissions());
     group->setIconName(serverGroup->iconName());
     group->setPrivacy(serverGroup->privacy());
-    group->setUuid(serverGroup->uuid());
+    // A listing without the group's UUID leaves the one it has: it names the group in answers.
+    if (!serverGroup->uuid().isEmpty() && serverGroup->uuid() != group->uuid()) {
+        m_groupsByUuid.remove(group->uuid());
+        group->setUuid(serverGroup->uuid());
+        m_groupsByUuid.insert(group->uuid(), group);
+    }
     if (serverGroup->syncPolicy() != SyncedFilter::SyncPolicyNotSet)
         group->setSyncPolicy(serverGroup->syncPolicy());
 

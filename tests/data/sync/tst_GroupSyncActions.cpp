@@ -293,7 +293,7 @@ void TestGroupSyncActions::updateFailures_data()
     QTest::newRow("clash on an unsent folder: listing first, then a new UUID")
         << UpdateFault { Fault::ClashOnSent, 2 } << QStringList { u"restart"_s, u"done"_s } << 3
         << true << true;
-    QTest::newRow("clash that a listing resolved needs no new UUID")
+    QTest::newRow("clash gone after the listing: no new UUID")
         << UpdateFault { Fault::ClashOnSent, 1 } << QStringList { u"restart"_s, u"done"_s } << 2
         << false << true;
     QTest::newRow("clash whose last UUID is synced fails, earlier ones renewed")
