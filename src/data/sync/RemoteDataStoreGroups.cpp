@@ -153,6 +153,8 @@ void RemoteDataStore::processNewGroup(RemoteGroup remoteGroup)
     m_remoteGroupMap.insert(group, GroupSyncData { remoteGroup.remoteId });
     connectGroup(group);
     processModifiedGroup(group, remoteGroup, RemoteEnums::ObjectUnchanged);
+    if (!group->uuid().isEmpty())
+        m_groupsByUuid.insert(group->uuid(), group);
     Q_EMIT groupsAdded({ group });
 }
 
