@@ -1,6 +1,7 @@
 #include "LibraryTestSupport.h"
 
 #include <common/webservice/LoopbackTls.h>
+#include <common/webservice/SyncServiceStandIn.h>
 #include <common/webservice/WebServiceStandIn.h>
 #include <common/webservice/XmlApiAnswers.h>
 #include <common/webservice/XmlApiGroupsStandIn.h>
@@ -18,6 +19,9 @@
 #include <xmlapi/RemoteGroupPool.h>
 
 #include <QDomDocument>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -112,8 +116,16 @@ private Q_SLOTS:
     void updateFailures_data();
     void updateFailures();
     void partialRemovalKeepsTheRestPending();
+    void lostGroupCreationIsNotDoubled();
+    void lostFolderCreationIsJoined();
+    void outOfDateFolderUpdateKeepsTheLocalName();
 
 private:
+    // The group steps of a full run, as the queue runs them: a restart starts over from the
+    // listing, a failure goes on with the next step. Each entry "step:report".
+    QStringList runGroupSteps();
+    // Folder names of the account's groups on the server, by group name.
+    QMap<QString, QStringList> serverFolders(const SyncServiceStandIn &service) const;
     Account account() const { return Account(email, passwordHash, m_service->url()); }
     int requestsTo(const QString &method) const;
     SharedGroup *sharedGroupNamed(const QString &name) const;
@@ -407,6 +419,109 @@ void TestGroupSyncActions::partialRemovalKeepsTheRestPending()
     QCOMPARE(m_driver->run(m_remove), u"failed"_s); // the fresh stand-in gave B another id
     QCOMPARE(requestsTo(u"unlink"_s), 1);
     QCOMPARE(m_store->removedGroups().size(), 1);
+}
+
+QStringList TestGroupSyncActions::runGroupSteps()
+{
+    const QList<SyncAction *> steps { m_get, m_create, m_modify, m_remove };
+    QStringList trail;
+    int restarts = 0;
+    for (int i = 0; i < steps.size() && restarts < 5; ++i) {
+        const QString report = m_driver->run(steps.at(i));
+        trail << steps.at(i)->message() + u':' + report;
+        if (report == u"restart"_s) {
+            ++restarts;
+            i = -1;
+        }
+    }
+    return trail;
+}
+
+QMap<QString, QStringList> TestGroupSyncActions::serverFolders(
+    const SyncServiceStandIn &service) const
+{
+    QMap<QString, QStringList> result;
+    const QJsonArray groups = service.state(email).value(u"groups"_s).toArray();
+    for (const QJsonValue &group : groups) {
+        QStringList folders;
+        for (const QJsonValue &folder : group.toObject().value(u"folders"_s).toArray())
+            folders << folder.toObject().value(u"name"_s).toString();
+        result.insert(group.toObject().value(u"name"_s).toString(), folders);
+    }
+    return result;
+}
+
+void TestGroupSyncActions::lostGroupCreationIsNotDoubled()
+{
+    SyncServiceStandIn service(m_service.get());
+    service.addAccount(email, passwordHash);
+    auto *mine = new SharedGroup(u"Mine"_s, nullptr, nullptr, nullptr);
+    QVERIFY(m_store->addGroup(mine));
+    auto *reading = new Folder(u"Reading"_s, nullptr, mine, m_store.get());
+    mine->addFolder(reading);
+
+    // The server creates the group, and its answer is lost.
+    service.failNext(u"groups/create"_s, 1, { SyncServiceStandIn::FaultKind::ApplyThenDrop });
+    QVERIFY(runGroupSteps().contains(u"CreateGroups:failed"_s));
+    QCOMPARE(m_store->remoteIdFromFilter(mine), 0ull);
+
+    // The next run's creation clashes; its listing finds the group by UUID.
+    const QStringList trail = runGroupSteps();
+    QVERIFY2(trail.contains(u"CreateGroups:restart"_s), qPrintable(trail.join(u' ')));
+    QCOMPARE(trail.last(), u"RemoveGroups:done"_s);
+    QCOMPARE(serverFolders(service),
+        (QMap<QString, QStringList> { { QString(), {} }, { u"Mine"_s, { u"Reading"_s } } }));
+    QVERIFY(m_store->remoteIdFromFilter(mine) != 0);
+    QVERIFY(m_store->remoteIdFromFilter(reading) != 0);
+    int shared = 0;
+    for (Group *group : m_store->groups())
+        shared += qobject_cast<SharedGroup *>(group) ? 1 : 0;
+    QCOMPARE(shared, 1);
+    QCOMPARE(mine->allFolders().size(), 1);
+}
+
+void TestGroupSyncActions::lostFolderCreationIsJoined()
+{
+    SyncServiceStandIn service(m_service.get());
+    service.addAccount(email, passwordHash);
+    service.addGroup(email, u"Lab"_s);
+    runGroupSteps();
+    SharedGroup *lab = sharedGroupNamed(u"Lab"_s);
+    QVERIFY(lab);
+    auto *fresh = new Folder(u"Fresh"_s, nullptr, lab, m_store.get());
+    lab->addFolder(fresh);
+    const Quillery::Uuid uuid = fresh->uuid();
+
+    service.failNext(u"groups/update"_s, 1, { SyncServiceStandIn::FaultKind::ApplyThenDrop });
+    QVERIFY(runGroupSteps().contains(u"ModifyGroups:failed"_s));
+    const QStringList trail = runGroupSteps();
+    QVERIFY2(trail.contains(u"ModifyGroups:restart"_s), qPrintable(trail.join(u' ')));
+    QCOMPARE(trail.last(), u"RemoveGroups:done"_s);
+
+    QCOMPARE(serverFolders(service).value(u"Lab"_s), QStringList { u"Fresh"_s });
+    QCOMPARE(lab->allFolders(), QList<Folder *> { fresh });
+    QCOMPARE(fresh->uuid(), uuid);
+    QVERIFY(m_store->remoteIdFromFilter(fresh) != 0);
+}
+
+void TestGroupSyncActions::outOfDateFolderUpdateKeepsTheLocalName()
+{
+    SyncServiceStandIn service(m_service.get());
+    service.addAccount(email, passwordHash);
+    const quint64 labId = service.addGroup(email, u"Lab"_s);
+    const quint64 papersId = service.addFolder(email, labId, u"Papers"_s);
+    runGroupSteps();
+    Folder *papers = m_store->folderFromRemoteId(papersId);
+    QVERIFY(papers);
+
+    papers->rename(u"Ours"_s);
+    QVERIFY(service.renameFolder(email, papersId, u"Theirs"_s));
+    const QStringList trail = runGroupSteps();
+    QVERIFY2(trail.contains(u"ModifyGroups:restart"_s), qPrintable(trail.join(u' ')));
+    QCOMPARE(trail.last(), u"RemoveGroups:done"_s);
+    QCOMPARE(serverFolders(service).value(u"Lab"_s), QStringList { u"Ours"_s });
+    QCOMPARE(papers->name(), u"Ours"_s);
+    QVERIFY(m_store->unsyncedModifiedGroups().isEmpty());
 }
 
 QTEST_MAIN(TestGroupSyncActions)
