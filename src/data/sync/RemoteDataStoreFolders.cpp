@@ -14,6 +14,8 @@
 #include <shared/SqlQuery.h>
 #include <shared/UpdateTimer.h>
 
+#include <QSignalBlocker>
+
 #include <algorithm>
 #include <utility>
 
@@ -34,7 +36,18 @@ void RemoteDataStore::linkFoldersToGroups()
         }
         Folder *folder = folderFromId(remoteFolder.localId);
         LOG_ASSERT(folder, continue);
-        group->addFolder(folder);
+        // A folder goes with its whole subtree, so that a child stays below its parent.
+        Folder *top = folder;
+        while (top->parentFolder())
+            top = top->parentFolder();
+        Group *current = top->ascendToGroup();
+        if (current && current != group) {
+            // Reading the library put every folder into the personal library. Leaving it must
+            // not reach this store, which would take it for the user removing the folder.
+            const QSignalBlocker blocker(current);
+            current->removeFolder(top);
+        }
+        group->addFolder(top);
     }
 }
 

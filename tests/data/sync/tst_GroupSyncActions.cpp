@@ -462,13 +462,17 @@ void TestGroupSyncActions::lostGroupCreationIsNotDoubled()
 
     // The server creates the group, and its answer is lost.
     service.failNext(u"groups/create"_s, 1, { SyncServiceStandIn::FaultKind::ApplyThenDrop });
-    QVERIFY(runGroupSteps().contains(u"CreateGroups:failed"_s));
+    QCOMPARE(m_driver->run(m_create), u"failed"_s);
     QCOMPARE(m_store->remoteIdFromFilter(mine), 0ull);
 
-    // The next run's creation clashes; its listing finds the group by UUID.
+    // A push sends it again and meets its own copy: the run starts over, and its listing finds
+    // the group by UUID.
+    QCOMPARE(m_driver->run(m_create), u"restart"_s);
     const QStringList trail = runGroupSteps();
-    QVERIFY2(trail.contains(u"CreateGroups:restart"_s), qPrintable(trail.join(u' ')));
-    QCOMPARE(trail.last(), u"RemoveGroups:done"_s);
+    QCOMPARE(trail,
+        (QStringList { u"GetGroups:done"_s, u"CreateGroups:done"_s, u"ModifyGroups:done"_s,
+            u"RemoveGroups:done"_s }));
+    QCOMPARE(service.callCount(u"groups/create"_s), 2);
     QCOMPARE(serverFolders(service),
         (QMap<QString, QStringList> { { QString(), {} }, { u"Mine"_s, { u"Reading"_s } } }));
     QVERIFY(m_store->remoteIdFromFilter(mine) != 0);
@@ -493,10 +497,9 @@ void TestGroupSyncActions::lostFolderCreationIsJoined()
     const Quillery::Uuid uuid = fresh->uuid();
 
     service.failNext(u"groups/update"_s, 1, { SyncServiceStandIn::FaultKind::ApplyThenDrop });
-    QVERIFY(runGroupSteps().contains(u"ModifyGroups:failed"_s));
-    const QStringList trail = runGroupSteps();
-    QVERIFY2(trail.contains(u"ModifyGroups:restart"_s), qPrintable(trail.join(u' ')));
-    QCOMPARE(trail.last(), u"RemoveGroups:done"_s);
+    QCOMPARE(m_driver->run(m_modify), u"failed"_s);
+    QCOMPARE(m_driver->run(m_modify), u"restart"_s);
+    QCOMPARE(runGroupSteps().last(), u"RemoveGroups:done"_s);
 
     QCOMPARE(serverFolders(service).value(u"Lab"_s), QStringList { u"Fresh"_s });
     QCOMPARE(lab->allFolders(), QList<Folder *> { fresh });
@@ -514,11 +517,12 @@ void TestGroupSyncActions::outOfDateFolderUpdateKeepsTheLocalName()
     Folder *papers = m_store->folderFromRemoteId(papersId);
     QVERIFY(papers);
 
+    // Renamed on both sides; the push meets the newer version, the full run lists it and sends
+    // the local name on top of it.
     papers->rename(u"Ours"_s);
     QVERIFY(service.renameFolder(email, papersId, u"Theirs"_s));
-    const QStringList trail = runGroupSteps();
-    QVERIFY2(trail.contains(u"ModifyGroups:restart"_s), qPrintable(trail.join(u' ')));
-    QCOMPARE(trail.last(), u"RemoveGroups:done"_s);
+    QCOMPARE(m_driver->run(m_modify), u"restart"_s);
+    QCOMPARE(runGroupSteps().last(), u"RemoveGroups:done"_s);
     QCOMPARE(serverFolders(service).value(u"Lab"_s), QStringList { u"Ours"_s });
     QCOMPARE(papers->name(), u"Ours"_s);
     QVERIFY(m_store->unsyncedModifiedGroups().isEmpty());

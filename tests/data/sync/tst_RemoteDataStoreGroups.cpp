@@ -437,6 +437,7 @@ void TestRemoteDataStoreGroups::listingReconcilesFolders()
 
     QVERIFY(openStore());
     QCOMPARE(folderTree(), treeAfter);
+    QVERIFY(m_store->libraryGroup()->allFolders().isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------
