@@ -51,21 +51,20 @@ void RemoteDataStore::linkFoldersToGroups()
     }
 }
 
-// ---------------------------------------------------------------------------------------------
 // Local changes
 
 void RemoteDataStore::addFolders(const QList<Folder *> &folders)
 {
     if (folders.isEmpty())
         return;
-    LOG_ASSERT(folders.first(), return);
+    LOG_ASSERT(folders.first(), return );
     Group *group = folders.first()->ascendToGroup();
     if (!group)
         return;
     SqlTransaction transaction(database());
-    LOG_ASSERT(m_remoteGroupMap.contains(group), return);
+    LOG_ASSERT(m_remoteGroupMap.contains(group), return );
     const int groupId = m_groups.key(group, 0);
-    LOG_ASSERT(groupId >= 0, return);
+    LOG_ASSERT(groupId >= 0, return );
 
     QList<Folder *> added;
     for (Folder *folder : folders) {
@@ -89,9 +88,9 @@ void RemoteDataStore::addFolders(const QList<Folder *> &folders)
 
 void RemoteDataStore::removeFolder(Folder *folder)
 {
-    LOG_ASSERT(folder, return);
+    LOG_ASSERT(folder, return );
     const int folderId = idFromFolder(folder);
-    LOG_ASSERT(idFromFolder(folder), return);
+    LOG_ASSERT(idFromFolder(folder), return );
     // The folder has already left its group's tree; its sync state still names the group.
     RemoteFolder state;
     m_folderSyncMap->fillRemoteFolder(folderId, &state);
@@ -100,7 +99,7 @@ void RemoteDataStore::removeFolder(Folder *folder)
         LOG_STANDARD << "called with sender() which is not a Group*";
         return;
     }
-    LOG_ASSERT(m_remoteGroupMap.contains(group), return);
+    LOG_ASSERT(m_remoteGroupMap.contains(group), return );
 
     SqlTransaction transaction(database());
     m_mergeDataMapper->removeBaseFoldersByFolderId(folderId);
@@ -112,7 +111,7 @@ void RemoteDataStore::removeFolder(Folder *folder)
 void RemoteDataStore::folderRenamed()
 {
     auto *folder = qobject_cast<Folder *>(sender());
-    LOG_ASSERT(folder, return);
+    LOG_ASSERT(folder, return );
     LocalDataStore::folderRenamed();
     if (m_applyingServerChanges <= 0)
         markFolderAsModified(folder);
@@ -136,15 +135,15 @@ void RemoteDataStore::folderParentChanged(Folder *newParent)
 
 void RemoteDataStore::markFolderAsModified(Folder *folder)
 {
-    LOG_ASSERT(folder, return);
+    LOG_ASSERT(folder, return );
     const int folderId = idFromFolder(folder);
     if (m_folderSyncMap->isSynced(folderId)) {
         Group *group = folder->ascendToGroup();
-        LOG_ASSERT(group, return);
+        LOG_ASSERT(group, return );
         m_folderSyncMap->markAsModified(folderId);
         if (m_groupsInFlight.contains(m_groups.key(group, 0)))
             m_foldersChangedInFlight.insert(folderId);
-        LOG_ASSERT(m_remoteGroupMap.contains(group), return);
+        LOG_ASSERT(m_remoteGroupMap.contains(group), return );
         if (m_applyingServerChanges < 1)
             markGroupAsModified(group);
     }
@@ -165,7 +164,6 @@ RemoteFolder RemoteDataStore::remoteFolderFromFolder(Folder *folder) const
     return record;
 }
 
-// ---------------------------------------------------------------------------------------------
 // The server's folders
 
 bool RemoteDataStore::reconcileFolders(Group *group, const RemoteGroup &remoteGroup)
@@ -265,7 +263,7 @@ void RemoteDataStore::processNewFolder(Group *group, const RemoteFolder &remoteF
 {
     LOG_STANDARD << "folder" << remoteFolder.remoteId << "added on server";
     Folder *serverFolder = remoteFolder.folder.data();
-    LOG_ASSERT(serverFolder, return);
+    LOG_ASSERT(serverFolder, return );
 
     Folder *local = serverFolder->uuid().isNull() ? nullptr : folderFromUuid(serverFolder->uuid());
     if (local) {
@@ -283,7 +281,7 @@ void RemoteDataStore::processNewFolder(Group *group, const RemoteFolder &remoteF
     serverFolder->setParent(group);
     group->addFolder(serverFolder);
     const int folderId = idFromFolder(serverFolder);
-    LOG_ASSERT(folderId, return);
+    LOG_ASSERT(folderId, return );
     m_folderSyncMap->createCommitted(folderId, remoteFolder.remoteId, remoteFolder.version);
 }
 
@@ -303,7 +301,7 @@ void RemoteDataStore::processModifiedFolder(
     QHash<unsigned long long, Folder *> *knownFolders, const RemoteFolder &remoteFolder)
 {
     Folder *folder = knownFolders->value(remoteFolder.remoteId);
-    LOG_ASSERT(folder, return);
+    LOG_ASSERT(folder, return );
     const int folderId = idFromFolder(folder);
     if (remoteFolder.version == m_folderSyncMap->clientVersion(folderId))
         return;
@@ -311,7 +309,7 @@ void RemoteDataStore::processModifiedFolder(
     LOG_STANDARD << "folder" << remoteFolder.remoteId << "was modified on server";
     m_folderSyncMap->updateVersion(folderId, remoteFolder.version);
     Folder *serverFolder = remoteFolder.folder.data();
-    LOG_ASSERT(serverFolder, return);
+    LOG_ASSERT(serverFolder, return );
 
     ++m_applyingServerChanges;
     if (folder->uuid().isNull()) {

@@ -48,7 +48,6 @@ QList<Group *> RemoteDataStore::registeredGroupsInOrder() const
     return groups;
 }
 
-// ---------------------------------------------------------------------------------------------
 // Applying the server's listing
 
 void RemoteDataStore::processListedRemoteGroups(const QList<RemoteGroup> &serverGroups)
@@ -135,13 +134,13 @@ void RemoteDataStore::linkCreatedGroup(Group *group, const RemoteGroup &serverGr
 void RemoteDataStore::processNewGroup(RemoteGroup remoteGroup)
 {
     auto *serverGroup = qobject_cast<SharedGroup *>(remoteGroup.group.data());
-    LOG_ASSERT(serverGroup, return);
-    LOG_ASSERT(remoteGroup.remoteId, return);
+    LOG_ASSERT(serverGroup, return );
+    LOG_ASSERT(remoteGroup.remoteId, return );
 
     auto *library = qobject_cast<LibraryGroup *>(m_groupsByRemoteId.value(0));
     auto *group = new SharedGroup(serverGroup->name(), library, this, this);
-    const int localId = groupFolderMapper()->saveNewGroup(group, remoteGroup.remoteId,
-        RemoteEnums::ObjectUnchanged, RemoteEnums::SharedGroupType);
+    const int localId = groupFolderMapper()->saveNewGroup(
+        group, remoteGroup.remoteId, RemoteEnums::ObjectUnchanged, RemoteEnums::SharedGroupType);
     if (localId < 1) {
         LOG_STANDARD << "group" << remoteGroup.remoteId << "could not be stored";
         delete group;
@@ -161,9 +160,9 @@ void RemoteDataStore::processNewGroup(RemoteGroup remoteGroup)
 void RemoteDataStore::processModifiedGroup(
     Group *group, RemoteGroup remoteGroup, RemoteEnums::RemoteStatusType localStatus)
 {
-    LOG_ASSERT(group, return);
+    LOG_ASSERT(group, return );
     Group *serverGroup = remoteGroup.group.data();
-    LOG_ASSERT(serverGroup, return);
+    LOG_ASSERT(serverGroup, return );
     remoteGroup.status = localStatus;
 
     group->setFrozen(serverGroup->isFrozen());
@@ -194,7 +193,7 @@ void RemoteDataStore::processModifiedGroup(
     auto *shared = qobject_cast<SharedGroup *>(group);
     if (shared && localStatus != RemoteEnums::ObjectRemoved) {
         auto *sharedRemoteGroup = qobject_cast<SharedGroup *>(serverGroup);
-        LOG_ASSERT(sharedRemoteGroup, return);
+        LOG_ASSERT(sharedRemoteGroup, return );
         ++m_applyingServerChanges;
         shared->setOwnerWebProfile(sharedRemoteGroup->ownerWebProfile());
         shared->setIsOwner(sharedRemoteGroup->isOwner());
@@ -221,7 +220,8 @@ void RemoteDataStore::processUnchangedGroup(RemoteGroup remoteGroup, Group *grou
     saveRemoteGroup(remoteGroupFromGroup(group));
 }
 
-void RemoteDataStore::processRemovedGroups(const QHash<unsigned long long, RemoteGroup> &localGroups,
+void RemoteDataStore::processRemovedGroups(
+    const QHash<unsigned long long, RemoteGroup> &localGroups,
     const QList<RemoteGroup> &serverGroups)
 {
     QSet<unsigned long long> gone(localGroups.keyBegin(), localGroups.keyEnd());
@@ -234,7 +234,7 @@ void RemoteDataStore::processRemovedGroups(const QHash<unsigned long long, Remot
 void RemoteDataStore::processRemovedGroup(RemoteGroup remoteGroup)
 {
     Group *group = remoteGroup.group.data();
-    LOG_ASSERT(remoteGroup.group, return);
+    LOG_ASSERT(remoteGroup.group, return );
     if (qobject_cast<LibraryGroup *>(group) || qobject_cast<SimpleGroup *>(group))
         return;
     LOG_STANDARD << "group" << remoteGroup.localId << "removed on server";
@@ -287,7 +287,6 @@ void RemoteDataStore::processRemovedGroup(RemoteGroup remoteGroup)
     delete group;
 }
 
-// ---------------------------------------------------------------------------------------------
 // Sync state of groups and local changes
 
 RemoteGroup RemoteDataStore::remoteGroupFromGroup(Group *group) const
@@ -455,11 +454,11 @@ void RemoteDataStore::saveRemoteGroup(const RemoteGroup &group)
 {
     unsigned long long remoteId = 0;
     if (group.status == RemoteEnums::ObjectCreated) {
-        LOG_ASSERT(group.remoteId == 0, return);
+        LOG_ASSERT(group.remoteId == 0, return );
     } else if (group.type == RemoteEnums::PersonalGroupType) {
-        LOG_ASSERT(group.remoteId == 0, return);
+        LOG_ASSERT(group.remoteId == 0, return );
     } else {
-        LOG_ASSERT(group.remoteId != 0, return);
+        LOG_ASSERT(group.remoteId != 0, return );
         remoteId = group.remoteId;
     }
     saveUpdatedGroup(group.group.data(), remoteId, group.status, group.localId);
@@ -473,19 +472,19 @@ void RemoteDataStore::saveUpdatedGroup(const Group *group, unsigned long long re
         localId = m_groups.key(const_cast<Group *>(group));
     } else if (status != RemoteEnums::ObjectRemoved) {
         // Only a removed group has left the registry and is written under the given id.
-        LOG_ASSERT(isLoaded, return);
+        LOG_ASSERT(isLoaded, return );
     }
     groupFolderMapper()->saveUpdatedGroup(group, remoteId, status, localId);
 }
 
 void RemoteDataStore::markGroupAsModified(Group *group)
 {
-    LOG_ASSERT(group, return);
-    LOG_ASSERT(!qobject_cast<SharedGroup *>(group)
-            || !qobject_cast<SharedGroup *>(group)->isReadOnly(),
-        return);
+    LOG_ASSERT(group, return );
+    LOG_ASSERT(
+        !qobject_cast<SharedGroup *>(group) || !qobject_cast<SharedGroup *>(group)->isReadOnly(),
+        return );
     SqlTransaction transaction(database());
-    LOG_ASSERT(m_remoteGroupMap.contains(group), return);
+    LOG_ASSERT(m_remoteGroupMap.contains(group), return );
     const int localId = m_groups.key(group, 0);
     // A change made while the group's request is under way is sent after its answer.
     if (m_groupsInFlight.contains(localId) && !m_groupsChangedInFlight.contains(localId)) {
@@ -509,7 +508,7 @@ void RemoteDataStore::groupRenamed(Group *group)
 {
     if (!qobject_cast<SharedGroup *>(group))
         return;
-    LOG_ASSERT(m_remoteGroupMap.contains(group), return);
+    LOG_ASSERT(m_remoteGroupMap.contains(group), return );
     const RemoteGroup record = remoteGroupFromGroup(group);
     // The name is stored at once, also while server data is applied.
     saveUpdatedGroup(group, record.status == RemoteEnums::ObjectCreated ? 0 : record.remoteId,
@@ -521,7 +520,7 @@ void RemoteDataStore::groupRenamed(Group *group)
 void RemoteDataStore::groupSyncDataChanged()
 {
     auto *group = qobject_cast<Group *>(sender());
-    LOG_ASSERT(group, return);
+    LOG_ASSERT(group, return );
     saveSyncData(u"Groups"_s, m_groups.key(group, 0), group);
 }
 
@@ -529,8 +528,8 @@ void RemoteDataStore::groupRemovalRequested()
 {
     SqlTransaction transaction(database());
     auto *group = qobject_cast<SharedGroup *>(sender());
-    LOG_ASSERT(group, return);
-    LOG_ASSERT(m_remoteGroupMap.contains(group), return);
+    LOG_ASSERT(group, return );
+    LOG_ASSERT(m_remoteGroupMap.contains(group), return );
 
     const QList<Document::Pointer> documents = group->documents();
     for (const Document::Pointer &document : documents) {

@@ -161,7 +161,8 @@ void TestGroupSyncActions::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
 
-    m_store = std::make_unique<RemoteDataStore>(m_dir->path(), account(), nullptr, nullptr, nullptr);
+    m_store
+        = std::make_unique<RemoteDataStore>(m_dir->path(), account(), nullptr, nullptr, nullptr);
     QSignalSpy opened(m_store.get(), &LocalDataStore::opened);
     QVERIFY(opened.wait(60000));
     QVERIFY(opened.at(0).at(0).toBool());
@@ -315,8 +316,8 @@ void TestGroupSyncActions::updateFailures_data()
         << UpdateFault { Fault::ClashOnSent, -1 } << QStringList { u"restart"_s, u"failed"_s }
         << 2 + many << true << false;
     QTest::newRow("clash without UUIDs fails")
-        << UpdateFault { Fault::ClashWithoutUuids, -1 } << QStringList { u"failed"_s } << 1
-        << false << false;
+        << UpdateFault { Fault::ClashWithoutUuids, -1 } << QStringList { u"failed"_s } << 1 << false
+        << false;
     QTest::newRow("out of date restarts the run")
         << UpdateFault { Fault::OutOfDate, 1 } << QStringList { u"restart"_s, u"done"_s } << 2
         << false << true;
@@ -344,35 +345,34 @@ void TestGroupSyncActions::updateFailures()
 
     // Update answers: the fault while it lasts, then the group with the folder it created.
     auto failures = std::make_shared<std::atomic<int>>(fault.failures);
-    m_service->route("POST", u"/api/groups/update.xml"_s,
-        [=](const RecordedRequest &request) {
-            QDomDocument body;
-            body.setContent(request.body);
-            const QString sent = body.documentElement()
-                                     .elementsByTagName(u"m:createFolders"_s)
-                                     .item(0)
-                                     .toElement()
-                                     .elementsByTagName(u"m:uuid"_s)
-                                     .item(0)
-                                     .toElement()
-                                     .text();
-            if (failures->fetch_sub(1) != 0) {
-                XmlApiAnswers::Error error = clash({ sent.toLatin1() });
-                if (fault.fault == Fault::ClashOnSentThenSynced)
-                    error.uuids.append(papersUuid.toLatin1());
-                if (fault.fault == Fault::ClashWithoutUuids)
-                    error.uuids.clear();
-                if (fault.fault == Fault::OutOfDate)
-                    error.type = "OUTOFDATE";
-                if (fault.fault == Fault::Other)
-                    error.type = "COMMANDFAILED";
-                return XmlApiAnswers::failed(400, error);
-            }
-            XmlApiGroupsStandIn::Group lab { labId, u"Lab"_s, {},
-                { { papersId, u"Papers"_s, papersUuid, 0 }, { 999, u"Fresh"_s, sent, 0 } } };
-            return XmlApiAnswers::ok(XmlApiAnswers::result(
-                "update", "groups", "<m:groups>" + XmlApiGroupsStandIn::groupElement(lab) + "</m:groups>"));
-        });
+    m_service->route("POST", u"/api/groups/update.xml"_s, [=](const RecordedRequest &request) {
+        QDomDocument body;
+        body.setContent(request.body);
+        const QString sent = body.documentElement()
+                                 .elementsByTagName(u"m:createFolders"_s)
+                                 .item(0)
+                                 .toElement()
+                                 .elementsByTagName(u"m:uuid"_s)
+                                 .item(0)
+                                 .toElement()
+                                 .text();
+        if (failures->fetch_sub(1) != 0) {
+            XmlApiAnswers::Error error = clash({ sent.toLatin1() });
+            if (fault.fault == Fault::ClashOnSentThenSynced)
+                error.uuids.append(papersUuid.toLatin1());
+            if (fault.fault == Fault::ClashWithoutUuids)
+                error.uuids.clear();
+            if (fault.fault == Fault::OutOfDate)
+                error.type = "OUTOFDATE";
+            if (fault.fault == Fault::Other)
+                error.type = "COMMANDFAILED";
+            return XmlApiAnswers::failed(400, error);
+        }
+        XmlApiGroupsStandIn::Group lab { labId, u"Lab"_s, {},
+            { { papersId, u"Papers"_s, papersUuid, 0 }, { 999, u"Fresh"_s, sent, 0 } } };
+        return XmlApiAnswers::ok(XmlApiAnswers::result("update", "groups",
+            "<m:groups>" + XmlApiGroupsStandIn::groupElement(lab) + "</m:groups>"));
+    });
 
     QStringList got;
     while (got.size() < reports.size()) {

@@ -177,7 +177,8 @@ void TestRemoteDataStoreGroups::cleanup()
 RemoteDataStore *TestRemoteDataStoreGroups::openStore()
 {
     m_store.reset();
-    m_store = std::make_unique<RemoteDataStore>(m_dir->path(), Account(), nullptr, nullptr, nullptr);
+    m_store
+        = std::make_unique<RemoteDataStore>(m_dir->path(), Account(), nullptr, nullptr, nullptr);
     QSignalSpy opened(m_store.get(), &LocalDataStore::opened);
     if (!opened.wait(60000) || !opened.at(0).at(0).toBool())
         return nullptr;
@@ -202,7 +203,8 @@ QStringList TestRemoteDataStoreGroups::folderTree() const
         QString entry = folder->name();
         if (folder->parentFolder())
             entry += u'<' + folder->parentFolder()->name();
-        entry += u':' + QString::fromLatin1(statusName(m_store->remoteFolderFromFolder(folder).status));
+        entry += u':'
+            + QString::fromLatin1(statusName(m_store->remoteFolderFromFolder(folder).status));
         tree.append(entry);
     }
     tree.sort();
@@ -214,8 +216,6 @@ ServerGroup TestRemoteDataStoreGroups::seededTeam() const
     return ServerGroup { teamId, u"Team"_s, newUuid(), true,
         { { 1, u"A"_s, m_uuidA }, { 2, u"B"_s, m_uuidB }, { 3, u"C"_s, m_uuidC, 1, 1 } } };
 }
-
-// ---------------------------------------------------------------------------------------------
 
 enum class GroupSetup {
     None, // the server's group is unknown here
@@ -236,13 +236,12 @@ void TestRemoteDataStoreGroups::listingReconcilesGroups_data()
     QTest::addColumn<int>("added");
     QTest::addColumn<int>("removed");
 
-    QTest::newRow("new on the server") << GroupSetup::None << true
-                                       << QStringList { u"Team on server:unchanged"_s } << 1 << 0;
+    QTest::newRow("new on the server")
+        << GroupSetup::None << true << QStringList { u"Team on server:unchanged"_s } << 1 << 0;
     QTest::newRow("renamed on the server")
         << GroupSetup::Synced << true << QStringList { u"Team on server:unchanged"_s } << 0 << 0;
     QTest::newRow("owner's rename waits to be sent")
-        << GroupSetup::OwnerRenamed << true << QStringList { u"Renamed here:modified"_s } << 0
-        << 0;
+        << GroupSetup::OwnerRenamed << true << QStringList { u"Renamed here:modified"_s } << 0 << 0;
     QTest::newRow("member's rename gives way")
         << GroupSetup::MemberRenamed << true << QStringList { u"Team on server:modified"_s } << 0
         << 0;
@@ -286,7 +285,8 @@ void TestRemoteDataStoreGroups::listingReconcilesGroups()
     onServer.name = setup == GroupSetup::CreatedHereAnswerLost ? u"Mine"_s : u"Team on server"_s;
     QSignalSpy groupsAdded(m_store.get(), &DataStore::groupsAdded);
     QSignalSpy groupsRemoved(m_store.get(), &DataStore::groupsRemoved);
-    m_store->processListedRemoteGroups(records(listed ? QList { onServer } : QList<ServerGroup> {}));
+    m_store->processListedRemoteGroups(
+        records(listed ? QList { onServer } : QList<ServerGroup> {}));
 
     QStringList groups;
     const QList<Group *> all = m_store->groups();
@@ -303,7 +303,8 @@ void TestRemoteDataStoreGroups::listingReconcilesGroups()
     QStringList reopened;
     for (Group *group : m_store->groups()) {
         if (auto *shared = qobject_cast<SharedGroup *>(group))
-            reopened << shared->name() + u':' + QString::fromLatin1(statusName(groupStatus(shared)));
+            reopened << shared->name() + u':'
+                    + QString::fromLatin1(statusName(groupStatus(shared)));
     }
     QCOMPARE(reopened, groupsAfter);
 }
@@ -336,8 +337,6 @@ void TestRemoteDataStoreGroups::removedGroupIsTornDownWithoutSendingItsDocuments
     QCOMPARE(queryCell(m_store.get(), u"SELECT count(*) FROM RemoteFolders"_s).toInt(), 0);
     QCOMPARE(queryCell(m_store.get(), u"SELECT count(*) FROM Groups"_s).toInt(), 1);
 }
-
-// ---------------------------------------------------------------------------------------------
 
 enum class FolderChange {
     None,
@@ -405,7 +404,8 @@ void TestRemoteDataStoreGroups::listingReconcilesFolders()
 
     ServerGroup onServer = seededTeam();
     m_store->processListedRemoteGroups(records({ onServer }));
-    QCOMPARE(folderTree(), (QStringList { u"A:unchanged"_s, u"B:unchanged"_s, u"C<A:unchanged"_s }));
+    QCOMPARE(
+        folderTree(), (QStringList { u"A:unchanged"_s, u"B:unchanged"_s, u"C<A:unchanged"_s }));
     QVERIFY(m_store->unsyncedModifiedGroups().isEmpty());
 
     QString uuidD = newUuid();
@@ -419,14 +419,14 @@ void TestRemoteDataStoreGroups::listingReconcilesFolders()
     if (local == FolderChange::SendNewFolderAnswerLost)
         QCOMPARE(m_store->unsyncedModifiedGroups().size(), 1);
 
-    const QHash<unsigned long long, QString> uuids { { 1, m_uuidA }, { 2, m_uuidB },
-        { 3, m_uuidC }, { 4, uuidD }, { 5, newUuid() } };
+    const QHash<unsigned long long, QString> uuids { { 1, m_uuidA }, { 2, m_uuidB }, { 3, m_uuidC },
+        { 4, uuidD }, { 5, newUuid() } };
     onServer.folders.clear();
     for (const QString &entry : std::as_const(server)) {
         const QStringList parts = entry.split(u':');
         const unsigned long long id = parts.at(0).toULongLong();
-        onServer.folders.append(ServerFolder { id, parts.at(1), uuids.value(id),
-            parts.at(2).toInt(), parts.at(3).toULongLong() });
+        onServer.folders.append(ServerFolder {
+            id, parts.at(1), uuids.value(id), parts.at(2).toInt(), parts.at(3).toULongLong() });
     }
     m_store->processListedRemoteGroups(records({ onServer }));
 
@@ -439,8 +439,6 @@ void TestRemoteDataStoreGroups::listingReconcilesFolders()
     QCOMPARE(folderTree(), treeAfter);
     QVERIFY(m_store->libraryGroup()->allFolders().isEmpty());
 }
-
-// ---------------------------------------------------------------------------------------------
 
 enum class SentChange {
     Create, // D made in B
@@ -458,18 +456,17 @@ void TestRemoteDataStoreGroups::answerToFolderChanges_data()
     QTest::addColumn<int>("removedPending");
     QTest::addColumn<bool>("groupToSend");
 
-    QTest::newRow("created, confirmed")
-        << SentChange::Create << true << false
-        << QStringList { u"A:unchanged"_s, u"B:unchanged"_s, u"C<A:unchanged"_s,
-               u"D<B:unchanged"_s }
-        << 0 << false;
+    QTest::newRow("created, confirmed") << SentChange::Create << true << false
+                                        << QStringList { u"A:unchanged"_s, u"B:unchanged"_s,
+                                               u"C<A:unchanged"_s, u"D<B:unchanged"_s }
+                                        << 0 << false;
     QTest::newRow("created, refused: removed here")
         << SentChange::Create << false << false
         << QStringList { u"A:unchanged"_s, u"B:unchanged"_s, u"C<A:unchanged"_s } << 0 << false;
     QTest::newRow("created while another creation was under way: kept for the next update")
         << SentChange::Create << true << true
-        << QStringList { u"A:unchanged"_s, u"B:unchanged"_s, u"C<A:unchanged"_s,
-               u"D<B:unchanged"_s, u"E<A:created"_s }
+        << QStringList { u"A:unchanged"_s, u"B:unchanged"_s, u"C<A:unchanged"_s, u"D<B:unchanged"_s,
+               u"E<A:created"_s }
         << 0 << true;
     QTest::newRow("renamed, confirmed")
         << SentChange::Rename << true << false
@@ -503,8 +500,7 @@ void TestRemoteDataStoreGroups::answerToFolderChanges()
         folderNamed(u"A"_s)->rename(u"Mine"_s);
     } else {
         folderNamed(u"B"_s)->remove();
-        QCOMPARE(queryCell(m_store.get(),
-                     u"SELECT status FROM RemoteFolders WHERE remoteId = 2"_s)
+        QCOMPARE(queryCell(m_store.get(), u"SELECT status FROM RemoteFolders WHERE remoteId = 2"_s)
                      .toString(),
             u"ObjectRemoved"_s);
     }
@@ -549,8 +545,10 @@ void TestRemoteDataStoreGroups::renameDuringAnUpdateIsSentAfterIt()
 
     const QList<RemoteGroup> next = m_store->unsyncedModifiedGroups();
     QCOMPARE(next.size(), 1);
-    const auto second = std::find_if(next.first().folders.cbegin(), next.first().folders.cend(),
-        [](const RemoteFolder &folder) { return folder.folder && folder.folder->name() == u"Second"_s; });
+    const auto second = std::find_if(
+        next.first().folders.cbegin(), next.first().folders.cend(), [](const RemoteFolder &folder) {
+            return folder.folder && folder.folder->name() == u"Second"_s;
+        });
     QVERIFY(second != next.first().folders.cend());
     QCOMPARE(second->status, RemoteEnums::ObjectModified);
     QCOMPARE(second->version, 2);

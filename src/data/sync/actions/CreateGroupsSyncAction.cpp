@@ -39,7 +39,7 @@ void CreateGroupsSyncAction::sendAddedGroups()
         finish();
         return;
     }
-    LOG_ASSERT(m_groupsProxy, m_driver->actionFailed(this, ApiError()); return);
+    LOG_ASSERT(m_groupsProxy, m_driver->actionFailed(this, ApiError()); return );
     LOG_STANDARD << "sending" << groups.size() << "new groups";
     m_groupsProxy->create(groups);
 }

@@ -18,8 +18,8 @@ void GetGroupsSyncAction::setGroupsProxy(RemoteGroupsProxy *proxy)
         disconnect(connection);
     m_connections.clear();
     if (proxy) {
-        m_connections << connect(proxy, &RemoteGroupsProxy::got, this,
-            &GetGroupsSyncAction::processListedRemoteGroups);
+        m_connections << connect(
+            proxy, &RemoteGroupsProxy::got, this, &GetGroupsSyncAction::processListedRemoteGroups);
         m_connections << connect(
             proxy, &RemoteGroupsProxy::getFailed, this, &GetGroupsSyncAction::gotGroupsFailed);
     }
@@ -28,7 +28,7 @@ void GetGroupsSyncAction::setGroupsProxy(RemoteGroupsProxy *proxy)
 
 void GetGroupsSyncAction::start()
 {
-    LOG_ASSERT(m_groupsProxy, m_driver->actionFailed(this, ApiError()); return);
+    LOG_ASSERT(m_groupsProxy, m_driver->actionFailed(this, ApiError()); return );
     m_groupsProxy->get();
 }
 

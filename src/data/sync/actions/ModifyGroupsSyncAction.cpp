@@ -39,7 +39,7 @@ void ModifyGroupsSyncAction::sendModifiedGroups()
         finish();
         return;
     }
-    LOG_ASSERT(m_groupsProxy, m_driver->actionFailed(this, ApiError()); return);
+    LOG_ASSERT(m_groupsProxy, m_driver->actionFailed(this, ApiError()); return );
     LOG_STANDARD << "sending" << groups.size() << "modified groups";
     m_groupsProxy->update(groups);
 }

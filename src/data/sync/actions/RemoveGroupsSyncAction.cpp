@@ -38,7 +38,7 @@ void RemoveGroupsSyncAction::sendRemovedGroups()
         m_driver->actionDone(this);
         return;
     }
-    LOG_ASSERT(m_groupsProxy, m_driver->actionFailed(this, ApiError()); return);
+    LOG_ASSERT(m_groupsProxy, m_driver->actionFailed(this, ApiError()); return );
     m_groupsProxy->unlink(groups);
 }
 
