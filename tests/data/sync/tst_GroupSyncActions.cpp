@@ -168,6 +168,11 @@ void TestGroupSyncActions::init()
     QVERIFY(opened.at(0).at(0).toBool());
     QVERIFY(m_store->groupsProxy());
 
+    // The store's own steps answer to the same proxy: they stay out of these runs.
+    m_store->m_getGroupsAction->setGroupsProxy(nullptr);
+    m_store->m_createGroupsAction->setGroupsProxy(nullptr);
+    m_store->m_modifyGroupsAction->setGroupsProxy(nullptr);
+    m_store->m_removeGroupsAction->setGroupsProxy(nullptr);
     m_driver = std::make_unique<RecordingDriver>();
     m_get = new GetGroupsSyncAction(m_store.get(), m_driver.get());
     m_create = new CreateGroupsSyncAction(m_store.get(), m_driver.get());
