@@ -9,14 +9,14 @@
 
 namespace {
 
-QList<DocumentFile> fileList(const QVariant &value)
+QList<DocumentFile> fileListOf(const QVariant &value)
 {
     if (value.metaType() != QMetaType::fromType<QList<DocumentFile>>())
         return {};
     return value.value<QList<DocumentFile>>();
 }
 
-QStringList hashes(const QList<DocumentFile> &files)
+QStringList hashesOf(const QList<DocumentFile> &files)
 {
     QStringList list;
     list.reserve(files.size());
@@ -25,7 +25,7 @@ QStringList hashes(const QList<DocumentFile> &files)
     return list;
 }
 
-QStringList withoutRepeats(const QStringList &list)
+QStringList firstOccurrences(const QStringList &list)
 {
     QStringList result;
     result.reserve(list.size());
@@ -53,7 +53,7 @@ FieldMerger::Outcome FieldMerger::mergeField(Document::Pointer document, Documen
     case FieldDescriptor::FileListData: {
         QList<DocumentFile> merged;
         const Outcome outcome
-            = mergeFilesList(fileList(base), fileList(local), fileList(server), merged);
+            = mergeFilesList(fileListOf(base), fileListOf(local), fileListOf(server), merged);
         document->setFieldValue(field, QVariant::fromValue(merged));
         return outcome;
     }
@@ -86,7 +86,7 @@ FieldMerger::Outcome FieldMerger::mergeTagList(
     const QSet<QString> serverSet(serverList.cbegin(), serverList.cend());
 
     QStringList merged;
-    const QStringList all = withoutRepeats(baseList + localList + serverList);
+    const QStringList all = firstOccurrences(baseList + localList + serverList);
     for (const QString &item : all) {
         const bool inLocal = localSet.contains(item);
         const bool inServer = serverSet.contains(item);
@@ -104,15 +104,15 @@ FieldMerger::Outcome FieldMerger::mergeFilesList(const QList<DocumentFile> &base
     const QList<DocumentFile> &local, const QList<DocumentFile> &server,
     QList<DocumentFile> &result) const
 {
-    const QStringList baseHashes = hashes(base);
-    const QStringList localHashes = hashes(local);
-    const QStringList serverHashes = hashes(server);
+    const QStringList baseHashes = hashesOf(base);
+    const QStringList localHashes = hashesOf(local);
+    const QStringList serverHashes = hashesOf(server);
     const QSet<QString> baseSet(baseHashes.cbegin(), baseHashes.cend());
     const QSet<QString> localSet(localHashes.cbegin(), localHashes.cend());
     const QSet<QString> serverSet(serverHashes.cbegin(), serverHashes.cend());
 
     // A file only in the base was removed on both sides.
-    const QStringList all = withoutRepeats(localHashes + serverHashes);
+    const QStringList all = firstOccurrences(localHashes + serverHashes);
     for (const QString &hash : all) {
         const bool inLocal = localSet.contains(hash);
         const bool inServer = serverSet.contains(hash);

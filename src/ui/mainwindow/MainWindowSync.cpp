@@ -13,10 +13,10 @@
 #include <data/sync/SyncNotification.h>
 #include <data/sync/SynchronizeJob.h>
 
-#include <ui/dialogs/DocumentConflictResolutionDialog.h>
 #include <ui/dialogs/ErrorDialog.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/ResetApplication.h>
+#include <ui/dialogs/sync/DocumentConflictResolutionDialog.h>
 #include <ui/library/FiltersView.h>
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/library/GroupSettingsWidget.h>
