@@ -6,6 +6,8 @@
 
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/DataStoreSchema.h>
+#include <data/store/MergeDataMapper.h>
+#include <data/sync/DocumentConflictResolver.h>
 #include <data/sync/RemoteDataStore.h>
 #include <data/sync/RemoteDataStoreDocumentFeeder.h>
 #include <data/sync/SyncDriver.h>
@@ -213,6 +215,8 @@ private Q_SLOTS:
     void inconsistentBatchRestartsTheRun();
     void removalsAreAppliedInSlices();
     void specialFirstSyncListsEverything();
+    void conflictsAreOfferedOnceEverythingIsCommitted_data();
+    void conflictsAreOfferedOnceEverythingIsCommitted();
     void serviceFaultThenCleanRun_data();
     void serviceFaultThenCleanRun();
 
@@ -493,6 +497,63 @@ void TestGetDocumentsDownloadSyncAction::specialFirstSyncListsEverything()
     m_proxy->requests.clear();
     runListing({ { { listed(1, u"t1"_s) } }, u"r2"_s, {} });
     QCOMPARE(m_proxy->requests, QStringList { u"since 0"_s });
+}
+
+void TestGetDocumentsDownloadSyncAction::conflictsAreOfferedOnceEverythingIsCommitted_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<QStringList>("reports");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("conflictsLeft");
+    const QString downloaded = u"done GetDocumentsDownload"_s;
+    QTest::newRow("user keeps the web version")
+        << u"web"_s << true << QStringList { downloaded, u"done GetDocumentsProcess"_s }
+        << u"theirs"_s << 0;
+    QTest::newRow("user cancels: conflicts stay, run stops")
+        << u"cancel"_s << true
+        << QStringList { downloaded, u"conflicts left"_s, u"abort GetDocumentsProcess"_s }
+        << u"mine"_s << 1;
+    QTest::newRow("run already sent data: not offered")
+        << u"sent"_s << false << QStringList { downloaded, u"done GetDocumentsProcess"_s }
+        << u"mine"_s << 1;
+}
+
+void TestGetDocumentsDownloadSyncAction::conflictsAreOfferedOnceEverythingIsCommitted()
+{
+    QFETCH(QString, user);
+    QFETCH(bool, offered);
+    QFETCH(QStringList, reports);
+    QFETCH(QString, title);
+    QFETCH(int, conflictsLeft);
+    syncFirstListing(1);
+    const Document::Pointer document = m_store->documentFromRemoteId(1);
+    document->setFieldValue(Document::TitleField, u"mine"_s);
+    m_store->m_dataTransferred = user == u"sent"_s;
+
+    int offers = 0;
+    bool inTransaction = true;
+    QString tokenWhenOffered;
+    connect(m_store.get(), &RemoteDataStore::conflictResolutionRequested, this,
+        [&](DocumentConflictResolver *resolver) {
+            ++offers;
+            inTransaction = m_store->database()->hasActiveTransaction();
+            tokenWhenOffered = m_store->lastServerToken();
+            const QList<int> ids = resolver->documentsWithConflicts();
+            if (user == u"web"_s && ids.size() == 1) {
+                resolver->resolveConflict(
+                    ids.first(), resolver->fetchConflictData(ids.first()).conflictValues);
+            }
+        });
+    QCOMPARE(runListing({ { { listed(1, u"theirs"_s) } }, u"r2"_s, {} }), reports);
+    QCOMPARE(offers, offered ? 1 : 0);
+    if (offered) {
+        QVERIFY(!inTransaction);
+        QCOMPARE(tokenWhenOffered, u"r2"_s);
+    }
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), title);
+    QCOMPARE(m_store->m_mergeDataMapper->countDocumentsWithConflicts(), conflictsLeft);
+    QCOMPARE(m_store->lastServerToken(), u"r2"_s);
 }
 
 void TestGetDocumentsDownloadSyncAction::serviceFaultThenCleanRun_data()
