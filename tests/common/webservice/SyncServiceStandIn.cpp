@@ -78,6 +78,9 @@ struct AccountState
     QMap<quint64, StoredDocument> documents;
     QMap<quint64, StoredGroup> groups;
     QMap<QString, StoredAnnotation> annotations; // by uuid without braces
+    // Indexes of the documents, so that a large library costs no scans per request.
+    QHash<QString, quint64> documentUuids;
+    QHash<QString, int> fileLinks; // content hash -> documents linking it
     quint64 revision = 1;
     QByteArray information = "<m:policy><m:limits><m:sharedCollections>5</m:sharedCollections>"
                              "</m:limits></m:policy>";
@@ -320,7 +323,10 @@ struct SyncServiceStandIn::State
     QByteArray fileXml(const QString &hash) const;
     StoredGroup *groupOfFolder(AccountState &account, quint64 folderId);
     void dropFolders(AccountState &account, const QSet<quint64> &folderIds);
+    void putDocument(AccountState &account, const StoredDocument &document);
     void removeDocument(AccountState &account, quint64 id);
+    bool linkFile(AccountState &account, StoredDocument &document, const QString &hash);
+    bool unlinkFile(AccountState &account, StoredDocument &document, const QString &hash);
 
     StandInReply getDocuments(AccountState &account, const RecordedRequest &request);
     StandInReply createDocuments(AccountState &account, const QDomElement &list);
@@ -430,6 +436,11 @@ StandInReply SyncServiceStandIn::State::handle(const QString &route, const Recor
         return drop();
     if (fault && fault->kind == FaultKind::CutBody)
         reply.cutAfter = reply.body.size() / 2;
+    if (fault && fault->kind == FaultKind::Slow) {
+        reply.delayMs = fault->delayMs;
+        reply.trickleBytes = fault->trickleBytes;
+        reply.trickleIntervalMs = 50;
+    }
     return reply;
 }
 
@@ -576,8 +587,47 @@ void SyncServiceStandIn::State::dropFolders(AccountState &account, const QSet<qu
     }
 }
 
+void SyncServiceStandIn::State::putDocument(AccountState &account, const StoredDocument &document)
+{
+    account.documents.insert(document.id, document);
+    account.documentUuids.insert(document.uuid, document.id);
+    for (const QString &hash : document.files)
+        ++account.fileLinks[hash];
+}
+
+bool SyncServiceStandIn::State::linkFile(
+    AccountState &account, StoredDocument &document, const QString &hash)
+{
+    if (document.files.contains(hash))
+        return false;
+    document.files.append(hash);
+    ++account.fileLinks[hash];
+    touch(account, document);
+    return true;
+}
+
+bool SyncServiceStandIn::State::unlinkFile(
+    AccountState &account, StoredDocument &document, const QString &hash)
+{
+    if (document.files.removeAll(hash) == 0)
+        return false;
+    if (--account.fileLinks[hash] <= 0)
+        account.fileLinks.remove(hash);
+    touch(account, document);
+    return true;
+}
+
 void SyncServiceStandIn::State::removeDocument(AccountState &account, quint64 id)
 {
+    const auto found = account.documents.constFind(id);
+    if (found == account.documents.cend())
+        return;
+    if (account.documentUuids.value(found->uuid) == id)
+        account.documentUuids.remove(found->uuid);
+    for (const QString &hash : found->files) {
+        if (--account.fileLinks[hash] <= 0)
+            account.fileLinks.remove(hash);
+    }
     account.documents.remove(id);
     account.annotations.removeIf(
         [id](QMap<QString, StoredAnnotation>::iterator it) { return it.value().document == id; });
@@ -617,14 +667,13 @@ StandInReply SyncServiceStandIn::State::createDocuments(
     QList<SentDocument> sent;
     QList<QByteArray> clashes;
     QSet<QString> uuids;
-    for (const StoredDocument &document : std::as_const(account.documents))
-        uuids.insert(document.uuid);
     for (const QDomElement &element : children(list, u"m:document"_s)) {
         SentDocument document = readDocument(element);
         if (document.group != 0 && !account.groups.contains(document.group)) {
             return refusal(404, "COMMANDFAILED", u"There is no group %1."_s.arg(document.group));
         }
-        if (!document.uuid.isEmpty() && uuids.contains(document.uuid))
+        if (!document.uuid.isEmpty()
+            && (uuids.contains(document.uuid) || account.documentUuids.contains(document.uuid)))
             clashes.append(document.uuid.toLatin1());
         uuids.insert(document.uuid);
         sent.append(document);
@@ -647,7 +696,7 @@ StandInReply SyncServiceStandIn::State::createDocuments(
         stored.fields
             = document.uuid.isEmpty() ? withUuidUrn(document.fields, stored.uuid) : document.fields;
         touch(account, stored);
-        account.documents.insert(stored.id, stored);
+        putDocument(account, stored);
         inner += documentXml(stored);
     }
     return XmlApiAnswers::ok(
@@ -690,7 +739,10 @@ StandInReply SyncServiceStandIn::State::updateDocuments(
         if (document.uuid.isEmpty()) {
             stored.fields = withUuidUrn(document.fields, stored.uuid);
         } else {
+            if (account.documentUuids.value(stored.uuid) == stored.id)
+                account.documentUuids.remove(stored.uuid);
             stored.uuid = document.uuid;
+            account.documentUuids.insert(stored.uuid, stored.id);
             stored.fields = document.fields;
         }
         ++stored.version;
@@ -923,10 +975,7 @@ StandInReply SyncServiceStandIn::State::createFile(
                   .captured(1);
         contents.insert(hash, { request.body, name });
     }
-    if (!document->files.contains(hash)) {
-        document->files.append(hash);
-        touch(account, *document);
-    }
+    linkFile(account, *document, hash);
     return XmlApiAnswers::ok(XmlApiAnswers::result("create", "files", fileXml(hash)));
 }
 
@@ -956,8 +1005,8 @@ StandInReply SyncServiceStandIn::State::unlinkFiles(
         for (const QDomElement &file :
             children(element.firstChildElement(u"m:files"_s), u"m:file"_s)) {
             const QString hash = file.firstChildElement(u"m:id"_s).text().toLower();
-            if (document != account.documents.end() && document->files.removeAll(hash) > 0)
-                touch(account, *document);
+            if (document != account.documents.end())
+                unlinkFile(account, *document, hash);
             inner += "<m:file><m:id>" + hash.toLatin1() + "</m:id></m:file>";
         }
         inner += "</m:files></m:document>";
@@ -969,11 +1018,8 @@ StandInReply SyncServiceStandIn::State::download(
     AccountState &account, const RecordedRequest &request)
 {
     const QString hash = request.path.section(u'/', -1).toLower();
-    bool linked = false;
-    for (const StoredDocument &document : std::as_const(account.documents))
-        linked = linked || document.files.contains(hash);
     const auto found = contents.constFind(hash);
-    if (!linked || found == contents.cend())
+    if (!account.fileLinks.contains(hash) || found == contents.cend())
         return StandInReply::withStatus(404);
     StandInReply reply = StandInReply::ok(found->first, "application/octet-stream");
     if (!found->second.isEmpty()) {
@@ -1160,7 +1206,7 @@ quint64 SyncServiceStandIn::addDocumentXml(const QString &email, const QByteArra
     stored.attributes = sent.attributes;
     stored.fields = sent.uuid.isEmpty() ? withUuidUrn(sent.fields, stored.uuid) : sent.fields;
     m_state->touch(*account, stored);
-    account->documents.insert(stored.id, stored);
+    m_state->putDocument(*account, stored);
     return stored.id;
 }
 
@@ -1362,11 +1408,7 @@ bool SyncServiceStandIn::linkFile(const QString &email, quint64 documentId, cons
     if (account == m_state->accounts.end() || !account->documents.contains(documentId)
         || !m_state->contents.contains(hash.toLower()))
         return false;
-    StoredDocument &document = account->documents[documentId];
-    if (!document.files.contains(hash.toLower())) {
-        document.files.append(hash.toLower());
-        m_state->touch(*account, document);
-    }
+    m_state->linkFile(*account, account->documents[documentId], hash.toLower());
     return true;
 }
 
@@ -1376,11 +1418,7 @@ bool SyncServiceStandIn::unlinkFile(const QString &email, quint64 documentId, co
     const auto account = m_state->accounts.find(email);
     if (account == m_state->accounts.end() || !account->documents.contains(documentId))
         return false;
-    StoredDocument &document = account->documents[documentId];
-    if (document.files.removeAll(hash.toLower()) == 0)
-        return false;
-    m_state->touch(*account, document);
-    return true;
+    return m_state->unlinkFile(*account, account->documents[documentId], hash.toLower());
 }
 
 bool SyncServiceStandIn::addAnnotation(const QString &email, const QByteArray &element)

@@ -52,11 +52,16 @@ public:
         Drop, // the connection closes before the request is handled; nothing is changed
         CutBody, // the request is handled, then half of the answer's body is sent
         ApplyThenDrop, // the request is handled, then the connection closes without an answer
+        // The request is handled, and its answer starts after delayMs and goes out trickleBytes
+        // at a time, 50 ms apart: a client can be stopped while it waits or reads.
+        Slow,
     };
     struct Fault
     {
         FaultKind kind = FaultKind::Status;
         int status = 503;
+        int delayMs = 0;
+        int trickleBytes = 0; // 0: the whole answer at once
     };
 
     // Routes the service on service.

@@ -550,6 +550,9 @@ void TestSyncServiceStandIn::faults_data()
     QTest::newRow("listing: 500") << u"documents/get"_s << Fault { FaultKind::Status, 500 } << false
                                   << int(ApiError::UNKNOWN) << true;
     QTest::newRow("listing: cut body") << u"documents/get"_s << cut << false << -2 << true;
+    QTest::newRow("create: slow answer") << u"documents/create"_s
+                                         << Fault { FaultKind::Slow, 0, 300, 64 } << true << 0
+                                         << true;
     QTest::newRow("groups: drop") << u"groups/get"_s << drop << false << -2 << true;
     QTest::newRow("create over http: drop")
         << u"documents/create"_s << drop << false << -2 << false;
@@ -612,6 +615,12 @@ void TestSyncServiceStandIn::faults()
 
     service->failNext(route, 1, fault);
     call();
+    if (fault.kind == FaultKind::Slow) {
+        // Late and slow, but whole.
+        QVERIFY(passed->wait(10000));
+        QCOMPARE(service->state(email)[u"documents"_s].toArray().size(), 1);
+        return;
+    }
     QVERIFY(failed->wait(10000));
     const ApiError error = failed->first().at(0).value<ApiError>();
     if (errorType != -2)
