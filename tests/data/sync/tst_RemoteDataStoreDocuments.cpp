@@ -364,8 +364,6 @@ void TestRemoteDataStoreDocuments::listingNamingEveryDocumentRemovesNothing()
 
 void TestRemoteDataStoreDocuments::folderLinksMergeThreeWay()
 {
-    if (!m_store->m_folderSyncMap)
-        QSKIP("the store keeps no folder sync data yet");
     Folder *a = addSyncedFolder(u"A"_s, 71);
     Folder *b = addSyncedFolder(u"B"_s, 72);
     Folder *c = addSyncedFolder(u"C"_s, 73);
@@ -389,8 +387,10 @@ void TestRemoteDataStoreDocuments::folderLinksMergeThreeWay()
         QList<int> { m_store->idFromFolder(a) });
     QVERIFY(!document->fieldValue<bool>(Document::DeletionPendingField));
 
-    // Without local changes the applied folders become the base, and nothing is marked.
+    // Once the server has the local change, the applied folders become the base, and nothing
+    // is marked.
     m_store->markDocumentAsUnmodified(localId);
+    m_store->m_mergeDataMapper->recordBaseFolders(localId, m_store->documentFolderIdList(document));
     QVERIFY(m_store->processNewOrModifiedDocuments({ listed(RemoteId, uuid, u"T"_s, { 73 }) }));
     QCOMPARE(document->folders(), QList<Folder *> { c });
     QCOMPARE(m_store->m_mergeDataMapper->fetchBaseFolders(localId),
