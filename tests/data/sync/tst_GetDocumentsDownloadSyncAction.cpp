@@ -11,6 +11,7 @@
 #include <data/sync/RemoteDataStore.h>
 #include <data/sync/RemoteDataStoreDocumentFeeder.h>
 #include <data/sync/SyncDriver.h>
+#include <data/sync/SyncNotification.h>
 #include <data/sync/actions/GetDocumentsDownloadSyncAction.h>
 #include <data/sync/actions/GetDocumentsProcessSyncAction.h>
 #include <network/NetworkError.h>
@@ -214,6 +215,7 @@ private Q_SLOTS:
     void editDuringTheListingSurvivesAnInterruption();
     void inconsistentBatchRestartsTheRun();
     void removalsAreAppliedInSlices();
+    void unsentEditsSurviveServerRemovalsAndTheUserIsToldOnce();
     void specialFirstSyncListsEverything();
     void conflictsAreOfferedOnceEverythingIsCommitted_data();
     void conflictsAreOfferedOnceEverythingIsCommitted();
@@ -487,6 +489,30 @@ void TestGetDocumentsDownloadSyncAction::removalsAreAppliedInSlices()
     QCOMPARE(reports.size(), 2);
     QVERIFY(m_store->libraryGroup()->documents().isEmpty());
     QCOMPARE(slices, 3);
+    QCOMPARE(m_store->lastServerToken(), u"r2"_s);
+}
+
+void TestGetDocumentsDownloadSyncAction::unsentEditsSurviveServerRemovalsAndTheUserIsToldOnce()
+{
+    syncFirstListing(4);
+    for (quint64 id : { 2, 3 })
+        m_store->documentFromRemoteId(id)->setFieldValue(Document::TitleField, u"mine"_s);
+    QStringList told;
+    connect(
+        m_store.get(), &RemoteDataStore::firstError, this, [&told](SyncNotification *notification) {
+            told.append(notification->text());
+            delete notification;
+        });
+
+    // The server lost 2, 3 and 4; only 4 had nothing waiting to be sent.
+    const QStringList reports = runListing({ { { unchanged(1) } }, u"r2"_s, {} });
+    QCOMPARE(reports.size(), 2);
+    QCOMPARE(titles(m_store.get()), (QStringList { u"mine"_s, u"mine"_s, u"t1"_s }));
+    QCOMPARE(m_store->m_createdDocuments.size(), 2);
+    QVERIFY(m_store->m_modifiedDocuments.isEmpty());
+    QCOMPARE(m_store->m_localToRemoteIdMap.size(), 1);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().startsWith(u"2 document"_s), qPrintable(told.first()));
     QCOMPARE(m_store->lastServerToken(), u"r2"_s);
 }
 
