@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QMultiMap>
+#include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
 
@@ -188,6 +189,20 @@ void RemoteDataStore::loadDocumentsSyncStatus()
         if (syncData.status == RemoteEnums::ObjectCreated
             || syncData.status == RemoteEnums::ObjectModified)
             pending.append(syncData.documentId);
+    }
+    // The library read every document into the personal library; those of other groups move
+    // to their group. The personal library lets them go without a word, or the store would
+    // take its announcement for their removal from the library.
+    QHash<Group *, QList<Document::Pointer>> documentsByFormerGroup;
+    for (auto it = documentsByGroup.cbegin(); it != documentsByGroup.cend(); ++it) {
+        for (const Document::Pointer &document : it.value()) {
+            if (document->group())
+                documentsByFormerGroup[document->group()].append(document);
+        }
+    }
+    for (auto it = documentsByFormerGroup.cbegin(); it != documentsByFormerGroup.cend(); ++it) {
+        const QSignalBlocker quiet(it.key());
+        it.key()->removeDocuments(it.value());
     }
     // One call per group: the group announces its new members once.
     for (auto it = documentsByGroup.cbegin(); it != documentsByGroup.cend(); ++it)

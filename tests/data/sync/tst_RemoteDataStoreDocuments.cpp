@@ -8,6 +8,9 @@
 #include <data/sync/RemoteDataStore.h>
 #include <quillery/Uuid.h>
 #include <shared/SqliteQuery.h>
+#include <xmlapi/XmlApiGroup.h>
+
+#include <QDomDocument>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -72,6 +75,27 @@ RemoteDocument listedWithoutData(quint64 remoteId)
     return record;
 }
 
+// The server's personal library and one shared group, as a group listing gives them.
+QList<RemoteGroup> personalAndSharedGroup(quint64 sharedId)
+{
+    const QByteArray xml = "<m:getGroupsResult xmlns:m=\"https://www.quillery.org/api\"><m:groups>"
+                           "<m:group m:type=\"personal\"><m:ownerId>7</m:ownerId></m:group>"
+                           "<m:group m:type=\"shared\" m:permissions=\"READWRITE\" "
+                           "m:isOwner=\"true\"><m:id>"
+        + QByteArray::number(sharedId)
+        + "</m:id><m:name>Team</m:name></m:group>"
+          "</m:groups></m:getGroupsResult>";
+    QDomDocument document;
+    document.setContent(xml);
+    QList<RemoteGroup> groups;
+    for (QDomElement element = document.documentElement()
+                                   .firstChildElement(u"m:groups"_s)
+                                   .firstChildElement(u"m:group"_s);
+         !element.isNull(); element = element.nextSiblingElement(u"m:group"_s))
+        groups.append(XmlApiGroup::fromDomElement(element));
+    return groups;
+}
+
 struct SyncRow
 {
     int documentId = 0;
@@ -126,6 +150,7 @@ private Q_SLOTS:
     void localEditsKeepTheFirstBaseValue();
     void localRemovalKeepsWhatTheServerMustHear();
     void syncStatusSurvivesReopening();
+    void sharedGroupKeepsItsDocumentsAfterReopening();
 
 private:
     void openStore();
@@ -469,6 +494,29 @@ void TestRemoteDataStoreDocuments::syncStatusSurvivesReopening()
     QCOMPARE(m_store->m_localToRemoteIdMap.value(modifiedId), RemoteId);
     QCOMPARE(m_store->documentFromRemoteId(RemoteId)->fieldValue<QString>(Document::TitleField),
         u"Edited"_s);
+}
+
+void TestRemoteDataStoreDocuments::sharedGroupKeepsItsDocumentsAfterReopening()
+{
+    constexpr quint64 teamId = 900;
+    m_store->processListedRemoteGroups(personalAndSharedGroup(teamId));
+    QVERIFY(m_store->m_groupsByRemoteId.value(teamId));
+    RemoteDocument shared = listed(RemoteId, Quillery::Uuid::createUuid().toString(), u"Ours"_s);
+    shared.remoteGroupId = teamId;
+    const RemoteDocument mine
+        = listed(RemoteId + 1, Quillery::Uuid::createUuid().toString(), u"Mine"_s);
+    QVERIFY(m_store->processNewOrModifiedDocuments({ shared, mine }));
+
+    openStore();
+    Group *team = m_store->m_groupsByRemoteId.value(teamId);
+    QVERIFY(team);
+    const Document::Pointer ours = m_store->documentFromRemoteId(RemoteId);
+    QVERIFY(ours);
+    QCOMPARE(ours->group(), team);
+    QCOMPARE(team->documents(), QList<Document::Pointer> { ours });
+    QCOMPARE(m_store->libraryGroup()->documents(),
+        QList<Document::Pointer> { m_store->documentFromRemoteId(RemoteId + 1) });
+    QCOMPARE(syncRows(m_store.get()).size(), 2);
 }
 
 QTEST_MAIN(TestRemoteDataStoreDocuments)
