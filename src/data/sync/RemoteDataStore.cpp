@@ -3,6 +3,8 @@
 #include "ResourceMapper.h"
 #include "SyncQueue.h"
 #include "actions/CreateGroupsSyncAction.h"
+#include "actions/GetDocumentsDownloadSyncAction.h"
+#include "actions/GetDocumentsProcessSyncAction.h"
 #include "actions/GetGroupsSyncAction.h"
 #include "actions/ModifyGroupsSyncAction.h"
 #include "actions/RemoveGroupsSyncAction.h"
@@ -209,6 +211,7 @@ void RemoteDataStore::constructDefaultProxies(const Account &account, OAuth2Sess
 
 void RemoteDataStore::setDocumentsProxy(RemoteDocumentsProxy *proxy)
 {
+    m_getDocumentsDownloadAction->setDocumentsProxy(proxy);
     m_documentsProxy = proxy;
 }
 
@@ -254,6 +257,9 @@ void RemoteDataStore::setupSyncQueue(const QString &)
     m_getGroupsAction = new GetGroupsSyncAction(this, m_syncQueue);
     m_createGroupsAction = new CreateGroupsSyncAction(this, m_syncQueue);
     m_modifyGroupsAction = new ModifyGroupsSyncAction(this, m_syncQueue);
+    m_getDocumentsDownloadAction
+        = new GetDocumentsDownloadSyncAction(this, m_syncQueue, &m_getDocumentsData);
+    m_getDocumentsProcessAction = new GetDocumentsProcessSyncAction(this, m_syncQueue);
     m_removeGroupsAction = new RemoveGroupsSyncAction(this, m_syncQueue);
 }
 
@@ -261,6 +267,7 @@ QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
 {
     QQueue<SyncAction *> queue;
     queue << m_getGroupsAction << m_createGroupsAction << m_modifyGroupsAction;
+    queue << m_getDocumentsDownloadAction << m_getDocumentsProcessAction;
     queue << m_removeGroupsAction;
     return queue;
 }
