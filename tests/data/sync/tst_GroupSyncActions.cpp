@@ -464,6 +464,7 @@ void TestGroupSyncActions::lostGroupCreationIsNotDoubled()
     QVERIFY(m_store->addGroup(mine));
     auto *reading = new Folder(u"Reading"_s, nullptr, mine, m_store.get());
     mine->addFolder(reading);
+    auto *chapter = new Folder(u"Chapter"_s, reading, mine, m_store.get());
 
     // The server creates the group, and its answer is lost.
     service.failNext(u"groups/create"_s, 1, { SyncServiceStandIn::FaultKind::ApplyThenDrop });
@@ -479,14 +480,21 @@ void TestGroupSyncActions::lostGroupCreationIsNotDoubled()
             u"RemoveGroups:done"_s }));
     QCOMPARE(service.callCount(u"groups/create"_s), 2);
     QCOMPARE(serverFolders(service),
-        (QMap<QString, QStringList> { { QString(), {} }, { u"Mine"_s, { u"Reading"_s } } }));
+        (QMap<QString, QStringList> {
+            { QString(), {} }, { u"Mine"_s, { u"Reading"_s, u"Chapter"_s } } }));
     QVERIFY(m_store->remoteIdFromFilter(mine) != 0);
     QVERIFY(m_store->remoteIdFromFilter(reading) != 0);
+    QCOMPARE(chapter->parentFolder(), reading);
+    // The server keeps the child below its parent, sent by UUID while neither had an id.
+    const QJsonArray groups = service.state(email).value(u"groups"_s).toArray();
+    const QJsonArray folders = groups.last().toObject().value(u"folders"_s).toArray();
+    QCOMPARE(folders.last().toObject().value(u"parent"_s).toString().toULongLong(),
+        m_store->remoteIdFromFilter(reading));
     int shared = 0;
     for (Group *group : m_store->groups())
         shared += qobject_cast<SharedGroup *>(group) ? 1 : 0;
     QCOMPARE(shared, 1);
-    QCOMPARE(mine->allFolders().size(), 1);
+    QCOMPARE(mine->allFolders().size(), 2);
 }
 
 void TestGroupSyncActions::lostFolderCreationIsJoined()
