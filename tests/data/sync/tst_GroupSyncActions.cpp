@@ -7,6 +7,7 @@
 #include <common/webservice/XmlApiGroupsStandIn.h>
 #include <data/records/ApiError.h>
 #include <data/records/Folder.h>
+#include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/SharedGroup.h>
 #include <data/sync/RemoteDataStore.h>
 #include <data/sync/SyncDriver.h>
@@ -119,6 +120,7 @@ private Q_SLOTS:
     void lostGroupCreationIsNotDoubled();
     void lostFolderCreationIsJoined();
     void outOfDateFolderUpdateKeepsTheLocalName();
+    void personalLibraryFoldersGoBothWays();
 
 private:
     // The group steps of a full run, as the queue runs them: a restart starts over from the
@@ -538,6 +540,31 @@ void TestGroupSyncActions::outOfDateFolderUpdateKeepsTheLocalName()
     QCOMPARE(runGroupSteps().last(), u"RemoveGroups:done"_s);
     QCOMPARE(serverFolders(service).value(u"Lab"_s), QStringList { u"Ours"_s });
     QCOMPARE(papers->name(), u"Ours"_s);
+    QVERIFY(m_store->unsyncedModifiedGroups().isEmpty());
+}
+
+void TestGroupSyncActions::personalLibraryFoldersGoBothWays()
+{
+    SyncServiceStandIn service(m_service.get());
+    service.addAccount(email, passwordHash);
+    LibraryGroup *library = m_store->libraryGroup();
+    QVERIFY(library);
+    auto *mine = new Folder(u"Mine"_s, nullptr, library, m_store.get());
+    library->addFolder(mine);
+
+    QCOMPARE(runGroupSteps().last(), u"RemoveGroups:done"_s);
+    QCOMPARE(serverFolders(service).value(QString()), QStringList { u"Mine"_s });
+    const quint64 mineId = m_store->remoteIdFromFilter(mine);
+    QVERIFY(mineId != 0);
+
+    QVERIFY(service.renameFolder(email, mineId, u"Renamed on the web"_s));
+    const quint64 theirsId = service.addFolder(email, 0, u"Theirs"_s, mineId);
+    QCOMPARE(runGroupSteps().last(), u"RemoveGroups:done"_s);
+    QCOMPARE(mine->name(), u"Renamed on the web"_s);
+    Folder *theirs = m_store->folderFromRemoteId(theirsId);
+    QVERIFY(theirs);
+    QCOMPARE(theirs->parentFolder(), mine);
+    QCOMPARE(theirs->ascendToGroup(), library);
     QVERIFY(m_store->unsyncedModifiedGroups().isEmpty());
 }
 
