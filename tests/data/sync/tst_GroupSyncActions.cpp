@@ -402,6 +402,11 @@ void TestGroupSyncActions::partialRemovalKeepsTheRestPending()
     const unsigned long long b = m_groups->addSharedGroup(u"B"_s);
     const unsigned long long c = m_groups->addSharedGroup(u"C"_s);
     QCOMPARE(m_driver->run(m_get), u"done"_s);
+    // A document removal of each of A and B waits for the server too.
+    m_store->m_removedDocuments.insert(
+        9001, m_store->remoteGroupFromGroup(sharedGroupNamed(u"A"_s)).localId);
+    m_store->m_removedDocuments.insert(
+        9002, m_store->remoteGroupFromGroup(sharedGroupNamed(u"B"_s)).localId);
     for (const QString &name : { u"A"_s, u"B"_s, u"C"_s })
         sharedGroupNamed(name)->remove();
     QCOMPARE(m_store->removedGroups().size(), 3);
@@ -417,15 +422,21 @@ void TestGroupSyncActions::partialRemovalKeepsTheRestPending()
     QCOMPARE(m_store->removedGroups().first().remoteId, b);
     QVERIFY(!m_store->groupFromRemoteId(a));
     QVERIFY(m_store->groupFromRemoteId(b));
+    QVERIFY(!m_store->m_removedDocuments.contains(9001));
+    QVERIFY(m_store->m_removedDocuments.contains(9002));
 
-    // The rest goes with the next run.
-    m_service->removeRoutes();
-    m_groups = std::make_unique<XmlApiGroupsStandIn>(m_service.get());
-    m_groups->addSharedGroup(u"B"_s);
+    // The rest goes with the next run, alone.
+    const QByteArray rest = XmlApiAnswers::result("unlink", "groups",
+        "<m:groups><m:group m:type=\"shared\"><m:id>" + QByteArray::number(b)
+            + "</m:id></m:group></m:groups>");
+    m_service->reply("POST", u"/api/groups/unlink.xml"_s, XmlApiAnswers::ok(rest));
     m_service->clearRequests();
-    QCOMPARE(m_driver->run(m_remove), u"failed"_s); // the fresh stand-in gave B another id
+    QCOMPARE(m_driver->run(m_remove), u"done"_s);
     QCOMPARE(requestsTo(u"unlink"_s), 1);
-    QCOMPARE(m_store->removedGroups().size(), 1);
+    const QByteArray sent = m_service->requests().first().body;
+    QVERIFY(sent.contains("<m:id>" + QByteArray::number(b) + "</m:id>"));
+    QVERIFY(!sent.contains("<m:id>" + QByteArray::number(a) + "</m:id>"));
+    QVERIFY(m_store->removedGroups().isEmpty());
 }
 
 QStringList TestGroupSyncActions::runGroupSteps()
