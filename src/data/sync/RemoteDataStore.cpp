@@ -1,5 +1,6 @@
 #include "RemoteDataStore.h"
 
+#include "CanonicalDocumentMapper.h"
 
 #include <shared/Locations.h>
 #include <shared/SqliteDatabase.h>
@@ -16,12 +17,21 @@ RemoteDataStore::RemoteDataStore(const QString &dataLocation, const Account &acc
     : LocalDataStore(parent)
     , m_account(account)
     , m_session(session)
-    , m_canonicalDocumentCache(new CanonicalDocumentCache(this))
 {
     open(dataLocation, account.databaseKey(), {}, notification);
 }
 
 RemoteDataStore::~RemoteDataStore() = default;
+
+CanonicalDocumentCache *RemoteDataStore::canonicalDocumentCache()
+{
+    if (!m_canonicalDocumentCache) {
+        m_canonicalDocumentMapper = std::make_unique<CanonicalDocumentMapper>(database(), this);
+        m_canonicalDocumentCache
+            = std::make_unique<CanonicalDocumentCache>(m_canonicalDocumentMapper.get());
+    }
+    return m_canonicalDocumentCache.get();
+}
 
 void RemoteDataStore::setPolicyLimits(const PolicyLimits &limits)
 {

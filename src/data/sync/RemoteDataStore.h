@@ -12,6 +12,9 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
+class CanonicalDocumentMapper;
 class DocumentConflictResolver;
 class Notification;
 class OAuth2Session;
@@ -39,7 +42,8 @@ public:
     PolicyLimits policyLimits() const { return m_policyLimits; }
     // Tells listeners through policyLimitsChanged() when the limits differ.
     void setPolicyLimits(const PolicyLimits &limits);
-    CanonicalDocumentCache *canonicalDocumentCache() const { return m_canonicalDocumentCache; }
+    // Made on the first call, over the library database; owned by the store.
+    CanonicalDocumentCache *canonicalDocumentCache();
     // Not owned; the window replaces the organiser whenever it replaces the store.
     void setOrganizer(Organizer *organizer) { m_organizer = organizer; }
     Organizer *organizer() const { return m_organizer; }
@@ -99,7 +103,8 @@ private:
     Account m_account;
     OAuth2Session *m_session;
     PolicyLimits m_policyLimits;
-    CanonicalDocumentCache *m_canonicalDocumentCache;
+    std::unique_ptr<CanonicalDocumentMapper> m_canonicalDocumentMapper;
+    std::unique_ptr<CanonicalDocumentCache> m_canonicalDocumentCache;
     Organizer *m_organizer = nullptr;
     bool m_accountKeyValid = false;
     ClearingPersonalStatus m_clearingPersonalStatus = ClearingPersonalUnavailable;
