@@ -76,12 +76,19 @@ void DocumentFileFetcher::setUserAccount(const Account &account, OAuth2Session *
         LOG_STANDARD << "Unable to setUserAccount() in DownloadFileFetcher";
         return;
     }
-    m_proxy = new RemoteFilesProxy(account, session, this);
+    m_proxy = createFilesProxy(account, session);
+    LOG_ASSERT(m_proxy, return);
     m_proxy->setOrganizer(m_organizer);
     connect(m_proxy, &RemoteFilesProxy::got, this, &DocumentFileFetcher::gotFile);
     connect(m_proxy, &RemoteFilesProxy::fileGetFailed, this, &DocumentFileFetcher::getFileFailed);
     connect(m_proxy, &RemoteObjectsProxy::dataFetched, this,
         &DocumentFileFetcher::getFileProgress);
+}
+
+RemoteFilesProxy *DocumentFileFetcher::createFilesProxy(
+    const Account &account, OAuth2Session *session)
+{
+    return new RemoteFilesProxy(account, session, this);
 }
 
 void DocumentFileFetcher::enableAutoDelete()

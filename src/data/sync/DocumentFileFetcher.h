@@ -73,6 +73,10 @@ Q_SIGNALS:
     // An operation ended with nothing left to download.
     void finished();
 
+protected:
+    // The downloader, a child of the fetcher; a test puts one of its own in its place.
+    virtual RemoteFilesProxy *createFilesProxy(const Account &account, OAuth2Session *session);
+
 private Q_SLOTS:
     void gotFile(const RemoteFile &remoteFile);
     void getFileFailed(const RemoteFile &remoteFile, const ApiError &error);
