@@ -211,8 +211,8 @@ void RemoteFilesProxy::get(const RemoteFile &file, const QDir &destination)
     const QString scheme = file.uri.scheme().toLower();
     if (scheme != u"https"_s && scheme != u"http"_s) {
         LOG_STANDARD << "Not downloading from" << file.uri.toString(QUrl::RemoveUserInfo);
-        emitGetFailed(file,
-            ApiError(ApiError::INVALIDURI, file.uri.toString(QUrl::RemoveUserInfo)));
+        emitGetFailed(
+            file, ApiError(ApiError::INVALIDURI, file.uri.toString(QUrl::RemoveUserInfo)));
         return;
     }
     QString key;

@@ -55,7 +55,7 @@ void CanonicalDocumentCache::linkDocument(
         LOG_STANDARD << "Unable to save canonical document link - document does not have an ID";
         return;
     }
-    LOG_ASSERT(m_mapper, return);
+    LOG_ASSERT(m_mapper, return );
     const int row = m_mapper->save(record);
     if (row == 0) {
         // The document's old link would name an entry the web service no longer gives for it.
@@ -70,7 +70,7 @@ void CanonicalDocumentCache::removeLink(const Document::Pointer &document)
 {
     if (!document || document->id() == 0)
         return;
-    LOG_ASSERT(m_mapper, return);
+    LOG_ASSERT(m_mapper, return );
     (void)m_mapper->removeCanonicalLink(document->id());
 }
 

@@ -65,7 +65,7 @@ void CanonicalDocumentService::setLookupProxy(RemoteDocumentsProxy *proxy)
 
 void CanonicalDocumentService::canonicalDocumentSearch(const Document::Pointer &doc)
 {
-    LOG_ASSERT(doc, return);
+    LOG_ASSERT(doc, return );
     const QString uuid = uuidText(doc);
     if (isHiddenFromWebIndex(doc)) {
         Q_EMIT canonicalDocumentSearchFailed(uuid, HIDDEN, NOSOURCE);

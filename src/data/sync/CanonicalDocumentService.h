@@ -60,10 +60,10 @@ public Q_SLOTS:
     void canonicalDocumentSearch(const Document::Pointer &doc);
 
 Q_SIGNALS:
-    void canonicalDocumentSearchResult(QString uuid, CanonicalDocument result,
-        CanonicalDocumentService::Source src);
-    void canonicalDocumentSearchFailed(QString uuid, CanonicalDocumentService::Error reason,
-        CanonicalDocumentService::Source src);
+    void canonicalDocumentSearchResult(
+        QString uuid, CanonicalDocument result, CanonicalDocumentService::Source src);
+    void canonicalDocumentSearchFailed(
+        QString uuid, CanonicalDocumentService::Error reason, CanonicalDocumentService::Source src);
 
 private Q_SLOTS:
     void canonicalLookupSucceeded(RemoteDocumentsProxy::CanonicalLookupResult result);

@@ -77,12 +77,11 @@ void DocumentFileFetcher::setUserAccount(const Account &account, OAuth2Session *
         return;
     }
     m_proxy = createFilesProxy(account, session);
-    LOG_ASSERT(m_proxy, return);
+    LOG_ASSERT(m_proxy, return );
     m_proxy->setOrganizer(m_organizer);
     connect(m_proxy, &RemoteFilesProxy::got, this, &DocumentFileFetcher::gotFile);
     connect(m_proxy, &RemoteFilesProxy::fileGetFailed, this, &DocumentFileFetcher::getFileFailed);
-    connect(m_proxy, &RemoteObjectsProxy::dataFetched, this,
-        &DocumentFileFetcher::getFileProgress);
+    connect(m_proxy, &RemoteObjectsProxy::dataFetched, this, &DocumentFileFetcher::getFileProgress);
 }
 
 RemoteFilesProxy *DocumentFileFetcher::createFilesProxy(
@@ -105,7 +104,7 @@ void DocumentFileFetcher::cancel()
 
 void DocumentFileFetcher::open(const Document::Pointer &document, ViewerType viewer)
 {
-    LOG_ASSERT(document, return);
+    LOG_ASSERT(document, return );
     if (!document->fieldValue<bool>(Document::ReadField))
         document->setFieldValue(Document::ReadField, true);
     const DocumentFileInfo info(document);
@@ -125,7 +124,7 @@ void DocumentFileFetcher::open(const Document::Pointer &document, ViewerType vie
 void DocumentFileFetcher::open(
     const Document::Pointer &document, const DocumentFile &file, ViewerType viewer)
 {
-    LOG_ASSERT(document, return);
+    LOG_ASSERT(document, return );
     if (!document->fieldValue<bool>(Document::ReadField))
         document->setFieldValue(Document::ReadField, true);
     // Looked at rather than trusted: a copy deleted since the last check is fetched again.
@@ -141,7 +140,7 @@ void DocumentFileFetcher::open(
 
 void DocumentFileFetcher::fetch(const Document::Pointer &document, const DocumentFile &file)
 {
-    LOG_ASSERT(document, return);
+    LOG_ASSERT(document, return );
     if (!file.remoteFile().isValid()) {
         reportBrokenLink(file.localFile());
         return;
@@ -149,11 +148,10 @@ void DocumentFileFetcher::fetch(const Document::Pointer &document, const Documen
     startDownload(file, document, Document::Pointer(), false);
 }
 
-void DocumentFileFetcher::copyFiles(
-    const Document::Pointer &sourceDocument, const Document::Pointer &destDocument,
-    bool ensureRemoteUrl)
+void DocumentFileFetcher::copyFiles(const Document::Pointer &sourceDocument,
+    const Document::Pointer &destDocument, bool ensureRemoteUrl)
 {
-    LOG_ASSERT(sourceDocument && destDocument, return);
+    LOG_ASSERT(sourceDocument && destDocument, return );
     const QList<DocumentFile> sourceFiles = sourceDocument->files();
     if (ensureRemoteUrl) {
         QHash<QString, QUrl> remoteUrls;
@@ -316,8 +314,8 @@ void DocumentFileFetcher::getFileFailed(const RemoteFile &remoteFile, const ApiE
     for (DownloadFileJob *job : jobs)
         Q_EMIT job->finished();
     LOG_STANDARD << "download failed:" << remoteFile.hash << error.toString();
-    const QString message = error.errorType() == ApiError::UNKNOWN
-            || error.errorMessage().text.isEmpty()
+    const QString message
+        = error.errorType() == ApiError::UNKNOWN || error.errorMessage().text.isEmpty()
         ? tr("There was a problem downloading this file.")
         : error.errorMessage().text;
     reportFailure(message, error.debugMessage());

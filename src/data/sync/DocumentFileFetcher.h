@@ -98,7 +98,7 @@ private:
     void endOperation();
 
     RemoteFilesProxy *m_proxy = nullptr; // a child
-    QList<DownloadFileJob *> m_jobs;     // children
+    QList<DownloadFileJob *> m_jobs; // children
     ViewerType m_viewer = InternalViewer;
     Organizer *m_organizer;
 };

@@ -45,12 +45,13 @@ void TestCanonicalDocumentCache::answerExpiresWithItsAge_data()
 {
     QTest::addColumn<Remembered>("remembered");
     QTest::addColumn<qint64>("age"); // seconds the clock moves on after remembering
-    QTest::addColumn<int>("limit");  // -2: the default limit
+    QTest::addColumn<int>("limit"); // -2: the default limit
     QTest::addColumn<bool>("answered");
     QTest::addColumn<int>("linkRows"); // left in DocumentCanonicalIds afterwards
 
     QTest::newRow("miss just within the hour") << Remembered::Miss << 3599ll << -2 << true << 0;
-    QTest::newRow("miss of an hour ago asks again") << Remembered::Miss << 3600ll << -2 << false << 0;
+    QTest::newRow("miss of an hour ago asks again")
+        << Remembered::Miss << 3600ll << -2 << false << 0;
     QTest::newRow("misses switched off") << Remembered::Miss << 0ll << -1 << false << 0;
     QTest::newRow("link of exactly a day") << Remembered::Link << 86400ll << -2 << true << 1;
     QTest::newRow("link older than a day is deleted")

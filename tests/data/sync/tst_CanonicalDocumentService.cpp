@@ -90,12 +90,12 @@ struct Answers
 {
     explicit Answers(CanonicalDocumentService *service)
     {
-        QObject::connect(service, &CanonicalDocumentService::canonicalDocumentSearchResult,
-            service, [this](const QString &uuid, const CanonicalDocument &found, Source source) {
+        QObject::connect(service, &CanonicalDocumentService::canonicalDocumentSearchResult, service,
+            [this](const QString &uuid, const CanonicalDocument &found, Source source) {
                 said.append(u"result %1 %2 %3"_s.arg(uuid, found.id()).arg(int(source)));
             });
-        QObject::connect(service, &CanonicalDocumentService::canonicalDocumentSearchFailed,
-            service, [this](const QString &uuid, Reason reason, Source source) {
+        QObject::connect(service, &CanonicalDocumentService::canonicalDocumentSearchFailed, service,
+            [this](const QString &uuid, Reason reason, Source source) {
                 said.append(u"failed %1 %2 %3"_s.arg(uuid).arg(int(reason)).arg(int(source)));
             });
     }
@@ -147,15 +147,15 @@ void TestCanonicalDocumentService::answersAtOnceOrQueues_data()
     QTest::addColumn<bool>("looksUp");
 
     const QString uuid = u"{d-1}"_s;
-    QTest::newRow("hidden, even with a link") << u"link"_s << true << true << true << true
-                                              << failed(uuid, Reason::HIDDEN, Source::NOSOURCE)
-                                              << false;
+    QTest::newRow("hidden, even with a link")
+        << u"link"_s << true << true << true << true
+        << failed(uuid, Reason::HIDDEN, Source::NOSOURCE) << false;
     QTest::newRow("linked") << u"link"_s << false << true << true << true
                             << result(uuid, u"cat-1"_s, Source::CACHE) << false;
     QTest::newRow("remembered miss") << u"miss"_s << false << true << true << true
                                      << failed(uuid, Reason::NOTFOUND, Source::CACHE) << false;
-    QTest::newRow("unknown to the cache") << QString() << false << true << true << true
-                                          << QString() << true;
+    QTest::newRow("unknown to the cache")
+        << QString() << false << true << true << true << QString() << true;
     QTest::newRow("no cache") << u"link"_s << false << false << true << true << QString() << true;
     QTest::newRow("no proxy") << QString() << false << true << false << true
                               << failed(uuid, Reason::UNAVAILABLE, Source::NOSOURCE) << false;
@@ -192,7 +192,8 @@ void TestCanonicalDocumentService::answersAtOnceOrQueues()
     QCOMPARE(answers.said, atOnce.isEmpty() ? QStringList() : QStringList { atOnce });
     if (looksUp) {
         QTRY_COMPARE(lookupProxy.lookups, QList<QStringList> { { u"{d-1}"_s } });
-        QCOMPARE(lookupProxy.statuses, QList<RemoteEnums::RemoteStatusType> { RemoteEnums::ObjectCreated });
+        QCOMPARE(lookupProxy.statuses,
+            QList<RemoteEnums::RemoteStatusType> { RemoteEnums::ObjectCreated });
         QVERIFY(!lookupProxy.withMetadata);
     } else {
         QTest::qWait(700); // past the coalescing delay: nothing is sent
@@ -321,7 +322,8 @@ void TestCanonicalDocumentService::lookupThroughTheCatalogue()
     service.setDataStore(&uuids);
     QSignalSpy found(&service, &CanonicalDocumentService::canonicalDocumentSearchResult);
     QSignalSpy notFound(&service, &CanonicalDocumentService::canonicalDocumentSearchFailed);
-    const Document::Pointer document = library.addDocument(u"{aaaaaaaa-0000-0000-0000-000000000001}"_s);
+    const Document::Pointer document
+        = library.addDocument(u"{aaaaaaaa-0000-0000-0000-000000000001}"_s);
     document->setFieldValue(Document::TitleField, u"A Catalogued Paper"_s);
     document->setFieldValue(Document::DoiField, u"10.1000/cat"_s);
     uuids.add(document);

@@ -70,12 +70,13 @@ struct FetcherWatch
         : viewer(fetcher, &DocumentFileFetcher::fileForInternalViewer)
         , finished(fetcher, &DocumentFileFetcher::finished)
     {
-        QObject::connect(fetcher, &DocumentFileFetcher::fileDownloadStarted, fetcher,
-            [this](WorkerJob *job) {
+        QObject::connect(
+            fetcher, &DocumentFileFetcher::fileDownloadStarted, fetcher, [this](WorkerJob *job) {
                 const qsizetype index = jobs.size();
                 jobs.append(job);
                 jobEnds.append(0);
-                QObject::connect(job, &WorkerJob::finished, job, [this, index] { ++jobEnds[index]; });
+                QObject::connect(
+                    job, &WorkerJob::finished, job, [this, index] { ++jobEnds[index]; });
             });
         QObject::connect(fetcher, &DocumentFileFetcher::fileOpenFailed, fetcher,
             [this](SyncNotification *notification) { failures.emplace_back(notification); });
@@ -401,7 +402,8 @@ void TestDocumentFileFetcher::progressGoesToTheOldestJob()
     const auto fetcher = newFetcher();
     FetcherWatch watch(fetcher.get());
 
-    fetcher->fetch(titledDocument(u"Big"_s, {}), DocumentFile(hash, QUrl(), m_files->fileUrl(hash)));
+    fetcher->fetch(
+        titledDocument(u"Big"_s, {}), DocumentFile(hash, QUrl(), m_files->fileUrl(hash)));
     QSignalSpy progress(watch.jobs.first().data(), &WorkerJob::progressChanged);
     QVERIFY(watch.finished.wait());
 
