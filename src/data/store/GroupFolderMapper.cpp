@@ -227,7 +227,7 @@ void GroupFolderMapper::saveUpdatedGroup(
     query->exec();
 }
 
-QList<RemoteGroup> GroupFolderMapper::fetchAllGroups(DataStore *store)
+QList<RemoteGroup> GroupFolderMapper::fetchAllGroups(DataStore *store, LibraryGroup *existing)
 {
     QList<RemoteGroup> result;
     const std::unique_ptr<SqlQuery> query(
@@ -237,6 +237,8 @@ QList<RemoteGroup> GroupFolderMapper::fetchAllGroups(DataStore *store)
     if (!query->exec())
         return result;
     LibraryGroup *libraryGroup = nullptr;
+    // The given group serves the first personal row only.
+    LibraryGroup *unused = existing;
     while (query->next()) {
         RemoteGroup record;
         record.localId = query->value(0).toInt();
@@ -254,7 +256,8 @@ QList<RemoteGroup> GroupFolderMapper::fetchAllGroups(DataStore *store)
             shared->setIsOwner(query->value(10).toBool());
             group = shared;
         } else {
-            libraryGroup = new LibraryGroup(store, store);
+            libraryGroup = unused ? unused : new LibraryGroup(store, store);
+            unused = nullptr;
             group = libraryGroup;
         }
         record.group = group;

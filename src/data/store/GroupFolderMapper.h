@@ -14,6 +14,7 @@
 class DataStore;
 class Folder;
 class Group;
+class LibraryGroup;
 class QObject;
 class SqlErrorHandler;
 class SqliteDatabase;
@@ -47,8 +48,9 @@ public:
         RemoteEnums::RemoteStatusType status, int id);
     void removeGroup(int id);
     // Groups are owned by the store; a shared group belongs to the last personal group read
-    // before it. A stored key that names no value is logged and read as its default.
-    QList<RemoteGroup> fetchAllGroups(DataStore *store);
+    // before it. A stored key that names no value is logged and read as its default. When
+    // given, libraryGroup is the group object of the first personal row instead of a new one.
+    QList<RemoteGroup> fetchAllGroups(DataStore *store, LibraryGroup *libraryGroup = nullptr);
 
     void saveFolderSyncData(int folderId, const FolderSyncData &data);
     // Writes status, remote id and version; the group id of the row stays.

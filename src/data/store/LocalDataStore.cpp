@@ -164,6 +164,7 @@ void LocalDataStore::finishOpening(
             libraryGroup->addFolders(folders);
             m_groups.insert(0, libraryGroup);
             connectGroup(libraryGroup);
+            libraryRead();
             Q_EMIT opened(isOpen());
         });
 }
@@ -284,9 +285,12 @@ DataCleaner::UpgradeError LocalDataStore::clean(const QString &dataDirectory, co
 
 QList<Group *> LocalDataStore::groups() const
 {
+    QList<int> ids = m_groups.keys();
+    std::sort(ids.begin(), ids.end());
     QList<Group *> result;
-    if (m_groups.containsKey(0))
-        result.append(m_groups.value(0));
+    result.reserve(ids.size());
+    for (int id : std::as_const(ids))
+        result.append(m_groups.value(id));
     return result;
 }
 

@@ -218,6 +218,18 @@ protected Q_SLOTS:
     virtual void handleDocumentsRemovedFromFolder(const QList<Document::Pointer> &documents);
     void fileContentChanged(const QUrl &localUrl);
 
+protected:
+    // Called once the library has been read, just before opened(); a store that keeps more
+    // than the library reads its own state here.
+    virtual void libraryRead() { }
+    DocumentMapper *documentMapper() const { return m_documentMapper; }
+    GroupFolderMapper *groupFolderMapper() const { return m_groupFolderMapper; }
+    AnnotationMapper *annotationMapper() const { return m_annotationMapper.get(); }
+    QList<Document::Pointer> loadedDocuments() const;
+
+    // Every group the user sees, by local id; the personal library is 0.
+    TwoWayHash<int, Group *> m_groups;
+
 private Q_SLOTS:
     void senderGroupRenamed();
     void removeUnusedFiles();
@@ -247,10 +259,8 @@ private:
 
     // True, after telling the user once, when the library is not open for writing.
     bool refuseEdit();
-    QList<Document::Pointer> loadedDocuments() const;
 
     SqliteDatabase *m_database = nullptr;
-    TwoWayHash<int, Group *> m_groups;
     TwoWayHash<QSharedPointer<Document>, int> m_documentIdMap;
     TwoWayHash<Folder *, int> m_folderIdMap;
     QHash<QString, int> m_uuidToIdMap;

@@ -84,12 +84,14 @@ void LocalDataStore::readDocumentFolderLinks()
 void LocalDataStore::connectGroup(Group *group)
 {
     LOG_ASSERT(group, return );
-    connect(group, &Group::documentsAdded, this, &LocalDataStore::addDocuments);
-    connect(group, &Group::documentsRemoved, this, &LocalDataStore::removeDocuments);
-    connect(group, &Group::foldersAdded, this, &LocalDataStore::addFolders);
-    connect(group, &Group::foldersRemoved, this, &LocalDataStore::removeFolders);
+    // Unique: a store that reads groups of its own connects the library group once more.
+    const auto unique = Qt::UniqueConnection;
+    connect(group, &Group::documentsAdded, this, &LocalDataStore::addDocuments, unique);
+    connect(group, &Group::documentsRemoved, this, &LocalDataStore::removeDocuments, unique);
+    connect(group, &Group::foldersAdded, this, &LocalDataStore::addFolders, unique);
+    connect(group, &Group::foldersRemoved, this, &LocalDataStore::removeFolders, unique);
     if (auto *shared = qobject_cast<SharedGroup *>(group))
-        connect(shared, &SharedGroup::renamed, this, &LocalDataStore::senderGroupRenamed);
+        connect(shared, &SharedGroup::renamed, this, &LocalDataStore::senderGroupRenamed, unique);
 }
 
 void LocalDataStore::connectFolder(Folder *folder)

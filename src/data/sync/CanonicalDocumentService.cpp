@@ -1,5 +1,7 @@
 #include "CanonicalDocumentService.h"
 
+#include "DocumentRemoteIdMapper.h"
+
 #include <data/records/RemoteDocument.h>
 #include <data/records/RemoteEnums.h>
 
@@ -157,7 +159,8 @@ void CanonicalDocumentService::canonicalLookupFailed(ApiError error)
         Q_EMIT canonicalDocumentSearchFailed(uuid, UNAVAILABLE, LOOKUP);
 }
 
-quint64 CanonicalDocumentService::remoteIdFromDocument(const Document::Pointer &) const
+quint64 CanonicalDocumentService::remoteIdFromDocument(const Document::Pointer &document) const
 {
-    return 0;
+    const auto *ids = dynamic_cast<const DocumentRemoteIdMapper *>(m_dataStore.data());
+    return ids ? ids->remoteIdFromDocument(document) : 0;
 }

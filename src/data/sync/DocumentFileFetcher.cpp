@@ -1,5 +1,6 @@
 #include "DocumentFileFetcher.h"
 
+#include "RemoteDataStore.h"
 #include "SyncNotification.h"
 
 #include <data/records/DocumentFileInfo.h>
@@ -314,11 +315,15 @@ void DocumentFileFetcher::getFileFailed(const RemoteFile &remoteFile, const ApiE
     for (DownloadFileJob *job : jobs)
         Q_EMIT job->finished();
     LOG_STANDARD << "download failed:" << remoteFile.hash << error.toString();
-    const QString message
-        = error.errorType() == ApiError::UNKNOWN || error.errorMessage().text.isEmpty()
-        ? tr("There was a problem downloading this file.")
-        : error.errorMessage().text;
-    reportFailure(message, error.debugMessage());
+    SyncNotification::MessageType type = SyncNotification::Unknown;
+    QString message;
+    QString details;
+    RemoteDataStore::ErrorSeverity severity = RemoteDataStore::NonFatalError;
+    bool serverMessage = false;
+    RemoteDataStore::translateError(error, &type, &message, &details, &severity, &serverMessage);
+    if (error.errorType() == ApiError::UNKNOWN || message.isEmpty())
+        message = tr("There was a problem downloading this file.");
+    reportFailure(message, details, type);
 }
 
 void DocumentFileFetcher::copyAttachments(
@@ -356,12 +361,13 @@ void DocumentFileFetcher::reportBrokenLink(const QUrl &url)
         path.isEmpty() ? QString() : tr("Could not open '%1'").arg(path));
 }
 
-void DocumentFileFetcher::reportFailure(const QString &message, const QString &details)
+void DocumentFileFetcher::reportFailure(
+    const QString &message, const QString &details, SyncNotification::MessageType type)
 {
     // The notice belongs to the receiver; nobody listening means nobody to own it.
     if (isSignalConnected(QMetaMethod::fromSignal(&DocumentFileFetcher::fileOpenFailed))) {
         Q_EMIT fileOpenFailed(new SyncNotification( // owned by the receiver
-            SyncNotification::Unknown, message, details, 2));
+            type, message, details, 2));
     } else {
         LOG_STANDARD << "file not opened:" << details;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SyncNotification.h"
+
 #include <data/records/ApiError.h>
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
@@ -14,7 +16,6 @@ class OAuth2Session;
 class Organizer;
 class RemoteFile;
 class RemoteFilesProxy;
-class SyncNotification;
 class WorkerJob;
 
 // Opens, downloads and copies the attached files of documents. A local PDF goes to the
@@ -93,7 +94,8 @@ private:
     QList<DownloadFileJob *> takeJobs(const QString &hash);
     void completeDownload(DownloadFileJob *job);
     void reportBrokenLink(const QUrl &url);
-    void reportFailure(const QString &message, const QString &details);
+    void reportFailure(const QString &message, const QString &details,
+        SyncNotification::MessageType type = SyncNotification::Unknown);
     void copyAttachments(const Document::Pointer &source, const Document::Pointer &destination);
     void endOperation();
 

@@ -1,27 +1,173 @@
 #include "RemoteDataStore.h"
 
 #include "CanonicalDocumentMapper.h"
+#include "ResourceMapper.h"
 
+#include <data/maintenance/DataCleaner.h>
+#include <data/sidebar/SharedGroup.h>
+#include <data/store/FolderSyncMap.h>
+#include <data/store/GroupFolderMapper.h>
+#include <data/store/MergeDataMapper.h>
+#include <organizer/Organizer.h>
+#include <quillery/WallClockTimer.h>
+#include <remote/RemoteAnnotationsProxy.h>
+#include <remote/RemoteDocumentsProxy.h>
+#include <remote/RemoteFilesProxy.h>
+#include <remote/RemoteGroupsProxy.h>
+#include <remote/RemoteMembersProxy.h>
+#include <shared/DebugLog.h>
+#include <shared/GlobalSettings.h>
+#include <shared/LocalDatabaseHandler.h>
 #include <shared/Locations.h>
+#include <shared/Settings.h>
+#include <shared/SqlQuery.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
-#include <shared/DebugLog.h>
+#include <shared/SqliteUtils.h>
+#include <shared/StatusMessage.h>
+#include <shared/UpdateTimer.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaEnum>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
-RemoteDataStore::RemoteDataStore(const QString &dataLocation, const Account &account,
+// Q_INIT_RESOURCE must not be used inside a namespace or class scope.
+static void initRemoteDataStoreSchemaResource()
+{
+    Q_INIT_RESOURCE(RemoteDataStoreSchema);
+}
+
+namespace {
+
+const QString SchemaResource = u":/RemoteDataStoreSchema.sql"_s;
+
+bool hasTable(SqliteDatabase *database, const QString &name)
+{
+    SqliteQuery query(database);
+    if (!query.prepare(
+            u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = :name"_s))
+        return false;
+    query.bindValue(":name", name);
+    return query.exec() && query.next() && query.value(0).toInt() > 0;
+}
+
+} // namespace
+
+RemoteDataStore::RemoteDataStore(const QString &dataDirectory, const Account &account,
     OAuth2Session *session, QObject *parent, Notification *notification)
     : LocalDataStore(parent)
     , m_account(account)
     , m_session(session)
 {
-    open(dataLocation, account.databaseKey(), {}, notification);
+    m_accountKeyValid = account.databaseKey().contains(u'@');
+    m_clearingPersonalStatus = ClearingPersonalRunning;
+    m_pushSyncTimer = new UpdateTimer(this);
+
+    setupSyncQueue(account.server());
+    if (m_accountKeyValid) {
+        constructDefaultProxies(account, session);
+        setDocumentsProxy(m_documentsProxy);
+        setFilesProxy(m_filesProxy);
+        setMembersProxy(m_membersProxy);
+        setGroupsProxy(m_groupsProxy);
+        setAnnotationsProxy(m_annotationsProxy);
+    }
+
+    if (Settings::global()->value(Settings::Feature_PushSync).toBool()) {
+        m_pushSyncTimer->setMinimumDelay(2000);
+        m_pushSyncTimer->setMaximumDelay(10000);
+        connect(m_pushSyncTimer, &UpdateTimer::update, this, &RemoteDataStore::pushSync);
+    }
+
+    initRemoteDataStoreSchemaResource();
+    open(dataDirectory, account.databaseKey(), { SchemaResource }, notification);
 }
 
-RemoteDataStore::~RemoteDataStore() = default;
+RemoteDataStore::~RemoteDataStore()
+{
+    // The mappers write through the database, which the local store closes after this.
+    m_resourceMapper.reset();
+    m_mergeDataMapper.reset();
+    m_canonicalDocumentCache.reset();
+    m_canonicalDocumentMapper.reset();
+    m_folderSyncMap.reset();
+}
+
+void RemoteDataStore::libraryRead()
+{
+    const StatusMessage status(tr("Loading Quillery Web sync data..."));
+    WallClockTimer timer(u"RemoteDataStore::RemoteDataStore(const QString&, const Account&, "
+                         "OAuth2Session*, QObject*, Notification*)"_s);
+    timer.setSilent(true);
+
+    ensureSyncTables();
+    m_mergeDataMapper = std::make_unique<MergeDataMapper>(database(), this);
+    m_resourceMapper = std::make_unique<ResourceMapper>(database(), this);
+
+    loadGroups();
+    timer.update(u"loadGroups"_s);
+    linkFoldersToGroups();
+    timer.update(u"linkFoldersToGroups"_s);
+    loadDocumentsSyncStatus();
+    timer.update(u"loadDocumentsSyncStatus"_s);
+    const QList<int> groupIds = m_groups.keys();
+    for (int id : groupIds) {
+        Group *group = m_groups.value(id);
+        LOG_ASSERT(group, continue);
+        connectGroup(group);
+    }
+    timer.update(u"connectGroup"_s);
+
+    m_serverToken = lastServerToken();
+    const QHash<QString, Resource> resources = m_resourceMapper->fetchAll();
+    NotificationTemplateMap::setMessagesResources(resources);
+    timer.update(u"readWebServiceSettings"_s);
+
+    m_syncStateLoaded = true;
+    if (m_syncAllPending) {
+        m_syncAllPending = false;
+        QMetaObject::invokeMethod(this, &RemoteDataStore::syncAll, Qt::QueuedConnection);
+    }
+}
+
+void RemoteDataStore::ensureSyncTables()
+{
+    SqliteDatabase *db = database();
+    if (!db)
+        return;
+    QFile file(SchemaResource);
+    if (!file.open(QIODevice::ReadOnly)) {
+        LOG_STANDARD << "the sync schema" << SchemaResource << "cannot be read";
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    const QString text = QString::fromLatin1(
+        bytes.left(bytes.indexOf('\0') < 0 ? bytes.size() : bytes.indexOf('\0')));
+    static const QRegularExpression created(u"CREATE\\s+(TABLE|INDEX)\\s+(\\w+)"_s);
+    SqliteQuery existing(db);
+    QSet<QString> names;
+    if (existing.exec(u"SELECT name FROM sqlite_master"_s)) {
+        while (existing.next())
+            names.insert(existing.value(0).toString());
+    }
+    SqlTransaction transaction(db);
+    const QStringList statements = text.split(u"\n\n"_s, Qt::SkipEmptyParts);
+    for (const QString &statement : statements) {
+        const QRegularExpressionMatch match = created.match(statement);
+        if (!match.hasMatch() || names.contains(match.captured(2)))
+            continue;
+        LOG_STANDARD << "creating the missing sync" << match.captured(1).toLower()
+                     << match.captured(2);
+        SqlQuery query(db, this);
+        query.exec(statement);
+    }
+}
+
+// -- Accessors and setters
 
 CanonicalDocumentCache *RemoteDataStore::canonicalDocumentCache()
 {
@@ -41,38 +187,135 @@ void RemoteDataStore::setPolicyLimits(const PolicyLimits &limits)
     Q_EMIT policyLimitsChanged(limits);
 }
 
+bool RemoteDataStore::isSyncing() const
+{
+    return false;
+}
+
+void RemoteDataStore::setOrganizer(Organizer *organizer)
+{
+    m_organizer = organizer;
+    if (m_filesProxy)
+        m_filesProxy->setOrganizer(organizer);
+}
+
+void RemoteDataStore::constructDefaultProxies(const Account &account, OAuth2Session *session)
+{
+    m_documentsProxy = new RemoteDocumentsProxy(account, this);
+    m_filesProxy = new RemoteFilesProxy(account, session, this);
+    m_groupsProxy = new RemoteGroupsProxy(account, this);
+    m_membersProxy = new RemoteMembersProxy(account, this);
+    m_annotationsProxy = new RemoteAnnotationsProxy(account, this);
+}
+
+void RemoteDataStore::setDocumentsProxy(RemoteDocumentsProxy *proxy)
+{
+    m_documentsProxy = proxy;
+}
+
+void RemoteDataStore::setFilesProxy(RemoteFilesProxy *proxy)
+{
+    m_filesProxy = proxy;
+    if (m_filesProxy && m_organizer)
+        m_filesProxy->setOrganizer(m_organizer);
+}
+
+void RemoteDataStore::setGroupsProxy(RemoteGroupsProxy *proxy)
+{
+    if (m_groupsProxy) {
+        disconnect(m_groupsProxy, &RemoteGroupsProxy::clearedPersonal, this,
+            &RemoteDataStore::remoteGroupsClearedPersonal);
+        disconnect(m_groupsProxy, &RemoteGroupsProxy::clearPersonalFailed, this,
+            &RemoteDataStore::remoteGroupsClearPersonalError);
+    }
+    if (proxy) {
+        connect(proxy, &RemoteGroupsProxy::clearedPersonal, this,
+            &RemoteDataStore::remoteGroupsClearedPersonal);
+        connect(proxy, &RemoteGroupsProxy::clearPersonalFailed, this,
+            &RemoteDataStore::remoteGroupsClearPersonalError);
+    }
+    m_groupsProxy = proxy;
+}
+
+void RemoteDataStore::setMembersProxy(RemoteMembersProxy *) { }
+
+void RemoteDataStore::setAnnotationsProxy(RemoteAnnotationsProxy *proxy)
+{
+    m_annotationsProxy = proxy;
+}
+
+// -- Runs
+
+void RemoteDataStore::setupSyncQueue(const QString &) { }
+
+QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
+{
+    return QQueue<SyncAction *>();
+}
+
 void RemoteDataStore::syncAll()
 {
-    LOG_VERBOSE << "no synchronisation with the web service in this build";
+    if (!m_syncStateLoaded) {
+        m_syncAllPending = true;
+        return;
+    }
+    LOG_VERBOSE << "no sync queue yet";
 }
+
+void RemoteDataStore::pushSync() { }
 
 void RemoteDataStore::syncGroups()
 {
-    // Nothing to fetch in this build: the run ends at once, so that whoever waits for its end
-    // goes on.
-    LOG_VERBOSE << "no group synchronisation with the web service in this build";
     Q_EMIT synchronising(true, nullptr);
     Q_EMIT synchronising(false, nullptr);
 }
 
-void RemoteDataStore::cancelSynchronization()
+void RemoteDataStore::fetchGroups() { }
+
+void RemoteDataStore::pushDocumentsToServer(const QList<Document::Pointer> &) { }
+
+void RemoteDataStore::cancelSynchronization() { }
+
+// -- Server token
+
+QString RemoteDataStore::lastServerToken()
 {
-    // No run is ever under way (isSyncing() is false), so there is nothing to stop.
+    SqliteDatabase *db = database();
+    if (!db || !hasTable(db, u"SynchronisationToken"_s))
+        return QString();
+    SqlQuery query(db, this);
+    if (!query.exec(u"SELECT token FROM SynchronisationToken LIMIT 1"_s) || !query.next())
+        return QString();
+    return query.value(0).toString();
 }
 
-void RemoteDataStore::clearPersonal()
+void RemoteDataStore::setServerToken(const QString &token)
 {
-    m_clearingPersonalStatus = ClearingPersonalRunning;
-    // This build has no web service client, so no server copy is cleared. Saying so, rather
-    // than claiming a confirmation, lets a restore go on with the local library alone.
-    LOG_STANDARD << "no web service in this build: the personal library on the server is kept";
-    m_clearingPersonalStatus = ClearingPersonalUnavailable;
-    Q_EMIT clearingPersonalStatusChanged(m_clearingPersonalStatus);
+    LOG_STANDARD << "saving document sync token" << token;
+    SqliteDatabase *db = database();
+    if (!hasTable(db, u"SynchronisationToken"_s)) {
+        SqlQuery create(db, this);
+        create.exec(u"CREATE TABLE SynchronisationToken (token VARCHAR NOT NULL, "
+                    "lastSync DATETIME NOT NULL)"_s);
+    }
+    SqlQuery remove(db, this);
+    remove.exec(u"DELETE FROM SynchronisationToken"_s);
+    SqlQuery insert(db, this);
+    insert.prepare(u"INSERT INTO SynchronisationToken (token, lastSync) VALUES (:token, "
+                   ":lastSync)"_s);
+    insert.bindValue(":token", token);
+    insert.bindValue(":lastSync", QDateTime::currentDateTime());
+    insert.exec();
+    m_serverToken = token;
+    if (hasTable(db, u"SynchronisationTime"_s)) {
+        SqlQuery drop(db, this);
+        drop.exec(u"DROP TABLE SynchronisationTime"_s);
+    }
 }
 
 namespace {
 
-bool hasSyncTables(const QString &path)
+bool wasSynchronised(const QString &path)
 {
     SqliteDatabase database;
     if (!database.open(path, SqliteDatabase::ReadOnly))
@@ -88,18 +331,392 @@ bool hasSyncTables(const QString &path)
 } // namespace
 
 bool RemoteDataStore::changeKeyIfNotSynced(
-    const QString &dataLocation, const QString &fromKey, const QString &toKey)
+    const QString &dataDirectory, const QString &oldKey, const QString &newKey)
 {
-    if (fromKey.isEmpty() || toKey.isEmpty() || fromKey == toKey)
+    if (oldKey.isEmpty() || newKey.isEmpty() || oldKey == newKey)
         return false;
-    const QString from = Locations::localDatabaseFilePath(dataLocation, fromKey);
-    const QString to = Locations::localDatabaseFilePath(dataLocation, toKey);
-    if (QFileInfo::exists(to) || !QFileInfo::exists(from) || hasSyncTables(from))
+    const QString from = Locations::localDatabaseFilePath(dataDirectory, oldKey);
+    const QString to = Locations::localDatabaseFilePath(dataDirectory, newKey);
+    if (QFileInfo::exists(to) || !QFileInfo::exists(from) || wasSynchronised(from))
         return false;
     if (!QFile::rename(from, to)) {
         LOG_STANDARD << "could not move the library" << from << "to" << to;
         return false;
     }
-    LOG_STANDARD << "library" << from << "now belongs to" << toKey;
+    LOG_STANDARD << "library" << from << "now belongs to" << newKey;
     return true;
+}
+
+// -- Errors and server information
+
+void RemoteDataStore::translateError(const ApiError &error, SyncNotification::MessageType *type,
+    QString *message, QString *debugMessage, RemoteDataStore::ErrorSeverity *severity,
+    bool *showAsServerMessage)
+{
+    *type = SyncNotification::Unknown;
+    *message = error.errorMessage().text;
+    *debugMessage = error.debugMessage();
+    *severity = UnexpectedError;
+    *showAsServerMessage = false;
+    const ApiError::Error kind = error.errorType();
+    if (kind == ApiError::SERVERMESSAGE || kind == ApiError::SERVICEUNAVAILABLE)
+        debugMessage->clear();
+
+    switch (kind) {
+    case ApiError::COMMANDFAILED:
+    case ApiError::SERVERERROR:
+        break;
+    case ApiError::INVALIDCOMMAND:
+    case ApiError::FILENOTFOUND:
+    case ApiError::NOAPIVERSION:
+    case ApiError::UNSUPPORTEDFORMAT:
+        LOG_ASSERT(false, );
+        *message = tr("Quillery Web could not understand our request. This version of Quillery "
+                      "Desktop may no longer be supported. Please upgrade (if possible) and try "
+                      "again.If no upgrade is available we're sorry to inform you that you've "
+                      "found a bug!Please report it!");
+        break;
+    case ApiError::AUTHORISATIONFAILED:
+        *message = tr("The e-mail address and password combination you provided are incorrect. "
+                      "Please re-enter your account details.");
+        debugMessage->clear();
+        *severity = FatalError;
+        *type = SyncNotification::WrongLogin;
+        break;
+    case ApiError::PARSEFAILED:
+        *message = tr("Quillery Web could not understand our request. Please try restarting "
+                      "Quillery Desktop with the command-line option '--repair-database'.");
+        break;
+    case ApiError::OVERQUOTA:
+        debugMessage->clear();
+        *severity = NonFatalError;
+        *showAsServerMessage = true;
+        break;
+    case ApiError::UNSUPPORTEDAPIVERSION:
+    case ApiError::UNSUPPORTEDCLIENTVERSION:
+        *message = tr("This version of Quillery Desktop is no longer supported by Quillery Web. "
+                      "Please upgrade and try again.");
+        debugMessage->clear();
+        *severity = FatalError;
+        break;
+    case ApiError::SERVERMESSAGE:
+    case ApiError::SERVICEUNAVAILABLE:
+        debugMessage->clear();
+        *severity = FatalError;
+        break;
+    case ApiError::CLIENTPARSEFAILED:
+        *message = tr("Quillery Desktop could not understand the response from Quillery Web. "
+                      "If this keeps happening, please contact "
+                      "<a href=\"mailto:support@quillery.com\">support@quillery.com</a>.");
+        break;
+    case ApiError::FILESIZELIMITEXCEEDED:
+        *severity = NonFatalError;
+        break;
+    case ApiError::UNVERIFIEDUSER:
+        *message = tr("Please verify your account to sign in. You can do this by following the "
+                      "instructions in the e-mail sent to you by Quillery Web");
+        debugMessage->clear();
+        *severity = FatalError;
+        break;
+    case ApiError::BANNEDUSER:
+        *message = tr("Your Quillery Web account has been deactivated. Please contact "
+                      "<a href=\"mailto:support@quillery.com\">support@quillery.com</a> for "
+                      "more information.");
+        debugMessage->clear();
+        *severity = FatalError;
+        break;
+    case ApiError::SHAREDCOLLECTIONLIMITEXCEEDED:
+        debugMessage->clear();
+        *showAsServerMessage = true;
+        break;
+    case ApiError::UNKNOWN:
+    case ApiError::INVALIDURI:
+    case ApiError::INSECURECONNECTION:
+    case ApiError::CLIENTFILENOTFOUND:
+    case ApiError::CLIENTFILECONTENTCHANGED:
+    case ApiError::SSLERROR:
+    case ApiError::HOSTNOTFOUND:
+    case ApiError::UUIDCLASH:
+    case ApiError::OUTOFDATE:
+        if (error.networkError().isConnectionError()) {
+            *message = error.networkError().adviceMessage();
+            *severity = FatalError;
+            *type = SyncNotification::ConnectionSettings;
+        }
+        break;
+    }
+}
+
+bool RemoteDataStore::isLocalFault(ApiError::Error kind)
+{
+    // A command that failed here (applying an answer to the library) or a request the server
+    // could not read, which is built from the library's data. Server states (a clash, a newer
+    // version, a limit), protocol mismatches and the network are no reason to repair it.
+    return kind == ApiError::COMMANDFAILED || kind == ApiError::PARSEFAILED;
+}
+
+RemoteDataStore::ErrorSeverity RemoteDataStore::processError(const ApiError &failure)
+{
+    SyncNotification::MessageType type = SyncNotification::Unknown;
+    QString message;
+    QString debugMessage;
+    ErrorSeverity severity = UnexpectedError;
+    bool showAsServerMessage = false;
+    translateError(failure, &type, &message, &debugMessage, &severity, &showAsServerMessage);
+
+    if (isSyncing() && severity == UnexpectedError) {
+        LOG_STANDARD << "synchronization error"
+                     << QMetaEnum::fromType<ApiError::Error>().valueToKey(failure.errorType())
+                     << "error message:" << failure.errorMessage().text
+                     << "debug message:" << failure.debugMessage();
+        if (isLocalFault(failure.errorType()))
+            DataCleaner().markForRepair(database());
+    }
+    // One notice per error: the server's own message when it sent one, else the translated
+    // text while a run is under way.
+    if (showAsServerMessage) {
+        Q_EMIT showMessage(remoteMessageToNotificationTemplate(failure.errorMessage()));
+        return severity;
+    }
+    if (isSyncing())
+        Q_EMIT firstError(new SyncNotification(type, message, debugMessage, severity));
+    Q_EMIT error(failure.errorMessage(), failure.debugMessage(), severity);
+    return severity;
+}
+
+void RemoteDataStore::reportNonFatalError(const QString &text)
+{
+    Q_EMIT firstError(
+        new SyncNotification(SyncNotification::Unknown, text, QString(), NonFatalError));
+}
+
+void RemoteDataStore::processInformationMembers(RemotePolicyLimits limits,
+    QList<RemoteAction> actions, QList<RemoteMessage> messages, HashRemoteResource resources)
+{
+    SqlTransaction transaction(database());
+    setPolicyLimits(limits);
+
+    QHash<QString, Resource> stored;
+    for (auto it = resources.cbegin(); it != resources.cend(); ++it)
+        stored.insert(it.key(), it.value());
+    NotificationTemplateMap::setMessagesResources(stored);
+    if (m_resourceMapper)
+        m_resourceMapper->saveAll(stored);
+
+    m_remoteMessages = remoteMessagesToNotificationTemplateMap(messages);
+
+    const QString yes = u"true"_s;
+    for (const RemoteAction &action : std::as_const(actions)) {
+        switch (action.action) {
+        case RemoteEnums::ShowMessage:
+            Q_EMIT showMessage(remoteMessageToNotificationTemplate(action.message));
+            break;
+        case RemoteEnums::EnableRecommendations:
+            if (action.argument == yes)
+                Q_EMIT enableRecommendations();
+            break;
+        case RemoteEnums::EnableQuicksharePane:
+            if (action.argument == yes)
+                Q_EMIT enableQuicksharePane();
+            break;
+        case RemoteEnums::EnableWhatsNew:
+            Settings::global()->setValue(
+                Settings::Feature_WhatsNew, action.argument == yes, Settings::Persistent);
+            break;
+        case RemoteEnums::ShowWebpage:
+        case RemoteEnums::ShowSignUpForm:
+        case RemoteEnums::UnknownAction:
+            break;
+        }
+    }
+}
+
+NotificationTemplateMap::NotificationTemplate RemoteDataStore::remoteMessageToNotificationTemplate(
+    const RemoteMessage &message)
+{
+    NotificationTemplateMap::NotificationTemplate result;
+    result.text = message.text;
+    result.iconName = message.icon;
+    result.dismissWhenSync = message.isLimitMessage;
+    return result;
+}
+
+NotificationTemplateMap RemoteDataStore::remoteMessagesToNotificationTemplateMap(
+    const QList<RemoteMessage> &messages)
+{
+    NotificationTemplateMap result;
+    for (const RemoteMessage &message : messages)
+        result.insert(message.id, remoteMessageToNotificationTemplate(message));
+    return result;
+}
+
+// -- Personal library on the server
+
+void RemoteDataStore::setClearingPersonalStatus(ClearingPersonalStatus status)
+{
+    m_clearingPersonalStatus = status;
+    Q_EMIT clearingPersonalStatusChanged(status);
+}
+
+void RemoteDataStore::clearPersonal()
+{
+    m_clearingPersonalStatus = ClearingPersonalRunning;
+    if (!m_groupsProxy) {
+        LOG_STANDARD << "no web service for this account: the personal library on the server is "
+                        "kept";
+        setClearingPersonalStatus(ClearingPersonalUnavailable);
+        return;
+    }
+    m_groupsProxy->clearPersonal();
+}
+
+void RemoteDataStore::remoteGroupsClearedPersonal(QList<RemoteGroup> groups)
+{
+    const bool personal = std::any_of(groups.cbegin(), groups.cend(),
+        [](const RemoteGroup &group) { return group.type == RemoteEnums::PersonalGroupType; });
+    if (personal) {
+        setClearingPersonalStatus(ClearingPersonalConfirmed);
+        Q_EMIT clearedPersonal(groups);
+        return;
+    }
+    setClearingPersonalStatus(ClearingPersonalFailed);
+    ApiError error(ApiError::COMMANDFAILED, QString());
+    error.setErrorMessage(RemoteMessage(u"Response from server did not include personal group"_s));
+    Q_EMIT clearedPersonalError(error);
+}
+
+void RemoteDataStore::remoteGroupsClearPersonalError(ApiError error)
+{
+    Q_EMIT clearedPersonalError(error);
+    setClearingPersonalStatus(ClearingPersonalFailed);
+    processError(error);
+}
+
+// -- Group registry
+
+bool RemoteDataStore::loadGroups()
+{
+    // The personal library the local store made while reading the library already holds the
+    // documents and folders: it stays, and takes the settings of the personal row.
+    auto *existing = qobject_cast<LibraryGroup *>(m_groups.value(0));
+    m_groups.clear();
+    const QList<RemoteGroup> records = groupFolderMapper()->fetchAllGroups(this, existing);
+    bool existingUsed = false;
+    for (const RemoteGroup &record : records) {
+        Group *group = record.group.data();
+        LOG_ASSERT(group, continue);
+        existingUsed = existingUsed || group == existing;
+        m_groups.insert(record.localId, group);
+        if (record.remoteId != 0 || record.type == RemoteEnums::PersonalGroupType)
+            m_groupsByRemoteId.insert(record.remoteId, group);
+        m_groupsByUuid.insert(group->uuid(), group);
+        m_remoteGroupMap.insert(group, GroupSyncData { record.remoteId });
+        switch (record.status) {
+        case RemoteEnums::ObjectModified:
+            m_modifiedGroups.insert(record.localId);
+            break;
+        case RemoteEnums::ObjectRemoved:
+            m_removedGroups.append(record);
+            m_groups.removeKey(record.localId);
+            break;
+        case RemoteEnums::ObjectCreated:
+            m_createdGroups.insert(record.localId);
+            break;
+        case RemoteEnums::ObjectUnchanged:
+            break;
+        }
+    }
+    if (!records.isEmpty() && existingUsed)
+        return true;
+
+    // A library without a personal row: made before synchronisation, or never synchronised.
+    // Its documents, folders and annotations are the user's, so they are kept and marked for
+    // the server instead of being dropped.
+    if (existing && !existingUsed)
+        m_groups.insert(0, existing);
+    createDefaultGroups();
+    if (records.isEmpty())
+        recordUnsyncedLibrary();
+    return false;
+}
+
+void RemoteDataStore::recordUnsyncedLibrary()
+{
+    static const QStringList statements = {
+        u"INSERT INTO RemoteDocuments (documentId, remoteId, groupId, status) SELECT id, 0, 0, "
+        "'ObjectCreated' FROM Documents WHERE id NOT IN (SELECT documentId FROM "
+        "RemoteDocuments)"_s,
+        u"INSERT OR IGNORE INTO RemoteFolders (folderId, remoteId, parentRemoteId, groupId, "
+        "status, version) SELECT id, 0, NULL, 0, 'ObjectCreated', 0 FROM Folders"_s,
+        u"INSERT OR IGNORE INTO RemoteFileHighlights (uuid, status, revision) SELECT uuid, "
+        "'ObjectCreated', 0 FROM FileHighlights"_s,
+        u"INSERT OR IGNORE INTO RemoteFileNotes (uuid, status, revision) SELECT uuid, "
+        "'ObjectCreated', 0 FROM FileNotes"_s,
+    };
+    SqlTransaction transaction(database());
+    for (const QString &statement : statements) {
+        SqlQuery query(database(), this);
+        query.exec(statement);
+    }
+}
+
+void RemoteDataStore::createDefaultGroups()
+{
+    auto *group = qobject_cast<LibraryGroup *>(m_groups.value(0));
+    if (!group)
+        group = new LibraryGroup(this, this);
+    groupFolderMapper()->saveNewGroup(
+        group, 0, RemoteEnums::ObjectUnchanged, RemoteEnums::PersonalGroupType);
+    m_remoteGroupMap.insert(group, GroupSyncData { 0 });
+    m_groups.insert(0, group);
+    m_groupsByRemoteId.insert(0, group);
+}
+
+void RemoteDataStore::addSharedGroup(SharedGroup *group)
+{
+    LOG_ASSERT(group, return );
+    {
+        SqlTransaction transaction(database());
+        group->setParent(this);
+        group->setDataStore(this);
+        const int id = groupFolderMapper()->saveNewGroup(
+            group, 0, RemoteEnums::ObjectCreated, RemoteEnums::SharedGroupType);
+        if (id < 0) {
+            LOG_STANDARD << "the new group" << group->name() << "could not be stored";
+            return;
+        }
+        m_groups.insert(id, group);
+        m_remoteGroupMap.insert(group, GroupSyncData { 0 });
+        m_createdGroups.insert(id);
+        m_groupsByUuid.insert(group->uuid(), group);
+        connectGroup(group);
+    }
+    Q_EMIT groupsAdded({ group });
+}
+
+bool RemoteDataStore::addGroup(Group *group)
+{
+    auto *shared = qobject_cast<SharedGroup *>(group);
+    if (!shared)
+        return false;
+    addSharedGroup(shared);
+    return true;
+}
+
+void RemoteDataStore::connectGroup(Group *group)
+{
+    LOG_ASSERT(group, return );
+    SqlTransaction transaction(database());
+    LocalDataStore::connectGroup(group);
+    if (auto *shared = qobject_cast<SharedGroup *>(group)) {
+        connect(shared, &Filter::removalRequested, this, &RemoteDataStore::groupRemovalRequested,
+            Qt::UniqueConnection);
+    }
+    connect(group, &SyncedFilter::syncDataChanged, this, &RemoteDataStore::groupSyncDataChanged,
+        Qt::UniqueConnection);
+}
+
+QPointer<LibraryGroup> RemoteDataStore::libraryGroup() const
+{
+    return qobject_cast<LibraryGroup *>(m_groupsByRemoteId.value(0));
 }

@@ -1,111 +1,471 @@
 #pragma once
 
-#include <data/records/ApiError.h>
 #include "CanonicalDocumentCache.h"
-#include <data/records/PolicyLimits.h>
+#include "ConditionTwoWayHash.h"
+#include "DocumentRemoteIdMapper.h"
+#include "SyncNotification.h"
+#include "SynchronizeJob.h"
 
+#include <data/records/ApiError.h>
+#include <data/records/Document.h>
+#include <data/records/DocumentFile.h>
 #include <data/records/NotificationTemplateMap.h>
+#include <data/records/PolicyLimits.h>
+#include <data/records/RemoteAction.h>
+#include <data/records/RemoteDocument.h>
+#include <data/records/RemoteEnums.h>
+#include <data/records/RemoteFolder.h>
+#include <data/records/RemoteGroup.h>
+#include <data/records/RemoteMessage.h>
+#include <data/records/Resource.h>
+#include <data/sidebar/LibraryGroup.h>
 #include <data/store/LocalDataStore.h>
-
+#include <remote/RemoteFile.h>
+#include <remote/RemotePolicyLimits.h>
+#include <remote/RemoteResource.h>
 #include <shared/Account.h>
 
+#include <QFlags>
+#include <QHash>
+#include <QList>
+#include <QMultiMap>
 #include <QObject>
+#include <QPointer>
+#include <QQueue>
+#include <QSet>
 #include <QString>
 
 #include <memory>
 
+class AnnotationSyncEngine;
 class CanonicalDocumentMapper;
 class DocumentConflictResolver;
+class Filter;
+class Folder;
+class FolderSyncMap;
+class Group;
+class MergeDataMapper;
 class Notification;
 class OAuth2Session;
 class Organizer;
-class SyncNotification;
-class SynchronizeJob;
+class RemoteAnnotationsProxy;
+class RemoteDataStoreDocumentFeeder;
+class RemoteDocumentsProxy;
+class RemoteFilesProxy;
+class RemoteGroupsProxy;
+class RemoteMembersProxy;
+class ResourceMapper;
+class SharedGroup;
+class SqlQuery;
+class SyncAction;
+class SyncQueue;
+class UpdateTimer;
 
-// The library of one account, kept in step with the web service. Until synchronisation exists
-// it is the account's local library and nothing more: it never reaches the server, and the
-// account key counts as not accepted unless told otherwise.
-class RemoteDataStore : public LocalDataStore
+class GetMembersSyncAction;
+class GetGroupsSyncAction;
+class CreateGroupsSyncAction;
+class ModifyGroupsSyncAction;
+class GetDocumentsDownloadSyncAction;
+class GetDocumentsProcessSyncAction;
+class FetchUnknownDocumentsSyncAction;
+class CreateDocumentsSyncAction;
+class ModifyDocumentsSyncAction;
+class RemoveDocumentsSyncAction;
+class RemoveGroupsSyncAction;
+class PrepareFileSyncQueueSyncAction;
+class DownloadFilesSyncAction;
+class UploadFilesSyncAction;
+class UnlinkFilesSyncAction;
+class RefetchDocumentsSyncAction;
+
+// The library of one signed-in account, kept in step with the web service: the local library
+// plus the sync state tables that say which local object is which server object and what
+// changed since the last run, the proxies through which every request goes, and the sync queue
+// whose steps move the changes both ways. Runs on the GUI thread.
+//
+// The store opens its library like any LocalDataStore: opened() follows from the event loop.
+// Its sync state is read just before that; a run asked for earlier starts once it is read.
+class RemoteDataStore : public LocalDataStore, public DocumentRemoteIdMapper
 {
     Q_OBJECT
 public:
-    // Opens the account's library under the data location (see LocalDataStore::open: opened()
-    // follows from the event loop). Neither the session nor the notification is owned.
-    RemoteDataStore(const QString &dataLocation, const Account &account, OAuth2Session *session,
-        QObject *parent, Notification *notification);
-    ~RemoteDataStore() override;
+    // Shared by the two document download steps.
+    struct GetDocumentsData
+    {
+        int stage = 0;
+        QList<RemoteDocument> documents;
+        QSet<quint64> removedDocumentIds;
+        QString token;
+    };
 
-    const Account &account() const { return m_account; }
-    // Whether the web service accepted the account key: only then may the account synchronise.
-    bool isAccountKeyValid() const { return m_accountKeyValid; }
-    void setAccountKeyValid(bool valid) { m_accountKeyValid = valid; }
-    PolicyLimits policyLimits() const { return m_policyLimits; }
-    // Tells listeners through policyLimitsChanged() when the limits differ.
-    void setPolicyLimits(const PolicyLimits &limits);
-    // Made on the first call, over the library database; owned by the store.
-    CanonicalDocumentCache *canonicalDocumentCache();
-    // Not owned; the window replaces the organiser whenever it replaces the store.
-    void setOrganizer(Organizer *organizer) { m_organizer = organizer; }
-    Organizer *organizer() const { return m_organizer; }
-    // Whether a synchronisation runs; never in this build.
-    bool isSyncing() const { return false; }
+    // The server id of a group; 0 for a group not yet on the server.
+    struct GroupSyncData
+    {
+        unsigned long long remoteId = 0;
+    };
 
+    enum PendingChange {
+        DocumentsAdded = 1,
+        DocumentsModified = 2,
+        DocumentsRemoved = 4,
+    };
+    Q_DECLARE_FLAGS(PendingChanges, PendingChange)
+
+    // What a failed step means for the run: 2 goes on, the others stop it.
+    enum ErrorSeverity {
+        UnexpectedError = 0,
+        FatalError = 1,
+        NonFatalError = 2,
+    };
+    Q_ENUM(ErrorSeverity)
+
+    enum UploadDownloadAttachments {
+        UploadAttachments = 0,
+        DownloadAttachments = 1,
+    };
+
+    // The outcome of the last clearPersonal(); the first three are the server's answers.
     enum ClearingPersonalStatus {
         ClearingPersonalRunning = 0,
         ClearingPersonalConfirmed = 1,
         ClearingPersonalFailed = 2,
-        // No web service to ask: nothing on the server was cleared, and nothing failed.
+        // No web service to ask (the account has no proxies): nothing on the server was
+        // cleared, and nothing failed.
         ClearingPersonalUnavailable = 3,
     };
     Q_ENUM(ClearingPersonalStatus)
 
-    // Asks the web service to clear the account's personal library. The status is
-    // ClearingPersonalRunning until clearingPersonalStatusChanged() reports the outcome.
-    virtual void clearPersonal();
+    // The most documents the create, modify and remove steps send in one request.
+    static const int BATCH_SIZE = 50;
+
+    // Opens the account's library in the data directory. Neither the session nor the
+    // notification is owned.
+    RemoteDataStore(const QString &dataDirectory, const Account &account, OAuth2Session *session,
+        QObject *parent, Notification *notification);
+    ~RemoteDataStore() override;
+
+    const Account &account() const { return m_account; }
+    // Whether the account's database key names a real account (it holds an at sign): only
+    // then has the store proxies and may it synchronise.
+    bool isAccountKeyValid() const { return m_accountKeyValid; }
+    void setAccountKeyValid(bool valid) { m_accountKeyValid = valid; }
     virtual ClearingPersonalStatus clearingPersonalStatus() const
     {
         return m_clearingPersonalStatus;
     }
+    PolicyLimits policyLimits() const { return m_policyLimits; }
+    // Tells listeners through policyLimitsChanged() when the limits differ.
+    void setPolicyLimits(const PolicyLimits &limits);
+    int uploadBatchSize() const { return BATCH_SIZE; }
+    bool isSyncing() const;
+    SyncQueue *syncQueue() const { return m_syncQueue; }
+    CanonicalDocumentCache *canonicalDocumentCache();
+    // Whether the sync state has been read (just before opened()).
+    bool isSyncStateLoaded() const { return m_syncStateLoaded; }
 
-    // Renames the library of fromKey to toKey when toKey has none yet and fromKey's was never
+    // Not owned; the window replaces the organiser whenever it replaces the store.
+    void setOrganizer(Organizer *organizer);
+    Organizer *organizer() const { return m_organizer; }
+    void constructDefaultProxies(const Account &account, OAuth2Session *session);
+    void setDocumentsProxy(RemoteDocumentsProxy *proxy);
+    void setFilesProxy(RemoteFilesProxy *proxy);
+    void setGroupsProxy(RemoteGroupsProxy *proxy);
+    void setMembersProxy(RemoteMembersProxy *proxy);
+    void setAnnotationsProxy(RemoteAnnotationsProxy *proxy);
+    RemoteDocumentsProxy *documentsProxy() const { return m_documentsProxy; }
+    RemoteFilesProxy *filesProxy() const { return m_filesProxy; }
+    RemoteGroupsProxy *groupsProxy() const { return m_groupsProxy; }
+    RemoteMembersProxy *membersProxy() const { return m_membersProxy; }
+    RemoteAnnotationsProxy *annotationsProxy() const { return m_annotationsProxy; }
+
+    // The steps of a full run, in order.
+    QQueue<SyncAction *> fullSyncQueue() const;
+
+    QString lastServerToken();
+    void setServerToken(const QString &token);
+    // Renames the library of oldKey to newKey when newKey has none yet and oldKey's was never
     // synchronised, so a library started before signing in goes with the account. Returns
     // whether it renamed.
     static bool changeKeyIfNotSynced(
-        const QString &dataLocation, const QString &fromKey, const QString &toKey);
+        const QString &dataDirectory, const QString &oldKey, const QString &newKey);
+
+    // All six results through the pointers; texts translated.
+    static void translateError(const ApiError &error, SyncNotification::MessageType *type,
+        QString *message, QString *debugMessage, RemoteDataStore::ErrorSeverity *severity,
+        bool *showAsServerMessage);
+    // Reports the error once (the server's message, or the translated text while a run is
+    // under way) and answers whether the run goes on.
+    RemoteDataStore::ErrorSeverity processError(const ApiError &error);
+    // Whether an error of that kind points to a fault of the library (the database is then
+    // repaired at the next start), rather than to the server or the network.
+    static bool isLocalFault(ApiError::Error kind);
+    void reportNonFatalError(const QString &text);
+    NotificationTemplateMap::NotificationTemplate remoteMessageToNotificationTemplate(
+        const RemoteMessage &message);
+    NotificationTemplateMap remoteMessagesToNotificationTemplateMap(
+        const QList<RemoteMessage> &messages);
+    const NotificationTemplateMap &remoteMessages() const { return m_remoteMessages; }
+
+    // Group registry.
+    bool loadGroups();
+    void createDefaultGroups();
+    void addSharedGroup(SharedGroup *group);
+    bool addGroup(Group *group) override;
+    void connectGroup(Group *group) override;
+    QPointer<LibraryGroup> libraryGroup() const;
+
+    // -- documents: sync status, server ids, applying server documents, server removals and
+    // folder links (RemoteDataStoreDocuments.cpp)
+    quint64 remoteIdFromDocument(Document::Pointer document) const override;
+    Document::Pointer documentFromRemoteId(quint64 remoteId) const override;
+    bool isDocumentSynced(Document::Pointer document) const override;
+    int localIdFromDocument(Document::Pointer document) const;
+    Document::Pointer documentFromLocalId(int localId) const;
+    Document::Pointer documentForRemoteDocument(const RemoteDocument &remoteDocument);
+    RemoteDocument createRemoteDocument(int localId) const;
+    void markDocumentAsModified(int localId);
+    void markDocumentAsModified(Document::Pointer document);
+    bool markDocumentAsUnmodified(int localId);
+    bool markDocumentAsUnmodified(Document::Pointer document);
+    void linkLocalServerDocumentIds(int localId, quint64 remoteId);
+    void loadDocumentsSyncStatus();
+    void documentAboutToBeModified(
+        Document::Pointer document, Document::Field field, const QVariant &oldValue) override;
+    void documentModified(
+        Document::Pointer document, Document::Field field, const QVariant &value) override;
+    void documentAddedToFolder(Document::Pointer document, Folder *folder) override;
+    void documentRemovedFromFolder(Document::Pointer document, Folder *folder) override;
+    void addDocuments(const QList<Document::Pointer> &documents, Group *group);
+    void documentsAboutToBeRemoved(const QList<Document::Pointer> &documents) override;
+    bool processNewOrModifiedDocuments(const QList<RemoteDocument> &documents);
+    void processNewDocuments(const QList<RemoteDocument> &documents);
+    bool mergeClientServerDocuments(Document::Pointer server, Document::Pointer local);
+    bool verifyDocumentUpdateRelationships(const QList<RemoteDocument> &documents);
+    void saveRemoteDocuments(const QList<RemoteDocument> &documents);
+    void updateRemoteDocumentPayloads(QList<RemoteDocument> *documents);
+    void fetchRemoteDocument(quint64 remoteId);
+    void fetchRemoteDocument(quint64 first, quint64 second);
+    void fetchRemoteDocumentHelper(const QString &key);
+    static void debugPrintDocuments(const QList<RemoteDocument> &documents);
+    void getRemovedDocumentRemoteIds(const QList<RemoteDocument> &listed, QSet<quint64> *removed);
+    void processRemovedDocuments(const QSet<quint64> &remoteIds);
+    void processDocumentFolderLinks(const QList<RemoteDocument> &documents);
+    QList<int> documentFolderIdList(Document::Pointer document);
+    // -- end documents
+
+    // -- groups: applying server groups, folder synchronisation, group sync state and local
+    // group changes (RemoteDataStoreGroups.cpp)
+    void processListedRemoteGroups(const QList<RemoteGroup> &remoteGroups);
+    void processNewOrModifiedGroups(const QHash<unsigned long long, RemoteGroup> &localGroups,
+        const QList<RemoteGroup> &remoteGroups);
+    void processNewGroup(RemoteGroup remoteGroup);
+    void processModifiedGroup(
+        Group *group, RemoteGroup remoteGroup, RemoteEnums::RemoteStatusType localStatus);
+    void processUnchangedGroup(RemoteGroup remoteGroup, Group *group);
+    void processRemovedGroups(const QHash<unsigned long long, RemoteGroup> &localGroups,
+        const QList<RemoteGroup> &remoteGroups);
+    void processRemovedGroup(RemoteGroup remoteGroup);
+    void linkFoldersToGroups();
+    void removeFolder(Folder *folder) override;
+    void markFolderAsModified(Folder *folder);
+    RemoteFolder remoteFolderFromFolder(Folder *folder) const;
+    void processNewFolder(Group *group, const RemoteFolder &remoteFolder);
+    void processMergedFolder(Group *group, Folder *folder, const RemoteFolder &remoteFolder);
+    void processModifiedFolder(
+        QHash<unsigned long long, Folder *> *knownFolders, const RemoteFolder &remoteFolder);
+    void updateFolderParent(const RemoteFolder &remoteFolder);
+    void processRemovedFolder(unsigned long long remoteId);
+    void processFolderUpdates(const RemoteGroup &remoteGroup, Group *group);
+    bool generateNewUuidForFolder(const QString &uuid, bool force);
+    Folder *folderFromRemoteId(unsigned long long remoteId);
+    unsigned long long remoteIdFromFilter(Filter *filter);
+    RemoteGroup remoteGroupFromGroup(Group *group) const;
+    QList<RemoteGroup> remoteGroups() const;
+    QList<RemoteGroup> unsyncedAddedGroups() const;
+    QList<RemoteGroup> unsyncedModifiedGroups() const;
+    void groupsCreated(const QList<RemoteGroup> &remoteGroups);
+    void groupsModified(const QList<RemoteGroup> &remoteGroups);
+    void saveRemoteGroup(const RemoteGroup &remoteGroup);
+    void saveUpdatedGroup(const Group *group, unsigned long long remoteId,
+        RemoteEnums::RemoteStatusType status, int localId);
+    void markGroupAsModified(Group *group);
+    void groupModified(Group *group);
+    void groupRenamed(Group *group) override;
+    PendingChanges pendingChangesInGroup(unsigned long long remoteGroupId) const;
+    bool canSyncChangesInGroup(Group *group) const;
+    void deleteGroupMetaData(int localGroupId);
+    Group *groupFromRemoteId(unsigned long long remoteId);
+    int localGroupIdForDocument(int localId) const;
+    // -- end groups
+
+    // -- files: attachment transfer bookkeeping (RemoteDataStoreFiles.cpp)
+    bool shouldTransferFiles(Document::Pointer document, UploadDownloadAttachments direction) const;
+    bool userWantsToRemoveFile(Document::Pointer document, const DocumentFile *file) const;
+    void addFileToRemoveFromWeb(Document::Pointer document, const DocumentFile &file);
+    void removeFileToRemoveFromWeb(Document::Pointer document, const DocumentFile &file);
+    void handleUnlinkedFiles(Document::Pointer document) override;
+    void deleteRemoteFilesFromGroup(QList<RemoteFile> *files, quint64 remoteGroupId);
+    void removeFilesFromUploadQueue(Document::Pointer document);
+    void removeFilesFromUnlinkQueue(quint64 remoteDocumentId);
+    static QString changesInAttachmentsQuery();
+    bool libraryHasAttachmentChanges();
+    bool sharedGroupHasAttachmentChanges(quint64 remoteGroupId);
+    bool personalLibraryHasAttachmentChanges();
+    bool hasNonBrokenDocumentFile(SqlQuery *query);
+    // -- end files
+
+    // State shared with the sync steps. Containers start empty, numbers at 0.
+    QSet<int> m_createdDocuments; // status ObjectCreated
+    QSet<int> m_modifiedDocuments; // status ObjectModified
+    QList<int> m_createdDocumentOrder; // the running create step's queue
+    QSet<int> m_createdGroups;
+    QSet<int> m_modifiedGroups;
+    QList<RemoteGroup> m_removedGroups; // removed locally, waiting for the server
+    QList<RemoteFile> m_filesToDownload;
+    QList<RemoteFile> m_filesToUpload;
+    QList<RemoteFile> m_filesToRemoveFromWeb;
+    ConditionTwoWayHash<int, quint64, NonNullKeyAndValue<int, quint64>> m_localToRemoteIdMap;
+    QHash<int, RemoteEnums::RemoteStatusType> m_documentSyncStatus;
+    QSet<quint64> m_unknownDocumentIds;
+    QSet<quint64> m_outOfDateDocumentIds;
+    QHash<quint64, int> m_removedDocuments; // server id -> local group id
+    QHash<unsigned long long, Group *> m_groupsByRemoteId; // the personal library under 0
+    QHash<Group *, RemoteDataStore::GroupSyncData> m_remoteGroupMap;
+    QHash<QString, Group *> m_groupsByUuid;
+    std::unique_ptr<FolderSyncMap> m_folderSyncMap;
+    bool m_refetchNeeded = false; // the run sent or transferred data
+    // Above 0 while server data is written into the library: local-change hooks then store
+    // the change but mark nothing for upload and record no base values.
+    int m_applyingServerChanges = 0;
+    GetDocumentsData m_getDocumentsData;
+    std::unique_ptr<MergeDataMapper> m_mergeDataMapper;
+    RemoteDataStoreDocumentFeeder *m_documentFeeder = nullptr;
+    AnnotationSyncEngine *m_annotationSyncEngine = nullptr;
+
+    // The steps' names for the same containers.
+    QSet<int> &m_addedDocumentIds = m_createdDocuments;
+    QSet<int> &m_modifiedDocumentIds = m_modifiedDocuments;
+    QList<int> &m_documentsToCreate = m_createdDocumentOrder;
+    QHash<quint64, int> &m_documentsToRemove = m_removedDocuments;
+    QSet<quint64> &m_outOfDateRemoteIds = m_outOfDateDocumentIds;
+    QSet<quint64> &m_unknownRemoteIds = m_unknownDocumentIds;
+    bool &m_dataTransferred = m_refetchNeeded;
+    QList<RemoteFile> &m_filesToUnlink = m_filesToRemoveFromWeb;
+    QHash<unsigned long long, Group *> &m_remoteIdToGroupMap = m_groupsByRemoteId;
+    QList<RemoteGroup> &m_groupsToRemove = m_removedGroups;
+
+    // The sixteen steps, made by setupSyncQueue in this order.
+    GetMembersSyncAction *m_getMembersAction = nullptr;
+    GetGroupsSyncAction *m_getGroupsAction = nullptr;
+    CreateGroupsSyncAction *m_createGroupsAction = nullptr;
+    ModifyGroupsSyncAction *m_modifyGroupsAction = nullptr;
+    GetDocumentsDownloadSyncAction *m_getDocumentsDownloadAction = nullptr;
+    GetDocumentsProcessSyncAction *m_getDocumentsProcessAction = nullptr;
+    FetchUnknownDocumentsSyncAction *m_fetchUnknownDocumentsAction = nullptr;
+    CreateDocumentsSyncAction *m_createDocumentsAction = nullptr;
+    ModifyDocumentsSyncAction *m_modifyDocumentsAction = nullptr;
+    RemoveDocumentsSyncAction *m_removeDocumentsAction = nullptr;
+    RemoveGroupsSyncAction *m_removeGroupsAction = nullptr;
+    PrepareFileSyncQueueSyncAction *m_prepareFileSyncQueueAction = nullptr;
+    DownloadFilesSyncAction *m_downloadFilesAction = nullptr;
+    UploadFilesSyncAction *m_uploadFilesAction = nullptr;
+    UnlinkFilesSyncAction *m_unlinkFilesAction = nullptr;
+    RefetchDocumentsSyncAction *m_refetchDocumentsAction = nullptr;
 
 public Q_SLOTS:
-    // Starts a full synchronisation; nothing while one runs.
+    // A full synchronisation; nothing while one runs.
     void syncAll();
-    // Synchronises the groups only; ends, like every run, with synchronising(false, ...).
-    void syncGroups();
-    // Stops the running synchronisation, which then ends with synchronising(false, ...).
+    // Sends local changes only; joins a running run.
+    void pushSync();
+    // The group steps only.
+    virtual void syncGroups();
+    void fetchGroups();
+    void pushDocumentsToServer(const QList<Document::Pointer> &documents);
+    void downloadFileForDocument(quint64 remoteDocumentId);
     void cancelSynchronization();
+    // Asks the web service to clear the account's personal library. The status is
+    // ClearingPersonalRunning until clearingPersonalStatusChanged() reports the outcome.
+    virtual void clearPersonal();
+
+    // -- documents (slots)
+    void addDocuments(const QList<Document::Pointer> &documents) override;
+    // -- end documents
 
 Q_SIGNALS:
-    void policyLimitsChanged(PolicyLimits limits);
+    void policyLimitsChanged(PolicyLimits policyLimits);
+    void showMessage(NotificationTemplateMap::NotificationTemplate notificationTemplate);
     void enableRecommendations();
     void enableQuicksharePane();
-    // A run started (with its job when it has one) or ended.
-    void synchronising(bool isSyncing, SynchronizeJob *job);
     // Asks whether to go on; a receiver connected directly sets *abort before the emission
     // returns.
     void syncWarning(const QString &text, bool *abort);
-    // The first error of a run. The notice has no parent: its one receiver takes it over.
+    // A run started (with its job when it has one) or ended.
+    void synchronising(bool running, SynchronizeJob *job);
+    void progressChanged(QSet<SynchronizeJob::Action> done, QSet<SynchronizeJob::Action> doing,
+        QSet<SynchronizeJob::Action> todo);
+    void error(RemoteMessage errorMessage, QString errorDebugMessage, int severity);
+    // An error of a run. The notice has no parent: its one receiver takes it over.
     void firstError(SyncNotification *notification);
-    // The resolver lives until the receivers return.
-    void conflictResolutionRequested(DocumentConflictResolver *resolver);
+    void clearedPersonal(QList<RemoteGroup> remoteGroups);
     void clearedPersonalError(ApiError error);
     void clearingPersonalStatusChanged(RemoteDataStore::ClearingPersonalStatus status);
-    // A message of the web service for the user.
-    void showMessage(NotificationTemplateMap::NotificationTemplate notificationTemplate);
+    // The resolver lives until the receivers return.
+    void conflictResolutionRequested(DocumentConflictResolver *resolver);
+
+protected Q_SLOTS:
+    void processInformationMembers(RemotePolicyLimits limits, QList<RemoteAction> actions,
+        QList<RemoteMessage> messages, HashRemoteResource resources);
+    void remoteGroupsClearedPersonal(QList<RemoteGroup> groups);
+    void remoteGroupsClearPersonalError(ApiError error);
+
+    // -- groups (slots)
+    void addFolders(const QList<Folder *> &folders) override;
+    void folderRenamed() override;
+    void folderSyncDataChanged() override;
+    void folderParentChanged(Folder *newParent) override;
+    // -- end groups
+
+private Q_SLOTS:
+    // -- groups (private slots)
+    void groupSyncDataChanged();
+    void groupRemovalRequested();
+    // -- end groups
+
+protected:
+    // Reads the sync state once the library is read, just before opened().
+    void libraryRead() override;
 
 private:
+    void setupSyncQueue(const QString &server);
+    // Creates the sync tables a library made before them lacks, and the rows its documents,
+    // folders and annotations need to reach the server.
+    void ensureSyncTables();
+    // Marks every document, folder and annotation of a library that never had a personal
+    // group row as made here and not yet sent.
+    void recordUnsyncedLibrary();
+    void setClearingPersonalStatus(ClearingPersonalStatus status);
+
     Account m_account;
-    OAuth2Session *m_session;
+    OAuth2Session *m_session = nullptr;
+    RemoteDocumentsProxy *m_documentsProxy = nullptr;
+    RemoteFilesProxy *m_filesProxy = nullptr;
+    RemoteGroupsProxy *m_groupsProxy = nullptr;
+    RemoteMembersProxy *m_membersProxy = nullptr;
+    RemoteAnnotationsProxy *m_annotationsProxy = nullptr;
     PolicyLimits m_policyLimits;
+    NotificationTemplateMap m_remoteMessages;
+    QString m_serverToken;
+    bool m_accountKeyValid = false;
+    ClearingPersonalStatus m_clearingPersonalStatus = ClearingPersonalRunning;
+    std::unique_ptr<ResourceMapper> m_resourceMapper;
     std::unique_ptr<CanonicalDocumentMapper> m_canonicalDocumentMapper;
     std::unique_ptr<CanonicalDocumentCache> m_canonicalDocumentCache;
     Organizer *m_organizer = nullptr;
-    bool m_accountKeyValid = false;
-    ClearingPersonalStatus m_clearingPersonalStatus = ClearingPersonalUnavailable;
+    SyncQueue *m_syncQueue = nullptr;
+    UpdateTimer *m_pushSyncTimer = nullptr;
+    bool m_syncStateLoaded = false;
+    // A full run asked for before the sync state was read.
+    bool m_syncAllPending = false;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(RemoteDataStore::PendingChanges)

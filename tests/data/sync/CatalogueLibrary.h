@@ -13,26 +13,23 @@
 #include <QString>
 #include <QTest>
 
-// A library database with the catalogue tables, the catalogue mapper and cache over it and a
-// clock the test sets (Unix seconds).
+inline QStringList accountLibrarySchema()
+{
+    Q_INIT_RESOURCE(RemoteDataStoreSchema);
+    return DataStoreSchema::schemaFiles() << QStringLiteral(":/RemoteDataStoreSchema.sql");
+}
+
+// A new account library (library and sync schema), the catalogue mapper and cache over it and
+// a clock the test sets (Unix seconds).
 class CatalogueLibrary
 {
 public:
     CatalogueLibrary()
-        : m_database(DataStoreSchema::schemaFiles())
+        : m_database(accountLibrarySchema())
         , mapper(m_database.database(), &errors)
         , cache(&mapper)
     {
         DocumentMapper::populateDocumentsTable(database());
-        if (!SqliteUtils::containsTable(database(), QStringLiteral("CanonicalDocuments"))) {
-            QVERIFY(m_database.exec(QStringLiteral(
-                "CREATE TABLE CanonicalDocuments (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                "uuid VARCHAR NOT NULL UNIQUE, catalogUrl VARCHAR, downloadUrl VARCHAR, "
-                "lastModified INTEGER NOT NULL)")));
-            QVERIFY(m_database.exec(
-                QStringLiteral("CREATE TABLE DocumentCanonicalIds (documentId INTEGER PRIMARY "
-                               "KEY, canonicalId INTEGER NOT NULL, timestamp INTEGER NOT NULL)")));
-        }
         cache.setClock([this] { return now; });
     }
 

@@ -7,6 +7,7 @@
 #include <data/records/RemoteDocument.h>
 #include <data/store/DataStore.h>
 #include <data/sync/CanonicalDocumentService.h>
+#include <data/sync/DocumentRemoteIdMapper.h>
 #include <remote/RemoteDocumentsProxy.h>
 #include <shared/Account.h>
 
@@ -43,20 +44,35 @@ public:
         for (const RemoteDocument &document : documents) {
             uuids.append(document.document->uuid());
             statuses.append(document.status);
+            remoteIds.append(document.remoteId);
         }
         lookups.append(uuids);
         withMetadata = withMetadata || requestMetadata;
     }
     QList<QStringList> lookups;
     QList<RemoteEnums::RemoteStatusType> statuses;
+    QList<quint64> remoteIds;
     bool withMetadata = false;
 };
 
-// The library's documents by UUID.
-class UuidStore final : public DataStore
+// The library's documents by UUID, with the server ids of those the web service knows.
+class UuidStore final : public DataStore, public DocumentRemoteIdMapper
 {
 public:
     void add(const Document::Pointer &document) { m_documents.insert(document->uuid(), document); }
+    void setRemoteId(const Document::Pointer &document, quint64 id)
+    {
+        m_remoteIds.insert(document->uuid(), id);
+    }
+    quint64 remoteIdFromDocument(Document::Pointer document) const override
+    {
+        return m_remoteIds.value(document->uuid());
+    }
+    Document::Pointer documentFromRemoteId(quint64) const override { return {}; }
+    bool isDocumentSynced(Document::Pointer document) const override
+    {
+        return m_remoteIds.contains(document->uuid());
+    }
     QList<Group *> groups() const override { return {}; }
     QStringList documentsFromContentHash(const QString &) const override { return {}; }
     Document::Pointer documentFromUuid(const QString &uuid) override
@@ -72,6 +88,7 @@ public:
 
 private:
     QHash<QString, Document::Pointer> m_documents;
+    QHash<QString, quint64> m_remoteIds;
 };
 
 CanonicalLookupResult answer(
@@ -213,6 +230,7 @@ void TestCanonicalDocumentService::burstIsLookedUpOneDocumentPerFiring()
     QList<Document::Pointer> documents;
     for (const QString &uuid : { u"{d-1}"_s, u"{d-2}"_s, u"{d-3}"_s })
         documents.append(library.addDocument(uuid));
+    uuids.setRemoteId(documents.at(1), 4711);
 
     for (int i = 0; i < 5; ++i)
         service.canonicalDocumentSearch(documents.at(0));
@@ -227,6 +245,7 @@ void TestCanonicalDocumentService::burstIsLookedUpOneDocumentPerFiring()
     QTRY_COMPARE_WITH_TIMEOUT(lookupProxy.lookups.size(), 3, 10000);
     QCOMPARE(lookupProxy.lookups,
         (QList<QStringList> { { u"{d-1}"_s }, { u"{d-2}"_s }, { u"{d-3}"_s } }));
+    QCOMPARE(lookupProxy.remoteIds, (QList<quint64> { 0, 4711, 0 }));
     QTest::qWait(700);
     QCOMPARE(lookupProxy.lookups.size(), 3);
 }

@@ -1,0 +1,498 @@
+#include "LibraryTestSupport.h"
+
+#include <data/records/Folder.h>
+#include <data/records/NotificationTemplateMap.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/SharedGroup.h>
+#include <data/sync/RemoteDataStore.h>
+#include <data/sync/ResourceMapper.h>
+#include <shared/Account.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteQuery.h>
+
+#include <QImage>
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Opens the library of the key "online" (an account that is not signed in: no proxies) in the
+// folder and returns once its sync state is read.
+std::unique_ptr<RemoteDataStore> openRemoteStore(const QString &dataDirectory)
+{
+    auto store
+        = std::make_unique<RemoteDataStore>(dataDirectory, Account(), nullptr, nullptr, nullptr);
+    QSignalSpy opened(store.get(), &LocalDataStore::opened);
+    const bool answered = opened.wait(60000);
+    QTEST_ASSERT(answered);
+    return store;
+}
+
+QStringList column(LocalDataStore *store, const QString &sql)
+{
+    QStringList result;
+    SqliteQuery query(store->database());
+    if (!query.exec(sql))
+        return { u"failed: "_s + sql };
+    while (query.next())
+        result.append(query.value(0).toString());
+    return result;
+}
+
+void exec(LocalDataStore *store, const QString &sql)
+{
+    SqliteQuery query(store->database());
+    QVERIFY2(query.exec(sql), qPrintable(sql));
+}
+
+ApiError apiError(ApiError::Error kind, bool connectionFailed = false)
+{
+    ApiError error(kind, u"debug"_s);
+    error.setErrorMessage(RemoteMessage(u"server text"_s));
+    if (connectionFailed)
+        error.setNetworkError(
+            NetworkError(QNetworkReply::HostNotFoundError, 0, u"host not found"_s));
+    return error;
+}
+
+QPixmap redSquare()
+{
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
+class TestRemoteDataStore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void newLibraryHasTheSyncTablesAndThePersonalGroup();
+    void unsyncedLibraryKeepsItsDataAndMarksItForTheServer();
+    void groupRowsFillTheRegistries();
+    void syncTablesStoreNamesAndBooleanTexts();
+    void addGroupTakesSharedGroupsOnly();
+
+    void translateError_data();
+    void translateError();
+    void processErrorShowsEachErrorOnce_data();
+    void processErrorShowsEachErrorOnce();
+
+    void serverTokenKeepsTheLatestOnly();
+    void informationAnswerUpdatesLimitsMessagesAndResources();
+
+    void resourcesRoundTrip();
+    void resourceRowsThatDoNotReadAreSkipped();
+    void notificationTemplatesStartWithTheOfflineNotice();
+};
+
+void TestRemoteDataStore::initTestCase()
+{
+    registerLibraryTypes();
+}
+
+void TestRemoteDataStore::newLibraryHasTheSyncTablesAndThePersonalGroup()
+{
+    QTemporaryDir dir;
+    const auto store = openRemoteStore(dir.path());
+    QVERIFY(store->isOpen());
+    QVERIFY(store->isSyncStateLoaded());
+
+    const QStringList tables = column(store.get(),
+        u"SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('RemoteDocuments', "
+        "'Groups', 'RemoteFolders', 'DocumentDetailsBase', 'DocumentFields', 'DocumentVersion', "
+        "'RemoteFileHighlights', 'RemoteFileNotes', 'DocumentFoldersBase', 'Resources', "
+        "'CanonicalDocuments', 'DocumentCanonicalIds', 'SynchronisationToken')"_s);
+    QCOMPARE(tables.size(), 12);
+    QVERIFY(!tables.contains(u"SynchronisationToken"_s));
+    QCOMPARE(column(store.get(),
+                 u"SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                 "('RemoteDocuments_DocumentIdIndex', 'RemoteDocuments_RemoteIdIndex', "
+                 "'DocumentDetailsBase_DocumentIdIndex', 'DocumentFoldersBase_DocumentIdIndex', "
+                 "'DocumentCanonicalIds_CanonicalIdIndex')"_s),
+        QStringList { u"5"_s });
+
+    QCOMPARE(column(store.get(),
+                 u"SELECT id || ' ' || remoteId || ' ' || groupType || ' ' || status || ' ' || "
+                 "isOwner FROM Groups"_s),
+        QStringList { u"0 0 PersonalGroupType ObjectUnchanged true"_s });
+    QVERIFY(store->libraryGroup());
+    QCOMPARE(store->groups(), QList<Group *> { store->libraryGroup().data() });
+    QCOMPARE(store->m_remoteGroupMap.value(store->libraryGroup()).remoteId, 0ull);
+}
+
+void TestRemoteDataStore::unsyncedLibraryKeepsItsDataAndMarksItForTheServer()
+{
+    // A library written before synchronisation: documents, a folder, no sync tables at all.
+    QTemporaryDir dir;
+    {
+        const auto library = openLibraryStore(dir.path(), u"online"_s);
+        const QList<Document::Pointer> documents = titledDocuments(3);
+        documents.first()->addToFolder(
+            new Folder(u"Reading"_s, nullptr, library.get(), library.get()));
+        library->addDocuments(documents);
+        QCOMPARE(queryCell(library.get(), u"SELECT count(*) FROM Folders"_s).toInt(), 1);
+    }
+    {
+        SqliteDatabase database;
+        QVERIFY(database.open(dir.filePath(u"online.sqlite"_s), SqliteDatabase::ReadOnly));
+        SqliteQuery query(&database);
+        QCOMPARE(query.exec(u"SELECT count(*) FROM sqlite_master WHERE name = 'Groups'"_s)
+                && query.next() && query.value(0).toInt() == 0,
+            true);
+    }
+
+    const auto store = openRemoteStore(dir.path());
+    QCOMPARE(store->groups().size(), 1);
+    const QStringList ids = column(store.get(), u"SELECT id FROM Documents"_s);
+    for (const QString &id : ids) {
+        const Document::Pointer document = store->documentFromId(id.toInt());
+        QVERIFY(document);
+        QCOMPARE(document->group(), store->libraryGroup().data());
+    }
+    QCOMPARE(column(store.get(), u"SELECT count(*) FROM Documents"_s), QStringList { u"3"_s });
+    QCOMPARE(column(store.get(),
+                 u"SELECT DISTINCT remoteId || ' ' || groupId || ' ' || status FROM "
+                 "RemoteDocuments"_s),
+        QStringList { u"0 0 ObjectCreated"_s });
+    QCOMPARE(
+        column(store.get(), u"SELECT count(*) FROM RemoteDocuments"_s), QStringList { u"3"_s });
+    QCOMPARE(column(store.get(), u"SELECT status FROM RemoteFolders"_s),
+        QStringList { u"ObjectCreated"_s });
+    QCOMPARE(column(store.get(), u"SELECT groupType FROM Groups WHERE id = 0"_s),
+        QStringList { u"PersonalGroupType"_s });
+}
+
+void TestRemoteDataStore::groupRowsFillTheRegistries()
+{
+    QTemporaryDir dir;
+    {
+        const auto store = openRemoteStore(dir.path());
+        const QString row = u"INSERT INTO Groups (id, remoteId, name, groupType, status, access, "
+                            "syncPolicy, downloadFilesPolicy, uploadFilesPolicy, publicUrl, "
+                            "isOwner, isReadOnly, isPrivate) VALUES (%1, %2, '%3', "
+                            "'SharedGroupType', '%4', 'PrivateAccess', 'SyncAllFiles', 'true', "
+                            "'true', '', 'true', 'false', 'true')"_s;
+        exec(store.get(), row.arg(u"1"_s, u"0"_s, u"created"_s, u"ObjectCreated"_s));
+        exec(store.get(), row.arg(u"2"_s, u"5"_s, u"modified"_s, u"ObjectModified"_s));
+        exec(store.get(), row.arg(u"3"_s, u"7"_s, u"removed"_s, u"ObjectRemoved"_s));
+        // A status no version wrote: loading goes on past it.
+        exec(store.get(), row.arg(u"4"_s, u"9"_s, u"odd"_s, u"ObjectVanished"_s));
+    }
+    const auto store = openRemoteStore(dir.path());
+
+    QStringList visible;
+    for (Group *group : store->groups()) {
+        auto *shared = qobject_cast<SharedGroup *>(group);
+        visible.append(shared ? shared->name() : u"personal"_s);
+    }
+    QCOMPARE(visible, (QStringList { u"personal"_s, u"created"_s, u"modified"_s, u"odd"_s }));
+    QCOMPARE(store->m_createdGroups, QSet<int> { 1 });
+    QCOMPARE(store->m_modifiedGroups, QSet<int> { 2 });
+    QCOMPARE(store->m_removedGroups.size(), 1);
+    QCOMPARE(store->m_removedGroups.first().remoteId, 7ull);
+    // Not yet on the server: no server id to find it by.
+    QCOMPARE(QSet<unsigned long long>(
+                 store->m_groupsByRemoteId.keyBegin(), store->m_groupsByRemoteId.keyEnd()),
+        (QSet<unsigned long long> { 0, 5, 7, 9 }));
+    QCOMPARE(store->m_remoteGroupMap.size(), 5);
+    QCOMPARE(store->m_groupsByUuid.size(), 5);
+    QVERIFY(store->libraryGroup());
+    QCOMPARE(store->groupFromRemoteId(5), store->groups().at(2));
+    auto *created = qobject_cast<SharedGroup *>(store->groups().at(1));
+    QVERIFY(created);
+    QCOMPARE(created->libraryGroup(), store->libraryGroup().data());
+}
+
+void TestRemoteDataStore::syncTablesStoreNamesAndBooleanTexts()
+{
+    QTemporaryDir dir;
+    const auto store = openRemoteStore(dir.path());
+    auto *group = new SharedGroup(u"Lab"_s, store->libraryGroup(), nullptr, nullptr);
+    group->setSyncPolicy(SyncedFilter::SyncAllFiles);
+    QVERIFY(store->addGroup(group));
+
+    QCOMPARE(column(store.get(),
+                 u"SELECT id || ' ' || status || ' ' || groupType || ' ' || syncPolicy || ' ' || "
+                 "isOwner || ' ' || uploadFilesPolicy FROM Groups WHERE id > 0"_s),
+        QStringList { u"1 ObjectCreated SharedGroupType SyncAllFiles true true"_s });
+    // Hand-written filters on boolean columns take both forms.
+    exec(store.get(), u"UPDATE Groups SET isOwner = 1 WHERE id = 0"_s);
+    QCOMPARE(column(store.get(),
+                 u"SELECT id FROM Groups WHERE isOwner = 'true' OR isOwner = 1 ORDER BY id"_s),
+        (QStringList { u"0"_s, u"1"_s }));
+}
+
+void TestRemoteDataStore::addGroupTakesSharedGroupsOnly()
+{
+    QTemporaryDir dir;
+    const auto store = openRemoteStore(dir.path());
+    QSignalSpy added(store.get(), &DataStore::groupsAdded);
+
+    auto *library = new LibraryGroup(nullptr, nullptr);
+    QVERIFY(!store->addGroup(library));
+    delete library;
+    QCOMPARE(added.size(), 0);
+    QCOMPARE(store->groups().size(), 1);
+
+    auto *group = new SharedGroup(u"Lab"_s, store->libraryGroup(), nullptr, nullptr);
+    QVERIFY(store->addGroup(group));
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(group->parent(), store.get());
+    QCOMPARE(store->groups().size(), 2);
+    QCOMPARE(store->m_createdGroups, QSet<int> { 1 });
+    QVERIFY(!store->m_groupsByRemoteId.values().contains(group));
+    QCOMPARE(store->m_groupsByUuid.value(group->uuid()), group);
+}
+
+void TestRemoteDataStore::translateError_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("connectionFailed");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("severity");
+    QTest::addColumn<bool>("serverMessage");
+    QTest::addColumn<bool>("ownText"); // the store's text, not the server's
+    QTest::addColumn<bool>("keepsDebug");
+
+    const int unknown = SyncNotification::Unknown;
+    QTest::newRow("command failed")
+        << int(ApiError::COMMANDFAILED) << false << unknown << 0 << false << false << true;
+    QTest::newRow("server error") << int(ApiError::SERVERERROR) << false << unknown << 0 << false
+                                  << false << true;
+    QTest::newRow("invalid command")
+        << int(ApiError::INVALIDCOMMAND) << false << unknown << 0 << false << true << true;
+    QTest::newRow("unsupported format")
+        << int(ApiError::UNSUPPORTEDFORMAT) << false << unknown << 0 << false << true << true;
+    QTest::newRow("authorisation failed")
+        << int(ApiError::AUTHORISATIONFAILED) << false << int(SyncNotification::WrongLogin) << 1
+        << false << true << false;
+    QTest::newRow("parse failed") << int(ApiError::PARSEFAILED) << false << unknown << 0 << false
+                                  << true << true;
+    QTest::newRow("over quota") << int(ApiError::OVERQUOTA) << false << unknown << 2 << true
+                                << false << false;
+    QTest::newRow("unsupported client") << int(ApiError::UNSUPPORTEDCLIENTVERSION) << false
+                                        << unknown << 1 << false << true << false;
+    QTest::newRow("server message")
+        << int(ApiError::SERVERMESSAGE) << false << unknown << 1 << false << false << false;
+    QTest::newRow("service unavailable")
+        << int(ApiError::SERVICEUNAVAILABLE) << false << unknown << 1 << false << false << false;
+    QTest::newRow("client parse failed")
+        << int(ApiError::CLIENTPARSEFAILED) << false << unknown << 0 << false << true << true;
+    QTest::newRow("file too large")
+        << int(ApiError::FILESIZELIMITEXCEEDED) << false << unknown << 2 << false << false << true;
+    QTest::newRow("unverified") << int(ApiError::UNVERIFIEDUSER) << false << unknown << 1 << false
+                                << true << false;
+    QTest::newRow("banned") << int(ApiError::BANNEDUSER) << false << unknown << 1 << false << true
+                            << false;
+    QTest::newRow("group limit") << int(ApiError::SHAREDCOLLECTIONLIMITEXCEEDED) << false << unknown
+                                 << 0 << true << false << false;
+    QTest::newRow("host not found, offline")
+        << int(ApiError::HOSTNOTFOUND) << true << int(SyncNotification::ConnectionSettings) << 1
+        << false << true << true;
+    QTest::newRow("host not found, answered")
+        << int(ApiError::HOSTNOTFOUND) << false << unknown << 0 << false << false << true;
+    QTest::newRow("uuid clash") << int(ApiError::UUIDCLASH) << false << unknown << 0 << false
+                                << false << true;
+    QTest::newRow("out of date, offline")
+        << int(ApiError::OUTOFDATE) << true << int(SyncNotification::ConnectionSettings) << 1
+        << false << true << true;
+}
+
+void TestRemoteDataStore::translateError()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, connectionFailed);
+    const ApiError error = apiError(ApiError::Error(kind), connectionFailed);
+
+    SyncNotification::MessageType type = SyncNotification::SyncConflict;
+    QString message;
+    QString debugMessage;
+    RemoteDataStore::ErrorSeverity severity = RemoteDataStore::NonFatalError;
+    bool serverMessage = false;
+    RemoteDataStore::translateError(
+        error, &type, &message, &debugMessage, &severity, &serverMessage);
+
+    QTEST(int(type), "type");
+    QTEST(int(severity), "severity");
+    QTEST(serverMessage, "serverMessage");
+    QFETCH(bool, ownText);
+    QVERIFY(!message.isEmpty());
+    QCOMPARE(message != u"server text"_s, ownText);
+    QFETCH(bool, keepsDebug);
+    QCOMPARE(debugMessage, keepsDebug ? u"debug"_s : QString());
+}
+
+void TestRemoteDataStore::processErrorShowsEachErrorOnce_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("severity");
+    QTest::addColumn<int>("shown"); // showMessage
+    QTest::addColumn<int>("errors"); // error
+
+    QTest::newRow("over quota") << int(ApiError::OVERQUOTA) << 2 << 1 << 0;
+    QTest::newRow("group limit") << int(ApiError::SHAREDCOLLECTIONLIMITEXCEEDED) << 0 << 1 << 0;
+    QTest::newRow("authorisation") << int(ApiError::AUTHORISATIONFAILED) << 1 << 0 << 1;
+    QTest::newRow("uuid clash") << int(ApiError::UUIDCLASH) << 0 << 0 << 1;
+}
+
+void TestRemoteDataStore::processErrorShowsEachErrorOnce()
+{
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    const auto store = openRemoteStore(dir.path());
+    QSignalSpy shown(store.get(), &RemoteDataStore::showMessage);
+    QSignalSpy errors(store.get(), &RemoteDataStore::error);
+    QSignalSpy first(store.get(), &RemoteDataStore::firstError);
+
+    QTEST(int(store->processError(apiError(ApiError::Error(kind)))), "severity");
+    QTEST(int(shown.size()), "shown");
+    QTEST(int(errors.size()), "errors");
+    // Outside a run nothing asks for the notice of a run.
+    QCOMPARE(first.size(), 0);
+    if (!shown.isEmpty()) {
+        QCOMPARE(shown.first().first().value<NotificationTemplateMap::NotificationTemplate>().text,
+            u"server text"_s);
+    }
+}
+
+void TestRemoteDataStore::serverTokenKeepsTheLatestOnly()
+{
+    QTemporaryDir dir;
+    {
+        const auto store = openRemoteStore(dir.path());
+        QCOMPARE(store->lastServerToken(), QString());
+        exec(store.get(), u"CREATE TABLE SynchronisationTime (time DATETIME)"_s);
+        store->setServerToken(u"first"_s);
+        store->setServerToken(u"second"_s);
+        QCOMPARE(column(store.get(), u"SELECT token FROM SynchronisationToken"_s),
+            QStringList { u"second"_s });
+        QCOMPARE(column(store.get(),
+                     u"SELECT count(*) FROM sqlite_master WHERE name = 'SynchronisationTime'"_s),
+            QStringList { u"0"_s });
+    }
+    const auto store = openRemoteStore(dir.path());
+    QCOMPARE(store->lastServerToken(), u"second"_s);
+    // A synchronised library stays under its key.
+    QVERIFY(!RemoteDataStore::changeKeyIfNotSynced(dir.path(), u"online"_s, u"a@b"_s));
+}
+
+void TestRemoteDataStore::informationAnswerUpdatesLimitsMessagesAndResources()
+{
+    QTemporaryDir dir;
+    const auto store = openRemoteStore(dir.path());
+    QSignalSpy limitsChanged(store.get(), &RemoteDataStore::policyLimitsChanged);
+    QSignalSpy shown(store.get(), &RemoteDataStore::showMessage);
+    QSignalSpy recommendations(store.get(), &RemoteDataStore::enableRecommendations);
+    QSignalSpy quickshare(store.get(), &RemoteDataStore::enableQuicksharePane);
+
+    RemotePolicyLimits limits;
+    limits.maximumSharedCollections = 3;
+    RemoteMessage limitMessage(u"Only three groups"_s);
+    limitMessage.id = RemoteEnums::SharedCollectionsLimitMessage;
+    limitMessage.icon = u"groups"_s;
+    limitMessage.isLimitMessage = true;
+    RemoteAction show;
+    show.action = RemoteEnums::ShowMessage;
+    show.message = RemoteMessage(u"Welcome"_s);
+    RemoteAction capitalTrue;
+    capitalTrue.action = RemoteEnums::EnableRecommendations;
+    capitalTrue.argument = u"True"_s;
+    RemoteAction quick;
+    quick.action = RemoteEnums::EnableQuicksharePane;
+    quick.argument = u"true"_s;
+    RemoteResource icon;
+    icon.id = u"groups"_s;
+    icon.type = RemoteEnums::ImageType;
+    icon.image = redSquare();
+
+    const auto answer = [&] {
+        QVERIFY(QMetaObject::invokeMethod(store.get(), "processInformationMembers",
+            Q_ARG(RemotePolicyLimits, limits),
+            Q_ARG(QList<RemoteAction>, (QList<RemoteAction> { show, capitalTrue, quick })),
+            Q_ARG(QList<RemoteMessage>, QList<RemoteMessage> { limitMessage }),
+            Q_ARG(HashRemoteResource, (HashRemoteResource { { icon.id, icon } }))));
+    };
+    answer();
+    answer();
+
+    QCOMPARE(limitsChanged.size(), 1);
+    QCOMPARE(store->policyLimits().maximumSharedCollections, 3ull);
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(recommendations.size(), 0);
+    QCOMPARE(quickshare.size(), 2);
+    const NotificationTemplateMap::NotificationTemplate limit
+        = store->remoteMessages().value(RemoteEnums::SharedCollectionsLimitMessage);
+    QCOMPARE(limit.text, u"Only three groups"_s);
+    QCOMPARE(limit.iconName, u"groups"_s);
+    QVERIFY(limit.dismissWhenSync);
+    QVERIFY(!NotificationTemplateMap::icon(u"groups"_s).isNull());
+    QCOMPARE(column(store.get(), u"SELECT id || ' ' || type FROM Resources"_s),
+        QStringList { u"groups ImageType"_s });
+}
+
+void TestRemoteDataStore::resourcesRoundTrip()
+{
+    QTemporaryDir dir;
+    const auto store = openRemoteStore(dir.path());
+    ResourceMapper mapper(store->database(), nullptr);
+
+    QCOMPARE(mapper.fetch(u"none"_s).id, QString());
+    Resource image { u"image"_s, RemoteEnums::ImageType, redSquare() };
+    mapper.save(Resource { u"image"_s, RemoteEnums::UnknownType, QPixmap() });
+    mapper.saveAll({ { image.id, image }, { u"blank"_s, Resource { u"blank"_s } } });
+
+    const QHash<QString, Resource> all = mapper.fetchAll();
+    QCOMPARE(all.size(), 2);
+    QCOMPARE(all.value(u"image"_s).type, RemoteEnums::ImageType);
+    QCOMPARE(all.value(u"image"_s).image.toImage().pixelColor(1, 1), QColor(Qt::red));
+    QVERIFY(all.value(u"blank"_s).image.isNull());
+    QCOMPARE(column(store.get(), u"SELECT length(iconData) FROM Resources WHERE id = 'blank'"_s),
+        QStringList { u"0"_s });
+}
+
+void TestRemoteDataStore::resourceRowsThatDoNotReadAreSkipped()
+{
+    QTemporaryDir dir;
+    const auto store = openRemoteStore(dir.path());
+    exec(store.get(),
+        u"INSERT INTO Resources (id, type, iconData) VALUES ('a', 'imagetype', X'00'), "
+        "('', 'ImageType', NULL), ('b', 'SoundType', NULL), ('c', 'UnknownType', NULL)"_s);
+    ResourceMapper mapper(store->database(), nullptr);
+
+    const QHash<QString, Resource> all = mapper.fetchAll();
+    QCOMPARE(QSet<QString>(all.keyBegin(), all.keyEnd()), (QSet<QString> { u"a"_s, u"c"_s }));
+    QCOMPARE(all.value(u"a"_s).type, RemoteEnums::ImageType);
+    QVERIFY(all.value(u"a"_s).image.isNull());
+    QCOMPARE(mapper.fetch(u"b"_s).id, QString());
+}
+
+void TestRemoteDataStore::notificationTemplatesStartWithTheOfflineNotice()
+{
+    NotificationTemplateMap map;
+    QVERIFY(map.contains(RemoteEnums::SharedCollectionsLimitMessage));
+    QVERIFY(!map.contains(RemoteEnums::UnknownMessage));
+    QCOMPARE(map.value(RemoteEnums::SharedCollectionsLimitMessage).text,
+        u"Please connect to the Internet to create Groups."_s);
+    QCOMPARE(map.value(RemoteEnums::UnknownMessage).text, QString());
+
+    NotificationTemplateMap::setMessagesResources({});
+    QVERIFY(NotificationTemplateMap::icon(u"x"_s).isNull());
+    NotificationTemplateMap::setMessagesResources(
+        { { u"x"_s, Resource { u"x"_s, RemoteEnums::ImageType, redSquare() } } });
+    QVERIFY(!NotificationTemplateMap::icon(u"x"_s).isNull());
+    QVERIFY(NotificationTemplateMap::icon(u"y"_s).isNull());
+}
+
+QTEST_MAIN(TestRemoteDataStore)
+#include "tst_RemoteDataStore.moc"
