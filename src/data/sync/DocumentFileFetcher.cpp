@@ -77,6 +77,11 @@ void DocumentFileFetcher::setUserAccount(const Account &account, OAuth2Session *
         LOG_STANDARD << "Unable to setUserAccount() in DownloadFileFetcher";
         return;
     }
+    // Files kept only on the web service belong to an account: signed out, none is fetched.
+    if (account.email().isEmpty()) {
+        LOG_VERBOSE << "no account: files on the web service are not downloaded";
+        return;
+    }
     m_proxy = createFilesProxy(account, session);
     LOG_ASSERT(m_proxy, return );
     m_proxy->setOrganizer(m_organizer);
@@ -282,8 +287,13 @@ void DocumentFileFetcher::gotFile(const RemoteFile &remoteFile)
         Q_EMIT job->finished();
         job->localFile = remoteFile.uri;
     }
+    // Jobs of one content end together: the operation ends once, after the last of them.
+    m_endDeferred = true;
     for (DownloadFileJob *job : jobs)
         completeDownload(job);
+    m_endDeferred = false;
+    if (std::exchange(m_endPending, false))
+        endOperation();
 }
 
 void DocumentFileFetcher::completeDownload(DownloadFileJob *job)
@@ -376,6 +386,10 @@ void DocumentFileFetcher::reportFailure(
 
 void DocumentFileFetcher::endOperation()
 {
+    if (m_endDeferred) {
+        m_endPending = true;
+        return;
+    }
     if (m_jobs.isEmpty())
         Q_EMIT finished();
 }

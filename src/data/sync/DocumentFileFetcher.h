@@ -37,7 +37,8 @@ public:
     explicit DocumentFileFetcher(Organizer *organizer, QObject *parent = nullptr);
     ~DocumentFileFetcher() override;
 
-    // Makes the files proxy; without it nothing can be downloaded. Only the first call counts.
+    // Makes the files proxy; without it (or without an account) nothing can be downloaded. Only
+    // the first call with an account counts.
     void setUserAccount(const Account &account, OAuth2Session *session);
     // The fetcher deletes itself once an operation has ended with nothing left to download.
     void enableAutoDelete();
@@ -103,4 +104,6 @@ private:
     QList<DownloadFileJob *> m_jobs; // children
     ViewerType m_viewer = InternalViewer;
     Organizer *m_organizer;
+    bool m_endDeferred = false;
+    bool m_endPending = false;
 };

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void downloadFailureEndsItsOwnJob();
     void filesOfOneDocumentKeepTheirOwnContent();
     void canceledCopyStillDeliversTheFiles();
+    void sameContentOfTwoDocumentsIsFetchedOnce();
     void progressGoesToTheOldestJob();
     void init();
     void cleanup();
@@ -389,6 +390,29 @@ void TestDocumentFileFetcher::canceledCopyStillDeliversTheFiles()
     QVERIFY(!fetcher->isFetching());
     QCOMPARE(readAll(source->files().constFirst().localFilePath()), pdfBytes + "canceled");
     QCOMPARE(destination->files(), QList<DocumentFile> { remote }); // nothing copied
+}
+
+void TestDocumentFileFetcher::sameContentOfTwoDocumentsIsFetchedOnce()
+{
+    const QByteArray content = pdfBytes + "shared";
+    const QString hash = m_files->addContent(content, u"shared.pdf"_s);
+    const DocumentFile remote(hash, QUrl(), m_files->fileUrl(hash));
+    const Document::Pointer first = titledDocument(u"First"_s, { remote });
+    const Document::Pointer second = titledDocument(u"Second"_s, { remote });
+    const Document::Pointer destination = titledDocument(u"Merged"_s, { remote });
+    const auto fetcher = newFetcher();
+    FetcherWatch watch(fetcher.get());
+
+    fetcher->copyFiles({ { remote, first }, { remote, second } }, destination);
+    QCOMPARE(watch.jobs.size(), 2);
+    QVERIFY(watch.finished.wait());
+
+    QCOMPARE(watch.finished.count(), 1);
+    QCOMPARE(watch.jobEnds, (QList<int> { 1, 1 }));
+    QCOMPARE(m_service->requests().size(), 1);
+    for (const Document::Pointer &document : { first, second, destination })
+        QCOMPARE(readAll(document->files().constFirst().localFilePath()), content);
+    QVERIFY(watch.failures.empty());
 }
 
 void TestDocumentFileFetcher::progressGoesToTheOldestJob()
