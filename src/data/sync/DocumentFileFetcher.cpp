@@ -20,6 +20,8 @@
 #include <QHash>
 #include <QMetaMethod>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 // Stands for one download in the job tracker; the files proxy does the work and the fetcher
@@ -273,10 +275,16 @@ void DocumentFileFetcher::getFileProgress(qint64 receivedBytes, qint64 totalByte
 {
     if (m_jobs.isEmpty())
         return;
-    if (totalBytes <= 0)
+    if (totalBytes <= 0) {
         m_jobs.constFirst()->setProgress(0, 0);
-    else
-        m_jobs.constFirst()->setProgress(int(receivedBytes), int(totalBytes));
+        return;
+    }
+    // Steps are ints: a file past 2 GB is counted in kilobytes.
+    while (totalBytes > std::numeric_limits<int>::max()) {
+        receivedBytes /= 1024;
+        totalBytes /= 1024;
+    }
+    m_jobs.constFirst()->setProgress(int(receivedBytes), int(totalBytes));
 }
 
 void DocumentFileFetcher::gotFile(const RemoteFile &remoteFile)
