@@ -79,13 +79,9 @@ void DocumentFileFetcher::setUserAccount(const Account &account, OAuth2Session *
         LOG_STANDARD << "Unable to setUserAccount() in DownloadFileFetcher";
         return;
     }
-    // Files kept only on the web service belong to an account: signed out, none is fetched.
-    if (account.email().isEmpty()) {
-        LOG_VERBOSE << "no account: files on the web service are not downloaded";
-        return;
-    }
     m_proxy = createFilesProxy(account, session);
-    LOG_ASSERT(m_proxy, return );
+    if (!m_proxy)
+        return;
     m_proxy->setOrganizer(m_organizer);
     connect(m_proxy, &RemoteFilesProxy::got, this, &DocumentFileFetcher::gotFile);
     connect(m_proxy, &RemoteFilesProxy::fileGetFailed, this, &DocumentFileFetcher::getFileFailed);
@@ -95,6 +91,11 @@ void DocumentFileFetcher::setUserAccount(const Account &account, OAuth2Session *
 RemoteFilesProxy *DocumentFileFetcher::createFilesProxy(
     const Account &account, OAuth2Session *session)
 {
+    // Files kept only on the web service belong to an account: signed out, none is fetched.
+    if (account.email().isEmpty()) {
+        LOG_VERBOSE << "no account: files on the web service are not downloaded";
+        return nullptr;
+    }
     return new RemoteFilesProxy(account, session, this);
 }
 
