@@ -293,7 +293,7 @@ void RemoteDataStore::syncAll()
         m_syncAllPending = true;
         return;
     }
-    if (m_syncQueue->isSyncing())
+    if (m_syncQueue->isSyncing() || !canRun())
         return;
     m_syncQueue->resetQueue();
     m_syncQueue->enqueue(fullSyncQueue());
@@ -302,7 +302,7 @@ void RemoteDataStore::syncAll()
 
 void RemoteDataStore::pushSync()
 {
-    if (!m_syncStateLoaded)
+    if (!m_syncStateLoaded || !canRun())
         return;
     if (!m_syncQueue->isSyncing())
         m_syncQueue->resetQueue();
@@ -318,7 +318,7 @@ void RemoteDataStore::syncGroups()
 {
     QQueue<SyncAction *> queue;
     // The group steps: listing, creation, update and removal.
-    if (!m_accountKeyValid || !m_syncStateLoaded || queue.isEmpty()) {
+    if (!m_accountKeyValid || !m_syncStateLoaded || !canRun() || queue.isEmpty()) {
         // No run can take place: it ends at once, so that whoever waits for its end goes on.
         Q_EMIT synchronising(true, nullptr);
         Q_EMIT synchronising(false, nullptr);
@@ -327,6 +327,18 @@ void RemoteDataStore::syncGroups()
     m_syncQueue->resetQueue();
     m_syncQueue->enqueue(queue);
     m_syncQueue->startSync();
+}
+
+bool RemoteDataStore::canRun() const
+{
+    // Every step of a signed-in run talks to the web service through the proxies; without them
+    // (an account whose key was accepted after the store was made) a run would have nothing
+    // to send with.
+    if (m_accountKeyValid && !m_documentsProxy) {
+        LOG_STANDARD << "no connection to the web service for this store: no run";
+        return false;
+    }
+    return true;
 }
 
 void RemoteDataStore::fetchGroups()

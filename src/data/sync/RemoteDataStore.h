@@ -446,6 +446,8 @@ private:
     // group row as made here and not yet sent.
     void recordUnsyncedLibrary();
     void setClearingPersonalStatus(ClearingPersonalStatus status);
+    // Whether a run has what it needs to reach the web service.
+    bool canRun() const;
 
     Account m_account;
     OAuth2Session *m_session = nullptr;
