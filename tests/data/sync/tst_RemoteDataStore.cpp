@@ -101,6 +101,9 @@ private Q_SLOTS:
     void processErrorShowsEachErrorOnce_data();
     void processErrorShowsEachErrorOnce();
 
+    void clearingThePersonalLibraryNeedsItInTheAnswer_data();
+    void clearingThePersonalLibraryNeedsItInTheAnswer();
+
     void serverTokenKeepsTheLatestOnly();
     void informationAnswerUpdatesLimitsMessagesAndResources();
 
@@ -409,6 +412,59 @@ void TestRemoteDataStore::processErrorShowsEachErrorOnce()
     QTEST(DataCleaner().requiresUpgradeOrRepair(store->database(), DataCleaner::RepairIfNeeded),
         "repair");
     store->syncQueue()->abortSync();
+}
+
+void TestRemoteDataStore::clearingThePersonalLibraryNeedsItInTheAnswer_data()
+{
+    QTest::addColumn<QList<int>>("answerTypes"); // -1: the request failed
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("cleared");
+    QTest::addColumn<QString>("errorText");
+
+    QTest::newRow("personal and shared")
+        << QList<int> { RemoteEnums::SharedGroupType, RemoteEnums::PersonalGroupType }
+        << int(RemoteDataStore::ClearingPersonalConfirmed) << 1 << QString();
+    QTest::newRow("shared only") << QList<int> { RemoteEnums::SharedGroupType }
+                                 << int(RemoteDataStore::ClearingPersonalFailed) << 0
+                                 << u"Response from server did not include personal group"_s;
+    QTest::newRow("request failed") << QList<int> { -1 }
+                                    << int(RemoteDataStore::ClearingPersonalFailed) << 0
+                                    << u"server text"_s;
+}
+
+void TestRemoteDataStore::clearingThePersonalLibraryNeedsItInTheAnswer()
+{
+    QFETCH(QList<int>, answerTypes);
+    QTemporaryDir dir;
+    const auto store = openRemoteStore(dir.path());
+    QSignalSpy statuses(store.get(), &RemoteDataStore::clearingPersonalStatusChanged);
+    QSignalSpy cleared(store.get(), &RemoteDataStore::clearedPersonal);
+    QSignalSpy failed(store.get(), &RemoteDataStore::clearedPersonalError);
+
+    // Without a web service nothing is cleared, and that is no failure.
+    store->clearPersonal();
+    QCOMPARE(store->clearingPersonalStatus(), RemoteDataStore::ClearingPersonalUnavailable);
+    QCOMPARE(statuses.size(), 1);
+
+    if (answerTypes == QList<int> { -1 }) {
+        QVERIFY(QMetaObject::invokeMethod(store.get(), "remoteGroupsClearPersonalError",
+            Q_ARG(ApiError, apiError(ApiError::SERVERERROR))));
+    } else {
+        QList<RemoteGroup> answer;
+        for (int type : answerTypes) {
+            RemoteGroup group;
+            group.type = RemoteEnums::RemoteGroupType(type);
+            answer.append(group);
+        }
+        QVERIFY(QMetaObject::invokeMethod(store.get(), "remoteGroupsClearedPersonal",
+            Q_ARG(QList<RemoteGroup>, answer)));
+    }
+    QTEST(int(store->clearingPersonalStatus()), "status");
+    QTEST(int(cleared.size()), "cleared");
+    QFETCH(QString, errorText);
+    QCOMPARE(failed.size(), errorText.isEmpty() ? 0 : 1);
+    if (!errorText.isEmpty())
+        QCOMPARE(failed.first().first().value<ApiError>().errorMessage().text, errorText);
 }
 
 void TestRemoteDataStore::serverTokenKeepsTheLatestOnly()
