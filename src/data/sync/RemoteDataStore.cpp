@@ -685,10 +685,19 @@ bool RemoteDataStore::loadGroups()
     auto *existing = qobject_cast<LibraryGroup *>(m_groups.value(0));
     m_groups.clear();
     const QList<RemoteGroup> records = groupFolderMapper()->fetchAllGroups(this, existing);
+    const QSet<int> unreadable = unreadableGroupRows();
     bool existingUsed = false;
     for (const RemoteGroup &record : records) {
         Group *group = record.group.data();
         LOG_ASSERT(group, continue);
+        // A shared group whose sync state cannot be read is left alone: neither shown nor sent,
+        // and nothing of it is changed. The personal library is always read.
+        if (record.localId != 0 && unreadable.contains(record.localId)) {
+            LOG_STANDARD << "skipping group row" << record.localId
+                         << "whose status or type names no known value";
+            delete group;
+            continue;
+        }
         existingUsed = existingUsed || group == existing;
         m_groups.insert(record.localId, group);
         if (record.remoteId != 0 || record.type == RemoteEnums::PersonalGroupType)
@@ -722,6 +731,22 @@ bool RemoteDataStore::loadGroups()
     if (records.isEmpty())
         recordUnsyncedLibrary();
     return false;
+}
+
+QSet<int> RemoteDataStore::unreadableGroupRows()
+{
+    QSet<int> result;
+    SqlQuery query(database(), this);
+    if (!query.exec(u"SELECT id, status, groupType FROM Groups"_s))
+        return result;
+    while (query.next()) {
+        if (!MapperBase::enumFromKey<RemoteEnums::RemoteStatusType>(query.value(1).toString())
+                 .isSet()
+            || !MapperBase::enumFromKey<RemoteEnums::RemoteGroupType>(query.value(2).toString())
+                    .isSet())
+            result.insert(query.value(0).toInt());
+    }
+    return result;
 }
 
 void RemoteDataStore::recordUnsyncedLibrary()

@@ -445,6 +445,8 @@ private:
     // Marks every document, folder and annotation of a library that never had a personal
     // group row as made here and not yet sent.
     void recordUnsyncedLibrary();
+    // Ids of the Groups rows whose status or group type names no known value.
+    QSet<int> unreadableGroupRows();
     void setClearingPersonalStatus(ClearingPersonalStatus status);
     // Whether a run has what it needs to reach the web service.
     bool canRun() const;

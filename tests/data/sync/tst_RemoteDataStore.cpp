@@ -202,8 +202,9 @@ void TestRemoteDataStore::groupRowsFillTheRegistries()
         exec(store.get(), row.arg(u"1"_s, u"0"_s, u"created"_s, u"ObjectCreated"_s));
         exec(store.get(), row.arg(u"2"_s, u"5"_s, u"modified"_s, u"ObjectModified"_s));
         exec(store.get(), row.arg(u"3"_s, u"7"_s, u"removed"_s, u"ObjectRemoved"_s));
-        // A status no version wrote: loading goes on past it.
+        // A status no version wrote: the row is left out, and loading goes on past it.
         exec(store.get(), row.arg(u"4"_s, u"9"_s, u"odd"_s, u"ObjectVanished"_s));
+        exec(store.get(), row.arg(u"5"_s, u"11"_s, u"after"_s, u"ObjectUnchanged"_s));
     }
     const auto store = openRemoteStore(dir.path());
 
@@ -212,7 +213,7 @@ void TestRemoteDataStore::groupRowsFillTheRegistries()
         auto *shared = qobject_cast<SharedGroup *>(group);
         visible.append(shared ? shared->name() : u"personal"_s);
     }
-    QCOMPARE(visible, (QStringList { u"personal"_s, u"created"_s, u"modified"_s, u"odd"_s }));
+    QCOMPARE(visible, (QStringList { u"personal"_s, u"created"_s, u"modified"_s, u"after"_s }));
     QCOMPARE(store->m_createdGroups, QSet<int> { 1 });
     QCOMPARE(store->m_modifiedGroups, QSet<int> { 2 });
     QCOMPARE(store->m_removedGroups.size(), 1);
@@ -220,9 +221,11 @@ void TestRemoteDataStore::groupRowsFillTheRegistries()
     // Not yet on the server: no server id to find it by.
     QCOMPARE(QSet<unsigned long long>(
                  store->m_groupsByRemoteId.keyBegin(), store->m_groupsByRemoteId.keyEnd()),
-        (QSet<unsigned long long> { 0, 5, 7, 9 }));
+        (QSet<unsigned long long> { 0, 5, 7, 11 }));
     QCOMPARE(store->m_remoteGroupMap.size(), 5);
     QCOMPARE(store->m_groupsByUuid.size(), 5);
+    QCOMPARE(column(store.get(), u"SELECT name FROM Groups WHERE id = 4"_s),
+        QStringList { u"odd"_s });
     QVERIFY(store->libraryGroup());
     QCOMPARE(store->groupFromRemoteId(5), store->groups().at(2));
     auto *created = qobject_cast<SharedGroup *>(store->groups().at(1));
