@@ -10,9 +10,13 @@
 #include <data/sync/SyncAction.h>
 #include <data/sync/SyncQueue.h>
 #include <shared/Account.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+#include <shared/UpdateTimer.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
 
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -105,6 +109,10 @@ private Q_SLOTS:
     void clearingThePersonalLibraryNeedsItInTheAnswer();
 
     void serverTokenKeepsTheLatestOnly();
+    void unsyncedLibraryFollowsTheAccountKey_data();
+    void unsyncedLibraryFollowsTheAccountKey();
+    void pushTimerFollowsTheSetting_data();
+    void pushTimerFollowsTheSetting();
     void informationAnswerUpdatesLimitsMessagesAndResources();
 
     void resourcesRoundTrip();
@@ -489,6 +497,64 @@ void TestRemoteDataStore::serverTokenKeepsTheLatestOnly()
     QCOMPARE(store->lastServerToken(), u"second"_s);
     // A synchronised library stays under its key.
     QVERIFY(!RemoteDataStore::changeKeyIfNotSynced(dir.path(), u"online"_s, u"a@b"_s));
+}
+
+void TestRemoteDataStore::unsyncedLibraryFollowsTheAccountKey_data()
+{
+    QTest::addColumn<QString>("oldTable"); // a table of the old library; empty: no old library
+    QTest::addColumn<bool>("newExists");
+    QTest::addColumn<bool>("renamed");
+
+    QTest::newRow("never synchronised") << u"Documents"_s << false << true;
+    QTest::newRow("has a sync token") << u"SynchronisationToken"_s << false << false;
+    QTest::newRow("has an old sync time") << u"SynchronisationTime"_s << false << false;
+    QTest::newRow("the account has a library") << u"Documents"_s << true << false;
+    QTest::newRow("no old library") << QString() << false << false;
+}
+
+void TestRemoteDataStore::unsyncedLibraryFollowsTheAccountKey()
+{
+    QFETCH(QString, oldTable);
+    QFETCH(bool, newExists);
+    QTemporaryDir dir;
+    const auto write = [&dir](const QString &key, const QString &table) {
+        SqliteDatabase database;
+        QVERIFY(database.open(dir.filePath(key + u".sqlite"_s),
+            SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+        SqliteQuery query(&database);
+        QVERIFY(query.exec(u"CREATE TABLE %1 (value VARCHAR)"_s.arg(table)));
+    };
+    if (!oldTable.isEmpty())
+        write(u"online"_s, oldTable);
+    if (newExists)
+        write(u"a@b"_s, u"Documents"_s);
+
+    QVERIFY(!RemoteDataStore::changeKeyIfNotSynced(dir.path(), QString(), u"a@b"_s));
+    QTEST(RemoteDataStore::changeKeyIfNotSynced(dir.path(), u"online"_s, u"a@b"_s), "renamed");
+    QFETCH(bool, renamed);
+    QCOMPARE(QFile::exists(dir.filePath(u"online.sqlite"_s)), !oldTable.isEmpty() && !renamed);
+    QCOMPARE(QFile::exists(dir.filePath(u"a@b.sqlite"_s)), newExists || renamed);
+}
+
+void TestRemoteDataStore::pushTimerFollowsTheSetting_data()
+{
+    QTest::addColumn<bool>("pushSync");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+void TestRemoteDataStore::pushTimerFollowsTheSetting()
+{
+    QFETCH(bool, pushSync);
+    Settings::global()->setValue(Settings::Feature_PushSync, pushSync, Settings::SessionOnly);
+    QTemporaryDir dir;
+    const auto store = openRemoteStore(dir.path());
+    Settings::global()->remove(Settings::Feature_PushSync);
+
+    QVERIFY(store->m_pushSyncTimer);
+    // Off, the timer keeps its defaults and starts nothing.
+    QCOMPARE(store->m_pushSyncTimer->minimumDelay() == 2000, pushSync);
+    QCOMPARE(store->m_pushSyncTimer->maximumDelay() == 10000, pushSync);
 }
 
 void TestRemoteDataStore::informationAnswerUpdatesLimitsMessagesAndResources()
