@@ -8,6 +8,8 @@
 class QuilleryApplication : public QApplication
 {
     Q_OBJECT
+    // Readable by name from libraries below the widgets.
+    Q_PROPERTY(QString lastRunVersion READ lastRunVersion WRITE setLastRunVersion)
 public:
     QuilleryApplication(int &argc, char **argv);
 
