@@ -38,6 +38,7 @@
 #include <memory>
 
 class AnnotationSyncEngine;
+class CanonicalDocumentMapper;
 class DocumentConflictResolver;
 class Filter;
 class Folder;
@@ -158,6 +159,7 @@ public:
     int uploadBatchSize() const { return BATCH_SIZE; }
     bool isSyncing() const;
     SyncQueue *syncQueue() const { return m_syncQueue; }
+    // Made on the first call once the library is open (null before); owned by the store.
     CanonicalDocumentCache *canonicalDocumentCache();
     // Whether the sync state has been read (just before opened()).
     bool isSyncStateLoaded() const { return m_syncStateLoaded; }
@@ -395,6 +397,9 @@ public:
     std::unique_ptr<MergeDataMapper> m_mergeDataMapper;
     RemoteDataStoreDocumentFeeder *m_documentFeeder = nullptr;
     AnnotationSyncEngine *m_annotationSyncEngine = nullptr;
+    // Local changes ask it for a push run (scheduleUpdate()); it starts one only when the
+    // setting "Features/pushSync" is on.
+    UpdateTimer *m_pushSyncTimer = nullptr;
 
     // The steps' names for the same containers.
     QSet<int> &m_addedDocumentIds = m_createdDocuments;
@@ -493,7 +498,11 @@ private:
     // Marks every document, folder and annotation of a library that never had a personal
     // group row as made here and not yet sent.
     void recordUnsyncedLibrary();
+    // Ids of the Groups rows whose status or group type names no known value.
+    QSet<int> unreadableGroupRows();
     void setClearingPersonalStatus(ClearingPersonalStatus status);
+    // Whether a run has what it needs to reach the web service.
+    bool canRun() const;
 
     Account m_account;
     OAuth2Session *m_session = nullptr;
@@ -508,10 +517,10 @@ private:
     bool m_accountKeyValid = false;
     ClearingPersonalStatus m_clearingPersonalStatus = ClearingPersonalRunning;
     std::unique_ptr<ResourceMapper> m_resourceMapper;
-    CanonicalDocumentCache *m_canonicalDocumentCache = nullptr;
+    std::unique_ptr<CanonicalDocumentMapper> m_canonicalDocumentMapper;
+    std::unique_ptr<CanonicalDocumentCache> m_canonicalDocumentCache;
     Organizer *m_organizer = nullptr;
     SyncQueue *m_syncQueue = nullptr;
-    UpdateTimer *m_pushSyncTimer = nullptr;
     bool m_syncStateLoaded = false;
     // A full run asked for before the sync state was read.
     bool m_syncAllPending = false;
