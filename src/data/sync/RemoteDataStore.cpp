@@ -2,11 +2,16 @@
 
 #include "ResourceMapper.h"
 #include "SyncQueue.h"
+#include "actions/CreateDocumentsSyncAction.h"
 #include "actions/CreateGroupsSyncAction.h"
+#include "actions/FetchUnknownDocumentsSyncAction.h"
 #include "actions/GetDocumentsDownloadSyncAction.h"
 #include "actions/GetDocumentsProcessSyncAction.h"
 #include "actions/GetGroupsSyncAction.h"
+#include "actions/ModifyDocumentsSyncAction.h"
 #include "actions/ModifyGroupsSyncAction.h"
+#include "actions/RefetchDocumentsSyncAction.h"
+#include "actions/RemoveDocumentsSyncAction.h"
 #include "actions/RemoveGroupsSyncAction.h"
 
 #include <data/maintenance/DataCleaner.h>
@@ -212,6 +217,10 @@ void RemoteDataStore::constructDefaultProxies(const Account &account, OAuth2Sess
 void RemoteDataStore::setDocumentsProxy(RemoteDocumentsProxy *proxy)
 {
     m_getDocumentsDownloadAction->setDocumentsProxy(proxy);
+    m_fetchUnknownDocumentsAction->setDocumentsProxy(proxy);
+    m_createDocumentsAction->setDocumentsProxy(proxy);
+    m_modifyDocumentsAction->setDocumentsProxy(proxy);
+    m_removeDocumentsAction->setDocumentsProxy(proxy);
     m_documentsProxy = proxy;
 }
 
@@ -260,7 +269,12 @@ void RemoteDataStore::setupSyncQueue(const QString &)
     m_getDocumentsDownloadAction
         = new GetDocumentsDownloadSyncAction(this, m_syncQueue, &m_getDocumentsData);
     m_getDocumentsProcessAction = new GetDocumentsProcessSyncAction(this, m_syncQueue);
+    m_fetchUnknownDocumentsAction = new FetchUnknownDocumentsSyncAction(this, m_syncQueue);
+    m_createDocumentsAction = new CreateDocumentsSyncAction(this, m_syncQueue);
+    m_modifyDocumentsAction = new ModifyDocumentsSyncAction(this, m_syncQueue);
+    m_removeDocumentsAction = new RemoveDocumentsSyncAction(this, m_syncQueue);
     m_removeGroupsAction = new RemoveGroupsSyncAction(this, m_syncQueue);
+    m_refetchDocumentsAction = new RefetchDocumentsSyncAction(this, m_syncQueue);
 }
 
 QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
@@ -268,7 +282,10 @@ QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
     QQueue<SyncAction *> queue;
     queue << m_getGroupsAction << m_createGroupsAction << m_modifyGroupsAction;
     queue << m_getDocumentsDownloadAction << m_getDocumentsProcessAction;
+    queue << m_fetchUnknownDocumentsAction << m_createDocumentsAction << m_modifyDocumentsAction
+          << m_removeDocumentsAction;
     queue << m_removeGroupsAction;
+    queue << m_refetchDocumentsAction;
     return queue;
 }
 
@@ -287,6 +304,9 @@ void RemoteDataStore::pushSync()
         return;
     m_syncQueue->enqueue(m_createGroupsAction);
     m_syncQueue->enqueue(m_modifyGroupsAction);
+    m_syncQueue->enqueue(m_createDocumentsAction);
+    m_syncQueue->enqueue(m_modifyDocumentsAction);
+    m_syncQueue->enqueue(m_removeDocumentsAction);
     m_syncQueue->enqueue(m_removeGroupsAction);
     m_syncQueue->startSync();
 }
@@ -299,7 +319,17 @@ void RemoteDataStore::syncGroups()
 
 void RemoteDataStore::fetchGroups() { }
 
-void RemoteDataStore::pushDocumentsToServer(const QList<Document::Pointer> &) { }
+void RemoteDataStore::pushDocumentsToServer(const QList<Document::Pointer> &documents)
+{
+    if (!m_syncQueue)
+        return;
+    auto *action = new CreateDocumentsSyncAction(this, m_syncQueue);
+    action->setDocumentsProxy(m_documentsProxy);
+    action->setSpecificDocumentsToCreate(documents);
+    action->setDeleteOnSyncFinish(true);
+    m_syncQueue->enqueue(action);
+    m_syncQueue->startSync();
+}
 
 void RemoteDataStore::cancelSynchronization() { }
 
@@ -319,6 +349,7 @@ QString RemoteDataStore::lastServerToken()
 void RemoteDataStore::setServerToken(const QString &token)
 {
     LOG_STANDARD << "saving document sync token" << token;
+    ++m_documentListingCount;
     SqliteDatabase *db = database();
     if (!hasTable(db, u"SynchronisationToken"_s)) {
         SqlQuery create(db, this);
