@@ -346,12 +346,9 @@ void RemoteDataStore::pushSync()
         m_syncQueue->resetQueue();
     QQueue<SyncAction *> queue;
     // The sending steps of groups, documents and files, then the annotation engine's.
-    queue.enqueue(m_createGroupsAction);
-    queue.enqueue(m_modifyGroupsAction);
-    queue.enqueue(m_createDocumentsAction);
-    queue.enqueue(m_modifyDocumentsAction);
-    queue.enqueue(m_removeDocumentsAction);
-    queue.enqueue(m_removeGroupsAction);
+    queue << m_createGroupsAction << m_modifyGroupsAction;
+    queue << m_createDocumentsAction << m_modifyDocumentsAction << m_removeDocumentsAction;
+    queue << m_removeGroupsAction;
     if (queue.isEmpty())
         return;
     m_syncQueue->enqueue(queue);
