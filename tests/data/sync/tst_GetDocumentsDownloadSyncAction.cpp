@@ -222,6 +222,7 @@ private Q_SLOTS:
     void serviceFaultThenCleanRun_data();
     void serviceFaultThenCleanRun();
     void fullRunsThroughTheStoresQueue();
+    void oneDocumentIsFetchedOnRequest();
 
 private:
     // The scripted proxy, or with a service account the store's own proxy to the stand-in.
@@ -668,6 +669,35 @@ void TestGetDocumentsDownloadSyncAction::fullRunsThroughTheStoresQueue()
     QCOMPARE(titles(m_store.get()), (QStringList { u"t1 changed"_s, u"t2"_s }));
     QCOMPARE(m_store->lastServerToken(),
         u"r"_s + service.state(serviceEmail).value(u"revision"_s).toString());
+}
+
+void TestGetDocumentsDownloadSyncAction::oneDocumentIsFetchedOnRequest()
+{
+    SyncServiceStandIn service(m_server.get());
+    service.addAccount(serviceEmail, servicePasswordHash);
+    const quint64 id = service.addDocument(serviceEmail, entry(u"Wanted"_s));
+    service.addDocument(serviceEmail, entry(u"Not asked for"_s));
+    openStore(Account(serviceEmail, servicePasswordHash, m_server->url()));
+
+    QSignalSpy synchronising(m_store.get(), &RemoteDataStore::synchronising);
+    m_store->fetchRemoteDocument(id);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !synchronising.isEmpty() && !synchronising.last().first().toBool(), 20000);
+    QCOMPARE(titles(m_store.get()), QStringList { u"Wanted"_s });
+    QCOMPARE(
+        m_store->documentFromRemoteId(id)->fieldValue<QString>(Document::TitleField), u"Wanted"_s);
+
+    // Two ids name a document of a group: both go in one key, "12:34", which the request
+    // spells out as document 12 of group 34.
+    m_store->fetchRemoteDocument(12, 34);
+    QTRY_VERIFY_WITH_TIMEOUT(!synchronising.isEmpty() && !synchronising.last().first().toBool()
+            && service.callCount(u"documents/lookup"_s) == 2,
+        20000);
+    const QList<RecordedRequest> requests = m_server->requests();
+    QVERIFY(std::any_of(requests.cbegin(), requests.cend(), [](const RecordedRequest &request) {
+        return request.path.contains(u"lookup"_s) && request.body.contains("<m:id>34</m:id>")
+            && request.body.contains("<m:nss>12</m:nss>");
+    }));
 }
 
 QTEST_MAIN(TestGetDocumentsDownloadSyncAction)
