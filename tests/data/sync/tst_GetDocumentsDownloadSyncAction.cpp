@@ -344,9 +344,11 @@ void TestGetDocumentsDownloadSyncAction::massDeletionAsksFirst()
     syncFirstListing(library);
 
     QStringList warnings;
-    connect(m_store.get(), &RemoteDataStore::syncWarning, this,
-        [&warnings](const QString &text, bool *abort) {
+    bool askedInTransaction = false;
+    connect(
+        m_store.get(), &RemoteDataStore::syncWarning, this, [&](const QString &text, bool *abort) {
             warnings.append(text);
+            askedInTransaction = m_store->database()->hasActiveTransaction();
             *abort = true;
         });
     ScriptedListing listing;
@@ -362,6 +364,7 @@ void TestGetDocumentsDownloadSyncAction::massDeletionAsksFirst()
                 u"%1 out of %2 documents have been deleted on Quillery Web."_s.arg(removed).arg(
                     library) });
         QCOMPARE(reports, QStringList { u"abort GetDocumentsDownload"_s });
+        QVERIFY(!askedInTransaction);
         QCOMPARE(m_store->libraryGroup()->documents().size(), library);
         QCOMPARE(m_store->lastServerToken(), u"r1"_s);
     } else {
