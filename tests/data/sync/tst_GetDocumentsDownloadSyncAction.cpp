@@ -192,12 +192,22 @@ QJsonObject entry(const QString &title)
     return { { u"fields"_s, QJsonObject { { u"TitleField"_s, title } } } };
 }
 
+enum class ListingFault {
+    None,
+    Unavailable, // 503 before anything arrives
+    Dropped, // the connection drops after a piece
+    CutOff, // the body is cut off after every piece came
+    StoppedBeforeToken, // the program stops after the listing ended, before removals and token
+};
+
 ApiError networkDrop()
 {
     return ApiError(ApiError::UNKNOWN, u"connection closed"_s);
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(ListingFault)
 
 class TestGetDocumentsDownloadSyncAction : public QObject
 {
@@ -377,20 +387,17 @@ void TestGetDocumentsDownloadSyncAction::massDeletionAsksFirst()
 
 void TestGetDocumentsDownloadSyncAction::interruptedListingResumesFromTheOldToken_data()
 {
-    QTest::addColumn<int>("fault");
-    // 0: none; 1: 503 before anything arrives; 2: the connection drops after a piece; 3: the
-    // body is cut off after every piece came; 4: the program stops after the listing ended,
-    // before the removals and the token.
-    QTest::newRow("no fault") << 0;
-    QTest::newRow("service unavailable") << 1;
-    QTest::newRow("connection dropped mid-listing") << 2;
-    QTest::newRow("body cut off") << 3;
-    QTest::newRow("stopped before the token") << 4;
+    QTest::addColumn<ListingFault>("fault");
+    QTest::newRow("no fault") << ListingFault::None;
+    QTest::newRow("service unavailable") << ListingFault::Unavailable;
+    QTest::newRow("connection dropped mid-listing") << ListingFault::Dropped;
+    QTest::newRow("body cut off") << ListingFault::CutOff;
+    QTest::newRow("stopped before the token") << ListingFault::StoppedBeforeToken;
 }
 
 void TestGetDocumentsDownloadSyncAction::interruptedListingResumesFromTheOldToken()
 {
-    QFETCH(int, fault);
+    QFETCH(ListingFault, fault);
     syncFirstListing(6);
 
     // Since r1: 1 changed, 2 removed, 7 to 10 new. Batches of two changed documents each: the
@@ -402,23 +409,23 @@ void TestGetDocumentsDownloadSyncAction::interruptedListingResumesFromTheOldToke
     ScriptedListing clean { { firstPiece, secondPiece }, u"r2"_s, {} };
 
     ScriptedListing faulty = clean;
-    if (fault == 1) {
+    if (fault == ListingFault::Unavailable) {
         faulty.pieces.clear();
         faulty.failure = ApiError(ApiError::SERVICEUNAVAILABLE, u"503"_s);
-    } else if (fault == 2) {
+    } else if (fault == ListingFault::Dropped) {
         faulty.pieces = { firstPiece };
         faulty.failure = networkDrop();
-    } else if (fault == 3) {
+    } else if (fault == ListingFault::CutOff) {
         faulty.failure = ApiError(ApiError::CLIENTPARSEFAILED, u"premature end of document"_s);
     }
-    if (fault == 4) {
+    if (fault == ListingFault::StoppedBeforeToken) {
         m_proxy->next = clean;
         m_driver->steps = { m_download.data() };
         m_driver->run();
         QTRY_VERIFY(!m_driver->running);
         QCOMPARE(m_driver->reports, QStringList { u"done GetDocumentsDownload"_s });
         openStore();
-    } else if (fault != 0) {
+    } else if (fault != ListingFault::None) {
         const QStringList reports = runListing(faulty);
         QCOMPARE(reports.size(), 1);
         QVERIFY2(reports.first().startsWith(u"failed"_s), qPrintable(reports.first()));
