@@ -3,13 +3,18 @@
 #include "CanonicalDocumentMapper.h"
 #include "ResourceMapper.h"
 #include "SyncQueue.h"
+#include "actions/CreateDocumentsSyncAction.h"
 #include "actions/CreateGroupsSyncAction.h"
+#include "actions/FetchUnknownDocumentsSyncAction.h"
 #include "actions/GetDocumentsDownloadSyncAction.h"
 #include "actions/GetDocumentsProcessSyncAction.h"
 #include "actions/GetGroupsSyncAction.h"
-#include "actions/ModifyGroupsSyncAction.h"
-#include "actions/RemoveGroupsSyncAction.h"
 #include "actions/GetMembersSyncAction.h"
+#include "actions/ModifyDocumentsSyncAction.h"
+#include "actions/ModifyGroupsSyncAction.h"
+#include "actions/RefetchDocumentsSyncAction.h"
+#include "actions/RemoveDocumentsSyncAction.h"
+#include "actions/RemoveGroupsSyncAction.h"
 
 #include <data/maintenance/DataCleaner.h>
 #include <data/sidebar/SharedGroup.h>
@@ -222,13 +227,17 @@ void RemoteDataStore::constructDefaultProxies(const Account &account, OAuth2Sess
 
 void RemoteDataStore::setDocumentsProxy(RemoteDocumentsProxy *proxy)
 {
-    m_getDocumentsDownloadAction->setDocumentsProxy(proxy);
     if (m_syncQueue && m_documentsProxy) {
         disconnect(m_documentsProxy, &RemoteObjectsProxy::dataFetched, m_syncQueue,
             &SyncQueue::dataFetched);
     }
     if (m_syncQueue && proxy)
         connect(proxy, &RemoteObjectsProxy::dataFetched, m_syncQueue, &SyncQueue::dataFetched);
+    m_getDocumentsDownloadAction->setDocumentsProxy(proxy);
+    m_fetchUnknownDocumentsAction->setDocumentsProxy(proxy);
+    m_createDocumentsAction->setDocumentsProxy(proxy);
+    m_modifyDocumentsAction->setDocumentsProxy(proxy);
+    m_removeDocumentsAction->setDocumentsProxy(proxy);
     m_documentsProxy = proxy;
 }
 
@@ -299,7 +308,12 @@ void RemoteDataStore::setupSyncQueue(const QString &server)
     m_getDocumentsDownloadAction
         = new GetDocumentsDownloadSyncAction(this, m_syncQueue, &m_getDocumentsData);
     m_getDocumentsProcessAction = new GetDocumentsProcessSyncAction(this, m_syncQueue);
+    m_fetchUnknownDocumentsAction = new FetchUnknownDocumentsSyncAction(this, m_syncQueue);
+    m_createDocumentsAction = new CreateDocumentsSyncAction(this, m_syncQueue);
+    m_modifyDocumentsAction = new ModifyDocumentsSyncAction(this, m_syncQueue);
+    m_removeDocumentsAction = new RemoveDocumentsSyncAction(this, m_syncQueue);
     m_removeGroupsAction = new RemoveGroupsSyncAction(this, m_syncQueue);
+    m_refetchDocumentsAction = new RefetchDocumentsSyncAction(this, m_syncQueue);
 
     m_syncQueue->setDefaultSyncQueue(fullSyncQueue());
 }
@@ -311,7 +325,10 @@ QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
     // Groups, documents, files, then the annotation engine's steps, in that order.
     queue << m_getGroupsAction << m_createGroupsAction << m_modifyGroupsAction;
     queue << m_getDocumentsDownloadAction << m_getDocumentsProcessAction;
+    queue << m_fetchUnknownDocumentsAction << m_createDocumentsAction << m_modifyDocumentsAction
+          << m_removeDocumentsAction;
     queue << m_removeGroupsAction;
+    queue << m_refetchDocumentsAction;
     return queue;
 }
 
@@ -338,6 +355,7 @@ void RemoteDataStore::pushSync()
     QQueue<SyncAction *> queue;
     // The sending steps of groups, documents and files, then the annotation engine's.
     queue << m_createGroupsAction << m_modifyGroupsAction;
+    queue << m_createDocumentsAction << m_modifyDocumentsAction << m_removeDocumentsAction;
     queue << m_removeGroupsAction;
     if (queue.isEmpty())
         return;
@@ -377,9 +395,14 @@ void RemoteDataStore::fetchGroups()
     // The group listing step joins the queue here.
 }
 
-void RemoteDataStore::pushDocumentsToServer(const QList<Document::Pointer> &)
+void RemoteDataStore::pushDocumentsToServer(const QList<Document::Pointer> &documents)
 {
-    // A one-off creation step for just these documents joins the queue here.
+    auto *action = new CreateDocumentsSyncAction(this, m_syncQueue);
+    action->setDocumentsProxy(m_documentsProxy);
+    action->setSpecificDocumentsToCreate(documents);
+    action->setDeleteOnSyncFinish(true);
+    m_syncQueue->enqueue(action);
+    m_syncQueue->startSync();
 }
 
 void RemoteDataStore::cancelSynchronization()
@@ -407,6 +430,7 @@ QString RemoteDataStore::lastServerToken()
 void RemoteDataStore::setServerToken(const QString &token)
 {
     LOG_STANDARD << "saving document sync token" << token;
+    ++m_documentListingCount;
     SqliteDatabase *db = database();
     if (!hasTable(db, u"SynchronisationToken"_s)) {
         SqlQuery create(db, this);
