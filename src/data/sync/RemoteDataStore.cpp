@@ -1,6 +1,13 @@
 #include "RemoteDataStore.h"
 
 #include "ResourceMapper.h"
+#include "SyncQueue.h"
+#include "actions/CreateGroupsSyncAction.h"
+#include "actions/GetDocumentsDownloadSyncAction.h"
+#include "actions/GetDocumentsProcessSyncAction.h"
+#include "actions/GetGroupsSyncAction.h"
+#include "actions/ModifyGroupsSyncAction.h"
+#include "actions/RemoveGroupsSyncAction.h"
 
 #include <data/maintenance/DataCleaner.h>
 #include <data/sidebar/SharedGroup.h>
@@ -204,6 +211,7 @@ void RemoteDataStore::constructDefaultProxies(const Account &account, OAuth2Sess
 
 void RemoteDataStore::setDocumentsProxy(RemoteDocumentsProxy *proxy)
 {
+    m_getDocumentsDownloadAction->setDocumentsProxy(proxy);
     m_documentsProxy = proxy;
 }
 
@@ -228,6 +236,10 @@ void RemoteDataStore::setGroupsProxy(RemoteGroupsProxy *proxy)
         connect(proxy, &RemoteGroupsProxy::clearPersonalFailed, this,
             &RemoteDataStore::remoteGroupsClearPersonalError);
     }
+    m_getGroupsAction->setGroupsProxy(proxy);
+    m_createGroupsAction->setGroupsProxy(proxy);
+    m_modifyGroupsAction->setGroupsProxy(proxy);
+    m_removeGroupsAction->setGroupsProxy(proxy);
     m_groupsProxy = proxy;
 }
 
@@ -240,11 +252,24 @@ void RemoteDataStore::setAnnotationsProxy(RemoteAnnotationsProxy *proxy)
 
 // -- Runs
 
-void RemoteDataStore::setupSyncQueue(const QString &) { }
+void RemoteDataStore::setupSyncQueue(const QString &)
+{
+    m_getGroupsAction = new GetGroupsSyncAction(this, m_syncQueue);
+    m_createGroupsAction = new CreateGroupsSyncAction(this, m_syncQueue);
+    m_modifyGroupsAction = new ModifyGroupsSyncAction(this, m_syncQueue);
+    m_getDocumentsDownloadAction
+        = new GetDocumentsDownloadSyncAction(this, m_syncQueue, &m_getDocumentsData);
+    m_getDocumentsProcessAction = new GetDocumentsProcessSyncAction(this, m_syncQueue);
+    m_removeGroupsAction = new RemoveGroupsSyncAction(this, m_syncQueue);
+}
 
 QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
 {
-    return QQueue<SyncAction *>();
+    QQueue<SyncAction *> queue;
+    queue << m_getGroupsAction << m_createGroupsAction << m_modifyGroupsAction;
+    queue << m_getDocumentsDownloadAction << m_getDocumentsProcessAction;
+    queue << m_removeGroupsAction;
+    return queue;
 }
 
 void RemoteDataStore::syncAll()
@@ -256,7 +281,15 @@ void RemoteDataStore::syncAll()
     LOG_VERBOSE << "no sync queue yet";
 }
 
-void RemoteDataStore::pushSync() { }
+void RemoteDataStore::pushSync()
+{
+    if (!m_syncQueue)
+        return;
+    m_syncQueue->enqueue(m_createGroupsAction);
+    m_syncQueue->enqueue(m_modifyGroupsAction);
+    m_syncQueue->enqueue(m_removeGroupsAction);
+    m_syncQueue->startSync();
+}
 
 void RemoteDataStore::syncGroups()
 {
