@@ -3,11 +3,15 @@
 #include "ResourceMapper.h"
 #include "SyncQueue.h"
 #include "actions/CreateGroupsSyncAction.h"
+#include "actions/DownloadFilesSyncAction.h"
 #include "actions/GetDocumentsDownloadSyncAction.h"
 #include "actions/GetDocumentsProcessSyncAction.h"
 #include "actions/GetGroupsSyncAction.h"
 #include "actions/ModifyGroupsSyncAction.h"
+#include "actions/PrepareFileSyncQueueSyncAction.h"
 #include "actions/RemoveGroupsSyncAction.h"
+#include "actions/UnlinkFilesSyncAction.h"
+#include "actions/UploadFilesSyncAction.h"
 
 #include <data/maintenance/DataCleaner.h>
 #include <data/sidebar/SharedGroup.h>
@@ -217,6 +221,9 @@ void RemoteDataStore::setDocumentsProxy(RemoteDocumentsProxy *proxy)
 
 void RemoteDataStore::setFilesProxy(RemoteFilesProxy *proxy)
 {
+    m_downloadFilesAction->setFilesProxy(proxy);
+    m_uploadFilesAction->setFilesProxy(proxy);
+    m_unlinkFilesAction->setFilesProxy(proxy);
     m_filesProxy = proxy;
     if (m_filesProxy && m_organizer)
         m_filesProxy->setOrganizer(m_organizer);
@@ -261,6 +268,10 @@ void RemoteDataStore::setupSyncQueue(const QString &)
         = new GetDocumentsDownloadSyncAction(this, m_syncQueue, &m_getDocumentsData);
     m_getDocumentsProcessAction = new GetDocumentsProcessSyncAction(this, m_syncQueue);
     m_removeGroupsAction = new RemoveGroupsSyncAction(this, m_syncQueue);
+    m_prepareFileSyncQueueAction = new PrepareFileSyncQueueSyncAction(this, m_syncQueue);
+    m_downloadFilesAction = new DownloadFilesSyncAction(this, m_syncQueue);
+    m_uploadFilesAction = new UploadFilesSyncAction(this, m_syncQueue);
+    m_unlinkFilesAction = new UnlinkFilesSyncAction(this, m_syncQueue);
 }
 
 QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
@@ -269,6 +280,10 @@ QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
     queue << m_getGroupsAction << m_createGroupsAction << m_modifyGroupsAction;
     queue << m_getDocumentsDownloadAction << m_getDocumentsProcessAction;
     queue << m_removeGroupsAction;
+    queue << m_prepareFileSyncQueueAction;
+    if (!Settings::global()->value(Settings::QuilleryWeb_SyncFilesOnDemand).toBool())
+        queue << m_downloadFilesAction;
+    queue << m_uploadFilesAction << m_unlinkFilesAction;
     return queue;
 }
 
@@ -288,6 +303,9 @@ void RemoteDataStore::pushSync()
     m_syncQueue->enqueue(m_createGroupsAction);
     m_syncQueue->enqueue(m_modifyGroupsAction);
     m_syncQueue->enqueue(m_removeGroupsAction);
+    m_syncQueue->enqueue(m_prepareFileSyncQueueAction);
+    m_syncQueue->enqueue(m_uploadFilesAction);
+    m_syncQueue->enqueue(m_unlinkFilesAction);
     m_syncQueue->startSync();
 }
 
