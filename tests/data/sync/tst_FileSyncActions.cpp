@@ -19,6 +19,7 @@
 #include <data/sync/actions/PrepareSpecificFilesSyncAction.h>
 #include <data/sync/actions/UnlinkFilesSyncAction.h>
 #include <data/sync/actions/UploadFilesSyncAction.h>
+#include <remote/RemoteFilesProxy.h>
 #include <shared/Account.h>
 #include <shared/Locations.h>
 #include <shared/SqliteDatabase.h>
@@ -132,6 +133,7 @@ private Q_SLOTS:
     void downloadWithFaults_data();
     void downloadWithFaults();
     void sharedContentIsDownloadedOnce();
+    void answerAfterAbortChangesNothing();
     void oneDocumentRequestAlsoTakesWhatWaits();
 
     void uploadWithFaults_data();
@@ -585,6 +587,10 @@ void TestFileSyncActions::downloadWithFaults()
         if (path.isEmpty())
             continue;
         QCOMPARE(QFileInfo(path).absolutePath(), QDir(Locations::downloadLocation()).absolutePath());
+        // Named after the document, as the organiser names files.
+        QVERIFY2(QFileInfo(path).fileName().contains(
+                     document->fieldValue<QString>(Document::TitleField)),
+            qPrintable(path));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(sha1(file.readAll()), document->files().first().hash());
@@ -636,6 +642,28 @@ void TestFileSyncActions::sharedContentIsDownloadedOnce()
     QVERIFY(!second->files().first().localFile().isEmpty());
     QCOMPARE(second->files().first().localFile(), first->files().at(0).localFile());
     QCOMPARE(downloadedFiles().size(), 2);
+}
+
+void TestFileSyncActions::answerAfterAbortChangesNothing()
+{
+    QString hash;
+    const quint64 id = serverDocumentWithFile("late", &hash);
+    Document::Pointer document
+        = addDocument(u"Late"_s, id, { DocumentFile(hash, QUrl(), remoteUrl(hash)) });
+    PrepareFileSyncQueueSyncAction prepare(m_store.get(), m_driver.get());
+    QCOMPARE(m_driver->run(&prepare), u"done"_s);
+
+    DownloadFilesSyncAction download(m_store.get(), m_driver.get());
+    download.setFilesProxy(m_store->filesProxy());
+    QSignalSpy got(m_store->filesProxy(), &RemoteFilesProxy::got);
+    download.setInProgress(true);
+    download.start();
+    // The run is stopped while the request is under way.
+    download.setInProgress(false);
+    QVERIFY(got.wait(30000));
+    QVERIFY(document->files().first().localFile().isEmpty());
+    QCOMPARE(m_store->m_filesToDownload.size(), 1);
+    QVERIFY(m_driver->reports.size() == 1);
 }
 
 void TestFileSyncActions::oneDocumentRequestAlsoTakesWhatWaits()
