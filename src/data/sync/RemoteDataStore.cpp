@@ -7,6 +7,7 @@
 #include "actions/GetDocumentsDownloadSyncAction.h"
 #include "actions/GetDocumentsProcessSyncAction.h"
 #include "actions/GetGroupsSyncAction.h"
+#include "actions/GetMembersSyncAction.h"
 #include "actions/ModifyGroupsSyncAction.h"
 #include "actions/PrepareFileSyncQueueSyncAction.h"
 #include "actions/RemoveGroupsSyncAction.h"
@@ -99,6 +100,8 @@ RemoteDataStore::RemoteDataStore(const QString &dataDirectory, const Account &ac
 
 RemoteDataStore::~RemoteDataStore()
 {
+    if (isSyncing())
+        m_syncQueue->abortSync();
     // The mappers write through the database, which the local store closes after this.
     m_resourceMapper.reset();
     m_mergeDataMapper.reset();
@@ -187,7 +190,7 @@ void RemoteDataStore::setPolicyLimits(const PolicyLimits &limits)
 
 bool RemoteDataStore::isSyncing() const
 {
-    return false;
+    return m_syncQueue && m_syncQueue->isSyncing();
 }
 
 CanonicalDocumentCache *RemoteDataStore::canonicalDocumentCache()
@@ -215,12 +218,28 @@ void RemoteDataStore::constructDefaultProxies(const Account &account, OAuth2Sess
 
 void RemoteDataStore::setDocumentsProxy(RemoteDocumentsProxy *proxy)
 {
+    if (m_syncQueue && m_documentsProxy) {
+        disconnect(m_documentsProxy, &RemoteObjectsProxy::dataFetched, m_syncQueue,
+            &SyncQueue::dataFetched);
+    }
+    if (m_syncQueue && proxy)
+        connect(proxy, &RemoteObjectsProxy::dataFetched, m_syncQueue, &SyncQueue::dataFetched);
     m_getDocumentsDownloadAction->setDocumentsProxy(proxy);
     m_documentsProxy = proxy;
 }
 
 void RemoteDataStore::setFilesProxy(RemoteFilesProxy *proxy)
 {
+    if (m_syncQueue && m_filesProxy) {
+        disconnect(m_filesProxy, &RemoteObjectsProxy::dataFetched, m_syncQueue,
+            &SyncQueue::dataFetched);
+        disconnect(
+            m_filesProxy, &RemoteObjectsProxy::dataSent, m_syncQueue, &SyncQueue::dataSent);
+    }
+    if (m_syncQueue && proxy) {
+        connect(proxy, &RemoteObjectsProxy::dataFetched, m_syncQueue, &SyncQueue::dataFetched);
+        connect(proxy, &RemoteObjectsProxy::dataSent, m_syncQueue, &SyncQueue::dataSent);
+    }
     m_downloadFilesAction->setFilesProxy(proxy);
     m_uploadFilesAction->setFilesProxy(proxy);
     m_unlinkFilesAction->setFilesProxy(proxy);
@@ -250,7 +269,11 @@ void RemoteDataStore::setGroupsProxy(RemoteGroupsProxy *proxy)
     m_groupsProxy = proxy;
 }
 
-void RemoteDataStore::setMembersProxy(RemoteMembersProxy *) { }
+void RemoteDataStore::setMembersProxy(RemoteMembersProxy *proxy)
+{
+    if (m_getMembersAction)
+        m_getMembersAction->setMembersProxy(proxy);
+}
 
 void RemoteDataStore::setAnnotationsProxy(RemoteAnnotationsProxy *proxy)
 {
@@ -259,8 +282,16 @@ void RemoteDataStore::setAnnotationsProxy(RemoteAnnotationsProxy *proxy)
 
 // -- Runs
 
-void RemoteDataStore::setupSyncQueue(const QString &)
+void RemoteDataStore::setupSyncQueue(const QString &server)
 {
+    m_syncQueue = new SyncQueue(this, this);
+    connect(m_syncQueue, &SyncQueue::synchronising, this, &RemoteDataStore::synchronising);
+    connect(m_syncQueue, &SyncQueue::progressChanged, this, &RemoteDataStore::progressChanged);
+
+    m_getMembersAction = new GetMembersSyncAction(this, m_syncQueue, server);
+    connect(m_getMembersAction, &GetMembersSyncAction::gotInformation, this,
+        &RemoteDataStore::processInformationMembers);
+    // The other steps, each for this store and the queue, in the order of fullSyncQueue().
     m_getGroupsAction = new GetGroupsSyncAction(this, m_syncQueue);
     m_createGroupsAction = new CreateGroupsSyncAction(this, m_syncQueue);
     m_modifyGroupsAction = new ModifyGroupsSyncAction(this, m_syncQueue);
@@ -272,11 +303,15 @@ void RemoteDataStore::setupSyncQueue(const QString &)
     m_downloadFilesAction = new DownloadFilesSyncAction(this, m_syncQueue);
     m_uploadFilesAction = new UploadFilesSyncAction(this, m_syncQueue);
     m_unlinkFilesAction = new UnlinkFilesSyncAction(this, m_syncQueue);
+
+    m_syncQueue->setDefaultSyncQueue(fullSyncQueue());
 }
 
 QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
 {
     QQueue<SyncAction *> queue;
+    queue.enqueue(m_getMembersAction);
+    // Groups, documents, files, then the annotation engine's steps, in that order.
     queue << m_getGroupsAction << m_createGroupsAction << m_modifyGroupsAction;
     queue << m_getDocumentsDownloadAction << m_getDocumentsProcessAction;
     queue << m_removeGroupsAction;
@@ -289,37 +324,79 @@ QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
 
 void RemoteDataStore::syncAll()
 {
+    // A run needs the sync state: one asked for while the library is read starts after it.
     if (!m_syncStateLoaded) {
         m_syncAllPending = true;
         return;
     }
-    LOG_VERBOSE << "no sync queue yet";
+    if (m_syncQueue->isSyncing() || !canRun())
+        return;
+    m_syncQueue->resetQueue();
+    m_syncQueue->enqueue(fullSyncQueue());
+    m_syncQueue->startSync();
 }
 
 void RemoteDataStore::pushSync()
 {
-    if (!m_syncQueue)
+    if (!m_syncStateLoaded || !canRun())
         return;
-    m_syncQueue->enqueue(m_createGroupsAction);
-    m_syncQueue->enqueue(m_modifyGroupsAction);
-    m_syncQueue->enqueue(m_removeGroupsAction);
-    m_syncQueue->enqueue(m_prepareFileSyncQueueAction);
-    m_syncQueue->enqueue(m_uploadFilesAction);
-    m_syncQueue->enqueue(m_unlinkFilesAction);
+    if (!m_syncQueue->isSyncing())
+        m_syncQueue->resetQueue();
+    QQueue<SyncAction *> queue;
+    // The sending steps of groups, documents and files, then the annotation engine's.
+    queue << m_createGroupsAction << m_modifyGroupsAction << m_removeGroupsAction;
+    queue << m_prepareFileSyncQueueAction << m_uploadFilesAction << m_unlinkFilesAction;
+    if (queue.isEmpty())
+        return;
+    m_syncQueue->enqueue(queue);
     m_syncQueue->startSync();
 }
 
 void RemoteDataStore::syncGroups()
 {
-    Q_EMIT synchronising(true, nullptr);
-    Q_EMIT synchronising(false, nullptr);
+    QQueue<SyncAction *> queue;
+    // The group steps: listing, creation, update and removal.
+    if (!m_accountKeyValid || !m_syncStateLoaded || !canRun() || queue.isEmpty()) {
+        // No run can take place: it ends at once, so that whoever waits for its end goes on.
+        Q_EMIT synchronising(true, nullptr);
+        Q_EMIT synchronising(false, nullptr);
+        return;
+    }
+    m_syncQueue->resetQueue();
+    m_syncQueue->enqueue(queue);
+    m_syncQueue->startSync();
 }
 
-void RemoteDataStore::fetchGroups() { }
+bool RemoteDataStore::canRun() const
+{
+    // Every step of a signed-in run talks to the web service through the proxies; without them
+    // (an account whose key was accepted after the store was made) a run would have nothing
+    // to send with.
+    if (m_accountKeyValid && !m_documentsProxy) {
+        LOG_STANDARD << "no connection to the web service for this store: no run";
+        return false;
+    }
+    return true;
+}
 
-void RemoteDataStore::pushDocumentsToServer(const QList<Document::Pointer> &) { }
+void RemoteDataStore::fetchGroups()
+{
+    // The group listing step joins the queue here.
+}
 
-void RemoteDataStore::cancelSynchronization() { }
+void RemoteDataStore::pushDocumentsToServer(const QList<Document::Pointer> &)
+{
+    // A one-off creation step for just these documents joins the queue here.
+}
+
+void RemoteDataStore::cancelSynchronization()
+{
+    if (!isSyncing())
+        return;
+    m_syncQueue->abortSync();
+    if (m_filesProxy)
+        m_filesProxy->cancelRequest();
+}
 
 // -- Server token
 
@@ -646,10 +723,19 @@ bool RemoteDataStore::loadGroups()
     auto *existing = qobject_cast<LibraryGroup *>(m_groups.value(0));
     m_groups.clear();
     const QList<RemoteGroup> records = groupFolderMapper()->fetchAllGroups(this, existing);
+    const QSet<int> unreadable = unreadableGroupRows();
     bool existingUsed = false;
     for (const RemoteGroup &record : records) {
         Group *group = record.group.data();
         LOG_ASSERT(group, continue);
+        // A shared group whose sync state cannot be read is left alone: neither shown nor sent,
+        // and nothing of it is changed. The personal library is always read.
+        if (record.localId != 0 && unreadable.contains(record.localId)) {
+            LOG_STANDARD << "skipping group row" << record.localId
+                         << "whose status or type names no known value";
+            delete group;
+            continue;
+        }
         existingUsed = existingUsed || group == existing;
         m_groups.insert(record.localId, group);
         if (record.remoteId != 0 || record.type == RemoteEnums::PersonalGroupType)
@@ -683,6 +769,22 @@ bool RemoteDataStore::loadGroups()
     if (records.isEmpty())
         recordUnsyncedLibrary();
     return false;
+}
+
+QSet<int> RemoteDataStore::unreadableGroupRows()
+{
+    QSet<int> result;
+    SqlQuery query(database(), this);
+    if (!query.exec(u"SELECT id, status, groupType FROM Groups"_s))
+        return result;
+    while (query.next()) {
+        if (!MapperBase::enumFromKey<RemoteEnums::RemoteStatusType>(query.value(1).toString())
+                 .isSet()
+            || !MapperBase::enumFromKey<RemoteEnums::RemoteGroupType>(query.value(2).toString())
+                    .isSet())
+            result.insert(query.value(0).toInt());
+    }
+    return result;
 }
 
 void RemoteDataStore::recordUnsyncedLibrary()

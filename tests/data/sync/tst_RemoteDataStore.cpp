@@ -1,15 +1,22 @@
 #include "LibraryTestSupport.h"
 
+#include <data/maintenance/DataCleaner.h>
 #include <data/records/Folder.h>
 #include <data/records/NotificationTemplateMap.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/SharedGroup.h>
 #include <data/sync/RemoteDataStore.h>
 #include <data/sync/ResourceMapper.h>
+#include <data/sync/SyncAction.h>
+#include <data/sync/SyncQueue.h>
 #include <shared/Account.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+#include <shared/UpdateTimer.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
 
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -61,6 +68,16 @@ ApiError apiError(ApiError::Error kind, bool connectionFailed = false)
     return error;
 }
 
+class PendingAction final : public SyncAction
+{
+public:
+    explicit PendingAction(SyncDriver *driver)
+        : SyncAction(nullptr, driver, SynchronizeJob::GetInformation)
+    {
+    }
+    void start() override {}
+};
+
 QPixmap redSquare()
 {
     QImage image(4, 4, QImage::Format_ARGB32);
@@ -88,7 +105,14 @@ private Q_SLOTS:
     void processErrorShowsEachErrorOnce_data();
     void processErrorShowsEachErrorOnce();
 
+    void clearingThePersonalLibraryNeedsItInTheAnswer_data();
+    void clearingThePersonalLibraryNeedsItInTheAnswer();
+
     void serverTokenKeepsTheLatestOnly();
+    void unsyncedLibraryFollowsTheAccountKey_data();
+    void unsyncedLibraryFollowsTheAccountKey();
+    void pushTimerFollowsTheSetting_data();
+    void pushTimerFollowsTheSetting();
     void informationAnswerUpdatesLimitsMessagesAndResources();
 
     void resourcesRoundTrip();
@@ -186,8 +210,9 @@ void TestRemoteDataStore::groupRowsFillTheRegistries()
         exec(store.get(), row.arg(u"1"_s, u"0"_s, u"created"_s, u"ObjectCreated"_s));
         exec(store.get(), row.arg(u"2"_s, u"5"_s, u"modified"_s, u"ObjectModified"_s));
         exec(store.get(), row.arg(u"3"_s, u"7"_s, u"removed"_s, u"ObjectRemoved"_s));
-        // A status no version wrote: loading goes on past it.
+        // A status no version wrote: the row is left out, and loading goes on past it.
         exec(store.get(), row.arg(u"4"_s, u"9"_s, u"odd"_s, u"ObjectVanished"_s));
+        exec(store.get(), row.arg(u"5"_s, u"11"_s, u"after"_s, u"ObjectUnchanged"_s));
     }
     const auto store = openRemoteStore(dir.path());
 
@@ -196,7 +221,7 @@ void TestRemoteDataStore::groupRowsFillTheRegistries()
         auto *shared = qobject_cast<SharedGroup *>(group);
         visible.append(shared ? shared->name() : u"personal"_s);
     }
-    QCOMPARE(visible, (QStringList { u"personal"_s, u"created"_s, u"modified"_s, u"odd"_s }));
+    QCOMPARE(visible, (QStringList { u"personal"_s, u"created"_s, u"modified"_s, u"after"_s }));
     QCOMPARE(store->m_createdGroups, QSet<int> { 1 });
     QCOMPARE(store->m_modifiedGroups, QSet<int> { 2 });
     QCOMPARE(store->m_removedGroups.size(), 1);
@@ -204,9 +229,11 @@ void TestRemoteDataStore::groupRowsFillTheRegistries()
     // Not yet on the server: no server id to find it by.
     QCOMPARE(QSet<unsigned long long>(
                  store->m_groupsByRemoteId.keyBegin(), store->m_groupsByRemoteId.keyEnd()),
-        (QSet<unsigned long long> { 0, 5, 7, 9 }));
+        (QSet<unsigned long long> { 0, 5, 7, 11 }));
     QCOMPARE(store->m_remoteGroupMap.size(), 5);
     QCOMPARE(store->m_groupsByUuid.size(), 5);
+    QCOMPARE(column(store.get(), u"SELECT name FROM Groups WHERE id = 4"_s),
+        QStringList { u"odd"_s });
     QVERIFY(store->libraryGroup());
     QCOMPARE(store->groupFromRemoteId(5), store->groups().at(2));
     auto *created = qobject_cast<SharedGroup *>(store->groups().at(1));
@@ -336,34 +363,119 @@ void TestRemoteDataStore::translateError()
 void TestRemoteDataStore::processErrorShowsEachErrorOnce_data()
 {
     QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("running");
     QTest::addColumn<int>("severity");
-    QTest::addColumn<int>("shown"); // showMessage
+    QTest::addColumn<int>("shown"); // showMessage: the server's own message
+    QTest::addColumn<int>("notices"); // firstError: the run's notice
     QTest::addColumn<int>("errors"); // error
+    QTest::addColumn<bool>("repair");
 
-    QTest::newRow("over quota") << int(ApiError::OVERQUOTA) << 2 << 1 << 0;
-    QTest::newRow("group limit") << int(ApiError::SHAREDCOLLECTIONLIMITEXCEEDED) << 0 << 1 << 0;
-    QTest::newRow("authorisation") << int(ApiError::AUTHORISATIONFAILED) << 1 << 0 << 1;
-    QTest::newRow("uuid clash") << int(ApiError::UUIDCLASH) << 0 << 0 << 1;
+    QTest::newRow("over quota, idle")
+        << int(ApiError::OVERQUOTA) << false << 2 << 1 << 0 << 0 << false;
+    QTest::newRow("authorisation, idle")
+        << int(ApiError::AUTHORISATIONFAILED) << false << 1 << 0 << 0 << 1 << false;
+    QTest::newRow("over quota") << int(ApiError::OVERQUOTA) << true << 2 << 1 << 0 << 0 << false;
+    QTest::newRow("group limit")
+        << int(ApiError::SHAREDCOLLECTIONLIMITEXCEEDED) << true << 0 << 1 << 0 << 0 << false;
+    QTest::newRow("authorisation")
+        << int(ApiError::AUTHORISATIONFAILED) << true << 1 << 0 << 1 << 1 << false;
+    QTest::newRow("uuid clash") << int(ApiError::UUIDCLASH) << true << 0 << 0 << 1 << 1 << false;
+    QTest::newRow("out of date") << int(ApiError::OUTOFDATE) << true << 0 << 0 << 1 << 1 << false;
+    QTest::newRow("parse failed")
+        << int(ApiError::PARSEFAILED) << true << 0 << 0 << 1 << 1 << true;
+    QTest::newRow("command failed")
+        << int(ApiError::COMMANDFAILED) << true << 0 << 0 << 1 << 1 << true;
 }
 
 void TestRemoteDataStore::processErrorShowsEachErrorOnce()
 {
     QFETCH(int, kind);
+    QFETCH(bool, running);
     QTemporaryDir dir;
     const auto store = openRemoteStore(dir.path());
+    // A step that never reports keeps the run going.
+    PendingAction pending(store->syncQueue());
+    if (running) {
+        store->setAccountKeyValid(true);
+        store->syncQueue()->resetQueue();
+        store->syncQueue()->enqueue(&pending);
+        store->syncQueue()->startSync();
+        QVERIFY(store->isSyncing());
+    }
     QSignalSpy shown(store.get(), &RemoteDataStore::showMessage);
+    QSignalSpy notices(store.get(), &RemoteDataStore::firstError);
     QSignalSpy errors(store.get(), &RemoteDataStore::error);
-    QSignalSpy first(store.get(), &RemoteDataStore::firstError);
 
     QTEST(int(store->processError(apiError(ApiError::Error(kind)))), "severity");
     QTEST(int(shown.size()), "shown");
+    QTEST(int(notices.size()), "notices");
     QTEST(int(errors.size()), "errors");
-    // Outside a run nothing asks for the notice of a run.
-    QCOMPARE(first.size(), 0);
     if (!shown.isEmpty()) {
         QCOMPARE(shown.first().first().value<NotificationTemplateMap::NotificationTemplate>().text,
             u"server text"_s);
     }
+    if (!notices.isEmpty()) {
+        // The receiver takes the notice over.
+        const std::unique_ptr<SyncNotification> notice(
+            notices.first().first().value<SyncNotification *>());
+        QTEST(notice->severity(), "severity");
+    }
+    QTEST(DataCleaner().requiresUpgradeOrRepair(store->database(), DataCleaner::RepairIfNeeded),
+        "repair");
+    store->syncQueue()->abortSync();
+}
+
+void TestRemoteDataStore::clearingThePersonalLibraryNeedsItInTheAnswer_data()
+{
+    QTest::addColumn<QList<int>>("answerTypes"); // -1: the request failed
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("cleared");
+    QTest::addColumn<QString>("errorText");
+
+    QTest::newRow("personal and shared")
+        << QList<int> { RemoteEnums::SharedGroupType, RemoteEnums::PersonalGroupType }
+        << int(RemoteDataStore::ClearingPersonalConfirmed) << 1 << QString();
+    QTest::newRow("shared only") << QList<int> { RemoteEnums::SharedGroupType }
+                                 << int(RemoteDataStore::ClearingPersonalFailed) << 0
+                                 << u"Response from server did not include personal group"_s;
+    QTest::newRow("request failed") << QList<int> { -1 }
+                                    << int(RemoteDataStore::ClearingPersonalFailed) << 0
+                                    << u"server text"_s;
+}
+
+void TestRemoteDataStore::clearingThePersonalLibraryNeedsItInTheAnswer()
+{
+    QFETCH(QList<int>, answerTypes);
+    QTemporaryDir dir;
+    const auto store = openRemoteStore(dir.path());
+    QSignalSpy statuses(store.get(), &RemoteDataStore::clearingPersonalStatusChanged);
+    QSignalSpy cleared(store.get(), &RemoteDataStore::clearedPersonal);
+    QSignalSpy failed(store.get(), &RemoteDataStore::clearedPersonalError);
+
+    // Without a web service nothing is cleared, and that is no failure.
+    store->clearPersonal();
+    QCOMPARE(store->clearingPersonalStatus(), RemoteDataStore::ClearingPersonalUnavailable);
+    QCOMPARE(statuses.size(), 1);
+
+    if (answerTypes == QList<int> { -1 }) {
+        QVERIFY(QMetaObject::invokeMethod(store.get(), "remoteGroupsClearPersonalError",
+            Q_ARG(ApiError, apiError(ApiError::SERVERERROR))));
+    } else {
+        QList<RemoteGroup> answer;
+        for (int type : answerTypes) {
+            RemoteGroup group;
+            group.type = RemoteEnums::RemoteGroupType(type);
+            answer.append(group);
+        }
+        QVERIFY(QMetaObject::invokeMethod(store.get(), "remoteGroupsClearedPersonal",
+            Q_ARG(QList<RemoteGroup>, answer)));
+    }
+    QTEST(int(store->clearingPersonalStatus()), "status");
+    QTEST(int(cleared.size()), "cleared");
+    QFETCH(QString, errorText);
+    QCOMPARE(failed.size(), errorText.isEmpty() ? 0 : 1);
+    if (!errorText.isEmpty())
+        QCOMPARE(failed.first().first().value<ApiError>().errorMessage().text, errorText);
 }
 
 void TestRemoteDataStore::serverTokenKeepsTheLatestOnly()
@@ -385,6 +497,64 @@ void TestRemoteDataStore::serverTokenKeepsTheLatestOnly()
     QCOMPARE(store->lastServerToken(), u"second"_s);
     // A synchronised library stays under its key.
     QVERIFY(!RemoteDataStore::changeKeyIfNotSynced(dir.path(), u"online"_s, u"a@b"_s));
+}
+
+void TestRemoteDataStore::unsyncedLibraryFollowsTheAccountKey_data()
+{
+    QTest::addColumn<QString>("oldTable"); // a table of the old library; empty: no old library
+    QTest::addColumn<bool>("newExists");
+    QTest::addColumn<bool>("renamed");
+
+    QTest::newRow("never synchronised") << u"Documents"_s << false << true;
+    QTest::newRow("has a sync token") << u"SynchronisationToken"_s << false << false;
+    QTest::newRow("has an old sync time") << u"SynchronisationTime"_s << false << false;
+    QTest::newRow("the account has a library") << u"Documents"_s << true << false;
+    QTest::newRow("no old library") << QString() << false << false;
+}
+
+void TestRemoteDataStore::unsyncedLibraryFollowsTheAccountKey()
+{
+    QFETCH(QString, oldTable);
+    QFETCH(bool, newExists);
+    QTemporaryDir dir;
+    const auto write = [&dir](const QString &key, const QString &table) {
+        SqliteDatabase database;
+        QVERIFY(database.open(dir.filePath(key + u".sqlite"_s),
+            SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+        SqliteQuery query(&database);
+        QVERIFY(query.exec(u"CREATE TABLE %1 (value VARCHAR)"_s.arg(table)));
+    };
+    if (!oldTable.isEmpty())
+        write(u"online"_s, oldTable);
+    if (newExists)
+        write(u"a@b"_s, u"Documents"_s);
+
+    QVERIFY(!RemoteDataStore::changeKeyIfNotSynced(dir.path(), QString(), u"a@b"_s));
+    QTEST(RemoteDataStore::changeKeyIfNotSynced(dir.path(), u"online"_s, u"a@b"_s), "renamed");
+    QFETCH(bool, renamed);
+    QCOMPARE(QFile::exists(dir.filePath(u"online.sqlite"_s)), !oldTable.isEmpty() && !renamed);
+    QCOMPARE(QFile::exists(dir.filePath(u"a@b.sqlite"_s)), newExists || renamed);
+}
+
+void TestRemoteDataStore::pushTimerFollowsTheSetting_data()
+{
+    QTest::addColumn<bool>("pushSync");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+void TestRemoteDataStore::pushTimerFollowsTheSetting()
+{
+    QFETCH(bool, pushSync);
+    Settings::global()->setValue(Settings::Feature_PushSync, pushSync, Settings::SessionOnly);
+    QTemporaryDir dir;
+    const auto store = openRemoteStore(dir.path());
+    Settings::global()->remove(Settings::Feature_PushSync);
+
+    QVERIFY(store->m_pushSyncTimer);
+    // Off, the timer keeps its defaults and starts nothing.
+    QCOMPARE(store->m_pushSyncTimer->minimumDelay() == 2000, pushSync);
+    QCOMPARE(store->m_pushSyncTimer->maximumDelay() == 10000, pushSync);
 }
 
 void TestRemoteDataStore::informationAnswerUpdatesLimitsMessagesAndResources()
