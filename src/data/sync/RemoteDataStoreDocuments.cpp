@@ -2,12 +2,14 @@
 // documents to the library, and the server's removals and folder links.
 #include "RemoteDataStore.h"
 
+#include "AnnotationSyncEngine.h"
 #include "DocumentMerger.h"
 #include "SyncQueue.h"
 
 #include <data/records/DocumentValueComparison.h>
 #include <data/records/Folder.h>
 #include <data/records/Group.h>
+#include <data/store/AnnotationService.h>
 #include <data/store/DocumentMapper.h>
 #include <data/store/FolderSyncMap.h>
 #include <data/store/MergeDataMapper.h>
@@ -217,6 +219,16 @@ void RemoteDataStore::loadDocumentsSyncStatus()
             markDocumentAsModified(localId);
         }
     }
+
+    // The engine needs the annotations read with the library, so it comes with the library
+    // rather than with the store; the proxy and the queue made earlier are handed over here.
+    m_annotationSyncEngine
+        = new AnnotationSyncEngine(annotationMapper(), m_annotationsProxy, this, this);
+    if (m_syncQueue)
+        m_annotationSyncEngine->setSyncDriver(m_syncQueue);
+    annotationService()->setSyncEngine(m_annotationSyncEngine);
+    connect(m_annotationSyncEngine, &AnnotationSyncEngine::requestPushSync, m_pushSyncTimer,
+        &UpdateTimer::scheduleUpdate);
 }
 
 // --- Observer hooks

@@ -488,6 +488,7 @@ void TestRemoteDataStoreDocuments::syncStatusSurvivesReopening()
     m_store->removeDocuments({ removed });
 
     openStore();
+    QVERIFY(m_store->m_annotationSyncEngine);
     QCOMPARE(m_store->m_modifiedDocuments, QSet<int> { modifiedId });
     QCOMPARE(m_store->m_createdDocuments, QSet<int> { createdId });
     QCOMPARE(m_store->m_removedDocuments.keys(), QList<quint64> { RemoteId + 5 });

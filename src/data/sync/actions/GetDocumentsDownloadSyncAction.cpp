@@ -19,10 +19,12 @@ GetDocumentsDownloadSyncAction::GetDocumentsDownloadSyncAction(
     , m_feeder(new RemoteDataStoreDocumentFeeder(this))
     , m_getDocumentsData(data)
 {
-    connect(driver, &SyncDriver::syncJobStarted, this,
-        qOverload<SynchronizeJob *>(&GetDocumentsDownloadSyncAction::setSynchronizeJob));
-    connect(driver, &SyncDriver::syncJobFinished, this,
-        qOverload<>(&GetDocumentsDownloadSyncAction::setSynchronizeJob));
+    if (driver) {
+        connect(driver, &SyncDriver::syncJobStarted, this,
+            qOverload<SynchronizeJob *>(&GetDocumentsDownloadSyncAction::setSynchronizeJob));
+        connect(driver, &SyncDriver::syncJobFinished, this,
+            qOverload<>(&GetDocumentsDownloadSyncAction::setSynchronizeJob));
+    }
     connect(m_feeder, &RemoteDataStoreDocumentFeeder::gotDocumentsBatch, this,
         &GetDocumentsDownloadSyncAction::gotDocumentsBatch);
     connect(m_feeder, &RemoteDataStoreDocumentFeeder::getDocumentsFinished, this,
