@@ -162,7 +162,7 @@ void RemoteDataStore::removeFilesFromUnlinkQueue(quint64 remoteDocumentId)
 
 void RemoteDataStore::downloadFileForDocument(quint64 remoteDocumentId)
 {
-    if (!m_syncQueue)
+    if (!m_syncQueue || !m_syncStateLoaded || !canRun())
         return;
     const QList<unsigned long long> ids { remoteDocumentId };
     auto *download = new DownloadSpecificFilesSyncAction(this, m_syncQueue, ids);

@@ -135,6 +135,7 @@ private Q_SLOTS:
     void sharedContentIsDownloadedOnce();
     void answerAfterAbortChangesNothing();
     void oneDocumentRequestAlsoTakesWhatWaits();
+    void oneDocumentRequestRunsInTheStoresQueue();
 
     void uploadWithFaults_data();
     void uploadWithFaults();
@@ -692,6 +693,19 @@ void TestFileSyncActions::oneDocumentRequestAlsoTakesWhatWaits()
     QVERIFY(!document->files().first().localFile().isEmpty());
     QVERIFY(!waiting->files().first().localFile().isEmpty());
     QCOMPARE(m_sync->callCount(u"files/download"_s), 2);
+}
+
+void TestFileSyncActions::oneDocumentRequestRunsInTheStoresQueue()
+{
+    QString hash;
+    const quint64 id = serverDocumentWithFile("requested", &hash);
+    Document::Pointer document
+        = addDocument(u"Requested"_s, id, { DocumentFile(hash, QUrl(), remoteUrl(hash)) });
+    QSignalSpy running(m_store.get(), &RemoteDataStore::synchronising);
+    m_store->downloadFileForDocument(id);
+    QTRY_VERIFY_WITH_TIMEOUT(!running.isEmpty() && !running.last().at(0).toBool(), 30000);
+    QVERIFY(!document->files().first().localFile().isEmpty());
+    QCOMPARE(m_sync->callCount(u"files/download"_s), 1);
 }
 
 // ---- upload
