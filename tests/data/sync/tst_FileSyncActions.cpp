@@ -22,6 +22,8 @@
 #include <remote/RemoteFilesProxy.h>
 #include <shared/Account.h>
 #include <shared/Locations.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
 #include <shared/SqliteDatabase.h>
 
 #include <QCryptographicHash>
@@ -136,6 +138,7 @@ private Q_SLOTS:
     void answerAfterAbortChangesNothing();
     void oneDocumentRequestAlsoTakesWhatWaits();
     void oneDocumentRequestRunsInTheStoresQueue();
+    void fullRunBringsTheServersFiles();
 
     void uploadWithFaults_data();
     void uploadWithFaults();
@@ -693,6 +696,38 @@ void TestFileSyncActions::oneDocumentRequestAlsoTakesWhatWaits()
     QVERIFY(!document->files().first().localFile().isEmpty());
     QVERIFY(!waiting->files().first().localFile().isEmpty());
     QCOMPARE(m_sync->callCount(u"files/download"_s), 2);
+}
+
+void TestFileSyncActions::fullRunBringsTheServersFiles()
+{
+    QString hash;
+    serverDocumentWithFile("arrives with the document", &hash);
+    QSignalSpy running(m_store.get(), &RemoteDataStore::synchronising);
+    // A first listing then carries the documents whole.
+    Settings::global()->setValue(Settings::Feature_SpecialFirstSync, true);
+    m_store->syncAll();
+    QTRY_VERIFY_WITH_TIMEOUT(!running.isEmpty() && !running.last().at(0).toBool(), 60000);
+    Settings::global()->remove(Settings::Feature_SpecialFirstSync);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'|')));
+    const QList<Document::Pointer> documents = m_store->libraryGroup()->documents();
+    QCOMPARE(documents.size(), 1);
+    const QList<DocumentFile> files = documents.first()->files();
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files.first().hash(), hash);
+    QCOMPARE(files.first().remoteFile(), remoteUrl(hash));
+    QFile file(files.first().localFile().toLocalFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("arrives with the document"));
+    QCOMPARE(m_sync->callCount(u"files/download"_s), 1);
+
+    // A second run finds the file on both sides: nothing moves.
+    running.clear();
+    m_store->syncAll();
+    QTRY_VERIFY_WITH_TIMEOUT(!running.isEmpty() && !running.last().at(0).toBool(), 60000);
+    QCOMPARE(m_sync->callCount(u"files/download"_s), 1);
+    QCOMPARE(m_sync->callCount(u"files/create"_s), 0);
+    QCOMPARE(m_sync->callCount(u"files/unlink"_s), 0);
+    QCOMPARE(downloadedFiles().size(), 1);
 }
 
 void TestFileSyncActions::oneDocumentRequestRunsInTheStoresQueue()
