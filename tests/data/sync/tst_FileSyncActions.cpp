@@ -759,6 +759,7 @@ void TestFileSyncActions::uploadWithFaults_data()
         << "There was a temporary problem uploading some of your files.";
     QTest::newRow("dropped connection keeps the list") << "drop" << "failed" << 2 << false << "";
     QTest::newRow("missing local file is skipped") << "missing" << "done" << 0 << true << "";
+    QTest::newRow("applied, answer lost") << "applied" << "failed" << 2 << false << "";
 }
 
 void TestFileSyncActions::uploadWithFaults()
@@ -784,6 +785,11 @@ void TestFileSyncActions::uploadWithFaults()
         m_sync->failNext(u"files/create"_s, 1, { Kind::Status, 503 });
     else if (fault == u"drop"_s)
         m_sync->failNext(u"files/create"_s, 1, { Kind::Drop });
+    else if (fault == u"applied"_s) {
+        // The server knows the content: the link by hash is applied, its answer lost.
+        m_sync->addFileContent("first upload", u"first.pdf"_s);
+        m_sync->failNext(u"files/create"_s, 1, { Kind::ApplyThenDrop });
+    }
     else if (fault == u"missing"_s)
         QVERIFY(QFile::remove(firstUrl.toLocalFile()));
 
@@ -791,15 +797,16 @@ void TestFileSyncActions::uploadWithFaults()
     upload.setFilesProxy(m_store->filesProxy());
     QCOMPARE(m_driver->run(&upload), report);
     QCOMPARE(m_store->m_filesToUpload.size(), left);
-    QCOMPARE(serverFiles(firstId), fault == u"none"_s ? QStringList { sha1("first upload") }
-                                                      : QStringList());
+    const bool firstSent = fault == u"none"_s || fault == u"applied"_s;
+    QCOMPARE(serverFiles(firstId), firstSent ? QStringList { sha1("first upload") } : QStringList());
     QCOMPARE(serverFiles(secondId),
         secondOnServer ? QStringList { sha1("second upload") } : QStringList());
     QCOMPARE(m_messages, message.isEmpty() ? QStringList() : QStringList { message });
 
-    if (fault == u"drop"_s) {
-        // The next run sends what is left.
+    if (report == u"failed"_s) {
+        // The next run sends what is left; a file the server has already is linked once.
         QCOMPARE(m_driver->run(&upload), u"done"_s);
+        QCOMPARE(serverFiles(firstId), QStringList { sha1("first upload") });
         QCOMPARE(serverFiles(secondId), QStringList { sha1("second upload") });
     }
 }
