@@ -21,8 +21,8 @@
 #include <data/sync/actions/UploadFilesSyncAction.h>
 #include <remote/RemoteFilesProxy.h>
 #include <shared/Account.h>
-#include <shared/Locations.h>
 #include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
 #include <shared/Settings.h>
 #include <shared/SqliteDatabase.h>
 
@@ -48,8 +48,7 @@ const QString passwordHash = u"0123456789abcdef0123456789abcdef01234567"_s;
 
 QString sha1(const QByteArray &content)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex());
 }
 
 // Runs one step at a time with a job, as the queue does, and notes what each report found: a
@@ -197,8 +196,8 @@ void TestFileSyncActions::init()
     QVERIFY(m_store->filesProxy());
     m_driver = std::make_unique<FileStepDriver>(m_store.get());
     m_messages.clear();
-    connect(m_store.get(), &RemoteDataStore::firstError, this,
-        [this](SyncNotification *notification) {
+    connect(
+        m_store.get(), &RemoteDataStore::firstError, this, [this](SyncNotification *notification) {
             m_messages.append(notification->text());
             delete notification;
         });
@@ -290,8 +289,8 @@ void TestFileSyncActions::transferRules_data()
     const int all = SyncedFilter::SyncAllFiles;
     const int selected = SyncedFilter::SyncFilesInSelectedCollections;
     const int unset = SyncedFilter::SyncPolicyNotSet;
-    QTest::newRow("group syncs all") << all << false << false << "" << false << unset << false
-                                     << true << true << false;
+    QTest::newRow("group syncs all")
+        << all << false << false << "" << false << unset << false << true << true << false;
     QTest::newRow("group selects, no folder")
         << selected << false << false << "" << false << unset << false << false << false << true;
     QTest::newRow("read-only group still downloads")
@@ -305,8 +304,7 @@ void TestFileSyncActions::transferRules_data()
     QTest::newRow("published follows my publications")
         << selected << false << false << "S" << true << all << false << true << true << false;
     QTest::newRow("published ignores its folders")
-        << selected << false << false << "A" << true << selected << false << false << false
-        << true;
+        << selected << false << false << "A" << true << selected << false << false << false << true;
     QTest::newRow("unlinked file is always removed")
         << all << false << false << "A" << false << unset << true << true << true << true;
 }
@@ -348,7 +346,8 @@ void TestFileSyncActions::transferRules()
     file.setUnlinked(unlinked);
 
     QCOMPARE(m_store->shouldTransferFiles(document, RemoteDataStore::UploadAttachments), upload);
-    QCOMPARE(m_store->shouldTransferFiles(document, RemoteDataStore::DownloadAttachments), download);
+    QCOMPARE(
+        m_store->shouldTransferFiles(document, RemoteDataStore::DownloadAttachments), download);
     QCOMPARE(m_store->userWantsToRemoveFile(document, &file), remove);
     for (const auto &folder : owned)
         document->forgetFolder(folder.get());
@@ -406,7 +405,8 @@ void TestFileSyncActions::attachmentChangesIgnoreMissingFiles()
     QVERIFY(!m_store->sharedGroupHasAttachmentChanges(12345));
 
     QList<DocumentFile> files = document->files();
-    files.append(DocumentFile(sha1("here"), localFile(u"here.pdf"_s, "here"), remoteUrl(sha1("h"))));
+    files.append(
+        DocumentFile(sha1("here"), localFile(u"here.pdf"_s, "here"), remoteUrl(sha1("h"))));
     document->setFiles(files);
     QVERIFY(m_store->personalLibraryHasAttachmentChanges());
     QVERIFY(m_store->libraryHasAttachmentChanges());
@@ -428,8 +428,8 @@ void TestFileSyncActions::preparationByFileState_data()
 
     const int all = SyncedFilter::SyncAllFiles;
     const int selected = SyncedFilter::SyncFilesInSelectedCollections;
-    QTest::newRow("on both sides") << "present" << true << false << false << true << all << false
-                                   << "";
+    QTest::newRow("on both sides")
+        << "present" << true << false << false << true << all << false << "";
     QTest::newRow("only here") << "present" << false << false << false << true << all << false
                                << "upload";
     QTest::newRow("only here, frozen group")
@@ -440,8 +440,8 @@ void TestFileSyncActions::preparationByFileState_data()
         << "present" << true << false << false << true << all << true << "";
     QTest::newRow("only on the server")
         << "none" << true << false << false << true << all << false << "download";
-    QTest::newRow("local copy gone") << "missing" << true << false << false << true << all
-                                     << false << "download";
+    QTest::newRow("local copy gone")
+        << "missing" << true << false << false << true << all << false << "download";
     QTest::newRow("download restricted")
         << "none" << true << false << true << true << all << false << "";
     QTest::newRow("downloads not wanted")
@@ -493,8 +493,8 @@ void TestFileSyncActions::preparationByFileState()
         QCOMPARE(entry.hash, hash);
         QCOMPARE(entry.groupId, 0ull);
         QCOMPARE(entry.document, document);
-        const QUrl expected
-            = queued == u"download"_s ? remoteUrl(hash) : (queued == u"upload"_s ? localUrl : QUrl());
+        const QUrl expected = queued == u"download"_s ? remoteUrl(hash)
+                                                      : (queued == u"upload"_s ? localUrl : QUrl());
         QCOMPARE(entry.uri, expected);
     }
 }
@@ -536,8 +536,9 @@ void TestFileSyncActions::downloadWithFaults_data()
 
     QTest::newRow("clean") << "none" << true << true << "";
     QTest::newRow("503 stops the downloads of the run")
-        << "503" << false << false << "There was a temporary problem downloading some of your "
-                                      "files.";
+        << "503" << false << false
+        << "There was a temporary problem downloading some of your "
+           "files.";
     QTest::newRow("dropped connection") << "drop" << false << true << "could not be downloaded";
     QTest::newRow("body cut off") << "cut" << false << true << "could not be downloaded";
     QTest::newRow("content does not match its hash")
@@ -557,8 +558,8 @@ void TestFileSyncActions::downloadWithFaults()
     const quint64 secondId = serverDocumentWithFile("second content", &secondHash);
     // A listing that names the wrong hash for its file: the content cannot be the one meant.
     const QString expectedFirst = fault == u"wrong hash"_s ? sha1("something else") : firstHash;
-    Document::Pointer first
-        = addDocument(u"First"_s, firstId, { DocumentFile(expectedFirst, QUrl(), remoteUrl(firstHash)) });
+    Document::Pointer first = addDocument(
+        u"First"_s, firstId, { DocumentFile(expectedFirst, QUrl(), remoteUrl(firstHash)) });
     Document::Pointer second = addDocument(
         u"Second"_s, secondId, { DocumentFile(secondHash, QUrl(), remoteUrl(secondHash)) });
     PrepareFileSyncQueueSyncAction prepare(m_store.get(), m_driver.get());
@@ -590,7 +591,8 @@ void TestFileSyncActions::downloadWithFaults()
         const QString path = attachedFile(document);
         if (path.isEmpty())
             continue;
-        QCOMPARE(QFileInfo(path).absolutePath(), QDir(Locations::downloadLocation()).absolutePath());
+        QCOMPARE(
+            QFileInfo(path).absolutePath(), QDir(Locations::downloadLocation()).absolutePath());
         // Named after the document, as the organiser names files.
         QVERIFY2(QFileInfo(path).fileName().contains(
                      document->fieldValue<QString>(Document::TitleField)),
@@ -598,7 +600,8 @@ void TestFileSyncActions::downloadWithFaults()
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(sha1(file.readAll()), document->files().first().hash());
-        QCOMPARE(document->files().first().remoteFile(), remoteUrl(document->files().first().hash()));
+        QCOMPARE(
+            document->files().first().remoteFile(), remoteUrl(document->files().first().hash()));
         expectedFiles.append(QFileInfo(path).fileName());
     }
     expectedFiles.sort();
@@ -753,13 +756,17 @@ void TestFileSyncActions::uploadWithFaults_data()
     QTest::addColumn<bool>("secondOnServer");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("clean") << "none" << "done" << 0 << true << "";
+    QTest::newRow("clean") << "none"
+                           << "done" << 0 << true << "";
     QTest::newRow("503 ends the uploads of the run")
-        << "503" << "done" << 0 << false
-        << "There was a temporary problem uploading some of your files.";
-    QTest::newRow("dropped connection keeps the list") << "drop" << "failed" << 2 << false << "";
-    QTest::newRow("missing local file is skipped") << "missing" << "done" << 0 << true << "";
-    QTest::newRow("applied, answer lost") << "applied" << "failed" << 2 << false << "";
+        << "503"
+        << "done" << 0 << false << "There was a temporary problem uploading some of your files.";
+    QTest::newRow("dropped connection keeps the list") << "drop"
+                                                       << "failed" << 2 << false << "";
+    QTest::newRow("missing local file is skipped") << "missing"
+                                                   << "done" << 0 << true << "";
+    QTest::newRow("applied, answer lost") << "applied"
+                                          << "failed" << 2 << false << "";
 }
 
 void TestFileSyncActions::uploadWithFaults()
@@ -789,8 +796,7 @@ void TestFileSyncActions::uploadWithFaults()
         // The server knows the content: the link by hash is applied, its answer lost.
         m_sync->addFileContent("first upload", u"first.pdf"_s);
         m_sync->failNext(u"files/create"_s, 1, { Kind::ApplyThenDrop });
-    }
-    else if (fault == u"missing"_s)
+    } else if (fault == u"missing"_s)
         QVERIFY(QFile::remove(firstUrl.toLocalFile()));
 
     UploadFilesSyncAction upload(m_store.get(), m_driver.get());
@@ -798,7 +804,8 @@ void TestFileSyncActions::uploadWithFaults()
     QCOMPARE(m_driver->run(&upload), report);
     QCOMPARE(m_store->m_filesToUpload.size(), left);
     const bool firstSent = fault == u"none"_s || fault == u"applied"_s;
-    QCOMPARE(serverFiles(firstId), firstSent ? QStringList { sha1("first upload") } : QStringList());
+    QCOMPARE(
+        serverFiles(firstId), firstSent ? QStringList { sha1("first upload") } : QStringList());
     QCOMPARE(serverFiles(secondId),
         secondOnServer ? QStringList { sha1("second upload") } : QStringList());
     QCOMPARE(m_messages, message.isEmpty() ? QStringList() : QStringList { message });
@@ -882,10 +889,14 @@ void TestFileSyncActions::unlinkWithFaults_data()
     QTest::addColumn<QString>("fault"); // none, 503, drop, applied then dropped
     QTest::addColumn<QString>("report");
 
-    QTest::newRow("clean") << "none" << "done";
-    QTest::newRow("503") << "503" << "failed";
-    QTest::newRow("dropped connection") << "drop" << "failed";
-    QTest::newRow("applied, answer lost") << "applied" << "failed";
+    QTest::newRow("clean") << "none"
+                           << "done";
+    QTest::newRow("503") << "503"
+                         << "failed";
+    QTest::newRow("dropped connection") << "drop"
+                                        << "failed";
+    QTest::newRow("applied, answer lost") << "applied"
+                                          << "failed";
 }
 
 void TestFileSyncActions::unlinkWithFaults()
@@ -901,8 +912,8 @@ void TestFileSyncActions::unlinkWithFaults()
     // The same file in two documents: only the one unlinked here loses it.
     DocumentFile file(hash, localFile(u"r.pdf"_s, "to remove"), remoteUrl(hash));
     Document::Pointer document = addDocument(u"d"_s, id, { file });
-    Document::Pointer other = addDocument(u"o"_s, otherId,
-        { DocumentFile(keptHash, QUrl(), remoteUrl(keptHash)), file });
+    Document::Pointer other = addDocument(
+        u"o"_s, otherId, { DocumentFile(keptHash, QUrl(), remoteUrl(keptHash)), file });
     file.setUnlinked(true);
     document->setFiles({ file });
     QCOMPARE(m_store->m_filesToUnlink.size(), 1);
