@@ -35,6 +35,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 #include <memory>
@@ -110,6 +111,30 @@ private:
     bool m_withJob = true;
 };
 
+// Confirms at most `perAnswer` files of each unlink request, the first ones sent.
+class ScriptedUnlinkProxy final : public RemoteFilesProxy
+{
+public:
+    explicit ScriptedUnlinkProxy(int perAnswer)
+        : RemoteFilesProxy(Account(), nullptr)
+        , m_perAnswer(perAnswer)
+    {
+    }
+
+    using RemoteFilesProxy::unlink;
+    void unlink(const QList<RemoteFile> &files) override
+    {
+        ++requests;
+        const QList<RemoteFile> confirmed = files.mid(0, m_perAnswer);
+        QTimer::singleShot(0, this, [this, confirmed] { Q_EMIT unlinked(confirmed); });
+    }
+
+    int requests = 0;
+
+private:
+    const int m_perAnswer;
+};
+
 } // namespace
 
 // The file steps of a run and the store's rules for them, against the stateful stand-in.
@@ -146,6 +171,8 @@ private Q_SLOTS:
 
     void unlinkWithFaults_data();
     void unlinkWithFaults();
+    void unlinkSendsUnconfirmedEntriesAgain_data();
+    void unlinkSendsUnconfirmedEntriesAgain();
 
 private:
     // A document of the personal library known to the server under its id (0: not sent yet).
@@ -952,6 +979,40 @@ void TestFileSyncActions::unlinkWithFaults()
     const int calls = m_sync->callCount(u"files/unlink"_s);
     QCOMPARE(m_driver->run(&unlink), u"done"_s);
     QCOMPARE(m_sync->callCount(u"files/unlink"_s), calls);
+}
+
+void TestFileSyncActions::unlinkSendsUnconfirmedEntriesAgain_data()
+{
+    QTest::addColumn<int>("perAnswer");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<int>("left");
+
+    QTest::newRow("one confirmed per answer") << 1 << 3 << 0;
+    QTest::newRow("nothing ever confirmed") << 0 << UnlinkFilesSyncAction::MaxRequestsPerRun << 3;
+}
+
+void TestFileSyncActions::unlinkSendsUnconfirmedEntriesAgain()
+{
+    QFETCH(int, perAnswer);
+    QFETCH(int, requests);
+    QFETCH(int, left);
+
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < 3; ++i) {
+        const QString hash = sha1(QByteArray::number(i));
+        documents.append(
+            addDocument(u"d"_s, 70 + i, { DocumentFile(hash, QUrl(), remoteUrl(hash)) }));
+        m_store->addFileToRemoveFromWeb(documents.last(), documents.last()->files().first());
+    }
+    ScriptedUnlinkProxy proxy(perAnswer);
+    UnlinkFilesSyncAction unlink(m_store.get(), m_driver.get());
+    unlink.setFilesProxy(&proxy);
+    QCOMPARE(m_driver->run(&unlink), u"done"_s);
+    QCOMPARE(proxy.requests, requests);
+    QCOMPARE(m_store->m_filesToUnlink.size(), left);
+    // Only confirmed files lose their remote URL.
+    for (int i = 0; i < documents.size(); ++i)
+        QCOMPARE(documents.at(i)->files().first().remoteFile().isEmpty(), left == 0);
 }
 
 QTEST_MAIN(TestFileSyncActions)
