@@ -41,7 +41,7 @@ void SyncQueue::actionFailed(SyncAction *action, const ApiError &error)
 {
     if (!takeReport(action, "a failure"))
         return;
-    const int severity = judgeError(error);
+    const int severity = m_remoteDataStore->processError(error);
     if (severity == 2) {
         actionDone(action);
         return;
@@ -68,7 +68,10 @@ void SyncQueue::reportConflictResolutionAbortedError()
     const RemoteMessage message(
         tr("Changes have been made on Quillery Web which conflict with your local changes.  "
            "Press 'Sync Library' to resolve these conflicts manually."));
-    announceError(message);
+    // The receivers of firstError take the notification over.
+    Q_EMIT m_remoteDataStore->firstError(
+        new SyncNotification(SyncNotification::SyncConflict, message.text, QString(), 1));
+    Q_EMIT m_remoteDataStore->error(message, QString(), 1);
 }
 
 void SyncQueue::abortSync()
@@ -110,7 +113,7 @@ void SyncQueue::restartSync(SyncAction *action)
             tr("Synchronization could not be completed; Please try again later. If the problem "
                "persists, please contact ")
             + u"<a href=\"mailto:support@quillery.org\">support@quillery.org</a>."_s));
-        judgeError(error);
+        m_remoteDataStore->processError(error);
         abortSync();
         return;
     }
@@ -159,7 +162,7 @@ void SyncQueue::startSync()
         return;
     resetSynchronizeJobActions();
     m_restartCount = 0;
-    setDataTransferred(false);
+    m_remoteDataStore->m_dataTransferred = false;
     m_syncing = true;
     processActionQueue();
 }
@@ -285,28 +288,9 @@ void SyncQueue::releaseSyncJob()
     Q_EMIT syncJobFinished();
 }
 
-int SyncQueue::judgeError(const ApiError &error)
-{
-    // Until the store judges errors, every failure stops the run.
-    LOG_STANDARD << "synchronization error" << error.toString();
-    return 0;
-}
-
-void SyncQueue::announceError(const RemoteMessage &message)
-{
-    // The receivers of firstError take the notification over.
-    auto *notification
-        = new SyncNotification(SyncNotification::SyncConflict, message.text, QString(), 1);
-    Q_EMIT m_remoteDataStore->firstError(notification);
-}
-
-void SyncQueue::setDataTransferred(bool transferred)
-{
-    Q_UNUSED(transferred)
-}
-
 SyncAction *SyncQueue::informationAction() const
 {
+    // The store's full list, which every restart runs, begins with it.
     for (SyncAction *action : m_defaultSyncQueue) {
         if (action->action() == SynchronizeJob::GetInformation)
             return action;

@@ -8,7 +8,6 @@
 #include <QSet>
 
 class RemoteDataStore;
-struct RemoteMessage;
 
 // Runs the synchronisation steps of one account strictly one after another on the GUI thread:
 // takes their reports, keeps the run's progress and job, restarts the run from the full step
@@ -74,10 +73,7 @@ private:
     // reported yet. Any other report is dropped.
     bool takeReport(SyncAction *action, const char *report);
 
-    // What the queue asks of the remote data store.
-    int judgeError(const ApiError &error);
-    void announceError(const RemoteMessage &message);
-    void setDataTransferred(bool transferred);
+    // The step that asks for the account information.
     SyncAction *informationAction() const;
 
     RemoteDataStore *m_remoteDataStore;

@@ -5,7 +5,7 @@
 namespace {
 
 // Data templates are shown only once more than this many bytes moved.
-constexpr qint64 dataThreshold = 1048576;
+constexpr qint64 shownDataThreshold = 1048576;
 
 } // namespace
 
@@ -24,7 +24,7 @@ void SynchronizeJob::setCurrentActions(const QSet<SynchronizeJob::Action> &actio
     m_dataFetched = 0;
     m_dataSent = 0;
     m_sending = false;
-    m_dataThreshold = dataThreshold;
+    m_dataThreshold = shownDataThreshold;
 
     m_actionTitle = tr("Synchronizing");
     m_progressTemplate = tr("(%1% done)");
