@@ -2,7 +2,11 @@
 
 #include "ResourceMapper.h"
 #include "SyncQueue.h"
+#include "actions/CreateGroupsSyncAction.h"
+#include "actions/GetGroupsSyncAction.h"
 #include "actions/GetMembersSyncAction.h"
+#include "actions/ModifyGroupsSyncAction.h"
+#include "actions/RemoveGroupsSyncAction.h"
 
 #include <data/maintenance/DataCleaner.h>
 #include <data/sidebar/SharedGroup.h>
@@ -248,6 +252,10 @@ void RemoteDataStore::setGroupsProxy(RemoteGroupsProxy *proxy)
         connect(proxy, &RemoteGroupsProxy::clearPersonalFailed, this,
             &RemoteDataStore::remoteGroupsClearPersonalError);
     }
+    m_getGroupsAction->setGroupsProxy(proxy);
+    m_createGroupsAction->setGroupsProxy(proxy);
+    m_modifyGroupsAction->setGroupsProxy(proxy);
+    m_removeGroupsAction->setGroupsProxy(proxy);
     m_groupsProxy = proxy;
 }
 
@@ -273,7 +281,10 @@ void RemoteDataStore::setupSyncQueue(const QString &server)
     m_getMembersAction = new GetMembersSyncAction(this, m_syncQueue, server);
     connect(m_getMembersAction, &GetMembersSyncAction::gotInformation, this,
         &RemoteDataStore::processInformationMembers);
-    // The other steps, each for this store and the queue, in the order of fullSyncQueue().
+    m_getGroupsAction = new GetGroupsSyncAction(this, m_syncQueue);
+    m_createGroupsAction = new CreateGroupsSyncAction(this, m_syncQueue);
+    m_modifyGroupsAction = new ModifyGroupsSyncAction(this, m_syncQueue);
+    m_removeGroupsAction = new RemoveGroupsSyncAction(this, m_syncQueue);
 
     m_syncQueue->setDefaultSyncQueue(fullSyncQueue());
 }
@@ -281,8 +292,10 @@ void RemoteDataStore::setupSyncQueue(const QString &server)
 QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
 {
     QQueue<SyncAction *> queue;
-    queue.enqueue(m_getMembersAction);
-    // Groups, documents, files, then the annotation engine's steps, in that order.
+    queue << m_getMembersAction;
+    queue << m_getGroupsAction << m_createGroupsAction << m_modifyGroupsAction;
+    queue << m_removeGroupsAction;
+    // Then the file steps and the annotation engine's steps, in that order.
     return queue;
 }
 
@@ -307,9 +320,9 @@ void RemoteDataStore::pushSync()
     if (!m_syncQueue->isSyncing())
         m_syncQueue->resetQueue();
     QQueue<SyncAction *> queue;
-    // The sending steps of groups, documents and files, then the annotation engine's.
-    if (queue.isEmpty())
-        return;
+    queue << m_createGroupsAction << m_modifyGroupsAction;
+    queue << m_removeGroupsAction;
+    // Then the sending file steps and the annotation engine's sending steps.
     m_syncQueue->enqueue(queue);
     m_syncQueue->startSync();
 }
@@ -317,7 +330,8 @@ void RemoteDataStore::pushSync()
 void RemoteDataStore::syncGroups()
 {
     QQueue<SyncAction *> queue;
-    // The group steps: listing, creation, update and removal.
+    queue << m_getGroupsAction << m_createGroupsAction << m_modifyGroupsAction
+          << m_removeGroupsAction;
     if (!m_accountKeyValid || !m_syncStateLoaded || !canRun() || queue.isEmpty()) {
         // No run can take place: it ends at once, so that whoever waits for its end goes on.
         Q_EMIT synchronising(true, nullptr);
@@ -343,7 +357,10 @@ bool RemoteDataStore::canRun() const
 
 void RemoteDataStore::fetchGroups()
 {
-    // The group listing step joins the queue here.
+    if (!m_syncStateLoaded || !canRun())
+        return;
+    m_syncQueue->enqueue(m_getGroupsAction);
+    m_syncQueue->startSync();
 }
 
 void RemoteDataStore::pushDocumentsToServer(const QList<Document::Pointer> &)
