@@ -3,6 +3,8 @@
 #include "ResourceMapper.h"
 #include "SyncQueue.h"
 #include "actions/CreateGroupsSyncAction.h"
+#include "actions/GetDocumentsDownloadSyncAction.h"
+#include "actions/GetDocumentsProcessSyncAction.h"
 #include "actions/GetGroupsSyncAction.h"
 #include "actions/GetMembersSyncAction.h"
 #include "actions/ModifyGroupsSyncAction.h"
@@ -218,6 +220,7 @@ void RemoteDataStore::setDocumentsProxy(RemoteDocumentsProxy *proxy)
     }
     if (m_syncQueue && proxy)
         connect(proxy, &RemoteObjectsProxy::dataFetched, m_syncQueue, &SyncQueue::dataFetched);
+    m_getDocumentsDownloadAction->setDocumentsProxy(proxy);
     m_documentsProxy = proxy;
 }
 
@@ -284,6 +287,9 @@ void RemoteDataStore::setupSyncQueue(const QString &server)
     m_getGroupsAction = new GetGroupsSyncAction(this, m_syncQueue);
     m_createGroupsAction = new CreateGroupsSyncAction(this, m_syncQueue);
     m_modifyGroupsAction = new ModifyGroupsSyncAction(this, m_syncQueue);
+    m_getDocumentsDownloadAction
+        = new GetDocumentsDownloadSyncAction(this, m_syncQueue, &m_getDocumentsData);
+    m_getDocumentsProcessAction = new GetDocumentsProcessSyncAction(this, m_syncQueue);
     m_removeGroupsAction = new RemoveGroupsSyncAction(this, m_syncQueue);
 
     m_syncQueue->setDefaultSyncQueue(fullSyncQueue());
@@ -294,6 +300,7 @@ QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
     QQueue<SyncAction *> queue;
     queue << m_getMembersAction;
     queue << m_getGroupsAction << m_createGroupsAction << m_modifyGroupsAction;
+    queue << m_getDocumentsDownloadAction << m_getDocumentsProcessAction;
     queue << m_removeGroupsAction;
     // Then the file steps and the annotation engine's steps, in that order.
     return queue;

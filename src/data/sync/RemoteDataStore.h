@@ -247,9 +247,13 @@ public:
     void fetchRemoteDocumentHelper(const QString &key);
     static void debugPrintDocuments(const QList<RemoteDocument> &documents);
     void getRemovedDocumentRemoteIds(const QList<RemoteDocument> &listed, QSet<quint64> *removed);
-    void processRemovedDocuments(const QSet<quint64> &remoteIds);
+    // Returns how many of them were kept because they have changes not yet sent: those go
+    // back to the server as new documents.
+    int processRemovedDocuments(const QSet<quint64> &remoteIds);
     void processDocumentFolderLinks(const QList<RemoteDocument> &documents);
     QList<int> documentFolderIdList(Document::Pointer document);
+    // How many of the server ids name documents of the library; total gets the library's size.
+    int countDocumentsInLibrary(const QSet<quint64> &remoteIds, int *total) const;
     // -- end documents
 
     // -- groups: applying server groups, folder synchronisation, group sync state and local
@@ -476,6 +480,15 @@ protected:
     void libraryRead() override;
 
 private:
+    // -- documents (private)
+    // Makes the merge keep the local values of a document created here whose server copy is
+    // the one it sent; true when some value differs.
+    bool keepLocalValues(int localId, Document::Pointer local, Document::Pointer server);
+    // Turns a document the server removed while it had unsent changes into one to create
+    // again; false when it cannot be sent.
+    bool keepRemovedDocument(int localId, quint64 remoteId);
+    // -- end documents
+
     void setupSyncQueue(const QString &server);
     // Creates the sync tables a library made before them lacks, and the rows its documents,
     // folders and annotations need to reach the server.
