@@ -291,7 +291,6 @@ void RemoteDataStore::setupSyncQueue(const QString &server)
     m_getMembersAction = new GetMembersSyncAction(this, m_syncQueue, server);
     connect(m_getMembersAction, &GetMembersSyncAction::gotInformation, this,
         &RemoteDataStore::processInformationMembers);
-    // The other steps, each for this store and the queue, in the order of fullSyncQueue().
     m_getGroupsAction = new GetGroupsSyncAction(this, m_syncQueue);
     m_createGroupsAction = new CreateGroupsSyncAction(this, m_syncQueue);
     m_modifyGroupsAction = new ModifyGroupsSyncAction(this, m_syncQueue);
@@ -310,11 +309,11 @@ void RemoteDataStore::setupSyncQueue(const QString &server)
 QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
 {
     QQueue<SyncAction *> queue;
-    queue.enqueue(m_getMembersAction);
-    // Groups, documents, files, then the annotation engine's steps, in that order.
+    queue << m_getMembersAction;
     queue << m_getGroupsAction << m_createGroupsAction << m_modifyGroupsAction;
     queue << m_getDocumentsDownloadAction << m_getDocumentsProcessAction;
     queue << m_removeGroupsAction;
+    // Then the file steps and the annotation engine's steps, in that order.
     queue << m_prepareFileSyncQueueAction;
     if (!Settings::global()->value(Settings::QuilleryWeb_SyncFilesOnDemand).toBool())
         queue << m_downloadFilesAction;
@@ -343,11 +342,10 @@ void RemoteDataStore::pushSync()
     if (!m_syncQueue->isSyncing())
         m_syncQueue->resetQueue();
     QQueue<SyncAction *> queue;
-    // The sending steps of groups, documents and files, then the annotation engine's.
-    queue << m_createGroupsAction << m_modifyGroupsAction << m_removeGroupsAction;
+    queue << m_createGroupsAction << m_modifyGroupsAction;
+    queue << m_removeGroupsAction;
+    // Then the sending file steps and the annotation engine's sending steps.
     queue << m_prepareFileSyncQueueAction << m_uploadFilesAction << m_unlinkFilesAction;
-    if (queue.isEmpty())
-        return;
     m_syncQueue->enqueue(queue);
     m_syncQueue->startSync();
 }
@@ -355,7 +353,8 @@ void RemoteDataStore::pushSync()
 void RemoteDataStore::syncGroups()
 {
     QQueue<SyncAction *> queue;
-    // The group steps: listing, creation, update and removal.
+    queue << m_getGroupsAction << m_createGroupsAction << m_modifyGroupsAction
+          << m_removeGroupsAction;
     if (!m_accountKeyValid || !m_syncStateLoaded || !canRun() || queue.isEmpty()) {
         // No run can take place: it ends at once, so that whoever waits for its end goes on.
         Q_EMIT synchronising(true, nullptr);
@@ -381,7 +380,10 @@ bool RemoteDataStore::canRun() const
 
 void RemoteDataStore::fetchGroups()
 {
-    // The group listing step joins the queue here.
+    if (!m_syncStateLoaded || !canRun())
+        return;
+    m_syncQueue->enqueue(m_getGroupsAction);
+    m_syncQueue->startSync();
 }
 
 void RemoteDataStore::pushDocumentsToServer(const QList<Document::Pointer> &)
