@@ -235,6 +235,7 @@ private Q_SLOTS:
     void lookupAsksForAtMostFiveHundred();
     void refetchListsAgainOnlyAfterSending_data();
     void refetchListsAgainOnlyAfterSending();
+    void storeRunsCarryEveryChange();
 
 private:
     Account account() const { return Account(email, passwordHash, m_server->url()); }
@@ -262,6 +263,7 @@ private:
     ModifyDocumentsSyncAction *m_modify = nullptr;
     RemoveDocumentsSyncAction *m_remove = nullptr;
     RefetchDocumentsSyncAction *m_refetch = nullptr;
+    RemoteDocumentsProxy *m_storeProxy = nullptr;
 };
 
 void TestDocumentSendSyncActions::initTestCase()
@@ -288,6 +290,7 @@ void TestDocumentSendSyncActions::init()
     QVERIFY(opened.at(0).at(0).toBool());
     RemoteDocumentsProxy *proxy = m_store->documentsProxy();
     QVERIFY(proxy);
+    m_storeProxy = proxy;
 
     // The store's own steps answer to the same proxy: they stay out of these runs.
     m_store->setDocumentsProxy(nullptr);
@@ -637,6 +640,45 @@ void TestDocumentSendSyncActions::refetchListsAgainOnlyAfterSending()
     // The second listing leaves the sent documents as they are.
     QCOMPARE(m_store->libraryGroup()->documents().size(), sent ? 2 : 0);
     QVERIFY(m_store->m_modifiedDocuments.isEmpty());
+}
+
+void TestDocumentSendSyncActions::storeRunsCarryEveryChange()
+{
+    // The store's own queue and steps, as the window starts them.
+    m_download->setDocumentsProxy(nullptr);
+    m_fetch->setDocumentsProxy(nullptr);
+    m_create->setDocumentsProxy(nullptr);
+    m_modify->setDocumentsProxy(nullptr);
+    m_remove->setDocumentsProxy(nullptr);
+    m_store->setDocumentsProxy(m_storeProxy);
+    const auto waitForRun = [this] {
+        return QTest::qWaitFor([this] { return m_store->isSyncing(); }, 20000)
+            && QTest::qWaitFor([this] { return !m_store->isSyncing(); }, 60000);
+    };
+
+    const QList<Document::Pointer> local = addLocal(3, u"t"_s);
+    m_store->syncAll();
+    QVERIFY(waitForRun());
+    QCOMPARE(serverTitles().size(), 3);
+    QVERIFY(m_store->m_createdDocuments.isEmpty());
+
+    local.at(0)->setFieldValue(Document::TitleField, u"edited"_s);
+    m_store->removeDocuments({ local.at(1) });
+    m_store->pushSync();
+    QVERIFY(waitForRun());
+    QCOMPARE(serverTitles(),
+        (QHash<QString, QString> {
+            { bare(local.at(0)->fieldValue<QString>(Document::UuidField)), u"edited"_s },
+            { bare(local.at(2)->fieldValue<QString>(Document::UuidField)), u"t2"_s } }));
+    QVERIFY(m_store->m_modifiedDocuments.isEmpty());
+    QVERIFY(m_store->m_documentsToRemove.isEmpty());
+
+    const QList<Document::Pointer> pushed = { titled(u"pushed"_s) };
+    m_store->libraryGroup()->addDocuments(pushed);
+    m_store->pushDocumentsToServer(pushed);
+    QVERIFY(waitForRun());
+    QVERIFY(m_store->remoteIdFromDocument(pushed.first()) != 0);
+    QCOMPARE(serverTitles().size(), 3);
 }
 
 QTEST_MAIN(TestDocumentSendSyncActions)
