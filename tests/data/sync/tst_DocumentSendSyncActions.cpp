@@ -297,7 +297,8 @@ void TestDocumentSendSyncActions::init()
     m_driver = std::make_unique<RunDriver>();
     m_driver->store = m_store.get();
     RemoteDataStore *store = m_store.get();
-    m_download = new GetDocumentsDownloadSyncAction(store, m_driver.get(), &store->m_getDocumentsData);
+    m_download
+        = new GetDocumentsDownloadSyncAction(store, m_driver.get(), &store->m_getDocumentsData);
     m_process = new GetDocumentsProcessSyncAction(store, m_driver.get());
     m_fetch = new FetchUnknownDocumentsSyncAction(store, m_driver.get());
     m_create = new CreateDocumentsSyncAction(store, m_driver.get());
@@ -439,11 +440,10 @@ void TestDocumentSendSyncActions::documentsStillClashingAfterAListingGetNewUuids
     QTest::addColumn<int>("renewed");
     QTest::addColumn<QString>("result");
     QTest::newRow("resolved by the listing") << 1 << 2 << 0 << u"CreateDocuments done"_s;
-    QTest::newRow("still clashing after the listing")
-        << 2 << 3 << 1 << u"CreateDocuments done"_s;
-    QTest::newRow("clashing for good") << 99 << 2 + CreateDocumentsSyncAction::MaxClashResends
-                                       << CreateDocumentsSyncAction::MaxClashResends
-                                       << u"CreateDocuments failed"_s;
+    QTest::newRow("still clashing after the listing") << 2 << 3 << 1 << u"CreateDocuments done"_s;
+    QTest::newRow("clashing for good")
+        << 99 << 2 + CreateDocumentsSyncAction::MaxClashResends
+        << CreateDocumentsSyncAction::MaxClashResends << u"CreateDocuments failed"_s;
 }
 
 void TestDocumentSendSyncActions::documentsStillClashingAfterAListingGetNewUuids()
@@ -513,7 +513,8 @@ void TestDocumentSendSyncActions::modifiedDocumentsReachTheServer()
     const int updatesBefore = m_service->callCount(u"documents/update"_s);
 
     if (serverChange == u"version"_s) {
-        QVERIFY(m_service->bumpDocumentVersion(email, m_store->remoteIdFromDocument(local.first())));
+        QVERIFY(
+            m_service->bumpDocumentVersion(email, m_store->remoteIdFromDocument(local.first())));
     } else if (serverChange == u"drop"_s) {
         m_service->failNext(
             u"documents/update"_s, 1, fault(SyncServiceStandIn::FaultKind::ApplyThenDrop));
@@ -596,8 +597,8 @@ void TestDocumentSendSyncActions::lookupAsksForAtMostFiveHundred()
     QFETCH(int, requests);
     QSet<quint64> ids;
     for (int i = 0; i < onServer; ++i) {
-        ids.insert(m_service->addDocument(email,
-            { { u"fields"_s, QJsonObject { { u"TitleField"_s, u"s%1"_s.arg(i) } } } }));
+        ids.insert(m_service->addDocument(
+            email, { { u"fields"_s, QJsonObject { { u"TitleField"_s, u"s%1"_s.arg(i) } } } }));
     }
     for (int i = 0; i < missing; ++i)
         ids.insert(900000 + quint64(i));
