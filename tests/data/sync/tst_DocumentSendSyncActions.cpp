@@ -229,6 +229,7 @@ private Q_SLOTS:
     void documentsStillClashingAfterAListingGetNewUuids();
     void modifiedDocumentsReachTheServer_data();
     void modifiedDocumentsReachTheServer();
+    void unconfirmedUpdateIsNotResentEndlessly();
     void removalsReachTheServerAndAreForgotten_data();
     void removalsReachTheServerAndAreForgotten();
     void lookupAsksForAtMostFiveHundred_data();
@@ -539,6 +540,32 @@ void TestDocumentSendSyncActions::modifiedDocumentsReachTheServer()
         QVERIFY(document->fieldValue<QString>(Document::TitleField).endsWith(u" edited"_s));
     }
     QCOMPARE(m_store->m_mergeDataMapper->countDocumentsWithConflicts(), 0);
+}
+
+void TestDocumentSendSyncActions::unconfirmedUpdateIsNotResentEndlessly()
+{
+    const QList<Document::Pointer> local = addLocal(3, u"t"_s);
+    fullRun();
+    for (const Document::Pointer &document : local)
+        document->setFieldValue(Document::TitleField, u"edited"_s);
+    // Removed on the server meanwhile: the update leaves it out of its answer.
+    QVERIFY(m_service->removeDocument(email, m_store->remoteIdFromDocument(local.first())));
+    const int updatesBefore = m_service->callCount(u"documents/update"_s);
+
+    QCOMPARE(pushRun(),
+        (QStringList {
+            u"CreateDocuments done"_s, u"ModifyDocuments done"_s, u"RemoveDocuments done"_s }));
+    QCOMPARE(m_service->callCount(u"documents/update"_s) - updatesBefore,
+        ModifyDocumentsSyncAction::MaxSendsPerDocument);
+    QCOMPARE(m_store->m_modifiedDocuments.size(), 1);
+
+    // The next full run finds the removal and sends the edited document again as new.
+    fullRun();
+    const QHash<QString, QString> titles = serverTitles();
+    QCOMPARE(titles.size(), 3);
+    QCOMPARE(titles.values(), QStringList(3, u"edited"_s));
+    QVERIFY(m_store->m_modifiedDocuments.isEmpty());
+    QVERIFY(m_store->m_createdDocuments.isEmpty());
 }
 
 void TestDocumentSendSyncActions::removalsReachTheServerAndAreForgotten_data()
