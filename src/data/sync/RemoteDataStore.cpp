@@ -2,14 +2,19 @@
 
 #include "ResourceMapper.h"
 #include "SyncQueue.h"
+#include "actions/CreateDocumentsSyncAction.h"
 #include "actions/CreateGroupsSyncAction.h"
 #include "actions/DownloadFilesSyncAction.h"
+#include "actions/FetchUnknownDocumentsSyncAction.h"
 #include "actions/GetDocumentsDownloadSyncAction.h"
 #include "actions/GetDocumentsProcessSyncAction.h"
 #include "actions/GetGroupsSyncAction.h"
 #include "actions/GetMembersSyncAction.h"
+#include "actions/ModifyDocumentsSyncAction.h"
 #include "actions/ModifyGroupsSyncAction.h"
 #include "actions/PrepareFileSyncQueueSyncAction.h"
+#include "actions/RefetchDocumentsSyncAction.h"
+#include "actions/RemoveDocumentsSyncAction.h"
 #include "actions/RemoveGroupsSyncAction.h"
 #include "actions/UnlinkFilesSyncAction.h"
 #include "actions/UploadFilesSyncAction.h"
@@ -225,6 +230,10 @@ void RemoteDataStore::setDocumentsProxy(RemoteDocumentsProxy *proxy)
     if (m_syncQueue && proxy)
         connect(proxy, &RemoteObjectsProxy::dataFetched, m_syncQueue, &SyncQueue::dataFetched);
     m_getDocumentsDownloadAction->setDocumentsProxy(proxy);
+    m_fetchUnknownDocumentsAction->setDocumentsProxy(proxy);
+    m_createDocumentsAction->setDocumentsProxy(proxy);
+    m_modifyDocumentsAction->setDocumentsProxy(proxy);
+    m_removeDocumentsAction->setDocumentsProxy(proxy);
     m_documentsProxy = proxy;
 }
 
@@ -297,11 +306,16 @@ void RemoteDataStore::setupSyncQueue(const QString &server)
     m_getDocumentsDownloadAction
         = new GetDocumentsDownloadSyncAction(this, m_syncQueue, &m_getDocumentsData);
     m_getDocumentsProcessAction = new GetDocumentsProcessSyncAction(this, m_syncQueue);
+    m_fetchUnknownDocumentsAction = new FetchUnknownDocumentsSyncAction(this, m_syncQueue);
+    m_createDocumentsAction = new CreateDocumentsSyncAction(this, m_syncQueue);
+    m_modifyDocumentsAction = new ModifyDocumentsSyncAction(this, m_syncQueue);
+    m_removeDocumentsAction = new RemoveDocumentsSyncAction(this, m_syncQueue);
     m_removeGroupsAction = new RemoveGroupsSyncAction(this, m_syncQueue);
     m_prepareFileSyncQueueAction = new PrepareFileSyncQueueSyncAction(this, m_syncQueue);
     m_downloadFilesAction = new DownloadFilesSyncAction(this, m_syncQueue);
     m_uploadFilesAction = new UploadFilesSyncAction(this, m_syncQueue);
     m_unlinkFilesAction = new UnlinkFilesSyncAction(this, m_syncQueue);
+    m_refetchDocumentsAction = new RefetchDocumentsSyncAction(this, m_syncQueue);
 
     m_syncQueue->setDefaultSyncQueue(fullSyncQueue());
 }
@@ -312,12 +326,15 @@ QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
     queue << m_getMembersAction;
     queue << m_getGroupsAction << m_createGroupsAction << m_modifyGroupsAction;
     queue << m_getDocumentsDownloadAction << m_getDocumentsProcessAction;
+    queue << m_fetchUnknownDocumentsAction << m_createDocumentsAction << m_modifyDocumentsAction
+          << m_removeDocumentsAction;
     queue << m_removeGroupsAction;
     // Then the file steps and the annotation engine's steps, in that order.
     queue << m_prepareFileSyncQueueAction;
     if (!Settings::global()->value(Settings::QuilleryWeb_SyncFilesOnDemand).toBool())
         queue << m_downloadFilesAction;
     queue << m_uploadFilesAction << m_unlinkFilesAction;
+    queue << m_refetchDocumentsAction;
     return queue;
 }
 
@@ -343,6 +360,7 @@ void RemoteDataStore::pushSync()
         m_syncQueue->resetQueue();
     QQueue<SyncAction *> queue;
     queue << m_createGroupsAction << m_modifyGroupsAction;
+    queue << m_createDocumentsAction << m_modifyDocumentsAction << m_removeDocumentsAction;
     queue << m_removeGroupsAction;
     // Then the sending file steps and the annotation engine's sending steps.
     queue << m_prepareFileSyncQueueAction << m_uploadFilesAction << m_unlinkFilesAction;
@@ -386,9 +404,14 @@ void RemoteDataStore::fetchGroups()
     m_syncQueue->startSync();
 }
 
-void RemoteDataStore::pushDocumentsToServer(const QList<Document::Pointer> &)
+void RemoteDataStore::pushDocumentsToServer(const QList<Document::Pointer> &documents)
 {
-    // A one-off creation step for just these documents joins the queue here.
+    auto *action = new CreateDocumentsSyncAction(this, m_syncQueue);
+    action->setDocumentsProxy(m_documentsProxy);
+    action->setSpecificDocumentsToCreate(documents);
+    action->setDeleteOnSyncFinish(true);
+    m_syncQueue->enqueue(action);
+    m_syncQueue->startSync();
 }
 
 void RemoteDataStore::cancelSynchronization()
@@ -416,6 +439,7 @@ QString RemoteDataStore::lastServerToken()
 void RemoteDataStore::setServerToken(const QString &token)
 {
     LOG_STANDARD << "saving document sync token" << token;
+    ++m_documentListingCount;
     SqliteDatabase *db = database();
     if (!hasTable(db, u"SynchronisationToken"_s)) {
         SqlQuery create(db, this);
