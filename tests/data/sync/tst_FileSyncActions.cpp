@@ -163,6 +163,7 @@ private Q_SLOTS:
     void oneDocumentRequestAlsoTakesWhatWaits();
     void oneDocumentRequestRunsInTheStoresQueue();
     void fullRunBringsTheServersFiles();
+    void fullRunSendsALocalFileOnce();
 
     void uploadWithFaults_data();
     void uploadWithFaults();
@@ -758,6 +759,33 @@ void TestFileSyncActions::fullRunBringsTheServersFiles()
     QCOMPARE(m_sync->callCount(u"files/create"_s), 0);
     QCOMPARE(m_sync->callCount(u"files/unlink"_s), 0);
     QCOMPARE(downloadedFiles().size(), 1);
+}
+
+void TestFileSyncActions::fullRunSendsALocalFileOnce()
+{
+    const QUrl local = localFile(u"mine.pdf"_s, "made here");
+    Document::Pointer document = addDocument(u"Mine"_s, 0, {});
+    document->setFiles({ DocumentFile(sha1("made here"), local, QUrl()) });
+    QSignalSpy running(m_store.get(), &RemoteDataStore::synchronising);
+    m_store->syncAll();
+    QTRY_VERIFY_WITH_TIMEOUT(!running.isEmpty() && !running.last().at(0).toBool(), 60000);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'|')));
+    const quint64 id = m_store->remoteIdFromDocument(document);
+    QVERIFY(id != 0);
+    QCOMPARE(serverFiles(id), QStringList { sha1("made here") });
+    QCOMPARE(m_sync->fileContent(sha1("made here")), QByteArray("made here"));
+    const int sent = m_sync->callCount(u"files/create"_s);
+
+    // Once the server lists the file with the document, further runs send nothing.
+    for (int run = 0; run < 2; ++run) {
+        running.clear();
+        m_store->syncAll();
+        QTRY_VERIFY_WITH_TIMEOUT(!running.isEmpty() && !running.last().at(0).toBool(), 60000);
+    }
+    QCOMPARE(m_sync->callCount(u"files/create"_s), sent);
+    QCOMPARE(document->files().size(), 1);
+    QCOMPARE(document->files().first().localFile(), local);
+    QCOMPARE(document->files().first().remoteFile(), remoteUrl(sha1("made here")));
 }
 
 void TestFileSyncActions::oneDocumentRequestRunsInTheStoresQueue()
