@@ -641,15 +641,18 @@ void RemoteDataStore::reportNonFatalError(const QString &text)
 void RemoteDataStore::processInformationMembers(RemotePolicyLimits limits,
     QList<RemoteAction> actions, QList<RemoteMessage> messages, HashRemoteResource resources)
 {
-    SqlTransaction transaction(database());
     setPolicyLimits(limits);
 
     QHash<QString, Resource> stored;
     for (auto it = resources.cbegin(); it != resources.cend(); ++it)
         stored.insert(it.key(), it.value());
     NotificationTemplateMap::setMessagesResources(stored);
-    if (m_resourceMapper)
+    if (m_resourceMapper) {
+        // Only the writes: the receivers of the signals below may show windows, and no
+        // transaction stays open while they run.
+        SqlTransaction transaction(database());
         m_resourceMapper->saveAll(stored);
+    }
 
     m_remoteMessages = remoteMessagesToNotificationTemplateMap(messages);
 
