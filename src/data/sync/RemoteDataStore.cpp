@@ -5,6 +5,7 @@
 #include "SyncQueue.h"
 #include "actions/CreateDocumentsSyncAction.h"
 #include "actions/CreateGroupsSyncAction.h"
+#include "actions/DownloadFilesSyncAction.h"
 #include "actions/FetchUnknownDocumentsSyncAction.h"
 #include "actions/GetDocumentsDownloadSyncAction.h"
 #include "actions/GetDocumentsProcessSyncAction.h"
@@ -12,9 +13,12 @@
 #include "actions/GetMembersSyncAction.h"
 #include "actions/ModifyDocumentsSyncAction.h"
 #include "actions/ModifyGroupsSyncAction.h"
+#include "actions/PrepareFileSyncQueueSyncAction.h"
 #include "actions/RefetchDocumentsSyncAction.h"
 #include "actions/RemoveDocumentsSyncAction.h"
 #include "actions/RemoveGroupsSyncAction.h"
+#include "actions/UnlinkFilesSyncAction.h"
+#include "actions/UploadFilesSyncAction.h"
 
 #include <data/maintenance/DataCleaner.h>
 #include <data/sidebar/SharedGroup.h>
@@ -253,6 +257,9 @@ void RemoteDataStore::setFilesProxy(RemoteFilesProxy *proxy)
         connect(proxy, &RemoteObjectsProxy::dataFetched, m_syncQueue, &SyncQueue::dataFetched);
         connect(proxy, &RemoteObjectsProxy::dataSent, m_syncQueue, &SyncQueue::dataSent);
     }
+    m_downloadFilesAction->setFilesProxy(proxy);
+    m_uploadFilesAction->setFilesProxy(proxy);
+    m_unlinkFilesAction->setFilesProxy(proxy);
     m_filesProxy = proxy;
     if (m_filesProxy && m_organizer)
         m_filesProxy->setOrganizer(m_organizer);
@@ -301,7 +308,6 @@ void RemoteDataStore::setupSyncQueue(const QString &server)
     m_getMembersAction = new GetMembersSyncAction(this, m_syncQueue, server);
     connect(m_getMembersAction, &GetMembersSyncAction::gotInformation, this,
         &RemoteDataStore::processInformationMembers);
-    // The other steps, each for this store and the queue, in the order of fullSyncQueue().
     m_getGroupsAction = new GetGroupsSyncAction(this, m_syncQueue);
     m_createGroupsAction = new CreateGroupsSyncAction(this, m_syncQueue);
     m_modifyGroupsAction = new ModifyGroupsSyncAction(this, m_syncQueue);
@@ -313,6 +319,10 @@ void RemoteDataStore::setupSyncQueue(const QString &server)
     m_modifyDocumentsAction = new ModifyDocumentsSyncAction(this, m_syncQueue);
     m_removeDocumentsAction = new RemoveDocumentsSyncAction(this, m_syncQueue);
     m_removeGroupsAction = new RemoveGroupsSyncAction(this, m_syncQueue);
+    m_prepareFileSyncQueueAction = new PrepareFileSyncQueueSyncAction(this, m_syncQueue);
+    m_downloadFilesAction = new DownloadFilesSyncAction(this, m_syncQueue);
+    m_uploadFilesAction = new UploadFilesSyncAction(this, m_syncQueue);
+    m_unlinkFilesAction = new UnlinkFilesSyncAction(this, m_syncQueue);
     m_refetchDocumentsAction = new RefetchDocumentsSyncAction(this, m_syncQueue);
 
     m_syncQueue->setDefaultSyncQueue(fullSyncQueue());
@@ -321,13 +331,17 @@ void RemoteDataStore::setupSyncQueue(const QString &server)
 QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
 {
     QQueue<SyncAction *> queue;
-    queue.enqueue(m_getMembersAction);
-    // Groups, documents, files, then the annotation engine's steps, in that order.
+    queue << m_getMembersAction;
     queue << m_getGroupsAction << m_createGroupsAction << m_modifyGroupsAction;
     queue << m_getDocumentsDownloadAction << m_getDocumentsProcessAction;
     queue << m_fetchUnknownDocumentsAction << m_createDocumentsAction << m_modifyDocumentsAction
           << m_removeDocumentsAction;
     queue << m_removeGroupsAction;
+    // Then the file steps and the annotation engine's steps, in that order.
+    queue << m_prepareFileSyncQueueAction;
+    if (!Settings::global()->value(Settings::QuilleryWeb_SyncFilesOnDemand).toBool())
+        queue << m_downloadFilesAction;
+    queue << m_uploadFilesAction << m_unlinkFilesAction;
     queue << m_refetchDocumentsAction;
     return queue;
 }
@@ -353,12 +367,11 @@ void RemoteDataStore::pushSync()
     if (!m_syncQueue->isSyncing())
         m_syncQueue->resetQueue();
     QQueue<SyncAction *> queue;
-    // The sending steps of groups, documents and files, then the annotation engine's.
     queue << m_createGroupsAction << m_modifyGroupsAction;
     queue << m_createDocumentsAction << m_modifyDocumentsAction << m_removeDocumentsAction;
     queue << m_removeGroupsAction;
-    if (queue.isEmpty())
-        return;
+    // Then the sending file steps and the annotation engine's sending steps.
+    queue << m_prepareFileSyncQueueAction << m_uploadFilesAction << m_unlinkFilesAction;
     m_syncQueue->enqueue(queue);
     m_syncQueue->startSync();
 }
@@ -366,7 +379,8 @@ void RemoteDataStore::pushSync()
 void RemoteDataStore::syncGroups()
 {
     QQueue<SyncAction *> queue;
-    // The group steps: listing, creation, update and removal.
+    queue << m_getGroupsAction << m_createGroupsAction << m_modifyGroupsAction
+          << m_removeGroupsAction;
     if (!m_accountKeyValid || !m_syncStateLoaded || !canRun() || queue.isEmpty()) {
         // No run can take place: it ends at once, so that whoever waits for its end goes on.
         Q_EMIT synchronising(true, nullptr);
@@ -392,7 +406,10 @@ bool RemoteDataStore::canRun() const
 
 void RemoteDataStore::fetchGroups()
 {
-    // The group listing step joins the queue here.
+    if (!m_syncStateLoaded || !canRun())
+        return;
+    m_syncQueue->enqueue(m_getGroupsAction);
+    m_syncQueue->startSync();
 }
 
 void RemoteDataStore::pushDocumentsToServer(const QList<Document::Pointer> &documents)
@@ -632,15 +649,18 @@ void RemoteDataStore::reportNonFatalError(const QString &text)
 void RemoteDataStore::processInformationMembers(RemotePolicyLimits limits,
     QList<RemoteAction> actions, QList<RemoteMessage> messages, HashRemoteResource resources)
 {
-    SqlTransaction transaction(database());
     setPolicyLimits(limits);
 
     QHash<QString, Resource> stored;
     for (auto it = resources.cbegin(); it != resources.cend(); ++it)
         stored.insert(it.key(), it.value());
     NotificationTemplateMap::setMessagesResources(stored);
-    if (m_resourceMapper)
+    if (m_resourceMapper) {
+        // Only the writes: the receivers of the signals below may show windows, and no
+        // transaction stays open while they run.
+        SqlTransaction transaction(database());
         m_resourceMapper->saveAll(stored);
+    }
 
     m_remoteMessages = remoteMessagesToNotificationTemplateMap(messages);
 
