@@ -2,12 +2,17 @@
 
 #include "ResourceMapper.h"
 #include "SyncQueue.h"
+#include "actions/CreateDocumentsSyncAction.h"
 #include "actions/CreateGroupsSyncAction.h"
+#include "actions/FetchUnknownDocumentsSyncAction.h"
 #include "actions/GetDocumentsDownloadSyncAction.h"
 #include "actions/GetDocumentsProcessSyncAction.h"
 #include "actions/GetGroupsSyncAction.h"
 #include "actions/GetMembersSyncAction.h"
+#include "actions/ModifyDocumentsSyncAction.h"
 #include "actions/ModifyGroupsSyncAction.h"
+#include "actions/RefetchDocumentsSyncAction.h"
+#include "actions/RemoveDocumentsSyncAction.h"
 #include "actions/RemoveGroupsSyncAction.h"
 
 #include <data/maintenance/DataCleaner.h>
@@ -221,6 +226,10 @@ void RemoteDataStore::setDocumentsProxy(RemoteDocumentsProxy *proxy)
     if (m_syncQueue && proxy)
         connect(proxy, &RemoteObjectsProxy::dataFetched, m_syncQueue, &SyncQueue::dataFetched);
     m_getDocumentsDownloadAction->setDocumentsProxy(proxy);
+    m_fetchUnknownDocumentsAction->setDocumentsProxy(proxy);
+    m_createDocumentsAction->setDocumentsProxy(proxy);
+    m_modifyDocumentsAction->setDocumentsProxy(proxy);
+    m_removeDocumentsAction->setDocumentsProxy(proxy);
     m_documentsProxy = proxy;
 }
 
@@ -290,7 +299,12 @@ void RemoteDataStore::setupSyncQueue(const QString &server)
     m_getDocumentsDownloadAction
         = new GetDocumentsDownloadSyncAction(this, m_syncQueue, &m_getDocumentsData);
     m_getDocumentsProcessAction = new GetDocumentsProcessSyncAction(this, m_syncQueue);
+    m_fetchUnknownDocumentsAction = new FetchUnknownDocumentsSyncAction(this, m_syncQueue);
+    m_createDocumentsAction = new CreateDocumentsSyncAction(this, m_syncQueue);
+    m_modifyDocumentsAction = new ModifyDocumentsSyncAction(this, m_syncQueue);
+    m_removeDocumentsAction = new RemoveDocumentsSyncAction(this, m_syncQueue);
     m_removeGroupsAction = new RemoveGroupsSyncAction(this, m_syncQueue);
+    m_refetchDocumentsAction = new RefetchDocumentsSyncAction(this, m_syncQueue);
 
     m_syncQueue->setDefaultSyncQueue(fullSyncQueue());
 }
@@ -301,8 +315,10 @@ QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
     queue << m_getMembersAction;
     queue << m_getGroupsAction << m_createGroupsAction << m_modifyGroupsAction;
     queue << m_getDocumentsDownloadAction << m_getDocumentsProcessAction;
+    queue << m_fetchUnknownDocumentsAction << m_createDocumentsAction << m_modifyDocumentsAction
+          << m_removeDocumentsAction;
     queue << m_removeGroupsAction;
-    // Then the file steps and the annotation engine's steps, in that order.
+    queue << m_refetchDocumentsAction;
     return queue;
 }
 
@@ -328,6 +344,7 @@ void RemoteDataStore::pushSync()
         m_syncQueue->resetQueue();
     QQueue<SyncAction *> queue;
     queue << m_createGroupsAction << m_modifyGroupsAction;
+    queue << m_createDocumentsAction << m_modifyDocumentsAction << m_removeDocumentsAction;
     queue << m_removeGroupsAction;
     // Then the sending file steps and the annotation engine's sending steps.
     m_syncQueue->enqueue(queue);
@@ -370,9 +387,14 @@ void RemoteDataStore::fetchGroups()
     m_syncQueue->startSync();
 }
 
-void RemoteDataStore::pushDocumentsToServer(const QList<Document::Pointer> &)
+void RemoteDataStore::pushDocumentsToServer(const QList<Document::Pointer> &documents)
 {
-    // A one-off creation step for just these documents joins the queue here.
+    auto *action = new CreateDocumentsSyncAction(this, m_syncQueue);
+    action->setDocumentsProxy(m_documentsProxy);
+    action->setSpecificDocumentsToCreate(documents);
+    action->setDeleteOnSyncFinish(true);
+    m_syncQueue->enqueue(action);
+    m_syncQueue->startSync();
 }
 
 void RemoteDataStore::cancelSynchronization()
@@ -400,6 +422,7 @@ QString RemoteDataStore::lastServerToken()
 void RemoteDataStore::setServerToken(const QString &token)
 {
     LOG_STANDARD << "saving document sync token" << token;
+    ++m_documentListingCount;
     SqliteDatabase *db = database();
     if (!hasTable(db, u"SynchronisationToken"_s)) {
         SqlQuery create(db, this);

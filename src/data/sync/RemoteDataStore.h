@@ -368,6 +368,14 @@ public:
     bool hasNonBrokenDocumentFile(SqlQuery *query);
     // -- end files
 
+    // -- docsend: sending documents, looking them up and fetching them again
+    // How many document listings have been completed (their token saved) since the store was
+    // made.
+    int documentListingCount() const { return m_documentListingCount; }
+    // Null when the library has no group of that local id.
+    Group *groupFromLocalId(int localId) const { return m_groups.value(localId, nullptr); }
+    // -- end docsend
+
     // State shared with the sync steps. Containers start empty, numbers at 0.
     QSet<int> m_createdDocuments; // status ObjectCreated
     QSet<int> m_modifiedDocuments; // status ObjectModified
@@ -521,6 +529,8 @@ private:
     bool m_syncStateLoaded = false;
     // A full run asked for before the sync state was read.
     bool m_syncAllPending = false;
+    // docsend
+    int m_documentListingCount = 0;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(RemoteDataStore::PendingChanges)

@@ -25,7 +25,7 @@ DocumentConflictResolver::ConflictData RemoteDataStoreDocumentConflictResolver::
     ConflictData data;
     data.baseValues = m_mapper->fetchBaseValues(documentId);
     data.conflictValues = m_mapper->fetchConflictValues(documentId);
-    if (const Document::Pointer document = m_store->documentFromId(documentId))
+    if (const Document::Pointer document = m_store->documentFromLocalId(documentId))
         data.currentValues = document->fields();
     return data;
 }
@@ -33,7 +33,7 @@ DocumentConflictResolver::ConflictData RemoteDataStoreDocumentConflictResolver::
 void RemoteDataStoreDocumentConflictResolver::resolveConflict(
     int documentId, const FieldValues &values)
 {
-    const Document::Pointer document = m_store->documentFromId(documentId);
+    const Document::Pointer document = m_store->documentFromLocalId(documentId);
     LOG_ASSERT(document, m_mapper->clearConflictValues(documentId); return );
     for (const auto &[field, value] : values)
         document->setFieldValue(field, value);

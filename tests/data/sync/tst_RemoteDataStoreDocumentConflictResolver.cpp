@@ -1,5 +1,4 @@
 #include <LibraryTestSupport.h>
-#include <common/SyncTables.h>
 #include <data/store/MergeDataMapper.h>
 #include <data/sync/RemoteDataStore.h>
 #include <data/sync/RemoteDataStoreDocumentConflictResolver.h>
@@ -60,10 +59,6 @@ void TestRemoteDataStoreDocumentConflictResolver::openStore()
     QSignalSpy opened(m_store.get(), &LocalDataStore::opened);
     QVERIFY(opened.wait(60000));
     QVERIFY(m_store->isOpen());
-    if (!queryCell(
-            m_store.get(), u"SELECT name FROM sqlite_master WHERE name = 'DocumentDetailsBase'"_s)
-             .isValid())
-        QVERIFY(createSyncTables(m_store->database()));
     m_mapper = std::make_unique<MergeDataMapper>(m_store->database(), m_store.get());
 }
 

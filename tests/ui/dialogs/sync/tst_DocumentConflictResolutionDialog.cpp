@@ -99,6 +99,7 @@ private Q_SLOTS:
     void fieldListToString_data();
     void fieldListToString();
     void resolverGoneClosesTheDialog();
+    void nothingToResolveShowsNothing();
 
 private:
     std::unique_ptr<DocumentConflictResolutionDialog> makeDialog();
@@ -315,6 +316,19 @@ void TestDocumentConflictResolutionDialog::resolverGoneClosesTheDialog()
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
     QVERIFY(!dialog->resolver());
     QVERIFY(!dialog->findChild<QPushButton *>(u"keepLocalVersionButton"_s)->isEnabled());
+}
+
+void TestDocumentConflictResolutionDialog::nothingToResolveShowsNothing()
+{
+    RecordingResolver resolver(0);
+    const auto dialog = makeDialog();
+
+    // Returns without waiting for a user.
+    QCOMPARE(dialog->resolveConflicts(&resolver), int(QDialog::Rejected));
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(!dialog->resolver());
+    QVERIFY(!dialog->findChild<QPushButton *>(u"keepWebVersionButton"_s)->isEnabled());
+    QVERIFY(!dialog->findChild<QPushButton *>(u"nextDocumentButton"_s)->isEnabled());
 }
 
 QTEST_MAIN(TestDocumentConflictResolutionDialog)
