@@ -1,9 +1,11 @@
 #include "RemoteDataStore.h"
 
+#include "AnnotationSyncEngine.h"
 #include "ResourceMapper.h"
 #include "SyncQueue.h"
 #include "actions/CreateDocumentsSyncAction.h"
 #include "actions/CreateGroupsSyncAction.h"
+#include "actions/DownloadFilesSyncAction.h"
 #include "actions/FetchUnknownDocumentsSyncAction.h"
 #include "actions/GetDocumentsDownloadSyncAction.h"
 #include "actions/GetDocumentsProcessSyncAction.h"
@@ -11,9 +13,12 @@
 #include "actions/GetMembersSyncAction.h"
 #include "actions/ModifyDocumentsSyncAction.h"
 #include "actions/ModifyGroupsSyncAction.h"
+#include "actions/PrepareFileSyncQueueSyncAction.h"
 #include "actions/RefetchDocumentsSyncAction.h"
 #include "actions/RemoveDocumentsSyncAction.h"
 #include "actions/RemoveGroupsSyncAction.h"
+#include "actions/UnlinkFilesSyncAction.h"
+#include "actions/UploadFilesSyncAction.h"
 
 #include <data/maintenance/DataCleaner.h>
 #include <data/sidebar/SharedGroup.h>
@@ -103,6 +108,14 @@ RemoteDataStore::~RemoteDataStore()
 {
     if (isSyncing())
         m_syncQueue->abortSync();
+    // The engine works through the library's annotation mapper, which goes with the local
+    // store: it goes first, and the annotation service forgets it.
+    if (m_annotationSyncEngine) {
+        if (annotationService())
+            annotationService()->setSyncEngine(nullptr);
+        delete m_annotationSyncEngine;
+        m_annotationSyncEngine = nullptr;
+    }
     // The mappers write through the database, which the local store closes after this.
     m_resourceMapper.reset();
     m_mergeDataMapper.reset();
@@ -125,6 +138,8 @@ void RemoteDataStore::libraryRead()
     linkFoldersToGroups();
     timer.update(u"linkFoldersToGroups"_s);
     loadDocumentsSyncStatus();
+    // It made the annotation sync engine, whose steps end a full run.
+    m_syncQueue->setDefaultSyncQueue(fullSyncQueue());
     timer.update(u"loadDocumentsSyncStatus"_s);
     const QList<int> groupIds = m_groups.keys();
     for (int id : groupIds) {
@@ -245,6 +260,9 @@ void RemoteDataStore::setFilesProxy(RemoteFilesProxy *proxy)
         connect(proxy, &RemoteObjectsProxy::dataFetched, m_syncQueue, &SyncQueue::dataFetched);
         connect(proxy, &RemoteObjectsProxy::dataSent, m_syncQueue, &SyncQueue::dataSent);
     }
+    m_downloadFilesAction->setFilesProxy(proxy);
+    m_uploadFilesAction->setFilesProxy(proxy);
+    m_unlinkFilesAction->setFilesProxy(proxy);
     m_filesProxy = proxy;
     if (m_filesProxy && m_organizer)
         m_filesProxy->setOrganizer(m_organizer);
@@ -280,6 +298,8 @@ void RemoteDataStore::setMembersProxy(RemoteMembersProxy *proxy)
 void RemoteDataStore::setAnnotationsProxy(RemoteAnnotationsProxy *proxy)
 {
     m_annotationsProxy = proxy;
+    if (m_annotationSyncEngine)
+        m_annotationSyncEngine->setAnnotationsProxy(proxy);
 }
 
 // -- Runs
@@ -304,6 +324,10 @@ void RemoteDataStore::setupSyncQueue(const QString &server)
     m_modifyDocumentsAction = new ModifyDocumentsSyncAction(this, m_syncQueue);
     m_removeDocumentsAction = new RemoveDocumentsSyncAction(this, m_syncQueue);
     m_removeGroupsAction = new RemoveGroupsSyncAction(this, m_syncQueue);
+    m_prepareFileSyncQueueAction = new PrepareFileSyncQueueSyncAction(this, m_syncQueue);
+    m_downloadFilesAction = new DownloadFilesSyncAction(this, m_syncQueue);
+    m_uploadFilesAction = new UploadFilesSyncAction(this, m_syncQueue);
+    m_unlinkFilesAction = new UnlinkFilesSyncAction(this, m_syncQueue);
     m_refetchDocumentsAction = new RefetchDocumentsSyncAction(this, m_syncQueue);
 
     m_syncQueue->setDefaultSyncQueue(fullSyncQueue());
@@ -318,7 +342,14 @@ QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
     queue << m_fetchUnknownDocumentsAction << m_createDocumentsAction << m_modifyDocumentsAction
           << m_removeDocumentsAction;
     queue << m_removeGroupsAction;
+    queue << m_prepareFileSyncQueueAction;
+    if (!Settings::global()->value(Settings::QuilleryWeb_SyncFilesOnDemand).toBool())
+        queue << m_downloadFilesAction;
+    queue << m_uploadFilesAction << m_unlinkFilesAction;
     queue << m_refetchDocumentsAction;
+    // The engine comes with the library: a store not yet read has none.
+    if (m_annotationSyncEngine)
+        queue << m_annotationSyncEngine->syncActionQueue();
     return queue;
 }
 
@@ -346,7 +377,9 @@ void RemoteDataStore::pushSync()
     queue << m_createGroupsAction << m_modifyGroupsAction;
     queue << m_createDocumentsAction << m_modifyDocumentsAction << m_removeDocumentsAction;
     queue << m_removeGroupsAction;
-    // Then the sending file steps and the annotation engine's sending steps.
+    queue << m_prepareFileSyncQueueAction << m_uploadFilesAction << m_unlinkFilesAction;
+    if (m_annotationSyncEngine)
+        queue << m_annotationSyncEngine->pushSyncActionQueue();
     m_syncQueue->enqueue(queue);
     m_syncQueue->startSync();
 }

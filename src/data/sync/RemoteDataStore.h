@@ -366,6 +366,8 @@ public:
     bool sharedGroupHasAttachmentChanges(quint64 remoteGroupId);
     bool personalLibraryHasAttachmentChanges();
     bool hasNonBrokenDocumentFile(SqlQuery *query);
+    // For the upload step, which finds a local file changed since it was attached.
+    using LocalDataStore::fileContentChanged;
     // -- end files
 
     // -- docsend: sending documents, looking them up and fetching them again
