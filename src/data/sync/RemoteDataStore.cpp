@@ -22,6 +22,7 @@
 
 #include <data/maintenance/DataCleaner.h>
 #include <data/sidebar/SharedGroup.h>
+#include <data/store/AnnotationService.h>
 #include <data/store/FolderSyncMap.h>
 #include <data/store/GroupFolderMapper.h>
 #include <data/store/MergeDataMapper.h>
