@@ -162,7 +162,9 @@ private Q_SLOTS:
     void answerAfterAbortChangesNothing();
     void oneDocumentRequestAlsoTakesWhatWaits();
     void oneDocumentRequestRunsInTheStoresQueue();
+    void fullRunBringsTheServersFiles_data();
     void fullRunBringsTheServersFiles();
+    void fullRunSendsALocalFileOnce();
 
     void uploadWithFaults_data();
     void uploadWithFaults();
@@ -728,36 +730,87 @@ void TestFileSyncActions::oneDocumentRequestAlsoTakesWhatWaits()
     QCOMPARE(m_sync->callCount(u"files/download"_s), 2);
 }
 
+void TestFileSyncActions::fullRunBringsTheServersFiles_data()
+{
+    QTest::addColumn<int>("fault"); // -1: none, else the kind on the first download
+    QTest::newRow("clean") << -1;
+    QTest::newRow("503") << int(SyncServiceStandIn::FaultKind::Status);
+    QTest::newRow("dropped connection") << int(SyncServiceStandIn::FaultKind::Drop);
+    QTest::newRow("body cut off") << int(SyncServiceStandIn::FaultKind::CutBody);
+}
+
 void TestFileSyncActions::fullRunBringsTheServersFiles()
 {
+    QFETCH(int, fault);
     QString hash;
     serverDocumentWithFile("arrives with the document", &hash);
+    if (fault >= 0) {
+        m_sync->failNext(u"files/download"_s, 1, { SyncServiceStandIn::FaultKind(fault), 503 });
+    }
     QSignalSpy running(m_store.get(), &RemoteDataStore::synchronising);
+    const auto runOnce = [&] {
+        running.clear();
+        m_store->syncAll();
+        return QTest::qWaitFor(
+            [&] { return !running.isEmpty() && !running.last().at(0).toBool(); }, 60000);
+    };
     // A first listing then carries the documents whole.
     Settings::global()->setValue(Settings::Feature_SpecialFirstSync, true);
-    m_store->syncAll();
-    QTRY_VERIFY_WITH_TIMEOUT(!running.isEmpty() && !running.last().at(0).toBool(), 60000);
+    QVERIFY(runOnce());
     Settings::global()->remove(Settings::Feature_SpecialFirstSync);
-    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'|')));
     const QList<Document::Pointer> documents = m_store->libraryGroup()->documents();
     QCOMPARE(documents.size(), 1);
-    const QList<DocumentFile> files = documents.first()->files();
+    const Document::Pointer document = documents.first();
+    QCOMPARE(document->files().first().localFile().isEmpty(), fault >= 0);
+    // After a fault the library holds no part of the file; the next run ends where a run
+    // without the fault does.
+    QCOMPARE(downloadedFiles().size(), fault >= 0 ? 0 : 1);
+    QCOMPARE(m_messages.size(), fault >= 0 ? 1 : 0);
+    if (fault >= 0)
+        QVERIFY(runOnce());
+
+    const QList<DocumentFile> files = document->files();
     QCOMPARE(files.size(), 1);
     QCOMPARE(files.first().hash(), hash);
     QCOMPARE(files.first().remoteFile(), remoteUrl(hash));
     QFile file(files.first().localFile().toLocalFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("arrives with the document"));
-    QCOMPARE(m_sync->callCount(u"files/download"_s), 1);
+    const int downloads = m_sync->callCount(u"files/download"_s);
 
-    // A second run finds the file on both sides: nothing moves.
-    running.clear();
-    m_store->syncAll();
-    QTRY_VERIFY_WITH_TIMEOUT(!running.isEmpty() && !running.last().at(0).toBool(), 60000);
-    QCOMPARE(m_sync->callCount(u"files/download"_s), 1);
+    // A further run finds the file on both sides: nothing moves.
+    QVERIFY(runOnce());
+    QCOMPARE(m_sync->callCount(u"files/download"_s), downloads);
     QCOMPARE(m_sync->callCount(u"files/create"_s), 0);
     QCOMPARE(m_sync->callCount(u"files/unlink"_s), 0);
     QCOMPARE(downloadedFiles().size(), 1);
+}
+
+void TestFileSyncActions::fullRunSendsALocalFileOnce()
+{
+    const QUrl local = localFile(u"mine.pdf"_s, "made here");
+    Document::Pointer document = addDocument(u"Mine"_s, 0, {});
+    document->setFiles({ DocumentFile(sha1("made here"), local, QUrl()) });
+    QSignalSpy running(m_store.get(), &RemoteDataStore::synchronising);
+    m_store->syncAll();
+    QTRY_VERIFY_WITH_TIMEOUT(!running.isEmpty() && !running.last().at(0).toBool(), 60000);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'|')));
+    const quint64 id = m_store->remoteIdFromDocument(document);
+    QVERIFY(id != 0);
+    QCOMPARE(serverFiles(id), QStringList { sha1("made here") });
+    QCOMPARE(m_sync->fileContent(sha1("made here")), QByteArray("made here"));
+    const int sent = m_sync->callCount(u"files/create"_s);
+
+    // Once the server lists the file with the document, further runs send nothing.
+    for (int run = 0; run < 2; ++run) {
+        running.clear();
+        m_store->syncAll();
+        QTRY_VERIFY_WITH_TIMEOUT(!running.isEmpty() && !running.last().at(0).toBool(), 60000);
+    }
+    QCOMPARE(m_sync->callCount(u"files/create"_s), sent);
+    QCOMPARE(document->files().size(), 1);
+    QCOMPARE(document->files().first().localFile(), local);
+    QCOMPARE(document->files().first().remoteFile(), remoteUrl(sha1("made here")));
 }
 
 void TestFileSyncActions::oneDocumentRequestRunsInTheStoresQueue()
