@@ -1,6 +1,7 @@
 #include "RemoteDataStore.h"
 
 #include "AnnotationSyncEngine.h"
+#include "CanonicalDocumentMapper.h"
 #include "ResourceMapper.h"
 #include "SyncQueue.h"
 #include "actions/CreateDocumentsSyncAction.h"
@@ -120,6 +121,8 @@ RemoteDataStore::~RemoteDataStore()
     // The mappers write through the database, which the local store closes after this.
     m_resourceMapper.reset();
     m_mergeDataMapper.reset();
+    m_canonicalDocumentCache.reset();
+    m_canonicalDocumentMapper.reset();
     m_folderSyncMap.reset();
 }
 
@@ -197,6 +200,18 @@ void RemoteDataStore::ensureSyncTables()
 
 // -- Accessors and setters
 
+CanonicalDocumentCache *RemoteDataStore::canonicalDocumentCache()
+{
+    // Not before the library is open: the connection is replaced while it opens, and the
+    // mapper keeps the one it is given.
+    if (!m_canonicalDocumentCache && isOpen()) {
+        m_canonicalDocumentMapper = std::make_unique<CanonicalDocumentMapper>(database(), this);
+        m_canonicalDocumentCache
+            = std::make_unique<CanonicalDocumentCache>(m_canonicalDocumentMapper.get());
+    }
+    return m_canonicalDocumentCache.get();
+}
+
 void RemoteDataStore::setPolicyLimits(const PolicyLimits &limits)
 {
     if (limits == m_policyLimits)
@@ -208,13 +223,6 @@ void RemoteDataStore::setPolicyLimits(const PolicyLimits &limits)
 bool RemoteDataStore::isSyncing() const
 {
     return m_syncQueue && m_syncQueue->isSyncing();
-}
-
-CanonicalDocumentCache *RemoteDataStore::canonicalDocumentCache()
-{
-    if (!m_canonicalDocumentCache)
-        m_canonicalDocumentCache = new CanonicalDocumentCache(this);
-    return m_canonicalDocumentCache;
 }
 
 void RemoteDataStore::setOrganizer(Organizer *organizer)

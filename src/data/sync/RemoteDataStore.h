@@ -38,6 +38,7 @@
 #include <memory>
 
 class AnnotationSyncEngine;
+class CanonicalDocumentMapper;
 class DocumentConflictResolver;
 class Filter;
 class Folder;
@@ -158,6 +159,7 @@ public:
     int uploadBatchSize() const { return BATCH_SIZE; }
     bool isSyncing() const;
     SyncQueue *syncQueue() const { return m_syncQueue; }
+    // Made on the first call once the library is open (null before); owned by the store.
     CanonicalDocumentCache *canonicalDocumentCache();
     // Whether the sync state has been read (just before opened()).
     bool isSyncStateLoaded() const { return m_syncStateLoaded; }
@@ -525,7 +527,8 @@ private:
     bool m_accountKeyValid = false;
     ClearingPersonalStatus m_clearingPersonalStatus = ClearingPersonalRunning;
     std::unique_ptr<ResourceMapper> m_resourceMapper;
-    CanonicalDocumentCache *m_canonicalDocumentCache = nullptr;
+    std::unique_ptr<CanonicalDocumentMapper> m_canonicalDocumentMapper;
+    std::unique_ptr<CanonicalDocumentCache> m_canonicalDocumentCache;
     Organizer *m_organizer = nullptr;
     SyncQueue *m_syncQueue = nullptr;
     bool m_syncStateLoaded = false;
