@@ -1,6 +1,8 @@
 #include "RemoteDataStore.h"
 
 #include "ResourceMapper.h"
+#include "SyncQueue.h"
+#include "actions/GetMembersSyncAction.h"
 
 #include <data/maintenance/DataCleaner.h>
 #include <data/sidebar/SharedGroup.h>
@@ -88,6 +90,8 @@ RemoteDataStore::RemoteDataStore(const QString &dataDirectory, const Account &ac
 
 RemoteDataStore::~RemoteDataStore()
 {
+    if (isSyncing())
+        m_syncQueue->abortSync();
     // The mappers write through the database, which the local store closes after this.
     m_resourceMapper.reset();
     m_mergeDataMapper.reset();
@@ -176,7 +180,7 @@ void RemoteDataStore::setPolicyLimits(const PolicyLimits &limits)
 
 bool RemoteDataStore::isSyncing() const
 {
-    return false;
+    return m_syncQueue && m_syncQueue->isSyncing();
 }
 
 CanonicalDocumentCache *RemoteDataStore::canonicalDocumentCache()
@@ -204,11 +208,27 @@ void RemoteDataStore::constructDefaultProxies(const Account &account, OAuth2Sess
 
 void RemoteDataStore::setDocumentsProxy(RemoteDocumentsProxy *proxy)
 {
+    if (m_syncQueue && m_documentsProxy) {
+        disconnect(m_documentsProxy, &RemoteObjectsProxy::dataFetched, m_syncQueue,
+            &SyncQueue::dataFetched);
+    }
+    if (m_syncQueue && proxy)
+        connect(proxy, &RemoteObjectsProxy::dataFetched, m_syncQueue, &SyncQueue::dataFetched);
     m_documentsProxy = proxy;
 }
 
 void RemoteDataStore::setFilesProxy(RemoteFilesProxy *proxy)
 {
+    if (m_syncQueue && m_filesProxy) {
+        disconnect(m_filesProxy, &RemoteObjectsProxy::dataFetched, m_syncQueue,
+            &SyncQueue::dataFetched);
+        disconnect(
+            m_filesProxy, &RemoteObjectsProxy::dataSent, m_syncQueue, &SyncQueue::dataSent);
+    }
+    if (m_syncQueue && proxy) {
+        connect(proxy, &RemoteObjectsProxy::dataFetched, m_syncQueue, &SyncQueue::dataFetched);
+        connect(proxy, &RemoteObjectsProxy::dataSent, m_syncQueue, &SyncQueue::dataSent);
+    }
     m_filesProxy = proxy;
     if (m_filesProxy && m_organizer)
         m_filesProxy->setOrganizer(m_organizer);
@@ -231,7 +251,11 @@ void RemoteDataStore::setGroupsProxy(RemoteGroupsProxy *proxy)
     m_groupsProxy = proxy;
 }
 
-void RemoteDataStore::setMembersProxy(RemoteMembersProxy *) { }
+void RemoteDataStore::setMembersProxy(RemoteMembersProxy *proxy)
+{
+    if (m_getMembersAction)
+        m_getMembersAction->setMembersProxy(proxy);
+}
 
 void RemoteDataStore::setAnnotationsProxy(RemoteAnnotationsProxy *proxy)
 {
@@ -240,35 +264,101 @@ void RemoteDataStore::setAnnotationsProxy(RemoteAnnotationsProxy *proxy)
 
 // -- Runs
 
-void RemoteDataStore::setupSyncQueue(const QString &) { }
+void RemoteDataStore::setupSyncQueue(const QString &server)
+{
+    m_syncQueue = new SyncQueue(this, this);
+    connect(m_syncQueue, &SyncQueue::synchronising, this, &RemoteDataStore::synchronising);
+    connect(m_syncQueue, &SyncQueue::progressChanged, this, &RemoteDataStore::progressChanged);
+
+    m_getMembersAction = new GetMembersSyncAction(this, m_syncQueue, server);
+    connect(m_getMembersAction, &GetMembersSyncAction::gotInformation, this,
+        &RemoteDataStore::processInformationMembers);
+    // The other steps, each for this store and the queue, in the order of fullSyncQueue().
+
+    m_syncQueue->setDefaultSyncQueue(fullSyncQueue());
+}
 
 QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
 {
-    return QQueue<SyncAction *>();
+    QQueue<SyncAction *> queue;
+    queue.enqueue(m_getMembersAction);
+    // Groups, documents, files, then the annotation engine's steps, in that order.
+    return queue;
 }
 
 void RemoteDataStore::syncAll()
 {
+    // A run needs the sync state: one asked for while the library is read starts after it.
     if (!m_syncStateLoaded) {
         m_syncAllPending = true;
         return;
     }
-    LOG_VERBOSE << "no sync queue yet";
+    if (m_syncQueue->isSyncing() || !canRun())
+        return;
+    m_syncQueue->resetQueue();
+    m_syncQueue->enqueue(fullSyncQueue());
+    m_syncQueue->startSync();
 }
 
-void RemoteDataStore::pushSync() { }
+void RemoteDataStore::pushSync()
+{
+    if (!m_syncStateLoaded || !canRun())
+        return;
+    if (!m_syncQueue->isSyncing())
+        m_syncQueue->resetQueue();
+    QQueue<SyncAction *> queue;
+    // The sending steps of groups, documents and files, then the annotation engine's.
+    if (queue.isEmpty())
+        return;
+    m_syncQueue->enqueue(queue);
+    m_syncQueue->startSync();
+}
 
 void RemoteDataStore::syncGroups()
 {
-    Q_EMIT synchronising(true, nullptr);
-    Q_EMIT synchronising(false, nullptr);
+    QQueue<SyncAction *> queue;
+    // The group steps: listing, creation, update and removal.
+    if (!m_accountKeyValid || !m_syncStateLoaded || !canRun() || queue.isEmpty()) {
+        // No run can take place: it ends at once, so that whoever waits for its end goes on.
+        Q_EMIT synchronising(true, nullptr);
+        Q_EMIT synchronising(false, nullptr);
+        return;
+    }
+    m_syncQueue->resetQueue();
+    m_syncQueue->enqueue(queue);
+    m_syncQueue->startSync();
 }
 
-void RemoteDataStore::fetchGroups() { }
+bool RemoteDataStore::canRun() const
+{
+    // Every step of a signed-in run talks to the web service through the proxies; without them
+    // (an account whose key was accepted after the store was made) a run would have nothing
+    // to send with.
+    if (m_accountKeyValid && !m_documentsProxy) {
+        LOG_STANDARD << "no connection to the web service for this store: no run";
+        return false;
+    }
+    return true;
+}
 
-void RemoteDataStore::pushDocumentsToServer(const QList<Document::Pointer> &) { }
+void RemoteDataStore::fetchGroups()
+{
+    // The group listing step joins the queue here.
+}
 
-void RemoteDataStore::cancelSynchronization() { }
+void RemoteDataStore::pushDocumentsToServer(const QList<Document::Pointer> &)
+{
+    // A one-off creation step for just these documents joins the queue here.
+}
+
+void RemoteDataStore::cancelSynchronization()
+{
+    if (!isSyncing())
+        return;
+    m_syncQueue->abortSync();
+    if (m_filesProxy)
+        m_filesProxy->cancelRequest();
+}
 
 // -- Server token
 

@@ -340,6 +340,9 @@ public:
     std::unique_ptr<MergeDataMapper> m_mergeDataMapper;
     RemoteDataStoreDocumentFeeder *m_documentFeeder = nullptr;
     AnnotationSyncEngine *m_annotationSyncEngine = nullptr;
+    // Local changes ask it for a push run (scheduleUpdate()); it starts one only when the
+    // setting "Features/pushSync" is on.
+    UpdateTimer *m_pushSyncTimer = nullptr;
 
     // The steps' names for the same containers.
     QSet<int> &m_addedDocumentIds = m_createdDocuments;
@@ -443,6 +446,8 @@ private:
     // group row as made here and not yet sent.
     void recordUnsyncedLibrary();
     void setClearingPersonalStatus(ClearingPersonalStatus status);
+    // Whether a run has what it needs to reach the web service.
+    bool canRun() const;
 
     Account m_account;
     OAuth2Session *m_session = nullptr;
@@ -460,7 +465,6 @@ private:
     CanonicalDocumentCache *m_canonicalDocumentCache = nullptr;
     Organizer *m_organizer = nullptr;
     SyncQueue *m_syncQueue = nullptr;
-    UpdateTimer *m_pushSyncTimer = nullptr;
     bool m_syncStateLoaded = false;
     // A full run asked for before the sync state was read.
     bool m_syncAllPending = false;

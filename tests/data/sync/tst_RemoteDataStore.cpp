@@ -1,11 +1,14 @@
 #include "LibraryTestSupport.h"
 
+#include <data/maintenance/DataCleaner.h>
 #include <data/records/Folder.h>
 #include <data/records/NotificationTemplateMap.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/SharedGroup.h>
 #include <data/sync/RemoteDataStore.h>
 #include <data/sync/ResourceMapper.h>
+#include <data/sync/SyncAction.h>
+#include <data/sync/SyncQueue.h>
 #include <shared/Account.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
@@ -60,6 +63,16 @@ ApiError apiError(ApiError::Error kind, bool connectionFailed = false)
             NetworkError(QNetworkReply::HostNotFoundError, 0, u"host not found"_s));
     return error;
 }
+
+class PendingAction final : public SyncAction
+{
+public:
+    explicit PendingAction(SyncDriver *driver)
+        : SyncAction(nullptr, driver, SynchronizeJob::GetInformation)
+    {
+    }
+    void start() override {}
+};
 
 QPixmap redSquare()
 {
@@ -336,34 +349,66 @@ void TestRemoteDataStore::translateError()
 void TestRemoteDataStore::processErrorShowsEachErrorOnce_data()
 {
     QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("running");
     QTest::addColumn<int>("severity");
-    QTest::addColumn<int>("shown"); // showMessage
+    QTest::addColumn<int>("shown"); // showMessage: the server's own message
+    QTest::addColumn<int>("notices"); // firstError: the run's notice
     QTest::addColumn<int>("errors"); // error
+    QTest::addColumn<bool>("repair");
 
-    QTest::newRow("over quota") << int(ApiError::OVERQUOTA) << 2 << 1 << 0;
-    QTest::newRow("group limit") << int(ApiError::SHAREDCOLLECTIONLIMITEXCEEDED) << 0 << 1 << 0;
-    QTest::newRow("authorisation") << int(ApiError::AUTHORISATIONFAILED) << 1 << 0 << 1;
-    QTest::newRow("uuid clash") << int(ApiError::UUIDCLASH) << 0 << 0 << 1;
+    QTest::newRow("over quota, idle")
+        << int(ApiError::OVERQUOTA) << false << 2 << 1 << 0 << 0 << false;
+    QTest::newRow("authorisation, idle")
+        << int(ApiError::AUTHORISATIONFAILED) << false << 1 << 0 << 0 << 1 << false;
+    QTest::newRow("over quota") << int(ApiError::OVERQUOTA) << true << 2 << 1 << 0 << 0 << false;
+    QTest::newRow("group limit")
+        << int(ApiError::SHAREDCOLLECTIONLIMITEXCEEDED) << true << 0 << 1 << 0 << 0 << false;
+    QTest::newRow("authorisation")
+        << int(ApiError::AUTHORISATIONFAILED) << true << 1 << 0 << 1 << 1 << false;
+    QTest::newRow("uuid clash") << int(ApiError::UUIDCLASH) << true << 0 << 0 << 1 << 1 << false;
+    QTest::newRow("out of date") << int(ApiError::OUTOFDATE) << true << 0 << 0 << 1 << 1 << false;
+    QTest::newRow("parse failed")
+        << int(ApiError::PARSEFAILED) << true << 0 << 0 << 1 << 1 << true;
+    QTest::newRow("command failed")
+        << int(ApiError::COMMANDFAILED) << true << 0 << 0 << 1 << 1 << true;
 }
 
 void TestRemoteDataStore::processErrorShowsEachErrorOnce()
 {
     QFETCH(int, kind);
+    QFETCH(bool, running);
     QTemporaryDir dir;
     const auto store = openRemoteStore(dir.path());
+    // A step that never reports keeps the run going.
+    PendingAction pending(store->syncQueue());
+    if (running) {
+        store->setAccountKeyValid(true);
+        store->syncQueue()->resetQueue();
+        store->syncQueue()->enqueue(&pending);
+        store->syncQueue()->startSync();
+        QVERIFY(store->isSyncing());
+    }
     QSignalSpy shown(store.get(), &RemoteDataStore::showMessage);
+    QSignalSpy notices(store.get(), &RemoteDataStore::firstError);
     QSignalSpy errors(store.get(), &RemoteDataStore::error);
-    QSignalSpy first(store.get(), &RemoteDataStore::firstError);
 
     QTEST(int(store->processError(apiError(ApiError::Error(kind)))), "severity");
     QTEST(int(shown.size()), "shown");
+    QTEST(int(notices.size()), "notices");
     QTEST(int(errors.size()), "errors");
-    // Outside a run nothing asks for the notice of a run.
-    QCOMPARE(first.size(), 0);
     if (!shown.isEmpty()) {
         QCOMPARE(shown.first().first().value<NotificationTemplateMap::NotificationTemplate>().text,
             u"server text"_s);
     }
+    if (!notices.isEmpty()) {
+        // The receiver takes the notice over.
+        const std::unique_ptr<SyncNotification> notice(
+            notices.first().first().value<SyncNotification *>());
+        QTEST(notice->severity(), "severity");
+    }
+    QTEST(DataCleaner().requiresUpgradeOrRepair(store->database(), DataCleaner::RepairIfNeeded),
+        "repair");
+    store->syncQueue()->abortSync();
 }
 
 void TestRemoteDataStore::serverTokenKeepsTheLatestOnly()
