@@ -1,5 +1,6 @@
 #include "AnnotationService.h"
 
+#include "AnnotationSyncEngineBase.h"
 #include "LocalDataStore.h"
 
 #include <data/records/RemoteEnums.h>
@@ -28,6 +29,47 @@ AnnotationService::~AnnotationService()
 {
     for (const Entry &entry : std::as_const(m_entries))
         entry.annotation->removeObserver(this);
+    if (m_syncEngine)
+        m_syncEngine->setAnnotationService(nullptr);
+}
+
+void AnnotationService::setSyncEngine(AnnotationSyncEngineBase *engine)
+{
+    if (m_syncEngine) {
+        disconnect(m_syncEngine, nullptr, this, nullptr);
+        disconnect(this, nullptr, m_syncEngine, nullptr);
+    }
+    if (engine) {
+        // Direct: the clash answer comes back through the flag, and the resolver lives only
+        // during the emission.
+        connect(engine, &AnnotationSyncEngineBase::idClashOnCreate, this,
+            &AnnotationService::handleIdClash, Qt::DirectConnection);
+        connect(engine, &AnnotationSyncEngineBase::conflictResolutionRequested, this,
+            &AnnotationService::conflictResolutionRequested, Qt::DirectConnection);
+        connect(engine, &AnnotationSyncEngineBase::addedOnServer, this,
+            &AnnotationService::addedOnServer);
+        connect(engine, &AnnotationSyncEngineBase::updatedOnServer, this,
+            &AnnotationService::updatedOnServer);
+        connect(engine, &AnnotationSyncEngineBase::removedOnServer, this,
+            &AnnotationService::removedOnServer);
+        connect(this, &AnnotationService::annotationAdded, engine,
+            &AnnotationSyncEngineBase::notifyAdded);
+        connect(this, qOverload<Annotation::Pointer>(&AnnotationService::annotationModified),
+            engine, &AnnotationSyncEngineBase::notifyModified);
+        connect(this, qOverload<Annotation::Pointer>(&AnnotationService::annotationRemoved),
+            engine, &AnnotationSyncEngineBase::notifyRemoved);
+    }
+    if (m_syncEngine)
+        m_syncEngine->setAnnotationService(nullptr);
+    m_syncEngine = engine;
+    if (m_syncEngine)
+        m_syncEngine->setAnnotationService(this);
+}
+
+void AnnotationService::sync()
+{
+    if (m_syncEngine)
+        m_syncEngine->sync();
 }
 
 bool AnnotationService::holdsDocument(const Document::Pointer &document) const
@@ -40,6 +82,16 @@ bool AnnotationService::holdsDocument(const Document::Pointer &document) const
 Annotation::Pointer AnnotationService::fetch(const QString &uuid) const
 {
     return m_entries.value(uuid).annotation;
+}
+
+QSet<Annotation::Pointer> AnnotationService::fetch(const QSet<QString> &uuids) const
+{
+    QSet<Annotation::Pointer> result;
+    for (const QString &uuid : uuids) {
+        if (const Annotation::Pointer annotation = fetch(uuid))
+            result.insert(annotation);
+    }
+    return result;
 }
 
 QSet<Annotation::Pointer> AnnotationService::annotationsForFile(const QString &fileHash) const
@@ -70,12 +122,23 @@ QSet<Annotation::Pointer> AnnotationService::annotationsForDocument(
     return result;
 }
 
+QSet<Annotation::Pointer> AnnotationService::annotationsForDocument(int documentId) const
+{
+    return fetch(loadedIdsOf(documentId));
+}
+
 bool AnnotationService::addAnnotation(
     const QSharedPointer<Document> &document, const Annotation::Pointer &annotation)
 {
     LOG_ASSERT(document && annotation && document->id() > 0, return false);
     if (m_entries.contains(annotation->uuid())) {
         LOG_STANDARD << "Tried to add an annotation which is already in the store";
+        return false;
+    }
+    // A removed annotation kept for the web service must not come back as a new one (a copy
+    // made while merging duplicates, say): it would be sent as a live annotation.
+    if (annotation->isUnlinked()) {
+        LOG_STANDARD << "unlinked annotation" << annotation->uuid() << "not added";
         return false;
     }
     // Rows of a removed document would outlive it.
@@ -98,8 +161,17 @@ void AnnotationService::annotationModified(const QString &uuid)
     const Entry entry = m_entries.value(uuid);
     if (!entry.annotation || !m_mapper)
         return;
-    if (!m_mapper->save(entry.annotation, entry.document->id()))
-        LOG_STANDARD << "annotation" << uuid << "not saved after its change";
+    if (entry.annotation->type() != Annotation::Note) {
+        if (!m_mapper->save(entry.annotation, entry.document->id()))
+            LOG_STANDARD << "annotation" << uuid << "not saved after its change";
+        return;
+    }
+    // A note whose text was never set is still being made; it is announced once it has one.
+    if (entry.annotation->note().isNull())
+        return;
+    if (!m_mapper->saveUpdatedNote(entry.annotation.staticCast<PdfNote>()))
+        LOG_STANDARD << "note" << uuid << "not saved after its change";
+    Q_EMIT annotationModified(entry.annotation);
 }
 
 void AnnotationService::annotationRemoved(const QString &uuid)
@@ -107,25 +179,50 @@ void AnnotationService::annotationRemoved(const QString &uuid)
     const Entry entry = m_entries.value(uuid);
     if (!entry.annotation)
         return;
-    Q_EMIT annotationRemoved(entry.annotation);
-    // documentRemoved() has deleted the rows already and forgets the annotation itself.
-    if (m_removingDocument)
+    // documentRemoved() deletes the rows and forgets the annotation itself.
+    if (m_removingDocument || !m_mapper) {
+        Q_EMIT annotationRemoved(entry.annotation);
+        if (!m_removingDocument)
+            forget(uuid);
         return;
-    if (m_mapper) {
-        const Annotation::Type type = entry.annotation->type();
-        QHash<QString, int> statuses;
-        if (SqliteUtils::containsTable(m_mapper->database(), m_mapper->syncInfoTableName(type)))
-            m_mapper->fetchSyncInfo(type, &statuses, nullptr);
-        const bool known
-            = statuses.contains(uuid) && statuses.value(uuid) != RemoteEnums::ObjectCreated;
-        // The web service learns of the removal from the marked row at the next sync.
-        const bool removed = known
-            ? m_mapper->saveSyncInfo(uuid, type, RemoteEnums::ObjectRemoved, 0)
-            : (!statuses.contains(uuid) || m_mapper->removeSyncInfo(uuid, type))
-                && m_mapper->removeLocalData(uuid);
-        if (!removed)
-            LOG_STANDARD << "annotation" << uuid << "not removed from the library";
     }
+
+    // The engine's change of the sync row and the removal of the rows are one unit.
+    SqlSavepoint unit(m_mapper->database());
+    Q_EMIT annotationRemoved(entry.annotation);
+    bool removed = true;
+    if (!m_syncEngine) {
+        removed = removeWithoutEngine(entry);
+        forget(uuid);
+    } else if (!m_syncEngine->isSynced(uuid)) {
+        removed = m_mapper->removeLocalData(uuid);
+        forget(uuid);
+    }
+    // Otherwise the annotation stays, unlinked, until the engine has removed it on the server.
+    if (!removed || !unit.commit())
+        LOG_STANDARD << "annotation" << uuid << "not removed from the library";
+}
+
+bool AnnotationService::removeWithoutEngine(const Entry &entry)
+{
+    const QString uuid = entry.annotation->uuid();
+    const Annotation::Type type = entry.annotation->type();
+    QHash<QString, int> statuses;
+    if (SqliteUtils::containsTable(m_mapper->database(), m_mapper->syncInfoTableName(type)))
+        m_mapper->fetchSyncInfo(type, &statuses, nullptr);
+    const bool known
+        = statuses.contains(uuid) && statuses.value(uuid) != RemoteEnums::ObjectCreated;
+    // The web service learns of the removal from the marked row at the next sync.
+    if (known)
+        return m_mapper->saveSyncInfo(uuid, type, RemoteEnums::ObjectRemoved, 0);
+    return (!statuses.contains(uuid) || m_mapper->removeSyncInfo(uuid, type))
+        && m_mapper->removeLocalData(uuid);
+}
+
+void AnnotationService::removeLocalData(const QString &uuid)
+{
+    if (m_mapper && !m_mapper->removeLocalData(uuid))
+        LOG_STANDARD << "rows of annotation" << uuid << "not deleted";
     forget(uuid);
 }
 
@@ -134,6 +231,12 @@ Document::Pointer AnnotationService::document(const Annotation::Pointer &annotat
     if (!annotation)
         return Document::Pointer();
     return m_entries.value(annotation->uuid()).document;
+}
+
+int AnnotationService::documentId(const Annotation::Pointer &annotation) const
+{
+    const Document::Pointer owner = document(annotation);
+    return owner ? owner->id() : 0;
 }
 
 void AnnotationService::documentRemoved(int documentId)
@@ -171,8 +274,12 @@ void AnnotationService::documentRemoved(int documentId)
     for (const QString &uuid : loaded) {
         const Annotation::Pointer annotation = fetch(uuid);
         // Observers may still ask the service about the annotation while they are told.
-        if (annotation)
+        if (annotation) {
             annotation->unlink();
+            // The server learns of the document's removal; its annotations go with it there.
+            if (m_syncEngine)
+                m_syncEngine->removeSyncData(uuid, annotation->type());
+        }
         forget(uuid);
     }
     LOG_VERBOSE << "document" << documentId << "removed with" << loaded.size() << "annotations";
@@ -262,4 +369,44 @@ void AnnotationService::forget(const QString &uuid)
         if (byDocument->isEmpty())
             m_byDocument.erase(byDocument);
     }
+}
+
+void AnnotationService::addedOnServer(Annotation::Pointer annotation, Document::Pointer document)
+{
+    addAnnotation(document, annotation);
+}
+
+void AnnotationService::updatedOnServer(Annotation::Pointer annotation)
+{
+    const QSharedPointer<PdfNote> held
+        = annotation ? fetch(annotation->uuid()).dynamicCast<PdfNote>() : nullptr;
+    const QSharedPointer<PdfNote> server = annotation.dynamicCast<PdfNote>();
+    if (!held || !server) {
+        LOG_STANDARD << "Unable to process update.  Client or server annotation not found";
+        return;
+    }
+    held->setPosition(server->position());
+    held->setNote(server->note());
+    held->setModificationTime(server->modificationTime());
+    held->save();
+}
+
+void AnnotationService::removedOnServer(QString uuid)
+{
+    if (const Annotation::Pointer annotation = fetch(uuid))
+        annotation->unlink();
+}
+
+void AnnotationService::handleIdClash(QString uuid, bool *resolved)
+{
+    const Entry entry = m_entries.value(uuid);
+    if (!entry.annotation || !entry.document || !holdsDocument(entry.document))
+        return;
+    // A fresh UUID; author and content stay.
+    const Annotation::Pointer copy = entry.annotation->clone(Annotation::CloneAuthor);
+    if (!addAnnotation(entry.document, copy))
+        return;
+    entry.annotation->unlink();
+    if (resolved)
+        *resolved = true;
 }

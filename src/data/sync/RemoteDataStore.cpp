@@ -2,7 +2,16 @@
 
 #include "ResourceMapper.h"
 #include "SyncQueue.h"
+<<<<<<< HEAD
 #include "actions/GetMembersSyncAction.h"
+=======
+#include "actions/CreateGroupsSyncAction.h"
+#include "actions/GetDocumentsDownloadSyncAction.h"
+#include "actions/GetDocumentsProcessSyncAction.h"
+#include "actions/GetGroupsSyncAction.h"
+#include "actions/ModifyGroupsSyncAction.h"
+#include "actions/RemoveGroupsSyncAction.h"
+>>>>>>> docs-ready
 
 #include <data/maintenance/DataCleaner.h>
 #include <data/sidebar/SharedGroup.h>
@@ -208,12 +217,16 @@ void RemoteDataStore::constructDefaultProxies(const Account &account, OAuth2Sess
 
 void RemoteDataStore::setDocumentsProxy(RemoteDocumentsProxy *proxy)
 {
+<<<<<<< HEAD
     if (m_syncQueue && m_documentsProxy) {
         disconnect(m_documentsProxy, &RemoteObjectsProxy::dataFetched, m_syncQueue,
             &SyncQueue::dataFetched);
     }
     if (m_syncQueue && proxy)
         connect(proxy, &RemoteObjectsProxy::dataFetched, m_syncQueue, &SyncQueue::dataFetched);
+=======
+    m_getDocumentsDownloadAction->setDocumentsProxy(proxy);
+>>>>>>> docs-ready
     m_documentsProxy = proxy;
 }
 
@@ -248,6 +261,10 @@ void RemoteDataStore::setGroupsProxy(RemoteGroupsProxy *proxy)
         connect(proxy, &RemoteGroupsProxy::clearPersonalFailed, this,
             &RemoteDataStore::remoteGroupsClearPersonalError);
     }
+    m_getGroupsAction->setGroupsProxy(proxy);
+    m_createGroupsAction->setGroupsProxy(proxy);
+    m_modifyGroupsAction->setGroupsProxy(proxy);
+    m_removeGroupsAction->setGroupsProxy(proxy);
     m_groupsProxy = proxy;
 }
 
@@ -264,6 +281,7 @@ void RemoteDataStore::setAnnotationsProxy(RemoteAnnotationsProxy *proxy)
 
 // -- Runs
 
+<<<<<<< HEAD
 void RemoteDataStore::setupSyncQueue(const QString &server)
 {
     m_syncQueue = new SyncQueue(this, this);
@@ -276,13 +294,30 @@ void RemoteDataStore::setupSyncQueue(const QString &server)
     // The other steps, each for this store and the queue, in the order of fullSyncQueue().
 
     m_syncQueue->setDefaultSyncQueue(fullSyncQueue());
+=======
+void RemoteDataStore::setupSyncQueue(const QString &)
+{
+    m_getGroupsAction = new GetGroupsSyncAction(this, m_syncQueue);
+    m_createGroupsAction = new CreateGroupsSyncAction(this, m_syncQueue);
+    m_modifyGroupsAction = new ModifyGroupsSyncAction(this, m_syncQueue);
+    m_getDocumentsDownloadAction
+        = new GetDocumentsDownloadSyncAction(this, m_syncQueue, &m_getDocumentsData);
+    m_getDocumentsProcessAction = new GetDocumentsProcessSyncAction(this, m_syncQueue);
+    m_removeGroupsAction = new RemoveGroupsSyncAction(this, m_syncQueue);
+>>>>>>> docs-ready
 }
 
 QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
 {
     QQueue<SyncAction *> queue;
+<<<<<<< HEAD
     queue.enqueue(m_getMembersAction);
     // Groups, documents, files, then the annotation engine's steps, in that order.
+=======
+    queue << m_getGroupsAction << m_createGroupsAction << m_modifyGroupsAction;
+    queue << m_getDocumentsDownloadAction << m_getDocumentsProcessAction;
+    queue << m_removeGroupsAction;
+>>>>>>> docs-ready
     return queue;
 }
 
@@ -302,6 +337,7 @@ void RemoteDataStore::syncAll()
 
 void RemoteDataStore::pushSync()
 {
+<<<<<<< HEAD
     if (!m_syncStateLoaded || !canRun())
         return;
     if (!m_syncQueue->isSyncing())
@@ -311,6 +347,13 @@ void RemoteDataStore::pushSync()
     if (queue.isEmpty())
         return;
     m_syncQueue->enqueue(queue);
+=======
+    if (!m_syncQueue)
+        return;
+    m_syncQueue->enqueue(m_createGroupsAction);
+    m_syncQueue->enqueue(m_modifyGroupsAction);
+    m_syncQueue->enqueue(m_removeGroupsAction);
+>>>>>>> docs-ready
     m_syncQueue->startSync();
 }
 

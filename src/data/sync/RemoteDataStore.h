@@ -247,56 +247,111 @@ public:
     void fetchRemoteDocumentHelper(const QString &key);
     static void debugPrintDocuments(const QList<RemoteDocument> &documents);
     void getRemovedDocumentRemoteIds(const QList<RemoteDocument> &listed, QSet<quint64> *removed);
-    void processRemovedDocuments(const QSet<quint64> &remoteIds);
+    // Returns how many of them were kept because they have changes not yet sent: those go
+    // back to the server as new documents.
+    int processRemovedDocuments(const QSet<quint64> &remoteIds);
     void processDocumentFolderLinks(const QList<RemoteDocument> &documents);
     QList<int> documentFolderIdList(Document::Pointer document);
+    // How many of the server ids name documents of the library; total gets the library's size.
+    int countDocumentsInLibrary(const QSet<quint64> &remoteIds, int *total) const;
     // -- end documents
 
     // -- groups: applying server groups, folder synchronisation, group sync state and local
-    // group changes (RemoteDataStoreGroups.cpp)
-    void processListedRemoteGroups(const QList<RemoteGroup> &remoteGroups);
-    void processNewOrModifiedGroups(const QHash<unsigned long long, RemoteGroup> &localGroups,
-        const QList<RemoteGroup> &remoteGroups);
-    void processNewGroup(RemoteGroup remoteGroup);
-    void processModifiedGroup(
-        Group *group, RemoteGroup remoteGroup, RemoteEnums::RemoteStatusType localStatus);
-    void processUnchangedGroup(RemoteGroup remoteGroup, Group *group);
-    void processRemovedGroups(const QHash<unsigned long long, RemoteGroup> &localGroups,
-        const QList<RemoteGroup> &remoteGroups);
-    void processRemovedGroup(RemoteGroup remoteGroup);
-    void linkFoldersToGroups();
-    void removeFolder(Folder *folder) override;
-    void markFolderAsModified(Folder *folder);
-    RemoteFolder remoteFolderFromFolder(Folder *folder) const;
-    void processNewFolder(Group *group, const RemoteFolder &remoteFolder);
-    void processMergedFolder(Group *group, Folder *folder, const RemoteFolder &remoteFolder);
-    void processModifiedFolder(
-        QHash<unsigned long long, Folder *> *knownFolders, const RemoteFolder &remoteFolder);
-    void updateFolderParent(const RemoteFolder &remoteFolder);
-    void processRemovedFolder(unsigned long long remoteId);
-    void processFolderUpdates(const RemoteGroup &remoteGroup, Group *group);
-    bool generateNewUuidForFolder(const QString &uuid, bool force);
-    Folder *folderFromRemoteId(unsigned long long remoteId);
-    unsigned long long remoteIdFromFilter(Filter *filter);
+    // group changes (RemoteDataStoreGroups.cpp, RemoteDataStoreFolders.cpp)
+public:
+    // The whole reconciliation of the server's group listing, in one transaction.
+    void processListedRemoteGroups(const QList<RemoteGroup> &serverGroups);
+    // The records of the groups to create, or to update, on the server. Each call starts a
+    // new request: changes made from here until its answer are sent after it.
+    QList<RemoteGroup> unsyncedAddedGroups();
+    QList<RemoteGroup> unsyncedModifiedGroups();
+    // Groups removed here whose removal the server has not confirmed.
+    QList<RemoteGroup> removedGroups() const;
+    void groupsCreated(const QList<RemoteGroup> &groups);
+    void groupsModified(const QList<RemoteGroup> &groups);
+    // Forgets the groups whose removal the server confirmed, in one transaction.
+    void remoteGroupsRemoved(const QList<RemoteGroup> &groups);
+    // Gives the folder with that UUID a new one; false when there is none, or when it is on the
+    // server already and allowSynced is false.
+    bool generateNewUuidForFolder(const QString &uuid, bool allowSynced);
+    // How many group listings have been applied since the store was made.
+    int groupListingCount() const { return m_groupListingCount; }
     RemoteGroup remoteGroupFromGroup(Group *group) const;
+    RemoteFolder remoteFolderFromFolder(Folder *folder) const;
     QList<RemoteGroup> remoteGroups() const;
-    QList<RemoteGroup> unsyncedAddedGroups() const;
-    QList<RemoteGroup> unsyncedModifiedGroups() const;
-    void groupsCreated(const QList<RemoteGroup> &remoteGroups);
-    void groupsModified(const QList<RemoteGroup> &remoteGroups);
-    void saveRemoteGroup(const RemoteGroup &remoteGroup);
+    PendingChanges pendingChangesInGroup(unsigned long long remoteId) const;
+    bool canSyncChangesInGroup(Group *group) const;
+    void deleteGroupMetaData(int localId);
+    // Null when unknown.
+    Group *groupFromRemoteId(unsigned long long remoteId) const;
+    Folder *folderFromRemoteId(unsigned long long serverId) const;
+    // The server id of a group or folder; 0 for anything else or one never sent.
+    unsigned long long remoteIdFromFilter(Filter *filter) const;
+    int localGroupIdForDocument(int documentId) const;
+    // Tears one group down locally with its documents, folders and sync rows; runs in the
+    // caller's transaction.
+    void processRemovedGroup(RemoteGroup remoteGroup);
+    void saveRemoteGroup(const RemoteGroup &group);
     void saveUpdatedGroup(const Group *group, unsigned long long remoteId,
         RemoteEnums::RemoteStatusType status, int localId);
     void markGroupAsModified(Group *group);
     void groupModified(Group *group);
     void groupRenamed(Group *group) override;
-    PendingChanges pendingChangesInGroup(unsigned long long remoteGroupId) const;
-    bool canSyncChangesInGroup(Group *group) const;
-    void deleteGroupMetaData(int localGroupId);
-    Group *groupFromRemoteId(unsigned long long remoteId);
-    int localGroupIdForDocument(int localId) const;
+    void markFolderAsModified(Folder *folder);
+
+    void removeFolder(Folder *folder) override;
+    void linkFoldersToGroups();
+    void processNewOrModifiedGroups(const QHash<unsigned long long, RemoteGroup> &localGroups,
+        const QList<RemoteGroup> &serverGroups);
+    void processNewGroup(RemoteGroup remoteGroup);
+    void processModifiedGroup(
+        Group *group, RemoteGroup remoteGroup, RemoteEnums::RemoteStatusType localStatus);
+    void processUnchangedGroup(RemoteGroup remoteGroup, Group *group);
+    void processRemovedGroups(const QHash<unsigned long long, RemoteGroup> &localGroups,
+        const QList<RemoteGroup> &serverGroups);
+    void processNewFolder(Group *group, const RemoteFolder &remoteFolder);
+    void processMergedFolder(Group *group, Folder *folder, const RemoteFolder &remoteFolder);
+    void processModifiedFolder(
+        QHash<unsigned long long, Folder *> *knownFolders, const RemoteFolder &remoteFolder);
+    void updateFolderParent(const RemoteFolder &remoteFolder);
+    void processRemovedFolder(unsigned long long serverId);
+    void processFolderUpdates(const RemoteGroup &remoteGroup, Group *group);
+
+protected:
+    void addFolders(const QList<Folder *> &folders) override;
+    void folderRenamed() override;
+    void folderSyncDataChanged() override;
+    void folderParentChanged(Folder *newParent) override;
+
+private:
+    QList<Group *> registeredGroupsInOrder() const;
+    // A shared group made here whose UUID the server's group carries: its creation reached the
+    // server and the answer was lost.
+    Group *createdGroupWithUuid(const RemoteGroup &serverGroup) const;
+    void linkCreatedGroup(Group *group, const RemoteGroup &serverGroup);
+    void noteGroupsSent(const QList<RemoteGroup> &records);
+    // Whether folders of the group must go back to the server after the listing.
+    bool reconcileFolders(Group *group, const RemoteGroup &remoteGroup);
+    bool processRemovedFolders(
+        Group *group, const QHash<unsigned long long, Folder *> &goneFolders);
+    void renewFolderUuid(Folder *folder);
+
+    int m_groupListingCount = 0;
+    // Groups whose create or update request is under way, and those changed meanwhile.
+    QSet<int> m_groupsInFlight;
+    QSet<int> m_groupsChangedInFlight;
+    QSet<int> m_foldersChangedInFlight;
+    // Per group: the folders its request under way carries for creation.
+    QHash<int, QSet<int>> m_foldersSentForCreation;
+    bool m_folderMoveRefused = false;
+
+private Q_SLOTS:
+    // Connected to every group by connectGroup().
+    void groupSyncDataChanged();
+    void groupRemovalRequested();
     // -- end groups
 
+public:
     // -- files: attachment transfer bookkeeping (RemoteDataStoreFiles.cpp)
     bool shouldTransferFiles(Document::Pointer document, UploadDownloadAttachments direction) const;
     bool userWantsToRemoveFile(Document::Pointer document, const DocumentFile *file) const;
@@ -420,24 +475,20 @@ protected Q_SLOTS:
     void remoteGroupsClearedPersonal(QList<RemoteGroup> groups);
     void remoteGroupsClearPersonalError(ApiError error);
 
-    // -- groups (slots)
-    void addFolders(const QList<Folder *> &folders) override;
-    void folderRenamed() override;
-    void folderSyncDataChanged() override;
-    void folderParentChanged(Folder *newParent) override;
-    // -- end groups
-
-private Q_SLOTS:
-    // -- groups (private slots)
-    void groupSyncDataChanged();
-    void groupRemovalRequested();
-    // -- end groups
-
 protected:
     // Reads the sync state once the library is read, just before opened().
     void libraryRead() override;
 
 private:
+    // -- documents (private)
+    // Makes the merge keep the local values of a document created here whose server copy is
+    // the one it sent; true when some value differs.
+    bool keepLocalValues(int localId, Document::Pointer local, Document::Pointer server);
+    // Turns a document the server removed while it had unsent changes into one to create
+    // again; false when it cannot be sent.
+    bool keepRemovedDocument(int localId, quint64 remoteId);
+    // -- end documents
+
     void setupSyncQueue(const QString &server);
     // Creates the sync tables a library made before them lacks, and the rows its documents,
     // folders and annotations need to reach the server.

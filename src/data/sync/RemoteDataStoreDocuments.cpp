@@ -1,23 +1,51 @@
-// The remote store's documents: sync status and server ids, applying server documents, server
-// removals and folder links.
+// The remote store's documents: their sync status and server ids, applying the server's
+// documents to the library, and the server's removals and folder links.
 #include "RemoteDataStore.h"
 
+#include "AnnotationSyncEngine.h"
+#include "DocumentMerger.h"
+#include "SyncQueue.h"
+
+#include <data/records/DocumentValueComparison.h>
+#include <data/records/Folder.h>
+#include <data/records/Group.h>
+#include <data/store/AnnotationService.h>
+#include <data/store/DocumentMapper.h>
+#include <data/store/FolderSyncMap.h>
+#include <data/store/MergeDataMapper.h>
 #include <shared/DebugLog.h>
+#include <shared/SqlQuery.h>
+#include <shared/UpdateTimer.h>
 
-quint64 RemoteDataStore::remoteIdFromDocument(Document::Pointer document) const
-{
-    return m_localToRemoteIdMap.value(localIdFromDocument(document));
-}
+#include <QElapsedTimer>
+#include <QMultiMap>
+#include <QSignalBlocker>
 
-Document::Pointer RemoteDataStore::documentFromRemoteId(quint64 remoteId) const
-{
-    return documentFromId(m_localToRemoteIdMap.key(remoteId));
-}
+using namespace Qt::StringLiterals;
 
-bool RemoteDataStore::isDocumentSynced(Document::Pointer document) const
+namespace {
+
+// Raises the store's counter of server changes being applied for the scope: local-change
+// hooks then store what changes but mark nothing for upload.
+class ServerDocumentChangesScope final
 {
-    return m_localToRemoteIdMap.containsKey(localIdFromDocument(document));
-}
+public:
+    explicit ServerDocumentChangesScope(int *counter)
+        : m_counter(counter)
+    {
+        ++*m_counter;
+    }
+    ~ServerDocumentChangesScope() { --*m_counter; }
+    ServerDocumentChangesScope(const ServerDocumentChangesScope &) = delete;
+    ServerDocumentChangesScope &operator=(const ServerDocumentChangesScope &) = delete;
+
+private:
+    int *m_counter;
+};
+
+} // namespace
+
+// --- Lookups
 
 int RemoteDataStore::localIdFromDocument(Document::Pointer document) const
 {
@@ -29,6 +57,21 @@ Document::Pointer RemoteDataStore::documentFromLocalId(int localId) const
     return documentFromId(localId);
 }
 
+quint64 RemoteDataStore::remoteIdFromDocument(Document::Pointer document) const
+{
+    return m_localToRemoteIdMap.value(localIdFromDocument(document), 0);
+}
+
+Document::Pointer RemoteDataStore::documentFromRemoteId(quint64 remoteId) const
+{
+    return documentFromId(m_localToRemoteIdMap.key(remoteId, 0));
+}
+
+bool RemoteDataStore::isDocumentSynced(Document::Pointer document) const
+{
+    return m_localToRemoteIdMap.containsKey(localIdFromDocument(document));
+}
+
 Document::Pointer RemoteDataStore::documentForRemoteDocument(const RemoteDocument &remoteDocument)
 {
     if (remoteDocument.localId != 0)
@@ -37,26 +80,62 @@ Document::Pointer RemoteDataStore::documentForRemoteDocument(const RemoteDocumen
         return remoteDocument.document;
     if (remoteDocument.remoteId != 0)
         return documentFromRemoteId(remoteDocument.remoteId);
-    return Document::Pointer();
+    return {};
 }
 
 RemoteDocument RemoteDataStore::createRemoteDocument(int localId) const
 {
-    RemoteDocument result;
-    result.localId = localId;
-    return result;
+    RemoteDocument remoteDocument;
+    remoteDocument.localId = localId;
+    remoteDocument.remoteId = m_localToRemoteIdMap.value(localId, 0);
+    remoteDocument.status = m_documentSyncStatus.value(localId, RemoteEnums::ObjectUnchanged);
+    Group *group = m_groups.value(localGroupIdForDocument(localId), nullptr);
+    const auto it = group ? m_remoteGroupMap.constFind(group) : m_remoteGroupMap.constEnd();
+    remoteDocument.remoteGroupId
+        = it != m_remoteGroupMap.constEnd() ? it->remoteId : RemoteDocument::UnsetId;
+    return remoteDocument;
 }
 
-void RemoteDataStore::markDocumentAsModified(int) { }
+int RemoteDataStore::countDocumentsInLibrary(const QSet<quint64> &remoteIds, int *total) const
+{
+    const QSet<int> libraryIds = documentMapper()->allIds();
+    if (total)
+        *total = int(libraryIds.size());
+    int count = 0;
+    for (quint64 remoteId : remoteIds) {
+        const int localId = m_localToRemoteIdMap.key(remoteId, 0);
+        if (localId != 0 && libraryIds.contains(localId))
+            ++count;
+    }
+    return count;
+}
+
+// --- Sync status
 
 void RemoteDataStore::markDocumentAsModified(Document::Pointer document)
 {
     markDocumentAsModified(localIdFromDocument(document));
 }
 
-bool RemoteDataStore::markDocumentAsUnmodified(int)
+void RemoteDataStore::markDocumentAsModified(int localId)
 {
-    return false;
+    RemoteEnums::RemoteStatusType &status = m_documentSyncStatus[localId];
+    const quint64 remoteId = m_localToRemoteIdMap.value(localId, 0);
+    if (status != RemoteEnums::ObjectCreated && status != RemoteEnums::ObjectModified) {
+        status = RemoteEnums::ObjectModified;
+        (void)documentMapper()->updateSyncStatus(localId, RemoteEnums::ObjectModified);
+        // Not on the server and not to be created: nothing to send.
+        if (remoteId == 0)
+            return;
+    }
+    if (status == RemoteEnums::ObjectCreated) {
+        m_createdDocuments.insert(localId);
+        m_pushSyncTimer->scheduleUpdate();
+        return;
+    }
+    m_modifiedDocuments.insert(localId);
+    LOG_ASSERT(remoteId, return );
+    m_pushSyncTimer->scheduleUpdate();
 }
 
 bool RemoteDataStore::markDocumentAsUnmodified(Document::Pointer document)
@@ -64,90 +143,567 @@ bool RemoteDataStore::markDocumentAsUnmodified(Document::Pointer document)
     return markDocumentAsUnmodified(localIdFromDocument(document));
 }
 
-void RemoteDataStore::linkLocalServerDocumentIds(int, quint64) { }
+bool RemoteDataStore::markDocumentAsUnmodified(int localId)
+{
+    m_documentSyncStatus[localId] = RemoteEnums::ObjectUnchanged;
+    m_modifiedDocuments.remove(localId);
+    return documentMapper()->updateSyncStatus(localId, RemoteEnums::ObjectUnchanged);
+}
 
-void RemoteDataStore::loadDocumentsSyncStatus() { }
+void RemoteDataStore::linkLocalServerDocumentIds(int localId, quint64 remoteId)
+{
+    const auto current = m_documentSyncStatus.constFind(localId);
+    // A document modified while its creation was under way stays modified.
+    const RemoteEnums::RemoteStatusType status
+        = current == m_documentSyncStatus.constEnd() || *current == RemoteEnums::ObjectCreated
+        ? RemoteEnums::ObjectUnchanged
+        : *current;
+    (void)documentMapper()->updateSyncStatus(localId, remoteId, status);
+    m_localToRemoteIdMap.insert(localId, remoteId);
+    m_documentSyncStatus.insert(localId, status);
+    m_createdDocuments.remove(localId);
+    m_createdDocumentOrder.removeOne(localId);
+}
+
+void RemoteDataStore::loadDocumentsSyncStatus()
+{
+    const QSet<int> libraryIds = documentMapper()->allIds();
+    const QVector<DocumentMapper::SyncData> rows = documentMapper()->fetchSyncInfo();
+
+    QHash<Group *, QList<Document::Pointer>> documentsByGroup;
+    QList<int> pending;
+    for (const DocumentMapper::SyncData &syncData : rows) {
+        if (syncData.status == RemoteEnums::ObjectRemoved) {
+            LOG_ASSERT(syncData.remoteId, continue);
+            m_removedDocuments.insert(syncData.remoteId, syncData.groupId);
+            continue;
+        }
+        Group *group = m_groups.value(syncData.groupId, nullptr);
+        LOG_ASSERT(group, continue);
+        if (libraryIds.contains(syncData.documentId)) {
+            const Document::Pointer document = documentFromId(syncData.documentId);
+            if (document && document->group() != group)
+                documentsByGroup[group].append(document);
+        }
+        if (syncData.remoteId != 0)
+            m_localToRemoteIdMap.insert(syncData.documentId, syncData.remoteId);
+        m_documentSyncStatus.insert(syncData.documentId, syncData.status);
+        if (syncData.status == RemoteEnums::ObjectCreated
+            || syncData.status == RemoteEnums::ObjectModified)
+            pending.append(syncData.documentId);
+    }
+    // The library read every document into the personal library; those of other groups move
+    // to their group. The personal library lets them go without a word, or the store would
+    // take its announcement for their removal from the library.
+    QHash<Group *, QList<Document::Pointer>> documentsByFormerGroup;
+    for (auto it = documentsByGroup.cbegin(); it != documentsByGroup.cend(); ++it) {
+        for (const Document::Pointer &document : it.value()) {
+            if (document->group())
+                documentsByFormerGroup[document->group()].append(document);
+        }
+    }
+    for (auto it = documentsByFormerGroup.cbegin(); it != documentsByFormerGroup.cend(); ++it) {
+        const QSignalBlocker quiet(it.key());
+        it.key()->removeDocuments(it.value());
+    }
+    // One call per group: the group announces its new members once.
+    for (auto it = documentsByGroup.cbegin(); it != documentsByGroup.cend(); ++it)
+        it.key()->addDocuments(it.value());
+
+    for (int localId : std::as_const(pending)) {
+        if (m_documentSyncStatus.value(localId) == RemoteEnums::ObjectCreated) {
+            m_createdDocuments.insert(localId);
+            markDocumentAsModified(localId);
+        } else {
+            LOG_ASSERT(m_localToRemoteIdMap.value(localId) != 0, continue);
+            markDocumentAsModified(localId);
+        }
+    }
+
+    // The engine needs the annotations read with the library, so it comes with the library
+    // rather than with the store; the proxy and the queue made earlier are handed over here.
+    m_annotationSyncEngine
+        = new AnnotationSyncEngine(annotationMapper(), m_annotationsProxy, this, this);
+    if (m_syncQueue)
+        m_annotationSyncEngine->setSyncDriver(m_syncQueue);
+    annotationService()->setSyncEngine(m_annotationSyncEngine);
+    connect(m_annotationSyncEngine, &AnnotationSyncEngine::requestPushSync, m_pushSyncTimer,
+        &UpdateTimer::scheduleUpdate);
+}
+
+// --- Observer hooks
 
 void RemoteDataStore::documentAboutToBeModified(
     Document::Pointer document, Document::Field field, const QVariant &oldValue)
 {
-    LocalDataStore::documentAboutToBeModified(document, field, oldValue);
+    const int localId = localIdFromDocument(document);
+    // Not stored yet, or never sent: the server has no copy to merge with.
+    if (localId == 0
+        || m_documentSyncStatus.value(localId, RemoteEnums::ObjectUnchanged)
+            == RemoteEnums::ObjectCreated)
+        return;
+    if (m_applyingServerChanges == 0)
+        m_mergeDataMapper->recordBaseValue(localId, field, oldValue);
 }
 
 void RemoteDataStore::documentModified(
     Document::Pointer document, Document::Field field, const QVariant &value)
 {
+    LOG_ASSERT(document, return );
     LocalDataStore::documentModified(document, field, value);
+    if (m_applyingServerChanges > 0)
+        return;
+    const int localId = localIdFromDocument(document);
+    if (localId != 0)
+        markDocumentAsModified(localId);
 }
 
 void RemoteDataStore::documentAddedToFolder(Document::Pointer document, Folder *folder)
 {
-    LocalDataStore::documentAddedToFolder(document, folder);
+    Q_UNUSED(folder);
+    if (m_applyingServerChanges > 0)
+        return;
+    const int localId = localIdFromDocument(document);
+    if (localId != 0)
+        markDocumentAsModified(localId);
 }
 
 void RemoteDataStore::documentRemovedFromFolder(Document::Pointer document, Folder *folder)
 {
-    LocalDataStore::documentRemovedFromFolder(document, folder);
+    documentAddedToFolder(document, folder);
 }
 
 void RemoteDataStore::addDocuments(const QList<Document::Pointer> &documents)
 {
-    LocalDataStore::addDocuments(documents);
+    if (auto *group = qobject_cast<Group *>(sender())) {
+        addDocuments(documents, group);
+        return;
+    }
+    // Called directly, as when a document that could not be stored is stored again: each
+    // document goes with its own group.
+    QHash<Group *, QList<Document::Pointer>> documentsByGroup;
+    for (const Document::Pointer &document : documents) {
+        Group *group
+            = document && document->group() ? document->group() : m_groups.value(0, nullptr);
+        LOG_ASSERT(group, continue);
+        documentsByGroup[group].append(document);
+    }
+    for (auto it = documentsByGroup.cbegin(); it != documentsByGroup.cend(); ++it)
+        addDocuments(it.value(), it.key());
 }
 
-void RemoteDataStore::addDocuments(const QList<Document::Pointer> &documents, Group *)
+void RemoteDataStore::addDocuments(const QList<Document::Pointer> &documents, Group *group)
 {
+    SqlTransaction transaction(database());
     LocalDataStore::addDocuments(documents);
+    LOG_ASSERT(m_remoteGroupMap.contains(group), return );
+
+    QList<RemoteDocument> created;
+    created.reserve(documents.size());
+    for (const Document::Pointer &document : documents) {
+        LOG_ASSERT(document, continue);
+        const int localId = localIdFromDocument(document);
+        // Stored before, or not stored at all.
+        if (localId == 0 || m_localToRemoteIdMap.containsKey(localId))
+            continue;
+        document->setGroup(group);
+        m_createdDocuments.insert(localId);
+        m_documentSyncStatus.insert(localId, RemoteEnums::ObjectCreated);
+        created.append(createRemoteDocument(localId));
+    }
+    saveRemoteDocuments(created);
 }
 
 void RemoteDataStore::documentsAboutToBeRemoved(const QList<Document::Pointer> &documents)
 {
-    LocalDataStore::documentsAboutToBeRemoved(documents);
+    SqlTransaction transaction(database());
+    for (const Document::Pointer &document : documents) {
+        LOG_ASSERT(document, continue);
+        const int localId = localIdFromDocument(document);
+        // Not in the library (never stored, or already removed): it has no sync state, and
+        // the rows of id 0 are those of removals still to be sent.
+        if (localId == 0)
+            continue;
+        const quint64 remoteId = m_localToRemoteIdMap.value(localId, 0);
+        const RemoteEnums::RemoteStatusType status
+            = m_documentSyncStatus.value(localId, RemoteEnums::ObjectUnchanged);
+        m_modifiedDocuments.remove(localId);
+        m_createdDocuments.remove(localId);
+        m_createdDocumentOrder.removeOne(localId);
+        removeFilesFromUploadQueue(document);
+        m_mergeDataMapper->deleteMergeData(localId);
+
+        if (status == RemoteEnums::ObjectCreated || remoteId == 0) {
+            // The server never had it: there is no removal to send.
+            (void)documentMapper()->removeSyncInfo(localId);
+        } else {
+            (void)documentMapper()->markAsRemoved(localId);
+            removeFilesFromUnlinkQueue(remoteId);
+            m_removedDocuments.insert(remoteId, m_groups.key(document->group(), 0));
+        }
+        m_localToRemoteIdMap.removeKey(localId);
+        m_documentSyncStatus.remove(localId);
+    }
+    m_pushSyncTimer->scheduleUpdate();
 }
 
-bool RemoteDataStore::processNewOrModifiedDocuments(const QList<RemoteDocument> &)
-{
-    return false;
-}
+// --- Applying server documents
 
-void RemoteDataStore::processNewDocuments(const QList<RemoteDocument> &) { }
-
-bool RemoteDataStore::mergeClientServerDocuments(Document::Pointer, Document::Pointer)
+bool RemoteDataStore::verifyDocumentUpdateRelationships(const QList<RemoteDocument> &documents)
 {
+    for (const RemoteDocument &remoteDocument : documents) {
+        if (!remoteDocument.document)
+            continue;
+        if (!m_groupsByRemoteId.value(remoteDocument.remoteGroupId, nullptr))
+            return false;
+        for (quint64 remoteFolderId : remoteDocument.folderIds) {
+            if (!m_folderSyncMap || m_folderSyncMap->localId(remoteFolderId) == 0)
+                return false;
+        }
+    }
     return true;
 }
 
-bool RemoteDataStore::verifyDocumentUpdateRelationships(const QList<RemoteDocument> &)
+bool RemoteDataStore::processNewOrModifiedDocuments(const QList<RemoteDocument> &documents)
 {
-    return false;
+    if (!verifyDocumentUpdateRelationships(documents))
+        return false;
+
+    SqlTransaction transaction(database());
+    QElapsedTimer timer;
+    timer.start();
+
+    QList<RemoteDocument> newDocuments;
+    QList<int> localIds;
+    QList<Document::Pointer> serverCopies;
+    // Documents created here whose creation reached the server although its answer did not.
+    QSet<int> createdHere;
+    for (const RemoteDocument &remoteDocument : documents) {
+        int localId = m_localToRemoteIdMap.key(remoteDocument.remoteId, 0);
+        if (localId == 0) {
+            if (m_removedDocuments.contains(remoteDocument.remoteId))
+                continue; // removed here; the removal is still to be sent
+            if (remoteDocument.status == RemoteEnums::ObjectUnchanged) {
+                m_unknownDocumentIds.insert(remoteDocument.remoteId);
+                continue;
+            }
+            if (!remoteDocument.document)
+                continue; // nothing to add and nothing to find it by
+            const Document::Pointer local = documentFromUuid(
+                remoteDocument.document->fieldValue<QString>(Document::UuidField));
+            if (local)
+                localId = localIdFromDocument(local);
+            if (localId == 0) {
+                newDocuments.append(remoteDocument);
+            } else {
+                if (m_documentSyncStatus.value(localId) == RemoteEnums::ObjectCreated)
+                    createdHere.insert(localId);
+                linkLocalServerDocumentIds(localId, remoteDocument.remoteId);
+            }
+        }
+        if (remoteDocument.status != RemoteEnums::ObjectModified)
+            continue;
+        m_unknownDocumentIds.remove(remoteDocument.remoteId);
+        if (localId == 0 || !remoteDocument.document)
+            continue;
+        m_outOfDateDocumentIds.remove(remoteDocument.remoteId);
+        localIds.append(localId);
+        m_mergeDataMapper->recordVersion(localId, remoteDocument.version);
+        serverCopies.append(remoteDocument.document);
+    }
+
+    processNewDocuments(newDocuments);
+    LOG_VERBOSE << "processNewOrModifiedDocuments() - processing new and finding modified took"
+                << timer.restart() << "ms";
+    LOG_STANDARD << "Received" << localIds.size() << "updated documents from server";
+
+    startModificationBatch();
+    QList<int> keptLocal;
+    for (qsizetype i = 0; i < localIds.size(); ++i) {
+        const Document::Pointer local = documentFromId(localIds.at(i));
+        if (!local)
+            continue;
+        if (createdHere.contains(localIds.at(i))
+            && keepLocalValues(localIds.at(i), local, serverCopies.at(i)))
+            keptLocal.append(localIds.at(i));
+        ServerDocumentChangesScope applying(&m_applyingServerChanges);
+        mergeClientServerDocuments(serverCopies.at(i), local);
+    }
+    endModificationBatch();
+    // What was edited here after the creation went out is still to be sent.
+    for (int localId : std::as_const(keptLocal))
+        markDocumentAsModified(localId);
+
+    processDocumentFolderLinks(documents);
+    LOG_VERBOSE << "processNewOrModifiedDocuments() - modifying documents locally took"
+                << timer.elapsed() << "ms";
+    return true;
 }
 
-void RemoteDataStore::saveRemoteDocuments(const QList<RemoteDocument> &) { }
-
-void RemoteDataStore::updateRemoteDocumentPayloads(QList<RemoteDocument> *) { }
-
-void RemoteDataStore::fetchRemoteDocument(quint64) { }
-
-void RemoteDataStore::fetchRemoteDocument(quint64, quint64) { }
-
-void RemoteDataStore::fetchRemoteDocumentHelper(const QString &) { }
-
-void RemoteDataStore::debugPrintDocuments(const QList<RemoteDocument> &) { }
-
-void RemoteDataStore::getRemovedDocumentRemoteIds(const QList<RemoteDocument> &, QSet<quint64> *) {
+bool RemoteDataStore::keepLocalValues(
+    int localId, Document::Pointer local, Document::Pointer server)
+{
+    // The server's copy is the one this library sent; every difference is a later local edit.
+    // Recording the server's value as the base makes the merge keep the local one.
+    bool differs = false;
+    const QHash<Document::Field, QVariant> localFields = local->fields();
+    const QHash<Document::Field, QVariant> serverFields = server->fields();
+    for (int f = Document::ConfirmedField; f <= Document::YearField; ++f) {
+        const auto field = Document::Field(f);
+        if (field == Document::ModifiedField || field == Document::FilesField)
+            continue;
+        const QVariant serverValue = serverFields.value(field);
+        if (Quillery::valueEquals(localFields.value(field), serverValue))
+            continue;
+        m_mergeDataMapper->recordBaseValue(localId, field, serverValue);
+        differs = true;
+    }
+    return differs;
 }
 
-void RemoteDataStore::processRemovedDocuments(const QSet<quint64> &) { }
+void RemoteDataStore::processNewDocuments(const QList<RemoteDocument> &documents)
+{
+    if (documents.isEmpty())
+        return;
+    QHash<Group *, QList<Document::Pointer>> documentsByGroup;
+    for (const RemoteDocument &remoteDocument : documents) {
+        Group *group = m_groupsByRemoteId.value(remoteDocument.remoteGroupId, nullptr);
+        LOG_ASSERT(group, continue);
+        documentsByGroup[group].append(remoteDocument.document);
+    }
+    for (auto it = documentsByGroup.cbegin(); it != documentsByGroup.cend(); ++it)
+        it.key()->addDocuments(it.value());
 
-void RemoteDataStore::processDocumentFolderLinks(const QList<RemoteDocument> &) { }
+    for (const RemoteDocument &remoteDocument : documents) {
+        const int localId = localIdFromDocument(remoteDocument.document);
+        if (localId == 0) {
+            LOG_STANDARD << "document" << remoteDocument.remoteId
+                         << "from the server could not be stored";
+            continue;
+        }
+        linkLocalServerDocumentIds(localId, remoteDocument.remoteId);
+        m_mergeDataMapper->recordVersion(localId, remoteDocument.version);
+    }
+}
+
+bool RemoteDataStore::mergeClientServerDocuments(Document::Pointer server, Document::Pointer local)
+{
+    DocumentMerger merger(m_mergeDataMapper.get());
+    const bool mergeFiles = shouldTransferFiles(local, UploadAttachments);
+    const DocumentMerger::MergeResult result
+        = merger.merge(localIdFromDocument(local), local, server, mergeFiles);
+    return result.conflicts.isEmpty();
+}
+
+void RemoteDataStore::saveRemoteDocuments(const QList<RemoteDocument> &documents)
+{
+    for (const RemoteDocument &remoteDocument : documents) {
+        LOG_ASSERT(remoteDocument.isValid(), return );
+        LOG_ASSERT(remoteDocument.groupIsValid(), return );
+        const Document::Pointer document = documentForRemoteDocument(remoteDocument);
+        Group *group = document ? document->group() : nullptr;
+        if (!group)
+            group = m_groupsByRemoteId.value(remoteDocument.remoteGroupId, nullptr);
+        if (!group) {
+            LOG_STANDARD << "no group for document" << remoteDocument.localId
+                         << remoteDocument.remoteId << "; no sync row written";
+            continue;
+        }
+        DocumentMapper::SyncData syncData;
+        syncData.documentId = remoteDocument.localId;
+        syncData.remoteId = remoteDocument.remoteId;
+        syncData.groupId = m_groups.key(group, 0);
+        syncData.status = remoteDocument.status;
+        (void)documentMapper()->saveSyncInfo(syncData);
+    }
+    m_pushSyncTimer->scheduleUpdate();
+}
+
+void RemoteDataStore::updateRemoteDocumentPayloads(QList<RemoteDocument> *documents)
+{
+    for (RemoteDocument &remoteDocument : *documents) {
+        LOG_ASSERT(remoteDocument.localId != 0, continue);
+        remoteDocument.document = documentFromId(remoteDocument.localId);
+        LOG_ASSERT(remoteDocument.document, continue);
+        LOG_ASSERT(m_remoteGroupMap.contains(remoteDocument.document->group()), continue);
+        remoteDocument.remoteGroupId
+            = m_remoteGroupMap.value(remoteDocument.document->group()).remoteId;
+        remoteDocument.folderIds.clear();
+        for (Folder *folder : remoteDocument.document->folders()) {
+            const quint64 remoteFolderId
+                = m_folderSyncMap ? m_folderSyncMap->serverId(idFromFolder(folder)) : 0;
+            LOG_ASSERT(remoteFolderId, continue);
+            remoteDocument.folderIds.append(remoteFolderId);
+        }
+        remoteDocument.version = m_mergeDataMapper->fetchVersion(remoteDocument.localId);
+    }
+}
+
+void RemoteDataStore::fetchRemoteDocument(quint64 remoteId)
+{
+    fetchRemoteDocumentHelper(QString::number(remoteId));
+}
+
+void RemoteDataStore::fetchRemoteDocument(quint64 first, quint64 second)
+{
+    fetchRemoteDocumentHelper(QString::number(first) + u':' + QString::number(second));
+}
+
+void RemoteDataStore::fetchRemoteDocumentHelper(const QString &key)
+{
+    // The one-off lookup goes through the unknown-documents step, which this store does not
+    // make yet: the document comes with the next full run instead.
+    LOG_STANDARD << "no lookup step for" << key << "; it arrives with the next full run";
+}
+
+void RemoteDataStore::debugPrintDocuments(const QList<RemoteDocument> &documents)
+{
+    const auto changed
+        = std::count_if(documents.cbegin(), documents.cend(), [](const RemoteDocument &document) {
+              return document.status != RemoteEnums::ObjectUnchanged;
+          });
+    LOG_STANDARD << "Retrieved" << documents.size() << "documents from server." << changed
+                 << "changed since last sync";
+}
+
+// --- Server removals and folder links
+
+void RemoteDataStore::getRemovedDocumentRemoteIds(
+    const QList<RemoteDocument> &listed, QSet<quint64> *removed)
+{
+    removed->clear();
+    const QList<int> localIds = m_localToRemoteIdMap.keys();
+    removed->reserve(localIds.size());
+    for (int localId : localIds)
+        removed->insert(m_localToRemoteIdMap.value(localId));
+    for (const RemoteDocument &remoteDocument : listed) {
+        removed->remove(remoteDocument.remoteId);
+        LOG_ASSERT(remoteDocument.remoteId, continue);
+    }
+}
+
+int RemoteDataStore::processRemovedDocuments(const QSet<quint64> &remoteIds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    // Removals of several groups and the documents kept below share one commit.
+    SqlTransaction transaction(database());
+
+    QList<int> localIds;
+    int kept = 0;
+    for (quint64 remoteId : remoteIds) {
+        if (m_removedDocuments.contains(remoteId))
+            continue; // removed here too; the remove step still sends it
+        LOG_ASSERT(m_localToRemoteIdMap.containsValue(remoteId), continue);
+        const int localId = m_localToRemoteIdMap.key(remoteId);
+        const RemoteEnums::RemoteStatusType status
+            = m_documentSyncStatus.value(localId, RemoteEnums::ObjectUnchanged);
+        if (status == RemoteEnums::ObjectCreated)
+            continue;
+        if (status == RemoteEnums::ObjectModified && keepRemovedDocument(localId, remoteId)) {
+            ++kept;
+            continue;
+        }
+        localIds.append(localId);
+    }
+
+    QHash<Group *, QList<Document::Pointer>> documentsByGroup;
+    QList<quint64> forgotten;
+    for (int localId : std::as_const(localIds)) {
+        const Document::Pointer document = documentFromId(localId);
+        LOG_ASSERT(document, continue);
+        LOG_ASSERT(document->group(), continue);
+        documentsByGroup[document->group()].append(document);
+        LOG_ASSERT(m_localToRemoteIdMap.containsKey(localId), continue);
+        forgotten.append(m_localToRemoteIdMap.value(localId));
+    }
+    LOG_VERBOSE << "marking for removal took" << timer.restart() << "ms";
+
+    for (auto it = documentsByGroup.cbegin(); it != documentsByGroup.cend(); ++it)
+        it.key()->removeDocuments(it.value());
+    LOG_VERBOSE << "removing from groups took" << timer.restart() << "ms";
+
+    for (quint64 remoteId : std::as_const(forgotten)) {
+        m_removedDocuments.remove(remoteId);
+        (void)documentMapper()->removeSyncInfoByRemoteId(remoteId);
+    }
+    LOG_VERBOSE << "removing remote id data took" << timer.elapsed() << "ms";
+    return kept;
+}
+
+bool RemoteDataStore::keepRemovedDocument(int localId, quint64 remoteId)
+{
+    const Document::Pointer document = documentFromId(localId);
+    if (!document || !document->group() || !canSyncChangesInGroup(document->group()))
+        return false;
+    // Changes not yet sent would go with the document: it goes back to the server as new.
+    LOG_STANDARD << "document" << localId << "removed on the server as" << remoteId
+                 << "has unsent changes; it is kept and created again";
+    m_localToRemoteIdMap.removeKey(localId);
+    m_modifiedDocuments.remove(localId);
+    m_documentSyncStatus.insert(localId, RemoteEnums::ObjectCreated);
+    m_createdDocuments.insert(localId);
+    (void)documentMapper()->updateSyncStatus(localId, 0, RemoteEnums::ObjectCreated);
+    m_mergeDataMapper->deleteMergeData(localId);
+    m_pushSyncTimer->scheduleUpdate();
+    return true;
+}
+
+void RemoteDataStore::processDocumentFolderLinks(const QList<RemoteDocument> &documents)
+{
+    DocumentMerger merger(m_mergeDataMapper.get());
+    for (const RemoteDocument &remoteDocument : documents) {
+        if (remoteDocument.status == RemoteEnums::ObjectUnchanged
+            || m_removedDocuments.contains(remoteDocument.remoteId))
+            continue;
+        const Document::Pointer document = documentFromRemoteId(remoteDocument.remoteId);
+        if (!document)
+            continue; // never linked: an earlier step failed to store it
+        ServerDocumentChangesScope applying(&m_applyingServerChanges);
+        const int localId = localIdFromDocument(document);
+        const bool deletionPending = document->fieldValue<bool>(Document::DeletionPendingField);
+
+        const QList<Folder *> formerFolders = document->folders();
+        QList<int> localFolderIds;
+        for (Folder *folder : formerFolders) {
+            const int folderId = idFromFolder(folder);
+            LOG_ASSERT(folderId, continue);
+            localFolderIds.append(folderId);
+        }
+        QList<int> serverFolderIds;
+        for (quint64 remoteFolderId : remoteDocument.folderIds) {
+            const int folderId = m_folderSyncMap ? m_folderSyncMap->localId(remoteFolderId) : 0;
+            LOG_ASSERT(folderId, continue);
+            serverFolderIds.append(folderId);
+        }
+
+        const QList<int> merged = merger.mergeFolderLinks(localId, localFolderIds, serverFolderIds);
+        QSet<Folder *> keep;
+        for (int folderId : merged) {
+            Folder *folder = folderFromId(folderId);
+            LOG_ASSERT(folder, continue);
+            keep.insert(folder);
+            if (!document->folders().contains(folder))
+                document->addToFolder(folder);
+        }
+        for (Folder *folder : formerFolders) {
+            if (!keep.contains(folder))
+                document->removeFromFolder(folder);
+        }
+
+        if (!m_modifiedDocuments.contains(localId))
+            m_mergeDataMapper->recordBaseFolders(localId, documentFolderIdList(document));
+        if (document->fieldValue<bool>(Document::DeletionPendingField) != deletionPending)
+            document->setFieldValue(Document::DeletionPendingField, deletionPending);
+    }
+}
 
 QList<int> RemoteDataStore::documentFolderIdList(Document::Pointer document)
 {
-    QList<int> result;
-    if (!document)
-        return result;
+    QList<int> folderIds;
     const QList<Folder *> folders = document->folders();
+    folderIds.reserve(folders.size());
     for (Folder *folder : folders)
-        result.append(idFromFolder(folder));
-    return result;
+        folderIds.append(idFromFolder(folder));
+    return folderIds;
 }

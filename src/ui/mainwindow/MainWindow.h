@@ -109,6 +109,7 @@ class MainWindowTabViewController;
 class PropertiesContextMapper;
 class DetailsNotesPane;
 class AnnotationService;
+class StickyNoteConflictResolver;
 class QWidget;
 class CanonicalDocumentService;
 class DeduplicationFilterPresenter;
@@ -272,6 +273,8 @@ public Q_SLOTS:
     void showSyncNotification(SyncNotification *notification);
     void showNotificationDetails(const QString &details);
     void resolveSyncConflicts(DocumentConflictResolver *resolver);
+    // Connected directly: the resolver lives only during the emission.
+    void resolveSyncConflicts(StickyNoteConflictResolver *resolver);
     void showClearPersonalError(const ApiError &error);
     void signOut();
     void signInAndRestart() override;

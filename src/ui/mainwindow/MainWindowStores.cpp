@@ -30,6 +30,7 @@
 #include <data/models/FiltersModel.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
+#include <data/store/AnnotationService.h>
 #include <data/store/ApplicationOAuth2.h>
 #include <data/store/HtmlLocalStorageFactory.h>
 #include <data/store/HtmlLocalStorageMapper.h>
@@ -227,6 +228,10 @@ void MainWindow::dataStoreChanged(RemoteDataStore *store)
         pane->setEventLog(eventLog());
         m_notesAnnotationService = store->annotationService();
         pane->notesWidget()->setAnnotationService(store->annotationService());
+        if (AnnotationService *annotations = store->annotationService())
+            connect(annotations, &AnnotationService::conflictResolutionRequested, this,
+                qOverload<StickyNoteConflictResolver *>(&MainWindow::resolveSyncConflicts),
+                Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
         NoOpFilter *allDocuments = m_filtersModel ? m_filtersModel->allDocumentsFilter() : nullptr;
         header->setAllDocumentsFilter(allDocuments);
         auto *library

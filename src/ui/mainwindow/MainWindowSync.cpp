@@ -17,6 +17,7 @@
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/ResetApplication.h>
 #include <ui/dialogs/sync/DocumentConflictResolutionDialog.h>
+#include <ui/dialogs/StickyNoteConflictResolutionDialog.h>
 #include <ui/library/FiltersView.h>
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/library/GroupSettingsWidget.h>
@@ -174,6 +175,15 @@ void MainWindow::resolveSyncConflicts(DocumentConflictResolver *resolver)
     QPointer<DocumentConflictResolutionDialog> dialog
         = new DocumentConflictResolutionDialog(eventLog(), m_account, this);
     dialog->resolveConflicts(resolver);
+    if (dialog)
+        dialog->deleteLater();
+}
+
+void MainWindow::resolveSyncConflicts(StickyNoteConflictResolver *resolver)
+{
+    QPointer<StickyNoteConflictResolutionDialog> dialog
+        = new StickyNoteConflictResolutionDialog(this);
+    dialog->resolve(resolver);
     if (dialog)
         dialog->deleteLater();
 }

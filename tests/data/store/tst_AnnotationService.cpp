@@ -7,6 +7,7 @@
 #include <data/records/RemoteEnums.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/AnnotationService.h>
+#include <data/store/AnnotationSyncEngineBase.h>
 #include <data/store/LocalDataStore.h>
 #include <localData/AnnotationMapper.h>
 #include <localData/AnnotationObserver.h>
@@ -19,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <memory>
 
@@ -65,6 +67,27 @@ public:
     QSet<QString> removed;
 };
 
+// Records what the service tells its engine; the test emits the engine's signals itself.
+class FakeEngine final : public AnnotationSyncEngineBase
+{
+public:
+    void setAnnotationService(AnnotationService *s) override { service = s; }
+    bool isSynced(const QString &uuid) const override { return synced.contains(uuid); }
+    void removeSyncData(const QString &uuid, Annotation::Type) override { forgotten.insert(uuid); }
+    void sync() override { ++syncs; }
+    void notifyAdded(Annotation::Pointer a) override { added.append(a->uuid()); }
+    void notifyModified(Annotation::Pointer a) override { modified.append(a->uuid()); }
+    void notifyRemoved(Annotation::Pointer a) override { removed.append(a->uuid()); }
+
+    AnnotationService *service = nullptr;
+    QSet<QString> synced;
+    QStringList added;
+    QStringList modified;
+    QStringList removed;
+    QSet<QString> forgotten;
+    int syncs = 0;
+};
+
 // Two documents sharing file A; the second also has file B.
 struct Library
 {
@@ -94,6 +117,14 @@ private Q_SLOTS:
     void unlinkedAnnotationLeavesTheStore_data();
     void unlinkedAnnotationLeavesTheStore();
     void editedAnnotationIsStoredAgain();
+    void engineHearsOfLocalChanges();
+    void removalKeepsWhatTheServerStillHas_data();
+    void removalKeepsWhatTheServerStillHas();
+    void serverChangesReachTheLibrary();
+    void idClashReplacesTheAnnotationByACopy_data();
+    void idClashReplacesTheAnnotationByACopy();
+    void removedDocumentTakesItsSyncStateAlong();
+    void unlinkedAnnotationIsNotAddedAgain();
 
 private:
     // Writes the library and closes it, so the next store loads it.
@@ -372,6 +403,204 @@ void TestAnnotationService::editedAnnotationIsStoredAgain()
     QCOMPARE(note->note(), u"rewritten"_s);
     QCOMPARE(note->position().pageNumber(), quint16(3));
     QCOMPARE(note->position().point(), QPointF(20, 300));
+}
+
+void TestAnnotationService::engineHearsOfLocalChanges()
+{
+    const Library library;
+    writeLibrary(library, true);
+    if (QTest::currentTestFailed())
+        return;
+    auto store = openLibraryStore(*m_dir);
+    AnnotationService *service = store->annotationService();
+    FakeEngine engine;
+    service->setSyncEngine(&engine);
+    QCOMPARE(engine.service, service);
+    service->sync();
+    QCOMPARE(engine.syncs, 1);
+
+    const Document::Pointer first = store->documentFromUuid(library.first);
+    const Annotation::Pointer added = makeNote(HashA);
+    QVERIFY(service->addAnnotation(first, added));
+    QCOMPARE(engine.added, QStringList { added->uuid() });
+    QCOMPARE(service->documentId(added), first->id());
+
+    // Only sticky notes are announced as edited; a highlight's edit is stored quietly.
+    const Annotation::Pointer note = service->fetch(library.firstNote->uuid());
+    const Annotation::Pointer highlight = service->fetch(library.firstHighlight->uuid());
+    note->setNote(u"changed here"_s);
+    highlight->setRegion({ PdfRect(2, QRectF(5, 5, 50, 10)) });
+    QCOMPARE(engine.modified, QStringList { note->uuid() });
+    QCOMPARE(queryCell(store.get(),
+                 u"SELECT note FROM FileNotes WHERE uuid = '%1'"_s.arg(note->uuid()))
+                 .toString(),
+        u"changed here"_s);
+
+    service->setSyncEngine(nullptr);
+    QVERIFY(!engine.service);
+    note->setNote(u"changed again"_s);
+    QVERIFY(service->addAnnotation(first, makeNote(HashA)));
+    QCOMPARE(engine.modified.size(), 1);
+    QCOMPARE(engine.added.size(), 1);
+}
+
+void TestAnnotationService::removalKeepsWhatTheServerStillHas_data()
+{
+    QTest::addColumn<bool>("synced");
+    QTest::newRow("never sent") << false;
+    QTest::newRow("on the web service") << true;
+}
+
+void TestAnnotationService::removalKeepsWhatTheServerStillHas()
+{
+    QFETCH(bool, synced);
+    const Library library;
+    writeLibrary(library, true);
+    if (QTest::currentTestFailed())
+        return;
+    auto store = openLibraryStore(*m_dir);
+    AnnotationService *service = store->annotationService();
+    FakeEngine engine;
+    const QString uuid = library.firstHighlight->uuid();
+    if (synced)
+        engine.synced.insert(uuid);
+    service->setSyncEngine(&engine);
+    const Annotation::Pointer highlight = service->fetch(uuid);
+
+    highlight->unlink();
+
+    QCOMPARE(engine.removed, QStringList { uuid });
+    // Kept, unlinked, for the engine to build its removal request from.
+    QCOMPARE(service->fetch(uuid), synced ? highlight : Annotation::Pointer());
+    QCOMPARE(count(store.get(), u"SELECT COUNT(*) FROM FileHighlights WHERE uuid = '%1'"_s.arg(uuid)),
+        synced ? 1 : 0);
+    QCOMPARE(count(store.get(), u"SELECT COUNT(*) FROM FileHighlightRects"_s),
+        synced ? 3 : 1);
+
+    // Once the server has it removed, the engine drops the rest.
+    service->removeLocalData(uuid);
+    QVERIFY(!service->fetch(uuid));
+    QCOMPARE(count(store.get(), u"SELECT COUNT(*) FROM FileHighlights WHERE uuid = '%1'"_s.arg(uuid)),
+        0);
+}
+
+void TestAnnotationService::serverChangesReachTheLibrary()
+{
+    const Library library;
+    writeLibrary(library, true);
+    if (QTest::currentTestFailed())
+        return;
+    auto store = openLibraryStore(*m_dir);
+    AnnotationService *service = store->annotationService();
+    FakeEngine engine;
+    service->setSyncEngine(&engine);
+    const Document::Pointer second = store->documentFromUuid(library.second);
+
+    const Annotation::Pointer note = service->fetch(library.firstNote->uuid());
+    const QDateTime modified(QDate(2020, 5, 6), QTime(7, 8, 9), QTimeZone::utc());
+    const Annotation::Pointer serverNote(new PdfNote(PdfPoint(4, { 33, 44 }), HashA, QString(),
+        note->creationTime(), modified, note->uuid(), u"from the web"_s, Annotation::Linked));
+    Q_EMIT engine.updatedOnServer(serverNote);
+    QCOMPARE(note->note(), u"from the web"_s);
+    QCOMPARE(note->position().pageNumber(), quint16(4));
+    QCOMPARE(note->position().point(), QPointF(33, 44));
+    QCOMPARE(note->modificationTime(), modified);
+    QCOMPARE(queryCell(store.get(),
+                 u"SELECT page FROM FileNotes WHERE uuid = '%1'"_s.arg(note->uuid()))
+                 .toInt(),
+        4);
+
+    // Highlights are not changed by server updates, nor is what the library does not hold.
+    const Annotation::Pointer highlight = service->fetch(library.firstHighlight->uuid());
+    const QList<PdfRect> region = highlight->region();
+    Q_EMIT engine.updatedOnServer(library.firstHighlight->clone(Annotation::CloneUuid));
+    Q_EMIT engine.updatedOnServer(makeNote(HashA));
+    QCOMPARE(highlight->region(), region);
+
+    const Annotation::Pointer fromServer = makeNote(HashB);
+    Q_EMIT engine.addedOnServer(fromServer, second);
+    QCOMPARE(service->fetch(fromServer->uuid()), fromServer);
+    QCOMPARE(count(store.get(),
+                 u"SELECT documentId FROM FileNotes WHERE uuid = '%1'"_s.arg(fromServer->uuid())),
+        second->id());
+
+    Q_EMIT engine.removedOnServer(library.secondNote->uuid());
+    Q_EMIT engine.removedOnServer(u"{00000000-0000-0000-0000-000000000000}"_s);
+    QVERIFY(!service->fetch(library.secondNote->uuid()));
+    QCOMPARE(engine.removed, QStringList { library.secondNote->uuid() });
+}
+
+void TestAnnotationService::idClashReplacesTheAnnotationByACopy_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::newRow("held by the library") << true;
+    QTest::newRow("unknown uuid") << false;
+}
+
+void TestAnnotationService::idClashReplacesTheAnnotationByACopy()
+{
+    QFETCH(bool, held);
+    const Library library;
+    writeLibrary(library, true);
+    if (QTest::currentTestFailed())
+        return;
+    auto store = openLibraryStore(*m_dir);
+    AnnotationService *service = store->annotationService();
+    FakeEngine engine;
+    service->setSyncEngine(&engine);
+    const Document::Pointer first = store->documentFromUuid(library.first);
+    const QString uuid = held ? library.firstNote->uuid() : newUuid();
+
+    bool resolved = false;
+    Q_EMIT engine.idClashOnCreate(uuid, &resolved);
+
+    QCOMPARE(resolved, held);
+    if (!held) {
+        QVERIFY(engine.added.isEmpty());
+        return;
+    }
+    QVERIFY(!service->fetch(uuid));
+    QCOMPARE(engine.added.size(), 1);
+    const Annotation::Pointer copy = service->fetch(engine.added.first());
+    QVERIFY(copy && copy->uuid() != uuid);
+    QCOMPARE(copy->author(), library.firstNote->author());
+    QCOMPARE(copy->note(), library.firstNote->note());
+    QCOMPARE(service->document(copy), first);
+    QCOMPARE(count(store.get(), u"SELECT COUNT(*) FROM FileNotes WHERE uuid = '%1'"_s.arg(uuid)), 0);
+}
+
+void TestAnnotationService::removedDocumentTakesItsSyncStateAlong()
+{
+    const Library library;
+    writeLibrary(library, true);
+    if (QTest::currentTestFailed())
+        return;
+    auto store = openLibraryStore(*m_dir);
+    AnnotationService *service = store->annotationService();
+    FakeEngine engine;
+    engine.synced = { library.firstNote->uuid(), library.firstHighlight->uuid() };
+    service->setSyncEngine(&engine);
+
+    store->removeDocument(store->documentFromUuid(library.first));
+
+    QCOMPARE(engine.forgotten,
+        (QSet<QString> { library.firstNote->uuid(), library.firstHighlight->uuid() }));
+    QVERIFY(!service->fetch(library.firstNote->uuid()));
+    QCOMPARE(count(store.get(), u"SELECT COUNT(*) FROM RemoteFileNotes"_s), 2);
+}
+
+void TestAnnotationService::unlinkedAnnotationIsNotAddedAgain()
+{
+    const Library library;
+    writeLibrary(library, false);
+    if (QTest::currentTestFailed())
+        return;
+    auto store = openLibraryStore(*m_dir);
+    const Annotation::Pointer removed = makeNote(HashA);
+    removed->unlink();
+    QVERIFY(!store->annotationService()->addAnnotation(
+        store->documentFromUuid(library.first), removed->clone(Annotation::CloneAuthor)));
+    QVERIFY(!store->annotationService()->fetch(removed->uuid()));
 }
 
 QTEST_GUILESS_MAIN(TestAnnotationService)

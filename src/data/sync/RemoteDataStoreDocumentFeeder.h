@@ -1,0 +1,65 @@
+#pragma once
+
+#include <data/records/RemoteDocument.h>
+
+#include <QBasicTimer>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class SynchronizeJob;
+
+// Hands a listing of the server's documents on in small batches, one every 20 ms, so that the
+// window keeps responding while a large listing is applied. A batch holds at most batchSize()
+// documents that need work; documents listed as unchanged ride along without counting. The
+// end of the listing is reported, with its token, once everything listed was handed on; an end
+// without a token ends it too, so that a run never waits for a listing that is over. GUI
+// thread only.
+class RemoteDataStoreDocumentFeeder : public QObject
+{
+    Q_OBJECT
+public:
+    explicit RemoteDataStoreDocumentFeeder(QObject *parent);
+
+    // Shared by every feeder.
+    static void setBatchSize(int size) { m_batchSize = size; }
+    static int batchSize() { return m_batchSize; }
+
+    // Null when the run ended; the job is not owned.
+    void setSynchronizeJob(SynchronizeJob *job) { m_syncJob = job; }
+
+    // Ends the listing now with the token it has (empty while it goes on).
+    void finish();
+    // Drops what waits; nothing more is emitted for this listing. A later piece of listing
+    // starts a new one.
+    void abort();
+
+public Q_SLOTS:
+    void gotDocumentsFromServer(QList<RemoteDocument> documents);
+    void getDocumentsFromServerFinished(QString token);
+
+Q_SIGNALS:
+    // Also emitted for an empty batch. The receiver may abort() from within.
+    void gotDocumentsBatch(QList<RemoteDocument> documents);
+    void getDocumentsFinished(QString token);
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private Q_SLOTS:
+    void sendNextBatch();
+
+private:
+    void clear();
+    void scheduleSendNextBatch();
+
+    QList<RemoteDocument> m_documents;
+    QString m_token;
+    bool m_listingEnded = false;
+    bool m_active = false;
+    SynchronizeJob *m_syncJob = nullptr;
+    int m_handedOutCount = 0;
+    QBasicTimer m_timer;
+
+    static int m_batchSize;
+};

@@ -1,0 +1,461 @@
+// The folders of the remote store: their sync state, the hooks that record local folder changes,
+// and applying the server's folders, which travel inside their group's record.
+#include "RemoteDataStore.h"
+
+#include <data/records/Folder.h>
+#include <data/records/Group.h>
+#include <data/sidebar/SharedGroup.h>
+#include <data/store/FolderSyncMap.h>
+#include <data/store/GroupFolderMapper.h>
+#include <data/store/MergeDataMapper.h>
+
+#include <quillery/Uuid.h>
+#include <shared/DebugLog.h>
+#include <shared/SqlQuery.h>
+#include <shared/UpdateTimer.h>
+
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+void RemoteDataStore::linkFoldersToGroups()
+{
+    m_folderSyncMap = std::make_unique<FolderSyncMap>(groupFolderMapper());
+    const QVector<RemoteFolder> records = m_folderSyncMap->loadAll();
+    for (const RemoteFolder &remoteFolder : records) {
+        LOG_ASSERT(m_groups.containsKey(remoteFolder.localGroupId), continue);
+        Group *group = m_groups.value(remoteFolder.localGroupId);
+        LOG_ASSERT(group, continue);
+        if (remoteFolder.status == RemoteEnums::ObjectRemoved) {
+            // The folder is gone; its removal goes with the group's next update.
+            m_modifiedGroups.insert(remoteFolder.localGroupId);
+            continue;
+        }
+        Folder *folder = folderFromId(remoteFolder.localId);
+        LOG_ASSERT(folder, continue);
+        // A folder goes with its whole subtree, so that a child stays below its parent.
+        Folder *top = folder;
+        while (top->parentFolder())
+            top = top->parentFolder();
+        Group *current = top->ascendToGroup();
+        if (current && current != group) {
+            // Reading the library put every folder into the personal library. Leaving it must
+            // not reach this store, which would take it for the user removing the folder.
+            const QSignalBlocker blocker(current);
+            current->removeFolder(top);
+        }
+        group->addFolder(top);
+    }
+}
+
+// Local changes
+
+void RemoteDataStore::addFolders(const QList<Folder *> &folders)
+{
+    if (folders.isEmpty())
+        return;
+    LOG_ASSERT(folders.first(), return );
+    Group *group = folders.first()->ascendToGroup();
+    if (!group)
+        return;
+    SqlTransaction transaction(database());
+    LOG_ASSERT(m_remoteGroupMap.contains(group), return );
+    const int groupId = m_groups.key(group, 0);
+    LOG_ASSERT(groupId >= 0, return );
+
+    QList<Folder *> added;
+    for (Folder *folder : folders) {
+        if (folder && idFromFolder(folder) == 0 && !added.contains(folder))
+            added.append(folder);
+    }
+    if (added.isEmpty())
+        return;
+    LocalDataStore::addFolders(added);
+    bool stored = false;
+    for (Folder *folder : std::as_const(added)) {
+        const int folderId = idFromFolder(folder);
+        if (folderId == 0)
+            continue; // the failure reached the error handler
+        m_folderSyncMap->markAsCreated(folderId, groupId);
+        stored = true;
+    }
+    if (stored && m_applyingServerChanges <= 0)
+        markGroupAsModified(group);
+}
+
+void RemoteDataStore::removeFolder(Folder *folder)
+{
+    LOG_ASSERT(folder, return );
+    const int folderId = idFromFolder(folder);
+    LOG_ASSERT(idFromFolder(folder), return );
+    // The folder has already left its group's tree; its sync state still names the group.
+    RemoteFolder state;
+    m_folderSyncMap->fillRemoteFolder(folderId, &state);
+    Group *group = m_groups.value(state.localGroupId);
+    if (!group) {
+        LOG_STANDARD << "called with sender() which is not a Group*";
+        return;
+    }
+    LOG_ASSERT(m_remoteGroupMap.contains(group), return );
+
+    SqlTransaction transaction(database());
+    m_mergeDataMapper->removeBaseFoldersByFolderId(folderId);
+    m_folderSyncMap->markAsRemoved(folderId);
+    groupModified(group);
+    LocalDataStore::removeFolder(folder);
+}
+
+void RemoteDataStore::folderRenamed()
+{
+    auto *folder = qobject_cast<Folder *>(sender());
+    LOG_ASSERT(folder, return );
+    LocalDataStore::folderRenamed();
+    if (m_applyingServerChanges <= 0)
+        markFolderAsModified(folder);
+}
+
+void RemoteDataStore::folderSyncDataChanged()
+{
+    auto *folder = qobject_cast<Folder *>(sender());
+    LocalDataStore::folderSyncDataChanged();
+    if (folder && m_applyingServerChanges <= 0)
+        markFolderAsModified(folder);
+}
+
+void RemoteDataStore::folderParentChanged(Folder *newParent)
+{
+    auto *folder = qobject_cast<Folder *>(sender());
+    LocalDataStore::folderParentChanged(newParent);
+    if (folder && m_applyingServerChanges <= 0 && folder->ascendToGroup())
+        markFolderAsModified(folder);
+}
+
+void RemoteDataStore::markFolderAsModified(Folder *folder)
+{
+    LOG_ASSERT(folder, return );
+    const int folderId = idFromFolder(folder);
+    if (m_folderSyncMap->isSynced(folderId)) {
+        Group *group = folder->ascendToGroup();
+        LOG_ASSERT(group, return );
+        m_folderSyncMap->markAsModified(folderId);
+        if (m_groupsInFlight.contains(m_groups.key(group, 0)))
+            m_foldersChangedInFlight.insert(folderId);
+        LOG_ASSERT(m_remoteGroupMap.contains(group), return );
+        if (m_applyingServerChanges < 1)
+            markGroupAsModified(group);
+    }
+    m_pushSyncTimer->scheduleUpdate();
+}
+
+RemoteFolder RemoteDataStore::remoteFolderFromFolder(Folder *folder) const
+{
+    RemoteFolder record;
+    record.folder = folder;
+    record.localId = idFromFolder(folder);
+    m_folderSyncMap->fillRemoteFolder(record.localId, &record);
+    if (Folder *parent = folder ? folder->parentFolder() : nullptr) {
+        record.parentRemoteId = m_folderSyncMap->serverId(idFromFolder(parent));
+        if (record.parentRemoteId == 0)
+            record.parentUuid = parent->uuid();
+    }
+    return record;
+}
+
+// The server's folders
+
+bool RemoteDataStore::reconcileFolders(Group *group, const RemoteGroup &remoteGroup)
+{
+    QHash<unsigned long long, Folder *> knownFolders;
+    const QList<Folder *> folders = group->allFolders();
+    for (Folder *folder : folders) {
+        const unsigned long long serverId = m_folderSyncMap->serverId(idFromFolder(folder));
+        if (serverId != 0)
+            knownFolders.insert(serverId, folder);
+    }
+
+    QList<RemoteFolder> newFolders;
+    QList<RemoteFolder> existingFolders;
+    for (const RemoteFolder &remoteFolder : remoteGroup.folders) {
+        if (m_folderSyncMap->isRemoved(remoteFolder.remoteId))
+            continue;
+        if (knownFolders.contains(remoteFolder.remoteId))
+            existingFolders.append(remoteFolder);
+        else
+            newFolders.append(remoteFolder);
+    }
+    for (const RemoteFolder &remoteFolder : std::as_const(newFolders)) {
+        processNewFolder(group, remoteFolder);
+        knownFolders.remove(remoteFolder.remoteId);
+    }
+    // Parents only once every new folder exists: a child may come before its parent.
+    for (const RemoteFolder &remoteFolder : std::as_const(newFolders))
+        updateFolderParent(remoteFolder);
+    for (const RemoteFolder &remoteFolder : std::as_const(existingFolders)) {
+        processModifiedFolder(&knownFolders, remoteFolder);
+        knownFolders.remove(remoteFolder.remoteId);
+    }
+    const bool kept = processRemovedFolders(group, knownFolders);
+    const bool moveRefused = std::exchange(m_folderMoveRefused, false);
+    return kept || moveRefused;
+}
+
+bool RemoteDataStore::processRemovedFolders(
+    Group *group, const QHash<unsigned long long, Folder *> &goneFolders)
+{
+    if (goneFolders.isEmpty())
+        return false;
+    const int groupId = m_groups.key(group, 0);
+
+    // A folder with unsent changes outlives the server's removal and is sent again as new.
+    QSet<Folder *> removing;
+    QList<Folder *> kept;
+    for (auto it = goneFolders.cbegin(); it != goneFolders.cend(); ++it) {
+        const int folderId = idFromFolder(it.value());
+        if (m_folderSyncMap->isModified(folderId)) {
+            LOG_STANDARD << "folder" << it.key() << "removed on server"
+                         << "with local changes; sending it again";
+            m_folderSyncMap->markAsRemoved(folderId);
+            m_folderSyncMap->removeCommitted(it.key());
+            m_folderSyncMap->markAsCreated(folderId, groupId);
+            kept.append(it.value());
+        } else {
+            removing.insert(it.value());
+        }
+    }
+
+    // Folders that survive (kept ones, and those made here and never sent) leave a parent that
+    // goes, for the nearest ancestor that stays.
+    const QList<Folder *> folders = group->allFolders();
+    for (Folder *folder : folders) {
+        Folder *parent = folder->parentFolder();
+        if (!parent || !removing.contains(parent) || removing.contains(folder)
+            || m_folderSyncMap->isSynced(idFromFolder(folder)))
+            continue;
+        while (parent && removing.contains(parent))
+            parent = parent->parentFolder();
+        if (parent)
+            folder->setParentFolder(parent);
+        else
+            folder->parentFolder()->removeChild(folder);
+    }
+
+    for (auto it = goneFolders.cbegin(); it != goneFolders.cend(); ++it) {
+        if (removing.contains(it.value()))
+            processRemovedFolder(it.key());
+    }
+    // A folder removed with its parent was marked removed on the way; the server has it no more.
+    for (auto it = goneFolders.cbegin(); it != goneFolders.cend(); ++it) {
+        if (removing.contains(it.value()))
+            m_folderSyncMap->removeCommitted(it.key());
+    }
+
+    if (!kept.isEmpty())
+        reportNonFatalError(tr("%n folder(s) removed on Quillery Web held changes made here; "
+                               "they are kept and will be uploaded again.",
+            nullptr, int(kept.size())));
+    return !kept.isEmpty();
+}
+
+void RemoteDataStore::processNewFolder(Group *group, const RemoteFolder &remoteFolder)
+{
+    LOG_STANDARD << "folder" << remoteFolder.remoteId << "added on server";
+    Folder *serverFolder = remoteFolder.folder.data();
+    LOG_ASSERT(serverFolder, return );
+
+    Folder *local = serverFolder->uuid().isNull() ? nullptr : folderFromUuid(serverFolder->uuid());
+    if (local) {
+        if (m_folderSyncMap->isCreated(idFromFolder(local))) {
+            // Made here, sent, and its answer lost: the server's folder is this one.
+            processMergedFolder(group, local, remoteFolder);
+            return;
+        }
+        renewFolderUuid(local);
+    }
+
+    if (auto *otherGroup = qobject_cast<Group *>(serverFolder->parentFilter());
+        otherGroup && otherGroup != group)
+        otherGroup->removeFolder(serverFolder);
+    serverFolder->setParent(group);
+    group->addFolder(serverFolder);
+    const int folderId = idFromFolder(serverFolder);
+    LOG_ASSERT(folderId, return );
+    m_folderSyncMap->createCommitted(folderId, remoteFolder.remoteId, remoteFolder.version);
+}
+
+void RemoteDataStore::processMergedFolder(
+    Group *group, Folder *folder, const RemoteFolder &remoteFolder)
+{
+    const int folderId = idFromFolder(folder);
+    m_folderSyncMap->createCommitted(folderId, remoteFolder.remoteId, remoteFolder.version);
+    if (remoteFolder.folder)
+        folder->setUuid(remoteFolder.folder->uuid());
+    groupFolderMapper()->updateFolderUuid(folderId, folder);
+    if (m_applyingServerChanges <= 0)
+        markGroupAsModified(group);
+}
+
+void RemoteDataStore::processModifiedFolder(
+    QHash<unsigned long long, Folder *> *knownFolders, const RemoteFolder &remoteFolder)
+{
+    Folder *folder = knownFolders->value(remoteFolder.remoteId);
+    LOG_ASSERT(folder, return );
+    const int folderId = idFromFolder(folder);
+    if (remoteFolder.version == m_folderSyncMap->clientVersion(folderId))
+        return;
+
+    LOG_STANDARD << "folder" << remoteFolder.remoteId << "was modified on server";
+    m_folderSyncMap->updateVersion(folderId, remoteFolder.version);
+    Folder *serverFolder = remoteFolder.folder.data();
+    LOG_ASSERT(serverFolder, return );
+
+    ++m_applyingServerChanges;
+    if (folder->uuid().isNull()) {
+        folder->setUuid(serverFolder->uuid());
+        groupFolderMapper()->updateFolderUuid(folderId, folder);
+    }
+    if (m_folderSyncMap->isModified(folderId)) {
+        LOG_STANDARD << "conflicting local and remote updates to folder" << remoteFolder.remoteId
+                     << "using client changes";
+    } else {
+        folder->setName(serverFolder->name());
+        folder->cloneSynchronizedData(serverFolder);
+        if (serverFolder->syncPolicy() != SyncedFilter::SyncPolicyNotSet)
+            folder->setSyncPolicy(serverFolder->syncPolicy());
+        updateFolderParent(remoteFolder);
+    }
+    --m_applyingServerChanges;
+}
+
+void RemoteDataStore::updateFolderParent(const RemoteFolder &remoteFolder)
+{
+    Folder *folder = folderFromId(m_folderSyncMap->localId(remoteFolder.remoteId));
+    if (!folder)
+        return;
+    if (!remoteFolder.hasParent()) {
+        if (Folder *parent = folder->parentFolder())
+            parent->removeChild(folder);
+        return;
+    }
+    Folder *parent = folderFromId(m_folderSyncMap->localId(remoteFolder.parentRemoteId));
+    if (!parent && !remoteFolder.parentUuid.isNull())
+        parent = folderFromUuid(remoteFolder.parentUuid);
+    if (!parent) {
+        LOG_STANDARD << "parent of folder" << remoteFolder.remoteId << "no longer exists";
+        folder->remove();
+        return;
+    }
+    // Refused for a move below itself: the local tree goes back to the server.
+    if (!folder->setParentFolder(parent)) {
+        markFolderAsModified(folder);
+        m_folderMoveRefused = true;
+    }
+}
+
+void RemoteDataStore::processRemovedFolder(unsigned long long serverId)
+{
+    LOG_STANDARD << "folder" << serverId << "removed on server";
+    Folder *folder = folderFromId(m_folderSyncMap->localId(serverId));
+    if (!folder)
+        return;
+    folder->remove();
+    m_folderSyncMap->removeCommitted(serverId);
+}
+
+void RemoteDataStore::processFolderUpdates(const RemoteGroup &remoteGroup, Group *group)
+{
+    const int groupId = m_groups.key(group, 0);
+    const QSet<int> sentForCreation = m_foldersSentForCreation.take(groupId);
+    QSet<unsigned long long> confirmed;
+    for (const RemoteFolder &remoteFolder : remoteGroup.folders) {
+        LOG_ASSERT(remoteFolder.remoteId, continue);
+        LOG_ASSERT(remoteFolder.folder, continue);
+        confirmed.insert(remoteFolder.remoteId);
+
+        Folder *folder = folderFromId(m_folderSyncMap->localId(remoteFolder.remoteId));
+        if (!folder) {
+            const Quillery::Uuid uuid = remoteFolder.folder->uuid();
+            const QList<Folder *> folders = allFolders();
+            const auto found = std::find_if(folders.cbegin(), folders.cend(),
+                [&uuid](Folder *candidate) { return candidate->uuid() == uuid; });
+            if (found == folders.cend())
+                continue;
+            folder = *found;
+        }
+        folder->setPublicUrl(remoteFolder.folder->publicUrl());
+        const int folderId = idFromFolder(folder);
+        if (m_folderSyncMap->isCreated(folderId)) {
+            m_folderSyncMap->createCommitted(folderId, remoteFolder.remoteId, remoteFolder.version);
+        } else if (m_folderSyncMap->isModified(folderId)) {
+            // A change made while the request was under way has not been sent yet.
+            if (m_foldersChangedInFlight.remove(folderId))
+                m_folderSyncMap->updateVersion(folderId, remoteFolder.version);
+            else
+                m_folderSyncMap->modifyCommitted(folderId, remoteFolder.version);
+        }
+    }
+
+    const QVector<unsigned long long> removed = m_folderSyncMap->removedFolders(groupId);
+    for (unsigned long long serverId : removed) {
+        if (!confirmed.contains(serverId))
+            m_folderSyncMap->removeCommitted(serverId);
+    }
+
+    // Only folders the request carried can have been refused; one made while it was under way
+    // is sent with the next update.
+    const QList<Folder *> folders = group->allFolders();
+    for (Folder *folder : folders) {
+        const int folderId = idFromFolder(folder);
+        if (m_folderSyncMap->isCreated(folderId) && sentForCreation.contains(folderId)) {
+            LOG_STANDARD << "folder" << folderId << "was not created by the server";
+            folder->remove();
+        }
+    }
+}
+
+bool RemoteDataStore::generateNewUuidForFolder(const QString &uuid, bool allowSynced)
+{
+    Folder *folder = folderFromUuid(Quillery::Uuid::fromString(uuid));
+    if (!folder) {
+        LOG_STANDARD << "No local folder found for UUID clash" << uuid;
+        return false;
+    }
+    if (!allowSynced && !m_folderSyncMap->isCreated(idFromFolder(folder))) {
+        LOG_STANDARD << "Received a UUID clash error for a folder which is already synced" << uuid;
+        return false;
+    }
+    renewFolderUuid(folder);
+    return true;
+}
+
+void RemoteDataStore::renewFolderUuid(Folder *folder)
+{
+    const Quillery::Uuid oldUuid = folder->uuid();
+    const Quillery::Uuid newUuid = Quillery::Uuid::createUuid();
+    folder->setUuid(newUuid);
+    LOG_STANDARD << "Generated new UUID" << newUuid.toString() << "with old UUID"
+                 << oldUuid.toString();
+    groupFolderMapper()->updateFolderUuid(idFromFolder(folder), folder);
+}
+
+Folder *RemoteDataStore::folderFromRemoteId(unsigned long long serverId) const
+{
+    const int folderId = m_folderSyncMap->localId(serverId);
+    return folderId ? folderFromId(folderId) : nullptr;
+}
+
+unsigned long long RemoteDataStore::remoteIdFromFilter(Filter *filter) const
+{
+    if (auto *group = qobject_cast<Group *>(filter)) {
+        const auto it = m_remoteGroupMap.constFind(group);
+        if (it != m_remoteGroupMap.constEnd())
+            return it->remoteId;
+    }
+    if (auto *folder = qobject_cast<Folder *>(filter)) {
+        const int folderId = idFromFolder(folder);
+        return folderId ? m_folderSyncMap->serverId(folderId) : 0;
+    }
+    return 0;
+}

@@ -1,0 +1,645 @@
+#include <common/webservice/LoopbackTls.h>
+#include <common/webservice/SyncServiceStandIn.h>
+#include <common/webservice/WebServiceStandIn.h>
+#include <data/records/DocumentFile.h>
+#include <data/records/Folder.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/SharedGroup.h>
+#include <localData/PdfHighlight.h>
+#include <localData/PdfNote.h>
+#include <remote/RemoteAnnotationsProxy.h>
+#include <remote/RemoteDocumentsProxy.h>
+#include <remote/RemoteFilesProxy.h>
+#include <remote/RemoteGroupsProxy.h>
+#include <remote/RemoteMembersProxy.h>
+#include <shared/Account.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+#include <xmlapi/RemoteGroupPool.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTimeZone>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString email = u"reader@example.org"_s;
+const QString passwordHash = u"0123456789abcdef0123456789abcdef01234567"_s;
+const QString otherEmail = u"colleague@example.org"_s;
+using Documents = QList<RemoteDocument>;
+using Fault = SyncServiceStandIn::Fault;
+using FaultKind = SyncServiceStandIn::FaultKind;
+
+RemoteDocument newDocument(const QString &title, const QString &uuid)
+{
+    RemoteDocument record(Document::create(uuid));
+    record.document->setFieldValue(Document::TitleField, title);
+    record.remoteGroupId = 0;
+    record.status = RemoteEnums::ObjectCreated;
+    return record;
+}
+
+// The signal's first argument once it came, or a failure of the test.
+template <typename T> T firstArgument(QSignalSpy &spy)
+{
+    if (spy.isEmpty() && !spy.wait(10000))
+        return T();
+    return spy.takeFirst().at(0).value<T>();
+}
+
+using Annotations = QList<RemoteAnnotation>;
+const QDateTime createdTime(QDate(2013, 4, 2), QTime(10, 0, 5), QTimeZone::utc());
+
+RemoteAnnotation highlight(quint64 documentId)
+{
+    RemoteAnnotation record;
+    record.annotation = Annotation::Pointer(
+        new PdfHighlight({ PdfRect(1, QPointF(72, 700.5), QPointF(144.25, 690)) }, u"abc123"_s,
+            QString(), createdTime, Annotation::Linked, u"{11111111-2222-4333-8444-000000000001}"_s));
+    record.remoteDocumentId = documentId;
+    record.remoteGroupId = 0;
+    return record;
+}
+
+RemoteAnnotation stickyNote(quint64 documentId, const QString &text, quint32 revision)
+{
+    RemoteAnnotation record;
+    record.annotation = Annotation::Pointer(new PdfNote(PdfPoint(3, QPointF(50.5, 60)),
+        u"abc123"_s, QString(), createdTime, createdTime,
+        u"{11111111-2222-4333-8444-000000000002}"_s, text, Annotation::Linked));
+    record.remoteDocumentId = documentId;
+    record.remoteGroupId = 0;
+    record.revision = revision;
+    return record;
+}
+
+QStringList titles(const Documents &documents)
+{
+    QStringList found;
+    for (const RemoteDocument &document : documents)
+        found.append(document.document
+                ? document.document->fieldValue<QString>(Document::TitleField)
+                : u"<id only>"_s);
+    return found;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+
+// The stateful sync service, driven through the real proxies over https (and plain http).
+class TestSyncServiceStandIn : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void createEchoesIdsAndRefusesKnownUuids();
+    void listingFromATokenNamesEveryDocument();
+    void updateChecksVersions();
+    void unlinkAndLookup();
+    void accountsAreApartAndCredentialsChecked();
+    void groupsWithFoldersAndVersions();
+    void membersInformation();
+    void filesByHash();
+    void annotationsWithRevisions();
+    void faults_data();
+    void faults();
+
+private:
+    Account account(const QString &who = email, bool tls = true) const
+    {
+        return Account(who, passwordHash, (tls ? m_https : m_http)->url());
+    }
+    Documents create(RemoteDocumentsProxy *proxy, const Documents &documents);
+    // The listing's documents and its token.
+    QPair<Documents, QString> list(RemoteDocumentsProxy *proxy, const QString &token);
+
+    QTemporaryDir m_home;
+    std::unique_ptr<WebServiceStandIn> m_https;
+    std::unique_ptr<WebServiceStandIn> m_http;
+    std::unique_ptr<SyncServiceStandIn> m_service;
+    std::unique_ptr<SyncServiceStandIn> m_plainService;
+};
+
+void TestSyncServiceStandIn::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", m_home.path().toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+    Document::registerMetaTypes();
+    Document::registerDocumentTypes();
+    QVERIFY(LoopbackTls::trustAuthority());
+    m_https = std::make_unique<WebServiceStandIn>(LoopbackTls::serverConfiguration());
+    m_http = std::make_unique<WebServiceStandIn>();
+    QVERIFY(m_https->isListening() && m_http->isListening());
+    Settings::global()->setValue(
+        Settings::General_UnencryptedConnection, true, Settings::SessionOnly);
+}
+
+void TestSyncServiceStandIn::init()
+{
+    m_https->removeRoutes();
+    m_http->removeRoutes();
+    m_service = std::make_unique<SyncServiceStandIn>(m_https.get());
+    m_plainService = std::make_unique<SyncServiceStandIn>(m_http.get());
+    for (SyncServiceStandIn *service : { m_service.get(), m_plainService.get() }) {
+        service->addAccount(email, passwordHash);
+        service->addAccount(otherEmail, passwordHash);
+    }
+    m_plainService->acceptWithoutCredentials(email);
+}
+
+void TestSyncServiceStandIn::cleanup()
+{
+    RemoteGroupPool::deleteInstance();
+}
+
+Documents TestSyncServiceStandIn::create(RemoteDocumentsProxy *proxy, const Documents &documents)
+{
+    QSignalSpy created(proxy, &RemoteDocumentsProxy::created);
+    proxy->create(documents);
+    return firstArgument<Documents>(created);
+}
+
+QPair<Documents, QString> TestSyncServiceStandIn::list(
+    RemoteDocumentsProxy *proxy, const QString &token)
+{
+    QSignalSpy batch(proxy, &RemoteDocumentsProxy::gotBatch);
+    QSignalSpy finished(proxy, &RemoteDocumentsProxy::getFinished);
+    if (token.isEmpty())
+        proxy->getAll();
+    else
+        proxy->getRevision(token);
+    const QString newToken = firstArgument<QString>(finished);
+    return { batch.isEmpty() ? Documents() : batch.first().at(0).value<Documents>(), newToken };
+}
+
+void TestSyncServiceStandIn::createEchoesIdsAndRefusesKnownUuids()
+{
+    RemoteDocumentsProxy proxy(account());
+    const Documents created = create(&proxy,
+        { newDocument(u"Alpha"_s, u"{aaaaaaaa-0000-4000-8000-000000000001}"_s),
+            newDocument(u"Beta"_s, u"{aaaaaaaa-0000-4000-8000-000000000002}"_s) });
+    QCOMPARE(created.size(), 2);
+    QVERIFY(created[0].remoteId != 0 && created[1].remoteId != created[0].remoteId);
+    QCOMPARE(created[0].version, u"1"_s);
+    QCOMPARE(created[0].document->fieldValue<QString>(Document::UuidField),
+        u"{aaaaaaaa-0000-4000-8000-000000000001}"_s);
+    QCOMPARE(created[1].document->fieldValue<QString>(Document::TitleField), u"Beta"_s);
+
+    // The retry of a create whose answer was lost: nothing is created twice.
+    QSignalSpy failed(&proxy, &RemoteDocumentsProxy::createFailed);
+    proxy.create({ newDocument(u"Gamma"_s, u"{aaaaaaaa-0000-4000-8000-000000000003}"_s),
+        newDocument(u"Alpha again"_s, u"{AAAAAAAA-0000-4000-8000-000000000001}"_s) });
+    const ApiError clash = firstArgument<ApiError>(failed);
+    QCOMPARE(clash.errorType(), ApiError::UUIDCLASH);
+    QCOMPARE(clash.uuidList(), QStringList { u"aaaaaaaa-0000-4000-8000-000000000001"_s });
+    QCOMPARE(m_service->state(email)[u"documents"_s].toArray().size(), 2);
+}
+
+void TestSyncServiceStandIn::listingFromATokenNamesEveryDocument()
+{
+    RemoteDocumentsProxy proxy(account());
+    const quint64 kept = m_service->addDocument(email,
+        { { u"type"_s, u"Book"_s },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Kept"_s } } } });
+    const quint64 edited = m_service->addDocument(email,
+        { { u"type"_s, u"Book"_s },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Before"_s } } } });
+    const auto [all, token] = list(&proxy, {});
+    QCOMPARE(titles(all), (QStringList { u"Kept"_s, u"Before"_s }));
+    QVERIFY(!token.isEmpty());
+
+    QVERIFY(m_service->editDocument(email, edited, { { u"TitleField"_s, u"After"_s } }));
+    const quint64 added = m_service->addDocument(
+        email, { { u"fields"_s, QJsonObject { { u"TitleField"_s, u"New"_s } } } });
+    const auto [changes, next] = list(&proxy, token);
+    QCOMPARE(titles(changes), (QStringList { u"<id only>"_s, u"After"_s, u"New"_s }));
+    QCOMPARE(changes[0].remoteId, kept);
+    QCOMPARE(changes[0].status, RemoteEnums::ObjectUnchanged);
+    QCOMPARE(changes[1].version, u"2"_s);
+    QCOMPARE(changes[2].remoteId, added);
+    QVERIFY(next != token);
+
+    QVERIFY(m_service->removeDocument(email, kept));
+    const auto [afterRemoval, last] = list(&proxy, next);
+    QCOMPARE(afterRemoval.size(), 2);
+    QCOMPARE(titles(afterRemoval), (QStringList { u"<id only>"_s, u"<id only>"_s }));
+    Q_UNUSED(last);
+}
+
+void TestSyncServiceStandIn::updateChecksVersions()
+{
+    RemoteDocumentsProxy proxy(account());
+    Documents created
+        = create(&proxy, { newDocument(u"Draft"_s, u"{bbbbbbbb-0000-4000-8000-000000000001}"_s) });
+    QCOMPARE(created.size(), 1);
+    RemoteDocument record = created.first();
+    record.document->setFieldValue(Document::TitleField, u"Final"_s);
+
+    QSignalSpy updated(&proxy, &RemoteDocumentsProxy::updated);
+    QSignalSpy failed(&proxy, &RemoteDocumentsProxy::updateFailed);
+    proxy.update(record);
+    const Documents confirmed = firstArgument<Documents>(updated);
+    QCOMPARE(confirmed.size(), 1);
+    QCOMPARE(confirmed.first().version, u"2"_s);
+    QCOMPARE(confirmed.first().document->fieldValue<QString>(Document::TitleField), u"Final"_s);
+
+    // Another client saved meanwhile: the version 2 this client holds is out of date.
+    QVERIFY(m_service->bumpDocumentVersion(email, record.remoteId));
+    record.version = u"2"_s;
+    record.document->setFieldValue(Document::TitleField, u"Lost?"_s);
+    proxy.update(record);
+    const ApiError error = firstArgument<ApiError>(failed);
+    QCOMPARE(error.errorType(), ApiError::OUTOFDATE);
+    QCOMPARE(error.documentIdList(), QList<quint64> { record.remoteId });
+    const QJsonObject stored = m_service->state(email)[u"documents"_s].toArray()[0].toObject();
+    QCOMPARE(stored[u"fields"_s].toObject()[u"title"_s].toString(), u"Final"_s);
+    QCOMPARE(stored[u"version"_s].toString(), u"3"_s);
+}
+
+void TestSyncServiceStandIn::unlinkAndLookup()
+{
+    RemoteDocumentsProxy proxy(account());
+    const quint64 first = m_service->addDocument(
+        email, { { u"fields"_s, QJsonObject { { u"TitleField"_s, u"First"_s } } } });
+    const quint64 second = m_service->addDocument(
+        email, { { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Second"_s } } } });
+
+    QSignalSpy lookedUp(&proxy, qOverload<Documents>(&RemoteDocumentsProxy::lookedUp));
+    QMultiMap<QString, QString> urns;
+    urns.insert(u"quillery-id"_s, QString::number(second));
+    urns.insert(u"quillery-id"_s, u"999999"_s);
+    proxy.lookup(urns);
+    QCOMPARE(titles(firstArgument<Documents>(lookedUp)), QStringList { u"Second"_s });
+
+    // A removal confirmed once is confirmed again when it is retried.
+    QSignalSpy unlinked(&proxy, &RemoteDocumentsProxy::unlinked);
+    RemoteDocument removed;
+    removed.remoteId = first;
+    removed.remoteGroupId = 0;
+    removed.status = RemoteEnums::ObjectRemoved;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        proxy.unlink(removed);
+        const Documents confirmed = firstArgument<Documents>(unlinked);
+        QCOMPARE(confirmed.size(), 1);
+        QCOMPARE(confirmed.first().remoteId, first);
+    }
+    QCOMPARE(m_service->state(email)[u"documents"_s].toArray().size(), 1);
+}
+
+void TestSyncServiceStandIn::accountsAreApartAndCredentialsChecked()
+{
+    m_service->addDocument(
+        otherEmail, { { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Theirs"_s } } } });
+    RemoteDocumentsProxy mine(account(email));
+    RemoteDocumentsProxy theirs(account(otherEmail));
+    QCOMPARE(list(&mine, {}).first.size(), 0);
+    QCOMPARE(titles(list(&theirs, {}).first), QStringList { u"Theirs"_s });
+
+    // Over plain http the client sends no credentials: the service takes them for one account.
+    m_plainService->addDocument(
+        email, { { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Plain"_s } } } });
+    RemoteDocumentsProxy plain(account(email, false));
+    QCOMPARE(titles(list(&plain, {}).first), QStringList { u"Plain"_s });
+
+    RemoteDocumentsProxy stranger(Account(email, u"wrong"_s, m_https->url()));
+    QSignalSpy failed(&stranger, &RemoteDocumentsProxy::getFailed);
+    stranger.getAll();
+    QCOMPARE(firstArgument<ApiError>(failed).errorType(), ApiError::AUTHORISATIONFAILED);
+}
+
+void TestSyncServiceStandIn::groupsWithFoldersAndVersions()
+{
+    RemoteGroupsProxy proxy(account());
+    QSignalSpy created(&proxy, &RemoteGroupsProxy::created);
+    QSignalSpy createFailed(&proxy, &RemoteGroupsProxy::createFailed);
+    QSignalSpy updated(&proxy, &RemoteGroupsProxy::updated);
+    QSignalSpy updateFailed(&proxy, &RemoteGroupsProxy::updateFailed);
+    QSignalSpy got(&proxy, &RemoteGroupsProxy::got);
+
+    SharedGroup shared(u"Lab"_s, nullptr, nullptr, nullptr);
+    shared.setUuid(u"cccccccc-0000-4000-8000-000000000001"_s);
+    Folder reading(u"Reading"_s, nullptr, nullptr, nullptr);
+    reading.setUuid(Quillery::Uuid::fromString(u"dddddddd-0000-4000-8000-000000000001"_s));
+    RemoteFolder newFolder;
+    newFolder.folder = &reading;
+    newFolder.status = RemoteEnums::ObjectCreated;
+    RemoteGroup group;
+    group.group = &shared;
+    group.localId = 7;
+    group.type = RemoteEnums::SharedGroupType;
+    group.status = RemoteEnums::ObjectCreated;
+    group.folders = { newFolder };
+    proxy.create(group);
+    const QList<RemoteGroup> answer = firstArgument<QList<RemoteGroup>>(created);
+    QCOMPARE(answer.size(), 1);
+    QVERIFY(answer.first().remoteId != 0);
+    QCOMPARE(answer.first().folders.size(), 1);
+    const RemoteFolder serverFolder = answer.first().folders.first();
+    QCOMPARE(serverFolder.folder->name(), u"Reading"_s);
+    QCOMPARE(serverFolder.version, 1);
+
+    // The same group again (its first answer lost): a clash names the group's UUID.
+    proxy.create(group);
+    const ApiError clash = firstArgument<ApiError>(createFailed);
+    QCOMPARE(clash.errorType(), ApiError::UUIDCLASH);
+    QVERIFY(clash.uuidList().contains(u"cccccccc-0000-4000-8000-000000000001"_s));
+
+    // A rename from version 1 passes and raises it; a second one from version 1 is out of date.
+    group.remoteId = answer.first().remoteId;
+    group.status = RemoteEnums::ObjectModified;
+    RemoteFolder renamed = newFolder;
+    renamed.remoteId = serverFolder.remoteId;
+    renamed.status = RemoteEnums::ObjectModified;
+    renamed.version = 1;
+    reading.setName(u"Read"_s);
+    group.folders = { renamed };
+    proxy.update(group);
+    QCOMPARE(firstArgument<QList<RemoteGroup>>(updated).first().folders.first().version, 2);
+    proxy.update(group);
+    QCOMPARE(firstArgument<ApiError>(updateFailed).errorType(), ApiError::OUTOFDATE);
+
+    const quint64 adminGroup = m_service->addGroup(email, u"Admin's"_s);
+    QVERIFY(m_service->addFolder(email, adminGroup, u"Inbox"_s) != 0);
+    proxy.get();
+    const QList<RemoteGroup> listed = firstArgument<QList<RemoteGroup>>(got);
+    QCOMPARE(listed.size(), 3);
+    QCOMPARE(listed[0].type, RemoteEnums::PersonalGroupType);
+    QCOMPARE(listed[1].folders.first().folder->name(), u"Read"_s);
+    QCOMPARE(listed[2].remoteId, adminGroup);
+
+    // Removing a group takes its documents along, and a retried removal is confirmed.
+    m_service->addDocument(
+        email, { { u"fields"_s, QJsonObject { { u"TitleField"_s, u"In"_s } } } }, adminGroup);
+    QSignalSpy unlinked(&proxy, &RemoteGroupsProxy::unlinked);
+    RemoteGroup gone;
+    gone.remoteId = adminGroup;
+    gone.type = RemoteEnums::SharedGroupType;
+    gone.status = RemoteEnums::ObjectRemoved;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        proxy.unlink(gone);
+        QCOMPARE(firstArgument<QList<RemoteGroup>>(unlinked).first().remoteId, adminGroup);
+    }
+    QCOMPARE(m_service->state(email)[u"documents"_s].toArray().size(), 0);
+    QCOMPARE(m_service->state(email)[u"groups"_s].toArray().size(), 2);
+}
+
+void TestSyncServiceStandIn::membersInformation()
+{
+    RemoteMembersProxy proxy(account());
+    QSignalSpy got(&proxy, &RemoteMembersProxy::gotInformation);
+    proxy.information(QString());
+    QCOMPARE(firstArgument<RemotePolicyLimits>(got).maximumSharedCollections, 5u);
+
+    m_service->setInformation(email,
+        "<m:policy><m:limits><m:sharedCollections>2</m:sharedCollections></m:limits></m:policy>"
+        "<m:messages><m:message m:id=\"HELLO\">Welcome</m:message></m:messages>");
+    proxy.information(QString());
+    QVERIFY(got.wait(10000));
+    QCOMPARE(got.first().at(0).value<RemotePolicyLimits>().maximumSharedCollections, 2u);
+    QCOMPARE(got.first().at(2).value<QList<RemoteMessage>>().size(), 1);
+}
+
+void TestSyncServiceStandIn::filesByHash()
+{
+    const QByteArray content = "%PDF-1.4\n1 0 obj << >> endobj\n%%EOF\n";
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex());
+    const QString path = m_home.filePath(u"paper.pdf"_s);
+    QFile local(path);
+    QVERIFY(local.open(QIODevice::WriteOnly) && local.write(content) == content.size());
+    local.close();
+    const quint64 first = m_service->addDocument(
+        email, { { u"fields"_s, QJsonObject { { u"TitleField"_s, u"One"_s } } } });
+    const quint64 second = m_service->addDocument(
+        email, { { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Two"_s } } } });
+
+    RemoteFilesProxy proxy(account(), nullptr);
+    QSignalSpy created(&proxy, &RemoteFilesProxy::created);
+    RemoteFile file;
+    file.documentId = first;
+    file.uri = QUrl::fromLocalFile(path);
+    file.hash = hash;
+    // Unknown content is asked for, then sent; known content is linked by its hash alone.
+    proxy.create(file);
+    QCOMPARE(firstArgument<RemoteFile>(created).hash, hash);
+    QCOMPARE(m_service->fileContent(hash), content);
+    m_https->clearRequests();
+    file.documentId = second;
+    proxy.create(file);
+    QCOMPARE(firstArgument<RemoteFile>(created).hash, hash);
+    QCOMPARE(m_https->requests().size(), 1);
+    const QJsonArray documents = m_service->state(email)[u"documents"_s].toArray();
+    QCOMPARE(documents[0].toObject()[u"files"_s].toArray(), QJsonArray { hash });
+    QCOMPARE(documents[1].toObject()[u"files"_s].toArray(), QJsonArray { hash });
+
+    // The listing names where to fetch it; a cut download fails, the next one arrives whole.
+    RemoteDocumentsProxy documentsProxy(account());
+    const Documents listed = list(&documentsProxy, {}).first;
+    const QList<DocumentFile> files = listed[0].document->files();
+    QCOMPARE(files.size(), 1);
+    RemoteFile download;
+    download.documentId = first;
+    download.hash = hash;
+    download.uri = files.first().remoteFile();
+    download.document = listed[0].document;
+    QSignalSpy got(&proxy, &RemoteFilesProxy::got);
+    QSignalSpy getFailed(&proxy, &RemoteFilesProxy::getFailed);
+    m_service->failNext(u"files/download"_s, 1, { FaultKind::CutBody, 0 });
+    proxy.get(download, QDir(m_home.filePath(u"Downloaded"_s)));
+    QVERIFY(getFailed.wait(10000));
+    proxy.get(download, QDir(m_home.filePath(u"Downloaded"_s)));
+    QFile fetched(firstArgument<RemoteFile>(got).uri.toLocalFile());
+    QVERIFY(fetched.open(QIODevice::ReadOnly));
+    QCOMPARE(fetched.readAll(), content);
+
+    QSignalSpy unlinked(&proxy, &RemoteFilesProxy::unlinked);
+    file.documentId = first;
+    proxy.unlink(file);
+    QCOMPARE(firstArgument<QList<RemoteFile>>(unlinked).size(), 1);
+    QCOMPARE(m_service->state(email)[u"documents"_s].toArray()[0].toObject()[u"files"_s].toArray(),
+        QJsonArray());
+
+    // Content of another account's documents is not handed out.
+    RemoteFilesProxy stranger(account(otherEmail), nullptr);
+    QSignalSpy strangerFailed(&stranger, &RemoteFilesProxy::getFailed);
+    stranger.get(download, QDir(m_home.filePath(u"Elsewhere"_s)));
+    QVERIFY(strangerFailed.wait(10000));
+}
+
+void TestSyncServiceStandIn::annotationsWithRevisions()
+{
+    const quint64 document = m_service->addDocument(
+        email, { { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Annotated"_s } } } });
+    RemoteAnnotationsProxy proxy(account());
+    QSignalSpy created(&proxy, &RemoteAnnotationsProxy::created);
+    QSignalSpy createFailed(&proxy, &RemoteAnnotationsProxy::createFailed);
+    QSignalSpy updated(&proxy, &RemoteAnnotationsProxy::updated);
+    QSignalSpy updateFailed(&proxy, &RemoteAnnotationsProxy::updateFailed);
+    QSignalSpy gotIds(&proxy, &RemoteAnnotationsProxy::gotIds);
+    QSignalSpy got(&proxy, &RemoteAnnotationsProxy::got);
+    QSignalSpy removed(&proxy, &RemoteAnnotationsProxy::removed);
+
+    proxy.create({ highlight(document), stickyNote(document, u"first"_s, 0) });
+    QVERIFY(created.wait(10000));
+    QCOMPARE(created.first().at(1).value<Annotations>().first().revision, 1u);
+
+    proxy.create({ stickyNote(document, u"again"_s, 0) });
+    const ApiError clash = firstArgument<ApiError>(createFailed);
+    QCOMPARE(clash.errorType(), ApiError::UUIDCLASH);
+    QCOMPARE(clash.uuidList(), QStringList { u"11111111-2222-4333-8444-000000000002"_s });
+
+    proxy.update({ stickyNote(document, u"second"_s, 1) });
+    QVERIFY(updated.wait(10000));
+    QCOMPARE(updated.first().at(1).value<Annotations>().first().revision, 2u);
+    proxy.update({ stickyNote(document, u"stale"_s, 1) });
+    QCOMPARE(firstArgument<ApiError>(updateFailed).errorType(), ApiError::OUTOFDATE);
+
+    // Another client edits the note: the id listing shows the new revision, the fetch its text.
+    QVERIFY(m_service->editStickyNote(email, u"{11111111-2222-4333-8444-000000000002}"_s,
+        u"theirs"_s));
+    proxy.getIds();
+    QVERIFY(gotIds.wait(10000));
+    QCOMPARE(gotIds.first().at(0).value<Annotations>().size(), 1);
+    const Annotations ids = gotIds.first().at(1).value<Annotations>();
+    QCOMPARE(ids.size(), 1);
+    QCOMPARE(ids.first().revision, 3u);
+    proxy.get(ids);
+    QVERIFY(got.wait(10000));
+    QCOMPARE(got.first().at(1).value<Annotations>().first().annotation->note(), u"theirs"_s);
+
+    // Removing the document removes its annotations; a retried removal is confirmed.
+    proxy.remove({ highlight(document) });
+    QVERIFY(removed.wait(10000));
+    QCOMPARE(removed.first().at(0).value<Annotations>().size(), 1);
+    QVERIFY(m_service->removeDocument(email, document));
+    QCOMPARE(m_service->state(email)[u"annotations"_s].toArray().size(), 0);
+}
+
+void TestSyncServiceStandIn::faults_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<bool>("applied");
+    QTest::addColumn<int>("errorType");
+    QTest::addColumn<bool>("tls");
+
+    const Fault unavailable { FaultKind::Status, 503 };
+    const Fault drop { FaultKind::Drop, 0 };
+    const Fault cut { FaultKind::CutBody, 0 };
+    const Fault applyThenDrop { FaultKind::ApplyThenDrop, 0 };
+    QTest::newRow("create: 503") << u"documents/create"_s << unavailable << false
+                                 << int(ApiError::SERVICEUNAVAILABLE) << true;
+    QTest::newRow("create: drop") << u"documents/create"_s << drop << false << -2 << true;
+    QTest::newRow("create: cut body") << u"documents/create"_s << cut << true << -2 << true;
+    QTest::newRow("create: applied, reply dropped")
+        << u"documents/create"_s << applyThenDrop << true << -2 << true;
+    QTest::newRow("listing: 500") << u"documents/get"_s << Fault { FaultKind::Status, 500 } << false
+                                  << int(ApiError::UNKNOWN) << true;
+    QTest::newRow("listing: cut body") << u"documents/get"_s << cut << false << -2 << true;
+    QTest::newRow("create: slow answer") << u"documents/create"_s
+                                         << Fault { FaultKind::Slow, 0, 300, 64 } << true << 0
+                                         << true;
+    QTest::newRow("groups: drop") << u"groups/get"_s << drop << false << -2 << true;
+    QTest::newRow("create over http: drop")
+        << u"documents/create"_s << drop << false << -2 << false;
+    QTest::newRow("listing over http: applied, reply dropped")
+        << u"documents/get"_s << applyThenDrop << false << -2 << false;
+    QTest::newRow("members: 503") << u"members/information"_s << unavailable << false
+                                  << int(ApiError::SERVICEUNAVAILABLE) << true;
+}
+
+// A fault spoils the call it is set for, changes the server or not as its kind says, and the
+// next call passes.
+void TestSyncServiceStandIn::faults()
+{
+    QFETCH(QString, route);
+    QFETCH(Fault, fault);
+    QFETCH(bool, applied);
+    QFETCH(int, errorType);
+    QFETCH(bool, tls);
+
+    SyncServiceStandIn *service = tls ? m_service.get() : m_plainService.get();
+    RemoteDocumentsProxy documents(account(email, tls));
+    RemoteGroupsProxy groups(account(email, tls));
+    RemoteMembersProxy members(account(email, tls));
+    QSignalSpy createFailed(&documents, &RemoteDocumentsProxy::createFailed);
+    QSignalSpy getFailed(&documents, &RemoteDocumentsProxy::getFailed);
+    QSignalSpy groupsFailed(&groups, &RemoteGroupsProxy::getFailed);
+    QSignalSpy membersFailed(&members, &RemoteMembersProxy::informationFailed);
+    QSignalSpy created(&documents, &RemoteDocumentsProxy::created);
+    QSignalSpy listed(&documents, &RemoteDocumentsProxy::getFinished);
+    QSignalSpy got(&groups, &RemoteGroupsProxy::got);
+    QSignalSpy informed(&members, &RemoteMembersProxy::gotInformation);
+
+    QSignalSpy *failed = nullptr;
+    QSignalSpy *passed = nullptr;
+    std::function<void()> call;
+    if (route == u"documents/create"_s) {
+        failed = &createFailed;
+        passed = &created;
+        call = [&documents] {
+            documents.create(newDocument(u"Once"_s, u"{eeeeeeee-0000-4000-8000-000000000001}"_s));
+        };
+    } else if (route == u"documents/get"_s) {
+        failed = &getFailed;
+        passed = &listed;
+        call = [&documents] { documents.getAll(); };
+        for (int i = 0; i < 50; ++i) {
+            service->addDocument(
+                email, { { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Listed"_s } } } });
+        }
+    } else if (route == u"groups/get"_s) {
+        failed = &groupsFailed;
+        passed = &got;
+        call = [&groups] { groups.get(); };
+    } else {
+        failed = &membersFailed;
+        passed = &informed;
+        call = [&members] { members.information(QString()); };
+    }
+    const int documentsBefore = service->state(email)[u"documents"_s].toArray().size();
+
+    service->failNext(route, 1, fault);
+    call();
+    if (fault.kind == FaultKind::Slow) {
+        // Late and slow, but whole.
+        QVERIFY(passed->wait(10000));
+        QCOMPARE(service->state(email)[u"documents"_s].toArray().size(), 1);
+        return;
+    }
+    QVERIFY(failed->wait(10000));
+    const ApiError error = failed->first().at(0).value<ApiError>();
+    if (errorType != -2)
+        QCOMPARE(int(error.errorType()), errorType);
+    QCOMPARE(passed->size(), 0);
+    const int documentsAfter = service->state(email)[u"documents"_s].toArray().size();
+    QCOMPARE(documentsAfter > documentsBefore, applied);
+    QCOMPARE(service->callCount(route), 1);
+
+    call();
+    if (applied) {
+        // The retried create finds its document on the server.
+        QVERIFY(failed->wait(10000));
+        QCOMPARE(failed->last().at(0).value<ApiError>().errorType(), ApiError::UUIDCLASH);
+    } else {
+        QVERIFY(passed->wait(10000));
+    }
+    QCOMPARE(service->callCount(route), 2);
+}
+
+QTEST_GUILESS_MAIN(TestSyncServiceStandIn)
+#include "tst_SyncServiceStandIn.moc"

@@ -1,0 +1,165 @@
+#include <data/sync/RemoteDataStoreDocumentFeeder.h>
+#include <data/sync/SynchronizeJob.h>
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One piece of a listing: unchanged documents first, then those that need work.
+struct ListingPiece
+{
+    int unchanged = 0;
+    int changed = 0;
+};
+
+QList<RemoteDocument> listedDocuments(const ListingPiece &piece)
+{
+    QList<RemoteDocument> documents;
+    quint64 id = 1;
+    for (int i = 0; i < piece.unchanged; ++i) {
+        RemoteDocument document;
+        document.remoteId = id++;
+        documents.append(document);
+    }
+    for (int i = 0; i < piece.changed; ++i) {
+        RemoteDocument document;
+        document.remoteId = id++;
+        document.status = RemoteEnums::ObjectModified;
+        documents.append(document);
+    }
+    return documents;
+}
+
+struct FeederCase
+{
+    QList<ListingPiece> pieces;
+    // Whether the end of the listing comes before the pieces instead of after them.
+    bool endFirst = false;
+    QList<int> batchSizes;
+    // Batches handed on within the calls that deliver the listing, before any timer ran.
+    int batchesAtOnce = 0;
+    bool finished = true;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(FeederCase)
+
+class TestRemoteDataStoreDocumentFeeder : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void batchesAndEnd_data();
+    void batchesAndEnd();
+    void progressReachesTheJob();
+    void abortFromABatchStopsTheListing();
+    void listingEndedWithoutTokenStillFinishes();
+};
+
+void TestRemoteDataStoreDocumentFeeder::batchesAndEnd_data()
+{
+    QTest::addColumn<FeederCase>("feederCase");
+    QTest::newRow("600 created: three batches")
+        << FeederCase { { { 0, 600 } }, false, { 250, 250, 100 }, 1, true };
+    QTest::newRow("unchanged documents ride along")
+        << FeederCase { { { 1000, 10 } }, false, { 1010 }, 1, true };
+    QTest::newRow("end while documents wait")
+        << FeederCase { { { 0, 300 } }, false, { 250, 50 }, 1, true };
+    QTest::newRow("two pieces join")
+        << FeederCase { { { 0, 100 }, { 0, 200 } }, false, { 100, 200 }, 2, true };
+    QTest::newRow("empty listing") << FeederCase { { { 0, 0 } }, false, { 0 }, 1, true };
+    QTest::newRow("end before any piece")
+        << FeederCase { { { 0, 10 } }, true, { 10 }, 1, false };
+}
+
+void TestRemoteDataStoreDocumentFeeder::batchesAndEnd()
+{
+    QFETCH(FeederCase, feederCase);
+    RemoteDataStoreDocumentFeeder feeder(nullptr);
+    QList<int> batchSizes;
+    QStringList events;
+    connect(&feeder, &RemoteDataStoreDocumentFeeder::gotDocumentsBatch, this,
+        [&](const QList<RemoteDocument> &documents) {
+            batchSizes.append(int(documents.size()));
+            events.append(u"batch"_s);
+        });
+    connect(&feeder, &RemoteDataStoreDocumentFeeder::getDocumentsFinished, this,
+        [&](const QString &token) { events.append(u"end "_s + token); });
+
+    if (feederCase.endFirst)
+        feeder.getDocumentsFromServerFinished(u"T"_s);
+    for (const ListingPiece &piece : std::as_const(feederCase.pieces))
+        feeder.gotDocumentsFromServer(listedDocuments(piece));
+    if (!feederCase.endFirst)
+        feeder.getDocumentsFromServerFinished(u"T"_s);
+    QCOMPARE(batchSizes.size(), feederCase.batchesAtOnce);
+
+    QTRY_COMPARE(batchSizes, feederCase.batchSizes);
+    if (feederCase.finished) {
+        QTRY_COMPARE(events.size(), feederCase.batchSizes.size() + 1);
+        QCOMPARE(events.last(), u"end T"_s);
+    } else {
+        QTest::qWait(100);
+        QCOMPARE(events.size(), feederCase.batchSizes.size());
+    }
+}
+
+void TestRemoteDataStoreDocumentFeeder::progressReachesTheJob()
+{
+    SynchronizeJob job;
+    RemoteDataStoreDocumentFeeder feeder(nullptr);
+    feeder.setSynchronizeJob(&job);
+    QList<QPair<int, int>> progress;
+    connect(&feeder, &RemoteDataStoreDocumentFeeder::gotDocumentsBatch, this,
+        [&] { progress.append({ job.currentActionCompleted(), job.currentActionTotal() }); });
+    QSignalSpy finished(&feeder, &RemoteDataStoreDocumentFeeder::getDocumentsFinished);
+
+    feeder.gotDocumentsFromServer(listedDocuments({ 0, 600 }));
+    feeder.getDocumentsFromServerFinished(u"T"_s);
+    QVERIFY(finished.wait());
+    const QList<QPair<int, int>> expected { { 250, 600 }, { 500, 600 }, { 600, 600 } };
+    QCOMPARE(progress, expected);
+}
+
+void TestRemoteDataStoreDocumentFeeder::abortFromABatchStopsTheListing()
+{
+    RemoteDataStoreDocumentFeeder feeder(nullptr);
+    int batches = 0;
+    connect(&feeder, &RemoteDataStoreDocumentFeeder::gotDocumentsBatch, this, [&] {
+        ++batches;
+        feeder.abort();
+    });
+    QSignalSpy finished(&feeder, &RemoteDataStoreDocumentFeeder::getDocumentsFinished);
+    feeder.gotDocumentsFromServer(listedDocuments({ 0, 600 }));
+    feeder.getDocumentsFromServerFinished(u"T"_s);
+    QTest::qWait(100);
+    QCOMPARE(batches, 1);
+    QCOMPARE(finished.count(), 0);
+
+    // A later listing starts afresh.
+    feeder.gotDocumentsFromServer(listedDocuments({ 0, 10 }));
+    feeder.getDocumentsFromServerFinished(u"U"_s);
+    QCOMPARE(batches, 2);
+}
+
+void TestRemoteDataStoreDocumentFeeder::listingEndedWithoutTokenStillFinishes()
+{
+    // A listing that ends without a token must still end, or the run would wait forever.
+    RemoteDataStoreDocumentFeeder feeder(nullptr);
+    QSignalSpy batches(&feeder, &RemoteDataStoreDocumentFeeder::gotDocumentsBatch);
+    QSignalSpy finished(&feeder, &RemoteDataStoreDocumentFeeder::getDocumentsFinished);
+    feeder.gotDocumentsFromServer(listedDocuments({ 0, 300 }));
+    feeder.getDocumentsFromServerFinished(QString());
+    QVERIFY(finished.wait());
+    QCOMPARE(batches.count(), 2);
+    QCOMPARE(finished.first().first().toString(), QString());
+}
+
+QTEST_GUILESS_MAIN(TestRemoteDataStoreDocumentFeeder)
+
+#include "tst_RemoteDataStoreDocumentFeeder.moc"
