@@ -59,8 +59,10 @@ void RemoteDataStore::processListedRemoteGroups(const QList<RemoteGroup> &server
     const QList<Group *> groups = registeredGroupsInOrder();
     for (Group *group : groups) {
         const RemoteGroup record = remoteGroupFromGroup(group);
-        // A shared group never sent has no server id and is not the server's to judge.
-        if (record.type == RemoteEnums::PersonalGroupType || record.remoteId != 0)
+        // A shared group never sent has no server id and is not the server's to judge; nor is
+        // one missing from the sync registry, which reads as the largest id.
+        const bool registered = record.remoteId != std::numeric_limits<unsigned long long>::max();
+        if (registered && (record.type == RemoteEnums::PersonalGroupType || record.remoteId != 0))
             localGroups.insert(record.remoteId, record);
     }
     for (const RemoteGroup &removed : std::as_const(m_removedGroups))
@@ -255,7 +257,7 @@ void RemoteDataStore::processRemovedGroup(RemoteGroup remoteGroup)
     for (Folder *folder : folders) {
         LOG_ASSERT(folder, continue);
         folder->remove();
-        delete folder;
+        folder->deleteLater();
     }
 
     SqlQuery query(database());
@@ -284,7 +286,8 @@ void RemoteDataStore::processRemovedGroup(RemoteGroup remoteGroup)
         else
             ++it;
     }
-    delete group;
+    // Receivers of groupsRemoved may still hold it until they return to the event loop.
+    group->deleteLater();
 }
 
 // Sync state of groups and local changes

@@ -6,6 +6,7 @@
 #include <data/sidebar/SharedGroup.h>
 #include <data/store/FolderSyncMap.h>
 #include <data/sync/RemoteDataStore.h>
+#include <data/sync/SyncNotification.h>
 #include <quillery/Uuid.h>
 #include <shared/Account.h>
 #include <xmlapi/RemoteGroupPool.h>
@@ -354,45 +355,46 @@ void TestRemoteDataStoreGroups::listingReconcilesFolders_data()
     QTest::addColumn<QStringList>("server");
     QTest::addColumn<QStringList>("treeAfter");
     QTest::addColumn<bool>("groupToSend");
+    QTest::addColumn<int>("notices"); // the user hears of folders kept against the server
 
     const QStringList seeded { u"1:A:1:0"_s, u"2:B:1:0"_s, u"3:C:1:1"_s };
     QTest::newRow("listed again unchanged")
         << FolderChange::None << seeded
-        << QStringList { u"A:unchanged"_s, u"B:unchanged"_s, u"C<A:unchanged"_s } << false;
+        << QStringList { u"A:unchanged"_s, u"B:unchanged"_s, u"C<A:unchanged"_s } << false << 0;
     QTest::newRow("same version, other name: nothing changed")
         << FolderChange::None << QStringList { u"1:X:1:0"_s, u"2:B:1:0"_s, u"3:C:1:1"_s }
-        << QStringList { u"A:unchanged"_s, u"B:unchanged"_s, u"C<A:unchanged"_s } << false;
+        << QStringList { u"A:unchanged"_s, u"B:unchanged"_s, u"C<A:unchanged"_s } << false << 0;
     QTest::newRow("renamed and moved on the server")
         << FolderChange::None << QStringList { u"1:A:1:0"_s, u"2:B2:2:1"_s, u"3:C:2:0"_s }
-        << QStringList { u"A:unchanged"_s, u"B2<A:unchanged"_s, u"C:unchanged"_s } << false;
+        << QStringList { u"A:unchanged"_s, u"B2<A:unchanged"_s, u"C:unchanged"_s } << false << 0;
     QTest::newRow("new child listed before its new parent")
         << FolderChange::None << (seeded + QStringList { u"5:E:1:4"_s, u"4:D:1:0"_s })
         << QStringList { u"A:unchanged"_s, u"B:unchanged"_s, u"C<A:unchanged"_s, u"D:unchanged"_s,
                u"E<D:unchanged"_s }
-        << false;
+        << false << 0;
     QTest::newRow("parent exists nowhere: the folder goes")
         << FolderChange::None << (seeded + QStringList { u"5:E:1:99"_s })
-        << QStringList { u"A:unchanged"_s, u"B:unchanged"_s, u"C<A:unchanged"_s } << false;
+        << QStringList { u"A:unchanged"_s, u"B:unchanged"_s, u"C<A:unchanged"_s } << false << 0;
     QTest::newRow("removed on the server")
         << FolderChange::None << QStringList { u"1:A:1:0"_s, u"3:C:1:1"_s }
-        << QStringList { u"A:unchanged"_s, u"C<A:unchanged"_s } << false;
+        << QStringList { u"A:unchanged"_s, u"C<A:unchanged"_s } << false << 0;
     QTest::newRow("renamed on both sides: ours wins")
         << FolderChange::RenameA << QStringList { u"1:A2:2:0"_s, u"2:B:1:0"_s, u"3:C:1:1"_s }
-        << QStringList { u"B:unchanged"_s, u"C<Mine:unchanged"_s, u"Mine:modified"_s } << true;
+        << QStringList { u"B:unchanged"_s, u"C<Mine:unchanged"_s, u"Mine:modified"_s } << true << 0;
     QTest::newRow("renamed here, removed on the server: kept and sent again")
         << FolderChange::RenameA << QStringList { u"2:B:1:0"_s }
-        << QStringList { u"B:unchanged"_s, u"Mine:created"_s } << true;
+        << QStringList { u"B:unchanged"_s, u"Mine:created"_s } << true << 1;
     QTest::newRow("new here inside a folder removed on the server: kept")
         << FolderChange::AddChildToA << QStringList { u"2:B:1:0"_s }
-        << QStringList { u"B:unchanged"_s, u"D:created"_s } << true;
+        << QStringList { u"B:unchanged"_s, u"D:created"_s } << true << 0;
     QTest::newRow("server move below its own child: refused and sent back")
         << FolderChange::None << QStringList { u"1:A:2:3"_s, u"2:B:1:0"_s, u"3:C:1:1"_s }
-        << QStringList { u"A:modified"_s, u"B:unchanged"_s, u"C<A:unchanged"_s } << true;
+        << QStringList { u"A:modified"_s, u"B:unchanged"_s, u"C<A:unchanged"_s } << true << 0;
     QTest::newRow("sent, answer lost, listed: one folder, not two")
         << FolderChange::SendNewFolderAnswerLost << (seeded + QStringList { u"4:D:1:1"_s })
         << QStringList { u"A:unchanged"_s, u"B:unchanged"_s, u"C<A:unchanged"_s,
                u"D<A:unchanged"_s }
-        << true;
+        << true << 0;
 }
 
 void TestRemoteDataStoreGroups::listingReconcilesFolders()
@@ -401,6 +403,7 @@ void TestRemoteDataStoreGroups::listingReconcilesFolders()
     QFETCH(QStringList, server);
     QFETCH(QStringList, treeAfter);
     QFETCH(bool, groupToSend);
+    QFETCH(int, notices);
 
     ServerGroup onServer = seededTeam();
     m_store->processListedRemoteGroups(records({ onServer }));
@@ -428,10 +431,14 @@ void TestRemoteDataStoreGroups::listingReconcilesFolders()
         onServer.folders.append(ServerFolder {
             id, parts.at(1), uuids.value(id), parts.at(2).toInt(), parts.at(3).toULongLong() });
     }
+    QSignalSpy told(m_store.get(), &RemoteDataStore::firstError);
     m_store->processListedRemoteGroups(records({ onServer }));
 
     QCOMPARE(folderTree(), treeAfter);
     QCOMPARE(!m_store->unsyncedModifiedGroups().isEmpty(), groupToSend);
+    QCOMPARE(told.count(), notices);
+    for (const QList<QVariant> &notice : std::as_const(told))
+        delete notice.at(0).value<SyncNotification *>();
     QCOMPARE(groupStatus(team()),
         groupToSend ? RemoteEnums::ObjectModified : RemoteEnums::ObjectUnchanged);
 
