@@ -166,12 +166,11 @@ void AnnotationService::annotationModified(const QString &uuid)
             LOG_STANDARD << "annotation" << uuid << "not saved after its change";
         return;
     }
-    // A note whose text was never set is still being made; it is announced once it has one.
-    if (entry.annotation->note().isNull())
-        return;
     if (!m_mapper->saveUpdatedNote(entry.annotation.staticCast<PdfNote>()))
         LOG_STANDARD << "note" << uuid << "not saved after its change";
-    Q_EMIT annotationModified(entry.annotation);
+    // A note whose text was never set is still being made; it is announced once it has one.
+    if (!entry.annotation->note().isNull())
+        Q_EMIT annotationModified(entry.annotation);
 }
 
 void AnnotationService::annotationRemoved(const QString &uuid)

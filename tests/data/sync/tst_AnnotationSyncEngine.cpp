@@ -1,6 +1,7 @@
 #include "RecordTestSupport.h"
 
 #include <common/webservice/LoopbackTls.h>
+#include <common/webservice/SyncServiceStandIn.h>
 #include <common/webservice/WebServiceStandIn.h>
 #include <common/webservice/XmlApiAnswers.h>
 #include <common/webservice/XmlApiFilesStandIn.h>
@@ -24,6 +25,8 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSignalSpy>
@@ -194,6 +197,8 @@ private Q_SLOTS:
     void conflictsGoToTheResolver();
     void serverRemovalKeepsUnsentEdits();
     void whatMayNotChangeOnTheServerStaysHere_data();
+    void staleUpdateMeetsTheServersNewerNote();
+    void createAppliedWithoutAnswerIsNotDoubled();
     void whatMayNotChangeOnTheServerStaysHere();
 
 private:
@@ -640,18 +645,29 @@ void TestAnnotationSyncEngine::serverRemovalKeepsUnsentEdits()
 {
     const Annotation::Pointer edited = syncedNote(u"first words"_s);
     const Annotation::Pointer untouched = syncedNote(u"other words"_s);
-    QVERIFY(edited && untouched);
+    const Annotation::Pointer removedHere = syncedNote(u"third words"_s);
+    QVERIFY(edited && untouched && removedHere);
     edited->setNote(u"edited here"_s);
-    removeOnServer(edited);
-    removeOnServer(untouched);
+    removedHere->unlink();
+    for (const Annotation::Pointer &annotation : { edited, untouched, removedHere })
+        removeOnServer(annotation);
     QSignalSpy told(m_store.get(), &RemoteDataStore::firstError);
+    QSignalSpy removedThere(m_engine.get(), &AnnotationSyncEngine::removedOnServer);
 
     fullSync();
     fullSync();
 
     QVERIFY(m_driver->failures.isEmpty());
-    QVERIFY(m_annotations->fetch(untouched->uuid()).isNull());
-    QCOMPARE(status(untouched), QString());
+    QCOMPARE(removedThere.count(), 1);
+    QCOMPARE(removedThere.first().first().toString(), untouched->uuid());
+    for (const Annotation::Pointer &gone : { untouched, removedHere }) {
+        QVERIFY(m_annotations->fetch(gone->uuid()).isNull());
+        QCOMPARE(status(gone), QString());
+    }
+    SqliteQuery rows(m_store->database());
+    QVERIFY(rows.exec(u"SELECT COUNT(*) FROM FileNotes"_s) && rows.next());
+    QCOMPARE(rows.value(0).toInt(), 1);
+    // The edit survives and goes back to the server as a new note; the user hears of it once.
     QCOMPARE(m_annotations->fetch(edited->uuid()), edited);
     QCOMPARE(status(edited), u"ObjectUnchanged"_s);
     QVERIFY(m_server->annotations().value(bare(edited->uuid())).contains("edited here"));
@@ -685,6 +701,58 @@ void TestAnnotationSyncEngine::whatMayNotChangeOnTheServerStaysHere()
     QVERIFY(!requestTags().contains(u"create"_s));
     QVERIFY(m_server->annotations().isEmpty());
     QCOMPARE(status(note), u"ObjectCreated"_s);
+}
+
+void TestAnnotationSyncEngine::staleUpdateMeetsTheServersNewerNote()
+{
+    const QString email = u"reader@example.org"_s;
+    SyncServiceStandIn server(m_service.get());
+    server.addAccount(email, Account::hashPassword(u"secret"_s));
+    const Annotation::Pointer note = syncedNote(u"first words"_s);
+    QVERIFY(note);
+    QVERIFY(server.editStickyNote(email, bare(note->uuid()), u"edited on the web"_s));
+    note->setNote(u"edited here"_s);
+    connect(m_annotations, &AnnotationService::conflictResolutionRequested, this,
+        [](StickyNoteConflictResolver *resolver) {
+            const QStringList uuids = resolver->conflictingUuids();
+            for (const QString &uuid : uuids)
+                resolver->setResolved(uuid);
+        });
+
+    pushSync();
+
+    QVERIFY(m_driver->failures.isEmpty());
+    QCOMPARE(requestTags(), (QStringList { u"update"_s, u"getIds"_s, u"get"_s, u"update"_s }));
+    const QJsonArray annotations = server.state(email).value(u"annotations"_s).toArray();
+    QCOMPARE(annotations.size(), 1);
+    QCOMPARE(annotations.first()[u"note"_s].toString(), u"edited here"_s);
+    QCOMPARE(annotations.first()[u"revision"_s].toInt(), 3);
+    QCOMPARE(status(note), u"ObjectUnchanged"_s);
+    QCOMPARE(revision(note), 3);
+}
+
+void TestAnnotationSyncEngine::createAppliedWithoutAnswerIsNotDoubled()
+{
+    const QString email = u"reader@example.org"_s;
+    SyncServiceStandIn server(m_service.get());
+    server.addAccount(email, Account::hashPassword(u"secret"_s));
+    const Annotation::Pointer note = makeNote(u"written here"_s);
+    const Annotation::Pointer highlight = makeHighlight();
+    QVERIFY(m_annotations->addAnnotation(m_document, note));
+    QVERIFY(m_annotations->addAnnotation(m_document, highlight));
+    server.failNext(u"annotations/create"_s, 1, { SyncServiceStandIn::FaultKind::ApplyThenDrop });
+
+    pushSync();
+    QCOMPARE(m_driver->failures.size(), 1);
+    QCOMPARE(status(note), u"ObjectCreated"_s);
+    pushSync();
+    fullSync();
+
+    const QJsonArray annotations = server.state(email).value(u"annotations"_s).toArray();
+    QCOMPARE(annotations.size(), 2);
+    QCOMPARE(status(note), u"ObjectUnchanged"_s);
+    QCOMPARE(status(highlight), u"ObjectUnchanged"_s);
+    QCOMPARE(m_annotations->annotationsForFile(HashA).size(), 2);
 }
 
 QTEST_MAIN(TestAnnotationSyncEngine)

@@ -37,17 +37,17 @@ void TestStickyNoteConflictResolutionDialog::chosenVersionsAreWrittenIntoTheLoca
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("moved"); // to the web version's page
     QTest::newRow("local version, edited in the dialog")
-        << u"acceptLocalButton"_s << u"local, retouched"_s << 1;
-    QTest::newRow("web version") << u"acceptRemoteButton"_s << u"from the web"_s << 5;
+        << u"acceptLocalButton"_s << u"local, retouched"_s << false;
+    QTest::newRow("web version") << u"acceptRemoteButton"_s << u"from the web"_s << true;
 }
 
 void TestStickyNoteConflictResolutionDialog::chosenVersionsAreWrittenIntoTheLocalNotes()
 {
     QFETCH(QString, button);
     QFETCH(QString, text);
-    QFETCH(int, page);
+    QFETCH(bool, moved);
     const Document::Pointer document = Document::create(QString());
     document->setFieldValue(Document::TitleField, u"On Growth and Form"_s);
     StickyNoteConflictResolver::ConflictData first;
@@ -74,12 +74,14 @@ void TestStickyNoteConflictResolutionDialog::chosenVersionsAreWrittenIntoTheLoca
                                    .filePath(u"StickyNoteConflictResolutionDialog.png"_s);
     QVERIFY2(dialog.grab().save(screenshot), qPrintable(screenshot));
     local->setPlainText(u"local, retouched"_s);
+    // Which conflict comes first is the resolver's order.
+    const quint16 page = moved ? 5 : shown.localNote->position().pageNumber();
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
 
     dialog.findChild<QPushButton *>(button)->click();
 
     QCOMPARE(shown.localNote->note(), text);
-    QCOMPARE(shown.localNote->position().pageNumber(), quint16(page));
+    QCOMPARE(shown.localNote->position().pageNumber(), page);
     QVERIFY(shown.localNote->modificationTime() >= before);
     QCOMPARE(resolver.unresolvedConflicts(), 1);
     QVERIFY(dialog.isVisible());
