@@ -211,7 +211,8 @@ void RemoteFilesProxy::get(const RemoteFile &file, const QDir &destination)
     const QString scheme = file.uri.scheme().toLower();
     if (scheme != u"https"_s && scheme != u"http"_s) {
         LOG_STANDARD << "Not downloading from" << file.uri.toString(QUrl::RemoveUserInfo);
-        Q_EMIT getFailed(ApiError(ApiError::INVALIDURI, file.uri.toString(QUrl::RemoveUserInfo)));
+        emitGetFailed(
+            file, ApiError(ApiError::INVALIDURI, file.uri.toString(QUrl::RemoveUserInfo)));
         return;
     }
     QString key;
@@ -251,7 +252,7 @@ void RemoteFilesProxy::processDownloadUrlResult(const QString &urlString,
             u"expected %1, received %2 (%3 bytes)"_s.arg(file.hash, received)
                 .arg(downloaded.size()));
         error.setErrorMessage(RemoteMessage(tr("The file did not download correctly.")));
-        Q_EMIT getFailed(error);
+        emitGetFailed(file, error);
         return;
     }
 
@@ -269,7 +270,7 @@ void RemoteFilesProxy::processDownloadUrlResult(const QString &urlString,
     if (path.isEmpty()) {
         ApiError error(ApiError::COMMANDFAILED, folder.absolutePath());
         error.setErrorMessage(RemoteMessage(tr("The downloaded file could not be saved.")));
-        Q_EMIT getFailed(error);
+        emitGetFailed(file, error);
         return;
     }
     file.uri = QUrl::fromLocalFile(path);
@@ -279,8 +280,14 @@ void RemoteFilesProxy::processDownloadUrlResult(const QString &urlString,
 void RemoteFilesProxy::processDownloadUrlFailed(const QString &urlString, const ApiError &error)
 {
     LOG_STANDARD << "Downloading failed: " << error.errorMessage().text << urlString;
-    m_pendingDownloads.remove(urlString);
-    Q_EMIT getFailed(error);
+    const auto found = m_pendingDownloads.constFind(urlString);
+    if (found == m_pendingDownloads.cend()) {
+        Q_EMIT getFailed(error);
+        return;
+    }
+    const RemoteFile file = found->first;
+    m_pendingDownloads.erase(found);
+    emitGetFailed(file, error);
 }
 
 OpenApiFetchFile *RemoteFilesProxy::createFetchFile(QObject *parent)
@@ -306,6 +313,12 @@ bool RemoteFilesProxy::isOpenApiHost(const QString &host) const
             return true;
     }
     return false;
+}
+
+void RemoteFilesProxy::emitGetFailed(const RemoteFile &file, const ApiError &error)
+{
+    Q_EMIT fileGetFailed(file, error);
+    Q_EMIT getFailed(error);
 }
 
 void RemoteFilesProxy::emitFailed(const ApiError &error, Method method)

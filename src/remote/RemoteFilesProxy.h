@@ -58,6 +58,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     // file's URI is the local file URL of the stored copy.
     void got(const RemoteFile &file);
+    // Just before getFailed, naming the file whose download failed.
+    void fileGetFailed(const RemoteFile &file, const ApiError &error);
     void getFailed(const ApiError &error);
     void created(const RemoteFile &file);
     void createFailed(const ApiError &error);
@@ -74,6 +76,7 @@ protected:
 
 private:
     void emitFailed(const ApiError &error, Method method);
+    void emitGetFailed(const RemoteFile &file, const ApiError &error);
 
     QMap<QString, RemoteFile> m_pendingFiles;
     QMap<QString, QPair<RemoteFile, QDir>> m_pendingDownloads;

@@ -1,10 +1,17 @@
 #include "DocumentFileFetcher.h"
 
+#include "RemoteDataStore.h"
 #include "SyncNotification.h"
 
+#include <data/records/DocumentFileInfo.h>
+#include <remote/RemoteFile.h>
+#include <remote/RemoteFilesProxy.h>
+
+#include <shared/Account.h>
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
 #include <shared/FileTypeDetector.h>
+#include <shared/Locations.h>
 #include <shared/OAuth2Session.h>
 #include <shared/WorkerJob.h>
 
@@ -15,18 +22,30 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Stands for one download in the job tracker; the download service does the work.
-class DownloadFileJob final : public WorkerJob
+// Stands for one download in the job tracker; the files proxy does the work and the fetcher
+// ends the job.
+class DocumentFileFetcher::DownloadFileJob final : public WorkerJob
 {
 public:
-    explicit DownloadFileJob(QObject *parent)
+    DownloadFileJob(const DocumentFile &file, const Document::Pointer &document,
+        const Document::Pointer &destination, bool openWhenDone, QObject *parent)
         : WorkerJob(parent)
+        , file(file)
+        , document(document)
+        , destination(destination)
+        , openWhenDone(openWhenDone)
     {
     }
     void run() override { }
+
+    const DocumentFile file;
+    const Document::Pointer document;
+    const Document::Pointer destination;
+    const bool openWhenDone;
+    QUrl localFile;
 };
+
+namespace {
 
 bool launchesProgram(const QString &path)
 {
@@ -34,6 +53,12 @@ bool launchesProgram(const QString &path)
         u"appimage"_s, u"exe"_s, u"msi"_s, u"bat"_s, u"cmd"_s, u"com"_s, u"jar"_s, u"command"_s,
         u"app"_s, u"py"_s, u"pl"_s };
     return suffixes.contains(QFileInfo(path).suffix().toLower());
+}
+
+bool isHere(const DocumentFile &file)
+{
+    const QString path = file.localFilePath();
+    return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
 } // namespace
@@ -48,8 +73,27 @@ DocumentFileFetcher::~DocumentFileFetcher() = default;
 
 void DocumentFileFetcher::setUserAccount(const Account &account, OAuth2Session *session)
 {
-    m_account = account;
-    m_session = session;
+    if (m_proxy) {
+        LOG_STANDARD << "Unable to setUserAccount() in DownloadFileFetcher";
+        return;
+    }
+    // Files kept only on the web service belong to an account: signed out, none is fetched.
+    if (account.email().isEmpty()) {
+        LOG_VERBOSE << "no account: files on the web service are not downloaded";
+        return;
+    }
+    m_proxy = createFilesProxy(account, session);
+    LOG_ASSERT(m_proxy, return );
+    m_proxy->setOrganizer(m_organizer);
+    connect(m_proxy, &RemoteFilesProxy::got, this, &DocumentFileFetcher::gotFile);
+    connect(m_proxy, &RemoteFilesProxy::fileGetFailed, this, &DocumentFileFetcher::getFileFailed);
+    connect(m_proxy, &RemoteObjectsProxy::dataFetched, this, &DocumentFileFetcher::getFileProgress);
+}
+
+RemoteFilesProxy *DocumentFileFetcher::createFilesProxy(
+    const Account &account, OAuth2Session *session)
+{
+    return new RemoteFilesProxy(account, session, this);
 }
 
 void DocumentFileFetcher::enableAutoDelete()
@@ -60,23 +104,27 @@ void DocumentFileFetcher::enableAutoDelete()
 
 void DocumentFileFetcher::cancel()
 {
-    for (const Download &download : std::as_const(m_downloads)) {
-        if (download.job)
-            download.job->cancel();
-    }
+    for (DownloadFileJob *job : std::as_const(m_jobs))
+        job->cancel();
 }
 
 void DocumentFileFetcher::open(const Document::Pointer &document, ViewerType viewer)
 {
     LOG_ASSERT(document, return );
-    const QList<DocumentFile> files = document->files();
-    for (const DocumentFile &file : files) {
-        if (file.isValid() && !file.isUnlinked()) {
-            open(document, file, viewer);
-            return;
-        }
+    if (!document->fieldValue<bool>(Document::ReadField))
+        document->setFieldValue(Document::ReadField, true);
+    const DocumentFileInfo info(document);
+    if (info.hasLocalFiles()) {
+        DocumentFile file = info.primaryLocalFile();
+        file.updateStatus();
+        openLocalFile(file, document, viewer);
+    } else if (info.hasRemoteFiles()) {
+        m_viewer = viewer;
+        startDownload(info.primaryRemoteFile(), document, Document::Pointer(), true);
+    } else {
+        const QList<DocumentFile> files = document->files();
+        reportBrokenLink(files.isEmpty() ? QUrl() : files.constFirst().localFile());
     }
-    reportBrokenLink(files.isEmpty() ? QUrl() : files.constFirst().localFile());
 }
 
 void DocumentFileFetcher::open(
@@ -85,8 +133,8 @@ void DocumentFileFetcher::open(
     LOG_ASSERT(document, return );
     if (!document->fieldValue<bool>(Document::ReadField))
         document->setFieldValue(Document::ReadField, true);
-    const QString path = file.localFilePath();
-    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+    // Looked at rather than trusted: a copy deleted since the last check is fetched again.
+    if (isHere(file)) {
         openLocalFile(file, document, viewer);
     } else if (file.remoteFile().isValid()) {
         m_viewer = viewer;
@@ -106,36 +154,40 @@ void DocumentFileFetcher::fetch(const Document::Pointer &document, const Documen
     startDownload(file, document, Document::Pointer(), false);
 }
 
-void DocumentFileFetcher::copyFiles(
-    const Document::Pointer &source, const Document::Pointer &target, bool ensureRemoteUrl)
+void DocumentFileFetcher::copyFiles(const Document::Pointer &sourceDocument,
+    const Document::Pointer &destDocument, bool ensureRemoteUrl)
 {
-    LOG_ASSERT(source && target, return );
-    const QList<DocumentFile> sourceFiles = source->files();
+    LOG_ASSERT(sourceDocument && destDocument, return );
+    const QList<DocumentFile> sourceFiles = sourceDocument->files();
     if (ensureRemoteUrl) {
         QHash<QString, QUrl> remoteUrls;
         for (const DocumentFile &file : sourceFiles)
             remoteUrls.insert(file.hash(), file.remoteFile());
         QList<DocumentFile> rebuilt;
-        const QList<DocumentFile> targetFiles = target->files();
-        rebuilt.reserve(targetFiles.size());
-        for (const DocumentFile &file : targetFiles) {
+        const QList<DocumentFile> destFiles = destDocument->files();
+        rebuilt.reserve(destFiles.size());
+        for (const DocumentFile &file : destFiles) {
             DocumentFile copy = file.localCopy();
             copy.setRemoteFile(remoteUrls.value(file.hash()));
             rebuilt << copy;
         }
-        target->setFiles(rebuilt);
+        destDocument->setFiles(rebuilt);
     }
     for (const DocumentFile &file : sourceFiles) {
-        const bool local
-            = !file.localFilePath().isEmpty() && QFileInfo(file.localFilePath()).isFile();
-        if (!local && file.remoteFileState() == 1 && !file.isDownloadRestricted())
-            startDownload(file, source, target, true);
+        if (!isHere(file) && file.remoteFileState() == 1 && !file.isDownloadRestricted())
+            startDownload(file, sourceDocument, destDocument, true);
     }
 }
 
-bool DocumentFileFetcher::canDownload() const
+void DocumentFileFetcher::copyFiles(
+    const QList<QPair<DocumentFile, Document::Pointer>> &attachments,
+    const Document::Pointer &destDocument)
 {
-    return false;
+    for (const auto &[file, document] : attachments) {
+        if (document && !isHere(file) && file.remoteFileState() == 1
+            && !file.isDownloadRestricted())
+            startDownload(file, document, destDocument, true);
+    }
 }
 
 void DocumentFileFetcher::openLocalFile(
@@ -178,59 +230,110 @@ void DocumentFileFetcher::openLocalFile(
 void DocumentFileFetcher::startDownload(const DocumentFile &file, const Document::Pointer &document,
     const Document::Pointer &destination, bool openWhenDone)
 {
-    if (!canDownload()) {
-        LOG_STANDARD << "no download service for file" << file.hash();
+    if (!m_proxy) {
+        LOG_STANDARD << "Cannot download file - no download proxy";
         reportFailure(tr("This file is kept only on the web service and cannot be downloaded "
                          "now. If you have a copy of it on your computer, add it with File %1 "
                          "Add Files.")
                           .arg(QChar(0x2192)),
-            file.remoteFile().toDisplayString());
+            file.remoteFile().toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
         return;
     }
-    auto *job = new DownloadFileJob(this);
-    m_downloads.append(Download { job, file, document, destination, openWhenDone });
+    // One request per content: the proxy keeps one entry per address, so a second request
+    // would leave a job without an answer. The one answer ends every job of that content.
+    bool requested = false;
+    for (const DownloadFileJob *job : std::as_const(m_jobs))
+        requested = requested || job->file.hash().compare(file.hash(), Qt::CaseInsensitive) == 0;
+    // The job exists before the request, so that a failure reported at once finds it.
+    auto *job = new DownloadFileJob(file, document, destination, openWhenDone, this);
+    m_jobs.append(job);
     Q_EMIT fileDownloadStarted(job);
+    if (requested)
+        return;
+    RemoteFile remote;
+    remote.document = document;
+    remote.uri = file.remoteFile();
+    remote.hash = file.hash();
+    m_proxy->get(remote, QDir(Locations::downloadLocation()));
 }
 
-void DocumentFileFetcher::downloadCompleted(
-    const Document::Pointer &document, const QUrl &localFile)
+QList<DocumentFileFetcher::DownloadFileJob *> DocumentFileFetcher::takeJobs(const QString &hash)
 {
-    qsizetype index = -1;
-    for (qsizetype i = 0; i < m_downloads.size() && index < 0; ++i) {
-        if (document && m_downloads.at(i).document == document)
-            index = i;
+    QList<DownloadFileJob *> taken;
+    for (qsizetype i = 0; i < m_jobs.size();) {
+        if (m_jobs.at(i)->file.hash().compare(hash, Qt::CaseInsensitive) == 0)
+            taken.append(m_jobs.takeAt(i));
+        else
+            ++i;
     }
-    if (index < 0)
+    return taken;
+}
+
+void DocumentFileFetcher::getFileProgress(qint64 receivedBytes, qint64 totalBytes)
+{
+    if (m_jobs.isEmpty())
         return;
-    const Download download = m_downloads.takeAt(index);
-    const bool canceled = !download.job || download.job->isCanceled();
-    if (download.job)
-        Q_EMIT download.job->finished();
+    if (totalBytes <= 0)
+        m_jobs.constFirst()->setProgress(0, 0);
+    else
+        m_jobs.constFirst()->setProgress(int(receivedBytes), int(totalBytes));
+}
 
-    DocumentFile saved = download.file;
-    saved.setLocalFile(localFile);
-    QList<DocumentFile> files = download.document->files();
-    files.removeIf([&saved](const DocumentFile &file) { return file.hash() == saved.hash(); });
-    files.prepend(saved);
-    download.document->setFiles(files);
+void DocumentFileFetcher::gotFile(const RemoteFile &remoteFile)
+{
+    // The proxy hands the file over only when its content has the hash asked for.
+    const QList<DownloadFileJob *> jobs = takeJobs(remoteFile.hash);
+    for (DownloadFileJob *job : jobs) {
+        Q_EMIT job->finished();
+        job->localFile = remoteFile.uri;
+    }
+    // Jobs of one content end together: the operation ends once, after the last of them.
+    m_endDeferred = true;
+    for (DownloadFileJob *job : jobs)
+        completeDownload(job);
+    m_endDeferred = false;
+    if (std::exchange(m_endPending, false))
+        endOperation();
+}
 
-    if (!canceled && download.destination)
-        copyAttachments(download.document, download.destination);
-    else if (!canceled && download.openWhenDone)
-        openLocalFile(saved, download.document, m_viewer);
+void DocumentFileFetcher::completeDownload(DownloadFileJob *job)
+{
+    const bool canceled = job->isCanceled();
+    DocumentFile saved = job->file;
+    saved.setLocalFile(job->localFile);
+    if (job->document) {
+        QList<DocumentFile> files = job->document->files();
+        files.removeIf([&saved](const DocumentFile &file) {
+            return file.hash().compare(saved.hash(), Qt::CaseInsensitive) == 0;
+        });
+        files.prepend(saved);
+        job->document->setFiles(files);
+    }
+    if (!canceled && job->destination && job->document)
+        copyAttachments(job->document, job->destination);
+    else if (!canceled && job->openWhenDone && !job->destination)
+        openLocalFile(saved, job->document, m_viewer);
     else
         endOperation();
 }
 
-void DocumentFileFetcher::downloadFailed(const QString &message, const QString &details)
+void DocumentFileFetcher::getFileFailed(const RemoteFile &remoteFile, const ApiError &error)
 {
-    if (!m_downloads.isEmpty()) {
-        const Download download = m_downloads.takeFirst();
-        if (download.job)
-            Q_EMIT download.job->finished();
-    }
-    reportFailure(
-        message.isEmpty() ? tr("There was a problem downloading this file.") : message, details);
+    const QList<DownloadFileJob *> jobs = takeJobs(remoteFile.hash);
+    if (jobs.isEmpty())
+        return;
+    for (DownloadFileJob *job : jobs)
+        Q_EMIT job->finished();
+    LOG_STANDARD << "download failed:" << remoteFile.hash << error.toString();
+    SyncNotification::MessageType type = SyncNotification::Unknown;
+    QString message;
+    QString details;
+    RemoteDataStore::ErrorSeverity severity = RemoteDataStore::NonFatalError;
+    bool serverMessage = false;
+    RemoteDataStore::translateError(error, &type, &message, &details, &severity, &serverMessage);
+    if (error.errorType() == ApiError::UNKNOWN || message.isEmpty())
+        message = tr("There was a problem downloading this file.");
+    reportFailure(message, details, type);
 }
 
 void DocumentFileFetcher::copyAttachments(
@@ -268,12 +371,13 @@ void DocumentFileFetcher::reportBrokenLink(const QUrl &url)
         path.isEmpty() ? QString() : tr("Could not open '%1'").arg(path));
 }
 
-void DocumentFileFetcher::reportFailure(const QString &message, const QString &details)
+void DocumentFileFetcher::reportFailure(
+    const QString &message, const QString &details, SyncNotification::MessageType type)
 {
     // The notice belongs to the receiver; nobody listening means nobody to own it.
     if (isSignalConnected(QMetaMethod::fromSignal(&DocumentFileFetcher::fileOpenFailed))) {
         Q_EMIT fileOpenFailed(new SyncNotification( // owned by the receiver
-            SyncNotification::Unknown, message, details, 2));
+            type, message, details, 2));
     } else {
         LOG_STANDARD << "file not opened:" << details;
     }
@@ -282,6 +386,10 @@ void DocumentFileFetcher::reportFailure(const QString &message, const QString &d
 
 void DocumentFileFetcher::endOperation()
 {
-    if (m_downloads.isEmpty())
+    if (m_endDeferred) {
+        m_endPending = true;
+        return;
+    }
+    if (m_jobs.isEmpty())
         Q_EMIT finished();
 }

@@ -1,5 +1,6 @@
 #include "RemoteDataStore.h"
 
+#include "CanonicalDocumentMapper.h"
 #include "ResourceMapper.h"
 #include "SyncQueue.h"
 <<<<<<< HEAD
@@ -104,6 +105,8 @@ RemoteDataStore::~RemoteDataStore()
     // The mappers write through the database, which the local store closes after this.
     m_resourceMapper.reset();
     m_mergeDataMapper.reset();
+    m_canonicalDocumentCache.reset();
+    m_canonicalDocumentMapper.reset();
     m_folderSyncMap.reset();
 }
 
@@ -179,6 +182,16 @@ void RemoteDataStore::ensureSyncTables()
 
 // -- Accessors and setters
 
+CanonicalDocumentCache *RemoteDataStore::canonicalDocumentCache()
+{
+    if (!m_canonicalDocumentCache) {
+        m_canonicalDocumentMapper = std::make_unique<CanonicalDocumentMapper>(database(), this);
+        m_canonicalDocumentCache
+            = std::make_unique<CanonicalDocumentCache>(m_canonicalDocumentMapper.get());
+    }
+    return m_canonicalDocumentCache.get();
+}
+
 void RemoteDataStore::setPolicyLimits(const PolicyLimits &limits)
 {
     if (limits == m_policyLimits)
@@ -190,13 +203,6 @@ void RemoteDataStore::setPolicyLimits(const PolicyLimits &limits)
 bool RemoteDataStore::isSyncing() const
 {
     return m_syncQueue && m_syncQueue->isSyncing();
-}
-
-CanonicalDocumentCache *RemoteDataStore::canonicalDocumentCache()
-{
-    if (!m_canonicalDocumentCache)
-        m_canonicalDocumentCache = new CanonicalDocumentCache(this);
-    return m_canonicalDocumentCache;
 }
 
 void RemoteDataStore::setOrganizer(Organizer *organizer)

@@ -38,6 +38,7 @@
 #include <memory>
 
 class AnnotationSyncEngine;
+class CanonicalDocumentMapper;
 class DocumentConflictResolver;
 class Filter;
 class Folder;
@@ -513,7 +514,8 @@ private:
     bool m_accountKeyValid = false;
     ClearingPersonalStatus m_clearingPersonalStatus = ClearingPersonalRunning;
     std::unique_ptr<ResourceMapper> m_resourceMapper;
-    CanonicalDocumentCache *m_canonicalDocumentCache = nullptr;
+    std::unique_ptr<CanonicalDocumentMapper> m_canonicalDocumentMapper;
+    std::unique_ptr<CanonicalDocumentCache> m_canonicalDocumentCache;
     Organizer *m_organizer = nullptr;
     SyncQueue *m_syncQueue = nullptr;
     bool m_syncStateLoaded = false;

@@ -41,6 +41,7 @@
 
 #include <localData/AbbreviationsStore.h>
 #include <localData/NoOpEventLog.h>
+#include <remote/RemoteDocumentsProxy.h>
 #include <wordProcessorIntegration/PluginServer.h>
 
 #include <shared/DebugLog.h>
@@ -223,8 +224,15 @@ void MainWindow::dataStoreChanged(RemoteDataStore *store)
             m_speechBubblesManager->setEventLog(eventLog());
         if (m_inactivityDetector)
             m_inactivityDetector->setEventLog(eventLog());
-        if (m_canonicalDocumentService)
+        if (m_canonicalDocumentService) {
             m_canonicalDocumentService->setCanonicalDocumentCache(store->canonicalDocumentCache());
+            // The account stays the window's for its life; without one there is nobody to ask.
+            if (!m_canonicalDocumentService->lookupProxy() && !m_account.email().isEmpty()) {
+                auto *proxy = new RemoteDocumentsProxy(m_account, m_canonicalDocumentService);
+                proxy->setObjectName(u"catalogueLookupProxy"_s);
+                m_canonicalDocumentService->setLookupProxy(proxy);
+            }
+        }
         pane->setEventLog(eventLog());
         m_notesAnnotationService = store->annotationService();
         pane->notesWidget()->setAnnotationService(store->annotationService());

@@ -56,7 +56,7 @@ QList<Annotation::Pointer> sortedAnnotations(const QSet<Annotation::Pointer> &an
 
 DocumentFileFetcher *MainWindow::newDocumentFileFetcher()
 {
-    return new DocumentFileFetcher(nullptr, this);
+    return new DocumentFileFetcher(organizer(), this);
 }
 
 DocumentFileFetcher *MainWindow::createDocumentFileFetcher()

@@ -123,7 +123,12 @@ void TestMainWindowStores::reloadHandsTheNewStoreToEveryService_data()
     QTest::newRow("catalogue cache") << HeldStore([](MainWindow *window) -> const QObject * {
         const CanonicalDocumentCache *cache
             = window->canonicalDocumentService()->canonicalDocumentCache();
-        return cache ? cache->parent() : nullptr;
+        if (!cache)
+            return nullptr;
+        RemoteDataStore *store = window->remoteDataStore();
+        return store && cache == store->canonicalDocumentCache()
+            ? static_cast<const QObject *>(store)
+            : window;
     }) << true;
     QTest::newRow("duplicate check") << HeldStore([](MainWindow *window) -> const QObject * {
         return window->deduplicationPresenter()->localDataStore();

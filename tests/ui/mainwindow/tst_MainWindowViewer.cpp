@@ -8,6 +8,7 @@
 
 #include <citationFormat/CslStyles.h>
 #include <localData/AbbreviationsStore.h>
+#include <remote/RemoteFilesProxy.h>
 #include <shared/SecureHash.h>
 #include <shared/widgets/SearchField.h>
 
@@ -47,16 +48,44 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Holds the downloads it is asked for; the test says how each ends.
+class HeldFilesProxy final : public RemoteFilesProxy
+{
+public:
+    using RemoteFilesProxy::RemoteFilesProxy;
+    void get(const RemoteFile &file, const QDir &) override { held.append(file); }
+    QList<RemoteFile> held;
+};
+
 // Downloads whatever it is asked for; the test says when a download has arrived.
 class DownloadingFetcher final : public DocumentFileFetcher
 {
 public:
     using DocumentFileFetcher::DocumentFileFetcher;
-    using DocumentFileFetcher::downloadCompleted;
-    using DocumentFileFetcher::downloadFailed;
+
+    void downloadCompleted(const QUrl &localFile)
+    {
+        RemoteFile file = m_proxy->held.takeFirst();
+        file.uri = localFile;
+        Q_EMIT m_proxy->got(file);
+    }
+    void downloadFailed()
+    {
+        const RemoteFile file = m_proxy->held.takeFirst();
+        const ApiError error(ApiError::UNKNOWN, u"no connection"_s);
+        Q_EMIT m_proxy->fileGetFailed(file, error);
+        Q_EMIT m_proxy->getFailed(error);
+    }
 
 protected:
-    bool canDownload() const override { return true; }
+    RemoteFilesProxy *createFilesProxy(const Account &account, OAuth2Session *session) override
+    {
+        m_proxy = new HeldFilesProxy(account, session, this);
+        return m_proxy;
+    }
+
+private:
+    HeldFilesProxy *m_proxy = nullptr; // a child
 };
 
 class TestWindow final : public MainWindow
@@ -506,12 +535,12 @@ void TestMainWindowViewer::bookmarkWaitsForDownload()
     QVERIFY(fetcher && fetcher->isFetching());
 
     if (arrives) {
-        fetcher->downloadCompleted(document, QUrl::fromLocalFile(path));
+        fetcher->downloadCompleted(QUrl::fromLocalFile(path));
         QCOMPARE(tabCount(), 2);
         QCOMPARE(document->files().constFirst().localFilePath(), path);
         QTRY_COMPARE(currentWidget()->pageNumber(), 2);
     } else {
-        fetcher->downloadFailed(QString(), QString());
+        fetcher->downloadFailed();
         QCOMPARE(tabCount(), 1);
     }
     // Done either way: the fetcher goes, and the bookmark with it.
