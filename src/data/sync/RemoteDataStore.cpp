@@ -3,16 +3,13 @@
 #include "CanonicalDocumentMapper.h"
 #include "ResourceMapper.h"
 #include "SyncQueue.h"
-<<<<<<< HEAD
 #include "actions/GetMembersSyncAction.h"
-=======
 #include "actions/CreateGroupsSyncAction.h"
 #include "actions/GetDocumentsDownloadSyncAction.h"
 #include "actions/GetDocumentsProcessSyncAction.h"
 #include "actions/GetGroupsSyncAction.h"
 #include "actions/ModifyGroupsSyncAction.h"
 #include "actions/RemoveGroupsSyncAction.h"
->>>>>>> docs-ready
 
 #include <data/maintenance/DataCleaner.h>
 #include <data/sidebar/SharedGroup.h>
@@ -223,16 +220,13 @@ void RemoteDataStore::constructDefaultProxies(const Account &account, OAuth2Sess
 
 void RemoteDataStore::setDocumentsProxy(RemoteDocumentsProxy *proxy)
 {
-<<<<<<< HEAD
     if (m_syncQueue && m_documentsProxy) {
         disconnect(m_documentsProxy, &RemoteObjectsProxy::dataFetched, m_syncQueue,
             &SyncQueue::dataFetched);
     }
     if (m_syncQueue && proxy)
         connect(proxy, &RemoteObjectsProxy::dataFetched, m_syncQueue, &SyncQueue::dataFetched);
-=======
     m_getDocumentsDownloadAction->setDocumentsProxy(proxy);
->>>>>>> docs-ready
     m_documentsProxy = proxy;
 }
 
@@ -287,7 +281,6 @@ void RemoteDataStore::setAnnotationsProxy(RemoteAnnotationsProxy *proxy)
 
 // -- Runs
 
-<<<<<<< HEAD
 void RemoteDataStore::setupSyncQueue(const QString &server)
 {
     m_syncQueue = new SyncQueue(this, this);
@@ -298,11 +291,6 @@ void RemoteDataStore::setupSyncQueue(const QString &server)
     connect(m_getMembersAction, &GetMembersSyncAction::gotInformation, this,
         &RemoteDataStore::processInformationMembers);
     // The other steps, each for this store and the queue, in the order of fullSyncQueue().
-
-    m_syncQueue->setDefaultSyncQueue(fullSyncQueue());
-=======
-void RemoteDataStore::setupSyncQueue(const QString &)
-{
     m_getGroupsAction = new GetGroupsSyncAction(this, m_syncQueue);
     m_createGroupsAction = new CreateGroupsSyncAction(this, m_syncQueue);
     m_modifyGroupsAction = new ModifyGroupsSyncAction(this, m_syncQueue);
@@ -310,20 +298,20 @@ void RemoteDataStore::setupSyncQueue(const QString &)
         = new GetDocumentsDownloadSyncAction(this, m_syncQueue, &m_getDocumentsData);
     m_getDocumentsProcessAction = new GetDocumentsProcessSyncAction(this, m_syncQueue);
     m_removeGroupsAction = new RemoveGroupsSyncAction(this, m_syncQueue);
->>>>>>> docs-ready
+
+    m_syncQueue->setDefaultSyncQueue(fullSyncQueue());
 }
 
 QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
 {
     QQueue<SyncAction *> queue;
-<<<<<<< HEAD
     queue.enqueue(m_getMembersAction);
     // Groups, documents, files, then the annotation engine's steps, in that order.
-=======
     queue << m_getGroupsAction << m_createGroupsAction << m_modifyGroupsAction;
     queue << m_getDocumentsDownloadAction << m_getDocumentsProcessAction;
     queue << m_removeGroupsAction;
->>>>>>> docs-ready
+    if (m_annotationSyncEngine)
+        queue << m_annotationSyncEngine->syncActionQueue();
     return queue;
 }
 
@@ -343,23 +331,18 @@ void RemoteDataStore::syncAll()
 
 void RemoteDataStore::pushSync()
 {
-<<<<<<< HEAD
     if (!m_syncStateLoaded || !canRun())
         return;
     if (!m_syncQueue->isSyncing())
         m_syncQueue->resetQueue();
     QQueue<SyncAction *> queue;
     // The sending steps of groups, documents and files, then the annotation engine's.
+    queue << m_createGroupsAction << m_modifyGroupsAction << m_removeGroupsAction;
+    if (m_annotationSyncEngine)
+        queue << m_annotationSyncEngine->pushSyncActionQueue();
     if (queue.isEmpty())
         return;
     m_syncQueue->enqueue(queue);
-=======
-    if (!m_syncQueue)
-        return;
-    m_syncQueue->enqueue(m_createGroupsAction);
-    m_syncQueue->enqueue(m_modifyGroupsAction);
-    m_syncQueue->enqueue(m_removeGroupsAction);
->>>>>>> docs-ready
     m_syncQueue->startSync();
 }
 
