@@ -1,5 +1,6 @@
 #include "RemoteDataStore.h"
 
+#include "AnnotationSyncEngine.h"
 #include "CanonicalDocumentMapper.h"
 #include "ResourceMapper.h"
 #include "SyncQueue.h"
