@@ -136,6 +136,7 @@ public:
             Qt::DirectConnection);
         connect(m_store.get(), &RemoteDataStore::synchronising, this,
             [this](bool running, SynchronizeJob *) {
+                std::fprintf(stderr, "syncClient: run %s\n", running ? "started" : "ended");
                 if (running)
                     m_started = true;
                 else if (m_started)
@@ -173,6 +174,8 @@ private:
         const int timeout = m_args.value(u"timeout"_s).toInt();
         QTimer::singleShot((timeout > 0 ? timeout : 120) * 1000, this,
             [] { fail(3, u"the run did not end in time"_s); });
+        std::fprintf(stderr, "syncClient: %s run, key %s, syncing %d\n", qPrintable(mode),
+            qPrintable(m_store->account().databaseKey()), int(m_store->isSyncing()));
         if (mode == "full"_L1)
             m_store->syncAll();
         else if (mode == "push"_L1)
