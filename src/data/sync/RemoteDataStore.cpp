@@ -6,11 +6,15 @@
 #include "SyncQueue.h"
 #include "actions/GetMembersSyncAction.h"
 #include "actions/CreateGroupsSyncAction.h"
+#include "actions/DownloadFilesSyncAction.h"
 #include "actions/GetDocumentsDownloadSyncAction.h"
 #include "actions/GetDocumentsProcessSyncAction.h"
 #include "actions/GetGroupsSyncAction.h"
 #include "actions/ModifyGroupsSyncAction.h"
+#include "actions/PrepareFileSyncQueueSyncAction.h"
 #include "actions/RemoveGroupsSyncAction.h"
+#include "actions/UnlinkFilesSyncAction.h"
+#include "actions/UploadFilesSyncAction.h"
 
 #include <data/maintenance/DataCleaner.h>
 #include <data/sidebar/SharedGroup.h>
@@ -243,6 +247,9 @@ void RemoteDataStore::setFilesProxy(RemoteFilesProxy *proxy)
         connect(proxy, &RemoteObjectsProxy::dataFetched, m_syncQueue, &SyncQueue::dataFetched);
         connect(proxy, &RemoteObjectsProxy::dataSent, m_syncQueue, &SyncQueue::dataSent);
     }
+    m_downloadFilesAction->setFilesProxy(proxy);
+    m_uploadFilesAction->setFilesProxy(proxy);
+    m_unlinkFilesAction->setFilesProxy(proxy);
     m_filesProxy = proxy;
     if (m_filesProxy && m_organizer)
         m_filesProxy->setOrganizer(m_organizer);
@@ -299,6 +306,10 @@ void RemoteDataStore::setupSyncQueue(const QString &server)
         = new GetDocumentsDownloadSyncAction(this, m_syncQueue, &m_getDocumentsData);
     m_getDocumentsProcessAction = new GetDocumentsProcessSyncAction(this, m_syncQueue);
     m_removeGroupsAction = new RemoveGroupsSyncAction(this, m_syncQueue);
+    m_prepareFileSyncQueueAction = new PrepareFileSyncQueueSyncAction(this, m_syncQueue);
+    m_downloadFilesAction = new DownloadFilesSyncAction(this, m_syncQueue);
+    m_uploadFilesAction = new UploadFilesSyncAction(this, m_syncQueue);
+    m_unlinkFilesAction = new UnlinkFilesSyncAction(this, m_syncQueue);
 
     m_syncQueue->setDefaultSyncQueue(fullSyncQueue());
 }
@@ -311,6 +322,10 @@ QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
     queue << m_getGroupsAction << m_createGroupsAction << m_modifyGroupsAction;
     queue << m_getDocumentsDownloadAction << m_getDocumentsProcessAction;
     queue << m_removeGroupsAction;
+    queue << m_prepareFileSyncQueueAction;
+    if (!Settings::global()->value(Settings::QuilleryWeb_SyncFilesOnDemand).toBool())
+        queue << m_downloadFilesAction;
+    queue << m_uploadFilesAction << m_unlinkFilesAction;
     if (m_annotationSyncEngine)
         queue << m_annotationSyncEngine->syncActionQueue();
     return queue;
@@ -339,10 +354,9 @@ void RemoteDataStore::pushSync()
     QQueue<SyncAction *> queue;
     // The sending steps of groups, documents and files, then the annotation engine's.
     queue << m_createGroupsAction << m_modifyGroupsAction << m_removeGroupsAction;
+    queue << m_prepareFileSyncQueueAction << m_uploadFilesAction << m_unlinkFilesAction;
     if (m_annotationSyncEngine)
         queue << m_annotationSyncEngine->pushSyncActionQueue();
-    if (queue.isEmpty())
-        return;
     m_syncQueue->enqueue(queue);
     m_syncQueue->startSync();
 }

@@ -367,6 +367,8 @@ public:
     bool sharedGroupHasAttachmentChanges(quint64 remoteGroupId);
     bool personalLibraryHasAttachmentChanges();
     bool hasNonBrokenDocumentFile(SqlQuery *query);
+    // For the upload step, which finds a local file changed since it was attached.
+    using LocalDataStore::fileContentChanged;
     // -- end files
 
     // State shared with the sync steps. Containers start empty, numbers at 0.

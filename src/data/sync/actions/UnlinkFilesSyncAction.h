@@ -1,0 +1,40 @@
+#pragma once
+
+#include <data/sync/SyncAction.h>
+
+#include <data/records/ApiError.h>
+#include <remote/RemoteFile.h>
+
+#include <QList>
+#include <QMetaObject>
+
+class RemoteDataStore;
+class RemoteFilesProxy;
+
+// Removes from the web service the copies of the files on the store's unlink list, all in one
+// request, and clears the remote URL of each attachment the server reports as removed. Entries
+// the answer leaves out are sent again, a bounded number of times per run; a failed request
+// keeps the whole list for the next run. GUI thread; the store and the proxy are not owned.
+class UnlinkFilesSyncAction final : public SyncAction
+{
+    Q_OBJECT
+public:
+    // Requests one run may send before the entries still unconfirmed wait for the next run.
+    static const int MaxRequestsPerRun = 5;
+
+    UnlinkFilesSyncAction(RemoteDataStore *store, SyncDriver *driver);
+
+    void setFilesProxy(RemoteFilesProxy *proxy);
+    void start() override;
+    void unlinkFiles();
+
+private Q_SLOTS:
+    void filesUnlinked(const QList<RemoteFile> &files);
+    void fileUnlinkFailed(const ApiError &error);
+
+private:
+    RemoteDataStore *const m_remoteDataStore;
+    RemoteFilesProxy *m_filesProxy = nullptr;
+    QList<QMetaObject::Connection> m_connections;
+    int m_requestsSent = 0;
+};
