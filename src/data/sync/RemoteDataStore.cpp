@@ -4,14 +4,19 @@
 #include "CanonicalDocumentMapper.h"
 #include "ResourceMapper.h"
 #include "SyncQueue.h"
-#include "actions/GetMembersSyncAction.h"
+#include "actions/CreateDocumentsSyncAction.h"
 #include "actions/CreateGroupsSyncAction.h"
 #include "actions/DownloadFilesSyncAction.h"
+#include "actions/FetchUnknownDocumentsSyncAction.h"
 #include "actions/GetDocumentsDownloadSyncAction.h"
 #include "actions/GetDocumentsProcessSyncAction.h"
 #include "actions/GetGroupsSyncAction.h"
+#include "actions/GetMembersSyncAction.h"
+#include "actions/ModifyDocumentsSyncAction.h"
 #include "actions/ModifyGroupsSyncAction.h"
 #include "actions/PrepareFileSyncQueueSyncAction.h"
+#include "actions/RefetchDocumentsSyncAction.h"
+#include "actions/RemoveDocumentsSyncAction.h"
 #include "actions/RemoveGroupsSyncAction.h"
 #include "actions/UnlinkFilesSyncAction.h"
 #include "actions/UploadFilesSyncAction.h"
@@ -232,6 +237,10 @@ void RemoteDataStore::setDocumentsProxy(RemoteDocumentsProxy *proxy)
     if (m_syncQueue && proxy)
         connect(proxy, &RemoteObjectsProxy::dataFetched, m_syncQueue, &SyncQueue::dataFetched);
     m_getDocumentsDownloadAction->setDocumentsProxy(proxy);
+    m_fetchUnknownDocumentsAction->setDocumentsProxy(proxy);
+    m_createDocumentsAction->setDocumentsProxy(proxy);
+    m_modifyDocumentsAction->setDocumentsProxy(proxy);
+    m_removeDocumentsAction->setDocumentsProxy(proxy);
     m_documentsProxy = proxy;
 }
 
@@ -305,7 +314,12 @@ void RemoteDataStore::setupSyncQueue(const QString &server)
     m_getDocumentsDownloadAction
         = new GetDocumentsDownloadSyncAction(this, m_syncQueue, &m_getDocumentsData);
     m_getDocumentsProcessAction = new GetDocumentsProcessSyncAction(this, m_syncQueue);
+    m_fetchUnknownDocumentsAction = new FetchUnknownDocumentsSyncAction(this, m_syncQueue);
+    m_createDocumentsAction = new CreateDocumentsSyncAction(this, m_syncQueue);
+    m_modifyDocumentsAction = new ModifyDocumentsSyncAction(this, m_syncQueue);
+    m_removeDocumentsAction = new RemoveDocumentsSyncAction(this, m_syncQueue);
     m_removeGroupsAction = new RemoveGroupsSyncAction(this, m_syncQueue);
+    m_refetchDocumentsAction = new RefetchDocumentsSyncAction(this, m_syncQueue);
     m_prepareFileSyncQueueAction = new PrepareFileSyncQueueSyncAction(this, m_syncQueue);
     m_downloadFilesAction = new DownloadFilesSyncAction(this, m_syncQueue);
     m_uploadFilesAction = new UploadFilesSyncAction(this, m_syncQueue);
@@ -321,11 +335,14 @@ QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
     // Groups, documents, files, then the annotation engine's steps, in that order.
     queue << m_getGroupsAction << m_createGroupsAction << m_modifyGroupsAction;
     queue << m_getDocumentsDownloadAction << m_getDocumentsProcessAction;
+    queue << m_fetchUnknownDocumentsAction << m_createDocumentsAction << m_modifyDocumentsAction
+          << m_removeDocumentsAction;
     queue << m_removeGroupsAction;
     queue << m_prepareFileSyncQueueAction;
     if (!Settings::global()->value(Settings::QuilleryWeb_SyncFilesOnDemand).toBool())
         queue << m_downloadFilesAction;
     queue << m_uploadFilesAction << m_unlinkFilesAction;
+    queue << m_refetchDocumentsAction;
     if (m_annotationSyncEngine)
         queue << m_annotationSyncEngine->syncActionQueue();
     return queue;
@@ -353,7 +370,9 @@ void RemoteDataStore::pushSync()
         m_syncQueue->resetQueue();
     QQueue<SyncAction *> queue;
     // The sending steps of groups, documents and files, then the annotation engine's.
-    queue << m_createGroupsAction << m_modifyGroupsAction << m_removeGroupsAction;
+    queue << m_createGroupsAction << m_modifyGroupsAction;
+    queue << m_createDocumentsAction << m_modifyDocumentsAction << m_removeDocumentsAction;
+    queue << m_removeGroupsAction;
     queue << m_prepareFileSyncQueueAction << m_uploadFilesAction << m_unlinkFilesAction;
     if (m_annotationSyncEngine)
         queue << m_annotationSyncEngine->pushSyncActionQueue();
@@ -393,9 +412,14 @@ void RemoteDataStore::fetchGroups()
     // The group listing step joins the queue here.
 }
 
-void RemoteDataStore::pushDocumentsToServer(const QList<Document::Pointer> &)
+void RemoteDataStore::pushDocumentsToServer(const QList<Document::Pointer> &documents)
 {
-    // A one-off creation step for just these documents joins the queue here.
+    auto *action = new CreateDocumentsSyncAction(this, m_syncQueue);
+    action->setDocumentsProxy(m_documentsProxy);
+    action->setSpecificDocumentsToCreate(documents);
+    action->setDeleteOnSyncFinish(true);
+    m_syncQueue->enqueue(action);
+    m_syncQueue->startSync();
 }
 
 void RemoteDataStore::cancelSynchronization()
@@ -423,6 +447,7 @@ QString RemoteDataStore::lastServerToken()
 void RemoteDataStore::setServerToken(const QString &token)
 {
     LOG_STANDARD << "saving document sync token" << token;
+    ++m_documentListingCount;
     SqliteDatabase *db = database();
     if (!hasTable(db, u"SynchronisationToken"_s)) {
         SqlQuery create(db, this);
@@ -732,10 +757,19 @@ bool RemoteDataStore::loadGroups()
     auto *existing = qobject_cast<LibraryGroup *>(m_groups.value(0));
     m_groups.clear();
     const QList<RemoteGroup> records = groupFolderMapper()->fetchAllGroups(this, existing);
+    const QSet<int> unreadable = unreadableGroupRows();
     bool existingUsed = false;
     for (const RemoteGroup &record : records) {
         Group *group = record.group.data();
         LOG_ASSERT(group, continue);
+        // A shared group whose sync state cannot be read is left alone: neither shown nor sent,
+        // and nothing of it is changed. The personal library is always read.
+        if (record.localId != 0 && unreadable.contains(record.localId)) {
+            LOG_STANDARD << "skipping group row" << record.localId
+                         << "whose status or type names no known value";
+            delete group;
+            continue;
+        }
         existingUsed = existingUsed || group == existing;
         m_groups.insert(record.localId, group);
         if (record.remoteId != 0 || record.type == RemoteEnums::PersonalGroupType)
@@ -769,6 +803,22 @@ bool RemoteDataStore::loadGroups()
     if (records.isEmpty())
         recordUnsyncedLibrary();
     return false;
+}
+
+QSet<int> RemoteDataStore::unreadableGroupRows()
+{
+    QSet<int> result;
+    SqlQuery query(database(), this);
+    if (!query.exec(u"SELECT id, status, groupType FROM Groups"_s))
+        return result;
+    while (query.next()) {
+        if (!MapperBase::enumFromKey<RemoteEnums::RemoteStatusType>(query.value(1).toString())
+                 .isSet()
+            || !MapperBase::enumFromKey<RemoteEnums::RemoteGroupType>(query.value(2).toString())
+                    .isSet())
+            result.insert(query.value(0).toInt());
+    }
+    return result;
 }
 
 void RemoteDataStore::recordUnsyncedLibrary()

@@ -371,6 +371,14 @@ public:
     using LocalDataStore::fileContentChanged;
     // -- end files
 
+    // -- docsend: sending documents, looking them up and fetching them again
+    // How many document listings have been completed (their token saved) since the store was
+    // made.
+    int documentListingCount() const { return m_documentListingCount; }
+    // Null when the library has no group of that local id.
+    Group *groupFromLocalId(int localId) const { return m_groups.value(localId, nullptr); }
+    // -- end docsend
+
     // State shared with the sync steps. Containers start empty, numbers at 0.
     QSet<int> m_createdDocuments; // status ObjectCreated
     QSet<int> m_modifiedDocuments; // status ObjectModified
@@ -499,6 +507,8 @@ private:
     // Marks every document, folder and annotation of a library that never had a personal
     // group row as made here and not yet sent.
     void recordUnsyncedLibrary();
+    // Ids of the Groups rows whose status or group type names no known value.
+    QSet<int> unreadableGroupRows();
     void setClearingPersonalStatus(ClearingPersonalStatus status);
     // Whether a run has what it needs to reach the web service.
     bool canRun() const;
@@ -523,6 +533,8 @@ private:
     bool m_syncStateLoaded = false;
     // A full run asked for before the sync state was read.
     bool m_syncAllPending = false;
+    // docsend
+    int m_documentListingCount = 0;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(RemoteDataStore::PendingChanges)

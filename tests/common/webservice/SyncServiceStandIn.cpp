@@ -341,8 +341,7 @@ struct SyncServiceStandIn::State
     StandInReply download(AccountState &account, const RecordedRequest &request);
     StandInReply annotations(
         AccountState &account, const QString &tag, const RecordedRequest &request);
-    QByteArray annotationXml(
-        const QString &uuid, const StoredAnnotation &annotation, bool identityOnly) const;
+    QByteArray annotationXml(const StoredAnnotation &annotation, bool identityOnly) const;
 };
 
 SyncServiceStandIn::SyncServiceStandIn(WebServiceStandIn *service)
@@ -1032,9 +1031,8 @@ StandInReply SyncServiceStandIn::State::download(
 // ---- annotations
 
 QByteArray SyncServiceStandIn::State::annotationXml(
-    const QString &uuid, const StoredAnnotation &annotation, bool identityOnly) const
+    const StoredAnnotation &annotation, bool identityOnly) const
 {
-    Q_UNUSED(uuid);
     const QByteArray tag = annotation.tag.toLatin1();
     const QByteArray head = '<' + tag + attributesXml(annotation.attributes) + " m:revision=\""
         + QByteArray::number(annotation.revision) + '"';
@@ -1049,7 +1047,7 @@ StandInReply SyncServiceStandIn::State::annotations(
     if (tag == u"getIds"_s) {
         QByteArray inner;
         for (auto it = account.annotations.cbegin(); it != account.annotations.cend(); ++it)
-            inner += annotationXml(it.key(), it.value(), true);
+            inner += annotationXml(it.value(), true);
         return XmlApiAnswers::ok(XmlApiAnswers::result("get", "annotations", inner));
     }
     QDomDocument body;
@@ -1062,7 +1060,7 @@ StandInReply SyncServiceStandIn::State::annotations(
             const QString uuid = plainUuid(wanted.attribute(u"m:uuid"_s));
             const auto found = account.annotations.constFind(uuid);
             if (found != account.annotations.cend())
-                inner += annotationXml(uuid, *found, false);
+                inner += annotationXml(*found, false);
         }
         return XmlApiAnswers::ok(XmlApiAnswers::result("get", "annotations", inner));
     }
@@ -1102,7 +1100,7 @@ StandInReply SyncServiceStandIn::State::annotations(
             gone.attributes = attributesOf(element, { u"m:revision"_s });
             gone.revision = account.annotations.value(uuid).revision;
             account.annotations.remove(uuid);
-            inner += annotationXml(uuid, gone, true);
+            inner += annotationXml(gone, true);
             continue;
         }
         if (tag == u"update"_s && !account.annotations.contains(uuid))
@@ -1115,7 +1113,7 @@ StandInReply SyncServiceStandIn::State::annotations(
         for (const QDomElement &child : children(element))
             stored.children += saved(child);
         stored.revision = tag == u"create"_s ? 1 : stored.revision + 1;
-        inner += annotationXml(uuid, stored, false);
+        inner += annotationXml(stored, false);
     }
     const QByteArray name = listName.toLatin1();
     return XmlApiAnswers::ok(XmlApiAnswers::result(

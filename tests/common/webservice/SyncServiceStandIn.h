@@ -25,18 +25,22 @@ class WebServiceStandIn;
 //                      only, and "m:revision", the token of now. An unreadable token lists all.
 //   documents/create   new ids and version 1, echoing each document in full; a UUID that the
 //                      account already holds (or that the request repeats) refuses the request
-//                      with UUIDCLASH naming the UUIDs, and nothing is created
+//                      with UUIDCLASH naming the UUIDs, and nothing is created. Folder ids the
+//                      group lacks are dropped; an unknown group refuses with COMMANDFAILED.
 //   documents/update   a document sent with another version than the server's refuses the request
-//                      with OUTOFDATE naming the ids; otherwise each is replaced, its version
-//                      raised and echoed. Ids the server does not hold are left out of the answer.
+//                      with OUTOFDATE naming the ids (one sent without a version is not checked);
+//                      otherwise each is replaced, its version raised and echoed. Ids the server
+//                      does not hold are left out of the answer. A document's files are the
+//                      links that files/create made: the m:files a client sends are not read.
 //   documents/unlink   removes the documents and their annotations; unknown ids are confirmed too
 //   documents/lookup   "quillery-id" URNs: the account's documents of those ids, in full
 //   groups/get|create|update|unlink|clear, members/information
 //                      groups with their folders; a folder or group UUID the account holds
 //                      already gives UUIDCLASH, a folder update of another version OUTOFDATE;
 //                      unlinking unknown groups is confirmed; clear empties the personal library
-//   files/create       links content to a document by sha1_hash (FILENOTFOUND with
-//                      m:requestUpload when the content is missing) or stores the body sent
+//   files/create       links content to one of the account's documents by sha1_hash
+//                      (FILENOTFOUND with m:requestUpload "PUT" when the content is missing) or
+//                      stores the body sent and links it; linking shows in the next listing
 //   files/upload       stores the body when it matches sha1_hash, else INVALIDCOMMAND
 //   files/unlink       unlinks files from documents
 //   files/download     GET /files/<hash>: content linked to one of the account's documents

@@ -8,6 +8,12 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -109,6 +115,7 @@ public:
         , m_number(number)
     {
         m_socket->setParent(this);
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(m_socket, &QTcpSocket::readyRead, this, &StandInConnection::read);
         connect(m_socket, &QTcpSocket::disconnected, this, [this] {
             ++m_service->m_closedConnections;
@@ -125,9 +132,24 @@ private:
         bool close = false;
     };
 
+    // The network library writes a request's head and body apart and holds the body back until
+    // the head is acknowledged, which a delayed acknowledgement puts off by some 40 ms a
+    // request. The kernel turns quick acknowledgement off again after a while: renewed on
+    // every read.
+    void acknowledgeAtOnce()
+    {
+#ifdef Q_OS_LINUX
+        const qintptr descriptor = m_socket->socketDescriptor();
+        const int on = 1;
+        if (descriptor >= 0)
+            ::setsockopt(int(descriptor), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof(on));
+#endif
+    }
+
     void read()
     {
         m_buffer += m_socket->readAll();
+        acknowledgeAtOnce();
         while (!m_closing) {
             RecordedRequest request;
             bool clientCloses = false;

@@ -22,10 +22,10 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QSignalSpy>
-#include <QTimeZone>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <memory>
 
@@ -63,9 +63,9 @@ const QDateTime createdTime(QDate(2013, 4, 2), QTime(10, 0, 5), QTimeZone::utc()
 RemoteAnnotation highlight(quint64 documentId)
 {
     RemoteAnnotation record;
-    record.annotation = Annotation::Pointer(
-        new PdfHighlight({ PdfRect(1, QPointF(72, 700.5), QPointF(144.25, 690)) }, u"abc123"_s,
-            QString(), createdTime, Annotation::Linked, u"{11111111-2222-4333-8444-000000000001}"_s));
+    record.annotation = Annotation::Pointer(new PdfHighlight(
+        { PdfRect(1, QPointF(72, 700.5), QPointF(144.25, 690)) }, u"abc123"_s, QString(),
+        createdTime, Annotation::Linked, u"{11111111-2222-4333-8444-000000000001}"_s));
     record.remoteDocumentId = documentId;
     record.remoteGroupId = 0;
     return record;
@@ -74,9 +74,9 @@ RemoteAnnotation highlight(quint64 documentId)
 RemoteAnnotation stickyNote(quint64 documentId, const QString &text, quint32 revision)
 {
     RemoteAnnotation record;
-    record.annotation = Annotation::Pointer(new PdfNote(PdfPoint(3, QPointF(50.5, 60)),
-        u"abc123"_s, QString(), createdTime, createdTime,
-        u"{11111111-2222-4333-8444-000000000002}"_s, text, Annotation::Linked));
+    record.annotation = Annotation::Pointer(
+        new PdfNote(PdfPoint(3, QPointF(50.5, 60)), u"abc123"_s, QString(), createdTime,
+            createdTime, u"{11111111-2222-4333-8444-000000000002}"_s, text, Annotation::Linked));
     record.remoteDocumentId = documentId;
     record.remoteGroupId = 0;
     record.revision = revision;
@@ -372,6 +372,16 @@ void TestSyncServiceStandIn::groupsWithFoldersAndVersions()
     proxy.update(group);
     QCOMPARE(firstArgument<ApiError>(updateFailed).errorType(), ApiError::OUTOFDATE);
 
+    // A folder UUID the account holds already, sent for creation in another group.
+    RemoteGroup personal;
+    personal.type = RemoteEnums::PersonalGroupType;
+    personal.status = RemoteEnums::ObjectModified;
+    personal.folders = { newFolder };
+    proxy.update(personal);
+    const ApiError folderClash = firstArgument<ApiError>(updateFailed);
+    QCOMPARE(folderClash.errorType(), ApiError::UUIDCLASH);
+    QCOMPARE(folderClash.uuidList(), QStringList { u"dddddddd-0000-4000-8000-000000000001"_s });
+
     const quint64 adminGroup = m_service->addGroup(email, u"Admin's"_s);
     QVERIFY(m_service->addFolder(email, adminGroup, u"Inbox"_s) != 0);
     proxy.get();
@@ -416,8 +426,8 @@ void TestSyncServiceStandIn::membersInformation()
 void TestSyncServiceStandIn::filesByHash()
 {
     const QByteArray content = "%PDF-1.4\n1 0 obj << >> endobj\n%%EOF\n";
-    const QString hash = QString::fromLatin1(
-        QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex());
+    const QString hash
+        = QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex());
     const QString path = m_home.filePath(u"paper.pdf"_s);
     QFile local(path);
     QVERIFY(local.open(QIODevice::WriteOnly) && local.write(content) == content.size());
@@ -473,6 +483,21 @@ void TestSyncServiceStandIn::filesByHash()
     QCOMPARE(m_service->state(email)[u"documents"_s].toArray()[0].toObject()[u"files"_s].toArray(),
         QJsonArray());
 
+    // A file shared by upload is kept by its hash without a document.
+    QSignalSpy uploaded(&proxy, &RemoteFilesProxy::uploaded);
+    const QByteArray shared = "%PDF-1.4\n% shared\n%%EOF\n";
+    const QString sharedPath = m_home.filePath(u"shared.pdf"_s);
+    QFile sharedFile(sharedPath);
+    QVERIFY(sharedFile.open(QIODevice::WriteOnly) && sharedFile.write(shared) == shared.size());
+    sharedFile.close();
+    RemoteFile upload;
+    upload.uri = QUrl::fromLocalFile(sharedPath);
+    upload.hash
+        = QString::fromLatin1(QCryptographicHash::hash(shared, QCryptographicHash::Sha1).toHex());
+    proxy.upload(upload);
+    QCOMPARE(firstArgument<RemoteFile>(uploaded).hash, upload.hash);
+    QCOMPARE(m_service->fileContent(upload.hash), shared);
+
     // Content of another account's documents is not handed out.
     RemoteFilesProxy stranger(account(otherEmail), nullptr);
     QSignalSpy strangerFailed(&stranger, &RemoteFilesProxy::getFailed);
@@ -509,8 +534,8 @@ void TestSyncServiceStandIn::annotationsWithRevisions()
     QCOMPARE(firstArgument<ApiError>(updateFailed).errorType(), ApiError::OUTOFDATE);
 
     // Another client edits the note: the id listing shows the new revision, the fetch its text.
-    QVERIFY(m_service->editStickyNote(email, u"{11111111-2222-4333-8444-000000000002}"_s,
-        u"theirs"_s));
+    QVERIFY(
+        m_service->editStickyNote(email, u"{11111111-2222-4333-8444-000000000002}"_s, u"theirs"_s));
     proxy.getIds();
     QVERIFY(gotIds.wait(10000));
     QCOMPARE(gotIds.first().at(0).value<Annotations>().size(), 1);
@@ -550,9 +575,8 @@ void TestSyncServiceStandIn::faults_data()
     QTest::newRow("listing: 500") << u"documents/get"_s << Fault { FaultKind::Status, 500 } << false
                                   << int(ApiError::UNKNOWN) << true;
     QTest::newRow("listing: cut body") << u"documents/get"_s << cut << false << -2 << true;
-    QTest::newRow("create: slow answer") << u"documents/create"_s
-                                         << Fault { FaultKind::Slow, 0, 300, 64 } << true << 0
-                                         << true;
+    QTest::newRow("create: slow answer")
+        << u"documents/create"_s << Fault { FaultKind::Slow, 0, 300, 64 } << true << 0 << true;
     QTest::newRow("groups: drop") << u"groups/get"_s << drop << false << -2 << true;
     QTest::newRow("create over http: drop")
         << u"documents/create"_s << drop << false << -2 << false;

@@ -221,6 +221,7 @@ private Q_SLOTS:
     void conflictsAreOfferedOnceEverythingIsCommitted();
     void serviceFaultThenCleanRun_data();
     void serviceFaultThenCleanRun();
+    void fullRunsThroughTheStoresQueue();
 
 private:
     // The scripted proxy, or with a service account the store's own proxy to the stand-in.
@@ -632,6 +633,41 @@ void TestGetDocumentsDownloadSyncAction::serviceFaultThenCleanRun()
     QVERIFY(m_store->m_modifiedDocuments.isEmpty());
     QVERIFY(m_store->m_createdDocuments.isEmpty());
     QVERIFY(!m_transactionSeenOpen);
+}
+
+void TestGetDocumentsDownloadSyncAction::fullRunsThroughTheStoresQueue()
+{
+    SyncServiceStandIn service(m_server.get());
+    service.addAccount(serviceEmail, servicePasswordHash);
+    const quint64 first = service.addDocument(serviceEmail, entry(u"t1"_s));
+    service.addDocument(serviceEmail, entry(u"t2"_s));
+    openStore(Account(serviceEmail, servicePasswordHash, m_server->url()));
+    RemoteDataStoreDocumentFeeder::setBatchSize(250);
+    const auto runAll = [this] {
+        QSignalSpy synchronising(m_store.get(), &RemoteDataStore::synchronising);
+        m_store->syncAll();
+        return QTest::qWaitFor(
+            [&synchronising] {
+                return !synchronising.isEmpty() && !synchronising.last().first().toBool();
+            },
+            20000);
+    };
+
+    Settings::global()->setValue(Settings::Feature_SpecialFirstSync, true);
+    QVERIFY(runAll());
+    Settings::global()->remove(Settings::Feature_SpecialFirstSync);
+    QCOMPARE(titles(m_store.get()), (QStringList { u"t1"_s, u"t2"_s }));
+
+    // A failed listing stops the run and keeps the token; the next run picks the change up.
+    QVERIFY(service.editDocument(serviceEmail, first, { { u"TitleField"_s, u"t1 changed"_s } }));
+    service.failNext(u"documents/get"_s, 1, { SyncServiceStandIn::FaultKind::Status, 503 });
+    const QString token = m_store->lastServerToken();
+    QVERIFY(runAll());
+    QCOMPARE(m_store->lastServerToken(), token);
+    QVERIFY(runAll());
+    QCOMPARE(titles(m_store.get()), (QStringList { u"t1 changed"_s, u"t2"_s }));
+    QCOMPARE(m_store->lastServerToken(),
+        u"r"_s + service.state(serviceEmail).value(u"revision"_s).toString());
 }
 
 QTEST_MAIN(TestGetDocumentsDownloadSyncAction)

@@ -7,6 +7,7 @@
 #include <common/webservice/XmlApiGroupsStandIn.h>
 #include <data/records/ApiError.h>
 #include <data/records/Folder.h>
+#include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/SharedGroup.h>
 #include <data/sync/RemoteDataStore.h>
 #include <data/sync/SyncDriver.h>
@@ -119,6 +120,7 @@ private Q_SLOTS:
     void lostGroupCreationIsNotDoubled();
     void lostFolderCreationIsJoined();
     void outOfDateFolderUpdateKeepsTheLocalName();
+    void personalLibraryFoldersGoBothWays();
 
 private:
     // The group steps of a full run, as the queue runs them: a restart starts over from the
@@ -400,6 +402,11 @@ void TestGroupSyncActions::partialRemovalKeepsTheRestPending()
     const unsigned long long b = m_groups->addSharedGroup(u"B"_s);
     const unsigned long long c = m_groups->addSharedGroup(u"C"_s);
     QCOMPARE(m_driver->run(m_get), u"done"_s);
+    // A document removal of each of A and B waits for the server too.
+    m_store->m_removedDocuments.insert(
+        9001, m_store->remoteGroupFromGroup(sharedGroupNamed(u"A"_s)).localId);
+    m_store->m_removedDocuments.insert(
+        9002, m_store->remoteGroupFromGroup(sharedGroupNamed(u"B"_s)).localId);
     for (const QString &name : { u"A"_s, u"B"_s, u"C"_s })
         sharedGroupNamed(name)->remove();
     QCOMPARE(m_store->removedGroups().size(), 3);
@@ -415,15 +422,21 @@ void TestGroupSyncActions::partialRemovalKeepsTheRestPending()
     QCOMPARE(m_store->removedGroups().first().remoteId, b);
     QVERIFY(!m_store->groupFromRemoteId(a));
     QVERIFY(m_store->groupFromRemoteId(b));
+    QVERIFY(!m_store->m_removedDocuments.contains(9001));
+    QVERIFY(m_store->m_removedDocuments.contains(9002));
 
-    // The rest goes with the next run.
-    m_service->removeRoutes();
-    m_groups = std::make_unique<XmlApiGroupsStandIn>(m_service.get());
-    m_groups->addSharedGroup(u"B"_s);
+    // The rest goes with the next run, alone.
+    const QByteArray rest = XmlApiAnswers::result("unlink", "groups",
+        "<m:groups><m:group m:type=\"shared\"><m:id>" + QByteArray::number(b)
+            + "</m:id></m:group></m:groups>");
+    m_service->reply("POST", u"/api/groups/unlink.xml"_s, XmlApiAnswers::ok(rest));
     m_service->clearRequests();
-    QCOMPARE(m_driver->run(m_remove), u"failed"_s); // the fresh stand-in gave B another id
+    QCOMPARE(m_driver->run(m_remove), u"done"_s);
     QCOMPARE(requestsTo(u"unlink"_s), 1);
-    QCOMPARE(m_store->removedGroups().size(), 1);
+    const QByteArray sent = m_service->requests().first().body;
+    QVERIFY(sent.contains("<m:id>" + QByteArray::number(b) + "</m:id>"));
+    QVERIFY(!sent.contains("<m:id>" + QByteArray::number(a) + "</m:id>"));
+    QVERIFY(m_store->removedGroups().isEmpty());
 }
 
 QStringList TestGroupSyncActions::runGroupSteps()
@@ -464,6 +477,7 @@ void TestGroupSyncActions::lostGroupCreationIsNotDoubled()
     QVERIFY(m_store->addGroup(mine));
     auto *reading = new Folder(u"Reading"_s, nullptr, mine, m_store.get());
     mine->addFolder(reading);
+    auto *chapter = new Folder(u"Chapter"_s, reading, mine, m_store.get());
 
     // The server creates the group, and its answer is lost.
     service.failNext(u"groups/create"_s, 1, { SyncServiceStandIn::FaultKind::ApplyThenDrop });
@@ -479,14 +493,21 @@ void TestGroupSyncActions::lostGroupCreationIsNotDoubled()
             u"RemoveGroups:done"_s }));
     QCOMPARE(service.callCount(u"groups/create"_s), 2);
     QCOMPARE(serverFolders(service),
-        (QMap<QString, QStringList> { { QString(), {} }, { u"Mine"_s, { u"Reading"_s } } }));
+        (QMap<QString, QStringList> {
+            { QString(), {} }, { u"Mine"_s, { u"Reading"_s, u"Chapter"_s } } }));
     QVERIFY(m_store->remoteIdFromFilter(mine) != 0);
     QVERIFY(m_store->remoteIdFromFilter(reading) != 0);
+    QCOMPARE(chapter->parentFolder(), reading);
+    // The server keeps the child below its parent, sent by UUID while neither had an id.
+    const QJsonArray groups = service.state(email).value(u"groups"_s).toArray();
+    const QJsonArray folders = groups.last().toObject().value(u"folders"_s).toArray();
+    QCOMPARE(folders.last().toObject().value(u"parent"_s).toString().toULongLong(),
+        m_store->remoteIdFromFilter(reading));
     int shared = 0;
     for (Group *group : m_store->groups())
         shared += qobject_cast<SharedGroup *>(group) ? 1 : 0;
     QCOMPARE(shared, 1);
-    QCOMPARE(mine->allFolders().size(), 1);
+    QCOMPARE(mine->allFolders().size(), 2);
 }
 
 void TestGroupSyncActions::lostFolderCreationIsJoined()
@@ -530,6 +551,31 @@ void TestGroupSyncActions::outOfDateFolderUpdateKeepsTheLocalName()
     QCOMPARE(runGroupSteps().last(), u"RemoveGroups:done"_s);
     QCOMPARE(serverFolders(service).value(u"Lab"_s), QStringList { u"Ours"_s });
     QCOMPARE(papers->name(), u"Ours"_s);
+    QVERIFY(m_store->unsyncedModifiedGroups().isEmpty());
+}
+
+void TestGroupSyncActions::personalLibraryFoldersGoBothWays()
+{
+    SyncServiceStandIn service(m_service.get());
+    service.addAccount(email, passwordHash);
+    LibraryGroup *library = m_store->libraryGroup();
+    QVERIFY(library);
+    auto *mine = new Folder(u"Mine"_s, nullptr, library, m_store.get());
+    library->addFolder(mine);
+
+    QCOMPARE(runGroupSteps().last(), u"RemoveGroups:done"_s);
+    QCOMPARE(serverFolders(service).value(QString()), QStringList { u"Mine"_s });
+    const quint64 mineId = m_store->remoteIdFromFilter(mine);
+    QVERIFY(mineId != 0);
+
+    QVERIFY(service.renameFolder(email, mineId, u"Renamed on the web"_s));
+    const quint64 theirsId = service.addFolder(email, 0, u"Theirs"_s, mineId);
+    QCOMPARE(runGroupSteps().last(), u"RemoveGroups:done"_s);
+    QCOMPARE(mine->name(), u"Renamed on the web"_s);
+    Folder *theirs = m_store->folderFromRemoteId(theirsId);
+    QVERIFY(theirs);
+    QCOMPARE(theirs->parentFolder(), mine);
+    QCOMPARE(theirs->ascendToGroup(), library);
     QVERIFY(m_store->unsyncedModifiedGroups().isEmpty());
 }
 

@@ -10,9 +10,13 @@
 #include <data/sync/SyncAction.h>
 #include <data/sync/SyncQueue.h>
 #include <shared/Account.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+#include <shared/UpdateTimer.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
 
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -101,7 +105,14 @@ private Q_SLOTS:
     void processErrorShowsEachErrorOnce_data();
     void processErrorShowsEachErrorOnce();
 
+    void clearingThePersonalLibraryNeedsItInTheAnswer_data();
+    void clearingThePersonalLibraryNeedsItInTheAnswer();
+
     void serverTokenKeepsTheLatestOnly();
+    void unsyncedLibraryFollowsTheAccountKey_data();
+    void unsyncedLibraryFollowsTheAccountKey();
+    void pushTimerFollowsTheSetting_data();
+    void pushTimerFollowsTheSetting();
     void informationAnswerUpdatesLimitsMessagesAndResources();
 
     void resourcesRoundTrip();
@@ -199,8 +210,9 @@ void TestRemoteDataStore::groupRowsFillTheRegistries()
         exec(store.get(), row.arg(u"1"_s, u"0"_s, u"created"_s, u"ObjectCreated"_s));
         exec(store.get(), row.arg(u"2"_s, u"5"_s, u"modified"_s, u"ObjectModified"_s));
         exec(store.get(), row.arg(u"3"_s, u"7"_s, u"removed"_s, u"ObjectRemoved"_s));
-        // A status no version wrote: loading goes on past it.
+        // A status no version wrote: the row is left out, and loading goes on past it.
         exec(store.get(), row.arg(u"4"_s, u"9"_s, u"odd"_s, u"ObjectVanished"_s));
+        exec(store.get(), row.arg(u"5"_s, u"11"_s, u"after"_s, u"ObjectUnchanged"_s));
     }
     const auto store = openRemoteStore(dir.path());
 
@@ -209,7 +221,7 @@ void TestRemoteDataStore::groupRowsFillTheRegistries()
         auto *shared = qobject_cast<SharedGroup *>(group);
         visible.append(shared ? shared->name() : u"personal"_s);
     }
-    QCOMPARE(visible, (QStringList { u"personal"_s, u"created"_s, u"modified"_s, u"odd"_s }));
+    QCOMPARE(visible, (QStringList { u"personal"_s, u"created"_s, u"modified"_s, u"after"_s }));
     QCOMPARE(store->m_createdGroups, QSet<int> { 1 });
     QCOMPARE(store->m_modifiedGroups, QSet<int> { 2 });
     QCOMPARE(store->m_removedGroups.size(), 1);
@@ -217,9 +229,11 @@ void TestRemoteDataStore::groupRowsFillTheRegistries()
     // Not yet on the server: no server id to find it by.
     QCOMPARE(QSet<unsigned long long>(
                  store->m_groupsByRemoteId.keyBegin(), store->m_groupsByRemoteId.keyEnd()),
-        (QSet<unsigned long long> { 0, 5, 7, 9 }));
+        (QSet<unsigned long long> { 0, 5, 7, 11 }));
     QCOMPARE(store->m_remoteGroupMap.size(), 5);
     QCOMPARE(store->m_groupsByUuid.size(), 5);
+    QCOMPARE(column(store.get(), u"SELECT name FROM Groups WHERE id = 4"_s),
+        QStringList { u"odd"_s });
     QVERIFY(store->libraryGroup());
     QCOMPARE(store->groupFromRemoteId(5), store->groups().at(2));
     auto *created = qobject_cast<SharedGroup *>(store->groups().at(1));
@@ -411,6 +425,59 @@ void TestRemoteDataStore::processErrorShowsEachErrorOnce()
     store->syncQueue()->abortSync();
 }
 
+void TestRemoteDataStore::clearingThePersonalLibraryNeedsItInTheAnswer_data()
+{
+    QTest::addColumn<QList<int>>("answerTypes"); // -1: the request failed
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("cleared");
+    QTest::addColumn<QString>("errorText");
+
+    QTest::newRow("personal and shared")
+        << QList<int> { RemoteEnums::SharedGroupType, RemoteEnums::PersonalGroupType }
+        << int(RemoteDataStore::ClearingPersonalConfirmed) << 1 << QString();
+    QTest::newRow("shared only") << QList<int> { RemoteEnums::SharedGroupType }
+                                 << int(RemoteDataStore::ClearingPersonalFailed) << 0
+                                 << u"Response from server did not include personal group"_s;
+    QTest::newRow("request failed") << QList<int> { -1 }
+                                    << int(RemoteDataStore::ClearingPersonalFailed) << 0
+                                    << u"server text"_s;
+}
+
+void TestRemoteDataStore::clearingThePersonalLibraryNeedsItInTheAnswer()
+{
+    QFETCH(QList<int>, answerTypes);
+    QTemporaryDir dir;
+    const auto store = openRemoteStore(dir.path());
+    QSignalSpy statuses(store.get(), &RemoteDataStore::clearingPersonalStatusChanged);
+    QSignalSpy cleared(store.get(), &RemoteDataStore::clearedPersonal);
+    QSignalSpy failed(store.get(), &RemoteDataStore::clearedPersonalError);
+
+    // Without a web service nothing is cleared, and that is no failure.
+    store->clearPersonal();
+    QCOMPARE(store->clearingPersonalStatus(), RemoteDataStore::ClearingPersonalUnavailable);
+    QCOMPARE(statuses.size(), 1);
+
+    if (answerTypes == QList<int> { -1 }) {
+        QVERIFY(QMetaObject::invokeMethod(store.get(), "remoteGroupsClearPersonalError",
+            Q_ARG(ApiError, apiError(ApiError::SERVERERROR))));
+    } else {
+        QList<RemoteGroup> answer;
+        for (int type : answerTypes) {
+            RemoteGroup group;
+            group.type = RemoteEnums::RemoteGroupType(type);
+            answer.append(group);
+        }
+        QVERIFY(QMetaObject::invokeMethod(store.get(), "remoteGroupsClearedPersonal",
+            Q_ARG(QList<RemoteGroup>, answer)));
+    }
+    QTEST(int(store->clearingPersonalStatus()), "status");
+    QTEST(int(cleared.size()), "cleared");
+    QFETCH(QString, errorText);
+    QCOMPARE(failed.size(), errorText.isEmpty() ? 0 : 1);
+    if (!errorText.isEmpty())
+        QCOMPARE(failed.first().first().value<ApiError>().errorMessage().text, errorText);
+}
+
 void TestRemoteDataStore::serverTokenKeepsTheLatestOnly()
 {
     QTemporaryDir dir;
@@ -430,6 +497,64 @@ void TestRemoteDataStore::serverTokenKeepsTheLatestOnly()
     QCOMPARE(store->lastServerToken(), u"second"_s);
     // A synchronised library stays under its key.
     QVERIFY(!RemoteDataStore::changeKeyIfNotSynced(dir.path(), u"online"_s, u"a@b"_s));
+}
+
+void TestRemoteDataStore::unsyncedLibraryFollowsTheAccountKey_data()
+{
+    QTest::addColumn<QString>("oldTable"); // a table of the old library; empty: no old library
+    QTest::addColumn<bool>("newExists");
+    QTest::addColumn<bool>("renamed");
+
+    QTest::newRow("never synchronised") << u"Documents"_s << false << true;
+    QTest::newRow("has a sync token") << u"SynchronisationToken"_s << false << false;
+    QTest::newRow("has an old sync time") << u"SynchronisationTime"_s << false << false;
+    QTest::newRow("the account has a library") << u"Documents"_s << true << false;
+    QTest::newRow("no old library") << QString() << false << false;
+}
+
+void TestRemoteDataStore::unsyncedLibraryFollowsTheAccountKey()
+{
+    QFETCH(QString, oldTable);
+    QFETCH(bool, newExists);
+    QTemporaryDir dir;
+    const auto write = [&dir](const QString &key, const QString &table) {
+        SqliteDatabase database;
+        QVERIFY(database.open(dir.filePath(key + u".sqlite"_s),
+            SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+        SqliteQuery query(&database);
+        QVERIFY(query.exec(u"CREATE TABLE %1 (value VARCHAR)"_s.arg(table)));
+    };
+    if (!oldTable.isEmpty())
+        write(u"online"_s, oldTable);
+    if (newExists)
+        write(u"a@b"_s, u"Documents"_s);
+
+    QVERIFY(!RemoteDataStore::changeKeyIfNotSynced(dir.path(), QString(), u"a@b"_s));
+    QTEST(RemoteDataStore::changeKeyIfNotSynced(dir.path(), u"online"_s, u"a@b"_s), "renamed");
+    QFETCH(bool, renamed);
+    QCOMPARE(QFile::exists(dir.filePath(u"online.sqlite"_s)), !oldTable.isEmpty() && !renamed);
+    QCOMPARE(QFile::exists(dir.filePath(u"a@b.sqlite"_s)), newExists || renamed);
+}
+
+void TestRemoteDataStore::pushTimerFollowsTheSetting_data()
+{
+    QTest::addColumn<bool>("pushSync");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+void TestRemoteDataStore::pushTimerFollowsTheSetting()
+{
+    QFETCH(bool, pushSync);
+    Settings::global()->setValue(Settings::Feature_PushSync, pushSync, Settings::SessionOnly);
+    QTemporaryDir dir;
+    const auto store = openRemoteStore(dir.path());
+    Settings::global()->remove(Settings::Feature_PushSync);
+
+    QVERIFY(store->m_pushSyncTimer);
+    // Off, the timer keeps its defaults and starts nothing.
+    QCOMPARE(store->m_pushSyncTimer->minimumDelay() == 2000, pushSync);
+    QCOMPARE(store->m_pushSyncTimer->maximumDelay() == 10000, pushSync);
 }
 
 void TestRemoteDataStore::informationAnswerUpdatesLimitsMessagesAndResources()

@@ -1,0 +1,128 @@
+#include "FetchUnknownDocumentsSyncAction.h"
+
+#include <data/sync/RemoteDataStore.h>
+#include <data/sync/SyncDriver.h>
+#include <data/sync/SynchronizeJob.h>
+
+#include <remote/RemoteDocumentsProxy.h>
+#include <shared/DebugLog.h>
+
+using namespace Qt::StringLiterals;
+
+FetchUnknownDocumentsSyncAction::FetchUnknownDocumentsSyncAction(
+    RemoteDataStore *store, SyncDriver *driver)
+    : SyncAction(store, driver, SynchronizeJob::FetchUnknownDocuments)
+    , m_store(store)
+{
+}
+
+void FetchUnknownDocumentsSyncAction::setDocumentsProxy(RemoteDocumentsProxy *proxy)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    if (proxy) {
+        m_connections << connect(proxy,
+            qOverload<QList<RemoteDocument>>(&RemoteDocumentsProxy::lookedUp), this,
+            &FetchUnknownDocumentsSyncAction::processLookedUpDocuments);
+        m_connections << connect(proxy, &RemoteDocumentsProxy::lookupFailed, this,
+            &FetchUnknownDocumentsSyncAction::processLookupRemoteDocumentsError);
+    }
+    m_documentsProxy = proxy;
+}
+
+void FetchUnknownDocumentsSyncAction::setSpecificUrnsToLookup(
+    const QMultiMap<QString, QString> &urns)
+{
+    m_specificUrns = urns;
+}
+
+void FetchUnknownDocumentsSyncAction::start()
+{
+    m_requested.clear();
+    if (m_specificUrns.isEmpty())
+        fetchUnknownDocuments();
+    else
+        sendLookup(m_specificUrns);
+}
+
+void FetchUnknownDocumentsSyncAction::sendLookup(const QMultiMap<QString, QString> &urns)
+{
+    LOG_ASSERT(m_documentsProxy, m_driver->actionFailed(this, ApiError()); return );
+    m_documentsProxy->lookup(urns);
+}
+
+void FetchUnknownDocumentsSyncAction::fetchUnknownDocuments()
+{
+    QSet<quint64> &outOfDate = m_store->m_outOfDateRemoteIds;
+    QSet<quint64> &unknown = m_store->m_unknownRemoteIds;
+    if (!outOfDate.isEmpty()) {
+        LOG_STANDARD << "fetching " << outOfDate.size()
+                     << " documents that have been updated on server but were not received"
+                     << " in previous get() call";
+        unknown.unite(outOfDate);
+        outOfDate.clear();
+    }
+    if (unknown.isEmpty()) {
+        m_driver->actionDone(this);
+        return;
+    }
+    LOG_STANDARD << "fetching " << unknown.size() << " documents with unknown IDs from server";
+    fetchUnknownDocumentsBatch();
+}
+
+void FetchUnknownDocumentsSyncAction::fetchUnknownDocumentsBatch()
+{
+    const QSet<quint64> unknown = m_store->m_unknownRemoteIds;
+    SynchronizeJob *job = m_driver->syncJob();
+    if (job && job->currentActionCompleted() == 0)
+        job->setCurrentActionProgress(0, int(unknown.size()));
+
+    QMultiMap<QString, QString> urns;
+    QList<quint64> ids;
+    for (quint64 id : unknown) {
+        if (ids.size() >= MaxLookupSize)
+            break;
+        if (m_requested.contains(id))
+            continue;
+        ids.append(id);
+        urns.insert(u"quillery-id"_s, QString::number(id));
+    }
+    if (ids.isEmpty()) {
+        const int unanswered = int(unknown.size());
+        if (unanswered > 0)
+            LOG_STANDARD << unanswered << "looked-up documents were not returned by the server";
+        m_driver->actionDone(this);
+        return;
+    }
+    m_requested.unite(QSet<quint64>(ids.cbegin(), ids.cend()));
+    sendLookup(urns);
+}
+
+void FetchUnknownDocumentsSyncAction::processLookedUpDocuments(
+    const QList<RemoteDocument> &documents)
+{
+    if (!inProgress())
+        return;
+    // The store applies the answer in a transaction of its own, over before anything reports.
+    if (!m_store->processNewOrModifiedDocuments(documents)) {
+        m_driver->restartSync(this);
+        return;
+    }
+    if (SynchronizeJob *job = m_driver->syncJob()) {
+        const int completed = job->currentActionCompleted() + int(documents.size());
+        job->setCurrentActionProgress(
+            completed, completed + int(m_store->m_unknownRemoteIds.size()));
+    }
+    if (m_specificUrns.isEmpty())
+        fetchUnknownDocumentsBatch();
+    else
+        m_driver->actionDone(this);
+}
+
+void FetchUnknownDocumentsSyncAction::processLookupRemoteDocumentsError(const ApiError &error)
+{
+    if (!inProgress())
+        return;
+    m_driver->actionFailed(this, error);
+}
