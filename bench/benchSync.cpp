@@ -89,6 +89,9 @@ qint64 timeRun(RemoteDataStore *store, const std::function<void()> &start, qint6
 
 int main(int argc, char *argv[])
 {
+    // No window is shown: the program needs no display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
 

@@ -31,6 +31,7 @@
 #include <data/sync/DocumentConflictResolver.h>
 #include <data/sync/RemoteDataStore.h>
 #include <localData/PdfNote.h>
+#include <quillery/Uuid.h>
 #include <shared/Account.h>
 #include <shared/Settings.h>
 
@@ -258,10 +259,22 @@ private:
 
     Annotation::Pointer annotation(const QString &uuid) const
     {
-        const Annotation::Pointer found = m_store->annotationService()->fetch(uuid);
+        const Annotation::Pointer found
+            = m_store->annotationService()->fetch(uuidOf({ { u"uuid"_s, uuid } }));
         if (!found)
             fail(1, u"no annotation %1"_s.arg(uuid));
         return found;
+    }
+
+    // The UUID an edit gives, written as the library writes its own; a new one when none.
+    static QString uuidOf(const QJsonObject &edit)
+    {
+        const QString given = edit.value(u"uuid"_s).toString();
+        bool ok = false;
+        const Quillery::Uuid uuid = Quillery::Uuid::fromString(given, &ok);
+        if (!given.isEmpty() && !ok)
+            fail(1, u"not a UUID: %1"_s.arg(given));
+        return (ok ? uuid : Quillery::Uuid::createUuid()).toString();
     }
 
     static void setFields(const Document::Pointer &document, const QJsonObject &fields)
@@ -281,7 +294,7 @@ private:
     {
         const QString op = edit.value(u"op"_s).toString();
         if (op == "addDocument"_L1) {
-            const Document::Pointer document = Document::create(edit.value(u"uuid"_s).toString());
+            const Document::Pointer document = Document::create(uuidOf(edit));
             setFields(document, edit.value(u"fields"_s).toObject());
             const QStringList tags = edit.value(u"tags"_s).toVariant().toStringList();
             if (!tags.isEmpty())
@@ -329,7 +342,7 @@ private:
             const QDateTime now = QDateTime::currentDateTimeUtc();
             const Annotation::Pointer note(new PdfNote(PdfPoint(1, QPointF(50, 60)),
                 edit.value(u"file"_s).toString(), QString(), now, now,
-                edit.value(u"uuid"_s).toString(), edit.value(u"note"_s).toString(),
+                uuidOf(edit), edit.value(u"note"_s).toString(),
                 Annotation::Linked));
             if (!m_store->annotationService()->addAnnotation(document(edit), note))
                 fail(1, u"the note was not added"_s);
@@ -415,6 +428,9 @@ private:
 
 int main(int argc, char *argv[])
 {
+    // No window is shown: the program needs no display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCommandLineParser parser;
     for (const char *name : { "data", "server", "email", "password-hash", "script", "op", "sync",

@@ -209,8 +209,10 @@ Run TestTwoClients::run(
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.library = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
     result.errors = QString::fromUtf8(process.readAllStandardError());
-    if (qEnvironmentVariableIsSet("SYNC_CLIENT_LOG"))
+    if (qEnvironmentVariableIsSet("SYNC_CLIENT_LOG")) {
         qInfo().noquote() << client << sync << result.exitCode << result.errors;
+        qInfo().noquote() << QJsonDocument(m_service->state(m_email)).toJson();
+    }
     return result;
 }
 
@@ -227,10 +229,16 @@ void TestTwoClients::firstSyncIntoAnEmptyLibrary()
     QCOMPARE(describe(clientView(first.library)), describe(server()));
     QCOMPARE(clientView(first.library).size(), 3);
 
+    // Nothing went back to the server.
+    QStringList versions;
+    for (const QJsonValue &document : m_service->state(m_email).value(u"documents"_s).toArray())
+        versions.append(document.toObject().value(u"version"_s).toString());
+    QCOMPARE(versions, QStringList(3, u"1"_s));
+
     // A second run changes nothing; another client gets the same library.
     const Run again = run(u"a"_s, u"full"_s);
     QVERIFY2(again.exitCode == 0, qPrintable(again.errors));
-    QCOMPARE(again.library.value(u"documents"_s), first.library.value(u"documents"_s));
+    QCOMPARE(describe(clientView(again.library)), describe(clientView(first.library)));
     const Run other = run(u"b"_s, u"full"_s);
     QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
     QCOMPARE(describe(clientView(other.library)), describe(server()));
