@@ -238,9 +238,11 @@ private:
     Document::Pointer document(const QJsonObject &edit) const
     {
         const QString key = edit.value(u"doc"_s).toString();
+        bool isUuid = false;
+        const Quillery::Uuid uuid = Quillery::Uuid::fromString(key, &isUuid);
         const QList<Document::Pointer> documents = allDocuments();
         for (const Document::Pointer &document : documents) {
-            if (document->uuid() == key
+            if ((isUuid && document->uuid() == uuid.toString())
                 || document->fieldValue<QString>(Document::TitleField) == key)
                 return document;
         }
