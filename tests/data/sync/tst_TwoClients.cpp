@@ -269,9 +269,19 @@ void TestTwoClients::firstSyncOfAnUnsyncedLibrary()
     QCOMPARE(describe(clientView(other.library)), describe(server()));
 }
 
+// What the server's side does to the shared document while a client edits it.
+struct ServerChange
+{
+    QJsonObject fields;
+    QStringList folders; // folder names the document is filed in afterwards
+    bool setFolders = false;
+    bool remove = false;
+};
+Q_DECLARE_METATYPE(ServerChange)
+
 void TestTwoClients::concurrentEdits_data()
 {
-    QTest::addColumn<QJsonObject>("serverFields");
+    QTest::addColumn<ServerChange>("serverChange");
     QTest::addColumn<QJsonArray>("localEdits");
     QTest::addColumn<QString>("resolve");
     QTest::addColumn<QString>("expected");
@@ -280,37 +290,58 @@ void TestTwoClients::concurrentEdits_data()
         return QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Base"_s },
             { u"fields"_s, fields } };
     };
+    const auto link = [](const QString &op, const QString &folder) {
+        return QJsonObject { { u"op"_s, op }, { u"doc"_s, u"Base"_s }, { u"folder"_s, folder } };
+    };
+    const QJsonObject localTitle { { u"TitleField"_s, u"Local title"_s } };
     QTest::newRow("different fields merge")
-        << QJsonObject { { u"PublisherField"_s, u"Web press"_s } }
-        << QJsonArray { edit({ { u"TitleField"_s, u"Local title"_s } }) } << QString()
-        << u"Local title | base | "_s;
+        << ServerChange { { { u"PublisherField"_s, u"Web press"_s } } }
+        << QJsonArray { edit(localTitle) } << QString() << u"Local title | base | First"_s;
     QTest::newRow("same field, keep local")
-        << QJsonObject { { u"TitleField"_s, u"Web title"_s } }
-        << QJsonArray { edit({ { u"TitleField"_s, u"Local title"_s } }) } << u"local"_s
-        << u"Local title | base | "_s;
+        << ServerChange { { { u"TitleField"_s, u"Web title"_s } } }
+        << QJsonArray { edit(localTitle) } << u"local"_s << u"Local title | base | First"_s;
     QTest::newRow("same field, keep web")
-        << QJsonObject { { u"TitleField"_s, u"Web title"_s } }
-        << QJsonArray { edit({ { u"TitleField"_s, u"Local title"_s } }) } << u"web"_s
-        << u"Web title | base | "_s;
+        << ServerChange { { { u"TitleField"_s, u"Web title"_s } } }
+        << QJsonArray { edit(localTitle) } << u"web"_s << u"Web title | base | First"_s;
     QTest::newRow("tags as sets")
-        << QJsonObject { { u"TagsField"_s, QJsonArray { u"base"_s, u"web"_s } } }
+        << ServerChange { { { u"TagsField"_s, QJsonArray { u"base"_s, u"web"_s } } } }
         << QJsonArray { QJsonObject { { u"op"_s, u"tag"_s }, { u"doc"_s, u"Base"_s },
                { u"add"_s, QJsonArray { u"local"_s } } } }
-        << QString() << u"Base | base,local,web | "_s;
+        << QString() << u"Base | base,local,web | First"_s;
+    QTest::newRow("folder links three-way")
+        << ServerChange { {}, { u"First"_s, u"Third"_s }, true }
+        << QJsonArray { link(u"unlinkFolder"_s, u"First"_s), link(u"linkFolder"_s, u"Second"_s) }
+        << QString() << u"Base | base | Second,Third"_s;
+    QTest::newRow("an edit against a delete survives")
+        << ServerChange { {}, {}, false, true } << QJsonArray { edit(localTitle) } << QString()
+        << u"Local title | base | First"_s;
 }
 
 void TestTwoClients::concurrentEdits()
 {
-    QFETCH(QJsonObject, serverFields);
+    QFETCH(ServerChange, serverChange);
     QFETCH(QJsonArray, localEdits);
     QFETCH(QString, resolve);
     QFETCH(QString, expected);
 
-    const quint64 id = m_service->addDocument(m_email, entry(newUuid(), u"Base"_s, { u"base"_s }));
+    QHash<QString, quint64> folders;
+    for (const QString &name : { u"First"_s, u"Second"_s, u"Third"_s })
+        folders.insert(name, m_service->addFolder(m_email, 0, name));
+    const quint64 id = m_service->addDocument(
+        m_email, entry(newUuid(), u"Base"_s, { u"base"_s }), 0, { folders.value(u"First"_s) });
     QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
     QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
 
-    QVERIFY(m_service->editDocument(m_email, id, serverFields));
+    if (!serverChange.fields.isEmpty())
+        QVERIFY(m_service->editDocument(m_email, id, serverChange.fields));
+    if (serverChange.setFolders) {
+        QList<quint64> ids;
+        for (const QString &name : std::as_const(serverChange.folders))
+            ids.append(folders.value(name));
+        QVERIFY(m_service->setDocumentFolders(m_email, id, ids));
+    }
+    if (serverChange.remove)
+        QVERIFY(m_service->removeDocument(m_email, id));
     QStringList extra;
     if (!resolve.isEmpty())
         extra << u"--resolve"_s << resolve;
@@ -332,7 +363,7 @@ void TestTwoClients::interruptedRuns_data()
     QTest::addColumn<Fault>("fault");
 
     const QStringList routes { u"members/information"_s, u"groups/get"_s, u"documents/get"_s,
-        u"annotations/getIds"_s };
+        u"documents/create"_s, u"documents/update"_s, u"annotations/getIds"_s };
     for (const QString &route : routes) {
         QTest::addRow("%s, 503", qPrintable(route)) << route << Fault { FaultKind::Status, 503 };
         QTest::addRow("%s, drop", qPrintable(route)) << route << Fault { FaultKind::Drop };
@@ -350,16 +381,33 @@ void TestTwoClients::interruptedRuns()
         m_service->addDocument(m_email, entry(newUuid(), u"Document %1"_s.arg(i), { u"t"_s }), 0,
             i % 2 ? QList<quint64> { folder } : QList<quint64> {});
     }
-    const Run reference = run(u"b"_s, u"full"_s);
-    QVERIFY2(reference.exitCode == 0, qPrintable(reference.errors));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
 
+    // Changes on both sides, then a run that meets the fault and a clean one.
+    m_service->addDocument(m_email, entry(newUuid(), u"From the web"_s));
+    const QJsonArray edits {
+        QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, newUuid() },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Added here"_s } } } },
+        QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Document 2"_s },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Edited here"_s } } } },
+    };
     m_service->failNext(route, 1, fault, m_email);
-    const Run faulty = run(u"a"_s, u"full"_s);
+    const Run faulty = run(u"a"_s, u"full"_s, edits);
     QVERIFY2(faulty.exitCode != -1, qPrintable(faulty.errors));
     const Run clean = run(u"a"_s, u"full"_s);
     QVERIFY2(clean.exitCode == 0, qPrintable(clean.errors));
-    QCOMPARE(describe(clientView(clean.library)), describe(clientView(reference.library)));
-    QCOMPARE(describe(clientView(clean.library)), describe(server()));
+
+    const View view = server();
+    QCOMPARE(view.size(), 7);
+    QStringList titles;
+    for (const QString &line : view)
+        titles.append(line.section(u" | "_s, 0, 0));
+    QVERIFY(titles.contains(u"Added here"_s));
+    QVERIFY(titles.contains(u"Edited here"_s));
+    QVERIFY(titles.contains(u"From the web"_s));
+    QCOMPARE(describe(clientView(clean.library)), describe(view));
+    // Another client sees the same library.
+    QCOMPARE(describe(clientView(run(u"b"_s, u"full"_s).library)), describe(view));
 }
 
 void TestTwoClients::killedRuns_data()
