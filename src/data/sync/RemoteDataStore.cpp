@@ -1,5 +1,6 @@
 #include "RemoteDataStore.h"
 
+#include "AnnotationSyncEngine.h"
 #include "CanonicalDocumentMapper.h"
 #include "ResourceMapper.h"
 #include "SyncQueue.h"
@@ -22,6 +23,7 @@
 
 #include <data/maintenance/DataCleaner.h>
 #include <data/sidebar/SharedGroup.h>
+#include <data/store/AnnotationService.h>
 #include <data/store/FolderSyncMap.h>
 #include <data/store/GroupFolderMapper.h>
 #include <data/store/MergeDataMapper.h>
@@ -108,6 +110,14 @@ RemoteDataStore::~RemoteDataStore()
 {
     if (isSyncing())
         m_syncQueue->abortSync();
+    // The engine works through the library's annotation mapper, which goes with the local
+    // store: it goes first, and the annotation service forgets it.
+    if (m_annotationSyncEngine) {
+        if (annotationService())
+            annotationService()->setSyncEngine(nullptr);
+        delete m_annotationSyncEngine;
+        m_annotationSyncEngine = nullptr;
+    }
     // The mappers write through the database, which the local store closes after this.
     m_resourceMapper.reset();
     m_mergeDataMapper.reset();
@@ -132,6 +142,8 @@ void RemoteDataStore::libraryRead()
     linkFoldersToGroups();
     timer.update(u"linkFoldersToGroups"_s);
     loadDocumentsSyncStatus();
+    // It made the annotation sync engine, whose steps end a full run.
+    m_syncQueue->setDefaultSyncQueue(fullSyncQueue());
     timer.update(u"loadDocumentsSyncStatus"_s);
     const QList<int> groupIds = m_groups.keys();
     for (int id : groupIds) {
@@ -295,6 +307,8 @@ void RemoteDataStore::setMembersProxy(RemoteMembersProxy *proxy)
 void RemoteDataStore::setAnnotationsProxy(RemoteAnnotationsProxy *proxy)
 {
     m_annotationsProxy = proxy;
+    if (m_annotationSyncEngine)
+        m_annotationSyncEngine->setAnnotationsProxy(proxy);
 }
 
 // -- Runs
@@ -337,12 +351,14 @@ QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
     queue << m_fetchUnknownDocumentsAction << m_createDocumentsAction << m_modifyDocumentsAction
           << m_removeDocumentsAction;
     queue << m_removeGroupsAction;
-    // Then the file steps and the annotation engine's steps, in that order.
     queue << m_prepareFileSyncQueueAction;
     if (!Settings::global()->value(Settings::QuilleryWeb_SyncFilesOnDemand).toBool())
         queue << m_downloadFilesAction;
     queue << m_uploadFilesAction << m_unlinkFilesAction;
     queue << m_refetchDocumentsAction;
+    // The engine comes with the library: a store not yet read has none.
+    if (m_annotationSyncEngine)
+        queue << m_annotationSyncEngine->syncActionQueue();
     return queue;
 }
 
@@ -370,8 +386,9 @@ void RemoteDataStore::pushSync()
     queue << m_createGroupsAction << m_modifyGroupsAction;
     queue << m_createDocumentsAction << m_modifyDocumentsAction << m_removeDocumentsAction;
     queue << m_removeGroupsAction;
-    // Then the sending file steps and the annotation engine's sending steps.
     queue << m_prepareFileSyncQueueAction << m_uploadFilesAction << m_unlinkFilesAction;
+    if (m_annotationSyncEngine)
+        queue << m_annotationSyncEngine->pushSyncActionQueue();
     m_syncQueue->enqueue(queue);
     m_syncQueue->startSync();
 }

@@ -1,0 +1,204 @@
+// Times synchronisation against the stateful web-service stand-in, seeded with the documents
+// generateLibrary writes: generateLibrary's own time for the library in the same run, then the
+// first full run of an account of as many documents into an empty library, with the longest
+// time the event loop stood still meanwhile, an unchanged full run, and how long after a push
+// run starts a local edit reaches the server.
+
+#include "BenchUtils.h"
+
+#include <common/webservice/LoopbackTls.h>
+#include <common/webservice/SyncServiceStandIn.h>
+#include <common/webservice/WebServiceStandIn.h>
+#include <data/records/Document.h>
+#include <data/records/Group.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/LocalDataStore.h>
+#include <data/sync/RemoteDataStore.h>
+#include <shared/Account.h>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Email = u"bench@example.org"_s;
+const QString PasswordHash = u"0123456789abcdef0123456789abcdef01234567"_s;
+
+QJsonObject entryOf(const Document::Pointer &document)
+{
+    QJsonObject fields { { u"UuidField"_s, document->uuid() },
+        { u"TitleField"_s, document->fieldValue<QString>(Document::TitleField) } };
+    const QString publication = document->fieldValue<QString>(Document::PublicationField);
+    if (!publication.isEmpty())
+        fields.insert(u"PublicationField"_s, publication);
+    if (document->year() > 0)
+        fields.insert(u"YearField"_s, QString::number(document->year()));
+    const QString abstract = document->fieldValue<QString>(Document::AbstractField);
+    if (!abstract.isEmpty())
+        fields.insert(u"AbstractField"_s, abstract);
+    if (!document->tags().isEmpty())
+        fields.insert(u"TagsField"_s, QJsonArray::fromStringList(document->tags()));
+    if (!document->keywords().isEmpty())
+        fields.insert(u"KeywordsField"_s, QJsonArray::fromStringList(document->keywords()));
+    return { { u"type"_s, u"JournalArticle"_s }, { u"fields"_s, fields } };
+}
+
+// Runs the event loop until the store's run ends; returns its wall time, and the longest time
+// the loop stood still meanwhile through longestPause.
+qint64 timeRun(RemoteDataStore *store, const std::function<void()> &start, qint64 *longestPause)
+{
+    QEventLoop loop;
+    bool started = false;
+    const auto connection = QObject::connect(store, &RemoteDataStore::synchronising, &loop,
+        [&](bool running, SynchronizeJob *) {
+            if (running)
+                started = true;
+            else if (started)
+                loop.quit();
+        });
+    QElapsedTimer pause;
+    QTimer ticker;
+    ticker.setInterval(10);
+    qint64 longest = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longest = qMax(longest, pause.restart()); });
+    QElapsedTimer timer;
+    timer.start();
+    pause.start();
+    ticker.start();
+    QTimer::singleShot(0, &loop, start);
+    loop.exec();
+    QObject::disconnect(connection);
+    if (longestPause)
+        *longestPause = longest;
+    return timer.elapsed();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // No window is shown: the program needs no display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Times synchronising a library with the stand-in."_s);
+    parser.addHelpOption();
+    parser.addOption({ u"count"_s, u"Number of documents (default 100000)."_s, u"N"_s,
+        u"100000"_s });
+    parser.process(app);
+    const int count = parser.value(u"count"_s).toInt();
+    if (count <= 0) {
+        BenchUtils::printLine(u"--count must be a positive number"_s);
+        return 1;
+    }
+
+    QTemporaryDir work;
+    if (!work.isValid())
+        return 1;
+    qputenv("HOME", work.filePath(u"home"_s).toUtf8());
+
+    // generateLibrary writes the library in this run: the yardstick.
+    const QString generated = work.filePath(u"generated.sqlite"_s);
+    QElapsedTimer timer;
+    timer.start();
+    const int generateExit = QProcess::execute(
+        QCoreApplication::applicationDirPath() + u"/generateLibrary"_s,
+        { u"--count"_s, QString::number(count), u"--out"_s, generated });
+    const qint64 generateMs = timer.elapsed();
+    if (generateExit != 0) {
+        BenchUtils::printLine(u"generateLibrary failed (exit %1)"_s.arg(generateExit));
+        return 1;
+    }
+    BenchUtils::printLine(u"generateLibrary, %1 documents: %2 ms"_s.arg(count).arg(generateMs));
+
+    BenchUtils::registerLibraryTypes();
+    if (!LoopbackTls::trustAuthority())
+        return 1;
+    WebServiceStandIn https(LoopbackTls::serverConfiguration());
+    SyncServiceStandIn service(&https);
+    service.addAccount(Email, PasswordHash);
+    {
+        timer.restart();
+        QString dataDirectory, key;
+        BenchUtils::splitLibraryPath(generated, &dataDirectory, &key);
+        auto library = BenchUtils::openLibrary(dataDirectory, key);
+        if (!library)
+            return 1;
+        QList<Document::Pointer> documents;
+        for (Group *group : library->groups())
+            documents += group->documents();
+        for (const Document::Pointer &document : documents)
+            service.addDocument(Email, entryOf(document));
+        BenchUtils::printLine(u"stand-in seeded with %1 documents in %2 ms (not timed below)"_s
+                .arg(documents.size())
+                .arg(timer.elapsed()));
+    }
+
+    const Account account(Email, PasswordHash, https.url());
+    RemoteDataStore store(work.filePath(u"client"_s), account, nullptr, nullptr, nullptr);
+    {
+        QEventLoop opened;
+        QObject::connect(&store, &LocalDataStore::opened, &opened, &QEventLoop::quit);
+        opened.exec();
+    }
+
+    qint64 longestPause = 0;
+    const qint64 firstMs = timeRun(&store, [&] { store.syncAll(); }, &longestPause);
+    const int received = store.libraryGroup() ? store.libraryGroup()->documents().size() : -1;
+    BenchUtils::printLine(u"first full run: %1 ms, %2 documents, %3x generateLibrary "
+                          "(goal <= 1.5x); longest pause of the event loop %4 ms (goal <= 100)"_s
+            .arg(firstMs)
+            .arg(received)
+            .arg(double(firstMs) / double(qMax<qint64>(1, generateMs)), 0, 'f', 2)
+            .arg(longestPause));
+
+    const qint64 unchangedMs = timeRun(&store, [&] { store.syncAll(); }, &longestPause);
+    BenchUtils::printLine(u"unchanged full run: %1 ms, %2% of the first (goal <= 10%); "
+                          "longest pause %3 ms"_s
+            .arg(unchangedMs)
+            .arg(100.0 * double(unchangedMs) / double(qMax<qint64>(1, firstMs)), 0, 'f', 1)
+            .arg(longestPause));
+
+    // One local edit, then a push run: the time until the server has the edit.
+    const QList<Document::Pointer> documents = store.libraryGroup()->documents();
+    if (documents.isEmpty())
+        return 1;
+    const int updatesBefore = service.callCount(u"documents/update"_s);
+    qint64 reachedMs = -1;
+    QElapsedTimer push;
+    QTimer watch;
+    watch.setInterval(2);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (reachedMs < 0 && service.callCount(u"documents/update"_s) > updatesBefore)
+            reachedMs = push.elapsed();
+    });
+    documents.first()->setFieldValue(Document::TitleField, u"Edited for the push"_s);
+    const qint64 pushMs = timeRun(
+        &store,
+        [&] {
+            push.start();
+            watch.start();
+            store.pushSync();
+        },
+        nullptr);
+    BenchUtils::printLine(u"local edit on the server %1 ms after its push run started "
+                          "(goal <= 1000); push run %2 ms"_s
+            .arg(reachedMs)
+            .arg(pushMs));
+    return 0;
+}

@@ -1,0 +1,543 @@
+#include <common/webservice/LoopbackTls.h>
+#include <common/webservice/SyncServiceStandIn.h>
+#include <common/webservice/WebServiceStandIn.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString passwordHash = u"0123456789abcdef0123456789abcdef01234567"_s;
+using Fault = SyncServiceStandIn::Fault;
+using FaultKind = SyncServiceStandIn::FaultKind;
+
+QString plainUuid(QString uuid)
+{
+    return uuid.remove(u'{').remove(u'}').toLower();
+}
+
+QJsonObject entry(const QString &uuid, const QString &title, const QStringList &tags = {})
+{
+    QJsonObject fields { { u"TitleField"_s, title }, { u"UuidField"_s, uuid } };
+    if (!tags.isEmpty())
+        fields.insert(u"TagsField"_s, QJsonArray::fromStringList(tags));
+    return { { u"type"_s, u"Book"_s }, { u"fields"_s, fields } };
+}
+
+QString newUuid()
+{
+    return plainUuid(QUuid::createUuid().toString());
+}
+
+// What a library holds, in a form both the clients' JSON and the server's state give:
+// per document UUID, its title, tags and folder names.
+using View = QMap<QString, QString>;
+
+View clientView(const QJsonObject &library)
+{
+    View view;
+    for (const QJsonValue &value : library.value(u"documents"_s).toArray()) {
+        const QJsonObject document = value.toObject();
+        QStringList tags;
+        for (const QJsonValue &tag : document.value(u"tags"_s).toArray())
+            tags.append(tag.toString());
+        QStringList folders;
+        for (const QJsonValue &folder : document.value(u"folders"_s).toArray())
+            folders.append(folder.toString());
+        view.insert(plainUuid(document.value(u"uuid"_s).toString()),
+            document.value(u"fields"_s).toObject().value(u"TitleField"_s).toString() + u" | "_s
+                + tags.join(u',') + u" | "_s + folders.join(u','));
+    }
+    return view;
+}
+
+View serverView(const QJsonObject &state)
+{
+    QHash<QString, QString> folderNames;
+    for (const QJsonValue &group : state.value(u"groups"_s).toArray()) {
+        for (const QJsonValue &folder : group.toObject().value(u"folders"_s).toArray())
+            folderNames.insert(folder.toObject().value(u"id"_s).toString(),
+                folder.toObject().value(u"name"_s).toString());
+    }
+    static const QRegularExpression tagPattern(u"<m:tag>([^<]*)</m:tag>"_s);
+    View view;
+    for (const QJsonValue &value : state.value(u"documents"_s).toArray()) {
+        const QJsonObject document = value.toObject();
+        const QJsonObject fields = document.value(u"fields"_s).toObject();
+        QStringList tags;
+        auto matches = tagPattern.globalMatch(fields.value(u"tags"_s).toString());
+        while (matches.hasNext())
+            tags.append(matches.next().captured(1));
+        tags.sort();
+        QStringList folders;
+        for (const QJsonValue &id : document.value(u"folders"_s).toArray())
+            folders.append(folderNames.value(id.toString()));
+        folders.sort();
+        view.insert(plainUuid(document.value(u"uuid"_s).toString()),
+            fields.value(u"title"_s).toString() + u" | "_s + tags.join(u',') + u" | "_s
+                + folders.join(u','));
+    }
+    return view;
+}
+
+QString describe(const View &view)
+{
+    QStringList lines;
+    for (auto it = view.cbegin(); it != view.cend(); ++it)
+        lines.append(it.key().left(8) + u": "_s + it.value());
+    return lines.join(u'\n');
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QJsonObject library;
+    QString errors;
+};
+
+enum class KillPoint { MidListing, CreateAppliedBeforeReply, MidFileDownload, MidAnnotationCreate };
+
+} // namespace
+
+Q_DECLARE_METATYPE(KillPoint)
+
+// Two syncClient processes against the stateful stand-in, whose admin side edits the server
+// as a third client.
+class TestTwoClients : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void firstSyncIntoAnEmptyLibrary();
+    void firstSyncOfAnUnsyncedLibrary();
+    void concurrentEdits_data();
+    void concurrentEdits();
+    void interruptedRuns_data();
+    void interruptedRuns();
+    void killedRuns_data();
+    void killedRuns();
+    void randomEditsAndFaults();
+
+private:
+    QStringList arguments(const QString &client, const QString &sync, const QJsonArray &edits,
+        const QStringList &extra) const;
+    Run run(const QString &client, const QString &sync, const QJsonArray &edits = {},
+        const QStringList &extra = {});
+    QProcessEnvironment environment(const QString &client) const;
+    View server() const { return serverView(m_service->state(m_email)); }
+
+    QTemporaryDir m_root;
+    std::unique_ptr<WebServiceStandIn> m_https;
+    std::unique_ptr<SyncServiceStandIn> m_service;
+    QString m_email;
+    QString m_dir;
+    int m_account = 0;
+};
+
+void TestTwoClients::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+    m_root.setAutoRemove(!qEnvironmentVariableIsSet("SYNC_KEEP"));
+    QVERIFY(QFile::exists(QStringLiteral(SYNC_CLIENT)));
+    QVERIFY(LoopbackTls::trustAuthority());
+    m_https = std::make_unique<WebServiceStandIn>(LoopbackTls::serverConfiguration());
+    QVERIFY(m_https->isListening());
+    m_service = std::make_unique<SyncServiceStandIn>(m_https.get());
+}
+
+void TestTwoClients::init()
+{
+    // Each test has an account of its own and fresh libraries.
+    m_email = u"reader%1@example.org"_s.arg(++m_account);
+    m_service->addAccount(m_email, passwordHash);
+    m_service->clearFaults();
+    m_dir = m_root.filePath(QString::number(m_account));
+    QVERIFY(QDir().mkpath(m_dir));
+}
+
+QProcessEnvironment TestTwoClients::environment(const QString &client) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString home = m_dir + u"/home-"_s + client;
+    QDir().mkpath(home);
+    env.insert(u"HOME"_s, home);
+    env.insert(u"XDG_CONFIG_HOME"_s, home + u"/.config"_s);
+    env.insert(u"XDG_DATA_HOME"_s, home + u"/.local/share"_s);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    return env;
+}
+
+QStringList TestTwoClients::arguments(const QString &client, const QString &sync,
+    const QJsonArray &edits, const QStringList &extra) const
+{
+    QStringList args { u"--data"_s, m_dir + u"/data-"_s + client, u"--server"_s,
+        m_https->url().toString(), u"--email"_s, m_email, u"--password-hash"_s, passwordHash,
+        u"--sync"_s, sync, u"--print"_s, u"--timeout"_s, u"60"_s };
+    for (const QJsonValue &edit : edits)
+        args << u"--op"_s << QString::fromUtf8(QJsonDocument(edit.toObject()).toJson(
+                                QJsonDocument::Compact));
+    return args + extra;
+}
+
+Run TestTwoClients::run(
+    const QString &client, const QString &sync, const QJsonArray &edits, const QStringList &extra)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment(client));
+    process.start(QStringLiteral(SYNC_CLIENT), arguments(client, sync, edits, extra));
+    Run result;
+    if (!process.waitForFinished(90000)) {
+        process.kill();
+        process.waitForFinished();
+        result.errors = u"timed out"_s;
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.library = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    result.errors = QString::fromUtf8(process.readAllStandardError());
+    if (qEnvironmentVariableIsSet("SYNC_CLIENT_LOG")) {
+        qInfo().noquote() << client << sync << result.exitCode << result.errors;
+        qInfo().noquote() << QJsonDocument(m_service->state(m_email)).toJson();
+    }
+    return result;
+}
+
+void TestTwoClients::firstSyncIntoAnEmptyLibrary()
+{
+    const quint64 reading = m_service->addFolder(m_email, 0, u"Reading"_s);
+    QVERIFY(reading);
+    m_service->addDocument(m_email, entry(newUuid(), u"One"_s, { u"alpha"_s }), 0, { reading });
+    m_service->addDocument(m_email, entry(newUuid(), u"Two"_s));
+    m_service->addDocument(m_email, entry(newUuid(), u"Three"_s, { u"alpha"_s, u"beta"_s }));
+
+    const Run first = run(u"a"_s, u"full"_s);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
+    QCOMPARE(describe(clientView(first.library)), describe(server()));
+    QCOMPARE(clientView(first.library).size(), 3);
+
+    // Nothing went back to the server.
+    QStringList versions;
+    for (const QJsonValue &document : m_service->state(m_email).value(u"documents"_s).toArray())
+        versions.append(document.toObject().value(u"version"_s).toString());
+    QCOMPARE(versions, QStringList(3, u"1"_s));
+
+    // A second run changes nothing; another client gets the same library.
+    const Run again = run(u"a"_s, u"full"_s);
+    QVERIFY2(again.exitCode == 0, qPrintable(again.errors));
+    QCOMPARE(describe(clientView(again.library)), describe(clientView(first.library)));
+    const Run other = run(u"b"_s, u"full"_s);
+    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+    QCOMPARE(describe(clientView(other.library)), describe(server()));
+}
+
+void TestTwoClients::firstSyncOfAnUnsyncedLibrary()
+{
+    const QString mine = newUuid();
+    const Run local = run(u"a"_s, u"none"_s,
+        { QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, mine },
+              { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Mine"_s } } },
+              { u"tags"_s, QJsonArray { u"local"_s } } },
+            QJsonObject { { u"op"_s, u"createFolder"_s }, { u"name"_s, u"Local folder"_s } },
+            QJsonObject { { u"op"_s, u"linkFolder"_s }, { u"doc"_s, mine },
+                { u"folder"_s, u"Local folder"_s } } });
+    QVERIFY2(local.exitCode == 0, qPrintable(local.errors));
+    m_service->addDocument(m_email, entry(newUuid(), u"Theirs"_s));
+
+    const Run first = run(u"a"_s, u"full"_s);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
+    QCOMPARE(clientView(first.library).size(), 2);
+    QEXPECT_FAIL("",
+        "a document added to an account's library before its first run is stored as modified "
+        "without a server id (not as created) and is never sent",
+        Abort);
+    QCOMPARE(describe(server()), describe(clientView(first.library)));
+    const Run other = run(u"b"_s, u"full"_s);
+    QCOMPARE(describe(clientView(other.library)), describe(server()));
+}
+
+// What the server's side does to the shared document while a client edits it.
+struct ServerChange
+{
+    QJsonObject fields;
+    QStringList folders; // folder names the document is filed in afterwards
+    bool setFolders = false;
+    bool remove = false;
+};
+Q_DECLARE_METATYPE(ServerChange)
+
+void TestTwoClients::concurrentEdits_data()
+{
+    QTest::addColumn<ServerChange>("serverChange");
+    QTest::addColumn<QJsonArray>("localEdits");
+    QTest::addColumn<QString>("resolve");
+    QTest::addColumn<QString>("expected");
+
+    const auto edit = [](const QJsonObject &fields) {
+        return QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Base"_s },
+            { u"fields"_s, fields } };
+    };
+    const auto link = [](const QString &op, const QString &folder) {
+        return QJsonObject { { u"op"_s, op }, { u"doc"_s, u"Base"_s }, { u"folder"_s, folder } };
+    };
+    const QJsonObject localTitle { { u"TitleField"_s, u"Local title"_s } };
+    QTest::newRow("different fields merge")
+        << ServerChange { { { u"PublisherField"_s, u"Web press"_s } } }
+        << QJsonArray { edit(localTitle) } << QString() << u"Local title | base | First"_s;
+    QTest::newRow("same field, keep local")
+        << ServerChange { { { u"TitleField"_s, u"Web title"_s } } }
+        << QJsonArray { edit(localTitle) } << u"local"_s << u"Local title | base | First"_s;
+    QTest::newRow("same field, keep web")
+        << ServerChange { { { u"TitleField"_s, u"Web title"_s } } }
+        << QJsonArray { edit(localTitle) } << u"web"_s << u"Web title | base | First"_s;
+    QTest::newRow("tags as sets")
+        << ServerChange { { { u"TagsField"_s, QJsonArray { u"base"_s, u"web"_s } } } }
+        << QJsonArray { QJsonObject { { u"op"_s, u"tag"_s }, { u"doc"_s, u"Base"_s },
+               { u"add"_s, QJsonArray { u"local"_s } } } }
+        << QString() << u"Base | base,local,web | First"_s;
+    QTest::newRow("folder links three-way")
+        << ServerChange { {}, { u"First"_s, u"Third"_s }, true }
+        << QJsonArray { link(u"unlinkFolder"_s, u"First"_s), link(u"linkFolder"_s, u"Second"_s) }
+        << QString() << u"Base | base | Second,Third"_s;
+    QTest::newRow("an edit against a delete survives")
+        << ServerChange { {}, {}, false, true } << QJsonArray { edit(localTitle) } << QString()
+        << u"Local title | base | First"_s;
+}
+
+void TestTwoClients::concurrentEdits()
+{
+    QFETCH(ServerChange, serverChange);
+    QFETCH(QJsonArray, localEdits);
+    QFETCH(QString, resolve);
+    QFETCH(QString, expected);
+
+    QHash<QString, quint64> folders;
+    for (const QString &name : { u"First"_s, u"Second"_s, u"Third"_s })
+        folders.insert(name, m_service->addFolder(m_email, 0, name));
+    const quint64 id = m_service->addDocument(
+        m_email, entry(newUuid(), u"Base"_s, { u"base"_s }), 0, { folders.value(u"First"_s) });
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+
+    if (!serverChange.fields.isEmpty())
+        QVERIFY(m_service->editDocument(m_email, id, serverChange.fields));
+    if (serverChange.setFolders) {
+        QList<quint64> ids;
+        for (const QString &name : std::as_const(serverChange.folders))
+            ids.append(folders.value(name));
+        QVERIFY(m_service->setDocumentFolders(m_email, id, ids));
+    }
+    if (serverChange.remove)
+        QVERIFY(m_service->removeDocument(m_email, id));
+    QStringList extra;
+    if (!resolve.isEmpty())
+        extra << u"--resolve"_s << resolve;
+    const Run edited = run(u"a"_s, u"full"_s, localEdits, extra);
+    QVERIFY2(edited.exitCode == 0, qPrintable(edited.errors));
+    const Run other = run(u"b"_s, u"full"_s);
+    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+
+    const View view = server();
+    QCOMPARE(view.size(), 1);
+    QCOMPARE(view.first(), expected);
+    QCOMPARE(describe(clientView(run(u"a"_s, u"full"_s).library)), describe(view));
+    QCOMPARE(describe(clientView(other.library)), describe(view));
+}
+
+void TestTwoClients::interruptedRuns_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<Fault>("fault");
+
+    const QStringList routes { u"members/information"_s, u"groups/get"_s, u"documents/get"_s,
+        u"documents/create"_s, u"documents/update"_s, u"annotations/getIds"_s };
+    for (const QString &route : routes) {
+        QTest::addRow("%s, 503", qPrintable(route)) << route << Fault { FaultKind::Status, 503 };
+        QTest::addRow("%s, drop", qPrintable(route)) << route << Fault { FaultKind::Drop };
+        QTest::addRow("%s, cut body", qPrintable(route)) << route << Fault { FaultKind::CutBody };
+    }
+}
+
+void TestTwoClients::interruptedRuns()
+{
+    QFETCH(QString, route);
+    QFETCH(Fault, fault);
+
+    const quint64 folder = m_service->addFolder(m_email, 0, u"Folder"_s);
+    for (int i = 0; i < 5; ++i) {
+        m_service->addDocument(m_email, entry(newUuid(), u"Document %1"_s.arg(i), { u"t"_s }), 0,
+            i % 2 ? QList<quint64> { folder } : QList<quint64> {});
+    }
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+
+    // Changes on both sides, then a run that meets the fault and a clean one.
+    m_service->addDocument(m_email, entry(newUuid(), u"From the web"_s));
+    const QJsonArray edits {
+        QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, newUuid() },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Added here"_s } } } },
+        QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Document 2"_s },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Edited here"_s } } } },
+    };
+    m_service->failNext(route, 1, fault, m_email);
+    const Run faulty = run(u"a"_s, u"full"_s, edits);
+    QVERIFY2(faulty.exitCode != -1, qPrintable(faulty.errors));
+    const Run clean = run(u"a"_s, u"full"_s);
+    QVERIFY2(clean.exitCode == 0, qPrintable(clean.errors));
+
+    const View view = server();
+    QCOMPARE(view.size(), 7);
+    QStringList titles;
+    for (const QString &line : view)
+        titles.append(line.section(u" | "_s, 0, 0));
+    QVERIFY(titles.contains(u"Added here"_s));
+    QVERIFY(titles.contains(u"Edited here"_s));
+    QVERIFY(titles.contains(u"From the web"_s));
+    QCOMPARE(describe(clientView(clean.library)), describe(view));
+    // Another client sees the same library.
+    QCOMPARE(describe(clientView(run(u"b"_s, u"full"_s).library)), describe(view));
+}
+
+void TestTwoClients::killedRuns_data()
+{
+    QTest::addColumn<KillPoint>("point");
+    QTest::newRow("mid-listing") << KillPoint::MidListing;
+    QTest::newRow("create applied before its reply") << KillPoint::CreateAppliedBeforeReply;
+    QTest::newRow("mid annotation create") << KillPoint::MidAnnotationCreate;
+}
+
+void TestTwoClients::killedRuns()
+{
+    QFETCH(KillPoint, point);
+
+    for (int i = 0; i < 20; ++i)
+        m_service->addDocument(m_email, entry(newUuid(), u"Listed %1"_s.arg(i)));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+
+    QString route;
+    QJsonArray edits;
+    const QString added = newUuid();
+    switch (point) {
+    case KillPoint::MidListing:
+        route = u"documents/get"_s;
+        m_service->addDocument(m_email, entry(newUuid(), u"New on the server"_s));
+        break;
+    case KillPoint::CreateAppliedBeforeReply:
+        route = u"documents/create"_s;
+        edits.append(QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, added },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Created"_s } } } });
+        break;
+    case KillPoint::MidAnnotationCreate:
+        route = u"annotations/create"_s;
+        edits.append(QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Listed 3"_s },
+            { u"uuid"_s, newUuid() }, { u"note"_s, u"A note"_s } });
+        break;
+    case KillPoint::MidFileDownload:
+        break;
+    }
+    // The answer comes slowly: the client is killed while it waits for it or reads it, after
+    // the server applied the request.
+    const int callsBefore = m_service->callCount(route);
+    m_service->failNext(route, 1, Fault { FaultKind::Slow, 200, 3000, 64 }, m_email);
+    QProcess process;
+    process.setProcessEnvironment(environment(u"a"_s));
+    process.start(QStringLiteral(SYNC_CLIENT), arguments(u"a"_s, u"full"_s, edits, {}));
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(m_service->callCount(route) > callsBefore
+            || process.state() == QProcess::NotRunning,
+        30000);
+    if (process.state() != QProcess::NotRunning) {
+        QTest::qWait(500);
+        process.kill(); // SIGKILL
+        process.waitForFinished();
+    } else {
+        QFAIL(qPrintable(u"the run did not reach "_s + route + u": "_s
+            + QString::fromUtf8(process.readAllStandardError())));
+    }
+
+    m_service->clearFaults();
+    const Run after = run(u"a"_s, u"full"_s);
+    QVERIFY2(after.exitCode == 0, qPrintable(after.errors));
+    const Run settled = run(u"a"_s, u"full"_s);
+    QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+    QCOMPARE(describe(clientView(settled.library)), describe(server()));
+    if (point == KillPoint::CreateAppliedBeforeReply) {
+        QVERIFY(server().contains(added));
+        QCOMPARE(server().size(), 21);
+    }
+    if (point == KillPoint::MidAnnotationCreate) {
+        QCOMPARE(m_service->state(m_email).value(u"annotations"_s).toArray().size(), 1);
+    }
+}
+
+void TestTwoClients::randomEditsAndFaults()
+{
+    const quint32 seed = qEnvironmentVariableIsSet("SYNC_SEED")
+        ? quint32(qEnvironmentVariableIntValue("SYNC_SEED"))
+        : 20261217u;
+    qInfo() << "seed" << seed;
+    QRandomGenerator random(seed);
+    const QStringList routes { u"groups/get"_s, u"documents/get"_s, u"documents/create"_s,
+        u"documents/update"_s, u"documents/unlink"_s };
+    const QList<Fault> faults { Fault { FaultKind::Status, 503 }, Fault { FaultKind::Drop },
+        Fault { FaultKind::CutBody }, Fault { FaultKind::ApplyThenDrop } };
+
+    QList<quint64> serverIds;
+    for (int i = 0; i < 4; ++i)
+        serverIds.append(m_service->addDocument(m_email, entry(newUuid(), u"Start %1"_s.arg(i))));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+
+    int counter = 0;
+    for (int round = 0; round < 4; ++round) {
+        // The server's own edits.
+        for (int i = 0; i < 2; ++i) {
+            const int kind = random.bounded(3);
+            if (kind == 0 || serverIds.isEmpty()) {
+                serverIds.append(m_service->addDocument(
+                    m_email, entry(newUuid(), u"Web %1"_s.arg(++counter))));
+            } else if (kind == 1) {
+                m_service->editDocument(m_email, serverIds.at(random.bounded(serverIds.size())),
+                    { { u"PublisherField"_s, u"Press %1"_s.arg(++counter) } });
+            } else {
+                m_service->removeDocument(
+                    m_email, serverIds.takeAt(random.bounded(serverIds.size())));
+            }
+        }
+        // Each client's edits and a fault for its run.
+        for (const QString client : { u"a"_s, u"b"_s }) {
+            QJsonArray edits;
+            edits.append(QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, newUuid() },
+                { u"fields"_s,
+                    QJsonObject { { u"TitleField"_s, u"%1 %2"_s.arg(client).arg(++counter) } } } });
+            if (random.bounded(2))
+                m_service->failNext(routes.at(random.bounded(routes.size())), 1,
+                    faults.at(random.bounded(faults.size())), m_email);
+            const Run faulty = run(client, u"full"_s, edits);
+            QVERIFY2(faulty.exitCode != -1, qPrintable(faulty.errors));
+        }
+    }
+    m_service->clearFaults();
+    const Run a = run(u"a"_s, u"full"_s);
+    const Run b = run(u"b"_s, u"full"_s);
+    const Run last = run(u"a"_s, u"full"_s);
+    QVERIFY2(a.exitCode == 0 && b.exitCode == 0 && last.exitCode == 0,
+        qPrintable(a.errors + b.errors + last.errors));
+    QCOMPARE(describe(clientView(last.library)), describe(server()));
+    QCOMPARE(describe(clientView(b.library)), describe(server()));
+}
+
+QTEST_GUILESS_MAIN(TestTwoClients)
+#include "tst_TwoClients.moc"
