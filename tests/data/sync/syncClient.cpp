@@ -6,6 +6,9 @@
 //              [--script FILE] [--op JSON]... [--sync full|push|none] [--resolve local|web]
 //              [--timeout SECONDS] [--print]
 //
+// --resolve answers the conflict dialogs of documents and sticky notes, keeping the local or the
+// web service's values; without it conflicts stay, as when the user cancels.
+//
 // A script is a JSON array of edits, applied in order after the library opened; each --op is one
 // edit. Edits name documents by "doc" (a UUID or, failing that, a title) and folders by "folder"
 // (a name). Kinds:
@@ -28,6 +31,7 @@
 #include <data/records/Folder.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/AnnotationService.h>
+#include <data/store/StickyNoteConflictResolver.h>
 #include <data/sync/DocumentConflictResolver.h>
 #include <data/sync/RemoteDataStore.h>
 #include <localData/PdfNote.h>
@@ -148,6 +152,9 @@ public:
 private:
     void opened()
     {
+        connect(m_store->annotationService(), &AnnotationService::conflictResolutionRequested, this,
+            [this](StickyNoteConflictResolver *resolver) { resolveNotes(resolver); },
+            Qt::DirectConnection);
         QJsonArray edits;
         if (m_args.isSet(u"script"_s)) {
             QFile file(m_args.value(u"script"_s));
@@ -224,6 +231,20 @@ private:
                         : qMakePair(conflict.first, data.currentValues.value(conflict.first)));
             }
             resolver->resolveConflict(id, values);
+        }
+    }
+
+    void resolveNotes(StickyNoteConflictResolver *resolver)
+    {
+        const QString keep = m_args.value(u"resolve"_s);
+        if (keep != "local"_L1 && keep != "web"_L1)
+            return;
+        const QStringList uuids = resolver->conflictingUuids();
+        for (const QString &uuid : uuids) {
+            const StickyNoteConflictResolver::ConflictData data = resolver->conflictData(uuid);
+            if (keep == "web"_L1 && data.localNote && data.serverNote)
+                data.localNote->setNote(data.serverNote->note());
+            resolver->setResolved(uuid);
         }
     }
 

@@ -126,6 +126,8 @@ private Q_SLOTS:
     void firstSyncOfAnUnsyncedLibrary();
     void concurrentEdits_data();
     void concurrentEdits();
+    void stickyNoteEditedOnBothSides_data();
+    void stickyNoteEditedOnBothSides();
     void interruptedRuns_data();
     void interruptedRuns();
     void killedRuns_data();
@@ -355,6 +357,60 @@ void TestTwoClients::concurrentEdits()
     QCOMPARE(view.first(), expected);
     QCOMPARE(describe(clientView(run(u"a"_s, u"full"_s).library)), describe(view));
     QCOMPARE(describe(clientView(other.library)), describe(view));
+}
+
+void TestTwoClients::stickyNoteEditedOnBothSides_data()
+{
+    QTest::addColumn<QString>("resolve");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("keep local") << u"local"_s << u"Local text"_s;
+    QTest::newRow("keep web") << u"web"_s << u"Web text"_s;
+}
+
+void TestTwoClients::stickyNoteEditedOnBothSides()
+{
+    QFETCH(QString, resolve);
+    QFETCH(QString, expected);
+
+    m_service->addDocument(m_email, entry(newUuid(), u"Annotated"_s));
+    const QString note = newUuid();
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    const Run added = run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Annotated"_s },
+            { u"uuid"_s, note }, { u"note"_s, u"First text"_s } } });
+    QVERIFY2(added.exitCode == 0, qPrintable(added.errors));
+    const auto serverNotes = [this] {
+        QStringList notes;
+        for (const QJsonValue &value : m_service->state(m_email).value(u"annotations"_s).toArray())
+            notes.append(value.toObject().value(u"note"_s).toString());
+        return notes;
+    };
+    QCOMPARE(serverNotes(), QStringList { u"First text"_s });
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+
+    // The server's copy changes (as another client's edit), and so does this client's.
+    QString serverUuid;
+    for (const QJsonValue &value : m_service->state(m_email).value(u"annotations"_s).toArray())
+        serverUuid = value.toObject().value(u"uuid"_s).toString();
+    QVERIFY(m_service->editStickyNote(m_email, serverUuid, u"Web text"_s));
+    const Run edited = run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"editNote"_s }, { u"uuid"_s, note },
+            { u"note"_s, u"Local text"_s } } },
+        { u"--resolve"_s, resolve });
+    QVERIFY2(edited.exitCode == 0, qPrintable(edited.errors));
+    const Run settled = run(u"a"_s, u"full"_s);
+    QCOMPARE(serverNotes(), QStringList { expected });
+    const auto clientNotes = [](const Run &run) {
+        QStringList notes;
+        for (const QJsonValue &document : run.library.value(u"documents"_s).toArray()) {
+            for (const QJsonValue &annotation :
+                document.toObject().value(u"annotations"_s).toArray())
+                notes.append(annotation.toObject().value(u"note"_s).toString());
+        }
+        return notes;
+    };
+    QCOMPARE(clientNotes(settled), QStringList { expected });
+    QCOMPARE(clientNotes(run(u"b"_s, u"full"_s)), QStringList { expected });
 }
 
 void TestTwoClients::interruptedRuns_data()
