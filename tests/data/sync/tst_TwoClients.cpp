@@ -3,6 +3,7 @@
 #include <common/webservice/WebServiceStandIn.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -471,6 +472,7 @@ void TestTwoClients::killedRuns_data()
     QTest::addColumn<KillPoint>("point");
     QTest::newRow("mid-listing") << KillPoint::MidListing;
     QTest::newRow("create applied before its reply") << KillPoint::CreateAppliedBeforeReply;
+    QTest::newRow("mid file download") << KillPoint::MidFileDownload;
     QTest::newRow("mid annotation create") << KillPoint::MidAnnotationCreate;
 }
 
@@ -484,6 +486,7 @@ void TestTwoClients::killedRuns()
 
     QString route;
     QJsonArray edits;
+    QString fileHash;
     const QString added = newUuid();
     switch (point) {
     case KillPoint::MidListing:
@@ -500,8 +503,14 @@ void TestTwoClients::killedRuns()
         edits.append(QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Listed 3"_s },
             { u"uuid"_s, newUuid() }, { u"note"_s, u"A note"_s } });
         break;
-    case KillPoint::MidFileDownload:
+    case KillPoint::MidFileDownload: {
+        route = u"files/download"_s;
+        const QString hash = m_service->addFileContent(QByteArray(256 * 1024, 'p'), u"paper.pdf"_s);
+        const quint64 id = m_service->addDocument(m_email, entry(newUuid(), u"With a file"_s));
+        QVERIFY(m_service->linkFile(m_email, id, hash));
+        fileHash = hash;
         break;
+    }
     }
     // The answer comes slowly: the client is killed while it waits for it or reads it, after
     // the server applied the request.
@@ -532,6 +541,30 @@ void TestTwoClients::killedRuns()
     if (point == KillPoint::CreateAppliedBeforeReply) {
         QVERIFY(server().contains(added));
         QCOMPARE(server().size(), 21);
+    }
+    if (point == KillPoint::MidFileDownload) {
+        // The whole file, once, and no partial copy beside it.
+        QStringList hashes;
+        for (const QJsonValue &document : settled.library.value(u"documents"_s).toArray()) {
+            for (const QJsonValue &file : document.toObject().value(u"files"_s).toArray()) {
+                QVERIFY(file.toObject().value(u"present"_s).toBool());
+                hashes.append(file.toObject().value(u"hash"_s).toString());
+            }
+        }
+        QCOMPARE(hashes, QStringList { fileHash });
+        QDirIterator files(m_dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        int copies = 0;
+        while (files.hasNext()) {
+            const QFileInfo file(files.next());
+            if (file.suffix() == u"sqlite"_s || file.path().contains(u".config"_s)
+                || file.suffix().startsWith(u"sqlite"_s))
+                continue;
+            if (file.size() == 256 * 1024)
+                ++copies;
+            else
+                QVERIFY2(!file.fileName().contains(u"paper"_s), qPrintable(file.filePath()));
+        }
+        QCOMPARE(copies, 1);
     }
     if (point == KillPoint::MidAnnotationCreate) {
         QCOMPARE(m_service->state(m_email).value(u"annotations"_s).toArray().size(), 1);
