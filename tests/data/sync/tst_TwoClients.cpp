@@ -590,7 +590,8 @@ void TestTwoClients::randomEditsAndFaults()
     QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
 
     int counter = 0;
-    for (int round = 0; round < 4; ++round) {
+    QHash<QString, QStringList> lastSeen;
+    for (int round = 0; round < 6; ++round) {
         // The server's own edits.
         for (int i = 0; i < 2; ++i) {
             const int kind = random.bounded(3);
@@ -605,23 +606,39 @@ void TestTwoClients::randomEditsAndFaults()
                     m_email, serverIds.takeAt(random.bounded(serverIds.size())));
             }
         }
-        // Each client's edits and a fault for its run.
+        // Each client's edits and a fault for its run: a new document, and a title or a tag
+        // of one its last run showed. Conflicts are resolved keeping A's and the web's values.
         for (const QString client : { u"a"_s, u"b"_s }) {
             QJsonArray edits;
             edits.append(QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, newUuid() },
                 { u"fields"_s,
                     QJsonObject { { u"TitleField"_s, u"%1 %2"_s.arg(client).arg(++counter) } } } });
+            const QStringList known = lastSeen.value(client);
+            if (!known.isEmpty()) {
+                const QString uuid = known.at(random.bounded(known.size()));
+                if (random.bounded(2)) {
+                    edits.append(QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, uuid },
+                        { u"fields"_s, QJsonObject { { u"TitleField"_s,
+                                           u"%1 title %2"_s.arg(client).arg(++counter) } } } });
+                } else {
+                    edits.append(QJsonObject { { u"op"_s, u"tag"_s }, { u"doc"_s, uuid },
+                        { u"add"_s, QJsonArray { u"tag%1"_s.arg(random.bounded(3)) } } });
+                }
+            }
             if (random.bounded(2))
                 m_service->failNext(routes.at(random.bounded(routes.size())), 1,
                     faults.at(random.bounded(faults.size())), m_email);
-            const Run faulty = run(client, u"full"_s, edits);
+            const Run faulty = run(client, u"full"_s, edits,
+                { u"--resolve"_s, client == u"a"_s ? u"local"_s : u"web"_s });
             QVERIFY2(faulty.exitCode != -1, qPrintable(faulty.errors));
+            if (!faulty.library.isEmpty())
+                lastSeen.insert(client, clientView(faulty.library).keys());
         }
     }
     m_service->clearFaults();
-    const Run a = run(u"a"_s, u"full"_s);
-    const Run b = run(u"b"_s, u"full"_s);
-    const Run last = run(u"a"_s, u"full"_s);
+    const Run a = run(u"a"_s, u"full"_s, {}, { u"--resolve"_s, u"local"_s });
+    const Run b = run(u"b"_s, u"full"_s, {}, { u"--resolve"_s, u"web"_s });
+    const Run last = run(u"a"_s, u"full"_s, {}, { u"--resolve"_s, u"local"_s });
     QVERIFY2(a.exitCode == 0 && b.exitCode == 0 && last.exitCode == 0,
         qPrintable(a.errors + b.errors + last.errors));
     QCOMPARE(describe(clientView(last.library)), describe(server()));
