@@ -20,6 +20,8 @@
 #include <QHash>
 #include <QMetaMethod>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 // Stands for one download in the job tracker; the files proxy does the work and the fetcher
@@ -77,13 +79,9 @@ void DocumentFileFetcher::setUserAccount(const Account &account, OAuth2Session *
         LOG_STANDARD << "Unable to setUserAccount() in DownloadFileFetcher";
         return;
     }
-    // Files kept only on the web service belong to an account: signed out, none is fetched.
-    if (account.email().isEmpty()) {
-        LOG_VERBOSE << "no account: files on the web service are not downloaded";
-        return;
-    }
     m_proxy = createFilesProxy(account, session);
-    LOG_ASSERT(m_proxy, return );
+    if (!m_proxy)
+        return;
     m_proxy->setOrganizer(m_organizer);
     connect(m_proxy, &RemoteFilesProxy::got, this, &DocumentFileFetcher::gotFile);
     connect(m_proxy, &RemoteFilesProxy::fileGetFailed, this, &DocumentFileFetcher::getFileFailed);
@@ -93,6 +91,11 @@ void DocumentFileFetcher::setUserAccount(const Account &account, OAuth2Session *
 RemoteFilesProxy *DocumentFileFetcher::createFilesProxy(
     const Account &account, OAuth2Session *session)
 {
+    // Files kept only on the web service belong to an account: signed out, none is fetched.
+    if (account.email().isEmpty()) {
+        LOG_VERBOSE << "no account: files on the web service are not downloaded";
+        return nullptr;
+    }
     return new RemoteFilesProxy(account, session, this);
 }
 
@@ -273,10 +276,16 @@ void DocumentFileFetcher::getFileProgress(qint64 receivedBytes, qint64 totalByte
 {
     if (m_jobs.isEmpty())
         return;
-    if (totalBytes <= 0)
+    if (totalBytes <= 0) {
         m_jobs.constFirst()->setProgress(0, 0);
-    else
-        m_jobs.constFirst()->setProgress(int(receivedBytes), int(totalBytes));
+        return;
+    }
+    // Steps are ints: a file past 2 GB is counted in kilobytes.
+    while (totalBytes > std::numeric_limits<int>::max()) {
+        receivedBytes /= 1024;
+        totalBytes /= 1024;
+    }
+    m_jobs.constFirst()->setProgress(int(receivedBytes), int(totalBytes));
 }
 
 void DocumentFileFetcher::gotFile(const RemoteFile &remoteFile)

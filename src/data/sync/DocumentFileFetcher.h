@@ -76,7 +76,8 @@ Q_SIGNALS:
     void finished();
 
 protected:
-    // The downloader, a child of the fetcher; a test puts one of its own in its place.
+    // The downloader, a child of the fetcher, or null when nothing can be downloaded (no
+    // account); a test puts one of its own in its place.
     virtual RemoteFilesProxy *createFilesProxy(const Account &account, OAuth2Session *session);
 
 private Q_SLOTS:

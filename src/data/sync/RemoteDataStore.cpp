@@ -191,7 +191,9 @@ void RemoteDataStore::ensureSyncTables()
 
 CanonicalDocumentCache *RemoteDataStore::canonicalDocumentCache()
 {
-    if (!m_canonicalDocumentCache) {
+    // Not before the library is open: the connection is replaced while it opens, and the
+    // mapper keeps the one it is given.
+    if (!m_canonicalDocumentCache && isOpen()) {
         m_canonicalDocumentMapper = std::make_unique<CanonicalDocumentMapper>(database(), this);
         m_canonicalDocumentCache
             = std::make_unique<CanonicalDocumentCache>(m_canonicalDocumentMapper.get());

@@ -159,6 +159,7 @@ public:
     int uploadBatchSize() const { return BATCH_SIZE; }
     bool isSyncing() const;
     SyncQueue *syncQueue() const { return m_syncQueue; }
+    // Made on the first call once the library is open (null before); owned by the store.
     CanonicalDocumentCache *canonicalDocumentCache();
     // Whether the sync state has been read (just before opened()).
     bool isSyncStateLoaded() const { return m_syncStateLoaded; }

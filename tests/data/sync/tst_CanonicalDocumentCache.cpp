@@ -2,7 +2,13 @@
 
 #include <data/records/CanonicalDocument.h>
 #include <data/records/Document.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/sync/RemoteDataStore.h>
+#include <shared/Account.h>
 
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -34,10 +40,12 @@ private Q_SLOTS:
     void catalogueIdsAreBoundValues();
     void linksShareOneEntryAndFollowDeletion();
     void entryThatCannotBeStoredLinksNothing();
+    void accountLibraryKeepsItsLinks();
 };
 
 void TestCanonicalDocumentCache::initTestCase()
 {
+    QStandardPaths::setTestModeEnabled(true);
     Document::registerMetaTypes();
 }
 
@@ -189,6 +197,34 @@ void TestCanonicalDocumentCache::entryThatCannotBeStoredLinksNothing()
     CanonicalDocument found;
     QVERIFY(!library.cache.fetchCanonicalDocument(second, &found));
     QVERIFY(!library.cache.fetchCanonicalDocument(first, &found));
+}
+
+void TestCanonicalDocumentCache::accountLibraryKeepsItsLinks()
+{
+    QTemporaryDir directory;
+    const QString uuid = u"{aaaaaaaa-0000-0000-0000-00000000000a}"_s;
+    {
+        RemoteDataStore store(directory.path(), Account(), nullptr, nullptr, nullptr);
+        QVERIFY(!store.canonicalDocumentCache()); // not while the library opens
+        QSignalSpy opened(&store, &LocalDataStore::opened);
+        QVERIFY(opened.wait(60000));
+        const Document::Pointer document = Document::create(uuid);
+        store.libraryGroup()->addDocuments({ document });
+        store.commitAutoTransaction();
+        QVERIFY(document->id() != 0);
+        QVERIFY(store.canonicalDocumentCache());
+        store.canonicalDocumentCache()->linkDocument(document, entry(u"cat-'1'"_s));
+    }
+    RemoteDataStore store(directory.path(), Account(), nullptr, nullptr, nullptr);
+    QSignalSpy opened(&store, &LocalDataStore::opened);
+    QVERIFY(opened.wait(60000));
+    const Document::Pointer document = store.documentFromUuid(uuid);
+    QVERIFY(document);
+    CanonicalDocumentCache *cache = store.canonicalDocumentCache();
+    CanonicalDocument found;
+    QVERIFY(cache->fetchCanonicalDocument(document, &found));
+    QCOMPARE(found.catalogUrl(), entry(u"cat-'1'"_s).catalogUrl());
+    QVERIFY(cache->hasDocument(u"cat-'1'"_s));
 }
 
 QTEST_GUILESS_MAIN(TestCanonicalDocumentCache)

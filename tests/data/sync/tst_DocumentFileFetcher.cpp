@@ -164,7 +164,7 @@ std::unique_ptr<DocumentFileFetcher> TestDocumentFileFetcher::newFetcher()
 void TestDocumentFileFetcher::serveSlowly(const QString &hash, const QByteArray &content)
 {
     StandInReply reply = StandInReply::ok(content, "application/pdf");
-    reply.delayMs = 1500;
+    reply.delayMs = 2500;
     m_service->reply("GET", u"/files/"_s + hash, reply);
 }
 
@@ -300,13 +300,15 @@ void TestDocumentFileFetcher::downloadFailureEndsItsOwnJob()
     serveSlowly(goodHash, goodContent);
     const QByteArray badContent = pdfBytes + "bad";
     const QString badHash = sha1(badContent);
-    QUrl badUrl = m_files->fileUrl(badHash);
+    // Another server, so that a connection it breaks is not one the good download uses.
+    WebServiceStandIn badServer(LoopbackTls::serverConfiguration());
+    QUrl badUrl = badServer.url(u"/files/"_s + badHash);
     if (failing == u"wrong bytes"_s) {
-        m_service->reply("GET", u"/files/"_s + badHash, StandInReply::ok(pdfBytes + "other"));
+        badServer.reply("GET", badUrl.path(), StandInReply::ok(pdfBytes + "other"));
     } else if (failing == u"cut"_s) {
         StandInReply cut = StandInReply::ok(badContent);
         cut.cutAfter = 5;
-        m_service->reply("GET", u"/files/"_s + badHash, cut);
+        badServer.reply("GET", badUrl.path(), cut);
     } else if (failing == u"ftp"_s) {
         badUrl.setScheme(u"ftp"_s);
     }
