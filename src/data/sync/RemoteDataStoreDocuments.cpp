@@ -5,6 +5,7 @@
 #include "AnnotationSyncEngine.h"
 #include "DocumentMerger.h"
 #include "SyncQueue.h"
+#include "actions/FetchUnknownDocumentsSyncAction.h"
 
 #include <data/records/DocumentValueComparison.h>
 #include <data/records/Folder.h>
@@ -551,9 +552,14 @@ void RemoteDataStore::fetchRemoteDocument(quint64 first, quint64 second)
 
 void RemoteDataStore::fetchRemoteDocumentHelper(const QString &key)
 {
-    // The one-off lookup goes through the unknown-documents step, which this store does not
-    // make yet: the document comes with the next full run instead.
-    LOG_STANDARD << "no lookup step for" << key << "; it arrives with the next full run";
+    QMultiMap<QString, QString> urns;
+    urns.insert(u"quillery-id"_s, key);
+    auto *action = new FetchUnknownDocumentsSyncAction(this, m_syncQueue);
+    action->setDocumentsProxy(m_documentsProxy);
+    action->setSpecificUrnsToLookup(urns);
+    action->setDeleteOnSyncFinish(true);
+    m_syncQueue->enqueue(action);
+    m_syncQueue->startSync();
 }
 
 void RemoteDataStore::debugPrintDocuments(const QList<RemoteDocument> &documents)

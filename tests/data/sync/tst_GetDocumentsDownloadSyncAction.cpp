@@ -192,12 +192,22 @@ QJsonObject entry(const QString &title)
     return { { u"fields"_s, QJsonObject { { u"TitleField"_s, title } } } };
 }
 
+enum class ListingFault {
+    None,
+    Unavailable, // 503 before anything arrives
+    Dropped, // the connection drops after a piece
+    CutOff, // the body is cut off after every piece came
+    StoppedBeforeToken, // the program stops after the listing ended, before removals and token
+};
+
 ApiError networkDrop()
 {
     return ApiError(ApiError::UNKNOWN, u"connection closed"_s);
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(ListingFault)
 
 class TestGetDocumentsDownloadSyncAction : public QObject
 {
@@ -222,6 +232,7 @@ private Q_SLOTS:
     void serviceFaultThenCleanRun_data();
     void serviceFaultThenCleanRun();
     void fullRunsThroughTheStoresQueue();
+    void oneDocumentIsFetchedOnRequest();
 
 private:
     // The scripted proxy, or with a service account the store's own proxy to the stand-in.
@@ -343,9 +354,11 @@ void TestGetDocumentsDownloadSyncAction::massDeletionAsksFirst()
     syncFirstListing(library);
 
     QStringList warnings;
-    connect(m_store.get(), &RemoteDataStore::syncWarning, this,
-        [&warnings](const QString &text, bool *abort) {
+    bool askedInTransaction = false;
+    connect(
+        m_store.get(), &RemoteDataStore::syncWarning, this, [&](const QString &text, bool *abort) {
             warnings.append(text);
+            askedInTransaction = m_store->database()->hasActiveTransaction();
             *abort = true;
         });
     ScriptedListing listing;
@@ -361,6 +374,7 @@ void TestGetDocumentsDownloadSyncAction::massDeletionAsksFirst()
                 u"%1 out of %2 documents have been deleted on Quillery Web."_s.arg(removed).arg(
                     library) });
         QCOMPARE(reports, QStringList { u"abort GetDocumentsDownload"_s });
+        QVERIFY(!askedInTransaction);
         QCOMPARE(m_store->libraryGroup()->documents().size(), library);
         QCOMPARE(m_store->lastServerToken(), u"r1"_s);
     } else {
@@ -373,20 +387,17 @@ void TestGetDocumentsDownloadSyncAction::massDeletionAsksFirst()
 
 void TestGetDocumentsDownloadSyncAction::interruptedListingResumesFromTheOldToken_data()
 {
-    QTest::addColumn<int>("fault");
-    // 0: none; 1: 503 before anything arrives; 2: the connection drops after a piece; 3: the
-    // body is cut off after every piece came; 4: the program stops after the listing ended,
-    // before the removals and the token.
-    QTest::newRow("no fault") << 0;
-    QTest::newRow("service unavailable") << 1;
-    QTest::newRow("connection dropped mid-listing") << 2;
-    QTest::newRow("body cut off") << 3;
-    QTest::newRow("stopped before the token") << 4;
+    QTest::addColumn<ListingFault>("fault");
+    QTest::newRow("no fault") << ListingFault::None;
+    QTest::newRow("service unavailable") << ListingFault::Unavailable;
+    QTest::newRow("connection dropped mid-listing") << ListingFault::Dropped;
+    QTest::newRow("body cut off") << ListingFault::CutOff;
+    QTest::newRow("stopped before the token") << ListingFault::StoppedBeforeToken;
 }
 
 void TestGetDocumentsDownloadSyncAction::interruptedListingResumesFromTheOldToken()
 {
-    QFETCH(int, fault);
+    QFETCH(ListingFault, fault);
     syncFirstListing(6);
 
     // Since r1: 1 changed, 2 removed, 7 to 10 new. Batches of two changed documents each: the
@@ -398,23 +409,23 @@ void TestGetDocumentsDownloadSyncAction::interruptedListingResumesFromTheOldToke
     ScriptedListing clean { { firstPiece, secondPiece }, u"r2"_s, {} };
 
     ScriptedListing faulty = clean;
-    if (fault == 1) {
+    if (fault == ListingFault::Unavailable) {
         faulty.pieces.clear();
         faulty.failure = ApiError(ApiError::SERVICEUNAVAILABLE, u"503"_s);
-    } else if (fault == 2) {
+    } else if (fault == ListingFault::Dropped) {
         faulty.pieces = { firstPiece };
         faulty.failure = networkDrop();
-    } else if (fault == 3) {
+    } else if (fault == ListingFault::CutOff) {
         faulty.failure = ApiError(ApiError::CLIENTPARSEFAILED, u"premature end of document"_s);
     }
-    if (fault == 4) {
+    if (fault == ListingFault::StoppedBeforeToken) {
         m_proxy->next = clean;
         m_driver->steps = { m_download.data() };
         m_driver->run();
         QTRY_VERIFY(!m_driver->running);
         QCOMPARE(m_driver->reports, QStringList { u"done GetDocumentsDownload"_s });
         openStore();
-    } else if (fault != 0) {
+    } else if (fault != ListingFault::None) {
         const QStringList reports = runListing(faulty);
         QCOMPARE(reports.size(), 1);
         QVERIFY2(reports.first().startsWith(u"failed"_s), qPrintable(reports.first()));
@@ -668,6 +679,35 @@ void TestGetDocumentsDownloadSyncAction::fullRunsThroughTheStoresQueue()
     QCOMPARE(titles(m_store.get()), (QStringList { u"t1 changed"_s, u"t2"_s }));
     QCOMPARE(m_store->lastServerToken(),
         u"r"_s + service.state(serviceEmail).value(u"revision"_s).toString());
+}
+
+void TestGetDocumentsDownloadSyncAction::oneDocumentIsFetchedOnRequest()
+{
+    SyncServiceStandIn service(m_server.get());
+    service.addAccount(serviceEmail, servicePasswordHash);
+    const quint64 id = service.addDocument(serviceEmail, entry(u"Wanted"_s));
+    service.addDocument(serviceEmail, entry(u"Not asked for"_s));
+    openStore(Account(serviceEmail, servicePasswordHash, m_server->url()));
+
+    QSignalSpy synchronising(m_store.get(), &RemoteDataStore::synchronising);
+    m_store->fetchRemoteDocument(id);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !synchronising.isEmpty() && !synchronising.last().first().toBool(), 20000);
+    QCOMPARE(titles(m_store.get()), QStringList { u"Wanted"_s });
+    QCOMPARE(
+        m_store->documentFromRemoteId(id)->fieldValue<QString>(Document::TitleField), u"Wanted"_s);
+
+    // Two ids name a document of a group: both go in one key, "12:34", which the request
+    // spells out as document 12 of group 34.
+    m_store->fetchRemoteDocument(12, 34);
+    QTRY_VERIFY_WITH_TIMEOUT(!synchronising.isEmpty() && !synchronising.last().first().toBool()
+            && service.callCount(u"documents/lookup"_s) == 2,
+        20000);
+    const QList<RecordedRequest> requests = m_server->requests();
+    QVERIFY(std::any_of(requests.cbegin(), requests.cend(), [](const RecordedRequest &request) {
+        return request.path.contains(u"lookup"_s) && request.body.contains("<m:id>34</m:id>")
+            && request.body.contains("<m:nss>12</m:nss>");
+    }));
 }
 
 QTEST_MAIN(TestGetDocumentsDownloadSyncAction)
