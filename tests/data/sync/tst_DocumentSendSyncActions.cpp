@@ -229,12 +229,14 @@ private Q_SLOTS:
     void documentsStillClashingAfterAListingGetNewUuids();
     void modifiedDocumentsReachTheServer_data();
     void modifiedDocumentsReachTheServer();
+    void unconfirmedUpdateIsNotResentEndlessly();
     void removalsReachTheServerAndAreForgotten_data();
     void removalsReachTheServerAndAreForgotten();
     void lookupAsksForAtMostFiveHundred_data();
     void lookupAsksForAtMostFiveHundred();
     void refetchListsAgainOnlyAfterSending_data();
     void refetchListsAgainOnlyAfterSending();
+    void storeRunsCarryEveryChange();
 
 private:
     Account account() const { return Account(email, passwordHash, m_server->url()); }
@@ -262,6 +264,7 @@ private:
     ModifyDocumentsSyncAction *m_modify = nullptr;
     RemoveDocumentsSyncAction *m_remove = nullptr;
     RefetchDocumentsSyncAction *m_refetch = nullptr;
+    RemoteDocumentsProxy *m_storeProxy = nullptr;
 };
 
 void TestDocumentSendSyncActions::initTestCase()
@@ -288,13 +291,15 @@ void TestDocumentSendSyncActions::init()
     QVERIFY(opened.at(0).at(0).toBool());
     RemoteDocumentsProxy *proxy = m_store->documentsProxy();
     QVERIFY(proxy);
+    m_storeProxy = proxy;
 
     // The store's own steps answer to the same proxy: they stay out of these runs.
     m_store->setDocumentsProxy(nullptr);
     m_driver = std::make_unique<RunDriver>();
     m_driver->store = m_store.get();
     RemoteDataStore *store = m_store.get();
-    m_download = new GetDocumentsDownloadSyncAction(store, m_driver.get(), &store->m_getDocumentsData);
+    m_download
+        = new GetDocumentsDownloadSyncAction(store, m_driver.get(), &store->m_getDocumentsData);
     m_process = new GetDocumentsProcessSyncAction(store, m_driver.get());
     m_fetch = new FetchUnknownDocumentsSyncAction(store, m_driver.get());
     m_create = new CreateDocumentsSyncAction(store, m_driver.get());
@@ -436,11 +441,10 @@ void TestDocumentSendSyncActions::documentsStillClashingAfterAListingGetNewUuids
     QTest::addColumn<int>("renewed");
     QTest::addColumn<QString>("result");
     QTest::newRow("resolved by the listing") << 1 << 2 << 0 << u"CreateDocuments done"_s;
-    QTest::newRow("still clashing after the listing")
-        << 2 << 3 << 1 << u"CreateDocuments done"_s;
-    QTest::newRow("clashing for good") << 99 << 2 + CreateDocumentsSyncAction::MaxClashResends
-                                       << CreateDocumentsSyncAction::MaxClashResends
-                                       << u"CreateDocuments failed"_s;
+    QTest::newRow("still clashing after the listing") << 2 << 3 << 1 << u"CreateDocuments done"_s;
+    QTest::newRow("clashing for good")
+        << 99 << 2 + CreateDocumentsSyncAction::MaxClashResends
+        << CreateDocumentsSyncAction::MaxClashResends << u"CreateDocuments failed"_s;
 }
 
 void TestDocumentSendSyncActions::documentsStillClashingAfterAListingGetNewUuids()
@@ -510,7 +514,8 @@ void TestDocumentSendSyncActions::modifiedDocumentsReachTheServer()
     const int updatesBefore = m_service->callCount(u"documents/update"_s);
 
     if (serverChange == u"version"_s) {
-        QVERIFY(m_service->bumpDocumentVersion(email, m_store->remoteIdFromDocument(local.first())));
+        QVERIFY(
+            m_service->bumpDocumentVersion(email, m_store->remoteIdFromDocument(local.first())));
     } else if (serverChange == u"drop"_s) {
         m_service->failNext(
             u"documents/update"_s, 1, fault(SyncServiceStandIn::FaultKind::ApplyThenDrop));
@@ -535,6 +540,32 @@ void TestDocumentSendSyncActions::modifiedDocumentsReachTheServer()
         QVERIFY(document->fieldValue<QString>(Document::TitleField).endsWith(u" edited"_s));
     }
     QCOMPARE(m_store->m_mergeDataMapper->countDocumentsWithConflicts(), 0);
+}
+
+void TestDocumentSendSyncActions::unconfirmedUpdateIsNotResentEndlessly()
+{
+    const QList<Document::Pointer> local = addLocal(3, u"t"_s);
+    fullRun();
+    for (const Document::Pointer &document : local)
+        document->setFieldValue(Document::TitleField, u"edited"_s);
+    // Removed on the server meanwhile: the update leaves it out of its answer.
+    QVERIFY(m_service->removeDocument(email, m_store->remoteIdFromDocument(local.first())));
+    const int updatesBefore = m_service->callCount(u"documents/update"_s);
+
+    QCOMPARE(pushRun(),
+        (QStringList {
+            u"CreateDocuments done"_s, u"ModifyDocuments done"_s, u"RemoveDocuments done"_s }));
+    QCOMPARE(m_service->callCount(u"documents/update"_s) - updatesBefore,
+        ModifyDocumentsSyncAction::MaxSendsPerDocument);
+    QCOMPARE(m_store->m_modifiedDocuments.size(), 1);
+
+    // The next full run finds the removal and sends the edited document again as new.
+    fullRun();
+    const QHash<QString, QString> titles = serverTitles();
+    QCOMPARE(titles.size(), 3);
+    QCOMPARE(titles.values(), QStringList(3, u"edited"_s));
+    QVERIFY(m_store->m_modifiedDocuments.isEmpty());
+    QVERIFY(m_store->m_createdDocuments.isEmpty());
 }
 
 void TestDocumentSendSyncActions::removalsReachTheServerAndAreForgotten_data()
@@ -593,8 +624,8 @@ void TestDocumentSendSyncActions::lookupAsksForAtMostFiveHundred()
     QFETCH(int, requests);
     QSet<quint64> ids;
     for (int i = 0; i < onServer; ++i) {
-        ids.insert(m_service->addDocument(email,
-            { { u"fields"_s, QJsonObject { { u"TitleField"_s, u"s%1"_s.arg(i) } } } }));
+        ids.insert(m_service->addDocument(
+            email, { { u"fields"_s, QJsonObject { { u"TitleField"_s, u"s%1"_s.arg(i) } } } }));
     }
     for (int i = 0; i < missing; ++i)
         ids.insert(900000 + quint64(i));
@@ -637,6 +668,45 @@ void TestDocumentSendSyncActions::refetchListsAgainOnlyAfterSending()
     // The second listing leaves the sent documents as they are.
     QCOMPARE(m_store->libraryGroup()->documents().size(), sent ? 2 : 0);
     QVERIFY(m_store->m_modifiedDocuments.isEmpty());
+}
+
+void TestDocumentSendSyncActions::storeRunsCarryEveryChange()
+{
+    // The store's own queue and steps, as the window starts them.
+    m_download->setDocumentsProxy(nullptr);
+    m_fetch->setDocumentsProxy(nullptr);
+    m_create->setDocumentsProxy(nullptr);
+    m_modify->setDocumentsProxy(nullptr);
+    m_remove->setDocumentsProxy(nullptr);
+    m_store->setDocumentsProxy(m_storeProxy);
+    const auto waitForRun = [this] {
+        return QTest::qWaitFor([this] { return m_store->isSyncing(); }, 20000)
+            && QTest::qWaitFor([this] { return !m_store->isSyncing(); }, 60000);
+    };
+
+    const QList<Document::Pointer> local = addLocal(3, u"t"_s);
+    m_store->syncAll();
+    QVERIFY(waitForRun());
+    QCOMPARE(serverTitles().size(), 3);
+    QVERIFY(m_store->m_createdDocuments.isEmpty());
+
+    local.at(0)->setFieldValue(Document::TitleField, u"edited"_s);
+    m_store->removeDocuments({ local.at(1) });
+    m_store->pushSync();
+    QVERIFY(waitForRun());
+    QCOMPARE(serverTitles(),
+        (QHash<QString, QString> {
+            { bare(local.at(0)->fieldValue<QString>(Document::UuidField)), u"edited"_s },
+            { bare(local.at(2)->fieldValue<QString>(Document::UuidField)), u"t2"_s } }));
+    QVERIFY(m_store->m_modifiedDocuments.isEmpty());
+    QVERIFY(m_store->m_documentsToRemove.isEmpty());
+
+    const QList<Document::Pointer> pushed = { titled(u"pushed"_s) };
+    m_store->libraryGroup()->addDocuments(pushed);
+    m_store->pushDocumentsToServer(pushed);
+    QVERIFY(waitForRun());
+    QVERIFY(m_store->remoteIdFromDocument(pushed.first()) != 0);
+    QCOMPARE(serverTitles().size(), 3);
 }
 
 QTEST_MAIN(TestDocumentSendSyncActions)

@@ -178,8 +178,8 @@ void CreateDocumentsSyncAction::documentsCreated(const QList<RemoteDocument> &do
         return;
     }
     if (SynchronizeJob *job = m_driver->syncJob()) {
-        reportProgress(job->currentActionCompleted() + RemoteDataStore::BATCH_SIZE,
-            job->currentActionTotal());
+        reportProgress(
+            job->currentActionCompleted() + RemoteDataStore::BATCH_SIZE, job->currentActionTotal());
     }
     sendAddedDocumentsBatch();
 }
