@@ -309,7 +309,6 @@ void RemoteDataStore::setupSyncQueue(const QString &server)
     m_getMembersAction = new GetMembersSyncAction(this, m_syncQueue, server);
     connect(m_getMembersAction, &GetMembersSyncAction::gotInformation, this,
         &RemoteDataStore::processInformationMembers);
-    // The other steps, each for this store and the queue, in the order of fullSyncQueue().
     m_getGroupsAction = new GetGroupsSyncAction(this, m_syncQueue);
     m_createGroupsAction = new CreateGroupsSyncAction(this, m_syncQueue);
     m_modifyGroupsAction = new ModifyGroupsSyncAction(this, m_syncQueue);
@@ -333,8 +332,7 @@ void RemoteDataStore::setupSyncQueue(const QString &server)
 QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
 {
     QQueue<SyncAction *> queue;
-    queue.enqueue(m_getMembersAction);
-    // Groups, documents, files, then the annotation engine's steps, in that order.
+    queue << m_getMembersAction;
     queue << m_getGroupsAction << m_createGroupsAction << m_modifyGroupsAction;
     queue << m_getDocumentsDownloadAction << m_getDocumentsProcessAction;
     queue << m_fetchUnknownDocumentsAction << m_createDocumentsAction << m_modifyDocumentsAction
@@ -371,7 +369,6 @@ void RemoteDataStore::pushSync()
     if (!m_syncQueue->isSyncing())
         m_syncQueue->resetQueue();
     QQueue<SyncAction *> queue;
-    // The sending steps of groups, documents and files, then the annotation engine's.
     queue << m_createGroupsAction << m_modifyGroupsAction;
     queue << m_createDocumentsAction << m_modifyDocumentsAction << m_removeDocumentsAction;
     queue << m_removeGroupsAction;
@@ -385,7 +382,8 @@ void RemoteDataStore::pushSync()
 void RemoteDataStore::syncGroups()
 {
     QQueue<SyncAction *> queue;
-    // The group steps: listing, creation, update and removal.
+    queue << m_getGroupsAction << m_createGroupsAction << m_modifyGroupsAction
+          << m_removeGroupsAction;
     if (!m_accountKeyValid || !m_syncStateLoaded || !canRun() || queue.isEmpty()) {
         // No run can take place: it ends at once, so that whoever waits for its end goes on.
         Q_EMIT synchronising(true, nullptr);
@@ -411,7 +409,10 @@ bool RemoteDataStore::canRun() const
 
 void RemoteDataStore::fetchGroups()
 {
-    // The group listing step joins the queue here.
+    if (!m_syncStateLoaded || !canRun())
+        return;
+    m_syncQueue->enqueue(m_getGroupsAction);
+    m_syncQueue->startSync();
 }
 
 void RemoteDataStore::pushDocumentsToServer(const QList<Document::Pointer> &documents)
@@ -651,15 +652,18 @@ void RemoteDataStore::reportNonFatalError(const QString &text)
 void RemoteDataStore::processInformationMembers(RemotePolicyLimits limits,
     QList<RemoteAction> actions, QList<RemoteMessage> messages, HashRemoteResource resources)
 {
-    SqlTransaction transaction(database());
     setPolicyLimits(limits);
 
     QHash<QString, Resource> stored;
     for (auto it = resources.cbegin(); it != resources.cend(); ++it)
         stored.insert(it.key(), it.value());
     NotificationTemplateMap::setMessagesResources(stored);
-    if (m_resourceMapper)
+    if (m_resourceMapper) {
+        // Only the writes: the receivers of the signals below may show windows, and no
+        // transaction stays open while they run.
+        SqlTransaction transaction(database());
         m_resourceMapper->saveAll(stored);
+    }
 
     m_remoteMessages = remoteMessagesToNotificationTemplateMap(messages);
 

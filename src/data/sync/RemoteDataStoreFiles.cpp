@@ -130,9 +130,8 @@ void RemoteDataStore::handleUnlinkedFiles(Document::Pointer document)
 void RemoteDataStore::deleteRemoteFilesFromGroup(QList<RemoteFile> *files, quint64 remoteGroupId)
 {
     LOG_ASSERT(files, return );
-    files->removeIf([remoteGroupId](const RemoteFile &file) {
-        return file.groupId == remoteGroupId;
-    });
+    files->removeIf(
+        [remoteGroupId](const RemoteFile &file) { return file.groupId == remoteGroupId; });
 }
 
 void RemoteDataStore::removeFilesFromUploadQueue(Document::Pointer document)
@@ -155,14 +154,13 @@ void RemoteDataStore::removeFilesFromUploadQueue(Document::Pointer document)
 
 void RemoteDataStore::removeFilesFromUnlinkQueue(quint64 remoteDocumentId)
 {
-    m_filesToRemoveFromWeb.removeIf([remoteDocumentId](const RemoteFile &file) {
-        return file.documentId == remoteDocumentId;
-    });
+    m_filesToRemoveFromWeb.removeIf(
+        [remoteDocumentId](const RemoteFile &file) { return file.documentId == remoteDocumentId; });
 }
 
 void RemoteDataStore::downloadFileForDocument(quint64 remoteDocumentId)
 {
-    if (!m_syncQueue)
+    if (!m_syncQueue || !m_syncStateLoaded || !canRun())
         return;
     const QList<unsigned long long> ids { remoteDocumentId };
     auto *download = new DownloadSpecificFilesSyncAction(this, m_syncQueue, ids);

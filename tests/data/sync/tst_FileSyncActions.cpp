@@ -21,7 +21,9 @@
 #include <data/sync/actions/UploadFilesSyncAction.h>
 #include <remote/RemoteFilesProxy.h>
 #include <shared/Account.h>
+#include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
+#include <shared/Settings.h>
 #include <shared/SqliteDatabase.h>
 
 #include <QCryptographicHash>
@@ -33,6 +35,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 #include <memory>
@@ -46,8 +49,7 @@ const QString passwordHash = u"0123456789abcdef0123456789abcdef01234567"_s;
 
 QString sha1(const QByteArray &content)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex());
 }
 
 // Runs one step at a time with a job, as the queue does, and notes what each report found: a
@@ -109,6 +111,30 @@ private:
     bool m_withJob = true;
 };
 
+// Confirms at most `perAnswer` files of each unlink request, the first ones sent.
+class ScriptedUnlinkProxy final : public RemoteFilesProxy
+{
+public:
+    explicit ScriptedUnlinkProxy(int perAnswer)
+        : RemoteFilesProxy(Account(), nullptr)
+        , m_perAnswer(perAnswer)
+    {
+    }
+
+    using RemoteFilesProxy::unlink;
+    void unlink(const QList<RemoteFile> &files) override
+    {
+        ++requests;
+        const QList<RemoteFile> confirmed = files.mid(0, m_perAnswer);
+        QTimer::singleShot(0, this, [this, confirmed] { Q_EMIT unlinked(confirmed); });
+    }
+
+    int requests = 0;
+
+private:
+    const int m_perAnswer;
+};
+
 } // namespace
 
 // The file steps of a run and the store's rules for them, against the stateful stand-in.
@@ -135,6 +161,10 @@ private Q_SLOTS:
     void sharedContentIsDownloadedOnce();
     void answerAfterAbortChangesNothing();
     void oneDocumentRequestAlsoTakesWhatWaits();
+    void oneDocumentRequestRunsInTheStoresQueue();
+    void fullRunBringsTheServersFiles_data();
+    void fullRunBringsTheServersFiles();
+    void fullRunSendsALocalFileOnce();
 
     void uploadWithFaults_data();
     void uploadWithFaults();
@@ -143,6 +173,8 @@ private Q_SLOTS:
 
     void unlinkWithFaults_data();
     void unlinkWithFaults();
+    void unlinkSendsUnconfirmedEntriesAgain_data();
+    void unlinkSendsUnconfirmedEntriesAgain();
 
 private:
     // A document of the personal library known to the server under its id (0: not sent yet).
@@ -193,8 +225,8 @@ void TestFileSyncActions::init()
     QVERIFY(m_store->filesProxy());
     m_driver = std::make_unique<FileStepDriver>(m_store.get());
     m_messages.clear();
-    connect(m_store.get(), &RemoteDataStore::firstError, this,
-        [this](SyncNotification *notification) {
+    connect(
+        m_store.get(), &RemoteDataStore::firstError, this, [this](SyncNotification *notification) {
             m_messages.append(notification->text());
             delete notification;
         });
@@ -286,8 +318,8 @@ void TestFileSyncActions::transferRules_data()
     const int all = SyncedFilter::SyncAllFiles;
     const int selected = SyncedFilter::SyncFilesInSelectedCollections;
     const int unset = SyncedFilter::SyncPolicyNotSet;
-    QTest::newRow("group syncs all") << all << false << false << "" << false << unset << false
-                                     << true << true << false;
+    QTest::newRow("group syncs all")
+        << all << false << false << "" << false << unset << false << true << true << false;
     QTest::newRow("group selects, no folder")
         << selected << false << false << "" << false << unset << false << false << false << true;
     QTest::newRow("read-only group still downloads")
@@ -301,8 +333,7 @@ void TestFileSyncActions::transferRules_data()
     QTest::newRow("published follows my publications")
         << selected << false << false << "S" << true << all << false << true << true << false;
     QTest::newRow("published ignores its folders")
-        << selected << false << false << "A" << true << selected << false << false << false
-        << true;
+        << selected << false << false << "A" << true << selected << false << false << false << true;
     QTest::newRow("unlinked file is always removed")
         << all << false << false << "A" << false << unset << true << true << true << true;
 }
@@ -344,7 +375,8 @@ void TestFileSyncActions::transferRules()
     file.setUnlinked(unlinked);
 
     QCOMPARE(m_store->shouldTransferFiles(document, RemoteDataStore::UploadAttachments), upload);
-    QCOMPARE(m_store->shouldTransferFiles(document, RemoteDataStore::DownloadAttachments), download);
+    QCOMPARE(
+        m_store->shouldTransferFiles(document, RemoteDataStore::DownloadAttachments), download);
     QCOMPARE(m_store->userWantsToRemoveFile(document, &file), remove);
     for (const auto &folder : owned)
         document->forgetFolder(folder.get());
@@ -402,7 +434,8 @@ void TestFileSyncActions::attachmentChangesIgnoreMissingFiles()
     QVERIFY(!m_store->sharedGroupHasAttachmentChanges(12345));
 
     QList<DocumentFile> files = document->files();
-    files.append(DocumentFile(sha1("here"), localFile(u"here.pdf"_s, "here"), remoteUrl(sha1("h"))));
+    files.append(
+        DocumentFile(sha1("here"), localFile(u"here.pdf"_s, "here"), remoteUrl(sha1("h"))));
     document->setFiles(files);
     QVERIFY(m_store->personalLibraryHasAttachmentChanges());
     QVERIFY(m_store->libraryHasAttachmentChanges());
@@ -424,8 +457,8 @@ void TestFileSyncActions::preparationByFileState_data()
 
     const int all = SyncedFilter::SyncAllFiles;
     const int selected = SyncedFilter::SyncFilesInSelectedCollections;
-    QTest::newRow("on both sides") << "present" << true << false << false << true << all << false
-                                   << "";
+    QTest::newRow("on both sides")
+        << "present" << true << false << false << true << all << false << "";
     QTest::newRow("only here") << "present" << false << false << false << true << all << false
                                << "upload";
     QTest::newRow("only here, frozen group")
@@ -436,8 +469,8 @@ void TestFileSyncActions::preparationByFileState_data()
         << "present" << true << false << false << true << all << true << "";
     QTest::newRow("only on the server")
         << "none" << true << false << false << true << all << false << "download";
-    QTest::newRow("local copy gone") << "missing" << true << false << false << true << all
-                                     << false << "download";
+    QTest::newRow("local copy gone")
+        << "missing" << true << false << false << true << all << false << "download";
     QTest::newRow("download restricted")
         << "none" << true << false << true << true << all << false << "";
     QTest::newRow("downloads not wanted")
@@ -489,8 +522,8 @@ void TestFileSyncActions::preparationByFileState()
         QCOMPARE(entry.hash, hash);
         QCOMPARE(entry.groupId, 0ull);
         QCOMPARE(entry.document, document);
-        const QUrl expected
-            = queued == u"download"_s ? remoteUrl(hash) : (queued == u"upload"_s ? localUrl : QUrl());
+        const QUrl expected = queued == u"download"_s ? remoteUrl(hash)
+                                                      : (queued == u"upload"_s ? localUrl : QUrl());
         QCOMPARE(entry.uri, expected);
     }
 }
@@ -532,8 +565,9 @@ void TestFileSyncActions::downloadWithFaults_data()
 
     QTest::newRow("clean") << "none" << true << true << "";
     QTest::newRow("503 stops the downloads of the run")
-        << "503" << false << false << "There was a temporary problem downloading some of your "
-                                      "files.";
+        << "503" << false << false
+        << "There was a temporary problem downloading some of your "
+           "files.";
     QTest::newRow("dropped connection") << "drop" << false << true << "could not be downloaded";
     QTest::newRow("body cut off") << "cut" << false << true << "could not be downloaded";
     QTest::newRow("content does not match its hash")
@@ -553,8 +587,8 @@ void TestFileSyncActions::downloadWithFaults()
     const quint64 secondId = serverDocumentWithFile("second content", &secondHash);
     // A listing that names the wrong hash for its file: the content cannot be the one meant.
     const QString expectedFirst = fault == u"wrong hash"_s ? sha1("something else") : firstHash;
-    Document::Pointer first
-        = addDocument(u"First"_s, firstId, { DocumentFile(expectedFirst, QUrl(), remoteUrl(firstHash)) });
+    Document::Pointer first = addDocument(
+        u"First"_s, firstId, { DocumentFile(expectedFirst, QUrl(), remoteUrl(firstHash)) });
     Document::Pointer second = addDocument(
         u"Second"_s, secondId, { DocumentFile(secondHash, QUrl(), remoteUrl(secondHash)) });
     PrepareFileSyncQueueSyncAction prepare(m_store.get(), m_driver.get());
@@ -586,7 +620,8 @@ void TestFileSyncActions::downloadWithFaults()
         const QString path = attachedFile(document);
         if (path.isEmpty())
             continue;
-        QCOMPARE(QFileInfo(path).absolutePath(), QDir(Locations::downloadLocation()).absolutePath());
+        QCOMPARE(
+            QFileInfo(path).absolutePath(), QDir(Locations::downloadLocation()).absolutePath());
         // Named after the document, as the organiser names files.
         QVERIFY2(QFileInfo(path).fileName().contains(
                      document->fieldValue<QString>(Document::TitleField)),
@@ -594,7 +629,8 @@ void TestFileSyncActions::downloadWithFaults()
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(sha1(file.readAll()), document->files().first().hash());
-        QCOMPARE(document->files().first().remoteFile(), remoteUrl(document->files().first().hash()));
+        QCOMPARE(
+            document->files().first().remoteFile(), remoteUrl(document->files().first().hash()));
         expectedFiles.append(QFileInfo(path).fileName());
     }
     expectedFiles.sort();
@@ -694,6 +730,102 @@ void TestFileSyncActions::oneDocumentRequestAlsoTakesWhatWaits()
     QCOMPARE(m_sync->callCount(u"files/download"_s), 2);
 }
 
+void TestFileSyncActions::fullRunBringsTheServersFiles_data()
+{
+    QTest::addColumn<int>("fault"); // -1: none, else the kind on the first download
+    QTest::newRow("clean") << -1;
+    QTest::newRow("503") << int(SyncServiceStandIn::FaultKind::Status);
+    QTest::newRow("dropped connection") << int(SyncServiceStandIn::FaultKind::Drop);
+    QTest::newRow("body cut off") << int(SyncServiceStandIn::FaultKind::CutBody);
+}
+
+void TestFileSyncActions::fullRunBringsTheServersFiles()
+{
+    QFETCH(int, fault);
+    QString hash;
+    serverDocumentWithFile("arrives with the document", &hash);
+    if (fault >= 0) {
+        m_sync->failNext(u"files/download"_s, 1, { SyncServiceStandIn::FaultKind(fault), 503 });
+    }
+    QSignalSpy running(m_store.get(), &RemoteDataStore::synchronising);
+    const auto runOnce = [&] {
+        running.clear();
+        m_store->syncAll();
+        return QTest::qWaitFor(
+            [&] { return !running.isEmpty() && !running.last().at(0).toBool(); }, 60000);
+    };
+    // A first listing then carries the documents whole.
+    Settings::global()->setValue(Settings::Feature_SpecialFirstSync, true);
+    QVERIFY(runOnce());
+    Settings::global()->remove(Settings::Feature_SpecialFirstSync);
+    const QList<Document::Pointer> documents = m_store->libraryGroup()->documents();
+    QCOMPARE(documents.size(), 1);
+    const Document::Pointer document = documents.first();
+    QCOMPARE(document->files().first().localFile().isEmpty(), fault >= 0);
+    // After a fault the library holds no part of the file; the next run ends where a run
+    // without the fault does.
+    QCOMPARE(downloadedFiles().size(), fault >= 0 ? 0 : 1);
+    QCOMPARE(m_messages.size(), fault >= 0 ? 1 : 0);
+    if (fault >= 0)
+        QVERIFY(runOnce());
+
+    const QList<DocumentFile> files = document->files();
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files.first().hash(), hash);
+    QCOMPARE(files.first().remoteFile(), remoteUrl(hash));
+    QFile file(files.first().localFile().toLocalFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("arrives with the document"));
+    const int downloads = m_sync->callCount(u"files/download"_s);
+
+    // A further run finds the file on both sides: nothing moves.
+    QVERIFY(runOnce());
+    QCOMPARE(m_sync->callCount(u"files/download"_s), downloads);
+    QCOMPARE(m_sync->callCount(u"files/create"_s), 0);
+    QCOMPARE(m_sync->callCount(u"files/unlink"_s), 0);
+    QCOMPARE(downloadedFiles().size(), 1);
+}
+
+void TestFileSyncActions::fullRunSendsALocalFileOnce()
+{
+    const QUrl local = localFile(u"mine.pdf"_s, "made here");
+    Document::Pointer document = addDocument(u"Mine"_s, 0, {});
+    document->setFiles({ DocumentFile(sha1("made here"), local, QUrl()) });
+    QSignalSpy running(m_store.get(), &RemoteDataStore::synchronising);
+    m_store->syncAll();
+    QTRY_VERIFY_WITH_TIMEOUT(!running.isEmpty() && !running.last().at(0).toBool(), 60000);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'|')));
+    const quint64 id = m_store->remoteIdFromDocument(document);
+    QVERIFY(id != 0);
+    QCOMPARE(serverFiles(id), QStringList { sha1("made here") });
+    QCOMPARE(m_sync->fileContent(sha1("made here")), QByteArray("made here"));
+    const int sent = m_sync->callCount(u"files/create"_s);
+
+    // Once the server lists the file with the document, further runs send nothing.
+    for (int run = 0; run < 2; ++run) {
+        running.clear();
+        m_store->syncAll();
+        QTRY_VERIFY_WITH_TIMEOUT(!running.isEmpty() && !running.last().at(0).toBool(), 60000);
+    }
+    QCOMPARE(m_sync->callCount(u"files/create"_s), sent);
+    QCOMPARE(document->files().size(), 1);
+    QCOMPARE(document->files().first().localFile(), local);
+    QCOMPARE(document->files().first().remoteFile(), remoteUrl(sha1("made here")));
+}
+
+void TestFileSyncActions::oneDocumentRequestRunsInTheStoresQueue()
+{
+    QString hash;
+    const quint64 id = serverDocumentWithFile("requested", &hash);
+    Document::Pointer document
+        = addDocument(u"Requested"_s, id, { DocumentFile(hash, QUrl(), remoteUrl(hash)) });
+    QSignalSpy running(m_store.get(), &RemoteDataStore::synchronising);
+    m_store->downloadFileForDocument(id);
+    QTRY_VERIFY_WITH_TIMEOUT(!running.isEmpty() && !running.last().at(0).toBool(), 30000);
+    QVERIFY(!document->files().first().localFile().isEmpty());
+    QCOMPARE(m_sync->callCount(u"files/download"_s), 1);
+}
+
 // ---- upload
 
 void TestFileSyncActions::uploadWithFaults_data()
@@ -704,12 +836,17 @@ void TestFileSyncActions::uploadWithFaults_data()
     QTest::addColumn<bool>("secondOnServer");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("clean") << "none" << "done" << 0 << true << "";
+    QTest::newRow("clean") << "none"
+                           << "done" << 0 << true << "";
     QTest::newRow("503 ends the uploads of the run")
-        << "503" << "done" << 0 << false
-        << "There was a temporary problem uploading some of your files.";
-    QTest::newRow("dropped connection keeps the list") << "drop" << "failed" << 2 << false << "";
-    QTest::newRow("missing local file is skipped") << "missing" << "done" << 0 << true << "";
+        << "503"
+        << "done" << 0 << false << "There was a temporary problem uploading some of your files.";
+    QTest::newRow("dropped connection keeps the list") << "drop"
+                                                       << "failed" << 2 << false << "";
+    QTest::newRow("missing local file is skipped") << "missing"
+                                                   << "done" << 0 << true << "";
+    QTest::newRow("applied, answer lost") << "applied"
+                                          << "failed" << 2 << false << "";
 }
 
 void TestFileSyncActions::uploadWithFaults()
@@ -735,22 +872,28 @@ void TestFileSyncActions::uploadWithFaults()
         m_sync->failNext(u"files/create"_s, 1, { Kind::Status, 503 });
     else if (fault == u"drop"_s)
         m_sync->failNext(u"files/create"_s, 1, { Kind::Drop });
-    else if (fault == u"missing"_s)
+    else if (fault == u"applied"_s) {
+        // The server knows the content: the link by hash is applied, its answer lost.
+        m_sync->addFileContent("first upload", u"first.pdf"_s);
+        m_sync->failNext(u"files/create"_s, 1, { Kind::ApplyThenDrop });
+    } else if (fault == u"missing"_s)
         QVERIFY(QFile::remove(firstUrl.toLocalFile()));
 
     UploadFilesSyncAction upload(m_store.get(), m_driver.get());
     upload.setFilesProxy(m_store->filesProxy());
     QCOMPARE(m_driver->run(&upload), report);
     QCOMPARE(m_store->m_filesToUpload.size(), left);
-    QCOMPARE(serverFiles(firstId), fault == u"none"_s ? QStringList { sha1("first upload") }
-                                                      : QStringList());
+    const bool firstSent = fault == u"none"_s || fault == u"applied"_s;
+    QCOMPARE(
+        serverFiles(firstId), firstSent ? QStringList { sha1("first upload") } : QStringList());
     QCOMPARE(serverFiles(secondId),
         secondOnServer ? QStringList { sha1("second upload") } : QStringList());
     QCOMPARE(m_messages, message.isEmpty() ? QStringList() : QStringList { message });
 
-    if (fault == u"drop"_s) {
-        // The next run sends what is left.
+    if (report == u"failed"_s) {
+        // The next run sends what is left; a file the server has already is linked once.
         QCOMPARE(m_driver->run(&upload), u"done"_s);
+        QCOMPARE(serverFiles(firstId), QStringList { sha1("first upload") });
         QCOMPARE(serverFiles(secondId), QStringList { sha1("second upload") });
     }
 }
@@ -826,10 +969,14 @@ void TestFileSyncActions::unlinkWithFaults_data()
     QTest::addColumn<QString>("fault"); // none, 503, drop, applied then dropped
     QTest::addColumn<QString>("report");
 
-    QTest::newRow("clean") << "none" << "done";
-    QTest::newRow("503") << "503" << "failed";
-    QTest::newRow("dropped connection") << "drop" << "failed";
-    QTest::newRow("applied, answer lost") << "applied" << "failed";
+    QTest::newRow("clean") << "none"
+                           << "done";
+    QTest::newRow("503") << "503"
+                         << "failed";
+    QTest::newRow("dropped connection") << "drop"
+                                        << "failed";
+    QTest::newRow("applied, answer lost") << "applied"
+                                          << "failed";
 }
 
 void TestFileSyncActions::unlinkWithFaults()
@@ -845,8 +992,8 @@ void TestFileSyncActions::unlinkWithFaults()
     // The same file in two documents: only the one unlinked here loses it.
     DocumentFile file(hash, localFile(u"r.pdf"_s, "to remove"), remoteUrl(hash));
     Document::Pointer document = addDocument(u"d"_s, id, { file });
-    Document::Pointer other = addDocument(u"o"_s, otherId,
-        { DocumentFile(keptHash, QUrl(), remoteUrl(keptHash)), file });
+    Document::Pointer other = addDocument(
+        u"o"_s, otherId, { DocumentFile(keptHash, QUrl(), remoteUrl(keptHash)), file });
     file.setUnlinked(true);
     document->setFiles({ file });
     QCOMPARE(m_store->m_filesToUnlink.size(), 1);
@@ -885,6 +1032,40 @@ void TestFileSyncActions::unlinkWithFaults()
     const int calls = m_sync->callCount(u"files/unlink"_s);
     QCOMPARE(m_driver->run(&unlink), u"done"_s);
     QCOMPARE(m_sync->callCount(u"files/unlink"_s), calls);
+}
+
+void TestFileSyncActions::unlinkSendsUnconfirmedEntriesAgain_data()
+{
+    QTest::addColumn<int>("perAnswer");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<int>("left");
+
+    QTest::newRow("one confirmed per answer") << 1 << 3 << 0;
+    QTest::newRow("nothing ever confirmed") << 0 << UnlinkFilesSyncAction::MaxRequestsPerRun << 3;
+}
+
+void TestFileSyncActions::unlinkSendsUnconfirmedEntriesAgain()
+{
+    QFETCH(int, perAnswer);
+    QFETCH(int, requests);
+    QFETCH(int, left);
+
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < 3; ++i) {
+        const QString hash = sha1(QByteArray::number(i));
+        documents.append(
+            addDocument(u"d"_s, 70 + i, { DocumentFile(hash, QUrl(), remoteUrl(hash)) }));
+        m_store->addFileToRemoveFromWeb(documents.last(), documents.last()->files().first());
+    }
+    ScriptedUnlinkProxy proxy(perAnswer);
+    UnlinkFilesSyncAction unlink(m_store.get(), m_driver.get());
+    unlink.setFilesProxy(&proxy);
+    QCOMPARE(m_driver->run(&unlink), u"done"_s);
+    QCOMPARE(proxy.requests, requests);
+    QCOMPARE(m_store->m_filesToUnlink.size(), left);
+    // Only confirmed files lose their remote URL.
+    for (int i = 0; i < documents.size(); ++i)
+        QCOMPARE(documents.at(i)->files().first().remoteFile().isEmpty(), left == 0);
 }
 
 QTEST_MAIN(TestFileSyncActions)

@@ -169,11 +169,17 @@ void TestRemoteDataStore::unsyncedLibraryKeepsItsDataAndMarksItForTheServer()
     }
     {
         SqliteDatabase database;
-        QVERIFY(database.open(dir.filePath(u"online.sqlite"_s), SqliteDatabase::ReadOnly));
+        QVERIFY(database.open(dir.filePath(u"online.sqlite"_s), SqliteDatabase::ReadWrite));
         SqliteQuery query(&database);
         QCOMPARE(query.exec(u"SELECT count(*) FROM sqlite_master WHERE name = 'Groups'"_s)
                 && query.next() && query.value(0).toInt() == 0,
             true);
+        const QString hash(40, u'a');
+        QVERIFY(query.exec(u"INSERT INTO FileHighlights (uuid, documentId, fileHash, "
+                            "createdTime, unlinked) VALUES ('{h}', 1, '%1', '', 'false')"_s.arg(hash)));
+        QVERIFY(query.exec(u"INSERT INTO FileNotes (uuid, documentId, fileHash, page, x, y, note, "
+                            "modifiedTime, createdTime, unlinked) VALUES ('{n}', 1, '%1', 1, 0, 0, "
+                            "'', '', '', 'false')"_s.arg(hash)));
     }
 
     const auto store = openRemoteStore(dir.path());
@@ -193,6 +199,11 @@ void TestRemoteDataStore::unsyncedLibraryKeepsItsDataAndMarksItForTheServer()
         column(store.get(), u"SELECT count(*) FROM RemoteDocuments"_s), QStringList { u"3"_s });
     QCOMPARE(column(store.get(), u"SELECT status FROM RemoteFolders"_s),
         QStringList { u"ObjectCreated"_s });
+    QCOMPARE(column(store.get(),
+                 u"SELECT uuid || ' ' || status || ' ' || revision FROM RemoteFileHighlights "
+                 "UNION ALL SELECT uuid || ' ' || status || ' ' || revision FROM "
+                 "RemoteFileNotes"_s),
+        (QStringList { u"{h} ObjectCreated 0"_s, u"{n} ObjectCreated 0"_s }));
     QCOMPARE(column(store.get(), u"SELECT groupType FROM Groups WHERE id = 0"_s),
         QStringList { u"PersonalGroupType"_s });
 }

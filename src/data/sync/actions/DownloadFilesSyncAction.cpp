@@ -14,8 +14,8 @@ DownloadFilesSyncAction::DownloadFilesSyncAction(RemoteDataStore *store, SyncDri
 {
 }
 
-DownloadFilesSyncAction::DownloadFilesSyncAction(RemoteDataStore *store, SyncDriver *driver,
-    const QList<unsigned long long> &remoteDocumentIds)
+DownloadFilesSyncAction::DownloadFilesSyncAction(
+    RemoteDataStore *store, SyncDriver *driver, const QList<unsigned long long> &remoteDocumentIds)
     : SyncAction(store, driver, SynchronizeJob::DownloadFiles)
     , m_remoteDataStore(store)
     , m_remoteDocumentIds(remoteDocumentIds)

@@ -1,7 +1,7 @@
 #include "DownloadSpecificFilesSyncAction.h"
 
-DownloadSpecificFilesSyncAction::DownloadSpecificFilesSyncAction(RemoteDataStore *store,
-    SyncDriver *driver, const QList<unsigned long long> &remoteDocumentIds)
+DownloadSpecificFilesSyncAction::DownloadSpecificFilesSyncAction(
+    RemoteDataStore *store, SyncDriver *driver, const QList<unsigned long long> &remoteDocumentIds)
     : DownloadFilesSyncAction(store, driver, remoteDocumentIds)
 {
 }

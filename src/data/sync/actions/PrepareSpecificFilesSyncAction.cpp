@@ -3,8 +3,8 @@
 #include <data/sync/RemoteDataStore.h>
 #include <data/sync/SyncDriver.h>
 
-PrepareSpecificFilesSyncAction::PrepareSpecificFilesSyncAction(RemoteDataStore *store,
-    SyncDriver *driver, const QList<unsigned long long> &remoteDocumentIds)
+PrepareSpecificFilesSyncAction::PrepareSpecificFilesSyncAction(
+    RemoteDataStore *store, SyncDriver *driver, const QList<unsigned long long> &remoteDocumentIds)
     : PrepareFileSyncQueueSyncAction(store, driver)
     , m_remoteDocumentIds(remoteDocumentIds)
 {

@@ -21,8 +21,8 @@ void UnlinkFilesSyncAction::setFilesProxy(RemoteFilesProxy *proxy)
     if (proxy) {
         m_connections << connect(
             proxy, &RemoteFilesProxy::unlinked, this, &UnlinkFilesSyncAction::filesUnlinked);
-        m_connections << connect(proxy, &RemoteFilesProxy::unlinkFailed, this,
-            &UnlinkFilesSyncAction::fileUnlinkFailed);
+        m_connections << connect(
+            proxy, &RemoteFilesProxy::unlinkFailed, this, &UnlinkFilesSyncAction::fileUnlinkFailed);
     }
     m_filesProxy = proxy;
 }

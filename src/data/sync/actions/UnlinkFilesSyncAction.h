@@ -20,7 +20,7 @@ class UnlinkFilesSyncAction final : public SyncAction
     Q_OBJECT
 public:
     // Requests one run may send before the entries still unconfirmed wait for the next run.
-    static const int MaxRequestsPerRun = 5;
+    static constexpr int MaxRequestsPerRun = 5;
 
     UnlinkFilesSyncAction(RemoteDataStore *store, SyncDriver *driver);
 

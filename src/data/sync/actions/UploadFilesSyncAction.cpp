@@ -22,8 +22,8 @@ void UploadFilesSyncAction::setFilesProxy(RemoteFilesProxy *proxy)
     if (proxy) {
         m_connections << connect(
             proxy, &RemoteFilesProxy::created, this, &UploadFilesSyncAction::fileUploaded);
-        m_connections << connect(proxy, &RemoteFilesProxy::createFailed, this,
-            &UploadFilesSyncAction::fileUploadFailed);
+        m_connections << connect(
+            proxy, &RemoteFilesProxy::createFailed, this, &UploadFilesSyncAction::fileUploadFailed);
     }
     m_filesProxy = proxy;
 }
@@ -111,10 +111,10 @@ void UploadFilesSyncAction::updateDocumentBaseValue()
         baseFiles = base->second.value<QList<DocumentFile>>();
 
     const QList<DocumentFile> current = document->files();
-    const auto uploaded = std::find_if(current.cbegin(), current.cend(),
-        [&entry](const DocumentFile &file) {
-            return file.hash().compare(entry.hash, Qt::CaseInsensitive) == 0;
-        });
+    const auto uploaded
+        = std::find_if(current.cbegin(), current.cend(), [&entry](const DocumentFile &file) {
+              return file.hash().compare(entry.hash, Qt::CaseInsensitive) == 0;
+          });
     if (uploaded == current.cend())
         return;
     baseFiles.append(*uploaded);
