@@ -23,6 +23,7 @@
 
 #include <data/maintenance/DataCleaner.h>
 #include <data/sidebar/SharedGroup.h>
+#include <data/store/AnnotationService.h>
 #include <data/store/FolderSyncMap.h>
 #include <data/store/GroupFolderMapper.h>
 #include <data/store/MergeDataMapper.h>
@@ -109,6 +110,14 @@ RemoteDataStore::~RemoteDataStore()
 {
     if (isSyncing())
         m_syncQueue->abortSync();
+    // The engine works through the library's annotation mapper, which goes with the local
+    // store: it goes first, and the annotation service forgets it.
+    if (m_annotationSyncEngine) {
+        if (annotationService())
+            annotationService()->setSyncEngine(nullptr);
+        delete m_annotationSyncEngine;
+        m_annotationSyncEngine = nullptr;
+    }
     // The mappers write through the database, which the local store closes after this.
     m_resourceMapper.reset();
     m_mergeDataMapper.reset();
@@ -133,6 +142,8 @@ void RemoteDataStore::libraryRead()
     linkFoldersToGroups();
     timer.update(u"linkFoldersToGroups"_s);
     loadDocumentsSyncStatus();
+    // It made the annotation sync engine, whose steps end a full run.
+    m_syncQueue->setDefaultSyncQueue(fullSyncQueue());
     timer.update(u"loadDocumentsSyncStatus"_s);
     const QList<int> groupIds = m_groups.keys();
     for (int id : groupIds) {
@@ -296,6 +307,8 @@ void RemoteDataStore::setMembersProxy(RemoteMembersProxy *proxy)
 void RemoteDataStore::setAnnotationsProxy(RemoteAnnotationsProxy *proxy)
 {
     m_annotationsProxy = proxy;
+    if (m_annotationSyncEngine)
+        m_annotationSyncEngine->setAnnotationsProxy(proxy);
 }
 
 // -- Runs
@@ -320,11 +333,11 @@ void RemoteDataStore::setupSyncQueue(const QString &server)
     m_modifyDocumentsAction = new ModifyDocumentsSyncAction(this, m_syncQueue);
     m_removeDocumentsAction = new RemoveDocumentsSyncAction(this, m_syncQueue);
     m_removeGroupsAction = new RemoveGroupsSyncAction(this, m_syncQueue);
-    m_refetchDocumentsAction = new RefetchDocumentsSyncAction(this, m_syncQueue);
     m_prepareFileSyncQueueAction = new PrepareFileSyncQueueSyncAction(this, m_syncQueue);
     m_downloadFilesAction = new DownloadFilesSyncAction(this, m_syncQueue);
     m_uploadFilesAction = new UploadFilesSyncAction(this, m_syncQueue);
     m_unlinkFilesAction = new UnlinkFilesSyncAction(this, m_syncQueue);
+    m_refetchDocumentsAction = new RefetchDocumentsSyncAction(this, m_syncQueue);
 
     m_syncQueue->setDefaultSyncQueue(fullSyncQueue());
 }
@@ -343,6 +356,7 @@ QQueue<SyncAction *> RemoteDataStore::fullSyncQueue() const
         queue << m_downloadFilesAction;
     queue << m_uploadFilesAction << m_unlinkFilesAction;
     queue << m_refetchDocumentsAction;
+    // The engine comes with the library: a store not yet read has none.
     if (m_annotationSyncEngine)
         queue << m_annotationSyncEngine->syncActionQueue();
     return queue;
