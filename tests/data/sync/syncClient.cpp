@@ -38,6 +38,7 @@
 #include <quillery/Uuid.h>
 #include <shared/Account.h>
 #include <shared/Settings.h>
+#include <shared/SqliteQuery.h>
 
 #include <QCommandLineParser>
 #include <QApplication>
@@ -435,8 +436,15 @@ private:
                 { u"uuid"_s, folder->uuid().toString(Quillery::Uuid::WithoutBraces) },
                 { u"parent"_s, parent ? parent->name() : QString() } });
         }
+        // Whether the run left the library marked for repair at the next start.
+        bool needsRepair = false;
+        SqliteQuery query(m_store->database());
+        if (query.prepare(u"SELECT value FROM SchemaVersion WHERE key = 'needsRepair'"_s)
+            && query.exec() && query.next())
+            needsRepair = query.value(0).toInt() != 0;
         return QJsonObject { { u"documents"_s, documents }, { u"folders"_s, folders },
-            { u"errors"_s, QJsonArray::fromStringList(m_errors) } };
+            { u"errors"_s, QJsonArray::fromStringList(m_errors) },
+            { u"needsRepair"_s, needsRepair } };
     }
 
     const QCommandLineParser &m_args;

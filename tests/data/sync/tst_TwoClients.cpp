@@ -463,6 +463,7 @@ void TestTwoClients::interruptedRuns()
     QVERIFY(titles.contains(u"Edited here"_s));
     QVERIFY(titles.contains(u"From the web"_s));
     QCOMPARE(describe(clientView(clean.library)), describe(view));
+    QVERIFY(!clean.library.value(u"needsRepair"_s).toBool());
     // Another client sees the same library.
     QCOMPARE(describe(clientView(run(u"b"_s, u"full"_s).library)), describe(view));
 }
@@ -538,6 +539,7 @@ void TestTwoClients::killedRuns()
     const Run settled = run(u"a"_s, u"full"_s);
     QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
     QCOMPARE(describe(clientView(settled.library)), describe(server()));
+    QVERIFY(!settled.library.value(u"needsRepair"_s).toBool());
     if (point == KillPoint::CreateAppliedBeforeReply) {
         QVERIFY(server().contains(added));
         QCOMPARE(server().size(), 21);
@@ -642,6 +644,8 @@ void TestTwoClients::randomEditsAndFaults()
     QVERIFY2(a.exitCode == 0 && b.exitCode == 0 && last.exitCode == 0,
         qPrintable(a.errors + b.errors + last.errors));
     QCOMPARE(describe(clientView(last.library)), describe(server()));
+    QVERIFY(!last.library.value(u"needsRepair"_s).toBool());
+    QVERIFY(!b.library.value(u"needsRepair"_s).toBool());
     QCOMPARE(describe(clientView(b.library)), describe(server()));
 }
 
