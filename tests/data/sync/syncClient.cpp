@@ -43,6 +43,7 @@
 #include <QCommandLineParser>
 #include <QApplication>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -455,6 +456,34 @@ private:
     bool m_finished = false;
 };
 
+// --plain: adds the documents of the addDocument edits to the account's library opened as a
+// plain local library, as one made before it ever synchronised, and exits.
+int writePlainLibrary(const QCommandLineParser &args)
+{
+    const Account account(
+        args.value(u"email"_s), args.value(u"password-hash"_s), QUrl(args.value(u"server"_s)));
+    LocalDataStore store;
+    QEventLoop opening;
+    QObject::connect(&store, &LocalDataStore::opened, &opening, &QEventLoop::quit);
+    store.open(args.value(u"data"_s), account.databaseKey());
+    opening.exec();
+    if (!store.isOpen() || store.groups().isEmpty())
+        fail(2, u"the plain library did not open"_s);
+    for (const QString &op : args.values(u"op"_s)) {
+        const QJsonObject edit = QJsonDocument::fromJson(op.toUtf8()).object();
+        if (edit.value(u"op"_s).toString() != "addDocument"_L1)
+            fail(1, u"a plain library takes addDocument edits only"_s);
+        const Document::Pointer document = Document::create(
+            Quillery::Uuid::fromString(edit.value(u"uuid"_s).toString()).toString());
+        const QJsonObject fields = edit.value(u"fields"_s).toObject();
+        document->setFieldValue(Document::TitleField, fields.value(u"TitleField"_s).toString());
+        store.groups().first()->addDocument(document);
+    }
+    store.savePendingModifications();
+    store.commitAutoTransaction();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -468,6 +497,7 @@ int main(int argc, char *argv[])
              "resolve", "timeout" })
         parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), u"value"_s));
     parser.addOption(QCommandLineOption(u"print"_s));
+    parser.addOption(QCommandLineOption(u"plain"_s));
     parser.process(app);
     if (!parser.isSet(u"data"_s))
         fail(1, u"--data is needed"_s);
@@ -475,6 +505,8 @@ int main(int argc, char *argv[])
         fail(1, u"the test authority cannot be read"_s);
     registerLibraryTypes();
 
+    if (parser.isSet(u"plain"_s))
+        return writePlainLibrary(parser);
     Client client(parser);
     client.start();
     return app.exec();

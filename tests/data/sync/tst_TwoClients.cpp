@@ -125,6 +125,7 @@ private Q_SLOTS:
     void init();
     void firstSyncIntoAnEmptyLibrary();
     void firstSyncOfAnUnsyncedLibrary();
+    void firstSyncOfALibraryMadeBeforeSync();
     void concurrentEdits_data();
     void concurrentEdits();
     void stickyNoteEditedOnBothSides_data();
@@ -270,6 +271,25 @@ void TestTwoClients::firstSyncOfAnUnsyncedLibrary()
     QCOMPARE(describe(server()), describe(clientView(first.library)));
     const Run other = run(u"b"_s, u"full"_s);
     QCOMPARE(describe(clientView(other.library)), describe(server()));
+}
+
+void TestTwoClients::firstSyncOfALibraryMadeBeforeSync()
+{
+    // A library written without any sync tables, as libraries were before synchronisation.
+    const QString mine = newUuid();
+    const Run local = run(u"a"_s, u"none"_s,
+        { QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, mine },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Made before"_s } } } } },
+        { u"--plain"_s });
+    QVERIFY2(local.exitCode == 0, qPrintable(local.errors));
+    m_service->addDocument(m_email, entry(newUuid(), u"Theirs"_s));
+
+    const Run first = run(u"a"_s, u"full"_s);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
+    QVERIFY(!first.library.value(u"needsRepair"_s).toBool());
+    QCOMPARE(clientView(first.library).size(), 2);
+    QCOMPARE(describe(server()), describe(clientView(first.library)));
+    QCOMPARE(describe(clientView(run(u"b"_s, u"full"_s).library)), describe(server()));
 }
 
 // What the server's side does to the shared document while a client edits it.
