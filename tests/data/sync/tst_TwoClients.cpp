@@ -264,10 +264,6 @@ void TestTwoClients::firstSyncOfAnUnsyncedLibrary()
     const Run first = run(u"a"_s, u"full"_s);
     QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
     QCOMPARE(clientView(first.library).size(), 2);
-    QEXPECT_FAIL("",
-        "a document added to an account's library before its first run is stored as modified "
-        "without a server id (not as created) and is never sent",
-        Abort);
     QCOMPARE(describe(server()), describe(clientView(first.library)));
     const Run other = run(u"b"_s, u"full"_s);
     QCOMPARE(describe(clientView(other.library)), describe(server()));
