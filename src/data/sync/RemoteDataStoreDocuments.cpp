@@ -262,7 +262,8 @@ void RemoteDataStore::documentModified(
 void RemoteDataStore::documentAddedToFolder(Document::Pointer document, Folder *folder)
 {
     Q_UNUSED(folder);
-    if (m_applyingServerChanges > 0)
+    // Before the sync state is read, links come from reading the library itself: no edit.
+    if (m_applyingServerChanges > 0 || !m_syncStateLoaded)
         return;
     const int localId = localIdFromDocument(document);
     if (localId != 0)

@@ -6,6 +6,9 @@
 //              [--script FILE] [--op JSON]... [--sync full|push|none] [--resolve local|web]
 //              [--timeout SECONDS] [--print]
 //
+// --resolve answers the conflict dialogs of documents and sticky notes, keeping the local or the
+// web service's values; without it conflicts stay, as when the user cancels.
+//
 // A script is a JSON array of edits, applied in order after the library opened; each --op is one
 // edit. Edits name documents by "doc" (a UUID or, failing that, a title) and folders by "folder"
 // (a name). Kinds:
@@ -28,16 +31,19 @@
 #include <data/records/Folder.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/AnnotationService.h>
+#include <data/store/StickyNoteConflictResolver.h>
 #include <data/sync/DocumentConflictResolver.h>
 #include <data/sync/RemoteDataStore.h>
 #include <localData/PdfNote.h>
 #include <quillery/Uuid.h>
 #include <shared/Account.h>
 #include <shared/Settings.h>
+#include <shared/SqliteQuery.h>
 
 #include <QCommandLineParser>
 #include <QApplication>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -148,6 +154,9 @@ public:
 private:
     void opened()
     {
+        connect(m_store->annotationService(), &AnnotationService::conflictResolutionRequested, this,
+            [this](StickyNoteConflictResolver *resolver) { resolveNotes(resolver); },
+            Qt::DirectConnection);
         QJsonArray edits;
         if (m_args.isSet(u"script"_s)) {
             QFile file(m_args.value(u"script"_s));
@@ -224,6 +233,20 @@ private:
                         : qMakePair(conflict.first, data.currentValues.value(conflict.first)));
             }
             resolver->resolveConflict(id, values);
+        }
+    }
+
+    void resolveNotes(StickyNoteConflictResolver *resolver)
+    {
+        const QString keep = m_args.value(u"resolve"_s);
+        if (keep != "local"_L1 && keep != "web"_L1)
+            return;
+        const QStringList uuids = resolver->conflictingUuids();
+        for (const QString &uuid : uuids) {
+            const StickyNoteConflictResolver::ConflictData data = resolver->conflictData(uuid);
+            if (keep == "web"_L1 && data.localNote && data.serverNote)
+                data.localNote->setNote(data.serverNote->note());
+            resolver->setResolved(uuid);
         }
     }
 
@@ -414,8 +437,15 @@ private:
                 { u"uuid"_s, folder->uuid().toString(Quillery::Uuid::WithoutBraces) },
                 { u"parent"_s, parent ? parent->name() : QString() } });
         }
+        // Whether the run left the library marked for repair at the next start.
+        bool needsRepair = false;
+        SqliteQuery query(m_store->database());
+        if (query.prepare(u"SELECT value FROM SchemaVersion WHERE key = 'needsRepair'"_s)
+            && query.exec() && query.next())
+            needsRepair = query.value(0).toInt() != 0;
         return QJsonObject { { u"documents"_s, documents }, { u"folders"_s, folders },
-            { u"errors"_s, QJsonArray::fromStringList(m_errors) } };
+            { u"errors"_s, QJsonArray::fromStringList(m_errors) },
+            { u"needsRepair"_s, needsRepair } };
     }
 
     const QCommandLineParser &m_args;
@@ -425,6 +455,34 @@ private:
     bool m_started = false;
     bool m_finished = false;
 };
+
+// --plain: adds the documents of the addDocument edits to the account's library opened as a
+// plain local library, as one made before it ever synchronised, and exits.
+int writePlainLibrary(const QCommandLineParser &args)
+{
+    const Account account(
+        args.value(u"email"_s), args.value(u"password-hash"_s), QUrl(args.value(u"server"_s)));
+    LocalDataStore store;
+    QEventLoop opening;
+    QObject::connect(&store, &LocalDataStore::opened, &opening, &QEventLoop::quit);
+    store.open(args.value(u"data"_s), account.databaseKey());
+    opening.exec();
+    if (!store.isOpen() || store.groups().isEmpty())
+        fail(2, u"the plain library did not open"_s);
+    for (const QString &op : args.values(u"op"_s)) {
+        const QJsonObject edit = QJsonDocument::fromJson(op.toUtf8()).object();
+        if (edit.value(u"op"_s).toString() != "addDocument"_L1)
+            fail(1, u"a plain library takes addDocument edits only"_s);
+        const Document::Pointer document = Document::create(
+            Quillery::Uuid::fromString(edit.value(u"uuid"_s).toString()).toString());
+        const QJsonObject fields = edit.value(u"fields"_s).toObject();
+        document->setFieldValue(Document::TitleField, fields.value(u"TitleField"_s).toString());
+        store.groups().first()->addDocument(document);
+    }
+    store.savePendingModifications();
+    store.commitAutoTransaction();
+    return 0;
+}
 
 } // namespace
 
@@ -439,6 +497,7 @@ int main(int argc, char *argv[])
              "resolve", "timeout" })
         parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), u"value"_s));
     parser.addOption(QCommandLineOption(u"print"_s));
+    parser.addOption(QCommandLineOption(u"plain"_s));
     parser.process(app);
     if (!parser.isSet(u"data"_s))
         fail(1, u"--data is needed"_s);
@@ -446,6 +505,8 @@ int main(int argc, char *argv[])
         fail(1, u"the test authority cannot be read"_s);
     registerLibraryTypes();
 
+    if (parser.isSet(u"plain"_s))
+        return writePlainLibrary(parser);
     Client client(parser);
     client.start();
     return app.exec();

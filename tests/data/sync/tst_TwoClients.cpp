@@ -3,6 +3,7 @@
 #include <common/webservice/WebServiceStandIn.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,8 +125,11 @@ private Q_SLOTS:
     void init();
     void firstSyncIntoAnEmptyLibrary();
     void firstSyncOfAnUnsyncedLibrary();
+    void firstSyncOfALibraryMadeBeforeSync();
     void concurrentEdits_data();
     void concurrentEdits();
+    void stickyNoteEditedOnBothSides_data();
+    void stickyNoteEditedOnBothSides();
     void interruptedRuns_data();
     void interruptedRuns();
     void killedRuns_data();
@@ -260,13 +264,28 @@ void TestTwoClients::firstSyncOfAnUnsyncedLibrary()
     const Run first = run(u"a"_s, u"full"_s);
     QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
     QCOMPARE(clientView(first.library).size(), 2);
-    QEXPECT_FAIL("",
-        "a document added to an account's library before its first run is stored as modified "
-        "without a server id (not as created) and is never sent",
-        Abort);
     QCOMPARE(describe(server()), describe(clientView(first.library)));
     const Run other = run(u"b"_s, u"full"_s);
     QCOMPARE(describe(clientView(other.library)), describe(server()));
+}
+
+void TestTwoClients::firstSyncOfALibraryMadeBeforeSync()
+{
+    // A library written without any sync tables, as libraries were before synchronisation.
+    const QString mine = newUuid();
+    const Run local = run(u"a"_s, u"none"_s,
+        { QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, mine },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Made before"_s } } } } },
+        { u"--plain"_s });
+    QVERIFY2(local.exitCode == 0, qPrintable(local.errors));
+    m_service->addDocument(m_email, entry(newUuid(), u"Theirs"_s));
+
+    const Run first = run(u"a"_s, u"full"_s);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
+    QVERIFY(!first.library.value(u"needsRepair"_s).toBool());
+    QCOMPARE(clientView(first.library).size(), 2);
+    QCOMPARE(describe(server()), describe(clientView(first.library)));
+    QCOMPARE(describe(clientView(run(u"b"_s, u"full"_s).library)), describe(server()));
 }
 
 // What the server's side does to the shared document while a client edits it.
@@ -357,6 +376,60 @@ void TestTwoClients::concurrentEdits()
     QCOMPARE(describe(clientView(other.library)), describe(view));
 }
 
+void TestTwoClients::stickyNoteEditedOnBothSides_data()
+{
+    QTest::addColumn<QString>("resolve");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("keep local") << u"local"_s << u"Local text"_s;
+    QTest::newRow("keep web") << u"web"_s << u"Web text"_s;
+}
+
+void TestTwoClients::stickyNoteEditedOnBothSides()
+{
+    QFETCH(QString, resolve);
+    QFETCH(QString, expected);
+
+    m_service->addDocument(m_email, entry(newUuid(), u"Annotated"_s));
+    const QString note = newUuid();
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    const Run added = run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Annotated"_s },
+            { u"uuid"_s, note }, { u"note"_s, u"First text"_s } } });
+    QVERIFY2(added.exitCode == 0, qPrintable(added.errors));
+    const auto serverNotes = [this] {
+        QStringList notes;
+        for (const QJsonValue &value : m_service->state(m_email).value(u"annotations"_s).toArray())
+            notes.append(value.toObject().value(u"note"_s).toString());
+        return notes;
+    };
+    QCOMPARE(serverNotes(), QStringList { u"First text"_s });
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+
+    // The server's copy changes (as another client's edit), and so does this client's.
+    QString serverUuid;
+    for (const QJsonValue &value : m_service->state(m_email).value(u"annotations"_s).toArray())
+        serverUuid = value.toObject().value(u"uuid"_s).toString();
+    QVERIFY(m_service->editStickyNote(m_email, serverUuid, u"Web text"_s));
+    const Run edited = run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"editNote"_s }, { u"uuid"_s, note },
+            { u"note"_s, u"Local text"_s } } },
+        { u"--resolve"_s, resolve });
+    QVERIFY2(edited.exitCode == 0, qPrintable(edited.errors));
+    const Run settled = run(u"a"_s, u"full"_s);
+    QCOMPARE(serverNotes(), QStringList { expected });
+    const auto clientNotes = [](const Run &run) {
+        QStringList notes;
+        for (const QJsonValue &document : run.library.value(u"documents"_s).toArray()) {
+            for (const QJsonValue &annotation :
+                document.toObject().value(u"annotations"_s).toArray())
+                notes.append(annotation.toObject().value(u"note"_s).toString());
+        }
+        return notes;
+    };
+    QCOMPARE(clientNotes(settled), QStringList { expected });
+    QCOMPARE(clientNotes(run(u"b"_s, u"full"_s)), QStringList { expected });
+}
+
 void TestTwoClients::interruptedRuns_data()
 {
     QTest::addColumn<QString>("route");
@@ -406,6 +479,7 @@ void TestTwoClients::interruptedRuns()
     QVERIFY(titles.contains(u"Edited here"_s));
     QVERIFY(titles.contains(u"From the web"_s));
     QCOMPARE(describe(clientView(clean.library)), describe(view));
+    QVERIFY(!clean.library.value(u"needsRepair"_s).toBool());
     // Another client sees the same library.
     QCOMPARE(describe(clientView(run(u"b"_s, u"full"_s).library)), describe(view));
 }
@@ -415,6 +489,7 @@ void TestTwoClients::killedRuns_data()
     QTest::addColumn<KillPoint>("point");
     QTest::newRow("mid-listing") << KillPoint::MidListing;
     QTest::newRow("create applied before its reply") << KillPoint::CreateAppliedBeforeReply;
+    QTest::newRow("mid file download") << KillPoint::MidFileDownload;
     QTest::newRow("mid annotation create") << KillPoint::MidAnnotationCreate;
 }
 
@@ -428,6 +503,7 @@ void TestTwoClients::killedRuns()
 
     QString route;
     QJsonArray edits;
+    QString fileHash;
     const QString added = newUuid();
     switch (point) {
     case KillPoint::MidListing:
@@ -444,8 +520,14 @@ void TestTwoClients::killedRuns()
         edits.append(QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Listed 3"_s },
             { u"uuid"_s, newUuid() }, { u"note"_s, u"A note"_s } });
         break;
-    case KillPoint::MidFileDownload:
+    case KillPoint::MidFileDownload: {
+        route = u"files/download"_s;
+        const QString hash = m_service->addFileContent(QByteArray(256 * 1024, 'p'), u"paper.pdf"_s);
+        const quint64 id = m_service->addDocument(m_email, entry(newUuid(), u"With a file"_s));
+        QVERIFY(m_service->linkFile(m_email, id, hash));
+        fileHash = hash;
         break;
+    }
     }
     // The answer comes slowly: the client is killed while it waits for it or reads it, after
     // the server applied the request.
@@ -473,9 +555,34 @@ void TestTwoClients::killedRuns()
     const Run settled = run(u"a"_s, u"full"_s);
     QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
     QCOMPARE(describe(clientView(settled.library)), describe(server()));
+    QVERIFY(!settled.library.value(u"needsRepair"_s).toBool());
     if (point == KillPoint::CreateAppliedBeforeReply) {
         QVERIFY(server().contains(added));
         QCOMPARE(server().size(), 21);
+    }
+    if (point == KillPoint::MidFileDownload) {
+        // The whole file, once, and no partial copy beside it.
+        QStringList hashes;
+        for (const QJsonValue &document : settled.library.value(u"documents"_s).toArray()) {
+            for (const QJsonValue &file : document.toObject().value(u"files"_s).toArray()) {
+                QVERIFY(file.toObject().value(u"present"_s).toBool());
+                hashes.append(file.toObject().value(u"hash"_s).toString());
+            }
+        }
+        QCOMPARE(hashes, QStringList { fileHash });
+        QDirIterator files(m_dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        int copies = 0;
+        while (files.hasNext()) {
+            const QFileInfo file(files.next());
+            if (file.suffix() == u"sqlite"_s || file.path().contains(u".config"_s)
+                || file.suffix().startsWith(u"sqlite"_s))
+                continue;
+            if (file.size() == 256 * 1024)
+                ++copies;
+            else
+                QVERIFY2(!file.fileName().contains(u"paper"_s), qPrintable(file.filePath()));
+        }
+        QCOMPARE(copies, 1);
     }
     if (point == KillPoint::MidAnnotationCreate) {
         QCOMPARE(m_service->state(m_email).value(u"annotations"_s).toArray().size(), 1);
@@ -501,7 +608,8 @@ void TestTwoClients::randomEditsAndFaults()
     QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
 
     int counter = 0;
-    for (int round = 0; round < 4; ++round) {
+    QHash<QString, QStringList> lastSeen;
+    for (int round = 0; round < 6; ++round) {
         // The server's own edits.
         for (int i = 0; i < 2; ++i) {
             const int kind = random.bounded(3);
@@ -516,26 +624,44 @@ void TestTwoClients::randomEditsAndFaults()
                     m_email, serverIds.takeAt(random.bounded(serverIds.size())));
             }
         }
-        // Each client's edits and a fault for its run.
+        // Each client's edits and a fault for its run: a new document, and a title or a tag
+        // of one its last run showed. Conflicts are resolved keeping A's and the web's values.
         for (const QString client : { u"a"_s, u"b"_s }) {
             QJsonArray edits;
             edits.append(QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, newUuid() },
                 { u"fields"_s,
                     QJsonObject { { u"TitleField"_s, u"%1 %2"_s.arg(client).arg(++counter) } } } });
+            const QStringList known = lastSeen.value(client);
+            if (!known.isEmpty()) {
+                const QString uuid = known.at(random.bounded(known.size()));
+                if (random.bounded(2)) {
+                    edits.append(QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, uuid },
+                        { u"fields"_s, QJsonObject { { u"TitleField"_s,
+                                           u"%1 title %2"_s.arg(client).arg(++counter) } } } });
+                } else {
+                    edits.append(QJsonObject { { u"op"_s, u"tag"_s }, { u"doc"_s, uuid },
+                        { u"add"_s, QJsonArray { u"tag%1"_s.arg(random.bounded(3)) } } });
+                }
+            }
             if (random.bounded(2))
                 m_service->failNext(routes.at(random.bounded(routes.size())), 1,
                     faults.at(random.bounded(faults.size())), m_email);
-            const Run faulty = run(client, u"full"_s, edits);
+            const Run faulty = run(client, u"full"_s, edits,
+                { u"--resolve"_s, client == u"a"_s ? u"local"_s : u"web"_s });
             QVERIFY2(faulty.exitCode != -1, qPrintable(faulty.errors));
+            if (!faulty.library.isEmpty())
+                lastSeen.insert(client, clientView(faulty.library).keys());
         }
     }
     m_service->clearFaults();
-    const Run a = run(u"a"_s, u"full"_s);
-    const Run b = run(u"b"_s, u"full"_s);
-    const Run last = run(u"a"_s, u"full"_s);
+    const Run a = run(u"a"_s, u"full"_s, {}, { u"--resolve"_s, u"local"_s });
+    const Run b = run(u"b"_s, u"full"_s, {}, { u"--resolve"_s, u"web"_s });
+    const Run last = run(u"a"_s, u"full"_s, {}, { u"--resolve"_s, u"local"_s });
     QVERIFY2(a.exitCode == 0 && b.exitCode == 0 && last.exitCode == 0,
         qPrintable(a.errors + b.errors + last.errors));
     QCOMPARE(describe(clientView(last.library)), describe(server()));
+    QVERIFY(!last.library.value(u"needsRepair"_s).toBool());
+    QVERIFY(!b.library.value(u"needsRepair"_s).toBool());
     QCOMPARE(describe(clientView(b.library)), describe(server()));
 }
 
