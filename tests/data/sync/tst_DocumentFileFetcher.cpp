@@ -10,6 +10,7 @@
 #include <data/sync/SyncNotification.h>
 #include <organizer/Organizer.h>
 #include <shared/Account.h>
+#include <shared/GlobalSettingStore.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/SettingStore.h>
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -125,11 +127,19 @@ private:
 
 void TestDocumentFileFetcher::initTestCase()
 {
+    QVERIFY(m_dir.isValid());
+    QVERIFY(m_home.isValid());
+    // The global settings file would otherwise be the one every copy of this test shares, in
+    // this or another checkout: a copy running beside this one would move the data directory,
+    // and so "Downloaded", to its own folder between two looks of this one.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_home.filePath(u"config"_s));
+    auto *globalStore = dynamic_cast<GlobalSettingStore *>(Settings::global()->store());
+    QVERIFY(globalStore);
+    QVERIFY2(globalStore->settings()->fileName().startsWith(m_home.path()),
+        qPrintable(globalStore->settings()->fileName()));
     QStandardPaths::setTestModeEnabled(true);
     registerRecordTypes();
     qRegisterMetaType<ApiError>();
-    QVERIFY(m_dir.isValid());
-    QVERIFY(m_home.isValid());
     QVERIFY(LoopbackTls::trustAuthority());
     // Where the program's data folder, and so "Downloaded", lies.
     Settings::global()->store()->setValue(u"dataDirectory"_s, m_home.path());
