@@ -3,6 +3,7 @@
 #include <common/webservice/WebServiceStandIn.h>
 #include <common/webservice/XmlApiAnswers.h>
 #include <common/webservice/XmlApiDocumentsStandIn.h>
+#include <common/webservice/SyncServiceStandIn.h>
 #include <common/webservice/XmlApiProvidersStandIn.h>
 
 #include <QByteArray>
@@ -34,15 +35,25 @@ public:
     {
     }
 
-    explicit CatalogueStandIn(const QSslConfiguration &tls)
+    // With syncingAccount, the stand-in also keeps that account's library as the sync service
+    // does (groups, members, files, annotations and what the catalogue's documents object does
+    // not answer itself), so the program's own synchronisation finds a server that works.
+    explicit CatalogueStandIn(const QSslConfiguration &tls, const QString &syncingAccount = {})
         : m_service(tls)
     {
+        if (!syncingAccount.isEmpty()) {
+            // Routed first: the catalogue's own routes below are newer and win where both match.
+            m_sync = std::make_unique<SyncServiceStandIn>(&m_service);
+            m_sync->addAccount(syncingAccount, QString());
+            m_sync->acceptWithoutCredentials(syncingAccount);
+        }
         m_documents = std::make_unique<XmlApiDocumentsStandIn>(&m_service);
         // Answered on the stand-in's thread.
         m_service.route("GET", XmlApiProvidersStandIn::path(),
             [this](const RecordedRequest &) { return providers(); });
     }
     ~CatalogueStandIn() { m_service.removeRoutes(); }
+    SyncServiceStandIn *sync() const { return m_sync.get(); }
 
     bool isListening() const { return m_service.isListening(); }
     quint16 port() const { return m_service.port(); }
@@ -101,6 +112,7 @@ private:
     mutable QMutex m_mutex; // the test's thread sets what the stand-in's thread answers
     bool m_failing = false;
     QList<XmlApiProvidersStandIn::Provider> m_providers;
+    std::unique_ptr<SyncServiceStandIn> m_sync; // the account's library, when one syncs
     std::unique_ptr<XmlApiDocumentsStandIn> m_documents; // its routes go with m_service
     WebServiceStandIn m_service; // destroyed first: stopped before the state its routes read
 };

@@ -76,7 +76,9 @@ void TestCatalogueJourneys::initTestCase()
     // The details pane shows the identifier fields as the preferences' defaults have them.
     FieldDescriptor::initialiseDefaultUserFields();
     QVERIFY(LoopbackTls::trustAuthority());
-    m_catalogue = std::make_unique<CatalogueStandIn>(LoopbackTls::serverConfiguration());
+    // The reader is signed in: the program synchronises with the same server at start.
+    m_catalogue = std::make_unique<CatalogueStandIn>(
+        LoopbackTls::serverConfiguration(), u"reader@example.org"_s);
     QVERIFY(m_catalogue->isListening());
     m_catalogue->addProvider(u"catalogue"_s, u"The Catalogue"_s, false);
     // Found by its title as the import completes it.
