@@ -1,0 +1,260 @@
+#include "JourneySupport.h"
+
+#include <common/SandboxedTestMain.h>
+#include <common/webservice/LoopbackTls.h>
+#include <common/webservice/SyncServiceStandIn.h>
+#include <common/webservice/WebServiceStandIn.h>
+#include <data/records/FieldDescriptor.h>
+#include <data/sync/RemoteDataStore.h>
+#include <shared/Notification.h>
+#include <ui/details/DocumentEditor.h>
+#include <ui/dialogs/NotificationBar.h>
+#include <ui/dialogs/sync/DocumentConflictResolutionDialog.h>
+
+#include <QJsonArray>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace Journey;
+
+namespace {
+
+const QString account = u"reader@example.org"_s;
+const QString passwordHash = u"0123abcd"_s;
+
+const QString pollenTitle = u"Pollen Limitation in Alpine Meadows"_s;
+const QString nestTitle = u"Nest Predation along Forest Edges"_s;
+const QString riverTitle = u"Riverine Seed Transport after Floods"_s;
+
+QJsonObject entry(const QString &title)
+{
+    return { { u"type"_s, u"JournalArticle"_s },
+        { u"fields"_s, QJsonObject { { u"TitleField"_s, title } } } };
+}
+
+// The server's titles by document id.
+QHash<quint64, QString> serverTitles(const SyncServiceStandIn &service)
+{
+    QHash<quint64, QString> titles;
+    const QJsonArray documents = service.state(account).value(u"documents"_s).toArray();
+    for (const QJsonValue &value : documents) {
+        const QJsonObject document = value.toObject();
+        titles.insert(document.value(u"id"_s).toVariant().toULongLong(),
+            document.value(u"fields"_s).toObject().value(u"title"_s).toString());
+    }
+    return titles;
+}
+
+QStringList sortedServerTitles(const SyncServiceStandIn &service)
+{
+    QStringList titles = serverTitles(service).values();
+    titles.sort();
+    return titles;
+}
+
+QAction *synchronizeEntry(MainWindow *window)
+{
+    for (QAction *entry : window->form()->menuFile->actions()) {
+        if (entry->objectName() == u"synchronizeAction"_s)
+            return entry;
+    }
+    return nullptr;
+}
+
+// File › Synchronize Library, then waits for the run to end.
+bool synchronizeLibrary(MainWindow *window)
+{
+    RemoteDataStore *store = window->remoteDataStore();
+    QAction *entry = synchronizeEntry(window);
+    if (!store || !entry || !QTest::qWaitFor([entry] { return entry->isEnabled(); }, 30000))
+        return false;
+    QSignalSpy synchronising(store, &RemoteDataStore::synchronising);
+    if (!chooseMenuEntry(window, window->form()->menuFile, entry))
+        return false;
+    return QTest::qWaitFor(
+        [&] {
+            for (const QList<QVariant> &report : std::as_const(synchronising)) {
+                if (!report.at(0).toBool())
+                    return window->jobTracker()->activeJobs() == 0;
+            }
+            return false;
+        },
+        60000);
+}
+
+// A click into the title's editor in the details pane, its text selected and replaced by typing.
+void typeTitle(MainWindow *window, const QString &title)
+{
+    DocumentEditor *editor = window->detailsPane()->documentEditor();
+    QTabWidget *tabs = window->detailsPane()->tabWidget();
+    const int details = tabs->indexOf(tabs->findChild<QWidget *>(u"metadataTab"_s));
+    QTest::mouseClick(
+        tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(details).center());
+    QWidget *field = editor->fieldEditor(Document::TitleField);
+    QVERIFY(field);
+    if (auto *scroll = qobject_cast<QScrollArea *>(
+            field->parentWidget() ? field->parentWidget()->parentWidget() : nullptr))
+        scroll->ensureWidgetVisible(field);
+    auto *textEdit = qobject_cast<QTextEdit *>(field);
+    QWidget *target = textEdit ? textEdit->viewport() : field;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, title);
+}
+
+// Selects the document by a click on its row and types its new title into the details pane;
+// the edit is saved as the user clicks another row.
+void retitle(Program &program, const QString &from, const QString &to, const QString &thenClick)
+{
+    MainWindow *window = program.window();
+    const Document::Pointer document = libraryByTitle(window).value(from);
+    QVERIFY(document);
+    QVERIFY(clickTitle(program.table(), from));
+    QTRY_COMPARE(window->detailsPane()->documentEditor()->document(), document);
+    typeTitle(window, to);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(clickTitle(program.table(), thenClick));
+    QTRY_COMPARE_WITH_TIMEOUT(document->fieldValue<QString>(Document::TitleField), to, 10000);
+}
+
+} // namespace
+
+// The account's library synchronised from the window against the sync service's https
+// stand-in: the first run fills the table, an edit in the details pane reaches the server, an
+// edit made on both sides opens the conflict dialog, and a server nobody answers at leaves the
+// library as it was with a notice in the notification bar.
+class TestSyncJourneys : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void libraryIsSynchronised();
+
+private:
+    QTemporaryDir m_home;
+    std::unique_ptr<WebServiceStandIn> m_server;
+    std::unique_ptr<SyncServiceStandIn> m_service;
+};
+
+void TestSyncJourneys::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY(prepareProgram());
+    FieldDescriptor::initialiseDefaultUserFields();
+    QVERIFY(LoopbackTls::trustAuthority());
+    m_server = std::make_unique<WebServiceStandIn>(LoopbackTls::serverConfiguration());
+    QVERIFY(m_server->isListening());
+    m_service = std::make_unique<SyncServiceStandIn>(m_server.get());
+    m_service->addAccount(account, passwordHash);
+    m_service->acceptWithoutCredentials(account);
+    Settings::global()->setValue(Settings::QuilleryWeb_Server,
+        u"127.0.0.1:%1"_s.arg(m_server->port()), Settings::SessionOnly);
+    Settings::global()->setValue(Settings::QuilleryWeb_UserEmail, account, Settings::SessionOnly);
+}
+
+void TestSyncJourneys::libraryIsSynchronised()
+{
+    useDataDirectory(m_home.filePath(u"library"_s));
+    QStringList library;
+    {
+        Program program;
+        QVERIFY(program.start());
+        MainWindow *window = program.window();
+        DocumentsView *table = program.table();
+        QVERIFY(window->remoteDataStore());
+        QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+
+        // The server holds three documents: Synchronize Library brings them into the table.
+        const quint64 pollen = m_service->addDocument(account, entry(pollenTitle));
+        const quint64 nest = m_service->addDocument(account, entry(nestTitle));
+        QVERIFY(pollen && nest && m_service->addDocument(account, entry(riverTitle)));
+        QVERIFY(synchronizeLibrary(window));
+        QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), 3, 10000);
+        QCOMPARE(shownTitles(table), sortedServerTitles(*m_service));
+        QVERIFY(screenshot(window, u"sync-journey-filled.png"_s));
+
+        // A title edited in the details pane reaches the server with the next run.
+        const QString pollenEdited = u"Pollen Limitation in Subalpine Meadows"_s;
+        retitle(program, pollenTitle, pollenEdited, riverTitle);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(synchronizeLibrary(window));
+        QTRY_COMPARE_WITH_TIMEOUT(serverTitles(*m_service).value(pollen), pollenEdited, 10000);
+
+        // Another client retitles the nest paper on the server while the window retitles it
+        // too: the next run asks which version to keep, and the local one is kept.
+        const QString nestServer = u"Nest Predation at Forest Edges"_s;
+        const QString nestLocal = u"Nest Predation along Fragmented Forest Edges"_s;
+        QVERIFY(m_service->editDocument(account, nest, { { u"TitleField"_s, nestServer } }));
+        retitle(program, nestTitle, nestLocal, riverTitle);
+        if (QTest::currentTestFailed())
+            return;
+        bool dialogShown = false;
+        bool shotSaved = false;
+        QTimer keepLocal;
+        keepLocal.setInterval(100);
+        connect(&keepLocal, &QTimer::timeout, this, [&] {
+            auto *dialog
+                = qobject_cast<DocumentConflictResolutionDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            auto *button = dialog->findChild<QPushButton *>(u"keepLocalVersionButton"_s);
+            if (!button || !button->isEnabled())
+                return;
+            keepLocal.stop();
+            dialogShown = true;
+            QTest::qWait(300);
+            shotSaved = dialog->grab().save(
+                QCoreApplication::applicationDirPath() + u"/sync-journey-conflict.png"_s);
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+        keepLocal.start();
+        QVERIFY(synchronizeLibrary(window));
+        keepLocal.stop();
+        QVERIFY(dialogShown);
+        QVERIFY(shotSaved);
+        QVERIFY(synchronizeLibrary(window));
+        QTRY_COMPARE_WITH_TIMEOUT(serverTitles(*m_service).value(nest), nestLocal, 10000);
+        QVERIFY(libraryByTitle(window).contains(nestLocal));
+        QCOMPARE(shownTitles(table), sortedServerTitles(*m_service));
+        QVERIFY(screenshot(window, u"sync-journey-resolved.png"_s));
+        QVERIFY2(program.warnings.isEmpty(), qPrintable(program.warnings.join(u'\n')));
+        library = shownTitles(table);
+    }
+
+    // The next start's server is a port nobody listens at: the notification bar tells the
+    // user, and the library stays as it was.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 unused = probe.serverPort();
+    probe.close();
+    Settings::global()->setValue(
+        Settings::QuilleryWeb_Server, u"127.0.0.1:%1"_s.arg(unused), Settings::SessionOnly);
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(program.table()->model()->rowCount(), 3, 10000);
+    QVERIFY(synchronizeLibrary(window));
+    auto *bar = window->findChild<NotificationBar *>();
+    QVERIFY(bar);
+    QTRY_VERIFY_WITH_TIMEOUT(bar->currentNotification()
+            && bar->currentNotification()->text().contains(u"Unable to connect"_s),
+        20000);
+    QVERIFY(screenshot(window, u"sync-journey-unreachable.png"_s));
+    QCOMPARE(shownTitles(program.table()), library);
+    Settings::global()->setValue(Settings::QuilleryWeb_Server,
+        u"127.0.0.1:%1"_s.arg(m_server->port()), Settings::SessionOnly);
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestSyncJourneys)
+#include "tst_SyncJourneys.moc"
