@@ -792,9 +792,12 @@ bool RemoteDataStore::loadGroups()
         }
         existingUsed = existingUsed || group == existing;
         m_groups.insert(record.localId, group);
-        if (record.remoteId != 0 || record.type == RemoteEnums::PersonalGroupType)
+        // A removed group only waits for the server: nothing from the server lands in it.
+        const bool removed = record.status == RemoteEnums::ObjectRemoved;
+        if (!removed && (record.remoteId != 0 || record.type == RemoteEnums::PersonalGroupType))
             m_groupsByRemoteId.insert(record.remoteId, group);
-        m_groupsByUuid.insert(group->uuid(), group);
+        if (!removed)
+            m_groupsByUuid.insert(group->uuid(), group);
         m_remoteGroupMap.insert(group, GroupSyncData { record.remoteId });
         switch (record.status) {
         case RemoteEnums::ObjectModified:

@@ -337,6 +337,13 @@ private:
     bool processRemovedFolders(
         Group *group, const QHash<unsigned long long, Folder *> &goneFolders);
     void renewFolderUuid(Folder *folder);
+    // Drops the group from the lookups by server id and by UUID.
+    void forgetGroupLookups(Group *group);
+    // A group removed here while the server made it is queued for removal there; false when
+    // the server's group is none of those.
+    bool queueRemovalOfGroupMadeMeanwhile(const RemoteGroup &serverGroup);
+    // A group removed here is gone on the server as well: its remaining sync state goes.
+    void forgetRemovedGroup(RemoteGroup removed);
 
     int m_groupListingCount = 0;
     // Groups whose create or update request is under way, and those changed meanwhile.
@@ -345,6 +352,10 @@ private:
     QSet<int> m_foldersChangedInFlight;
     // Per group: the folders its request under way carries for creation.
     QHash<int, QSet<int>> m_foldersSentForCreation;
+    // Folders removed here while their creation was under way, by UUID.
+    QHash<Quillery::Uuid, int> m_foldersRemovedInFlight;
+    // Groups removed here while their creation was under way, by UUID.
+    QHash<QString, RemoteGroup> m_groupsRemovedInFlight;
     bool m_folderMoveRefused = false;
 
 private Q_SLOTS:

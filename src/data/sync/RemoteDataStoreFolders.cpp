@@ -103,6 +103,9 @@ void RemoteDataStore::removeFolder(Folder *folder)
 
     SqlTransaction transaction(database());
     m_mergeDataMapper->removeBaseFoldersByFolderId(folderId);
+    // The server may make it all the same; its answer then names the folder by this UUID.
+    if (m_foldersSentForCreation.value(state.localGroupId).contains(folderId))
+        m_foldersRemovedInFlight.insert(folder->uuid(), folderId);
     m_folderSyncMap->markAsRemoved(folderId);
     groupModified(group);
     LocalDataStore::removeFolder(folder);
@@ -144,6 +147,12 @@ void RemoteDataStore::markFolderAsModified(Folder *folder)
         if (m_groupsInFlight.contains(m_groups.key(group, 0)))
             m_foldersChangedInFlight.insert(folderId);
         LOG_ASSERT(m_remoteGroupMap.contains(group), return );
+        if (m_applyingServerChanges < 1)
+            markGroupAsModified(group);
+    } else if (Group *group = folder->ascendToGroup(); group && m_folderSyncMap->isCreated(folderId)
+               && m_foldersSentForCreation.value(m_groups.key(group, 0)).contains(folderId)) {
+        // Its creation under way carries the old state; the change follows the server's answer.
+        m_foldersChangedInFlight.insert(folderId);
         if (m_applyingServerChanges < 1)
             markGroupAsModified(group);
     }
@@ -369,6 +378,7 @@ void RemoteDataStore::processFolderUpdates(const RemoteGroup &remoteGroup, Group
     const int groupId = m_groups.key(group, 0);
     const QSet<int> sentForCreation = m_foldersSentForCreation.take(groupId);
     QSet<unsigned long long> confirmed;
+    bool removedInFlight = false;
     for (const RemoteFolder &remoteFolder : remoteGroup.folders) {
         LOG_ASSERT(remoteFolder.remoteId, continue);
         LOG_ASSERT(remoteFolder.folder, continue);
@@ -380,14 +390,26 @@ void RemoteDataStore::processFolderUpdates(const RemoteGroup &remoteGroup, Group
             const QList<Folder *> folders = allFolders();
             const auto found = std::find_if(folders.cbegin(), folders.cend(),
                 [&uuid](Folder *candidate) { return candidate->uuid() == uuid; });
-            if (found == folders.cend())
+            if (found == folders.cend()) {
+                // Removed here while the server made it: the server's copy goes as well.
+                const int goneId = m_foldersRemovedInFlight.take(uuid);
+                if (goneId != 0 && !m_folderSyncMap->isRemoved(remoteFolder.remoteId)) {
+                    m_folderSyncMap->markAsCreated(goneId, groupId);
+                    m_folderSyncMap->createCommitted(
+                        goneId, remoteFolder.remoteId, remoteFolder.version);
+                    m_folderSyncMap->markAsRemoved(goneId);
+                    removedInFlight = true;
+                }
                 continue;
+            }
             folder = *found;
         }
         folder->setPublicUrl(remoteFolder.folder->publicUrl());
         const int folderId = idFromFolder(folder);
         if (m_folderSyncMap->isCreated(folderId)) {
             m_folderSyncMap->createCommitted(folderId, remoteFolder.remoteId, remoteFolder.version);
+            if (m_foldersChangedInFlight.remove(folderId))
+                m_folderSyncMap->markAsModified(folderId);
         } else if (m_folderSyncMap->isModified(folderId)) {
             // A change made while the request was under way has not been sent yet.
             if (m_foldersChangedInFlight.remove(folderId))
@@ -402,6 +424,8 @@ void RemoteDataStore::processFolderUpdates(const RemoteGroup &remoteGroup, Group
         if (!confirmed.contains(serverId))
             m_folderSyncMap->removeCommitted(serverId);
     }
+    if (removedInFlight)
+        markGroupAsModified(group);
 
     // Only folders the request carried can have been refused; one made while it was under way
     // is sent with the next update.

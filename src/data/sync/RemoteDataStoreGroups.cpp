@@ -235,6 +235,12 @@ void RemoteDataStore::processRemovedGroups(
 
 void RemoteDataStore::processRemovedGroup(RemoteGroup remoteGroup)
 {
+    // Removed here and now gone on the server too: the user has already seen it go.
+    if (remoteGroup.status == RemoteEnums::ObjectRemoved) {
+        LOG_STANDARD << "group" << remoteGroup.localId << "removed here is gone on server";
+        forgetRemovedGroup(remoteGroup);
+        return;
+    }
     Group *group = remoteGroup.group.data();
     LOG_ASSERT(remoteGroup.group, return );
     if (qobject_cast<LibraryGroup *>(group) || qobject_cast<SimpleGroup *>(group))
@@ -274,20 +280,15 @@ void RemoteDataStore::processRemovedGroup(RemoteGroup remoteGroup)
 
     m_remoteGroupMap.remove(group);
     m_groups.removeValue(group);
-    for (auto it = m_groupsByRemoteId.begin(); it != m_groupsByRemoteId.end();) {
-        if (it.value() == group)
-            it = m_groupsByRemoteId.erase(it);
-        else
-            ++it;
-    }
-    for (auto it = m_groupsByUuid.begin(); it != m_groupsByUuid.end();) {
-        if (it.value() == group)
-            it = m_groupsByUuid.erase(it);
-        else
-            ++it;
-    }
+    forgetGroupLookups(group);
     // Receivers of groupsRemoved may still hold it until they return to the event loop.
     group->deleteLater();
+}
+
+void RemoteDataStore::forgetGroupLookups(Group *group)
+{
+    m_groupsByRemoteId.removeIf([group](const auto &entry) { return entry.value() == group; });
+    m_groupsByUuid.removeIf([group](const auto &entry) { return entry.value() == group; });
 }
 
 // Sync state of groups and local changes
@@ -406,6 +407,8 @@ void RemoteDataStore::groupsCreated(const QList<RemoteGroup> &groups)
                 }
             }
         }
+        if (!known && serverGroup && queueRemovalOfGroupMadeMeanwhile(remoteGroupFromServer))
+            continue;
         const int localId = m_groups.key(known, 0);
         LOG_ASSERT(localId, continue);
         auto *group = qobject_cast<SharedGroup *>(m_groups.value(localId));
@@ -426,6 +429,32 @@ void RemoteDataStore::groupsCreated(const QList<RemoteGroup> &groups)
         saveRemoteGroup(remoteGroupFromGroup(group));
         processFolderUpdates(remoteGroupFromServer, group);
     }
+}
+
+bool RemoteDataStore::queueRemovalOfGroupMadeMeanwhile(const RemoteGroup &serverGroup)
+{
+    const QString uuid = serverGroup.group->uuid();
+    auto removed = m_groupsRemovedInFlight.find(uuid);
+    for (auto it = m_groupsRemovedInFlight.begin();
+         removed == m_groupsRemovedInFlight.end() && it != m_groupsRemovedInFlight.end(); ++it) {
+        if (sameGroupUuid(it.key(), uuid))
+            removed = it;
+    }
+    if (removed == m_groupsRemovedInFlight.end())
+        return false;
+    if (serverGroup.remoteId == 0) {
+        m_groupsRemovedInFlight.erase(removed);
+        return true;
+    }
+    RemoteGroup record = *removed;
+    m_groupsRemovedInFlight.erase(removed);
+    LOG_STANDARD << "group" << record.localId << "was removed while the server made it as"
+                 << serverGroup.remoteId;
+    record.remoteId = serverGroup.remoteId;
+    record.status = RemoteEnums::ObjectRemoved;
+    m_removedGroups.append(record);
+    m_pushSyncTimer->scheduleUpdate();
+    return true;
 }
 
 void RemoteDataStore::groupsModified(const QList<RemoteGroup> &groups)
@@ -553,7 +582,14 @@ void RemoteDataStore::groupRemovalRequested()
     m_modifiedGroups.remove(localId);
     m_groups.removeValue(group);
     m_remoteGroupMap.remove(group);
+    // Nothing from the server may land in it any more.
+    forgetGroupLookups(group);
 
+    if (remoteId == 0 && m_groupsInFlight.remove(localId)) {
+        // The server may make it all the same; its answer then names the group by this UUID.
+        record.status = RemoteEnums::ObjectRemoved;
+        m_groupsRemovedInFlight.insert(group->uuid(), record);
+    }
     if (remoteId != 0) {
         record.status = RemoteEnums::ObjectRemoved;
         m_removedGroups.append(record);
@@ -578,19 +614,23 @@ void RemoteDataStore::remoteGroupsRemoved(const QList<RemoteGroup> &groups)
                          << "which was not waiting for removal";
             continue;
         }
-        const int localId = removed->localId;
-        deleteGroupMetaData(localId);
-        m_removedDocuments.removeIf(
-            [localId](const auto &entry) { return entry.value() == localId; });
-        m_removedGroups.removeAll(reported);
-        for (auto it = m_remoteGroupMap.begin(); it != m_remoteGroupMap.end();) {
-            if (it->remoteId == reported.remoteId)
-                it = m_remoteGroupMap.erase(it);
-            else
-                ++it;
-        }
-        m_groupsByRemoteId.remove(reported.remoteId);
+        forgetRemovedGroup(*removed);
     }
+}
+
+void RemoteDataStore::forgetRemovedGroup(RemoteGroup removed)
+{
+    const int localId = removed.localId;
+    deleteGroupMetaData(localId);
+    m_removedDocuments.removeIf([localId](const auto &entry) { return entry.value() == localId; });
+    m_removedGroups.removeAll(removed);
+    for (auto it = m_remoteGroupMap.begin(); it != m_remoteGroupMap.end();) {
+        if (it->remoteId == removed.remoteId)
+            it = m_remoteGroupMap.erase(it);
+        else
+            ++it;
+    }
+    m_groupsByRemoteId.remove(removed.remoteId);
 }
 
 RemoteDataStore::PendingChanges RemoteDataStore::pendingChangesInGroup(

@@ -421,7 +421,7 @@ void TestGroupSyncActions::partialRemovalKeepsTheRestPending()
     QCOMPARE(m_store->removedGroups().size(), 1);
     QCOMPARE(m_store->removedGroups().first().remoteId, b);
     QVERIFY(!m_store->groupFromRemoteId(a));
-    QVERIFY(m_store->groupFromRemoteId(b));
+    QVERIFY(!m_store->groupFromRemoteId(b));
     QVERIFY(!m_store->m_removedDocuments.contains(9001));
     QVERIFY(m_store->m_removedDocuments.contains(9002));
 

@@ -237,12 +237,12 @@ void TestRemoteDataStore::groupRowsFillTheRegistries()
     QCOMPARE(store->m_modifiedGroups, QSet<int> { 2 });
     QCOMPARE(store->m_removedGroups.size(), 1);
     QCOMPARE(store->m_removedGroups.first().remoteId, 7ull);
-    // Not yet on the server: no server id to find it by.
+    // Not yet on the server: no server id to find it by; removed: nothing lands in it.
     QCOMPARE(QSet<unsigned long long>(
                  store->m_groupsByRemoteId.keyBegin(), store->m_groupsByRemoteId.keyEnd()),
-        (QSet<unsigned long long> { 0, 5, 7, 11 }));
+        (QSet<unsigned long long> { 0, 5, 11 }));
     QCOMPARE(store->m_remoteGroupMap.size(), 5);
-    QCOMPARE(store->m_groupsByUuid.size(), 5);
+    QCOMPARE(store->m_groupsByUuid.size(), 4);
     QCOMPARE(column(store.get(), u"SELECT name FROM Groups WHERE id = 4"_s),
         QStringList { u"odd"_s });
     QVERIFY(store->libraryGroup());

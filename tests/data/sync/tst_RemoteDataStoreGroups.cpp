@@ -129,6 +129,7 @@ private Q_SLOTS:
     void answerToFolderChanges();
     void renameDuringAnUpdateIsSentAfterIt();
     void groupRemovalWaitsForTheServer();
+    void groupRemovedWhileBeingMadeIsRemovedOnTheServer();
     void uuidClashRenewsOnlyUnsentFolders();
 
 private:
@@ -250,6 +251,8 @@ void TestRemoteDataStoreGroups::listingReconcilesGroups_data()
         << GroupSetup::RemovedHere << true << QStringList {} << 0 << 0;
     QTest::newRow("removed on the server")
         << GroupSetup::Synced << false << QStringList {} << 0 << 1;
+    QTest::newRow("removed here and on the server: not announced twice")
+        << GroupSetup::RemovedHere << false << QStringList {} << 0 << 0;
     QTest::newRow("made here, not yet sent")
         << GroupSetup::CreatedHere << false << QStringList { u"Mine:created"_s } << 0 << 0;
     QTest::newRow("made here, answer lost: joined, not doubled")
@@ -298,6 +301,9 @@ void TestRemoteDataStoreGroups::listingReconcilesGroups()
     QCOMPARE(groups, groupsAfter);
     QCOMPARE(groupsAdded.count(), added);
     QCOMPARE(groupsRemoved.count(), removed);
+    // A removal the server has carried out is not kept pending.
+    if (!listed)
+        QVERIFY(m_store->removedGroups().isEmpty());
 
     // What the listing left is what the library holds after a restart.
     QVERIFY(openStore());
@@ -451,6 +457,8 @@ enum class SentChange {
     Create, // D made in B
     Rename, // A renamed
     RemoveSynced, // B removed
+    CreateThenRemove, // D made in B, removed while its creation is under way
+    CreateThenRename, // D made in B, renamed D2 while its creation is under way
 };
 Q_DECLARE_METATYPE(SentChange)
 
@@ -485,6 +493,14 @@ void TestRemoteDataStoreGroups::answerToFolderChanges_data()
     QTest::newRow("removed, still listed: stays pending")
         << SentChange::RemoveSynced << true << false
         << QStringList { u"A:unchanged"_s, u"C<A:unchanged"_s } << 1 << true;
+    QTest::newRow("created, removed meanwhile: the server's copy is removed")
+        << SentChange::CreateThenRemove << true << false
+        << QStringList { u"A:unchanged"_s, u"B:unchanged"_s, u"C<A:unchanged"_s } << 1 << true;
+    QTest::newRow("created, renamed meanwhile: the rename follows")
+        << SentChange::CreateThenRename << true << false
+        << QStringList { u"A:unchanged"_s, u"B:unchanged"_s, u"C<A:unchanged"_s,
+               u"D2<B:modified"_s }
+        << 0 << true;
 }
 
 void TestRemoteDataStoreGroups::answerToFolderChanges()
@@ -500,7 +516,9 @@ void TestRemoteDataStoreGroups::answerToFolderChanges()
     m_store->processListedRemoteGroups(records({ onServer }));
 
     QString uuidD;
-    if (change == SentChange::Create) {
+    const bool createsD = change == SentChange::Create || change == SentChange::CreateThenRemove
+        || change == SentChange::CreateThenRename;
+    if (createsD) {
         auto *folderD = new Folder(u"D"_s, folderNamed(u"B"_s), team(), m_store.get());
         uuidD = folderD->uuid().toString(Quillery::Uuid::WithoutBraces);
     } else if (change == SentChange::Rename) {
@@ -516,13 +534,17 @@ void TestRemoteDataStoreGroups::answerToFolderChanges()
     QCOMPARE(sent.size(), 1);
     if (changeInFlight)
         new Folder(u"E"_s, folderNamed(u"A"_s), team(), m_store.get());
+    if (change == SentChange::CreateThenRemove)
+        folderNamed(u"D"_s)->remove();
+    if (change == SentChange::CreateThenRename)
+        folderNamed(u"D"_s)->rename(u"D2"_s);
 
     // The server's answer lists the group's folders as they now are.
     onServer.folders = { { 1, change == SentChange::Rename ? u"Mine"_s : u"A"_s, m_uuidA, 2 },
         { 3, u"C"_s, m_uuidC, 1, 1 } };
     if (change != SentChange::RemoveSynced || answerLists)
         onServer.folders.append({ 2, u"B"_s, m_uuidB });
-    if (change == SentChange::Create && answerLists)
+    if (createsD && answerLists)
         onServer.folders.append({ 4, u"D"_s, uuidD, 1, 2 });
     QList<RemoteGroup> answer = records({ onServer }, false);
     answer.first().localId = sent.first().localId;
@@ -576,11 +598,13 @@ void TestRemoteDataStoreGroups::groupRemovalWaitsForTheServer()
     QVERIFY(!queryCell(m_store.get(), statusOf.arg(unsentId)).isValid());
     QCOMPARE(queryCell(m_store.get(), statusOf.arg(groupId)).toString(), u"ObjectRemoved"_s);
     QCOMPARE(m_store->removedGroups().size(), 1);
-    QCOMPARE(m_store->groupFromRemoteId(teamId), group);
+    // Server documents of the group find no group to land in.
+    QVERIFY(!m_store->groupFromRemoteId(teamId));
 
     // Still pending after a restart; gone once the server confirms.
     QVERIFY(openStore());
     QCOMPARE(m_store->removedGroups().size(), 1);
+    QVERIFY(!m_store->groupFromRemoteId(teamId));
     RemoteGroup confirmed;
     confirmed.remoteId = teamId;
     confirmed.type = RemoteEnums::SharedGroupType;
@@ -589,6 +613,27 @@ void TestRemoteDataStoreGroups::groupRemovalWaitsForTheServer()
     QVERIFY(!m_store->groupFromRemoteId(teamId));
     QVERIFY(!queryCell(m_store.get(), statusOf.arg(groupId)).isValid());
     QCOMPARE(queryCell(m_store.get(), u"SELECT count(*) FROM RemoteFolders"_s).toInt(), 0);
+}
+
+void TestRemoteDataStoreGroups::groupRemovedWhileBeingMadeIsRemovedOnTheServer()
+{
+    auto *mine = new SharedGroup(u"Mine"_s, nullptr, nullptr, nullptr);
+    QVERIFY(m_store->addGroup(mine));
+    const QString uuid
+        = Quillery::Uuid::fromString(mine->uuid()).toString(Quillery::Uuid::WithoutBraces);
+    QCOMPARE(m_store->unsyncedAddedGroups().size(), 1);
+    mine->remove();
+    QVERIFY(m_store->removedGroups().isEmpty());
+
+    // The server made it all the same: it is removed there instead of coming back.
+    m_store->groupsCreated(records({ ServerGroup { 555, u"Mine"_s, uuid } }, false));
+    const QList<RemoteGroup> removed = m_store->removedGroups();
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(removed.first().remoteId, 555ull);
+    QVERIFY(!m_store->groupFromRemoteId(555));
+    QSignalSpy groupsAdded(m_store.get(), &DataStore::groupsAdded);
+    m_store->processListedRemoteGroups(records({ ServerGroup { 555, u"Mine"_s, uuid } }));
+    QCOMPARE(groupsAdded.count(), 0);
 }
 
 void TestRemoteDataStoreGroups::uuidClashRenewsOnlyUnsentFolders()
