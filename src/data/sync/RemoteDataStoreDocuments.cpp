@@ -192,6 +192,14 @@ void RemoteDataStore::loadDocumentsSyncStatus()
             m_removedDocuments.insert(syncData.remoteId, syncData.groupId);
             continue;
         }
+        if (!libraryIds.contains(syncData.documentId)) {
+            // The document went without its row: kept, the row would hide the server's copy
+            // of the document for good.
+            LOG_STANDARD << "dropping the sync row of a missing document" << syncData.documentId
+                         << syncData.remoteId;
+            (void)documentMapper()->removeSyncInfo(syncData.documentId);
+            continue;
+        }
         Group *group = m_groups.value(syncData.groupId, nullptr);
         LOG_ASSERT(group, continue);
         if (libraryIds.contains(syncData.documentId)) {
