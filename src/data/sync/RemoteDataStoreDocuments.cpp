@@ -157,7 +157,8 @@ void RemoteDataStore::linkLocalServerDocumentIds(int localId, quint64 remoteId)
     linkLocalServerDocumentIds(localId, remoteId, false);
 }
 
-void RemoteDataStore::linkLocalServerDocumentIds(int localId, quint64 remoteId, bool editedSinceSent)
+void RemoteDataStore::linkLocalServerDocumentIds(
+    int localId, quint64 remoteId, bool editedSinceSent)
 {
     const auto current = m_documentSyncStatus.constFind(localId);
     // A document modified while its creation was under way stays modified: the server holds

@@ -567,7 +567,8 @@ void TestDocumentSendSyncActions::editWhileSendingIsKept()
     // The edit lands after the request went out and before its answer arrives.
     QTimer::singleShot(
         0, this, [edited] { edited->setFieldValue(Document::TitleField, u"edited meanwhile"_s); });
-    const QStringList reports = m_driver->run({ create ? static_cast<SyncAction *>(m_create) : m_modify });
+    SyncAction *step = create ? static_cast<SyncAction *>(m_create) : m_modify;
+    const QStringList reports = m_driver->run({ step });
     QVERIFY2(reports.last().endsWith(u"done"_s), qPrintable(reports.join(u", "_s)));
     QCOMPARE(edited->fieldValue<QString>(Document::TitleField), u"edited meanwhile"_s);
 
