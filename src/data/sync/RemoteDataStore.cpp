@@ -466,19 +466,25 @@ void RemoteDataStore::setServerToken(const QString &token)
     LOG_STANDARD << "saving document sync token" << token;
     ++m_documentListingCount;
     SqliteDatabase *db = database();
+    // The old token goes only together with the new one being written: a failed write leaves
+    // the last saved token, not none.
+    SqlTransaction transaction(db);
     if (!hasTable(db, u"SynchronisationToken"_s)) {
         SqlQuery create(db, this);
         create.exec(u"CREATE TABLE SynchronisationToken (token VARCHAR NOT NULL, "
                     "lastSync DATETIME NOT NULL)"_s);
     }
     SqlQuery remove(db, this);
-    remove.exec(u"DELETE FROM SynchronisationToken"_s);
     SqlQuery insert(db, this);
     insert.prepare(u"INSERT INTO SynchronisationToken (token, lastSync) VALUES (:token, "
                    ":lastSync)"_s);
     insert.bindValue(":token", token);
     insert.bindValue(":lastSync", QDateTime::currentDateTime());
-    insert.exec();
+    if (!remove.exec(u"DELETE FROM SynchronisationToken"_s) || !insert.exec()) {
+        LOG_STANDARD << "could not save the document sync token";
+        transaction.rollback();
+        return;
+    }
     m_serverToken = token;
     if (hasTable(db, u"SynchronisationTime"_s)) {
         SqlQuery drop(db, this);

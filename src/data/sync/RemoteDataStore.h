@@ -390,6 +390,14 @@ public:
     // Null when the library has no group of that local id.
     Group *groupFromLocalId(int localId) const { return m_groups.value(localId, nullptr); }
     // -- end docsend
+    // -- fixdocs: edits made while a document is on its way to the server
+    // Grows with every local change of the document; a step compares it with the figure it
+    // took when it sent the document to tell whether the server's answer is still current.
+    quint32 documentEditCount(int localId) const { return m_documentEditCounts.value(localId); }
+    // Links a created document; one edited since it was sent stays modified.
+    void linkLocalServerDocumentIds(int localId, quint64 remoteId, bool editedSinceSent);
+    QHash<int, quint32> m_documentEditCounts;
+    // -- end fixdocs
 
     // State shared with the sync steps. Containers start empty, numbers at 0.
     QSet<int> m_createdDocuments; // status ObjectCreated

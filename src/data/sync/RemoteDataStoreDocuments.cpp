@@ -120,6 +120,7 @@ void RemoteDataStore::markDocumentAsModified(Document::Pointer document)
 
 void RemoteDataStore::markDocumentAsModified(int localId)
 {
+    ++m_documentEditCounts[localId];
     RemoteEnums::RemoteStatusType &status = m_documentSyncStatus[localId];
     const quint64 remoteId = m_localToRemoteIdMap.value(localId, 0);
     if (status != RemoteEnums::ObjectCreated && status != RemoteEnums::ObjectModified) {
@@ -153,12 +154,25 @@ bool RemoteDataStore::markDocumentAsUnmodified(int localId)
 
 void RemoteDataStore::linkLocalServerDocumentIds(int localId, quint64 remoteId)
 {
+    linkLocalServerDocumentIds(localId, remoteId, false);
+}
+
+void RemoteDataStore::linkLocalServerDocumentIds(
+    int localId, quint64 remoteId, bool editedSinceSent)
+{
     const auto current = m_documentSyncStatus.constFind(localId);
-    // A document modified while its creation was under way stays modified.
-    const RemoteEnums::RemoteStatusType status
+    // A document modified while its creation was under way stays modified: the server holds
+    // the version that was sent, the next push sends the edit.
+    RemoteEnums::RemoteStatusType status
         = current == m_documentSyncStatus.constEnd() || *current == RemoteEnums::ObjectCreated
         ? RemoteEnums::ObjectUnchanged
         : *current;
+    if (editedSinceSent)
+        status = RemoteEnums::ObjectModified;
+    if (status == RemoteEnums::ObjectModified) {
+        m_modifiedDocuments.insert(localId);
+        m_pushSyncTimer->scheduleUpdate();
+    }
     (void)documentMapper()->updateSyncStatus(localId, remoteId, status);
     m_localToRemoteIdMap.insert(localId, remoteId);
     m_documentSyncStatus.insert(localId, status);
@@ -177,6 +191,14 @@ void RemoteDataStore::loadDocumentsSyncStatus()
         if (syncData.status == RemoteEnums::ObjectRemoved) {
             LOG_ASSERT(syncData.remoteId, continue);
             m_removedDocuments.insert(syncData.remoteId, syncData.groupId);
+            continue;
+        }
+        if (!libraryIds.contains(syncData.documentId)) {
+            // The document went without its row: kept, the row would hide the server's copy
+            // of the document for good.
+            LOG_STANDARD << "dropping the sync row of a missing document" << syncData.documentId
+                         << syncData.remoteId;
+            (void)documentMapper()->removeSyncInfo(syncData.documentId);
             continue;
         }
         Group *group = m_groups.value(syncData.groupId, nullptr);

@@ -229,6 +229,8 @@ private Q_SLOTS:
     void documentsStillClashingAfterAListingGetNewUuids();
     void modifiedDocumentsReachTheServer_data();
     void modifiedDocumentsReachTheServer();
+    void editWhileSendingIsKept_data();
+    void editWhileSendingIsKept();
     void unconfirmedUpdateIsNotResentEndlessly();
     void removalsReachTheServerAndAreForgotten_data();
     void removalsReachTheServerAndAreForgotten();
@@ -539,6 +541,42 @@ void TestDocumentSendSyncActions::modifiedDocumentsReachTheServer()
             document->fieldValue<QString>(Document::TitleField));
         QVERIFY(document->fieldValue<QString>(Document::TitleField).endsWith(u" edited"_s));
     }
+    QCOMPARE(m_store->m_mergeDataMapper->countDocumentsWithConflicts(), 0);
+}
+
+void TestDocumentSendSyncActions::editWhileSendingIsKept_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("edited while being created") << u"documents/create"_s;
+    QTest::newRow("edited while being updated") << u"documents/update"_s;
+}
+
+void TestDocumentSendSyncActions::editWhileSendingIsKept()
+{
+    QFETCH(QString, route);
+    const bool create = route == u"documents/create"_s;
+    const QList<Document::Pointer> local = addLocal(2, u"t"_s);
+    const Document::Pointer edited = local.first();
+    if (!create) {
+        fullRun();
+        edited->setFieldValue(Document::TitleField, u"sent"_s);
+    }
+    SyncServiceStandIn::Fault slow = fault(SyncServiceStandIn::FaultKind::Slow);
+    slow.delayMs = 300;
+    m_service->failNext(route, 1, slow);
+    // The edit lands after the request went out and before its answer arrives.
+    QTimer::singleShot(
+        0, this, [edited] { edited->setFieldValue(Document::TitleField, u"edited meanwhile"_s); });
+    SyncAction *step = create ? static_cast<SyncAction *>(m_create) : m_modify;
+    const QStringList reports = m_driver->run({ step });
+    QVERIFY2(reports.last().endsWith(u"done"_s), qPrintable(reports.join(u", "_s)));
+    QCOMPARE(edited->fieldValue<QString>(Document::TitleField), u"edited meanwhile"_s);
+
+    pushRun();
+    QCOMPARE(serverTitles().value(bare(edited->fieldValue<QString>(Document::UuidField))),
+        u"edited meanwhile"_s);
+    QVERIFY(m_store->m_modifiedDocuments.isEmpty());
+    QVERIFY(m_store->m_createdDocuments.isEmpty());
     QCOMPARE(m_store->m_mergeDataMapper->countDocumentsWithConflicts(), 0);
 }
 

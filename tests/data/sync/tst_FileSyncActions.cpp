@@ -535,11 +535,11 @@ void TestFileSyncActions::preparationQueuesAgainAndRequestsFollowTheSameRules()
     addDocument(u"a"_s, 60, { DocumentFile(first, QUrl(), remoteUrl(first)) });
     addDocument(u"b"_s, 61, { DocumentFile(second, QUrl(), remoteUrl(second)) });
 
-    // Without transfers in between, a second pass queues everything again.
+    // Without transfers in between, a second pass queues nothing twice.
     PrepareFileSyncQueueSyncAction prepare(m_store.get(), m_driver.get());
     QCOMPARE(m_driver->run(&prepare), u"done"_s);
     QCOMPARE(m_driver->run(&prepare), u"done"_s);
-    QCOMPARE(m_store->m_filesToDownload.size(), 4);
+    QCOMPARE(m_store->m_filesToDownload.size(), 2);
 
     // A request for one document looks at that one only, and not at all when the policy
     // forbids the download.
@@ -572,6 +572,7 @@ void TestFileSyncActions::downloadWithFaults_data()
     QTest::newRow("body cut off") << "cut" << false << true << "could not be downloaded";
     QTest::newRow("content does not match its hash")
         << "wrong hash" << false << true << "could not be downloaded";
+    QTest::newRow("attachment removed while downloading") << "removed" << false << true << "";
 }
 
 void TestFileSyncActions::downloadWithFaults()
@@ -602,6 +603,10 @@ void TestFileSyncActions::downloadWithFaults()
         m_sync->failNext(u"files/download"_s, 1, { Kind::Drop });
     else if (fault == u"cut"_s)
         m_sync->failNext(u"files/download"_s, 1, { Kind::CutBody });
+    else if (fault == u"removed"_s) {
+        m_sync->failNext(u"files/download"_s, 1, { Kind::Slow, 200, 300 });
+        QTimer::singleShot(0, this, [first] { first->setFiles({}); });
+    }
 
     DownloadFilesSyncAction download(m_store.get(), m_driver.get());
     download.setFilesProxy(m_store->filesProxy());
@@ -641,8 +646,8 @@ void TestFileSyncActions::downloadWithFaults()
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages.first().contains(message), qPrintable(m_messages.first()));
     }
-    // The attachments written from the server are no local edits.
-    QVERIFY(!m_store->m_modifiedDocuments.contains(first->id()));
+    // The attachments written from the server are no local edits (the removal is one).
+    QCOMPARE(m_store->m_modifiedDocuments.contains(first->id()), fault == u"removed"_s);
     QVERIFY(!m_store->m_modifiedDocuments.contains(second->id()));
 }
 
@@ -661,9 +666,9 @@ void TestFileSyncActions::sharedContentIsDownloadedOnce()
     Q_UNUSED(otherId);
     PrepareFileSyncQueueSyncAction prepare(m_store.get(), m_driver.get());
     QCOMPARE(m_driver->run(&prepare), u"done"_s);
-    // The same file queued twice for one document as well.
+    // A second pass queues no file of a document twice.
     QCOMPARE(m_driver->run(&prepare), u"done"_s);
-    QCOMPARE(m_store->m_filesToDownload.size(), 6);
+    QCOMPARE(m_store->m_filesToDownload.size(), 3);
 
     DownloadFilesSyncAction download(m_store.get(), m_driver.get());
     download.setFilesProxy(m_store->filesProxy());
@@ -847,6 +852,8 @@ void TestFileSyncActions::uploadWithFaults_data()
                                                    << "done" << 0 << true << "";
     QTest::newRow("applied, answer lost") << "applied"
                                           << "failed" << 2 << false << "";
+    QTest::newRow("stray answer, then dropped connection") << "stray"
+                                                           << "failed" << 2 << false << "";
 }
 
 void TestFileSyncActions::uploadWithFaults()
@@ -878,6 +885,16 @@ void TestFileSyncActions::uploadWithFaults()
         m_sync->failNext(u"files/create"_s, 1, { Kind::ApplyThenDrop });
     } else if (fault == u"missing"_s)
         QVERIFY(QFile::remove(firstUrl.toLocalFile()));
+    if (fault == u"stray"_s) {
+        // An answer for another file arrives while the first one is under way.
+        m_sync->failNext(u"files/create"_s, 1, { Kind::Drop });
+        QTimer::singleShot(0, this, [this, secondId] {
+            RemoteFile stray;
+            stray.documentId = secondId;
+            stray.hash = sha1("second upload");
+            Q_EMIT m_store->filesProxy()->created(stray);
+        });
+    }
 
     UploadFilesSyncAction upload(m_store.get(), m_driver.get());
     upload.setFilesProxy(m_store->filesProxy());

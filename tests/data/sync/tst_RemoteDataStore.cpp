@@ -500,6 +500,14 @@ void TestRemoteDataStore::serverTokenKeepsTheLatestOnly()
         store->setServerToken(u"second"_s);
         QCOMPARE(column(store.get(), u"SELECT token FROM SynchronisationToken"_s),
             QStringList { u"second"_s });
+        // A token that cannot be written leaves the last one saved.
+        exec(store.get(),
+            u"CREATE TRIGGER refuseToken BEFORE INSERT ON SynchronisationToken "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
+        store->setServerToken(u"third"_s);
+        QCOMPARE(column(store.get(), u"SELECT token FROM SynchronisationToken"_s),
+            QStringList { u"second"_s });
+        exec(store.get(), u"DROP TRIGGER refuseToken"_s);
         QCOMPARE(column(store.get(),
                      u"SELECT count(*) FROM sqlite_master WHERE name = 'SynchronisationTime'"_s),
             QStringList { u"0"_s });

@@ -486,9 +486,20 @@ void TestRemoteDataStoreDocuments::syncStatusSurvivesReopening()
     m_store->libraryGroup()->addDocument(removed);
     m_store->linkLocalServerDocumentIds(m_store->localIdFromDocument(removed), RemoteId + 5);
     m_store->removeDocuments({ removed });
+    // A row left behind by a document that is gone without a removal to send.
+    {
+        SqliteQuery query(m_store->database());
+        QVERIFY(query.exec(u"INSERT INTO RemoteDocuments (documentId, remoteId, groupId, status) "
+                           "VALUES (4242, 31337, 0, 'ObjectUnchanged')"_s));
+    }
 
     openStore();
     QVERIFY(m_store->m_annotationSyncEngine);
+    // Its server document is not taken for one this library holds.
+    QVERIFY(!m_store->m_localToRemoteIdMap.containsValue(31337));
+    QVERIFY(!m_store->documentFromRemoteId(31337));
+    for (const SyncRow &row : syncRows(m_store.get()))
+        QVERIFY(row.documentId != 4242);
     QCOMPARE(m_store->m_modifiedDocuments, QSet<int> { modifiedId });
     QCOMPARE(m_store->m_createdDocuments, QSet<int> { createdId });
     QCOMPARE(m_store->m_removedDocuments.keys(), QList<quint64> { RemoteId + 5 });

@@ -137,8 +137,10 @@ void CreateDocumentsSyncAction::sendAddedDocumentsBatch(const QList<int> &ids)
     for (int id : std::as_const(batch))
         records.append(m_store->createRemoteDocument(id));
     m_store->updateRemoteDocumentPayloads(&records);
-    for (int id : std::as_const(batch))
+    for (int id : std::as_const(batch)) {
         ++m_sendCounts[id];
+        m_sentEditCounts.insert(id, m_store->documentEditCount(id));
+    }
     m_lastBatch = batch;
     m_documentsProxy->create(records);
 }
@@ -158,7 +160,11 @@ void CreateDocumentsSyncAction::applyCreatedDocuments(const QList<RemoteDocument
         const int localId = m_store->idFromDocument(local);
         if (localId == 0 || record.remoteId == 0)
             continue;
-        m_store->linkLocalServerDocumentIds(localId, record.remoteId);
+        // Edited after it went out: the server holds the version sent, not this one.
+        const auto sent = m_sentEditCounts.constFind(localId);
+        const bool edited
+            = sent != m_sentEditCounts.constEnd() && *sent != m_store->documentEditCount(localId);
+        m_store->linkLocalServerDocumentIds(localId, record.remoteId, edited);
         m_store->m_mergeDataMapper->recordBaseFolders(
             localId, m_store->documentFolderIdList(local));
         m_store->m_mergeDataMapper->recordBaseValue(

@@ -58,6 +58,8 @@ private:
     // Per local id: how often this step sent it in a request the server accepted.
     QHash<int, int> m_sendCounts;
     QList<int> m_lastBatch;
+    // Per local id: the store's edit count when the document was last sent.
+    QHash<int, quint32> m_sentEditCounts;
     int m_clashResends = 0;
     // The store's listing count when a clash last restarted the run; -1 when none waits.
     int m_clashRestartListing = -1;

@@ -8,6 +8,7 @@
 #include <shared/Locations.h>
 
 #include <QDir>
+#include <QFile>
 
 DownloadFilesSyncAction::DownloadFilesSyncAction(RemoteDataStore *store, SyncDriver *driver)
     : DownloadFilesSyncAction(store, driver, {})
@@ -114,16 +115,20 @@ void DownloadFilesSyncAction::fileDownloaded(const RemoteFile &file)
     // The content is on disk now: every entry that waits for it gets this copy, without
     // another download.
     const QList<RemoteFile> entries = takeEntriesWithHash(file.hash);
+    bool attached = false;
     for (const RemoteFile &entry : entries)
-        attachDownloadedFile(entry, file.uri);
+        attached = attachDownloadedFile(entry, file.uri) || attached;
+    // The attachments were removed here meanwhile: the copy belongs to no document.
+    if (!attached && file.uri.isLocalFile())
+        QFile::remove(file.uri.toLocalFile());
     downloadNextFile();
 }
 
-void DownloadFilesSyncAction::attachDownloadedFile(const RemoteFile &entry, const QUrl &localFile)
+bool DownloadFilesSyncAction::attachDownloadedFile(const RemoteFile &entry, const QUrl &localFile)
 {
     const Document::Pointer document = m_remoteDataStore->documentFromRemoteId(entry.documentId);
     if (!document)
-        return;
+        return false;
     QList<DocumentFile> attachments = document->files();
     DocumentFile attachment;
     bool found = false;
@@ -134,16 +139,15 @@ void DownloadFilesSyncAction::attachDownloadedFile(const RemoteFile &entry, cons
             break;
         }
     }
-    if (!found) {
-        // The content is known to match the hash; an attachment without one would be no file.
-        attachment.setHash(entry.hash);
-        attachment.setRemoteFile(entry.uri);
-    }
+    // Removed from the document while it was downloading: attaching it again would undo that.
+    if (!found)
+        return false;
     attachment.setLocalFile(localFile);
     attachments.append(attachment);
     ++m_remoteDataStore->m_applyingServerChanges;
     document->setFiles(attachments);
     --m_remoteDataStore->m_applyingServerChanges;
+    return true;
 }
 
 void DownloadFilesSyncAction::fileDownloadFailed(const ApiError &error)

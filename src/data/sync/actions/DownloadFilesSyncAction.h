@@ -43,7 +43,8 @@ protected Q_SLOTS:
 private:
     // Takes every entry of the hash off the list, each counting towards the progress.
     QList<RemoteFile> takeEntriesWithHash(const QString &hash);
-    void attachDownloadedFile(const RemoteFile &entry, const QUrl &localFile);
+    // False when the document is gone or no longer holds the attachment.
+    bool attachDownloadedFile(const RemoteFile &entry, const QUrl &localFile);
 
     QList<QMetaObject::Connection> m_connections;
 };

@@ -79,8 +79,10 @@ void ModifyDocumentsSyncAction::sendModifiedDocumentsBatch()
     for (int id : std::as_const(batch))
         records.append(m_store->createRemoteDocument(id));
     m_store->updateRemoteDocumentPayloads(&records);
-    for (int id : std::as_const(batch))
+    for (int id : std::as_const(batch)) {
         ++m_sendCounts[id];
+        m_sentEditCounts.insert(id, m_store->documentEditCount(id));
+    }
     m_lastBatch = batch;
     m_documentsProxy->update(records);
 }
@@ -93,6 +95,13 @@ void ModifyDocumentsSyncAction::applyModifiedDocuments(const QList<RemoteDocumen
         const int localId = m_store->m_localToRemoteIdMap.key(record.remoteId, 0);
         if (localId == 0)
             continue;
+        // Edited after it went out: the server holds the version sent. The document stays
+        // modified and its merge base as it was, so the next push sends the edit.
+        const auto sent = m_sentEditCounts.constFind(localId);
+        if (sent != m_sentEditCounts.constEnd() && *sent != m_store->documentEditCount(localId)) {
+            m_store->m_mergeDataMapper->recordVersion(localId, record.version);
+            continue;
+        }
         m_store->m_mergeDataMapper->clearBaseValues(localId, MergeDataMapper::AllFieldsExceptFiles);
         m_store->m_mergeDataMapper->recordBaseFolders(
             localId, m_store->documentFolderIdList(m_store->documentFromLocalId(localId)));

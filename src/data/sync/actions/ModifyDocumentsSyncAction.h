@@ -42,4 +42,6 @@ private:
     int m_skippedCount = 0;
     QHash<int, int> m_sendCounts;
     QList<int> m_lastBatch;
+    // Per local id: the store's edit count when the document was last sent.
+    QHash<int, quint32> m_sentEditCounts;
 };

@@ -5,6 +5,17 @@
 
 #include <shared/DebugLog.h>
 
+namespace {
+
+// A document lists a file once; a second preparation in the same run must not queue it again.
+void appendOnce(QList<RemoteFile> *files, const RemoteFile &entry)
+{
+    if (!files->contains(entry))
+        files->append(entry);
+}
+
+} // namespace
+
 PrepareFileSyncQueueSyncAction::PrepareFileSyncQueueSyncAction(
     RemoteDataStore *store, SyncDriver *driver)
     : SyncAction(store, driver, SynchronizeJob::PrepareFiles)
@@ -64,7 +75,7 @@ void PrepareFileSyncQueueSyncAction::prepareFileSyncQueue(Document::Pointer docu
         if (file.isUnlinked()) {
             store->m_filesToDownload.removeOne(entry);
             store->m_filesToUpload.removeOne(entry);
-            store->m_filesToUnlink.append(entry);
+            appendOnce(&store->m_filesToUnlink, entry);
             continue;
         }
         // Whether the local copy is there now, not when the document was read.
@@ -73,15 +84,15 @@ void PrepareFileSyncQueueSyncAction::prepareFileSyncQueue(Document::Pointer docu
             if (store->shouldTransferFiles(document, RemoteDataStore::UploadAttachments)) {
                 if (!onServer) {
                     entry.uri = file.localFile();
-                    store->m_filesToUpload.append(entry);
+                    appendOnce(&store->m_filesToUpload, entry);
                 }
             } else if (onServer && store->userWantsToRemoveFile(document, &file)) {
-                store->m_filesToUnlink.append(entry);
+                appendOnce(&store->m_filesToUnlink, entry);
             }
         } else if (onServer && !file.isDownloadRestricted()
             && store->shouldTransferFiles(document, RemoteDataStore::DownloadAttachments)) {
             entry.uri = file.remoteFile();
-            store->m_filesToDownload.append(entry);
+            appendOnce(&store->m_filesToDownload, entry);
         }
     }
 }

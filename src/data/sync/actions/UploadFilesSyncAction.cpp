@@ -75,10 +75,20 @@ void UploadFilesSyncAction::uploadNextFile()
     m_driver->actionDone(this);
 }
 
-void UploadFilesSyncAction::fileUploaded(const RemoteFile &)
+void UploadFilesSyncAction::fileUploaded(const RemoteFile &file)
 {
     if (!inProgress())
         return;
+    {
+        const QList<RemoteFile> &files = m_remoteDataStore->m_filesToUpload;
+        // Not the answer to the request under way (one of a run that was stopped): that
+        // request still answers.
+        if (files.isEmpty() || files.first().hash.compare(file.hash, Qt::CaseInsensitive) != 0
+            || (file.documentId != 0 && file.documentId != files.first().documentId)) {
+            LOG_STANDARD << "Uploaded file that was not sent now:" << file.hash;
+            return;
+        }
+    }
     if (SynchronizeJob *job = m_driver->syncJob())
         job->incrementCurrentActionProgress(1);
     QList<RemoteFile> &files = m_remoteDataStore->m_filesToUpload;
