@@ -390,6 +390,8 @@ void AnnotationSyncEngine::fetchedIds(
 
 void AnnotationSyncEngine::fetchIdsFailed(ApiError error)
 {
+    if (!m_fetchIdsAction->inProgress())
+        return;
     actionFailed(m_fetchIdsAction, error);
 }
 
@@ -435,6 +437,8 @@ QHash<QString, AnnotationSyncEngine::ConflictData> AnnotationSyncEngine::conflic
 void AnnotationSyncEngine::fetched(
     QList<RemoteAnnotation> highlights, QList<RemoteAnnotation> notes)
 {
+    if (!m_fetchAnnotationsAction->inProgress())
+        return;
     const QList<RemoteAnnotation> records = bothLists(highlights, notes);
     if (conflictsIn(records).isEmpty()) {
         applyBatch(records);
@@ -509,6 +513,8 @@ void AnnotationSyncEngine::applyBatch(const QList<RemoteAnnotation> &records)
 
 void AnnotationSyncEngine::fetchFailed(ApiError error)
 {
+    if (!m_fetchAnnotationsAction->inProgress())
+        return;
     actionFailed(m_fetchAnnotationsAction, error);
 }
 
@@ -646,12 +652,16 @@ void AnnotationSyncEngine::createFailed(ApiError error)
 void AnnotationSyncEngine::updated(
     QList<RemoteAnnotation> highlights, QList<RemoteAnnotation> notes)
 {
+    if (!m_updateAnnotationsAction->inProgress())
+        return;
     applySent(bothLists(highlights, notes));
     actionDone(m_updateAnnotationsAction);
 }
 
 void AnnotationSyncEngine::updateFailed(ApiError error)
 {
+    if (!m_updateAnnotationsAction->inProgress())
+        return;
     m_sending.clear();
     m_changedWhileSending.clear();
     if (error.errorType() != ApiError::OUTOFDATE || m_outOfDateResends >= MaxResendsPerRun) {
@@ -665,6 +675,8 @@ void AnnotationSyncEngine::updateFailed(ApiError error)
 void AnnotationSyncEngine::unlinked(
     QList<RemoteAnnotation> highlights, QList<RemoteAnnotation> notes)
 {
+    if (!m_unlinkAnnotationsAction->inProgress())
+        return;
     {
         SqlTransaction transaction(m_mapper->database());
         const QList<RemoteAnnotation> records = bothLists(highlights, notes);
@@ -684,5 +696,7 @@ void AnnotationSyncEngine::unlinked(
 
 void AnnotationSyncEngine::unlinkFailed(ApiError error)
 {
+    if (!m_unlinkAnnotationsAction->inProgress())
+        return;
     actionFailed(m_unlinkAnnotationsAction, error);
 }

@@ -199,6 +199,8 @@ private Q_SLOTS:
     void whatMayNotChangeOnTheServerStaysHere_data();
     void staleUpdateMeetsTheServersNewerNote();
     void createAppliedWithoutAnswerIsNotDoubled();
+    void lateAnswerOfAStoppedRunIsIgnored_data();
+    void lateAnswerOfAStoppedRunIsIgnored();
     void whatMayNotChangeOnTheServerStaysHere();
 
 private:
@@ -753,6 +755,52 @@ void TestAnnotationSyncEngine::createAppliedWithoutAnswerIsNotDoubled()
     QCOMPARE(status(note), u"ObjectUnchanged"_s);
     QCOMPARE(status(highlight), u"ObjectUnchanged"_s);
     QCOMPARE(m_annotations->annotationsForFile(HashA).size(), 2);
+}
+
+void TestAnnotationSyncEngine::lateAnswerOfAStoppedRunIsIgnored_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("updated") << u"updated"_s;
+    QTest::newRow("update failed") << u"updateFailed"_s;
+    QTest::newRow("fetched") << u"got"_s;
+    QTest::newRow("fetch failed") << u"getFailed"_s;
+    QTest::newRow("removed") << u"removed"_s;
+    QTest::newRow("remove failed") << u"removeFailed"_s;
+}
+
+void TestAnnotationSyncEngine::lateAnswerOfAStoppedRunIsIgnored()
+{
+    QFETCH(QString, answer);
+    const Annotation::Pointer note = syncedNote(u"first words"_s);
+    QVERIFY(note);
+    note->setNote(u"edited here"_s);
+    RemoteAnnotation record;
+    record.annotation = Annotation::Pointer(new PdfNote(PdfPoint(1, { 10, 700 }), HashA,
+        QString(), QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(),
+        note->uuid(), u"from an old run"_s, Annotation::Linked));
+    record.remoteDocumentId = ServerDocument;
+    record.revision = 7;
+    const ApiError error(ApiError::SERVICEUNAVAILABLE, u"503"_s);
+
+    // No run is under way: whatever answer arrives belongs to one that was stopped.
+    if (answer == u"updated"_s)
+        Q_EMIT m_proxy->updated({}, { record });
+    else if (answer == u"updateFailed"_s)
+        Q_EMIT m_proxy->updateFailed(error);
+    else if (answer == u"got"_s)
+        Q_EMIT m_proxy->got({}, { record });
+    else if (answer == u"getFailed"_s)
+        Q_EMIT m_proxy->getFailed(error);
+    else if (answer == u"removed"_s)
+        Q_EMIT m_proxy->removed({}, { record });
+    else
+        Q_EMIT m_proxy->removeFailed(error);
+    QCoreApplication::processEvents();
+
+    QVERIFY(m_driver->failures.isEmpty());
+    QCOMPARE(m_annotations->fetch(note->uuid()), note);
+    QCOMPARE(note->note(), u"edited here"_s);
+    QCOMPARE(status(note), u"ObjectModified"_s);
 }
 
 QTEST_MAIN(TestAnnotationSyncEngine)
