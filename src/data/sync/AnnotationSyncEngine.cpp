@@ -159,6 +159,17 @@ QSet<QString> AnnotationSyncEngine::getAllLocalIds() const
     return uuids;
 }
 
+quint64 AnnotationSyncEngine::serverDocumentIdOf(const QString &uuid) const
+{
+    if (!m_annotationService || !m_remoteStore)
+        return 0;
+    const Annotation::Pointer annotation = m_annotationService->fetch(uuid);
+    const Document::Pointer document = annotation
+        ? m_remoteStore->documentFromId(m_annotationService->documentId(annotation))
+        : Document::Pointer();
+    return document ? m_remoteStore->remoteIdFromDocument(document) : 0;
+}
+
 QList<RemoteAnnotation> AnnotationSyncEngine::remoteAnnotations(const QSet<QString> &uuids) const
 {
     QList<RemoteAnnotation> records;
@@ -342,6 +353,12 @@ void AnnotationSyncEngine::fetchedIds(
             if (it == m_syncData.cend()) {
                 m_annotationsToFetch.append(record);
             } else if (it->status == RemoteEnums::ObjectCreated) {
+                // Another document's annotation with the same UUID is a true clash: ours stays
+                // new and gets a new UUID when its create clashes again.
+                const bool documentNamed
+                    = record.remoteDocumentId != 0 && record.isValidRemoteId();
+                if (documentNamed && record.remoteDocumentId != serverDocumentIdOf(uuid))
+                    continue;
                 // An earlier create reached the server but its reply did not reach us. A note
                 // may have been edited since it left: the local text goes out as an update.
                 setState(uuid,

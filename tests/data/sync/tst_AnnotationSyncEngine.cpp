@@ -190,6 +190,7 @@ private Q_SLOTS:
     void localEditsAndRemovalsAreSent();
     void editDuringAnUpdateIsSentAgain();
     void outOfDateUpdateRelistsABoundedNumberOfTimes();
+    void interruptedCreateIsLinkedNotDoubled_data();
     void interruptedCreateIsLinkedNotDoubled();
     void clashingCreateGetsNewUuids_data();
     void clashingCreateGetsNewUuids();
@@ -533,13 +534,22 @@ void TestAnnotationSyncEngine::outOfDateUpdateRelistsABoundedNumberOfTimes()
     QCOMPARE(status(note), u"ObjectModified"_s);
 }
 
+void TestAnnotationSyncEngine::interruptedCreateIsLinkedNotDoubled_data()
+{
+    QTest::addColumn<quint64>("serverDocument");
+    QTest::newRow("our own create") << ServerDocument;
+    // The same UUID on another document is a true clash, not our lost create.
+    QTest::newRow("another document's") << ServerDocument + 1;
+}
+
 void TestAnnotationSyncEngine::interruptedCreateIsLinkedNotDoubled()
 {
+    QFETCH(quint64, serverDocument);
     // The server applied an earlier create whose answer never came back; the note was edited
     // after it left.
     const Annotation::Pointer note = makeNote(u"written here"_s);
     QVERIFY(m_annotations->addAnnotation(m_document, note));
-    m_server->addAnnotation(noteElement(note->uuid(), u"written here"_s, 1));
+    m_server->addAnnotation(noteElement(note->uuid(), u"written here"_s, 1, serverDocument));
     note->setNote(u"edited since"_s);
     XmlApiFilesStandIn *server = m_server.get();
     routeCreates([server](const QString &uuid) { return server->annotations().contains(uuid); });
@@ -547,6 +557,18 @@ void TestAnnotationSyncEngine::interruptedCreateIsLinkedNotDoubled()
     pushSync();
 
     QVERIFY(m_driver->failures.isEmpty());
+    if (serverDocument != ServerDocument) {
+        QCOMPARE(requestTags(), (QStringList { u"create"_s, u"getIds"_s, u"create"_s, u"create"_s }));
+        QVERIFY(!m_annotations->fetch(note->uuid()));
+        const QSet<Annotation::Pointer> held = m_annotations->annotationsForFile(HashA);
+        QCOMPARE(held.size(), 1);
+        const Annotation::Pointer copy = *held.cbegin();
+        QCOMPARE(copy->note(), u"edited since"_s);
+        QCOMPARE(status(copy), u"ObjectUnchanged"_s);
+        QCOMPARE(m_server->annotations().size(), 2);
+        QVERIFY(m_server->annotations().value(bare(note->uuid())).contains("written here"));
+        return;
+    }
     QCOMPARE(requestTags(), (QStringList { u"create"_s, u"getIds"_s, u"update"_s }));
     QCOMPARE(m_annotations->fetch(note->uuid()), note);
     QCOMPARE(status(note), u"ObjectUnchanged"_s);
@@ -780,6 +802,9 @@ void TestAnnotationSyncEngine::lateAnswerOfAStoppedRunIsIgnored()
         note->uuid(), u"from an old run"_s, Annotation::Linked));
     record.remoteDocumentId = ServerDocument;
     record.revision = 7;
+    RemoteAnnotation highlight;
+    highlight.annotation = makeHighlight();
+    highlight.remoteDocumentId = ServerDocument;
     const ApiError error(ApiError::SERVICEUNAVAILABLE, u"503"_s);
 
     // No run is under way: whatever answer arrives belongs to one that was stopped.
@@ -788,7 +813,7 @@ void TestAnnotationSyncEngine::lateAnswerOfAStoppedRunIsIgnored()
     else if (answer == u"updateFailed"_s)
         Q_EMIT m_proxy->updateFailed(error);
     else if (answer == u"got"_s)
-        Q_EMIT m_proxy->got({}, { record });
+        Q_EMIT m_proxy->got({ highlight }, {});
     else if (answer == u"getFailed"_s)
         Q_EMIT m_proxy->getFailed(error);
     else if (answer == u"removed"_s)
@@ -798,7 +823,7 @@ void TestAnnotationSyncEngine::lateAnswerOfAStoppedRunIsIgnored()
     QCoreApplication::processEvents();
 
     QVERIFY(m_driver->failures.isEmpty());
-    QCOMPARE(m_annotations->fetch(note->uuid()), note);
+    QCOMPARE(m_annotations->annotationsForFile(HashA), QSet<Annotation::Pointer> { note });
     QCOMPARE(note->note(), u"edited here"_s);
     QCOMPARE(status(note), u"ObjectModified"_s);
 }
