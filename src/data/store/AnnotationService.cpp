@@ -205,8 +205,8 @@ void AnnotationService::annotationRemoved(const QString &uuid)
     } else {
         // The annotation stays, unlinked, until the engine has removed it on the server. The
         // stored mark keeps it removed across a restart before that.
-        removed = m_mapper->saveSyncInfo(
-            uuid, entry.annotation->type(), RemoteEnums::ObjectRemoved, 0);
+        removed
+            = m_mapper->saveSyncInfo(uuid, entry.annotation->type(), RemoteEnums::ObjectRemoved, 0);
     }
     if (!removed || !unit.commit())
         LOG_STANDARD << "annotation" << uuid << "not removed from the library";

@@ -355,8 +355,7 @@ void AnnotationSyncEngine::fetchedIds(
             } else if (it->status == RemoteEnums::ObjectCreated) {
                 // Another document's annotation with the same UUID is a true clash: ours stays
                 // new and gets a new UUID when its create clashes again.
-                const bool documentNamed
-                    = record.remoteDocumentId != 0 && record.isValidRemoteId();
+                const bool documentNamed = record.remoteDocumentId != 0 && record.isValidRemoteId();
                 if (documentNamed && record.remoteDocumentId != serverDocumentIdOf(uuid))
                     continue;
                 // An earlier create reached the server but its reply did not reach us. A note

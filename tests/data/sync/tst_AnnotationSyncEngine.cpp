@@ -558,7 +558,8 @@ void TestAnnotationSyncEngine::interruptedCreateIsLinkedNotDoubled()
 
     QVERIFY(m_driver->failures.isEmpty());
     if (serverDocument != ServerDocument) {
-        QCOMPARE(requestTags(), (QStringList { u"create"_s, u"getIds"_s, u"create"_s, u"create"_s }));
+        QCOMPARE(
+            requestTags(), (QStringList { u"create"_s, u"getIds"_s, u"create"_s, u"create"_s }));
         QVERIFY(!m_annotations->fetch(note->uuid()));
         const QSet<Annotation::Pointer> held = m_annotations->annotationsForFile(HashA);
         QCOMPARE(held.size(), 1);
@@ -797,9 +798,9 @@ void TestAnnotationSyncEngine::lateAnswerOfAStoppedRunIsIgnored()
     QVERIFY(note);
     note->setNote(u"edited here"_s);
     RemoteAnnotation record;
-    record.annotation = Annotation::Pointer(new PdfNote(PdfPoint(1, { 10, 700 }), HashA,
-        QString(), QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(),
-        note->uuid(), u"from an old run"_s, Annotation::Linked));
+    record.annotation = Annotation::Pointer(new PdfNote(PdfPoint(1, { 10, 700 }), HashA, QString(),
+        QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), note->uuid(),
+        u"from an old run"_s, Annotation::Linked));
     record.remoteDocumentId = ServerDocument;
     record.revision = 7;
     RemoteAnnotation highlight;
