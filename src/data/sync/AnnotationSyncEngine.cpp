@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -470,7 +471,11 @@ void AnnotationSyncEngine::resolveAndApply(const QList<RemoteAnnotation> &record
     const QHash<QString, ConflictData> conflicts = conflictsIn(records);
     if (!conflicts.isEmpty()) {
         AnnotationSyncConflictResolver resolver(conflicts);
+        // The dialog runs its own event loop: the engine may be gone when it closes.
+        const QPointer<AnnotationSyncEngine> self(this);
         Q_EMIT conflictResolutionRequested(&resolver);
+        if (!self)
+            return;
         if (resolver.unresolvedConflicts() > 0) {
             LOG_STANDARD << resolver.unresolvedConflicts()
                          << "note conflicts left unresolved; the batch is not applied";

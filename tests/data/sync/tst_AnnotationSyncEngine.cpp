@@ -616,11 +616,13 @@ void TestAnnotationSyncEngine::clashingCreateGetsNewUuids()
 
 void TestAnnotationSyncEngine::conflictsGoToTheResolver_data()
 {
-    QTest::addColumn<int>("choice"); // 0 keep local, 1 take the server's, -1 undecided
+    // 0 keep local, 1 take the server's, -1 undecided, -2 sync closed while the dialog is open
+    QTest::addColumn<int>("choice");
     QTest::addColumn<QString>("kept");
     QTest::newRow("local version kept") << 0 << u"edited here"_s;
     QTest::newRow("server version taken") << 1 << u"edited on the web"_s;
     QTest::newRow("left undecided") << -1 << QString();
+    QTest::newRow("engine gone meanwhile") << -2 << QString();
 }
 
 void TestAnnotationSyncEngine::conflictsGoToTheResolver()
@@ -634,9 +636,14 @@ void TestAnnotationSyncEngine::conflictsGoToTheResolver()
     m_server->addAnnotation(noteElement(note->uuid(), u"edited on the web"_s, before + 5));
     int offered = 0;
     connect(m_annotations, &AnnotationService::conflictResolutionRequested, this,
-        [&offered, choice](StickyNoteConflictResolver *resolver) {
+        [this, &offered, choice](StickyNoteConflictResolver *resolver) {
             const QStringList uuids = resolver->conflictingUuids();
             offered += int(uuids.size());
+            if (choice == -2) {
+                m_driver->abortSync();
+                m_annotations->setSyncEngine(nullptr);
+                m_engine.reset();
+            }
             if (choice < 0)
                 return;
             for (const QString &uuid : uuids) {
@@ -654,7 +661,7 @@ void TestAnnotationSyncEngine::conflictsGoToTheResolver()
     QCOMPARE(offered, 1);
 
     if (choice < 0) {
-        QCOMPARE(m_driver->conflictAborts, 1);
+        QCOMPARE(m_driver->conflictAborts, choice == -2 ? 0 : 1);
         QCOMPARE(status(note), u"ObjectModified"_s);
         QCOMPARE(revision(note), before);
         QCOMPARE(note->note(), u"edited here"_s);
