@@ -405,9 +405,9 @@ void TestSyncQueue::oneOffStepsGoAfterTheirRun_data()
 {
     QTest::addColumn<QString>("firstStep");
     QTest::addColumn<QStringList>("log");
-    QTest::newRow("run completes") << u"done"_s
-                                   << QStringList { u"GetGroups"_s, u"FetchUnknownDocuments"_s,
-                                          u"CreateDocuments"_s };
+    QTest::newRow("run completes")
+        << u"done"_s
+        << QStringList { u"GetGroups"_s, u"FetchUnknownDocuments"_s, u"CreateDocuments"_s };
     // A waiting one-off step runs after the restarted list, once.
     QTest::newRow("run restarted") << u"restart,done"_s
                                    << QStringList { u"GetGroups"_s, u"GetGroups"_s,
