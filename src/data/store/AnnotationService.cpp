@@ -96,7 +96,10 @@ QSet<Annotation::Pointer> AnnotationService::fetch(const QSet<QString> &uuids) c
 
 QSet<Annotation::Pointer> AnnotationService::annotationsForFile(const QString &fileHash) const
 {
-    return m_byFileHash.value(fileHash);
+    // Removed ones waiting for the web service are not shown.
+    QSet<Annotation::Pointer> result = m_byFileHash.value(fileHash);
+    result.removeIf([](const Annotation::Pointer &annotation) { return annotation->isUnlinked(); });
+    return result;
 }
 
 QSet<Annotation::Pointer> AnnotationService::annotationsForDocumentAndFile(
@@ -117,8 +120,11 @@ QSet<Annotation::Pointer> AnnotationService::annotationsForDocument(
 {
     QSet<Annotation::Pointer> result;
     const QSet<QString> uuids = m_byDocument.value(document);
-    for (const QString &uuid : uuids)
-        result.insert(m_entries.value(uuid).annotation);
+    for (const QString &uuid : uuids) {
+        const Annotation::Pointer annotation = m_entries.value(uuid).annotation;
+        if (!annotation->isUnlinked())
+            result.insert(annotation);
+    }
     return result;
 }
 
@@ -196,8 +202,12 @@ void AnnotationService::annotationRemoved(const QString &uuid)
     } else if (!m_syncEngine->isSynced(uuid)) {
         removed = m_mapper->removeLocalData(uuid);
         forget(uuid);
+    } else {
+        // The annotation stays, unlinked, until the engine has removed it on the server. The
+        // stored mark keeps it removed across a restart before that.
+        removed
+            = m_mapper->saveSyncInfo(uuid, entry.annotation->type(), RemoteEnums::ObjectRemoved, 0);
     }
-    // Otherwise the annotation stays, unlinked, until the engine has removed it on the server.
     if (!removed || !unit.commit())
         LOG_STANDARD << "annotation" << uuid << "not removed from the library";
 }

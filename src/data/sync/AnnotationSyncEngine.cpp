@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -157,6 +158,17 @@ QSet<QString> AnnotationSyncEngine::getAllLocalIds() const
     for (auto it = m_syncData.cbegin(); it != m_syncData.cend(); ++it)
         uuids.insert(it.key());
     return uuids;
+}
+
+quint64 AnnotationSyncEngine::serverDocumentIdOf(const QString &uuid) const
+{
+    if (!m_annotationService || !m_remoteStore)
+        return 0;
+    const Annotation::Pointer annotation = m_annotationService->fetch(uuid);
+    const Document::Pointer document = annotation
+        ? m_remoteStore->documentFromId(m_annotationService->documentId(annotation))
+        : Document::Pointer();
+    return document ? m_remoteStore->remoteIdFromDocument(document) : 0;
 }
 
 QList<RemoteAnnotation> AnnotationSyncEngine::remoteAnnotations(const QSet<QString> &uuids) const
@@ -342,6 +354,11 @@ void AnnotationSyncEngine::fetchedIds(
             if (it == m_syncData.cend()) {
                 m_annotationsToFetch.append(record);
             } else if (it->status == RemoteEnums::ObjectCreated) {
+                // Another document's annotation with the same UUID is a true clash: ours stays
+                // new and gets a new UUID when its create clashes again.
+                const bool documentNamed = record.remoteDocumentId != 0 && record.isValidRemoteId();
+                if (documentNamed && record.remoteDocumentId != serverDocumentIdOf(uuid))
+                    continue;
                 // An earlier create reached the server but its reply did not reach us. A note
                 // may have been edited since it left: the local text goes out as an update.
                 setState(uuid,
@@ -390,6 +407,8 @@ void AnnotationSyncEngine::fetchedIds(
 
 void AnnotationSyncEngine::fetchIdsFailed(ApiError error)
 {
+    if (!m_fetchIdsAction->inProgress())
+        return;
     actionFailed(m_fetchIdsAction, error);
 }
 
@@ -435,6 +454,8 @@ QHash<QString, AnnotationSyncEngine::ConflictData> AnnotationSyncEngine::conflic
 void AnnotationSyncEngine::fetched(
     QList<RemoteAnnotation> highlights, QList<RemoteAnnotation> notes)
 {
+    if (!m_fetchAnnotationsAction->inProgress())
+        return;
     const QList<RemoteAnnotation> records = bothLists(highlights, notes);
     if (conflictsIn(records).isEmpty()) {
         applyBatch(records);
@@ -450,7 +471,11 @@ void AnnotationSyncEngine::resolveAndApply(const QList<RemoteAnnotation> &record
     const QHash<QString, ConflictData> conflicts = conflictsIn(records);
     if (!conflicts.isEmpty()) {
         AnnotationSyncConflictResolver resolver(conflicts);
+        // The dialog runs its own event loop: the engine may be gone when it closes.
+        const QPointer<AnnotationSyncEngine> self(this);
         Q_EMIT conflictResolutionRequested(&resolver);
+        if (!self)
+            return;
         if (resolver.unresolvedConflicts() > 0) {
             LOG_STANDARD << resolver.unresolvedConflicts()
                          << "note conflicts left unresolved; the batch is not applied";
@@ -509,6 +534,8 @@ void AnnotationSyncEngine::applyBatch(const QList<RemoteAnnotation> &records)
 
 void AnnotationSyncEngine::fetchFailed(ApiError error)
 {
+    if (!m_fetchAnnotationsAction->inProgress())
+        return;
     actionFailed(m_fetchAnnotationsAction, error);
 }
 
@@ -646,12 +673,16 @@ void AnnotationSyncEngine::createFailed(ApiError error)
 void AnnotationSyncEngine::updated(
     QList<RemoteAnnotation> highlights, QList<RemoteAnnotation> notes)
 {
+    if (!m_updateAnnotationsAction->inProgress())
+        return;
     applySent(bothLists(highlights, notes));
     actionDone(m_updateAnnotationsAction);
 }
 
 void AnnotationSyncEngine::updateFailed(ApiError error)
 {
+    if (!m_updateAnnotationsAction->inProgress())
+        return;
     m_sending.clear();
     m_changedWhileSending.clear();
     if (error.errorType() != ApiError::OUTOFDATE || m_outOfDateResends >= MaxResendsPerRun) {
@@ -665,6 +696,8 @@ void AnnotationSyncEngine::updateFailed(ApiError error)
 void AnnotationSyncEngine::unlinked(
     QList<RemoteAnnotation> highlights, QList<RemoteAnnotation> notes)
 {
+    if (!m_unlinkAnnotationsAction->inProgress())
+        return;
     {
         SqlTransaction transaction(m_mapper->database());
         const QList<RemoteAnnotation> records = bothLists(highlights, notes);
@@ -684,5 +717,7 @@ void AnnotationSyncEngine::unlinked(
 
 void AnnotationSyncEngine::unlinkFailed(ApiError error)
 {
+    if (!m_unlinkAnnotationsAction->inProgress())
+        return;
     actionFailed(m_unlinkAnnotationsAction, error);
 }

@@ -62,6 +62,8 @@ public:
     // annotation without a document, of a document the server does not have yet, of a frozen
     // or read-only group, or another member's.
     QList<RemoteAnnotation> remoteAnnotations(const QSet<QString> &uuids) const;
+    // The server id of the document holding the local annotation; 0 when it has none.
+    quint64 serverDocumentIdOf(const QString &uuid) const;
     void actionFailed(SyncAction *action, const ApiError &error);
 
     QQueue<SyncAction *> syncActionQueue() const override;

@@ -11,6 +11,20 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// One-off steps belong to the run that carried them; they go once control is back in the event
+// loop, since one may be reporting from inside its own functions.
+void deleteOneOffSteps(const QList<SyncAction *> &actions)
+{
+    for (SyncAction *action : actions) {
+        if (action->deleteOnSyncFinish())
+            action->deleteLater();
+    }
+}
+
+} // namespace
+
 SyncQueue::SyncQueue(RemoteDataStore *store, QObject *parent)
     : SyncDriver(parent)
     , m_remoteDataStore(store)
@@ -81,6 +95,8 @@ void SyncQueue::abortSync()
     for (SyncAction *running : std::as_const(m_runningActions))
         running->setInProgress(false);
     m_runningActions.clear();
+    deleteOneOffSteps(m_queue);
+    deleteOneOffSteps(m_finishedActions);
     m_queue.clear();
     m_finishedActions.clear();
     releaseSyncJob();
@@ -103,7 +119,14 @@ void SyncQueue::restartSync(SyncAction *action)
         return;
     m_runningActions.removeOne(action);
     action->setInProgress(false);
-    m_queue.clear();
+    // One-off steps still waiting run after the full list again; those done are over.
+    QQueue<SyncAction *> oneOffs;
+    for (SyncAction *waiting : std::as_const(m_queue)) {
+        if (waiting->deleteOnSyncFinish())
+            oneOffs.enqueue(waiting);
+    }
+    deleteOneOffSteps(m_finishedActions);
+    m_queue = oneOffs;
     m_finishedActions.clear();
 
     if (m_restartCount > m_maxRestartCount) {
@@ -123,6 +146,7 @@ void SyncQueue::restartSync(SyncAction *action)
                 << m_restartCount;
     resetQueue();
     m_queue.append(m_defaultSyncQueue);
+    m_queue.append(oneOffs);
     resetSynchronizeJobActions();
     processActionQueue();
 }
@@ -265,12 +289,7 @@ void SyncQueue::checkForSyncFinish()
 {
     if (!m_runningActions.isEmpty())
         return;
-    // A one-off step may be reporting from inside one of its own functions: it goes once
-    // control is back in the event loop.
-    for (SyncAction *finished : std::as_const(m_finishedActions)) {
-        if (finished->deleteOnSyncFinish())
-            finished->deleteLater();
-    }
+    deleteOneOffSteps(m_finishedActions);
     m_finishedActions.clear();
     m_syncing = false;
     LOG_VERBOSE << "sync queue: run finished";

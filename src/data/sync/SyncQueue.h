@@ -14,7 +14,7 @@ class RemoteDataStore;
 // list when a step asks for it (a bounded number of times) and stops it when an error or a
 // step says so. What an error means is for the remote data store to judge; the queue follows
 // its verdict. Steps are never owned, except that one-off steps flagged deleteOnSyncFinish are
-// deleted when their run ends normally.
+// deleted when their run ends or stops; a restart runs those still waiting after the full list.
 class SyncQueue : public SyncDriver
 {
     Q_OBJECT

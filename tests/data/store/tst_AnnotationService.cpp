@@ -476,6 +476,17 @@ void TestAnnotationService::removalKeepsWhatTheServerStillHas()
         synced ? 1 : 0);
     QCOMPARE(count(store.get(), u"SELECT COUNT(*) FROM FileHighlightRects"_s),
         synced ? 3 : 1);
+    QVERIFY(!service->annotationsForFile(HashA).contains(highlight));
+
+    // A restart before the server heard of it keeps it removed.
+    service->setSyncEngine(nullptr);
+    store.reset();
+    store = openLibraryStore(*m_dir);
+    service = store->annotationService();
+    QCOMPARE(bool(service->fetch(uuid)), synced);
+    QVERIFY(!uuidsOf(service->annotationsForFile(HashA)).contains(uuid));
+    QVERIFY(!uuidsOf(service->annotationsForDocument(store->documentFromUuid(library.first)))
+                 .contains(uuid));
 
     // Once the server has it removed, the engine drops the rest.
     service->removeLocalData(uuid);

@@ -190,6 +190,7 @@ private Q_SLOTS:
     void localEditsAndRemovalsAreSent();
     void editDuringAnUpdateIsSentAgain();
     void outOfDateUpdateRelistsABoundedNumberOfTimes();
+    void interruptedCreateIsLinkedNotDoubled_data();
     void interruptedCreateIsLinkedNotDoubled();
     void clashingCreateGetsNewUuids_data();
     void clashingCreateGetsNewUuids();
@@ -199,6 +200,8 @@ private Q_SLOTS:
     void whatMayNotChangeOnTheServerStaysHere_data();
     void staleUpdateMeetsTheServersNewerNote();
     void createAppliedWithoutAnswerIsNotDoubled();
+    void lateAnswerOfAStoppedRunIsIgnored_data();
+    void lateAnswerOfAStoppedRunIsIgnored();
     void whatMayNotChangeOnTheServerStaysHere();
 
 private:
@@ -531,13 +534,22 @@ void TestAnnotationSyncEngine::outOfDateUpdateRelistsABoundedNumberOfTimes()
     QCOMPARE(status(note), u"ObjectModified"_s);
 }
 
+void TestAnnotationSyncEngine::interruptedCreateIsLinkedNotDoubled_data()
+{
+    QTest::addColumn<quint64>("serverDocument");
+    QTest::newRow("our own create") << ServerDocument;
+    // The same UUID on another document is a true clash, not our lost create.
+    QTest::newRow("another document's") << ServerDocument + 1;
+}
+
 void TestAnnotationSyncEngine::interruptedCreateIsLinkedNotDoubled()
 {
+    QFETCH(quint64, serverDocument);
     // The server applied an earlier create whose answer never came back; the note was edited
     // after it left.
     const Annotation::Pointer note = makeNote(u"written here"_s);
     QVERIFY(m_annotations->addAnnotation(m_document, note));
-    m_server->addAnnotation(noteElement(note->uuid(), u"written here"_s, 1));
+    m_server->addAnnotation(noteElement(note->uuid(), u"written here"_s, 1, serverDocument));
     note->setNote(u"edited since"_s);
     XmlApiFilesStandIn *server = m_server.get();
     routeCreates([server](const QString &uuid) { return server->annotations().contains(uuid); });
@@ -545,6 +557,19 @@ void TestAnnotationSyncEngine::interruptedCreateIsLinkedNotDoubled()
     pushSync();
 
     QVERIFY(m_driver->failures.isEmpty());
+    if (serverDocument != ServerDocument) {
+        QCOMPARE(
+            requestTags(), (QStringList { u"create"_s, u"getIds"_s, u"create"_s, u"create"_s }));
+        QVERIFY(!m_annotations->fetch(note->uuid()));
+        const QSet<Annotation::Pointer> held = m_annotations->annotationsForFile(HashA);
+        QCOMPARE(held.size(), 1);
+        const Annotation::Pointer copy = *held.cbegin();
+        QCOMPARE(copy->note(), u"edited since"_s);
+        QCOMPARE(status(copy), u"ObjectUnchanged"_s);
+        QCOMPARE(m_server->annotations().size(), 2);
+        QVERIFY(m_server->annotations().value(bare(note->uuid())).contains("written here"));
+        return;
+    }
     QCOMPARE(requestTags(), (QStringList { u"create"_s, u"getIds"_s, u"update"_s }));
     QCOMPARE(m_annotations->fetch(note->uuid()), note);
     QCOMPARE(status(note), u"ObjectUnchanged"_s);
@@ -591,11 +616,13 @@ void TestAnnotationSyncEngine::clashingCreateGetsNewUuids()
 
 void TestAnnotationSyncEngine::conflictsGoToTheResolver_data()
 {
-    QTest::addColumn<int>("choice"); // 0 keep local, 1 take the server's, -1 undecided
+    // 0 keep local, 1 take the server's, -1 undecided, -2 sync closed while the dialog is open
+    QTest::addColumn<int>("choice");
     QTest::addColumn<QString>("kept");
     QTest::newRow("local version kept") << 0 << u"edited here"_s;
     QTest::newRow("server version taken") << 1 << u"edited on the web"_s;
     QTest::newRow("left undecided") << -1 << QString();
+    QTest::newRow("engine gone meanwhile") << -2 << QString();
 }
 
 void TestAnnotationSyncEngine::conflictsGoToTheResolver()
@@ -609,9 +636,14 @@ void TestAnnotationSyncEngine::conflictsGoToTheResolver()
     m_server->addAnnotation(noteElement(note->uuid(), u"edited on the web"_s, before + 5));
     int offered = 0;
     connect(m_annotations, &AnnotationService::conflictResolutionRequested, this,
-        [&offered, choice](StickyNoteConflictResolver *resolver) {
+        [this, &offered, choice](StickyNoteConflictResolver *resolver) {
             const QStringList uuids = resolver->conflictingUuids();
             offered += int(uuids.size());
+            if (choice == -2) {
+                m_driver->abortSync();
+                m_annotations->setSyncEngine(nullptr);
+                m_engine.reset();
+            }
             if (choice < 0)
                 return;
             for (const QString &uuid : uuids) {
@@ -629,7 +661,7 @@ void TestAnnotationSyncEngine::conflictsGoToTheResolver()
     QCOMPARE(offered, 1);
 
     if (choice < 0) {
-        QCOMPARE(m_driver->conflictAborts, 1);
+        QCOMPARE(m_driver->conflictAborts, choice == -2 ? 0 : 1);
         QCOMPARE(status(note), u"ObjectModified"_s);
         QCOMPARE(revision(note), before);
         QCOMPARE(note->note(), u"edited here"_s);
@@ -753,6 +785,55 @@ void TestAnnotationSyncEngine::createAppliedWithoutAnswerIsNotDoubled()
     QCOMPARE(status(note), u"ObjectUnchanged"_s);
     QCOMPARE(status(highlight), u"ObjectUnchanged"_s);
     QCOMPARE(m_annotations->annotationsForFile(HashA).size(), 2);
+}
+
+void TestAnnotationSyncEngine::lateAnswerOfAStoppedRunIsIgnored_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("updated") << u"updated"_s;
+    QTest::newRow("update failed") << u"updateFailed"_s;
+    QTest::newRow("fetched") << u"got"_s;
+    QTest::newRow("fetch failed") << u"getFailed"_s;
+    QTest::newRow("removed") << u"removed"_s;
+    QTest::newRow("remove failed") << u"removeFailed"_s;
+}
+
+void TestAnnotationSyncEngine::lateAnswerOfAStoppedRunIsIgnored()
+{
+    QFETCH(QString, answer);
+    const Annotation::Pointer note = syncedNote(u"first words"_s);
+    QVERIFY(note);
+    note->setNote(u"edited here"_s);
+    RemoteAnnotation record;
+    record.annotation = Annotation::Pointer(new PdfNote(PdfPoint(1, { 10, 700 }), HashA, QString(),
+        QDateTime::currentDateTimeUtc(), QDateTime::currentDateTimeUtc(), note->uuid(),
+        u"from an old run"_s, Annotation::Linked));
+    record.remoteDocumentId = ServerDocument;
+    record.revision = 7;
+    RemoteAnnotation highlight;
+    highlight.annotation = makeHighlight();
+    highlight.remoteDocumentId = ServerDocument;
+    const ApiError error(ApiError::SERVICEUNAVAILABLE, u"503"_s);
+
+    // No run is under way: whatever answer arrives belongs to one that was stopped.
+    if (answer == u"updated"_s)
+        Q_EMIT m_proxy->updated({}, { record });
+    else if (answer == u"updateFailed"_s)
+        Q_EMIT m_proxy->updateFailed(error);
+    else if (answer == u"got"_s)
+        Q_EMIT m_proxy->got({ highlight }, {});
+    else if (answer == u"getFailed"_s)
+        Q_EMIT m_proxy->getFailed(error);
+    else if (answer == u"removed"_s)
+        Q_EMIT m_proxy->removed({}, { record });
+    else
+        Q_EMIT m_proxy->removeFailed(error);
+    QCoreApplication::processEvents();
+
+    QVERIFY(m_driver->failures.isEmpty());
+    QCOMPARE(m_annotations->annotationsForFile(HashA), QSet<Annotation::Pointer> { note });
+    QCOMPARE(note->note(), u"edited here"_s);
+    QCOMPARE(status(note), u"ObjectModified"_s);
 }
 
 QTEST_MAIN(TestAnnotationSyncEngine)

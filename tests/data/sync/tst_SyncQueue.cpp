@@ -118,6 +118,7 @@ private Q_SLOTS:
     void lateReportsAreIgnored();
     void pushJoinsARunningRun();
     void withoutAccountOnlyInformationRuns();
+    void oneOffStepsGoAfterTheirRun_data();
     void oneOffStepsGoAfterTheirRun();
     void insertActionsAtTopOfQueue();
     void jobFollowsTheRun();
@@ -400,17 +401,36 @@ void TestSyncQueue::withoutAccountOnlyInformationRuns()
     QVERIFY(!steps.first()->inProgress());
 }
 
+void TestSyncQueue::oneOffStepsGoAfterTheirRun_data()
+{
+    QTest::addColumn<QString>("firstStep");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("run completes")
+        << u"done"_s
+        << QStringList { u"GetGroups"_s, u"FetchUnknownDocuments"_s, u"CreateDocuments"_s };
+    // A waiting one-off step runs after the restarted list, once.
+    QTest::newRow("run restarted") << u"restart,done"_s
+                                   << QStringList { u"GetGroups"_s, u"GetGroups"_s,
+                                          u"FetchUnknownDocuments"_s, u"CreateDocuments"_s };
+    QTest::newRow("run stopped") << u"stop"_s << QStringList { u"GetGroups"_s };
+}
+
 void TestSyncQueue::oneOffStepsGoAfterTheirRun()
 {
+    QFETCH(QString, firstStep);
+    QFETCH(QStringList, log);
+    const QList<ScriptedSyncStep *> steps
+        = makeSteps({ u"GetGroups="_s + firstStep, u"FetchUnknownDocuments=done"_s });
     QPointer<ScriptedSyncStep> oneOff = step(SynchronizeJob::CreateDocuments, { u"done"_s });
     oneOff->setDeleteOnSyncFinish(true);
-    QPointer<ScriptedSyncStep> kept = step(SynchronizeJob::FetchUnknownDocuments, { u"done"_s });
+    QPointer<ScriptedSyncStep> kept = steps.last();
     QSignalSpy synchronising(m_queue.get(), &SyncQueue::synchronising);
-    startSteps({ kept, oneOff });
+    startSteps({ steps.first(), steps.last(), oneOff });
     QCOMPARE(synchronising.count(), 2);
+    QCOMPARE(m_log, log);
     // Not while it may still be reporting.
     QVERIFY(oneOff);
-    QCOMPARE(oneOff->reports(), 1);
+    QCOMPARE(oneOff->reports(), log.count(u"CreateDocuments"_s));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!oneOff);
     QVERIFY(kept);
