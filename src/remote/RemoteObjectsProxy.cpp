@@ -8,6 +8,7 @@
 #include <shared/XmlStreamReader.h>
 #include <xmlapi/DomUtils.h>
 
+#include <QCoreApplication>
 #include <QDomImplementation>
 #include <QMetaEnum>
 #include <QMutexLocker>
@@ -204,8 +205,14 @@ void RemoteObjectsProxy::sendRequest(const Request &request)
 void RemoteObjectsProxy::createWorker()
 {
     m_worker = createProxyWorker();
-    if (!m_proxyThreadManager)
+    if (!m_proxyThreadManager) {
         m_proxyThreadManager = QSharedPointer<SharedThreadManager>::create();
+        // Before the application object is gone, not at the end of the process.
+        qAddPostRoutine([] {
+            if (m_proxyThreadManager)
+                m_proxyThreadManager->waitForEndingThreads();
+        });
+    }
     m_proxyThreadManager->ref();
     m_workerThread = m_proxyThreadManager->thread();
     m_worker->moveToThread(m_workerThread);

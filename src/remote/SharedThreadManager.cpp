@@ -2,13 +2,21 @@
 
 #include <QThread>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 SharedThreadManager::SharedThreadManager() = default;
 
 SharedThreadManager::~SharedThreadManager()
 {
-    for (const QPointer<QThread> &thread : std::as_const(m_endingThreads)) {
+    waitForEndingThreads();
+}
+
+void SharedThreadManager::waitForEndingThreads()
+{
+    const QList<QPointer<QThread>> threads = std::exchange(m_endingThreads, {});
+    for (const QPointer<QThread> &thread : threads) {
         if (thread) {
             thread->wait();
             delete thread.data();

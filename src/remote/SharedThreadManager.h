@@ -25,6 +25,9 @@ public:
     void ref();
     // The last one asks the thread to quit and returns at once. True while references remain.
     bool deref();
+    // Waits for the threads told to quit. Called as the application object goes away: a thread
+    // still ending then would tear its network connections down after their TLS backend.
+    void waitForEndingThreads();
 
 private:
     QThread *m_thread = nullptr;
