@@ -70,6 +70,12 @@ WebView::WebView(QWidget *parent)
     setAcceptDrops(true);
 }
 
+WebView::WebView(JSGeneral *scriptObject, QWidget *parent)
+    : WebView(parent)
+{
+    replaceQuilleryScriptObject(scriptObject);
+}
+
 WebView::~WebView() = default;
 
 void WebView::setPreferredSize(const QSize &size)

@@ -35,6 +35,8 @@ public:
     };
 
     explicit WebView(QWidget *parent);
+    // Installs scriptObject as the pages' "QuilleryDesktop" object.
+    WebView(JSGeneral *scriptObject, QWidget *parent);
     ~WebView() override;
 
     void setOfflinePage(OfflinePage page) { m_offlinePage = page; }
