@@ -369,6 +369,12 @@ void RemoteDataStore::syncAll()
         m_syncAllPending = true;
         return;
     }
+    // While the server's copy is being emptied a run would bring its documents back, or send
+    // ours to be deleted: it waits for the answer.
+    if (m_clearingPersonal) {
+        m_syncAllAfterClearing = true;
+        return;
+    }
     if (m_syncQueue->isSyncing() || !canRun())
         return;
     m_syncQueue->resetQueue();
@@ -380,6 +386,10 @@ void RemoteDataStore::pushSync()
 {
     if (!m_syncStateLoaded || !canRun())
         return;
+    if (m_clearingPersonal) {
+        m_syncAllAfterClearing = true;
+        return;
+    }
     if (!m_syncQueue->isSyncing())
         m_syncQueue->resetQueue();
     QQueue<SyncAction *> queue;
@@ -737,12 +747,31 @@ NotificationTemplateMap RemoteDataStore::remoteMessagesToNotificationTemplateMap
 void RemoteDataStore::setClearingPersonalStatus(ClearingPersonalStatus status)
 {
     m_clearingPersonalStatus = status;
+    if (status != ClearingPersonalRunning)
+        m_clearingPersonal = false;
     Q_EMIT clearingPersonalStatusChanged(status);
+    if (m_clearingPersonal || !m_syncAllAfterClearing)
+        return;
+    m_syncAllAfterClearing = false;
+    // After a refusal the server still holds the old copy: no run until one is asked for again.
+    if (status == ClearingPersonalFailed) {
+        LOG_STANDARD << "the server's copy was not cleared: the waiting sync is dropped";
+        return;
+    }
+    QMetaObject::invokeMethod(this, &RemoteDataStore::syncAll, Qt::QueuedConnection);
 }
 
 void RemoteDataStore::clearPersonal()
 {
     m_clearingPersonalStatus = ClearingPersonalRunning;
+    m_clearingPersonal = true;
+    // A run under way would mix the server's old copy into the library: it ends now and starts
+    // again once the server has answered.
+    if (m_groupsProxy && isSyncing()) {
+        LOG_STANDARD << "a sync under way stops while the server's copy is cleared";
+        m_syncQueue->abortSync();
+        m_syncAllAfterClearing = true;
+    }
     if (!m_groupsProxy) {
         LOG_STANDARD << "no web service for this account: the personal library on the server is "
                         "kept";

@@ -553,6 +553,10 @@ private:
     bool m_syncStateLoaded = false;
     // A full run asked for before the sync state was read.
     bool m_syncAllPending = false;
+    // Between clearPersonal() and the server's answer.
+    bool m_clearingPersonal = false;
+    // A run asked for while the server's copy was being cleared.
+    bool m_syncAllAfterClearing = false;
     // docsend
     int m_documentListingCount = 0;
 };

@@ -955,7 +955,9 @@ void MainWindow::loadRemoteDataStore(const QString &previousKey)
     openRemoteDataStore(account);
     m_undoStack->clear();
     if (m_remoteDataStore) {
-        m_remoteDataStore->syncAll();
+        // After a restore the server's copy is cleared first; the reconciliation syncs then.
+        if (!m_reopeningAfterRestore)
+            m_remoteDataStore->syncAll();
         m_zoteroSync = new ZoteroSync(
             m_unionDataStore->libraryGroup(), m_remoteDataStore.data(), m_searchEngine, this);
     }

@@ -150,7 +150,11 @@ void MainWindow::restoreBackupAction(QAction *action)
         if (!dialog)
             return false;
         dialog->setReopenedDataStore(remoteDataStore());
-        return dialog->clearPersonalGroup();
+        const bool cleared = dialog->clearPersonalGroup();
+        // The restored library is what the server is to hold now.
+        if (cleared && m_remoteDataStore)
+            m_remoteDataStore->syncAll();
+        return cleared;
     });
     LOG_STANDARD << "restore of a backup started";
     execDialog(dialog);

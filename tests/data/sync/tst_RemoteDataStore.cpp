@@ -9,6 +9,7 @@
 #include <data/sync/ResourceMapper.h>
 #include <data/sync/SyncAction.h>
 #include <data/sync/SyncQueue.h>
+#include <remote/RemoteGroupsProxy.h>
 #include <shared/Account.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
@@ -78,6 +79,18 @@ public:
     void start() override {}
 };
 
+// Answers nothing: a clearing or a run waits for as long as the test wants.
+class SilentGroupsProxy final : public RemoteGroupsProxy
+{
+public:
+    SilentGroupsProxy()
+        : RemoteGroupsProxy(Account())
+    {
+    }
+    void get() override {}
+    void clearPersonal() override {}
+};
+
 QPixmap redSquare()
 {
     QImage image(4, 4, QImage::Format_ARGB32);
@@ -107,6 +120,8 @@ private Q_SLOTS:
 
     void clearingThePersonalLibraryNeedsItInTheAnswer_data();
     void clearingThePersonalLibraryNeedsItInTheAnswer();
+    void syncWaitsWhileTheServerCopyIsCleared_data();
+    void syncWaitsWhileTheServerCopyIsCleared();
 
     void serverTokenKeepsTheLatestOnly();
     void unsyncedLibraryFollowsTheAccountKey_data();
@@ -487,6 +502,72 @@ void TestRemoteDataStore::clearingThePersonalLibraryNeedsItInTheAnswer()
     QCOMPARE(failed.size(), errorText.isEmpty() ? 0 : 1);
     if (!errorText.isEmpty())
         QCOMPARE(failed.first().first().value<ApiError>().errorMessage().text, errorText);
+}
+
+void TestRemoteDataStore::syncWaitsWhileTheServerCopyIsCleared_data()
+{
+    QTest::addColumn<bool>("syncingBefore");
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<int>("runsAfter"); // runs started once the server has answered
+
+    QTest::newRow("asked for meanwhile, cleared") << false << true << 1;
+    QTest::newRow("asked for meanwhile, refused") << false << false << 0;
+    QTest::newRow("under way, cleared") << true << true << 1;
+    QTest::newRow("under way, refused") << true << false << 0;
+}
+
+// A run while the server empties its copy of the personal library would bring the old documents
+// back into a restored library: runs wait for the server's answer, and only a confirmed clearing
+// lets them go.
+void TestRemoteDataStore::syncWaitsWhileTheServerCopyIsCleared()
+{
+    QFETCH(bool, syncingBefore);
+    QFETCH(bool, confirmed);
+    QFETCH(int, runsAfter);
+    QTemporaryDir dir;
+    // Signed in against a port nobody answers on: runs start, and their other steps fail late.
+    auto store = std::make_unique<RemoteDataStore>(dir.path(),
+        Account(u"reader@example.org"_s, Account::hashPassword(u"secret"_s),
+            QUrl(u"http://127.0.0.1:9"_s)),
+        nullptr, nullptr, nullptr);
+    QSignalSpy opened(store.get(), &LocalDataStore::opened);
+    QVERIFY(opened.wait(60000));
+    SilentGroupsProxy proxy;
+    store->setGroupsProxy(&proxy);
+    QSignalSpy runs(store->syncQueue(), &SyncQueue::synchronising);
+
+    if (syncingBefore) {
+        store->syncAll();
+        QVERIFY(store->isSyncing());
+    }
+    store->clearPersonal();
+    QCOMPARE(store->clearingPersonalStatus(), RemoteDataStore::ClearingPersonalRunning);
+    QVERIFY(!store->isSyncing());
+    runs.clear();
+    store->syncAll();
+    store->pushSync();
+    QCoreApplication::processEvents();
+    QVERIFY(!store->isSyncing());
+    QCOMPARE(runs.size(), 0);
+
+    if (confirmed) {
+        RemoteGroup personal;
+        personal.type = RemoteEnums::PersonalGroupType;
+        QVERIFY(QMetaObject::invokeMethod(store.get(), "remoteGroupsClearedPersonal",
+            Q_ARG(QList<RemoteGroup>, QList<RemoteGroup> { personal })));
+    } else {
+        QVERIFY(QMetaObject::invokeMethod(store.get(), "remoteGroupsClearPersonalError",
+            Q_ARG(ApiError, apiError(ApiError::SERVERERROR))));
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    int started = 0;
+    for (const QList<QVariant> &run : std::as_const(runs))
+        started += run.first().toBool() ? 1 : 0;
+    QCOMPARE(started, runsAfter);
+    store->syncQueue()->abortSync();
+    store->setGroupsProxy(nullptr);
+    store.reset();
 }
 
 void TestRemoteDataStore::serverTokenKeepsTheLatestOnly()
