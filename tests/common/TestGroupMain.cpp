@@ -1,5 +1,8 @@
 #include "TestMain.h"
 
+#include <QByteArray>
+#include <QTemporaryDir>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,6 +30,15 @@ const QuilleryTest::TestEntry *find(const QuilleryTest::TestEntry *tests, int co
 
 int QuilleryTest::runTestGroup(const TestEntry *tests, int count, int argc, char *argv[])
 {
+    // Settings, data and caches of a run stay in a folder of its own: two checkouts running the
+    // same test at once, or a run after one that left settings behind, see none of each other's.
+    // Tests that need a home of their own still set one.
+    QTemporaryDir home;
+    if (home.isValid()) {
+        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());
+    }
     const char *program = argc > 0 ? argv[0] : "";
     if (const TestEntry *test = find(tests, count, nameOf(program)))
         return test->main(argc, argv);
