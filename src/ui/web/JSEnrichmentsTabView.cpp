@@ -11,9 +11,12 @@
 #include <shared/CsvWriter.h>
 #include <shared/XmlUtils.h>
 
+#include <QBuffer>
 #include <QClipboard>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -43,6 +46,15 @@ QString tableAsTabSeparatedText(const QString &xml)
         writer.addRow();
     }
     return writer.output();
+}
+
+QString pngDataUrl(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return u"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64());
 }
 
 } // namespace
@@ -117,7 +129,7 @@ PdfFileRenderer *JSEnrichmentsTabView::setupRenderer()
     if (!m_renderer) {
         m_renderer = std::make_unique<PdfFileRenderer>(m_filePath);
         connect(m_renderer.get(), &PdfFileRenderer::renderReady, this,
-            &JSEnrichmentsTabView::imageExtracted);
+            &JSEnrichmentsTabView::encodeImage);
     }
     return m_renderer.get();
 }
@@ -187,6 +199,17 @@ void JSEnrichmentsTabView::reportDataError(const QString &annotationId)
     const Annotation::Pointer annotation = findById(annotationId);
     if (annotation)
         Q_EMIT errorReported(annotation);
+}
+
+// Pages take images as data URLs; a large region's PNG takes too long for the GUI thread.
+void JSEnrichmentsTabView::encodeImage(int requestId, const QImage &image)
+{
+    auto *watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, requestId] {
+        Q_EMIT imageExtracted(requestId, watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run([image] { return pngDataUrl(image); }));
 }
 
 void JSEnrichmentsTabView::selectionChanged()

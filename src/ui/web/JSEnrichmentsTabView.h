@@ -51,8 +51,9 @@ public:
     PdfFileRenderer *setupRenderer();
 
 public Q_SLOTS:
-    // The id that imageExtracted() will carry; -1 when the file cannot be rendered, 0 when the
-    // region is refused (empty, or on a page beyond the document).
+    // The id that imageExtracted() will carry; width is in pixels (one pixel per point below 1); -1
+    // when the file cannot be rendered, 0 when the region is refused (empty, or on a page beyond
+    // the document).
     int extractImage(const QVariantList &region, int width);
     // Unknown UUIDs are skipped; an empty list clears the selection.
     void select(const QStringList &ids);
@@ -66,7 +67,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void statusChanged();
-    void imageExtracted(int requestId, const QImage &image);
+    // The image as a "data:image/png;base64," URL, which a page can show as it is.
+    void imageExtracted(int requestId, const QString &image);
     void selectedAnnotationsChanged(const QStringList &ids);
     void showAnnotationsInViewer(const QList<Annotation::Pointer> &annotations);
     void fileChanged();
@@ -80,6 +82,7 @@ Q_SIGNALS:
 private:
     QObject *entriesObject() const;
     void selectionChanged();
+    void encodeImage(int requestId, const QImage &image);
     Annotation::Pointer findById(const QString &uuid) const;
 
     std::unique_ptr<JSAnnotationCollection> m_entries;

@@ -52,6 +52,14 @@ QString makeBoxPdf(const QString &path)
     return path;
 }
 
+QImage fromDataUrl(const QString &url)
+{
+    const QString prefix = u"data:image/png;base64,"_s;
+    if (!url.startsWith(prefix))
+        return QImage();
+    return QImage::fromData(QByteArray::fromBase64(url.mid(prefix.size()).toLatin1()), "PNG");
+}
+
 struct Fixture
 {
     Fixture()
@@ -292,7 +300,7 @@ void TestJSEnrichmentsTabView::extractImageOfRegion()
     QVERIFY(id >= 1);
     QTRY_COMPARE(extracted.count(), 1);
     QCOMPARE(extracted.first().at(0).toInt(), id);
-    const QImage image = extracted.first().at(1).value<QImage>();
+    const QImage image = fromDataUrl(extracted.first().at(1).toString());
     QCOMPARE(image.size(), QSize(400, 200));
     QCOMPARE(QColor(image.pixel(200, 100)), QColor(Qt::red));
     QCOMPARE(QColor(image.pixel(3, 3)), QColor(Qt::red));
@@ -303,7 +311,7 @@ void TestJSEnrichmentsTabView::extractImageOfRegion()
     QVERIFY(second >= 1);
     QTRY_COMPARE(extracted.count(), 2);
     QCOMPARE(extracted.last().at(0).toInt(), second);
-    QCOMPARE(extracted.last().at(1).value<QImage>().size(), QSize(100, 50));
+    QCOMPARE(fromDataUrl(extracted.last().at(1).toString()).size(), QSize(100, 50));
 }
 
 void TestJSEnrichmentsTabView::extractImageRefusals()
