@@ -22,8 +22,8 @@ class PdfFileRenderer;
 // state, table copies, error reports and images of regions of the file. The signals that carry
 // annotations are for the program, not for pages. GUI thread; owned by its enrichments view.
 //
-// The page's request to show the selection shares its name with the signal that passes it on;
-// pages call it by its full name, showAnnotationsInViewer().
+// The page's request to show the selection shares its name with the signal that passes it on,
+// which hides the request under its short name: pages call module["showAnnotationsInViewer()"]().
 class JSEnrichmentsTabView final : public QObject
 {
     Q_OBJECT
