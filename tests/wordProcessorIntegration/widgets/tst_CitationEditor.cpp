@@ -94,8 +94,9 @@ private:
     }
     DocumentListEdit *edit() const { return child<DocumentListEdit>("referencesEdit"); }
     QListView *suggestions() const { return child<QListView>("searchResultsList"); }
-    // Types the text and waits until the suggestions show the given number of rows.
-    bool typeAndWait(const QString &text, int rows);
+    // Types the text and waits until the suggestions show the given number of rows, the first
+    // of them first when given: rows of a search for the text typed so far can come first.
+    bool typeAndWait(const QString &text, int rows, const Document::Pointer &first = {});
     CitationCluster::Pointer clusterOf(const QList<Document::Pointer> &documents) const
     {
         return CitationCluster::Pointer::create(documents, Account());
@@ -174,14 +175,16 @@ void TestCitationEditor::cleanup()
     m_editor.reset();
 }
 
-bool TestCitationEditor::typeAndWait(const QString &text, int rows)
+bool TestCitationEditor::typeAndWait(const QString &text, int rows, const Document::Pointer &first)
 {
     QTest::keyClicks(edit(), text);
     return QTest::qWaitFor(
         [&] {
-            return rows == 0
-                ? child<QLabel>("searchNotification")->isVisible()
-                : suggestions()->isVisible() && suggestions()->model()->rowCount() == rows;
+            if (rows == 0)
+                return child<QLabel>("searchNotification")->isVisible();
+            const QAbstractItemModel *model = suggestions()->model();
+            return suggestions()->isVisible() && model->rowCount() == rows
+                && (!first || DocumentsModel::document(model->index(0, 0)) == first);
         },
         10000);
 }
@@ -194,7 +197,7 @@ void TestCitationEditor::typeChooseAndSend()
     QCOMPARE(edit()->text(), u"Search by author, title or year in My Library"_s);
     QCOMPARE(edit()->selectedText(), edit()->text());
 
-    QVERIFY(typeAndWait(u"turing"_s, 1));
+    QVERIFY(typeAndWait(u"turing"_s, 1, m_turing));
     m_editor->grab().save(QDir::current().filePath(u"citation-editor.png"_s));
 
     QTest::keyClick(edit(), Qt::Key_Return);
@@ -403,7 +406,7 @@ void TestCitationEditor::groupChosenLastComesBack()
 void TestCitationEditor::focusLeavingSendsWhatIsChosen()
 {
     QVERIFY(m_editor->launchEditor(clusterOf({}), QString(), 0));
-    QVERIFY(typeAndWait(u"lovelace"_s, 1));
+    QVERIFY(typeAndWait(u"lovelace"_s, 1, m_lovelace));
     QSignalSpy ready(m_editor.get(), &CitationEditor::citationClusterReady);
     QLineEdit elsewhere;
     elsewhere.show();
