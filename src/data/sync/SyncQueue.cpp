@@ -119,8 +119,11 @@ void SyncQueue::restartSync(SyncAction *action)
         return;
     m_runningActions.removeOne(action);
     action->setInProgress(false);
-    // One-off steps still waiting run after the full list again; those done are over.
+    // One-off steps still waiting run after the full list again; those done are over. One that
+    // asked for the restart itself has not done its work: it runs again too.
     QQueue<SyncAction *> oneOffs;
+    if (action->deleteOnSyncFinish())
+        oneOffs.enqueue(action);
     for (SyncAction *waiting : std::as_const(m_queue)) {
         if (waiting->deleteOnSyncFinish())
             oneOffs.enqueue(waiting);

@@ -404,24 +404,32 @@ void TestSyncQueue::withoutAccountOnlyInformationRuns()
 void TestSyncQueue::oneOffStepsGoAfterTheirRun_data()
 {
     QTest::addColumn<QString>("firstStep");
+    QTest::addColumn<QString>("oneOffStep");
     QTest::addColumn<QStringList>("log");
     QTest::newRow("run completes")
-        << u"done"_s
+        << u"done"_s << u"done"_s
         << QStringList { u"GetGroups"_s, u"FetchUnknownDocuments"_s, u"CreateDocuments"_s };
     // A waiting one-off step runs after the restarted list, once.
-    QTest::newRow("run restarted") << u"restart,done"_s
+    QTest::newRow("run restarted") << u"restart,done"_s << u"done"_s
                                    << QStringList { u"GetGroups"_s, u"GetGroups"_s,
                                           u"FetchUnknownDocuments"_s, u"CreateDocuments"_s };
-    QTest::newRow("run stopped") << u"stop"_s << QStringList { u"GetGroups"_s };
+    // The one-off step that asked for the restart has not done its work: it runs again.
+    QTest::newRow("restarted by the one-off step")
+        << u"done"_s << u"restart,done"_s
+        << QStringList { u"GetGroups"_s, u"FetchUnknownDocuments"_s, u"CreateDocuments"_s,
+               u"GetGroups"_s, u"FetchUnknownDocuments"_s, u"CreateDocuments"_s };
+    QTest::newRow("run stopped") << u"stop"_s << u"done"_s << QStringList { u"GetGroups"_s };
 }
 
 void TestSyncQueue::oneOffStepsGoAfterTheirRun()
 {
     QFETCH(QString, firstStep);
+    QFETCH(QString, oneOffStep);
     QFETCH(QStringList, log);
     const QList<ScriptedSyncStep *> steps
         = makeSteps({ u"GetGroups="_s + firstStep, u"FetchUnknownDocuments=done"_s });
-    QPointer<ScriptedSyncStep> oneOff = step(SynchronizeJob::CreateDocuments, { u"done"_s });
+    QPointer<ScriptedSyncStep> oneOff
+        = step(SynchronizeJob::CreateDocuments, oneOffStep.split(u','));
     oneOff->setDeleteOnSyncFinish(true);
     QPointer<ScriptedSyncStep> kept = steps.last();
     QSignalSpy synchronising(m_queue.get(), &SyncQueue::synchronising);
