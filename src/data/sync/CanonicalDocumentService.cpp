@@ -129,10 +129,11 @@ void CanonicalDocumentService::scheduleWhileQueued()
 void CanonicalDocumentService::canonicalLookupSucceeded(
     RemoteDocumentsProxy::CanonicalLookupResult result)
 {
-    m_inFlight.remove(result.requestId());
+    QStringList unanswered = m_inFlight.take(result.requestId());
     const QStringList uuids = result.uuids();
     for (int i = 0; i < result.count(); ++i) {
         const QString uuid = uuids.value(i);
+        unanswered.removeAll(uuid);
         const Document::Pointer document
             = m_dataStore && !uuid.isEmpty() ? m_dataStore->documentFromUuid(uuid) : nullptr;
         const QList<CanonicalDocument> candidates = result.candidates(i);
@@ -148,6 +149,9 @@ void CanonicalDocumentService::canonicalLookupSucceeded(
             Q_EMIT canonicalDocumentSearchResult(uuid, candidates.constFirst(), LOOKUP);
         }
     }
+    // Those the answer leaves out are neither found nor missing: a later request asks again.
+    for (const QString &uuid : std::as_const(unanswered))
+        Q_EMIT canonicalDocumentSearchFailed(uuid, UNAVAILABLE, LOOKUP);
 }
 
 void CanonicalDocumentService::canonicalLookupFailed(ApiError error)

@@ -285,6 +285,13 @@ void TestCanonicalDocumentService::failedLookupsKeepTheQueueDraining()
     QCOMPARE(answers.said, QStringList { failed(u"{d-2}"_s, Reason::NOTFOUND, Source::CACHE) });
     QTRY_COMPARE(lookupProxy.lookups.size(), 3);
     QCOMPARE(lookupProxy.lookups.last(), QStringList { u"{d-1}"_s });
+
+    // An answer that leaves a document out leaves it unanswered, not waiting for ever.
+    answers.said.clear();
+    Q_EMIT lookupProxy.canonicalLookupSuccess(answer(lookupProxy.lastRequestId(), {}, {}));
+    QCOMPARE(answers.said, QStringList { failed(u"{d-1}"_s, Reason::UNAVAILABLE, Source::LOOKUP) });
+    service.canonicalDocumentSearch(first);
+    QTRY_COMPARE(lookupProxy.lookups.size(), 4);
 }
 
 void TestCanonicalDocumentService::lookupAnswersFillTheCache()
