@@ -105,8 +105,7 @@ void WebDialog::addButtons(QDialogButtonBox::StandardButtons buttons)
 
 void WebDialog::setCallerJS(JSGeneral *caller)
 {
-    if (JSGeneral *script = m_webView->quilleryScriptObject())
-        script->setCallerJS(caller);
+    m_webView->setCallerJS(caller);
 }
 
 void WebDialog::setAdjustWebViewToContents(bool on)

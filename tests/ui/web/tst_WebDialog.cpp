@@ -141,20 +141,34 @@ void TestWebDialog::onlyDialogViewsObeyTheirPage()
     auto *script = new JSGeneral;
     WebView *view = dialogView ? new WebViewDialog(script, nullptr) : new WebView(script, nullptr);
     WebDialog dialog(view);
-    script->setParent(&dialog);
     QCOMPARE(view->parentWidget(), &dialog);
+    dialog.resize(400, 300);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QSignalSpy ready(view, &WebView::contentReady);
+    dialog.load(WebContentHandler::chromeUrl(u"sized.html"_s), false);
+    QVERIFY(ready.wait(15000));
 
-    QCOMPARE(script->canResize(), dialogView);
-    QCOMPARE(script->resize(320, 240), dialogView);
+    // The page asks through its script object.
+    evaluate(view,
+        u"whenQuilleryReady(function(desktop) {"
+        "  desktop.canResize(function(can) {"
+        "    window.canResize = can;"
+        "    desktop.resize(320, 240, function(done) { window.resized = done; });"
+        "  });"
+        "})"_s);
+    QTRY_VERIFY(evaluate(view, u"typeof window.resized"_s).toString() == u"boolean"_s);
+    QCOMPARE(evaluate(view, u"window.canResize"_s).toBool(), dialogView);
+    QCOMPARE(evaluate(view, u"window.resized"_s).toBool(), dialogView);
     if (dialogView) {
         QCOMPARE(dialog.minimumSize(), QSize(320, 240));
         QCOMPARE(dialog.maximumSize(), QSize(320, 240));
     } else {
         QCOMPARE(dialog.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     }
-    script->closeView();
+    QSignalSpy closeAsked(script, &JSGeneral::closeSignal);
+    evaluate(view, u"whenQuilleryReady(function(desktop) { desktop.closeView(); })"_s);
+    QTRY_COMPARE(closeAsked.size(), 1);
     QCOMPARE(dialog.isVisible(), !dialogView);
 }
 

@@ -17,8 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 
 using namespace Qt::StringLiterals;
 
@@ -57,8 +55,7 @@ body { margin: 0; height: 2000px; font-family: sans-serif; }
 <div class="contact" id="far">Far</div>
 <script>
 window.log = [];
-new QWebChannel(qt.webChannelTransport, function(channel) {
-  var desktop = channel.objects.QuilleryDesktop || channel.objects.quillery;
+whenQuilleryReady(function(desktop) {
   desktop.hover.connect(function(id) { window.log.push('hover:' + id); });
   desktop.drop.connect(function(id) {
     window.log.push('drop:' + id);
@@ -123,17 +120,6 @@ void TestWebViewDragDropFilter::init()
     m_script = script;
     m_ui = std::make_unique<JSNativeUi>(m_view.get(), nullptr);
     script->addModule(u"ui"_s, m_ui.get());
-    // The page's side of the channel, unless the view brings it already.
-    QFile channelScript(u":/qtwebchannel/qwebchannel.js"_s);
-    QVERIFY(channelScript.open(QIODevice::ReadOnly));
-    QWebEngineScript channel;
-    channel.setName(u"test-channel"_s);
-    channel.setSourceCode(u"if (typeof QWebChannel === 'undefined') {\n"_s
-        + QString::fromUtf8(channelScript.readAll()) + u"\n}"_s);
-    channel.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    channel.setWorldId(QWebEngineScript::MainWorld);
-    m_view->page()->scripts().insert(channel);
-
     m_view->resize(400, 300);
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
