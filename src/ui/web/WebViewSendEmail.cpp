@@ -16,15 +16,13 @@
 using namespace Qt::StringLiterals;
 
 WebViewSendEmail::WebViewSendEmail(const Account &account, QWidget *parent)
-    : WebView(new JSSendEmail, parent) // the view becomes the object's parent
+    : WebViewDialog(new JSSendEmail, parent) // the view becomes the object's parent
     , m_scriptObject(static_cast<JSSendEmail *>(quilleryScriptObject()))
     , m_account(account)
 {
     auto *proxy = new RemoteFilesProxy(account, ApplicationOAuth2::session(), this);
     m_uploader = new SendFilesUploader(proxy, this);
 
-    connect(m_scriptObject, &JSGeneral::closeSignal, this, &WebViewSendEmail::closeSignal);
-    connect(m_scriptObject, &JSGeneral::resizeRequested, this, &WebViewSendEmail::resizeRequested);
     connect(m_scriptObject, &JSSendEmail::cancelFileUploadsSignal, m_uploader,
         &SendFilesUploader::cancelFileUploads);
     connect(m_scriptObject, &JSSendEmail::requestFileUploadsSignal, this,
@@ -41,10 +39,8 @@ WebViewSendEmail::WebViewSendEmail(const Account &account, QWidget *parent)
     connect(m_uploader, &SendFilesUploader::uploadFilesCompleted, this,
         &WebViewSendEmail::uploadFilesCompleted);
 
-    // The e-mail page has no cancel of its own to offer; its offline page has none either.
-    const QUrl offline = webContentUrl(u"offline-no-cancel.html"_s);
-    if (!offline.isEmpty())
-        setConnectionErrorUrl(offline);
+    // The dialog's own buttons close it; the offline page offers no cancel of its own.
+    setOfflinePage(NoCancelOfflinePage);
 }
 
 void WebViewSendEmail::setRemoteDataStore(RemoteDataStore *store)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WebView.h"
+#include "WebViewDialog.h"
 
 #include <data/records/Document.h>
 #include <shared/Account.h>
@@ -17,8 +17,9 @@ class SendFilesUploader;
 
 // The web service's e-mail page in the send-by-e-mail dialog. The page is posted a description
 // of the documents to send; on its request their attached files are uploaded to the service,
-// and the page hears of the progress, failure and completion through its own callbacks.
-class WebViewSendEmail : public WebView
+// and the page hears of the progress, failure and completion through its own callbacks. The page
+// may close and resize its dialog.
+class WebViewSendEmail : public WebViewDialog
 {
     Q_OBJECT
 public:
@@ -37,10 +38,6 @@ public:
     SendFilesUploader *uploader() const { return m_uploader; }
     QList<Document::Pointer> documents() const { return m_documents; }
     QString recipient() const { return m_recipient; }
-
-Q_SIGNALS:
-    void closeSignal();
-    void resizeRequested(const QSize &size);
 
 private Q_SLOTS:
     void reload();
