@@ -52,6 +52,7 @@ private Q_SLOTS:
     void uploadRequests_data();
     void uploadRequests();
     void closeAndResizeReachTheDialog();
+    void pageAsksForTheFilesItWasGiven();
 
 private:
     Document::Pointer addDocument(const QString &title, quint64 remoteId, const QString &fileName,
@@ -257,6 +258,51 @@ void TestWebViewSendEmail::closeAndResizeReachTheDialog()
     QCOMPARE(resized.size(), 1);
     QCOMPARE(resized.at(0).at(0).toSize(), QSize(500, 320));
     QCOMPARE(closed.size(), 1);
+}
+
+// A page like the service's: it lists the files of the description it was posted, and asks
+// for them through the bridge.
+void TestWebViewSendEmail::pageAsksForTheFilesItWasGiven()
+{
+    m_service->route("POST", emailPath, [](const RecordedRequest &request) {
+        QStringList hashes;
+        const QJsonArray documents
+            = QJsonDocument::fromJson(request.body).object()[u"documents"_s].toArray();
+        // The first two: the third was never synchronised.
+        for (qsizetype i = 0; i < 2; ++i) {
+            for (const QJsonValue &file : documents.at(i)[u"files"_s].toArray())
+                hashes.append(u"'"_s + file[u"hash"_s].toString() + u"'"_s);
+        }
+        const QString page = uR"(<html><head><title>form</title><script>
+            whenQuilleryReady(function (desktop) {
+                desktop.setUploadFilesCompletedCallback("document.title = 'completed'");
+                desktop.setUploadFilesFailedCallback("document.title = 'failed'");
+                desktop.setUpdateProgressCallback("window.progress = [%1, %2]");
+                desktop.openUrl('https://example.org/terms', 300, 200);
+                desktop.requestFileUploads([%HASHES%]);
+            });
+            </script></head><body>Sending</body></html>)"_s;
+        return StandInReply::ok(QString(page).replace(u"%HASHES%"_s, hashes.join(u',')).toUtf8(),
+            "text/html; charset=utf-8");
+    });
+    WebViewSendEmail view(Account(QString(), QString(), m_service->url()));
+    view.setRemoteDataStore(m_store.get());
+    view.resize(600, 400);
+    view.show();
+    QSignalSpy openUrl(view.sendEmailObject(), &JSSendEmail::openUrlSignal);
+    view.loadSendEmail(m_documents, u"zoe@example.org"_s, u"contacts"_s);
+
+    QTRY_COMPARE_WITH_TIMEOUT(view.title(), u"completed"_s, 30000);
+    QCOMPARE(requestsTo(u"/api/files/upload.xml"_s).size(), 2);
+    // The page's three-argument call reaches the e-mail object's own overload.
+    QCOMPARE(openUrl.size(), 1);
+    QCOMPARE(openUrl.at(0).at(0).toUrl(), QUrl(u"https://example.org/terms"_s));
+    QCOMPARE(openUrl.at(0).at(1).toSize(), QSize(300, 200));
+    QVariant progress;
+    view.page()->runJavaScript(
+        u"window.progress"_s, [&progress](const QVariant &value) { progress = value; });
+    QTRY_VERIFY(progress.isValid());
+    QCOMPARE(progress.toList(), (QVariantList { 4006, 4006 }));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestWebViewSendEmail)
