@@ -29,6 +29,9 @@ bool SendFilesUploader::uploadFiles(const QList<RemoteFile> &remoteFiles)
     if (isRunning()) {
         LOG_STANDARD << "refused: an upload is still running;" << remoteFiles.size()
                      << "files not sent";
+        // A cancelled run reports nothing more: without this the request would get no answer.
+        if (m_cancelled)
+            Q_EMIT uploadFilesFailed();
         return false;
     }
     m_totalBytes = 0;

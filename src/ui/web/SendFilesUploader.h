@@ -25,8 +25,9 @@ public:
     bool isRunning() const { return m_current.has_value(); }
 
 public Q_SLOTS:
-    // Starts a run; false when it is refused because another run still uploads. An empty list
-    // completes at once.
+    // Starts a run; false when it is refused because another run still uploads. The running run
+    // answers for a refused request; after a cancel, the refusal is reported as a failure. An
+    // empty list completes at once.
     bool uploadFiles(const QList<RemoteFile> &remoteFiles);
     // The file being uploaded finishes; no further file is started, and the run reports no
     // progress and no completion, only a failure of that file.

@@ -121,12 +121,12 @@ void WebViewSendEmail::uploadFiles(const QStringList &hashes)
         // A hash of none of these documents stays without a document and fails the request:
         // the page may send only the files it was given.
         file.document = documentContainsHash(hash);
-        if (store && file.document) {
+        if (!file.document) {
+            LOG_STANDARD << "not a file of the documents being sent:" << hash;
+        } else if (store) {
             file.uri = store->getUrlFromHash(hash);
             file.documentId = store->remoteIdFromDocument(file.document);
             file.groupId = store->remoteGroupFromGroup(file.document->group()).remoteId;
-        } else {
-            LOG_STANDARD << "not a file of the documents being sent:" << hash;
         }
         files.append(file);
     }

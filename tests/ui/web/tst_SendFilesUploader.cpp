@@ -246,12 +246,16 @@ void TestSendFilesUploader::cancelLetsTheCurrentFileFinishAndStartsNoOther()
     QTRY_VERIFY_WITH_TIMEOUT(!uploadedHashes().isEmpty(), 30000);
     m_uploader->cancelFileUploads();
     const qsizetype reportsAtCancel = progress.size();
+    // Asked again while the cancelled file still goes: refused, and told so, since the
+    // cancelled run reports nothing more.
+    QVERIFY(!m_uploader->uploadFiles(files.mid(2)));
+    QCOMPARE(failures.size(), 1);
 
     QTRY_VERIFY_WITH_TIMEOUT(!m_uploader->isRunning(), 30000);
     QTest::qWait(700);
     QCOMPARE(uploadedHashes(), QStringList { files.at(0).hash });
     QCOMPARE(completions.size(), 0);
-    QCOMPARE(failures.size(), 0);
+    QCOMPARE(failures.size(), 1);
     QCOMPARE(progress.size(), reportsAtCancel);
 }
 

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void uploadRequests();
     void closeAndResizeReachTheDialog();
     void pageAsksForTheFilesItWasGiven();
+    void endOfASynchronisationRunsThePagesCallback();
 
 private:
     Document::Pointer addDocument(const QString &title, quint64 remoteId, const QString &fileName,
@@ -303,6 +304,24 @@ void TestWebViewSendEmail::pageAsksForTheFilesItWasGiven()
         u"window.progress"_s, [&progress](const QVariant &value) { progress = value; });
     QTRY_VERIFY(progress.isValid());
     QCOMPARE(progress.toList(), (QVariantList { 4006, 4006 }));
+}
+
+void TestWebViewSendEmail::endOfASynchronisationRunsThePagesCallback()
+{
+    WebViewSendEmail view(Account(QString(), QString(), m_service->url()));
+    view.setRemoteDataStore(m_store.get());
+    view.resize(600, 400);
+    view.show();
+    QVERIFY(showPage(&view, u"contacts"_s));
+    view.evaluateJavaScript(
+        u"window.form = { synced: function () { document.title = 'synced'; } }"_s);
+    QVERIFY(view.sendEmailObject()->setPostSyncCallback(u"form.synced"_s));
+
+    Q_EMIT m_store->synchronising(true, nullptr);
+    QTest::qWait(200);
+    QCOMPARE(view.title(), u"form"_s);
+    Q_EMIT m_store->synchronising(false, nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(view.title(), u"synced"_s, 10000);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestWebViewSendEmail)
