@@ -11,7 +11,6 @@
 #include <remote/RemoteFilesProxy.h>
 #include <shared/DebugLog.h>
 
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
