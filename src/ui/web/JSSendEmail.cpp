@@ -6,6 +6,13 @@ JSSendEmail::JSSendEmail(QObject *parent)
     setCanResize(true);
 }
 
+void JSSendEmail::clearCallbacks()
+{
+    m_updateProgressCallback.clear();
+    m_uploadFilesFailedCallback.clear();
+    m_uploadFilesCompletedCallback.clear();
+}
+
 void JSSendEmail::requestFileUploads(const QStringList &hashes)
 {
     Q_EMIT requestFileUploadsSignal(hashes);

@@ -21,6 +21,9 @@ public:
     QString updateProgressCallback() const { return m_updateProgressCallback; }
     QString uploadFilesFailedCallback() const { return m_uploadFilesFailedCallback; }
     QString uploadFilesCompletedCallback() const { return m_uploadFilesCompletedCallback; }
+    // The callbacks belong to the page that handed them over: the view forgets them as it loads
+    // another.
+    void clearCallbacks();
 
 public Q_SLOTS:
     // Uploads the attached files that have these content hashes.

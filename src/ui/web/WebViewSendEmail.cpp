@@ -11,6 +11,8 @@
 #include <remote/RemoteFilesProxy.h>
 #include <shared/DebugLog.h>
 
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +39,14 @@ WebViewSendEmail::WebViewSendEmail(const Account &account, QWidget *parent)
         &WebViewSendEmail::uploadFilesFailed);
     connect(m_uploader, &SendFilesUploader::uploadFilesCompleted, this,
         &WebViewSendEmail::uploadFilesCompleted);
+
+    // A page's callbacks must not run in whatever page the view shows later, another site's
+    // included.
+    connect(
+        page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+            if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+                m_scriptObject->clearCallbacks();
+        });
 
     // The dialog's own buttons close it; the offline page offers no cancel of its own.
     setOfflinePage(NoCancelOfflinePage);

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void closeAndResizeReachTheDialog();
     void pageAsksForTheFilesItWasGiven();
     void endOfASynchronisationRunsThePagesCallback();
+    void callbacksEndWithThePageThatGaveThem();
 
 private:
     Document::Pointer addDocument(const QString &title, quint64 remoteId, const QString &fileName,
@@ -322,6 +323,31 @@ void TestWebViewSendEmail::endOfASynchronisationRunsThePagesCallback()
     QCOMPARE(view.title(), u"form"_s);
     Q_EMIT m_store->synchronising(false, nullptr);
     QTRY_COMPARE_WITH_TIMEOUT(view.title(), u"synced"_s, 10000);
+}
+
+void TestWebViewSendEmail::callbacksEndWithThePageThatGaveThem()
+{
+    WebViewSendEmail view(Account(QString(), QString(), m_service->url()));
+    view.setRemoteDataStore(m_store.get());
+    view.resize(600, 400);
+    view.show();
+    QVERIFY(showPage(&view, u"contacts"_s));
+    JSSendEmail *page = view.sendEmailObject();
+    page->setUploadFilesCompletedCallback(u"document.title = 'completed'"_s);
+    page->requestFileUploads({});
+    QTRY_COMPARE_WITH_TIMEOUT(view.title(), u"completed"_s, 10000);
+
+    // The next page in the same view never runs the first page's script.
+    m_service->reply("GET", u"/elsewhere"_s,
+        StandInReply::ok("<html><head><title>elsewhere</title></head></html>", "text/html"));
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.load(m_service->url(u"/elsewhere"_s));
+    QVERIFY(ready.wait(30000));
+    QCOMPARE(view.title(), u"elsewhere"_s);
+    QVERIFY(page->uploadFilesCompletedCallback().isEmpty());
+    page->requestFileUploads({});
+    QTest::qWait(300);
+    QCOMPARE(view.title(), u"elsewhere"_s);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestWebViewSendEmail)
