@@ -69,6 +69,7 @@ private Q_SLOTS:
     void localPageSizesTheDialog_data();
     void localPageSizesTheDialog();
     void missingLocalPageEndsTheWait();
+    void stalledLocalPageEndsTheWait();
 
 private:
     QTemporaryDir m_content;
@@ -237,6 +238,22 @@ void TestWebDialog::missingLocalPageEndsTheWait()
     dialog.loadAndResizeToContents(WebContentHandler::chromeUrl(u"missing.html"_s));
     QCOMPARE(failed.size(), 1);
     QVERIFY(timer.elapsed() < WebDialog::LoadAndResizeTimeoutMs);
+    QCOMPARE(dialog.layout()->sizeConstraint(), QLayout::SetFixedSize);
+}
+
+void TestWebDialog::stalledLocalPageEndsTheWait()
+{
+    // The page's script never lets the load finish.
+    QFile page(m_content.filePath(u"stalled.html"_s));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>stalled<script>for (;;) {}</script></body></html>");
+    page.close();
+    WebDialog dialog;
+    dialog.show();
+    QElapsedTimer timer;
+    timer.start();
+    dialog.loadAndResizeToContents(WebContentHandler::chromeUrl(u"stalled.html"_s));
+    QVERIFY(timer.elapsed() < WebDialog::LoadAndResizeTimeoutMs + 5000);
     QCOMPARE(dialog.layout()->sizeConstraint(), QLayout::SetFixedSize);
 }
 
