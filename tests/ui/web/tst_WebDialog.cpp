@@ -21,13 +21,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void saveScreenshot(QWidget *widget, const QString &name)
+void saveDialogScreenshot(QWidget *widget, const QString &name)
 {
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name);
     QVERIFY2(widget->grab().save(path), qPrintable(path));
 }
 
-QVariant evaluate(WebView *view, const QString &script)
+QVariant dialogPageValue(WebView *view, const QString &script)
 {
     QVariant result;
     bool answered = false;
@@ -151,16 +151,16 @@ void TestWebDialog::onlyDialogViewsObeyTheirPage()
     QVERIFY(ready.wait(15000));
 
     // The page asks through its script object.
-    evaluate(view,
+    dialogPageValue(view,
         u"whenQuilleryReady(function(desktop) {"
         "  desktop.canResize(function(can) {"
         "    window.canResize = can;"
         "    desktop.resize(320, 240, function(done) { window.resized = done; });"
         "  });"
         "})"_s);
-    QTRY_VERIFY(evaluate(view, u"typeof window.resized"_s).toString() == u"boolean"_s);
-    QCOMPARE(evaluate(view, u"window.canResize"_s).toBool(), dialogView);
-    QCOMPARE(evaluate(view, u"window.resized"_s).toBool(), dialogView);
+    QTRY_VERIFY(dialogPageValue(view, u"typeof window.resized"_s).toString() == u"boolean"_s);
+    QCOMPARE(dialogPageValue(view, u"window.canResize"_s).toBool(), dialogView);
+    QCOMPARE(dialogPageValue(view, u"window.resized"_s).toBool(), dialogView);
     if (dialogView) {
         QCOMPARE(dialog.minimumSize(), QSize(320, 240));
         QCOMPARE(dialog.maximumSize(), QSize(320, 240));
@@ -168,7 +168,7 @@ void TestWebDialog::onlyDialogViewsObeyTheirPage()
         QCOMPARE(dialog.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     }
     QSignalSpy closeAsked(script, &JSGeneral::closeSignal);
-    evaluate(view, u"whenQuilleryReady(function(desktop) { desktop.closeView(); })"_s);
+    dialogPageValue(view, u"whenQuilleryReady(function(desktop) { desktop.closeView(); })"_s);
     QTRY_COMPARE(closeAsked.size(), 1);
     QCOMPARE(dialog.isVisible(), !dialogView);
 }
@@ -216,14 +216,15 @@ void TestWebDialog::localPageSizesTheDialog()
     QTRY_COMPARE(dialog.webView()->size(), QSize(300, 200));
     QCOMPARE(dialog.size(), dialog.layout()->sizeHint());
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-    QCOMPARE(evaluate(dialog.webView(), u"getComputedStyle(document.documentElement).overflowX"_s)
-                 .toString(),
+    QCOMPARE(
+        dialogPageValue(dialog.webView(), u"getComputedStyle(document.documentElement).overflowX"_s)
+            .toString(),
         u"hidden"_s);
     QTest::qWait(300);
-    saveScreenshot(&dialog, u"WebDialog-local-page.png"_s);
+    saveDialogScreenshot(&dialog, u"WebDialog-local-page.png"_s);
 
     // The dialog follows the page's body when it grows.
-    evaluate(dialog.webView(), u"document.body.style.height = '260px'"_s);
+    dialogPageValue(dialog.webView(), u"document.body.style.height = '260px'"_s);
     QTRY_COMPARE(dialog.webView()->sizeHint(), QSize(300, 260));
     QTRY_COMPARE(dialog.webView()->size(), QSize(300, 260));
 }
