@@ -68,6 +68,7 @@ private Q_SLOTS:
     void buttonRowStaysWithoutButtons();
     void localPageSizesTheDialog_data();
     void localPageSizesTheDialog();
+    void bodyWithoutWidthKeepsTheDialogWidth();
     void missingLocalPageEndsTheWait();
     void stalledLocalPageEndsTheWait();
 
@@ -227,6 +228,30 @@ void TestWebDialog::localPageSizesTheDialog()
     dialogPageValue(dialog.webView(), u"document.body.style.height = '260px'"_s);
     QTRY_COMPARE(dialog.webView()->sizeHint(), QSize(300, 260));
     QTRY_COMPARE(dialog.webView()->size(), QSize(300, 260));
+}
+
+void TestWebDialog::bodyWithoutWidthKeepsTheDialogWidth()
+{
+    // A body as wide as the view, whatever that is: measuring it must not narrow the view, or
+    // each narrowing would be measured again until nothing is left.
+    QFile page(m_content.filePath(u"fluid.html"_s));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><p>A page whose body takes the width it is given.</p></body></html>");
+    page.close();
+    WebDialog dialog;
+    dialog.resize(480, 300);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const int width = dialog.webView()->width();
+    dialog.loadAndResizeToContents(WebContentHandler::chromeUrl(u"fluid.html"_s));
+    QTest::qWait(1000);
+    QCOMPARE(dialog.webView()->width(), width);
+    QCOMPARE(dialog.webView()->sizeHint().width(), width);
+    const int bodyHeight = dialogPageValue(
+        dialog.webView(), u"Math.ceil(document.body.getBoundingClientRect().height)"_s)
+                               .toInt();
+    QVERIFY(bodyHeight > 0);
+    QCOMPARE(dialog.webView()->sizeHint().height(), bodyHeight);
 }
 
 void TestWebDialog::missingLocalPageEndsTheWait()
