@@ -37,11 +37,17 @@ void AdjustWebViewToContents::detach()
 
 QString AdjustWebViewToContents::bodySizeScript()
 {
+    // The third value tells whether the body is as wide as the viewport (its width not set):
+    // then its width is the view's, not the page's own.
     return u"(function() {"
            "  var body = document.querySelector('body');"
            "  if (!body) return null;"
            "  var rect = body.getBoundingClientRect();"
-           "  return [Math.ceil(rect.width), Math.ceil(rect.height)];"
+           "  var style = getComputedStyle(body);"
+           "  var outer = rect.width + parseFloat(style.marginLeft) + "
+           "parseFloat(style.marginRight);"
+           "  var stretched = Math.abs(outer - document.documentElement.clientWidth) < 1;"
+           "  return [Math.ceil(rect.width), Math.ceil(rect.height), stretched];"
            "})()"_s;
 }
 
@@ -59,8 +65,13 @@ void AdjustWebViewToContents::resizeToContents()
                 return;
             const QVariantList size = result.toList();
             // A page without a body measures as an empty rectangle.
-            const QSize preferred
-                = size.size() == 2 ? QSize(size.at(0).toInt(), size.at(1).toInt()) : QSize(0, 0);
+            QSize preferred
+                = size.size() == 3 ? QSize(size.at(0).toInt(), size.at(1).toInt()) : QSize(0, 0);
+            // A body that takes the width it is given keeps the view's: narrowing the view to
+            // the body would narrow the body, which would be measured again, until nothing is
+            // left.
+            if (size.size() == 3 && size.at(2).toBool())
+                preferred.setWidth(view->width());
             view->setPreferredSize(preferred);
             Q_EMIT self->resized(preferred);
         });

@@ -8,7 +8,8 @@ class WebView;
 
 // Keeps a web view's preferred size equal to the size of its page's body, so that a layout (a
 // dialog, as a rule) can fit the page. The body is measured each time the view reports its
-// content ready and each time the page's contents change size.
+// content ready and each time the page's contents change size. A body without a width of its
+// own, as wide as the view, leaves the view's width as it is.
 class AdjustWebViewToContents : public QObject
 {
     Q_OBJECT
@@ -20,8 +21,8 @@ public:
     void detach();
     bool attached() const { return !m_view.isNull(); }
 
-    // The script that answers the body's size as [width, height] in whole pixels, or null when
-    // the page has no body.
+    // The script that answers the body's size as [width, height, stretched] in whole pixels, or
+    // null when the page has no body; stretched: the body is as wide as the viewport.
     static QString bodySizeScript();
 
 public Q_SLOTS:

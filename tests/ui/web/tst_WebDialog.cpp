@@ -21,13 +21,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void saveScreenshot(QWidget *widget, const QString &name)
+void saveDialogScreenshot(QWidget *widget, const QString &name)
 {
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name);
     QVERIFY2(widget->grab().save(path), qPrintable(path));
 }
 
-QVariant evaluate(WebView *view, const QString &script)
+QVariant dialogPageValue(WebView *view, const QString &script)
 {
     QVariant result;
     bool answered = false;
@@ -68,7 +68,9 @@ private Q_SLOTS:
     void buttonRowStaysWithoutButtons();
     void localPageSizesTheDialog_data();
     void localPageSizesTheDialog();
+    void bodyWithoutWidthKeepsTheDialogWidth();
     void missingLocalPageEndsTheWait();
+    void stalledLocalPageEndsTheWait();
 
 private:
     QTemporaryDir m_content;
@@ -150,16 +152,16 @@ void TestWebDialog::onlyDialogViewsObeyTheirPage()
     QVERIFY(ready.wait(15000));
 
     // The page asks through its script object.
-    evaluate(view,
+    dialogPageValue(view,
         u"whenQuilleryReady(function(desktop) {"
         "  desktop.canResize(function(can) {"
         "    window.canResize = can;"
         "    desktop.resize(320, 240, function(done) { window.resized = done; });"
         "  });"
         "})"_s);
-    QTRY_VERIFY(evaluate(view, u"typeof window.resized"_s).toString() == u"boolean"_s);
-    QCOMPARE(evaluate(view, u"window.canResize"_s).toBool(), dialogView);
-    QCOMPARE(evaluate(view, u"window.resized"_s).toBool(), dialogView);
+    QTRY_VERIFY(dialogPageValue(view, u"typeof window.resized"_s).toString() == u"boolean"_s);
+    QCOMPARE(dialogPageValue(view, u"window.canResize"_s).toBool(), dialogView);
+    QCOMPARE(dialogPageValue(view, u"window.resized"_s).toBool(), dialogView);
     if (dialogView) {
         QCOMPARE(dialog.minimumSize(), QSize(320, 240));
         QCOMPARE(dialog.maximumSize(), QSize(320, 240));
@@ -167,7 +169,7 @@ void TestWebDialog::onlyDialogViewsObeyTheirPage()
         QCOMPARE(dialog.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     }
     QSignalSpy closeAsked(script, &JSGeneral::closeSignal);
-    evaluate(view, u"whenQuilleryReady(function(desktop) { desktop.closeView(); })"_s);
+    dialogPageValue(view, u"whenQuilleryReady(function(desktop) { desktop.closeView(); })"_s);
     QTRY_COMPARE(closeAsked.size(), 1);
     QCOMPARE(dialog.isVisible(), !dialogView);
 }
@@ -215,16 +217,41 @@ void TestWebDialog::localPageSizesTheDialog()
     QTRY_COMPARE(dialog.webView()->size(), QSize(300, 200));
     QCOMPARE(dialog.size(), dialog.layout()->sizeHint());
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-    QCOMPARE(evaluate(dialog.webView(), u"getComputedStyle(document.documentElement).overflowX"_s)
-                 .toString(),
+    QCOMPARE(
+        dialogPageValue(dialog.webView(), u"getComputedStyle(document.documentElement).overflowX"_s)
+            .toString(),
         u"hidden"_s);
     QTest::qWait(300);
-    saveScreenshot(&dialog, u"WebDialog-local-page.png"_s);
+    saveDialogScreenshot(&dialog, u"WebDialog-local-page.png"_s);
 
     // The dialog follows the page's body when it grows.
-    evaluate(dialog.webView(), u"document.body.style.height = '260px'"_s);
+    dialogPageValue(dialog.webView(), u"document.body.style.height = '260px'"_s);
     QTRY_COMPARE(dialog.webView()->sizeHint(), QSize(300, 260));
     QTRY_COMPARE(dialog.webView()->size(), QSize(300, 260));
+}
+
+void TestWebDialog::bodyWithoutWidthKeepsTheDialogWidth()
+{
+    // A body as wide as the view, whatever that is: measuring it must not narrow the view, or
+    // each narrowing would be measured again until nothing is left.
+    QFile page(m_content.filePath(u"fluid.html"_s));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><p>A page whose body takes the width it is given.</p></body></html>");
+    page.close();
+    WebDialog dialog;
+    dialog.resize(480, 300);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const int width = dialog.webView()->width();
+    dialog.loadAndResizeToContents(WebContentHandler::chromeUrl(u"fluid.html"_s));
+    QTest::qWait(1000);
+    QCOMPARE(dialog.webView()->width(), width);
+    QCOMPARE(dialog.webView()->sizeHint().width(), width);
+    const int bodyHeight = dialogPageValue(
+        dialog.webView(), u"Math.ceil(document.body.getBoundingClientRect().height)"_s)
+                               .toInt();
+    QVERIFY(bodyHeight > 0);
+    QCOMPARE(dialog.webView()->sizeHint().height(), bodyHeight);
 }
 
 void TestWebDialog::missingLocalPageEndsTheWait()
@@ -237,6 +264,22 @@ void TestWebDialog::missingLocalPageEndsTheWait()
     dialog.loadAndResizeToContents(WebContentHandler::chromeUrl(u"missing.html"_s));
     QCOMPARE(failed.size(), 1);
     QVERIFY(timer.elapsed() < WebDialog::LoadAndResizeTimeoutMs);
+    QCOMPARE(dialog.layout()->sizeConstraint(), QLayout::SetFixedSize);
+}
+
+void TestWebDialog::stalledLocalPageEndsTheWait()
+{
+    // The page's script never lets the load finish.
+    QFile page(m_content.filePath(u"stalled.html"_s));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>stalled<script>for (;;) {}</script></body></html>");
+    page.close();
+    WebDialog dialog;
+    dialog.show();
+    QElapsedTimer timer;
+    timer.start();
+    dialog.loadAndResizeToContents(WebContentHandler::chromeUrl(u"stalled.html"_s));
+    QVERIFY(timer.elapsed() < WebDialog::LoadAndResizeTimeoutMs + 5000);
     QCOMPARE(dialog.layout()->sizeConstraint(), QLayout::SetFixedSize);
 }
 
