@@ -48,10 +48,10 @@ constexpr int LoadTimeoutMs = 20000;
 constexpr int IndicatorHalfSize = 8;
 int s_createdViews = 0;
 
-std::function<QDialog *(QWidget *)> &proxySettingsDialogFactory()
+std::function<bool(QWidget *)> &proxySettingsRunner()
 {
-    static std::function<QDialog *(QWidget *)> factory;
-    return factory;
+    static std::function<bool(QWidget *)> runner;
+    return runner;
 }
 
 // Sets window.QuilleryDesktop and window.quilleryLocalStorage once the channel is up and calls
@@ -852,25 +852,18 @@ bool WebView::isPermittedFileUrl(const QUrl &url, const QStringList &roots)
     return false;
 }
 
-void WebView::setProxySettingsDialogFactory(std::function<QDialog *(QWidget *)> factory)
+void WebView::setProxySettingsRunner(std::function<bool(QWidget *)> runner)
 {
-    proxySettingsDialogFactory() = std::move(factory);
+    proxySettingsRunner() = std::move(runner);
 }
 
 void WebView::showProxySettings()
 {
-    if (!proxySettingsDialogFactory())
+    if (!proxySettingsRunner())
         return;
-    QDialog *dialog = proxySettingsDialogFactory()(this);
-    if (!dialog)
-        return;
-    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
-        dialog->deleteLater();
-        if (result == QDialog::Accepted)
-            reloadLastRequest();
-    });
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->open();
+    const QPointer<WebView> alive(this);
+    if (proxySettingsRunner()(this) && alive)
+        reloadLastRequest();
 }
 
 void WebView::openUrlDialog(
