@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QUrlQuery>
 #include <QVBoxLayout>
-#include <QWebEngineSettings>
 
 using namespace Qt::StringLiterals;
 
@@ -34,7 +33,7 @@ PaperFinderDialog::PaperFinderDialog(Organizer *organizer, QWidget *parent)
     m_webView = new WebView(m_paperFinder, this);
     m_webView->setObjectName(u"paperFinderView"_s);
     // The finder's page is local and searches remote sites: the one view that may do so.
-    m_webView->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    m_webView->setLocalContentCanAccessRemoteUrls(true);
     layout->addWidget(m_webView);
     m_unavailableLabel = new QLabel(this);
     m_unavailableLabel->setObjectName(u"paperFinderUnavailableLabel"_s);

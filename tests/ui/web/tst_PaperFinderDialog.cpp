@@ -3,6 +3,7 @@
 #include <ui/web/JSNetworkResponse.h>
 #include <ui/web/JSPaperFinder.h>
 #include <ui/web/PaperFinderDialog.h>
+#include <ui/web/WebView.h>
 
 #include <network/NetworkAccess.h>
 
@@ -27,6 +28,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWebEnginePage>
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +43,21 @@ Document::Pointer growth()
     return document;
 }
 
+// What the finder's page says it came to: "found", "missed", or empty while it searches.
+QString pageResult(WebView *view)
+{
+    QString result;
+    bool answered = false;
+    view->page()->runJavaScript(u"window.paperFinderResult || ''"_s, [&](const QVariant &value) {
+        result = value.toString();
+        answered = true;
+    });
+    QTest::qWaitFor([&answered] { return answered; }, 5000);
+    return result;
+}
+
+using Site = QMap<QString, QByteArray>;
+
 } // namespace
 
 class TestPaperFinderDialog : public QObject
@@ -53,6 +70,8 @@ private Q_SLOTS:
     void pageQueryReadsBackWhole();
     void savedPapersAreAttached();
     void responsesAreStoredByteForByte();
+    void pageFindsThePaper_data();
+    void pageFindsThePaper();
     void withoutAnOrganiserNothingIsAttached();
 };
 
@@ -195,6 +214,78 @@ void TestPaperFinderDialog::responsesAreStoredByteForByte()
     QCOMPARE(document->files().constFirst().hash(),
         QString::fromLatin1(QCryptographicHash::hash(pdf, QCryptographicHash::Sha1).toHex()));
     stored.remove();
+}
+
+void TestPaperFinderDialog::pageFindsThePaper_data()
+{
+    QTest::addColumn<QString>("arxiv");
+    QTest::addColumn<QString>("doi");
+    // path -> what the stand-in answers there; the rest is 404
+    QTest::addColumn<Site>("site");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<bool>("found");
+    const QByteArray pdf = "%PDF-1.4\n% found\n%%EOF\n";
+    const auto landing = [](const QByteArray &link) {
+        return "<!DOCTYPE html><html><head><meta name=\"citation_pdf_url\" content=\"" + link
+            + "\"></head><body>landing</body></html>";
+    };
+    QTest::newRow("arXiv PDF") << u"2101.00001"_s << u"10.1000/a"_s
+                               << Site { { u"/arxiv/pdf/2101.00001"_s, pdf } }
+                               << QStringList { u"/arxiv/pdf/2101.00001"_s } << true;
+    QTest::newRow("no arXiv PDF, the DOI answers with one")
+        << u"2101.00002"_s << u"10.1000/b"_s
+        << Site { { u"/doi/10.1000/b"_s, pdf } }
+        << QStringList { u"/arxiv/pdf/2101.00002"_s, u"/doi/10.1000/b"_s } << true;
+    QTest::newRow("landing page without a PDF link")
+        << QString() << u"10.1000/c"_s
+        << Site { { u"/doi/10.1000/c"_s, landing("") } }
+        << QStringList { u"/doi/10.1000/c"_s } << false;
+    QTest::newRow("landing page linking a local file")
+        << QString() << u"10.1000/d"_s
+        << Site { { u"/doi/10.1000/d"_s, landing("file:///etc/passwd") } }
+        << QStringList { u"/doi/10.1000/d"_s } << false;
+    QTest::newRow("nothing to look for") << QString() << QString() << Site()
+                                         << QStringList() << false;
+}
+
+void TestPaperFinderDialog::pageFindsThePaper()
+{
+    QFETCH(QString, arxiv);
+    QFETCH(QString, doi);
+    QFETCH(Site, site);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, found);
+    WebServiceStandIn server;
+    for (auto it = site.cbegin(); it != site.cend(); ++it) {
+        const bool isPdf = it.value().startsWith("%PDF");
+        server.reply("GET", it.key(),
+            StandInReply::ok(it.value(), isPdf ? "application/pdf"_ba : "text/html"_ba));
+    }
+    Settings::global()->setValue(Settings::PaperFinder_ArxivPdfUrl,
+        server.url(u"/arxiv/pdf/"_s).toString(), Settings::SessionOnly);
+    Settings::global()->setValue(
+        Settings::PaperFinder_DoiUrl, server.url(u"/doi/"_s).toString(), Settings::SessionOnly);
+    Organizer organizer(Settings::global());
+    PaperFinderDialog dialog(&organizer);
+    Document::Pointer document = growth();
+    if (!arxiv.isEmpty())
+        document->setFieldValue(Document::ArxivIdField, arxiv);
+    if (!doi.isEmpty())
+        document->setFieldValue(Document::DoiField, doi);
+    dialog.show();
+    dialog.search(document);
+    auto *view = dialog.findChild<WebView *>(u"paperFinderView"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!pageResult(view).isEmpty(), 30000);
+    QCOMPARE(pageResult(view), found ? u"found"_s : u"missed"_s);
+    QStringList paths;
+    for (const RecordedRequest &request : server.requests())
+        paths << request.path;
+    QCOMPARE(paths, asked);
+    QCOMPARE(document->files().size(), found ? 1 : 0);
+    if (found)
+        QFile::remove(document->files().constFirst().localFile().toLocalFile());
+    Settings::global()->remove(Settings::PaperFinder_ArxivPdfUrl);
+    Settings::global()->remove(Settings::PaperFinder_DoiUrl);
 }
 
 void TestPaperFinderDialog::withoutAnOrganiserNothingIsAttached()
