@@ -29,8 +29,8 @@ JSNetwork::~JSNetwork()
 QString JSNetwork::bodyFileFolder()
 {
     if (!m_bodyFileFolder) {
-        m_bodyFileFolder = std::make_unique<QTemporaryDir>(
-            QDir::tempPath() + "/quillery-page-files-XXXXXX"_L1);
+        m_bodyFileFolder
+            = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/quillery-page-files-XXXXXX"_L1);
         if (!m_bodyFileFolder->isValid())
             LOG_STANDARD << "could not make a folder for page files"
                          << m_bodyFileFolder->errorString();

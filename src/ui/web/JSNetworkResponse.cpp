@@ -80,7 +80,8 @@ void JSNetworkResponse::readAvailable()
     if (!m_reply || m_tooLarge)
         return;
     m_body += m_reply->readAll();
-    const qint64 limit = m_network ? m_network->maximumBodySize() : JSNetwork::defaultMaximumBodySize;
+    const qint64 limit
+        = m_network ? m_network->maximumBodySize() : JSNetwork::defaultMaximumBodySize;
     if (m_body.size() > limit) {
         LOG_STANDARD << "page response body over" << limit << "bytes dropped"
                      << m_reply->url().toString();

@@ -22,8 +22,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonObject>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -233,19 +233,17 @@ void TestPaperFinderDialog::pageFindsThePaper_data()
                                << Site { { u"/arxiv/pdf/2101.00001"_s, pdf } }
                                << QStringList { u"/arxiv/pdf/2101.00001"_s } << true;
     QTest::newRow("no arXiv PDF, the DOI answers with one")
-        << u"2101.00002"_s << u"10.1000/b"_s
-        << Site { { u"/doi/10.1000/b"_s, pdf } }
+        << u"2101.00002"_s << u"10.1000/b"_s << Site { { u"/doi/10.1000/b"_s, pdf } }
         << QStringList { u"/arxiv/pdf/2101.00002"_s, u"/doi/10.1000/b"_s } << true;
     QTest::newRow("landing page without a PDF link")
-        << QString() << u"10.1000/c"_s
-        << Site { { u"/doi/10.1000/c"_s, landing("") } }
+        << QString() << u"10.1000/c"_s << Site { { u"/doi/10.1000/c"_s, landing("") } }
         << QStringList { u"/doi/10.1000/c"_s } << false;
     QTest::newRow("landing page linking a local file")
         << QString() << u"10.1000/d"_s
         << Site { { u"/doi/10.1000/d"_s, landing("file:///etc/passwd") } }
         << QStringList { u"/doi/10.1000/d"_s } << false;
-    QTest::newRow("nothing to look for") << QString() << QString() << Site()
-                                         << QStringList() << false;
+    QTest::newRow("nothing to look for")
+        << QString() << QString() << Site() << QStringList() << false;
 }
 
 void TestPaperFinderDialog::pageFindsThePaper()
