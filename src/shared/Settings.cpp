@@ -361,6 +361,12 @@ void Settings::registerDefaultKeys()
         { "Features/enrichmentsTab", QVariant(true), QMetaType::Bool, nullptr });
     registerKey(Feature_EnrichmentsTabNamedEntities,
         { "Features/enrichmentsTabNamedEntities", QVariant(false), QMetaType::Bool, nullptr });
+    // the paper finder: where its page looks for full texts
+    registerKey(PaperFinder_ArxivPdfUrl,
+        { "PaperFinder/arxivPdfUrl", QVariant(u"https://arxiv.org/pdf/"_s), QMetaType::QString,
+            nullptr });
+    registerKey(PaperFinder_DoiUrl,
+        { "PaperFinder/doiUrl", QVariant(u"https://doi.org/"_s), QMetaType::QString, nullptr });
 
     PlatformSettings::registerPlatformDefaultKeys();
 }

@@ -141,6 +141,9 @@ public:
         QuilleryWeb_PublicationsDownloadPolicy = 114,
         QuilleryWeb_PublicationsUploadPolicy = 115,
         QuilleryWeb_PublicationsSyncPolicy = 116,
+        // the paper finder: where its page looks for full texts
+        PaperFinder_ArxivPdfUrl = 901,
+        PaperFinder_DoiUrl = 902,
     };
     Q_ENUM(Key)
 

@@ -1,5 +1,8 @@
 #include "JSPaperFinder.h"
 
+#include "JSNetwork.h"
+#include "JSNetworkResponse.h"
+
 #include <organizer/Organizer.h>
 
 #include <shared/DebugLog.h>
@@ -9,10 +12,25 @@
 
 #include <QDir>
 
-JSPaperFinder::JSPaperFinder(Organizer *organizer, QObject *parent)
+JSPaperFinder::JSPaperFinder(JSNetwork *network, Organizer *organizer, QObject *parent)
     : JSGeneral(parent)
+    , m_network(network)
     , m_organizer(organizer)
 {
+}
+
+QObject *JSPaperFinder::network() const
+{
+    return m_network.data();
+}
+
+void JSPaperFinder::savePaper(JSNetworkResponse *response)
+{
+    if (!response || !m_network || response->parent() != m_network || !response->isFinished()) {
+        LOG_STANDARD << "found paper not saved: not a finished response of this page";
+        return;
+    }
+    savePaper(response->body());
 }
 
 void JSPaperFinder::savePaper(const QByteArray &data)

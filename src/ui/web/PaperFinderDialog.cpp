@@ -1,12 +1,16 @@
 #include "PaperFinderDialog.h"
 
+#include "JSNetwork.h"
 #include "JSPaperFinder.h"
 #include "WebView.h"
+
+#include <network/NetworkAccess.h>
 
 #include <data/records/DocumentFile.h>
 
 #include <shared/DebugLog.h>
-#include <shared/Locations.h>
+#include <shared/GlobalSettings.h>
+#include <shared/NameParser.h>
 
 #include <QDialogButtonBox>
 #include <QJsonArray>
@@ -23,10 +27,13 @@ PaperFinderDialog::PaperFinderDialog(Organizer *organizer, QWidget *parent)
     setObjectName(u"PaperFinderDialog"_s);
     setWindowTitle(tr("Paper Finder"));
     auto *layout = new QVBoxLayout(this);
-    m_paperFinder = new JSPaperFinder(organizer, this);
-    m_webView = new WebView(this);
+    m_network = new JSNetwork(NetworkAccess::sharedNetworkAccess(), this);
+    m_network->setTempFileTemplate(u"quillery-paper-finder-XXXXXX"_s);
+    m_paperFinder = new JSPaperFinder(m_network, organizer, this);
+    m_webView = new WebView(m_paperFinder, this);
     m_webView->setObjectName(u"paperFinderView"_s);
-    m_webView->replaceQuilleryScriptObject(m_paperFinder);
+    // The finder's page is local and searches remote sites: the one view that may do so.
+    m_webView->setLocalContentCanAccessRemoteUrls(true);
     layout->addWidget(m_webView);
     m_unavailableLabel = new QLabel(this);
     m_unavailableLabel->setObjectName(u"paperFinderUnavailableLabel"_s);
@@ -49,7 +56,7 @@ QJsonObject PaperFinderDialog::query(const Document::Pointer &document)
     QJsonArray authors;
     const QList<QStringList> people = document->authors();
     for (const QStringList &person : people)
-        authors.append(person.join(u' '));
+        authors.append(NameParser::formatName(person, NameParser::FirstNameFirstOutput));
     const auto text
         = [&document](Document::Field field) { return document->fieldValue<QString>(field); };
     return QJsonObject {
@@ -64,13 +71,26 @@ QJsonObject PaperFinderDialog::query(const Document::Pointer &document)
     };
 }
 
+QUrlQuery PaperFinderDialog::pageQuery(const Document::Pointer &document, Settings *settings)
+{
+    QUrlQuery items;
+    const auto add = [&items](const QString &name, const QString &value) {
+        items.addQueryItem(name, QString::fromUtf8(QUrl::toPercentEncoding(value)));
+    };
+    add(u"query"_s,
+        QString::fromUtf8(QJsonDocument(query(document)).toJson(QJsonDocument::Compact)));
+    add(u"arxivPdfUrl"_s, settings->value(Settings::PaperFinder_ArxivPdfUrl).toString());
+    add(u"doiUrl"_s, settings->value(Settings::PaperFinder_DoiUrl).toString());
+    return items;
+}
+
 void PaperFinderDialog::search(const Document::Pointer &document)
 {
     LOG_ASSERT(document, return );
     m_document = document;
     m_paperFinder->setDocument(document);
-    const QString page = Locations::findReadOnlyDataFile(u"paper-finder.html"_s);
-    if (page.isEmpty()) {
+    QUrl url = WebView::webContentUrl(u"paper-finder.html"_s);
+    if (url.isEmpty()) {
         LOG_STANDARD << "paper-finder.html not installed";
         m_webView->hide();
         m_unavailableLabel->setText(tr("The full-text search is not installed, so no paper "
@@ -78,11 +98,7 @@ void PaperFinderDialog::search(const Document::Pointer &document)
         m_unavailableLabel->show();
         return;
     }
-    QUrl url = QUrl::fromLocalFile(page);
-    QUrlQuery items;
-    items.addQueryItem(u"query"_s,
-        QString::fromUtf8(QJsonDocument(query(document)).toJson(QJsonDocument::Compact)));
-    url.setQuery(items);
+    url.setQuery(pageQuery(document, Settings::global()));
     m_webView->load(url);
 }
 

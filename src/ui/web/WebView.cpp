@@ -40,6 +40,9 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 
 using namespace Qt::StringLiterals;
 
@@ -48,10 +51,10 @@ constexpr int LoadTimeoutMs = 20000;
 constexpr int IndicatorHalfSize = 8;
 int s_createdViews = 0;
 
-std::function<QDialog *(QWidget *)> &proxySettingsDialogFactory()
+std::function<bool(QWidget *)> &proxySettingsRunner()
 {
-    static std::function<QDialog *(QWidget *)> factory;
-    return factory;
+    static std::function<bool(QWidget *)> runner;
+    return runner;
 }
 
 // Sets window.QuilleryDesktop and window.quilleryLocalStorage once the channel is up and calls
@@ -140,6 +143,31 @@ QString applicationName()
 }
 } // namespace
 
+// Answers the program's own link schemes, should a page try to load one: the views take these
+// links before they load, so nothing is ever served.
+class LinkSchemeRefusal final : public QWebEngineUrlSchemeHandler
+{
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    }
+
+    static void install(QWebEngineProfile *profile)
+    {
+        static LinkSchemeRefusal *refusal = nullptr;
+        for (const QByteArray &scheme : WebContentHandler::linkSchemes()) {
+            if (QWebEngineUrlScheme::schemeByName(scheme).name() != scheme
+                || profile->urlSchemeHandler(scheme))
+                continue;
+            if (!refusal)
+                refusal = new LinkSchemeRefusal(QCoreApplication::instance());
+            profile->installUrlSchemeHandler(scheme, refusal);
+        }
+    }
+};
+
 // Offers followed links to the view's handlers and keeps pages away from files outside the
 // program's data folders.
 class WebViewPage final : public WebPage
@@ -168,8 +196,11 @@ protected:
             return false;
         }
         if (!isMainFrame)
-            return true;
+            return !WebContentHandler::linkSchemes().contains(url.scheme().toLatin1());
         if (type == NavigationTypeLinkClicked && m_view->offerLink(url))
+            return false;
+        // The program's own links never load, whoever asks.
+        if (WebContentHandler::linkSchemes().contains(url.scheme().toLatin1()))
             return false;
         // Before the document commits: a page elsewhere never sees the channel.
         m_view->updateBridge(url, type == NavigationTypeTyped);
@@ -198,6 +229,7 @@ WebView::WebView(JSGeneral *scriptObject, QWidget *parent)
     m_indicator->hide();
     setAttribute(Qt::WA_AcceptTouchEvents, false);
     setPage(new WebViewPage(this));
+    LinkSchemeRefusal::install(page()->profile());
     m_localStorage = Singleton<HtmlLocalStorageFactory>::instance()->create(this);
     m_channel->registerObject(u"quilleryLocalStorage"_s, m_localStorage);
     page()->scripts().insert(bridgeScript());
@@ -279,12 +311,19 @@ bool WebView::offerLink(const QUrl &url)
     return linkClicked(url);
 }
 
-bool WebView::linkClicked(const QUrl &url)
+bool WebView::linkClicked(const QUrl &link)
 {
-    if (!url.isValid())
+    if (!link.isValid())
         return true;
+    // The engine writes the program's own links with a "/" path: "quillery://retry/".
+    QUrl url = link;
+    if (WebContentHandler::linkSchemes().contains(url.scheme().toLatin1()) && url.path() == u"/"_s)
+        url.setPath(QString());
     // The view's own links ("Retry", proxy settings) and the owner's handlers come first.
     if (GenericLinkHandler::tryHandlers(url, linkHandlers()) == GenericLinkHandler::Handled)
+        return true;
+    // Nobody took one of the program's own links: it goes nowhere.
+    if (WebContentHandler::linkSchemes().contains(url.scheme().toLatin1()))
         return true;
     const QString scheme = url.scheme();
     if (m_delegateLinks && m_scriptObject && (scheme == u"http"_s || scheme == u"https"_s)
@@ -385,6 +424,11 @@ QWebEngineHttpRequest WebView::authenticatedRequest(const QString &path, const A
     for (const QByteArray &header : headers) {
         if (header.compare("Content-Length", Qt::CaseInsensitive) != 0)
             request.setHeader(header, networkRequest.rawHeader(header));
+    for (const QByteArray &header : headers) {
+        // The engine sets the length of the body itself and refuses a request that brings one.
+        if (header.compare("Content-Length", Qt::CaseInsensitive) == 0)
+            continue;
+        request.setHeader(header, networkRequest.rawHeader(header));
     }
     request.setHeader("Content-Type", contentType.toLatin1());
     request.setPostData(body);
@@ -598,6 +642,9 @@ void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
         // Stopped: a newer navigation took its place, or stopLoading() was called.
         return;
     case QWebEngineLoadingInfo::LoadFailedStatus:
+        // A link the view took, or a navigation a newer one replaced: no failure of the page.
+        if (WebContentHandler::linkSchemes().contains(info.url().scheme().toLatin1()))
+            return;
         if (m_loading) {
             const auto *webPage = qobject_cast<WebPage *>(page());
             const bool ssl = webPage && webPage->lastError().networkError
@@ -855,25 +902,18 @@ bool WebView::isPermittedFileUrl(const QUrl &url, const QStringList &roots)
     return false;
 }
 
-void WebView::setProxySettingsDialogFactory(std::function<QDialog *(QWidget *)> factory)
+void WebView::setProxySettingsRunner(std::function<bool(QWidget *)> runner)
 {
-    proxySettingsDialogFactory() = std::move(factory);
+    proxySettingsRunner() = std::move(runner);
 }
 
 void WebView::showProxySettings()
 {
-    if (!proxySettingsDialogFactory())
+    if (!proxySettingsRunner())
         return;
-    QDialog *dialog = proxySettingsDialogFactory()(this);
-    if (!dialog)
-        return;
-    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
-        dialog->deleteLater();
-        if (result == QDialog::Accepted)
-            reloadLastRequest();
-    });
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->open();
+    const QPointer<WebView> alive(this);
+    if (proxySettingsRunner()(this) && alive)
+        reloadLastRequest();
 }
 
 void WebView::openUrlDialog(
@@ -909,7 +949,10 @@ QWebEngineView *WebView::createWindow(QWebEnginePage::WebWindowType)
     popup->m_caller = m_scriptObject;
     popup->m_callerOrigin = originOf(url());
     connect(popup, &QWebEngineView::titleChanged, popup, [popup](const QString &title) {
-        popup->setWindowTitle(title.isEmpty() ? applicationName() : title);
+        // The engine gives a page without a title its address as the title.
+        const bool none = title.isEmpty() || title == popup->url().toString()
+            || title == popup->url().toString(QUrl::RemoveScheme).mid(2);
+        popup->setWindowTitle(none ? applicationName() : title);
     });
     connect(popup->page(), &QWebEnginePage::geometryChangeRequested, popup,
         [popup](const QRect &rect) {

@@ -159,9 +159,9 @@ public:
     // Stops the page's load without reporting a failure.
     void stopLoading();
 
-    // Opens the proxy settings; set once by the main window. Without it the proxy link does
-    // nothing.
-    static void setProxySettingsDialogFactory(std::function<QDialog *(QWidget *parent)> factory);
+    // Shows the proxy settings modally over parent and says whether they were accepted; set once
+    // by the main window. Without it the proxy link does nothing.
+    static void setProxySettingsRunner(std::function<bool(QWidget *parent)> runner);
 
 public Q_SLOTS:
     void evaluateJavaScript(const QString &script);

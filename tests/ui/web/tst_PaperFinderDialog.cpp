@@ -1,5 +1,11 @@
+#include <ui/web/JSNetwork.h>
+#include <ui/web/JSNetworkRequest.h>
+#include <ui/web/JSNetworkResponse.h>
 #include <ui/web/JSPaperFinder.h>
 #include <ui/web/PaperFinderDialog.h>
+#include <ui/web/WebView.h>
+
+#include <network/NetworkAccess.h>
 
 #include <organizer/Organizer.h>
 
@@ -10,15 +16,19 @@
 #include <shared/Locations.h>
 
 #include <common/SandboxedTestMain.h>
+#include <common/webservice/WebServiceStandIn.h>
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWebEnginePage>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +43,21 @@ Document::Pointer growth()
     return document;
 }
 
+// What the finder's page says it came to: "found", "missed", or empty while it searches.
+QString pageResult(WebView *view)
+{
+    QString result;
+    bool answered = false;
+    view->page()->runJavaScript(u"window.paperFinderResult || ''"_s, [&](const QVariant &value) {
+        result = value.toString();
+        answered = true;
+    });
+    QTest::qWaitFor([&answered] { return answered; }, 5000);
+    return result;
+}
+
+using Site = QMap<QString, QByteArray>;
+
 } // namespace
 
 class TestPaperFinderDialog : public QObject
@@ -42,8 +67,12 @@ private Q_SLOTS:
     void initTestCase();
     void queryDescribesTheDocument_data();
     void queryDescribesTheDocument();
+    void pageQueryReadsBackWhole();
     void savedPapersAreAttached();
-    void withoutTheSearchPageNothingChanges();
+    void responsesAreStoredByteForByte();
+    void pageFindsThePaper_data();
+    void pageFindsThePaper();
+    void withoutAnOrganiserNothingIsAttached();
 };
 
 void TestPaperFinderDialog::initTestCase()
@@ -90,6 +119,33 @@ void TestPaperFinderDialog::queryDescribesTheDocument()
     QCOMPARE(PaperFinderDialog::query(document), query);
 }
 
+void TestPaperFinderDialog::pageQueryReadsBackWhole()
+{
+    Document::Pointer document = growth();
+    document->setFieldValue(Document::TitleField, u"C++ & Fortran: 50% faster? #1 é ∑"_s);
+    document->setAuthors({ { u"Ana"_s, u"Muñoz"_s }, { u"Bo"_s, u"Li"_s } });
+    Settings::global()->setValue(
+        Settings::PaperFinder_DoiUrl, u"http://127.0.0.1:8/doi?x=1&y="_s, Settings::SessionOnly);
+    const QUrlQuery items = PaperFinderDialog::pageQuery(document, Settings::global());
+    // The page splits at "&" and "=" and reads "+" as a blank, as a browser does.
+    const QString encoded = items.query(QUrl::FullyEncoded);
+    QVERIFY(!encoded.contains(u'+'));
+    QMap<QString, QString> read;
+    for (const QString &item : encoded.split(u'&')) {
+        const QStringList pair = item.split(u'=');
+        QCOMPARE(pair.size(), 2);
+        read.insert(pair.at(0), QUrl::fromPercentEncoding(pair.at(1).toUtf8()));
+    }
+    QCOMPARE(read.keys(), QStringList({ u"arxivPdfUrl"_s, u"doiUrl"_s, u"query"_s }));
+    QCOMPARE(QJsonDocument::fromJson(read.value(u"query"_s).toUtf8()).object(),
+        PaperFinderDialog::query(document));
+    QCOMPARE(PaperFinderDialog::query(document).value(u"authors"_s).toArray(),
+        QJsonArray({ u"Ana Muñoz"_s, u"Bo Li"_s }));
+    QCOMPARE(read.value(u"doiUrl"_s), u"http://127.0.0.1:8/doi?x=1&y="_s);
+    QCOMPARE(read.value(u"arxivPdfUrl"_s), u"https://arxiv.org/pdf/"_s);
+    Settings::global()->remove(Settings::PaperFinder_DoiUrl);
+}
+
 void TestPaperFinderDialog::savedPapersAreAttached()
 {
     Organizer organizer(Settings::global());
@@ -117,13 +173,125 @@ void TestPaperFinderDialog::savedPapersAreAttached()
     QFile::remove(second.absoluteFilePath());
 }
 
-void TestPaperFinderDialog::withoutTheSearchPageNothingChanges()
+void TestPaperFinderDialog::responsesAreStoredByteForByte()
+{
+    QByteArray pdf = "%PDF-1.5\n"_ba;
+    for (int i = 0; i < 256; ++i)
+        pdf.append(char(i));
+    pdf.append("\n%%EOF\n");
+    WebServiceStandIn server;
+    server.reply("GET", u"/paper.pdf"_s, StandInReply::ok(pdf, "application/pdf"));
+    Organizer organizer(Settings::global());
+    PaperFinderDialog dialog(&organizer);
+    const Document::Pointer document = growth();
+    dialog.search(document);
+    JSNetwork *network = dialog.network();
+    QCOMPARE(network->tempFileTemplate(), u"quillery-paper-finder-XXXXXX"_s);
+    QCOMPARE(dialog.paperFinder()->network(), network);
+    auto *response = qobject_cast<JSNetworkResponse *>(
+        network->fetch(network->createRequest(server.url(u"/paper.pdf"_s).toString())));
+    QVERIFY(response);
+    // Not finished yet: nothing is stored.
+    dialog.paperFinder()->savePaper(response);
+    QVERIFY(document->files().isEmpty());
+    QSignalSpy finished(response, &JSNetworkResponse::finished);
+    QVERIFY(finished.wait(10000));
+
+    // A response of another network is not the page's to store.
+    NetworkAccess access;
+    JSNetwork other(&access, nullptr);
+    auto *foreign = qobject_cast<JSNetworkResponse *>(
+        other.fetch(other.createRequest(server.url(u"/paper.pdf"_s).toString())));
+    QVERIFY(QSignalSpy(foreign, &JSNetworkResponse::finished).wait(10000));
+    dialog.paperFinder()->savePaper(foreign);
+    QVERIFY(document->files().isEmpty());
+
+    dialog.paperFinder()->savePaper(response);
+    QCOMPARE(document->files().size(), 1);
+    QFile stored(document->files().constFirst().localFile().toLocalFile());
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.readAll(), pdf);
+    QCOMPARE(document->files().constFirst().hash(),
+        QString::fromLatin1(QCryptographicHash::hash(pdf, QCryptographicHash::Sha1).toHex()));
+    stored.remove();
+}
+
+void TestPaperFinderDialog::pageFindsThePaper_data()
+{
+    QTest::addColumn<QString>("arxiv");
+    QTest::addColumn<QString>("doi");
+    // path -> what the stand-in answers there; the rest is 404
+    QTest::addColumn<Site>("site");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<bool>("found");
+    const QByteArray pdf = "%PDF-1.4\n% found\n%%EOF\n";
+    const auto landing = [](const QByteArray &link) {
+        return "<!DOCTYPE html><html><head><meta name=\"citation_pdf_url\" content=\"" + link
+            + "\"></head><body>landing</body></html>";
+    };
+    QTest::newRow("arXiv PDF") << u"2101.00001"_s << u"10.1000/a"_s
+                               << Site { { u"/arxiv/pdf/2101.00001"_s, pdf } }
+                               << QStringList { u"/arxiv/pdf/2101.00001"_s } << true;
+    QTest::newRow("no arXiv PDF, the DOI answers with one")
+        << u"2101.00002"_s << u"10.1000/b"_s << Site { { u"/doi/10.1000/b"_s, pdf } }
+        << QStringList { u"/arxiv/pdf/2101.00002"_s, u"/doi/10.1000/b"_s } << true;
+    QTest::newRow("landing page without a PDF link")
+        << QString() << u"10.1000/c"_s << Site { { u"/doi/10.1000/c"_s, landing("") } }
+        << QStringList { u"/doi/10.1000/c"_s } << false;
+    QTest::newRow("landing page linking a local file")
+        << QString() << u"10.1000/d"_s
+        << Site { { u"/doi/10.1000/d"_s, landing("file:///etc/passwd") } }
+        << QStringList { u"/doi/10.1000/d"_s } << false;
+    QTest::newRow("nothing to look for")
+        << QString() << QString() << Site() << QStringList() << false;
+}
+
+void TestPaperFinderDialog::pageFindsThePaper()
+{
+    QFETCH(QString, arxiv);
+    QFETCH(QString, doi);
+    QFETCH(Site, site);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, found);
+    WebServiceStandIn server;
+    for (auto it = site.cbegin(); it != site.cend(); ++it) {
+        const bool isPdf = it.value().startsWith("%PDF");
+        server.reply("GET", it.key(),
+            StandInReply::ok(it.value(), isPdf ? "application/pdf"_ba : "text/html"_ba));
+    }
+    Settings::global()->setValue(Settings::PaperFinder_ArxivPdfUrl,
+        server.url(u"/arxiv/pdf/"_s).toString(), Settings::SessionOnly);
+    Settings::global()->setValue(
+        Settings::PaperFinder_DoiUrl, server.url(u"/doi/"_s).toString(), Settings::SessionOnly);
+    Organizer organizer(Settings::global());
+    PaperFinderDialog dialog(&organizer);
+    Document::Pointer document = growth();
+    if (!arxiv.isEmpty())
+        document->setFieldValue(Document::ArxivIdField, arxiv);
+    if (!doi.isEmpty())
+        document->setFieldValue(Document::DoiField, doi);
+    dialog.show();
+    dialog.search(document);
+    auto *view = dialog.findChild<WebView *>(u"paperFinderView"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!pageResult(view).isEmpty(), 30000);
+    QCOMPARE(pageResult(view), found ? u"found"_s : u"missed"_s);
+    QStringList paths;
+    for (const RecordedRequest &request : server.requests())
+        paths << request.path;
+    QCOMPARE(paths, asked);
+    QCOMPARE(document->files().size(), found ? 1 : 0);
+    if (found)
+        QFile::remove(document->files().constFirst().localFile().toLocalFile());
+    Settings::global()->remove(Settings::PaperFinder_ArxivPdfUrl);
+    Settings::global()->remove(Settings::PaperFinder_DoiUrl);
+}
+
+void TestPaperFinderDialog::withoutAnOrganiserNothingIsAttached()
 {
     PaperFinderDialog dialog(nullptr);
     const Document::Pointer document = growth();
     dialog.show();
     dialog.search(document);
-    QVERIFY(dialog.findChild<QLabel *>(u"paperFinderUnavailableLabel"_s)->isVisible());
     // Without an organiser a found paper cannot be stored, and the document keeps its files.
     dialog.paperFinder()->savePaper("%PDF-1.4\n");
     QVERIFY(document->files().isEmpty());

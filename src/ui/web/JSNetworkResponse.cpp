@@ -1,0 +1,132 @@
+#include "JSNetworkResponse.h"
+
+#include "JSNetwork.h"
+#include "JSNetworkRequest.h"
+
+#include <shared/DebugLog.h>
+#include <shared/FileTypeDetector.h>
+
+#include <QFile>
+#include <QNetworkReply>
+#include <QTemporaryFile>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+JSNetworkResponse::JSNetworkResponse(
+    JSNetwork *network, JSNetworkRequest *request, QNetworkReply *reply, QObject *parent)
+    : QObject(parent)
+    , m_network(network)
+    , m_request(request)
+    , m_reply(reply)
+{
+    reply->setParent(this);
+    connect(reply, &QNetworkReply::readyRead, this, &JSNetworkResponse::readAvailable);
+    connect(reply, &QNetworkReply::finished, this, &JSNetworkResponse::replyFinished);
+    connect(reply, &QNetworkReply::downloadProgress, this, &JSNetworkResponse::downloadProgress);
+    if (reply->isFinished())
+        QMetaObject::invokeMethod(this, &JSNetworkResponse::replyFinished, Qt::QueuedConnection);
+}
+
+JSNetworkResponse::~JSNetworkResponse()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+    if (!m_bodyFile.isEmpty() && QFile::exists(m_bodyFile) && !QFile::remove(m_bodyFile))
+        LOG_STANDARD << "Unable to remove temporary file" << m_bodyFile;
+}
+
+QObject *JSNetworkResponse::request() const
+{
+    return m_request.data();
+}
+
+int JSNetworkResponse::responseCode() const
+{
+    return m_reply ? m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+}
+
+QStringList JSNetworkResponse::headers() const
+{
+    QStringList names;
+    if (!m_reply)
+        return names;
+    const QList<QByteArray> raw = m_reply->rawHeaderList();
+    for (const QByteArray &name : raw)
+        names.append(QString::fromUtf8(name));
+    return names;
+}
+
+QString JSNetworkResponse::headerValue(const QString &header) const
+{
+    return m_reply ? QString::fromUtf8(m_reply->rawHeader(header.toLatin1())) : QString();
+}
+
+QString JSNetworkResponse::bodyString() const
+{
+    const qsizetype end = m_body.indexOf('\0');
+    return QString::fromUtf8(end < 0 ? m_body : m_body.left(end));
+}
+
+QString JSNetworkResponse::bodyFileUrl() const
+{
+    return QUrl::fromLocalFile(m_bodyFile).toString();
+}
+
+void JSNetworkResponse::readAvailable()
+{
+    if (!m_reply || m_tooLarge)
+        return;
+    m_body += m_reply->readAll();
+    const qint64 limit
+        = m_network ? m_network->maximumBodySize() : JSNetwork::defaultMaximumBodySize;
+    if (m_body.size() > limit) {
+        LOG_STANDARD << "page response body over" << limit << "bytes dropped"
+                     << m_reply->url().toString();
+        m_tooLarge = true;
+        m_body.clear();
+        m_body.squeeze();
+        m_reply->abort();
+    }
+}
+
+void JSNetworkResponse::replyFinished()
+{
+    if (m_finished)
+        return;
+    readAvailable();
+    m_finished = true;
+    const QString url = m_request ? m_request->url() : QString();
+    LOG_STANDARD << "request finished" << url << "result" << responseCode() << "body length"
+                 << m_body.size();
+    if (m_request && m_request->saveToFile() && !m_tooLarge)
+        saveBody();
+    if (m_network)
+        m_network->setCurrentResponse(this);
+    Q_EMIT finished();
+}
+
+void JSNetworkResponse::saveBody()
+{
+    if (!m_network)
+        return;
+    const QString folder = m_network->bodyFileFolder();
+    if (folder.isEmpty())
+        return;
+    QString suffix = FileTypeDetector::suffixForFileType(FileTypeDetector().detectFileType(m_body));
+    if (!suffix.isEmpty())
+        suffix.prepend(u'.');
+    QTemporaryFile file(folder + u'/' + m_network->tempFileTemplate() + suffix);
+    file.setAutoRemove(false);
+    if (!file.open() || file.write(m_body) != m_body.size()) {
+        LOG_STANDARD << "could not save a response body" << file.errorString();
+        if (!file.fileName().isEmpty())
+            file.remove();
+        return;
+    }
+    file.close();
+    m_bodyFile = file.fileName();
+    LOG_STANDARD << "saved response body to" << m_bodyFile;
+}
