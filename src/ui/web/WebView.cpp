@@ -420,10 +420,6 @@ QWebEngineHttpRequest WebView::authenticatedRequest(const QString &path, const A
         path, account, httpGetParametersToString(options), body, QString(), {}, factoryOptions);
     QWebEngineHttpRequest request(networkRequest.url(), QWebEngineHttpRequest::Post);
     const QList<QByteArray> headers = networkRequest.rawHeaderList();
-    // The engine sets the length of the body itself and refuses a request that names it.
-    for (const QByteArray &header : headers) {
-        if (header.compare("Content-Length", Qt::CaseInsensitive) != 0)
-            request.setHeader(header, networkRequest.rawHeader(header));
     for (const QByteArray &header : headers) {
         // The engine sets the length of the body itself and refuses a request that brings one.
         if (header.compare("Content-Length", Qt::CaseInsensitive) == 0)
