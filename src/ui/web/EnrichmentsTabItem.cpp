@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 EnrichmentsTabItem::EnrichmentsTabItem(EntityAnnotationProvider *provider,
     JSEnrichmentsTabView *module, const QString &pagePath, QWidget *parent)
     : QObject(parent)
-    , m_view(new WebView(parent))
+    , m_view(new WebView(new JSGeneral, parent))
     , m_provider(provider)
     , m_module(module)
     , m_pagePath(pagePath)
