@@ -137,6 +137,8 @@ void TestEnrichmentsJourneys::enrichmentsTabListsThePapersEntities()
         tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
     QTRY_COMPARE(tabs->currentWidget(), enrichments);
 
+    // The page's view is made once the tab is on screen.
+    QTRY_VERIFY(enrichments->currentTab()->webView());
     WebView *view = enrichments->currentTab()->webView();
     QTRY_VERIFY_WITH_TIMEOUT(evaluate(view, u"window.enrichmentsListed"_s) == u"2"_s, 20000);
     QCOMPARE(evaluate(view,

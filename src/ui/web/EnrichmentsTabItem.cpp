@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaEnum>
+#include <utility>
+#include <QVBoxLayout>
 #include <QWebEngineProfile>
 
 using namespace Qt::StringLiterals;
@@ -40,21 +42,18 @@ void ensureLocalContentServed()
 EnrichmentsTabItem::EnrichmentsTabItem(EntityAnnotationProvider *provider,
     JSEnrichmentsTabView *module, const QString &pagePath, QWidget *parent)
     : QObject(parent)
-    , m_view(new WebView(new JSGeneral, parent))
+    , m_widget(new QWidget(parent))
     , m_provider(provider)
     , m_module(module)
     , m_pagePath(pagePath)
     , m_eventLog(EventLog::noOpLog())
 {
-    m_view->setObjectName(u"enrichmentsWebView"_s);
-    m_view->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    m_view->setPreferredSize(QSize(150, 300));
-    m_view->setLoadingIndicatorEnabled(false);
-    JSGeneral *scriptObject = m_view->quilleryScriptObject();
-    scriptObject->addModule(u"ui"_s, new JSNativeUi(m_view, m_view));
-    m_view->hide();
-    scriptObject->addModule(u"enrichments"_s, m_module.get());
-    m_view->installEventFilter(this);
+    m_widget->setObjectName(u"enrichmentsPage"_s);
+    m_widget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    auto *layout = new QVBoxLayout(m_widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_widget->hide();
+    m_widget->installEventFilter(this);
 
     connect(m_provider.get(), &EntityAnnotationProvider::fetchStarted, this,
         &EnrichmentsTabItem::fetchStatusChanged);
@@ -72,18 +71,41 @@ EnrichmentsTabItem::~EnrichmentsTabItem()
 {
     if (m_document)
         m_document->removeObserver(this);
+    // The module goes before the view: the page must not reach it meanwhile.
     if (m_view) {
-        m_view->removeEventFilter(this);
-        // The module goes before the view: the page must not reach it meanwhile.
         if (JSGeneral *scriptObject = m_view->quilleryScriptObject())
             scriptObject->addModule(u"enrichments"_s, nullptr);
-        m_view->deleteLater();
     }
+    if (m_widget) {
+        m_widget->removeEventFilter(this);
+        m_widget->deleteLater();
+    }
+}
+
+void EnrichmentsTabItem::makeWebView()
+{
+    if (m_view || !m_widget)
+        return;
+    m_view = new WebView(new JSGeneral, m_widget);
+    m_view->setObjectName(u"enrichmentsWebView"_s);
+    m_view->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    m_view->setPreferredSize(QSize(150, 300));
+    m_view->setLoadingIndicatorEnabled(false);
+    JSGeneral *scriptObject = m_view->quilleryScriptObject();
+    scriptObject->addModule(u"ui"_s, new JSNativeUi(m_view, m_view));
+    scriptObject->addModule(u"enrichments"_s, m_module.get());
+    m_widget->layout()->addWidget(m_view);
+    m_view->show();
+}
+
+bool EnrichmentsTabItem::isShown() const
+{
+    return m_widget && m_widget->isVisible();
 }
 
 QWidget *EnrichmentsTabItem::view() const
 {
-    return m_view;
+    return m_widget;
 }
 
 WebView *EnrichmentsTabItem::webView() const
@@ -111,7 +133,7 @@ void EnrichmentsTabItem::setDocument(const Document::Pointer &document, const QS
         return;
     }
     updateFilePath();
-    if (m_view && m_view->isVisible())
+    if (isShown())
         fetchData();
 }
 
@@ -146,8 +168,9 @@ void EnrichmentsTabItem::fetchData()
 
 void EnrichmentsTabItem::loadApp()
 {
-    if (m_pageLoaded || !m_view)
+    if (m_pageLoaded || !m_widget)
         return;
+    makeWebView();
     ensureLocalContentServed();
     m_view->load(WebContentHandler::chromeUrl(m_pagePath));
     m_pageLoaded = true;
@@ -156,24 +179,35 @@ void EnrichmentsTabItem::loadApp()
 
 bool EnrichmentsTabItem::eventFilter(QObject *object, QEvent *event)
 {
-    if (object != m_view)
+    if (object != m_widget)
         return false;
     if (event->type() == QEvent::Show) {
-        loadApp();
-        fetchData();
-        m_module->setPaneVisible(true);
-        if (!m_provider->isFetching())
-            recordEnrichmentsViewed();
+        // Looked at once control returns: a container that shows all its pages before it
+        // hides the others (a tab widget being filled) must not load this one in passing.
+        if (!std::exchange(m_showPending, true))
+            QMetaObject::invokeMethod(this, &EnrichmentsTabItem::shown, Qt::QueuedConnection);
     } else if (event->type() == QEvent::Hide) {
         m_module->setPaneVisible(false);
     }
     return false;
 }
 
+void EnrichmentsTabItem::shown()
+{
+    m_showPending = false;
+    if (!isShown())
+        return;
+    loadApp();
+    fetchData();
+    m_module->setPaneVisible(true);
+    if (!m_provider->isFetching())
+        recordEnrichmentsViewed();
+}
+
 void EnrichmentsTabItem::fetchStatusChanged()
 {
     m_module->setFetching(m_provider->isFetching());
-    if (!m_provider->isFetching() && m_view && m_view->isVisible())
+    if (!m_provider->isFetching() && isShown())
         recordEnrichmentsViewed();
 }
 

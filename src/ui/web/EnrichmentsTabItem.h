@@ -19,18 +19,21 @@ class WebView;
 
 // One page of the enrichments tab: the web view that lists the enrichments of one file of one
 // document, the provider that fetches them and the page's script modules ("ui" and
-// "enrichments"). The page loads on the first show of the view, never again; what the user does
-// on it is recorded as usage events. GUI thread.
+// "enrichments"). The web view is made, and the page loaded, on the first show of the item's
+// widget, never again: tabs whose page is never shown cost no web view. What the user does on
+// the page is recorded as usage events. GUI thread.
 class EnrichmentsTabItem final : public QObject, public DocumentObserver
 {
     Q_OBJECT
 public:
-    // Takes provider and module; the view is made as a child of parent, hidden.
+    // Takes provider and module; the item's widget is made as a child of parent, hidden.
     EnrichmentsTabItem(EntityAnnotationProvider *provider, JSEnrichmentsTabView *module,
         const QString &pagePath, QWidget *parent);
     ~EnrichmentsTabItem() override;
 
+    // What the tab lays out, shows and hides; it holds the web view once it is made.
     QWidget *view() const;
+    // Null until the widget is first shown.
     WebView *webView() const;
     EntityAnnotationProvider *entityProvider() const { return m_provider.get(); }
     JSEnrichmentsTabView *scriptModule() const { return m_module.get(); }
@@ -54,6 +57,7 @@ public:
         Document::Pointer document, Document::Field field, const QVariant &value) override;
 
 private Q_SLOTS:
+    void shown();
     void fetchStatusChanged();
     void recordSelectionInTab(const QList<Annotation::Pointer> &annotations);
     void recordTableDataCopy(const Annotation::Pointer &annotation);
@@ -62,7 +66,10 @@ private Q_SLOTS:
 private:
     Event makeEvent(Event::Type type, const Annotation::Pointer &annotation) const;
     void updateFilePath();
+    void makeWebView();
+    bool isShown() const;
 
+    QPointer<QWidget> m_widget;
     QPointer<WebView> m_view;
     std::unique_ptr<EntityAnnotationProvider> m_provider;
     std::unique_ptr<JSEnrichmentsTabView> m_module;
@@ -71,4 +78,5 @@ private:
     QString m_pagePath;
     QPointer<EventLog> m_eventLog;
     bool m_pageLoaded = false;
+    bool m_showPending = false;
 };

@@ -171,12 +171,19 @@ void TestEnrichmentsTabView::startsWithTheLibraryTabsPageUnloaded()
     QCOMPARE(f.view.currentIndex(), 0);
     QVERIFY(f.view.currentTab()->view()->isVisibleTo(&f.view));
     QVERIFY(!f.view.currentTab()->isPageLoaded());
-    QVERIFY(f.view.currentTab()->webView()->url().isEmpty());
+    // Not even a web view is made for a page nobody has seen.
+    QVERIFY(!f.view.currentTab()->webView());
+
+    // Shown and hidden again in one go, as a tab widget being filled does: still nothing.
+    f.view.show();
+    f.view.hide();
+    QCoreApplication::processEvents();
+    QVERIFY(!f.view.currentTab()->webView());
 
     f.view.resize(300, 400);
     f.view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.view));
-    QVERIFY(f.view.currentTab()->isPageLoaded());
+    QTRY_VERIFY(f.view.currentTab()->isPageLoaded());
     QVERIFY(f.view.currentTab()->scriptModule()->isPaneVisible());
     // A second show neither reloads nor fetches again.
     const QUrl loaded = f.view.currentTab()->webView()->url();
@@ -425,6 +432,8 @@ void TestEnrichmentsTabView::viewedOnceNoFetchRuns()
     provider->setFetching(true);
     QSignalSpy fetching(item->scriptModule(), &JSEnrichmentsTabView::statusChanged);
     f.view.show();
+    QCoreApplication::processEvents();
+    QVERIFY(item->scriptModule()->isPaneVisible());
     QVERIFY(f.log.events.isEmpty());
     provider->setFetching(false);
     QCOMPARE(fetching.count(), 1);
@@ -442,7 +451,7 @@ void TestEnrichmentsTabView::viewedOnceNoFetchRuns()
     QCOMPARE(fetching.count(), 3);
     QCOMPARE(f.log.events.size(), 1);
     f.view.show();
-    QCOMPARE(f.log.events.size(), 2);
+    QTRY_COMPARE(f.log.events.size(), 2);
 }
 
 void TestEnrichmentsTabView::filePathFollowsTheDocumentsFiles()

@@ -119,7 +119,7 @@ void TestEnrichmentsTabItem::pageListsTheEntitiesAndAnswers()
     window.show();
     item.view()->show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(item.isPageLoaded());
+    QTRY_VERIFY(item.isPageLoaded());
     QTRY_COMPARE(item.webView()->url(), WebContentHandler::chromeUrl(u"notes/enrichments.html"_s));
     WebView *view = item.webView();
     QCOMPARE(evaluate(view, u"window.enrichmentsListed"_s), u"3"_s);
