@@ -135,7 +135,10 @@ int main(int argc, char *argv[])
         clock.start();
         window.show();
         item.view()->show();
-        if (!waitForListing(item.webView()->page()))
+        // The view is made once the item is on screen.
+        while (!item.webView() && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!item.webView() || !waitForListing(item.webView()->page()))
             return -1;
         return double(clock.nsecsElapsed()) / 1e6;
     };
