@@ -1,7 +1,0 @@
-#include "JSNativeUi.h"
-
-JSNativeUi::JSNativeUi(QWidget *widget, QObject *parent)
-    : QObject(parent)
-    , m_widget(widget)
-{
-}
