@@ -44,7 +44,10 @@ class BareDesktop final : public QObject
 public:
     QObject *enrichments = nullptr;
 public Q_SLOTS:
-    QObject *module(const QString &name) { return name == u"enrichments"_s ? enrichments : nullptr; }
+    QObject *module(const QString &name)
+    {
+        return name == u"enrichments"_s ? enrichments : nullptr;
+    }
 };
 
 bool waitForListing(QWebEnginePage *page, int timeoutMs = 60000)
@@ -107,7 +110,8 @@ int main(int argc, char *argv[])
                 : i % 3 == 1                 ? EntityAnnotation::Figure
                                              : EntityAnnotation::SystemEntity);
         annotation->setLabel(u"Entity %1 of the paper"_s.arg(i));
-        annotation->setRegion({ PdfRect(quint16(1 + i / 20), QRectF(72, 100 + i % 20 * 30, 400, 20)) });
+        annotation->setRegion(
+            { PdfRect(quint16(1 + i / 20), QRectF(72, 100 + i % 20 * 30, 400, 20)) });
         entry.annotations.append(annotation);
     }
     cache->insert(fileHash, entry);

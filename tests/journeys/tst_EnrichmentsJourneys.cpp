@@ -48,7 +48,8 @@ QByteArray contentsAnswer()
         elements.append(QJsonObject { { u"id"_s, int(elements.size()) + 1 }, { u"type"_s, type },
             { u"label"_s, label },
             { u"positions"_s,
-                QJsonArray { QJsonObject { { u"pageId"_s, page }, { u"boundingBox"_s, box } } } } });
+                QJsonArray {
+                    QJsonObject { { u"pageId"_s, page }, { u"boundingBox"_s, box } } } } });
     };
     add(u".Section"_s, u"Introduction"_s, 1);
     add(u".Table"_s, u"Table 1: Visits per species"_s, 1);
@@ -61,8 +62,8 @@ QString evaluate(WebView *view, const QString &script)
 {
     QString result;
     bool done = false;
-    view->page()->runJavaScript(
-        u"(function () { var v = ("_s + script + u"); return v === undefined || v === null ? '' : String(v); })()"_s,
+    view->page()->runJavaScript(u"(function () { var v = ("_s + script
+            + u"); return v === undefined || v === null ? '' : String(v); })()"_s,
         [&](const QVariant &value) {
             done = true;
             result = value.toString();
@@ -106,8 +107,7 @@ void TestEnrichmentsJourneys::cleanupTestCase()
 void TestEnrichmentsJourneys::enrichmentsTabListsThePapersEntities()
 {
     useDataDirectory(m_home.filePath(u"library"_s));
-    const Inputs inputs
-        = copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs"_s));
+    const Inputs inputs = copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs"_s));
     Program program;
     QVERIFY(program.start());
     MainWindow *window = program.window();
@@ -133,8 +133,7 @@ void TestEnrichmentsJourneys::enrichmentsTabListsThePapersEntities()
     QCOMPARE(tabs->tabText(tab), u"Enrichments"_s);
     // The service found enrichments in the paper's file: the tab becomes usable.
     QTRY_VERIFY_WITH_TIMEOUT(tabs->isTabEnabled(tab), 20000);
-    QTest::mouseClick(
-        tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
     QTRY_COMPARE(tabs->currentWidget(), enrichments);
 
     // The page's view is made once the tab is on screen.

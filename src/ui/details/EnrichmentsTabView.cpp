@@ -67,10 +67,10 @@ EnrichmentsTabItem *EnrichmentsTabView::makeItem(int tabIndex, const Document::P
 {
     auto *provider = new EntityAnnotationProvider;
     provider->setCache(m_cache);
-    provider->setFilter(EntityAnnotationProvider::EntityTypes { EntityAnnotation::Table,
-        EntityAnnotation::Figure, EntityAnnotation::SystemEntity });
-    connect(provider, qOverload<EntityAnnotationProvider::FetchType>(
-                          &EntityAnnotationProvider::fetchFinished),
+    provider->setFilter(EntityAnnotationProvider::EntityTypes {
+        EntityAnnotation::Table, EntityAnnotation::Figure, EntityAnnotation::SystemEntity });
+    connect(provider,
+        qOverload<EntityAnnotationProvider::FetchType>(&EntityAnnotationProvider::fetchFinished),
         this, &EnrichmentsTabView::fetchFinished);
     // A result from the cache comes without a kind: it tells nothing new to the status cache,
     // but a file whose enrichments are listed has them.
@@ -78,8 +78,9 @@ EnrichmentsTabItem *EnrichmentsTabView::makeItem(int tabIndex, const Document::P
         [this, provider] { providerFinished(provider); });
 
     auto *module = new JSEnrichmentsTabView(provider->annotations(), selection);
-    connect(module, qOverload<const QList<Annotation::Pointer> &>(
-                        &JSEnrichmentsTabView::showAnnotationsInViewer),
+    connect(module,
+        qOverload<const QList<Annotation::Pointer> &>(
+            &JSEnrichmentsTabView::showAnnotationsInViewer),
         this, &EnrichmentsTabView::showAnnotationsInViewer);
 
     auto *item = new EnrichmentsTabItem(provider, module, m_pagePath, this);
@@ -162,8 +163,8 @@ void EnrichmentsTabView::setDocument(const Document::Pointer &document, int sele
     // Enrichments belong to one file: a multiple selection has none to show. A viewer tab
     // opened on a file keeps showing that file.
     const Document::Pointer shown = selectionCount == 1 ? document : Document::Pointer();
-    const QString hash = m_fileGiven.value(m_currentIndex) ? current->fileHash()
-                                                           : firstFileHash(shown);
+    const QString hash
+        = m_fileGiven.value(m_currentIndex) ? current->fileHash() : firstFileHash(shown);
     current->setDocument(shown, hash);
     m_statusCache->queryStatus(hash);
 }
@@ -193,9 +194,9 @@ void EnrichmentsTabView::fetchFinished(EntityAnnotationProvider::FetchType type)
     auto *provider = qobject_cast<EntityAnnotationProvider *>(sender());
     if (!provider)
         return;
-    const EnrichmentStatusCache::Status status
-        = provider->annotations()->allAnnotations().isEmpty() ? EnrichmentStatusCache::NotAvailable
-                                                              : EnrichmentStatusCache::Available;
+    const EnrichmentStatusCache::Status status = provider->annotations()->allAnnotations().isEmpty()
+        ? EnrichmentStatusCache::NotAvailable
+        : EnrichmentStatusCache::Available;
     if (type == EntityAnnotationProvider::FetchContents)
         m_statusCache->recordStatus(provider->fileHash(), EnrichmentStatusCache::Contents, status);
     else if (type == EntityAnnotationProvider::FetchEntities)
@@ -232,5 +233,6 @@ void EnrichmentsTabView::showEvent(QShowEvent *event)
         return;
     const QString text = tr("This is an <b>experimental feature</b> for <b>Open Access</b> papers.")
         + u"  <a href=\"%1\">%2</a>"_s.arg(noticeLink, tr("Read more..."));
-    m_notificationBar->addNotification(Notification::Pointer::create(QIcon(), text, false, nullptr));
+    m_notificationBar->addNotification(
+        Notification::Pointer::create(QIcon(), text, false, nullptr));
 }

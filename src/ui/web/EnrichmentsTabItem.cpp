@@ -16,9 +16,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaEnum>
-#include <utility>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -216,8 +216,7 @@ Event EnrichmentsTabItem::makeEvent(Event::Type type, const Annotation::Pointer 
     Event event(type);
     event.addAttribute(Event::FileHash, m_fileHash);
     if (m_document)
-        event.addAttribute(Event::DocumentId,
-            m_document->fieldValue<QString>(Document::UuidField));
+        event.addAttribute(Event::DocumentId, m_document->fieldValue<QString>(Document::UuidField));
     if (const auto entity = annotation.dynamicCast<EntityAnnotation>()) {
         const QMetaEnum types = QMetaEnum::fromType<EntityAnnotation::EntityType>();
         event.addAttribute(
@@ -240,7 +239,8 @@ void EnrichmentsTabItem::recordInteraction(
 void EnrichmentsTabItem::recordEnrichmentsViewed()
 {
     Event event = makeEvent(Event::EnrichmentsViewed, {});
-    event.addAttribute(Event::Count, int(m_provider->allEntities(Option<EntityAnnotationProvider::EntityTypes>()).size()));
+    event.addAttribute(Event::Count,
+        int(m_provider->allEntities(Option<EntityAnnotationProvider::EntityTypes>()).size()));
     m_eventLog->recordEvent(event);
 }
 

@@ -16,7 +16,6 @@ class JSEnrichmentsTabView;
 class QWidget;
 class WebView;
 
-
 // One page of the enrichments tab: the web view that lists the enrichments of one file of one
 // document, the provider that fetches them and the page's script modules ("ui" and
 // "enrichments"). The web view is made, and the page loaded, on the first show of the item's

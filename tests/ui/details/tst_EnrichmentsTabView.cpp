@@ -42,7 +42,8 @@ DocumentFile file(const QString &hash)
 Document::Pointer documentWith(const QString &hash)
 {
     Document::Pointer document = Document::create();
-    document->setFieldValue(Document::UuidField, QUuid::createUuid().toString(QUuid::WithoutBraces));
+    document->setFieldValue(
+        Document::UuidField, QUuid::createUuid().toString(QUuid::WithoutBraces));
     if (!hash.isEmpty())
         document->setFiles({ file(hash) });
     return document;
@@ -317,8 +318,10 @@ void TestEnrichmentsTabView::availability()
     QFETCH(QVariant, reported);
     Fixture f;
     // Known statuses, so that showing the document fetches nothing.
-    f.status->recordStatus(plainHash, EnrichmentStatusCache::Contents, EnrichmentStatusCache::NotAvailable);
-    f.status->recordStatus(plainHash, EnrichmentStatusCache::Entities, EnrichmentStatusCache::NotAvailable);
+    f.status->recordStatus(
+        plainHash, EnrichmentStatusCache::Contents, EnrichmentStatusCache::NotAvailable);
+    f.status->recordStatus(
+        plainHash, EnrichmentStatusCache::Entities, EnrichmentStatusCache::NotAvailable);
     f.view.setDocument(documentWith(plainHash), 1);
     EntityAnnotationProvider *provider = f.view.currentTab()->entityProvider();
     QCOMPARE(provider->fileHash(), QString());
@@ -366,8 +369,8 @@ void TestEnrichmentsTabView::fetchResultsRecordTheStatus()
     f.view.tabSelected(1);
     f.view.setDocument(documentWith(plainHash), 1);
     QTRY_COMPARE(m_service->requestedPaths().size(), 3);
-    QVERIFY(m_service->requestedPaths().contains(
-        u"/enrichments/entities/%1/system/"_s.arg(otherHash)));
+    QVERIFY(
+        m_service->requestedPaths().contains(u"/enrichments/entities/%1/system/"_s.arg(otherHash)));
 }
 
 void TestEnrichmentsTabView::pageRequestsBecomeEvents()

@@ -54,8 +54,8 @@ QString evaluate(WebView *view, const QString &script, int timeoutMs = 15000)
     clock.start();
     while (result.isEmpty() && clock.elapsed() < timeoutMs) {
         bool done = false;
-        view->page()->runJavaScript(
-            u"(function () { var v = ("_s + script + u"); return v === undefined || v === null ? '' : String(v); })()"_s,
+        view->page()->runJavaScript(u"(function () { var v = ("_s + script
+                + u"); return v === undefined || v === null ? '' : String(v); })()"_s,
             [&](const QVariant &value) {
                 done = true;
                 result = value.toString();
@@ -129,6 +129,18 @@ void TestEnrichmentsTabItem::pageListsTheEntitiesAndAnswers()
         u"Table 1: <b>yields</b>|Figure 1|protein kinase"_s);
     QCOMPARE(evaluate(view, u"document.querySelectorAll('b').length"_s), u"0"_s);
 
+    // The page finds both of its modules through the view's script object.
+    view->page()->runJavaScript(uR"js(
+        whenQuilleryReady(function (desktop) {
+            var byName = desktop["module(QString)"];
+            byName.call(desktop, "ui", function (ui) {
+                byName.call(desktop, "enrichments", function (enrichments) {
+                    window.modulesFound = (ui ? "ui" : "-") + " " + (enrichments ? "enrichments" : "-");
+                });
+            });
+        });)js"_s);
+    QCOMPARE(evaluate(view, u"window.modulesFound"_s), u"ui enrichments"_s);
+
     // A click selects on the page and in the shared selection; the event names the entity.
     QSignalSpy selected(selection.data(), &AnnotationSelectionModel::selectionChanged);
     evaluate(view, u"document.querySelectorAll('li.entry')[1].click() || 'clicked'"_s);
@@ -142,15 +154,18 @@ void TestEnrichmentsTabItem::pageListsTheEntitiesAndAnswers()
 
     // A double click asks for the viewer.
     QSignalSpy show(module,
-        qOverload<const QList<Annotation::Pointer> &>(&JSEnrichmentsTabView::showAnnotationsInViewer));
+        qOverload<const QList<Annotation::Pointer> &>(
+            &JSEnrichmentsTabView::showAnnotationsInViewer));
     evaluate(view,
         u"document.querySelectorAll('li.entry')[1].dispatchEvent(new MouseEvent('dblclick', "
         "{ bubbles: true })) && 'sent'"_s);
     QTRY_COMPARE(show.count(), 1);
 
     // A selection made in the viewer shows on the page.
-    selection->select({ provider->allEntities({ EntityAnnotationProvider::EntityTypes {
-        EntityAnnotation::Table } }).first() });
+    selection->select(
+        { provider
+                ->allEntities({ EntityAnnotationProvider::EntityTypes { EntityAnnotation::Table } })
+                .first() });
     QTRY_COMPARE(evaluate(view, u"document.querySelector('li.selected .label').textContent"_s),
         u"Table 1: <b>yields</b>"_s);
 
