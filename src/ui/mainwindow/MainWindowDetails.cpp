@@ -109,6 +109,13 @@ void MainWindow::setupDetailsPane()
     if (EnrichmentsTabView *enrichments = pane->enrichmentsWidget())
         connect(m_tabViewController, &MainWindowTabViewController::aboutToRemoveTab, enrichments,
             &EnrichmentsTabView::tabClosed);
+    // Enrichments tab: a page's request to show its selection opens the viewer at it.
+    if (EnrichmentsTabView *enrichments = pane->enrichmentsWidget())
+        connect(enrichments, &EnrichmentsTabView::showAnnotationsInViewer, this,
+            [this, enrichments](const QList<Annotation::Pointer> &annotations) {
+                enrichments->recordInteraction(Event::EnrichmentItemOpened, annotations);
+                showAnnotationsInViewer(annotations);
+            });
     showDetailsDocument(mapper->shownDocument(), int(mapper->documents(-1).size()));
 
     // Rows leave the list without a word from its selection model (a collection, filter or

@@ -186,5 +186,8 @@ void MainWindow::announceViewerTab(
             enrichments->tabClosed(index);
         if (enrichments->count() == index)
             enrichments->tabOpened(index, widget, document, file);
+        // Enrichments tab: the viewer draws what the tab's page lists.
+        if (viewer)
+            viewer->setEntityAnnotations(enrichments->annotations(index));
     }
 }
