@@ -190,7 +190,8 @@ QWebEngineHttpRequest WebView::authenticatedRequest(const QString &path, const A
     QWebEngineHttpRequest request(networkRequest.url(), QWebEngineHttpRequest::Post);
     const QList<QByteArray> headers = networkRequest.rawHeaderList();
     for (const QByteArray &header : headers)
-        request.setHeader(header, networkRequest.rawHeader(header));
+        if (header.compare("Content-Length", Qt::CaseInsensitive) != 0) // the engine's own; set, it drops the load
+            request.setHeader(header, networkRequest.rawHeader(header));
     request.setHeader("Content-Type", contentType.toLatin1());
     request.setPostData(body);
     return request;
