@@ -189,9 +189,11 @@ QWebEngineHttpRequest WebView::authenticatedRequest(const QString &path, const A
         path, account, httpGetParametersToString(options), body, QString(), {}, factoryOptions);
     QWebEngineHttpRequest request(networkRequest.url(), QWebEngineHttpRequest::Post);
     const QList<QByteArray> headers = networkRequest.rawHeaderList();
-    for (const QByteArray &header : headers)
-        if (header.compare("Content-Length", Qt::CaseInsensitive) != 0) // the engine's own; set, it drops the load
+    for (const QByteArray &header : headers) {
+        // The engine sets the body's length itself, and drops a load that sets it.
+        if (header.compare("Content-Length", Qt::CaseInsensitive) != 0)
             request.setHeader(header, networkRequest.rawHeader(header));
+    }
     request.setHeader("Content-Type", contentType.toLatin1());
     request.setPostData(body);
     return request;
