@@ -8,6 +8,8 @@
 
 #include <QUrlQuery>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -258,8 +258,11 @@ void TestWebViewGroupSettings::quickstartLinksCarryTheReferrer()
         u"var a = document.createElement('a'); a.href = '/guide?trackingCode=qs-guide'; "
         "document.body.appendChild(a); a.click();"_s);
     QTRY_COMPARE_WITH_TIMEOUT(view.title(), u"Guide"_s, 10000);
-    const RecordedRequest guide = m_server->requests().constLast();
-    QCOMPARE(guide.path, u"/guide"_s);
+    RecordedRequest guide;
+    for (const RecordedRequest &request : m_server->requests()) {
+        if (request.path == u"/guide"_s)
+            guide = request;
+    }
     QCOMPARE(guide.queryItems,
         (QList<QPair<QString, QString>> {
             { u"trackingCode"_s, u"qs-guide"_s }, { u"referrer"_s, u"quickstart"_s } }));
