@@ -65,8 +65,8 @@ void skipTips(MainWindow *window)
             [manager] { return manager->widget() && manager->widget()->isVisible(); }, 5000))
         return;
     QTest::mouseClick(manager->widget()->rightButton(), Qt::LeftButton);
-    QTest::qWaitFor([manager] { return !manager->widget() || !manager->widget()->isVisible(); },
-        5000);
+    QTest::qWaitFor(
+        [manager] { return !manager->widget() || !manager->widget()->isVisible(); }, 5000);
 }
 
 } // namespace

@@ -12,14 +12,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<typename Enum>
-QString settingsEnumName(int value)
+template <typename Enum> QString settingsEnumName(int value)
 {
     return QString::fromLatin1(QMetaEnum::fromType<Enum>().valueToKey(value));
 }
 
-template<typename Enum>
-Option<Enum> settingsEnumFromName(const QString &name)
+template <typename Enum> Option<Enum> settingsEnumFromName(const QString &name)
 {
     const QMetaEnum meta = QMetaEnum::fromType<Enum>();
     for (int i = 0; i < meta.keyCount(); ++i) {

@@ -35,8 +35,8 @@ WebViewGroupSettings::WebViewGroupSettings(QWidget *parent)
         &WebViewGroupSettings::deleteCurrentLocalSharedGroupSignal);
     connect(m_groupSettings, &JSDataStore::triggerPostSyncCallback, this,
         &WebViewGroupSettings::postSyncCallback);
-    connect(m_groupSettings, &JSDataStore::switchToGroup, this,
-        &WebViewGroupSettings::switchToGroup);
+    connect(
+        m_groupSettings, &JSDataStore::switchToGroup, this, &WebViewGroupSettings::switchToGroup);
 }
 
 WebViewGroupSettings::CollectionType WebViewGroupSettings::collectionTypeOf(const Filter *filter)

@@ -94,11 +94,11 @@ QUrl WebViewQuickstart::withReferrer(const QUrl &url)
 QUrl WebViewQuickstart::filterLink(const QString &name, const QString &trackingCode)
 {
     // The name stays one path segment and the code one query value, whatever they hold.
-    QUrl link(u"quillery://library/filter/"_s
-        + QString::fromLatin1(QUrl::toPercentEncoding(name)) + u'/');
+    QUrl link(u"quillery://library/filter/"_s + QString::fromLatin1(QUrl::toPercentEncoding(name))
+        + u'/');
     QUrlQuery query;
-    query.addQueryItem(u"trackingCode"_s,
-        QString::fromLatin1(QUrl::toPercentEncoding(trackingCode)));
+    query.addQueryItem(
+        u"trackingCode"_s, QString::fromLatin1(QUrl::toPercentEncoding(trackingCode)));
     link.setQuery(query);
     return link;
 }

@@ -169,12 +169,12 @@ void TestGroupSettingsScripts::settingsPageAndParameters_data()
     QTest::newRow("shared group, 64-bit id")
         << Entry::Shared << quint64(18446744073709551615ULL) << int(WebEnums::EditGroupSettings)
         << settings
-        << QVariantMap { { u"groupId"_s, id(18446744073709551615ULL) }, { u"type"_s, u"Shared"_s } };
+        << QVariantMap { { u"groupId"_s, id(18446744073709551615ULL) },
+               { u"type"_s, u"Shared"_s } };
     QTest::newRow("deleting a synchronised group")
         << Entry::Shared << quint64(5) << int(WebEnums::DeleteGroup) << settings
-        << QVariantMap {
-               { u"groupId"_s, id(5) }, { u"delete"_s, true }, { u"type"_s, u"Shared"_s }
-           };
+        << QVariantMap { { u"groupId"_s, id(5) }, { u"delete"_s, true },
+               { u"type"_s, u"Shared"_s } };
     QTest::newRow("deleting a group only here")
         << Entry::Shared << quint64(0) << int(WebEnums::DeleteGroup)
         << u"/clientcontent/deleteLocalGroup/"_s
@@ -187,9 +187,8 @@ void TestGroupSettingsScripts::settingsPageAndParameters_data()
         << QVariantMap { { u"folderId"_s, id(0) }, { u"type"_s, u"Private"_s } };
     QTest::newRow("deleting a private folder")
         << Entry::Folder << quint64(12) << int(WebEnums::DeleteGroup) << settings
-        << QVariantMap {
-               { u"folderId"_s, id(12) }, { u"delete"_s, true }, { u"type"_s, u"Private"_s }
-           };
+        << QVariantMap { { u"folderId"_s, id(12) }, { u"delete"_s, true },
+               { u"type"_s, u"Private"_s } };
     QTest::newRow("plain group counts as private")
         << Entry::PlainGroup << quint64(3) << int(WebEnums::EditGroupSettings) << settings
         << QVariantMap { { u"folderId"_s, id(3) }, { u"type"_s, u"Private"_s } };
@@ -264,8 +263,7 @@ void TestGroupSettingsScripts::namesOfPoliciesAndAccessTypes_data()
 
     QTest::newRow("SyncAllFiles") << u"SyncAllFiles"_s << 0 << -1;
     QTest::newRow("lower case") << u"syncallfiles"_s << 0 << -1;
-    QTest::newRow("selected collections")
-        << u"SyncFilesInSelectedCollections"_s << 1 << -1;
+    QTest::newRow("selected collections") << u"SyncFilesInSelectedCollections"_s << 1 << -1;
     QTest::newRow("not set, upper case") << u"SYNCPOLICYNOTSET"_s << 2 << -1;
     QTest::newRow("private") << u"PrivateAccess"_s << -1 << 0;
     QTest::newRow("public, mixed case") << u"publicACCESS"_s << -1 << 1;
@@ -292,8 +290,7 @@ void TestGroupSettingsScripts::namesOfPoliciesAndAccessTypes()
     }
     if (readAccess) {
         QCOMPARE(int(*readAccess), accessType);
-        QCOMPARE(
-            JSGroupSettings::accessTypeName(accessType).compare(text, Qt::CaseInsensitive), 0);
+        QCOMPARE(JSGroupSettings::accessTypeName(accessType).compare(text, Qt::CaseInsensitive), 0);
     }
     QCOMPARE(JSGroupSettings::syncPolicyName(7), QString());
 }
@@ -455,8 +452,7 @@ void TestGroupSettingsScripts::syncStateFollowsTheStore_data()
 
     QTest::newRow("two runs in a row")
         << QStringList { u"start"_s, u"stop"_s, u"start"_s, u"stop"_s }
-        << QStringList { u"Syncing"_s, u"SyncCompleted"_s, u"Syncing"_s, u"SyncCompleted"_s }
-        << 2;
+        << QStringList { u"Syncing"_s, u"SyncCompleted"_s, u"Syncing"_s, u"SyncCompleted"_s } << 2;
     QTest::newRow("fatal error: failed, callback still runs")
         << QStringList { u"start"_s, u"error 1"_s, u"stop"_s }
         << QStringList { u"Syncing"_s, u"SyncFailed"_s, u"SyncFailed"_s } << 1;
@@ -605,12 +601,10 @@ void TestGroupSettingsScripts::sidebarQuestionsAreAnsweredByTheView()
     // Without a view nobody says yes.
     QVERIFY(!script.isSidebarOpen());
     bool open = true;
-    connect(&script, &JSRecommended::sidebarOpenAsked, this, [&open](bool *answer) {
-        *answer = open;
-    });
-    connect(&script, &JSRecommended::sidebarVisibleAsked, this, [](bool *answer) {
-        *answer = false;
-    });
+    connect(
+        &script, &JSRecommended::sidebarOpenAsked, this, [&open](bool *answer) { *answer = open; });
+    connect(
+        &script, &JSRecommended::sidebarVisibleAsked, this, [](bool *answer) { *answer = false; });
     QVERIFY(script.isSidebarOpen());
     open = false;
     QVERIFY(!script.isSidebarOpen());
@@ -637,9 +631,9 @@ void TestGroupSettingsScripts::quickstartLinks_data()
     QTest::addColumn<QUrl>("followed");
     QTest::addColumn<QString>("trackingCode");
 
-    QTest::newRow("web link")
-        << QUrl(u"https://www.example.org/guide"_s)
-        << QUrl(u"https://www.example.org/guide?referrer=quickstart"_s) << QString();
+    QTest::newRow("web link") << QUrl(u"https://www.example.org/guide"_s)
+                              << QUrl(u"https://www.example.org/guide?referrer=quickstart"_s)
+                              << QString();
     QTest::newRow("referrer of its own kept")
         << QUrl(u"https://www.example.org/guide?referrer=mail&trackingCode=qs1"_s)
         << QUrl(u"https://www.example.org/guide?referrer=mail&trackingCode=qs1"_s) << u"qs1"_s;
@@ -677,8 +671,8 @@ void TestGroupSettingsScripts::quickstartPageRequests()
     // A name stays one path segment and a code one query value.
     const QUrl odd = WebViewQuickstart::filterLink(u"a/b?c"_s, u"x&referrer=y#z"_s);
     QCOMPARE(odd.path(QUrl::FullyEncoded), u"/filter/a%2Fb%3Fc/"_s);
-    QCOMPARE(QUrlQuery(odd).queryItemValue(u"trackingCode"_s, QUrl::FullyDecoded),
-        u"x&referrer=y#z"_s);
+    QCOMPARE(
+        QUrlQuery(odd).queryItemValue(u"trackingCode"_s, QUrl::FullyDecoded), u"x&referrer=y#z"_s);
     QVERIFY(!QUrlQuery(odd).hasQueryItem(u"referrer"_s));
     QVERIFY(!odd.hasFragment());
 
@@ -688,8 +682,8 @@ void TestGroupSettingsScripts::quickstartPageRequests()
     QSignalSpy closed(&script, &JSGeneral::closeSignal);
     QVERIFY(QMetaObject::invokeMethod(
         &script, "logLinkClicked", Q_ARG(QString, u"https://example.org/?trackingCode=a"_s)));
-    QVERIFY(QMetaObject::invokeMethod(&script, "selectFilter", Q_ARG(QString, u"favourites"_s),
-        Q_ARG(QString, u"t"_s)));
+    QVERIFY(QMetaObject::invokeMethod(
+        &script, "selectFilter", Q_ARG(QString, u"favourites"_s), Q_ARG(QString, u"t"_s)));
     QVERIFY(QMetaObject::invokeMethod(&script, "close"));
     QCOMPARE(logged.count(), 1);
     QCOMPARE(selected.count(), 1);

@@ -94,8 +94,8 @@ private Q_SLOTS:
 private:
     Account account() const
     {
-        return Account(u"ann@example.org"_s, u"0123456789abcdef0123456789abcdef01234567"_s,
-            m_server->url());
+        return Account(
+            u"ann@example.org"_s, u"0123456789abcdef0123456789abcdef01234567"_s, m_server->url());
     }
 
     std::unique_ptr<WebServiceStandIn> m_server;
@@ -145,9 +145,8 @@ void TestWebViewGroupSettings::settingsPageIsPostedForTheCollection()
     QCOMPARE(view.collectionType(), WebViewGroupSettings::Unknown);
 
     QSignalSpy ready(&view, &WebView::contentReady);
-    view.loadGroupSettings(account(), m_store.get(), &publications,
-        m_store->libraryGroup().data(), m_store->groupFromRemoteId(TeamId),
-        WebEnums::DeleteGroup);
+    view.loadGroupSettings(account(), m_store.get(), &publications, m_store->libraryGroup().data(),
+        m_store->groupFromRemoteId(TeamId), WebEnums::DeleteGroup);
     QCOMPARE(view.quilleryScriptObject(), view.groupSettingsObject());
     QCOMPARE(view.groupSettingsObject()->remoteDataStore(), m_store.get());
     QCOMPARE(view.groupSettingsObject()->myPublicationsFilter(), &publications);
@@ -253,7 +252,8 @@ void TestWebViewGroupSettings::quickstartLinksCarryTheReferrer()
     QVERIFY(ready.wait(20000));
 
     // Followed before the view has a store: not recorded, but followed, with the referrer.
-    m_server->reply("GET", u"/guide"_s, StandInReply::ok("<html><title>Guide</title></html>", "text/html"));
+    m_server->reply(
+        "GET", u"/guide"_s, StandInReply::ok("<html><title>Guide</title></html>", "text/html"));
     view.page()->runJavaScript(
         u"var a = document.createElement('a'); a.href = '/guide?trackingCode=qs-guide'; "
         "document.body.appendChild(a); a.click();"_s);
