@@ -2,6 +2,7 @@
 
 #include "JSGeneral.h"
 #include "ViewDropHandler.h"
+#include "WebDialog.h"
 
 #include <data/store/HtmlLocalStorage.h>
 #include <data/store/HtmlLocalStorageFactory.h>
@@ -915,23 +916,12 @@ void WebView::showProxySettings()
 void WebView::openUrlDialog(
     const QUrl &url, const QString &title, const QSize &size, bool authentication)
 {
-    auto *dialog = new QDialog(this);
+    auto *dialog = new WebDialog(static_cast<QWidget *>(this));
     dialog->setWindowTitle(title);
     dialog->setFixedSize(size);
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *view = new WebView(dialog);
-    view->quilleryScriptObject()->setCanResize(true);
-    layout->addWidget(view);
-    view->setCallerJS(m_scriptObject.data());
-    connect(view->quilleryScriptObject(), &JSGeneral::closeSignal, dialog, &QDialog::reject);
-    connect(view->quilleryScriptObject(), &JSGeneral::resizeRequested, dialog,
-        [dialog](const QSize &newSize) { dialog->setFixedSize(newSize); });
+    dialog->setCallerJS(m_scriptObject.data());
     connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
-    if (authentication)
-        view->loadWithAuthentication(url.toString(), Account::fromSettings(), {}, {});
-    else
-        view->load(url);
+    dialog->load(url, authentication);
     dialog->setModal(true);
     dialog->show();
 }
