@@ -30,6 +30,8 @@
 #include <data/sidebar/NoOpFilter.h>
 #include <data/sidebar/TemplateFilter.h>
 #include <data/sidebar/WebViewFilter.h>
+#include <ui/dialogs/PreferencesDialog.h>
+#include <ui/web/WebView.h>
 #include <data/store/ApplicationOAuth2.h>
 #include <data/store/DataStore.h>
 #include <data/store/EventUtils.h>
@@ -211,6 +213,14 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     setupPluginServer();
     setupWordProcessorIntegration();
     setupSyncAndNotices();
+    // Web views: the proxy link of an offline page opens the proxy settings.
+    WebView::setProxySettingsRunner([window = QPointer<MainWindow>(this)](QWidget *) {
+        if (!window)
+            return false;
+        window->showProxySettings();
+        return window && window->preferencesDialog()
+            && window->preferencesDialog()->result() == QDialog::Accepted;
+    });
 
     setupPropertiesContextMapper();
     setupDetailsPane();
