@@ -22,11 +22,8 @@ WebViewGroupSettings::WebViewGroupSettings(QWidget *parent)
     , m_groupSettings(new JSGroupSettings(this))
 {
     setObjectName(u"webViewGroupSettings"_s);
+    // The plain object the view made for itself: put back when the settings are unloaded.
     m_defaultScriptObject = quilleryScriptObject();
-    if (!m_defaultScriptObject) {
-        m_defaultScriptObject = new JSGeneral(this);
-        replaceQuilleryScriptObject(m_defaultScriptObject.data());
-    }
     connect(m_groupSettings, &JSGeneral::closeSignal, this, &WebViewGroupSettings::closeSignal);
     connect(m_groupSettings, &JSGroupSettings::modified, this, &WebViewGroupSettings::modified);
     connect(m_groupSettings, &JSGroupSettings::changeFolderSignal, this,

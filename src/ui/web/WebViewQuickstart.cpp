@@ -4,52 +4,19 @@
 
 #include <data/store/EventUtils.h>
 #include <data/sync/RemoteDataStore.h>
-#include <shared/GenericLinkHandler.h>
 
 #include <QUrlQuery>
 
-#include <functional>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// First in the view's chain: every link the page follows comes to the quick start's own
-// routing, which adds the referrer before anyone acts on it.
-class QuickstartLinkInterceptor final : public GenericLinkHandler
-{
-public:
-    QuickstartLinkInterceptor(QObject *parent, std::function<void(const QUrl &)> route)
-        : GenericLinkHandler(parent)
-        , m_route(std::move(route))
-    {
-    }
-
-    int handle(const QUrl &url) override
-    {
-        m_route(url);
-        return Handled;
-    }
-
-private:
-    std::function<void(const QUrl &)> m_route;
-};
-
-} // namespace
 
 WebViewQuickstart::WebViewQuickstart(QWidget *parent)
     : WebView(new JSQuickstart(nullptr), parent)
     , m_quickstartObject(static_cast<JSQuickstart *>(quilleryScriptObject()))
 {
     setObjectName(u"webViewQuickstart"_s);
-    // An attached script object is the view's child.
-    if (!m_quickstartObject->parent())
-        m_quickstartObject->setParent(this);
     m_quickstartObject->setOpenLinksInternallyByDefault(true);
     setPreferredSize(QSize(0, 0));
     setBackgroundColor(Qt::white);
-    WebView::addLinkHandler(
-        new QuickstartLinkInterceptor(this, [this](const QUrl &url) { linkClicked(url); }));
     connect(m_quickstartObject, &JSGeneral::closeSignal, this, &WebViewQuickstart::close);
     connect(m_quickstartObject, &JSQuickstart::linkClickLogged, this,
         qOverload<const QString &>(&WebViewQuickstart::logLinkClicked));
@@ -72,12 +39,6 @@ void WebViewQuickstart::setRemoteDataStore(RemoteDataStore *store)
 RemoteDataStore *WebViewQuickstart::remoteDataStore() const
 {
     return m_remoteDataStore.data();
-}
-
-void WebViewQuickstart::addLinkHandler(GenericLinkHandler *handler)
-{
-    if (handler)
-        m_linkHandlers.append(handler);
 }
 
 QUrl WebViewQuickstart::withReferrer(const QUrl &url)
@@ -127,28 +88,27 @@ void WebViewQuickstart::selectFilter(const QString &name, const QString &trackin
     linkClicked(filterLink(name, trackingCode));
 }
 
-void WebViewQuickstart::linkClicked(const QUrl &url)
+bool WebViewQuickstart::isViewLink(const QUrl &url)
 {
-    if (!url.isValid())
-        return;
-    const QUrl link = withReferrer(url);
-    logLinkClicked(link);
-    handOn(link);
+    const QString scheme = url.scheme();
+    const QString host = url.host();
+    return (scheme == u"action"_s || scheme == u"quillery"_s)
+        && (host == u"retry"_s || host == u"proxysettings"_s);
 }
 
-void WebViewQuickstart::handOn(const QUrl &url)
+bool WebViewQuickstart::linkClicked(const QUrl &url)
 {
-    if (url.scheme() == u"http"_s || url.scheme() == u"https"_s) {
-        if (m_quickstartObject->openLinksInternallyByDefault())
-            load(url);
-        else
-            m_quickstartObject->openUrl(url.toString());
-        return;
+    if (!url.isValid() || isViewLink(url))
+        return WebView::linkClicked(url);
+    const QUrl link = withReferrer(url);
+    logLinkClicked(link);
+    if (WebView::linkClicked(link))
+        return true;
+    // A web link the view leaves to the page: the view follows it, with the referrer, in place
+    // of the page, which would follow it without.
+    if (link.scheme() == u"http"_s || link.scheme() == u"https"_s) {
+        load(link);
+        return true;
     }
-    QList<GenericLinkHandler *> handlers;
-    for (const QPointer<GenericLinkHandler> &handler : std::as_const(m_linkHandlers)) {
-        if (handler)
-            handlers.append(handler.data());
-    }
-    GenericLinkHandler::tryHandlers(url, handlers);
+    return false;
 }

@@ -2,11 +2,9 @@
 
 #include "WebView.h"
 
-#include <QList>
 #include <QPointer>
 
 class EventLog;
-class GenericLinkHandler;
 class JSQuickstart;
 class RemoteDataStore;
 
@@ -23,8 +21,6 @@ public:
     void setRemoteDataStore(RemoteDataStore *store);
     RemoteDataStore *remoteDataStore() const;
     JSQuickstart *quickstartObject() const { return m_quickstartObject; }
-    // Links other than web links go to these handlers, in order, after the referrer is added.
-    void addLinkHandler(GenericLinkHandler *handler);
 
     // url with the query item "referrer" "quickstart", unless it has a referrer already.
     static QUrl withReferrer(const QUrl &url);
@@ -32,6 +28,9 @@ public:
     static QUrl filterLink(const QString &name, const QString &trackingCode);
     // Records a followed link with its "trackingCode" query item; nothing without a log.
     static void recordLinkClicked(EventLog *log, const QUrl &url);
+    // The view's own links of its offline page ("Retry", the proxy settings): they keep their
+    // form and are not recorded.
+    static bool isViewLink(const QUrl &url);
 
 public Q_SLOTS:
     void logLinkClicked(const QUrl &url);
@@ -43,12 +42,11 @@ Q_SIGNALS:
 
 protected Q_SLOTS:
     void selectFilter(const QString &name, const QString &trackingCode);
-    void linkClicked(const QUrl &url);
+
+protected:
+    bool linkClicked(const QUrl &url) override;
 
 private:
-    void handOn(const QUrl &url);
-
     JSQuickstart *m_quickstartObject;
     QPointer<RemoteDataStore> m_remoteDataStore;
-    QList<QPointer<GenericLinkHandler>> m_linkHandlers;
 };
