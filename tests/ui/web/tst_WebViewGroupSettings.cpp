@@ -5,6 +5,7 @@
 #include <data/sidebar/MyPublicationsFilter.h>
 #include <data/sidebar/SharedGroup.h>
 #include <data/sync/RemoteDataStore.h>
+#include <network/web/WebContentHandler.h>
 #include <quillery/Uuid.h>
 #include <shared/Account.h>
 #include <shared/GenericLinkHandler.h>
@@ -17,6 +18,7 @@
 #include <xmlapi/XmlApiGroup.h>
 
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -74,12 +76,36 @@ public:
     QList<QUrl> taken;
 };
 
+// Runs script in the page and waits until it has set window.probe; its value as text.
+QString probe(WebView *view, const QString &script, int timeoutMs = 10000)
+{
+    view->page()->runJavaScript(u"window.probe = undefined;"_s + script);
+    QString result;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs && result.isEmpty()) {
+        bool done = false;
+        view->page()->runJavaScript(u"window.probe === undefined ? null : String(window.probe)"_s,
+            [&](const QVariant &value) {
+                done = true;
+                result = value.toString();
+            });
+        QTest::qWaitFor([&done] { return done; }, 5000);
+        if (result.isEmpty())
+            QTest::qWait(50);
+    }
+    return result;
+}
+
 } // namespace
 
 // The group settings and quick-start views with pages of the web-service stand-in, over http.
 class TestWebViewGroupSettings : public QObject
 {
     Q_OBJECT
+public:
+    static void initMain() { WebContentHandler::registerUrlScheme(); }
+
 private Q_SLOTS:
     void initTestCase();
     void init();
@@ -87,6 +113,7 @@ private Q_SLOTS:
 
     void settingsPageIsPostedForTheCollection();
     void postSyncCallbackRunsOnlyWhileEnabled();
+    void pageReachesTheSettingsThroughTheBridge();
     void unloadingPutsTheDefaultObjectBack();
     void closedStoreUnloadsTheSettings();
     void quickstartLinksCarryTheReferrer();
@@ -194,6 +221,70 @@ void TestWebViewGroupSettings::postSyncCallbackRunsOnlyWhileEnabled()
     view.groupSettingsObject()->setDeleteCallback(u"document.title = 'deleting'"_s);
     view.deleteGroup();
     QTRY_COMPARE_WITH_TIMEOUT(view.title(), u"deleting"_s, 10000);
+}
+
+void TestWebViewGroupSettings::pageReachesTheSettingsThroughTheBridge()
+{
+    WebViewGroupSettings view(nullptr);
+    view.resize(500, 400);
+    view.show();
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.loadGroupSettings(account(), m_store.get(), nullptr, nullptr,
+        m_store->groupFromRemoteId(TeamId), WebEnums::EditGroupSettings);
+    QVERIFY(ready.wait(20000));
+    QVERIFY(view.isBridgeAttached());
+    auto *team = qobject_cast<SharedGroup *>(m_store->groupFromRemoteId(TeamId));
+
+    // Ids come as numbers or as decimal text; answers through callbacks.
+    QCOMPARE(probe(&view, uR"js(whenQuilleryReady(function (desktop) {
+            desktop.setGroupDownloadAttachedFiles(100, true);
+            desktop.setGroupUploadAttachedFiles('100', false);
+            desktop.getGroupDownloadAttachedFiles('100', function (download) {
+                desktop.syncState(function (state) {
+                    window.probe = download + ' ' + state;
+                });
+            });
+        });)js"_s),
+        u"true NotSynced"_s);
+    QVERIFY(team->syncDownloadFiles());
+    QCOMPARE(team->syncPolicy(), SyncedFilter::SyncFilesInSelectedCollections);
+
+    // The page's unsaved changes and its close reach the panel, in that order.
+    QStringList seen;
+    connect(&view, &WebViewGroupSettings::modified, this,
+        [&seen](bool changed) { seen << (changed ? u"modified"_s : u"unmodified"_s); });
+    connect(&view, &WebViewGroupSettings::closeSignal, this, [&seen] { seen << u"close"_s; });
+    QCOMPARE(probe(&view, uR"js(whenQuilleryReady(function (desktop) {
+            desktop.setSettingsChanged(true);
+            desktop.setPostSyncCallback('refreshed', function (accepted) {
+                desktop.setPostSyncCallback('alert(1)', function (refused) {
+                    window.probe = accepted + ' ' + refused;
+                });
+            });
+        });)js"_s),
+        u"true false"_s);
+    view.setPostSyncCallbackEnabled(true);
+    Q_EMIT m_store->synchronising(true, nullptr);
+    Q_EMIT m_store->synchronising(false, nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(view.title(), u"refreshed 1"_s, 10000);
+    view.page()->runJavaScript(u"whenQuilleryReady(function (desktop) { desktop.closeView(); });"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(seen, (QStringList { u"modified"_s, u"unmodified"_s, u"close"_s }), 10000);
+
+    // Unloaded, the page still shown reaches nothing of the library ...
+    view.unloadGroupSettings();
+    view.page()->runJavaScript(uR"js(whenQuilleryReady(function (desktop) {
+            try { desktop.setGroupDownloadAttachedFiles(100, false); } catch (e) {}
+        });)js"_s);
+    QTest::qWait(500);
+    QVERIFY(team->syncDownloadFiles());
+    // ... and the page loaded again finds the plain object.
+    view.reloadLastRequest();
+    QVERIFY(ready.wait(20000));
+    QCOMPARE(probe(&view, uR"js(whenQuilleryReady(function (desktop) {
+            window.probe = typeof desktop.getGroupDownloadAttachedFiles + ' '
+                + typeof desktop.apiVersion;
+        });)js"_s),
+        u"undefined function"_s);
 }
 
 void TestWebViewGroupSettings::unloadingPutsTheDefaultObjectBack()
