@@ -339,6 +339,9 @@ void TestWebViewGroupSettings::quickstartLinksCarryTheReferrer()
     view.resize(500, 400);
     view.show();
     QSignalSpy ready(&view, &WebView::contentReady);
+    // The quick start is a page of the web service.
+    Settings::global()->setValue(Settings::QuilleryWeb_Server,
+        u"127.0.0.1:%1"_s.arg(m_server->port()), Settings::SessionOnly);
     view.load(m_server->url(u"/quickstart"_s));
     QVERIFY(ready.wait(20000));
 
@@ -358,16 +361,20 @@ void TestWebViewGroupSettings::quickstartLinksCarryTheReferrer()
         (QList<QPair<QString, QString>> {
             { u"trackingCode"_s, u"qs-guide"_s }, { u"referrer"_s, u"quickstart"_s } }));
 
-    // The page asks for a sidebar entry.
+    // The page asks for a sidebar entry, and to be closed.
     view.setRemoteDataStore(m_store.get());
-    view.quickstartObject()->selectFilter(u"favourites"_s, u"qs-2"_s);
-    QCOMPARE(handler.taken.size(), 1);
+    QSignalSpy closed(&view, &WebViewQuickstart::close);
+    QCOMPARE(probe(&view, uR"js(whenQuilleryReady(function (desktop) {
+            desktop.selectFilter('favourites', 'qs-2');
+            desktop.close();
+            window.probe = 'asked';
+        });)js"_s),
+        u"asked"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(handler.taken.size(), 1, 10000);
     QCOMPARE(handler.taken.at(0),
         QUrl(u"quillery://library/filter/favourites/?trackingCode=qs-2&referrer=quickstart"_s));
-
-    QSignalSpy closed(&view, &WebViewQuickstart::close);
-    view.quickstartObject()->close();
-    QCOMPARE(closed.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 10000);
+    Settings::global()->remove(Settings::QuilleryWeb_Server);
 }
 
 QTEST_MAIN(TestWebViewGroupSettings)
