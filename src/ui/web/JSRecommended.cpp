@@ -5,12 +5,26 @@
 #include <data/sidebar/RecommendationsFilter.h>
 #include <data/sync/RemoteDataStore.h>
 
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
 JSRecommended::JSRecommended(FolderDocumentsFilter *documentsFilter,
     RecommendationsFilter *recommendationsFilter, QObject *parent)
     : JSDataStore(parent)
     , m_documentsFilter(documentsFilter)
     , m_recommendationsFilter(recommendationsFilter)
 {
+}
+
+quint64 JSRecommended::remoteIdFromText(const QString &text)
+{
+    static const QRegularExpression digits(u"^[0-9]+$"_s);
+    if (!digits.match(text).hasMatch())
+        return 0;
+    bool ok = false;
+    const quint64 id = text.toULongLong(&ok, 10);
+    return ok ? id : 0;
 }
 
 bool JSRecommended::selectCollection()
@@ -48,10 +62,7 @@ void JSRecommended::fetchRemoteDocument(const QString &remoteId)
     RemoteDataStore *store = remoteDataStore();
     if (!store)
         return;
-    bool ok = false;
-    quint64 id = remoteId.toULongLong(&ok);
-    if (!ok)
-        id = 0;
+    const quint64 id = remoteIdFromText(remoteId);
     store->fetchRemoteDocument(id);
     store->downloadFileForDocument(id);
 }

@@ -22,6 +22,9 @@ public:
     JSRecommended(FolderDocumentsFilter *documentsFilter,
         RecommendationsFilter *recommendationsFilter, QObject *parent);
 
+    // A server id given as decimal text; 0 for any other text.
+    static quint64 remoteIdFromText(const QString &text);
+
 public Q_SLOTS:
     // The documents of the library or group above the recommendations entry; 0 without the
     // filters.

@@ -114,6 +114,8 @@ private Q_SLOTS:
     void selectGroupByServerId();
     void recommendationsCountTheCollection();
     void sidebarQuestionsAreAnsweredByTheView();
+    void recommendedDocumentIds_data();
+    void recommendedDocumentIds();
     void quickstartLinks_data();
     void quickstartLinks();
     void quickstartPageRequests();
@@ -623,6 +625,28 @@ void TestGroupSettingsScripts::sidebarQuestionsAreAnsweredByTheView()
     QCOMPARE(opened.at(1).at(0).toBool(), false);
     QCOMPARE(closed.count(), 1);
     QCOMPARE(refreshed.count(), 1);
+}
+
+void TestGroupSettingsScripts::recommendedDocumentIds_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<quint64>("id");
+    QTest::newRow("decimal") << u"4711"_s << quint64(4711);
+    QTest::newRow("largest") << u"18446744073709551615"_s << quint64(18446744073709551615ULL);
+    QTest::newRow("too large") << u"18446744073709551616"_s << quint64(0);
+    QTest::newRow("negative") << u"-1"_s << quint64(0);
+    QTest::newRow("signed") << u"+5"_s << quint64(0);
+    QTest::newRow("blanks") << u" 5"_s << quint64(0);
+    QTest::newRow("hexadecimal") << u"0x10"_s << quint64(0);
+    QTest::newRow("word") << u"abc"_s << quint64(0);
+    QTest::newRow("empty") << QString() << quint64(0);
+}
+
+void TestGroupSettingsScripts::recommendedDocumentIds()
+{
+    QFETCH(QString, text);
+    QFETCH(quint64, id);
+    QCOMPARE(JSRecommended::remoteIdFromText(text), id);
 }
 
 void TestGroupSettingsScripts::quickstartLinks_data()
