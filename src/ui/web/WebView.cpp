@@ -955,6 +955,11 @@ QWebEngineView *WebView::createWindow(QWebEnginePage::WebWindowType)
 
 void WebView::contextMenuEvent(QContextMenuEvent *event)
 {
+    // Only the engine's own requests come with what the menu is about.
+    if (!lastContextMenuRequest()) {
+        event->ignore();
+        return;
+    }
     QMenu *menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QAction *copy = pageAction(QWebEnginePage::Copy);

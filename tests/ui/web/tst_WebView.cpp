@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
+#include <QMenu>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
@@ -162,6 +163,8 @@ private Q_SLOTS:
     void popupsKnowTheirOpenerOnItsOrigin();
     void urlDialogKnowsItsCaller();
     void internalBrowserRequestsArePassedOn();
+    void modulesAndTheOnShowCallbackReachThePage();
+    void contextMenuDownloadsTheHoveredLink();
 
 private:
     QTemporaryDir m_root;
@@ -819,6 +822,139 @@ void TestWebView::internalBrowserRequestsArePassedOn()
     replacement->openUrl(u"https://example.org/z"_s, { { u"target"_s, u"_internalBrowser"_s } });
     QCOMPARE(browser.size(), 2);
     QCOMPARE(browser.last().first().toUrl(), QUrl(u"https://example.org/z"_s));
+}
+
+namespace {
+// A module as a page sees it.
+class Greeter : public QObject
+{
+    Q_OBJECT
+public Q_SLOTS:
+    QString greet(const QString &name) const { return u"hello "_s + name; }
+};
+} // namespace
+
+void TestWebView::modulesAndTheOnShowCallbackReachThePage()
+{
+    QTemporaryDir content;
+    QFile page(content.filePath(u"page.html"_s));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>ours</body></html>");
+    page.close();
+    NetworkAccess network;
+    WebContentHandler handler(&network, content.path());
+    Greeter greeter;
+    WebView view(nullptr);
+    view.quilleryScriptObject()->addModule(u"profile"_s, &greeter);
+    view.resize(300, 200);
+    view.show();
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.load(WebContentHandler::chromeUrl(u"page.html"_s));
+    QVERIFY(ready.wait(15000));
+    QCOMPARE(probe(&view, u"whenQuilleryReady(function (d) { d.module('profile', function (m) {"
+                          " m.greet('ann', function (text) { window.probe = text; }); }); });"_s),
+        u"hello ann"_s);
+    QTest::ignoreMessage(QtWarningMsg, "Requested module \"ui\" is not available");
+    QCOMPARE(probe(&view, u"whenQuilleryReady(function (d) { d.module('ui', function (m) {"
+                          " window.probe = String(m); }); });"_s),
+        u"null"_s);
+
+    // The page's callback runs each time the view is shown.
+    QCOMPARE(probe(&view, u"whenQuilleryReady(function (d) { window.shown = 0;"
+                          " d.setOnShowCallback('window.shown++', function () { window.probe = 'set'; }); });"_s),
+        u"set"_s);
+    view.hide();
+    view.show();
+    view.hide();
+    view.show();
+    QCOMPARE(probe(&view, u"window.probe = window.shown"_s), u"2"_s);
+}
+
+namespace {
+// Takes the program's links of one kind.
+class SchemeLinkHandler final : public GenericLinkHandler
+{
+public:
+    SchemeLinkHandler()
+        : GenericLinkHandler(nullptr)
+    {
+    }
+    int handle(const QUrl &url) override
+    {
+        if (url.scheme() != u"quillery"_s)
+            return Ignored;
+        m_taken.append(url);
+        return Handled;
+    }
+    QList<QUrl> m_taken;
+};
+} // namespace
+
+void TestWebView::contextMenuDownloadsTheHoveredLink()
+{
+    const QString link = u"https://example.org/paper.pdf?id=1&x=2#page=3"_s;
+    QTemporaryDir content;
+    QFile page(content.filePath(u"page.html"_s));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write(QStringLiteral("<html><body style=\"margin:0\"><a href=\"%1\" style=\"display:block;"
+                              "width:300px;height:200px\">paper</a></body></html>")
+                   .arg(link.toHtmlEscaped())
+                   .toUtf8());
+    page.close();
+    NetworkAccess network;
+    WebContentHandler handler(&network, content.path());
+    SchemeLinkHandler links;
+    WebView view(nullptr);
+    view.addLinkHandler(&links);
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.load(WebContentHandler::chromeUrl(u"page.html"_s));
+    QVERIFY(ready.wait(15000));
+    QWidget *surface = view.focusProxy();
+    QVERIFY(surface);
+    QTest::mouseMove(surface, QPoint(50, 50));
+    QTest::qWait(300);
+    QTest::mouseMove(surface, QPoint(60, 60));
+
+    QMenu *menu = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            if (!menu) {
+                QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(60, 60));
+                QTest::qWait(300);
+            }
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *shown = qobject_cast<QMenu *>(widget); shown && shown->isVisible())
+                    menu = shown;
+            }
+            return menu != nullptr;
+        }(),
+        10000);
+    QStringList visible;
+    QAction *download = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (!action->isVisible() || action->isSeparator())
+            continue;
+        visible.append(action->text());
+        if (action->text().startsWith(u"Download to library: "_s))
+            download = action;
+    }
+    // Copying, reloading and the download; no inspector without the developer setting.
+    QVERIFY2(download, qPrintable(visible.join(u" | "_s)));
+    QVERIFY(!visible.contains(u"Show Inspector"_s));
+    QVERIFY(visible.size() <= 4);
+    QCOMPARE(download->text(), u"Download to library: "_s + link);
+    download->trigger();
+    menu->close();
+    QTRY_COMPARE(links.m_taken.size(), 1);
+    const QUrl asked = links.m_taken.first();
+    QCOMPARE(asked.host(), u"open-url"_s);
+    // The link whole, its own "#", "&" and "?" encoded.
+    QCOMPARE(asked.fragment(QUrl::FullyEncoded),
+        QString::fromLatin1(QUrl::toPercentEncoding(link)));
+    QCOMPARE(QUrl::fromPercentEncoding(asked.fragment(QUrl::FullyEncoded).toLatin1()), link);
 }
 
 QTEST_MAIN(TestWebView)
