@@ -150,6 +150,7 @@ private Q_SLOTS:
     void bridgeOnlyForOwnPages_data();
     void bridgeOnlyForOwnPages();
     void storageFollowsThePageOrigin();
+    void framesOfOurPagesGetNoBridge();
     void formEncodingIsUtf8Once_data();
     void formEncodingIsUtf8Once();
     void queryOptionsRoundTrip();
@@ -456,6 +457,44 @@ void TestWebView::bridgeOnlyForOwnPages()
     Settings::global()->remove(Settings::General_UnencryptedConnection);
     QCOMPARE(view.isBridgeAttached(), bridge);
     QCOMPARE(probe(&view, BridgeProbe), bridge ? u"api 1, storage object"_s : u"none"_s);
+}
+
+void TestWebView::framesOfOurPagesGetNoBridge()
+{
+    // A page of another site inside one of ours tells its parent what it found.
+    WebServiceStandIn foreign;
+    StandInReply inner;
+    inner.headers = { { "Content-Type", "text/html" } };
+    inner.body = R"(<html><body><script>
+        parent.postMessage((typeof qt !== 'undefined' && qt.webChannelTransport) ? 'bridge'
+            : (typeof QuilleryDesktop !== 'undefined' ? 'object' : 'none'), '*');
+        </script></body></html>)";
+    foreign.reply("GET", u"/inner"_s, inner);
+    // The outer page is the web service's.
+    WebServiceStandIn service;
+    StandInReply outer;
+    outer.headers = { { "Content-Type", "text/html" } };
+    outer.body = QStringLiteral("<html><body><script>window.addEventListener('message', function (e) {"
+                                " window.framed = e.data; });</script><iframe src=\"%1\"></iframe>"
+                                "</body></html>")
+                     .arg(foreign.url(u"/inner"_s).toString())
+                     .toUtf8();
+    service.reply("POST", u"/clientcontent/page/*"_s, outer);
+    Settings::global()->setValue(
+        Settings::General_UnencryptedConnection, true, Settings::SessionOnly);
+    const Account account(u"ann@example.org"_s, u"0123456789abcdef0123456789abcdef01234567"_s,
+        u"127.0.0.1:%1"_s.arg(service.port()));
+    WebView view(nullptr);
+    view.resize(300, 200);
+    view.show();
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.loadWithAuthentication(u"/clientcontent/page/"_s, account, {}, {});
+    QVERIFY(ready.wait(15000));
+    Settings::global()->remove(Settings::General_UnencryptedConnection);
+    QCOMPARE(probe(&view, u"(function wait() { if (window.framed) window.probe = window.framed;"
+                          " else setTimeout(wait, 50); })()"_s),
+        u"none"_s);
+    QCOMPARE(probe(&view, BridgeProbe), u"api 1, storage object"_s);
 }
 
 void TestWebView::storageFollowsThePageOrigin()
