@@ -367,10 +367,27 @@ void WebView::load(const QUrl &url)
         });
         return;
     }
+    if (url.scheme() == WebContentHandler::chromeUrl(QString()).scheme())
+        serveLocalContent();
     m_lastUrl = url;
     m_lastRequest = {};
     startLoading();
     QWebEngineView::load(url);
+}
+
+bool WebView::serveLocalContent()
+{
+    const QByteArray scheme = WebContentHandler::chromeUrl(QString()).scheme().toLatin1();
+    if (QWebEngineProfile::defaultProfile()->urlSchemeHandler(scheme))
+        return true;
+    NetworkAccess *network = NetworkAccess::sharedNetworkAccess();
+    const QString base = Locations::findDirectory(u"webContent"_s);
+    if (!network || base.isEmpty() || network->property("webViewChromeHandler").isValid())
+        return false;
+    // One for all views, living as long as the network access.
+    auto *handler = new WebContentHandler(network, base, network);
+    network->setProperty("webViewChromeHandler", QVariant::fromValue<QObject *>(handler));
+    return true;
 }
 
 void WebView::reload()

@@ -128,6 +128,10 @@ public:
     // Local pages reach remote addresses only where this is on (the full-text finder); off by
     // default.
     void setLocalContentCanAccessRemoteUrls(bool allowed);
+    // Has the installation's local content served under WebContentHandler::chromeUrl() to every
+    // view, unless something serves it already; load() does it for such addresses. False when
+    // it cannot be served.
+    static bool serveLocalContent();
     // Web views made in this process so far.
     static int createdCount();
 

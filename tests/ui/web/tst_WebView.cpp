@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
+#include <QWebEngineProfile>
 #include <QMenu>
 #include <QElapsedTimer>
 #include <QFile>
@@ -126,6 +127,21 @@ const QString BridgeProbe = uR"js(
     }
 )js"_s;
 
+QString shownText(WebView *view)
+{
+    QString shown;
+    bool done = false;
+    view->page()->toPlainText([&](const QString &text) {
+        shown = text;
+        done = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 5000)
+        QTest::qWait(10);
+    return shown;
+}
+
 } // namespace
 
 class TestWebView : public QObject
@@ -147,6 +163,7 @@ private Q_SLOTS:
     void stoppedLoadIsNoFailure();
     void dropsFollowTheHandler();
     void followedLinksGoToTheHandlersFirst();
+    void localContentIsServedWhenNobodyDoes();
     void bridgeOnlyForOwnPages_data();
     void bridgeOnlyForOwnPages();
     void storageFollowsThePageOrigin();
@@ -390,6 +407,26 @@ void TestWebView::followedLinksGoToTheHandlersFirst()
     QCOMPARE(links.m_taken.size(), 1);
 }
 
+void TestWebView::localContentIsServedWhenNobodyDoes()
+{
+    // Loaded first: no test's own handler serves the content scheme yet.
+    WebView view(nullptr);
+    view.resize(300, 200);
+    view.show();
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.load(WebContentHandler::chromeUrl(u"offline-no-cancel.html"_s));
+    QVERIFY(ready.wait(15000));
+    QTRY_VERIFY_WITH_TIMEOUT(shownText(&view).contains(u"needs a connection"_s), 10000);
+    QVERIFY(view.isBridgeAttached());
+    // A handler of the test's own takes its place for later tests.
+    const QByteArray scheme = WebContentHandler::chromeUrl(QString()).scheme().toLatin1();
+    QObject *shared = NetworkAccess::sharedNetworkAccess()->property("webViewChromeHandler").value<QObject *>();
+    QVERIFY(shared);
+    delete shared;
+    NetworkAccess::sharedNetworkAccess()->setProperty("webViewChromeHandler", QVariant());
+    QVERIFY(!QWebEngineProfile::defaultProfile()->urlSchemeHandler(scheme));
+}
+
 void TestWebView::bridgeOnlyForOwnPages_data()
 {
     QTest::addColumn<QString>("where");
@@ -617,22 +654,6 @@ void TestWebView::errorPages_data()
         << QStringList { u"needs a connection"_s, u"Retry"_s } << int(WebView::TransparentOfflinePage);
 }
 
-namespace {
-QString shownText(WebView *view)
-{
-    QString shown;
-    bool done = false;
-    view->page()->toPlainText([&](const QString &text) {
-        shown = text;
-        done = true;
-    });
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 5000)
-        QTest::qWait(10);
-    return shown;
-}
-} // namespace
 
 void TestWebView::errorPages()
 {
