@@ -8,6 +8,7 @@
 #include <data/store/HtmlLocalStorageFactory.h>
 #include <network/NetworkAccess.h>
 #include <network/QuilleryWebQueryFactory.h>
+#include <network/web/AutoReloader.h>
 #include <network/web/WebContentHandler.h>
 #include <network/web/WebPage.h>
 #include <shared/DebugLog.h>
@@ -239,6 +240,8 @@ WebView::WebView(JSGeneral *scriptObject, QWidget *parent)
         scriptObject = new JSGeneral(nullptr);
     replaceQuilleryScriptObject(scriptObject);
     m_preferredSize = QSize(800, 600);
+    if (Settings::global()->value(Settings::Debug_AutoReloadWebContent).toBool())
+        setupAutoReloader();
 
     connect(page(), &QWebEnginePage::linkHovered, this,
         [this](const QString &link) { m_hoveredLink = link; });
@@ -373,6 +376,31 @@ void WebView::load(const QUrl &url)
     m_lastRequest = {};
     startLoading();
     QWebEngineView::load(url);
+}
+
+void WebView::setupAutoReloader()
+{
+    // For whoever edits the local pages: the view reloads when a file it shows changes.
+    delete m_autoReloader;
+    m_autoReloader = new AutoReloader(this);
+    NetworkAccess *network = NetworkAccess::sharedNetworkAccess();
+    auto *handler = network
+        ? qobject_cast<WebContentHandler *>(network->property("webViewChromeHandler").value<QObject *>())
+        : nullptr;
+    const QString base
+        = handler ? handler->chromeBasePath() : Locations::findDirectory(u"webContent"_s);
+    if (!base.isEmpty()) {
+        m_autoReloader->addFilePathMapping(
+            { WebContentHandler::chromeUrl(QString()).scheme(), u"/content/"_s, base });
+    }
+    if (network)
+        connect(network, &NetworkAccess::urlRequested, m_autoReloader, &AutoReloader::addUrl);
+    connect(this, &QWebEngineView::urlChanged, m_autoReloader, &AutoReloader::addUrl);
+    connect(this, &QWebEngineView::loadStarted, m_autoReloader, &AutoReloader::reset);
+    connect(m_autoReloader, &AutoReloader::resourceChanged, this, [this] {
+        startLoading();
+        triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+    });
 }
 
 bool WebView::serveLocalContent()

@@ -17,6 +17,7 @@
 
 #include <functional>
 
+class AutoReloader;
 class HtmlLocalStorage;
 class QDialog;
 class QTimer;
@@ -224,6 +225,7 @@ private:
     void updatePopupCaller(const QUrl &url);
     void updateStorageOrigin();
     bool isOwnPage(const QUrl &url) const;
+    void setupAutoReloader();
 
     QSize m_preferredSize;
     bool m_loadingIndicatorEnabled = true;
@@ -253,6 +255,8 @@ private:
     // Pop-ups only: the opener's origin; the caller is offered only to pages of that origin.
     QString m_callerOrigin;
     ThrobberWidget *m_indicator = nullptr;
+    // Only with the setting "debug/autoReloadWebContent".
+    QPointer<AutoReloader> m_autoReloader;
     SimpleLinkHandler *m_ownLinks = nullptr;
     QString m_hoveredLink;
     QString m_linkToAdd;

@@ -164,6 +164,7 @@ private Q_SLOTS:
     void dropsFollowTheHandler();
     void followedLinksGoToTheHandlersFirst();
     void localContentIsServedWhenNobodyDoes();
+    void editedLocalPagesReloadForDevelopers();
     void bridgeOnlyForOwnPages_data();
     void bridgeOnlyForOwnPages();
     void storageFollowsThePageOrigin();
@@ -425,6 +426,34 @@ void TestWebView::localContentIsServedWhenNobodyDoes()
     delete shared;
     NetworkAccess::sharedNetworkAccess()->setProperty("webViewChromeHandler", QVariant());
     QVERIFY(!QWebEngineProfile::defaultProfile()->urlSchemeHandler(scheme));
+}
+
+void TestWebView::editedLocalPagesReloadForDevelopers()
+{
+    QTemporaryDir content;
+    const QString path = content.filePath(u"page.html"_s);
+    QFile page(path);
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>first</body></html>");
+    page.close();
+    NetworkAccess *network = NetworkAccess::sharedNetworkAccess();
+    auto *handler = new WebContentHandler(network, content.path(), network);
+    network->setProperty("webViewChromeHandler", QVariant::fromValue<QObject *>(handler));
+    Settings::global()->setValue(Settings::Debug_AutoReloadWebContent, true, Settings::SessionOnly);
+    WebView view(nullptr);
+    Settings::global()->remove(Settings::Debug_AutoReloadWebContent);
+    view.resize(300, 200);
+    view.show();
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.load(WebContentHandler::chromeUrl(u"page.html"_s));
+    QVERIFY(ready.wait(15000));
+    QTest::qWait(200);
+    QVERIFY(page.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    page.write("<html><body>second</body></html>");
+    page.close();
+    QTRY_VERIFY_WITH_TIMEOUT(shownText(&view).contains(u"second"_s), 15000);
+    delete handler;
+    network->setProperty("webViewChromeHandler", QVariant());
 }
 
 void TestWebView::bridgeOnlyForOwnPages_data()
