@@ -591,6 +591,7 @@ void WebView::updateBridge(const QUrl &url, bool setByProgram)
     if (own != m_bridgeAttached && !own)
         LOG_VERBOSE << "no script bridge for" << url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
     m_bridgeAttached = own;
+    m_bridgeUrl = url;
 }
 
 void WebView::setLocalContentCanAccessRemoteUrls(bool allowed)
@@ -697,7 +698,9 @@ void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
     case QWebEngineLoadingInfo::LoadSucceededStatus:
         // A navigation that did not commit (a download, an empty answer) leaves the page that
         // was there; its channel follows what is shown.
-        updateBridge(url(), false);
+        // The channel follows what is shown when that is not what it was decided for.
+        if (url() != m_bridgeUrl)
+            updateBridge(url(), false);
         if (m_bridgeAttached && m_bridgeNeedsRestart) {
             m_bridgeNeedsRestart = false;
             QWebChannel *channel = page()->webChannel();

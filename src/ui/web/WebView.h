@@ -249,6 +249,8 @@ private:
     bool m_bridgeAttached = false;
     bool m_bridgeWasDetached = false;
     bool m_bridgeNeedsRestart = false;
+    // The address the channel was last given or taken away for.
+    QUrl m_bridgeUrl;
     // A channel of the view's owner that was set on the page in place of the view's.
     QPointer<QWebChannel> m_ownerChannel;
     QPointer<JSGeneral> m_caller;

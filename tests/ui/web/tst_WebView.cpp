@@ -184,6 +184,7 @@ private Q_SLOTS:
     void internalBrowserRequestsArePassedOn();
     void modulesAndTheOnShowCallbackReachThePage();
     void contextMenuDownloadsTheHoveredLink();
+    void indicatorAndInspector();
 
 private:
     QTemporaryDir m_root;
@@ -463,6 +464,7 @@ void TestWebView::bridgeOnlyForOwnPages_data()
     QTest::newRow("local content") << u"local"_s << true;
     QTest::newRow("data file of the installation") << u"file"_s << true;
     QTest::newRow("web service") << u"service"_s << true;
+    QTest::newRow("HTML set by the program") << u"html"_s << true;
     QTest::newRow("another site") << u"foreign"_s << false;
     QTest::newRow("another site reached from a page of ours") << u"local then foreign"_s << false;
     QTest::newRow("back from another site") << u"foreign then local"_s << true;
@@ -507,6 +509,10 @@ void TestWebView::bridgeOnlyForOwnPages()
     } else if (where == u"service"_s) {
         view.loadWithAuthentication(u"/clientcontent/page/"_s, account, {}, {});
         QVERIFY(ready.wait(15000));
+    } else if (where == u"html"_s) {
+        QSignalSpy finished(&view, &QWebEngineView::loadFinished);
+        view.setHtml(u"<html><body>set</body></html>"_s);
+        QVERIFY(finished.wait(15000));
     } else if (where == u"foreign"_s) {
         QVERIFY(loadAndWait(foreign.url(u"/page"_s)));
     } else if (where == u"local then foreign"_s) {
@@ -1044,6 +1050,39 @@ void TestWebView::contextMenuDownloadsTheHoveredLink()
     QCOMPARE(asked.fragment(QUrl::FullyEncoded),
         QString::fromLatin1(QUrl::toPercentEncoding(link)));
     QCOMPARE(QUrl::fromPercentEncoding(asked.fragment(QUrl::FullyEncoded).toLatin1()), link);
+}
+
+void TestWebView::indicatorAndInspector()
+{
+    QWidget window;
+    auto *view = new WebView(&window);
+    view->resize(400, 300);
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(view->loadingIndicatorRect(), QRect(192, 142, 17, 17));
+    QCOMPARE(view->sizeHint(), QSize(800, 600));
+
+    const auto inspectors = [] {
+        int count = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->windowTitle() == u"Web Content Inspector"_s)
+                ++count;
+        }
+        return count;
+    };
+    QCOMPARE(inspectors(), 0);
+    view->setHtml(u"<html><body>page</body></html>"_s);
+    QTRY_VERIFY(view->focusProxy());
+    // Shift+Control+right-click opens it without the developer setting.
+    QTest::mouseClick(view->focusProxy(), Qt::RightButton,
+        Qt::ShiftModifier | Qt::ControlModifier, QPoint(20, 20));
+    QTRY_COMPARE(inspectors(), 1);
+    view->showInspector();
+    QTest::qWait(100);
+    QCOMPARE(inspectors(), 1);
+    for (QMenu *menu : window.findChildren<QMenu *>())
+        menu->close();
 }
 
 QTEST_MAIN(TestWebView)
