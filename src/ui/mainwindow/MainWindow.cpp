@@ -883,7 +883,8 @@ void MainWindow::showLibrary(RemoteDataStore *store)
     dataStoreChanged(store);
     restoreSidebarSelection();
     updateViewStatus();
-    LOG_STANDARD << "library shown:" << m_documentsFilter->rowCount() << "documents in the table";
+    LOG_STANDARD << "library shown:" << m_documentsFilter->rowCount() << "documents in the table,"
+                 << WebView::createdCount() << "web views made"; // web views: startup figure
     connect(store, &DataStore::documentsChanged, this, &MainWindow::updateViewStatus);
     connect(store, &DataStore::documentsChanged, this, &MainWindow::showQuickstartIfNeeded);
     connect(store, &DataStore::documentsRemoved, this, &MainWindow::updateViewStatus);

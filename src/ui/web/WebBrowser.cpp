@@ -41,6 +41,7 @@ WebBrowser::WebBrowser(QWidget *parent)
     setObjectName(u"webBrowser"_s);
     m_address->setObjectName(u"webBrowserAddress"_s);
     m_view->setObjectName(u"webBrowserView"_s);
+    m_view->quilleryScriptObject()->setOpenLinksInternallyByDefault(true); // a browser follows its links
 
     auto *bar = new QHBoxLayout; // owned by the page layout below
     bar->setContentsMargins(4, 2, 4, 2);

@@ -2,11 +2,13 @@
 
 #include "JSGeneral.h"
 #include "ViewDropHandler.h"
+#include "WebDialog.h"
 
 #include <data/store/HtmlLocalStorage.h>
 #include <data/store/HtmlLocalStorageFactory.h>
 #include <network/NetworkAccess.h>
 #include <network/QuilleryWebQueryFactory.h>
+#include <network/web/AutoReloader.h>
 #include <network/web/WebContentHandler.h>
 #include <network/web/WebPage.h>
 #include <shared/DebugLog.h>
@@ -238,6 +240,8 @@ WebView::WebView(JSGeneral *scriptObject, QWidget *parent)
         scriptObject = new JSGeneral(nullptr);
     replaceQuilleryScriptObject(scriptObject);
     m_preferredSize = QSize(800, 600);
+    if (Settings::global()->value(Settings::Debug_AutoReloadWebContent).toBool())
+        setupAutoReloader();
 
     connect(page(), &QWebEnginePage::linkHovered, this,
         [this](const QString &link) { m_hoveredLink = link; });
@@ -366,10 +370,52 @@ void WebView::load(const QUrl &url)
         });
         return;
     }
+    if (url.scheme() == WebContentHandler::chromeUrl(QString()).scheme())
+        serveLocalContent();
     m_lastUrl = url;
     m_lastRequest = {};
     startLoading();
     QWebEngineView::load(url);
+}
+
+void WebView::setupAutoReloader()
+{
+    // For whoever edits the local pages: the view reloads when a file it shows changes.
+    delete m_autoReloader;
+    m_autoReloader = new AutoReloader(this);
+    NetworkAccess *network = NetworkAccess::sharedNetworkAccess();
+    auto *handler = network
+        ? qobject_cast<WebContentHandler *>(network->property("webViewChromeHandler").value<QObject *>())
+        : nullptr;
+    const QString base
+        = handler ? handler->chromeBasePath() : Locations::findDirectory(u"webContent"_s);
+    if (!base.isEmpty()) {
+        m_autoReloader->addFilePathMapping(
+            { WebContentHandler::chromeUrl(QString()).scheme(), u"/content/"_s, base });
+    }
+    if (network)
+        connect(network, &NetworkAccess::urlRequested, m_autoReloader, &AutoReloader::addUrl);
+    connect(this, &QWebEngineView::urlChanged, m_autoReloader, &AutoReloader::addUrl);
+    connect(this, &QWebEngineView::loadStarted, m_autoReloader, &AutoReloader::reset);
+    connect(m_autoReloader, &AutoReloader::resourceChanged, this, [this] {
+        startLoading();
+        triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+    });
+}
+
+bool WebView::serveLocalContent()
+{
+    const QByteArray scheme = WebContentHandler::chromeUrl(QString()).scheme().toLatin1();
+    if (QWebEngineProfile::defaultProfile()->urlSchemeHandler(scheme))
+        return true;
+    NetworkAccess *network = NetworkAccess::sharedNetworkAccess();
+    const QString base = Locations::findDirectory(u"webContent"_s);
+    if (!network || base.isEmpty() || network->property("webViewChromeHandler").isValid())
+        return false;
+    // One for all views, living as long as the network access.
+    auto *handler = new WebContentHandler(network, base, network);
+    network->setProperty("webViewChromeHandler", QVariant::fromValue<QObject *>(handler));
+    return true;
 }
 
 void WebView::reload()
@@ -545,6 +591,7 @@ void WebView::updateBridge(const QUrl &url, bool setByProgram)
     if (own != m_bridgeAttached && !own)
         LOG_VERBOSE << "no script bridge for" << url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
     m_bridgeAttached = own;
+    m_bridgeUrl = url;
 }
 
 void WebView::setLocalContentCanAccessRemoteUrls(bool allowed)
@@ -651,7 +698,9 @@ void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
     case QWebEngineLoadingInfo::LoadSucceededStatus:
         // A navigation that did not commit (a download, an empty answer) leaves the page that
         // was there; its channel follows what is shown.
-        updateBridge(url(), false);
+        // The channel follows what is shown when that is not what it was decided for.
+        if (url() != m_bridgeUrl)
+            updateBridge(url(), false);
         if (m_bridgeAttached && m_bridgeNeedsRestart) {
             m_bridgeNeedsRestart = false;
             QWebChannel *channel = page()->webChannel();
@@ -915,23 +964,12 @@ void WebView::showProxySettings()
 void WebView::openUrlDialog(
     const QUrl &url, const QString &title, const QSize &size, bool authentication)
 {
-    auto *dialog = new QDialog(this);
+    auto *dialog = new WebDialog(static_cast<QWidget *>(this));
     dialog->setWindowTitle(title);
     dialog->setFixedSize(size);
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *view = new WebView(dialog);
-    view->quilleryScriptObject()->setCanResize(true);
-    layout->addWidget(view);
-    view->setCallerJS(m_scriptObject.data());
-    connect(view->quilleryScriptObject(), &JSGeneral::closeSignal, dialog, &QDialog::reject);
-    connect(view->quilleryScriptObject(), &JSGeneral::resizeRequested, dialog,
-        [dialog](const QSize &newSize) { dialog->setFixedSize(newSize); });
+    dialog->setCallerJS(m_scriptObject.data());
     connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
-    if (authentication)
-        view->loadWithAuthentication(url.toString(), Account::fromSettings(), {}, {});
-    else
-        view->load(url);
+    dialog->load(url, authentication);
     dialog->setModal(true);
     dialog->show();
 }
@@ -965,6 +1003,11 @@ QWebEngineView *WebView::createWindow(QWebEnginePage::WebWindowType)
 
 void WebView::contextMenuEvent(QContextMenuEvent *event)
 {
+    // Only the engine's own requests come with what the menu is about.
+    if (!lastContextMenuRequest()) {
+        event->ignore();
+        return;
+    }
     QMenu *menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QAction *copy = pageAction(QWebEnginePage::Copy);

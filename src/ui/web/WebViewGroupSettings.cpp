@@ -1,44 +1,54 @@
 #include "WebViewGroupSettings.h"
 
-#include "JSDataStore.h"
+#include "JSGroupSettings.h"
 
+#include <data/records/Group.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/MyPublicationsFilter.h>
 #include <data/sidebar/RecentlyAddedFilter.h>
 #include <data/sidebar/SharedGroup.h>
 #include <data/sidebar/SyncedFilter.h>
+#include <data/sync/RemoteDataStore.h>
+#include <shared/Platform.h>
+#include <shared/widgets/MacStyle.h>
 
 #include <QMetaEnum>
+#include <QPainter>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-WebViewGroupSettings::CollectionType collectionType(const Filter *filter)
-{
-    if (qobject_cast<const LibraryGroup *>(filter))
-        return WebViewGroupSettings::AllDocuments;
-    if (qobject_cast<const SharedGroup *>(filter))
-        return WebViewGroupSettings::Shared;
-    if (qobject_cast<const MyPublicationsFilter *>(filter))
-        return WebViewGroupSettings::MyPublications;
-    if (qobject_cast<const SyncedFilter *>(filter))
-        return WebViewGroupSettings::Private;
-    if (qobject_cast<const RecentlyAddedFilter *>(filter))
-        return WebViewGroupSettings::RecentlyAdded;
-    return WebViewGroupSettings::AllDocuments;
-}
-
-} // namespace
-
 WebViewGroupSettings::WebViewGroupSettings(QWidget *parent)
     : WebView(parent)
-    , m_scriptObject(new JSDataStore(this))
+    , m_groupSettings(new JSGroupSettings(this))
 {
     setObjectName(u"webViewGroupSettings"_s);
-    connect(m_scriptObject, &JSGeneral::closeSignal, this, &WebViewGroupSettings::closeSignal);
+    // The plain object the view made for itself: put back when the settings are unloaded.
+    m_defaultScriptObject = quilleryScriptObject();
+    connect(m_groupSettings, &JSGeneral::closeSignal, this, &WebViewGroupSettings::closeSignal);
+    connect(m_groupSettings, &JSGroupSettings::modified, this, &WebViewGroupSettings::modified);
+    connect(m_groupSettings, &JSGroupSettings::changeFolderSignal, this,
+        &WebViewGroupSettings::changeFolderSignal);
+    connect(m_groupSettings, &JSGroupSettings::deleteCurrentLocalSharedGroupSignal, this,
+        &WebViewGroupSettings::deleteCurrentLocalSharedGroupSignal);
+    connect(m_groupSettings, &JSDataStore::triggerPostSyncCallback, this,
+        &WebViewGroupSettings::postSyncCallback);
     connect(
-        m_scriptObject, &JSDataStore::triggerPostSyncCallback, this, &WebView::evaluateJavaScript);
+        m_groupSettings, &JSDataStore::switchToGroup, this, &WebViewGroupSettings::switchToGroup);
+}
+
+WebViewGroupSettings::CollectionType WebViewGroupSettings::collectionTypeOf(const Filter *filter)
+{
+    if (qobject_cast<const LibraryGroup *>(filter))
+        return AllDocuments;
+    if (qobject_cast<const SharedGroup *>(filter))
+        return Shared;
+    if (qobject_cast<const MyPublicationsFilter *>(filter))
+        return MyPublications;
+    if (qobject_cast<const SyncedFilter *>(filter))
+        return Private;
+    if (qobject_cast<const RecentlyAddedFilter *>(filter))
+        return RecentlyAdded;
+    return AllDocuments;
 }
 
 QString WebViewGroupSettings::pagePath(
@@ -46,7 +56,7 @@ QString WebViewGroupSettings::pagePath(
 {
     if (action == WebEnums::CreateGroup)
         return u"/clientcontent/createGroup/"_s;
-    if (action == WebEnums::DeleteGroup && collectionType(filter) == Shared && serverId == 0)
+    if (action == WebEnums::DeleteGroup && collectionTypeOf(filter) == Shared && serverId == 0)
         return u"/clientcontent/deleteLocalGroup/"_s;
     return u"/clientcontent/collectionSettings/"_s;
 }
@@ -55,11 +65,11 @@ QVariantMap WebViewGroupSettings::pageParameters(
     const Filter *filter, quint64 serverId, WebEnums::GroupSettingsAction action)
 {
     QVariantMap parameters;
-    const CollectionType type = collectionType(filter);
+    const CollectionType type = collectionTypeOf(filter);
     if (type == Shared && serverId != 0)
-        parameters.insert(u"groupId"_s, serverId);
+        parameters.insert(u"groupId"_s, QVariant::fromValue<quint64>(serverId));
     else if (type == Private)
-        parameters.insert(u"folderId"_s, serverId);
+        parameters.insert(u"folderId"_s, QVariant::fromValue<quint64>(serverId));
     if (action == WebEnums::DeleteGroup)
         parameters.insert(u"delete"_s, true);
     parameters.insert(
@@ -68,26 +78,71 @@ QVariantMap WebViewGroupSettings::pageParameters(
 }
 
 void WebViewGroupSettings::loadGroupSettings(const Account &account, RemoteDataStore *store,
-    MyPublicationsFilter *, Filter *, QPointer<Filter> filter, WebEnums::GroupSettingsAction action)
+    MyPublicationsFilter *myPublications, Filter *allDocuments, QPointer<Filter> filter,
+    WebEnums::GroupSettingsAction action)
 {
+    const quint64 serverId = store ? store->remoteIdFromFilter(filter.data()) : 0;
     m_filter = filter;
     m_action = action;
-    m_scriptObject->setRemoteDataStore(store);
-    replaceQuilleryScriptObject(m_scriptObject);
-    // Server ids come with synchronisation, which this build does not have.
-    const quint64 serverId = 0;
+
+    m_groupSettings->setRemoteDataStore(store);
+    m_groupSettings->setMyPublicationsFilter(myPublications);
+    m_groupSettings->setAllDocumentsFilter(allDocuments);
+    replaceQuilleryScriptObject(m_groupSettings);
+
+    if (m_remoteDataStore)
+        disconnect(m_remoteDataStore.data(), nullptr, this, nullptr);
+    m_remoteDataStore = store;
+    if (store) {
+        disconnect(store, nullptr, this, nullptr);
+        connect(store, &QObject::destroyed, this, &WebViewGroupSettings::dataStoreClosed);
+    }
+
+    const CollectionType type = collectionTypeOf(filter.data());
     loadWithAuthentication(pagePath(filter.data(), serverId, action), account,
         pageParameters(filter.data(), serverId, action), {});
+    m_collectionType = type;
     setEnabled(true);
 }
 
 void WebViewGroupSettings::unloadGroupSettings()
 {
     setEnabled(false);
-    replaceQuilleryScriptObject(nullptr);
-    m_scriptObject->setRemoteDataStore(nullptr);
-    m_filter.clear();
-    m_action = WebEnums::NoGroupSettings;
+    // The page stays until the next load; from now on it reaches nothing of the library.
+    if (m_defaultScriptObject && quilleryScriptObject() != m_defaultScriptObject.data())
+        replaceQuilleryScriptObject(m_defaultScriptObject.data());
+    if (!m_remoteDataStore)
+        return;
+    disconnect(m_remoteDataStore.data(), nullptr, this, nullptr);
+    m_groupSettings->setRemoteDataStore(nullptr);
+    m_groupSettings->setMyPublicationsFilter(nullptr);
+    m_groupSettings->setAllDocumentsFilter(nullptr);
+    m_remoteDataStore.clear();
+    m_collectionType = Unknown;
+}
+
+void WebViewGroupSettings::dataStoreClosed()
+{
+    unloadGroupSettings();
+    // The store is gone by now, so the guard above no longer sees it.
+    m_groupSettings->setRemoteDataStore(nullptr);
+    m_groupSettings->setMyPublicationsFilter(nullptr);
+    m_groupSettings->setAllDocumentsFilter(nullptr);
+    m_collectionType = Unknown;
+}
+
+void WebViewGroupSettings::postSyncCallback()
+{
+    if (!m_postSyncCallbackEnabled)
+        return;
+    const QString script = m_groupSettings->postSyncScript();
+    if (!script.isEmpty())
+        evaluateJavaScript(script);
+}
+
+void WebViewGroupSettings::switchToGroup(Group *group)
+{
+    Q_EMIT selectFilter(group);
 }
 
 void WebViewGroupSettings::setDrawBottomSeperator(bool draw)
@@ -96,39 +151,50 @@ void WebViewGroupSettings::setDrawBottomSeperator(bool draw)
     update();
 }
 
-void WebViewGroupSettings::setPostSyncCallbackEnabled(bool enabled)
+void WebViewGroupSettings::paintEvent(QPaintEvent *event)
 {
-    m_scriptObject->setPostSyncCallbackEnabled(enabled);
+    WebView::paintEvent(event);
+    if (!m_drawBottomSeparator || Platform::stylingOperatingSystem() != Platform::Mac)
+        return;
+    QPainter painter(this);
+    Quillery::MacStyle::drawSeparatorLine(&painter, rect(), Quillery::MacStyle::BottomEdge);
+}
+
+void WebViewGroupSettings::setVerticalScrollBar(const QString &overflow)
+{
+    // Also on the offline page, or while no document is there yet.
+    evaluateJavaScript(u"if (document.documentElement) "
+                       "document.documentElement.style.overflowY = '%1';"_s.arg(overflow));
 }
 
 void WebViewGroupSettings::showScrollBarIfNeeded()
 {
-    // Also on the offline page, or while no document is there yet.
-    evaluateJavaScript(u"if (document.documentElement) "
-                       "document.documentElement.style.overflowY = 'auto';"_s);
+    setVerticalScrollBar(u"auto"_s);
+}
+
+void WebViewGroupSettings::hideScrollBar()
+{
+    setVerticalScrollBar(u"hidden"_s);
+}
+
+void WebViewGroupSettings::dontChangeScrollBar()
+{
+    // Frozen as it looks now: a bar when the document is taller than the view.
+    evaluateJavaScript(u"if (document.documentElement) { var e = document.documentElement; "
+                       "e.style.overflowY = e.scrollHeight > e.clientHeight ? 'scroll' : "
+                       "'hidden'; }"_s);
 }
 
 void WebViewGroupSettings::deleteGroup()
 {
-    evaluateJavaScript(u"if (window.deleteGroup) window.deleteGroup();"_s);
+    const QString callback = m_groupSettings->deleteCallback();
+    if (!callback.isEmpty())
+        evaluateJavaScript(callback);
 }
 
 void WebViewGroupSettings::changeFolderCallback()
 {
-    evaluateJavaScript(u"if (window.changeFolderCallback) window.changeFolderCallback();"_s);
-}
-
-void WebViewGroupSettings::setModified(bool changed)
-{
-    Q_EMIT modified(changed);
-}
-
-void WebViewGroupSettings::requestChangeFolder()
-{
-    Q_EMIT changeFolderSignal();
-}
-
-void WebViewGroupSettings::requestDeleteCurrentLocalSharedGroup()
-{
-    Q_EMIT deleteCurrentLocalSharedGroupSignal();
+    const QString callback = m_groupSettings->changeFolderCallback();
+    if (!callback.isEmpty())
+        evaluateJavaScript(callback);
 }

@@ -7,19 +7,27 @@
 
 #include <QPointer>
 
-class JSDataStore;
+class Group;
+class JSGroupSettings;
 class MyPublicationsFilter;
 class RemoteDataStore;
 
 // The web service's settings pages of a collection: its settings, deleting a group, creating
-// one. The page reports unsaved changes and asks to close, to select an entry or to change the
-// shown folder.
+// one. While a page is loaded it sees the collection's settings object; unloaded, the view is
+// disabled and its pages see the plain script object again.
 class WebViewGroupSettings : public WebView
 {
     Q_OBJECT
 public:
     // The collection kinds the pages know, sent as "type".
-    enum CollectionType { AllDocuments, Shared, MyPublications, Private, RecentlyAdded };
+    enum CollectionType {
+        Unknown = 0,
+        AllDocuments = 1,
+        Shared = 2,
+        MyPublications = 3,
+        Private = 4,
+        RecentlyAdded = 5,
+    };
     Q_ENUM(CollectionType)
 
     explicit WebViewGroupSettings(QWidget *parent);
@@ -27,11 +35,14 @@ public:
     void loadGroupSettings(const Account &account, RemoteDataStore *store,
         MyPublicationsFilter *myPublications, Filter *allDocuments, QPointer<Filter> filter,
         WebEnums::GroupSettingsAction action);
-    // Disables the view and detaches the page from the stores and filters.
     void unloadGroupSettings();
     WebEnums::GroupSettingsAction action() const { return m_action; }
     Filter *filter() const { return m_filter.data(); }
+    CollectionType collectionType() const { return m_collectionType; }
+    JSGroupSettings *groupSettingsObject() const { return m_groupSettings; }
+    JSGeneral *defaultScriptObject() const { return m_defaultScriptObject.data(); }
 
+    static CollectionType collectionTypeOf(const Filter *filter);
     // The page path and the posted parameters of a load, for a filter whose server id is
     // serverId (0: never synchronised).
     static QString pagePath(
@@ -41,16 +52,15 @@ public:
 
     void setDrawBottomSeperator(bool draw);
     bool drawBottomSeperator() const { return m_drawBottomSeparator; }
-    void setPostSyncCallbackEnabled(bool enabled);
+    void setPostSyncCallbackEnabled(bool enabled) { m_postSyncCallbackEnabled = enabled; }
+    bool postSyncCallbackEnabled() const { return m_postSyncCallbackEnabled; }
     void showScrollBarIfNeeded();
+    void hideScrollBar();
+    void dontChangeScrollBar();
 
 public Q_SLOTS:
     void deleteGroup();
     void changeFolderCallback();
-    // Called by the page.
-    void setModified(bool changed);
-    void requestChangeFolder();
-    void requestDeleteCurrentLocalSharedGroup();
 
 Q_SIGNALS:
     void closeSignal();
@@ -59,9 +69,23 @@ Q_SIGNALS:
     void deleteCurrentLocalSharedGroupSignal();
     void selectFilter(Filter *filter);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private Q_SLOTS:
+    void postSyncCallback();
+    void dataStoreClosed();
+    void switchToGroup(Group *group);
+
 private:
-    JSDataStore *m_scriptObject;
+    void setVerticalScrollBar(const QString &overflow);
+
+    QPointer<JSGeneral> m_defaultScriptObject;
+    JSGroupSettings *m_groupSettings;
+    QPointer<RemoteDataStore> m_remoteDataStore;
     QPointer<Filter> m_filter;
     WebEnums::GroupSettingsAction m_action = WebEnums::NoGroupSettings;
+    bool m_postSyncCallbackEnabled = false;
     bool m_drawBottomSeparator = false;
+    CollectionType m_collectionType = Unknown;
 };

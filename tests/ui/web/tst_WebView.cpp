@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
+#include <QWebEngineProfile>
+#include <QMenu>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
@@ -125,6 +127,21 @@ const QString BridgeProbe = uR"js(
     }
 )js"_s;
 
+QString shownText(WebView *view)
+{
+    QString shown;
+    bool done = false;
+    view->page()->toPlainText([&](const QString &text) {
+        shown = text;
+        done = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 5000)
+        QTest::qWait(10);
+    return shown;
+}
+
 } // namespace
 
 class TestWebView : public QObject
@@ -146,9 +163,12 @@ private Q_SLOTS:
     void stoppedLoadIsNoFailure();
     void dropsFollowTheHandler();
     void followedLinksGoToTheHandlersFirst();
+    void localContentIsServedWhenNobodyDoes();
+    void editedLocalPagesReloadForDevelopers();
     void bridgeOnlyForOwnPages_data();
     void bridgeOnlyForOwnPages();
     void storageFollowsThePageOrigin();
+    void framesOfOurPagesGetNoBridge();
     void formEncodingIsUtf8Once_data();
     void formEncodingIsUtf8Once();
     void queryOptionsRoundTrip();
@@ -162,6 +182,9 @@ private Q_SLOTS:
     void popupsKnowTheirOpenerOnItsOrigin();
     void urlDialogKnowsItsCaller();
     void internalBrowserRequestsArePassedOn();
+    void modulesAndTheOnShowCallbackReachThePage();
+    void contextMenuDownloadsTheHoveredLink();
+    void indicatorAndInspector();
 
 private:
     QTemporaryDir m_root;
@@ -386,6 +409,54 @@ void TestWebView::followedLinksGoToTheHandlersFirst()
     QCOMPARE(links.m_taken.size(), 1);
 }
 
+void TestWebView::localContentIsServedWhenNobodyDoes()
+{
+    // Loaded first: no test's own handler serves the content scheme yet.
+    WebView view(nullptr);
+    view.resize(300, 200);
+    view.show();
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.load(WebContentHandler::chromeUrl(u"offline-no-cancel.html"_s));
+    QVERIFY(ready.wait(15000));
+    QTRY_VERIFY_WITH_TIMEOUT(shownText(&view).contains(u"needs a connection"_s), 10000);
+    QVERIFY(view.isBridgeAttached());
+    // A handler of the test's own takes its place for later tests.
+    const QByteArray scheme = WebContentHandler::chromeUrl(QString()).scheme().toLatin1();
+    QObject *shared = NetworkAccess::sharedNetworkAccess()->property("webViewChromeHandler").value<QObject *>();
+    QVERIFY(shared);
+    delete shared;
+    NetworkAccess::sharedNetworkAccess()->setProperty("webViewChromeHandler", QVariant());
+    QVERIFY(!QWebEngineProfile::defaultProfile()->urlSchemeHandler(scheme));
+}
+
+void TestWebView::editedLocalPagesReloadForDevelopers()
+{
+    QTemporaryDir content;
+    const QString path = content.filePath(u"page.html"_s);
+    QFile page(path);
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>first</body></html>");
+    page.close();
+    NetworkAccess *network = NetworkAccess::sharedNetworkAccess();
+    auto *handler = new WebContentHandler(network, content.path(), network);
+    network->setProperty("webViewChromeHandler", QVariant::fromValue<QObject *>(handler));
+    Settings::global()->setValue(Settings::Debug_AutoReloadWebContent, true, Settings::SessionOnly);
+    WebView view(nullptr);
+    Settings::global()->remove(Settings::Debug_AutoReloadWebContent);
+    view.resize(300, 200);
+    view.show();
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.load(WebContentHandler::chromeUrl(u"page.html"_s));
+    QVERIFY(ready.wait(15000));
+    QTest::qWait(200);
+    QVERIFY(page.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    page.write("<html><body>second</body></html>");
+    page.close();
+    QTRY_VERIFY_WITH_TIMEOUT(shownText(&view).contains(u"second"_s), 15000);
+    delete handler;
+    network->setProperty("webViewChromeHandler", QVariant());
+}
+
 void TestWebView::bridgeOnlyForOwnPages_data()
 {
     QTest::addColumn<QString>("where");
@@ -393,6 +464,7 @@ void TestWebView::bridgeOnlyForOwnPages_data()
     QTest::newRow("local content") << u"local"_s << true;
     QTest::newRow("data file of the installation") << u"file"_s << true;
     QTest::newRow("web service") << u"service"_s << true;
+    QTest::newRow("HTML set by the program") << u"html"_s << true;
     QTest::newRow("another site") << u"foreign"_s << false;
     QTest::newRow("another site reached from a page of ours") << u"local then foreign"_s << false;
     QTest::newRow("back from another site") << u"foreign then local"_s << true;
@@ -437,6 +509,10 @@ void TestWebView::bridgeOnlyForOwnPages()
     } else if (where == u"service"_s) {
         view.loadWithAuthentication(u"/clientcontent/page/"_s, account, {}, {});
         QVERIFY(ready.wait(15000));
+    } else if (where == u"html"_s) {
+        QSignalSpy finished(&view, &QWebEngineView::loadFinished);
+        view.setHtml(u"<html><body>set</body></html>"_s);
+        QVERIFY(finished.wait(15000));
     } else if (where == u"foreign"_s) {
         QVERIFY(loadAndWait(foreign.url(u"/page"_s)));
     } else if (where == u"local then foreign"_s) {
@@ -453,6 +529,44 @@ void TestWebView::bridgeOnlyForOwnPages()
     Settings::global()->remove(Settings::General_UnencryptedConnection);
     QCOMPARE(view.isBridgeAttached(), bridge);
     QCOMPARE(probe(&view, BridgeProbe), bridge ? u"api 1, storage object"_s : u"none"_s);
+}
+
+void TestWebView::framesOfOurPagesGetNoBridge()
+{
+    // A page of another site inside one of ours tells its parent what it found.
+    WebServiceStandIn foreign;
+    StandInReply inner;
+    inner.headers = { { "Content-Type", "text/html" } };
+    inner.body = R"(<html><body><script>
+        parent.postMessage((typeof qt !== 'undefined' && qt.webChannelTransport) ? 'bridge'
+            : (typeof QuilleryDesktop !== 'undefined' ? 'object' : 'none'), '*');
+        </script></body></html>)";
+    foreign.reply("GET", u"/inner"_s, inner);
+    // The outer page is the web service's.
+    WebServiceStandIn service;
+    StandInReply outer;
+    outer.headers = { { "Content-Type", "text/html" } };
+    outer.body = QStringLiteral("<html><body><script>window.addEventListener('message', function (e) {"
+                                " window.framed = e.data; });</script><iframe src=\"%1\"></iframe>"
+                                "</body></html>")
+                     .arg(foreign.url(u"/inner"_s).toString())
+                     .toUtf8();
+    service.reply("POST", u"/clientcontent/page/*"_s, outer);
+    Settings::global()->setValue(
+        Settings::General_UnencryptedConnection, true, Settings::SessionOnly);
+    const Account account(u"ann@example.org"_s, u"0123456789abcdef0123456789abcdef01234567"_s,
+        u"127.0.0.1:%1"_s.arg(service.port()));
+    WebView view(nullptr);
+    view.resize(300, 200);
+    view.show();
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.loadWithAuthentication(u"/clientcontent/page/"_s, account, {}, {});
+    QVERIFY(ready.wait(15000));
+    Settings::global()->remove(Settings::General_UnencryptedConnection);
+    QCOMPARE(probe(&view, u"(function wait() { if (window.framed) window.probe = window.framed;"
+                          " else setTimeout(wait, 50); })()"_s),
+        u"none"_s);
+    QCOMPARE(probe(&view, BridgeProbe), u"api 1, storage object"_s);
 }
 
 void TestWebView::storageFollowsThePageOrigin()
@@ -575,22 +689,6 @@ void TestWebView::errorPages_data()
         << QStringList { u"needs a connection"_s, u"Retry"_s } << int(WebView::TransparentOfflinePage);
 }
 
-namespace {
-QString shownText(WebView *view)
-{
-    QString shown;
-    bool done = false;
-    view->page()->toPlainText([&](const QString &text) {
-        shown = text;
-        done = true;
-    });
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 5000)
-        QTest::qWait(10);
-    return shown;
-}
-} // namespace
 
 void TestWebView::errorPages()
 {
@@ -819,6 +917,172 @@ void TestWebView::internalBrowserRequestsArePassedOn()
     replacement->openUrl(u"https://example.org/z"_s, { { u"target"_s, u"_internalBrowser"_s } });
     QCOMPARE(browser.size(), 2);
     QCOMPARE(browser.last().first().toUrl(), QUrl(u"https://example.org/z"_s));
+}
+
+namespace {
+// A module as a page sees it.
+class Greeter : public QObject
+{
+    Q_OBJECT
+public Q_SLOTS:
+    QString greet(const QString &name) const { return u"hello "_s + name; }
+};
+} // namespace
+
+void TestWebView::modulesAndTheOnShowCallbackReachThePage()
+{
+    QTemporaryDir content;
+    QFile page(content.filePath(u"page.html"_s));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>ours</body></html>");
+    page.close();
+    NetworkAccess network;
+    WebContentHandler handler(&network, content.path());
+    Greeter greeter;
+    WebView view(nullptr);
+    view.quilleryScriptObject()->addModule(u"profile"_s, &greeter);
+    view.resize(300, 200);
+    view.show();
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.load(WebContentHandler::chromeUrl(u"page.html"_s));
+    QVERIFY(ready.wait(15000));
+    QCOMPARE(probe(&view, u"whenQuilleryReady(function (d) { d.module('profile', function (m) {"
+                          " m.greet('ann', function (text) { window.probe = text; }); }); });"_s),
+        u"hello ann"_s);
+    QTest::ignoreMessage(QtWarningMsg, "Requested module \"ui\" is not available");
+    QCOMPARE(probe(&view, u"whenQuilleryReady(function (d) { d.module('ui', function (m) {"
+                          " window.probe = String(m); }); });"_s),
+        u"null"_s);
+
+    // The page's callback runs each time the view is shown.
+    QCOMPARE(probe(&view, u"whenQuilleryReady(function (d) { window.shown = 0;"
+                          " d.setOnShowCallback('window.shown++', function () { window.probe = 'set'; }); });"_s),
+        u"set"_s);
+    view.hide();
+    view.show();
+    view.hide();
+    view.show();
+    QCOMPARE(probe(&view, u"window.probe = window.shown"_s), u"2"_s);
+}
+
+namespace {
+// Takes the program's links of one kind.
+class SchemeLinkHandler final : public GenericLinkHandler
+{
+public:
+    SchemeLinkHandler()
+        : GenericLinkHandler(nullptr)
+    {
+    }
+    int handle(const QUrl &url) override
+    {
+        if (url.scheme() != u"quillery"_s)
+            return Ignored;
+        m_taken.append(url);
+        return Handled;
+    }
+    QList<QUrl> m_taken;
+};
+} // namespace
+
+void TestWebView::contextMenuDownloadsTheHoveredLink()
+{
+    const QString link = u"https://example.org/paper.pdf?id=1&x=2#page=3"_s;
+    QTemporaryDir content;
+    QFile page(content.filePath(u"page.html"_s));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write(QStringLiteral("<html><body style=\"margin:0\"><a href=\"%1\" style=\"display:block;"
+                              "width:300px;height:200px\">paper</a></body></html>")
+                   .arg(link.toHtmlEscaped())
+                   .toUtf8());
+    page.close();
+    NetworkAccess network;
+    WebContentHandler handler(&network, content.path());
+    SchemeLinkHandler links;
+    WebView view(nullptr);
+    view.addLinkHandler(&links);
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.load(WebContentHandler::chromeUrl(u"page.html"_s));
+    QVERIFY(ready.wait(15000));
+    QWidget *surface = view.focusProxy();
+    QVERIFY(surface);
+    QTest::mouseMove(surface, QPoint(50, 50));
+    QTest::qWait(300);
+    QTest::mouseMove(surface, QPoint(60, 60));
+
+    QMenu *menu = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            if (!menu) {
+                QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(60, 60));
+                QTest::qWait(300);
+            }
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *shown = qobject_cast<QMenu *>(widget); shown && shown->isVisible())
+                    menu = shown;
+            }
+            return menu != nullptr;
+        }(),
+        10000);
+    QStringList visible;
+    QAction *download = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (!action->isVisible() || action->isSeparator())
+            continue;
+        visible.append(action->text());
+        if (action->text().startsWith(u"Download to library: "_s))
+            download = action;
+    }
+    // Copying, reloading and the download; no inspector without the developer setting.
+    QVERIFY2(download, qPrintable(visible.join(u" | "_s)));
+    QVERIFY(!visible.contains(u"Show Inspector"_s));
+    QVERIFY(visible.size() <= 4);
+    QCOMPARE(download->text(), u"Download to library: "_s + link);
+    download->trigger();
+    menu->close();
+    QTRY_COMPARE(links.m_taken.size(), 1);
+    const QUrl asked = links.m_taken.first();
+    QCOMPARE(asked.host(), u"open-url"_s);
+    // The link whole, its own "#", "&" and "?" encoded.
+    QCOMPARE(asked.fragment(QUrl::FullyEncoded),
+        QString::fromLatin1(QUrl::toPercentEncoding(link)));
+    QCOMPARE(QUrl::fromPercentEncoding(asked.fragment(QUrl::FullyEncoded).toLatin1()), link);
+}
+
+void TestWebView::indicatorAndInspector()
+{
+    QWidget window;
+    auto *view = new WebView(&window);
+    view->resize(400, 300);
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(view->loadingIndicatorRect(), QRect(192, 142, 17, 17));
+    QCOMPARE(view->sizeHint(), QSize(800, 600));
+
+    const auto inspectors = [] {
+        int count = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->windowTitle() == u"Web Content Inspector"_s)
+                ++count;
+        }
+        return count;
+    };
+    QCOMPARE(inspectors(), 0);
+    view->setHtml(u"<html><body>page</body></html>"_s);
+    QTRY_VERIFY(view->focusProxy());
+    // Shift+Control+right-click opens it without the developer setting.
+    QTest::mouseClick(view->focusProxy(), Qt::RightButton,
+        Qt::ShiftModifier | Qt::ControlModifier, QPoint(20, 20));
+    QTRY_COMPARE(inspectors(), 1);
+    view->showInspector();
+    QTest::qWait(100);
+    QCOMPARE(inspectors(), 1);
+    for (QMenu *menu : window.findChildren<QMenu *>())
+        menu->close();
 }
 
 QTEST_MAIN(TestWebView)
