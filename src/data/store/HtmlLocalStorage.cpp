@@ -112,7 +112,9 @@ QString HtmlLocalStorage::key(int index) const
 
 bool HtmlLocalStorage::isOwnOrigin(const QString &scheme, const QString &host)
 {
-    if (scheme.compare(u"qrc"_s, Qt::CaseInsensitive) == 0)
+    // The program's resources, and its local pages under the content scheme the web views serve.
+    if (scheme.compare(u"qrc"_s, Qt::CaseInsensitive) == 0
+        || scheme.compare(u"quillery-content"_s, Qt::CaseInsensitive) == 0)
         return true;
     if (scheme.compare(u"https"_s, Qt::CaseInsensitive) != 0
         && scheme.compare(u"http"_s, Qt::CaseInsensitive) != 0)

@@ -34,7 +34,8 @@ public:
     int length() const override;
     QString key(int index) const override;
 
-    // Pages of the program's resources (qrc) and of its web site's hosts, over http or https.
+    // Pages of the program's resources (qrc), its local content scheme and its web site's
+    // hosts, over http or https.
     static bool isOwnOrigin(const QString &scheme, const QString &host);
 
 private:

@@ -3,26 +3,142 @@
 #include "JSGeneral.h"
 #include "ViewDropHandler.h"
 
+#include <data/store/HtmlLocalStorage.h>
+#include <data/store/HtmlLocalStorageFactory.h>
+#include <network/NetworkAccess.h>
 #include <network/QuilleryWebQueryFactory.h>
+#include <network/web/WebContentHandler.h>
 #include <network/web/WebPage.h>
 #include <shared/DebugLog.h>
+#include <shared/DefaultEndpoints.h>
 #include <shared/GenericLinkHandler.h>
 #include <shared/Locations.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+#include <shared/SimpleLinkHandler.h>
+#include <shared/Singleton.h>
+#include <shared/widgets/Throbber.h>
+#include <shared/widgets/ThrobberWidget.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QChildEvent>
+#include <QContextMenuEvent>
+#include <QDialog>
 #include <QDropEvent>
-#include <QPointer>
+#include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QUrlQuery>
+#include <QVBoxLayout>
 #include <QWebChannel>
+#include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int LoadTimeoutMs = 20000;
+constexpr int IndicatorHalfSize = 8;
+int s_createdViews = 0;
+
+std::function<QDialog *(QWidget *)> &proxySettingsDialogFactory()
+{
+    static std::function<QDialog *(QWidget *)> factory;
+    return factory;
 }
+
+// Sets window.QuilleryDesktop and window.quilleryLocalStorage once the channel is up and calls
+// back whoever waits for them. Without a transport (a page that is not ours) it does nothing.
+constexpr char16_t BridgeStart[] = uR"js(
+;(function () {
+    if (window.quilleryStartBridge) {
+        window.quilleryStartBridge();
+        return;
+    }
+    var Channel = QWebChannel;
+    var waiting = [];
+    var ready = false;
+    var started = false;
+    window.whenQuilleryReady = function (callback) {
+        if (ready)
+            callback(window.QuilleryDesktop);
+        else
+            waiting.push(callback);
+    };
+    function start() {
+        if (started)
+            return true;
+        if (typeof qt === 'undefined' || !qt.webChannelTransport)
+            return false;
+        started = true;
+        new Channel(qt.webChannelTransport, function (channel) {
+            window.QuilleryDesktop = channel.objects.QuilleryDesktop;
+            window.quilleryLocalStorage = channel.objects.quilleryLocalStorage;
+            ready = true;
+            var callbacks = waiting;
+            waiting = [];
+            callbacks.forEach(function (callback) {
+                try {
+                    callback(window.QuilleryDesktop);
+                } catch (error) {
+                    console.error(error);
+                }
+            });
+            window.dispatchEvent(new Event('quilleryready'));
+        });
+        return true;
+    }
+    window.quilleryStartBridge = start;
+    if (!start())
+        document.addEventListener('DOMContentLoaded', start, { once: true });
+})();
+)js";
+
+// The channel's client script and the start above, run in every main-frame document before the
+// page's own scripts.
+QWebEngineScript bridgeScript()
+{
+    static const QWebEngineScript script = [] {
+        QString source;
+        QFile client(u":/qtwebchannel/qwebchannel.js"_s);
+        if (client.open(QIODevice::ReadOnly))
+            source = QString::fromUtf8(client.readAll());
+        else
+            qWarning("The web channel's client script is missing: pages get no script object");
+        QWebEngineScript result;
+        result.setName(u"quilleryBridge"_s);
+        result.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        result.setWorldId(QWebEngineScript::MainWorld);
+        result.setRunsOnSubFrames(false);
+        result.setSourceCode(source + QString::fromUtf16(BridgeStart));
+        return result;
+    }();
+    return script;
+}
+
+QString originOf(const QUrl &url)
+{
+    if (url.isLocalFile())
+        return u"file://"_s;
+    return url.scheme().toLower() + u"://"_s + url.host().toLower() + u':'
+        + QString::number(url.port(url.scheme() == u"https"_s ? 443
+                                  : url.scheme() == u"http"_s ? 80
+                                                              : -1));
+}
+
+QString applicationName()
+{
+    return QApplication::applicationDisplayName().isEmpty() ? QCoreApplication::applicationName()
+                                                            : QApplication::applicationDisplayName();
+}
+} // namespace
 
 // Offers followed links to the view's handlers and keeps pages away from files outside the
 // program's data folders.
@@ -34,6 +150,14 @@ public:
         : WebPage(QWebEngineProfile::defaultProfile(), view)
         , m_view(view)
     {
+        // Never accepted, whatever the settings say: the page could be anyone's.
+        connect(this, &QWebEnginePage::certificateError, this,
+            [](const QWebEngineCertificateError &error) {
+                QWebEngineCertificateError refused = error;
+                LOG_STANDARD << "refused a certificate:" << refused.description()
+                             << refused.url().toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+                refused.rejectCertificate();
+            });
     }
 
 protected:
@@ -43,8 +167,13 @@ protected:
             LOG_STANDARD << "refused a page's navigation to a file outside the data folders";
             return false;
         }
-        if (type == NavigationTypeLinkClicked && isMainFrame && m_view->offerLink(url))
+        if (!isMainFrame)
+            return true;
+        if (type == NavigationTypeLinkClicked && m_view->offerLink(url))
             return false;
+        // Before the document commits: a page elsewhere never sees the channel.
+        m_view->updateBridge(url, type == NavigationTypeTyped);
+        m_view->updatePopupCaller(url);
         return true;
     }
 
@@ -53,15 +182,47 @@ private:
 };
 
 WebView::WebView(QWidget *parent)
+    : WebView(new JSGeneral(nullptr), parent)
+{
+}
+
+WebView::WebView(JSGeneral *scriptObject, QWidget *parent)
     : QWebEngineView(parent)
     , m_channel(new QWebChannel(this))
     , m_timeout(new QTimer(this))
 {
+    ++s_createdViews;
+    m_indicator = new ThrobberWidget(this);
+    m_indicator->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_indicator->setFixedSizedContent(true);
+    m_indicator->hide();
+    setAttribute(Qt::WA_AcceptTouchEvents, false);
     setPage(new WebViewPage(this));
-    page()->setWebChannel(m_channel);
+    m_localStorage = Singleton<HtmlLocalStorageFactory>::instance()->create(this);
+    m_channel->registerObject(u"quilleryLocalStorage"_s, m_localStorage);
+    page()->scripts().insert(bridgeScript());
+    page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    if (!scriptObject)
+        scriptObject = new JSGeneral(nullptr);
+    replaceQuilleryScriptObject(scriptObject);
+    m_preferredSize = QSize(800, 600);
+
+    connect(page(), &QWebEnginePage::linkHovered, this,
+        [this](const QString &link) { m_hoveredLink = link; });
+    setBackgroundColor(Qt::transparent);
+
     m_timeout->setSingleShot(true);
     m_timeout->setInterval(LoadTimeoutMs);
-    connect(m_timeout, &QTimer::timeout, this, [this] { failLoading(u"timed out"_s); });
+    connect(m_timeout, &QTimer::timeout, this,
+        [this] { failLoading(u"timed out"_s, QUrl(), TimedOut); });
+
+    m_ownLinks = new SimpleLinkHandler(this);
+    m_ownLinks->addTarget(u"action://retry"_s, this, "reloadLastRequest");
+    m_ownLinks->addTarget(u"quillery://retry"_s, this, "reloadLastRequest");
+    m_ownLinks->addTarget(u"action://proxysettings"_s, this, "showProxySettings");
+    m_ownLinks->addTarget(u"quillery://proxysettings"_s, this, "showProxySettings");
+    m_linkHandlers.append(m_ownLinks);
+
     connect(this, &QWebEngineView::loadProgress, this, [this](int) {
         if (m_loading)
             m_timeout->start();
@@ -70,13 +231,16 @@ WebView::WebView(QWidget *parent)
     setAcceptDrops(true);
 }
 
-WebView::WebView(JSGeneral *scriptObject, QWidget *parent)
-    : WebView(parent)
+WebView::~WebView()
 {
-    replaceQuilleryScriptObject(scriptObject);
+    if (m_inspector)
+        delete m_inspector.data();
 }
 
-WebView::~WebView() = default;
+int WebView::createdCount()
+{
+    return s_createdViews;
+}
 
 void WebView::setPreferredSize(const QSize &size)
 {
@@ -100,19 +264,40 @@ void WebView::addLinkHandler(GenericLinkHandler *handler)
         m_linkHandlers.append(handler);
 }
 
-bool WebView::offerLink(const QUrl &url)
+QList<GenericLinkHandler *> WebView::linkHandlers() const
 {
-    // The offline pages' own link.
-    if (url == QUrl(u"quillery://retry"_s) || url == QUrl(u"action://retry"_s)) {
-        reloadLastRequest();
-        return true;
-    }
     QList<GenericLinkHandler *> handlers;
     for (const QPointer<GenericLinkHandler> &handler : std::as_const(m_linkHandlers)) {
         if (handler)
             handlers.append(handler.data());
     }
-    return GenericLinkHandler::tryHandlers(url, handlers) == GenericLinkHandler::Handled;
+    return handlers;
+}
+
+bool WebView::offerLink(const QUrl &url)
+{
+    return linkClicked(url);
+}
+
+bool WebView::linkClicked(const QUrl &url)
+{
+    if (!url.isValid())
+        return true;
+    // The view's own links ("Retry", proxy settings) and the owner's handlers come first.
+    if (GenericLinkHandler::tryHandlers(url, linkHandlers()) == GenericLinkHandler::Handled)
+        return true;
+    const QString scheme = url.scheme();
+    if (m_delegateLinks && m_scriptObject && (scheme == u"http"_s || scheme == u"https"_s)
+        && !m_scriptObject->openLinksInternallyByDefault()) {
+        m_scriptObject->openUrl(url.toString());
+        return true;
+    }
+    return false;
+}
+
+void WebView::openLinkInternally(const QUrl &url)
+{
+    load(url);
 }
 
 void WebView::load(const QUrl &url)
@@ -124,9 +309,9 @@ void WebView::load(const QUrl &url)
             // Reported later, so that whoever asked for the load has finished placing the view;
             // not when another load has started meanwhile.
             const quint64 load = m_loadNumber;
-            QTimer::singleShot(0, this, [this, load] {
+            QTimer::singleShot(0, this, [this, load, url] {
                 if (load == m_loadNumber)
-                    failLoading(u"file outside the data folders"_s);
+                    failLoading(u"file outside the data folders"_s, url, ConnectionFailed);
             });
             return;
         }
@@ -136,9 +321,9 @@ void WebView::load(const QUrl &url)
         LOG_STANDARD << "refused to load an incomplete address:" << url.toString(QUrl::RemoveQuery);
         startLoading();
         const quint64 load = m_loadNumber;
-        QTimer::singleShot(0, this, [this, load] {
+        QTimer::singleShot(0, this, [this, load, url] {
             if (load == m_loadNumber)
-                failLoading(u"incomplete address"_s);
+                failLoading(u"incomplete address"_s, url, ConnectionFailed);
         });
         return;
     }
@@ -146,6 +331,12 @@ void WebView::load(const QUrl &url)
     m_lastRequest = {};
     startLoading();
     QWebEngineView::load(url);
+}
+
+void WebView::reload()
+{
+    startLoading();
+    QWebEngineView::reload();
 }
 
 QUrl WebView::webServiceUrl(const QUrl &url, const Account &account)
@@ -175,6 +366,7 @@ void WebView::loadWithAuthenticationPostContent(const QString &path, const Accou
     m_lastRequest = { path, account, body, options, contentType };
     m_lastUrl.clear();
     startLoading();
+    // The service's origin for the bridge is the account's server, known before the page commits.
     QWebEngineView::load(authenticatedRequest(path, account, body, options, contentType));
 }
 
@@ -210,16 +402,131 @@ void WebView::reloadLastRequest()
 
 void WebView::replaceQuilleryScriptObject(JSGeneral *object)
 {
-    if (m_scriptObject)
-        m_channel->deregisterObject(m_scriptObject.data());
+    if (!object) {
+        qWarning("A web view's script object cannot be replaced with nothing");
+        return;
+    }
+    const SignalMethodConnectionList connections {
+        { u"openInternalLink(QUrl)"_s, u"openLinkInternally(QUrl)"_s },
+        { u"openUrlDialogRequested(QUrl,QString,QSize,bool)"_s,
+            u"openUrlDialog(QUrl,QString,QSize,bool)"_s },
+        { u"reloadRequested()"_s, u"reload()"_s },
+        { u"openLinkInInternalBrowser(QUrl)"_s, u"openLinkInInternalBrowser(QUrl)"_s },
+    };
+    if (m_scriptObject) {
+        connections.disconnect(m_scriptObject.data(), this);
+        if (m_scriptObject != object)
+            m_channel->deregisterObject(m_scriptObject.data());
+    }
+    connections.connect(object, this);
+    if (object->attachToWebView())
+        object->setParent(this);
     m_scriptObject = object;
-    if (object)
-        m_channel->registerObject(u"quillery"_s, object);
+    addQuilleryScriptObjectToFrame();
+}
+
+void WebView::addQuilleryScriptObjectToFrame()
+{
+    // The channel hands the objects to the page's next client; a page already up gets them at
+    // its next load.
+    const QHash<QString, QObject *> registered = m_channel->registeredObjects();
+    if (m_scriptObject && registered.value(u"QuilleryDesktop"_s) != m_scriptObject.data()) {
+        if (registered.contains(u"QuilleryDesktop"_s))
+            m_channel->deregisterObject(registered.value(u"QuilleryDesktop"_s));
+        m_channel->registerObject(u"QuilleryDesktop"_s, m_scriptObject.data());
+    }
+    if (m_localStorage && !registered.contains(u"quilleryLocalStorage"_s))
+        m_channel->registerObject(u"quilleryLocalStorage"_s, m_localStorage);
+}
+
+void WebView::setCallerJS(JSGeneral *caller)
+{
+    m_caller = caller;
+    m_callerOrigin.clear();
+    if (m_scriptObject)
+        m_scriptObject->setCallerJS(caller);
+}
+
+void WebView::updatePopupCaller(const QUrl &url)
+{
+    // A pop-up's page reaches its opener only while it stays on the opener's origin.
+    if (m_callerOrigin.isEmpty() || !m_scriptObject)
+        return;
+    m_scriptObject->setCallerJS(originOf(url) == m_callerOrigin ? m_caller.data() : nullptr);
+}
+
+bool WebView::isOwnPageUrl(const QUrl &url, const Account &account)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == WebContentHandler::chromeUrl(QString()).scheme() || scheme == u"qrc"_s)
+        return true;
+    if (url.isLocalFile())
+        return isPermittedFileUrl(url);
+    if ((scheme != u"http"_s && scheme != u"https"_s) || url.host().isEmpty())
+        return false;
+    if (originOf(url) == originOf(webServiceUrl(QUrl(u"/"_s), account)))
+        return true;
+    if (scheme != u"https"_s || url.port(443) != 443)
+        return false;
+    for (const auto environment : { DefaultEndpoints::Live, DefaultEndpoints::Staging }) {
+        const QString own = DefaultEndpoints::endpoint(environment, DefaultEndpoints::Server);
+        if (!own.isEmpty() && url.host().compare(own, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool WebView::isOwnPage(const QUrl &url) const
+{
+    if (!m_lastRequest.path.isEmpty() && isOwnPageUrl(url, m_lastRequest.account))
+        return true;
+    return isOwnPageUrl(url, Account::fromSettings());
+}
+
+void WebView::updateBridge(const QUrl &url, bool setByProgram)
+{
+    // HTML the program sets itself arrives as data.
+    const bool own = isOwnPage(url) || (setByProgram && url.scheme() == u"data"_s);
+    QWebChannel *current = page()->webChannel();
+    if (current && current != m_channel)
+        m_ownerChannel = current;
+    QWebChannel *wanted = own ? (m_ownerChannel ? m_ownerChannel.data() : m_channel) : nullptr;
+    if (current != wanted)
+        page()->setWebChannel(wanted);
+    // Back from a page without the channel, the engine leaves the new document without its
+    // transport: it is handed over again once the document is there.
+    if (own && !m_bridgeAttached && m_bridgeWasDetached)
+        m_bridgeNeedsRestart = true;
+    if (!own)
+        m_bridgeWasDetached = true;
+    if (own != m_bridgeAttached && !own)
+        LOG_VERBOSE << "no script bridge for" << url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+    m_bridgeAttached = own;
+}
+
+void WebView::setLocalContentCanAccessRemoteUrls(bool allowed)
+{
+    page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, allowed);
+}
+
+void WebView::updateStorageOrigin()
+{
+    const QUrl current = url();
+    if (!m_bridgeAttached || current.isLocalFile()) {
+        m_localStorage->setOrigin(QString());
+        return;
+    }
+    m_localStorage->setOrigin(current.scheme(), current.host(), current.port());
 }
 
 void WebView::evaluateJavaScript(const QString &script)
 {
     page()->runJavaScript(script);
+}
+
+void WebView::copy()
+{
+    triggerPageAction(QWebEnginePage::Copy);
 }
 
 void WebView::startLoading()
@@ -228,7 +535,40 @@ void WebView::startLoading()
         webPage->clearLastError();
     ++m_loadNumber;
     m_loading = true;
+    showLoadingIndicator();
+}
+
+void WebView::showLoadingIndicator()
+{
     m_timeout->start();
+    if (!m_loadingIndicatorEnabled)
+        return;
+    m_indicator->setGeometry(loadingIndicatorRect());
+    m_indicator->raise();
+    m_indicator->show();
+    m_indicator->throbber()->start();
+}
+
+bool WebView::isLoadingIndicatorShown() const
+{
+    return m_indicator->isVisible() && m_indicator->throbber()->isActive();
+}
+
+void WebView::setLoadingIndicatorEnabled(bool enabled)
+{
+    m_loadingIndicatorEnabled = enabled;
+    if (!enabled) {
+        m_indicator->throbber()->stop();
+        m_indicator->hide();
+    }
+}
+
+QRect WebView::loadingIndicatorRect() const
+{
+    const int cx = width() / 2;
+    const int cy = height() / 2;
+    return QRect(QPoint(cx - IndicatorHalfSize, cy - IndicatorHalfSize),
+        QPoint(cx + IndicatorHalfSize, cy + IndicatorHalfSize));
 }
 
 void WebView::stopLoading()
@@ -237,35 +577,63 @@ void WebView::stopLoading()
     ++m_loadNumber;
     m_loading = false;
     m_timeout->stop();
+    m_indicator->throbber()->stop();
+    m_indicator->hide();
     QWebEngineView::stop();
 }
 
 void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
 {
-    if (!m_loading)
-        return;
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
+        // A new document: the earlier one's connections and storage go.
+        if (m_scriptObject)
+            m_scriptObject->resetConnections();
+        m_localStorage->setOrigin(QString());
+        return;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
         // Stopped: a newer navigation took its place, or stopLoading() was called.
         return;
     case QWebEngineLoadingInfo::LoadFailedStatus:
-        failLoading(info.errorString());
+        if (m_loading) {
+            const auto *webPage = qobject_cast<WebPage *>(page());
+            const bool ssl = webPage && webPage->lastError().networkError
+                && *webPage->lastError().networkError == QNetworkReply::SslHandshakeFailedError;
+            failLoading(info.errorString(), info.url(), ssl ? SslHandshakeFailed : ConnectionFailed);
+        }
         return;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
+        // A navigation that did not commit (a download, an empty answer) leaves the page that
+        // was there; its channel follows what is shown.
+        updateBridge(url(), false);
+        if (m_bridgeAttached && m_bridgeNeedsRestart) {
+            m_bridgeNeedsRestart = false;
+            QWebChannel *channel = page()->webChannel();
+            page()->setWebChannel(nullptr);
+            page()->setWebChannel(channel);
+            page()->runJavaScript(bridgeScript().sourceCode());
+        }
+        updateStorageOrigin();
+        m_delegateLinks = true;
+        if (!m_loading)
+            return;
         m_loading = false;
         m_timeout->stop();
+        m_indicator->throbber()->stop();
+        m_indicator->hide();
         Q_EMIT contentReady();
         return;
     }
 }
 
-void WebView::failLoading(const QString &reason)
+void WebView::failLoading(const QString &reason, const QUrl &failedUrl, PageLoadError error)
 {
     if (!m_loading)
         return;
     m_loading = false;
     m_timeout->stop();
+    m_indicator->throbber()->stop();
+    m_indicator->hide();
     LOG_STANDARD << "page not loaded:" << reason << url().toString(QUrl::RemoveQuery);
     QWebEngineView::stop();
     // The owner may put another page in the view on the signal; that one stays.
@@ -273,29 +641,104 @@ void WebView::failLoading(const QString &reason)
     const quint64 load = m_loadNumber;
     Q_EMIT pageLoadingFailed();
     if (alive && load == m_loadNumber)
-        showOfflinePage();
+        displayLoadErrorPage(failedUrl, error);
 }
 
-void WebView::showOfflinePage()
+void WebView::cancelPageLoadAndDisplayError(const QUrl &failedUrl, PageLoadError error)
 {
-    const QUrl page = m_offlinePage == UrlOfflinePage ? m_connectionErrorUrl
-        : m_offlinePage == DefaultOfflinePage        ? webContentUrl(u"offline.html"_s)
-                                                     : QUrl();
-    // A local page of our own, loaded as it is: neither a new load to watch nor a failure.
-    if (page.isValid() && isPermittedFileUrl(page)) {
-        QWebEngineView::load(page);
+    ++m_loadNumber;
+    m_loading = false;
+    m_timeout->stop();
+    m_indicator->throbber()->stop();
+    m_indicator->hide();
+    QWebEngineView::stop();
+    const QPointer<WebView> alive(this);
+    const quint64 load = m_loadNumber;
+    Q_EMIT pageLoadingFailed();
+    if (alive && load == m_loadNumber)
+        displayLoadErrorPage(failedUrl, error);
+}
+
+QString WebView::errorMessageHtml(
+    const QString &message, const QString &link, const QString &linkText)
+{
+    const QString page = u"<div style=\"position:static;width:100%;height:100%;display:table;\">"
+                         u"<div style=\"position:static;text-align:center;vertical-align:middle;"
+                         u"width:100%;display:table-cell;color:#797979;font-size:15pt;"
+                         u"font-family:,Arial,sans-serif;\">%1%2</div></div>"_s;
+    QString linkLine;
+    if (!link.isEmpty()) {
+        linkLine = u"<p><div style=\"font-size:12pt;font-family:,Arial,sans-serif;\">"
+                   u"<a href=\"action://retry\">Retry</a> | <a href=\"%1\">%2</a></div>"_s
+                       .arg(link.toHtmlEscaped(), linkText.toHtmlEscaped());
+    }
+    return page.arg(message, linkLine);
+}
+
+void WebView::displayLoadErrorPage(const QUrl &failedUrl, PageLoadError error)
+{
+    // A refused certificate is no matter of the connection: its own message, whatever the kind,
+    // and no "Retry".
+    if (error == SslHandshakeFailed) {
+        setHtml(errorMessageHtml(NetworkAccess::sslErrorMessage(), QString(), QString()), QUrl());
         return;
     }
-    setHtml(u"<html><body style=\"font-family: sans-serif; color: #555; margin: 2em\">"_s
-        + tr("This page could not be loaded. Check your connection and try again later.")
-              .toHtmlEscaped()
-        + u"</body></html>"_s);
+    if (m_offlinePage == MessageOfflinePage) {
+        setHtml(errorMessageHtml(
+                    m_connectionErrorMessage, m_connectionErrorLink, m_connectionErrorLinkText),
+            QUrl());
+        return;
+    }
+    QUrl fallback;
+    switch (m_offlinePage) {
+    case DefaultOfflinePage:
+        fallback = webContentUrl(u"offline.html"_s);
+        break;
+    case NoCancelOfflinePage:
+        fallback = webContentUrl(u"offline-no-cancel.html"_s);
+        break;
+    case TransparentOfflinePage:
+        fallback = webContentUrl(u"offline-transparent.html"_s);
+        break;
+    case UrlOfflinePage:
+        fallback = m_connectionErrorUrl;
+        break;
+    case MessageOfflinePage:
+        break;
+    }
+    if (failedUrl == fallback) {
+        m_connectionErrorMessage = tr("Failed to load fallback URL");
+        m_offlinePage = MessageOfflinePage;
+        displayLoadErrorPage(failedUrl, ConnectionFailed);
+        return;
+    }
+    // A local page of our own, loaded as it is: neither a new load to watch nor a failure.
+    if (fallback.isValid() && (!fallback.isLocalFile() || isPermittedFileUrl(fallback))) {
+        QWebEngineView::load(fallback);
+        return;
+    }
+    const QString message = m_connectionErrorMessage.isEmpty()
+        ? tr("This page could not be loaded. Check your connection and try again later.")
+        : m_connectionErrorMessage;
+    setHtml(errorMessageHtml(message, m_connectionErrorLink, m_connectionErrorLinkText), QUrl());
 }
 
 void WebView::setConnectionErrorUrl(const QUrl &url)
 {
     m_connectionErrorUrl = url;
     m_offlinePage = UrlOfflinePage;
+}
+
+void WebView::setConnectionErrorMessage(const QString &message)
+{
+    m_connectionErrorMessage = message;
+    m_offlinePage = MessageOfflinePage;
+}
+
+void WebView::setConnectionErrorLink(const QString &url, const QString &text)
+{
+    m_connectionErrorLink = url;
+    m_connectionErrorLinkText = text;
 }
 
 QUrl WebView::webContentUrl(const QString &fileName)
@@ -338,7 +781,8 @@ QByteArray WebView::httpParametersToString(const QVariantMap &parameters)
         const int zero = bytes.indexOf('\0');
         if (zero >= 0)
             bytes.truncate(zero);
-        const QString value = QString::fromLatin1(bytes);
+        // Text is sent as UTF-8 once: the bytes are its UTF-8 already.
+        const QString value = QString::fromUtf8(bytes);
         if (!body.isEmpty())
             body += '&';
         body += QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(value);
@@ -352,7 +796,7 @@ QMap<QString, QString> WebView::httpGetParametersToString(const QVariantMap &opt
     for (auto it = options.cbegin(); it != options.cend(); ++it) {
         const QVariant &value = it.value();
         items.insert(it.key(),
-            value.typeId() == QMetaType::QByteArray ? QString::fromLatin1(value.toByteArray())
+            value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray())
                                                     : value.toString());
     }
     return items;
@@ -406,4 +850,164 @@ bool WebView::isPermittedFileUrl(const QUrl &url, const QStringList &roots)
             return true;
     }
     return false;
+}
+
+void WebView::setProxySettingsDialogFactory(std::function<QDialog *(QWidget *)> factory)
+{
+    proxySettingsDialogFactory() = std::move(factory);
+}
+
+void WebView::showProxySettings()
+{
+    if (!proxySettingsDialogFactory())
+        return;
+    QDialog *dialog = proxySettingsDialogFactory()(this);
+    if (!dialog)
+        return;
+    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
+        dialog->deleteLater();
+        if (result == QDialog::Accepted)
+            reloadLastRequest();
+    });
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->open();
+}
+
+void WebView::openUrlDialog(
+    const QUrl &url, const QString &title, const QSize &size, bool authentication)
+{
+    auto *dialog = new QDialog(this);
+    dialog->setWindowTitle(title);
+    dialog->setFixedSize(size);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *view = new WebView(dialog);
+    view->quilleryScriptObject()->setCanResize(true);
+    layout->addWidget(view);
+    view->setCallerJS(m_scriptObject.data());
+    connect(view->quilleryScriptObject(), &JSGeneral::closeSignal, dialog, &QDialog::reject);
+    connect(view->quilleryScriptObject(), &JSGeneral::resizeRequested, dialog,
+        [dialog](const QSize &newSize) { dialog->setFixedSize(newSize); });
+    connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    if (authentication)
+        view->loadWithAuthentication(url.toString(), Account::fromSettings(), {}, {});
+    else
+        view->load(url);
+    dialog->setModal(true);
+    dialog->show();
+}
+
+QWebEngineView *WebView::createWindow(QWebEnginePage::WebWindowType)
+{
+    auto *popup = new WebView(nullptr);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setWindowTitle(applicationName());
+    // The opener is offered to the pop-up's pages of the opener's own origin only.
+    popup->m_caller = m_scriptObject;
+    popup->m_callerOrigin = originOf(url());
+    connect(popup, &QWebEngineView::titleChanged, popup, [popup](const QString &title) {
+        popup->setWindowTitle(title.isEmpty() ? applicationName() : title);
+    });
+    connect(popup->page(), &QWebEnginePage::geometryChangeRequested, popup,
+        [popup](const QRect &rect) {
+            if (popup->isWindow())
+                popup->resize(rect.size());
+        });
+    connect(popup->page(), &QWebEnginePage::windowCloseRequested, popup, [popup] {
+        if (popup->isWindow())
+            popup->close();
+    });
+    popup->show();
+    return popup;
+}
+
+void WebView::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QAction *copy = pageAction(QWebEnginePage::Copy);
+    const QAction *copyLink = pageAction(QWebEnginePage::CopyLinkToClipboard);
+    QAction *pageReload = pageAction(QWebEnginePage::Reload);
+    const QList<QAction *> entries = menu->actions();
+    for (QAction *entry : entries)
+        entry->setVisible(entry == copy || entry == copyLink);
+    auto *reloadEntry = new QAction(pageReload->text(), menu);
+    connect(reloadEntry, &QAction::triggered, this, &WebView::reload);
+    if (entries.contains(pageReload))
+        menu->insertAction(pageReload, reloadEntry);
+    else
+        menu->addAction(reloadEntry);
+    if (!m_hoveredLink.isEmpty()) {
+        m_linkToAdd = m_hoveredLink;
+        menu->addAction(tr("Download to library: %1").arg(m_linkToAdd), this,
+            &WebView::addLinkToLibrary);
+    }
+    if (Settings::global()->value(Settings::Debug_WebViewDeveloperTools).toBool())
+        menu->addAction(tr("Show Inspector"), this, &WebView::showInspector);
+    menu->popup(event->globalPos());
+    event->accept();
+}
+
+void WebView::addLinkToLibrary()
+{
+    if (m_linkToAdd.isEmpty())
+        return;
+    // The link travels as the fragment: encoded, so that its own "#" and query stay whole.
+    QUrl openUrl(u"quillery://open-url"_s);
+    openUrl.setFragment(QString::fromLatin1(QUrl::toPercentEncoding(m_linkToAdd)), QUrl::StrictMode);
+    linkClicked(openUrl);
+}
+
+void WebView::showInspector()
+{
+    if (!m_inspector) {
+        auto *inspector = new QWebEngineView(window());
+        inspector->setWindowFlags(inspector->windowFlags() | Qt::Window | Qt::Tool);
+        inspector->setWindowTitle(tr("Web Content Inspector"));
+        inspector->resize(700, 400);
+        inspector->page()->setInspectedPage(page());
+        m_inspector = inspector;
+    }
+    m_inspector->show();
+    m_inspector->raise();
+}
+
+void WebView::showEvent(QShowEvent *event)
+{
+    QWebEngineView::showEvent(event);
+    if (m_scriptObject && !m_scriptObject->onShowCallback().isEmpty())
+        page()->runJavaScript(m_scriptObject->onShowCallback());
+}
+
+void WebView::resizeEvent(QResizeEvent *event)
+{
+    QWebEngineView::resizeEvent(event);
+    m_indicator->setGeometry(loadingIndicatorRect());
+}
+
+void WebView::childEvent(QChildEvent *event)
+{
+    QWebEngineView::childEvent(event);
+    // The engine paints and takes the mouse in a child widget of its own.
+    if (m_indicator && event->added() && event->child()->isWidgetType()
+        && event->child() != m_indicator) {
+        auto *child = static_cast<QWidget *>(event->child());
+        if (child != m_renderWidget) {
+            child->installEventFilter(this);
+            m_renderWidget = child;
+        }
+        m_indicator->raise();
+    }
+}
+
+bool WebView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_renderWidget && event->type() == QEvent::MouseButtonPress) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        if (press->button() == Qt::RightButton
+            && (press->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+                == (Qt::ShiftModifier | Qt::ControlModifier))
+            QTimer::singleShot(0, this, &WebView::showInspector);
+    }
+    return QWebEngineView::eventFilter(watched, event);
 }

@@ -15,14 +15,29 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
+#include <functional>
+
+class HtmlLocalStorage;
+class QDialog;
 class QTimer;
 class QWebChannel;
+class SimpleLinkHandler;
+class ThrobberWidget;
 class ViewDropHandler;
 
 // The program's web view. Pages of the web service load with the account's credentials (only
 // over https); file URLs load only from the program's own data folders. A page that fails to load,
 // or makes no progress for 20 s, is reported with pageLoadingFailed() and replaced by a short
 // error page.
+//
+// The bridge: pages of our own (the local content scheme, qrc:, the installation's data files, the
+// web service's origin and HTML the program sets itself) find the script object as
+// "QuilleryDesktop" and the view's local storage as "quilleryLocalStorage" on their window. They
+// arrive through the web channel once it is up: a page waits for them with
+//     whenQuilleryReady(function (desktop) { ... });
+// or listens for the window event "quilleryready". Calls are asynchronous: results come to a
+// callback given as the last argument. Other pages get no channel at all: it is taken off before
+// a navigation elsewhere commits.
 class WebView : public QWebEngineView
 {
     Q_OBJECT
@@ -30,8 +45,17 @@ public:
     // What a failed load gives way to.
     enum OfflinePage {
         DefaultOfflinePage = 0, // the local page "offline.html" of the "webContent" data folder
+        NoCancelOfflinePage = 1, // "offline-no-cancel.html"
+        TransparentOfflinePage = 2, // "offline-transparent.html"
         UrlOfflinePage = 3, // the connection-error URL, a local page as a rule
         MessageOfflinePage = 4, // a short message built in the view
+    };
+
+    // Why a load failed.
+    enum PageLoadError {
+        ConnectionFailed = 0,
+        TimedOut = 1,
+        SslHandshakeFailed = 2,
     };
 
     explicit WebView(QWidget *parent);
@@ -44,17 +68,35 @@ public:
     // Also makes it the offline page.
     void setConnectionErrorUrl(const QUrl &url);
     QUrl connectionErrorUrl() const { return m_connectionErrorUrl; }
+    // Also makes the message the offline page.
+    void setConnectionErrorMessage(const QString &message);
+    QString connectionErrorMessage() const { return m_connectionErrorMessage; }
+    // A link shown beside "Retry" on the message page.
+    void setConnectionErrorLink(const QString &url, const QString &text);
+    // The message page's HTML: the message, and when link is not empty a line with "Retry" and
+    // the link. The message and link text are shown as text.
+    static QString errorMessageHtml(const QString &message, const QString &link, const QString &linkText);
+    // Stops loading, reports pageLoadingFailed() and shows the error page for the kind.
+    void cancelPageLoadAndDisplayError(const QUrl &failedUrl, PageLoadError error);
+    void displayLoadErrorPage(const QUrl &failedUrl, PageLoadError error);
     // A local page of the "webContent" data folder; empty when the installation lacks it.
     static QUrl webContentUrl(const QString &fileName);
 
     void setPreferredSize(const QSize &size);
     QSize sizeHint() const override;
     void setBackgroundColor(const QColor &color);
-    void setLoadingIndicatorEnabled(bool enabled) { m_loadingIndicatorEnabled = enabled; }
+    void setLoadingIndicatorEnabled(bool enabled);
     bool loadingIndicatorEnabled() const { return m_loadingIndicatorEnabled; }
+    bool isLoadingIndicatorEnabled() const { return m_loadingIndicatorEnabled; }
+    // Starts the time-out and, when enabled, the indicator.
+    void showLoadingIndicator();
+    bool isLoadingIndicatorShown() const;
+    // 17 x 17 pixels in the middle of the view.
+    QRect loadingIndicatorRect() const;
 
     // Links the page follows are offered to these handlers first, in order; not owned.
     void addLinkHandler(GenericLinkHandler *handler);
+    QList<GenericLinkHandler *> linkHandlers() const;
     // Not owned; none at first, and then no drop is accepted.
     void setDropHandler(ViewDropHandler *handler) { m_dropHandler = handler; }
     ViewDropHandler *dropHandler() const { return m_dropHandler; }
@@ -68,11 +110,30 @@ public:
         const QByteArray &body, const QVariantMap &options, const QString &contentType);
 
     JSGeneral *quilleryScriptObject() const { return m_scriptObject.data(); }
-    // Pages of this view see the object as "quillery" through the web channel; not owned.
+    // Pages of this view see the object as "QuilleryDesktop"; it becomes a child of the view
+    // unless it declines (attachToWebView()). Not null.
     void replaceQuilleryScriptObject(JSGeneral *object);
+    // The script object of the page that opened this one.
+    void setCallerJS(JSGeneral *caller);
+    JSGeneral *callerJS() const { return m_caller.data(); }
+    HtmlLocalStorage *localStorage() const { return m_localStorage; }
+    // The channel pages reach the script object through.
+    QWebChannel *webChannel() const { return m_channel; }
+    // Whether the current page is given the bridge.
+    bool isBridgeAttached() const { return m_bridgeAttached; }
+    // Whether a page at url is ours: the local content scheme, qrc:, a file isPermittedFileUrl()
+    // accepts, or the origin (scheme, host and port) of the web service: the account's server or
+    // a built-in host over https.
+    static bool isOwnPageUrl(const QUrl &url, const Account &account);
+    // Local pages reach remote addresses only where this is on (the full-text finder); off by
+    // default.
+    void setLocalContentCanAccessRemoteUrls(bool allowed);
+    // Web views made in this process so far.
+    static int createdCount();
 
-    // Form encoding of a POST body: key=value pairs in key order, each percent-encoded.
+    // Form encoding of a POST body: key=value pairs in key order, each percent-encoded as UTF-8.
     static QByteArray httpParametersToString(const QVariantMap &parameters);
+    // Query items in key order; byte arrays are read as UTF-8.
     static QMap<QString, QString> httpGetParametersToString(const QVariantMap &options);
     // The POST request of an authenticated load. The account's credentials go only into the
     // headers, and only when the account's server is reached over https.
@@ -98,20 +159,47 @@ public:
     // Stops the page's load without reporting a failure.
     void stopLoading();
 
+    // Opens the proxy settings; set once by the main window. Without it the proxy link does
+    // nothing.
+    static void setProxySettingsDialogFactory(std::function<QDialog *(QWidget *parent)> factory);
+
 public Q_SLOTS:
     void evaluateJavaScript(const QString &script);
     // Loads again what was last asked for, with authentication when it had it.
     void reloadLastRequest();
+    // Reloads the page with the time-out and the indicator.
+    void reload();
+    // The proxy settings, then the last request again when they are accepted.
+    void showProxySettings();
+    void copy();
+    void showInspector();
 
 Q_SIGNALS:
     void pageLoadingFailed();
     // The page has loaded and is shown.
     void contentReady();
+    // A page asked for the internal web browser.
+    void openLinkInInternalBrowser(const QUrl &url);
 
 protected:
+    QWebEngineView *createWindow(QWebEnginePage::WebWindowType type) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void childEvent(QChildEvent *event) override;
+    // Links the page follows in its main frame after the first successful load; true when the
+    // view took it and the page stays where it is.
+    virtual bool linkClicked(const QUrl &url);
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+
+private Q_SLOTS:
+    void addQuilleryScriptObjectToFrame();
+    void openLinkInternally(const QUrl &url);
+    void openUrlDialog(const QUrl &url, const QString &title, const QSize &size, bool authentication);
+    void addLinkToLibrary();
 
 private:
     struct LoadWithAuthRequest
@@ -125,9 +213,13 @@ private:
 
     void startLoading();
     void loadingChanged(const QWebEngineLoadingInfo &info);
-    void failLoading(const QString &reason);
-    void showOfflinePage();
+    void failLoading(const QString &reason, const QUrl &failedUrl, PageLoadError error);
     bool offerLink(const QUrl &url);
+    // Gives the page at url the channel, or takes it away.
+    void updateBridge(const QUrl &url, bool setByProgram);
+    void updatePopupCaller(const QUrl &url);
+    void updateStorageOrigin();
+    bool isOwnPage(const QUrl &url) const;
 
     QSize m_preferredSize;
     bool m_loadingIndicatorEnabled = true;
@@ -144,6 +236,26 @@ private:
     QUrl m_lastUrl;
     OfflinePage m_offlinePage = DefaultOfflinePage;
     QUrl m_connectionErrorUrl;
+    QString m_connectionErrorMessage;
+    QString m_connectionErrorLink;
+    QString m_connectionErrorLinkText;
+    HtmlLocalStorage *m_localStorage = nullptr;
+    bool m_bridgeAttached = false;
+    bool m_bridgeWasDetached = false;
+    bool m_bridgeNeedsRestart = false;
+    // A channel of the view's owner that was set on the page in place of the view's.
+    QPointer<QWebChannel> m_ownerChannel;
+    QPointer<JSGeneral> m_caller;
+    // Pop-ups only: the opener's origin; the caller is offered only to pages of that origin.
+    QString m_callerOrigin;
+    ThrobberWidget *m_indicator = nullptr;
+    SimpleLinkHandler *m_ownLinks = nullptr;
+    QString m_hoveredLink;
+    QString m_linkToAdd;
+    QPointer<QWebEngineView> m_inspector;
+    QPointer<QWidget> m_renderWidget;
+    // Links reach linkClicked() after the first successful load.
+    bool m_delegateLinks = false;
 
     friend class WebViewPage;
 };

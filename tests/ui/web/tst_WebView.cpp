@@ -1,6 +1,12 @@
 #include <ui/web/ViewDropHandler.h>
 #include <ui/web/WebView.h>
 
+#include <common/webservice/WebServiceStandIn.h>
+#include <data/store/HtmlLocalStorage.h>
+#include <data/store/HtmlLocalStorageFactory.h>
+#include <data/store/HtmlLocalStorageStore.h>
+#include <shared/Singleton.h>
+
 #include <network/NetworkAccess.h>
 #include <network/web/WebContentHandler.h>
 #include <shared/GenericLinkHandler.h>
@@ -9,6 +15,7 @@
 #include <shared/Locations.h>
 
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -52,6 +59,69 @@ public:
     QList<QUrl> m_taken;
 };
 
+// The library database's part for page storage, in memory.
+class MemoryStorageStore final : public HtmlLocalStorageStore
+{
+public:
+    void setItem(const QString &origin, const QString &key, const QString &value) override
+    {
+        m_items[origin][key] = value;
+    }
+    QString getItem(const QString &origin, const QString &key) override
+    {
+        return m_items.value(origin).value(key);
+    }
+    void removeItem(const QString &origin, const QString &key) override
+    {
+        m_items[origin].remove(key);
+    }
+    void clear(const QString &origin) override { m_items.remove(origin); }
+    int length(const QString &origin) override { return int(m_items.value(origin).size()); }
+    QString key(const QString &origin, int index) override
+    {
+        return m_items.value(origin).keys().value(index);
+    }
+    QMap<QString, QMap<QString, QString>> m_items;
+};
+
+// Runs script in the page and waits until it has set window.probe; its value as text.
+QString probe(WebView *view, const QString &script, int timeoutMs = 10000)
+{
+    view->page()->runJavaScript(u"window.probe = undefined;"_s + script);
+    QString result;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        bool done = false;
+        view->page()->runJavaScript(u"window.probe === undefined ? null : String(window.probe)"_s,
+            [&](const QVariant &value) {
+                done = true;
+                result = value.toString();
+            });
+        QElapsedTimer answer;
+        answer.start();
+        while (!done && answer.elapsed() < 5000)
+            QTest::qWait(10);
+        if (!result.isEmpty())
+            return result;
+        QTest::qWait(50);
+    }
+    return result;
+}
+
+// What a page finds of the bridge: the script object's answer and the storage, or "none".
+const QString BridgeProbe = uR"js(
+    if (typeof qt === 'undefined' || !qt.webChannelTransport) {
+        window.probe = 'none';
+    } else {
+        whenQuilleryReady(function (desktop) {
+            desktop.apiVersion(function (version) {
+                window.probe = 'api ' + version + ', storage ' + typeof window.quilleryLocalStorage;
+            });
+        });
+    }
+)js"_s;
+
 } // namespace
 
 class TestWebView : public QObject
@@ -73,6 +143,9 @@ private Q_SLOTS:
     void stoppedLoadIsNoFailure();
     void dropsFollowTheHandler();
     void followedLinksGoToTheHandlersFirst();
+    void bridgeOnlyForOwnPages_data();
+    void bridgeOnlyForOwnPages();
+    void storageFollowsThePageOrigin();
 
 private:
     QTemporaryDir m_root;
@@ -295,6 +368,121 @@ void TestWebView::followedLinksGoToTheHandlersFirst()
     view.evaluateJavaScript(u"document.getElementById('next').click()"_s);
     QTRY_COMPARE(view.url(), WebContentHandler::chromeUrl(u"next.html"_s));
     QCOMPARE(links.m_taken.size(), 1);
+}
+
+void TestWebView::bridgeOnlyForOwnPages_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("bridge");
+    QTest::newRow("local content") << u"local"_s << true;
+    QTest::newRow("data file of the installation") << u"file"_s << true;
+    QTest::newRow("web service") << u"service"_s << true;
+    QTest::newRow("another site") << u"foreign"_s << false;
+    QTest::newRow("another site reached from a page of ours") << u"local then foreign"_s << false;
+    QTest::newRow("back from another site") << u"foreign then local"_s << true;
+}
+
+void TestWebView::bridgeOnlyForOwnPages()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, bridge);
+    QTemporaryDir content;
+    QFile page(content.filePath(u"page.html"_s));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>ours</body></html>");
+    page.close();
+    NetworkAccess network;
+    WebContentHandler handler(&network, content.path());
+    WebServiceStandIn service;
+    WebServiceStandIn foreign;
+    StandInReply html;
+    html.headers = { { "Content-Type", "text/html" } };
+    html.body = "<html><body>page</body></html>";
+    service.reply("POST", u"/clientcontent/page/*"_s, html);
+    foreign.reply("GET", u"/page"_s, html);
+    Settings::global()->setValue(
+        Settings::General_UnencryptedConnection, true, Settings::SessionOnly);
+
+    WebView view(nullptr);
+    view.quilleryScriptObject()->setOpenLinksInternallyByDefault(true);
+    view.resize(300, 200);
+    view.show();
+    QSignalSpy ready(&view, &WebView::contentReady);
+    const auto loadAndWait = [&](const QUrl &url) {
+        view.load(url);
+        return ready.wait(15000);
+    };
+    const Account account(u"ann@example.org"_s, u"0123456789abcdef0123456789abcdef01234567"_s,
+        u"127.0.0.1:%1"_s.arg(service.port()));
+    if (where == u"local"_s) {
+        QVERIFY(loadAndWait(WebContentHandler::chromeUrl(u"page.html"_s)));
+    } else if (where == u"file"_s) {
+        QVERIFY(loadAndWait(WebView::webContentUrl(u"offline.html"_s)));
+    } else if (where == u"service"_s) {
+        view.loadWithAuthentication(u"/clientcontent/page/"_s, account, {}, {});
+        QVERIFY(ready.wait(15000));
+    } else if (where == u"foreign"_s) {
+        QVERIFY(loadAndWait(foreign.url(u"/page"_s)));
+    } else if (where == u"local then foreign"_s) {
+        QVERIFY(loadAndWait(WebContentHandler::chromeUrl(u"page.html"_s)));
+        QCOMPARE(probe(&view, BridgeProbe), u"api 1, storage object"_s);
+        // The page itself goes elsewhere.
+        view.page()->runJavaScript(u"location.href = '%1'"_s.arg(foreign.url(u"/page"_s).toString()));
+        QTRY_COMPARE_WITH_TIMEOUT(view.url(), foreign.url(u"/page"_s), 15000);
+        QTest::qWait(300);
+    } else {
+        QVERIFY(loadAndWait(foreign.url(u"/page"_s)));
+        QVERIFY(loadAndWait(WebContentHandler::chromeUrl(u"page.html"_s)));
+    }
+    Settings::global()->remove(Settings::General_UnencryptedConnection);
+    QCOMPARE(view.isBridgeAttached(), bridge);
+    QCOMPARE(probe(&view, BridgeProbe), bridge ? u"api 1, storage object"_s : u"none"_s);
+}
+
+void TestWebView::storageFollowsThePageOrigin()
+{
+    MemoryStorageStore store;
+    Singleton<HtmlLocalStorageFactory>::instance()->setHtmlLocalStorageStore(&store);
+    QTemporaryDir content;
+    QFile page(content.filePath(u"page.html"_s));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>ours</body></html>");
+    page.close();
+    NetworkAccess network;
+    WebContentHandler handler(&network, content.path());
+    const QString write = uR"js(
+        whenQuilleryReady(function () {
+            quilleryLocalStorage.setItem('colour', 'green', function () {
+                quilleryLocalStorage.getItem('colour', function (value) { window.probe = value || 'empty'; });
+            });
+        });
+    )js"_s;
+
+    WebView view(nullptr);
+    view.resize(300, 200);
+    view.show();
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.load(WebContentHandler::chromeUrl(u"page.html"_s));
+    QVERIFY(ready.wait(15000));
+    QCOMPARE(probe(&view, write), u"green"_s);
+    const QString origin = view.localStorage()->origin();
+    QVERIFY2(origin.startsWith(WebContentHandler::chromeUrl({}).scheme() + u"_content"_s),
+        qPrintable(origin));
+    QCOMPARE(store.m_items.value(origin).value(u"colour"_s), u"green"_s);
+
+    // A page of the program on a host that is not the web site's: no storage, nothing written.
+    WebServiceStandIn other;
+    StandInReply html;
+    html.headers = { { "Content-Type", "text/html" } };
+    html.body = "<html><body>page</body></html>";
+    other.reply("GET", u"/page"_s, html);
+    const QUrl file = WebView::webContentUrl(u"offline.html"_s);
+    view.load(file);
+    QVERIFY(ready.wait(15000));
+    QVERIFY(view.isBridgeAttached());
+    QCOMPARE(probe(&view, write), u"empty"_s);
+    QCOMPARE(store.m_items.size(), 1);
+    Singleton<HtmlLocalStorageFactory>::instance()->setHtmlLocalStorageStore(nullptr);
 }
 
 QTEST_MAIN(TestWebView)
