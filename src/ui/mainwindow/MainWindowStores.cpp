@@ -76,7 +76,7 @@ void MainWindow::setupStorePresenters()
     m_webBrowserController = new WebBrowserController(
         m_libraryTabStackController, m_linkHandler, m_tabViewController, this);
     // Internal browser: pages of the window's views may ask for it.
-    connect(m_contactsView->quilleryScriptObject(), &JSGeneral::openLinkInInternalBrowser, m_webBrowserController,
+    connect(m_contactsView, &WebView::openLinkInInternalBrowser, m_webBrowserController,
         &WebBrowserController::openLinkInWebBrowser);
     auto *zotero = new ZoteroSync(
         m_unionDataStore->libraryGroup(), m_remoteDataStore.data(), m_searchEngine, this);

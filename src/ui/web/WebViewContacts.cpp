@@ -66,7 +66,8 @@ WebViewContacts::WebViewContacts(QWidget *parent)
     : WebView(new JSContacts, parent)
     , m_dropHandler(new DropHandler(this))
 {
-    // PENDING-CORE setConnectionErrorMessage(u"To see your contacts, please connect to the Internet."_s);
+    setConnectionErrorMessage(u"To see your contacts, please connect to the Internet."_s);
+    setConnectionErrorLink(u"action://proxysettings"_s, tr("Proxy settings"));
     setDropHandler(m_dropHandler);
     setObjectName(u"webViewContacts"_s);
     setPreferredSize(QSize(0, 0));

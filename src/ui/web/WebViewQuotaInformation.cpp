@@ -6,7 +6,7 @@ WebViewQuotaInformation::WebViewQuotaInformation(QWidget *parent)
     : WebView(parent)
 {
     setObjectName(u"webViewQuotaInformation"_s);
-    // PENDING-CORE setOfflinePage(TransparentOfflinePage);
+    setOfflinePage(TransparentOfflinePage);
 }
 
 void WebViewQuotaInformation::loadAccount(const Account &account)
