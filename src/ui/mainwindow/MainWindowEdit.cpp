@@ -6,13 +6,14 @@
 #include "MainWindowForm.h"
 #include "MainWindowTabViewController.h"
 
+#include <pdfViewer/widgets/PdfViewer.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/EnrichmentsTabView.h>
 #include <ui/details/NoteTabs.h>
 #include <ui/dialogs/CopyDocumentAsMenu.h>
-#include <pdfViewer/widgets/PdfViewer.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SendEmailDialog.h>
+#include <ui/web/SendEmailWebDialog.h>
 
 #include <citationFormat/CslStyles.h>
 
@@ -131,6 +132,24 @@ void MainWindow::showSendByEmailDialog(
         return;
     // Composed in the desktop's mail program.
     openPage(dialog->mailUrl(), -1);
+}
+
+// email: the web service's e-mail page
+SendEmailWebDialog *MainWindow::sendEmailWebDialog() const
+{
+    return m_sendEmailWebDialog;
+}
+
+void MainWindow::showSendEmailWebDialog(
+    const QString &recipient, const QList<Document::Pointer> &documents, const QString &referrer)
+{
+    if (!m_sendEmailWebDialog)
+        m_sendEmailWebDialog = new SendEmailWebDialog(m_account, this); // owned by this
+    m_sendEmailWebDialog->setRemoteDataStore(remoteDataStore());
+    m_sendEmailWebDialog->setDocuments(documents);
+    m_sendEmailWebDialog->setReferrer(referrer);
+    m_sendEmailWebDialog->setRecipient(recipient);
+    execDialog(m_sendEmailWebDialog);
 }
 
 void MainWindow::showSendByEmailDialogFromButton()

@@ -381,8 +381,11 @@ QWebEngineHttpRequest WebView::authenticatedRequest(const QString &path, const A
         path, account, httpGetParametersToString(options), body, QString(), {}, factoryOptions);
     QWebEngineHttpRequest request(networkRequest.url(), QWebEngineHttpRequest::Post);
     const QList<QByteArray> headers = networkRequest.rawHeaderList();
-    for (const QByteArray &header : headers)
-        request.setHeader(header, networkRequest.rawHeader(header));
+    // The engine sets the length of the body itself and refuses a request that names it.
+    for (const QByteArray &header : headers) {
+        if (header.compare("Content-Length", Qt::CaseInsensitive) != 0)
+            request.setHeader(header, networkRequest.rawHeader(header));
+    }
     request.setHeader("Content-Type", contentType.toLatin1());
     request.setPostData(body);
     return request;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QPointer>
 
 class QWebEngineView;
 
@@ -12,13 +11,17 @@ class WebViewFrame : public QAbstractScrollArea
 public:
     explicit WebViewFrame(QWidget *parent);
 
-    // Re-parents view to the frame; a null view changes nothing. The earlier view is kept.
+    // Makes view the frame's child; a null view changes nothing. The earlier view is neither
+    // deleted nor followed any longer.
     void setWebView(QWebEngineView *view);
-    QWebEngineView *webView() const { return m_view.data(); }
+    QWebEngineView *webView() const { return m_view; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
+private Q_SLOTS:
+    void childDestroyed();
+
 private:
-    QPointer<QWebEngineView> m_view;
+    QWebEngineView *m_view = nullptr;
 };

@@ -18,6 +18,7 @@
 #include <ui/mainwindow/EditAction.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
+#include <ui/web/SendEmailWebDialog.h>
 
 #include <common/SandboxedTestMain.h>
 
@@ -113,6 +114,7 @@ private Q_SLOTS:
     void sendByEmailComposesAnEncodedMail();
     void sendByEmailCommandsRunTheDialog_data();
     void sendByEmailCommandsRunTheDialog();
+    void sendEmailWebDialogTakesTheRecipient();
     void mergeCommandKeepsTheValuesAndUndoes();
     void reviewMenuDismissesADuplicateAndSearchWaitsForTheTable();
     void documentsAreFiledWithoutDragging_data();
@@ -415,6 +417,30 @@ void TestMainWindowCommands::sendByEmailCommandsRunTheDialog()
     QVERIFY(window->sendEmailDialog());
     QCOMPARE(window->sendEmailDialog()->referrer(), referrer);
     QVERIFY(window->statusBar()->currentMessage() != u"This command is not available yet."_s);
+}
+
+// Documents dropped on a contact: the e-mail page's dialog, for that contact.
+void TestMainWindowCommands::sendEmailWebDialogTakesTheRecipient()
+{
+    MainWindow *window = openWindow();
+    QList<SendEmailWebDialog *> runs;
+    MainWindow::DialogHooks hooks;
+    hooks.exec = [&runs](QDialog *dialog) {
+        runs.append(qobject_cast<SendEmailWebDialog *>(dialog));
+        return int(QDialog::Rejected);
+    };
+    window->setDialogHooks(hooks);
+    const QList<Document::Pointer> documents = titledDocuments(2);
+
+    window->showSendEmailWebDialog(u"zoe@example.org"_s, documents, u"contacts"_s);
+    window->showSendEmailWebDialog(u"ann@example.org"_s, documents.mid(1), u"contacts"_s);
+
+    QCOMPARE(runs.size(), 2);
+    QVERIFY(runs.at(0));
+    QCOMPARE(runs.at(1), runs.at(0));
+    QCOMPARE(runs.at(1)->recipient(), u"ann@example.org"_s);
+    QCOMPARE(runs.at(1)->documents(), documents.mid(1));
+    QCOMPARE(runs.at(1)->referrer(), u"contacts"_s);
 }
 
 // Documents brought in without an importer weigh nothing in a merge; File > Merge Documents

@@ -1,0 +1,200 @@
+#include "WebDialog.h"
+
+#include "AdjustWebViewToContents.h"
+#include "JSGeneral.h"
+#include "WebView.h"
+#include "WebViewDialog.h"
+
+#include <network/web/WebContentHandler.h>
+#include <shared/Account.h>
+
+#include <QEventLoop>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString NoHorizontalScrollBarName = u"quillery-no-horizontal-scroll-bar"_s;
+const QString NoHorizontalScrollBarSource
+    = u"document.documentElement.style.setProperty('overflow-x', 'hidden', 'important');"_s;
+
+} // namespace
+
+WebDialog::WebDialog(QWidget *parent)
+    : QDialog(parent)
+    , m_webView(new WebViewDialog(this))
+{
+    build();
+}
+
+WebDialog::WebDialog(WebView *view, QWidget *parent)
+    : QDialog(parent)
+    , m_webView(view)
+{
+    build();
+}
+
+WebDialog::~WebDialog()
+{
+    delete m_adjuster;
+}
+
+void WebDialog::build()
+{
+    m_dialogLayout = new QVBoxLayout;
+    if (auto *dialogView = qobject_cast<WebViewDialog *>(m_webView)) {
+        connect(dialogView, &WebViewDialog::closeSignal, this, &QWidget::close);
+        connect(dialogView, &WebViewDialog::resizeRequested, this, &WebDialog::resizeRequested);
+    }
+    m_dialogLayout->addWidget(m_webView);
+    updateAdjuster();
+
+    m_buttonBox = new QDialogButtonBox(Qt::Horizontal, this);
+    m_buttonBox->setCenterButtons(false);
+    connect(m_buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    m_dialogLayout->setContentsMargins(0, 0, 0, 0);
+    m_dialogLayout->setSpacing(0);
+
+    auto *separator = new QFrame(this);
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Plain);
+    QPalette palette = separator->palette();
+    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(QColor(210, 210, 210, 255)));
+    separator->setPalette(palette);
+    m_dialogLayout->addWidget(separator);
+
+    QStyle *style = this->style();
+    m_buttonLayout = new QHBoxLayout;
+    m_buttonLayout->setContentsMargins(style->pixelMetric(QStyle::PM_LayoutLeftMargin),
+        style->pixelMetric(QStyle::PM_LayoutTopMargin),
+        style->pixelMetric(QStyle::PM_LayoutRightMargin),
+        style->pixelMetric(QStyle::PM_LayoutBottomMargin));
+    m_buttonLayout->addWidget(m_buttonBox);
+    m_dialogLayout->addLayout(m_buttonLayout);
+    setLayout(m_dialogLayout);
+}
+
+void WebDialog::updateAdjuster()
+{
+    if (m_adjustToContents) {
+        if (m_adjuster)
+            m_adjuster->attach(m_webView);
+        else
+            m_adjuster = new AdjustWebViewToContents(m_webView, nullptr);
+        return;
+    }
+    delete m_adjuster;
+    m_adjuster = nullptr;
+}
+
+void WebDialog::addButtons(QDialogButtonBox::StandardButtons buttons)
+{
+    m_buttonBox->setStandardButtons(buttons);
+}
+
+void WebDialog::setCallerJS(JSGeneral *caller)
+{
+    m_webView->setCallerJS(caller);
+}
+
+void WebDialog::setAdjustWebViewToContents(bool on)
+{
+    if (on == m_adjustToContents)
+        return;
+    m_adjustToContents = on;
+    updateAdjuster();
+}
+
+void WebDialog::load(const QUrl &url, bool authenticate)
+{
+    if (!authenticate) {
+        m_webView->load(url);
+        return;
+    }
+    m_webView->loadWithAuthentication(url.toString(), Account::fromSettings(), {}, {});
+}
+
+bool WebDialog::isLocalContentUrl(const QUrl &url)
+{
+    return url.scheme() == WebContentHandler::chromeUrl(QString()).scheme();
+}
+
+void WebDialog::loadAndResizeToContents(const QUrl &url)
+{
+    // The engine keeps "chrome" for pages of its own: ours are served under the content scheme.
+    QUrl local = url;
+    if (url.scheme() == u"chrome"_s) {
+        const QUrl content = WebContentHandler::chromeUrl(QString());
+        local.setScheme(content.scheme());
+        if (local.host() == u"content"_s || local.host().isEmpty())
+            local.setHost(content.host());
+    }
+    if (!isLocalContentUrl(local)) {
+        qWarning("loadAndResizeToContents() may only be used with chrome: URLs");
+        return;
+    }
+    setAdjustWebViewToContents(true);
+
+    // Waits until the page is shown and its body measured, so that the dialog has its size when
+    // this returns. A page that never reports ready would keep the caller waiting: the view gives
+    // up a stalled load on its own, and a slow one is bounded here. The dialog then shows what the
+    // view shows.
+    QEventLoop loop;
+    QTimer bound;
+    bound.setSingleShot(true);
+    connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bool ready = false;
+    connect(m_webView, &WebView::contentReady, &loop, [&ready] { ready = true; });
+    connect(m_adjuster, &AdjustWebViewToContents::resized, &loop, [&loop, &ready] {
+        if (ready)
+            loop.quit();
+    });
+    connect(m_webView, &WebView::pageLoadingFailed, &loop, &QEventLoop::quit);
+    connect(m_webView, &QObject::destroyed, &loop, &QEventLoop::quit);
+    const QPointer<WebDialog> alive(this);
+    bound.start(LoadAndResizeTimeoutMs);
+    m_webView->load(local);
+    loop.exec();
+    if (!alive)
+        return;
+
+    m_dialogLayout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // No horizontal scroll bar, for this page and those that follow in the view.
+    QWebEngineScriptCollection &scripts = m_webView->page()->scripts();
+    if (scripts.find(NoHorizontalScrollBarName).isEmpty()) {
+        QWebEngineScript script;
+        script.setName(NoHorizontalScrollBarName);
+        script.setSourceCode(NoHorizontalScrollBarSource);
+        script.setInjectionPoint(QWebEngineScript::DocumentReady);
+        script.setWorldId(QWebEngineScript::ApplicationWorld);
+        script.setRunsOnSubFrames(false);
+        scripts.insert(script);
+    }
+    m_webView->page()->runJavaScript(
+        NoHorizontalScrollBarSource, QWebEngineScript::ApplicationWorld);
+
+    adjustSize();
+}
+
+void WebDialog::showEvent(QShowEvent *event)
+{
+    Q_EMIT aboutToShow();
+    QDialog::showEvent(event);
+}
+
+void WebDialog::resizeRequested(const QSize &size)
+{
+    setFixedSize(size);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDialog>
+#include <QDialogButtonBox>
+
+class AdjustWebViewToContents;
+class JSGeneral;
+class QHBoxLayout;
+class QShowEvent;
+class QVBoxLayout;
+class WebView;
+
+// A dialog that shows web content: the view on top, a thin line, and a row with the button box.
+// Either the caller fixes its size and loads any address, or it loads a local page and takes the
+// size of the page's body. A page in a dialog view (WebViewDialog) may close the dialog and fix
+// its size.
+class WebDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // With a dialog view of its own.
+    explicit WebDialog(QWidget *parent = nullptr);
+    // Around view, which becomes the dialog's child.
+    explicit WebDialog(WebView *view, QWidget *parent = nullptr);
+    ~WebDialog() override;
+
+    WebView *webView() const { return m_webView; }
+    QVBoxLayout *dialogLayout() const { return m_dialogLayout; }
+    // Subclasses may put widgets of their own beside the button box.
+    QHBoxLayout *buttonLayout() const { return m_buttonLayout; }
+    QDialogButtonBox *buttonBox() const { return m_buttonBox; }
+    // Exists only while the view follows its page's size.
+    AdjustWebViewToContents *adjustWebViewToContents() const { return m_adjuster; }
+
+    // The button box gets exactly these buttons.
+    void addButtons(QDialogButtonBox::StandardButtons buttons);
+    // The script object of the page that opened the dialog: the dialog's page reaches it as its
+    // caller.
+    void setCallerJS(JSGeneral *caller);
+    void setAdjustWebViewToContents(bool on);
+
+    // With the signed-in account's credentials when authenticate is true.
+    void load(const QUrl &url, bool authenticate);
+    // Loads a local page of ours and, once it is shown, gives the dialog the size of the page's
+    // body for good. Waits for the page at most LoadAndResizeTimeoutMs; any other address is
+    // refused with a warning.
+    void loadAndResizeToContents(const QUrl &url);
+
+    static constexpr int LoadAndResizeTimeoutMs = 20000;
+    // Whether url names a local page of ours.
+    static bool isLocalContentUrl(const QUrl &url);
+
+Q_SIGNALS:
+    // Before each showing; users load their page on it.
+    void aboutToShow();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private Q_SLOTS:
+    void resizeRequested(const QSize &size);
+
+private:
+    void build();
+    void updateAdjuster();
+
+    WebView *m_webView;
+    QVBoxLayout *m_dialogLayout = nullptr;
+    QHBoxLayout *m_buttonLayout = nullptr;
+    QDialogButtonBox *m_buttonBox = nullptr;
+    bool m_adjustToContents = false;
+    AdjustWebViewToContents *m_adjuster = nullptr;
+};

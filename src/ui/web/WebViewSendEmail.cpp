@@ -1,0 +1,134 @@
+#include "WebViewSendEmail.h"
+
+#include "JSSendEmail.h"
+#include "SendEmailDocumentsSerializer.h"
+#include "SendFilesUploader.h"
+
+#include <data/records/DocumentFile.h>
+#include <data/store/ApplicationOAuth2.h>
+#include <data/sync/RemoteDataStore.h>
+#include <remote/RemoteFile.h>
+#include <remote/RemoteFilesProxy.h>
+#include <shared/DebugLog.h>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+WebViewSendEmail::WebViewSendEmail(const Account &account, QWidget *parent)
+    : WebViewDialog(new JSSendEmail, parent) // the view becomes the object's parent
+    , m_scriptObject(static_cast<JSSendEmail *>(quilleryScriptObject()))
+    , m_account(account)
+{
+    auto *proxy = new RemoteFilesProxy(account, ApplicationOAuth2::session(), this);
+    m_uploader = new SendFilesUploader(proxy, this);
+
+    connect(m_scriptObject, &JSSendEmail::cancelFileUploadsSignal, m_uploader,
+        &SendFilesUploader::cancelFileUploads);
+    connect(m_scriptObject, &JSSendEmail::requestFileUploadsSignal, this,
+        &WebViewSendEmail::uploadFiles);
+    connect(m_scriptObject, &JSDataStore::triggerPostSyncCallback, this,
+        &WebViewSendEmail::postSyncCallback);
+    connect(m_scriptObject, &JSSendEmail::refetchDocumentsMetadataSignal, this,
+        &WebViewSendEmail::reload);
+
+    connect(m_uploader, &SendFilesUploader::uploadFilesProgress, this,
+        &WebViewSendEmail::updateProgress);
+    connect(m_uploader, &SendFilesUploader::uploadFilesFailed, this,
+        &WebViewSendEmail::uploadFilesFailed);
+    connect(m_uploader, &SendFilesUploader::uploadFilesCompleted, this,
+        &WebViewSendEmail::uploadFilesCompleted);
+
+    // The dialog's own buttons close it; the offline page offers no cancel of its own.
+    setOfflinePage(NoCancelOfflinePage);
+}
+
+void WebViewSendEmail::setRemoteDataStore(RemoteDataStore *store)
+{
+    m_scriptObject->setRemoteDataStore(store);
+    m_remoteDataStore = store;
+}
+
+void WebViewSendEmail::loadSendEmail(
+    const QList<Document::Pointer> &documents, const QString &recipient, const QString &referrer)
+{
+    m_documents = documents;
+    m_recipient = recipient;
+    m_referrer = referrer;
+    reload();
+}
+
+Document::Pointer WebViewSendEmail::documentContainsHash(const QString &hash) const
+{
+    for (const Document::Pointer &document : m_documents) {
+        if (!document)
+            continue;
+        const QList<DocumentFile> files = document->files();
+        for (const DocumentFile &file : files) {
+            if (file.hash() == hash)
+                return document;
+        }
+    }
+    return {};
+}
+
+void WebViewSendEmail::reload()
+{
+    const QVariantMap options { { u"referrer"_s, m_referrer } };
+    const QByteArray content
+        = SendEmailDocumentsSerializer::toJson(m_documents, m_recipient, m_remoteDataStore.data())
+              .toUtf8();
+    loadWithAuthenticationPostContent(
+        u"/clientcontent/emailDocuments/"_s, m_account, content, options, u"application/json"_s);
+}
+
+void WebViewSendEmail::updateProgress(quint64 sent, quint64 total)
+{
+    const QString callback = m_scriptObject->updateProgressCallback();
+    if (!callback.isEmpty())
+        runCallback(callback.arg(QString::number(sent), QString::number(total)));
+}
+
+void WebViewSendEmail::uploadFilesFailed()
+{
+    runCallback(m_scriptObject->uploadFilesFailedCallback());
+}
+
+void WebViewSendEmail::uploadFilesCompleted()
+{
+    runCallback(m_scriptObject->uploadFilesCompletedCallback());
+}
+
+void WebViewSendEmail::postSyncCallback(const QString &script)
+{
+    runCallback(script);
+}
+
+void WebViewSendEmail::runCallback(const QString &script)
+{
+    if (!script.isEmpty())
+        evaluateJavaScript(script);
+}
+
+void WebViewSendEmail::uploadFiles(const QStringList &hashes)
+{
+    RemoteDataStore *store = m_remoteDataStore.data();
+    QList<RemoteFile> files;
+    files.reserve(hashes.size());
+    for (const QString &hash : hashes) {
+        RemoteFile file;
+        file.hash = hash;
+        // A hash of none of these documents stays without a document and fails the request:
+        // the page may send only the files it was given.
+        file.document = documentContainsHash(hash);
+        if (store && file.document) {
+            file.uri = store->getUrlFromHash(hash);
+            file.documentId = store->remoteIdFromDocument(file.document);
+            file.groupId = store->remoteGroupFromGroup(file.document->group()).remoteId;
+        } else {
+            LOG_STANDARD << "not a file of the documents being sent:" << hash;
+        }
+        files.append(file);
+    }
+    m_uploader->uploadFiles(files);
+}

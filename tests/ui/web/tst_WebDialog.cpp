@@ -1,0 +1,244 @@
+#include <ui/web/AdjustWebViewToContents.h>
+#include <ui/web/JSGeneral.h>
+#include <ui/web/WebDialog.h>
+#include <ui/web/WebView.h>
+#include <ui/web/WebViewDialog.h>
+
+#include <network/NetworkAccess.h>
+#include <network/web/WebContentHandler.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void saveScreenshot(QWidget *widget, const QString &name)
+{
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    QVERIFY2(widget->grab().save(path), qPrintable(path));
+}
+
+QVariant evaluate(WebView *view, const QString &script)
+{
+    QVariant result;
+    bool answered = false;
+    view->page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        answered = true;
+    });
+    if (!QTest::qWaitFor([&] { return answered; }, 10000))
+        return QVariant();
+    return result;
+}
+
+// A page whose body has a fixed size and no margin around it, as the dialogs' pages have.
+QByteArray sizedPage(int width, int height)
+{
+    return "<html><head><style>html { margin: 0; } body { margin: 0; width: "
+        + QByteArray::number(width) + "px; height: " + QByteArray::number(height)
+        + "px; background: #cde; font-family: sans-serif; }</style></head>"
+          "<body>A page of our own</body></html>";
+}
+
+} // namespace
+
+class TestWebDialog : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { WebContentHandler::registerUrlScheme(); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void adjusterExistsWhileSwitchedOn();
+    void onlyLocalPagesSizeTheDialog_data();
+    void onlyLocalPagesSizeTheDialog();
+    void onlyDialogViewsObeyTheirPage_data();
+    void onlyDialogViewsObeyTheirPage();
+    void buttonRowStaysWithoutButtons();
+    void localPageSizesTheDialog_data();
+    void localPageSizesTheDialog();
+    void missingLocalPageEndsTheWait();
+
+private:
+    QTemporaryDir m_content;
+    std::unique_ptr<NetworkAccess> m_network;
+    std::unique_ptr<WebContentHandler> m_handler;
+};
+
+void TestWebDialog::initTestCase()
+{
+    QVERIFY(m_content.isValid());
+    QFile page(m_content.filePath(u"sized.html"_s));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write(sizedPage(300, 200));
+    page.close();
+    m_network = std::make_unique<NetworkAccess>();
+    m_handler = std::make_unique<WebContentHandler>(m_network.get(), m_content.path());
+}
+
+void TestWebDialog::adjusterExistsWhileSwitchedOn()
+{
+    WebDialog dialog;
+    QVERIFY(!dialog.adjustWebViewToContents());
+    dialog.setAdjustWebViewToContents(true);
+    const QPointer<AdjustWebViewToContents> first = dialog.adjustWebViewToContents();
+    QVERIFY(first);
+    QVERIFY(first->attached());
+    dialog.setAdjustWebViewToContents(true);
+    QCOMPARE(dialog.adjustWebViewToContents(), first.data());
+    dialog.setAdjustWebViewToContents(false);
+    QVERIFY(!dialog.adjustWebViewToContents());
+    QVERIFY(!first);
+    dialog.setAdjustWebViewToContents(true);
+    QVERIFY(dialog.adjustWebViewToContents());
+}
+
+void TestWebDialog::onlyLocalPagesSizeTheDialog_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::newRow("file") << QUrl::fromLocalFile(m_content.filePath(u"sized.html"_s));
+    QTest::newRow("https") << QUrl(u"https://example.org/page.html"_s);
+    QTest::newRow("qrc") << QUrl(u"qrc:/page.html"_s);
+}
+
+void TestWebDialog::onlyLocalPagesSizeTheDialog()
+{
+    QFETCH(QUrl, url);
+    WebDialog dialog;
+    dialog.resize(500, 400);
+    QSignalSpy loads(dialog.webView(), &QWebEngineView::loadStarted);
+    QTest::ignoreMessage(
+        QtWarningMsg, "loadAndResizeToContents() may only be used with chrome: URLs");
+    dialog.loadAndResizeToContents(url);
+    QVERIFY(!dialog.adjustWebViewToContents());
+    QCOMPARE(dialog.layout()->sizeConstraint(), QLayout::SetDefaultConstraint);
+    QCOMPARE(dialog.size(), QSize(500, 400));
+    QTest::qWait(100);
+    QCOMPARE(loads.size(), 0);
+}
+
+void TestWebDialog::onlyDialogViewsObeyTheirPage_data()
+{
+    QTest::addColumn<bool>("dialogView");
+    QTest::newRow("dialog view") << true;
+    QTest::newRow("plain view") << false;
+}
+
+void TestWebDialog::onlyDialogViewsObeyTheirPage()
+{
+    QFETCH(bool, dialogView);
+    auto *script = new JSGeneral;
+    WebView *view = dialogView ? new WebViewDialog(script, nullptr) : new WebView(script, nullptr);
+    WebDialog dialog(view);
+    QCOMPARE(view->parentWidget(), &dialog);
+    dialog.resize(400, 300);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QSignalSpy ready(view, &WebView::contentReady);
+    dialog.load(WebContentHandler::chromeUrl(u"sized.html"_s), false);
+    QVERIFY(ready.wait(15000));
+
+    // The page asks through its script object.
+    evaluate(view,
+        u"whenQuilleryReady(function(desktop) {"
+        "  desktop.canResize(function(can) {"
+        "    window.canResize = can;"
+        "    desktop.resize(320, 240, function(done) { window.resized = done; });"
+        "  });"
+        "})"_s);
+    QTRY_VERIFY(evaluate(view, u"typeof window.resized"_s).toString() == u"boolean"_s);
+    QCOMPARE(evaluate(view, u"window.canResize"_s).toBool(), dialogView);
+    QCOMPARE(evaluate(view, u"window.resized"_s).toBool(), dialogView);
+    if (dialogView) {
+        QCOMPARE(dialog.minimumSize(), QSize(320, 240));
+        QCOMPARE(dialog.maximumSize(), QSize(320, 240));
+    } else {
+        QCOMPARE(dialog.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    }
+    QSignalSpy closeAsked(script, &JSGeneral::closeSignal);
+    evaluate(view, u"whenQuilleryReady(function(desktop) { desktop.closeView(); })"_s);
+    QTRY_COMPARE(closeAsked.size(), 1);
+    QCOMPARE(dialog.isVisible(), !dialogView);
+}
+
+void TestWebDialog::buttonRowStaysWithoutButtons()
+{
+    WebDialog dialog;
+    dialog.addButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QCOMPARE(dialog.buttonBox()->buttons().size(), 2);
+    QSignalSpy aboutToShow(&dialog, &WebDialog::aboutToShow);
+    dialog.show();
+    QCOMPARE(aboutToShow.size(), 1);
+    dialog.buttonBox()->button(QDialogButtonBox::Cancel)->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+
+    dialog.addButtons({});
+    QVERIFY(dialog.buttonBox()->buttons().isEmpty());
+    // The view, the line and the row.
+    QCOMPARE(dialog.dialogLayout()->count(), 3);
+    QCOMPARE(dialog.dialogLayout()->itemAt(0)->widget(), dialog.webView());
+    QCOMPARE(dialog.dialogLayout()->itemAt(2)->layout(), dialog.buttonLayout());
+    QCOMPARE(dialog.buttonLayout()->indexOf(dialog.buttonBox()), 0);
+    QVERIFY(dialog.buttonLayout()->contentsMargins() != QMargins());
+    dialog.show();
+    QCOMPARE(aboutToShow.size(), 2);
+}
+
+void TestWebDialog::localPageSizesTheDialog_data()
+{
+    QTest::addColumn<QUrl>("url");
+    QTest::newRow("content scheme") << WebContentHandler::chromeUrl(u"sized.html"_s);
+    QTest::newRow("chrome") << QUrl(u"chrome://content/sized.html"_s);
+}
+
+void TestWebDialog::localPageSizesTheDialog()
+{
+    QFETCH(QUrl, url);
+    WebDialog dialog;
+    dialog.addButtons(QDialogButtonBox::Close);
+    dialog.show();
+    dialog.loadAndResizeToContents(url);
+    QCOMPARE(dialog.webView()->url(), WebContentHandler::chromeUrl(u"sized.html"_s));
+    QCOMPARE(dialog.webView()->sizeHint(), QSize(300, 200));
+    QCOMPARE(dialog.layout()->sizeConstraint(), QLayout::SetFixedSize);
+    QTRY_COMPARE(dialog.webView()->size(), QSize(300, 200));
+    QCOMPARE(dialog.size(), dialog.layout()->sizeHint());
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    QCOMPARE(evaluate(dialog.webView(), u"getComputedStyle(document.documentElement).overflowX"_s)
+                 .toString(),
+        u"hidden"_s);
+    QTest::qWait(300);
+    saveScreenshot(&dialog, u"WebDialog-local-page.png"_s);
+
+    // The dialog follows the page's body when it grows.
+    evaluate(dialog.webView(), u"document.body.style.height = '260px'"_s);
+    QTRY_COMPARE(dialog.webView()->sizeHint(), QSize(300, 260));
+    QTRY_COMPARE(dialog.webView()->size(), QSize(300, 260));
+}
+
+void TestWebDialog::missingLocalPageEndsTheWait()
+{
+    WebDialog dialog;
+    dialog.show();
+    QSignalSpy failed(dialog.webView(), &WebView::pageLoadingFailed);
+    QElapsedTimer timer;
+    timer.start();
+    dialog.loadAndResizeToContents(WebContentHandler::chromeUrl(u"missing.html"_s));
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(timer.elapsed() < WebDialog::LoadAndResizeTimeoutMs);
+    QCOMPARE(dialog.layout()->sizeConstraint(), QLayout::SetFixedSize);
+}
+
+QTEST_MAIN(TestWebDialog)
+#include "tst_WebDialog.moc"
