@@ -3,13 +3,18 @@
 #include <common/SandboxedTestMain.h>
 #include <common/webservice/WebServiceStandIn.h>
 
-#include <ui/dialogs/SendEmailDialog.h>
 #include <ui/mainwindow/WebBrowserController.h>
+#include <ui/web/SendEmailWebDialog.h>
 #include <ui/web/WebBrowserView.h>
+#include <ui/web/JSContacts.h>
 #include <ui/web/WebViewContacts.h>
 
 #include <QDragEnterEvent>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -34,6 +39,9 @@ QByteArray contactsPage(const QUrl &guide)
 body { margin: 0; font-family: sans-serif }
 .contact { margin: 8px; padding: 12px; height: 40px; background: #e8eef7 }
 </style></head><body>
+<script>
+whenQuilleryReady(function (desktop) { desktop.setPathItems('.contact'); });
+</script>
 <div class="contact" id="ann" m:recipient="%1"><b>Ann</b> %1</div>
 <div class="contact" id="guideBox"><a id="guide" href="#" onclick="whenQuilleryReady(function (desktop) {
     desktop.openUrl('%2', { target: '_internalBrowser' });
@@ -128,6 +136,16 @@ void TestBrowserJourneys::initTestCase()
     QVERIFY(m_service.isListening() && m_site.isListening());
     m_service.reply({}, u"/clientcontent/quickshare/"_s,
         StandInReply::ok(contactsPage(m_site.url(u"/guide/one"_s)), "text/html"));
+    // The e-mail page shows whom the program asked it to write to.
+    m_service.route({}, u"/clientcontent/emailDocuments/"_s, [](const RecordedRequest &request) {
+        const QJsonObject posted = QJsonDocument::fromJson(request.body).object();
+        return StandInReply::ok(u"<html><head><title>e-mail</title></head><body><p>To: %1</p>"
+                                "<p>%2 documents</p></body></html>"_s
+                                    .arg(posted.value(u"recipient"_s).toString().toHtmlEscaped())
+                                    .arg(posted.value(u"documents"_s).toArray().size())
+                                    .toUtf8(),
+            "text/html");
+    });
     m_site.reply("GET", u"/guide/one"_s,
         StandInReply::ok(guidePage(u"Reading guide"_s, u"/guide/two"_s), "text/html"));
     m_site.reply("GET", u"/guide/two"_s,
@@ -210,6 +228,8 @@ void TestBrowserJourneys::documentsDroppedOnAContactOpenTheEmailDialog()
     MainWindow *window = program.window();
     WebViewContacts *contacts = shownContacts(window);
     QVERIFY(contacts);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        contacts->contactsScriptObject()->pathItems(), u".contact"_s, pageTimeout);
 
     // Two rows of the list, picked with the mouse, dragged onto Ann.
     DocumentsView *table = program.table();
@@ -228,9 +248,22 @@ void TestBrowserJourneys::documentsDroppedOnAContactOpenTheEmailDialog()
     QList<Document::Pointer> shownDocuments;
     QTimer watcher;
     watcher.setInterval(100);
+    QElapsedTimer waiting;
+    waiting.start();
     connect(&watcher, &QTimer::timeout, this, [&] {
-        auto *dialog = qobject_cast<SendEmailDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
+        SendEmailWebDialog *dialog = window->sendEmailWebDialog();
+        if (!dialog || !dialog->isVisible()) {
+            // Whatever else came up modally instead is closed, and the journey fails below.
+            if (waiting.elapsed() > pageTimeout) {
+                watcher.stop();
+                if (auto *other = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    other->reject();
+            }
+            return;
+        }
+        // Pictured once its page is there, or as it stands after a while.
+        auto *page = dialog->findChild<QWebEngineView *>();
+        if (page && page->title() != u"e-mail"_s && waiting.elapsed() < pageTimeout / 2)
             return;
         watcher.stop();
         shownRecipient = dialog->recipient();
@@ -255,6 +288,13 @@ void TestBrowserJourneys::documentsDroppedOnAContactOpenTheEmailDialog()
     QCOMPARE(shownDocuments.size(), 2);
     for (const Document::Pointer &document : picked)
         QVERIFY(shownDocuments.contains(document));
+    bool posted = false;
+    for (const RecordedRequest &request : m_service.requests()) {
+        if (request.path == u"/clientcontent/emailDocuments/"_s)
+            posted = QJsonDocument::fromJson(request.body).object().value(u"recipient"_s)
+                == recipient;
+    }
+    QVERIFY(posted);
     program.quit();
 }
 

@@ -120,7 +120,7 @@ void MainWindow::setupContactsView()
     m_contactsView = new WebViewContacts(this);
     m_contactsView->addLinkHandler(m_linkHandler);
     connect(m_contactsView, &WebViewContacts::openSendEmailDialog, this,
-        &MainWindow::showSendByEmailDialog);
+        &MainWindow::showSendEmailWebDialog);
     m_ui->filterOrQuickshare->addWidget(m_contactsView); // the stack owns it from here
     const QString pane = Settings::global()->value(Settings::View_filterQuickshareMode).toString();
     if (Settings::global()->value(Settings::Feature_QuicksharePane).toBool()

@@ -2,6 +2,8 @@
 
 #include "JSContacts.h"
 #include "ViewDropHandler.h"
+#include "WebPageElement.h"
+#include "WebViewDragDropFilter.h"
 
 #include <data/models/DocumentsModel.h>
 
@@ -9,48 +11,23 @@
 
 #include <QDropEvent>
 #include <QMimeData>
-#include <QPointer>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
 
-// Takes drags of documents out of the library's lists; the view asks the page which contact is
-// under them.
+namespace {
+
+const QString RecipientAttribute = u"m:recipient"_s;
+
+} // namespace
+
+// Takes drags of documents out of the library's lists, both for the drag filter, which then
+// reports the contact under them, and for the view, so that the page itself never gets them.
 class WebViewContacts::DropHandler final : public ViewDropHandler
 {
 public:
-    explicit DropHandler(WebViewContacts *view)
-        : m_view(view)
-    {
-    }
-
-    bool acceptsDrag(QDropEvent *event) const override
-    {
-        if (!carriesDocuments(event))
-            return false;
-        if (event->type() == QEvent::DragMove || event->type() == QEvent::DragEnter) {
-            QPointer<WebViewContacts> view = m_view;
-            m_view->findRecipientAt(event->position(), [view](const QString &recipient) {
-                if (view)
-                    view->hoverRecipient(recipient);
-            });
-        }
-        return true;
-    }
-
-    bool takeDrop(QDropEvent *event) const override
-    {
-        if (!carriesDocuments(event))
-            return false;
-        const QList<Document::Pointer> documents
-            = DocumentsModel::documentListFromMimeData(event->mimeData());
-        QPointer<WebViewContacts> view = m_view;
-        m_view->findRecipientAt(event->position(), [view, documents](const QString &recipient) {
-            if (view)
-                view->dropDocuments(recipient, documents);
-        });
-        return true;
-    }
+    bool acceptsDrag(QDropEvent *event) const override { return carriesDocuments(event); }
+    bool takeDrop(QDropEvent *event) const override { return carriesDocuments(event); }
 
 private:
     static bool carriesDocuments(const QDropEvent *event)
@@ -58,19 +35,29 @@ private:
         const QMimeData *data = event->mimeData();
         return data && data->hasFormat(DocumentsModel::mimeFormatTemporaryDocumentList());
     }
-
-    WebViewContacts *m_view;
 };
 
 WebViewContacts::WebViewContacts(QWidget *parent)
     : WebView(new JSContacts, parent)
-    , m_dropHandler(new DropHandler(this))
+    , m_dropHandler(std::make_unique<DropHandler>())
+    , m_dragDropFilter(new WebViewDragDropFilter(this))
 {
     setConnectionErrorMessage(u"To see your contacts, please connect to the Internet."_s);
     setConnectionErrorLink(u"action://proxysettings"_s, tr("Proxy settings"));
-    setDropHandler(m_dropHandler);
+    m_dragDropFilter->setDropHandler(m_dropHandler.get());
+    setDropHandler(m_dropHandler.get());
+    installEventFilter(m_dragDropFilter);
+    connect(m_dragDropFilter, &WebViewDragDropFilter::drop, this, &WebViewContacts::drop);
+    connect(m_dragDropFilter, &WebViewDragDropFilter::hover, this, &WebViewContacts::hover);
     setObjectName(u"webViewContacts"_s);
     setPreferredSize(QSize(0, 0));
+}
+
+WebViewContacts::~WebViewContacts()
+{
+    // The handler goes before the view's base: nothing may ask it any more.
+    removeEventFilter(m_dragDropFilter);
+    setDropHandler(nullptr);
 }
 
 ContactsModel *WebViewContacts::contactsModel() const
@@ -98,21 +85,17 @@ void WebViewContacts::setVisible(bool visible)
         loadShare();
 }
 
-void WebViewContacts::findRecipientAt(
-    const QPointF &position, std::function<void(const QString &)> done)
+void WebViewContacts::drop(const QMimeData *mimeData, const WebPageElement &webElement)
 {
-    const qreal zoom = zoomFactor() > 0 ? zoomFactor() : 1.0;
-    const QString script = uR"((function (x, y) {
-    for (var e = document.elementFromPoint(x, y); e && e.getAttribute; e = e.parentElement) {
-        if (e.hasAttribute('m:recipient'))
-            return e.getAttribute('m:recipient');
-    }
-    return '';
-})(%1, %2))"_s.arg(position.x() / zoom)
-                               .arg(position.y() / zoom);
-    page()->runJavaScript(script, [done = std::move(done)](const QVariant &result) {
-        done(result.toString());
-    });
+    dropDocuments(webElement.attribute(RecipientAttribute),
+        DocumentsModel::documentListFromMimeData(mimeData));
+}
+
+void WebViewContacts::hover(const WebPageElement &webElement)
+{
+    // Empty, not null, where there is no contact: moving over no contact is announced once.
+    const QString recipient = webElement.attribute(RecipientAttribute);
+    hoverRecipient(recipient.isNull() ? u""_s : recipient);
 }
 
 void WebViewContacts::dropDocuments(

@@ -5,23 +5,26 @@
 #include <data/records/Document.h>
 
 #include <QList>
-#include <QPointF>
 #include <QString>
 
-#include <functional>
+#include <memory>
 
 class ContactsModel;
 class JSContacts;
 class QMimeData;
+class WebViewDragDropFilter;
+struct WebPageElement;
 
 // The user's contacts, the web service's quick-share page, in the main window's left pane.
 // Documents of the library dropped on a contact ask for the send-by-e-mail dialog for that
-// contact. The page is loaded afresh each time the view is shown.
+// contact: the page names its contacts as drop targets, each with the recipient in its
+// "m:recipient" attribute. The page is loaded afresh each time the view is shown.
 class WebViewContacts final : public WebView
 {
     Q_OBJECT
 public:
     explicit WebViewContacts(QWidget *parent = nullptr);
+    ~WebViewContacts() override;
 
     ContactsModel *contactsModel() const;
     JSContacts *contactsScriptObject() const;
@@ -30,10 +33,6 @@ public:
     // The recipient and documents of the last drop.
     QString recipient() const { return m_recipient; }
     QList<Document::Pointer> droppedDocuments() const { return m_droppedDocuments; }
-
-    // The "m:recipient" attribute of the drop target at a point of the view (the nearest
-    // element there, or an ancestor, that has one), given to done; empty where none has one.
-    void findRecipientAt(const QPointF &position, std::function<void(const QString &)> done);
 
 Q_SIGNALS:
     void openSendEmailDialog(
@@ -50,11 +49,14 @@ public Q_SLOTS:
 
 private Q_SLOTS:
     void emitOpenSendEmailDialogSignal();
+    void drop(const QMimeData *mimeData, const WebPageElement &webElement);
+    void hover(const WebPageElement &webElement);
 
 private:
     class DropHandler;
 
     QString m_recipient;
     QList<Document::Pointer> m_droppedDocuments;
-    DropHandler *m_dropHandler;
+    std::unique_ptr<DropHandler> m_dropHandler;
+    WebViewDragDropFilter *m_dragDropFilter;
 };

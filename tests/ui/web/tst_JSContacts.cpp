@@ -28,8 +28,8 @@ void TestJSContacts::hoverAnnouncesOnlyChanges_data()
         << QStringList { u"ann"_s, u"bob"_s, u"bob"_s, u"ann"_s }
         << QStringList { u"ann"_s, u"bob"_s, u"ann"_s };
     // Right after construction an empty id is still news.
-    QTest::newRow("empty first") << QStringList { QString(), QString(), u"ann"_s, QString() }
-                                 << QStringList { QString(), u"ann"_s, QString() };
+    QTest::newRow("empty first") << QStringList { u""_s, u""_s, u"ann"_s, u""_s }
+                                 << QStringList { u""_s, u"ann"_s, u""_s };
 }
 
 void TestJSContacts::hoverAnnouncesOnlyChanges()

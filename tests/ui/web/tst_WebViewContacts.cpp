@@ -2,6 +2,7 @@
 #include <ui/web/WebViewContacts.h>
 
 #include <data/models/ContactsModel.h>
+#include <data/models/DocumentsModel.h>
 
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
@@ -21,13 +22,17 @@ namespace {
 constexpr int pageTimeout = 20000;
 const QString sharePath = u"/clientcontent/quickshare/"_s;
 
-// Two contacts, one of them with a name inside, and a box that is no contact.
+// Two contacts, one of them with a name inside, and a box that is no contact. The page names
+// its contacts as the drop targets once the program's object is there.
 const QByteArray sharePage = R"(<html><head><title>contacts</title><style>
 body { margin: 0 } div { position: absolute; left: 0; width: 300px; height: 80px }
-</style></head><body>
-<div id="ann" m:recipient="ann@example.org" style="top: 0"><p style="margin: 10px">Ann</p></div>
-<div id="bob" m:recipient="" style="top: 100px">Bob, no address</div>
-<div id="none" style="top: 200px">no one</div>
+</style><script>
+whenQuilleryReady(function (desktop) { desktop.setPathItems('.contact'); });
+</script></head><body>
+<div class="contact" id="ann" m:recipient="ann@example.org" style="top: 0">
+<p style="margin: 10px">Ann</p></div>
+<div class="contact" id="bob" style="top: 100px">Bob, no address</div>
+<div id="none" style="top: 200px" m:recipient="not.a.contact@example.org">no one</div>
 </body></html>)";
 
 struct DialogRequest
@@ -120,7 +125,7 @@ void TestWebViewContacts::recipientIsTheDropTargetsAttribute_data()
     QTest::newRow("on the contact") << QPoint(250, 60) << u"ann@example.org"_s;
     QTest::newRow("on the name inside it") << QPoint(15, 20) << u"ann@example.org"_s;
     QTest::newRow("contact without address") << QPoint(20, 120) << QString();
-    QTest::newRow("no contact") << QPoint(20, 220) << QString();
+    QTest::newRow("not a drop target") << QPoint(20, 220) << QString();
     QTest::newRow("empty page area") << QPoint(350, 350) << QString();
 }
 
@@ -130,10 +135,32 @@ void TestWebViewContacts::recipientIsTheDropTargetsAttribute()
     QFETCH(QString, recipient);
     WebViewContacts view;
     QVERIFY(showShare(view));
-    QString found = u"(none)"_s;
-    view.findRecipientAt(position, [&](const QString &id) { found = id; });
-    QTRY_VERIFY_WITH_TIMEOUT(found != u"(none)"_s, pageTimeout);
-    QCOMPARE(found, recipient);
+    JSContacts *script = view.contactsScriptObject();
+    QTRY_COMPARE_WITH_TIMEOUT(script->pathItems(), u".contact"_s, pageTimeout);
+    QSignalSpy hovered(script, &JSContacts::hover);
+    QSignalSpy dropped(script, &JSContacts::drop);
+    int dialogs = 0;
+    connect(&view, &WebViewContacts::openSendEmailDialog, this, [&] { ++dialogs; });
+
+    // A list of documents no library of this process knows: the drag is taken, no document
+    // comes of it.
+    QMimeData data;
+    data.setData(DocumentsModel::mimeFormatTemporaryDocumentList(), "another-process,0001");
+    QDragEnterEvent enter(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    QDropEvent drop(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &drop);
+
+    QTRY_COMPARE_WITH_TIMEOUT(dropped.count(), 1, pageTimeout);
+    QCOMPARE(dropped.at(0).at(0).toString(), recipient);
+    QCOMPARE(hovered.count(), 1);
+    QCOMPARE(hovered.at(0).at(0).toString(), recipient);
+    QCOMPARE(view.recipient(), recipient);
+    QTest::qWait(50);
+    QCOMPARE(dialogs, 0);
 }
 
 void TestWebViewContacts::droppedDocumentsOpenTheDialogOnce()
