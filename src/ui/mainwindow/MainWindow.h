@@ -715,7 +715,10 @@ private:
     // Contacts: the quick-share page in the left pane, beside the field values; documents
     // dropped on a contact open the send-by-e-mail dialog.
 public:
+    // Null until the pane shows it or someone asks for the number of contacts: a web view is
+    // costly to start.
     WebViewContacts *contactsView() const { return m_contactsView; }
+    WebViewContacts *ensureContactsView();
 
 private:
     void setupContactsView();

@@ -265,7 +265,7 @@ int MainWindowController::currentDocumentsCount() const
 // answers -1; later ones answer 0 until the page reports.
 int MainWindowController::currentContactsCount() const
 {
-    WebViewContacts *view = m_window->contactsView();
+    WebViewContacts *view = m_window->ensureContactsView();
     ContactsModel *model = view ? view->contactsModel() : nullptr;
     if (!model)
         return 0;

@@ -117,16 +117,27 @@ void MainWindow::showWebBrowser()
 // stored choice names another pane.
 void MainWindow::setupContactsView()
 {
-    m_contactsView = new WebViewContacts(this);
-    m_contactsView->addLinkHandler(m_linkHandler);
-    connect(m_contactsView, &WebViewContacts::openSendEmailDialog, this,
-        &MainWindow::showSendEmailWebDialog);
-    m_ui->filterOrQuickshare->addWidget(m_contactsView); // the stack owns it from here
     const QString pane = Settings::global()->value(Settings::View_filterQuickshareMode).toString();
     if (Settings::global()->value(Settings::Feature_QuicksharePane).toBool()
         && pane.compare(u"FilterWidget"_s, Qt::CaseInsensitive) != 0
         && pane.compare(u"NoWidget"_s, Qt::CaseInsensitive) != 0)
-        m_ui->filterOrQuickshare->setCurrentWidget(m_contactsView);
+        m_ui->filterOrQuickshare->setCurrentWidget(ensureContactsView());
+}
+
+WebViewContacts *MainWindow::ensureContactsView()
+{
+    if (m_contactsView)
+        return m_contactsView;
+    m_contactsView = new WebViewContacts(this);
+    m_contactsView->addLinkHandler(m_linkHandler);
+    connect(m_contactsView, &WebViewContacts::openSendEmailDialog, this,
+        &MainWindow::showSendEmailWebDialog);
+    connect(m_contactsView, &WebView::openLinkInInternalBrowser, this, [this](const QUrl &url) {
+        if (m_webBrowserController)
+            m_webBrowserController->openLinkInWebBrowser(url);
+    });
+    m_ui->filterOrQuickshare->addWidget(m_contactsView); // the stack owns it from here
+    return m_contactsView;
 }
 
 void MainWindow::changeQuickstartVisibility(bool visible)

@@ -6,8 +6,6 @@
 #include "MainWindowTabViewController.h"
 #include "WebBrowserController.h"
 
-#include <ui/web/WebViewContacts.h>
-
 #include <organizer/Organizer.h>
 
 #include <importExport/zotero/ZoteroSync.h>
@@ -75,9 +73,6 @@ void MainWindow::setupStorePresenters()
 {
     m_webBrowserController = new WebBrowserController(
         m_libraryTabStackController, m_linkHandler, m_tabViewController, this);
-    // Internal browser: pages of the window's views may ask for it.
-    connect(m_contactsView, &WebView::openLinkInInternalBrowser, m_webBrowserController,
-        &WebBrowserController::openLinkInWebBrowser);
     auto *zotero = new ZoteroSync(
         m_unionDataStore->libraryGroup(), m_remoteDataStore.data(), m_searchEngine, this);
     zotero->setSqlitePath(Settings::global()->value(Settings::Zotero_SqliteFilePath).toString());

@@ -1,5 +1,6 @@
 #include <ui/web/JSContacts.h>
 #include <ui/web/WebViewContacts.h>
+#include <ui/web/WebViewQuotaInformation.h>
 
 #include <data/models/ContactsModel.h>
 #include <data/models/DocumentsModel.h>
@@ -13,6 +14,8 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QWebEnginePage>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -57,6 +60,8 @@ private Q_SLOTS:
     void droppedDocumentsOpenTheDialogOnce();
     void dropWithoutDocumentsOnlyTellsThePage();
     void dragOfOtherDataIsRefused();
+    void withoutTheServiceContactsShowTheirMessageWithRetry();
+    void withoutTheServiceTheQuotaPageIsTransparent();
 
 private:
     bool showShare(WebViewContacts &view);
@@ -216,6 +221,64 @@ void TestWebViewContacts::dragOfOtherDataIsRefused()
     enter.setAccepted(false);
     QApplication::sendEvent(&view, &enter);
     QVERIFY(!enter.isAccepted());
+}
+
+namespace {
+
+// A port on the loopback address where nobody listens.
+quint16 unusedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+QString evaluate(QWebEngineView *view, const QString &script)
+{
+    QString result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value.toString();
+        done = true;
+    });
+    QTest::qWaitFor([&] { return done; }, pageTimeout);
+    return result;
+}
+
+} // namespace
+
+void TestWebViewContacts::withoutTheServiceContactsShowTheirMessageWithRetry()
+{
+    Settings::global()->setValue(Settings::QuilleryWeb_Server,
+        u"127.0.0.1:%1"_s.arg(unusedPort()), Settings::SessionOnly);
+    WebViewContacts view;
+    QSignalSpy failed(&view, &WebView::pageLoadingFailed);
+    view.resize(400, 300);
+    view.show();
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, pageTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(&view, u"document.body ? document.body.innerText : ''"_s)
+                                 .contains(u"To see your contacts, please connect to the Internet."_s),
+        pageTimeout);
+    QCOMPARE(evaluate(&view,
+                 u"[].map.call(document.links, function (a) { return a.getAttribute('href'); })"
+                 ".join(' ')"_s),
+        u"action://retry action://proxysettings"_s);
+    view.grab().save(u"webViewContacts-offline.png"_s);
+    Settings::global()->setValue(Settings::QuilleryWeb_Server,
+        u"127.0.0.1:%1"_s.arg(m_service.port()), Settings::SessionOnly);
+}
+
+void TestWebViewContacts::withoutTheServiceTheQuotaPageIsTransparent()
+{
+    if (WebView::webContentUrl(u"offline-transparent.html"_s).isEmpty())
+        QSKIP("this installation lacks the transparent offline page");
+    WebViewQuotaInformation view;
+    view.resize(300, 100);
+    view.show();
+    Account account = Account::fromSettings();
+    account.setServer(u"127.0.0.1:%1"_s.arg(unusedPort()));
+    view.loadAccount(account);
+    QTRY_COMPARE_WITH_TIMEOUT(view.url().fileName(), u"offline-transparent.html"_s, pageTimeout);
 }
 
 QTEST_MAIN(TestWebViewContacts)
