@@ -304,6 +304,12 @@ int main(int argc, char *argv[])
                 continue;
             BenchUtils::printLine(QString::fromUtf8(line));
             const QDateTime at = entryTime(line);
+            const qsizetype views = line.indexOf(" web views made");
+            if (views > 0) {
+                const QByteArray count = line.left(views).split(' ').last();
+                BenchUtils::printLine(
+                    u"web views made by the time the table is filled: %1"_s.arg(QString::fromLatin1(count)));
+            }
             if (at.isValid() && line.contains("library shown"))
                 BenchUtils::printLine(
                     u"start to main window shown with the table filled: %1 ms"_s.arg(

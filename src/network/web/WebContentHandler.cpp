@@ -53,10 +53,23 @@ QUrl WebContentHandler::chromeUrl(const QString &path)
     return QUrl(QString::fromLatin1(engineScheme()) + u"://content/"_s + path);
 }
 
+QList<QByteArray> WebContentHandler::linkSchemes()
+{
+    return { QByteArrayLiteral("quillery"), QByteArrayLiteral("action") };
+}
+
 void WebContentHandler::registerUrlScheme()
 {
     if (QWebEngineUrlScheme::schemeByName(engineScheme()).name() == engineScheme())
         return;
+    // The program's own links ("quillery://retry"): known to the engine, they reach the views'
+    // link handling like any other link, where an unknown scheme would go to the desktop.
+    for (const QByteArray &name : linkSchemes()) {
+        QWebEngineUrlScheme links(name);
+        links.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+        links.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+        QWebEngineUrlScheme::registerScheme(links);
+    }
     QWebEngineUrlScheme scheme(engineScheme());
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     // Treated like local files: pages from the web cannot load them, and they may use each other.

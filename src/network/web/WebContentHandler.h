@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -31,7 +33,10 @@ public:
     static QUrl chromeUrl(const QString &path);
     // Makes the local content's scheme known to the web engine: once, in main(), before the
     // application object is made.
+    // Also makes the schemes of the program's own links known (linkSchemes()).
     static void registerUrlScheme();
+    // Schemes of links the program answers itself; the views take them, no page loads them.
+    static QList<QByteArray> linkSchemes();
 
 private:
     QPointer<NetworkAccess> m_network;

@@ -187,6 +187,7 @@ QWidget *FilterViewsController::prepareWebTab(int tab, const Filter::View &view)
         return content.frame;
     if (auto *script = qobject_cast<JSDataStore *>(view.scriptObject)) {
         script->setRemoteDataStore(remoteDataStore());
+        script->setAttachToWebView(false); // the filter's, not the view's
         content.webView->replaceQuilleryScriptObject(script);
         connect(script, &JSDataStore::triggerPostSyncCallback, content.webView,
             &WebView::evaluateJavaScript, Qt::UniqueConnection);

@@ -30,6 +30,8 @@
 #include <data/sidebar/NoOpFilter.h>
 #include <data/sidebar/TemplateFilter.h>
 #include <data/sidebar/WebViewFilter.h>
+#include <ui/dialogs/PreferencesDialog.h>
+#include <ui/web/WebView.h>
 #include <data/store/ApplicationOAuth2.h>
 #include <data/store/DataStore.h>
 #include <data/store/EventUtils.h>
@@ -212,6 +214,14 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     setupPluginServer();
     setupWordProcessorIntegration();
     setupSyncAndNotices();
+    // Web views: the proxy link of an offline page opens the proxy settings.
+    WebView::setProxySettingsRunner([window = QPointer<MainWindow>(this)](QWidget *) {
+        if (!window)
+            return false;
+        window->showProxySettings();
+        return window && window->preferencesDialog()
+            && window->preferencesDialog()->result() == QDialog::Accepted;
+    });
 
     setupPropertiesContextMapper();
     setupDetailsPane();
@@ -874,7 +884,8 @@ void MainWindow::showLibrary(RemoteDataStore *store)
     dataStoreChanged(store);
     restoreSidebarSelection();
     updateViewStatus();
-    LOG_STANDARD << "library shown:" << m_documentsFilter->rowCount() << "documents in the table";
+    LOG_STANDARD << "library shown:" << m_documentsFilter->rowCount() << "documents in the table,"
+                 << WebView::createdCount() << "web views made"; // web views: startup figure
     connect(store, &DataStore::documentsChanged, this, &MainWindow::updateViewStatus);
     connect(store, &DataStore::documentsChanged, this, &MainWindow::showQuickstartIfNeeded);
     connect(store, &DataStore::documentsRemoved, this, &MainWindow::updateViewStatus);

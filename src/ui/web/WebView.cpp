@@ -2,11 +2,13 @@
 
 #include "JSGeneral.h"
 #include "ViewDropHandler.h"
+#include "WebDialog.h"
 
 #include <data/store/HtmlLocalStorage.h>
 #include <data/store/HtmlLocalStorageFactory.h>
 #include <network/NetworkAccess.h>
 #include <network/QuilleryWebQueryFactory.h>
+#include <network/web/AutoReloader.h>
 #include <network/web/WebContentHandler.h>
 #include <network/web/WebPage.h>
 #include <shared/DebugLog.h>
@@ -40,6 +42,9 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 
 using namespace Qt::StringLiterals;
 
@@ -48,10 +53,10 @@ constexpr int LoadTimeoutMs = 20000;
 constexpr int IndicatorHalfSize = 8;
 int s_createdViews = 0;
 
-std::function<QDialog *(QWidget *)> &proxySettingsDialogFactory()
+std::function<bool(QWidget *)> &proxySettingsRunner()
 {
-    static std::function<QDialog *(QWidget *)> factory;
-    return factory;
+    static std::function<bool(QWidget *)> runner;
+    return runner;
 }
 
 // Sets window.QuilleryDesktop and window.quilleryLocalStorage once the channel is up and calls
@@ -140,6 +145,31 @@ QString applicationName()
 }
 } // namespace
 
+// Answers the program's own link schemes, should a page try to load one: the views take these
+// links before they load, so nothing is ever served.
+class LinkSchemeRefusal final : public QWebEngineUrlSchemeHandler
+{
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    }
+
+    static void install(QWebEngineProfile *profile)
+    {
+        static LinkSchemeRefusal *refusal = nullptr;
+        for (const QByteArray &scheme : WebContentHandler::linkSchemes()) {
+            if (QWebEngineUrlScheme::schemeByName(scheme).name() != scheme
+                || profile->urlSchemeHandler(scheme))
+                continue;
+            if (!refusal)
+                refusal = new LinkSchemeRefusal(QCoreApplication::instance());
+            profile->installUrlSchemeHandler(scheme, refusal);
+        }
+    }
+};
+
 // Offers followed links to the view's handlers and keeps pages away from files outside the
 // program's data folders.
 class WebViewPage final : public WebPage
@@ -168,8 +198,11 @@ protected:
             return false;
         }
         if (!isMainFrame)
-            return true;
+            return !WebContentHandler::linkSchemes().contains(url.scheme().toLatin1());
         if (type == NavigationTypeLinkClicked && m_view->offerLink(url))
+            return false;
+        // The program's own links never load, whoever asks.
+        if (WebContentHandler::linkSchemes().contains(url.scheme().toLatin1()))
             return false;
         // Before the document commits: a page elsewhere never sees the channel.
         m_view->updateBridge(url, type == NavigationTypeTyped);
@@ -198,6 +231,7 @@ WebView::WebView(JSGeneral *scriptObject, QWidget *parent)
     m_indicator->hide();
     setAttribute(Qt::WA_AcceptTouchEvents, false);
     setPage(new WebViewPage(this));
+    LinkSchemeRefusal::install(page()->profile());
     m_localStorage = Singleton<HtmlLocalStorageFactory>::instance()->create(this);
     m_channel->registerObject(u"quilleryLocalStorage"_s, m_localStorage);
     page()->scripts().insert(bridgeScript());
@@ -206,6 +240,8 @@ WebView::WebView(JSGeneral *scriptObject, QWidget *parent)
         scriptObject = new JSGeneral(nullptr);
     replaceQuilleryScriptObject(scriptObject);
     m_preferredSize = QSize(800, 600);
+    if (Settings::global()->value(Settings::Debug_AutoReloadWebContent).toBool())
+        setupAutoReloader();
 
     connect(page(), &QWebEnginePage::linkHovered, this,
         [this](const QString &link) { m_hoveredLink = link; });
@@ -279,12 +315,19 @@ bool WebView::offerLink(const QUrl &url)
     return linkClicked(url);
 }
 
-bool WebView::linkClicked(const QUrl &url)
+bool WebView::linkClicked(const QUrl &link)
 {
-    if (!url.isValid())
+    if (!link.isValid())
         return true;
+    // The engine writes the program's own links with a "/" path: "quillery://retry/".
+    QUrl url = link;
+    if (WebContentHandler::linkSchemes().contains(url.scheme().toLatin1()) && url.path() == u"/"_s)
+        url.setPath(QString());
     // The view's own links ("Retry", proxy settings) and the owner's handlers come first.
     if (GenericLinkHandler::tryHandlers(url, linkHandlers()) == GenericLinkHandler::Handled)
+        return true;
+    // Nobody took one of the program's own links: it goes nowhere.
+    if (WebContentHandler::linkSchemes().contains(url.scheme().toLatin1()))
         return true;
     const QString scheme = url.scheme();
     if (m_delegateLinks && m_scriptObject && (scheme == u"http"_s || scheme == u"https"_s)
@@ -327,10 +370,52 @@ void WebView::load(const QUrl &url)
         });
         return;
     }
+    if (url.scheme() == WebContentHandler::chromeUrl(QString()).scheme())
+        serveLocalContent();
     m_lastUrl = url;
     m_lastRequest = {};
     startLoading();
     QWebEngineView::load(url);
+}
+
+void WebView::setupAutoReloader()
+{
+    // For whoever edits the local pages: the view reloads when a file it shows changes.
+    delete m_autoReloader;
+    m_autoReloader = new AutoReloader(this);
+    NetworkAccess *network = NetworkAccess::sharedNetworkAccess();
+    auto *handler = network
+        ? qobject_cast<WebContentHandler *>(network->property("webViewChromeHandler").value<QObject *>())
+        : nullptr;
+    const QString base
+        = handler ? handler->chromeBasePath() : Locations::findDirectory(u"webContent"_s);
+    if (!base.isEmpty()) {
+        m_autoReloader->addFilePathMapping(
+            { WebContentHandler::chromeUrl(QString()).scheme(), u"/content/"_s, base });
+    }
+    if (network)
+        connect(network, &NetworkAccess::urlRequested, m_autoReloader, &AutoReloader::addUrl);
+    connect(this, &QWebEngineView::urlChanged, m_autoReloader, &AutoReloader::addUrl);
+    connect(this, &QWebEngineView::loadStarted, m_autoReloader, &AutoReloader::reset);
+    connect(m_autoReloader, &AutoReloader::resourceChanged, this, [this] {
+        startLoading();
+        triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+    });
+}
+
+bool WebView::serveLocalContent()
+{
+    const QByteArray scheme = WebContentHandler::chromeUrl(QString()).scheme().toLatin1();
+    if (QWebEngineProfile::defaultProfile()->urlSchemeHandler(scheme))
+        return true;
+    NetworkAccess *network = NetworkAccess::sharedNetworkAccess();
+    const QString base = Locations::findDirectory(u"webContent"_s);
+    if (!network || base.isEmpty() || network->property("webViewChromeHandler").isValid())
+        return false;
+    // One for all views, living as long as the network access.
+    auto *handler = new WebContentHandler(network, base, network);
+    network->setProperty("webViewChromeHandler", QVariant::fromValue<QObject *>(handler));
+    return true;
 }
 
 void WebView::reload()
@@ -381,10 +466,11 @@ QWebEngineHttpRequest WebView::authenticatedRequest(const QString &path, const A
         path, account, httpGetParametersToString(options), body, QString(), {}, factoryOptions);
     QWebEngineHttpRequest request(networkRequest.url(), QWebEngineHttpRequest::Post);
     const QList<QByteArray> headers = networkRequest.rawHeaderList();
-    // The engine sets the length of the body itself and refuses a request that names it.
     for (const QByteArray &header : headers) {
-        if (header.compare("Content-Length", Qt::CaseInsensitive) != 0)
-            request.setHeader(header, networkRequest.rawHeader(header));
+        // The engine sets the length of the body itself and refuses a request that brings one.
+        if (header.compare("Content-Length", Qt::CaseInsensitive) == 0)
+            continue;
+        request.setHeader(header, networkRequest.rawHeader(header));
     }
     request.setHeader("Content-Type", contentType.toLatin1());
     request.setPostData(body);
@@ -505,6 +591,7 @@ void WebView::updateBridge(const QUrl &url, bool setByProgram)
     if (own != m_bridgeAttached && !own)
         LOG_VERBOSE << "no script bridge for" << url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
     m_bridgeAttached = own;
+    m_bridgeUrl = url;
 }
 
 void WebView::setLocalContentCanAccessRemoteUrls(bool allowed)
@@ -598,6 +685,9 @@ void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
         // Stopped: a newer navigation took its place, or stopLoading() was called.
         return;
     case QWebEngineLoadingInfo::LoadFailedStatus:
+        // A link the view took, or a navigation a newer one replaced: no failure of the page.
+        if (WebContentHandler::linkSchemes().contains(info.url().scheme().toLatin1()))
+            return;
         if (m_loading) {
             const auto *webPage = qobject_cast<WebPage *>(page());
             const bool ssl = webPage && webPage->lastError().networkError
@@ -608,7 +698,9 @@ void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
     case QWebEngineLoadingInfo::LoadSucceededStatus:
         // A navigation that did not commit (a download, an empty answer) leaves the page that
         // was there; its channel follows what is shown.
-        updateBridge(url(), false);
+        // The channel follows what is shown when that is not what it was decided for.
+        if (url() != m_bridgeUrl)
+            updateBridge(url(), false);
         if (m_bridgeAttached && m_bridgeNeedsRestart) {
             m_bridgeNeedsRestart = false;
             QWebChannel *channel = page()->webChannel();
@@ -855,47 +947,29 @@ bool WebView::isPermittedFileUrl(const QUrl &url, const QStringList &roots)
     return false;
 }
 
-void WebView::setProxySettingsDialogFactory(std::function<QDialog *(QWidget *)> factory)
+void WebView::setProxySettingsRunner(std::function<bool(QWidget *)> runner)
 {
-    proxySettingsDialogFactory() = std::move(factory);
+    proxySettingsRunner() = std::move(runner);
 }
 
 void WebView::showProxySettings()
 {
-    if (!proxySettingsDialogFactory())
+    if (!proxySettingsRunner())
         return;
-    QDialog *dialog = proxySettingsDialogFactory()(this);
-    if (!dialog)
-        return;
-    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
-        dialog->deleteLater();
-        if (result == QDialog::Accepted)
-            reloadLastRequest();
-    });
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->open();
+    const QPointer<WebView> alive(this);
+    if (proxySettingsRunner()(this) && alive)
+        reloadLastRequest();
 }
 
 void WebView::openUrlDialog(
     const QUrl &url, const QString &title, const QSize &size, bool authentication)
 {
-    auto *dialog = new QDialog(this);
+    auto *dialog = new WebDialog(static_cast<QWidget *>(this));
     dialog->setWindowTitle(title);
     dialog->setFixedSize(size);
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *view = new WebView(dialog);
-    view->quilleryScriptObject()->setCanResize(true);
-    layout->addWidget(view);
-    view->setCallerJS(m_scriptObject.data());
-    connect(view->quilleryScriptObject(), &JSGeneral::closeSignal, dialog, &QDialog::reject);
-    connect(view->quilleryScriptObject(), &JSGeneral::resizeRequested, dialog,
-        [dialog](const QSize &newSize) { dialog->setFixedSize(newSize); });
+    dialog->setCallerJS(m_scriptObject.data());
     connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
-    if (authentication)
-        view->loadWithAuthentication(url.toString(), Account::fromSettings(), {}, {});
-    else
-        view->load(url);
+    dialog->load(url, authentication);
     dialog->setModal(true);
     dialog->show();
 }
@@ -909,7 +983,10 @@ QWebEngineView *WebView::createWindow(QWebEnginePage::WebWindowType)
     popup->m_caller = m_scriptObject;
     popup->m_callerOrigin = originOf(url());
     connect(popup, &QWebEngineView::titleChanged, popup, [popup](const QString &title) {
-        popup->setWindowTitle(title.isEmpty() ? applicationName() : title);
+        // The engine gives a page without a title its address as the title.
+        const bool none = title.isEmpty() || title == popup->url().toString()
+            || title == popup->url().toString(QUrl::RemoveScheme).mid(2);
+        popup->setWindowTitle(none ? applicationName() : title);
     });
     connect(popup->page(), &QWebEnginePage::geometryChangeRequested, popup,
         [popup](const QRect &rect) {
@@ -926,6 +1003,11 @@ QWebEngineView *WebView::createWindow(QWebEnginePage::WebWindowType)
 
 void WebView::contextMenuEvent(QContextMenuEvent *event)
 {
+    // Only the engine's own requests come with what the menu is about.
+    if (!lastContextMenuRequest()) {
+        event->ignore();
+        return;
+    }
     QMenu *menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QAction *copy = pageAction(QWebEnginePage::Copy);

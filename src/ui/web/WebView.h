@@ -17,6 +17,7 @@
 
 #include <functional>
 
+class AutoReloader;
 class HtmlLocalStorage;
 class QDialog;
 class QTimer;
@@ -128,6 +129,10 @@ public:
     // Local pages reach remote addresses only where this is on (the full-text finder); off by
     // default.
     void setLocalContentCanAccessRemoteUrls(bool allowed);
+    // Has the installation's local content served under WebContentHandler::chromeUrl() to every
+    // view, unless something serves it already; load() does it for such addresses. False when
+    // it cannot be served.
+    static bool serveLocalContent();
     // Web views made in this process so far.
     static int createdCount();
 
@@ -159,9 +164,9 @@ public:
     // Stops the page's load without reporting a failure.
     void stopLoading();
 
-    // Opens the proxy settings; set once by the main window. Without it the proxy link does
-    // nothing.
-    static void setProxySettingsDialogFactory(std::function<QDialog *(QWidget *parent)> factory);
+    // Shows the proxy settings modally over parent and says whether they were accepted; set once
+    // by the main window. Without it the proxy link does nothing.
+    static void setProxySettingsRunner(std::function<bool(QWidget *parent)> runner);
 
 public Q_SLOTS:
     void evaluateJavaScript(const QString &script);
@@ -220,6 +225,7 @@ private:
     void updatePopupCaller(const QUrl &url);
     void updateStorageOrigin();
     bool isOwnPage(const QUrl &url) const;
+    void setupAutoReloader();
 
     QSize m_preferredSize;
     bool m_loadingIndicatorEnabled = true;
@@ -243,12 +249,16 @@ private:
     bool m_bridgeAttached = false;
     bool m_bridgeWasDetached = false;
     bool m_bridgeNeedsRestart = false;
+    // The address the channel was last given or taken away for.
+    QUrl m_bridgeUrl;
     // A channel of the view's owner that was set on the page in place of the view's.
     QPointer<QWebChannel> m_ownerChannel;
     QPointer<JSGeneral> m_caller;
     // Pop-ups only: the opener's origin; the caller is offered only to pages of that origin.
     QString m_callerOrigin;
     ThrobberWidget *m_indicator = nullptr;
+    // Only with the setting "debug/autoReloadWebContent".
+    QPointer<AutoReloader> m_autoReloader;
     SimpleLinkHandler *m_ownLinks = nullptr;
     QString m_hoveredLink;
     QString m_linkToAdd;

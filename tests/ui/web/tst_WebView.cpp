@@ -1,6 +1,7 @@
 #include <ui/web/ViewDropHandler.h>
 #include <ui/web/WebView.h>
 
+#include <common/webservice/LoopbackTls.h>
 #include <common/webservice/WebServiceStandIn.h>
 #include <data/store/HtmlLocalStorage.h>
 #include <data/store/HtmlLocalStorageFactory.h>
@@ -14,7 +15,11 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QDropEvent>
+#include <QWebEngineProfile>
+#include <QMenu>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
@@ -122,6 +127,21 @@ const QString BridgeProbe = uR"js(
     }
 )js"_s;
 
+QString shownText(WebView *view)
+{
+    QString shown;
+    bool done = false;
+    view->page()->toPlainText([&](const QString &text) {
+        shown = text;
+        done = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 5000)
+        QTest::qWait(10);
+    return shown;
+}
+
 } // namespace
 
 class TestWebView : public QObject
@@ -143,9 +163,28 @@ private Q_SLOTS:
     void stoppedLoadIsNoFailure();
     void dropsFollowTheHandler();
     void followedLinksGoToTheHandlersFirst();
+    void localContentIsServedWhenNobodyDoes();
+    void editedLocalPagesReloadForDevelopers();
     void bridgeOnlyForOwnPages_data();
     void bridgeOnlyForOwnPages();
     void storageFollowsThePageOrigin();
+    void framesOfOurPagesGetNoBridge();
+    void formEncodingIsUtf8Once_data();
+    void formEncodingIsUtf8Once();
+    void queryOptionsRoundTrip();
+    void errorPages_data();
+    void errorPages();
+    void retryAsksAgain();
+    void certificateErrorsAreRefused_data();
+    void certificateErrorsAreRefused();
+    void timeOutWithoutProgress();
+    void popupsKnowTheirOpenerOnItsOrigin_data();
+    void popupsKnowTheirOpenerOnItsOrigin();
+    void urlDialogKnowsItsCaller();
+    void internalBrowserRequestsArePassedOn();
+    void modulesAndTheOnShowCallbackReachThePage();
+    void contextMenuDownloadsTheHoveredLink();
+    void indicatorAndInspector();
 
 private:
     QTemporaryDir m_root;
@@ -370,6 +409,54 @@ void TestWebView::followedLinksGoToTheHandlersFirst()
     QCOMPARE(links.m_taken.size(), 1);
 }
 
+void TestWebView::localContentIsServedWhenNobodyDoes()
+{
+    // Loaded first: no test's own handler serves the content scheme yet.
+    WebView view(nullptr);
+    view.resize(300, 200);
+    view.show();
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.load(WebContentHandler::chromeUrl(u"offline-no-cancel.html"_s));
+    QVERIFY(ready.wait(15000));
+    QTRY_VERIFY_WITH_TIMEOUT(shownText(&view).contains(u"needs a connection"_s), 10000);
+    QVERIFY(view.isBridgeAttached());
+    // A handler of the test's own takes its place for later tests.
+    const QByteArray scheme = WebContentHandler::chromeUrl(QString()).scheme().toLatin1();
+    QObject *shared = NetworkAccess::sharedNetworkAccess()->property("webViewChromeHandler").value<QObject *>();
+    QVERIFY(shared);
+    delete shared;
+    NetworkAccess::sharedNetworkAccess()->setProperty("webViewChromeHandler", QVariant());
+    QVERIFY(!QWebEngineProfile::defaultProfile()->urlSchemeHandler(scheme));
+}
+
+void TestWebView::editedLocalPagesReloadForDevelopers()
+{
+    QTemporaryDir content;
+    const QString path = content.filePath(u"page.html"_s);
+    QFile page(path);
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>first</body></html>");
+    page.close();
+    NetworkAccess *network = NetworkAccess::sharedNetworkAccess();
+    auto *handler = new WebContentHandler(network, content.path(), network);
+    network->setProperty("webViewChromeHandler", QVariant::fromValue<QObject *>(handler));
+    Settings::global()->setValue(Settings::Debug_AutoReloadWebContent, true, Settings::SessionOnly);
+    WebView view(nullptr);
+    Settings::global()->remove(Settings::Debug_AutoReloadWebContent);
+    view.resize(300, 200);
+    view.show();
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.load(WebContentHandler::chromeUrl(u"page.html"_s));
+    QVERIFY(ready.wait(15000));
+    QTest::qWait(200);
+    QVERIFY(page.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    page.write("<html><body>second</body></html>");
+    page.close();
+    QTRY_VERIFY_WITH_TIMEOUT(shownText(&view).contains(u"second"_s), 15000);
+    delete handler;
+    network->setProperty("webViewChromeHandler", QVariant());
+}
+
 void TestWebView::bridgeOnlyForOwnPages_data()
 {
     QTest::addColumn<QString>("where");
@@ -377,6 +464,7 @@ void TestWebView::bridgeOnlyForOwnPages_data()
     QTest::newRow("local content") << u"local"_s << true;
     QTest::newRow("data file of the installation") << u"file"_s << true;
     QTest::newRow("web service") << u"service"_s << true;
+    QTest::newRow("HTML set by the program") << u"html"_s << true;
     QTest::newRow("another site") << u"foreign"_s << false;
     QTest::newRow("another site reached from a page of ours") << u"local then foreign"_s << false;
     QTest::newRow("back from another site") << u"foreign then local"_s << true;
@@ -421,6 +509,10 @@ void TestWebView::bridgeOnlyForOwnPages()
     } else if (where == u"service"_s) {
         view.loadWithAuthentication(u"/clientcontent/page/"_s, account, {}, {});
         QVERIFY(ready.wait(15000));
+    } else if (where == u"html"_s) {
+        QSignalSpy finished(&view, &QWebEngineView::loadFinished);
+        view.setHtml(u"<html><body>set</body></html>"_s);
+        QVERIFY(finished.wait(15000));
     } else if (where == u"foreign"_s) {
         QVERIFY(loadAndWait(foreign.url(u"/page"_s)));
     } else if (where == u"local then foreign"_s) {
@@ -437,6 +529,44 @@ void TestWebView::bridgeOnlyForOwnPages()
     Settings::global()->remove(Settings::General_UnencryptedConnection);
     QCOMPARE(view.isBridgeAttached(), bridge);
     QCOMPARE(probe(&view, BridgeProbe), bridge ? u"api 1, storage object"_s : u"none"_s);
+}
+
+void TestWebView::framesOfOurPagesGetNoBridge()
+{
+    // A page of another site inside one of ours tells its parent what it found.
+    WebServiceStandIn foreign;
+    StandInReply inner;
+    inner.headers = { { "Content-Type", "text/html" } };
+    inner.body = R"(<html><body><script>
+        parent.postMessage((typeof qt !== 'undefined' && qt.webChannelTransport) ? 'bridge'
+            : (typeof QuilleryDesktop !== 'undefined' ? 'object' : 'none'), '*');
+        </script></body></html>)";
+    foreign.reply("GET", u"/inner"_s, inner);
+    // The outer page is the web service's.
+    WebServiceStandIn service;
+    StandInReply outer;
+    outer.headers = { { "Content-Type", "text/html" } };
+    outer.body = QStringLiteral("<html><body><script>window.addEventListener('message', function (e) {"
+                                " window.framed = e.data; });</script><iframe src=\"%1\"></iframe>"
+                                "</body></html>")
+                     .arg(foreign.url(u"/inner"_s).toString())
+                     .toUtf8();
+    service.reply("POST", u"/clientcontent/page/*"_s, outer);
+    Settings::global()->setValue(
+        Settings::General_UnencryptedConnection, true, Settings::SessionOnly);
+    const Account account(u"ann@example.org"_s, u"0123456789abcdef0123456789abcdef01234567"_s,
+        u"127.0.0.1:%1"_s.arg(service.port()));
+    WebView view(nullptr);
+    view.resize(300, 200);
+    view.show();
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.loadWithAuthentication(u"/clientcontent/page/"_s, account, {}, {});
+    QVERIFY(ready.wait(15000));
+    Settings::global()->remove(Settings::General_UnencryptedConnection);
+    QCOMPARE(probe(&view, u"(function wait() { if (window.framed) window.probe = window.framed;"
+                          " else setTimeout(wait, 50); })()"_s),
+        u"none"_s);
+    QCOMPARE(probe(&view, BridgeProbe), u"api 1, storage object"_s);
 }
 
 void TestWebView::storageFollowsThePageOrigin()
@@ -483,6 +613,476 @@ void TestWebView::storageFollowsThePageOrigin()
     QCOMPARE(probe(&view, write), u"empty"_s);
     QCOMPARE(store.m_items.size(), 1);
     Singleton<HtmlLocalStorageFactory>::instance()->setHtmlLocalStorageStore(nullptr);
+}
+
+void TestWebView::formEncodingIsUtf8Once_data()
+{
+    QTest::addColumn<QVariantMap>("parameters");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("key order, space") << QVariantMap { { u"b"_s, u"x y"_s }, { u"a"_s, 1 } }
+                                      << QByteArray("a=1&b=x%20y");
+    QTest::newRow("latin-1 letter") << QVariantMap { { u"t"_s, u"\u00e9"_s } }
+                                    << QByteArray("t=%C3%A9");
+    QTest::newRow("beyond latin-1") << QVariantMap { { u"t"_s, u"\u20ac"_s } }
+                                    << QByteArray("t=%E2%82%AC");
+    QTest::newRow("utf-8 bytes") << QVariantMap { { u"t"_s, QByteArray("\xc3\xa9") } }
+                                 << QByteArray("t=%C3%A9");
+    QTest::newRow("separators inside") << QVariantMap { { u"a&b"_s, u"c=d"_s } }
+                                       << QByteArray("a%26b=c%3Dd");
+    QTest::newRow("unreserved stay") << QVariantMap { { u"k"_s, u"a-b.c_d~e"_s } }
+                                     << QByteArray("k=a-b.c_d~e");
+    QTest::newRow("list and map") << QVariantMap { { u"l"_s, QVariantList { 1, 2 } },
+        { u"m"_s, QVariantMap { { u"x"_s, 1 } } } } << QByteArray("l=&m=");
+    QTest::newRow("boolean, cut at zero byte")
+        << QVariantMap { { u"b"_s, true }, { u"z"_s, QByteArray("ab\0cd", 5) } }
+        << QByteArray("b=true&z=ab");
+    QTest::newRow("empty") << QVariantMap() << QByteArray();
+}
+
+void TestWebView::formEncodingIsUtf8Once()
+{
+    QFETCH(QVariantMap, parameters);
+    QFETCH(QByteArray, body);
+    QCOMPARE(WebView::httpParametersToString(parameters), body);
+}
+
+void TestWebView::queryOptionsRoundTrip()
+{
+    const QUrl url(u"https://example.org/p?x=1&x=2&name=Jos%C3%A9&sum=%E2%82%AC5"_s);
+    const QVariantMap options = WebView::extractQueryOptionMap(url);
+    QCOMPARE(options.value(u"x"_s), QVariant(QByteArray("2")));
+    const QMap<QString, QString> items = WebView::httpGetParametersToString(options);
+    QCOMPARE(items.value(u"name"_s), u"Jos\u00e9"_s);
+    QCOMPARE(items.value(u"sum"_s), u"\u20ac5"_s);
+    QCOMPARE(items.keys(), (QStringList { u"name"_s, u"sum"_s, u"x"_s }));
+}
+
+void TestWebView::errorPages_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<int>("kindAfter");
+    QTest::newRow("message with a link")
+        << int(WebView::MessageOfflinePage) << u"No service here"_s << u"quillery://proxysettings"_s
+        << QStringList { u"No service here"_s, u"Retry"_s, u"Proxy settings"_s }
+        << int(WebView::MessageOfflinePage);
+    QTest::newRow("message without a link") << int(WebView::MessageOfflinePage)
+                                            << u"No service here"_s << QString()
+                                            << QStringList { u"No service here"_s }
+                                            << int(WebView::MessageOfflinePage);
+    // The failed URL (none for a time-out) equals the missing fallback URL.
+    QTest::newRow("fallback URL missing")
+        << int(WebView::UrlOfflinePage) << QString() << QString()
+        << QStringList { u"Failed to load fallback URL"_s } << int(WebView::MessageOfflinePage);
+    QTest::newRow("offline page") << int(WebView::DefaultOfflinePage) << QString() << QString()
+                                  << QStringList { u"needs a connection"_s, u"Retry"_s,
+                                         u"Proxy settings"_s, u"Cancel"_s }
+                                  << int(WebView::DefaultOfflinePage);
+    QTest::newRow("offline page without cancel")
+        << int(WebView::NoCancelOfflinePage) << QString() << QString()
+        << QStringList { u"needs a connection"_s, u"Retry"_s, u"Proxy settings"_s }
+        << int(WebView::NoCancelOfflinePage);
+    QTest::newRow("transparent offline page")
+        << int(WebView::TransparentOfflinePage) << QString() << QString()
+        << QStringList { u"needs a connection"_s, u"Retry"_s } << int(WebView::TransparentOfflinePage);
+}
+
+
+void TestWebView::errorPages()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    QFETCH(QString, link);
+    QFETCH(QStringList, shown);
+    QFETCH(int, kindAfter);
+    WebView view(nullptr);
+    view.resize(500, 300);
+    view.show();
+    view.setOfflinePage(WebView::OfflinePage(kind));
+    if (!message.isEmpty())
+        view.setConnectionErrorMessage(message);
+    if (!link.isEmpty())
+        view.setConnectionErrorLink(link, u"Proxy settings"_s);
+    QSignalSpy failed(&view, &WebView::pageLoadingFailed);
+    view.cancelPageLoadAndDisplayError(QUrl(), WebView::TimedOut);
+    QCOMPARE(failed.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const QString text = shownText(&view);
+            for (const QString &part : shown) {
+                if (!text.contains(part))
+                    return false;
+            }
+            return !text.contains(u"Cancel"_s) || shown.contains(u"Cancel"_s);
+        }(),
+        10000);
+    QCOMPARE(int(view.offlinePage()), kindAfter);
+    if (kind == WebView::MessageOfflinePage && link.isEmpty())
+        QVERIFY(!shownText(&view).contains(u"Retry"_s));
+}
+
+void TestWebView::retryAsksAgain()
+{
+    // The service drops the first request: the offline page's "Retry" sends the same one again.
+    WebServiceStandIn service;
+    StandInReply drop;
+    drop.fault = StandInReply::Fault::Drop;
+    service.reply("POST", u"/clientcontent/page/*"_s, drop);
+    Settings::global()->setValue(
+        Settings::General_UnencryptedConnection, true, Settings::SessionOnly);
+    const Account account(u"ann@example.org"_s, u"0123456789abcdef0123456789abcdef01234567"_s,
+        u"127.0.0.1:%1"_s.arg(service.port()));
+    WebView view(nullptr);
+    view.resize(500, 300);
+    view.show();
+    QSignalSpy failed(&view, &WebView::pageLoadingFailed);
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.loadWithAuthentication(u"/clientcontent/page/"_s, account, { { u"a"_s, u"\u00e9"_s } }, {});
+    QVERIFY(failed.wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(shownText(&view).contains(u"Retry"_s), 10000);
+    const int asked = int(service.requests().size());
+
+    StandInReply page;
+    page.headers = { { "Content-Type", "text/html" } };
+    page.body = "<html><body>welcome back</body></html>";
+    service.reply("POST", u"/clientcontent/page/*"_s, page);
+    view.page()->runJavaScript(
+        u"Array.from(document.links).find(l => l.textContent == 'Retry').click()"_s);
+    QVERIFY(ready.wait(15000));
+    Settings::global()->remove(Settings::General_UnencryptedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(shownText(&view).contains(u"welcome back"_s), 10000);
+    QList<RecordedRequest> posts = service.requests().mid(asked);
+    posts.removeIf([](const RecordedRequest &request) { return request.method != "POST"; });
+    QVERIFY(!posts.isEmpty());
+    QCOMPARE(posts.last().body, QByteArray("a=%C3%A9"));
+}
+
+void TestWebView::certificateErrorsAreRefused_data()
+{
+    QTest::addColumn<bool>("ignoreSslErrors");
+    QTest::newRow("default") << false;
+    QTest::newRow("told to ignore SSL errors") << true;
+}
+
+void TestWebView::certificateErrorsAreRefused()
+{
+    QFETCH(bool, ignoreSslErrors);
+    // The engine does not know the loopback authority: its certificate is an untrusted one.
+    WebServiceStandIn service(LoopbackTls::serverConfiguration());
+    StandInReply page;
+    page.headers = { { "Content-Type", "text/html" } };
+    page.body = "<html><body>secret page</body></html>";
+    service.reply("GET", u"/page"_s, page);
+    Settings::global()->setValue(Settings::General_IgnoreSslErrors, ignoreSslErrors, Settings::SessionOnly);
+    WebView view(nullptr);
+    view.resize(500, 300);
+    view.show();
+    QSignalSpy failed(&view, &WebView::pageLoadingFailed);
+    view.load(service.url(u"/page"_s));
+    QVERIFY(failed.wait(20000));
+    Settings::global()->remove(Settings::General_IgnoreSslErrors);
+    const QString expected = NetworkAccess::sslErrorMessage().left(20);
+    QTRY_VERIFY_WITH_TIMEOUT(shownText(&view).contains(expected), 10000);
+    QVERIFY(!shownText(&view).contains(u"secret page"_s));
+    QVERIFY(!shownText(&view).contains(u"Retry"_s));
+}
+
+void TestWebView::timeOutWithoutProgress()
+{
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    WebView view(nullptr);
+    view.resize(500, 300);
+    view.show();
+    view.setConnectionErrorMessage(u"Timed out here"_s);
+    QSignalSpy failed(&view, &WebView::pageLoadingFailed);
+    view.load(QUrl(u"http://127.0.0.1:%1/slow"_s.arg(silent.serverPort())));
+    QVERIFY(view.isLoadingIndicatorShown());
+    QVERIFY(!failed.wait(15000));
+    QVERIFY(failed.wait(10000));
+    QVERIFY(!view.isLoadingIndicatorShown());
+    QTRY_VERIFY_WITH_TIMEOUT(shownText(&view).contains(u"Timed out here"_s), 10000);
+}
+
+void TestWebView::popupsKnowTheirOpenerOnItsOrigin_data()
+{
+    QTest::addColumn<bool>("sameOrigin");
+    QTest::newRow("same origin") << true;
+    QTest::newRow("another origin") << false;
+}
+
+void TestWebView::popupsKnowTheirOpenerOnItsOrigin()
+{
+    QFETCH(bool, sameOrigin);
+    QTemporaryDir content;
+    for (const QString &name : { u"opener.html"_s, u"popup.html"_s }) {
+        QFile page(content.filePath(name));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><head></head><body>page</body></html>");
+    }
+    NetworkAccess network;
+    WebContentHandler handler(&network, content.path());
+    WebServiceStandIn foreign;
+    StandInReply html;
+    html.headers = { { "Content-Type", "text/html" } };
+    html.body = "<html><head><title></title></head><body>elsewhere</body></html>";
+    foreign.reply("GET", u"/popup"_s, html);
+
+    WebView view(nullptr);
+    view.resize(300, 200);
+    view.show();
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.load(WebContentHandler::chromeUrl(u"opener.html"_s));
+    QVERIFY(ready.wait(15000));
+    const QUrl target = sameOrigin ? WebContentHandler::chromeUrl(u"popup.html"_s)
+                                   : foreign.url(u"/popup"_s);
+    const auto popups = [&view] {
+        QList<WebView *> found;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *other = qobject_cast<WebView *>(widget); other && other != &view)
+                found.append(other);
+        }
+        return found;
+    };
+    // A user's click lets the page open a window.
+    view.page()->runJavaScript(u"document.body.onclick = function () { window.open('%1', '_blank', 'width=320,height=240'); };"_s
+                                   .arg(target.toString()));
+    QTest::qWait(200);
+    QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTRY_COMPARE_WITH_TIMEOUT(popups().size(), 1, 10000);
+    WebView *popup = popups().first();
+    QTRY_COMPARE_WITH_TIMEOUT(popup->url(), target, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 5000);
+    QCOMPARE(popup->windowTitle(), QCoreApplication::applicationName());
+    QCOMPARE(popup->quilleryScriptObject()->callerJS(),
+        sameOrigin ? static_cast<QObject *>(view.quilleryScriptObject()) : nullptr);
+    QCOMPARE(popup->isBridgeAttached(), sameOrigin);
+    if (sameOrigin) {
+        // The pop-up's page reaches its opener.
+        QCOMPARE(probe(popup, u"whenQuilleryReady(function (d) { d.callerJS(function (c) { "
+                              "c.apiVersion(function (v) { window.probe = 'opener ' + v; }); }); });"_s),
+            u"opener 1"_s);
+    }
+    delete popup;
+}
+
+void TestWebView::urlDialogKnowsItsCaller()
+{
+    QTemporaryDir content;
+    QFile page(content.filePath(u"page.html"_s));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>dialog</body></html>");
+    page.close();
+    NetworkAccess network;
+    WebContentHandler handler(&network, content.path());
+    QWidget window;
+    auto *view = new WebView(&window);
+    window.resize(300, 200);
+    window.show();
+    view->quilleryScriptObject()->openUrl(WebContentHandler::chromeUrl(u"page.html"_s).toString(),
+        { { u"target"_s, u"_blank"_s }, { u"title"_s, u"Share"_s }, { u"width"_s, 420 },
+            { u"height"_s, 260 } });
+    QDialog *dialog = window.findChild<QDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(dialog->isModal());
+    QCOMPARE(dialog->windowTitle(), u"Share"_s);
+    QCOMPARE(dialog->size(), QSize(420, 260));
+    auto *dialogView = dialog->findChild<WebView *>();
+    QVERIFY(dialogView);
+    QCOMPARE(dialogView->quilleryScriptObject()->callerJS(), view->quilleryScriptObject());
+    QTRY_COMPARE_WITH_TIMEOUT(dialogView->url(), WebContentHandler::chromeUrl(u"page.html"_s), 10000);
+    // The calling view keeps its page; the dialog's page can close it.
+    QCOMPARE(probe(dialogView, BridgeProbe), u"api 1, storage object"_s);
+    dialogView->page()->runJavaScript(u"QuilleryDesktop.closeView()"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.findChild<QDialog *>(), 5000);
+}
+
+void TestWebView::internalBrowserRequestsArePassedOn()
+{
+    WebView view(nullptr);
+    QSignalSpy browser(&view, &WebView::openLinkInInternalBrowser);
+    view.quilleryScriptObject()->openUrl(
+        u"https://example.org/x"_s, { { u"target"_s, u"_internalBrowser"_s } });
+    QCOMPARE(browser.size(), 1);
+    QCOMPARE(browser.first().first().toUrl(), QUrl(u"https://example.org/x"_s));
+    // A replaced script object no longer reaches the view; the new one does.
+    auto *replacement = new JSGeneral(nullptr);
+    JSGeneral *old = view.quilleryScriptObject();
+    view.replaceQuilleryScriptObject(replacement);
+    QCOMPARE(replacement->parent(), &view);
+    old->openUrl(u"https://example.org/y"_s, { { u"target"_s, u"_internalBrowser"_s } });
+    replacement->openUrl(u"https://example.org/z"_s, { { u"target"_s, u"_internalBrowser"_s } });
+    QCOMPARE(browser.size(), 2);
+    QCOMPARE(browser.last().first().toUrl(), QUrl(u"https://example.org/z"_s));
+}
+
+namespace {
+// A module as a page sees it.
+class Greeter : public QObject
+{
+    Q_OBJECT
+public Q_SLOTS:
+    QString greet(const QString &name) const { return u"hello "_s + name; }
+};
+} // namespace
+
+void TestWebView::modulesAndTheOnShowCallbackReachThePage()
+{
+    QTemporaryDir content;
+    QFile page(content.filePath(u"page.html"_s));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>ours</body></html>");
+    page.close();
+    NetworkAccess network;
+    WebContentHandler handler(&network, content.path());
+    Greeter greeter;
+    WebView view(nullptr);
+    view.quilleryScriptObject()->addModule(u"profile"_s, &greeter);
+    view.resize(300, 200);
+    view.show();
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.load(WebContentHandler::chromeUrl(u"page.html"_s));
+    QVERIFY(ready.wait(15000));
+    QCOMPARE(probe(&view, u"whenQuilleryReady(function (d) { d.module('profile', function (m) {"
+                          " m.greet('ann', function (text) { window.probe = text; }); }); });"_s),
+        u"hello ann"_s);
+    QTest::ignoreMessage(QtWarningMsg, "Requested module \"ui\" is not available");
+    QCOMPARE(probe(&view, u"whenQuilleryReady(function (d) { d.module('ui', function (m) {"
+                          " window.probe = String(m); }); });"_s),
+        u"null"_s);
+
+    // The page's callback runs each time the view is shown.
+    QCOMPARE(probe(&view, u"whenQuilleryReady(function (d) { window.shown = 0;"
+                          " d.setOnShowCallback('window.shown++', function () { window.probe = 'set'; }); });"_s),
+        u"set"_s);
+    view.hide();
+    view.show();
+    view.hide();
+    view.show();
+    QCOMPARE(probe(&view, u"window.probe = window.shown"_s), u"2"_s);
+}
+
+namespace {
+// Takes the program's links of one kind.
+class SchemeLinkHandler final : public GenericLinkHandler
+{
+public:
+    SchemeLinkHandler()
+        : GenericLinkHandler(nullptr)
+    {
+    }
+    int handle(const QUrl &url) override
+    {
+        if (url.scheme() != u"quillery"_s)
+            return Ignored;
+        m_taken.append(url);
+        return Handled;
+    }
+    QList<QUrl> m_taken;
+};
+} // namespace
+
+void TestWebView::contextMenuDownloadsTheHoveredLink()
+{
+    const QString link = u"https://example.org/paper.pdf?id=1&x=2#page=3"_s;
+    QTemporaryDir content;
+    QFile page(content.filePath(u"page.html"_s));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write(QStringLiteral("<html><body style=\"margin:0\"><a href=\"%1\" style=\"display:block;"
+                              "width:300px;height:200px\">paper</a></body></html>")
+                   .arg(link.toHtmlEscaped())
+                   .toUtf8());
+    page.close();
+    NetworkAccess network;
+    WebContentHandler handler(&network, content.path());
+    SchemeLinkHandler links;
+    WebView view(nullptr);
+    view.addLinkHandler(&links);
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.load(WebContentHandler::chromeUrl(u"page.html"_s));
+    QVERIFY(ready.wait(15000));
+    QWidget *surface = view.focusProxy();
+    QVERIFY(surface);
+    QTest::mouseMove(surface, QPoint(50, 50));
+    QTest::qWait(300);
+    QTest::mouseMove(surface, QPoint(60, 60));
+
+    QMenu *menu = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            if (!menu) {
+                QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(60, 60));
+                QTest::qWait(300);
+            }
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *shown = qobject_cast<QMenu *>(widget); shown && shown->isVisible())
+                    menu = shown;
+            }
+            return menu != nullptr;
+        }(),
+        10000);
+    QStringList visible;
+    QAction *download = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (!action->isVisible() || action->isSeparator())
+            continue;
+        visible.append(action->text());
+        if (action->text().startsWith(u"Download to library: "_s))
+            download = action;
+    }
+    // Copying, reloading and the download; no inspector without the developer setting.
+    QVERIFY2(download, qPrintable(visible.join(u" | "_s)));
+    QVERIFY(!visible.contains(u"Show Inspector"_s));
+    QVERIFY(visible.size() <= 4);
+    QCOMPARE(download->text(), u"Download to library: "_s + link);
+    download->trigger();
+    menu->close();
+    QTRY_COMPARE(links.m_taken.size(), 1);
+    const QUrl asked = links.m_taken.first();
+    QCOMPARE(asked.host(), u"open-url"_s);
+    // The link whole, its own "#", "&" and "?" encoded.
+    QCOMPARE(asked.fragment(QUrl::FullyEncoded),
+        QString::fromLatin1(QUrl::toPercentEncoding(link)));
+    QCOMPARE(QUrl::fromPercentEncoding(asked.fragment(QUrl::FullyEncoded).toLatin1()), link);
+}
+
+void TestWebView::indicatorAndInspector()
+{
+    QWidget window;
+    auto *view = new WebView(&window);
+    view->resize(400, 300);
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(view->loadingIndicatorRect(), QRect(192, 142, 17, 17));
+    QCOMPARE(view->sizeHint(), QSize(800, 600));
+
+    const auto inspectors = [] {
+        int count = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->windowTitle() == u"Web Content Inspector"_s)
+                ++count;
+        }
+        return count;
+    };
+    QCOMPARE(inspectors(), 0);
+    view->setHtml(u"<html><body>page</body></html>"_s);
+    QTRY_VERIFY(view->focusProxy());
+    // Shift+Control+right-click opens it without the developer setting.
+    QTest::mouseClick(view->focusProxy(), Qt::RightButton,
+        Qt::ShiftModifier | Qt::ControlModifier, QPoint(20, 20));
+    QTRY_COMPARE(inspectors(), 1);
+    view->showInspector();
+    QTest::qWait(100);
+    QCOMPARE(inspectors(), 1);
+    for (QMenu *menu : window.findChildren<QMenu *>())
+        menu->close();
 }
 
 QTEST_MAIN(TestWebView)

@@ -1,0 +1,114 @@
+#include "JourneySupport.h"
+
+#include <common/SandboxedTestMain.h>
+
+#include <ui/web/WebView.h>
+#include <ui/web/WebViewFrame.h>
+
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+
+using namespace Qt::StringLiterals;
+using namespace Journey;
+
+namespace {
+
+WebView *shownWebView(MainWindow *window)
+{
+    auto *frame = qobject_cast<WebViewFrame *>(window->form()->libraryViewStack->currentWidget());
+    return frame ? qobject_cast<WebView *>(frame->webView()) : nullptr;
+}
+
+// Where the link with this text is on the page, in the view's coordinates; null when it is not
+// there.
+QPoint linkPosition(WebView *view, const QString &text)
+{
+    QPoint position;
+    bool done = false;
+    view->page()->runJavaScript(
+        u"(function () { var link = Array.from(document.links).find(function (l) {"
+        "  return l.textContent.trim() == '%1'; });"
+        "  if (!link) return null; var r = link.getBoundingClientRect();"
+        "  return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]; })()"_s.arg(text),
+        [&](const QVariant &value) {
+            const QVariantList list = value.toList();
+            if (list.size() == 2)
+                position = QPoint(list.at(0).toInt(), list.at(1).toInt());
+            done = true;
+        });
+    QTest::qWaitFor([&done] { return done; }, 5000);
+    return position;
+}
+
+QString pageText(WebView *view)
+{
+    QString text;
+    bool done = false;
+    view->page()->toPlainText([&](const QString &shown) {
+        text = shown;
+        done = true;
+    });
+    QTest::qWaitFor([&done] { return done; }, 5000);
+    return text;
+}
+
+} // namespace
+
+class TestWebViewJourneys : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void welcomePageOfflineAndTryAgain();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void TestWebViewJourneys::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY(prepareProgram());
+}
+
+// No web service answers: the welcome page of the sidebar shows its offline page with its first
+// steps and "Try again"; the user clicks it, the page is asked for again and the offline page
+// comes back; a click on "All Documents" there shows the document list.
+void TestWebViewJourneys::welcomePageOfflineAndTryAgain()
+{
+    useDataDirectory(m_home.filePath(u"library-webviews"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    QVERIFY(chooseMenuEntry(window, program.form()->helpMenu, u"showWelcomeScreenAction"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(shownWebView(window), 10000);
+    WebView *view = shownWebView(window);
+    const QUrl offline = WebView::webContentUrl(u"quickstart-offline.html"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(view->url(), offline, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!linkPosition(view, u"Try again"_s).isNull(), 10000);
+    QVERIFY(screenshot(window, u"journey-webviews-offline.png"_s));
+
+    QSignalSpy failed(view, &WebView::pageLoadingFailed);
+    QWidget *surface = view->focusProxy();
+    QVERIFY(surface);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, linkPosition(view, u"Try again"_s));
+    // The page is asked for again, fails again, and the offline page is back.
+    QTRY_VERIFY_WITH_TIMEOUT(failed.size() >= 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(view->url(), offline, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(pageText(view).contains(u"Try again"_s), 10000);
+    QVERIFY(screenshot(window, u"journey-webviews-offline-again.png"_s));
+
+    // The page's own links of the program still work from there.
+    QTRY_VERIFY_WITH_TIMEOUT(!linkPosition(view, u"All Documents"_s).isNull(), 10000);
+    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, linkPosition(view, u"All Documents"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(window->form()->libraryViewStack->currentWidget()
+            == window->form()->libraryViewDocuments,
+        10000);
+    QVERIFY(screenshot(window, u"journey-webviews-list.png"_s));
+    program.quit();
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestWebViewJourneys)
+#include "tst_WebViewJourneys.moc"
