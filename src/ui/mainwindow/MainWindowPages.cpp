@@ -101,6 +101,11 @@ void MainWindow::openUrlWebKit(const QUrl &url)
     auto *view = new WebView(this); // the tab takes it over
     view->setObjectName(u"webTabView"_s);
     view->addLinkHandler(m_linkHandler);
+    // Internal browser: a page of ours may ask for it.
+    connect(view, &WebView::openLinkInInternalBrowser, this, [this](const QUrl &link) {
+        if (m_webBrowserController)
+            m_webBrowserController->openLinkInWebBrowser(link);
+    });
     view->load(url);
     view->show();
     addWebTab(tr("Web"), view);
