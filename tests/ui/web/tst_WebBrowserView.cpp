@@ -53,6 +53,7 @@ private Q_SLOTS:
     void typedAddressLoadsAndRefusedOneRestoresTheLine();
     void externalUrlLastsUntilTheNextLoad();
     void foreignPageFindsNoBridge();
+    void pageOfTheServiceNamesTheExternalAddress();
 
 private:
     QUrl page(const QString &name) const { return m_server.url(u"/"_s + name); }
@@ -231,6 +232,33 @@ void TestWebBrowserView::foreignPageFindsNoBridge()
     QCOMPARE(evaluate(browser.webView(),
                  u"typeof qt === 'undefined' || typeof qt.webChannelTransport === 'undefined'"_s),
         u"true"_s);
+}
+
+// A page of the web service is one of ours: it may name what "Open in browser" opens.
+void TestWebBrowserView::pageOfTheServiceNamesTheExternalAddress()
+{
+    WebServiceStandIn service;
+    QVERIFY(service.isListening());
+    service.reply("GET", u"/paper"_s,
+        StandInReply::ok("<html><head><title>paper</title><script>"
+                         "whenQuilleryReady(function (desktop) {"
+                         "  desktop.setExternalUrl('https://example.org/paper/full');"
+                         "});</script></head><body>paper</body></html>",
+            "text/html"));
+    Settings::global()->setValue(
+        Settings::General_UnencryptedConnection, true, Settings::SessionOnly);
+    Settings::global()->setValue(Settings::QuilleryWeb_Server,
+        u"127.0.0.1:%1"_s.arg(service.port()), Settings::SessionOnly);
+
+    WebBrowserView browser(nullptr, nullptr);
+    browser.show();
+    browser.load(service.url(u"/paper"_s));
+    QVERIFY(waitForTitle(browser, u"paper"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        browser.toolbar()->externalUrl(), QUrl(u"https://example.org/paper/full"_s), pageTimeout);
+
+    Settings::global()->remove(Settings::QuilleryWeb_Server);
+    Settings::global()->remove(Settings::General_UnencryptedConnection);
 }
 
 QTEST_MAIN(TestWebBrowserView)

@@ -30,7 +30,10 @@ const QString sharePath = u"/clientcontent/quickshare/"_s;
 const QByteArray sharePage = R"(<html><head><title>contacts</title><style>
 body { margin: 0 } div { position: absolute; left: 0; width: 300px; height: 80px }
 </style><script>
-whenQuilleryReady(function (desktop) { desktop.setPathItems('.contact'); });
+whenQuilleryReady(function (desktop) {
+    desktop.setPathItems('.contact');
+    desktop.setNumberOfContacts(2);
+});
 </script></head><body>
 <div class="contact" id="ann" m:recipient="ann@example.org" style="top: 0">
 <p style="margin: 10px">Ann</p></div>
@@ -115,6 +118,8 @@ void TestWebViewContacts::everyShowingLoadsTheSharePage()
     QCOMPARE(shareRequests().size(), 1);
     QCOMPARE(shareRequests().at(0).method, QByteArray("POST"));
     QVERIFY(shareRequests().at(0).header("Authorization").isEmpty());
+    // The page reports its contacts through the program's object.
+    QTRY_COMPARE_WITH_TIMEOUT(view.contactsModel()->numberOfContacts(), 2, pageTimeout);
 
     view.hide();
     view.show();
