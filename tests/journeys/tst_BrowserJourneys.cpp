@@ -4,9 +4,9 @@
 #include <common/webservice/WebServiceStandIn.h>
 
 #include <ui/mainwindow/WebBrowserController.h>
+#include <ui/web/JSContacts.h>
 #include <ui/web/SendEmailWebDialog.h>
 #include <ui/web/WebBrowserView.h>
-#include <ui/web/JSContacts.h>
 #include <ui/web/WebViewContacts.h>
 
 #include <QDragEnterEvent>
@@ -56,7 +56,7 @@ QByteArray guidePage(const QString &title, const QString &next)
     const QString link = next.isEmpty()
         ? QString()
         : u"<p><a id=\"next\" href=\"%1\" style=\"font-size: 24px\">Next chapter</a></p>"_s.arg(
-              next);
+            next);
     return u"<html><head><title>%1</title></head><body><h1>%1</h1>%2</body></html>"_s
         .arg(title, link)
         .toUtf8();
@@ -179,9 +179,8 @@ void TestBrowserJourneys::contactsLinkOpensTheInternalBrowserAndBackLeavesIt()
     QVERIFY(screenshot(window, u"journey-browser-contacts.png"_s));
 
     // The link on the contacts page opens the internal browser in the library tab.
-    QTRY_COMPARE_WITH_TIMEOUT(
-        evaluate(contacts, u"typeof window.QuilleryDesktop"_s).toString(), u"object"_s,
-        pageTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(contacts, u"typeof window.QuilleryDesktop"_s).toString(),
+        u"object"_s, pageTimeout);
     QVERIFY(clickElement(contacts, u"guide"_s));
     WebBrowserController *controller = window->webBrowserController();
     QTRY_VERIFY_WITH_TIMEOUT(controller->isShown(), pageTimeout);
@@ -206,8 +205,8 @@ void TestBrowserJourneys::contactsLinkOpensTheInternalBrowserAndBackLeavesIt()
     // Back on the first page leaves the browser: the library's list is back.
     QTest::mouseClick(back, Qt::LeftButton);
     QTRY_VERIFY(!controller->isShown());
-    QCOMPARE(window->form()->libraryViewStack->currentWidget(),
-        window->form()->libraryViewDocuments);
+    QCOMPARE(
+        window->form()->libraryViewStack->currentWidget(), window->form()->libraryViewDocuments);
     QVERIFY(screenshot(window, u"journey-browser-left.png"_s));
 
     // The next link shows the browser again with a history of its own.
@@ -270,8 +269,9 @@ void TestBrowserJourneys::documentsDroppedOnAContactOpenTheEmailDialog()
         shownDocuments = dialog->documents();
         QTest::qWait(300);
         if (dialog->screen())
-            dialog->screen()->grabWindow(dialog->winId()).save(
-                QCoreApplication::applicationDirPath() + u"/journey-browser-email.png"_s);
+            dialog->screen()
+                ->grabWindow(dialog->winId())
+                .save(QCoreApplication::applicationDirPath() + u"/journey-browser-email.png"_s);
         dialog->reject();
     });
     watcher.start();
@@ -291,8 +291,8 @@ void TestBrowserJourneys::documentsDroppedOnAContactOpenTheEmailDialog()
     bool posted = false;
     for (const RecordedRequest &request : m_service.requests()) {
         if (request.path == u"/clientcontent/emailDocuments/"_s)
-            posted = QJsonDocument::fromJson(request.body).object().value(u"recipient"_s)
-                == recipient;
+            posted
+                = QJsonDocument::fromJson(request.body).object().value(u"recipient"_s) == recipient;
     }
     QVERIFY(posted);
     program.quit();

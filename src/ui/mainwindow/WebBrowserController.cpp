@@ -62,8 +62,8 @@ bool WebBrowserController::openLinkInWebBrowser(const QUrl &url)
     if (!m_browser) {
         QStackedWidget *stack = m_stackController->stackedLayoutWidget();
         m_browser = new WebBrowserView(m_links, stack); // the stack's widget owns the page
-        connect(m_browser, &WebBrowserView::dismiss, this,
-            &WebBrowserController::dismissWebBrowser);
+        connect(
+            m_browser, &WebBrowserView::dismiss, this, &WebBrowserController::dismissWebBrowser);
     }
     if (m_stackController->isCurrentWidget(m_browser)) {
         m_browser->load(url);

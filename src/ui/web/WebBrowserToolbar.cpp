@@ -5,8 +5,8 @@
 
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
-#include <shared/Platform.h>
 #include <shared/GlobalSettings.h>
+#include <shared/Platform.h>
 #include <shared/Settings.h>
 
 #include <QSignalBlocker>
@@ -41,13 +41,13 @@ WebBrowserToolbar::WebBrowserToolbar(WebView *webView, QWidget *parent)
     connect(m_webView, &QWebEngineView::loadStarted, this, &WebBrowserToolbar::loadStarted);
     connect(m_webView, &QWebEngineView::urlChanged, this, &WebBrowserToolbar::urlChanged);
     connect(m_webView, &QWebEngineView::titleChanged, this, &WebBrowserToolbar::titleChanged);
-    connect(m_ui->urlEditor, &QLineEdit::editingFinished, this,
-        &WebBrowserToolbar::urlEditingFinished);
+    connect(
+        m_ui->urlEditor, &QLineEdit::editingFinished, this, &WebBrowserToolbar::urlEditingFinished);
     connect(m_ui->backButton, &QPushButton::clicked, this, &WebBrowserToolbar::backClicked);
     connect(m_ui->forwardButton, &QPushButton::clicked, this, &WebBrowserToolbar::forwardClicked);
-    connect(m_ui->reloadButton, &QPushButton::clicked, m_webView, &QWebEngineView::reload);
-    connect(m_ui->openInBrowserButton, &QPushButton::clicked, this,
-        &WebBrowserToolbar::openExternally);
+    connect(m_ui->reloadButton, &QPushButton::clicked, m_webView, &WebView::reload);
+    connect(
+        m_ui->openInBrowserButton, &QPushButton::clicked, this, &WebBrowserToolbar::openExternally);
 }
 
 WebBrowserToolbar::~WebBrowserToolbar() = default;

@@ -22,11 +22,10 @@ void TestJSContacts::hoverAnnouncesOnlyChanges_data()
 {
     QTest::addColumn<QStringList>("hovered");
     QTest::addColumn<QStringList>("announced");
-    QTest::newRow("same contact twice") << QStringList { u"ann"_s, u"ann"_s }
-                                        << QStringList { u"ann"_s };
-    QTest::newRow("moving between contacts")
-        << QStringList { u"ann"_s, u"bob"_s, u"bob"_s, u"ann"_s }
-        << QStringList { u"ann"_s, u"bob"_s, u"ann"_s };
+    QTest::newRow("same contact twice")
+        << QStringList { u"ann"_s, u"ann"_s } << QStringList { u"ann"_s };
+    QTest::newRow("moving between contacts") << QStringList { u"ann"_s, u"bob"_s, u"bob"_s,
+        u"ann"_s } << QStringList { u"ann"_s, u"bob"_s, u"ann"_s };
     // Right after construction an empty id is still news.
     QTest::newRow("empty first") << QStringList { u""_s, u""_s, u"ann"_s, u""_s }
                                  << QStringList { u""_s, u"ann"_s, u""_s };

@@ -19,8 +19,8 @@ void TestWebBrowserToolbar::addressLineTakesWebAddressesAsTyped_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QUrl>("expected");
     QTest::newRow("http") << u"http://example.org/list"_s << QUrl(u"http://example.org/list"_s);
-    QTest::newRow("https, spaces around") << u" https://example.org/a?b=c "_s
-                                          << QUrl(u"https://example.org/a?b=c"_s);
+    QTest::newRow("https, spaces around")
+        << u" https://example.org/a?b=c "_s << QUrl(u"https://example.org/a?b=c"_s);
     // Nothing is guessed: a bare host name parses as a relative path.
     QTest::newRow("bare host, no scheme added") << u"example.org/list"_s << QUrl();
     QTest::newRow("script") << u"javascript:alert(1)"_s << QUrl();

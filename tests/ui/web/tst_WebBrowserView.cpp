@@ -82,8 +82,8 @@ void TestWebBrowserView::init()
 bool TestWebBrowserView::waitForTitle(WebBrowserView &browser, const QString &title)
 {
     bool finished = false;
-    const QMetaObject::Connection connection = connect(browser.webView(),
-        &QWebEngineView::loadFinished, this, [&finished] { finished = true; });
+    const QMetaObject::Connection connection = connect(
+        browser.webView(), &QWebEngineView::loadFinished, this, [&finished] { finished = true; });
     const bool shown = QTest::qWaitFor(
         [&] { return browser.webView()->title() == title && finished; }, pageTimeout);
     disconnect(connection);
@@ -227,8 +227,7 @@ void TestWebBrowserView::foreignPageFindsNoBridge()
     // Give a channel, were there one, the time to come up.
     QTest::qWait(500);
     QCOMPARE(evaluate(browser.webView(), u"typeof window.QuilleryDesktop"_s), u"undefined"_s);
-    QCOMPARE(evaluate(browser.webView(), u"typeof window.quilleryLocalStorage"_s),
-        u"undefined"_s);
+    QCOMPARE(evaluate(browser.webView(), u"typeof window.quilleryLocalStorage"_s), u"undefined"_s);
     QCOMPARE(evaluate(browser.webView(),
                  u"typeof qt === 'undefined' || typeof qt.webChannelTransport === 'undefined'"_s),
         u"true"_s);
@@ -247,8 +246,8 @@ void TestWebBrowserView::pageOfTheServiceNamesTheExternalAddress()
             "text/html"));
     Settings::global()->setValue(
         Settings::General_UnencryptedConnection, true, Settings::SessionOnly);
-    Settings::global()->setValue(Settings::QuilleryWeb_Server,
-        u"127.0.0.1:%1"_s.arg(service.port()), Settings::SessionOnly);
+    Settings::global()->setValue(
+        Settings::QuilleryWeb_Server, u"127.0.0.1:%1"_s.arg(service.port()), Settings::SessionOnly);
 
     WebBrowserView browser(nullptr, nullptr);
     browser.show();

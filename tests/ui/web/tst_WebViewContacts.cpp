@@ -15,8 +15,8 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
-#include <QWebEnginePage>
 #include <QTest>
+#include <QWebEnginePage>
 
 using namespace Qt::StringLiterals;
 
@@ -179,7 +179,9 @@ void TestWebViewContacts::droppedDocumentsOpenTheDialogOnce()
     QList<DialogRequest> requests;
     connect(&view, &WebViewContacts::openSendEmailDialog, this,
         [&](const QString &recipient, QList<Document::Pointer> &documents,
-            const QString &referrer) { requests.append({ recipient, documents, referrer }); });
+            const QString &referrer) {
+            requests.append({ recipient, documents, referrer });
+        });
     QSignalSpy pageTold(view.contactsScriptObject(), &JSContacts::drop);
 
     const QList<Document::Pointer> documents { Document::create(), Document::create() };
@@ -254,15 +256,16 @@ QString evaluate(QWebEngineView *view, const QString &script)
 
 void TestWebViewContacts::withoutTheServiceContactsShowTheirMessageWithRetry()
 {
-    Settings::global()->setValue(Settings::QuilleryWeb_Server,
-        u"127.0.0.1:%1"_s.arg(unusedPort()), Settings::SessionOnly);
+    Settings::global()->setValue(
+        Settings::QuilleryWeb_Server, u"127.0.0.1:%1"_s.arg(unusedPort()), Settings::SessionOnly);
     WebViewContacts view;
     QSignalSpy failed(&view, &WebView::pageLoadingFailed);
     view.resize(400, 300);
     view.show();
     QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, pageTimeout);
-    QTRY_VERIFY_WITH_TIMEOUT(evaluate(&view, u"document.body ? document.body.innerText : ''"_s)
-                                 .contains(u"To see your contacts, please connect to the Internet."_s),
+    QTRY_VERIFY_WITH_TIMEOUT(
+        evaluate(&view, u"document.body ? document.body.innerText : ''"_s)
+            .contains(u"To see your contacts, please connect to the Internet."_s),
         pageTimeout);
     QCOMPARE(evaluate(&view,
                  u"[].map.call(document.links, function (a) { return a.getAttribute('href'); })"
