@@ -173,6 +173,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     m_ui->setupUi(this);
     setupTopLevelLayout();
     setupFieldsView();
+    setupContactsView();
     setupFooter();
     statusBar()->showMessage(tr("Loading main window..."));
     setupMainTabBar();

@@ -116,6 +116,7 @@ class CanonicalDocumentService;
 class DeduplicationFilterPresenter;
 class Organizer;
 class WebBrowserController;
+class WebViewContacts;
 class ZoteroSync;
 struct PolicyLimits;
 class PdfViewer;
@@ -711,6 +712,17 @@ private:
 
     MainToolBar *m_toolBar = nullptr;
     FieldsTreeView *m_fieldsView = nullptr;
+    // Contacts: the quick-share page in the left pane, beside the field values; documents
+    // dropped on a contact open the send-by-e-mail dialog.
+public:
+    // Null until the pane shows it or someone asks for the number of contacts: a web view is
+    // costly to start.
+    WebViewContacts *contactsView() const { return m_contactsView; }
+    WebViewContacts *ensureContactsView();
+
+private:
+    void setupContactsView();
+    WebViewContacts *m_contactsView = nullptr;
     QComboBox *m_fieldsComboBox = nullptr;
     QHash<int, FieldsModel *> m_fieldsModels;
     // Central: the views of the selected entry, the header above the document list and the

@@ -6,6 +6,7 @@
 #include <citationFormat/CslStyles.h>
 #include <citationFormat/RemoteStylesProxy.h>
 #include <citationFormat/StylesFetcher.h>
+#include <data/models/ContactsModel.h>
 #include <data/models/DocumentsModel.h>
 #include <data/models/FiltersModel.h>
 #include <data/models/FolderDocumentsFilter.h>
@@ -30,6 +31,7 @@
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/library/MainTabBar.h>
+#include <ui/web/WebViewContacts.h>
 
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -259,10 +261,20 @@ int MainWindowController::currentDocumentsCount() const
     return documents ? documents->rowCount() : 0;
 }
 
-// The window has no contacts view yet, so there are never contacts to count.
+// While the page has reported no number, the first question has the contacts page loaded and
+// answers -1; later ones answer 0 until the page reports.
 int MainWindowController::currentContactsCount() const
 {
-    return 0;
+    WebViewContacts *view = m_window->ensureContactsView();
+    ContactsModel *model = view ? view->contactsModel() : nullptr;
+    if (!model)
+        return 0;
+    const int count = model->numberOfContacts();
+    if (count == -1) {
+        model->setNumberOfContacts(0);
+        view->loadShare();
+    }
+    return count;
 }
 
 bool MainWindowController::isWidgetVisible(const QString &name) const

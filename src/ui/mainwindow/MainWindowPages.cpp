@@ -5,6 +5,8 @@
 #include "MainWindowLinkHandler.h"
 #include "WebBrowserController.h"
 
+#include <ui/web/WebViewContacts.h>
+
 #include <data/models/FiltersModel.h>
 #include <data/models/FolderDocumentsFilter.h>
 #include <data/models/FolderSortModel.h>
@@ -99,6 +101,11 @@ void MainWindow::openUrlWebKit(const QUrl &url)
     auto *view = new WebView(this); // the tab takes it over
     view->setObjectName(u"webTabView"_s);
     view->addLinkHandler(m_linkHandler);
+    // Internal browser: a page of ours may ask for it.
+    connect(view, &WebView::openLinkInInternalBrowser, this, [this](const QUrl &link) {
+        if (m_webBrowserController)
+            m_webBrowserController->openLinkInWebBrowser(link);
+    });
     view->load(url);
     view->show();
     addWebTab(tr("Web"), view);
@@ -108,6 +115,34 @@ void MainWindow::showWebBrowser()
 {
     if (m_webBrowserController)
         m_webBrowserController->openLinkInWebBrowser(QUrl(webBrowserStartPage));
+}
+
+// Contacts: the quick-share page shares the left pane's stack with the field values. The pane's
+// switcher decides which one shows: the contacts while the quick-share feature is on, unless the
+// stored choice names another pane.
+void MainWindow::setupContactsView()
+{
+    const QString pane = Settings::global()->value(Settings::View_filterQuickshareMode).toString();
+    if (Settings::global()->value(Settings::Feature_QuicksharePane).toBool()
+        && pane.compare(u"FilterWidget"_s, Qt::CaseInsensitive) != 0
+        && pane.compare(u"NoWidget"_s, Qt::CaseInsensitive) != 0)
+        m_ui->filterOrQuickshare->setCurrentWidget(ensureContactsView());
+}
+
+WebViewContacts *MainWindow::ensureContactsView()
+{
+    if (m_contactsView)
+        return m_contactsView;
+    m_contactsView = new WebViewContacts(this);
+    m_contactsView->addLinkHandler(m_linkHandler);
+    connect(m_contactsView, &WebViewContacts::openSendEmailDialog, this,
+        &MainWindow::showSendEmailWebDialog);
+    connect(m_contactsView, &WebView::openLinkInInternalBrowser, this, [this](const QUrl &url) {
+        if (m_webBrowserController)
+            m_webBrowserController->openLinkInWebBrowser(url);
+    });
+    m_ui->filterOrQuickshare->addWidget(m_contactsView); // the stack owns it from here
+    return m_contactsView;
 }
 
 void MainWindow::changeQuickstartVisibility(bool visible)

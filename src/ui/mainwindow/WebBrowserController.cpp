@@ -3,8 +3,8 @@
 #include "MainWindowTabViewController.h"
 
 #include <ui/library/LibraryTabStackController.h>
-#include <ui/web/WebBrowser.h>
-#include <ui/web/WebView.h>
+#include <ui/web/WebBrowserToolbar.h>
+#include <ui/web/WebBrowserView.h>
 
 #include <shared/DebugLog.h>
 #include <shared/GenericLinkHandler.h>
@@ -54,23 +54,30 @@ bool WebBrowserController::isShown() const
 
 bool WebBrowserController::openLinkInWebBrowser(const QUrl &url)
 {
-    if (!WebBrowser::isWebAddress(url))
+    if (!WebBrowserToolbar::isWebAddress(url)) {
+        LOG_STANDARD << "refused to browse to a non-web address, scheme:" << url.scheme();
         return false;
+    }
     LOG_ASSERT(m_stackController, return false);
     if (!m_browser) {
         QStackedWidget *stack = m_stackController->stackedLayoutWidget();
-        m_browser = new WebBrowser(stack); // the stack owns the page
-        m_browser->webView()->addLinkHandler(m_links);
+        m_browser = new WebBrowserView(m_links, stack); // the stack's widget owns the page
+        connect(
+            m_browser, &WebBrowserView::dismiss, this, &WebBrowserController::dismissWebBrowser);
     }
-    if (!m_browser->openUrl(url))
-        return false;
+    if (m_stackController->isCurrentWidget(m_browser)) {
+        m_browser->load(url);
+    } else {
+        m_browser->clearHistory();
+        m_browser->load(url);
+        m_stackController->showWidget(m_browser);
+    }
     if (m_tabViewController)
         m_tabViewController->selectLibraryTab();
-    m_stackController->showWidget(m_browser);
     return true;
 }
 
-void WebBrowserController::hideWebBrowser()
+void WebBrowserController::dismissWebBrowser()
 {
     if (m_browser && m_stackController)
         m_stackController->hideWidget(m_browser);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ui/web/WebBrowser.h>
+#include <ui/web/WebBrowserView.h>
 
 #include <QObject>
 #include <QPointer>
@@ -10,10 +10,11 @@ class GenericLinkHandler;
 class LibraryTabStackController;
 class MainWindowTabViewController;
 
-// The window's built-in web browser, a page of the library tab's page stack. The page is made
-// on first use (a web engine is slow to start) and belongs to the stack. Web links followed in
-// it stay in it; other links (the program's own scheme, files) go to the link handler. None of
-// the constructor's arguments is owned.
+// The window's internal web browser, a page of the library tab's page stack. The page is made
+// on first use (a web engine is slow to start) and belongs to the stack's widget; dismissed, it
+// leaves the stack and waits for the next link. Web links followed in it stay in it; other links
+// (the program's own scheme, files) go to the link handler. None of the constructor's arguments
+// is owned.
 class WebBrowserController final : public QObject
 {
     Q_OBJECT
@@ -24,14 +25,17 @@ public:
     ~WebBrowserController() override;
 
     // Null until the first page is opened.
-    WebBrowser *browser() const { return m_browser; }
+    WebBrowserView *browser() const { return m_browser; }
     bool isShown() const;
 
 public Q_SLOTS:
-    // Brings the library tab forward with the browser page showing the URL. Returns false,
-    // showing nothing, for anything but an http or https address.
+    // Brings the library tab forward with the browser page showing the URL. A browser already
+    // shown keeps its history; one brought back starts a fresh one. Returns false, showing
+    // nothing, for anything but an http or https address.
     bool openLinkInWebBrowser(const QUrl &url);
-    void hideWebBrowser();
+
+private Q_SLOTS:
+    void dismissWebBrowser();
 
 private:
     class NonWebLinks;
@@ -39,5 +43,5 @@ private:
     LibraryTabStackController *m_stackController;
     MainWindowTabViewController *m_tabViewController;
     NonWebLinks *m_links;
-    QPointer<WebBrowser> m_browser;
+    QPointer<WebBrowserView> m_browser;
 };

@@ -38,6 +38,8 @@
 #include <ui/library/MainToolBar.h>
 #include <ui/library/ToolBarActionWidget.h>
 #include <ui/mainwindow/MainWindow.h>
+#include <ui/web/JSContacts.h>
+#include <ui/web/WebViewContacts.h>
 #include <ui/mainwindow/MainWindowController.h>
 #include <ui/mainwindow/MainWindowForm.h>
 #include <ui/mainwindow/WidgetFactory.h>
@@ -1260,10 +1262,18 @@ void TestMainWindow::controllerOperationsAreCallableByName()
     call("showDocumentView");
     call("raiseWindow");
     QCOMPARE(window->form()->mainTabBar->currentIndex(), 0);
-    int contacts = -1;
-    QVERIFY(
-        QMetaObject::invokeMethod(controller, "currentContactsCount", Q_RETURN_ARG(int, contacts)));
-    QCOMPARE(contacts, 0);
+    // The contacts page has reported no number: the first question loads it and answers -1,
+    // the next 0, until the page reports its number.
+    const auto contactsCount = [controller] {
+        int contacts = -2;
+        QMetaObject::invokeMethod(controller, "currentContactsCount", Q_RETURN_ARG(int, contacts));
+        return contacts;
+    };
+    QCOMPARE(contactsCount(), -1);
+    QCOMPARE(contactsCount(), 0);
+    QVERIFY(QMetaObject::invokeMethod(window->contactsView()->contactsScriptObject(),
+        "setNumberOfContacts", Q_ARG(int, 7)));
+    QCOMPARE(contactsCount(), 7);
     bool tableVisible = false;
     QVERIFY(QMetaObject::invokeMethod(controller, "isWidgetVisible",
         Q_RETURN_ARG(bool, tableVisible), Q_ARG(QString, u"documentsView"_s)));

@@ -28,7 +28,7 @@
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowTabViewController.h>
 #include <ui/mainwindow/WebBrowserController.h>
-#include <ui/web/WebBrowser.h>
+#include <ui/web/WebBrowserView.h>
 #include <ui/web/WebView.h>
 
 #include <common/HttpTestServer.h>
@@ -268,7 +268,7 @@ void TestMainWindowStores::webBrowserShowsOnlyWebAddressesInTheLibraryStack()
         QVERIFY(!controller->browser());
         return;
     }
-    WebBrowser *browser = controller->browser();
+    WebBrowserView *browser = controller->browser();
     QVERIFY(window->libraryTabStackController()->isCurrentWidget(browser));
     QTRY_COMPARE_WITH_TIMEOUT(browser->webView()->title(), u"page"_s, 30000);
 
@@ -291,11 +291,10 @@ void TestMainWindowStores::webPageOpensInATabOfItsOwn()
 
     // The start page of the browser is no more than an address here: no network in tests.
     window->showWebBrowser();
-    WebBrowser *browser = window->webBrowserController()->browser();
+    WebBrowserView *browser = window->webBrowserController()->browser();
     QVERIFY(browser);
     QVERIFY(tabs->isLibraryTabSelected());
-    auto *address = browser->findChild<QLineEdit *>(u"webBrowserAddress"_s);
-    QVERIFY(address && address->text().startsWith(u"https://"_s));
+    QTRY_VERIFY(browser->webView()->url().toString().startsWith(u"https://"_s));
 }
 
 void TestMainWindowStores::firstShowSelectsTheQuickstartWhenAsked_data()
