@@ -4,6 +4,7 @@
 #include "JSNativeUi.h"
 #include "WebView.h"
 
+#include <data/records/DocumentFile.h>
 #include <localData/EntityAnnotation.h>
 #include <localData/EventLog.h>
 #include <network/NetworkAccess.h>
