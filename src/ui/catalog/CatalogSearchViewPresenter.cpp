@@ -7,8 +7,10 @@
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentEditor.h>
 #include <ui/dialogs/NotificationBar.h>
+#include <ui/library/FolderPresenter.h>
 
 #include <data/models/DocumentsModel.h>
+#include <data/models/FolderDocumentsFilter.h>
 #include <data/records/ApiError.h>
 #include <data/records/Filter.h>
 #include <data/records/Group.h>
@@ -157,6 +159,14 @@ CatalogSearchViewPresenter::~CatalogSearchViewPresenter()
 
 void CatalogSearchViewPresenter::startSearchView()
 {
+    // The view's entry becomes the sidebar's selection, so that the sidebar keeps the view
+    // open while the library changes; the entry left is selected again on closing.
+    FolderPresenter *sidebar = data().folderPresenter;
+    Filter *current = currentSelectedFilter();
+    if (sidebar && haveGroup() && current != group()) {
+        saveSelectedFilter(current);
+        sidebar->selectFilter(group());
+    }
     open();
 }
 
@@ -414,7 +424,8 @@ void CatalogSearchViewPresenter::searchFailed(const ApiError &error)
     if (m_eventLog)
         EventUtils::recordCatalogSearchExecuted(m_eventLog, m_searchText, 0, errorText(error));
     qDebug() << "Search error";
-    acceptFoundDocuments();
+    // The failure is the search's record; what was found before is shown again.
+    acceptFoundDocuments(false);
     showFailure(tr("There was an error during the search, please try again."));
 }
 
@@ -429,7 +440,7 @@ void CatalogSearchViewPresenter::showFailure(const QString &message)
         Notification::create(message, false));
 }
 
-void CatalogSearchViewPresenter::acceptFoundDocuments()
+void CatalogSearchViewPresenter::acceptFoundDocuments(bool recordExecuted)
 {
     m_loadingMore = false;
     QList<Document::Pointer> shown;
@@ -451,7 +462,7 @@ void CatalogSearchViewPresenter::acceptFoundDocuments()
             shown.append(metadata);
         }
     }
-    if (m_eventLog)
+    if (m_eventLog && recordExecuted)
         EventUtils::recordCatalogSearchExecuted(m_eventLog, m_searchText, int(shown.size()), {});
     const bool moreResults = m_found.size() < m_total;
     const bool noneFound = !m_searchText.isEmpty() && m_found.isEmpty();
@@ -469,6 +480,8 @@ void CatalogSearchViewPresenter::acceptFoundDocuments()
 
 void CatalogSearchViewPresenter::sortTable()
 {
+    // Rows the proxy has not taken in yet would miss the sorting.
+    data().documentsFilter->ensureUpToDate();
     DocumentsView *table = data().documentsView;
     table->setSortField(Document::SearchResultField, Qt::DescendingOrder);
     table->setSortField(Document::SearchResultField, Qt::AscendingOrder);
@@ -506,9 +519,11 @@ void CatalogSearchViewPresenter::setGetMoreResultsEntryEnabled(bool enabled, boo
     if (!index.isValid())
         return;
     m_delegate->setOnRow(data().documentsView, index.row());
-    m_delegate->setText(moreResults
-            ? tr("Load more results...")
-            : tr("No results found for \"%1\"").arg(m_searchText.toHtmlEscaped()));
+    // The query is the user's text, not markup: escaped, inside markup so that it is read as such.
+    m_delegate->setText(moreResults ? tr("Load more results...")
+                                    : u"<span>%1</span>"_s.arg(
+                                        tr("No results found for \"%1\"").arg(m_searchText)
+                                            .toHtmlEscaped()));
 }
 
 void CatalogSearchViewPresenter::onSelectionChanged()

@@ -88,7 +88,7 @@ private Q_SLOTS:
 
 private:
     void startSearchRequest(const QString &query);
-    void acceptFoundDocuments();
+    void acceptFoundDocuments(bool recordExecuted = true);
     void clearFoundDocuments();
     void requestNextDocumentDetails();
     void updateDocumentsAddedStatus();

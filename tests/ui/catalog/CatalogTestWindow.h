@@ -39,6 +39,7 @@ struct CatalogTestWindow
         sortModel.setSourceModel(&filtersModel);
         sidebar.setModel(&sortModel);
         documentsFilter.setSourceModel(&libraryModel);
+        documentsFilter.setSortRole(DocumentsModel::SortRole);
         table.setModel(&documentsFilter);
         table.setViewDetails(DocumentsView::TableView, false, {});
         tableAction.setCheckable(true);
