@@ -219,8 +219,8 @@ void CatalogSearchViewPresenter::open()
         m_searchField->setHint(tr("Search the Quillery catalog..."));
     }
 
-    DocumentsView *table = data().documentsView;
-    if (!table->model() || table->model()->rowCount() == 0) {
+    // The group's documents are the rows, also before the table's proxies have caught up.
+    if (!group() || group()->documents().isEmpty()) {
         setNoDocsLabelEnabled(true);
         return;
     }
@@ -480,6 +480,9 @@ void CatalogSearchViewPresenter::acceptFoundDocuments(bool recordExecuted)
 
 void CatalogSearchViewPresenter::sortTable()
 {
+    // The table is in the search layout only while the view is open.
+    if (!isActive())
+        return;
     // Rows the proxy has not taken in yet would miss the sorting.
     data().documentsFilter->ensureUpToDate();
     DocumentsView *table = data().documentsView;
