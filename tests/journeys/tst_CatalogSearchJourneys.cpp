@@ -31,9 +31,9 @@ void TestCatalogSearchJourneys::initTestCase()
     QVERIFY(prepareProgram());
 }
 
-// The program as shipped here has no web service to answer: the sidebar's Literature Search opens the catalogue
-// search with its instructions, and a query typed into its field ends in the failure notice,
-// the view no longer busy.
+// The program as shipped here has no web service to answer: the sidebar's Literature Search opens
+// the catalogue search with its instructions, and a query typed into its field ends in the failure
+// notice, the view no longer busy.
 void TestCatalogSearchJourneys::withoutTheServiceASearchEndsInItsNotice()
 {
     // A port of this machine that nobody listens on: the service cannot be reached.

@@ -87,7 +87,6 @@ CatalogSearchInstructions::CatalogSearchInstructions(QWidget *parent)
 {
     initCatalogResources();
     ui.setupUi(this);
-    ui.textLabel->setText(
-        UiUtilities::getLabelHtmlFromResource(u":/uitext/main/CatalogSearchInstructions.html"_s,
-            u":/uitext/main/base.css"_s, true));
+    ui.textLabel->setText(UiUtilities::getLabelHtmlFromResource(
+        u":/uitext/main/CatalogSearchInstructions.html"_s, u":/uitext/main/base.css"_s, true));
 }

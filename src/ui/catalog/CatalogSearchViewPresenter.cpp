@@ -66,8 +66,7 @@ CatalogLinkBadge *badgeOf(DetailsNotesPane *pane)
 QString errorText(const ApiError &error)
 {
     QString text = u"Error "_s
-        + QString::fromLatin1(
-            QMetaEnum::fromType<ApiError::Error>().valueToKey(error.errorType()));
+        + QString::fromLatin1(QMetaEnum::fromType<ApiError::Error>().valueToKey(error.errorType()));
     if (error.networkError().httpStatus() != 0)
         text += u" httpsc: "_s + QString::number(error.networkError().httpStatus());
     return text;
@@ -347,8 +346,7 @@ QStringList CatalogSearchViewPresenter::pendingDetailIds() const
 {
     QStringList ids;
     for (auto it = m_found.cbegin(); it != m_found.cend() && ids.size() < detailsBatchSize; ++it) {
-        if (it.value().id().isEmpty()
-            && m_detailAttempts.value(it.key()) < maximumDetailsAttempts)
+        if (it.value().id().isEmpty() && m_detailAttempts.value(it.key()) < maximumDetailsAttempts)
             ids.append(it.key());
     }
     return ids;
@@ -388,8 +386,7 @@ void CatalogSearchViewPresenter::canonicalResult(const OApiCanonicalDocuments &d
     int position = 0;
     for (const OApiCanonicalDocument &record : documents.values()) {
         CanonicalDocument converted = OpenApiToLocalTypes::convertCanonicalDocument(record);
-        if (converted.id().isEmpty() || !converted.metadata()
-            || !m_found.contains(converted.id()))
+        if (converted.id().isEmpty() || !converted.metadata() || !m_found.contains(converted.id()))
             continue;
         converted.metadata()->setFieldValue(Document::ExternalSortOrderField, position++);
         converted.metadata()->setFieldValue(
@@ -436,8 +433,7 @@ void CatalogSearchViewPresenter::showFailure(const QString &message)
         return;
     bar->show();
     bar->setAutoDismissDelay(-1);
-    bar->addNotification(
-        Notification::create(message, false));
+    bar->addNotification(Notification::create(message, false));
 }
 
 void CatalogSearchViewPresenter::acceptFoundDocuments(bool recordExecuted)
@@ -473,8 +469,8 @@ void CatalogSearchViewPresenter::acceptFoundDocuments(bool recordExecuted)
     if (moreResults || noneFound)
         setGetMoreResultsEntryEnabled(true, !m_found.isEmpty());
     if (unavailable > 0) {
-        showFailure(tr("%n search result(s) could not be loaded from the catalog.", nullptr,
-            unavailable));
+        showFailure(
+            tr("%n search result(s) could not be loaded from the catalog.", nullptr, unavailable));
     }
 }
 
@@ -523,10 +519,10 @@ void CatalogSearchViewPresenter::setGetMoreResultsEntryEnabled(bool enabled, boo
         return;
     m_delegate->setOnRow(data().documentsView, index.row());
     // The query is the user's text, not markup: escaped, inside markup so that it is read as such.
-    m_delegate->setText(moreResults ? tr("Load more results...")
-                                    : u"<span>%1</span>"_s.arg(
-                                        tr("No results found for \"%1\"").arg(m_searchText)
-                                            .toHtmlEscaped()));
+    m_delegate->setText(moreResults
+            ? tr("Load more results...")
+            : u"<span>%1</span>"_s.arg(
+                tr("No results found for \"%1\"").arg(m_searchText).toHtmlEscaped()));
 }
 
 void CatalogSearchViewPresenter::onSelectionChanged()

@@ -236,9 +236,9 @@ void CustomDocumentsViewPresenter::setDocumentsSelected(const QList<Document::Po
 void CustomDocumentsViewPresenter::addDocumentsToLibrary(
     const QList<Document::Pointer> &documents, AddedMethod method)
 {
-    Filter *allDocuments
-        = m_data.filtersModel ? static_cast<Filter *>(m_data.filtersModel->allDocumentsFilter())
-                              : nullptr;
+    Filter *allDocuments = m_data.filtersModel
+        ? static_cast<Filter *>(m_data.filtersModel->allDocumentsFilter())
+        : nullptr;
     if (!allDocuments || !m_data.copyMovePolicy)
         return;
     QList<Document::Pointer> toAdd;
@@ -257,9 +257,7 @@ void CustomDocumentsViewPresenter::addDocumentsToLibrary(
     Q_EMIT attachmentCopyRequested(sourceToDest);
 }
 
-void CustomDocumentsViewPresenter::onDocumentsSelected(const QList<Document::Pointer> &)
-{
-}
+void CustomDocumentsViewPresenter::onDocumentsSelected(const QList<Document::Pointer> &) { }
 
 void CustomDocumentsViewPresenter::onDocumentsAddedToLibrary(
     const QHash<Document::Pointer, Document::Pointer> &, Filter *, AddedMethod)
@@ -301,8 +299,7 @@ void CustomDocumentsViewPresenter::documentsDraggedAndDropped(
         return;
     const QList<Document::Pointer> sources = sourceToDestMap.keys();
     for (const Document::Pointer &source : sources) {
-        if (!source
-            || !m_store->documentFromUuid(source->fieldValue<QString>(Document::UuidField)))
+        if (!source || !m_store->documentFromUuid(source->fieldValue<QString>(Document::UuidField)))
             return;
     }
     for (const Document::Pointer &source : sources)

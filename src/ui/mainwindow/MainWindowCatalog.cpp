@@ -20,8 +20,8 @@ void MainWindow::setupCatalogSearch()
     m_ui->libraryViewDocumentsLayout->addWidget(instructions);
     instructions->hide();
     const CustomDocumentsViewPresenter::Data data(m_filtersModel, m_ui->documentsView,
-        m_ui->actionViewAsTable, m_ui->actionViewAsCitations, m_folderPresenter,
-        m_documentsFilter, m_ui->detailsNotesPane, m_ui->headerWidget, m_filterViewsController,
+        m_ui->actionViewAsTable, m_ui->actionViewAsCitations, m_folderPresenter, m_documentsFilter,
+        m_ui->detailsNotesPane, m_ui->headerWidget, m_filterViewsController,
         m_ui->libraryNotificationBar, instructions, m_copyMovePolicy.get());
     m_catalogSearchPresenter = new CatalogSearchViewPresenter(
         data, m_ui->centralSearchFieldFrame, m_centralSearchField, this);

@@ -30,8 +30,8 @@ QJsonObject record(const QString &id, const QString &title)
 
 CatalogSearchStandIn::CatalogSearchStandIn(OpenApiStandIn *api)
 {
-    api->service().route("GET", u"/catalog/"_s,
-        [this](const RecordedRequest &request) { return search(request); });
+    api->service().route(
+        "GET", u"/catalog/"_s, [this](const RecordedRequest &request) { return search(request); });
     api->service().route("GET", u"/document/canonical/*"_s,
         [this](const RecordedRequest &request) { return documents(request); });
 }

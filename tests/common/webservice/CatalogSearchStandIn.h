@@ -10,9 +10,9 @@
 
 // The web catalogue's search and documents on the JSON API's stand-in: "GET /catalog/" with
 // query, limit and offset answers the entries whose title holds the query (ignoring case; the
-// whole query when nothing matches that way is not parsed further), "GET /document/canonical/<ids>/"
-// the records of one id or of a comma-separated list. Ids it does not know are left out of a
-// list's answer; one unknown id alone gets 404. Answered whatever the token.
+// whole query when nothing matches that way is not parsed further), "GET
+// /document/canonical/<ids>/" the records of one id or of a comma-separated list. Ids it does not
+// know are left out of a list's answer; one unknown id alone gets 404. Answered whatever the token.
 class CatalogSearchStandIn final
 {
 public:

@@ -71,7 +71,7 @@ struct CatalogTestWindow
     QString buttonText() const
     {
         return panel()->form().actionButton->isHidden() ? QString()
-                                                         : panel()->form().actionButton->text();
+                                                        : panel()->form().actionButton->text();
     }
     void selectRows(const QList<int> &rows)
     {

@@ -5,8 +5,8 @@
 #include <data/models/DocumentsModel.h>
 #include <data/store/ApplicationOAuth2.h>
 #include <openapi/OpenApiQueryFactory.h>
-#include <shared/OAuth2Session.h>
 #include <shared/GlobalSettings.h>
+#include <shared/OAuth2Session.h>
 #include <shared/Settings.h>
 #include <shared/widgets/SearchField_qt.h>
 
@@ -35,7 +35,7 @@ private:
         QStringList shown;
         for (int row = 0; row < table.model()->rowCount(); ++row)
             shown.append(DocumentsModel::document(table.model()->index(row, 0))
-                    ->fieldValue<QString>(Document::TitleField));
+                             ->fieldValue<QString>(Document::TitleField));
         return shown;
     }
 
@@ -96,7 +96,8 @@ void TestCatalogSearchAgainstService::queriesReachTheServiceAsTypedAndPagesFollo
     // Quotes, backslashes and an ampersand reach the service as typed.
     const QString quoted = u"title:\"a \\\"quoted\\\" word\" & more"_s;
     Q_EMIT field->searchUpdated(quoted);
-    QTRY_COMPARE(titles(window.table), QStringList { u"On title:\"a \\\"quoted\\\" word\" & more"_s });
+    QTRY_COMPARE(
+        titles(window.table), QStringList { u"On title:\"a \\\"quoted\\\" word\" & more"_s });
     QCOMPARE(m_catalog->queries(), (QStringList { u"graphene"_s, u"graphene"_s, quoted }));
 }
 

@@ -139,8 +139,8 @@ private Q_SLOTS:
             { Document::TitleField, Document::AuthorsField, Document::SearchResultField },
             Document::SearchResultField);
         m_field = new SearchField_qt(&m_frame);
-        m_presenter = std::make_unique<FakeCatalogSearch>(
-            m_window->data(), &m_frame, m_field, nullptr);
+        m_presenter
+            = std::make_unique<FakeCatalogSearch>(m_window->data(), &m_frame, m_field, nullptr);
         m_events.events.clear();
         m_presenter->setEventLog(&m_events);
         m_presenter->startSearchView();
@@ -182,8 +182,7 @@ private:
                 Q_EMIT m_presenter->documentRequest()->documentsResult(records(call.ids));
             } else if (call.kind == u"one"_s && !m_answered.contains(i)) {
                 m_answered.insert(i);
-                Q_EMIT m_presenter->documentRequest()->oneDocumentResult(
-                    records(call.ids).first());
+                Q_EMIT m_presenter->documentRequest()->oneDocumentResult(records(call.ids).first());
             }
         }
     }
@@ -193,7 +192,7 @@ private:
         const QAbstractItemModel *model = m_window->table.model();
         for (int row = 0; row < model->rowCount(); ++row)
             titles.append(DocumentsModel::document(model->index(row, 0))
-                    ->fieldValue<QString>(Document::TitleField));
+                              ->fieldValue<QString>(Document::TitleField));
         return titles;
     }
     void clickRow(int row)
@@ -320,9 +319,8 @@ void TestCatalogSearchViewPresenter::failuresEndTheBusyStateAndTellTheUser()
     QSignalSpy busyEnded(m_presenter.get(), &CustomDocumentsViewPresenter::endBusy);
     search(u"q"_s);
     QVERIFY(m_presenter->specialRowDelegate()->isThrobberShown());
-    const ApiError error(
-        NetworkError(QNetworkReply::InternalServerError, 500, u"Internal"_s), ApiError::SERVERERROR,
-        u"boom"_s);
+    const ApiError error(NetworkError(QNetworkReply::InternalServerError, 500, u"Internal"_s),
+        ApiError::SERVERERROR, u"boom"_s);
     if (inDetails) {
         answerSearch(page(0, 3, 3));
         Q_EMIT m_presenter->documentRequest()->documentsFailed(error);

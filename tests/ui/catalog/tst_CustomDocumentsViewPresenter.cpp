@@ -26,7 +26,10 @@ public:
         groupParentFilter()->addChildFilter(viewGroup);
         initGroup(viewGroup);
     }
-    void open() override { openView(DocumentsView::SearchView, { Document::PresentInLibraryField }); }
+    void open() override
+    {
+        openView(DocumentsView::SearchView, { Document::PresentInLibraryField });
+    }
     void close(Filter *filter) override { closeView(filter); }
 
     using CustomDocumentsViewPresenter::filterSelected;
@@ -39,8 +42,8 @@ Document::Pointer fetched(const QString &title, bool inLibrary = false, bool wit
     if (inLibrary)
         document->setFieldValue(Document::PresentInLibraryField, true);
     if (withFile) {
-        document->setFiles({ DocumentFile(u"da39a3ee5e6b4b0d3255bfef95601890afd80709"_s,
-            QUrl(), QUrl(u"https://files.example/paper.pdf"_s)) });
+        document->setFiles({ DocumentFile(u"da39a3ee5e6b4b0d3255bfef95601890afd80709"_s, QUrl(),
+            QUrl(u"https://files.example/paper.pdf"_s)) });
     }
     return document;
 }
@@ -90,12 +93,11 @@ void TestCustomDocumentsViewPresenter::actionPanelRows_data()
     QTest::addColumn<QString>("button"); // empty: hidden
 
     QTest::newRow("all saved") << 3 << 0 << true << true << u"Saved to library"_s << QString();
-    QTest::newRow("one with a file") << 1 << 1 << true << false
-                                     << u"This document is not in your library"_s
-                                     << u"Save PDF"_s;
-    QTest::newRow("all missing, no files") << 4 << 4 << false << true
-                                           << u"These documents are not in your library"_s
-                                           << u"Save Reference"_s;
+    QTest::newRow("one with a file")
+        << 1 << 1 << true << false << u"This document is not in your library"_s << u"Save PDF"_s;
+    QTest::newRow("all missing, no files")
+        << 4 << 4 << false << true << u"These documents are not in your library"_s
+        << u"Save Reference"_s;
     QTest::newRow("some missing, mixed files")
         << 5 << 2 << false << false << u"2 of 5 documents are not in your library"_s << u"Save"_s;
 }
