@@ -51,6 +51,7 @@
 #include <importExport/ImportExportManager.h>
 #include <importExport/zotero/ZoteroSync.h>
 
+#include <ui/catalog/CatalogSearchViewPresenter.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SearchFilterPresenter.h>
@@ -208,6 +209,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     setupSearchEngine();
     setupCentralViews();
     setupStorePresenters();
+    setupCatalogSearch(); // catalogue search
     m_backupCoordinator = new BackupCoordinator(this, Locations::dataLocation());
     m_backupCoordinator->startTimer();
     connectImportDrops();
@@ -727,6 +729,9 @@ void MainWindow::onDocumentsViewSelectionChanged()
     if (m_ui->deduplicationView->isVisible())
         return;
     onDocumentsSelectionChanged(selectedDocuments());
+    // catalogue search: the details pane's action panel follows the selection
+    if (m_catalogSearchPresenter)
+        m_catalogSearchPresenter->setDocumentsSelected(selectedDocuments());
 }
 
 void MainWindow::onDocumentsSelectionChanged(const QList<Document::Pointer> &documents)
@@ -854,6 +859,11 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
     if (store != m_remoteDataStore)
         return;
     checkDataStoreLoaded(store);
+    // catalogue search: a new library starts without a query, logging to its own events
+    if (m_catalogSearchPresenter) {
+        m_catalogSearchPresenter->clear();
+        m_catalogSearchPresenter->setEventLog(store->eventLog());
+    }
     m_unionDataStore->addDataStore(store);
     m_unionDataStore->readGroupsSettings();
     // The table's first sort needs a key for every document: they are made on workers, and

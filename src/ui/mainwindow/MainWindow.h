@@ -113,6 +113,8 @@ class AnnotationService;
 class StickyNoteConflictResolver;
 class QWidget;
 class CanonicalDocumentService;
+// catalogue search
+class CatalogSearchViewPresenter;
 class DeduplicationFilterPresenter;
 class Organizer;
 class WebBrowserController;
@@ -395,6 +397,8 @@ public Q_SLOTS:
     void hideQuickstart();
     void showQuickstart();
     void setupRecommendations();
+    // catalogue search
+    void setupCatalogSearch();
     void enableRecommendations();
     void toggleRecommendationsVisibility();
     void updateToggleRecommendationsVisibility();
@@ -895,6 +899,8 @@ private:
     std::unique_ptr<Organizer> m_organizer;
     QPointer<QObject> m_zoteroSync;
     CanonicalDocumentService *m_canonicalDocumentService = nullptr;
+    // catalogue search
+    CatalogSearchViewPresenter *m_catalogSearchPresenter = nullptr;
     DeduplicationFilterPresenter *m_deduplicationPresenter = nullptr;
     WebBrowserController *m_webBrowserController = nullptr;
     // Viewer tabs: document files in viewer tabs and the viewer commands (MainWindowViewer.cpp).

@@ -11,6 +11,7 @@
 #include <data/records/RemoteEnums.h>
 #include <data/sidebar/TemplateFilter.h>
 
+#include <ui/catalog/CatalogSearchViewPresenter.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/duplicates/DeduplicationView.h>
@@ -148,6 +149,11 @@ void MainWindow::updateStatusMessage()
     const bool jobsRunning = tracker && tracker->activeJobs() > 0;
     // While the duplicates review stands in for the table, its rows are what is selected; the
     // hidden table still holds the selection it had before the review.
+    // catalogue search: its own count of results while it is open
+    if (m_catalogSearchPresenter && m_catalogSearchPresenter->isActive()) {
+        setStatusMessage(m_catalogSearchPresenter->statusMessage());
+        return;
+    }
     const DeduplicationView *review = m_ui->deduplicationView;
     const qsizetype selected
         = review->isVisible() ? review->selectedDocuments().size() : selectedDocuments().size();

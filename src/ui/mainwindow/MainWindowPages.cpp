@@ -231,8 +231,8 @@ void MainWindow::startRecommender(int type)
 
 void MainWindow::startCatalogSearch()
 {
-    LOG_STANDARD << "catalogue search requested; not available in this build";
-    statusBar()->showMessage(tr("The catalogue search is not available yet."), 5000);
+    if (m_catalogSearchPresenter)
+        m_catalogSearchPresenter->startSearchView();
 }
 
 void MainWindow::enableQuicksharePane()

@@ -124,14 +124,14 @@ void TestMainWindowPages::quickstartFollowsTheFirstRun()
     QCOMPARE(Settings::global()->value(Settings::General_ShowQuickstart).toBool(), firstRun);
     QCOMPARE(window->selectFilter(quickstart), firstRun);
 
-    // Its heading goes with it: the sidebar shows no empty heading.
+    // The heading stays for the Literature Search entry beneath it, whatever the quick start.
     const QAbstractItemModel *sidebar = window->form()->foldersView->model();
     bool headingShown = false;
     for (int row = 0; row < sidebar->rowCount(); ++row) {
         const auto *entry = sidebar->index(row, 0).data(FiltersModel::FilterRole).value<Filter *>();
         headingShown = headingShown || qobject_cast<const ServicesFilter *>(entry);
     }
-    QCOMPARE(headingShown, firstRun);
+    QVERIFY(headingShown);
 }
 
 void TestMainWindowPages::noWebViewOutlivesTheWindow()
