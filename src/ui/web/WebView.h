@@ -37,8 +37,8 @@ class ViewDropHandler;
 // arrive through the web channel once it is up: a page waits for them with
 //     whenQuilleryReady(function (desktop) { ... });
 // or listens for the window event "quilleryready". Calls are asynchronous: results come to a
-// callback given as the last argument. A page makes no channel client of its own: the transport
-// takes one. Other pages get no channel at all: it is taken off before a navigation elsewhere
+// callback given as the last argument. A page that makes a channel client of its own takes the
+// transport over, and whenQuilleryReady() then waits in vain. Other pages get no channel at all: it is taken off before a navigation elsewhere
 // commits; sub-frames never get it.
 class WebView : public QWebEngineView
 {
