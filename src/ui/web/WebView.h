@@ -38,8 +38,8 @@ class ViewDropHandler;
 //     whenQuilleryReady(function (desktop) { ... });
 // or listens for the window event "quilleryready". Calls are asynchronous: results come to a
 // callback given as the last argument. A page that makes a channel client of its own takes the
-// transport over, and whenQuilleryReady() then waits in vain. Other pages get no channel at all: it is taken off before a navigation elsewhere
-// commits; sub-frames never get it.
+// transport over, and whenQuilleryReady() then waits in vain. Other pages get no channel at all:
+// it is taken off before a navigation elsewhere commits; sub-frames never get it.
 class WebView : public QWebEngineView
 {
     Q_OBJECT
