@@ -77,7 +77,8 @@ public:
     void setConnectionErrorLink(const QString &url, const QString &text);
     // The message page's HTML: the message, and when link is not empty a line with "Retry" and
     // the link. The message and link text are shown as text.
-    static QString errorMessageHtml(const QString &message, const QString &link, const QString &linkText);
+    static QString errorMessageHtml(
+        const QString &message, const QString &link, const QString &linkText);
     // Stops loading, reports pageLoadingFailed() and shows the error page for the kind.
     void cancelPageLoadAndDisplayError(const QUrl &failedUrl, PageLoadError error);
     void displayLoadErrorPage(const QUrl &failedUrl, PageLoadError error);
@@ -204,7 +205,8 @@ protected:
 private Q_SLOTS:
     void addQuilleryScriptObjectToFrame();
     void openLinkInternally(const QUrl &url);
-    void openUrlDialog(const QUrl &url, const QString &title, const QSize &size, bool authentication);
+    void openUrlDialog(
+        const QUrl &url, const QString &title, const QSize &size, bool authentication);
     void addLinkToLibrary();
 
 private:
