@@ -179,11 +179,11 @@ int main(int argc, char **argv)
                               .arg(oursFirst, 0, 'f', 1)
                               .arg(plainFirst, 0, 'f', 1)
                               .arg(plainFirst > 0 ? oursFirst / plainFirst : 0, 0, 'f', 2));
-    BenchUtils::printLine(u"%1 bridge calls, median round trip: ours %2 ms, plain %3 ms, ratio %4"_s
-                              .arg(Calls)
-                              .arg(oursCall, 0, 'f', 3)
-                              .arg(plainCall, 0, 'f', 3)
-                              .arg(plainCall > 0 ? oursCall / plainCall : 0, 0, 'f', 2));
+    BenchUtils::printLine(
+        u"%1 bridge calls, median round trip: ours %2 ms, plain %3 ms, ratio %4"_s.arg(Calls)
+            .arg(oursCall, 0, 'f', 3)
+            .arg(plainCall, 0, 'f', 3)
+            .arg(plainCall > 0 ? oursCall / plainCall : 0, 0, 'f', 2));
     return 0;
 }
 

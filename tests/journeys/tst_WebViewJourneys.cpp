@@ -31,14 +31,15 @@ QPoint linkPosition(WebView *view, const QString &text)
         u"(function () { var link = Array.from(document.links).find(function (l) {"
         "  return l.textContent.trim() == '%1'; });"
         "  if (!link) return null; var r = link.getBoundingClientRect();"
-        "  return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]; })()"_s.arg(text),
+        "  return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]; })()"_s.arg(
+            text),
         [&](const QVariant &value) {
             const QVariantList list = value.toList();
             if (list.size() == 2)
                 position = QPoint(list.at(0).toInt(), list.at(1).toInt());
             done = true;
         });
-    QTest::qWaitFor([&done] { return done; }, 5000);
+    [[maybe_unused]] const bool answered = QTest::qWaitFor([&done] { return done; }, 5000);
     return position;
 }
 
@@ -50,7 +51,7 @@ QString pageText(WebView *view)
         text = shown;
         done = true;
     });
-    QTest::qWaitFor([&done] { return done; }, 5000);
+    [[maybe_unused]] const bool answered = QTest::qWaitFor([&done] { return done; }, 5000);
     return text;
 }
 
@@ -102,9 +103,10 @@ void TestWebViewJourneys::welcomePageOfflineAndTryAgain()
 
     // The page's own links of the program still work from there.
     QTRY_VERIFY_WITH_TIMEOUT(!linkPosition(view, u"All Documents"_s).isNull(), 10000);
-    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, linkPosition(view, u"All Documents"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(window->form()->libraryViewStack->currentWidget()
-            == window->form()->libraryViewDocuments,
+    QTest::mouseClick(
+        view->focusProxy(), Qt::LeftButton, {}, linkPosition(view, u"All Documents"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        window->form()->libraryViewStack->currentWidget() == window->form()->libraryViewDocuments,
         10000);
     QVERIFY(screenshot(window, u"journey-webviews-list.png"_s));
     program.quit();

@@ -37,9 +37,9 @@ WebPopoverView::WebPopoverView(QWidget *parent, QObject *owner)
     m_popover->setContentMargins(QMargins(0, 5, 0, 5));
     m_popover->setBackground(QPen(QColor(0, 0, 0, 100)), m_popover->backgroundFill());
 
-    // The page sees "quillery" as on every view, and the modules added here beside it.
+    // The page sees "QuilleryDesktop" as on every view, and the modules added here beside it.
     if (m_webView->quilleryScriptObject())
-        m_channel->registerObject(u"quillery"_s, m_webView->quilleryScriptObject());
+        m_channel->registerObject(u"QuilleryDesktop"_s, m_webView->quilleryScriptObject());
     m_webView->page()->setWebChannel(m_channel);
     connect(m_webView, &WebView::contentReady, this, &EntityLookupPopover::contentReady);
 }

@@ -14,8 +14,8 @@
 #include <shared/DebugLog.h>
 #include <shared/DefaultEndpoints.h>
 #include <shared/GenericLinkHandler.h>
-#include <shared/Locations.h>
 #include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
 #include <shared/Settings.h>
 #include <shared/SimpleLinkHandler.h>
 #include <shared/Singleton.h>
@@ -134,14 +134,15 @@ QString originOf(const QUrl &url)
         return u"file://"_s;
     return url.scheme().toLower() + u"://"_s + url.host().toLower() + u':'
         + QString::number(url.port(url.scheme() == u"https"_s ? 443
-                                  : url.scheme() == u"http"_s ? 80
+                : url.scheme() == u"http"_s                   ? 80
                                                               : -1));
 }
 
 QString applicationName()
 {
-    return QApplication::applicationDisplayName().isEmpty() ? QCoreApplication::applicationName()
-                                                            : QApplication::applicationDisplayName();
+    return QApplication::applicationDisplayName().isEmpty()
+        ? QCoreApplication::applicationName()
+        : QApplication::applicationDisplayName();
 }
 } // namespace
 
@@ -384,9 +385,9 @@ void WebView::setupAutoReloader()
     delete m_autoReloader;
     m_autoReloader = new AutoReloader(this);
     NetworkAccess *network = NetworkAccess::sharedNetworkAccess();
-    auto *handler = network
-        ? qobject_cast<WebContentHandler *>(network->property("webViewChromeHandler").value<QObject *>())
-        : nullptr;
+    auto *handler = network ? qobject_cast<WebContentHandler *>(
+                        network->property("webViewChromeHandler").value<QObject *>())
+                            : nullptr;
     const QString base
         = handler ? handler->chromeBasePath() : Locations::findDirectory(u"webContent"_s);
     if (!base.isEmpty()) {
@@ -589,7 +590,8 @@ void WebView::updateBridge(const QUrl &url, bool setByProgram)
     if (!own)
         m_bridgeWasDetached = true;
     if (own != m_bridgeAttached && !own)
-        LOG_VERBOSE << "no script bridge for" << url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+        LOG_VERBOSE << "no script bridge for"
+                    << url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
     m_bridgeAttached = own;
     m_bridgeUrl = url;
 }
@@ -692,7 +694,8 @@ void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
             const auto *webPage = qobject_cast<WebPage *>(page());
             const bool ssl = webPage && webPage->lastError().networkError
                 && *webPage->lastError().networkError == QNetworkReply::SslHandshakeFailedError;
-            failLoading(info.errorString(), info.url(), ssl ? SslHandshakeFailed : ConnectionFailed);
+            failLoading(
+                info.errorString(), info.url(), ssl ? SslHandshakeFailed : ConnectionFailed);
         }
         return;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
@@ -764,8 +767,8 @@ QString WebView::errorMessageHtml(
     QString linkLine;
     if (!link.isEmpty()) {
         linkLine = u"<p><div style=\"font-size:12pt;font-family:,Arial,sans-serif;\">"
-                   u"<a href=\"action://retry\">Retry</a> | <a href=\"%1\">%2</a></div>"_s
-                       .arg(link.toHtmlEscaped(), linkText.toHtmlEscaped());
+                   u"<a href=\"action://retry\">Retry</a> | <a href=\"%1\">%2</a></div>"_s.arg(
+                       link.toHtmlEscaped(), linkText.toHtmlEscaped());
     }
     return page.arg(message, linkLine);
 }
@@ -915,8 +918,7 @@ QStringList WebView::permittedFileRoots()
         const QString canonical = QFileInfo(location).canonicalFilePath();
         if (canonical.isEmpty())
             continue;
-        if (!userData.isEmpty()
-            && (canonical == userData || canonical.startsWith(userData + u'/')))
+        if (!userData.isEmpty() && (canonical == userData || canonical.startsWith(userData + u'/')))
             continue;
         roots.append(location);
     }
@@ -988,8 +990,8 @@ QWebEngineView *WebView::createWindow(QWebEnginePage::WebWindowType)
             || title == popup->url().toString(QUrl::RemoveScheme).mid(2);
         popup->setWindowTitle(none ? applicationName() : title);
     });
-    connect(popup->page(), &QWebEnginePage::geometryChangeRequested, popup,
-        [popup](const QRect &rect) {
+    connect(
+        popup->page(), &QWebEnginePage::geometryChangeRequested, popup, [popup](const QRect &rect) {
             if (popup->isWindow())
                 popup->resize(rect.size());
         });
@@ -1024,8 +1026,8 @@ void WebView::contextMenuEvent(QContextMenuEvent *event)
         menu->addAction(reloadEntry);
     if (!m_hoveredLink.isEmpty()) {
         m_linkToAdd = m_hoveredLink;
-        menu->addAction(tr("Download to library: %1").arg(m_linkToAdd), this,
-            &WebView::addLinkToLibrary);
+        menu->addAction(
+            tr("Download to library: %1").arg(m_linkToAdd), this, &WebView::addLinkToLibrary);
     }
     if (Settings::global()->value(Settings::Debug_WebViewDeveloperTools).toBool())
         menu->addAction(tr("Show Inspector"), this, &WebView::showInspector);
@@ -1039,7 +1041,8 @@ void WebView::addLinkToLibrary()
         return;
     // The link travels as the fragment: encoded, so that its own "#" and query stay whole.
     QUrl openUrl(u"quillery://open-url"_s);
-    openUrl.setFragment(QString::fromLatin1(QUrl::toPercentEncoding(m_linkToAdd)), QUrl::StrictMode);
+    openUrl.setFragment(
+        QString::fromLatin1(QUrl::toPercentEncoding(m_linkToAdd)), QUrl::StrictMode);
     linkClicked(openUrl);
 }
 

@@ -37,8 +37,9 @@ class ViewDropHandler;
 // arrive through the web channel once it is up: a page waits for them with
 //     whenQuilleryReady(function (desktop) { ... });
 // or listens for the window event "quilleryready". Calls are asynchronous: results come to a
-// callback given as the last argument. Other pages get no channel at all: it is taken off before
-// a navigation elsewhere commits.
+// callback given as the last argument. A page that makes a channel client of its own takes the
+// transport over, and whenQuilleryReady() then waits in vain. Other pages get no channel at all:
+// it is taken off before a navigation elsewhere commits; sub-frames never get it.
 class WebView : public QWebEngineView
 {
     Q_OBJECT
@@ -76,7 +77,8 @@ public:
     void setConnectionErrorLink(const QString &url, const QString &text);
     // The message page's HTML: the message, and when link is not empty a line with "Retry" and
     // the link. The message and link text are shown as text.
-    static QString errorMessageHtml(const QString &message, const QString &link, const QString &linkText);
+    static QString errorMessageHtml(
+        const QString &message, const QString &link, const QString &linkText);
     // Stops loading, reports pageLoadingFailed() and shows the error page for the kind.
     void cancelPageLoadAndDisplayError(const QUrl &failedUrl, PageLoadError error);
     void displayLoadErrorPage(const QUrl &failedUrl, PageLoadError error);
@@ -203,7 +205,8 @@ protected:
 private Q_SLOTS:
     void addQuilleryScriptObjectToFrame();
     void openLinkInternally(const QUrl &url);
-    void openUrlDialog(const QUrl &url, const QString &title, const QSize &size, bool authentication);
+    void openUrlDialog(
+        const QUrl &url, const QString &title, const QSize &size, bool authentication);
     void addLinkToLibrary();
 
 private:

@@ -46,8 +46,8 @@ void TestJSGeneral::openUrlTargets_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("authentication");
 
-    QTest::newRow("blank, defaults") << QVariantMap { { u"target"_s, u"_blank"_s } }
-                                     << u"dialog"_s << QString() << QSize(640, 480) << false;
+    QTest::newRow("blank, defaults") << QVariantMap { { u"target"_s, u"_blank"_s } } << u"dialog"_s
+                                     << QString() << QSize(640, 480) << false;
     QTest::newRow("blank, all options")
         << QVariantMap { { u"target"_s, u"_blank"_s }, { u"title"_s, u"Share"_s },
                { u"width"_s, 300 }, { u"height"_s, u"200"_s }, { u"authentication"_s, true } }
@@ -63,8 +63,8 @@ void TestJSGeneral::openUrlTargets_data()
     // address below is refused there, and nothing reaches the view.
     QTest::newRow("external") << QVariantMap { { u"target"_s, u"_external"_s } } << QString()
                               << QString() << QSize() << false;
-    QTest::newRow("unknown target") << QVariantMap { { u"target"_s, u"_top"_s } } << QString()
-                                    << QString() << QSize() << false;
+    QTest::newRow("unknown target")
+        << QVariantMap { { u"target"_s, u"_top"_s } } << QString() << QString() << QSize() << false;
     QTest::newRow("no target") << QVariantMap() << QString() << QString() << QSize() << false;
 }
 

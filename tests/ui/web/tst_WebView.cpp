@@ -18,10 +18,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
-#include <QWebEngineProfile>
-#include <QMenu>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -29,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
+#include <QWebEngineProfile>
 
 using namespace Qt::StringLiterals;
 
@@ -302,8 +302,8 @@ void TestWebView::failedLoadsAreReported()
     QSignalSpy failed(&view, &WebView::pageLoadingFailed);
     QSignalSpy ready(&view, &WebView::contentReady);
     if (signedIn) {
-        const Account account(u"ann@example.org"_s, u"0123456789abcdef0123456789abcdef01234567"_s,
-            u"127.0.0.1:1"_s);
+        const Account account(
+            u"ann@example.org"_s, u"0123456789abcdef0123456789abcdef01234567"_s, u"127.0.0.1:1"_s);
         view.loadWithAuthentication(url.path(), account, {}, {});
     } else {
         view.load(url);
@@ -422,7 +422,8 @@ void TestWebView::localContentIsServedWhenNobodyDoes()
     QVERIFY(view.isBridgeAttached());
     // A handler of the test's own takes its place for later tests.
     const QByteArray scheme = WebContentHandler::chromeUrl(QString()).scheme().toLatin1();
-    QObject *shared = NetworkAccess::sharedNetworkAccess()->property("webViewChromeHandler").value<QObject *>();
+    QObject *shared
+        = NetworkAccess::sharedNetworkAccess()->property("webViewChromeHandler").value<QObject *>();
     QVERIFY(shared);
     delete shared;
     NetworkAccess::sharedNetworkAccess()->setProperty("webViewChromeHandler", QVariant());
@@ -519,7 +520,8 @@ void TestWebView::bridgeOnlyForOwnPages()
         QVERIFY(loadAndWait(WebContentHandler::chromeUrl(u"page.html"_s)));
         QCOMPARE(probe(&view, BridgeProbe), u"api 1, storage object"_s);
         // The page itself goes elsewhere.
-        view.page()->runJavaScript(u"location.href = '%1'"_s.arg(foreign.url(u"/page"_s).toString()));
+        view.page()->runJavaScript(
+            u"location.href = '%1'"_s.arg(foreign.url(u"/page"_s).toString()));
         QTRY_COMPARE_WITH_TIMEOUT(view.url(), foreign.url(u"/page"_s), 15000);
         QTest::qWait(300);
     } else {
@@ -546,11 +548,12 @@ void TestWebView::framesOfOurPagesGetNoBridge()
     WebServiceStandIn service;
     StandInReply outer;
     outer.headers = { { "Content-Type", "text/html" } };
-    outer.body = QStringLiteral("<html><body><script>window.addEventListener('message', function (e) {"
-                                " window.framed = e.data; });</script><iframe src=\"%1\"></iframe>"
-                                "</body></html>")
-                     .arg(foreign.url(u"/inner"_s).toString())
-                     .toUtf8();
+    outer.body
+        = QStringLiteral("<html><body><script>window.addEventListener('message', function (e) {"
+                         " window.framed = e.data; });</script><iframe src=\"%1\"></iframe>"
+                         "</body></html>")
+              .arg(foreign.url(u"/inner"_s).toString())
+              .toUtf8();
     service.reply("POST", u"/clientcontent/page/*"_s, outer);
     Settings::global()->setValue(
         Settings::General_UnencryptedConnection, true, Settings::SessionOnly);
@@ -563,8 +566,9 @@ void TestWebView::framesOfOurPagesGetNoBridge()
     view.loadWithAuthentication(u"/clientcontent/page/"_s, account, {}, {});
     QVERIFY(ready.wait(15000));
     Settings::global()->remove(Settings::General_UnencryptedConnection);
-    QCOMPARE(probe(&view, u"(function wait() { if (window.framed) window.probe = window.framed;"
-                          " else setTimeout(wait, 50); })()"_s),
+    QCOMPARE(probe(&view,
+                 u"(function wait() { if (window.framed) window.probe = window.framed;"
+                 " else setTimeout(wait, 50); })()"_s),
         u"none"_s);
     QCOMPARE(probe(&view, BridgeProbe), u"api 1, storage object"_s);
 }
@@ -619,23 +623,23 @@ void TestWebView::formEncodingIsUtf8Once_data()
 {
     QTest::addColumn<QVariantMap>("parameters");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("key order, space") << QVariantMap { { u"b"_s, u"x y"_s }, { u"a"_s, 1 } }
-                                      << QByteArray("a=1&b=x%20y");
-    QTest::newRow("latin-1 letter") << QVariantMap { { u"t"_s, u"\u00e9"_s } }
-                                    << QByteArray("t=%C3%A9");
-    QTest::newRow("beyond latin-1") << QVariantMap { { u"t"_s, u"\u20ac"_s } }
-                                    << QByteArray("t=%E2%82%AC");
+    QTest::newRow("key order, space")
+        << QVariantMap { { u"b"_s, u"x y"_s }, { u"a"_s, 1 } } << QByteArray("a=1&b=x%20y");
+    QTest::newRow("latin-1 letter")
+        << QVariantMap { { u"t"_s, u"\u00e9"_s } } << QByteArray("t=%C3%A9");
+    QTest::newRow("beyond latin-1")
+        << QVariantMap { { u"t"_s, u"\u20ac"_s } } << QByteArray("t=%E2%82%AC");
     QTest::newRow("utf-8 bytes") << QVariantMap { { u"t"_s, QByteArray("\xc3\xa9") } }
                                  << QByteArray("t=%C3%A9");
-    QTest::newRow("separators inside") << QVariantMap { { u"a&b"_s, u"c=d"_s } }
-                                       << QByteArray("a%26b=c%3Dd");
-    QTest::newRow("unreserved stay") << QVariantMap { { u"k"_s, u"a-b.c_d~e"_s } }
-                                     << QByteArray("k=a-b.c_d~e");
+    QTest::newRow("separators inside")
+        << QVariantMap { { u"a&b"_s, u"c=d"_s } } << QByteArray("a%26b=c%3Dd");
+    QTest::newRow("unreserved stay")
+        << QVariantMap { { u"k"_s, u"a-b.c_d~e"_s } } << QByteArray("k=a-b.c_d~e");
     QTest::newRow("list and map") << QVariantMap { { u"l"_s, QVariantList { 1, 2 } },
-        { u"m"_s, QVariantMap { { u"x"_s, 1 } } } } << QByteArray("l=&m=");
-    QTest::newRow("boolean, cut at zero byte")
-        << QVariantMap { { u"b"_s, true }, { u"z"_s, QByteArray("ab\0cd", 5) } }
-        << QByteArray("b=true&z=ab");
+        { u"m"_s, QVariantMap { { u"x"_s, 1 } } } }
+                                  << QByteArray("l=&m=");
+    QTest::newRow("boolean, cut at zero byte") << QVariantMap { { u"b"_s, true },
+        { u"z"_s, QByteArray("ab\0cd", 5) } } << QByteArray("b=true&z=ab");
     QTest::newRow("empty") << QVariantMap() << QByteArray();
 }
 
@@ -668,10 +672,9 @@ void TestWebView::errorPages_data()
         << int(WebView::MessageOfflinePage) << u"No service here"_s << u"quillery://proxysettings"_s
         << QStringList { u"No service here"_s, u"Retry"_s, u"Proxy settings"_s }
         << int(WebView::MessageOfflinePage);
-    QTest::newRow("message without a link") << int(WebView::MessageOfflinePage)
-                                            << u"No service here"_s << QString()
-                                            << QStringList { u"No service here"_s }
-                                            << int(WebView::MessageOfflinePage);
+    QTest::newRow("message without a link")
+        << int(WebView::MessageOfflinePage) << u"No service here"_s << QString()
+        << QStringList { u"No service here"_s } << int(WebView::MessageOfflinePage);
     // The failed URL (none for a time-out) equals the missing fallback URL.
     QTest::newRow("fallback URL missing")
         << int(WebView::UrlOfflinePage) << QString() << QString()
@@ -686,9 +689,9 @@ void TestWebView::errorPages_data()
         << int(WebView::NoCancelOfflinePage);
     QTest::newRow("transparent offline page")
         << int(WebView::TransparentOfflinePage) << QString() << QString()
-        << QStringList { u"needs a connection"_s, u"Retry"_s } << int(WebView::TransparentOfflinePage);
+        << QStringList { u"needs a connection"_s, u"Retry"_s }
+        << int(WebView::TransparentOfflinePage);
 }
-
 
 void TestWebView::errorPages()
 {
@@ -739,7 +742,8 @@ void TestWebView::retryAsksAgain()
     view.show();
     QSignalSpy failed(&view, &WebView::pageLoadingFailed);
     QSignalSpy ready(&view, &WebView::contentReady);
-    view.loadWithAuthentication(u"/clientcontent/page/"_s, account, { { u"a"_s, u"\u00e9"_s } }, {});
+    view.loadWithAuthentication(
+        u"/clientcontent/page/"_s, account, { { u"a"_s, u"\u00e9"_s } }, {});
     QVERIFY(failed.wait(20000));
     QTRY_VERIFY_WITH_TIMEOUT(shownText(&view).contains(u"Retry"_s), 10000);
     const int asked = int(service.requests().size());
@@ -775,7 +779,8 @@ void TestWebView::certificateErrorsAreRefused()
     page.headers = { { "Content-Type", "text/html" } };
     page.body = "<html><body>secret page</body></html>";
     service.reply("GET", u"/page"_s, page);
-    Settings::global()->setValue(Settings::General_IgnoreSslErrors, ignoreSslErrors, Settings::SessionOnly);
+    Settings::global()->setValue(
+        Settings::General_IgnoreSslErrors, ignoreSslErrors, Settings::SessionOnly);
     WebView view(nullptr);
     view.resize(500, 300);
     view.show();
@@ -836,8 +841,8 @@ void TestWebView::popupsKnowTheirOpenerOnItsOrigin()
     QSignalSpy ready(&view, &WebView::contentReady);
     view.load(WebContentHandler::chromeUrl(u"opener.html"_s));
     QVERIFY(ready.wait(15000));
-    const QUrl target = sameOrigin ? WebContentHandler::chromeUrl(u"popup.html"_s)
-                                   : foreign.url(u"/popup"_s);
+    const QUrl target
+        = sameOrigin ? WebContentHandler::chromeUrl(u"popup.html"_s) : foreign.url(u"/popup"_s);
     const auto popups = [&view] {
         QList<WebView *> found;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -847,8 +852,9 @@ void TestWebView::popupsKnowTheirOpenerOnItsOrigin()
         return found;
     };
     // A user's click lets the page open a window.
-    view.page()->runJavaScript(u"document.body.onclick = function () { window.open('%1', '_blank', 'width=320,height=240'); };"_s
-                                   .arg(target.toString()));
+    view.page()->runJavaScript(
+        u"document.body.onclick = function () { window.open('%1', '_blank', 'width=320,height=240'); };"_s
+            .arg(target.toString()));
     QTest::qWait(200);
     QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, QPoint(20, 20));
     QTRY_COMPARE_WITH_TIMEOUT(popups().size(), 1, 10000);
@@ -861,8 +867,9 @@ void TestWebView::popupsKnowTheirOpenerOnItsOrigin()
     QCOMPARE(popup->isBridgeAttached(), sameOrigin);
     if (sameOrigin) {
         // The pop-up's page reaches its opener.
-        QCOMPARE(probe(popup, u"whenQuilleryReady(function (d) { d.callerJS(function (c) { "
-                              "c.apiVersion(function (v) { window.probe = 'opener ' + v; }); }); });"_s),
+        QCOMPARE(probe(popup,
+                     u"whenQuilleryReady(function (d) { d.callerJS(function (c) { "
+                     "c.apiVersion(function (v) { window.probe = 'opener ' + v; }); }); });"_s),
             u"opener 1"_s);
     }
     delete popup;
@@ -893,7 +900,8 @@ void TestWebView::urlDialogKnowsItsCaller()
     auto *dialogView = dialog->findChild<WebView *>();
     QVERIFY(dialogView);
     QCOMPARE(dialogView->quilleryScriptObject()->callerJS(), view->quilleryScriptObject());
-    QTRY_COMPARE_WITH_TIMEOUT(dialogView->url(), WebContentHandler::chromeUrl(u"page.html"_s), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        dialogView->url(), WebContentHandler::chromeUrl(u"page.html"_s), 10000);
     // The calling view keeps its page; the dialog's page can close it.
     QCOMPARE(probe(dialogView, BridgeProbe), u"api 1, storage object"_s);
     dialogView->page()->runJavaScript(u"QuilleryDesktop.closeView()"_s);
@@ -946,17 +954,21 @@ void TestWebView::modulesAndTheOnShowCallbackReachThePage()
     QSignalSpy ready(&view, &WebView::contentReady);
     view.load(WebContentHandler::chromeUrl(u"page.html"_s));
     QVERIFY(ready.wait(15000));
-    QCOMPARE(probe(&view, u"whenQuilleryReady(function (d) { d.module('profile', function (m) {"
-                          " m.greet('ann', function (text) { window.probe = text; }); }); });"_s),
+    QCOMPARE(probe(&view,
+                 u"whenQuilleryReady(function (d) { d.module('profile', function (m) {"
+                 " m.greet('ann', function (text) { window.probe = text; }); }); });"_s),
         u"hello ann"_s);
     QTest::ignoreMessage(QtWarningMsg, "Requested module \"ui\" is not available");
-    QCOMPARE(probe(&view, u"whenQuilleryReady(function (d) { d.module('ui', function (m) {"
-                          " window.probe = String(m); }); });"_s),
+    QCOMPARE(probe(&view,
+                 u"whenQuilleryReady(function (d) { d.module('ui', function (m) {"
+                 " window.probe = String(m); }); });"_s),
         u"null"_s);
 
     // The page's callback runs each time the view is shown.
-    QCOMPARE(probe(&view, u"whenQuilleryReady(function (d) { window.shown = 0;"
-                          " d.setOnShowCallback('window.shown++', function () { window.probe = 'set'; }); });"_s),
+    QCOMPARE(
+        probe(&view,
+            u"whenQuilleryReady(function (d) { window.shown = 0;"
+            " d.setOnShowCallback('window.shown++', function () { window.probe = 'set'; }); });"_s),
         u"set"_s);
     view.hide();
     view.show();
@@ -1047,8 +1059,8 @@ void TestWebView::contextMenuDownloadsTheHoveredLink()
     const QUrl asked = links.m_taken.first();
     QCOMPARE(asked.host(), u"open-url"_s);
     // The link whole, its own "#", "&" and "?" encoded.
-    QCOMPARE(asked.fragment(QUrl::FullyEncoded),
-        QString::fromLatin1(QUrl::toPercentEncoding(link)));
+    QCOMPARE(
+        asked.fragment(QUrl::FullyEncoded), QString::fromLatin1(QUrl::toPercentEncoding(link)));
     QCOMPARE(QUrl::fromPercentEncoding(asked.fragment(QUrl::FullyEncoded).toLatin1()), link);
 }
 
@@ -1075,8 +1087,8 @@ void TestWebView::indicatorAndInspector()
     view->setHtml(u"<html><body>page</body></html>"_s);
     QTRY_VERIFY(view->focusProxy());
     // Shift+Control+right-click opens it without the developer setting.
-    QTest::mouseClick(view->focusProxy(), Qt::RightButton,
-        Qt::ShiftModifier | Qt::ControlModifier, QPoint(20, 20));
+    QTest::mouseClick(view->focusProxy(), Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier,
+        QPoint(20, 20));
     QTRY_COMPARE(inspectors(), 1);
     view->showInspector();
     QTest::qWait(100);
