@@ -31,9 +31,9 @@ bool SendFilesUploader::uploadFiles(const QList<RemoteFile> &remoteFiles)
     if (isRunning()) {
         LOG_STANDARD << "refused: an upload is still running;" << remoteFiles.size()
                      << "files not sent";
-        // A cancelled run reports nothing more: without this the request would get no answer.
-        if (m_cancelled)
-            Q_EMIT uploadFilesFailed();
+        // The refused request gets its own answer. The running run's progress and completion
+        // are for its files only, and a cancelled run reports nothing more.
+        Q_EMIT uploadFilesFailed();
         return false;
     }
     m_totalBytes = 0;

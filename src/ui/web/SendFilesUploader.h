@@ -13,7 +13,7 @@ class RemoteFilesProxy;
 // Uploads the files of one request to the web service for sending, strictly one after another,
 // and reports the bytes sent of the whole request. A request that names a file without a local
 // copy or of a document the service does not know fails before anything is sent; a request made
-// while an upload is still under way is refused. GUI thread.
+// while an upload is still under way is refused and fails. GUI thread.
 class SendFilesUploader : public QObject
 {
     Q_OBJECT
@@ -25,9 +25,8 @@ public:
     bool isRunning() const { return m_current.has_value(); }
 
 public Q_SLOTS:
-    // Starts a run; false when it is refused because another run still uploads. The running run
-    // answers for a refused request; after a cancel, the refusal is reported as a failure. An
-    // empty list completes at once.
+    // Starts a run; false when it is refused because another run still uploads, which is
+    // reported as a failure at once. An empty list completes at once.
     bool uploadFiles(const QList<RemoteFile> &remoteFiles);
     // The file being uploaded finishes; no further file is started, and the run reports no
     // progress and no completion, only a failure of that file.

@@ -41,11 +41,14 @@ WebViewSendEmail::WebViewSendEmail(const Account &account, QWidget *parent)
         &WebViewSendEmail::uploadFilesCompleted);
 
     // A page's callbacks must not run in whatever page the view shows later, another site's
-    // included.
+    // included; nor may the next page hear of the uploads this one asked for, as the dialog is
+    // reused.
     connect(
         page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-            if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+                m_uploader->cancelFileUploads();
                 m_scriptObject->clearCallbacks();
+            }
         });
 
     // The dialog's own buttons close it; the offline page offers no cancel of its own.

@@ -221,12 +221,15 @@ void TestSendFilesUploader::secondRequestDuringARunIsRefused()
     QSignalSpy failures(m_uploader.get(), &SendFilesUploader::uploadFilesFailed);
     QVERIFY(m_uploader->uploadFiles(files.mid(0, 2)));
     QVERIFY(m_uploader->isRunning());
+    // The refused request is told at once: the running run's completion is not its answer.
     QVERIFY(!m_uploader->uploadFiles(files.mid(2)));
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(completions.size(), 0);
 
     QVERIFY(completions.wait(30000));
     QTest::qWait(400);
     QCOMPARE(completions.size(), 1);
-    QCOMPARE(failures.size(), 0);
+    QCOMPARE(failures.size(), 1);
     QCOMPARE(uploadedHashes(), (QStringList { files.at(0).hash, files.at(1).hash }));
 
     // Once the run has ended, the next request is taken.

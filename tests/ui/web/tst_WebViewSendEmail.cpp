@@ -1,5 +1,6 @@
 #include <common/SandboxedTestMain.h>
 #include <common/webservice/WebServiceStandIn.h>
+#include <common/webservice/XmlApiAnswers.h>
 #include <common/webservice/XmlApiFilesStandIn.h>
 #include <LibraryTestSupport.h>
 #include <data/records/ApiError.h>
@@ -10,6 +11,7 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 #include <ui/web/JSSendEmail.h>
+#include <ui/web/SendFilesUploader.h>
 #include <ui/web/WebViewSendEmail.h>
 
 #include <QCryptographicHash>
@@ -55,6 +57,7 @@ private Q_SLOTS:
     void pageAsksForTheFilesItWasGiven();
     void endOfASynchronisationRunsThePagesCallback();
     void callbacksEndWithThePageThatGaveThem();
+    void nextPageNeverHearsOfTheEarlierPagesUploads();
 
 private:
     Document::Pointer addDocument(const QString &title, quint64 remoteId, const QString &fileName,
@@ -348,6 +351,46 @@ void TestWebViewSendEmail::callbacksEndWithThePageThatGaveThem()
     page->requestFileUploads({});
     QTest::qWait(300);
     QCOMPARE(view.title(), u"elsewhere"_s);
+}
+
+// The dialog is reused: a page loaded while the previous page's files still go up must not take
+// that run's end for its own.
+void TestWebViewSendEmail::nextPageNeverHearsOfTheEarlierPagesUploads()
+{
+    m_service->route("POST", u"/api/files/upload.xml"_s, [](const RecordedRequest &r) {
+        QByteArray hash;
+        for (const auto &[name, value] : r.queryItems) {
+            if (name == "sha1_hash"_L1)
+                hash = value.toLatin1();
+        }
+        StandInReply reply = XmlApiAnswers::ok(
+            XmlApiAnswers::result("upload", "files", "<m:file><m:id>" + hash + "</m:id></m:file>"));
+        reply.delayMs = 1500;
+        return reply;
+    });
+    WebViewSendEmail view(Account(QString(), QString(), m_service->url()));
+    view.setRemoteDataStore(m_store.get());
+    view.resize(600, 400);
+    view.show();
+    QVERIFY(showPage(&view, u"contacts"_s));
+    JSSendEmail *page = view.sendEmailObject();
+    page->requestFileUploads({ m_hashes.value(u"a.pdf"_s), m_hashes.value(u"b.pdf"_s) });
+    QTRY_COMPARE_WITH_TIMEOUT(requestsTo(u"/api/files/upload.xml"_s).size(), 1, 10000);
+
+    // The dialog is opened again: the page is loaded anew and asks for its own file.
+    QVERIFY(showPage(&view, u"contacts"_s));
+    QVERIFY(view.uploader()->isRunning());
+    page->setUpdateProgressCallback(u"document.title = 'progress'"_s);
+    page->setUploadFilesCompletedCallback(u"document.title = 'completed'"_s);
+    page->setUploadFilesFailedCallback(u"document.title = 'failed'"_s);
+    page->requestFileUploads({ m_hashes.value(u"b.pdf"_s) });
+    QTRY_COMPARE_WITH_TIMEOUT(view.title(), u"failed"_s, 10000);
+
+    // The earlier run ends with its current file and reports nothing to this page.
+    QTRY_VERIFY_WITH_TIMEOUT(!view.uploader()->isRunning(), 10000);
+    QTest::qWait(2000);
+    QCOMPARE(view.title(), u"failed"_s);
+    QCOMPARE(requestsTo(u"/api/files/upload.xml"_s).size(), 1);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestWebViewSendEmail)
