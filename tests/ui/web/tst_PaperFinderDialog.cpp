@@ -233,15 +233,19 @@ void TestPaperFinderDialog::pageFindsThePaper_data()
                                << Site { { u"/arxiv/pdf/2101.00001"_s, pdf } }
                                << QStringList { u"/arxiv/pdf/2101.00001"_s } << true;
     QTest::newRow("no arXiv PDF, the DOI answers with one")
-        << u"2101.00002"_s << u"10.1000/b"_s << Site { { u"/doi/10.1000/b"_s, pdf } }
-        << QStringList { u"/arxiv/pdf/2101.00002"_s, u"/doi/10.1000/b"_s } << true;
+        << u"2101.00002"_s << u"10.1000/b"_s << Site { { u"/doi/10.1000%2Fb"_s, pdf } }
+        << QStringList { u"/arxiv/pdf/2101.00002"_s, u"/doi/10.1000%2Fb"_s } << true;
     QTest::newRow("landing page without a PDF link")
-        << QString() << u"10.1000/c"_s << Site { { u"/doi/10.1000/c"_s, landing("") } }
-        << QStringList { u"/doi/10.1000/c"_s } << false;
+        << QString() << u"10.1000/c"_s << Site { { u"/doi/10.1000%2Fc"_s, landing("") } }
+        << QStringList { u"/doi/10.1000%2Fc"_s } << false;
     QTest::newRow("landing page linking a local file")
         << QString() << u"10.1000/d"_s
-        << Site { { u"/doi/10.1000/d"_s, landing("file:///etc/passwd") } }
-        << QStringList { u"/doi/10.1000/d"_s } << false;
+        << Site { { u"/doi/10.1000%2Fd"_s, landing("file:///etc/passwd") } }
+        << QStringList { u"/doi/10.1000%2Fd"_s } << false;
+    // Its path and query characters stay inside the resolver's path.
+    QTest::newRow("DOI with path and query characters")
+        << QString() << u"10.1/../../x?y#z"_s << Site { { u"/doi/10.1%2F..%2F..%2Fx%3Fy%23z"_s, pdf } }
+        << QStringList { u"/doi/10.1%2F..%2F..%2Fx%3Fy%23z"_s } << true;
     QTest::newRow("nothing to look for")
         << QString() << QString() << Site() << QStringList() << false;
 }
