@@ -56,7 +56,9 @@ QObject *JSNetworkResponse::request() const
 
 int JSNetworkResponse::responseCode() const
 {
-    return m_reply ? m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+    if (!m_reply || m_tooLarge)
+        return 0;
+    return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
 QStringList JSNetworkResponse::headers() const

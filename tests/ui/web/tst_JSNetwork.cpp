@@ -267,6 +267,8 @@ void TestJSNetwork::oversizedBodiesAreDropped()
     JSNetworkResponse *response = fetchFinished(&network, request);
     QVERIFY(response);
     QVERIFY(response->bodyTooLarge());
+    // The page must not take the emptied body for a good answer.
+    QCOMPARE(response->responseCode(), 0);
     QVERIFY(response->body().isEmpty());
     QVERIFY(response->bodyFile().isEmpty());
 }
