@@ -302,7 +302,8 @@ void TestJSNetwork::loggedAddressesCarryNoSecrets()
     QVERIFY(fetchFinished(&network, createRequest(&network, url.toString())));
 
     log->close();
-    const QString logged = QString::fromUtf8(TestUtils::readFile(FileDebugLog::mostRecentLogPath(logPath)));
+    const QString logged
+        = QString::fromUtf8(TestUtils::readFile(FileDebugLog::mostRecentLogPath(logPath)));
     log->setLogFilePath(previousPath);
     QVERIFY2(logged.contains(u"/logged"_s), qPrintable(logged));
     QVERIFY2(!logged.contains(u"t0k3n-9f2e"_s), qPrintable(logged));

@@ -246,7 +246,8 @@ void TestPaperFinderDialog::pageFindsThePaper_data()
         << QStringList { u"/doi/10.1000%2Fd"_s } << false;
     // Its path and query characters stay inside the resolver's path.
     QTest::newRow("DOI with path and query characters")
-        << QString() << u"10.1/../../x?y#z"_s << Site { { u"/doi/10.1%2F..%2F..%2Fx%3Fy%23z"_s, pdf } }
+        << QString() << u"10.1/../../x?y#z"_s
+        << Site { { u"/doi/10.1%2F..%2F..%2Fx%3Fy%23z"_s, pdf } }
         << QStringList { u"/doi/10.1%2F..%2F..%2Fx%3Fy%23z"_s } << true;
     QTest::newRow("nothing to look for")
         << QString() << QString() << Site() << QStringList() << false;
