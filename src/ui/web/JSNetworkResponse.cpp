@@ -13,6 +13,17 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Queries and user information of page requests may hold access tokens and passwords: the log
+// shows where a request went, not what it carried.
+QString loggedUrl(const QUrl &url)
+{
+    return url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment);
+}
+
+} // namespace
+
 JSNetworkResponse::JSNetworkResponse(
     JSNetwork *network, JSNetworkRequest *request, QNetworkReply *reply, QObject *parent)
     : QObject(parent)
@@ -45,7 +56,9 @@ QObject *JSNetworkResponse::request() const
 
 int JSNetworkResponse::responseCode() const
 {
-    return m_reply ? m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+    if (!m_reply || m_tooLarge)
+        return 0;
+    return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
 QStringList JSNetworkResponse::headers() const
@@ -84,7 +97,7 @@ void JSNetworkResponse::readAvailable()
         = m_network ? m_network->maximumBodySize() : JSNetwork::defaultMaximumBodySize;
     if (m_body.size() > limit) {
         LOG_STANDARD << "page response body over" << limit << "bytes dropped"
-                     << m_reply->url().toString();
+                     << loggedUrl(m_reply->url());
         m_tooLarge = true;
         m_body.clear();
         m_body.squeeze();
@@ -98,7 +111,7 @@ void JSNetworkResponse::replyFinished()
         return;
     readAvailable();
     m_finished = true;
-    const QString url = m_request ? m_request->url() : QString();
+    const QString url = m_request ? loggedUrl(QUrl(m_request->url())) : QString();
     LOG_STANDARD << "request finished" << url << "result" << responseCode() << "body length"
                  << m_body.size();
     if (m_request && m_request->saveToFile() && !m_tooLarge)

@@ -25,13 +25,14 @@ public:
     ~JSNetworkResponse() override;
 
     QString bodyFile() const { return m_bodyFile; }
-    // Whether the body passed the network's size limit and was dropped.
-    bool bodyTooLarge() const { return m_tooLarge; }
 
 public Q_SLOTS:
+    // Whether the body passed the network's size limit and was dropped.
+    bool bodyTooLarge() const { return m_tooLarge; }
     bool isFinished() const { return m_finished; }
     QObject *request() const;
-    // 0 while there is no HTTP answer.
+    // 0 while there is no HTTP answer, and once the body was dropped for its size: the page
+    // must not take the empty body for the answer.
     int responseCode() const;
     QByteArray body() const { return m_body; }
     QStringList headers() const;

@@ -24,21 +24,25 @@ QObject *JSPaperFinder::network() const
     return m_network.data();
 }
 
-void JSPaperFinder::savePaper(JSNetworkResponse *response)
+bool JSPaperFinder::savePaper(JSNetworkResponse *response)
 {
     if (!response || !m_network || response->parent() != m_network || !response->isFinished()) {
         LOG_STANDARD << "found paper not saved: not a finished response of this page";
-        return;
+        return false;
     }
-    savePaper(response->body());
+    if (response->bodyTooLarge()) {
+        LOG_STANDARD << "found paper not saved: its body was over the size limit";
+        return false;
+    }
+    return savePaper(response->body());
 }
 
-void JSPaperFinder::savePaper(const QByteArray &data)
+bool JSPaperFinder::savePaper(const QByteArray &data)
 {
-    LOG_ASSERT(m_document, return );
+    LOG_ASSERT(m_document, return false);
     if (!m_organizer || data.isEmpty()) {
         LOG_STANDARD << "found paper not saved: no organiser or no data" << data.size();
-        return;
+        return false;
     }
     const QString hash = SecureHash(QCryptographicHash::Sha1).hash(data);
     const QString suffix
@@ -46,13 +50,14 @@ void JSPaperFinder::savePaper(const QByteArray &data)
     const QDir folder(Locations::downloadLocation());
     if (!folder.exists() && !QDir().mkpath(folder.absolutePath())) {
         LOG_STANDARD << "could not create the downloads folder" << folder.absolutePath();
-        return;
+        return false;
     }
     const QString path = m_organizer->saveDownloadedFile(m_document, data, folder, suffix);
     if (path.isEmpty()) {
         LOG_STANDARD << "could not save the found paper of" << m_document->uuid() << hash;
-        return;
+        return false;
     }
     LOG_STANDARD << "saved downloaded paper to" << path;
     Q_EMIT savedPaper(hash, path);
+    return true;
 }

@@ -27,12 +27,14 @@ public:
 
 public Q_SLOTS:
     QObject *network() const;
-    // Reports the stored file through savedPaper(); a paper that could not be written is
-    // logged and not reported, so the document never gets a file that does not exist.
-    void savePaper(const QByteArray &data);
+    // Reports the stored file through savedPaper() and answers true; a paper that could not be
+    // written is logged and not reported (false), so the document never gets a file that does
+    // not exist and the page does not tell of a paper that was not attached.
+    bool savePaper(const QByteArray &data);
     // Stores the body of a finished response of this finder's network. Bytes passed in from a
     // page arrive as text and lose what is no UTF-8, so a page hands over the response itself.
-    void savePaper(JSNetworkResponse *response);
+    // A body dropped for its size is not stored.
+    bool savePaper(JSNetworkResponse *response);
 
 Q_SIGNALS:
     // The hash is the SHA-1 of the bytes in lower-case hexadecimal; the name a full path.

@@ -4,7 +4,11 @@
 
 #include <network/NetworkAccess.h>
 
+#include <shared/DebugLog.h>
+#include <shared/FileDebugLog.h>
+
 #include <common/SandboxedTestMain.h>
+#include <common/TestUtils.h>
 #include <common/webservice/WebServiceStandIn.h>
 
 #include <QDir>
@@ -12,6 +16,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -52,6 +57,8 @@ private Q_SLOTS:
     void bodyFilesLiveWithTheirResponse_data();
     void bodyFilesLiveWithTheirResponse();
     void oversizedBodiesAreDropped();
+    void loggedAddressesCarryNoSecrets_data();
+    void loggedAddressesCarryNoSecrets();
     void pendingRequestsEndWithTheNetwork();
     void onlyOwnRequestsAreSent();
 
@@ -260,8 +267,48 @@ void TestJSNetwork::oversizedBodiesAreDropped()
     JSNetworkResponse *response = fetchFinished(&network, request);
     QVERIFY(response);
     QVERIFY(response->bodyTooLarge());
+    // The page must not take the emptied body for a good answer.
+    QCOMPARE(response->responseCode(), 0);
     QVERIFY(response->body().isEmpty());
     QVERIFY(response->bodyFile().isEmpty());
+}
+
+void TestJSNetwork::loggedAddressesCarryNoSecrets_data()
+{
+    QTest::addColumn<bool>("oversized");
+    QTest::newRow("finished") << false;
+    QTest::newRow("over the size limit") << true;
+}
+
+void TestJSNetwork::loggedAddressesCarryNoSecrets()
+{
+    QFETCH(bool, oversized);
+    m_server.reply("GET", u"/logged"_s,
+        oversized ? StandInReply::streamed(300 * 1024, "application/pdf") : StandInReply::ok("ok"));
+    QTemporaryDir logFolder;
+    QVERIFY(logFolder.isValid());
+    const QString logPath = logFolder.filePath(u"log"_s);
+    auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog());
+    QVERIFY(log);
+    const QString previousPath = log->logFilePath();
+    log->close();
+    log->setLogFilePath(logPath);
+
+    NetworkAccess access;
+    JSNetwork network(&access, nullptr);
+    network.setMaximumBodySize(100 * 1024);
+    QUrl url = m_server.url(u"/logged?access_token=t0k3n-9f2e#frag-77c1"_s);
+    url.setUserInfo(u"reader:pw-5be0a"_s);
+    QVERIFY(fetchFinished(&network, createRequest(&network, url.toString())));
+
+    log->close();
+    const QString logged
+        = QString::fromUtf8(TestUtils::readFile(FileDebugLog::mostRecentLogPath(logPath)));
+    log->setLogFilePath(previousPath);
+    QVERIFY2(logged.contains(u"/logged"_s), qPrintable(logged));
+    QVERIFY2(!logged.contains(u"t0k3n-9f2e"_s), qPrintable(logged));
+    QVERIFY2(!logged.contains(u"pw-5be0a"_s), qPrintable(logged));
+    QVERIFY2(!logged.contains(u"reader"_s), qPrintable(logged));
 }
 
 void TestJSNetwork::pendingRequestsEndWithTheNetwork()

@@ -73,6 +73,8 @@ private Q_SLOTS:
     void pageFindsThePaper_data();
     void pageFindsThePaper();
     void withoutAnOrganiserNothingIsAttached();
+    void pageTellsOnlyOfAttachedPapers_data();
+    void pageTellsOnlyOfAttachedPapers();
 };
 
 void TestPaperFinderDialog::initTestCase()
@@ -153,8 +155,8 @@ void TestPaperFinderDialog::savedPapersAreAttached()
     const Document::Pointer document = growth();
     dialog.search(document);
     const QByteArray pdf = "%PDF-1.4\n% a paper\n%%EOF\n";
-    dialog.paperFinder()->savePaper(pdf);
-    dialog.paperFinder()->savePaper(pdf);
+    QVERIFY(dialog.paperFinder()->savePaper(pdf));
+    QVERIFY(dialog.paperFinder()->savePaper(pdf));
 
     const QList<DocumentFile> files = document->files();
     QCOMPARE(files.size(), 2);
@@ -192,7 +194,7 @@ void TestPaperFinderDialog::responsesAreStoredByteForByte()
         network->fetch(network->createRequest(server.url(u"/paper.pdf"_s).toString())));
     QVERIFY(response);
     // Not finished yet: nothing is stored.
-    dialog.paperFinder()->savePaper(response);
+    QVERIFY(!dialog.paperFinder()->savePaper(response));
     QVERIFY(document->files().isEmpty());
     QSignalSpy finished(response, &JSNetworkResponse::finished);
     QVERIFY(finished.wait(10000));
@@ -203,10 +205,10 @@ void TestPaperFinderDialog::responsesAreStoredByteForByte()
     auto *foreign = qobject_cast<JSNetworkResponse *>(
         other.fetch(other.createRequest(server.url(u"/paper.pdf"_s).toString())));
     QVERIFY(QSignalSpy(foreign, &JSNetworkResponse::finished).wait(10000));
-    dialog.paperFinder()->savePaper(foreign);
+    QVERIFY(!dialog.paperFinder()->savePaper(foreign));
     QVERIFY(document->files().isEmpty());
 
-    dialog.paperFinder()->savePaper(response);
+    QVERIFY(dialog.paperFinder()->savePaper(response));
     QCOMPARE(document->files().size(), 1);
     QFile stored(document->files().constFirst().localFile().toLocalFile());
     QVERIFY(stored.open(QIODevice::ReadOnly));
@@ -233,15 +235,20 @@ void TestPaperFinderDialog::pageFindsThePaper_data()
                                << Site { { u"/arxiv/pdf/2101.00001"_s, pdf } }
                                << QStringList { u"/arxiv/pdf/2101.00001"_s } << true;
     QTest::newRow("no arXiv PDF, the DOI answers with one")
-        << u"2101.00002"_s << u"10.1000/b"_s << Site { { u"/doi/10.1000/b"_s, pdf } }
-        << QStringList { u"/arxiv/pdf/2101.00002"_s, u"/doi/10.1000/b"_s } << true;
+        << u"2101.00002"_s << u"10.1000/b"_s << Site { { u"/doi/10.1000%2Fb"_s, pdf } }
+        << QStringList { u"/arxiv/pdf/2101.00002"_s, u"/doi/10.1000%2Fb"_s } << true;
     QTest::newRow("landing page without a PDF link")
-        << QString() << u"10.1000/c"_s << Site { { u"/doi/10.1000/c"_s, landing("") } }
-        << QStringList { u"/doi/10.1000/c"_s } << false;
+        << QString() << u"10.1000/c"_s << Site { { u"/doi/10.1000%2Fc"_s, landing("") } }
+        << QStringList { u"/doi/10.1000%2Fc"_s } << false;
     QTest::newRow("landing page linking a local file")
         << QString() << u"10.1000/d"_s
-        << Site { { u"/doi/10.1000/d"_s, landing("file:///etc/passwd") } }
-        << QStringList { u"/doi/10.1000/d"_s } << false;
+        << Site { { u"/doi/10.1000%2Fd"_s, landing("file:///etc/passwd") } }
+        << QStringList { u"/doi/10.1000%2Fd"_s } << false;
+    // Its path and query characters stay inside the resolver's path.
+    QTest::newRow("DOI with path and query characters")
+        << QString() << u"10.1/../../x?y#z"_s
+        << Site { { u"/doi/10.1%2F..%2F..%2Fx%3Fy%23z"_s, pdf } }
+        << QStringList { u"/doi/10.1%2F..%2F..%2Fx%3Fy%23z"_s } << true;
     QTest::newRow("nothing to look for")
         << QString() << QString() << Site() << QStringList() << false;
 }
@@ -293,8 +300,40 @@ void TestPaperFinderDialog::withoutAnOrganiserNothingIsAttached()
     dialog.show();
     dialog.search(document);
     // Without an organiser a found paper cannot be stored, and the document keeps its files.
-    dialog.paperFinder()->savePaper("%PDF-1.4\n");
+    QVERIFY(!dialog.paperFinder()->savePaper("%PDF-1.4\n"));
     QVERIFY(document->files().isEmpty());
+}
+
+void TestPaperFinderDialog::pageTellsOnlyOfAttachedPapers_data()
+{
+    QTest::addColumn<bool>("organised");
+    QTest::addColumn<qint64>("bodyLimit");
+    QTest::newRow("no organiser to store it") << false << JSNetwork::defaultMaximumBodySize;
+    QTest::newRow("PDF over the size limit") << true << qint64(1024);
+}
+
+void TestPaperFinderDialog::pageTellsOnlyOfAttachedPapers()
+{
+    QFETCH(bool, organised);
+    QFETCH(qint64, bodyLimit);
+    const QByteArray pdf = "%PDF-1.4\n" + QByteArray(4096, 'x') + "\n%%EOF\n";
+    WebServiceStandIn server;
+    server.reply("GET", u"/arxiv/pdf/2101.00009"_s, StandInReply::ok(pdf, "application/pdf"));
+    Settings::global()->setValue(Settings::PaperFinder_ArxivPdfUrl,
+        server.url(u"/arxiv/pdf/"_s).toString(), Settings::SessionOnly);
+    Organizer organizer(Settings::global());
+    PaperFinderDialog dialog(organised ? &organizer : nullptr);
+    dialog.network()->setMaximumBodySize(bodyLimit);
+    Document::Pointer document = growth();
+    document->setFieldValue(Document::ArxivIdField, u"2101.00009"_s);
+    dialog.show();
+    dialog.search(document);
+    auto *view = dialog.findChild<WebView *>(u"paperFinderView"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!pageResult(view).isEmpty(), 30000);
+    QCOMPARE(pageResult(view), u"missed"_s);
+    QCOMPARE(server.requests().size(), 1);
+    QVERIFY(document->files().isEmpty());
+    Settings::global()->remove(Settings::PaperFinder_ArxivPdfUrl);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestPaperFinderDialog)
