@@ -21,6 +21,11 @@ namespace {
 
 const QString nestedTitle = u"The nested assembly of plant–animal mutualistic networks"_s;
 const QString nestedDoi = u"10.1073/pnas.1633576100"_s;
+// The page sends the DOI as one path segment, its "/" encoded.
+QString encodedDoi()
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(nestedDoi));
+}
 
 // The dialog as it stands on the screen, beside the test executable.
 bool dialogScreenshot(QWidget *dialog, const QString &name)
@@ -72,7 +77,7 @@ void TestPaperFinderJourneys::findFullTextAttachesThePaperTheDoiPageLinks()
                                "content=\""
         + m_server.url(u"/files/nested.pdf"_s).toEncoded()
         + "\"></head><body>The nested assembly</body></html>";
-    m_server.reply("GET", u"/doi/"_s + nestedDoi, StandInReply::ok(landing, "text/html"));
+    m_server.reply("GET", u"/doi/"_s + encodedDoi(), StandInReply::ok(landing, "text/html"));
     m_server.reply("GET", u"/files/nested.pdf"_s, StandInReply::ok(pdf, "application/pdf"));
 
     useDataDirectory(m_home.filePath(u"library-paper-finder"_s));
@@ -136,7 +141,7 @@ void TestPaperFinderJourneys::findFullTextAttachesThePaperTheDoiPageLinks()
     QStringList asked;
     for (const RecordedRequest &request : m_server.requests())
         asked << request.path;
-    QCOMPARE(asked, QStringList({ u"/doi/"_s + nestedDoi, u"/files/nested.pdf"_s }));
+    QCOMPARE(asked, QStringList({ u"/doi/"_s + encodedDoi(), u"/files/nested.pdf"_s }));
     QVERIFY(screenshot(program.window(), u"paper-finder-attached.png"_s));
 }
 
