@@ -6,6 +6,7 @@
 #include <localData/EntityAnnotation.h>
 #include <localData/PdfHighlight.h>
 #include <pdfViewer/AnnotationSelectionModel.h>
+#include <pdfnet/PdfFileRenderer.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
