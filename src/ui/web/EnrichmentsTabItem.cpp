@@ -144,10 +144,15 @@ void EnrichmentsTabItem::updateFilePath()
         m_module->setFilePath(QString());
         return;
     }
+    // No path when the document has no file with the hash: never the previous document's file.
+    QString path;
     for (const DocumentFile &file : m_document->files()) {
-        if (file.hash() == m_fileHash)
-            m_module->setFilePath(file.localFilePath());
+        if (file.hash() == m_fileHash) {
+            path = file.localFilePath();
+            break;
+        }
     }
+    m_module->setFilePath(path);
 }
 
 void EnrichmentsTabItem::documentModified(

@@ -125,7 +125,8 @@ QVariantList JSAnnotation::region() const
 
 void JSAnnotation::setRegion(const QVariantList &region)
 {
-    if (m_annotation)
+    // Somebody else's annotation is not the page's to move.
+    if (m_annotation && !m_annotation->isReadOnly())
         m_annotation->setRegion(fromJsRegion(region));
 }
 

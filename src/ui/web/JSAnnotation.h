@@ -59,7 +59,7 @@ public:
     QString color() const;
     bool isReadOnly() const;
     QVariantList region() const;
-    // Replaces the rectangles in memory; nothing is saved.
+    // Replaces the rectangles in memory; nothing is saved. Refused for a read-only annotation.
     void setRegion(const QVariantList &region);
 
     // The entity values are empty for annotations that are no entities.

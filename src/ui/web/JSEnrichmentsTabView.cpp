@@ -19,6 +19,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -84,7 +85,15 @@ void JSEnrichmentsTabView::setFilePath(const QString &path)
     if (path == m_filePath)
         return;
     m_filePath = path;
-    m_renderer.reset();
+    if (m_renderer) {
+        // Whatever the old renderer still answers while it goes is answered below instead.
+        disconnect(m_renderer.get(), nullptr, this, nullptr);
+        m_renderer.reset();
+    }
+    // The page waits for an answer to every id it was given: the old file's requests get none.
+    const QList<int> dropped = std::exchange(m_pendingImageIds, {});
+    for (int requestId : dropped)
+        Q_EMIT imageExtracted(requestId, QString());
     Q_EMIT fileChanged();
 }
 
@@ -130,6 +139,8 @@ PdfFileRenderer *JSEnrichmentsTabView::setupRenderer()
         m_renderer = std::make_unique<PdfFileRenderer>(m_filePath);
         connect(m_renderer.get(), &PdfFileRenderer::renderReady, this,
             &JSEnrichmentsTabView::encodeImage);
+        connect(m_renderer.get(), &PdfFileRenderer::renderFailed, this,
+            &JSEnrichmentsTabView::imageFailed);
     }
     return m_renderer.get();
 }
@@ -141,7 +152,10 @@ int JSEnrichmentsTabView::extractImage(const QVariantList &region, int width)
     PdfFileRenderer *renderer = setupRenderer();
     if (!renderer->backend() || !renderer->backend()->isOpen())
         return -1;
-    return renderer->render(JSAnnotation::fromJsRegion(region), width);
+    const int requestId = renderer->render(JSAnnotation::fromJsRegion(region), width);
+    if (requestId > 0)
+        m_pendingImageIds.append(requestId);
+    return requestId;
 }
 
 Annotation::Pointer JSEnrichmentsTabView::findById(const QString &uuid) const
@@ -204,12 +218,21 @@ void JSEnrichmentsTabView::reportDataError(const QString &annotationId)
 // Pages take images as data URLs; a large region's PNG takes too long for the GUI thread.
 void JSEnrichmentsTabView::encodeImage(int requestId, const QImage &image)
 {
+    if (!m_pendingImageIds.removeOne(requestId))
+        return;
     auto *watcher = new QFutureWatcher<QString>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, requestId] {
         Q_EMIT imageExtracted(requestId, watcher->result());
         watcher->deleteLater();
     });
     watcher->setFuture(QtConcurrent::run([image] { return pngDataUrl(image); }));
+}
+
+// An empty image tells the page that the request came to nothing.
+void JSEnrichmentsTabView::imageFailed(int requestId)
+{
+    if (m_pendingImageIds.removeOne(requestId))
+        Q_EMIT imageExtracted(requestId, QString());
 }
 
 void JSEnrichmentsTabView::selectionChanged()

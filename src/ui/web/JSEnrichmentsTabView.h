@@ -39,7 +39,7 @@ public:
     ~JSEnrichmentsTabView() override;
 
     QString filePath() const { return m_filePath; }
-    // A new path frees the renderer of the old one.
+    // A new path frees the renderer of the old one and answers its open requests with no image.
     void setFilePath(const QString &path);
     bool isPaneVisible() const { return m_paneVisible; }
     void setPaneVisible(bool visible);
@@ -67,7 +67,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void statusChanged();
-    // The image as a "data:image/png;base64," URL, which a page can show as it is.
+    // The image as a "data:image/png;base64," URL, which a page can show as it is; an empty
+    // string when the render failed or the file changed before it was done.
     void imageExtracted(int requestId, const QString &image);
     void selectedAnnotationsChanged(const QStringList &ids);
     void showAnnotationsInViewer(const QList<Annotation::Pointer> &annotations);
@@ -83,11 +84,14 @@ private:
     QObject *entriesObject() const;
     void selectionChanged();
     void encodeImage(int requestId, const QImage &image);
+    void imageFailed(int requestId);
     Annotation::Pointer findById(const QString &uuid) const;
 
     std::unique_ptr<JSAnnotationCollection> m_entries;
     bool m_fetching = false;
     std::unique_ptr<PdfFileRenderer> m_renderer;
+    // Ids given to the page that have had no answer yet.
+    QList<int> m_pendingImageIds;
     QString m_filePath;
     QSharedPointer<AnnotationSelectionModel> m_selectionModel;
     bool m_paneVisible = false;

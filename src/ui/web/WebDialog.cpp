@@ -163,10 +163,12 @@ void WebDialog::loadAndResizeToContents(const QUrl &url)
     connect(m_webView, &WebView::pageLoadingFailed, &loop, &QEventLoop::quit);
     connect(m_webView, &QObject::destroyed, &loop, &QEventLoop::quit);
     const QPointer<WebDialog> alive(this);
+    // A view the caller gave may be deleted while the loop runs, apart from the dialog.
+    const QPointer<WebView> view(m_webView);
     bound.start(LoadAndResizeTimeoutMs);
     m_webView->load(local);
     loop.exec();
-    if (!alive)
+    if (!alive || !view)
         return;
 
     m_dialogLayout->setSizeConstraint(QLayout::SetFixedSize);

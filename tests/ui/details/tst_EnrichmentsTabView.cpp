@@ -471,8 +471,10 @@ void TestEnrichmentsTabView::filePathFollowsTheDocumentsFiles()
     // The document gains the file: its path reaches the page's module.
     document->setFiles({ file(otherHash), file(tablesHash) });
     QCOMPARE(changed.count(), 1);
+    // Losing it clears the path: images must not come from a file the document no longer has.
     document->setFiles({ file(otherHash) });
-    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(item->scriptModule()->filePath(), QString());
     item->setDocument({}, tablesHash);
     QCOMPARE(changed.count(), 2);
     // The item no longer watches the document.

@@ -81,6 +81,7 @@ public:
 
 private Q_SLOTS:
     void pageListsTheEntitiesAndAnswers();
+    void filePathIsThatOfTheMatchingFile();
 };
 
 void TestEnrichmentsTabItem::pageListsTheEntitiesAndAnswers()
@@ -177,6 +178,35 @@ void TestEnrichmentsTabItem::pageListsTheEntitiesAndAnswers()
     item.setDocument(document, fileHash);
     QTRY_COMPARE(evaluate(view, u"window.enrichmentsListed"_s), u"3"_s);
     window.grab().save(QDir::current().filePath(u"tst_EnrichmentsTabItem-page.png"_s));
+}
+
+// Images are rendered from the module's path: a document without the file must not leave the
+// previous document's file in place.
+void TestEnrichmentsTabItem::filePathIsThatOfTheMatchingFile()
+{
+    auto *provider = new EntityAnnotationProvider;
+    provider->setCache(QSharedPointer<EntityAnnotationCache>::create());
+    auto *module = new JSEnrichmentsTabView(
+        provider->annotations(), QSharedPointer<AnnotationSelectionModel>::create());
+    EnrichmentsTabItem item(provider, module, u"notes/enrichments.html"_s, nullptr);
+    const QString first = QDir::temp().filePath(u"first.pdf"_s);
+    const QString other = QDir::temp().filePath(u"other.pdf"_s);
+
+    Document::Pointer withFile = Document::create();
+    withFile->setFiles({ DocumentFile(u"ffff"_s, QUrl::fromLocalFile(other), QUrl()),
+        DocumentFile(fileHash, QUrl::fromLocalFile(first), QUrl()) });
+    item.setDocument(withFile, fileHash);
+    QCOMPARE(module->filePath(), first);
+
+    Document::Pointer without = Document::create();
+    without->setFiles({ DocumentFile(u"ffff"_s, QUrl::fromLocalFile(other), QUrl()) });
+    item.setDocument(without, fileHash);
+    QCOMPARE(module->filePath(), QString());
+
+    without->setFiles({ DocumentFile(fileHash, QUrl::fromLocalFile(other), QUrl()) });
+    QCOMPARE(module->filePath(), other);
+    without->setFiles({});
+    QCOMPARE(module->filePath(), QString());
 }
 
 QTEST_MAIN(TestEnrichmentsTabItem)

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void regionListToRectangles();
     void regionRoundTripKeepsRectangles();
     void writingRegionReplacesRectanglesAndTellsOnce();
+    void readOnlyRegionIsNotRewritten();
     void authorAndColour_data();
     void authorAndColour();
     void entityFields();
@@ -115,6 +116,18 @@ void TestJSAnnotation::writingRegionReplacesRectanglesAndTellsOnce()
     QCOMPARE(
         annotation->region(), (QList<PdfRect> { PdfRect(3, QPointF(10, 600), QSizeF(100, -50)) }));
     QCOMPARE(proxy.pageNumber(), 3);
+}
+
+void TestJSAnnotation::readOnlyRegionIsNotRewritten()
+{
+    const QList<PdfRect> rects { PdfRect(1, QPointF(0, 0), QSizeF(5, 5)) };
+    const Annotation::Pointer annotation = highlight(rects, u"Ada Byron"_s);
+    JSAnnotation proxy(annotation);
+    QVERIFY(proxy.isReadOnly());
+    QSignalSpy changed(&proxy, &JSAnnotation::annotationChanged);
+    proxy.setProperty("region", QVariantList { 3, 10.0, 600.0, 110.0, 550.0 });
+    QCOMPARE(annotation->region(), rects);
+    QCOMPARE(changed.count(), 0);
 }
 
 void TestJSAnnotation::authorAndColour_data()

@@ -6,6 +6,7 @@
 #include <localData/EntityAnnotation.h>
 #include <localData/PdfHighlight.h>
 #include <pdfViewer/AnnotationSelectionModel.h>
+#include <pdfnet/PdfFileRenderer.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void extractImageOfRegion();
     void extractImageRefusals();
     void newFilePathFreesRenderer();
+    void failedAndDroppedRequestsAreAnswered();
 };
 
 void TestJSEnrichmentsTabView::entriesMirrorTheCollection()
@@ -341,6 +343,32 @@ void TestJSEnrichmentsTabView::newFilePathFreesRenderer()
 
     f.module.setFilePath(dir.filePath(u"missing.pdf"_s));
     QCOMPARE(f.module.extractImage(region, 200), -1);
+}
+
+// Every id the page was given gets exactly one answer, an empty image when nothing came of it.
+void TestJSEnrichmentsTabView::failedAndDroppedRequestsAreAnswered()
+{
+    QTemporaryDir dir;
+    Fixture f;
+    const QList<QVariant> region { 1, 100.0, 300.0, 300.0, 200.0 };
+    f.module.setFilePath(makeBoxPdf(dir.filePath(u"box.pdf"_s)));
+    QSignalSpy extracted(&f.module, &JSEnrichmentsTabView::imageExtracted);
+
+    const int failed = f.module.extractImage(region, 200);
+    QVERIFY(failed >= 1);
+    Q_EMIT f.module.setupRenderer()->renderFailed(failed);
+    QCOMPARE(extracted.count(), 1);
+    QCOMPARE(extracted.first(), (QList<QVariant> { failed, QString() }));
+    QTest::qWait(100);
+    QCOMPARE(extracted.count(), 1);
+
+    const int dropped = f.module.extractImage(region, 200);
+    QVERIFY(dropped >= 1);
+    f.module.setFilePath(makeBoxPdf(dir.filePath(u"other.pdf"_s)));
+    QCOMPARE(extracted.count(), 2);
+    QCOMPARE(extracted.last(), (QList<QVariant> { dropped, QString() }));
+    QTest::qWait(100);
+    QCOMPARE(extracted.count(), 2);
 }
 
 QTEST_MAIN(TestJSEnrichmentsTabView)

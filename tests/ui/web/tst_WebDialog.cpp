@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QWebEnginePage>
 
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void bodyWithoutWidthKeepsTheDialogWidth();
     void missingLocalPageEndsTheWait();
     void stalledLocalPageEndsTheWait();
+    void viewDeletedDuringTheWaitEndsIt();
 
 private:
     QTemporaryDir m_content;
@@ -281,6 +283,18 @@ void TestWebDialog::stalledLocalPageEndsTheWait()
     dialog.loadAndResizeToContents(WebContentHandler::chromeUrl(u"stalled.html"_s));
     QVERIFY(timer.elapsed() < WebDialog::LoadAndResizeTimeoutMs + 5000);
     QCOMPARE(dialog.layout()->sizeConstraint(), QLayout::SetFixedSize);
+}
+
+void TestWebDialog::viewDeletedDuringTheWaitEndsIt()
+{
+    auto *script = new JSGeneral;
+    QPointer<WebView> view = new WebView(script, nullptr);
+    WebDialog dialog(view);
+    dialog.show();
+    QTimer::singleShot(0, view.data(), [view] { delete view.data(); });
+    dialog.loadAndResizeToContents(WebContentHandler::chromeUrl(u"sized.html"_s));
+    QVERIFY(view.isNull());
+    QVERIFY(dialog.isVisible());
 }
 
 QTEST_MAIN(TestWebDialog)
