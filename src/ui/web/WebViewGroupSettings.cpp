@@ -109,8 +109,8 @@ void WebViewGroupSettings::loadGroupSettings(const Account &account, RemoteDataS
     }
 
     const CollectionType type = collectionTypeOf(filter.data());
-    loadWithAuthentication(m_pagePath, account,
-        pageParameters(filter.data(), serverId, action), {});
+    loadWithAuthentication(
+        m_pagePath, account, pageParameters(filter.data(), serverId, action), {});
     m_collectionType = type;
     setEnabled(true);
 }

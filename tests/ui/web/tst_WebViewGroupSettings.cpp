@@ -273,8 +273,10 @@ void TestWebViewGroupSettings::pageReachesTheSettingsThroughTheBridge()
     Q_EMIT m_store->synchronising(true, nullptr);
     Q_EMIT m_store->synchronising(false, nullptr);
     QTRY_COMPARE_WITH_TIMEOUT(view.title(), u"refreshed 1"_s, 10000);
-    view.page()->runJavaScript(u"whenQuilleryReady(function (desktop) { desktop.closeView(); });"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(seen, (QStringList { u"modified"_s, u"unmodified"_s, u"close"_s }), 10000);
+    view.page()->runJavaScript(
+        u"whenQuilleryReady(function (desktop) { desktop.closeView(); });"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        seen, (QStringList { u"modified"_s, u"unmodified"_s, u"close"_s }), 10000);
 
     // Unloaded, the page still shown reaches nothing of the library ...
     view.unloadGroupSettings();
@@ -363,8 +365,8 @@ void TestWebViewGroupSettings::onlyTheLocalGroupDeletePageDeletes()
         : collection == u"team"_s          ? m_store->groupFromRemoteId(TeamId)
                                            : m_store->libraryGroup().data();
     WebViewGroupSettings view(nullptr);
-    view.loadGroupSettings(account(), m_store.get(), nullptr, m_store->libraryGroup().data(),
-        shown, WebEnums::GroupSettingsAction(action));
+    view.loadGroupSettings(account(), m_store.get(), nullptr, m_store->libraryGroup().data(), shown,
+        WebEnums::GroupSettingsAction(action));
     QSignalSpy deleted(&view, &WebViewGroupSettings::deleteCurrentLocalSharedGroupSignal);
 
     // What a page asks through the bridge; the group asked for is the one the page shows.
