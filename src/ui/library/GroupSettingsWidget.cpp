@@ -369,7 +369,9 @@ void GroupSettingsWidget::setSettingsVisible(bool visible, WebEnums::GroupSettin
     }
     if (m_optionsChanged && m_webView) {
         m_webView->changeFolderCallback();
-        return;
+        // Without a page to ask, the changes were dropped at once: hide unless that already did.
+        if (m_optionsChanged || !settingsVisible())
+            return;
     }
     prepareToSlide(false);
     m_slidingContent->setContentsVisible(false);
@@ -472,10 +474,11 @@ void GroupSettingsWidget::deleteCurrentSharedGroup()
         setSettingsVisible(true, WebEnums::DeleteGroup);
 }
 
-void GroupSettingsWidget::deleteCurrentLocalSharedGroup()
+void GroupSettingsWidget::deleteCurrentLocalSharedGroup(Filter *filter)
 {
-    if (m_currentFilter)
-        m_currentFilter->remove();
+    // The group of the page that asked, which the sidebar may no longer show.
+    if (filter)
+        filter->remove();
 }
 
 void GroupSettingsWidget::showThrobber()

@@ -103,7 +103,7 @@ private Q_SLOTS:
     void slideStartedSlot();
     void slideFinishedSlot();
     void remoteDatastoreSynchronizeRunning(bool running);
-    void deleteCurrentLocalSharedGroup();
+    void deleteCurrentLocalSharedGroup(Filter *filter);
     void updateTitle();
     void toggleEditSettings();
 

@@ -107,6 +107,13 @@ SyncedFilter *JSGroupSettings::group(quint64 groupId) const
     return found;
 }
 
+void JSGroupSettings::clearPageCallbacks()
+{
+    m_changeFolderCallback.clear();
+    m_deleteCallback.clear();
+    setPostSyncCallback(QString());
+}
+
 void JSGroupSettings::sync()
 {
     Q_EMIT modified(false);

@@ -38,6 +38,9 @@ public:
     // the text names no policy or there is no filter; nothing is changed then.
     static bool applySyncPolicy(SyncedFilter *filter, const QString &policyName);
 
+    // Forgets the change-folder, delete and post-sync callbacks of the page that set them.
+    void clearPageCallbacks();
+
     // Settings the page saved are no longer unsaved once it synchronises.
     void sync() override;
 

@@ -63,6 +63,9 @@ void JSRecommended::fetchRemoteDocument(const QString &remoteId)
     if (!store)
         return;
     const quint64 id = remoteIdFromText(remoteId);
+    // No server document has id 0: a text that names no id fetches nothing.
+    if (id == 0)
+        return;
     store->fetchRemoteDocument(id);
     store->downloadFileForDocument(id);
 }

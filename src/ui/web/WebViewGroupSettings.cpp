@@ -9,6 +9,7 @@
 #include <data/sidebar/SharedGroup.h>
 #include <data/sidebar/SyncedFilter.h>
 #include <data/sync/RemoteDataStore.h>
+#include <shared/DebugLog.h>
 #include <shared/Platform.h>
 #include <shared/widgets/MacStyle.h>
 
@@ -29,7 +30,12 @@ WebViewGroupSettings::WebViewGroupSettings(QWidget *parent)
     connect(m_groupSettings, &JSGroupSettings::changeFolderSignal, this,
         &WebViewGroupSettings::changeFolderSignal);
     connect(m_groupSettings, &JSGroupSettings::deleteCurrentLocalSharedGroupSignal, this,
-        &WebViewGroupSettings::deleteCurrentLocalSharedGroupSignal);
+        &WebViewGroupSettings::deleteLocalGroupRequested);
+    connect(this, &WebView::pageLoadingFailed, this, [this] { m_pageFailed = true; });
+    connect(this, &WebView::contentReady, this, [this] {
+        if (url().path() == m_pagePath)
+            m_pageFailed = false;
+    });
     connect(m_groupSettings, &JSDataStore::triggerPostSyncCallback, this,
         &WebViewGroupSettings::postSyncCallback);
     connect(
@@ -84,6 +90,10 @@ void WebViewGroupSettings::loadGroupSettings(const Account &account, RemoteDataS
     const quint64 serverId = store ? store->remoteIdFromFilter(filter.data()) : 0;
     m_filter = filter;
     m_action = action;
+    m_pagePath = pagePath(filter.data(), serverId, action);
+    m_pageFailed = false;
+    // Callbacks of the page shown before must not run inside this one.
+    m_groupSettings->clearPageCallbacks();
 
     m_groupSettings->setRemoteDataStore(store);
     m_groupSettings->setMyPublicationsFilter(myPublications);
@@ -99,8 +109,8 @@ void WebViewGroupSettings::loadGroupSettings(const Account &account, RemoteDataS
     }
 
     const CollectionType type = collectionTypeOf(filter.data());
-    loadWithAuthentication(pagePath(filter.data(), serverId, action), account,
-        pageParameters(filter.data(), serverId, action), {});
+    loadWithAuthentication(
+        m_pagePath, account, pageParameters(filter.data(), serverId, action), {});
     m_collectionType = type;
     setEnabled(true);
 }
@@ -108,6 +118,7 @@ void WebViewGroupSettings::loadGroupSettings(const Account &account, RemoteDataS
 void WebViewGroupSettings::unloadGroupSettings()
 {
     setEnabled(false);
+    m_groupSettings->clearPageCallbacks();
     // The page stays until the next load; from now on it reaches nothing of the library.
     if (m_defaultScriptObject && quilleryScriptObject() != m_defaultScriptObject.data())
         replaceQuilleryScriptObject(m_defaultScriptObject.data());
@@ -143,6 +154,25 @@ void WebViewGroupSettings::postSyncCallback()
 void WebViewGroupSettings::switchToGroup(Group *group)
 {
     Q_EMIT selectFilter(group);
+}
+
+bool WebViewGroupSettings::showsDeleteLocalGroupPage() const
+{
+    if (!m_filter || m_action != WebEnums::DeleteGroup
+        || collectionTypeOf(m_filter.data()) != Shared)
+        return false;
+    // Synchronised since the page was loaded, the group is no longer only here.
+    return m_remoteDataStore && m_remoteDataStore->remoteIdFromFilter(m_filter.data()) == 0;
+}
+
+void WebViewGroupSettings::deleteLocalGroupRequested()
+{
+    // Every settings page can ask; only the page that deletes a local group may.
+    if (!showsDeleteLocalGroupPage()) {
+        LOG_STANDARD << "settings page asked to delete a group it does not show";
+        return;
+    }
+    Q_EMIT deleteCurrentLocalSharedGroupSignal(m_filter.data());
 }
 
 void WebViewGroupSettings::setDrawBottomSeperator(bool draw)
@@ -195,6 +225,11 @@ void WebViewGroupSettings::deleteGroup()
 void WebViewGroupSettings::changeFolderCallback()
 {
     const QString callback = m_groupSettings->changeFolderCallback();
-    if (!callback.isEmpty())
-        evaluateJavaScript(callback);
+    if (callback.isEmpty() || m_pageFailed) {
+        // No page will answer: the changes are dropped and the held selection goes on.
+        m_groupSettings->setSettingsChanged(false);
+        m_groupSettings->changeFolder();
+        return;
+    }
+    evaluateJavaScript(callback);
 }

@@ -66,7 +66,8 @@ Q_SIGNALS:
     void closeSignal();
     void modified(bool changed);
     void changeFolderSignal();
-    void deleteCurrentLocalSharedGroupSignal();
+    // Only from the page that deletes a group existing only here; filter is that group.
+    void deleteCurrentLocalSharedGroupSignal(Filter *filter);
     void selectFilter(Filter *filter);
 
 protected:
@@ -76,9 +77,12 @@ private Q_SLOTS:
     void postSyncCallback();
     void dataStoreClosed();
     void switchToGroup(Group *group);
+    void deleteLocalGroupRequested();
 
 private:
     void setVerticalScrollBar(const QString &overflow);
+    // Whether the page loaded is the one that deletes a shared group never synchronised.
+    bool showsDeleteLocalGroupPage() const;
 
     QPointer<JSGeneral> m_defaultScriptObject;
     JSGroupSettings *m_groupSettings;
@@ -88,4 +92,7 @@ private:
     bool m_postSyncCallbackEnabled = false;
     bool m_drawBottomSeparator = false;
     CollectionType m_collectionType = Unknown;
+    QString m_pagePath;
+    // The page asked for could not be shown: an error or offline page is there instead.
+    bool m_pageFailed = false;
 };

@@ -12,6 +12,7 @@
 #include <data/sidebar/SharedGroup.h>
 #include <data/sync/RemoteDataStore.h>
 #include <data/sync/SyncNotification.h>
+#include <data/sync/SyncQueue.h>
 #include <localData/EventLog.h>
 #include <quillery/Uuid.h>
 #include <shared/Account.h>
@@ -647,6 +648,13 @@ void TestGroupSettingsScripts::recommendedDocumentIds()
     QFETCH(QString, text);
     QFETCH(quint64, id);
     QCOMPARE(JSRecommended::remoteIdFromText(text), id);
+
+    // A page's fetch is queued only for a text that names an id.
+    JSRecommended script(nullptr, nullptr, nullptr);
+    script.setRemoteDataStore(m_store.get());
+    const qsizetype queued = m_store->syncQueue()->queuedActions().size();
+    script.fetchRemoteDocument(text);
+    QCOMPARE(m_store->syncQueue()->queuedActions().size() > queued, id != 0);
 }
 
 void TestGroupSettingsScripts::quickstartLinks_data()

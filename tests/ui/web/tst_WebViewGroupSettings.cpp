@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -116,6 +117,11 @@ private Q_SLOTS:
     void pageReachesTheSettingsThroughTheBridge();
     void unloadingPutsTheDefaultObjectBack();
     void closedStoreUnloadsTheSettings();
+    void onlyTheLocalGroupDeletePageDeletes_data();
+    void onlyTheLocalGroupDeletePageDeletes();
+    void callbacksOfAnEarlierPageAreForgotten();
+    void hidingWithoutAPageToAskReleasesTheSidebar_data();
+    void hidingWithoutAPageToAskReleasesTheSidebar();
     void quickstartLinksCarryTheReferrer();
 
 private:
@@ -267,8 +273,10 @@ void TestWebViewGroupSettings::pageReachesTheSettingsThroughTheBridge()
     Q_EMIT m_store->synchronising(true, nullptr);
     Q_EMIT m_store->synchronising(false, nullptr);
     QTRY_COMPARE_WITH_TIMEOUT(view.title(), u"refreshed 1"_s, 10000);
-    view.page()->runJavaScript(u"whenQuilleryReady(function (desktop) { desktop.closeView(); });"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(seen, (QStringList { u"modified"_s, u"unmodified"_s, u"close"_s }), 10000);
+    view.page()->runJavaScript(
+        u"whenQuilleryReady(function (desktop) { desktop.closeView(); });"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        seen, (QStringList { u"modified"_s, u"unmodified"_s, u"close"_s }), 10000);
 
     // Unloaded, the page still shown reaches nothing of the library ...
     view.unloadGroupSettings();
@@ -327,6 +335,120 @@ void TestWebViewGroupSettings::closedStoreUnloadsTheSettings()
     QCOMPARE(view.quilleryScriptObject(), plain);
     QCOMPARE(view.collectionType(), WebViewGroupSettings::Unknown);
     QCOMPARE(view.groupSettingsObject()->remoteDataStore(), nullptr);
+}
+
+void TestWebViewGroupSettings::onlyTheLocalGroupDeletePageDeletes_data()
+{
+    QTest::addColumn<QString>("collection"); // "team" (synchronised), "lab" (only here), "library"
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("deletes");
+
+    QTest::newRow("local group, delete page") << u"lab"_s << int(WebEnums::DeleteGroup) << true;
+    QTest::newRow("local group, settings page")
+        << u"lab"_s << int(WebEnums::EditGroupSettings) << false;
+    QTest::newRow("create group page") << u"lab"_s << int(WebEnums::CreateGroup) << false;
+    QTest::newRow("synchronised group, delete page")
+        << u"team"_s << int(WebEnums::DeleteGroup) << false;
+    QTest::newRow("personal library, delete page")
+        << u"library"_s << int(WebEnums::DeleteGroup) << false;
+}
+
+void TestWebViewGroupSettings::onlyTheLocalGroupDeletePageDeletes()
+{
+    QFETCH(QString, collection);
+    QFETCH(int, action);
+    QFETCH(bool, deletes);
+
+    auto *lab = new SharedGroup(u"Lab"_s, m_store->libraryGroup(), nullptr, nullptr);
+    QVERIFY(m_store->addGroup(lab));
+    Filter *shown = collection == u"lab"_s ? static_cast<Filter *>(lab)
+        : collection == u"team"_s          ? m_store->groupFromRemoteId(TeamId)
+                                           : m_store->libraryGroup().data();
+    WebViewGroupSettings view(nullptr);
+    view.loadGroupSettings(account(), m_store.get(), nullptr, m_store->libraryGroup().data(), shown,
+        WebEnums::GroupSettingsAction(action));
+    QSignalSpy deleted(&view, &WebViewGroupSettings::deleteCurrentLocalSharedGroupSignal);
+
+    // What a page asks through the bridge; the group asked for is the one the page shows.
+    view.groupSettingsObject()->deleteCurrentLocalSharedGroup();
+    QCOMPARE(deleted.count(), deletes ? 1 : 0);
+    if (deletes)
+        QCOMPARE(deleted.at(0).at(0).value<Filter *>(), shown);
+}
+
+void TestWebViewGroupSettings::callbacksOfAnEarlierPageAreForgotten()
+{
+    WebViewGroupSettings view(nullptr);
+    JSGroupSettings *settings = view.groupSettingsObject();
+    const auto setCallbacks = [settings] {
+        settings->setChangeFolderCallback(u"pickFolder()"_s);
+        settings->setDeleteCallback(u"confirmDelete()"_s);
+        QVERIFY(settings->setPostSyncCallback(u"refreshed"_s));
+    };
+    const auto verifyCleared = [settings] {
+        QCOMPARE(settings->changeFolderCallback(), QString());
+        QCOMPARE(settings->deleteCallback(), QString());
+        QCOMPARE(settings->postSyncScript(), QString());
+    };
+
+    view.loadGroupSettings(account(), m_store.get(), nullptr, nullptr,
+        m_store->groupFromRemoteId(TeamId), WebEnums::EditGroupSettings);
+    setCallbacks();
+    view.loadGroupSettings(account(), m_store.get(), nullptr, m_store->libraryGroup().data(),
+        m_store->libraryGroup().data(), WebEnums::EditGroupSettings);
+    verifyCleared();
+    setCallbacks();
+    view.unloadGroupSettings();
+    verifyCleared();
+}
+
+void TestWebViewGroupSettings::hidingWithoutAPageToAskReleasesTheSidebar_data()
+{
+    QTest::addColumn<QString>("page"); // "settings", "no callback", "failed"
+    QTest::addColumn<bool>("released");
+
+    QTest::newRow("page with a callback decides") << u"settings"_s << false;
+    QTest::newRow("page without a callback") << u"no callback"_s << true;
+    QTest::newRow("page failed to load") << u"failed"_s << true;
+}
+
+void TestWebViewGroupSettings::hidingWithoutAPageToAskReleasesTheSidebar()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, released);
+
+    Account target = account();
+    if (page == u"failed"_s) {
+        // A port nothing listens on any more.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QUrl dead(u"http://127.0.0.1:%1"_s.arg(closed.serverPort()));
+        closed.close();
+        target = Account(u"ann@example.org"_s, u"0123456789abcdef0123456789abcdef01234567"_s, dead);
+    }
+    WebViewGroupSettings view(nullptr);
+    view.resize(500, 400);
+    view.show();
+    QSignalSpy ready(&view, &WebView::contentReady);
+    QSignalSpy failed(&view, &WebView::pageLoadingFailed);
+    view.loadGroupSettings(target, m_store.get(), nullptr, nullptr,
+        m_store->groupFromRemoteId(TeamId), WebEnums::EditGroupSettings);
+    if (page == u"failed"_s)
+        QVERIFY(failed.count() > 0 || failed.wait(30000));
+    else
+        QVERIFY(ready.wait(20000));
+    // The page set unsaved changes (and, but for one row, its callback) before.
+    if (page != u"no callback"_s)
+        view.groupSettingsObject()->setChangeFolderCallback(u"document.title = 'asked'"_s);
+    QSignalSpy modified(&view, &WebViewGroupSettings::modified);
+    QSignalSpy changeFolder(&view, &WebViewGroupSettings::changeFolderSignal);
+    view.groupSettingsObject()->setSettingsChanged(true);
+
+    view.changeFolderCallback();
+    QCOMPARE(changeFolder.count(), released ? 1 : 0);
+    QCOMPARE(modified.last().at(0).toBool(), !released);
+    if (!released)
+        QTRY_COMPARE_WITH_TIMEOUT(view.title(), u"asked"_s, 10000);
 }
 
 void TestWebViewGroupSettings::quickstartLinksCarryTheReferrer()
