@@ -66,6 +66,8 @@ void Ui_CatalogSearchInstructions::setupUi(QWidget *form)
     textLabel->setAlignment(Qt::AlignCenter);
     textLabel->setMargin(10);
     textLabel->setOpenExternalLinks(true);
+    // The panel is as narrow as the table beside the details pane: the text wraps to it.
+    textLabel->setWordWrap(true);
     gridLayout_2->addWidget(textLabel, 2, 1);
     gridLayout_2->addItem(
         new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 2);
