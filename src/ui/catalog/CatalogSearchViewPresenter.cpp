@@ -295,6 +295,7 @@ void CatalogSearchViewPresenter::startSearchRequest(const QString &query)
         acceptFoundDocuments();
         return;
     }
+    m_searchFailed = false;
     sendSearch(query, pageSize, int(m_found.size()));
     setBusyIndicator(true);
     setNoDocsLabelEnabled(false);
@@ -421,6 +422,7 @@ void CatalogSearchViewPresenter::searchFailed(const ApiError &error)
     if (m_eventLog)
         EventUtils::recordCatalogSearchExecuted(m_eventLog, m_searchText, 0, errorText(error));
     qDebug() << "Search error";
+    m_searchFailed = true;
     // The failure is the search's record; what was found before is shown again.
     acceptFoundDocuments(false);
     showFailure(tr("There was an error during the search, please try again."));
@@ -522,7 +524,10 @@ void CatalogSearchViewPresenter::setGetMoreResultsEntryEnabled(bool enabled, boo
     m_delegate->setText(moreResults
             ? tr("Load more results...")
             : u"<span>%1</span>"_s.arg(
-                tr("No results found for \"%1\"").arg(m_searchText).toHtmlEscaped()));
+                (m_searchFailed ? tr("The search for \"%1\" could not be completed")
+                                : tr("No results found for \"%1\""))
+                    .arg(m_searchText)
+                    .toHtmlEscaped()));
 }
 
 void CatalogSearchViewPresenter::onSelectionChanged()

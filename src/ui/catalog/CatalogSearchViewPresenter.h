@@ -118,6 +118,8 @@ private:
     QStringList m_resultIds;
     QHash<QString, int> m_detailAttempts;
     bool m_detailsRunning = false;
+    // The last search request failed: its row says so rather than that nothing matched.
+    bool m_searchFailed = false;
     bool m_loadingMore = false;
     QPointer<EventLog> m_eventLog;
     QSet<int> m_examined;

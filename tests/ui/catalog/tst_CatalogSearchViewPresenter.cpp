@@ -337,6 +337,9 @@ void TestCatalogSearchViewPresenter::failuresEndTheBusyStateAndTellTheUser()
         QCOMPARE(executed.size(), 1);
         QCOMPARE(attribute(executed.first(), Event::ErrorMessage).toString(),
             u"Error SERVERERROR httpsc: 500"_s);
+        // A failed search found nothing, but it did not find that nothing matches.
+        QCOMPARE(m_presenter->specialRowDelegate()->text().text(),
+            u"The search for \"q\" could not be completed"_s);
     }
 }
 
