@@ -18,6 +18,7 @@
 #include <data/sidebar/ServicesFilter.h>
 #include <data/store/UnionDataStore.h>
 #include <data/sync/RemoteDataStore.h>
+#include <ui/catalog/RecommenderViewPresenter.h>
 
 #include <ui/dialogs/DebugDialog.h>
 #include <ui/dialogs/PreferencesDialog.h>
@@ -225,8 +226,13 @@ void MainWindow::updateToggleRecommendationsVisibility()
 
 void MainWindow::startRecommender(int type)
 {
-    LOG_STANDARD << "suggestions of type" << type << "requested; not available in this build";
-    statusBar()->showMessage(tr("Suggestions are not available yet."), 5000);
+    // related documents: on the selection (1) or the current folder (0)
+    if (!m_recommenderPresenter)
+        return;
+    RemoteDataStore *store = remoteDataStore();
+    m_recommenderPresenter->setRemoteIdMapper(store);
+    m_recommenderPresenter->setEventLog(store ? store->eventLog() : nullptr);
+    m_recommenderPresenter->getRecommendedDocuments(RecommenderViewPresenter::SelectType(type));
 }
 
 void MainWindow::startCatalogSearch()
