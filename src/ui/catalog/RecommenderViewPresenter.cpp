@@ -452,7 +452,7 @@ void RecommenderViewPresenter::canonicalFailed(const ApiError &error)
 
 void RecommenderViewPresenter::notificationClosed(Notification::CloseReason reason)
 {
-    if (reason == Notification::CloseReason(1) && sender() == m_notification.data())
+    if (reason == Notification::ClosedByUser && sender() == m_notification.data())
         close(nullptr);
 }
 

@@ -305,6 +305,41 @@ private Q_SLOTS:
         QVERIFY(RecommenderViewPresenter::metadataQuery(document).isEmpty());
     }
 
+    // With nothing selected, the whole folder is the input and names the status.
+    void nothingSelectedMeansTheWholeFolder()
+    {
+        // Neither synchronised nor with authors and a year: nothing to ask the service.
+        QList<Document::Pointer> documents;
+        for (const QString &title : { u"Cells"_s, u"Deep learning"_s, u"Ethics"_s }) {
+            Document::Pointer document = Document::create();
+            document->setFieldValue(Document::TitleField, title);
+            documents.append(document);
+        }
+        m_window->filtersModel.allDocumentsFilter()->ascendToGroup()->addDocuments(documents);
+        m_window->table.selectionModel()->clearSelection();
+        m_presenter->getRecommendedDocuments(RecommenderViewPresenter::SelectedDocuments);
+        QCOMPARE(m_presenter->inputCount(), -1);
+        QCOMPARE(m_presenter->inputDocuments().size(), 3);
+        QCOMPARE(m_presenter->calls.size(), 0);
+        QCOMPARE(notice(), u"No results based on all documents in 'All Documents'"_s);
+    }
+
+    void closingTheNotificationClosesTheView()
+    {
+        addDocuments(1, false, true);
+        m_presenter->getRecommendedDocuments(RecommenderViewPresenter::FilterDocuments);
+        QVERIFY(m_presenter->isActive());
+        Notification::Pointer shown = m_presenter->notification();
+        QVERIFY(shown);
+        // Dismissed by the program: the view stays.
+        Q_EMIT shown->closed(Notification::Dismissed);
+        QVERIFY(m_presenter->isActive());
+        Q_EMIT shown->closed(Notification::ClosedByUser);
+        QVERIFY(!m_presenter->isActive());
+        QCOMPARE(m_window->folderPresenter->currentFilter(),
+            static_cast<Filter *>(m_window->filtersModel.allDocumentsFilter()));
+    }
+
     void aFailedRecommendationTellsTheUser()
     {
         addDocuments(1, false, true);
