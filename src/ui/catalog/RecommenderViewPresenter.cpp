@@ -1,5 +1,7 @@
 #include "RecommenderViewPresenter.h"
 
+#include "RecommenderNotification.h"
+
 #include <ui/details/CatalogLinkBadge.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentEditor.h>
@@ -209,7 +211,8 @@ void RecommenderViewPresenter::close(Filter *filter)
 
 void RecommenderViewPresenter::start()
 {
-    m_notification = Notification::create(tr("Searching for related documents..."), true);
+    m_notification = Notification::Pointer(
+        new RecommenderNotification(tr("Searching for related documents...")));
     connect(m_notification.data(), &Notification::closed, this,
         &RecommenderViewPresenter::notificationClosed);
     if (NotificationBar *bar = data().notificationBar) {

@@ -1,5 +1,6 @@
 #include "CatalogTestWindow.h"
 
+#include <ui/catalog/RecommenderNotification.h>
 #include <ui/catalog/RecommenderViewPresenter.h>
 
 #include <data/models/DocumentsModel.h>
@@ -330,7 +331,9 @@ private Q_SLOTS:
         m_presenter->getRecommendedDocuments(RecommenderViewPresenter::FilterDocuments);
         QVERIFY(m_presenter->isActive());
         Notification::Pointer shown = m_presenter->notification();
-        QVERIFY(shown);
+        QVERIFY(qobject_cast<RecommenderNotification *>(shown.data()));
+        QCOMPARE(shown->closeActionText(), u"Close"_s);
+        QVERIFY(shown->icon().isNull());
         // Dismissed by the program: the view stays.
         Q_EMIT shown->closed(Notification::Dismissed);
         QVERIFY(m_presenter->isActive());
