@@ -83,11 +83,10 @@ void RecommendationsView::setFirstDetailViews(const QVector<Filter::DetailView> 
 {
     if (!m_recommendationsFilter)
         return;
-    QList<Filter::View> views = m_recommendationsFilter->views();
-    if (views.isEmpty())
+    if (m_recommendationsFilter->views().isEmpty())
         return;
-    views.first().detailViews = detailViews;
-    m_recommendationsFilter->setViews(views);
+    m_recommendationsFilter->setDetailViews(
+        QList<Filter::DetailView>(detailViews.cbegin(), detailViews.cend()));
 }
 
 void RecommendationsView::openSidebar(bool forceVisible)

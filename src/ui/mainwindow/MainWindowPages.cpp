@@ -18,6 +18,7 @@
 #include <data/sidebar/ServicesFilter.h>
 #include <data/store/UnionDataStore.h>
 #include <data/sync/RemoteDataStore.h>
+#include <ui/catalog/RecommendationsView.h>
 #include <ui/catalog/RecommenderViewPresenter.h>
 
 #include <ui/dialogs/DebugDialog.h>
@@ -177,8 +178,18 @@ void MainWindow::showQuickstart()
 
 void MainWindow::setupRecommendations()
 {
-    // Until the suggestions view exists the stored feature flag says what it would.
-    if (Settings::global()->value(Settings::General_EnableRecommendations).toBool())
+    // suggestions entry: its page, and its sidebar page as a tab of the details pane
+    ServicesFilter *services = m_filtersModel ? m_filtersModel->servicesFilter() : nullptr;
+    delete findChild<RecommendationsView *>(QString(), Qt::FindDirectChildrenOnly); // on reload
+    if (services && services->recommendationsFilter()) {
+        auto *view = new RecommendationsView(
+            services->recommendationsFilter(), m_documentsFilter, m_controller, this);
+        connect(view, &RecommendationsView::updateDetailsNotesPane, this,
+            [this](const QVector<Filter::DetailView> &views) {
+                m_ui->detailsNotesPane->setViews(views);
+            });
+    }
+    if (RecommendationsView::enabled())
         enableRecommendations();
 }
 
