@@ -115,6 +115,7 @@ class QWidget;
 class CanonicalDocumentService;
 // catalogue search
 class CatalogSearchViewPresenter;
+class RecommenderViewPresenter; // related documents
 class DeduplicationFilterPresenter;
 class Organizer;
 class WebBrowserController;
@@ -901,6 +902,7 @@ private:
     CanonicalDocumentService *m_canonicalDocumentService = nullptr;
     // catalogue search
     CatalogSearchViewPresenter *m_catalogSearchPresenter = nullptr;
+    RecommenderViewPresenter *m_recommenderPresenter = nullptr; // related documents
     DeduplicationFilterPresenter *m_deduplicationPresenter = nullptr;
     WebBrowserController *m_webBrowserController = nullptr;
     // Viewer tabs: document files in viewer tabs and the viewer commands (MainWindowViewer.cpp).

@@ -5,6 +5,7 @@
 
 #include <ui/catalog/CatalogSearchInstructions.h>
 #include <ui/catalog/CatalogSearchViewPresenter.h>
+#include <ui/catalog/RecommenderViewPresenter.h>
 
 #include <data/sync/RemoteDataStore.h>
 
@@ -31,5 +32,12 @@ void MainWindow::setupCatalogSearch()
     connect(m_catalogSearchPresenter, &CustomDocumentsViewPresenter::enableSearchAndFilter, this,
         &MainWindow::enableSearchAndFilter);
     connect(m_catalogSearchPresenter, &CustomDocumentsViewPresenter::viewUpdated, this,
+        &MainWindow::updateViewStatus);
+
+    // related documents: same borrowed widgets; the account's library is given at each run
+    m_recommenderPresenter = new RecommenderViewPresenter(data, nullptr, this);
+    connect(m_recommenderPresenter, &CustomDocumentsViewPresenter::enableSearchAndFilter, this,
+        &MainWindow::enableSearchAndFilter);
+    connect(m_recommenderPresenter, &CustomDocumentsViewPresenter::viewUpdated, this,
         &MainWindow::updateViewStatus);
 }

@@ -12,6 +12,7 @@
 #include <data/sidebar/TemplateFilter.h>
 
 #include <ui/catalog/CatalogSearchViewPresenter.h>
+#include <ui/catalog/RecommenderViewPresenter.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/duplicates/DeduplicationView.h>
@@ -152,6 +153,11 @@ void MainWindow::updateStatusMessage()
     // catalogue search: its own count of results while it is open
     if (m_catalogSearchPresenter && m_catalogSearchPresenter->isActive()) {
         setStatusMessage(m_catalogSearchPresenter->statusMessage());
+        return;
+    }
+    // related documents
+    if (m_recommenderPresenter && m_recommenderPresenter->isActive()) {
+        setStatusMessage(m_recommenderPresenter->statusMessage());
         return;
     }
     const DeduplicationView *review = m_ui->deduplicationView;

@@ -18,6 +18,8 @@
 #include <data/sidebar/ServicesFilter.h>
 #include <data/store/UnionDataStore.h>
 #include <data/sync/RemoteDataStore.h>
+#include <ui/catalog/RecommendationsView.h>
+#include <ui/catalog/RecommenderViewPresenter.h>
 
 #include <ui/dialogs/DebugDialog.h>
 #include <ui/dialogs/PreferencesDialog.h>
@@ -176,8 +178,18 @@ void MainWindow::showQuickstart()
 
 void MainWindow::setupRecommendations()
 {
-    // Until the suggestions view exists the stored feature flag says what it would.
-    if (Settings::global()->value(Settings::General_EnableRecommendations).toBool())
+    // suggestions entry: its page, and its sidebar page as a tab of the details pane
+    ServicesFilter *services = m_filtersModel ? m_filtersModel->servicesFilter() : nullptr;
+    delete findChild<RecommendationsView *>(QString(), Qt::FindDirectChildrenOnly); // on reload
+    if (services && services->recommendationsFilter()) {
+        auto *view = new RecommendationsView(
+            services->recommendationsFilter(), m_documentsFilter, m_controller, this);
+        connect(view, &RecommendationsView::updateDetailsNotesPane, this,
+            [this](const QVector<Filter::DetailView> &views) {
+                m_ui->detailsNotesPane->setViews(views);
+            });
+    }
+    if (RecommendationsView::enabled())
         enableRecommendations();
 }
 
@@ -225,8 +237,13 @@ void MainWindow::updateToggleRecommendationsVisibility()
 
 void MainWindow::startRecommender(int type)
 {
-    LOG_STANDARD << "suggestions of type" << type << "requested; not available in this build";
-    statusBar()->showMessage(tr("Suggestions are not available yet."), 5000);
+    // related documents: on the selection (1) or the current folder (0)
+    if (!m_recommenderPresenter)
+        return;
+    RemoteDataStore *store = remoteDataStore();
+    m_recommenderPresenter->setRemoteIdMapper(store);
+    m_recommenderPresenter->setEventLog(store ? store->eventLog() : nullptr);
+    m_recommenderPresenter->getRecommendedDocuments(RecommenderViewPresenter::SelectType(type));
 }
 
 void MainWindow::startCatalogSearch()

@@ -10,6 +10,7 @@
 
 #include <importExport/zotero/ZoteroSync.h>
 
+#include <ui/details/CatalogLinkBadge.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentEditor.h>
 #include <ui/details/NoteTabs.h>
@@ -234,6 +235,9 @@ void MainWindow::dataStoreChanged(RemoteDataStore *store)
             }
         }
         pane->setEventLog(eventLog());
+        // catalogue link badge: looks up the shown document's catalogue entry
+        if (DocumentEditor *editor = pane->documentEditor())
+            editor->catalogLinkBadge()->setCanonicalDocumentService(m_canonicalDocumentService);
         m_notesAnnotationService = store->annotationService();
         pane->notesWidget()->setAnnotationService(store->annotationService());
         if (AnnotationService *annotations = store->annotationService())
