@@ -208,7 +208,7 @@ protected:
         // Before the document commits: a page elsewhere never sees the channel. Going to a page
         // of ours, the channel comes only once that page is shown, unless the page shown now
         // has it already: the navigation may still stop and leave the present page in place.
-        const bool setByProgram = m_view->takeHtmlSetByProgram() && type == NavigationTypeTyped;
+        const bool setByProgram = type == NavigationTypeTyped && m_view->takeHtmlSetByProgram();
         m_view->updateBridgeBeforeNavigation(url, setByProgram);
         m_view->updatePopupCaller(url);
         return true;

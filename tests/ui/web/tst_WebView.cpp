@@ -290,8 +290,7 @@ void TestWebView::failedLoadsAreReported_data()
     // The engine would show an empty page and report nothing.
     QTest::newRow("path without a server") << QUrl(u"/clientcontent/quickstart/"_s) << false;
     // Addresses that carry their own content or script would run in a view with the bridge.
-    QTest::newRow("data address")
-        << QUrl(u"data:text/html,<script>window.x=1</script>"_s) << false;
+    QTest::newRow("data address") << QUrl(u"data:text/html,<script>window.x=1</script>"_s) << false;
     QTest::newRow("script address") << QUrl(u"javascript:void(0)"_s) << false;
     QTest::newRow("blob address") << QUrl(u"blob:http://127.0.0.1/1234"_s) << false;
     // The welcome page asks this way, offline as often as not.
@@ -528,8 +527,8 @@ void TestWebView::bridgeOnlyForOwnPages()
     service.reply("POST", u"/clientcontent/page/*"_s, html);
     foreign.reply("GET", u"/page"_s, html);
     StandInReply hop = html;
-    hop.body = "<html><body><script>location.href = '"
-        + foreign.url(u"/page"_s).toEncoded() + "';</script></body></html>";
+    hop.body = "<html><body><script>location.href = '" + foreign.url(u"/page"_s).toEncoded()
+        + "';</script></body></html>";
     service.reply("POST", u"/clientcontent/hop/*"_s, hop);
     StandInReply slow = html;
     slow.delayMs = 8000;
@@ -573,8 +572,8 @@ void TestWebView::bridgeOnlyForOwnPages()
         view.loadWithAuthentication(u"/clientcontent/hop/"_s, account, {}, {});
         QTRY_COMPARE_WITH_TIMEOUT(view.url(), foreign.url(u"/page"_s), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(shownText(&view).contains(u"page"_s), 15000);
-        view.page()->runJavaScript(u"location.href = '%1'"_s.arg(
-            service.url(u"/clientcontent/slow"_s).toString()));
+        view.page()->runJavaScript(
+            u"location.href = '%1'"_s.arg(service.url(u"/clientcontent/slow"_s).toString()));
         QTest::qWait(1000);
         QCOMPARE(view.url(), foreign.url(u"/page"_s));
         QCOMPARE(probe(&view, BridgeProbe), u"none"_s);
