@@ -205,8 +205,11 @@ protected:
         // The program's own links never load, whoever asks.
         if (WebContentHandler::linkSchemes().contains(url.scheme().toLatin1()))
             return false;
-        // Before the document commits: a page elsewhere never sees the channel.
-        m_view->updateBridge(url, type == NavigationTypeTyped);
+        // Before the document commits: a page elsewhere never sees the channel. Going to a page
+        // of ours, the channel comes only once that page is shown, unless the page shown now
+        // has it already: the navigation may still stop and leave the present page in place.
+        const bool setByProgram = type == NavigationTypeTyped && m_view->takeHtmlSetByProgram();
+        m_view->updateBridgeBeforeNavigation(url, setByProgram);
         m_view->updatePopupCaller(url);
         return true;
     }
@@ -359,6 +362,19 @@ void WebView::load(const QUrl &url)
             });
             return;
         }
+    }
+    // Pages never come as addresses that carry their content or script: a link from elsewhere
+    // could have run in a view that has the bridge.
+    static const QStringList contentSchemes { u"data"_s, u"javascript"_s, u"blob"_s };
+    if (contentSchemes.contains(url.scheme().toLower())) {
+        LOG_STANDARD << "refused to load an address of scheme" << url.scheme();
+        startLoading();
+        const quint64 load = m_loadNumber;
+        QTimer::singleShot(0, this, [this, load, url] {
+            if (load == m_loadNumber)
+                failLoading(u"address that carries its content"_s, url, ConnectionFailed);
+        });
+        return;
     }
     if (url.isRelative() || !url.isValid()) {
         // The engine shows an empty page for these and reports neither success nor failure.
@@ -554,7 +570,10 @@ bool WebView::isOwnPageUrl(const QUrl &url, const Account &account)
         return isPermittedFileUrl(url);
     if ((scheme != u"http"_s && scheme != u"https"_s) || url.host().isEmpty())
         return false;
-    if (originOf(url) == originOf(webServiceUrl(QUrl(u"/"_s), account)))
+    // Plain http for the service only where the session allows it.
+    const bool encrypted = scheme == u"https"_s
+        || Settings::global()->value(Settings::General_UnencryptedConnection).toBool();
+    if (encrypted && originOf(url) == originOf(webServiceUrl(QUrl(u"/"_s), account)))
         return true;
     if (scheme != u"https"_s || url.port(443) != 443)
         return false;
@@ -594,6 +613,39 @@ void WebView::updateBridge(const QUrl &url, bool setByProgram)
                     << url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
     m_bridgeAttached = own;
     m_bridgeUrl = url;
+}
+
+void WebView::updateBridgeBeforeNavigation(const QUrl &url, bool setByProgram)
+{
+    const bool own = isOwnPage(url) || (setByProgram && url.scheme() == u"data"_s);
+    // Attached now, the channel would reach the page still shown, which may be another site's.
+    if (own && !m_bridgeAttached && m_bridgeWasDetached)
+        return;
+    updateBridge(url, setByProgram);
+}
+
+void WebView::followShownPage()
+{
+    if (url() != m_bridgeUrl)
+        updateBridge(url(), false);
+    if (m_bridgeAttached && m_bridgeNeedsRestart) {
+        m_bridgeNeedsRestart = false;
+        QWebChannel *channel = page()->webChannel();
+        page()->setWebChannel(nullptr);
+        page()->setWebChannel(channel);
+        page()->runJavaScript(bridgeScript().sourceCode());
+    }
+}
+
+void WebView::setHtml(const QString &html, const QUrl &baseUrl)
+{
+    m_htmlSetByProgram = true;
+    QWebEngineView::setHtml(html, baseUrl);
+}
+
+bool WebView::takeHtmlSetByProgram()
+{
+    return std::exchange(m_htmlSetByProgram, false);
 }
 
 void WebView::setLocalContentCanAccessRemoteUrls(bool allowed)
@@ -684,9 +736,12 @@ void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
         m_localStorage->setOrigin(QString());
         return;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
-        // Stopped: a newer navigation took its place, or stopLoading() was called.
+        // Stopped: a newer navigation took its place, or stopLoading() was called. The page
+        // shown may be the one that was there before.
+        followShownPage();
         return;
     case QWebEngineLoadingInfo::LoadFailedStatus:
+        followShownPage();
         // A link the view took, or a navigation a newer one replaced: no failure of the page.
         if (WebContentHandler::linkSchemes().contains(info.url().scheme().toLatin1()))
             return;
@@ -702,15 +757,7 @@ void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
         // A navigation that did not commit (a download, an empty answer) leaves the page that
         // was there; its channel follows what is shown.
         // The channel follows what is shown when that is not what it was decided for.
-        if (url() != m_bridgeUrl)
-            updateBridge(url(), false);
-        if (m_bridgeAttached && m_bridgeNeedsRestart) {
-            m_bridgeNeedsRestart = false;
-            QWebChannel *channel = page()->webChannel();
-            page()->setWebChannel(nullptr);
-            page()->setWebChannel(channel);
-            page()->runJavaScript(bridgeScript().sourceCode());
-        }
+        followShownPage();
         updateStorageOrigin();
         m_delegateLinks = true;
         if (!m_loading)

@@ -107,6 +107,8 @@ public:
     // Without authentication. A file URL outside the program's data folders is refused and
     // reported as a failed load.
     void load(const QUrl &url);
+    // HTML the program shows itself; its page is given the bridge.
+    void setHtml(const QString &html, const QUrl &baseUrl = QUrl());
     virtual void loadWithAuthentication(const QString &path, const Account &account,
         const QVariantMap &postParameters, const QVariantMap &options);
     virtual void loadWithAuthenticationPostContent(const QString &path, const Account &account,
@@ -225,6 +227,12 @@ private:
     bool offerLink(const QUrl &url);
     // Gives the page at url the channel, or takes it away.
     void updateBridge(const QUrl &url, bool setByProgram);
+    // Takes the channel away before a navigation elsewhere; gives it only where the page shown
+    // has it already.
+    void updateBridgeBeforeNavigation(const QUrl &url, bool setByProgram);
+    // Has the channel follow the page that is shown, handing it over to a new document.
+    void followShownPage();
+    bool takeHtmlSetByProgram();
     void updatePopupCaller(const QUrl &url);
     void updateStorageOrigin();
     bool isOwnPage(const QUrl &url) const;
@@ -252,6 +260,8 @@ private:
     bool m_bridgeAttached = false;
     bool m_bridgeWasDetached = false;
     bool m_bridgeNeedsRestart = false;
+    // Set just before the program's own setHtml(): only that navigation counts as its HTML.
+    bool m_htmlSetByProgram = false;
     // The address the channel was last given or taken away for.
     QUrl m_bridgeUrl;
     // A channel of the view's owner that was set on the page in place of the view's.

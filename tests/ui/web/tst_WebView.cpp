@@ -165,6 +165,8 @@ private Q_SLOTS:
     void followedLinksGoToTheHandlersFirst();
     void localContentIsServedWhenNobodyDoes();
     void editedLocalPagesReloadForDevelopers();
+    void serviceOriginNeedsHttpsUnlessAllowed_data();
+    void serviceOriginNeedsHttpsUnlessAllowed();
     void bridgeOnlyForOwnPages_data();
     void bridgeOnlyForOwnPages();
     void storageFollowsThePageOrigin();
@@ -287,6 +289,10 @@ void TestWebView::failedLoadsAreReported_data()
         << QUrl::fromLocalFile(m_outside.filePath(u"secret.txt"_s)) << false;
     // The engine would show an empty page and report nothing.
     QTest::newRow("path without a server") << QUrl(u"/clientcontent/quickstart/"_s) << false;
+    // Addresses that carry their own content or script would run in a view with the bridge.
+    QTest::newRow("data address") << QUrl(u"data:text/html,<script>window.x=1</script>"_s) << false;
+    QTest::newRow("script address") << QUrl(u"javascript:void(0)"_s) << false;
+    QTest::newRow("blob address") << QUrl(u"blob:http://127.0.0.1/1234"_s) << false;
     // The welcome page asks this way, offline as often as not.
     QTest::newRow("signed-in request to an unreachable server")
         << QUrl(u"/clientcontent/quickstart/"_s) << true;
@@ -458,6 +464,34 @@ void TestWebView::editedLocalPagesReloadForDevelopers()
     network->setProperty("webViewChromeHandler", QVariant());
 }
 
+void TestWebView::serviceOriginNeedsHttpsUnlessAllowed_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<bool>("own");
+    QTest::newRow("https") << u"https"_s << false << true;
+    QTest::newRow("http, allowed for the session") << u"http"_s << true << true;
+    QTest::newRow("http, no longer allowed") << u"http"_s << false << false;
+}
+
+void TestWebView::serviceOriginNeedsHttpsUnlessAllowed()
+{
+    QFETCH(QString, scheme);
+    QFETCH(bool, allowed);
+    QFETCH(bool, own);
+    // The account keeps the scheme it was made with.
+    Settings::global()->setValue(
+        Settings::General_UnencryptedConnection, scheme == u"http"_s, Settings::SessionOnly);
+    const Account account(u"ann@example.org"_s, u"0123456789abcdef0123456789abcdef01234567"_s,
+        QUrl(u"%1://127.0.0.1:8123"_s.arg(scheme)));
+    Settings::global()->setValue(
+        Settings::General_UnencryptedConnection, allowed, Settings::SessionOnly);
+    const bool result
+        = WebView::isOwnPageUrl(QUrl(u"%1://127.0.0.1:8123/page"_s.arg(scheme)), account);
+    Settings::global()->remove(Settings::General_UnencryptedConnection);
+    QCOMPARE(result, own);
+}
+
 void TestWebView::bridgeOnlyForOwnPages_data()
 {
     QTest::addColumn<QString>("where");
@@ -469,6 +503,9 @@ void TestWebView::bridgeOnlyForOwnPages_data()
     QTest::newRow("another site") << u"foreign"_s << false;
     QTest::newRow("another site reached from a page of ours") << u"local then foreign"_s << false;
     QTest::newRow("back from another site") << u"foreign then local"_s << true;
+    // The navigation may never commit; meanwhile and after, the other site's page is shown.
+    QTest::newRow("another site going to a page of ours and stopping")
+        << u"foreign going to service"_s << false;
 }
 
 void TestWebView::bridgeOnlyForOwnPages()
@@ -489,6 +526,13 @@ void TestWebView::bridgeOnlyForOwnPages()
     html.body = "<html><body>page</body></html>";
     service.reply("POST", u"/clientcontent/page/*"_s, html);
     foreign.reply("GET", u"/page"_s, html);
+    StandInReply hop = html;
+    hop.body = "<html><body><script>location.href = '" + foreign.url(u"/page"_s).toEncoded()
+        + "';</script></body></html>";
+    service.reply("POST", u"/clientcontent/hop/*"_s, hop);
+    StandInReply slow = html;
+    slow.delayMs = 8000;
+    service.reply("GET", u"/clientcontent/slow"_s, slow);
     Settings::global()->setValue(
         Settings::General_UnencryptedConnection, true, Settings::SessionOnly);
 
@@ -524,6 +568,17 @@ void TestWebView::bridgeOnlyForOwnPages()
             u"location.href = '%1'"_s.arg(foreign.url(u"/page"_s).toString()));
         QTRY_COMPARE_WITH_TIMEOUT(view.url(), foreign.url(u"/page"_s), 15000);
         QTest::qWait(300);
+    } else if (where == u"foreign going to service"_s) {
+        view.loadWithAuthentication(u"/clientcontent/hop/"_s, account, {}, {});
+        QTRY_COMPARE_WITH_TIMEOUT(view.url(), foreign.url(u"/page"_s), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(shownText(&view).contains(u"page"_s), 15000);
+        view.page()->runJavaScript(
+            u"location.href = '%1'"_s.arg(service.url(u"/clientcontent/slow"_s).toString()));
+        QTest::qWait(1000);
+        QCOMPARE(view.url(), foreign.url(u"/page"_s));
+        QCOMPARE(probe(&view, BridgeProbe), u"none"_s);
+        view.page()->runJavaScript(u"window.stop()"_s);
+        QTest::qWait(500);
     } else {
         QVERIFY(loadAndWait(foreign.url(u"/page"_s)));
         QVERIFY(loadAndWait(WebContentHandler::chromeUrl(u"page.html"_s)));
