@@ -1,7 +1,6 @@
 #include "RecommendationsView.h"
 
 // Only its virtual slots are called: the window library is not linked here.
-#include "../mainwindow/BaseMainWindowController.h"
 #include <ui/web/JSRecommended.h>
 
 #include <data/sidebar/RecommendationsFilter.h>
@@ -9,7 +8,7 @@
 #include <shared/Settings.h>
 
 RecommendationsView::RecommendationsView(RecommendationsFilter *filter,
-    FolderDocumentsFilter *documentsFilter, BaseMainWindowController *controller, QObject *parent)
+    FolderDocumentsFilter *documentsFilter, QObject *controller, QObject *parent)
     : QObject(parent)
     , m_recommendationsFilter(filter)
     , m_documentsFilter(documentsFilter)
@@ -42,15 +41,17 @@ void RecommendationsView::setupRecommendationsFilter()
     m_script->setOpenLinksInternallyByDefault(false);
     connect(m_script, &JSRecommended::openSidebarRequested, this,
         qOverload<bool>(&RecommendationsView::openSidebar));
-    connect(m_script, &JSRecommended::closeSidebarRequested, this,
-        &RecommendationsView::closeSidebar);
-    connect(m_script, &JSRecommended::sidebarOpenAsked, this,
+    connect(
+        m_script, &JSRecommended::closeSidebarRequested, this, &RecommendationsView::closeSidebar);
+    connect(
+        m_script, &JSRecommended::sidebarOpenAsked, this,
         [this](bool *answer) {
             if (answer)
                 *answer = isSidebarOpen();
         },
         Qt::DirectConnection);
-    connect(m_script, &JSRecommended::sidebarVisibleAsked, this,
+    connect(
+        m_script, &JSRecommended::sidebarVisibleAsked, this,
         [this](bool *answer) {
             if (answer)
                 *answer = isSidebarVisible();
@@ -95,8 +96,10 @@ void RecommendationsView::openSidebar(bool forceVisible)
         setFirstDetailViews({ *m_sidebarView });
         Q_EMIT updateDetailsNotesPane(firstDetailViews());
     }
-    if (forceVisible && m_controller)
-        m_controller->setDocumentPropertiesPaneVisibility(true);
+    if (forceVisible && m_controller) {
+        QMetaObject::invokeMethod(m_controller, "setDocumentPropertiesPaneVisibility",
+            Qt::DirectConnection, Q_ARG(bool, true));
+    }
 }
 
 void RecommendationsView::closeSidebar()
@@ -113,7 +116,12 @@ bool RecommendationsView::isSidebarOpen() const
 
 bool RecommendationsView::isSidebarVisible() const
 {
-    return m_controller && m_controller->isDocumentPropertiesPaneVisible();
+    bool visible = false;
+    if (m_controller) {
+        QMetaObject::invokeMethod(m_controller, "isDocumentPropertiesPaneVisible",
+            Qt::DirectConnection, Q_RETURN_ARG(bool, visible));
+    }
+    return visible;
 }
 
 void RecommendationsView::refreshSidebar()

@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QVector>
 
-class BaseMainWindowController;
 class FolderDocumentsFilter;
 class JSRecommended;
 class RecommendationsFilter;
@@ -18,9 +17,10 @@ class RecommendationsView final : public QObject
 {
     Q_OBJECT
 public:
-    // None is owned; the controller may be null.
+    // None is owned; the controller, the window's (with the slots isDocumentPropertiesPaneVisible()
+    // and setDocumentPropertiesPaneVisibility(bool)), may be null.
     RecommendationsView(RecommendationsFilter *filter, FolderDocumentsFilter *documentsFilter,
-        BaseMainWindowController *controller, QObject *parent);
+        QObject *controller, QObject *parent);
     ~RecommendationsView() override;
 
     // "General/enableRecommendations"; false until set.
@@ -52,6 +52,6 @@ private:
     QPointer<RecommendationsFilter> m_recommendationsFilter;
     Filter::DetailView *m_sidebarView = nullptr;
     FolderDocumentsFilter *m_documentsFilter = nullptr;
-    BaseMainWindowController *m_controller = nullptr;
+    QPointer<QObject> m_controller;
     JSRecommended *m_script = nullptr; // a child
 };
