@@ -4,12 +4,15 @@
 
 #include <localData/PdfNote.h>
 
+#include <common/WebPageScript.h>
+
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
+using QuilleryTest::runInPage;
 
 namespace {
 
@@ -19,19 +22,6 @@ Annotation::Pointer makeNote(
     const QDateTime time = QDateTime::currentDateTimeUtc().addDays(-3);
     return Annotation::Pointer(new PdfNote(PdfPoint(page, QPointF(10, y)), u"hash"_s, author, time,
         time, QUuid::createUuid().toString(), text, Annotation::Linked));
-}
-
-QVariant evaluate(QWebEngineView *view, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
-        return QVariant();
-    return result;
 }
 
 } // namespace
@@ -195,15 +185,15 @@ void TestNotesListView::hostileNotesStayText()
     QVERIFY(updated.wait(30000) || updated.count() > 0);
     QWebEngineView *web = view.webView();
     QVERIFY(web);
-    QCOMPARE(evaluate(web, u"document.querySelectorAll('div.note').length"_s).toInt(), 3);
-    QCOMPARE(evaluate(web, u"document.querySelectorAll('#note_list script').length"_s).toInt(), 0);
-    QCOMPARE(evaluate(web, u"document.getElementById('note_text_1').textContent"_s).toString(),
+    QCOMPARE(runInPage(web, u"document.querySelectorAll('div.note').length"_s).toInt(), 3);
+    QCOMPARE(runInPage(web, u"document.querySelectorAll('#note_list script').length"_s).toInt(), 0);
+    QCOMPARE(runInPage(web, u"document.getElementById('note_text_1').textContent"_s).toString(),
         u"<script>document.title='owned'</script>"_s);
-    QCOMPARE(evaluate(web, u"document.getElementById('note_text_2').textContent"_s).toString(),
+    QCOMPARE(runInPage(web, u"document.getElementById('note_text_2').textContent"_s).toString(),
         u"</div><div class=\"note\">fake"_s);
-    QCOMPARE(evaluate(web, u"document.getElementById('note_text_3').textContent"_s).toString(),
+    QCOMPARE(runInPage(web, u"document.getElementById('note_text_3').textContent"_s).toString(),
         u"$content $padded_number \"'` ${x}"_s);
-    QCOMPARE(evaluate(web, u"document.getElementById('empty_list').style.display"_s).toString(),
+    QCOMPARE(runInPage(web, u"document.getElementById('empty_list').style.display"_s).toString(),
         u"none"_s);
     QVERIFY(web->height() > 40);
     view.grab().save(QCoreApplication::applicationDirPath() + u"/notes-list.png"_s);

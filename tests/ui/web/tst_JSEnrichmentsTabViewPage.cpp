@@ -4,6 +4,8 @@
 #include <localData/EntityAnnotation.h>
 #include <pdfViewer/AnnotationSelectionModel.h>
 
+#include <common/WebPageScript.h>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,26 +19,14 @@
 #include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
+using QuilleryTest::runInPage;
 
 namespace {
-
-QVariant evaluate(QWebEngineView *view, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
-        return QVariant();
-    return result;
-}
 
 QJsonArray evaluateJson(QWebEngineView *view, const QString &expression)
 {
     return QJsonDocument::fromJson(
-        evaluate(view, u"JSON.stringify(%1)"_s.arg(expression)).toString().toUtf8())
+        runInPage(view, u"JSON.stringify(%1)"_s.arg(expression)).toString().toUtf8())
         .array();
 }
 
@@ -91,15 +81,15 @@ void TestJSEnrichmentsTabViewPage::pageWorksThroughTheModule()
         (QJsonArray {
             QJsonArray { table->uuid(), u"Table 1"_s, QJsonArray { 1, 100, 300, 300, 200 } } }));
 
-    evaluate(&view, u"m.select(['%1'])"_s.arg(table->uuid()));
+    runInPage(&view, u"m.select(['%1'])"_s.arg(table->uuid()));
     QTRY_COMPARE(selection->selectedAnnotations(), QList<Annotation::Pointer> { table });
     QSignalSpy shown(&module,
         qOverload<const QList<Annotation::Pointer> &>(
             &JSEnrichmentsTabView::showAnnotationsInViewer));
-    evaluate(&view, u"m['showAnnotationsInViewer()']()"_s);
+    runInPage(&view, u"m['showAnnotationsInViewer()']()"_s);
     QTRY_COMPARE(shown.count(), 1);
 
-    evaluate(&view, u"m.extractImage([1, 100, 300, 300, 200], 50, id => log.push(['id', id]))"_s);
+    runInPage(&view, u"m.extractImage([1, 100, 300, 300, 200], 50, id => log.push(['id', id]))"_s);
     // Changes reach the page's copy of the values.
     table->setLabel(u"Rainfall"_s);
     annotations->addAnnotation(entity(u"Figure 2"_s));

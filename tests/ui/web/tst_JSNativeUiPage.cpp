@@ -5,6 +5,8 @@
 #include <network/NetworkAccess.h>
 #include <network/web/WebContentHandler.h>
 
+#include <common/WebPageScript.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
@@ -17,21 +19,9 @@
 #include <QWebEnginePage>
 
 using namespace Qt::StringLiterals;
+using QuilleryTest::runInPage;
 
 namespace {
-
-QVariant pageValue(WebView *view, const QString &script)
-{
-    QVariant result;
-    bool answered = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        answered = true;
-    });
-    if (!QTest::qWaitFor([&] { return answered; }, 10000))
-        return QVariant();
-    return result;
-}
 
 // Answers the next menu or prompt once it is up.
 void answerWhenUp(const std::function<bool()> &answer, int triesLeft = 500)
@@ -96,7 +86,7 @@ void TestJSNativeUiPage::pageGetsTheUsersAnswers()
         prompt->button(QMessageBox::Yes)->click();
         return true;
     });
-    pageValue(&view,
+    runInPage(&view,
         u"whenQuilleryReady(function(desktop) {"
         "  desktop.module('ui', function(ui) {"
         "    ui.showMenu(10, 10, ['Copy', 'Open'], function(index) {"
@@ -106,9 +96,9 @@ void TestJSNativeUiPage::pageGetsTheUsersAnswers()
         "    });"
         "  });"
         "})"_s);
-    QTRY_COMPARE(pageValue(&view, u"window.chosen"_s).toInt(), 1);
+    QTRY_COMPARE(runInPage(&view, u"window.chosen"_s).toInt(), 1);
     QCOMPARE(itemsSeen, QStringList({ u"Copy"_s, u"Open"_s }));
-    QTRY_COMPARE(pageValue(&view, u"window.pressed"_s).toInt(), int(QMessageBox::Yes));
+    QTRY_COMPARE(runInPage(&view, u"window.pressed"_s).toInt(), int(QMessageBox::Yes));
 }
 
 QTEST_MAIN(TestJSNativeUiPage)

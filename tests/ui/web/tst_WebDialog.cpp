@@ -7,6 +7,8 @@
 #include <network/NetworkAccess.h>
 #include <network/web/WebContentHandler.h>
 
+#include <common/WebPageScript.h>
+
 #include <QDir>
 #include <QFile>
 #include <QLayout>
@@ -14,11 +16,12 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 
 using namespace Qt::StringLiterals;
+using QuilleryTest::runInPage;
 
 namespace {
 
@@ -26,19 +29,6 @@ void saveDialogScreenshot(QWidget *widget, const QString &name)
 {
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name);
     QVERIFY2(widget->grab().save(path), qPrintable(path));
-}
-
-QVariant dialogPageValue(WebView *view, const QString &script)
-{
-    QVariant result;
-    bool answered = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        answered = true;
-    });
-    if (!QTest::qWaitFor([&] { return answered; }, 10000))
-        return QVariant();
-    return result;
 }
 
 // A page whose body has a fixed size and no margin around it, as the dialogs' pages have.
@@ -154,16 +144,16 @@ void TestWebDialog::onlyDialogViewsObeyTheirPage()
     QVERIFY(ready.wait(15000));
 
     // The page asks through its script object.
-    dialogPageValue(view,
+    runInPage(view,
         u"whenQuilleryReady(function(desktop) {"
         "  desktop.canResize(function(can) {"
         "    window.canResize = can;"
         "    desktop.resize(320, 240, function(done) { window.resized = done; });"
         "  });"
         "})"_s);
-    QTRY_VERIFY(dialogPageValue(view, u"typeof window.resized"_s).toString() == u"boolean"_s);
-    QCOMPARE(dialogPageValue(view, u"window.canResize"_s).toBool(), dialogView);
-    QCOMPARE(dialogPageValue(view, u"window.resized"_s).toBool(), dialogView);
+    QTRY_VERIFY(runInPage(view, u"typeof window.resized"_s).toString() == u"boolean"_s);
+    QCOMPARE(runInPage(view, u"window.canResize"_s).toBool(), dialogView);
+    QCOMPARE(runInPage(view, u"window.resized"_s).toBool(), dialogView);
     if (dialogView) {
         QCOMPARE(dialog.minimumSize(), QSize(320, 240));
         QCOMPARE(dialog.maximumSize(), QSize(320, 240));
@@ -171,7 +161,7 @@ void TestWebDialog::onlyDialogViewsObeyTheirPage()
         QCOMPARE(dialog.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     }
     QSignalSpy closeAsked(script, &JSGeneral::closeSignal);
-    dialogPageValue(view, u"whenQuilleryReady(function(desktop) { desktop.closeView(); })"_s);
+    runInPage(view, u"whenQuilleryReady(function(desktop) { desktop.closeView(); })"_s);
     QTRY_COMPARE(closeAsked.size(), 1);
     QCOMPARE(dialog.isVisible(), !dialogView);
 }
@@ -219,15 +209,14 @@ void TestWebDialog::localPageSizesTheDialog()
     QTRY_COMPARE(dialog.webView()->size(), QSize(300, 200));
     QCOMPARE(dialog.size(), dialog.layout()->sizeHint());
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-    QCOMPARE(
-        dialogPageValue(dialog.webView(), u"getComputedStyle(document.documentElement).overflowX"_s)
-            .toString(),
+    QCOMPARE(runInPage(dialog.webView(), u"getComputedStyle(document.documentElement).overflowX"_s)
+                 .toString(),
         u"hidden"_s);
     QTest::qWait(300);
     saveDialogScreenshot(&dialog, u"WebDialog-local-page.png"_s);
 
     // The dialog follows the page's body when it grows.
-    dialogPageValue(dialog.webView(), u"document.body.style.height = '260px'"_s);
+    runInPage(dialog.webView(), u"document.body.style.height = '260px'"_s);
     QTRY_COMPARE(dialog.webView()->sizeHint(), QSize(300, 260));
     QTRY_COMPARE(dialog.webView()->size(), QSize(300, 260));
 }
@@ -249,9 +238,9 @@ void TestWebDialog::bodyWithoutWidthKeepsTheDialogWidth()
     QTest::qWait(1000);
     QCOMPARE(dialog.webView()->width(), width);
     QCOMPARE(dialog.webView()->sizeHint().width(), width);
-    const int bodyHeight = dialogPageValue(
-        dialog.webView(), u"Math.ceil(document.body.getBoundingClientRect().height)"_s)
-                               .toInt();
+    const int bodyHeight
+        = runInPage(dialog.webView(), u"Math.ceil(document.body.getBoundingClientRect().height)"_s)
+              .toInt();
     QVERIFY(bodyHeight > 0);
     QCOMPARE(dialog.webView()->sizeHint().height(), bodyHeight);
 }

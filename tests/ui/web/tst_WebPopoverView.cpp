@@ -6,27 +6,17 @@
 
 #include <shared/widgets/PopoverWidget.h>
 
+#include <common/WebPageScript.h>
+
 #include <QDir>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWebEnginePage>
 
 using namespace Qt::StringLiterals;
+using QuilleryTest::runInPage;
 
 namespace {
-
-QVariant evaluate(WebView *view, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
-        return QVariant();
-    return result;
-}
 
 PdfTextSelector::Selection selectionOf(const QString &text, int start, int length)
 {
@@ -82,11 +72,11 @@ void TestWebPopoverView::defineShowsThePhraseAsTextAndSaysLookingUpIsUnavailable
     WebView *view = lookup->webView();
     const QString shown = page.mid(start, length);
     QTRY_COMPARE_WITH_TIMEOUT(
-        evaluate(view, u"document.getElementById('phrase').textContent"_s).toString(), shown,
+        runInPage(view, u"document.getElementById('phrase').textContent"_s).toString(), shown,
         10000);
-    QCOMPARE(evaluate(view, u"document.querySelectorAll('#phrase *').length"_s).toInt(), 0);
-    QVERIFY(evaluate(view, u"document.title"_s).toString() != u"hit"_s);
-    QVERIFY(evaluate(view, u"document.getElementById('status').textContent"_s)
+    QCOMPARE(runInPage(view, u"document.querySelectorAll('#phrase *').length"_s).toInt(), 0);
+    QVERIFY(runInPage(view, u"document.title"_s).toString() != u"hit"_s);
+    QVERIFY(runInPage(view, u"document.getElementById('status').textContent"_s)
                 .toString()
                 .contains(u"not available"_s));
 
@@ -96,8 +86,8 @@ void TestWebPopoverView::defineShowsThePhraseAsTextAndSaysLookingUpIsUnavailable
     bar.exploreAction()->trigger();
     QVERIFY(bar.isInfoPopoverActive());
     QTRY_COMPARE_WITH_TIMEOUT(
-        evaluate(view, u"document.getElementById('phrase').textContent"_s).toString(), u"Meiosis"_s,
-        10000);
+        runInPage(view, u"document.getElementById('phrase').textContent"_s).toString(),
+        u"Meiosis"_s, 10000);
     QTRY_VERIFY(lookup->popover()->opacity() > 0.99);
     viewport.grab().save(QDir::current().filePath(u"tst_WebPopoverView-lookup.png"_s));
 }

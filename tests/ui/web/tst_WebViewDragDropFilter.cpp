@@ -8,6 +8,8 @@
 #include <network/NetworkAccess.h>
 #include <network/web/WebContentHandler.h>
 
+#include <common/WebPageScript.h>
+
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QWebEnginePage>
 
 using namespace Qt::StringLiterals;
+using QuilleryTest::runInPage;
 
 namespace {
 
@@ -28,19 +31,6 @@ public:
     bool acceptsDrag(QDropEvent *event) const override { return event->mimeData()->hasUrls(); }
     bool takeDrop(QDropEvent *event) const override { return acceptsDrag(event); }
 };
-
-QVariant runInPage(WebView *view, const QString &script)
-{
-    QVariant result;
-    bool answered = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        answered = true;
-    });
-    if (!QTest::qWaitFor([&] { return answered; }, 10000))
-        return QVariant();
-    return result;
-}
 
 // Contacts at fixed places: c2 and c3 overlap, "far" lies below the first screen.
 const QByteArray ContactsPage = R"(<html><head><style>
