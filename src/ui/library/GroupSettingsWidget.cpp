@@ -428,6 +428,8 @@ void GroupSettingsWidget::openWebPage()
         m_slideWidget->setPage(frame);
         connect(m_webView, &WebViewGroupSettings::closeSignal, this,
             &GroupSettingsWidget::closeWebPage);
+        connect(m_webView, &WebView::openLinkInInternalBrowser, this,
+            &GroupSettingsWidget::openLinkInInternalBrowser);
         connect(m_webView, &WebViewGroupSettings::modified, this,
             &GroupSettingsWidget::setOptionsChanged);
         connect(m_webView, &WebView::contentReady, this, &GroupSettingsWidget::hideThrobber);

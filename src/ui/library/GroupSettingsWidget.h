@@ -6,6 +6,7 @@
 #include <ui/web/WebEnums.h>
 
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
 class FolderPresenter;
@@ -93,6 +94,8 @@ Q_SIGNALS:
     void showJoinQuilleryForm(QString referrerTag);
     void settingsVisibilityChanged(bool visibility);
     void selectFilter(Filter *filter);
+    // The settings page asks for the internal browser.
+    void openLinkInInternalBrowser(const QUrl &url);
 
 private Q_SLOTS:
     void showWebPage();

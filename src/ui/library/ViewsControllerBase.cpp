@@ -132,6 +132,8 @@ int ViewsControllerBase::addWebView(WebView *view)
     frame->setWebView(view);
     connect(
         view, &WebView::pageLoadingFailed, this, [this, view] { webViewPageLoadingFailed(view); });
+    connect(view, &WebView::openLinkInInternalBrowser, this,
+        &ViewsControllerBase::openLinkInInternalBrowser);
     m_webContents.append({ view, frame, true });
     m_stackedWidget->addWidget(frame);
     return m_webContents.size() - 1;
@@ -179,6 +181,8 @@ ViewsControllerBase::WebContent &ViewsControllerBase::quickstartContent()
         m_quickstartView->setDropHandler(m_dropHandler);
         m_quickstartView->addLinkHandler(m_linkHandler.data());
         m_quickstartView->setRemoteDataStore(m_remoteDataStore.data());
+        connect(m_quickstartView.data(), &WebView::openLinkInInternalBrowser, this,
+            &ViewsControllerBase::openLinkInInternalBrowser);
     }
     if (!m_quickstartContent)
         m_quickstartContent = std::make_unique<WebContent>();

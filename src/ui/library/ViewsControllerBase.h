@@ -66,6 +66,10 @@ public Q_SLOTS:
     // A web view failed to load its page: its tab shows the offline alternative.
     void webViewPageLoadingFailed(WebView *view);
 
+Q_SIGNALS:
+    // A page of one of the views asks for the internal browser.
+    void openLinkInInternalBrowser(const QUrl &url);
+
 protected:
     // Rebuilds the tabs after the views changed.
     void viewsChanged();

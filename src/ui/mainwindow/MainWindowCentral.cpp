@@ -5,6 +5,7 @@
 
 #include "MainWindowForm.h"
 #include "MainWindowLinkHandler.h"
+#include "WebBrowserController.h"
 
 #include <data/models/FiltersModel.h>
 #include <data/records/Filter.h>
@@ -34,6 +35,13 @@ void MainWindow::setupCentralViews()
     m_filterViewsController->setDropHandler(m_importDropHandler);
     connect(m_filterViewsController, &FilterViewsController::closeQuickstart, this,
         &MainWindow::hideQuickstart);
+    // Internal browser: the library's pages may ask for it.
+    const auto openInBrowser = [this](const QUrl &url) {
+        if (m_webBrowserController)
+            m_webBrowserController->openLinkInWebBrowser(url);
+    };
+    connect(m_filterViewsController, &ViewsControllerBase::openLinkInInternalBrowser, this,
+        openInBrowser);
 
     m_libraryTabStackController = new LibraryTabStackController(
         m_ui->libraryTabStack, m_ui->foldersView, m_ui->layoutWidget, this);
@@ -46,6 +54,7 @@ void MainWindow::setupCentralViews()
     header->setDocumentsView(m_ui->documentsView);
     connect(header, &GroupSettingsWidget::selectFilter, this,
         [this](Filter *filter) { selectFilter(filter); });
+    connect(header, &GroupSettingsWidget::openLinkInInternalBrowser, this, openInBrowser);
     if (m_folderPresenter) {
         m_folderPresenter->setViewsController(m_filterViewsController);
         header->setFolderPresenter(m_folderPresenter);

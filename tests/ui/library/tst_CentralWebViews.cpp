@@ -140,6 +140,11 @@ void TestCentralWebViews::failedPageShowsItsOfflineAlternative()
     QCOMPARE(area.stack->currentWidget(), area.controller.webContents().at(0).frame);
     QCOMPARE(webView->quilleryScriptObject(), &script);
     QCOMPARE(webView->dropHandler(), static_cast<ViewDropHandler *>(&area.dropHandler));
+    // A page's request for the internal browser reaches the window through the controller.
+    QSignalSpy browser(&area.controller, &ViewsControllerBase::openLinkInInternalBrowser);
+    script.openUrl(u"https://example.org/guide"_s, { { u"target"_s, u"_internalBrowser"_s } });
+    QCOMPARE(browser.size(), 1);
+    QCOMPARE(browser.first().first().toUrl(), QUrl(u"https://example.org/guide"_s));
 
     QTRY_COMPARE_WITH_TIMEOUT(area.stack->currentWidget(), area.documentsPage, 25000);
     QCOMPARE(area.controller.views().at(0).title, u"Offline"_s);
