@@ -342,6 +342,18 @@ bool WebView::linkClicked(const QUrl &link)
     return false;
 }
 
+void WebView::refuseLoad(const QUrl &url, const QString &reason)
+{
+    startLoading();
+    // Reported later, so that whoever asked for the load has finished placing the view; not when
+    // another load has started meanwhile.
+    const quint64 load = m_loadNumber;
+    QTimer::singleShot(0, this, [this, load, url, reason] {
+        if (load == m_loadNumber)
+            failLoading(reason, url, ConnectionFailed);
+    });
+}
+
 void WebView::openLinkInternally(const QUrl &url)
 {
     load(url);
@@ -349,42 +361,23 @@ void WebView::openLinkInternally(const QUrl &url)
 
 void WebView::load(const QUrl &url)
 {
-    if (url.isLocalFile() || url.scheme() == u"file"_s) {
-        if (!isPermittedFileUrl(url)) {
-            LOG_STANDARD << "refused to load a file outside the data folders:" << url.toString();
-            startLoading();
-            // Reported later, so that whoever asked for the load has finished placing the view;
-            // not when another load has started meanwhile.
-            const quint64 load = m_loadNumber;
-            QTimer::singleShot(0, this, [this, load, url] {
-                if (load == m_loadNumber)
-                    failLoading(u"file outside the data folders"_s, url, ConnectionFailed);
-            });
-            return;
-        }
+    if ((url.isLocalFile() || url.scheme() == u"file"_s) && !isPermittedFileUrl(url)) {
+        LOG_STANDARD << "refused to load a file outside the data folders:" << url.toString();
+        refuseLoad(url, u"file outside the data folders"_s);
+        return;
     }
     // Pages never come as addresses that carry their content or script: a link from elsewhere
     // could have run in a view that has the bridge.
     static const QStringList contentSchemes { u"data"_s, u"javascript"_s, u"blob"_s };
     if (contentSchemes.contains(url.scheme().toLower())) {
         LOG_STANDARD << "refused to load an address of scheme" << url.scheme();
-        startLoading();
-        const quint64 load = m_loadNumber;
-        QTimer::singleShot(0, this, [this, load, url] {
-            if (load == m_loadNumber)
-                failLoading(u"address that carries its content"_s, url, ConnectionFailed);
-        });
+        refuseLoad(url, u"address that carries its content"_s);
         return;
     }
     if (url.isRelative() || !url.isValid()) {
         // The engine shows an empty page for these and reports neither success nor failure.
         LOG_STANDARD << "refused to load an incomplete address:" << url.toString(QUrl::RemoveQuery);
-        startLoading();
-        const quint64 load = m_loadNumber;
-        QTimer::singleShot(0, this, [this, load, url] {
-            if (load == m_loadNumber)
-                failLoading(u"incomplete address"_s, url, ConnectionFailed);
-        });
+        refuseLoad(url, u"incomplete address"_s);
         return;
     }
     if (url.scheme() == WebContentHandler::chromeUrl(QString()).scheme())

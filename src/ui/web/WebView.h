@@ -222,6 +222,8 @@ private:
     };
 
     void startLoading();
+    // Starts a load that fails at once with reason, reported once control returns to the loop.
+    void refuseLoad(const QUrl &url, const QString &reason);
     void loadingChanged(const QWebEngineLoadingInfo &info);
     void failLoading(const QString &reason, const QUrl &failedUrl, PageLoadError error);
     bool offerLink(const QUrl &url);
