@@ -42,22 +42,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The badge learns about the catalogue service and the selected result once it can show
-// them; until then it simply has no such methods and the calls are skipped.
-void invokeOnBadge(CatalogLinkBadge *badge, const char *method, QGenericArgument argument)
-{
-    if (!badge)
-        return;
-    const QByteArray name(method);
-    const QMetaObject *meta = badge->metaObject();
-    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-        if (meta->method(i).name() == name) {
-            QMetaObject::invokeMethod(badge, method, Qt::DirectConnection, argument);
-            return;
-        }
-    }
-}
-
 CatalogLinkBadge *badgeOf(DetailsNotesPane *pane)
 {
     return pane && pane->documentEditor() ? pane->documentEditor()->catalogLinkBadge() : nullptr;
@@ -204,8 +188,8 @@ void CatalogSearchViewPresenter::open()
     openView(DocumentsView::SearchView, { Document::PresentInLibraryField });
 
     m_keptService = m_service;
-    invokeOnBadge(badgeOf(data().detailsPane), "setCanonicalDocumentService",
-        Q_ARG(CanonicalDocumentService *, nullptr));
+    if (CatalogLinkBadge *badge = badgeOf(data().detailsPane))
+        badge->setCanonicalDocumentService(nullptr);
 
     if (NotificationBar *bar = data().notificationBar) {
         bar->hide();
@@ -243,8 +227,8 @@ void CatalogSearchViewPresenter::close(Filter *filter)
         bar->show();
         bar->setAutoDismissDelay(-1);
     }
-    invokeOnBadge(badgeOf(data().detailsPane), "setCanonicalDocumentService",
-        Q_ARG(CanonicalDocumentService *, m_keptService.data()));
+    if (CatalogLinkBadge *badge = badgeOf(data().detailsPane))
+        badge->setCanonicalDocumentService(m_keptService.data());
     closeView(filter);
 }
 
@@ -594,10 +578,9 @@ void CatalogSearchViewPresenter::onDocumentsSelected(const QList<Document::Point
     if (selection.size() == 1 && selection.first() != m_placeholder) {
         accumulateSelectionEvents(selection.first());
         const CanonicalDocument record = canonicalDocumentFromResult(selection.first());
-        if (!record.id().isEmpty()) {
-            invokeOnBadge(badgeOf(data().detailsPane), "setCanonicalDocument",
-                Q_ARG(CanonicalDocument, record));
-        }
+        CatalogLinkBadge *badge = badgeOf(data().detailsPane);
+        if (badge && !record.id().isEmpty())
+            badge->setCanonicalDocument(record);
     }
     CustomDocumentsViewPresenter::onDocumentsSelected(selection);
 }
