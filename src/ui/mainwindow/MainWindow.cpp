@@ -30,7 +30,7 @@
 #include <data/sidebar/NoOpFilter.h>
 #include <data/sidebar/TemplateFilter.h>
 #include <data/sidebar/WebViewFilter.h>
-#include <ui/dialogs/PreferencesDialog.h>
+#include <ui/preferences/PreferencesDialog.h>
 #include <ui/web/WebView.h>
 #include <data/store/ApplicationOAuth2.h>
 #include <data/store/DataStore.h>

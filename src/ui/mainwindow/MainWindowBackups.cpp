@@ -7,7 +7,7 @@
 #include <data/maintenance/BackupTask.h>
 
 #include <ui/dialogs/DebugDialog.h>
-#include <ui/dialogs/PreferencesDialog.h>
+#include <ui/preferences/PreferencesDialog.h>
 #include <ui/library/HelpMenu.h>
 #include <ui/startup/ResetDialog.h>
 

@@ -22,7 +22,7 @@
 #include <ui/catalog/RecommenderViewPresenter.h>
 
 #include <ui/dialogs/DebugDialog.h>
-#include <ui/dialogs/PreferencesDialog.h>
+#include <ui/preferences/PreferencesDialog.h>
 #include <ui/dialogs/StatusBarController.h>
 #include <ui/speechBubbles/SpeechBubblesManager.h>
 #include <ui/speechBubbles/SpeechBubblesScenariosDialog.h>

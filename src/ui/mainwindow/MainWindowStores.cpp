@@ -16,7 +16,7 @@
 #include <ui/details/NoteTabs.h>
 #include <ui/dialogs/DebugDialog.h>
 #include <pdfViewer/widgets/PdfViewer.h>
-#include <ui/dialogs/PreferencesDialog.h>
+#include <ui/preferences/PreferencesDialog.h>
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
 #include <ui/duplicates/DeduplicationView.h>
 #include <ui/duplicates/DocumentDetailsDeduplicationPanel.h>

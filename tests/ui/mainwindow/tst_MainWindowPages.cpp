@@ -15,7 +15,7 @@
 #include <shared/Locations.h>
 #include <shared/Settings.h>
 
-#include <ui/dialogs/PreferencesDialog.h>
+#include <ui/preferences/PreferencesDialog.h>
 #include <ui/library/FiltersView.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>

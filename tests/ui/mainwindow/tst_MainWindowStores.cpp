@@ -20,7 +20,7 @@
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteUtils.h>
 
-#include <ui/dialogs/PreferencesDialog.h>
+#include <ui/preferences/PreferencesDialog.h>
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
 #include <ui/library/FilterViewsController.h>
 #include <ui/library/FolderPresenter.h>

@@ -1,4 +1,4 @@
-#include <ui/dialogs/PreferencesDialog.h>
+#include <ui/preferences/PreferencesDialog.h>
 
 #include <QApplication>
 #include <QDialogButtonBox>
