@@ -20,6 +20,8 @@
 #include <ui/mainwindow/ImportExportDialogProvider.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
+#include <ui/speechBubbles/SpeechBubbleWidget.h>
+#include <ui/speechBubbles/SpeechBubblesManager.h>
 #include <ui/startup/CommandLineOptions.h>
 
 #include <shared/widgets/JobTracker.h>
@@ -454,6 +456,20 @@ inline bool importList(Program &program, const QString &list, int rows)
                 && program.table()->model()->rowCount() == rows;
         },
         60000);
+}
+
+// The guided tips' first bubble, which stands over the sidebar and the list of a new library,
+// closed with its "Skip tips"; nothing happens when no bubble shows within five seconds.
+inline void skipTips(MainWindow *window)
+{
+    SpeechBubblesManager *manager = window->speechBubblesManager();
+    if (!manager
+        || !QTest::qWaitFor(
+            [manager] { return manager->widget() && manager->widget()->isVisible(); }, 5000))
+        return;
+    QTest::mouseClick(manager->widget()->rightButton(), Qt::LeftButton);
+    QTest::qWaitFor(
+        [manager] { return !manager->widget() || !manager->widget()->isVisible(); }, 5000);
 }
 
 // The window as it stands, beside the test executable.

@@ -13,7 +13,10 @@
 
 #include <common/webservice/CatalogSearchStandIn.h>
 
+#include <QMenu>
 #include <QPushButton>
+#include <QSet>
+#include <QTimer>
 #include <QStackedWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -28,6 +31,7 @@ private Q_SLOTS:
     void initTestCase();
     void withoutTheServiceASearchEndsInItsNotice();
     void aResultFoundIsSavedToTheLibrary();
+    void relatedDocumentsOfAFolder();
 
 private:
     QTemporaryDir m_home;
@@ -138,6 +142,156 @@ void TestCatalogSearchJourneys::aResultFoundIsSavedToTheLibrary()
 
     QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
     QTRY_VERIFY(shownTitles(table).contains(u"Graphene sheet 7"_s));
+
+    // Saved for good: the library read again after a restart still holds it, once.
+    QVERIFY(program.restart());
+    QVERIFY(clickSidebarEntry(program.window(), u"All Documents"_s));
+    QTRY_COMPARE(shownTitles(program.table()).count(u"Graphene sheet 7"_s), 1);
+    OpenApiQueryFactory::setOpenApiScheme(QString());
+    OpenApiQueryFactory::setOpenApiServer(QString());
+    OpenApiQueryFactory::setOpenApiPort(0);
+}
+
+// The titles of the documents the table lists, sorted; rows without a document (the view's own
+// last row) left out.
+static QStringList resultTitles(const DocumentsView *table)
+{
+    QStringList titles;
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        if (const Document::Pointer document = documentAt(table, row))
+            titles << document->fieldValue<QString>(Document::TitleField);
+    }
+    titles.sort();
+    return titles;
+}
+
+// Right-clicks the place in the view and chooses the entry of the context menu that opens.
+static bool chooseContextMenuEntry(QAbstractScrollArea *view, const QPoint &place, const QString &entryName)
+{
+    bool chosen = false;
+    bool shown = false;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        shown = true;
+        QAction *entry = menu->findChild<QAction *>(entryName);
+        if (!entry) {
+            for (QAction *action : menu->actions()) {
+                if (action->objectName() == entryName)
+                    entry = action;
+            }
+        }
+        const QRect where = entry ? menu->actionGeometry(entry) : QRect();
+        if (where.isEmpty() || !entry->isEnabled()) {
+            menu->close();
+            return;
+        }
+        QTest::mouseMove(menu, where.center());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, where.center());
+        chosen = true;
+    });
+    poll.start();
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, place);
+    // Where the platform makes no context menu event of the click, the event the click stands
+    // for is delivered as the window system would.
+    if (!QTest::qWaitFor([&] { return shown; }, 500)) {
+        QContextMenuEvent event(
+            QContextMenuEvent::Mouse, place, view->viewport()->mapToGlobal(place));
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    }
+    const bool done = QTest::qWaitFor([&] { return chosen; }, 5000);
+    poll.stop();
+    return done;
+}
+
+// Related Documents from a folder's context menu: each of the folder's papers is looked up in the
+// catalogue by its metadata, the service's recommendations for what it found are listed with
+// their count, and one of them goes into the library through the details pane.
+void TestCatalogSearchJourneys::relatedDocumentsOfAFolder()
+{
+    OpenApiStandIn api;
+    CatalogSearchStandIn catalog(&api);
+    const QString nested = bibtexTitles().at(0);
+    const QString corridors = bibtexTitles().at(6);
+    catalog.addEntry(u"c-nested"_s, nested);
+    catalog.addEntry(u"c-corridors"_s, corridors);
+    const QStringList related { u"Mutualistic networks in island ecosystems"_s,
+        u"Seed rain under perches"_s, u"Fragmentation and frugivore movement"_s };
+    for (int n = 0; n < related.size(); ++n)
+        catalog.addEntry(u"r%1"_s.arg(n), related.at(n));
+    catalog.setRecommendations(u"c-nested"_s, { u"r0"_s, u"r1"_s });
+    catalog.setRecommendations(u"c-corridors"_s, { u"r1"_s, u"r2"_s });
+    OpenApiQueryFactory::setOpenApiScheme(api.scheme());
+    OpenApiQueryFactory::setOpenApiServer(u"127.0.0.1"_s);
+    OpenApiQueryFactory::setOpenApiPort(api.port());
+    const QPair<QString, QString> tokens = api.issueTokens();
+    ApplicationOAuth2::session()->setAccessToken(tokens.first);
+    ApplicationOAuth2::session()->setRefreshToken(tokens.second);
+
+    useDataDirectory(m_home.filePath(u"library-related"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    Ui_MainWindow *form = program.form();
+    DocumentsView *table = program.table();
+    skipTips(window);
+    const Inputs inputs = copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-related"_s));
+    QVERIFY(importList(program, inputs.bibtex, bibtexTitles().size()));
+
+    // Two papers filed into a new folder.
+    QVERIFY(chooseMenuEntry(window, form->menuEdit, u"newFolderAction"_s));
+    QTRY_VERIFY(QApplication::focusWidget()
+        && form->foldersView->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), u"Seminar"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(findEntry(form->foldersView->model(), u"Seminar"_s).isValid());
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QVERIFY(clickTitle(table, nested));
+    QVERIFY(clickTitle(table, corridors, Qt::ControlModifier));
+    QTRY_COMPARE(window->selectedDocuments().size(), 2);
+    QVERIFY(chooseMenuEntry(window, form->menuEdit, form->actionCopy));
+    QVERIFY(clickSidebarEntry(window, u"Seminar"_s));
+    QVERIFY(chooseMenuEntry(window, form->menuEdit, form->actionPaste));
+    QTRY_COMPARE(table->model()->rowCount(), 2);
+
+    FiltersView *sidebar = form->foldersView;
+    const QModelIndex folder = findEntry(sidebar->model(), u"Seminar"_s);
+    QVERIFY(chooseContextMenuEntry(sidebar, sidebar->visualRect(folder).center(),
+        u"folderRecommendAction"_s));
+
+    NotificationBar *bar = form->libraryNotificationBar;
+    QStringList expected = related;
+    expected.sort();
+    QTRY_COMPARE_WITH_TIMEOUT(resultTitles(table), expected, 30000);
+    QTRY_VERIFY(bar->currentNotification()
+        && bar->currentNotification()->text()
+            == u"3 results based on all documents in 'Seminar'"_s);
+    QVERIFY(screenshot(window, u"related-documents-folder.png"_s));
+    // Both papers were looked up by their metadata, and both catalogue entries went into one
+    // recommendation call.
+    QCOMPARE(catalog.queries().size(), 2);
+    QCOMPARE(catalog.recommendationCalls().size(), 1);
+    QCOMPARE(QSet<QString>(catalog.recommendationCalls().first().cbegin(),
+                 catalog.recommendationCalls().first().cend()),
+        (QSet<QString> { u"c-nested"_s, u"c-corridors"_s }));
+
+    // One of them saved into the library from the details pane.
+    QVERIFY(clickTitle(table, related.at(1)));
+    DocumentSimpleActionPanel *panel = form->detailsNotesPane->simpleActionPanel();
+    QTRY_VERIFY(panel->isVisible());
+    QCOMPARE(panel->form().actionLabel->text(), u"This document is not in your library"_s);
+    QVERIFY(screenshot(window, u"related-documents-details.png"_s));
+    QTest::mouseClick(panel->form().actionButton, Qt::LeftButton);
+    QTRY_COMPARE(panel->form().actionLabel->text(), u"Saved to library"_s);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QTRY_VERIFY(shownTitles(table).contains(related.at(1)));
+    QVERIFY(!shownTitles(table).contains(related.at(0)));
+
     OpenApiQueryFactory::setOpenApiScheme(QString());
     OpenApiQueryFactory::setOpenApiServer(QString());
     OpenApiQueryFactory::setOpenApiPort(0);

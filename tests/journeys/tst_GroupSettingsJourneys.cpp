@@ -56,19 +56,6 @@ bool synchronizeLibrary(MainWindow *window)
         60000);
 }
 
-// A new user's tips show over the window at the first start: "Skip tips", as a user would.
-void skipTips(MainWindow *window)
-{
-    SpeechBubblesManager *manager = window->speechBubblesManager();
-    if (!manager
-        || !QTest::qWaitFor(
-            [manager] { return manager->widget() && manager->widget()->isVisible(); }, 5000))
-        return;
-    QTest::mouseClick(manager->widget()->rightButton(), Qt::LeftButton);
-    QTest::qWaitFor(
-        [manager] { return !manager->widget() || !manager->widget()->isVisible(); }, 5000);
-}
-
 } // namespace
 
 // A shared group's settings opened from the header above the document list: the web service's

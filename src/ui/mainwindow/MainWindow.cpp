@@ -52,6 +52,7 @@
 #include <importExport/zotero/ZoteroSync.h>
 
 #include <ui/catalog/CatalogSearchViewPresenter.h>
+#include <ui/catalog/RecommenderViewPresenter.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SearchFilterPresenter.h>
@@ -729,9 +730,12 @@ void MainWindow::onDocumentsViewSelectionChanged()
     if (m_ui->deduplicationView->isVisible())
         return;
     onDocumentsSelectionChanged(selectedDocuments());
-    // catalogue search: the details pane's action panel follows the selection
+    // catalogue search and related documents: the details pane's action panel follows the
+    // selection of whichever of the two views is open
     if (m_catalogSearchPresenter)
         m_catalogSearchPresenter->setDocumentsSelected(selectedDocuments());
+    if (m_recommenderPresenter)
+        m_recommenderPresenter->setDocumentsSelected(selectedDocuments());
 }
 
 void MainWindow::onDocumentsSelectionChanged(const QList<Document::Pointer> &documents)

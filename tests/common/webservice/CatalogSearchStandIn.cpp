@@ -4,7 +4,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QUrl>
+#include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +28,40 @@ QJsonObject record(const QString &id, const QString &title)
         { u"stats"_s, QJsonObject { { u"readers"_s, 3 } } } };
 }
 
+// The ids of a request's body: a form field "ids" or a JSON object's "ids", comma-separated.
+QStringList bodyIds(const RecordedRequest &request)
+{
+    QString ids;
+    const QJsonDocument json = QJsonDocument::fromJson(request.body);
+    if (json.isObject()) {
+        const QJsonValue value = json.object().value(u"ids"_s);
+        if (value.isArray()) {
+            QStringList list;
+            for (const QJsonValue &id : value.toArray())
+                list.append(id.toVariant().toString());
+            return list;
+        }
+        ids = value.toVariant().toString();
+    } else {
+        ids = QUrlQuery(QString::fromUtf8(request.body)).queryItemValue(u"ids"_s, QUrl::FullyDecoded);
+    }
+    if (ids.isEmpty())
+        ids = queryItem(request, u"ids"_s);
+    return ids.split(u',', Qt::SkipEmptyParts);
+}
+
+// The title of a lookup by metadata: the quoted value after "title:", its escapes undone.
+QString quotedTitle(const QString &query)
+{
+    static const QRegularExpression title(uR"re(title:"((?:[^"\\]|\\.)*)")re"_s);
+    const QRegularExpressionMatch match = title.match(query);
+    if (!match.hasMatch())
+        return {};
+    QString value = match.captured(1);
+    value.replace(QRegularExpression(uR"re(\\(.))re"_s), u"\\1"_s);
+    return value;
+}
+
 } // namespace
 
 CatalogSearchStandIn::CatalogSearchStandIn(OpenApiStandIn *api)
@@ -34,6 +70,67 @@ CatalogSearchStandIn::CatalogSearchStandIn(OpenApiStandIn *api)
         "GET", u"/catalog/"_s, [this](const RecordedRequest &request) { return search(request); });
     api->service().route("GET", u"/document/canonical/*"_s,
         [this](const RecordedRequest &request) { return documents(request); });
+    api->service().route("POST", u"/recommendations/documents/"_s,
+        [this](const RecordedRequest &request) { return recommendations(request); });
+    api->service().route("POST", u"/document/canonical_ids/"_s,
+        [this](const RecordedRequest &request) { return canonicalIds(request); });
+}
+
+void CatalogSearchStandIn::setRecommendations(const QString &id, const QStringList &recommended)
+{
+    QMutexLocker lock(&m_mutex);
+    m_recommendations.insert(id, recommended);
+}
+
+void CatalogSearchStandIn::linkCanonicalId(const QString &libraryId, const QString &canonicalId)
+{
+    QMutexLocker lock(&m_mutex);
+    m_links.insert(libraryId, canonicalId);
+}
+
+QList<QStringList> CatalogSearchStandIn::recommendationCalls() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_recommendationCalls;
+}
+
+QList<QStringList> CatalogSearchStandIn::canonicalIdCalls() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_canonicalIdCalls;
+}
+
+StandInReply CatalogSearchStandIn::recommendations(const RecordedRequest &request)
+{
+    QMutexLocker lock(&m_mutex);
+    const QStringList ids = bodyIds(request);
+    m_recommendationCalls.append(ids);
+    QJsonArray entries;
+    QStringList seen;
+    int score = 100;
+    for (const QString &id : ids) {
+        for (const QString &recommended : m_recommendations.value(id)) {
+            if (seen.contains(recommended) || ids.contains(recommended))
+                continue;
+            seen.append(recommended);
+            entries.append(QJsonObject { { u"score"_s, score-- }, { u"id"_s, recommended } });
+        }
+    }
+    return OpenApiStandIn::json(
+        QJsonDocument(QJsonObject { { u"recommendations"_s, entries } }).toJson(QJsonDocument::Compact));
+}
+
+StandInReply CatalogSearchStandIn::canonicalIds(const RecordedRequest &request)
+{
+    QMutexLocker lock(&m_mutex);
+    const QStringList ids = bodyIds(request);
+    m_canonicalIdCalls.append(ids);
+    QJsonObject answer;
+    for (const QString &id : ids) {
+        if (m_links.contains(id))
+            answer.insert(id, m_links.value(id));
+    }
+    return OpenApiStandIn::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
 }
 
 void CatalogSearchStandIn::addEntry(const QString &id, const QString &title)
@@ -62,8 +159,11 @@ StandInReply CatalogSearchStandIn::search(const RecordedRequest &request)
     const int offset = queryItem(request, u"offset"_s).toInt();
     m_queries.append(query);
     QList<QPair<QString, QString>> matches;
+    const QString title = quotedTitle(query);
     for (const auto &entry : std::as_const(m_entries)) {
-        if (entry.second.contains(query, Qt::CaseInsensitive) || query == u"*"_s)
+        const bool found = entry.second.contains(query, Qt::CaseInsensitive) || query == u"*"_s
+            || (!title.isEmpty() && entry.second.compare(title, Qt::CaseInsensitive) == 0);
+        if (found)
             matches.append(entry);
     }
     QJsonArray hits;
