@@ -28,6 +28,7 @@
 #include <localData/EventLog.h>
 
 #include <QMetaEnum>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -81,6 +82,14 @@ RecommenderViewPresenter::RecommenderViewPresenter(
         &RecommenderViewPresenter::canonicalFailed);
     connect(m_documentRequest, &OApiRequestDocument::oneDocumentFailed, this,
         &RecommenderViewPresenter::canonicalFailed);
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setSingleShot(true);
+    connect(m_progressTimer, &QTimer::timeout, this, [this] {
+        if (m_pendingRemaining >= 0 && !m_runningSearches.isEmpty()) {
+            showProgress(m_pendingRemaining);
+            m_progressShown.start();
+        }
+    });
 }
 
 RecommenderViewPresenter::~RecommenderViewPresenter()
@@ -265,6 +274,8 @@ void RecommenderViewPresenter::start()
 
 void RecommenderViewPresenter::stop()
 {
+    m_pendingRemaining = -1;
+    m_progressTimer->stop();
     const QList<OApiRequestCatalog *> searches = m_runningSearches;
     m_runningSearches.clear();
     for (OApiRequestCatalog *search : searches) {
@@ -301,7 +312,7 @@ void RecommenderViewPresenter::getNextInputCanonicalId()
                 searchForCanonicalIdWithMetadata(document);
         }
         if (!m_runningSearches.isEmpty()) {
-            showProgress(int(m_metadataSearchDocuments.size()));
+            showSearchProgress(int(m_metadataSearchDocuments.size()));
             return;
         }
     }
@@ -515,14 +526,32 @@ void RecommenderViewPresenter::setProgressMessage(const QString &text, bool busy
 
 void RecommenderViewPresenter::showProgress(int remaining)
 {
+    // Whatever is shown now replaces a count still waiting for its turn.
+    m_pendingRemaining = -1;
+    m_progressTimer->stop();
+    m_progressShown.invalidate();
     if (remaining < 1)
         setProgressMessage(tr("Searching for related documents..."), true);
     else
         setProgressMessage(tr("Matching documents to catalog - %1 remaining").arg(remaining), true);
 }
 
+void RecommenderViewPresenter::showSearchProgress(int remaining)
+{
+    if (m_progressShown.isValid() && m_progressShown.elapsed() < progressInterval) {
+        m_pendingRemaining = remaining;
+        if (!m_progressTimer->isActive())
+            m_progressTimer->start(int(progressInterval - m_progressShown.elapsed()));
+        return;
+    }
+    showProgress(remaining);
+    m_progressShown.start();
+}
+
 void RecommenderViewPresenter::showStatus(int count)
 {
+    m_pendingRemaining = -1;
+    m_progressTimer->stop();
     if (m_eventLog) {
         EventUtils::recordRelatedDocsExecuted(
             m_eventLog, queryIdString(), int(m_inputDocuments.size()), count, QString());
@@ -546,6 +575,8 @@ void RecommenderViewPresenter::showStatus(int count)
 
 void RecommenderViewPresenter::showError(const QString &source, const ApiError &error)
 {
+    m_pendingRemaining = -1;
+    m_progressTimer->stop();
     if (m_eventLog) {
         EventUtils::recordRelatedDocsExecuted(m_eventLog, queryIdString(),
             int(m_inputDocuments.size()), 0, apiErrorText(source, error));

@@ -6,6 +6,7 @@
 #include <shared/Notification.h>
 
 #include <QHash>
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -13,6 +14,7 @@
 #include <QVector>
 
 class ApiError;
+class QTimer;
 class CanonicalDocumentCache;
 class CatalogLinkBadge;
 class CanonicalDocumentService;
@@ -102,6 +104,7 @@ private:
     void getNextInputCanonicalId();
     void searchForCanonicalIdWithMetadata(const Document::Pointer &document);
     void showProgress(int remaining);
+    void showSearchProgress(int remaining);
     void showStatus(int count);
     void showError(const QString &source, const ApiError &error);
     void setProgressMessage(const QString &text, bool busy);
@@ -136,6 +139,12 @@ private:
     bool m_canIdsInFlight = false;
     bool m_recommendationsInFlight = false;
     bool m_documentsInFlight = false;
+    // The lookups by metadata of a large folder answer every few milliseconds: their count is
+    // shown at most every progressInterval, the latest one once the interval is over.
+    static constexpr int progressInterval = 200;
+    QElapsedTimer m_progressShown;
+    QTimer *m_progressTimer = nullptr;
+    int m_pendingRemaining = -1;
 };
 
 // The name the related-documents view goes by elsewhere in the program.

@@ -136,6 +136,8 @@ StandInReply CatalogSearchStandIn::canonicalIds(const RecordedRequest &request)
 void CatalogSearchStandIn::addEntry(const QString &id, const QString &title)
 {
     QMutexLocker lock(&m_mutex);
+    m_byTitle[title.toLower()].append(m_entries.size());
+    m_byId[id].append(m_entries.size());
     m_entries.append({ id, title });
 }
 
@@ -159,12 +161,17 @@ StandInReply CatalogSearchStandIn::search(const RecordedRequest &request)
     const int offset = queryItem(request, u"offset"_s).toInt();
     m_queries.append(query);
     QList<QPair<QString, QString>> matches;
-    const QString title = quotedTitle(query);
-    for (const auto &entry : std::as_const(m_entries)) {
-        const bool found = entry.second.contains(query, Qt::CaseInsensitive) || query == u"*"_s
-            || (!title.isEmpty() && entry.second.compare(title, Qt::CaseInsensitive) == 0);
-        if (found)
-            matches.append(entry);
+    // A lookup by metadata finds its entries by title at once, as the many lookups of a large
+    // folder need; other queries go through every entry.
+    const QString title = quotedTitle(query).toLower();
+    if (!title.isEmpty() && m_byTitle.contains(title)) {
+        for (qsizetype place : m_byTitle.value(title))
+            matches.append(m_entries.at(place));
+    } else {
+        for (const auto &entry : std::as_const(m_entries)) {
+            if (entry.second.contains(query, Qt::CaseInsensitive) || query == u"*"_s)
+                matches.append(entry);
+        }
     }
     QJsonArray hits;
     for (qsizetype i = offset; i < matches.size() && i < offset + limit; ++i) {
@@ -188,10 +195,8 @@ StandInReply CatalogSearchStandIn::documents(const RecordedRequest &request)
     m_documentCalls.append(ids);
     QJsonObject answer;
     for (const QString &id : std::as_const(ids)) {
-        for (const auto &entry : std::as_const(m_entries)) {
-            if (entry.first == id)
-                answer.insert(id, record(id, entry.second));
-        }
+        for (qsizetype place : m_byId.value(id))
+            answer.insert(id, record(id, m_entries.at(place).second));
     }
     if (ids.size() == 1) {
         if (answer.isEmpty())

@@ -45,6 +45,8 @@ private:
 
     mutable QMutex m_mutex; // the handlers run on the server's thread
     QList<QPair<QString, QString>> m_entries;
+    QHash<QString, QList<qsizetype>> m_byTitle; // lower-case title -> places in m_entries
+    QHash<QString, QList<qsizetype>> m_byId; // id -> places in m_entries
     QStringList m_queries;
     QList<QStringList> m_documentCalls;
     QHash<QString, QStringList> m_recommendations;

@@ -204,6 +204,25 @@ private Q_SLOTS:
             QStringList({ u"cat-1"_s, u"cat-3"_s, u"cat-5"_s, u"cat-7"_s }));
     }
 
+    // The lookups of a large folder answer faster than anyone reads: the count of those left
+    // changes at most every 200 ms, and the latest count shows once that time is over.
+    void theCountOfLookupsLeftFollowsWithoutFlickering()
+    {
+        addDocuments(30, false, true);
+        m_presenter->getRecommendedDocuments(RecommenderViewPresenter::FilterDocuments);
+        QCOMPARE(notice(), u"Matching documents to catalog - 25 remaining"_s);
+        for (int i = 0; i < 4; ++i)
+            finishSearch(m_presenter->ofKind(u"search"_s).at(i).search, QString());
+        QCOMPARE(notice(), u"Matching documents to catalog - 25 remaining"_s);
+        QTRY_COMPARE(notice(), u"Matching documents to catalog - 21 remaining"_s);
+        // The end of the run is shown at once, and no count left waiting overwrites it.
+        for (int i = 4; i < 30; ++i)
+            finishSearch(m_presenter->ofKind(u"search"_s).at(i).search, QString());
+        QCOMPARE(notice(), u"No results based on all documents in 'All Documents'"_s);
+        QTest::qWait(300);
+        QCOMPARE(notice(), u"No results based on all documents in 'All Documents'"_s);
+    }
+
     void recommendationReplies_data()
     {
         QTest::addColumn<QStringList>("recommended");
