@@ -62,13 +62,19 @@ public:
     StillnessMeter()
     {
         QObject::connect(&m_ticker, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_sinceTurn.restart());
+            const qint64 still = m_sinceTurn.restart();
+            if (still > m_longest) {
+                m_longest = still;
+                m_longestAt = m_sinceStart.elapsed();
+            }
         });
     }
     void start()
     {
         m_longest = 0;
+        m_longestAt = 0;
         m_sinceTurn.start();
+        m_sinceStart.start();
         m_ticker.start(1);
     }
     qint64 stop()
@@ -76,11 +82,15 @@ public:
         m_ticker.stop();
         return std::max(m_longest, m_sinceTurn.elapsed());
     }
+    // When the longest stillness ended, in ms from the start.
+    qint64 longestAt() const { return m_longestAt; }
 
 private:
     QTimer m_ticker;
     QElapsedTimer m_sinceTurn;
+    QElapsedTimer m_sinceStart;
     qint64 m_longest = 0;
+    qint64 m_longestAt = 0;
 };
 
 bool waitFor(const std::function<bool()> &done, int timeoutMs)
@@ -391,8 +401,10 @@ int main(int argc, char *argv[])
             .arg(relatedMs / curlRelated, 0, 'f', 2)
             .arg(relatedCpu, 0, 'f', 0));
     BenchUtils::printLine(u"event loop still at most: %1 ms during the queries, %2 ms during the "
-                          "related documents (goal 100 ms)"_s.arg(queryStill)
-                              .arg(relatedStill));
+                          "related documents, ending %3 ms after its start (goal 100 ms)"_s
+                              .arg(queryStill)
+                              .arg(relatedStill)
+                              .arg(meter.longestAt()));
 
     window->close();
     while (window)
