@@ -1,6 +1,7 @@
 #include "CatalogTestWindow.h"
 
 #include <ui/catalog/CatalogSearchViewPresenter.h>
+#include <ui/catalog/RecommenderViewPresenter.h>
 
 #include <data/models/DocumentsModel.h>
 #include <data/store/ApplicationOAuth2.h>
@@ -20,14 +21,46 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(StandInReply)
+
+namespace {
+
+// Whether a view's busy indicator, once started, was ended last.
+class BusyState
+{
+public:
+    explicit BusyState(CustomDocumentsViewPresenter *presenter)
+    {
+        QObject::connect(presenter, &CustomDocumentsViewPresenter::startBusy, &m_context, [this] {
+            m_started = true;
+            m_busy = true;
+        });
+        QObject::connect(presenter, &CustomDocumentsViewPresenter::endBusy, &m_context,
+            [this] { m_busy = false; });
+    }
+    bool ended() const { return m_started && !m_busy; }
+
+private:
+    QObject m_context; // the connections end with this object
+    bool m_started = false;
+    bool m_busy = false;
+};
+
+} // namespace
+
 // The catalogue search with its real calls, against the JSON API's stand-in on the loopback.
 class TestCatalogSearchAgainstService : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void init();
     void cleanupTestCase();
     void queriesReachTheServiceAsTypedAndPagesFollow();
+    void aBrokenAnswerAtEachStepEndsInTheNotice_data();
+    void aBrokenAnswerAtEachStepEndsInTheNotice();
+    void relatedDocumentsThroughBrokenAnswers_data();
+    void relatedDocumentsThroughBrokenAnswers();
 
 private:
     QStringList titles(const DocumentsView &table) const
@@ -48,10 +81,6 @@ void TestCatalogSearchAgainstService::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     registerLibraryTypes();
     m_api = std::make_unique<OpenApiStandIn>();
-    m_catalog = std::make_unique<CatalogSearchStandIn>(m_api.get());
-    for (int n = 0; n < 30; ++n)
-        m_catalog->addEntry(u"g%1"_s.arg(n, 2, 10, QChar(u'0')), u"Graphene paper %1"_s.arg(n));
-    m_catalog->addEntry(u"q1"_s, u"On title:\"a \\\"quoted\\\" word\" & more"_s);
     OpenApiQueryFactory::setOpenApiScheme(m_api->scheme());
     OpenApiQueryFactory::setOpenApiServer(u"127.0.0.1"_s);
     OpenApiQueryFactory::setOpenApiPort(m_api->port());
@@ -61,6 +90,15 @@ void TestCatalogSearchAgainstService::initTestCase()
     const QPair<QString, QString> tokens = m_api->issueTokens();
     ApplicationOAuth2::session()->setAccessToken(tokens.first);
     ApplicationOAuth2::session()->setRefreshToken(tokens.second);
+}
+
+// A catalogue of its own for each test, its routes the newest: they replace those a test broke.
+void TestCatalogSearchAgainstService::init()
+{
+    m_catalog = std::make_unique<CatalogSearchStandIn>(m_api.get());
+    for (int n = 0; n < 30; ++n)
+        m_catalog->addEntry(u"g%1"_s.arg(n, 2, 10, QChar(u'0')), u"Graphene paper %1"_s.arg(n));
+    m_catalog->addEntry(u"q1"_s, u"On title:\"a \\\"quoted\\\" word\" & more"_s);
 }
 
 void TestCatalogSearchAgainstService::cleanupTestCase()
@@ -99,6 +137,120 @@ void TestCatalogSearchAgainstService::queriesReachTheServiceAsTypedAndPagesFollo
     QTRY_COMPARE(
         titles(window.table), QStringList { u"On title:\"a \\\"quoted\\\" word\" & more"_s });
     QCOMPARE(m_catalog->queries(), (QStringList { u"graphene"_s, u"graphene"_s, quoted }));
+}
+
+void TestCatalogSearchAgainstService::aBrokenAnswerAtEachStepEndsInTheNotice_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<StandInReply>("reply");
+    const StandInReply unavailable = OpenApiStandIn::error(503, "unavailable");
+    StandInReply cut = OpenApiStandIn::json(R"({"total": 30, "limit": 25, "offset": 0, "documents": [)");
+    cut.declaredLength = cut.body.size() + 200;
+    QTest::newRow("search: 503") << u"/catalog/"_s << unavailable;
+    QTest::newRow("search: dropped") << u"/catalog/"_s << StandInReply::failing(StandInReply::Fault::Drop);
+    QTest::newRow("search: body cut short") << u"/catalog/"_s << cut;
+    QTest::newRow("details: 503") << u"/document/canonical/*"_s << unavailable;
+    QTest::newRow("details: dropped") << u"/document/canonical/*"_s
+                                      << StandInReply::failing(StandInReply::Fault::Drop);
+}
+
+// Whichever of the search's two calls fails, and however, the view stops being busy, shows the
+// failure notice and lists nothing half-read.
+void TestCatalogSearchAgainstService::aBrokenAnswerAtEachStepEndsInTheNotice()
+{
+    QFETCH(QString, path);
+    QFETCH(StandInReply, reply);
+    QTemporaryDir dir;
+    auto store = openLibraryStore(dir);
+    CatalogTestWindow window(store.get());
+    window.table.setColumns(DocumentsView::SearchView,
+        { Document::TitleField, Document::SearchResultField }, Document::SearchResultField);
+    QFrame frame;
+    auto *field = new SearchField_qt(&frame);
+    CatalogSearchViewPresenter presenter(window.data(), &frame, field, nullptr);
+    const BusyState busy(&presenter);
+    presenter.startSearchView();
+
+    // The broken route replaces the catalogue's own for this test.
+    m_api->service().reply("GET", path, reply);
+    Q_EMIT field->searchUpdated(u"graphene"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(window.bar.currentNotification()
+            && window.bar.currentNotification()->text()
+                == u"There was an error during the search, please try again."_s,
+        20000);
+    QTRY_VERIFY(busy.ended());
+    QCOMPARE(titles(window.table).count(u"Graphene paper 0"_s), 0);
+}
+
+void TestCatalogSearchAgainstService::relatedDocumentsThroughBrokenAnswers_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<StandInReply>("reply");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QStringList>("shown");
+    const StandInReply unavailable = OpenApiStandIn::error(503, "unavailable");
+    const StandInReply dropped = StandInReply::failing(StandInReply::Fault::Drop);
+    const QString error = u"There was an error fetching related documents, please try again."_s;
+    QTest::newRow("every answer whole")
+        << QByteArray() << QString() << StandInReply() << u"2 results based on all documents in 'All Documents'"_s
+        << QStringList { u"Graphene paper 10"_s, u"Graphene paper 11"_s };
+    // A paper whose lookup fails is left out; with none found there is nothing to recommend.
+    QTest::newRow("lookups dropped") << QByteArray("GET") << u"/catalog/"_s << dropped
+                                     << u"No results based on all documents in 'All Documents'"_s
+                                     << QStringList();
+    QTest::newRow("recommendations: 503") << QByteArray("POST") << u"/recommendations/documents/"_s
+                                          << unavailable << error << QStringList();
+    QTest::newRow("recommendations: dropped") << QByteArray("POST")
+                                              << u"/recommendations/documents/"_s << dropped
+                                              << error << QStringList();
+    QTest::newRow("documents: 503") << QByteArray("GET") << u"/document/canonical/*"_s
+                                    << unavailable << error << QStringList();
+}
+
+// Related documents of the library's two papers with their real calls: each paper looked up by
+// its metadata, the recommendations of what was found, their documents; a broken answer at a
+// step ends the run in its notice, the view no longer busy.
+void TestCatalogSearchAgainstService::relatedDocumentsThroughBrokenAnswers()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(StandInReply, reply);
+    QFETCH(QString, notice);
+    QFETCH(QStringList, shown);
+    QTemporaryDir dir;
+    auto store = openLibraryStore(dir);
+    CatalogTestWindow window(store.get());
+    window.table.setColumns(DocumentsView::SearchView,
+        { Document::TitleField, Document::SearchResultField }, Document::SearchResultField);
+    QList<Document::Pointer> papers;
+    for (int n = 0; n < 2; ++n) {
+        Document::Pointer paper = Document::create();
+        paper->setFieldValue(Document::TitleField, u"Graphene paper %1"_s.arg(n));
+        paper->setFieldValue(Document::YearField, 2001);
+        paper->setAuthors({ { u"Ann"_s, u"Lee"_s } });
+        papers.append(paper);
+    }
+    window.filtersModel.allDocumentsFilter()->ascendToGroup()->addDocuments(papers);
+    m_catalog->setRecommendations(u"g00"_s, { u"g10"_s });
+    m_catalog->setRecommendations(u"g01"_s, { u"g11"_s });
+    if (!method.isEmpty())
+        m_api->service().reply(method, path, reply);
+
+    RecommenderViewPresenter presenter(window.data(), nullptr, nullptr);
+    const BusyState busy(&presenter);
+    window.folderPresenter->selectFilter(window.filtersModel.allDocumentsFilter());
+    presenter.getRecommendedDocuments(RecommenderViewPresenter::FilterDocuments);
+    QTRY_COMPARE_WITH_TIMEOUT(window.bar.currentNotification()
+            ? window.bar.currentNotification()->text() : QString(), notice, 20000);
+    QTRY_VERIFY(busy.ended());
+    QStringList titlesShown;
+    for (int row = 0; row < window.table.model()->rowCount(); ++row) {
+        if (const Document::Pointer document = DocumentsModel::document(window.table.model()->index(row, 0)))
+            titlesShown.append(document->fieldValue<QString>(Document::TitleField));
+    }
+    titlesShown.sort();
+    QCOMPARE(titlesShown, shown);
 }
 
 QTEST_MAIN(TestCatalogSearchAgainstService)
