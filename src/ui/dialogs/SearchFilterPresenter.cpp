@@ -2,6 +2,7 @@
 
 #include "NotificationBar.h"
 
+#include <data/models/FieldsModel.h>
 #include <data/models/SearchFilter.h>
 #include <data/records/Filter.h>
 #include <data/search/SearchNotification.h>
@@ -12,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QSettings>
 
 using namespace Qt::StringLiterals;
 
@@ -78,6 +80,31 @@ Document::Field SearchFilterPresenter::selectedFilterField() const
 {
     return m_fieldChoice ? Document::Field(m_fieldChoice->currentData(Qt::UserRole).toInt())
                          : Document::Field(0);
+}
+
+void SearchFilterPresenter::setValueModels(const QMap<Document::Field, FieldsModel *> &models)
+{
+    m_valueModels = models;
+}
+
+void SearchFilterPresenter::readSettings(const QSettings &settings, Document::Field defaultField)
+{
+    if (!m_fieldChoice)
+        return;
+    const int defaultIndex = m_fieldChoice->findData(int(defaultField), Qt::UserRole);
+    bool isNumber = false;
+    int index = settings.value(u"view/selectedFilter"_s, defaultIndex).toInt(&isNumber);
+    // An index from another version or a damaged file would leave the list without values.
+    if (!isNumber || index < 0 || index >= m_fieldChoice->count())
+        index = defaultIndex;
+    m_fieldChoice->setCurrentIndex(index);
+    filterTypeChanged();
+}
+
+void SearchFilterPresenter::writeSettings(QSettings *settings) const
+{
+    if (settings && m_fieldChoice)
+        settings->setValue(u"view/selectedFilter"_s, m_fieldChoice->currentIndex());
 }
 
 void SearchFilterPresenter::filterTypeChanged()
@@ -204,6 +231,7 @@ void SearchFilterPresenter::updateSearchNotification()
         notification, &SearchNotification::clearFilter, this, &SearchFilterPresenter::clearFilter);
     connect(notification, &SearchNotification::selectAllDocuments, this,
         &SearchFilterPresenter::selectAllDocuments);
+    connect(notification, &SearchNotification::rename, this, &SearchFilterPresenter::rename);
     if (SearchEngine *engine = m_searchFilter->searchEngine()) {
         connect(notification, &SearchNotification::repairRequested, engine, [engine] {
             if (!engine->repairIndex())
@@ -215,4 +243,30 @@ void SearchFilterPresenter::updateSearchNotification()
         }
     }
     m_notificationBar->addNotification(Notification::Pointer(notification, &QObject::deleteLater));
+}
+
+void SearchFilterPresenter::rename(
+    Document::Field field, const QString &oldValue, const QString &newValue)
+{
+    FieldsModel *model = m_valueModels.value(field);
+    if (!model)
+        return;
+    model->doMerge(field, { QVariant(oldValue) }, QVariant(newValue));
+    if (FieldsModel *shown = m_valueModels.value(selectedFilterField()))
+        shown->update();
+    selectValue(newValue);
+}
+
+void SearchFilterPresenter::selectValue(const QString &value)
+{
+    if (!m_valueView || !m_valueView->model())
+        return;
+    const QAbstractItemModel *model = m_valueView->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        if (index.data(Qt::DisplayRole).toString() == value) {
+            m_valueView->setCurrentIndex(index);
+            return;
+        }
+    }
 }

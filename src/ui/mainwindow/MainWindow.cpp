@@ -1165,6 +1165,8 @@ void MainWindow::loadSettings()
         if (state.isValid())
             entry.splitter->restoreState(state.toByteArray());
     }
+    // filters: the field the sidebar's value list shows; a first start shows the tags
+    m_searchFilterPresenter->readSettings(settings, Document::TagsField);
     // The list shows as a table; the citations and search views come with the document list.
     EventUtils::registerStartApplicationSettingsView(
         eventLog(), u"TableView"_s, setting(Settings::View_CitationStyle).toString());
@@ -1185,6 +1187,9 @@ void MainWindow::saveWindowState()
     Settings::global()->setValue(Settings::MainWindow_Maximized, isMaximized());
     Settings::global()->setValue(Settings::MainWindow_Geometry, saveGeometry());
     Settings::global()->setValue(Settings::View_SelectedView, u"TableView"_s);
+    // filters: the field the sidebar's value list shows
+    QSettings settings;
+    m_searchFilterPresenter->writeSettings(&settings);
 }
 
 void MainWindow::ready()

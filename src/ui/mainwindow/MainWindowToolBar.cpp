@@ -7,16 +7,14 @@
 #include <data/models/FolderDocumentsFilter.h>
 #include <data/records/Filter.h>
 
+#include <ui/dialogs/ComboHeaderView.h>
 #include <ui/library/FieldsTreeView.h>
 #include <ui/library/MainToolBar.h>
 
 #include <QComboBox>
-#include <QHeaderView>
 #include <QMenu>
-#include <QResizeEvent>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QUndoStack>
 
 using namespace Qt::StringLiterals;
@@ -47,41 +45,6 @@ static_assert(sameKey(MainToolBar::Highlight, ActionFactory::Highlight));
 static_assert(sameKey(MainToolBar::AddNote, ActionFactory::AddNote));
 static_assert(sameKey(MainToolBar::RemoveAnnotation, ActionFactory::RemoveAnnotation));
 static_assert(sameKey(MainToolBar::ViewerSendEmail, ActionFactory::ViewerSendEmail));
-
-namespace {
-
-// A header that is one combo box over the whole width of its view.
-class ComboHeaderView final : public QHeaderView
-{
-public:
-    ComboHeaderView(QComboBox *comboBox, QWidget *parent)
-        : QHeaderView(Qt::Horizontal, parent)
-        , m_comboBox(comboBox)
-    {
-        setObjectName(u"fieldsComboHeader"_s);
-        m_comboBox->setParent(this);
-        setStretchLastSection(true);
-        setSectionsClickable(false);
-        // The header shows no section of its own before the view has a model.
-        setModel(new QStandardItemModel(0, 1, this));
-    }
-    QSize sizeHint() const override
-    {
-        return QSize(QHeaderView::sizeHint().width(), m_comboBox->sizeHint().height());
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QHeaderView::resizeEvent(event);
-        m_comboBox->setGeometry(rect());
-    }
-
-private:
-    QComboBox *m_comboBox;
-};
-
-} // namespace
 
 void MainWindow::setupToolBar()
 {
@@ -134,7 +97,10 @@ void MainWindow::setupFieldsView()
     m_fieldsComboBox->model()->sort(0, Qt::AscendingOrder);
     if (auto *popup = qobject_cast<QAbstractItemView *>(m_fieldsComboBox->view()))
         popup->setTextElideMode(Qt::ElideLeft);
-    m_fieldsView->setHeader(new ComboHeaderView(m_fieldsComboBox, m_fieldsView));
+    auto *header = new ComboHeaderView(m_fieldsView);
+    header->setObjectName(u"fieldsComboHeader"_s);
+    header->setComboBox(m_fieldsComboBox);
+    m_fieldsView->setHeader(header);
 }
 
 void MainWindow::setupFieldsModels()

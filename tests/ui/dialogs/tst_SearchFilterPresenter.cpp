@@ -7,6 +7,8 @@
 #include <ui/dialogs/SearchFilterPresenter.h>
 
 #include <QComboBox>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QListView>
 #include <QStandardItemModel>
 #include <QTest>
@@ -24,6 +26,8 @@ private Q_SLOTS:
     void selectedValuesBecomeTheFieldQuery_data();
     void selectedValuesBecomeTheFieldQuery();
     void typedQueryIsShownAsText();
+    void storedFieldChoiceIsRestored_data();
+    void storedFieldChoiceIsRestored();
 };
 
 void TestSearchFilterPresenter::selectedValuesBecomeTheFieldQuery_data()
@@ -96,6 +100,58 @@ void TestSearchFilterPresenter::typedQueryIsShownAsText()
     // Clearing the search takes the search notification away.
     presenter.startSearch(QString());
     QVERIFY(!qobject_cast<SearchNotification *>(bar.currentNotification().data()));
+}
+
+void TestSearchFilterPresenter::storedFieldChoiceIsRestored_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("field");
+
+    QTest::newRow("nothing stored: the default entry") << QVariant() << int(Document::AuthorsField);
+    QTest::newRow("a stored index") << QVariant(3) << int(Document::PublicationField);
+    QTest::newRow("past the end") << QVariant(7) << int(Document::AuthorsField);
+    QTest::newRow("negative") << QVariant(-1) << int(Document::AuthorsField);
+    QTest::newRow("not a number") << QVariant(u"tags"_s) << int(Document::AuthorsField);
+}
+
+// The field choice comes back after a restart; an index that names no entry must still give
+// the value list a field, so the list is not left empty.
+void TestSearchFilterPresenter::storedFieldChoiceIsRestored()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, field);
+
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(u"window.ini"_s), QSettings::IniFormat);
+    if (stored.isValid())
+        settings.setValue(u"view/selectedFilter"_s, stored);
+
+    SearchFilter fieldFilter;
+    fieldFilter.setFilterFixedString(u"tag:\"old\""_s);
+    QStandardItemModel values;
+    QListView view;
+    view.setModel(&values);
+    QComboBox choice;
+    choice.addItem(u"Filter by Author Keywords"_s, int(Document::KeywordsField));
+    choice.addItem(u"Filter by Authors"_s, int(Document::AuthorsField));
+    choice.addItem(u"Filter by My Tags"_s, int(Document::TagsField));
+    choice.addItem(u"Filter by Publications"_s, int(Document::PublicationField));
+    choice.setCurrentIndex(2);
+    SearchFilterPresenter presenter;
+    presenter.setSearchFilters(&fieldFilter, nullptr, nullptr, nullptr);
+    presenter.setFieldValues(&view, &choice);
+    fieldFilter.setFilterFixedString(u"tag:\"old\""_s);
+
+    presenter.readSettings(settings);
+    QCOMPARE(int(presenter.selectedFilterField()), field);
+    // The old field's terms no longer apply to the new list.
+    QCOMPARE(fieldFilter.searchText(), QString());
+
+    choice.setCurrentIndex(0);
+    presenter.writeSettings(&settings);
+    QCOMPARE(settings.value(u"view/selectedFilter"_s).toInt(), 0);
+    presenter.readSettings(settings, Document::TagsField);
+    QCOMPARE(presenter.selectedFilterField(), Document::KeywordsField);
 }
 
 QTEST_MAIN(TestSearchFilterPresenter)
