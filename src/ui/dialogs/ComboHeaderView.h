@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QPointer>
 
-class QComboBox;
+#include <QComboBox>
 
 // A horizontal header that shows nothing but one combo box across its width, such as the field
 // choice above the sidebar's value list.

@@ -8,6 +8,7 @@
 #include <data/records/Filter.h>
 
 #include <ui/dialogs/ComboHeaderView.h>
+#include <ui/dialogs/WidgetFilterQuickshare.h>
 #include <ui/library/FieldsTreeView.h>
 #include <ui/library/MainToolBar.h>
 
@@ -76,7 +77,8 @@ void MainWindow::populateToolBar()
 void MainWindow::setupFieldsView()
 {
     m_fieldsView = new FieldsTreeView(m_ui->verticalSplitter);
-    m_ui->filterOrQuickshare->addWidget(m_fieldsView); // the stack owns it from here
+    // the switcher's layout owns it from here
+    m_ui->filterOrQuickshare->setWidget(WidgetFilterQuickshare::FilterWidget, m_fieldsView);
     m_fieldsView->setFrameStyle(QFrame::NoFrame);
     m_fieldsView->setAttribute(Qt::WA_MacShowFocusRect, false);
 

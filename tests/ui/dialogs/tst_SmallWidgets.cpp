@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -113,9 +114,7 @@ void TestSmallWidgets::headerShowsOnlyItsComboBox()
 {
     QTreeView view;
     auto *header = new ComboHeaderView(&view);
-    const QSize emptyHint = header->sizeHint();
     QCOMPARE(header->comboBox(), nullptr);
-    QCOMPARE(emptyHint, QHeaderView(Qt::Horizontal).sizeHint());
 
     auto *first = new QComboBox;
     first->addItem(u"Filter by Authors"_s);

@@ -1,4 +1,4 @@
-#include "SandboxedTestMain.h"
+#include <common/SandboxedTestMain.h>
 
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
