@@ -55,6 +55,16 @@ void WidgetFilterQuickshare::updateVisibility()
     setVisible(m_visible != NoWidget);
 }
 
+QSize WidgetFilterQuickshare::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    for (const WidgetButton &entry : m_entries) {
+        if (entry.widget)
+            hint = hint.expandedTo(entry.widget->sizeHint());
+    }
+    return hint;
+}
+
 void WidgetFilterQuickshare::buttonActivated(QPushButton *button)
 {
     VisibleWidget target = NoWidget;

@@ -38,6 +38,10 @@ public:
     void loadSettings();
     void saveSettings() const;
 
+    // The room of the largest pane, shown or not, so that swapping the panes keeps the
+    // switcher's share of the splitter it lies in.
+    QSize sizeHint() const override;
+
 public Q_SLOTS:
     void buttonActivated(QPushButton *button);
 

@@ -5,6 +5,7 @@
 #include <ui/dialogs/WidgetFilterQuickshare.h>
 
 #include <QPushButton>
+#include <QTreeView>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -16,7 +17,7 @@ struct Switcher
 {
     QWidget window;
     WidgetFilterQuickshare *switcher = new WidgetFilterQuickshare(&window);
-    QWidget *filter = new QWidget;
+    QTreeView *filter = new QTreeView;
     QWidget *quickshare = new QWidget;
     QPushButton filterButton;
     QPushButton quickshareButton;
@@ -98,6 +99,8 @@ void TestWidgetFilterQuickshare::storedChoiceIsLoaded()
     QCOMPARE(s.switcher->isVisible(), shown != WidgetFilterQuickshare::NoWidget);
     QCOMPARE(s.filter->isVisible(), shown == WidgetFilterQuickshare::FilterWidget);
     QCOMPARE(s.quickshare->isVisible(), shown == WidgetFilterQuickshare::QuickshareWidget);
+    // The splitter keeps the room of the larger pane, shown or not.
+    QVERIFY(s.switcher->sizeHint().height() >= s.filter->sizeHint().height());
 }
 
 void TestWidgetFilterQuickshare::buttonsSwapAndCollapse_data()
