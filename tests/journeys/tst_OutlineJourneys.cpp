@@ -5,12 +5,15 @@
 #include <pdfViewer/widgets/PdfWidgetImpl.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/dialogs/BookmarksWidget.h>
+#include <ui/library/FieldsTreeView.h>
 #include <ui/library/MainTabBar.h>
 #include <ui/mainwindow/MainWindowTabViewController.h>
 
 #include <common/SandboxedTestMain.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -87,6 +90,7 @@ class TestOutlineJourneys : public QObject
 private Q_SLOTS:
     void initTestCase();
     void outlineLeadsTheViewerAndKeysSwitchTabs();
+    void fieldChoiceSurvivesRestart();
 
 private:
     QTemporaryDir m_home;
@@ -96,12 +100,12 @@ private:
 void TestOutlineJourneys::initTestCase()
 {
     QVERIFY(m_home.isValid());
-    if (!PdfFixtures::hasTool(u"pdftex"_s))
-        QSKIP("pdftex is not installed");
-    const QString papers = m_home.filePath(u"papers"_s);
-    QVERIFY(QDir().mkpath(papers));
-    m_paper = PdfFixtures::makePdf(QFINDTESTDATA("data/outline/outlined-study.tex"), papers);
-    QVERIFY(!m_paper.isEmpty());
+    if (PdfFixtures::hasTool(u"pdftex"_s)) {
+        const QString papers = m_home.filePath(u"papers"_s);
+        QVERIFY(QDir().mkpath(papers));
+        m_paper = PdfFixtures::makePdf(QFINDTESTDATA("data/outline/outlined-study.tex"), papers);
+        QVERIFY(!m_paper.isEmpty());
+    }
     QVERIFY(prepareProgram());
     // No enrichment service answers here: the outline is the one stored in the file.
     Settings::global()->setValue(Settings::Debug_EnrichmentsServiceEndpoint,
@@ -113,6 +117,8 @@ void TestOutlineJourneys::initTestCase()
 // library tab opens the paper there. Then the keys switch between the tabs.
 void TestOutlineJourneys::outlineLeadsTheViewerAndKeysSwitchTabs()
 {
+    if (m_paper.isEmpty())
+        QSKIP("pdftex is not installed");
     useDataDirectory(m_home.filePath(u"library-outline"_s));
     Program program;
     QVERIFY(program.start());
@@ -181,6 +187,42 @@ void TestOutlineJourneys::outlineLeadsTheViewerAndKeysSwitchTabs()
     QTRY_COMPARE(tabs->currentIndex(), 1);
     QTRY_VERIFY(window->statusBar()->currentMessage().contains(u"Page 2 of 4"_s));
     QVERIFY(screenshot(window, u"journey-outline-opened-from-library.png"_s));
+}
+
+// The user picks another field for the sidebar's value list; the next start shows it again. A
+// stored choice that names no entry (a damaged or foreign settings file) gives the usual list.
+void TestOutlineJourneys::fieldChoiceSurvivesRestart()
+{
+    useDataDirectory(m_home.filePath(u"library-fields"_s));
+    Program program;
+    QVERIFY(program.start());
+    auto *fields = program.window()->findChild<QComboBox *>(u"fieldsComboBox"_s);
+    QVERIFY(fields);
+    QTRY_VERIFY(fields->isVisible());
+    QCOMPARE(fields->currentText(), u"Filter by My Tags"_s);
+
+    QTest::mouseClick(fields, Qt::LeftButton, {}, fields->rect().center());
+    QAbstractItemView *popup = fields->view();
+    QTRY_VERIFY(popup->isVisible());
+    // The list ignores a release that comes as fast as a double click after it opened.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    const QModelIndex publications
+        = popup->model()->index(fields->findText(u"Filter by Publications"_s), 0);
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(publications).center());
+    QTRY_COMPARE(fields->currentText(), u"Filter by Publications"_s);
+    QVERIFY(screenshot(program.window(), u"journey-fields-publications.png"_s));
+
+    QVERIFY(program.restart());
+    fields = program.window()->findChild<QComboBox *>(u"fieldsComboBox"_s);
+    QCOMPARE(fields->currentText(), u"Filter by Publications"_s);
+    QVERIFY(program.window()->fieldsView()->model());
+
+    program.quit();
+    QSettings().setValue(u"view/selectedFilter"_s, 9);
+    QVERIFY(program.start());
+    fields = program.window()->findChild<QComboBox *>(u"fieldsComboBox"_s);
+    QCOMPARE(fields->currentText(), u"Filter by My Tags"_s);
+    QVERIFY(program.window()->fieldsView()->model());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestOutlineJourneys)
