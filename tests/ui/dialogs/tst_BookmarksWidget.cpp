@@ -6,6 +6,7 @@
 #include <ui/dialogs/NotificationBar.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -211,6 +212,8 @@ void TestBookmarksWidget::reportHidesTheLinkForTheFile()
     QVERIFY(pane.reportLink()->isVisible());
     log.events.clear();
 
+    pane.resize(320, 360);
+    QVERIFY(pane.grab().save(QCoreApplication::applicationDirPath() + u"/outline-pane-extracted.png"_s));
     Q_EMIT pane.reportLink()->linkActivated(u"#report-problem"_s);
     QVERIFY(!pane.reportLink()->isVisible());
     QVERIFY(provider->errors.contains(hashA));
@@ -221,6 +224,8 @@ void TestBookmarksWidget::reportHidesTheLinkForTheFile()
     QVERIFY(pane.notificationBar()->currentNotification());
     QCOMPARE(pane.notificationBar()->currentNotification()->text(),
         u"Thank you for reporting a problem with this table of contents"_s);
+    QTest::qWait(400); // the bar slides in
+    QVERIFY(pane.grab().save(QCoreApplication::applicationDirPath() + u"/outline-pane-reported.png"_s));
 
     // Another file: the thanks go; back to the reported file: the link stays hidden.
     pane.setFile(u"/tmp/b.pdf"_s, hashB);

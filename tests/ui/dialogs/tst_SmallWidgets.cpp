@@ -2,6 +2,7 @@
 #include <ui/dialogs/CompactLabel.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLayout>
 #include <QSignalSpy>
@@ -91,6 +92,7 @@ void TestSmallWidgets::labelLinksFollowThePointer()
     QCOMPARE(activated.count(), 1);
     QCOMPARE(activated.first().first().toString(), u"#report"_s);
 
+    QVERIFY(label.grab().save(QCoreApplication::applicationDirPath() + u"/compact-label.png"_s));
     QTest::mouseMove(&label, offLink);
     QTRY_COMPARE(label.cursor().shape(), Qt::ArrowCursor);
     QTest::mouseClick(&label, Qt::LeftButton, {}, offLink);
