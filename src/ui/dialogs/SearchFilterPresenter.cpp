@@ -163,6 +163,9 @@ void SearchFilterPresenter::setEnabled(bool enabled)
         m_fieldFilter->setEnabled(enabled);
     if (m_searchFilter)
         m_searchFilter->setEnabled(enabled);
+    // The field choice stays usable.
+    if (m_valueView)
+        m_valueView->setEnabled(enabled);
 }
 
 void SearchFilterPresenter::clearFilter()
@@ -192,8 +195,11 @@ void SearchFilterPresenter::updateSearchNotification()
         return;
     const QString fieldText = m_fieldFilter ? m_fieldFilter->searchText() : QString();
     if (m_searchFilter->searchText().isEmpty() && fieldText.isEmpty()) {
-        // Only our own notification goes: the bar may be showing someone else's.
-        if (qobject_cast<SearchNotification *>(m_notificationBar->currentNotification().data()))
+        // Only our own notification goes: the bar may be showing someone else's. While the
+        // value list is disabled (a header widget is shown) the bar keeps what it shows.
+        if ((!m_valueView || m_valueView->isEnabled())
+            && qobject_cast<SearchNotification *>(
+                m_notificationBar->currentNotification().data()))
             m_notificationBar->dismissNotification();
         return;
     }
@@ -204,6 +210,7 @@ void SearchFilterPresenter::updateSearchNotification()
     const int fieldError = m_fieldFilter ? m_fieldFilter->errorType() : ParseException::NoError;
     SearchNotification::SearchState state = SearchNotification::SearchComplete;
     QString badTerm;
+    Document::Field badField = Document::NullField;
     if (m_searchFilter->errorType() == ParseException::TokenTooShort) {
         badTerm = m_searchFilter->tokenError();
         errorText = tr("Term \"%1\" is too short").arg(badTerm);
@@ -211,6 +218,7 @@ void SearchFilterPresenter::updateSearchNotification()
     } else if (fieldError == ParseException::TokenTooShort) {
         badTerm = m_fieldFilter->tokenError();
         errorText = tr("Term \"%1\" is too short").arg(badTerm);
+        badField = selectedFilterField();
         state = SearchNotification::InvalidQuery;
     } else if (!errorText.isEmpty() || m_searchFilter->errorType() != ParseException::NoError
         || fieldError != ParseException::NoError) {
@@ -223,7 +231,7 @@ void SearchFilterPresenter::updateSearchNotification()
     auto *notification = new SearchNotification(m_searchFilter->searchText(),
         m_searchFilter->alternativeSearchText(),
         m_fieldFilter ? m_fieldFilter->searchParameters() : QList<SearchParameters>(), m_filterName,
-        m_allDocuments, state, errorText, Document::NullField, badTerm, m_searchFilter->rowCount());
+        m_allDocuments, state, errorText, badField, badTerm, m_searchFilter->rowCount());
     if (m_searchField)
         connect(
             notification, &SearchNotification::beginSearch, m_searchField, &SearchField::setText);

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void selectedValuesBecomeTheFieldQuery_data();
     void selectedValuesBecomeTheFieldQuery();
     void typedQueryIsShownAsText();
+    void disabledValueListKeepsTheBar();
     void storedFieldChoiceIsRestored_data();
     void storedFieldChoiceIsRestored();
 };
@@ -98,6 +99,38 @@ void TestSearchFilterPresenter::typedQueryIsShownAsText()
     QVERIFY2(shown->text().contains(u"All Documents"_s), qPrintable(shown->text()));
 
     // Clearing the search takes the search notification away.
+    presenter.startSearch(QString());
+    QVERIFY(!qobject_cast<SearchNotification *>(bar.currentNotification().data()));
+}
+
+// While a header widget is shown the search and the value list are off, the field choice stays
+// on, and clearing the search leaves the bar as it is.
+void TestSearchFilterPresenter::disabledValueListKeepsTheBar()
+{
+    SearchFilter fieldFilter;
+    SearchFilter searchFilter;
+    SearchField_qt field(nullptr);
+    NotificationBar bar;
+    QStandardItemModel values;
+    QListView view;
+    view.setModel(&values);
+    QComboBox choice;
+    choice.addItem(u"Filter by My Tags"_s, int(Document::TagsField));
+    SearchFilterPresenter presenter;
+    presenter.setSearchFilters(&fieldFilter, &searchFilter, &field, &bar);
+    presenter.setFieldValues(&view, &choice);
+
+    presenter.startSearch(u"river"_s);
+    QVERIFY(qobject_cast<SearchNotification *>(bar.currentNotification().data()));
+    presenter.setEnabled(false);
+    QVERIFY(!view.isEnabled());
+    QVERIFY(!field.isEnabled());
+    QVERIFY(choice.isEnabled());
+    presenter.startSearch(QString());
+    QVERIFY(qobject_cast<SearchNotification *>(bar.currentNotification().data()));
+
+    presenter.setEnabled(true);
+    QVERIFY(view.isEnabled());
     presenter.startSearch(QString());
     QVERIFY(!qobject_cast<SearchNotification *>(bar.currentNotification().data()));
 }
