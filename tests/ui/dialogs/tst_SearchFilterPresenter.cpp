@@ -1,3 +1,5 @@
+#include <data/models/DocumentsModel.h>
+#include <data/models/FieldsModel.h>
 #include <data/models/SearchFilter.h>
 #include <data/records/Document.h>
 #include <data/sidebar/NoOpFilter.h>
@@ -27,6 +29,7 @@ private Q_SLOTS:
     void selectedValuesBecomeTheFieldQuery();
     void typedQueryIsShownAsText();
     void disabledValueListKeepsTheBar();
+    void renamedValueIsSelected();
     void storedFieldChoiceIsRestored_data();
     void storedFieldChoiceIsRestored();
 };
@@ -133,6 +136,51 @@ void TestSearchFilterPresenter::disabledValueListKeepsTheBar()
     QVERIFY(view.isEnabled());
     presenter.startSearch(QString());
     QVERIFY(!qobject_cast<SearchNotification *>(bar.currentNotification().data()));
+}
+
+// The search notification's rename merges the old value into the new one on every document
+// that has it, and the list then selects the new value.
+void TestSearchFilterPresenter::renamedValueIsSelected()
+{
+    QStandardItemModel documents;
+    const QList<QStringList> tags { { u"red"_s }, { u"red"_s, u"blue"_s }, { u"green"_s } };
+    QList<Document::Pointer> created;
+    for (const QStringList &list : tags) {
+        created.append(Document::create());
+        created.last()->setFieldValue(Document::TagsField, list);
+        auto *item = new QStandardItem; // owned by the model
+        item->setData(QVariant::fromValue(created.last()), DocumentsModel::DocumentRole);
+        item->setData(QVariant::fromValue(Document::TagsField), DocumentsModel::FieldRole);
+        documents.appendRow(item);
+    }
+    FieldsModel values(Document::TagsField, nullptr, FieldsModel::ShowCatchAll);
+    values.setSourceModel(&documents);
+    values.update();
+    QListView view;
+    view.setModel(&values);
+    QComboBox choice;
+    choice.addItem(u"Filter by My Tags"_s, int(Document::TagsField));
+    SearchFilter fieldFilter;
+    SearchFilter searchFilter;
+    NotificationBar bar;
+    SearchFilterPresenter presenter;
+    presenter.setSearchFilters(&fieldFilter, &searchFilter, nullptr, &bar);
+    presenter.setFieldValues(&view, &choice);
+    presenter.setValueModels({ { Document::TagsField, &values } });
+
+    presenter.startSearch(u"red"_s);
+    auto *notification = qobject_cast<SearchNotification *>(bar.currentNotification().data());
+    QVERIFY(notification);
+    // The list learns of changed documents from its source, as from the document model; it
+    // reads them again when the presenter updates it.
+    values.setDynamicUpdate(false);
+    documents.item(0)->setData(1, Qt::DisplayRole);
+    Q_EMIT notification->rename(Document::TagsField, u"red"_s, u"crimson"_s);
+
+    QCOMPARE(created.at(0)->fieldValue<QStringList>(Document::TagsField), QStringList { u"crimson"_s });
+    QVERIFY(created.at(1)->fieldValue<QStringList>(Document::TagsField).contains(u"crimson"_s));
+    QCOMPARE(created.at(2)->fieldValue<QStringList>(Document::TagsField), QStringList { u"green"_s });
+    QCOMPARE(view.currentIndex().data(Qt::DisplayRole).toString(), u"crimson"_s);
 }
 
 void TestSearchFilterPresenter::storedFieldChoiceIsRestored_data()
