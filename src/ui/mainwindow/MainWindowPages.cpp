@@ -122,13 +122,11 @@ void MainWindow::showWebBrowser()
 
 // Contacts: the quick-share page shares the left pane's switcher with the field values. The
 // switcher decides which one shows: the contacts while the quick-share feature is on, unless the
-// stored choice names another pane (or none).
+// stored choice names another pane (or none). While the feature is on the page is there for the
+// status bar's button to bring up.
 void MainWindow::setupContactsView()
 {
-    const QString pane = Settings::global()->value(Settings::View_filterQuickshareMode).toString();
-    if (Settings::global()->value(Settings::Feature_QuicksharePane).toBool()
-        && pane.compare(u"FilterWidget"_s, Qt::CaseInsensitive) != 0
-        && pane.compare(u"NoWidget"_s, Qt::CaseInsensitive) != 0)
+    if (Settings::global()->value(Settings::Feature_QuicksharePane).toBool())
         ensureContactsView();
     m_ui->filterOrQuickshare->loadSettings();
 }
