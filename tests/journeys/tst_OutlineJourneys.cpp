@@ -108,8 +108,8 @@ void TestOutlineJourneys::initTestCase()
     }
     QVERIFY(prepareProgram());
     // No enrichment service answers here: the outline is the one stored in the file.
-    Settings::global()->setValue(Settings::Debug_EnrichmentsServiceEndpoint,
-        u"http://127.0.0.1:9"_s, Settings::SessionOnly);
+    Settings::global()->setValue(
+        Settings::Debug_EnrichmentsServiceEndpoint, u"http://127.0.0.1:9"_s, Settings::SessionOnly);
 }
 
 // The user adds a paper whose PDF has a table of contents, opens it in its tab, picks an entry
@@ -208,7 +208,8 @@ void TestOutlineJourneys::fieldChoiceSurvivesRestart()
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     const QModelIndex publications
         = popup->model()->index(fields->findText(u"Filter by Publications"_s), 0);
-    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(publications).center());
+    QTest::mouseClick(
+        popup->viewport(), Qt::LeftButton, {}, popup->visualRect(publications).center());
     QTRY_COMPARE(fields->currentText(), u"Filter by Publications"_s);
     QVERIFY(screenshot(program.window(), u"journey-fields-publications.png"_s));
 

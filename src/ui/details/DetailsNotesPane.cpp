@@ -95,8 +95,9 @@ DetailsNotesPane::DetailsNotesPane(QWidget *parent)
         &DetailsNotesPane::bookmarksAvailableChanged);
     connect(m_bookmarksWidget, &BookmarksWidget::bookmarkSelected, this,
         &DetailsNotesPane::bookmarkSelected);
-    connect(m_bookmarksWidget, qOverload<const PdfLinkTarget &>(&BookmarksWidget::bookmarkDoubleClicked),
-        this, &DetailsNotesPane::bookmarkActivated);
+    connect(m_bookmarksWidget,
+        qOverload<const PdfLinkTarget &>(&BookmarksWidget::bookmarkDoubleClicked), this,
+        &DetailsNotesPane::bookmarkActivated);
     if (featureOn(Settings::Feature_EnrichmentsTab)) {
         m_enrichmentsView = new EnrichmentsTabView(
             annotationCache, statusCache, u"notes/enrichments.html"_s, this);

@@ -41,8 +41,9 @@ BookmarksWidget::BookmarksWidget(BookmarksProvider *provider,
     m_sourceBox = new QComboBox(sourceContainer);
     m_sourceBox->setObjectName(u"bookmarksSourceBox"_s);
     grid->addWidget(m_sourceBox, 0, 0);
-    sourceContainer->setStyleSheet(u"#bookmarksSourceContainer { %1 }"_s.arg(
-        AppStyle::borderStyleSheet(AppStyle::BottomBorder, AppStyle::color(AppStyle::BorderColor))));
+    sourceContainer->setStyleSheet(
+        u"#bookmarksSourceContainer { %1 }"_s.arg(AppStyle::borderStyleSheet(
+            AppStyle::BottomBorder, AppStyle::color(AppStyle::BorderColor))));
 
     m_tree->setObjectName(u"bookmarksTree"_s);
     m_tree->setModel(m_model);
@@ -167,9 +168,11 @@ void BookmarksWidget::updateSourceList()
     if (available.contains(BookmarksProvider::Embedded))
         addSource(tr("Embedded"), BookmarksProvider::Embedded);
     if (available.contains(BookmarksProvider::EnrichmentService))
-        addSource(tr("Automatically Extracted (Experimental)"), BookmarksProvider::EnrichmentService);
+        addSource(
+            tr("Automatically Extracted (Experimental)"), BookmarksProvider::EnrichmentService);
     if (m_sourceBox->count() == 0) {
-        const bool fetching = m_provider && m_provider->fetchStatus() == BookmarksProvider::Fetching;
+        const bool fetching
+            = m_provider && m_provider->fetchStatus() == BookmarksProvider::Fetching;
         addSource(fetching ? tr("Fetching...") : tr("No Table of Contents Available"),
             BookmarksProvider::NoSource);
     }

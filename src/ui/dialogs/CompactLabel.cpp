@@ -155,8 +155,8 @@ void CompactLabel::paintEvent(QPaintEvent *event)
 void CompactLabel::mouseMoveEvent(QMouseEvent *event)
 {
     const QRect contents = contentsRect();
-    const QPointF point = event->position()
-        - QPointF(contents.left(), contents.top() + verticalOffset());
+    const QPointF point
+        = event->position() - QPointF(contents.left(), contents.top() + verticalOffset());
     const QString anchor = m_document->documentLayout()->anchorAt(point);
     if (anchor != m_hoveredAnchor) {
         setCursor(anchor.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);

@@ -198,8 +198,7 @@ void SearchFilterPresenter::updateSearchNotification()
         // Only our own notification goes: the bar may be showing someone else's. While the
         // value list is disabled (a header widget is shown) the bar keeps what it shows.
         if ((!m_valueView || m_valueView->isEnabled())
-            && qobject_cast<SearchNotification *>(
-                m_notificationBar->currentNotification().data()))
+            && qobject_cast<SearchNotification *>(m_notificationBar->currentNotification().data()))
             m_notificationBar->dismissNotification();
         return;
     }

@@ -1,12 +1,12 @@
 #include "../../pdfnet/PdfFixtures.h"
 
+#include <pdfViewer/widgets/PdfWidgetImpl.h>
 #include <ui/details/DetailsNotesPane.h>
-#include <ui/dialogs/BookmarksWidget.h>
 #include <ui/details/DocumentEditor.h>
 #include <ui/details/EnrichmentsTabView.h>
 #include <ui/details/NoteTabs.h>
 #include <ui/details/NotesWidget.h>
-#include <pdfViewer/widgets/PdfWidgetImpl.h>
+#include <ui/dialogs/BookmarksWidget.h>
 
 #include <data/records/Document.h>
 
@@ -17,10 +17,10 @@
 
 #include <common/SandboxedTestMain.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QComboBox>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>

@@ -110,9 +110,9 @@ void TestBookmarksWidget::richerSourceIsChosen_data()
 
     const QString embedded = u"Embedded"_s;
     const QString extracted = u"Automatically Extracted (Experimental)"_s;
-    QTest::newRow("equal: the file's own") << 3 << 3 << int(BookmarksProvider::FetchSuccess)
-                                           << QStringList { embedded, extracted } << 0 << true
-                                           << false;
+    QTest::newRow("equal: the file's own")
+        << 3 << 3 << int(BookmarksProvider::FetchSuccess) << QStringList { embedded, extracted }
+        << 0 << true << false;
     QTest::newRow("extracted richer") << 2 << 5 << int(BookmarksProvider::FetchSuccess)
                                       << QStringList { embedded, extracted } << 1 << true << true;
     QTest::newRow("only extracted") << 0 << 2 << int(BookmarksProvider::FetchSuccess)
@@ -213,7 +213,8 @@ void TestBookmarksWidget::reportHidesTheLinkForTheFile()
     log.events.clear();
 
     pane.resize(320, 360);
-    QVERIFY(pane.grab().save(QCoreApplication::applicationDirPath() + u"/outline-pane-extracted.png"_s));
+    QVERIFY(pane.grab().save(
+        QCoreApplication::applicationDirPath() + u"/outline-pane-extracted.png"_s));
     Q_EMIT pane.reportLink()->linkActivated(u"#report-problem"_s);
     QVERIFY(!pane.reportLink()->isVisible());
     QVERIFY(provider->errors.contains(hashA));
@@ -225,7 +226,8 @@ void TestBookmarksWidget::reportHidesTheLinkForTheFile()
     QCOMPARE(pane.notificationBar()->currentNotification()->text(),
         u"Thank you for reporting a problem with this table of contents"_s);
     QTest::qWait(400); // the bar slides in
-    QVERIFY(pane.grab().save(QCoreApplication::applicationDirPath() + u"/outline-pane-reported.png"_s));
+    QVERIFY(
+        pane.grab().save(QCoreApplication::applicationDirPath() + u"/outline-pane-reported.png"_s));
 
     // Another file: the thanks go; back to the reported file: the link stays hidden.
     pane.setFile(u"/tmp/b.pdf"_s, hashB);
@@ -255,7 +257,8 @@ void TestBookmarksWidget::selectingAnEntryAsksForItsTarget()
     log.events.clear();
 
     QSignalSpy selected(&pane, &BookmarksWidget::bookmarkSelected);
-    QSignalSpy opened(&pane, qOverload<const PdfLinkTarget &>(&BookmarksWidget::bookmarkDoubleClicked));
+    QSignalSpy opened(
+        &pane, qOverload<const PdfLinkTarget &>(&BookmarksWidget::bookmarkDoubleClicked));
     QTreeView *tree = pane.treeView();
     const QModelIndex second = pane.model()->index(1, 0);
     const QPoint where = tree->visualRect(second).center();

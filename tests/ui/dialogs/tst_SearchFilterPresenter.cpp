@@ -2,17 +2,17 @@
 #include <data/models/FieldsModel.h>
 #include <data/models/SearchFilter.h>
 #include <data/records/Document.h>
-#include <data/sidebar/NoOpFilter.h>
 #include <data/search/SearchNotification.h>
+#include <data/sidebar/NoOpFilter.h>
 #include <shared/widgets/SearchField_qt.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/SearchFilterPresenter.h>
 
 #include <QComboBox>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QListView>
+#include <QSettings>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -177,9 +177,11 @@ void TestSearchFilterPresenter::renamedValueIsSelected()
     documents.item(0)->setData(1, Qt::DisplayRole);
     Q_EMIT notification->rename(Document::TagsField, u"red"_s, u"crimson"_s);
 
-    QCOMPARE(created.at(0)->fieldValue<QStringList>(Document::TagsField), QStringList { u"crimson"_s });
+    QCOMPARE(
+        created.at(0)->fieldValue<QStringList>(Document::TagsField), QStringList { u"crimson"_s });
     QVERIFY(created.at(1)->fieldValue<QStringList>(Document::TagsField).contains(u"crimson"_s));
-    QCOMPARE(created.at(2)->fieldValue<QStringList>(Document::TagsField), QStringList { u"green"_s });
+    QCOMPARE(
+        created.at(2)->fieldValue<QStringList>(Document::TagsField), QStringList { u"green"_s });
     QCOMPARE(view.currentIndex().data(Qt::DisplayRole).toString(), u"crimson"_s);
 }
 

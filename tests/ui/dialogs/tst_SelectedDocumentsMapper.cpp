@@ -30,7 +30,8 @@ void TestSelectedDocumentsMapper::selectedDocumentsTakeTheValue()
     model.appendRow(new QStandardItem(u"no document"_s));
     auto *selection = new QItemSelectionModel(&model, &model);
     for (const int row : { 0, 2, 3, 4 })
-        selection->select(model.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->select(
+            model.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     auto *mapper = new SelectedDocumentsMapper(selection);
     QCOMPARE(mapper->parent(), selection);
 

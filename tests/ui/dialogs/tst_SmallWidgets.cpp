@@ -31,7 +31,8 @@ void TestSmallWidgets::labelAsksForRoomItsTextNeeds_data()
     QTest::addColumn<int>("lines");
     QTest::addColumn<bool>("fullWidth");
 
-    QTest::newRow("one word, wrapped: still the preferred width") << u"Word"_s << true << 1 << false;
+    QTest::newRow("one word, wrapped: still the preferred width")
+        << u"Word"_s << true << 1 << false;
     QTest::newRow("a long text unwrapped: one line, all of it")
         << u"many words in one long line of text"_s.repeated(4) << false << 1 << true;
 }
@@ -52,7 +53,8 @@ void TestSmallWidgets::labelAsksForRoomItsTextNeeds()
     const QSize hint = label.sizeHint();
     QVERIFY(label.sizePolicy().hasHeightForWidth());
     if (fullWidth)
-        QVERIFY2(hint.width() >= metrics.horizontalAdvance(text) + 8 - 2, qPrintable(QString::number(hint.width())));
+        QVERIFY2(hint.width() >= metrics.horizontalAdvance(text) + 8 - 2,
+            qPrintable(QString::number(hint.width())));
     else
         QCOMPARE(hint.width(), 200 + 8);
     const int lineHeight = label.documentSizeForSize(QSize(16777215, -1)).height();

@@ -5,8 +5,8 @@
 #include <ui/dialogs/WidgetFilterQuickshare.h>
 
 #include <QPushButton>
-#include <QTreeView>
 #include <QTest>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 
@@ -35,8 +35,10 @@ struct Switcher
     // Which pane shows, with the switcher itself and the checked buttons.
     QString state() const
     {
-        return u"%1 filter:%2%3 quickshare:%4%5"_s.arg(switcher->isVisible() ? u"shown"_s : u"hidden"_s,
-            filter->isVisible() ? u"shown"_s : u"hidden"_s, filterButton.isChecked() ? u"+"_s : u""_s,
+        return u"%1 filter:%2%3 quickshare:%4%5"_s.arg(
+            switcher->isVisible() ? u"shown"_s : u"hidden"_s,
+            filter->isVisible() ? u"shown"_s : u"hidden"_s,
+            filterButton.isChecked() ? u"+"_s : u""_s,
             quickshare->isVisible() ? u"shown"_s : u"hidden"_s,
             quickshareButton.isChecked() ? u"+"_s : u""_s);
     }
@@ -145,8 +147,8 @@ void TestWidgetFilterQuickshare::choiceSurvivesRestart_data()
 
     QTest::newRow("collapsed stays collapsed")
         << true << u"quickshare"_s << u"NoWidget"_s << int(WidgetFilterQuickshare::NoWidget);
-    QTest::newRow("filter chosen") << true << u"filter"_s << u"FilterWidget"_s
-                                   << int(WidgetFilterQuickshare::FilterWidget);
+    QTest::newRow("filter chosen")
+        << true << u"filter"_s << u"FilterWidget"_s << int(WidgetFilterQuickshare::FilterWidget);
     QTest::newRow("feature off") << false << QString() << u"FilterWidget"_s
                                  << int(WidgetFilterQuickshare::FilterWidget);
 }
@@ -165,7 +167,8 @@ void TestWidgetFilterQuickshare::choiceSurvivesRestart()
         Switcher s;
         s.switcher->loadSettings();
         if (!click.isEmpty())
-            s.switcher->buttonActivated(click == u"filter"_s ? &s.filterButton : &s.quickshareButton);
+            s.switcher->buttonActivated(
+                click == u"filter"_s ? &s.filterButton : &s.quickshareButton);
     }
     QCOMPARE(Settings::global()->value(Settings::View_filterQuickshareMode).toString(), stored);
     Switcher again;
