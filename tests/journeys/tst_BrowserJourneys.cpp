@@ -3,6 +3,7 @@
 #include <common/SandboxedTestMain.h>
 #include <common/webservice/WebServiceStandIn.h>
 
+#include <ui/dialogs/WidgetFilterQuickshare.h>
 #include <ui/mainwindow/WebBrowserController.h>
 #include <ui/web/JSContacts.h>
 #include <ui/web/SendEmailWebDialog.h>
@@ -175,7 +176,10 @@ void TestBrowserJourneys::contactsLinkOpensTheInternalBrowserAndBackLeavesIt()
     MainWindow *window = program.window();
     WebViewContacts *contacts = shownContacts(window);
     QVERIFY(contacts);
-    QCOMPARE(window->form()->filterOrQuickshare->currentWidget(), contacts);
+    QCOMPARE(window->form()->filterOrQuickshare->visibleWidget(),
+        WidgetFilterQuickshare::QuickshareWidget);
+    QCOMPARE(window->form()->filterOrQuickshare->widget(WidgetFilterQuickshare::QuickshareWidget),
+        contacts);
     QVERIFY(screenshot(window, u"journey-browser-contacts.png"_s));
 
     // The link on the contacts page opens the internal browser in the library tab.

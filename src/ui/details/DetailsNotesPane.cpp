@@ -12,7 +12,7 @@
 
 #include <localData/EnrichmentStatusCache.h>
 #include <localData/EntityAnnotationCache.h>
-#include <data/models/DocumentBookmarksModel.h>
+#include <ui/dialogs/BookmarksWidget.h>
 #include <pdfnet/PdfBackend.h>
 #include <pdfViewer/EntityAnnotationProvider.h>
 #include <pdfViewer/ViewerBookmarksProvider.h>
@@ -80,19 +80,6 @@ DetailsNotesPane::DetailsNotesPane(QWidget *parent)
     m_noteTabs = new NoteTabs(m_notesTab);
     m_notesTab->layout()->addWidget(m_noteTabs);
 
-    // The outline of the current file, offered once it has entries.
-    m_bookmarksWidget = new QTreeView(m_tabWidget);
-    m_bookmarksWidget->setObjectName(u"bookmarksWidget"_s);
-    m_bookmarksWidget->setHeaderHidden(true);
-    m_bookmarksWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_bookmarksModel = new DocumentBookmarksModel(m_bookmarksWidget);
-    m_bookmarksWidget->setModel(m_bookmarksModel);
-    m_bookmarksWidget->hide();
-    connect(m_bookmarksWidget, &QTreeView::activated, this, [this](const QModelIndex &index) {
-        if (const QSharedPointer<DocumentBookmarkNode> node = m_bookmarksModel->node(index))
-            Q_EMIT bookmarkActivated(node->target());
-    });
-
     const auto annotationCache = QSharedPointer<EntityAnnotationCache>::create();
     const auto statusCache = QSharedPointer<EnrichmentStatusCache>::create();
     const auto annotationProvider = QSharedPointer<EntityAnnotationProvider>::create();
@@ -101,8 +88,16 @@ DetailsNotesPane::DetailsNotesPane(QWidget *parent)
         QSharedPointer<WithFunctionFactory<PdfBackend, PdfBackend *(*)()>>::create(
             &PdfBackend::createBackend),
         annotationProvider, this);
-    connect(m_bookmarksProvider, &BookmarksProvider::bookmarksChanged, this,
-        &DetailsNotesPane::showBookmarks);
+    // The outline of the current file, offered once it has entries; the pane owns the provider.
+    m_bookmarksWidget = new BookmarksWidget(m_bookmarksProvider, statusCache, m_tabWidget);
+    m_bookmarksWidget->hide();
+    connect(m_bookmarksWidget, &BookmarksWidget::bookmarksAvailableChanged, this,
+        &DetailsNotesPane::bookmarksAvailableChanged);
+    connect(m_bookmarksWidget, &BookmarksWidget::bookmarkSelected, this,
+        &DetailsNotesPane::bookmarkSelected);
+    connect(m_bookmarksWidget,
+        qOverload<const PdfLinkTarget &>(&BookmarksWidget::bookmarkDoubleClicked), this,
+        &DetailsNotesPane::bookmarkActivated);
     if (featureOn(Settings::Feature_EnrichmentsTab)) {
         m_enrichmentsView = new EnrichmentsTabView(
             annotationCache, statusCache, u"notes/enrichments.html"_s, this);
@@ -234,6 +229,7 @@ void DetailsNotesPane::setEventLog(EventLog *eventLog)
     m_documentEditor->setEventLog(eventLog);
     if (m_enrichmentsView)
         m_enrichmentsView->setEventLog(eventLog);
+    m_bookmarksWidget->setEventLog(eventLog);
 }
 
 QWidget *DetailsNotesPane::widgetForView(const Filter::DetailView &view, int webIndex) const
@@ -398,27 +394,7 @@ void DetailsNotesPane::fetchBookmarks(const QList<Document::Pointer> &documents)
         file = documents.first()->files().first();
     if (!featureOn(Settings::Feature_PdfTableOfContents))
         file = DocumentFile();
-    if (file.hash() == m_bookmarksHash)
-        return;
-    m_bookmarksHash = file.hash();
-    m_bookmarksProvider->fetch(file.localFilePath(), file.hash());
-}
-
-void DetailsNotesPane::showBookmarks()
-{
-    // The richer of the two trees, the file's own one when they are equal.
-    QSharedPointer<DocumentBookmarkNode> shown;
-    double best = 0;
-    for (const auto source : { BookmarksProvider::Embedded, BookmarksProvider::EnrichmentService }) {
-        if (m_bookmarksProvider->score(source) > best) {
-            best = m_bookmarksProvider->score(source);
-            shown = m_bookmarksProvider->root(source);
-        }
-    }
-    if (shown == m_bookmarksModel->bookmarks())
-        return;
-    m_bookmarksModel->setBookmarks(shown);
-    bookmarksAvailableChanged(!shown.isNull());
+    m_bookmarksWidget->setFile(file.localFilePath(), file.hash());
 }
 
 void DetailsNotesPane::prepareTab(int index)

@@ -15,7 +15,7 @@
 #include <QVector>
 #include <QWidget>
 
-class DocumentBookmarksModel;
+class BookmarksWidget;
 class DocumentDetailsReviewPanel;
 class DocumentEditor;
 class DocumentSimpleActionPanel;
@@ -79,8 +79,8 @@ public:
     DocumentEditor *documentEditor() const { return m_documentEditor; }
     DocumentDetailsReviewPanel *detailsReviewPanel() const { return m_detailsReviewPanel; }
     DocumentSimpleActionPanel *simpleActionPanel() const { return m_simpleActionPanel; }
-    // The Contents tab: the outline of the selected document's file as a tree.
-    QTreeView *bookmarksWidget() const { return m_bookmarksWidget; }
+    // The Contents tab: the outline of the selected document's file.
+    BookmarksWidget *bookmarksWidget() const { return m_bookmarksWidget; }
     ViewerBookmarksProvider *bookmarksProvider() const { return m_bookmarksProvider; }
     // Null when the enrichments tab was switched off when the pane was built.
     EnrichmentsTabView *enrichmentsWidget() const { return m_enrichmentsView; }
@@ -95,14 +95,15 @@ Q_SIGNALS:
     void confirmDocumentClicked();
     void searchByTitleClicked();
     void mergeDocumentsClicked();
-    // An entry of the Contents tab was chosen.
+    // An entry of the Contents tab was opened (double-clicked).
     void bookmarkActivated(const PdfLinkTarget &target);
+    // An entry of the Contents tab became the current one.
+    void bookmarkSelected(const PdfLinkTarget &target);
 
 private Q_SLOTS:
     void prepareTab(int index);
     void bookmarksAvailableChanged(bool available);
     void enrichmentsAvailableChanged(bool available);
-    void showBookmarks();
 
 private:
     void fetchBookmarks(const QList<Document::Pointer> &documents);
@@ -126,10 +127,8 @@ private:
     NotificationPanel *m_multipleSelectedNotificationTagsNotes = nullptr;
     QLabel *m_noDocLabel1 = nullptr;
     NoteTabs *m_noteTabs = nullptr;
-    QTreeView *m_bookmarksWidget = nullptr;
-    DocumentBookmarksModel *m_bookmarksModel = nullptr;
+    BookmarksWidget *m_bookmarksWidget = nullptr;
     ViewerBookmarksProvider *m_bookmarksProvider = nullptr;
-    QString m_bookmarksHash;
     EnrichmentsTabView *m_enrichmentsView = nullptr;
 
     QVector<Filter::DetailView> m_views;

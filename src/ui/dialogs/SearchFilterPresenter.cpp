@@ -2,6 +2,7 @@
 
 #include "NotificationBar.h"
 
+#include <data/models/FieldsModel.h>
 #include <data/models/SearchFilter.h>
 #include <data/records/Filter.h>
 #include <data/search/SearchNotification.h>
@@ -12,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QItemSelectionModel>
+#include <QSettings>
 
 using namespace Qt::StringLiterals;
 
@@ -80,6 +82,31 @@ Document::Field SearchFilterPresenter::selectedFilterField() const
                          : Document::Field(0);
 }
 
+void SearchFilterPresenter::setValueModels(const QMap<Document::Field, FieldsModel *> &models)
+{
+    m_valueModels = models;
+}
+
+void SearchFilterPresenter::readSettings(const QSettings &settings, Document::Field defaultField)
+{
+    if (!m_fieldChoice)
+        return;
+    const int defaultIndex = m_fieldChoice->findData(int(defaultField), Qt::UserRole);
+    bool isNumber = false;
+    int index = settings.value(u"view/selectedFilter"_s, defaultIndex).toInt(&isNumber);
+    // An index from another version or a damaged file would leave the list without values.
+    if (!isNumber || index < 0 || index >= m_fieldChoice->count())
+        index = defaultIndex;
+    m_fieldChoice->setCurrentIndex(index);
+    filterTypeChanged();
+}
+
+void SearchFilterPresenter::writeSettings(QSettings *settings) const
+{
+    if (settings && m_fieldChoice)
+        settings->setValue(u"view/selectedFilter"_s, m_fieldChoice->currentIndex());
+}
+
 void SearchFilterPresenter::filterTypeChanged()
 {
     // The list shows another field's values now: the old field's terms no longer apply.
@@ -136,6 +163,9 @@ void SearchFilterPresenter::setEnabled(bool enabled)
         m_fieldFilter->setEnabled(enabled);
     if (m_searchFilter)
         m_searchFilter->setEnabled(enabled);
+    // The field choice stays usable.
+    if (m_valueView)
+        m_valueView->setEnabled(enabled);
 }
 
 void SearchFilterPresenter::clearFilter()
@@ -165,8 +195,10 @@ void SearchFilterPresenter::updateSearchNotification()
         return;
     const QString fieldText = m_fieldFilter ? m_fieldFilter->searchText() : QString();
     if (m_searchFilter->searchText().isEmpty() && fieldText.isEmpty()) {
-        // Only our own notification goes: the bar may be showing someone else's.
-        if (qobject_cast<SearchNotification *>(m_notificationBar->currentNotification().data()))
+        // Only our own notification goes: the bar may be showing someone else's. While the
+        // value list is disabled (a header widget is shown) the bar keeps what it shows.
+        if ((!m_valueView || m_valueView->isEnabled())
+            && qobject_cast<SearchNotification *>(m_notificationBar->currentNotification().data()))
             m_notificationBar->dismissNotification();
         return;
     }
@@ -177,6 +209,7 @@ void SearchFilterPresenter::updateSearchNotification()
     const int fieldError = m_fieldFilter ? m_fieldFilter->errorType() : ParseException::NoError;
     SearchNotification::SearchState state = SearchNotification::SearchComplete;
     QString badTerm;
+    Document::Field badField = Document::NullField;
     if (m_searchFilter->errorType() == ParseException::TokenTooShort) {
         badTerm = m_searchFilter->tokenError();
         errorText = tr("Term \"%1\" is too short").arg(badTerm);
@@ -184,6 +217,7 @@ void SearchFilterPresenter::updateSearchNotification()
     } else if (fieldError == ParseException::TokenTooShort) {
         badTerm = m_fieldFilter->tokenError();
         errorText = tr("Term \"%1\" is too short").arg(badTerm);
+        badField = selectedFilterField();
         state = SearchNotification::InvalidQuery;
     } else if (!errorText.isEmpty() || m_searchFilter->errorType() != ParseException::NoError
         || fieldError != ParseException::NoError) {
@@ -196,7 +230,7 @@ void SearchFilterPresenter::updateSearchNotification()
     auto *notification = new SearchNotification(m_searchFilter->searchText(),
         m_searchFilter->alternativeSearchText(),
         m_fieldFilter ? m_fieldFilter->searchParameters() : QList<SearchParameters>(), m_filterName,
-        m_allDocuments, state, errorText, Document::NullField, badTerm, m_searchFilter->rowCount());
+        m_allDocuments, state, errorText, badField, badTerm, m_searchFilter->rowCount());
     if (m_searchField)
         connect(
             notification, &SearchNotification::beginSearch, m_searchField, &SearchField::setText);
@@ -204,6 +238,7 @@ void SearchFilterPresenter::updateSearchNotification()
         notification, &SearchNotification::clearFilter, this, &SearchFilterPresenter::clearFilter);
     connect(notification, &SearchNotification::selectAllDocuments, this,
         &SearchFilterPresenter::selectAllDocuments);
+    connect(notification, &SearchNotification::rename, this, &SearchFilterPresenter::rename);
     if (SearchEngine *engine = m_searchFilter->searchEngine()) {
         connect(notification, &SearchNotification::repairRequested, engine, [engine] {
             if (!engine->repairIndex())
@@ -215,4 +250,30 @@ void SearchFilterPresenter::updateSearchNotification()
         }
     }
     m_notificationBar->addNotification(Notification::Pointer(notification, &QObject::deleteLater));
+}
+
+void SearchFilterPresenter::rename(
+    Document::Field field, const QString &oldValue, const QString &newValue)
+{
+    FieldsModel *model = m_valueModels.value(field);
+    if (!model)
+        return;
+    model->doMerge(field, { QVariant(oldValue) }, QVariant(newValue));
+    if (FieldsModel *shown = m_valueModels.value(selectedFilterField()))
+        shown->update();
+    selectValue(newValue);
+}
+
+void SearchFilterPresenter::selectValue(const QString &value)
+{
+    if (!m_valueView || !m_valueView->model())
+        return;
+    const QAbstractItemModel *model = m_valueView->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        if (index.data(Qt::DisplayRole).toString() == value) {
+            m_valueView->setCurrentIndex(index);
+            return;
+        }
+    }
 }

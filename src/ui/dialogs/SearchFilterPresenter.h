@@ -2,14 +2,17 @@
 
 #include <data/records/Document.h>
 
+#include <QMap>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+class FieldsModel;
 class Filter;
 class QAbstractItemView;
 class QComboBox;
+class QSettings;
 class NotificationBar;
 class SearchField;
 class SearchFilter;
@@ -34,6 +37,14 @@ public:
     // all of them. Neither owned.
     void setFieldValues(QAbstractItemView *valueView, QComboBox *fieldChoice);
     Document::Field selectedFilterField() const;
+    // The value lists by field, for renaming a value from the search notification. Not owned.
+    void setValueModels(const QMap<Document::Field, FieldsModel *> &models);
+
+    // The field choice under "view/selectedFilter" as its index. A missing or unusable index
+    // chooses the entry of defaultField.
+    void readSettings(
+        const QSettings &settings, Document::Field defaultField = Document::AuthorsField);
+    void writeSettings(QSettings *settings) const;
 
     void setFilter(const Filter *filter);
     const Filter *filter() const { return m_filter; }
@@ -57,6 +68,9 @@ private:
     void selectedFilterChanged();
     void searchUpdated();
     void updateSearchNotification();
+    void rename(Document::Field field, const QString &oldValue, const QString &newValue);
+    // Makes the first row showing the text the value list's current row.
+    void selectValue(const QString &value);
 
     QPointer<SearchFilter> m_fieldFilter;
     QPointer<SearchFilter> m_searchFilter;
@@ -65,6 +79,7 @@ private:
     QPointer<QAbstractItemView> m_valueView;
     QPointer<QComboBox> m_fieldChoice;
     QMetaObject::Connection m_selectionConnection;
+    QMap<Document::Field, FieldsModel *> m_valueModels;
     const Filter *m_filter = nullptr;
     QString m_filterName;
     bool m_allDocuments = false;

@@ -56,6 +56,7 @@
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SearchFilterPresenter.h>
+#include <ui/dialogs/WidgetFilterQuickshare.h> // filters
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/dialogs/UpdateCheckController.h>
 #include <ui/dialogs/WordMenus.h>
@@ -1169,6 +1170,8 @@ void MainWindow::loadSettings()
         if (state.isValid())
             entry.splitter->restoreState(state.toByteArray());
     }
+    // filters: the field the sidebar's value list shows; a first start shows the tags
+    m_searchFilterPresenter->readSettings(settings, Document::TagsField);
     // The list shows as a table; the citations and search views come with the document list.
     EventUtils::registerStartApplicationSettingsView(
         eventLog(), u"TableView"_s, setting(Settings::View_CitationStyle).toString());
@@ -1189,6 +1192,11 @@ void MainWindow::saveWindowState()
     Settings::global()->setValue(Settings::MainWindow_Maximized, isMaximized());
     Settings::global()->setValue(Settings::MainWindow_Geometry, saveGeometry());
     Settings::global()->setValue(Settings::View_SelectedView, u"TableView"_s);
+    // filters: the field the sidebar's value list shows, and the left pane's shown pane (also
+    // stored when the switcher goes, should the window not be closed first)
+    QSettings settings;
+    m_searchFilterPresenter->writeSettings(&settings);
+    m_ui->filterOrQuickshare->saveSettings();
 }
 
 void MainWindow::ready()

@@ -8,11 +8,13 @@
 #include <ui/details/DocumentEditor.h>
 #include <ui/details/EnrichmentsTabView.h>
 #include <ui/details/NoteTabs.h>
+#include <ui/dialogs/BookmarksWidget.h> // filters
 #include <ui/dialogs/CopyDocumentAsMenu.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
 #include <ui/duplicates/DeduplicationView.h>
 
+#include <pdfViewer/widgets/PdfViewer.h>
 #include <remote/RemoteDocumentsProxy.h>
 
 #include <data/duplicates/DocumentMergeCommand.h>
@@ -64,7 +66,19 @@ void MainWindow::setupDetailsPane()
             &CopyDocumentAsMenu::setDocuments);
     connect(mapper, &PropertiesContextMapper::activeDocumentChanged, this,
         &MainWindow::showDetailsDocument);
-    connect(pane, &DetailsNotesPane::bookmarkActivated, this, &MainWindow::openBookmarkTarget);
+    // filters: an outline entry opened from the library tab opens the file there; one selected
+    // while a viewer tab is current moves that viewer
+    connect(pane, &DetailsNotesPane::bookmarkActivated, this, [this](const PdfLinkTarget &target) {
+        if (!m_tabViewController->isLibraryTabSelected())
+            return;
+        m_ui->detailsNotesPane->bookmarksWidget()->recordItemSelection(
+            Event::TableOfContentsItemOpened);
+        openBookmarkTarget(target);
+    });
+    connect(pane, &DetailsNotesPane::bookmarkSelected, this, [this](const PdfLinkTarget &target) {
+        if (PdfViewer *viewer = m_tabViewController->currentViewerTab())
+            viewer->openTarget(target);
+    });
 
     connect(editor, &DocumentEditor::modifiedChanged, mapper, [mapper](bool modified) {
         if (modified)

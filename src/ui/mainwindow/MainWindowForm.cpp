@@ -5,6 +5,7 @@
 #include <ui/library/GroupSettingsWidget.h>
 #include <ui/library/LabelWithPixmap.h>
 #include <ui/dialogs/SplitterToggle.h>
+#include <ui/dialogs/WidgetFilterQuickshare.h> // filters
 #include <ui/library/FiltersView.h>
 #include <ui/library/MainTabBar.h>
 
@@ -134,7 +135,8 @@ void Ui_MainWindow::setupUi(QWidget *mainWindow)
     foldersView->setDragDropMode(QAbstractItemView::DragDrop);
     foldersView->setHeaderHidden(true);
     verticalSplitter->addWidget(foldersView);
-    filterOrQuickshare = named(new QStackedWidget(verticalSplitter), u"filterOrQuickshare"_s);
+    filterOrQuickshare
+        = named(new WidgetFilterQuickshare(verticalSplitter), u"filterOrQuickshare"_s);
     verticalSplitter->addWidget(filterOrQuickshare);
     leftPaneSplitter->addWidget(verticalSplitter);
 

@@ -27,6 +27,7 @@ class QTreeView;
 class QVBoxLayout;
 class QWidget;
 class SplitterToggle;
+class WidgetFilterQuickshare; // filters
 
 // The main window's widget tree, one member per named object (the member name is the object
 // name). The views that later parts of the window provide stand here as their plain Qt bases.
@@ -42,7 +43,7 @@ struct Ui_MainWindow
     QSplitter *leftPaneSplitter = nullptr;
     QSplitter *verticalSplitter = nullptr;
     FiltersView *foldersView = nullptr;
-    QStackedWidget *filterOrQuickshare = nullptr;
+    WidgetFilterQuickshare *filterOrQuickshare = nullptr;
     QStackedWidget *libraryTabStack = nullptr;
     QWidget *layoutWidget = nullptr;
     QVBoxLayout *leftPaneSplitterLayout = nullptr;

@@ -24,6 +24,7 @@
 #include <ui/dialogs/DebugDialog.h>
 #include <ui/preferences/PreferencesDialog.h>
 #include <ui/dialogs/StatusBarController.h>
+#include <ui/dialogs/WidgetFilterQuickshare.h> // filters
 #include <ui/speechBubbles/SpeechBubblesManager.h>
 #include <ui/speechBubbles/SpeechBubblesScenariosDialog.h>
 #include <ui/web/WebView.h>
@@ -119,16 +120,15 @@ void MainWindow::showWebBrowser()
         m_webBrowserController->openLinkInWebBrowser(QUrl(webBrowserStartPage));
 }
 
-// Contacts: the quick-share page shares the left pane's stack with the field values. The pane's
+// Contacts: the quick-share page shares the left pane's switcher with the field values. The
 // switcher decides which one shows: the contacts while the quick-share feature is on, unless the
-// stored choice names another pane.
+// stored choice names another pane (or none). While the feature is on the page is there for the
+// status bar's button to bring up.
 void MainWindow::setupContactsView()
 {
-    const QString pane = Settings::global()->value(Settings::View_filterQuickshareMode).toString();
-    if (Settings::global()->value(Settings::Feature_QuicksharePane).toBool()
-        && pane.compare(u"FilterWidget"_s, Qt::CaseInsensitive) != 0
-        && pane.compare(u"NoWidget"_s, Qt::CaseInsensitive) != 0)
-        m_ui->filterOrQuickshare->setCurrentWidget(ensureContactsView());
+    if (Settings::global()->value(Settings::Feature_QuicksharePane).toBool())
+        ensureContactsView();
+    m_ui->filterOrQuickshare->loadSettings();
 }
 
 WebViewContacts *MainWindow::ensureContactsView()
@@ -143,7 +143,8 @@ WebViewContacts *MainWindow::ensureContactsView()
         if (m_webBrowserController)
             m_webBrowserController->openLinkInWebBrowser(url);
     });
-    m_ui->filterOrQuickshare->addWidget(m_contactsView); // the stack owns it from here
+    // the switcher's layout owns it from here
+    m_ui->filterOrQuickshare->setWidget(WidgetFilterQuickshare::QuickshareWidget, m_contactsView);
     return m_contactsView;
 }
 

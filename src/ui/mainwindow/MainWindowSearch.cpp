@@ -47,6 +47,10 @@ void MainWindow::connectSearch()
         m_fieldFilter, m_searchFilter, m_searchField, m_ui->libraryNotificationBar);
     // After the window's own connection, which puts the chosen field's values in the list.
     m_searchFilterPresenter->setFieldValues(m_fieldsView, m_fieldsComboBox);
+    QMap<Document::Field, FieldsModel *> valueModels;
+    for (auto it = m_fieldsModels.cbegin(); it != m_fieldsModels.cend(); ++it)
+        valueModels.insert(Document::Field(it.key()), it.value());
+    m_searchFilterPresenter->setValueModels(valueModels);
     connect(m_searchField, &SearchField::searchUpdated, this, &MainWindow::updateSearch);
     connect(m_searchFilter, &SearchFilter::updated, this, &MainWindow::searchResultsUpdated);
     // "Search in All Documents" of a search that found nothing in the selected collection: the

@@ -7,16 +7,15 @@
 #include <data/models/FolderDocumentsFilter.h>
 #include <data/records/Filter.h>
 
+#include <ui/dialogs/ComboHeaderView.h>
+#include <ui/dialogs/WidgetFilterQuickshare.h>
 #include <ui/library/FieldsTreeView.h>
 #include <ui/library/MainToolBar.h>
 
 #include <QComboBox>
-#include <QHeaderView>
 #include <QMenu>
-#include <QResizeEvent>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QUndoStack>
 
 using namespace Qt::StringLiterals;
@@ -48,41 +47,6 @@ static_assert(sameKey(MainToolBar::AddNote, ActionFactory::AddNote));
 static_assert(sameKey(MainToolBar::RemoveAnnotation, ActionFactory::RemoveAnnotation));
 static_assert(sameKey(MainToolBar::ViewerSendEmail, ActionFactory::ViewerSendEmail));
 
-namespace {
-
-// A header that is one combo box over the whole width of its view.
-class ComboHeaderView final : public QHeaderView
-{
-public:
-    ComboHeaderView(QComboBox *comboBox, QWidget *parent)
-        : QHeaderView(Qt::Horizontal, parent)
-        , m_comboBox(comboBox)
-    {
-        setObjectName(u"fieldsComboHeader"_s);
-        m_comboBox->setParent(this);
-        setStretchLastSection(true);
-        setSectionsClickable(false);
-        // The header shows no section of its own before the view has a model.
-        setModel(new QStandardItemModel(0, 1, this));
-    }
-    QSize sizeHint() const override
-    {
-        return QSize(QHeaderView::sizeHint().width(), m_comboBox->sizeHint().height());
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QHeaderView::resizeEvent(event);
-        m_comboBox->setGeometry(rect());
-    }
-
-private:
-    QComboBox *m_comboBox;
-};
-
-} // namespace
-
 void MainWindow::setupToolBar()
 {
     m_searchField = m_factory->createSearchField(this);
@@ -113,7 +77,8 @@ void MainWindow::populateToolBar()
 void MainWindow::setupFieldsView()
 {
     m_fieldsView = new FieldsTreeView(m_ui->verticalSplitter);
-    m_ui->filterOrQuickshare->addWidget(m_fieldsView); // the stack owns it from here
+    // the switcher's layout owns it from here
+    m_ui->filterOrQuickshare->setWidget(WidgetFilterQuickshare::FilterWidget, m_fieldsView);
     m_fieldsView->setFrameStyle(QFrame::NoFrame);
     m_fieldsView->setAttribute(Qt::WA_MacShowFocusRect, false);
 
@@ -134,7 +99,10 @@ void MainWindow::setupFieldsView()
     m_fieldsComboBox->model()->sort(0, Qt::AscendingOrder);
     if (auto *popup = qobject_cast<QAbstractItemView *>(m_fieldsComboBox->view()))
         popup->setTextElideMode(Qt::ElideLeft);
-    m_fieldsView->setHeader(new ComboHeaderView(m_fieldsComboBox, m_fieldsView));
+    auto *header = new ComboHeaderView(m_fieldsView);
+    header->setObjectName(u"fieldsComboHeader"_s);
+    header->setComboBox(m_fieldsComboBox);
+    m_fieldsView->setHeader(header);
 }
 
 void MainWindow::setupFieldsModels()

@@ -1,11 +1,12 @@
 #include "../../pdfnet/PdfFixtures.h"
 
+#include <pdfViewer/widgets/PdfWidgetImpl.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentEditor.h>
 #include <ui/details/EnrichmentsTabView.h>
 #include <ui/details/NoteTabs.h>
 #include <ui/details/NotesWidget.h>
-#include <pdfViewer/widgets/PdfWidgetImpl.h>
+#include <ui/dialogs/BookmarksWidget.h>
 
 #include <data/records/Document.h>
 
@@ -16,6 +17,7 @@
 
 #include <common/SandboxedTestMain.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -281,15 +283,25 @@ void TestDetailsNotesPane::contentsTabShowsTheFileOutline()
     pane.setSelectedDocuments({ document });
     QTRY_VERIFY(pane.tabWidget()->isTabEnabled(tab));
 
-    QAbstractItemModel *model = pane.bookmarksWidget()->model();
-    QCOMPARE(model->rowCount(), 2);
+    // The tab fetches the outline again when it shows.
+    pane.show();
+    pane.tabWidget()->setCurrentIndex(tab);
+    QTreeView *tree = pane.bookmarksWidget()->treeView();
+    QAbstractItemModel *model = tree->model();
+    QTRY_COMPARE(model->rowCount(), 2);
     QCOMPARE(model->index(0, 0).data().toString(), u"First chapter"_s);
+    QCOMPARE(pane.bookmarksWidget()->sourceBox()->currentText(), u"Embedded"_s);
+    QSignalSpy selected(&pane, &DetailsNotesPane::bookmarkSelected);
+    tree->setCurrentIndex(model->index(1, 0));
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(selected.first().first().value<PdfLinkTarget>().pageNumber(), 3);
     QSignalSpy activated(&pane, &DetailsNotesPane::bookmarkActivated);
-    Q_EMIT pane.bookmarksWidget()->activated(model->index(1, 0));
+    Q_EMIT tree->doubleClicked(model->index(1, 0));
     QCOMPARE(activated.count(), 1);
     QCOMPARE(activated.first().first().value<PdfLinkTarget>().pageNumber(), 3);
 
-    // A document without a file has no outline to offer.
+    // A document without a file has no outline to offer (the current tab is never disabled).
+    pane.tabWidget()->setCurrentIndex(0);
     pane.setSelectedDocuments({ Document::create() });
     QTRY_COMPARE(model->rowCount(), 0);
     QVERIFY(!pane.tabWidget()->isTabEnabled(tab));

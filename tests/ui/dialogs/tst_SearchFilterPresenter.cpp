@@ -1,14 +1,18 @@
+#include <data/models/DocumentsModel.h>
+#include <data/models/FieldsModel.h>
 #include <data/models/SearchFilter.h>
 #include <data/records/Document.h>
-#include <data/sidebar/NoOpFilter.h>
 #include <data/search/SearchNotification.h>
+#include <data/sidebar/NoOpFilter.h>
 #include <shared/widgets/SearchField_qt.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/SearchFilterPresenter.h>
 
 #include <QComboBox>
 #include <QListView>
+#include <QSettings>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +28,10 @@ private Q_SLOTS:
     void selectedValuesBecomeTheFieldQuery_data();
     void selectedValuesBecomeTheFieldQuery();
     void typedQueryIsShownAsText();
+    void disabledValueListKeepsTheBar();
+    void renamedValueIsSelected();
+    void storedFieldChoiceIsRestored_data();
+    void storedFieldChoiceIsRestored();
 };
 
 void TestSearchFilterPresenter::selectedValuesBecomeTheFieldQuery_data()
@@ -96,6 +104,137 @@ void TestSearchFilterPresenter::typedQueryIsShownAsText()
     // Clearing the search takes the search notification away.
     presenter.startSearch(QString());
     QVERIFY(!qobject_cast<SearchNotification *>(bar.currentNotification().data()));
+}
+
+// While a header widget is shown the search and the value list are off, the field choice stays
+// on, and clearing the search leaves the bar as it is.
+void TestSearchFilterPresenter::disabledValueListKeepsTheBar()
+{
+    SearchFilter fieldFilter;
+    SearchFilter searchFilter;
+    SearchField_qt field(nullptr);
+    NotificationBar bar;
+    QStandardItemModel values;
+    QListView view;
+    view.setModel(&values);
+    QComboBox choice;
+    choice.addItem(u"Filter by My Tags"_s, int(Document::TagsField));
+    SearchFilterPresenter presenter;
+    presenter.setSearchFilters(&fieldFilter, &searchFilter, &field, &bar);
+    presenter.setFieldValues(&view, &choice);
+
+    presenter.startSearch(u"river"_s);
+    QVERIFY(qobject_cast<SearchNotification *>(bar.currentNotification().data()));
+    presenter.setEnabled(false);
+    QVERIFY(!view.isEnabled());
+    QVERIFY(!field.isEnabled());
+    QVERIFY(choice.isEnabled());
+    presenter.startSearch(QString());
+    QVERIFY(qobject_cast<SearchNotification *>(bar.currentNotification().data()));
+
+    presenter.setEnabled(true);
+    QVERIFY(view.isEnabled());
+    presenter.startSearch(QString());
+    QVERIFY(!qobject_cast<SearchNotification *>(bar.currentNotification().data()));
+}
+
+// The search notification's rename merges the old value into the new one on every document
+// that has it, and the list then selects the new value.
+void TestSearchFilterPresenter::renamedValueIsSelected()
+{
+    QStandardItemModel documents;
+    const QList<QStringList> tags { { u"red"_s }, { u"red"_s, u"blue"_s }, { u"green"_s } };
+    QList<Document::Pointer> created;
+    for (const QStringList &list : tags) {
+        created.append(Document::create());
+        created.last()->setFieldValue(Document::TagsField, list);
+        auto *item = new QStandardItem; // owned by the model
+        item->setData(QVariant::fromValue(created.last()), DocumentsModel::DocumentRole);
+        item->setData(QVariant::fromValue(Document::TagsField), DocumentsModel::FieldRole);
+        documents.appendRow(item);
+    }
+    FieldsModel values(Document::TagsField, nullptr, FieldsModel::ShowCatchAll);
+    values.setSourceModel(&documents);
+    values.update();
+    QListView view;
+    view.setModel(&values);
+    QComboBox choice;
+    choice.addItem(u"Filter by My Tags"_s, int(Document::TagsField));
+    SearchFilter fieldFilter;
+    SearchFilter searchFilter;
+    NotificationBar bar;
+    SearchFilterPresenter presenter;
+    presenter.setSearchFilters(&fieldFilter, &searchFilter, nullptr, &bar);
+    presenter.setFieldValues(&view, &choice);
+    presenter.setValueModels({ { Document::TagsField, &values } });
+
+    presenter.startSearch(u"red"_s);
+    auto *notification = qobject_cast<SearchNotification *>(bar.currentNotification().data());
+    QVERIFY(notification);
+    // The list learns of changed documents from its source, as from the document model; it
+    // reads them again when the presenter updates it.
+    values.setDynamicUpdate(false);
+    documents.item(0)->setData(1, Qt::DisplayRole);
+    Q_EMIT notification->rename(Document::TagsField, u"red"_s, u"crimson"_s);
+
+    QCOMPARE(
+        created.at(0)->fieldValue<QStringList>(Document::TagsField), QStringList { u"crimson"_s });
+    QVERIFY(created.at(1)->fieldValue<QStringList>(Document::TagsField).contains(u"crimson"_s));
+    QCOMPARE(
+        created.at(2)->fieldValue<QStringList>(Document::TagsField), QStringList { u"green"_s });
+    QCOMPARE(view.currentIndex().data(Qt::DisplayRole).toString(), u"crimson"_s);
+}
+
+void TestSearchFilterPresenter::storedFieldChoiceIsRestored_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("field");
+
+    QTest::newRow("nothing stored: the default entry") << QVariant() << int(Document::AuthorsField);
+    QTest::newRow("a stored index") << QVariant(3) << int(Document::PublicationField);
+    QTest::newRow("past the end") << QVariant(7) << int(Document::AuthorsField);
+    QTest::newRow("negative") << QVariant(-1) << int(Document::AuthorsField);
+    QTest::newRow("not a number") << QVariant(u"tags"_s) << int(Document::AuthorsField);
+}
+
+// The field choice comes back after a restart; an index that names no entry must still give
+// the value list a field, so the list is not left empty.
+void TestSearchFilterPresenter::storedFieldChoiceIsRestored()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, field);
+
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(u"window.ini"_s), QSettings::IniFormat);
+    if (stored.isValid())
+        settings.setValue(u"view/selectedFilter"_s, stored);
+
+    SearchFilter fieldFilter;
+    fieldFilter.setFilterFixedString(u"tag:\"old\""_s);
+    QStandardItemModel values;
+    QListView view;
+    view.setModel(&values);
+    QComboBox choice;
+    choice.addItem(u"Filter by Author Keywords"_s, int(Document::KeywordsField));
+    choice.addItem(u"Filter by Authors"_s, int(Document::AuthorsField));
+    choice.addItem(u"Filter by My Tags"_s, int(Document::TagsField));
+    choice.addItem(u"Filter by Publications"_s, int(Document::PublicationField));
+    choice.setCurrentIndex(2);
+    SearchFilterPresenter presenter;
+    presenter.setSearchFilters(&fieldFilter, nullptr, nullptr, nullptr);
+    presenter.setFieldValues(&view, &choice);
+    fieldFilter.setFilterFixedString(u"tag:\"old\""_s);
+
+    presenter.readSettings(settings);
+    QCOMPARE(int(presenter.selectedFilterField()), field);
+    // The old field's terms no longer apply to the new list.
+    QCOMPARE(fieldFilter.searchText(), QString());
+
+    choice.setCurrentIndex(0);
+    presenter.writeSettings(&settings);
+    QCOMPARE(settings.value(u"view/selectedFilter"_s).toInt(), 0);
+    presenter.readSettings(settings, Document::TagsField);
+    QCOMPARE(presenter.selectedFilterField(), Document::KeywordsField);
 }
 
 QTEST_MAIN(TestSearchFilterPresenter)

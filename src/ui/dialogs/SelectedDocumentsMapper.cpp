@@ -1,0 +1,23 @@
+#include "SelectedDocumentsMapper.h"
+
+#include <QItemSelectionModel>
+
+SelectedDocumentsMapper::SelectedDocumentsMapper(QItemSelectionModel *selectionModel)
+    : QObject(selectionModel)
+    , m_selectionModel(selectionModel)
+{
+}
+
+void SelectedDocumentsMapper::setValue(Document::Field field, const QVariant &value)
+{
+    if (!m_selectionModel)
+        return;
+    const QModelIndexList rows = m_selectionModel->selectedRows(0);
+    for (const QModelIndex &row : rows) {
+        const QVariant data = row.data(Qt::UserRole);
+        if (data.metaType() != QMetaType::fromType<Document::Pointer>())
+            continue;
+        if (const Document::Pointer document = data.value<Document::Pointer>())
+            document->setFieldValue(field, value);
+    }
+}

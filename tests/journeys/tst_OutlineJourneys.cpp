@@ -1,0 +1,230 @@
+#include "JourneySupport.h"
+
+#include "../pdfnet/PdfFixtures.h"
+
+#include <pdfViewer/widgets/PdfWidgetImpl.h>
+#include <ui/details/DetailsNotesPane.h>
+#include <ui/dialogs/BookmarksWidget.h>
+#include <ui/library/FieldsTreeView.h>
+#include <ui/library/MainTabBar.h>
+#include <ui/mainwindow/MainWindowTabViewController.h>
+
+#include <common/SandboxedTestMain.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QSettings>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+using namespace Qt::StringLiterals;
+using namespace Journey;
+
+namespace {
+
+const QString paperTitle = u"Sediment Transport in River Deltas"_s;
+
+// The row of the outline entry with that title, looked for down to the second level.
+QModelIndex outlineEntry(const QTreeView *tree, const QString &title)
+{
+    const QAbstractItemModel *model = tree->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex top = model->index(row, 0);
+        if (top.data().toString() == title)
+            return top;
+        for (int child = 0; child < model->rowCount(top); ++child) {
+            if (model->index(child, 0, top).data().toString() == title)
+                return model->index(child, 0, top);
+        }
+    }
+    return {};
+}
+
+// Clicks the details pane's Contents tab once the file's outline made it available.
+bool showContentsTab(MainWindow *window)
+{
+    DetailsNotesPane *pane = window->form()->detailsNotesPane;
+    QTabWidget *tabs = pane->tabWidget();
+    const int index = tabs->indexOf(pane->bookmarksWidget());
+    if (index < 0
+        || !QTest::qWaitFor(
+            [&] { return tabs->isTabEnabled(index) && tabs->tabBar()->isVisible(); }, 20000))
+        return false;
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+    return QTest::qWaitFor([&] { return pane->bookmarksWidget()->isVisible(); }, 5000);
+}
+
+// Showing the pane fetches the outline again: the entry counts once that fetch is done.
+bool waitForEntry(BookmarksWidget *outline, const QString &title)
+{
+    return QTest::qWaitFor(
+        [&] {
+            return outline->bookmarkProvider()->fetchStatus() == BookmarksProvider::FetchSuccess
+                && outlineEntry(outline->treeView(), title).isValid();
+        },
+        20000);
+}
+
+void clickEntry(QTreeView *tree, const QModelIndex &entry, bool twice = false)
+{
+    tree->scrollTo(entry);
+    const QPoint where = tree->visualRect(entry).center();
+    if (twice)
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, where);
+    else
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, where);
+}
+
+void pressKeys(MainWindow *window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(window, key, modifiers);
+}
+
+} // namespace
+
+class TestOutlineJourneys : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void outlineLeadsTheViewerAndKeysSwitchTabs();
+    void fieldChoiceSurvivesRestart();
+
+private:
+    QTemporaryDir m_home;
+    QString m_paper;
+};
+
+void TestOutlineJourneys::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    if (PdfFixtures::hasTool(u"pdftex"_s)) {
+        const QString papers = m_home.filePath(u"papers"_s);
+        QVERIFY(QDir().mkpath(papers));
+        m_paper = PdfFixtures::makePdf(QFINDTESTDATA("data/outline/outlined-study.tex"), papers);
+        QVERIFY(!m_paper.isEmpty());
+    }
+    QVERIFY(prepareProgram());
+    // No enrichment service answers here: the outline is the one stored in the file.
+    Settings::global()->setValue(
+        Settings::Debug_EnrichmentsServiceEndpoint, u"http://127.0.0.1:9"_s, Settings::SessionOnly);
+}
+
+// The user adds a paper whose PDF has a table of contents, opens it in its tab, picks an entry
+// of the outline pane and the viewer goes to that page; a double click on an entry in the
+// library tab opens the paper there. Then the keys switch between the tabs.
+void TestOutlineJourneys::outlineLeadsTheViewerAndKeysSwitchTabs()
+{
+    if (m_paper.isEmpty())
+        QSKIP("pdftex is not installed");
+    useDataDirectory(m_home.filePath(u"library-outline"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    QVERIFY(importList(program, m_paper, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(shownTitles(table), QStringList { paperTitle }, 20000);
+
+    // Opened from the list, the paper gets a tab with the details pane beside the viewer.
+    doubleClickRow(table, 0);
+    QTRY_COMPARE(window->tabViewController()->tabCount(), 2);
+    QTRY_VERIFY(window->currentPdfWidget());
+    PdfWidgetImpl *viewer = window->currentPdfWidget();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->pageCount() == 4, 10000);
+    QVERIFY(showContentsTab(window));
+    BookmarksWidget *outline = window->form()->detailsNotesPane->bookmarksWidget();
+    QTreeView *tree = outline->treeView();
+    QVERIFY(waitForEntry(outline, u"Results"_s));
+    QCOMPARE(outline->sourceBox()->currentText(), u"Embedded"_s);
+    QVERIFY(outlineEntry(tree, u"Field sites"_s).isValid());
+    QVERIFY(screenshot(window, u"journey-outline-pane.png"_s));
+
+    // A click on an entry takes the viewer to its page.
+    QSignalSpy pages(viewer, &PdfWidget::currentPageChanged);
+    clickEntry(tree, outlineEntry(tree, u"Results"_s));
+    QTRY_VERIFY(!pages.isEmpty() && pages.last().first().toInt() == 3);
+    QTRY_VERIFY(window->statusBar()->currentMessage().contains(u"Page 3 of 4"_s));
+    QVERIFY(screenshot(window, u"journey-outline-results.png"_s));
+    clickEntry(tree, outlineEntry(tree, u"Discussion"_s));
+    QTRY_VERIFY(!pages.isEmpty() && pages.last().first().toInt() == 4);
+
+    // The tab keys: Ctrl+1 the library, Ctrl+9 the last tab, Ctrl+Tab and Ctrl+Shift+Tab step
+    // round the ends.
+    MainTabBar *tabs = window->form()->mainTabBar;
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int tab;
+    } keys[] = {
+        { Qt::Key_1, Qt::ControlModifier, 0 },
+        { Qt::Key_9, Qt::ControlModifier, 1 },
+        { Qt::Key_Tab, Qt::ControlModifier, 0 },
+        { Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1 },
+        { Qt::Key_PageDown, Qt::ControlModifier, 0 },
+        { Qt::Key_5, Qt::ControlModifier, 0 },
+        { Qt::Key_2, Qt::ControlModifier, 1 },
+        { Qt::Key_PageUp, Qt::ControlModifier, 0 },
+    };
+    for (const auto &press : keys) {
+        pressKeys(window, press.key, press.modifiers);
+        QTRY_COMPARE(tabs->currentIndex(), press.tab);
+    }
+    QVERIFY(window->tabViewController()->isLibraryTabSelected());
+    QVERIFY(screenshot(window, u"journey-outline-library-tab.png"_s));
+
+    // In the library tab the user picks an entry, then double-clicks it: the paper opens at
+    // that page.
+    QVERIFY(clickTitle(table, paperTitle));
+    QVERIFY(showContentsTab(window));
+    QVERIFY(waitForEntry(outline, u"Methods"_s));
+    clickEntry(tree, outlineEntry(tree, u"Methods"_s));
+    QTest::qWait(300);
+    clickEntry(tree, outlineEntry(tree, u"Methods"_s), true);
+    QTRY_VERIFY(window->currentPdfWidget());
+    QTRY_COMPARE(tabs->currentIndex(), 1);
+    QTRY_VERIFY(window->statusBar()->currentMessage().contains(u"Page 2 of 4"_s));
+    QVERIFY(screenshot(window, u"journey-outline-opened-from-library.png"_s));
+}
+
+// The user picks another field for the sidebar's value list; the next start shows it again. A
+// stored choice that names no entry (a damaged or foreign settings file) gives the usual list.
+void TestOutlineJourneys::fieldChoiceSurvivesRestart()
+{
+    useDataDirectory(m_home.filePath(u"library-fields"_s));
+    Program program;
+    QVERIFY(program.start());
+    auto *fields = program.window()->findChild<QComboBox *>(u"fieldsComboBox"_s);
+    QVERIFY(fields);
+    QTRY_VERIFY(fields->isVisible());
+    QCOMPARE(fields->currentText(), u"Filter by My Tags"_s);
+
+    QTest::mouseClick(fields, Qt::LeftButton, {}, fields->rect().center());
+    QAbstractItemView *popup = fields->view();
+    QTRY_VERIFY(popup->isVisible());
+    // The list ignores a release that comes as fast as a double click after it opened.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    const QModelIndex publications
+        = popup->model()->index(fields->findText(u"Filter by Publications"_s), 0);
+    QTest::mouseClick(
+        popup->viewport(), Qt::LeftButton, {}, popup->visualRect(publications).center());
+    QTRY_COMPARE(fields->currentText(), u"Filter by Publications"_s);
+    QVERIFY(screenshot(program.window(), u"journey-fields-publications.png"_s));
+
+    QVERIFY(program.restart());
+    fields = program.window()->findChild<QComboBox *>(u"fieldsComboBox"_s);
+    QCOMPARE(fields->currentText(), u"Filter by Publications"_s);
+    QVERIFY(program.window()->fieldsView()->model());
+
+    program.quit();
+    QSettings().setValue(u"view/selectedFilter"_s, 9);
+    QVERIFY(program.start());
+    fields = program.window()->findChild<QComboBox *>(u"fieldsComboBox"_s);
+    QCOMPARE(fields->currentText(), u"Filter by My Tags"_s);
+    QVERIFY(program.window()->fieldsView()->model());
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestOutlineJourneys)
+#include "tst_OutlineJourneys.moc"
