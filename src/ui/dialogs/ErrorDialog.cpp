@@ -132,6 +132,11 @@ void ErrorDialog::errorDialog(const QString &message, const QString &details, QW
     }
 }
 
+QString ErrorDialog::escapedText(const QString &text)
+{
+    return text.toHtmlEscaped().replace(u'\n', u"<br />"_s);
+}
+
 void ErrorDialog::setRunner(Runner runner)
 {
     ::runner() = std::move(runner);
