@@ -1,6 +1,7 @@
 #include "DebugDialog.h"
 
 #include "EventViewer.h"
+#include "HiddenSettingsFilter.h"
 
 #include <data/store/ImportHistoryManager.h>
 #include <localData/EventModel.h>
@@ -24,12 +25,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QMetaEnum>
 #include <QMutex>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextStream>
@@ -56,57 +55,6 @@ DebugDialog::UrlOpener &urlOpener()
     static DebugDialog::UrlOpener instance;
     return instance;
 }
-
-// The hidden settings as the console shows them: secrets never leave the keyring through it,
-// and switching off certificate checks is not offered.
-class ShownSettings final : public QSortFilterProxyModel
-{
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (index.column() == 1 && (role == Qt::DisplayRole || role == Qt::EditRole)
-            && Settings::isSecret(key(index)))
-            return u"<redacted>"_s;
-        return QSortFilterProxyModel::data(index, role);
-    }
-
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override
-    {
-        if (Settings::isSecret(key(index)))
-            return false;
-        return QSortFilterProxyModel::setData(index, value, role);
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        Qt::ItemFlags result = QSortFilterProxyModel::flags(index);
-        if (Settings::isSecret(key(index)))
-            result &= ~Qt::ItemIsEditable;
-        return result;
-    }
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
-    {
-        return keyOf(sourceModel()->index(row, 0, parent)) != Settings::General_IgnoreSslErrors;
-    }
-
-private:
-    Settings::Key key(const QModelIndex &index) const
-    {
-        return keyOf(mapToSource(index.siblingAtColumn(0)));
-    }
-
-    static Settings::Key keyOf(const QModelIndex &sourceIndex)
-    {
-        bool ok = false;
-        const int value = QMetaEnum::fromType<Settings::Key>().keyToValue(
-            sourceIndex.data(Qt::DisplayRole).toString().toLatin1().constData(), &ok);
-        return ok ? Settings::Key(value) : Settings::Key(-1);
-    }
-};
 
 // One button in a row of its own.
 void addButtonRow(QVBoxLayout *layout, QPushButton *button)
@@ -253,7 +201,7 @@ QWidget *DebugDialog::createSettingsTab()
     layout->addWidget(note);
 
     m_settingsModel = new SettingsModel(Settings::global(), this);
-    auto *shown = new ShownSettings(this);
+    auto *shown = new HiddenSettingsFilter(this);
     shown->setSourceModel(m_settingsModel);
     m_shownSettings = shown;
     m_settingsTable = new QTableView(tab);
@@ -500,10 +448,14 @@ void DebugDialog::showSettingsListContextMenu(const QPoint &pos)
     menu.setObjectName(u"settingsContextMenu"_s);
     QAction *reset = menu.addAction(tr("Reset"));
     reset->setEnabled(index.isValid());
-    if (menu.exec(m_settingsTable->viewport()->mapToGlobal(pos)) != reset || !index.isValid())
-        return;
-    auto *shown = static_cast<QSortFilterProxyModel *>(m_shownSettings);
-    m_settingsModel->resetSetting(shown->mapToSource(index));
+    const QPersistentModelIndex row = index;
+    connect(reset, &QAction::triggered, this, [this, row] {
+        if (row.isValid()) {
+            auto *shown = static_cast<HiddenSettingsFilter *>(m_shownSettings);
+            m_settingsModel->resetSetting(shown->mapToSource(row));
+        }
+    });
+    menu.exec(m_settingsTable->viewport()->mapToGlobal(pos));
 }
 
 DebugDialogShortcut::DebugDialogShortcut(QWidget *parent)

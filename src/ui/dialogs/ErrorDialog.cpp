@@ -82,7 +82,9 @@ ErrorDialog::ErrorDialog(const QString &message, const QString &details, QWidget
     m_detailedErrorMessage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     layout->addWidget(m_detailedErrorMessage);
 
-    m_errorMessage->setText(message);
+    // Rich text always: a message without tags must not turn into plain text with its
+    // entities shown.
+    m_errorMessage->setHtml(message);
     m_detailedErrorMessage->setPlainText(details);
     // Both text areas read like labels.
     const QString background = palette().color(QPalette::Disabled, QPalette::Window).name();
