@@ -9,7 +9,7 @@
 #include <citationFormat/CslEngine.h>
 #include <citationFormat/CslStyles.h>
 #include <citationFormat/DocumentToCiteprocJson.h>
-#include <data/records/Group.h>
+#include <data/sidebar/LibraryGroup.h>
 #include <data/store/LocalDataStore.h>
 #include <shared/Locations.h>
 
