@@ -89,6 +89,18 @@ void TestCopyAsJourneys::copyAsBibtexThenTheDebugConsole()
     }
     QVERIFY(screenshot(window, u"copyas-journey-copied.png"_s));
 
+    // Ctrl+K in the list: the LaTeX citation command of the same two.
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_K, Qt::ControlModifier);
+    QTRY_VERIFY(QGuiApplication::clipboard()->text().startsWith(u"\\cite{"_s));
+    QStringList keys;
+    for (const Document::Pointer &document : window->selectedDocuments())
+        keys << document->fieldValue<QString>(Document::CitationKeyField);
+    const QString cite = QGuiApplication::clipboard()->text();
+    QCOMPARE(cite.size(), keys.join(u',').size() + 7);
+    for (const QString &key : std::as_const(keys))
+        QVERIFY2(cite.contains(key), qPrintable(cite));
+
     // Ctrl+Shift+D: the debug console.
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));

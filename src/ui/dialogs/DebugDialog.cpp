@@ -375,7 +375,12 @@ void DebugDialog::openDataDirectory()
 
 void DebugDialog::openLogFile()
 {
-    openUrl(QUrl::fromLocalFile(FileDebugLog::mostRecentLogPath(Locations::logFilePath())));
+    const QString newest = FileDebugLog::mostRecentLogPath(Locations::logFilePath());
+    if (newest.isEmpty()) {
+        LOG_STANDARD << "no log file to open yet";
+        return;
+    }
+    openUrl(QUrl::fromLocalFile(newest));
 }
 
 void DebugDialog::resetSettings()
