@@ -4,6 +4,7 @@
 #include <localData/EventLog.h>
 #include <shared/widgets/PopoverWidget.h>
 
+#include <QDir>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -104,6 +105,9 @@ void TestEventViewer::attributesShowForTheAttributesCellOnly()
         QCOMPARE(attributes->headerData(1, Qt::Horizontal).toString(), u"Value"_s);
         for (int row = 0; row < attributes->rowCount(); ++row)
             shown << attributes->item(row, 0)->text() + u'=' + attributes->item(row, 1)->text();
+        QTest::qWait(300);
+        viewer.grab().save(QDir(QCoreApplication::applicationDirPath())
+                .filePath(u"EventViewer-attributes.png"_s));
     }
     QCOMPARE(shown, rows);
 }
