@@ -175,7 +175,8 @@ int run(const QString &dataDirectory, const QString &key)
     QList<double> ours;
     QList<double> theirs;
     QList<double> ratios;
-    qint64 longestPause = pause;
+    const qint64 firstPause = pause; // includes the hidden page's start
+    qint64 longestPause = 0;
     for (int round = 0; round < Rounds; ++round) {
         ours.append(timeCopy(menu, &pause, &error));
         longestPause = std::max(longestPause, pause);
@@ -190,14 +191,15 @@ int run(const QString &dataDirectory, const QString &key)
         return 1;
     }
     BenchUtils::printLine(
-        u"Copy As formatted citation, %1 documents (APA): first %2 ms (engine built), best %3 ms, median %4 ms of %5; %6 characters of text; longest event-loop pause %7 ms"_s
+        u"Copy As formatted citation, %1 documents (APA): first %2 ms (engine built), best %3 ms, median %4 ms of %5; %6 characters of text; longest event-loop pause %7 ms (first copy %8 ms)"_s
             .arg(DocumentCount)
             .arg(first, 0, 'f', 0)
             .arg(*std::min_element(ours.cbegin(), ours.cend()), 0, 'f', 0)
             .arg(median(ours), 0, 'f', 0)
             .arg(Rounds)
             .arg(textLength)
-            .arg(longestPause));
+            .arg(longestPause)
+            .arg(firstPause));
     if (!withNode || theirs.contains(-1) || ratios.isEmpty()) {
         BenchUtils::printLine(u"node (citeproc-js) did not run: no ratio"_s);
         return 0;
