@@ -1,5 +1,6 @@
 "use strict";
-// node citeproc-bench.js CITEPROC_JS LOCALES_DIR: reads a request (style, items, clusters) as the
+// node citeproc-bench.js CITEPROC_JS LOCALES_DIR: reads a request (style, items, and clusters or
+// itemIds for a bibliography of those items alone) as the
 // first line of its input, builds citeproc-js's engine for the request's style and prints
 // "built MS"; then formats the clusters and their bibliography once for each further input line
 // and prints "run MS". Runs on demand let the caller take turns with its own runs, so that both
@@ -27,7 +28,14 @@ readline.createInterface({ input : process.stdin }).on("line", (line) => {
         return;
     }
     const start = process.hrtime.bigint();
-    engine.rebuildProcessorState(request.clusters, "html", []);
-    engine.makeBibliography();
+    if (request.itemIds) {
+        // A bibliography alone, as a copy of the selected documents asks for it.
+        engine.updateItems(request.itemIds);
+        engine.makeBibliography();
+        engine.updateItems([]);
+    } else {
+        engine.rebuildProcessorState(request.clusters, "html", []);
+        engine.makeBibliography();
+    }
     console.log(`run ${milliseconds(start)}`);
 });

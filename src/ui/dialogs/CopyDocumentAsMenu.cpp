@@ -1,15 +1,26 @@
 #include "CopyDocumentAsMenu.h"
 
+#include "NoOpJob.h"
+
 #include <citationFormat/CitationsDocumentsModel.h>
 #include <citationFormat/CslStyles.h>
+#include <data/models/DocumentsModel.h>
+#include <data/records/DocumentFile.h>
+#include <importExport/BibtexExportPlugin.h>
+#include <localData/AbbreviationsStore.h>
 #include <shared/DebugLog.h>
+#include <shared/Settings.h>
 
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QSet>
 #include <QTextDocument>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -23,10 +34,31 @@ CopyDocumentAsMenu::CopyDocumentAsMenu(QAction *action, CslStyles *styles, QObje
     if (m_action) {
         m_menu = std::make_unique<QMenu>();
         m_menu->setObjectName(u"copyAsMenu"_s);
-        QAction *formatted = m_menu->addAction(tr("Formatted Citation"));
-        formatted->setObjectName(u"copyAsFormattedCitationAction"_s);
-        formatted->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-        connect(formatted, &QAction::triggered, this, &CopyDocumentAsMenu::copyAsFormattedCitation);
+        struct Entry
+        {
+            const char *objectName;
+            QString text;
+            QKeySequence shortcut;
+            void (CopyDocumentAsMenu::*slot)();
+        };
+        QList<Entry> entries = {
+            { "copyAsFormattedCitationAction", tr("Formatted Citation"),
+                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+                &CopyDocumentAsMenu::copyAsFormattedCitation },
+            { "copyAsCitationKeyAction", tr("LaTeX Citation Command"),
+                QKeySequence(Qt::CTRL | Qt::Key_K), &CopyDocumentAsMenu::copyAsCitationKey },
+            { "copyAsBibtexAction", tr("BibTeX Entry"), QKeySequence(),
+                &CopyDocumentAsMenu::copyBibtex },
+        };
+        if (Settings::global()->value(Settings::Debug_CopyFileInfoMenuItem).toBool())
+            entries.append({ "copyFileInfoAction", tr("File Info"), QKeySequence(),
+                &CopyDocumentAsMenu::copyFileInfo });
+        for (const Entry &entry : std::as_const(entries)) {
+            QAction *item = m_menu->addAction(entry.text);
+            item->setObjectName(QString::fromLatin1(entry.objectName));
+            item->setShortcut(entry.shortcut);
+            connect(item, &QAction::triggered, this, entry.slot);
+        }
         m_action->setMenu(m_menu.get());
     }
     if (m_styles)
@@ -40,6 +72,22 @@ CopyDocumentAsMenu::~CopyDocumentAsMenu()
         m_action->setMenu(nullptr);
 }
 
+void CopyDocumentAsMenu::setDocumentsModel(DocumentsModel *model)
+{
+    if (m_documentsModel)
+        disconnect(m_documentsModel, nullptr, this, nullptr);
+    m_documentsModel = model;
+    m_latexPending = false;
+    if (model)
+        connect(model, &DocumentsModel::latexCitationResult, this,
+            &CopyDocumentAsMenu::takeLatexCitation);
+}
+
+void CopyDocumentAsMenu::setAbbreviationsStore(AbbreviationsStore *store)
+{
+    m_abbreviations = store;
+}
+
 QMimeData *CopyDocumentAsMenu::bibliographyMimeData(const QString &html)
 {
     auto *data = new QMimeData; // the caller owns it
@@ -48,6 +96,41 @@ QMimeData *CopyDocumentAsMenu::bibliographyMimeData(const QString &html)
     text.setHtml(html);
     data->setText(text.toPlainText());
     return data;
+}
+
+QString CopyDocumentAsMenu::bibtex(
+    const QList<Document::Pointer> &documents, const AbbreviationsStore *abbreviations)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    NoOpJob job; // the writer wants a job; this one is never started
+    BibtexExportPlugin plugin;
+    QSet<QString> usedKeys;
+    plugin.generateCitationKeys(&usedKeys, documents);
+    QHash<QString, QString> abbreviated;
+    if (abbreviations) {
+        QStringList publications;
+        publications.reserve(documents.size());
+        for (const Document::Pointer &document : documents)
+            publications.append(document->fieldValue<QString>(Document::PublicationField));
+        abbreviated = abbreviations->publicationAbbreviations(publications);
+    }
+    plugin.exportDocuments(&job, &buffer, documents, abbreviated);
+    buffer.close();
+    return QString::fromUtf8(buffer.data());
+}
+
+QString CopyDocumentAsMenu::fileInfo(const QList<Document::Pointer> &documents)
+{
+    QStringList hashes;
+    for (const Document::Pointer &document : documents) {
+        const QList<DocumentFile> files = document->files();
+        for (const DocumentFile &file : files)
+            hashes.append(file.hash());
+    }
+    std::sort(hashes.begin(), hashes.end());
+    hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
+    return hashes.join(u'\n');
 }
 
 void CopyDocumentAsMenu::setDocuments(const QList<Document::Pointer> &documents)
@@ -63,6 +146,26 @@ void CopyDocumentAsMenu::copyAsFormattedCitation()
     m_pendingRequest = m_styles->requestBibliography(m_documents);
 }
 
+void CopyDocumentAsMenu::copyAsCitationKey()
+{
+    if (m_documents.isEmpty() || !m_documentsModel)
+        return;
+    // Keys may have to be looked up in the library first: the model answers later.
+    m_pendingLatex = m_documents;
+    m_latexPending = true;
+    m_documentsModel->createLatexCitation(m_documents);
+}
+
+void CopyDocumentAsMenu::copyBibtex()
+{
+    setClipboardText(bibtex(m_documents, m_abbreviations));
+}
+
+void CopyDocumentAsMenu::copyFileInfo()
+{
+    setClipboardText(fileInfo(m_documents));
+}
+
 void CopyDocumentAsMenu::takeBibliography(
     int requestId, const QString &html, const QString &errorMessage)
 {
@@ -75,5 +178,23 @@ void CopyDocumentAsMenu::takeBibliography(
         return;
     }
     QGuiApplication::clipboard()->setMimeData(bibliographyMimeData(html));
+    Q_EMIT copied();
+}
+
+void CopyDocumentAsMenu::takeLatexCitation(
+    const QList<Document::Pointer> &documents, const QString &citation)
+{
+    if (!m_latexPending || documents != m_pendingLatex)
+        return;
+    m_latexPending = false;
+    m_pendingLatex.clear();
+    if (citation.isNull())
+        return;
+    setClipboardText(citation);
+}
+
+void CopyDocumentAsMenu::setClipboardText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
     Q_EMIT copied();
 }

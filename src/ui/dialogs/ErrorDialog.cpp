@@ -82,7 +82,9 @@ ErrorDialog::ErrorDialog(const QString &message, const QString &details, QWidget
     m_detailedErrorMessage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     layout->addWidget(m_detailedErrorMessage);
 
-    m_errorMessage->setText(message);
+    // Rich text always: a message without tags must not turn into plain text with its
+    // entities shown.
+    m_errorMessage->setHtml(message);
     m_detailedErrorMessage->setPlainText(details);
     // Both text areas read like labels.
     const QString background = palette().color(QPalette::Disabled, QPalette::Window).name();
@@ -130,6 +132,11 @@ void ErrorDialog::errorDialog(const QString &message, const QString &details, QW
         // Nobody could close it: the log keeps the message instead.
         LOG_STANDARD << "error not shown:" << dialog.message();
     }
+}
+
+QString ErrorDialog::escapedText(const QString &text)
+{
+    return text.toHtmlEscaped().replace(u'\n', u"<br />"_s);
 }
 
 void ErrorDialog::setRunner(Runner runner)

@@ -31,6 +31,10 @@ public:
     static void errorDialog(const QString &message, const QString &details, QWidget *parent,
         ErrorDialog::MessageType type = Error, int closeDelayMs = 0);
 
+    // Text from outside (the web service, a failure's own words) as rich text that shows it
+    // as it stands: markup escaped, line breaks kept.
+    static QString escapedText(const QString &text);
+
     // Runs instead of exec() in errorDialog() when set, so tests see the dialog and never
     // block; it answers with the dialog's result.
     using Runner = std::function<int(ErrorDialog *)>;

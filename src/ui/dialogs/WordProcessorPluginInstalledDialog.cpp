@@ -1,34 +1,54 @@
 #include "WordProcessorPluginInstalledDialog.h"
 
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QVBoxLayout>
+#include <network/web/WebContentHandler.h>
+#include <ui/web/WebView.h>
 
 using namespace Qt::StringLiterals;
 
+const QString WordProcessorPluginInstalledDialog::m_fallbackUrlString
+    = u"plugininstall-fallback.html"_s;
+
 WordProcessorPluginInstalledDialog::WordProcessorPluginInstalledDialog(QWidget *parent)
-    : QDialog(parent)
-    , m_text(new QLabel(this))
+    : WebDialog(parent)
 {
-    setObjectName(u"wordProcessorPluginInstalledDialog"_s);
-    setWindowTitle(tr("Plugin Installed"));
-    m_text->setWordWrap(true);
-    m_text->setTextFormat(Qt::PlainText);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_text);
-    layout->addWidget(buttons);
+    init();
+}
+
+WordProcessorPluginInstalledDialog::WordProcessorPluginInstalledDialog(
+    WebView *view, QWidget *parent)
+    : WebDialog(view, parent)
+{
+    init();
 }
 
 WordProcessorPluginInstalledDialog::~WordProcessorPluginInstalledDialog() = default;
+
+void WordProcessorPluginInstalledDialog::init()
+{
+    setObjectName(u"wordProcessorPluginInstalledDialog"_s);
+    m_platform = Platform::Unknown;
+    setWindowTitle(tr("Plugin Installed"));
+    addButtons(QDialogButtonBox::Ok);
+    // A page of a version this installation lacks shows the general one.
+    webView()->setConnectionErrorUrl(WebContentHandler::chromeUrl(m_fallbackUrlString));
+    connect(this, &WebDialog::aboutToShow, this, &WordProcessorPluginInstalledDialog::loadContent);
+}
 
 void WordProcessorPluginInstalledDialog::setPlatformAndVersion(
     Platform::OperatingSystem platform, const QString &version)
 {
     m_platform = platform;
     m_version = version;
-    m_text->setText(tr("The citation plugin for %1 was installed. Restart %1, then use its "
-                       "Quillery commands to insert citations and a bibliography.")
-                        .arg(version));
+}
+
+QString WordProcessorPluginInstalledDialog::contentPage() const
+{
+    if (m_platform == Platform::Unknown || m_version == u"Unknown"_s || m_version.isEmpty())
+        return m_fallbackUrlString;
+    return u"plugininstall-%1-%2.html"_s.arg(Platform::operatingSystemString(m_platform), m_version);
+}
+
+void WordProcessorPluginInstalledDialog::loadContent()
+{
+    loadAndResizeToContents(WebContentHandler::chromeUrl(contentPage()));
 }

@@ -53,6 +53,7 @@
 
 #include <ui/catalog/CatalogSearchViewPresenter.h>
 #include <ui/catalog/RecommenderViewPresenter.h>
+#include <ui/dialogs/ContextMenusSetup.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SearchFilterPresenter.h>
@@ -467,9 +468,8 @@ void MainWindow::selectAllInFocusedList()
 }
 
 // Entries whose subsystem the window does not have yet are left out rather than shown
-// disabled: related documents, opening files, editing, renaming files, copying as citation,
-// export, e-mail and select all. The duplicate review has its own variant, which begins with
-// merging and dismissing.
+// disabled: related documents, opening files, editing and renaming files. The duplicate review
+// has its own variant, which begins with merging and dismissing.
 void MainWindow::setupDocumentContextMenu()
 {
     m_documentContextMenu = new QMenu(this);
@@ -520,36 +520,24 @@ void MainWindow::setupDocumentContextMenu()
     m_addToFolderMenu->menuAction()->setObjectName(u"addToFolderMenuAction"_s);
     connect(m_addToFolderMenu, &QMenu::aboutToShow, this, &MainWindow::fillAddToFolderMenu);
 
-    m_documentContextMenu->addAction(m_openFolderAction);
-    m_documentContextMenu->addSeparator();
-    m_documentContextMenu->addAction(m_ui->actionManualMerge);
-    m_documentContextMenu->addMenu(m_markAsMenu);
-    m_documentContextMenu->addMenu(m_addToFolderMenu);
-    m_documentContextMenu->addSeparator();
-    m_documentContextMenu->addAction(m_actions.value(ActionFactory::RemoveFromFolder));
-    m_documentContextMenu->addAction(m_actions.value(ActionFactory::RemoveDocument));
-    m_documentContextMenu->addAction(m_actions.value(ActionFactory::RemoveDocumentTrashContext));
-    m_documentContextMenu->addAction(m_actions.value(ActionFactory::RestoreDocument));
-
     m_notADuplicateAction = new QAction(tr("Not a Duplicate"), this);
     m_notADuplicateAction->setObjectName(u"actionNotDuplicates"_s);
     connect(m_notADuplicateAction, &QAction::triggered, m_ui->deduplicationView,
         &DeduplicationView::notADuplicate);
     m_duplicatesContextMenu = new QMenu(this);
     m_duplicatesContextMenu->setObjectName(u"duplicatesContextMenu"_s);
-    m_duplicatesContextMenu->addAction(m_ui->actionManualMerge);
-    m_duplicatesContextMenu->addAction(m_notADuplicateAction);
-    m_duplicatesContextMenu->addSeparator();
-    m_duplicatesContextMenu->addAction(m_openFolderAction);
-    m_duplicatesContextMenu->addSeparator();
-    m_duplicatesContextMenu->addMenu(m_markAsMenu);
-    m_duplicatesContextMenu->addMenu(m_addToFolderMenu);
-    m_duplicatesContextMenu->addSeparator();
-    m_duplicatesContextMenu->addAction(m_actions.value(ActionFactory::RemoveFromFolder));
-    m_duplicatesContextMenu->addAction(m_actions.value(ActionFactory::RemoveDocument));
-    m_duplicatesContextMenu->addAction(
-        m_actions.value(ActionFactory::RemoveDocumentTrashContext));
-    m_duplicatesContextMenu->addAction(m_actions.value(ActionFactory::RestoreDocument));
+    // Document context menus: both menus in one order, with Copy As and its forms.
+    ContextMenusSetup(m_documentContextMenu, m_duplicatesContextMenu, nullptr, nullptr,
+        m_openFolderAction, nullptr, nullptr, m_ui->actionManualMerge, m_notADuplicateAction,
+        m_markAsMenu, m_ui->actionCopyAs, m_ui->actionExport, m_ui->actionSend_by_E_Mail, nullptr,
+        m_actions.value(ActionFactory::SelectAll), m_actions.value(ActionFactory::RemoveFromFolder),
+        m_actions.value(ActionFactory::RemoveDocument),
+        m_actions.value(ActionFactory::RemoveDocumentTrashContext),
+        m_actions.value(ActionFactory::RestoreDocument));
+    for (QMenu *menu : { m_documentContextMenu, m_duplicatesContextMenu }) {
+        const qsizetype markAs = menu->actions().indexOf(m_markAsMenu->menuAction());
+        menu->insertMenu(menu->actions().value(markAs + 1), m_addToFolderMenu);
+    }
 
     m_emptyAreaMenu = new QMenu(this);
     m_emptyAreaMenu->setObjectName(u"emptyAreaMenu"_s);

@@ -19,6 +19,7 @@
 
 #include <data/duplicates/DocumentMergeCommand.h>
 #include <data/duplicates/DocumentsMerger.h>
+#include <citationFormat/CitationsDocumentsModel.h>
 #include <data/models/DocumentChangeCommand.h>
 #include <data/records/Group.h>
 #include <data/store/DocumentUndoObserver.h>
@@ -61,9 +62,13 @@ void MainWindow::setupDetailsPane()
             m_ui->detailsNotesPane->setSelectedDocuments(documents);
         });
     // Copy As formats what the table or the viewer has selected.
-    if (m_copyDocumentAsMenu)
+    if (m_copyDocumentAsMenu) {
         connect(mapper, &PropertiesContextMapper::activeDocumentsChanged, m_copyDocumentAsMenu,
             &CopyDocumentAsMenu::setDocuments);
+        // Copy As: the model makes LaTeX citation keys; BibTeX abbreviates journal names.
+        m_copyDocumentAsMenu->setDocumentsModel(m_documentsModel);
+        m_copyDocumentAsMenu->setAbbreviationsStore(m_abbreviationsStore);
+    }
     connect(mapper, &PropertiesContextMapper::activeDocumentChanged, this,
         &MainWindow::showDetailsDocument);
     // filters: an outline entry opened from the library tab opens the file there; one selected

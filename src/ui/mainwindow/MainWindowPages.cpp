@@ -321,6 +321,8 @@ void MainWindow::showDebugDialog()
         m_debugDialog = new DebugDialog(this, Qt::Dialog);
         m_debugDialog->installMessageHandler();
         m_debugDialog->setEventLog(eventLog());
+        if (RemoteDataStore *store = remoteDataStore())
+            m_debugDialog->setImportHistoryManager(store->importHistoryManager());
     }
     m_debugDialog->show();
     m_debugDialog->raise();

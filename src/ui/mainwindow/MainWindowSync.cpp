@@ -167,7 +167,9 @@ void MainWindow::showSyncNotification(SyncNotification *notification)
 
 void MainWindow::showNotificationDetails(const QString &details)
 {
-    ErrorDialog::errorDialog(details, QString(), this, ErrorDialog::Problem);
+    // The details are the service's or the network's own words, never markup.
+    ErrorDialog::errorDialog(
+        ErrorDialog::escapedText(details), QString(), this, ErrorDialog::Problem);
 }
 
 void MainWindow::resolveSyncConflicts(DocumentConflictResolver *resolver)
@@ -190,7 +192,8 @@ void MainWindow::resolveSyncConflicts(StickyNoteConflictResolver *resolver)
 
 void MainWindow::showClearPersonalError(const ApiError &error)
 {
-    ErrorDialog::errorDialog(error.errorMessage().text, error.debugMessage(), this);
+    ErrorDialog::errorDialog(
+        ErrorDialog::escapedText(error.errorMessage().text), error.debugMessage(), this);
 }
 
 bool MainWindow::hasValidLogin() const

@@ -2,6 +2,10 @@
 
 #include <citationFormat/CslEngine.h>
 #include <citationFormat/CslStyles.h>
+#include <data/models/DocumentsModel.h>
+#include <data/records/DocumentFile.h>
+#include <localData/AbbreviationsStore.h>
+#include <shared/GlobalSettings.h>
 
 #include <QAction>
 #include <QApplication>
@@ -24,7 +28,60 @@ private Q_SLOTS:
     void initTestCase();
     void copiesTheBibliographyAsHtmlAndText();
     void styleThatCannotFormatReportsAndCopiesNothing();
+    void eachFormReachesTheClipboard_data();
+    void eachFormReachesTheClipboard();
+    void nothingSelected();
+    void submenuEntriesAndShortcuts_data();
+    void submenuEntriesAndShortcuts();
 };
+
+namespace {
+
+const QString hashA = u"aaaa000000000000000000000000000000000001"_s;
+const QString hashB = u"bbbb000000000000000000000000000000000002"_s;
+
+// A: a book with a key and two files; B: an article with a key, sharing a file with A;
+// C: an article without a key.
+QHash<QString, Document::Pointer> fixture()
+{
+    Document::Pointer a = Document::create();
+    a->setType(Document::Book);
+    a->setAuthors({ { u"Anders"_s, u"Ängström"_s } });
+    a->setFieldValue(Document::TitleField, u"Recherches sur le spectre solaire"_s);
+    a->setYear(1868);
+    a->setFieldValue(Document::CitationKeyField, u"angstrom1868"_s);
+    a->setFiles({ DocumentFile(hashB, QUrl(), QUrl()), DocumentFile(hashA, QUrl(), QUrl()) });
+    Document::Pointer b = Document::create();
+    b->setType(Document::JournalArticle);
+    b->setAuthors({ { u"Jane"_s, u"Smith"_s } });
+    b->setFieldValue(Document::TitleField, u"Salts"_s);
+    b->setFieldValue(Document::PublicationField, u"Journal of Chemistry"_s);
+    b->setYear(2010);
+    b->setFieldValue(Document::CitationKeyField, u"smith2010"_s);
+    b->setFiles({ DocumentFile(hashA, QUrl(), QUrl()) });
+    Document::Pointer c = Document::create();
+    c->setType(Document::JournalArticle);
+    c->setAuthors({ { u"Ann"_s, u"Jones"_s } });
+    c->setFieldValue(Document::TitleField, u"Tides"_s);
+    c->setYear(2011);
+    return { { u"A"_s, a }, { u"B"_s, b }, { u"C"_s, c } };
+}
+
+// The citation styles with APA selected, from the system's style files.
+struct Styles
+{
+    Styles()
+    {
+        QFile::copy(u"/usr/share/citation-style-language/styles/apa.csl"_s,
+            directory.filePath(u"apa.csl"_s));
+        styles = std::make_unique<CslStyles>(QStringList { directory.path() });
+        styles->setSelectedStyleId(u"http://www.zotero.org/styles/apa"_s, false);
+    }
+    QTemporaryDir directory;
+    std::unique_ptr<CslStyles> styles;
+};
+
+} // namespace
 
 void TestCopyDocumentAsMenu::initTestCase()
 {
@@ -97,6 +154,146 @@ void TestCopyDocumentAsMenu::styleThatCannotFormatReportsAndCopiesNothing()
     QVERIFY(failed.wait(30000));
     QVERIFY(failed.first().at(0).toString().contains(u"CSL error"_s));
     QCOMPARE(QGuiApplication::clipboard()->text(), u"kept"_s);
+}
+
+void TestCopyDocumentAsMenu::eachFormReachesTheClipboard_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("documents");
+    QTest::addColumn<bool>("abbreviate");
+    QTest::addColumn<QString>("match"); // "is", "has" or "lacks"
+    // "%C" stands for the key C was given.
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("formatted citation, HTML with entities")
+        << u"copyAsFormattedCitationAction"_s << u"text/html"_s << QStringList { u"A"_s }
+        << false << u"has"_s << u"&#196;ngstr&#246;m, A. (1868)."_s;
+    QTest::newRow("formatted citation, plain text")
+        << u"copyAsFormattedCitationAction"_s << u"text/plain"_s << QStringList { u"A"_s }
+        << false << u"has"_s << u"Ängström, A. (1868). Recherches sur le spectre solaire."_s;
+    QTest::newRow("LaTeX command, keys in document order")
+        << u"copyAsCitationKeyAction"_s << u"text/plain"_s << QStringList { u"B"_s, u"A"_s }
+        << false << u"is"_s << u"\\cite{smith2010,angstrom1868}"_s;
+    QTest::newRow("LaTeX command gives a key to a document without one")
+        << u"copyAsCitationKeyAction"_s << u"text/plain"_s << QStringList { u"A"_s, u"C"_s }
+        << false << u"is"_s << u"\\cite{angstrom1868,%C}"_s;
+    QTest::newRow("BibTeX entry") << u"copyAsBibtexAction"_s << u"text/plain"_s
+                                  << QStringList { u"B"_s } << false << u"has"_s
+                                  << u"Journal of Chemistry"_s;
+    QTest::newRow("BibTeX entry with abbreviated journals")
+        << u"copyAsBibtexAction"_s << u"text/plain"_s << QStringList { u"B"_s } << true
+        << u"has"_s << u"J. Chem."_s;
+    QTest::newRow("BibTeX entry gives a key to a document without one")
+        << u"copyAsBibtexAction"_s << u"text/plain"_s << QStringList { u"A"_s, u"C"_s } << false
+        << u"has"_s << u"{%C,"_s;
+    QTest::newRow("file info, sorted, a shared file once")
+        << u"copyFileInfoAction"_s << u"text/plain"_s << QStringList { u"B"_s, u"A"_s } << false
+        << u"is"_s << hashA + u"\n"_s + hashB;
+    QTest::newRow("file info of a document without files")
+        << u"copyFileInfoAction"_s << u"text/plain"_s << QStringList { u"C"_s } << false
+        << u"is"_s << QString(u""_s);
+}
+
+void TestCopyDocumentAsMenu::eachFormReachesTheClipboard()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, format);
+    QFETCH(QStringList, documents);
+    QFETCH(bool, abbreviate);
+    QFETCH(QString, match);
+    QFETCH(QString, expected);
+
+    Settings *settings = Settings::global();
+    settings->setValue(Settings::Debug_CopyFileInfoMenuItem, true);
+    settings->setValue(Settings::Bibtex_UsePublicationAbbreviations, abbreviate);
+    QTemporaryDir lists;
+    QVERIFY(QDir(lists.path()).mkpath(u"bundled"_s) && QDir(lists.path()).mkpath(u"user"_s));
+    QFile list(lists.filePath(u"bundled/Default.txt"_s));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("Journal of Chemistry\tJ. Chem.\n");
+    list.close();
+    AbbreviationsStore abbreviations;
+    abbreviations.setListsDirectories(lists.filePath(u"user"_s), lists.filePath(u"bundled"_s));
+
+    Styles styles;
+    DocumentsModel model(nullptr, nullptr);
+    QAction action(u"Copy As"_s);
+    CopyDocumentAsMenu menu(&action, styles.styles.get(), nullptr);
+    menu.setDocumentsModel(&model);
+    menu.setAbbreviationsStore(&abbreviations);
+    const QHash<QString, Document::Pointer> all = fixture();
+    QList<Document::Pointer> chosen;
+    for (const QString &name : std::as_const(documents))
+        chosen.append(all.value(name));
+    menu.setDocuments(chosen);
+
+    QAction *item = action.menu()->findChild<QAction *>(entry);
+    QVERIFY(item);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(u"sentinel"_s);
+    item->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(clipboard->text() != u"sentinel"_s, 30000);
+    const QMimeData *data = clipboard->mimeData();
+    QVERIFY(data && data->hasFormat(format));
+    const QString copied = QString::fromUtf8(data->data(format));
+    expected.replace(u"%C"_s, all.value(u"C"_s)->fieldValue<QString>(Document::CitationKeyField));
+    if (expected.contains(u"{,"_s) || expected.contains(u",}"_s))
+        QFAIL("the document without a key was not given one");
+    if (match == u"is"_s)
+        QCOMPARE(copied, expected);
+    else if (match == u"has"_s)
+        QVERIFY2(copied.contains(expected), qPrintable(copied));
+    else
+        QVERIFY2(!copied.contains(expected), qPrintable(copied));
+    if (abbreviate)
+        QVERIFY2(!copied.contains(u"Journal of Chemistry"_s), qPrintable(copied));
+}
+
+void TestCopyDocumentAsMenu::nothingSelected()
+{
+    Settings::global()->setValue(Settings::Debug_CopyFileInfoMenuItem, true);
+    Styles styles;
+    DocumentsModel model(nullptr, nullptr);
+    QAction action(u"Copy As"_s);
+    CopyDocumentAsMenu menu(&action, styles.styles.get(), nullptr);
+    menu.setDocumentsModel(&model);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+
+    // A citation command of nothing is no command: the clipboard keeps what it held.
+    clipboard->setText(u"kept"_s);
+    menu.copyAsCitationKey();
+    QTest::qWait(100);
+    QCOMPARE(clipboard->text(), u"kept"_s);
+    // The lists replace it, empty as they are.
+    menu.copyFileInfo();
+    QCOMPARE(clipboard->text(), QString());
+    clipboard->setText(u"kept"_s);
+    menu.copyBibtex();
+    QVERIFY(!clipboard->text().contains(u"kept"_s));
+}
+
+void TestCopyDocumentAsMenu::submenuEntriesAndShortcuts_data()
+{
+    QTest::addColumn<bool>("fileInfo");
+    QTest::addColumn<QStringList>("entries");
+    const QStringList three { u"Formatted Citation|Ctrl+Shift+C"_s,
+        u"LaTeX Citation Command|Ctrl+K"_s, u"BibTeX Entry|"_s };
+    QTest::newRow("usual") << false << three;
+    QTest::newRow("with the support entry") << true << three + QStringList { u"File Info|"_s };
+}
+
+void TestCopyDocumentAsMenu::submenuEntriesAndShortcuts()
+{
+    QFETCH(bool, fileInfo);
+    QFETCH(QStringList, entries);
+    Settings::global()->setValue(Settings::Debug_CopyFileInfoMenuItem, fileInfo);
+    QAction action(u"Copy As"_s);
+    CopyDocumentAsMenu menu(&action, nullptr, nullptr);
+    QStringList shown;
+    for (const QAction *item : action.menu()->actions())
+        shown << item->text() + u'|' + item->shortcut().toString(QKeySequence::PortableText);
+    QCOMPARE(shown, entries);
 }
 
 QTEST_MAIN(TestCopyDocumentAsMenu)

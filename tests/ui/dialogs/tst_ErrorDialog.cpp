@@ -34,6 +34,8 @@ private Q_SLOTS:
     void linksReachTheMainWindow_data();
     void linksReachTheMainWindow();
     void errorDialogRunsThroughTheRunner();
+    void outsideTextShowsAsItStands_data();
+    void outsideTextShowsAsItStands();
 };
 
 void TestErrorDialog::titleFollowsTheType_data()
@@ -131,6 +133,28 @@ void TestErrorDialog::errorDialogRunsThroughTheRunner()
     ErrorDialog::setRunner({});
     QCOMPARE(seen,
         (QStringList { u"A Problem Occurred"_s, u"Could not load"_s, u"detail"_s, u"locked"_s }));
+}
+
+void TestErrorDialog::outsideTextShowsAsItStands_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("markup") << u"<b>Server</b> said <a href=\"quillery://login\">no</a>"_s
+                            << u"<b>Server</b> said <a href=\"quillery://login\">no</a>"_s;
+    QTest::newRow("entities and ampersands") << u"a &amp; b & c"_s << u"a &amp; b & c"_s;
+    QTest::newRow("line breaks") << u"first\nsecond"_s << u"first\nsecond"_s;
+}
+
+void TestErrorDialog::outsideTextShowsAsItStands()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    MainWindow window;
+    ErrorDialog dialog(ErrorDialog::escapedText(text), QString(), &window);
+    QCOMPARE(dialog.message(), shown);
+    // A link in outside text is no link: nothing reaches the window.
+    auto *message = dialog.findChild<QTextBrowser *>(u"errorMessage"_s);
+    QVERIFY(!message->toHtml().contains(u"<a "_s));
 }
 
 QTEST_MAIN(TestErrorDialog)
