@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -77,6 +78,7 @@ void CitationStyleDialog::buildForm()
     m_searchField->setObjectName(u"installedSearchField"_s);
     m_searchField->setPlaceholderText(tr("Search my citation styles"));
     m_searchField->setClearButtonEnabled(true);
+    m_searchField->installEventFilter(this);
     installedLayout->addWidget(m_searchField);
     m_styleList = new ListViewState(installed);
     m_styleList->setObjectName(u"styleNameList"_s);
@@ -208,6 +210,7 @@ QWidget *CitationStyleDialog::buildGetMoreStylesPage()
     m_remoteSearchField->setObjectName(u"remoteStyleSearchField"_s);
     m_remoteSearchField->setPlaceholderText(tr("Search for a citation style"));
     m_remoteSearchField->setClearButtonEnabled(true);
+    m_remoteSearchField->installEventFilter(this);
     searchRow->addWidget(m_remoteSearchField);
     auto *search = new QPushButton(tr("Search"), page);
     search->setObjectName(u"remoteStyleSearchButton"_s);
@@ -305,8 +308,35 @@ RemoteDataStore *CitationStyleDialog::publicationList() const
     return m_publicationList;
 }
 
+bool CitationStyleDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (watched == m_searchField)
+            scrollList(m_styleList, key);
+        else if (watched == m_remoteSearchField)
+            scrollList(m_remoteStyleList, key);
+    }
+    // The field gets the key as well.
+    return QDialog::eventFilter(watched, event);
+}
+
+void CitationStyleDialog::scrollList(QAbstractItemView *view, int key)
+{
+    const int row = view->currentIndex().row();
+    const int rows = view->model()->rowCount();
+    int next = row;
+    if (key == Qt::Key_Down)
+        next = row < 0 ? 0 : (row + 1 == rows ? row : row + 1);
+    else if (key == Qt::Key_Up)
+        next = row < 1 ? row : row - 1;
+    if (next != row && next < rows)
+        view->setCurrentIndex(view->model()->index(next, 0));
+}
+
 void CitationStyleDialog::show(CitationStyleDialog::Tab tab)
 {
+    m_remoteSearchField->clear();
     m_searchField->clear();
     m_searchField->setFocus(Qt::OtherFocusReason);
     selectCurrentStyle();

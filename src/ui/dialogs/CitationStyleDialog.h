@@ -9,6 +9,7 @@
 
 class CslStyles;
 class EventLog;
+class QAbstractItemView;
 class FetchStyleFromUrlWidget;
 class ListViewState;
 class NotificationBar;
@@ -72,7 +73,12 @@ Q_SIGNALS:
     void styleChanged(const QString &styleName, bool showAccess, bool addToRecentStyles);
     void downloadFileId(const QString &styleId, CslStyles::ActionPostDownload actionPostDownload);
 
+protected:
+    // Up and Down in a search field move the current row of the list below it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    static void scrollList(QAbstractItemView *view, int key);
     void buildForm();
     void acceptDialog();
     void selectCurrentStyle();

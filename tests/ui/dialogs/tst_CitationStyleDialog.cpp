@@ -72,6 +72,8 @@ private Q_SLOTS:
     void messagesShowOnBothStyleTabs();
     void styleFromAnAddress();
     void abbreviationsPageIsSavedOnClosing();
+    void arrowKeysInTheSearchFieldsMoveTheList_data();
+    void arrowKeysInTheSearchFieldsMoveTheList();
 
 private:
     QTemporaryDir m_directory;
@@ -409,6 +411,43 @@ void TestCitationStyleDialog::abbreviationsPageIsSavedOnClosing()
     QFile file(m_abbreviationLists.filePath(u"user/Mine.txt"_s));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("J. Tests"));
+}
+
+void TestCitationStyleDialog::arrowKeysInTheSearchFieldsMoveTheList_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+    QTest::newRow("down without a current row") << -1 << int(Qt::Key_Down) << 0;
+    QTest::newRow("down") << 0 << int(Qt::Key_Down) << 1;
+    QTest::newRow("down on the last row") << 2 << int(Qt::Key_Down) << 2;
+    QTest::newRow("up") << 2 << int(Qt::Key_Up) << 1;
+    QTest::newRow("up on the first row") << 0 << int(Qt::Key_Up) << 0;
+    QTest::newRow("up without a current row") << -1 << int(Qt::Key_Up) << -1;
+    QTest::newRow("other key") << 1 << int(Qt::Key_X) << 1;
+}
+
+void TestCitationStyleDialog::arrowKeysInTheSearchFieldsMoveTheList()
+{
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    m_dialog->show(CitationStyleDialog::GetMoreStylesTab);
+    auto *field = m_dialog->findChild<QLineEdit *>(u"remoteStyleSearchField"_s);
+    auto *list = m_dialog->findChild<QListWidget *>(u"remoteStyleList"_s);
+    RemoteStylesProxy::SearchResults found;
+    found.total = 3;
+    found.csls = { { u"http://styles.example/a"_s, u"A"_s, {}, {}, {} },
+        { u"http://styles.example/b"_s, u"B"_s, {}, {}, {} },
+        { u"http://styles.example/c"_s, u"C"_s, {}, {}, {} } };
+    m_dialog->gotSearchRemoteCsls(found);
+    list->setCurrentRow(from);
+    field->setText(u"ab"_s);
+    field->setCursorPosition(1);
+    QTest::keyClick(field, Qt::Key(key));
+    QCOMPARE(list->currentRow(), to);
+    // The field had the key too: a letter is typed.
+    QCOMPARE(field->text(), key == Qt::Key_X ? u"axb"_s : u"ab"_s);
 }
 
 QTEST_MAIN(TestCitationStyleDialog)
