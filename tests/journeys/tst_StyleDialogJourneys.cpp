@@ -4,6 +4,7 @@
 #include <common/HttpTestServer.h>
 #include <localData/AbbreviationsStore.h>
 #include <ui/dialogs/CitationStyleDialog.h>
+#include <ui/dialogs/NotificationBar.h>
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -137,7 +138,18 @@ void TestStyleDialogJourneys::tabsListsAndAStyleFromAnAddress()
     QVERIFY(address && download);
     QTRY_VERIFY(address->isVisible());
     QTest::mouseClick(address, Qt::LeftButton);
+    // A mistyped address first: the failure shows above the list until the address changes.
+    QTest::keyClicks(address, m_server.url(u"/styles/missing.csl"_s).toString());
+    QTest::keyClick(address, Qt::Key_Return);
+    auto *bar = dialog->findChild<NotificationBar *>(u"moreStyles_notificationBar"_s);
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->currentNotification());
+    QCOMPARE(bar->currentNotification()->text(), u"Page not found."_s);
+    QTest::qWait(500);
+    QVERIFY(saveScreenshot(dialog, u"style-dialog-address-not-found.png"_s));
+    QTest::keyClick(address, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(address, m_server.url(u"/styles/journal-of-addresses.csl"_s).toString());
+    QVERIFY(!bar->currentNotification());
     QTest::mouseClick(download, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(tabs->currentIndex(), int(CitationStyleDialog::InstalledTab), 20000);
     QTRY_COMPARE(CslStyles::instance()->selectedStyleId(), addressStyleId);

@@ -208,7 +208,7 @@ QWidget *CitationStyleDialog::buildGetMoreStylesPage()
     auto *searchRow = new QHBoxLayout;
     m_remoteSearchField = new QLineEdit(page);
     m_remoteSearchField->setObjectName(u"remoteStyleSearchField"_s);
-    m_remoteSearchField->setPlaceholderText(tr("Search for a citation style"));
+    m_remoteSearchField->setPlaceholderText(tr("Search all citation styles"));
     m_remoteSearchField->setClearButtonEnabled(true);
     m_remoteSearchField->installEventFilter(this);
     searchRow->addWidget(m_remoteSearchField);
