@@ -50,13 +50,14 @@ void writeListFile(const QString &path, const QByteArray &contents)
     file.write(contents);
 }
 
-// Answers the next modal dialog that comes up with handle, from the event loop.
-void whenModal(std::function<void(QWidget *)> handle)
+// Answers the next modal dialog of type T that comes up with handle, from the event loop.
+template<typename T>
+void whenModal(std::function<void(T *)> handle)
 {
     auto *timer = new QTimer(qApp);
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, handle] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
+        if (auto *modal = qobject_cast<T *>(QApplication::activeModalWidget())) {
             timer->stop();
             timer->deleteLater();
             handle(modal);
@@ -68,10 +69,12 @@ void whenModal(std::function<void(QWidget *)> handle)
 // Enters each name in turn into the name dialog; a null name cancels it.
 void answerNameDialog(QStringList names, QStringList *prompts)
 {
-    whenModal([names, prompts](QWidget *modal) mutable {
-        auto *dialog = qobject_cast<QInputDialog *>(modal);
-        QVERIFY(dialog);
+    whenModal<QInputDialog>([names, prompts](QInputDialog *dialog) mutable {
         prompts->append(dialog->labelText());
+        if (prompts->size() == 2) {
+            dialog->grab().save(
+                QCoreApplication::applicationDirPath() + u"/abbreviations-new-list-again.png"_s);
+        }
         const QString name = names.takeFirst();
         if (!names.isEmpty())
             answerNameDialog(names, prompts);
@@ -86,9 +89,7 @@ void answerNameDialog(QStringList names, QStringList *prompts)
 
 void answerMessageBox(QMessageBox::StandardButton button, QString *text)
 {
-    whenModal([button, text](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        QVERIFY(box);
+    whenModal<QMessageBox>([button, text](QMessageBox *box) {
         *text = box->text();
         box->button(button)->click();
     });
@@ -108,6 +109,7 @@ private Q_SLOTS:
     void opensOnTheListInUse();
     void creatingAList_data();
     void creatingAList();
+    void listThatCannotBeWrittenIsReported();
     void deletingAListUsesTheEntryAbove();
     void includePeriods();
     void contextMenu_data();
@@ -259,6 +261,23 @@ void TestPublicationAbbreviationsWidget::creatingAList()
                 u"New List..."_s }));
         QVERIFY(m_widget->findChild<QPushButton *>(u"deleteListButton"_s)->isEnabled());
     }
+}
+
+// A list file that cannot be written: a warning names the list, and the list in use stays.
+void TestPublicationAbbreviationsWidget::listThatCannotBeWrittenIsReported()
+{
+    QVERIFY(QDir().mkpath(m_user + u"/Botany.txt"_s));
+    QStringList shown;
+    QString warning;
+    answerNameDialog({ u"Botany"_s }, &shown);
+    answerMessageBox(QMessageBox::Ok, &warning);
+    m_citeUsing->setCurrentIndex(m_citeUsing->count() - 1);
+    QVERIFY(warning.startsWith(u"There was a problem creating the list 'Botany'<p>"_s));
+    QVERIFY(warning.contains(u"support"_s));
+    QCOMPARE(m_store->currentList(), u"Default"_s);
+    QCOMPARE(m_citeUsing->currentText(), u"Default"_s);
+    QCOMPARE(m_citeUsing->findText(u"Botany"_s), -1);
+    QCOMPARE(m_log.countOf(Event::PublicationAbbreviationsListCreated), 0);
 }
 
 void TestPublicationAbbreviationsWidget::deletingAListUsesTheEntryAbove()
