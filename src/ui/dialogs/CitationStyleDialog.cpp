@@ -120,30 +120,37 @@ void CitationStyleDialog::buildForm()
     auto *about = new QWidget(m_tabs);
     about->setObjectName(u"citationStylesAbout"_s);
     auto *aboutLayout = new QVBoxLayout(about);
-    aboutLayout->addSpacerItem(new QSpacerItem(60, 17));
+    aboutLayout->addSpacerItem(
+        new QSpacerItem(60, 17, QSizePolicy::Minimum, QSizePolicy::Expanding));
     auto *aboutText = new QLabel(about);
     aboutText->setObjectName(u"label_2"_s);
     aboutText->setTextFormat(Qt::RichText);
     aboutText->setWordWrap(true);
     aboutText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     aboutText->setOpenExternalLinks(true);
-    aboutText->setText(tr(
-        "<b>About Citation Styles</b>"
-        "<p>Quillery Desktop uses the <a href=\"https://citationstyles.org/\">Citation Style "
-        "Language</a> (CSL) standard for formatting citations and bibliographies.</p>"
-        "<p>CSL is an open standard to define citation styles. The styles are processed using "
-        "<a href=\"https://github.com/Juris-M/citeproc-js\">citeproc-js.</a></p>"
-        "<p>Quillery Desktop regularly fetches new styles from the Citation Styles project's "
-        "<a href=\"https://github.com/citation-style-language/styles\">repository</a>. New "
-        "styles you create can be submitted to it.</p>"
-        "<p>You can edit existing styles or create new ones with the "
-        "<a href=\"http://csl.quillery.org/visualEditor/\">CSL Editor</a>. Right-click an "
-        "installed style to open it in this web-based editor.</p>"
-        "<p>All styles are available under the "
-        "<a href=\"https://creativecommons.org/licenses/by-sa/3.0/\">Creative Commons "
-        "Attribution-ShareAlike 3.0</a> licence.</p>"));
+    aboutText->setText(
+        tr("<b>About Citation Styles</b>"
+           "<p>Quillery Desktop uses the <a href=\"https://citationstyles.org/\">Citation Style "
+           "Language</a> (CSL) standard for formatting citations and bibliographies.</p>"
+           "<p>CSL is an open standard to define citation styles. The styles are processed using "
+           "<a href=\"https://github.com/Juris-M/citeproc-js\">citeproc-js.</a></p>"
+           "<p>Quillery Desktop regularly fetches new styles from the Citation Styles project's "
+           "<a href=\"https://github.com/citation-style-language/styles\">repository</a>. New "
+           "styles you create can be submitted to it.</p>"
+           "<p>You can edit existing styles or create new ones with the "
+           "<a href=\"%1\">CSL Editor</a>. Right-click an "
+           "installed style to open it in this web-based editor.</p>"
+           "<p>All styles are available under the "
+           "<a href=\"https://creativecommons.org/licenses/by-sa/3.0/\">Creative Commons "
+           "Attribution-ShareAlike 3.0</a> licence.</p>")
+            .arg(Settings::global()
+                     ->value(Settings::QuilleryWeb_CslEditorUrl)
+                     .toUrl()
+                     .toString(QUrl::FullyEncoded)
+                     .toHtmlEscaped()));
     aboutLayout->addWidget(aboutText);
-    aboutLayout->addSpacerItem(new QSpacerItem(60, 17));
+    aboutLayout->addSpacerItem(
+        new QSpacerItem(60, 17, QSizePolicy::Minimum, QSizePolicy::Expanding));
     m_tabs->addTab(about, tr("About"));
 
     auto *buttons = new QHBoxLayout;
