@@ -44,8 +44,8 @@ QByteArray addressStyleFile()
            "<updated>2024-01-01T00:00:00+00:00</updated></info>"
            "<citation><layout><text variable=\"title\"/></layout></citation>"
            "<bibliography><layout><text variable=\"title\"/></layout></bibliography></style>\n"_s
-        .arg(addressStyleId)
-        .toUtf8();
+               .arg(addressStyleId)
+               .toUtf8();
 }
 
 bool saveScreenshot(QWidget *widget, const QString &name)

@@ -58,8 +58,8 @@ FetchStyleFromUrlWidget::FetchStyleFromUrlWidget(QWidget *parent)
     layout->addWidget(m_download);
 
     connect(m_download, &QPushButton::clicked, this, &FetchStyleFromUrlWidget::downloadStyleFromUi);
-    connect(m_styleUrl, &QLineEdit::returnPressed, this,
-        &FetchStyleFromUrlWidget::downloadStyleFromUi);
+    connect(
+        m_styleUrl, &QLineEdit::returnPressed, this, &FetchStyleFromUrlWidget::downloadStyleFromUi);
     connect(m_styleUrl, &QLineEdit::textEdited, this, &FetchStyleFromUrlWidget::setupDefaultIcons);
     connect(m_styleUrl, &QLineEdit::textEdited, this, &FetchStyleFromUrlWidget::urlChanged);
     setupDefaultIcons();

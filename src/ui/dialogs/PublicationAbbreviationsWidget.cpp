@@ -45,8 +45,8 @@ const QString &supportSentence()
 
 } // namespace
 
-PublicationAbbreviationsWidget::PublicationAbbreviationsWidget(AbbreviationsStore *store,
-    ServiceScheduler *scheduler, EventLog *eventLog, QWidget *parent)
+PublicationAbbreviationsWidget::PublicationAbbreviationsWidget(
+    AbbreviationsStore *store, ServiceScheduler *scheduler, EventLog *eventLog, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
     , m_scheduler(scheduler)
@@ -62,10 +62,10 @@ PublicationAbbreviationsWidget::PublicationAbbreviationsWidget(AbbreviationsStor
     m_contextMenu->addAction(m_copyAction);
     m_contextMenu->addAction(m_editAction);
     buildForm();
-    connect(m_copyAction, &QAction::triggered, this,
-        &PublicationAbbreviationsWidget::copyToClipboard);
-    connect(m_editAction, &QAction::triggered, this,
-        &PublicationAbbreviationsWidget::editCurrentItem);
+    connect(
+        m_copyAction, &QAction::triggered, this, &PublicationAbbreviationsWidget::copyToClipboard);
+    connect(
+        m_editAction, &QAction::triggered, this, &PublicationAbbreviationsWidget::editCurrentItem);
 
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_table, &QWidget::customContextMenuRequested, this,

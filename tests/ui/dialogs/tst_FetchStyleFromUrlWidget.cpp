@@ -21,13 +21,13 @@ namespace {
 
 QByteArray styleFile(const QString &id, qsizetype size = 0)
 {
-    QByteArray csl = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                     "<style xmlns=\"http://purl.org/net/xbiblio/csl\" version=\"1.0\">"
-                     "<info><title>Fetched %1</title><id>%1</id>"
-                     "<updated>2024-01-01T00:00:00+00:00</updated></info>"
-                     "<citation><layout><text variable=\"title\"/></layout></citation></style>\n"_s
-                         .arg(id)
-                         .toUtf8();
+    QByteArray csl
+        = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+          "<style xmlns=\"http://purl.org/net/xbiblio/csl\" version=\"1.0\">"
+          "<info><title>Fetched %1</title><id>%1</id>"
+          "<updated>2024-01-01T00:00:00+00:00</updated></info>"
+          "<citation><layout><text variable=\"title\"/></layout></citation></style>\n"_s.arg(id)
+              .toUtf8();
     if (size > csl.size())
         csl.insert(csl.indexOf("<style"), "<!--" + QByteArray(size - csl.size() - 7, 'x') + "-->");
     return csl;
@@ -111,7 +111,8 @@ void TestFetchStyleFromUrlWidget::installsFromAnAddress()
     QFETCH(bool, localFile);
     QTemporaryDir local;
     QUrl url = m_server.url(u"/good.csl"_s);
-    const QString id = localFile ? u"http://styles.example/local"_s : u"http://styles.example/good"_s;
+    const QString id
+        = localFile ? u"http://styles.example/local"_s : u"http://styles.example/good"_s;
     if (localFile) {
         QFile file(local.filePath(u"local.csl"_s));
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -51,8 +51,7 @@ void writeListFile(const QString &path, const QByteArray &contents)
 }
 
 // Answers the next modal dialog of type T that comes up with handle, from the event loop.
-template<typename T>
-void whenModal(std::function<void(T *)> handle)
+template <typename T> void whenModal(std::function<void(T *)> handle)
 {
     auto *timer = new QTimer(qApp);
     timer->setInterval(20);
@@ -146,8 +145,8 @@ void TestPublicationAbbreviationsWidget::init()
     m_store->setListsDirectories(m_user, bundled);
     m_store->setCurrentList(u"Default"_s);
     m_log.events.clear();
-    m_widget = std::make_unique<PublicationAbbreviationsWidget>(
-        m_store.get(), nullptr, &m_log, nullptr);
+    m_widget
+        = std::make_unique<PublicationAbbreviationsWidget>(m_store.get(), nullptr, &m_log, nullptr);
     m_citeUsing = m_widget->findChild<QComboBox *>(u"citeUsingCombo"_s);
     QVERIFY(m_citeUsing);
 }
@@ -295,8 +294,8 @@ void TestPublicationAbbreviationsWidget::deletingAListUsesTheEntryAbove()
     answerMessageBox(QMessageBox::Ok, &question);
     remove->click();
     QVERIFY(!QFile::exists(m_user + u"/Zoology.txt"_s));
-    QCOMPARE(comboTexts(),
-        (QStringList { u"Full Journal Name"_s, u"Default"_s, u"New List..."_s }));
+    QCOMPARE(
+        comboTexts(), (QStringList { u"Full Journal Name"_s, u"Default"_s, u"New List..."_s }));
     QCOMPARE(m_citeUsing->currentText(), u"Default"_s);
     QCOMPARE(m_store->currentList(), u"Default"_s);
     QCOMPARE(m_log.countOf(Event::PublicationAbbreviationsListDeleted), 1);
@@ -337,9 +336,8 @@ void TestPublicationAbbreviationsWidget::contextMenu()
     auto *menu = m_widget->findChild<QMenu *>(u"abbreviationsContextMenu"_s);
     QVERIFY(table && menu);
     QVERIFY(table->model()->rowCount() > 0);
-    const QPoint at = column < 0
-        ? QPoint(5, table->viewport()->height() - 3)
-        : table->visualRect(table->model()->index(0, column)).center();
+    const QPoint at = column < 0 ? QPoint(5, table->viewport()->height() - 3)
+                                 : table->visualRect(table->model()->index(0, column)).center();
     Q_EMIT table->customContextMenuRequested(at);
     QCOMPARE(menu->isVisible(), shown);
     if (shown) {
