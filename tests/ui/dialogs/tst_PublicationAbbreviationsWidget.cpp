@@ -9,10 +9,12 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -114,6 +116,7 @@ private Q_SLOTS:
     void contextMenu_data();
     void contextMenu();
     void editsReachTheFileOnSave();
+    void copyPutsTheSelectedCellsOnTheClipboard();
 
 private:
     QStringList comboTexts() const;
@@ -368,6 +371,24 @@ void TestPublicationAbbreviationsWidget::editsReachTheFileOnSave()
     m_widget->saveChanges();
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("Abbr."));
+}
+
+void TestPublicationAbbreviationsWidget::copyPutsTheSelectedCellsOnTheClipboard()
+{
+    m_widget->findChild<QComboBox *>(u"filterCombo"_s)->setCurrentIndex(0);
+    auto *table = m_widget->findChild<QTableView *>(u"publicationAbbreviationsTableView"_s);
+    QAbstractItemModel *model = table->model();
+    int physics = -1;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data().toString() == u"Journal of Physics"_s)
+            physics = row;
+    }
+    QVERIFY(physics >= 0);
+    table->selectionModel()->select(
+        QItemSelection(model->index(physics, 0), model->index(physics, 1)),
+        QItemSelectionModel::ClearAndSelect);
+    m_widget->findChild<QAction *>(u"copyAbbreviationAction"_s)->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), u"Journal of Physics\tJ. Phys."_s);
 }
 
 QTEST_MAIN(TestPublicationAbbreviationsWidget)
