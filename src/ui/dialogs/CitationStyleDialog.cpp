@@ -1,25 +1,36 @@
 #include "CitationStyleDialog.h"
 
 #include "CitationStyleDelegate.h"
+#include "FetchStyleFromUrlWidget.h"
 #include "ListViewState.h"
+#include "NotificationBar.h"
+#include "PublicationAbbreviationsWidget.h"
 
 #include <citationFormat/CslStyles.h>
 #include <data/store/EventUtils.h>
 #include <data/sync/RemoteDataStore.h>
+#include <localData/AbbreviationsStore.h>
 #include <localData/EventLog.h>
+#include <shared/Notification.h>
+#include <shared/widgets/Throbber.h>
+#include <shared/widgets/ThrobberWidget.h>
 
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSharedPointer>
 #include <QSortFilterProxyModel>
+#include <QSpacerItem>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -31,9 +42,10 @@ CitationStyleDialog::CitationStyleDialog(CslStyles *styles, const WidgetFactory 
     , m_styles(styles)
     , m_eventLog(eventLog)
 {
-    // The search field and the journal abbreviations wait for their widgets.
+    // The search fields are the toolkit's own on every platform.
     Q_UNUSED(factory)
-    Q_UNUSED(scheduler)
+    if (AbbreviationsStore *store = m_styles->abbreviationsStore())
+        m_abbreviations = new PublicationAbbreviationsWidget(store, scheduler, eventLog, this);
     buildForm();
     connect(m_styles, &CslStyles::styleChanged, this, [this] {
         if (isVisible())
@@ -59,16 +71,14 @@ void CitationStyleDialog::buildForm()
     auto *installed = new QWidget(m_tabs);
     installed->setObjectName(u"citationStylesInstalled"_s);
     auto *installedLayout = new QVBoxLayout(installed);
-    m_notification = new QLabel(installed);
-    m_notification->setObjectName(u"notificationBar"_s);
-    m_notification->setWordWrap(true);
-    m_notification->setTextFormat(Qt::PlainText);
-    m_notification->hide();
-    installedLayout->addWidget(m_notification);
+    m_notificationBar = new NotificationBar(installed);
+    m_notificationBar->setObjectName(u"notificationBar"_s);
+    installedLayout->addWidget(m_notificationBar);
     m_searchField = new QLineEdit(installed);
     m_searchField->setObjectName(u"installedSearchField"_s);
     m_searchField->setPlaceholderText(tr("Search my citation styles"));
     m_searchField->setClearButtonEnabled(true);
+    m_searchField->installEventFilter(this);
     installedLayout->addWidget(m_searchField);
     m_styleList = new ListViewState(installed);
     m_styleList->setObjectName(u"styleNameList"_s);
@@ -87,20 +97,61 @@ void CitationStyleDialog::buildForm()
     installedLayout->addLayout(accessRow);
     m_tabs->addTab(installed, tr("Installed"));
 
-    const auto addTextTab = [this](const QString &name, const QString &title, const QString &text) {
-        auto *page = new QLabel(text, m_tabs);
-        page->setObjectName(name);
-        page->setWordWrap(true);
-        page->setAlignment(Qt::AlignCenter);
-        m_tabs->addTab(page, title);
-    };
     m_tabs->addTab(buildGetMoreStylesPage(), tr("Get More Styles"));
-    addTextTab(u"citationStylesAbbreviations"_s, tr("Abbreviations"),
-        tr("Journal abbreviations are not available."));
-    addTextTab(u"citationStylesAbout"_s, tr("About"),
-        tr("Citations and bibliographies are formatted with styles written in the Citation "
-           "Style Language (CSL), an open standard. The styles listed here are those installed "
-           "on this computer."));
+
+    auto *abbreviations = new QWidget(m_tabs);
+    abbreviations->setObjectName(u"citationStylesAbbreviations"_s);
+    auto *abbreviationsPage = new QVBoxLayout(abbreviations);
+    abbreviationsPage->setObjectName(u"verticalLayout_4"_s);
+    abbreviationsPage->setSpacing(0);
+    abbreviationsPage->setContentsMargins(0, 0, 0, 0);
+    auto *abbreviationsLayout = new QVBoxLayout;
+    abbreviationsLayout->setObjectName(u"abbreviationsLayout"_s);
+    abbreviationsPage->addLayout(abbreviationsLayout);
+    if (m_abbreviations) {
+        abbreviationsLayout->addWidget(m_abbreviations);
+    } else {
+        auto *none = new QLabel(tr("Journal abbreviations are not available."), abbreviations);
+        none->setAlignment(Qt::AlignCenter);
+        abbreviationsLayout->addWidget(none);
+    }
+    m_tabs->addTab(abbreviations, tr("Abbreviations"));
+
+    auto *about = new QWidget(m_tabs);
+    about->setObjectName(u"citationStylesAbout"_s);
+    auto *aboutLayout = new QVBoxLayout(about);
+    aboutLayout->addSpacerItem(
+        new QSpacerItem(60, 17, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    auto *aboutText = new QLabel(about);
+    aboutText->setObjectName(u"label_2"_s);
+    aboutText->setTextFormat(Qt::RichText);
+    aboutText->setWordWrap(true);
+    aboutText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    aboutText->setOpenExternalLinks(true);
+    aboutText->setText(
+        tr("<b>About Citation Styles</b>"
+           "<p>Quillery Desktop uses the <a href=\"https://citationstyles.org/\">Citation Style "
+           "Language</a> (CSL) standard for formatting citations and bibliographies.</p>"
+           "<p>CSL is an open standard to define citation styles. The styles are processed using "
+           "<a href=\"https://github.com/Juris-M/citeproc-js\">citeproc-js.</a></p>"
+           "<p>Quillery Desktop regularly fetches new styles from the Citation Styles project's "
+           "<a href=\"https://github.com/citation-style-language/styles\">repository</a>. New "
+           "styles you create can be submitted to it.</p>"
+           "<p>You can edit existing styles or create new ones with the "
+           "<a href=\"%1\">CSL Editor</a>. Right-click an "
+           "installed style to open it in this web-based editor.</p>"
+           "<p>All styles are available under the "
+           "<a href=\"https://creativecommons.org/licenses/by-sa/3.0/\">Creative Commons "
+           "Attribution-ShareAlike 3.0</a> licence.</p>")
+            .arg(Settings::global()
+                     ->value(Settings::QuilleryWeb_CslEditorUrl)
+                     .toUrl()
+                     .toString(QUrl::FullyEncoded)
+                     .toHtmlEscaped()));
+    aboutLayout->addWidget(aboutText);
+    aboutLayout->addSpacerItem(
+        new QSpacerItem(60, 17, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    m_tabs->addTab(about, tr("About"));
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -137,6 +188,12 @@ void CitationStyleDialog::buildForm()
     connect(m_styleList, &ListViewState::installStyleFromUrl, this, [this](const QUrl &url) {
         Q_EMIT downloadFileId(url.toString(), CslStyles::SelectAfterDownload);
     });
+    connect(m_fetchStyleFromUrlWidget, &FetchStyleFromUrlWidget::downloadFinished, this,
+        &CitationStyleDialog::changeToInstalledTab);
+    connect(m_fetchStyleFromUrlWidget, &FetchStyleFromUrlWidget::downloadFailed, this,
+        &CitationStyleDialog::showNotification);
+    connect(m_fetchStyleFromUrlWidget, &FetchStyleFromUrlWidget::urlChanged,
+        m_moreStylesNotificationBar, &NotificationBar::dismissNotification);
     connect(m_styleList, &ListViewState::installStyleFromUrlRefused, this,
         &CitationStyleDialog::showNotification);
     connect(m_styles, &CslStyles::selectNext, this, &CitationStyleDialog::selectNextStyle);
@@ -152,15 +209,23 @@ QWidget *CitationStyleDialog::buildGetMoreStylesPage()
     auto *page = new QWidget(m_tabs);
     page->setObjectName(u"citationStylesGetMoreStyles"_s);
     auto *pageLayout = new QVBoxLayout(page);
+    m_moreStylesNotificationBar = new NotificationBar(page);
+    m_moreStylesNotificationBar->setObjectName(u"moreStyles_notificationBar"_s);
+    pageLayout->addWidget(m_moreStylesNotificationBar);
     auto *searchRow = new QHBoxLayout;
     m_remoteSearchField = new QLineEdit(page);
     m_remoteSearchField->setObjectName(u"remoteStyleSearchField"_s);
-    m_remoteSearchField->setPlaceholderText(tr("Search for a citation style"));
+    m_remoteSearchField->setPlaceholderText(tr("Search all citation styles"));
     m_remoteSearchField->setClearButtonEnabled(true);
+    m_remoteSearchField->installEventFilter(this);
     searchRow->addWidget(m_remoteSearchField);
     auto *search = new QPushButton(tr("Search"), page);
     search->setObjectName(u"remoteStyleSearchButton"_s);
     searchRow->addWidget(search);
+    m_throbber = new ThrobberWidget(page);
+    m_throbber->setObjectName(u"more_throbberWidget"_s);
+    m_throbber->setFixedSize(15, 15);
+    searchRow->addWidget(m_throbber);
     pageLayout->addLayout(searchRow);
     m_remoteStatus = new QLabel(page);
     m_remoteStatus->setObjectName(u"remoteStyleStatus"_s);
@@ -176,6 +241,9 @@ QWidget *CitationStyleDialog::buildGetMoreStylesPage()
     install->setEnabled(false);
     installRow->addWidget(install);
     pageLayout->addLayout(installRow);
+    m_fetchStyleFromUrlWidget = new FetchStyleFromUrlWidget(page);
+    m_fetchStyleFromUrlWidget->setObjectName(u"fetchStyleFromUrlWidget"_s);
+    pageLayout->addWidget(m_fetchStyleFromUrlWidget);
 
     connect(search, &QPushButton::clicked, this, &CitationStyleDialog::searchRemoteStyles);
     connect(m_remoteSearchField, &QLineEdit::returnPressed, this,
@@ -190,16 +258,29 @@ QWidget *CitationStyleDialog::buildGetMoreStylesPage()
 
 void CitationStyleDialog::searchRemoteStyles()
 {
+    // An empty query is never sent, so it is neither counted nor waited for.
     const QString text = m_remoteSearchField->text().trimmed();
     if (text.isEmpty())
         return;
     m_remoteStyleList->clear();
     m_remoteStatus->setText(tr("Searching..."));
+    ++m_pendingSearches;
+    if (!m_throbber->throbber()->isActive())
+        m_throbber->throbber()->start();
     Q_EMIT searchRemoteCsls(text, 0, 50);
+}
+
+void CitationStyleDialog::searchEnded()
+{
+    if (m_pendingSearches > 0)
+        --m_pendingSearches;
+    if (m_pendingSearches == 0)
+        m_throbber->throbber()->stop();
 }
 
 void CitationStyleDialog::gotSearchRemoteCsls(const RemoteStylesProxy::SearchResults &results)
 {
+    searchEnded();
     m_remoteStyleList->clear();
     for (const RemoteStylesProxy::RemoteCsl &result : results.csls) {
         if (result.id.isEmpty())
@@ -225,6 +306,8 @@ void CitationStyleDialog::installRemoteStyle()
 void CitationStyleDialog::setPublicationList(RemoteDataStore *store)
 {
     m_publicationList = store;
+    if (m_abbreviations)
+        m_abbreviations->setPublicationList(store);
 }
 
 RemoteDataStore *CitationStyleDialog::publicationList() const
@@ -232,8 +315,35 @@ RemoteDataStore *CitationStyleDialog::publicationList() const
     return m_publicationList;
 }
 
+bool CitationStyleDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (watched == m_searchField)
+            scrollList(m_styleList, key);
+        else if (watched == m_remoteSearchField)
+            scrollList(m_remoteStyleList, key);
+    }
+    // The field gets the key as well.
+    return QDialog::eventFilter(watched, event);
+}
+
+void CitationStyleDialog::scrollList(QAbstractItemView *view, int key)
+{
+    const int row = view->currentIndex().row();
+    const int rows = view->model()->rowCount();
+    int next = row;
+    if (key == Qt::Key_Down)
+        next = row < 0 ? 0 : (row + 1 == rows ? row : row + 1);
+    else if (key == Qt::Key_Up)
+        next = row < 1 ? row : row - 1;
+    if (next != row && next < rows)
+        view->setCurrentIndex(view->model()->index(next, 0));
+}
+
 void CitationStyleDialog::show(CitationStyleDialog::Tab tab)
 {
+    m_remoteSearchField->clear();
     m_searchField->clear();
     m_searchField->setFocus(Qt::OtherFocusReason);
     selectCurrentStyle();
@@ -311,6 +421,8 @@ void CitationStyleDialog::emitStyleChanged(bool addToRecentStyles)
 
 void CitationStyleDialog::acceptDialog()
 {
+    if (m_abbreviations)
+        m_abbreviations->saveChanges();
     emitStyleChanged(true);
     accept();
 }
@@ -327,14 +439,37 @@ void CitationStyleDialog::currentTabChanged(int index)
         EventUtils::recordWidgetViewed(m_eventLog, m_tabs->widget(index)->objectName());
 }
 
+// The message shows on both style tabs, so it is seen on whichever is current; closing it on
+// one closes it on the other.
 void CitationStyleDialog::showNotification(const QString &message)
 {
-    m_notification->setText(message);
-    m_notification->show();
+    const QString text = message.toHtmlEscaped();
+    const auto installed = QSharedPointer<Notification>::create(QIcon(), text, false, nullptr);
+    const auto moreStyles = QSharedPointer<Notification>::create(QIcon(), text, false, nullptr);
+    connect(installed.data(), &Notification::closed, m_moreStylesNotificationBar,
+        &NotificationBar::dismissNotification);
+    connect(moreStyles.data(), &Notification::closed, m_notificationBar,
+        &NotificationBar::dismissNotification);
+    m_notificationBar->addNotification(installed);
+    m_moreStylesNotificationBar->addNotification(moreStyles);
 }
 
+void CitationStyleDialog::showApiError(const QString &error)
+{
+    showNotification(error);
+}
+
+void CitationStyleDialog::changeToInstalledTab()
+{
+    m_tabs->setCurrentIndex(InstalledTab);
+    selectCurrentStyle();
+    m_styleList->closeEditWidget();
+}
+
+// A failed search is over as well: the busy indicator does not wait for it.
 void CitationStyleDialog::searchCslsFailed(const QString &error)
 {
+    searchEnded();
     m_remoteStatus->setText(error);
     showNotification(error);
 }
@@ -353,6 +488,7 @@ void CitationStyleDialog::checkUpdateFailed(const QString &error)
 
 void CitationStyleDialog::searchCslsCanceled()
 {
+    searchEnded();
     m_remoteStatus->clear();
 }
 

@@ -9,7 +9,11 @@
 
 class CslStyles;
 class EventLog;
+class QAbstractItemView;
+class FetchStyleFromUrlWidget;
 class ListViewState;
+class NotificationBar;
+class PublicationAbbreviationsWidget;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -19,6 +23,7 @@ class RemoteDataStore;
 class QSortFilterProxyModel;
 class QTabWidget;
 class ServiceScheduler;
+class ThrobberWidget;
 class WidgetFactory;
 
 // Where the user picks the citation style. The styles, the selected one and the recently used
@@ -49,12 +54,15 @@ public:
     // The library whose publications the style search can be limited to; not owned, may be null.
     void setPublicationList(RemoteDataStore *store);
     RemoteDataStore *publicationList() const;
+    // Remote searches sent and not answered yet; the busy indicator runs while there are any.
+    int pendingSearches() const { return m_pendingSearches; }
 
 public Q_SLOTS:
     void searchCslsFailed(const QString &error);
     void fetchCslFailed(const QString &error);
     void checkUpdateFailed(const QString &error);
     void searchCslsCanceled();
+    void showApiError(const QString &error);
     // A style of the repository was installed: "Installing..." is over.
     void remoteStyleInstalled(const QString &styleId);
     void gotSearchRemoteCsls(const RemoteStylesProxy::SearchResults &results);
@@ -65,7 +73,12 @@ Q_SIGNALS:
     void styleChanged(const QString &styleName, bool showAccess, bool addToRecentStyles);
     void downloadFileId(const QString &styleId, CslStyles::ActionPostDownload actionPostDownload);
 
+protected:
+    // Up and Down in a search field move the current row of the list below it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    static void scrollList(QAbstractItemView *view, int key);
     void buildForm();
     void acceptDialog();
     void selectCurrentStyle();
@@ -74,6 +87,9 @@ private:
     void accessChanged();
     void currentTabChanged(int index);
     void showNotification(const QString &message);
+    void changeToInstalledTab();
+    // A remote search was answered, failed or gave way to another.
+    void searchEnded();
     void emitStyleChanged(bool addToRecentStyles);
     QWidget *buildGetMoreStylesPage();
     void searchRemoteStyles();
@@ -86,7 +102,12 @@ private:
     QLineEdit *m_searchField = nullptr;
     ListViewState *m_styleList = nullptr;
     QComboBox *m_includeAccess = nullptr;
-    QLabel *m_notification = nullptr;
+    NotificationBar *m_notificationBar = nullptr;
+    NotificationBar *m_moreStylesNotificationBar = nullptr;
+    ThrobberWidget *m_throbber = nullptr;
+    FetchStyleFromUrlWidget *m_fetchStyleFromUrlWidget = nullptr;
+    PublicationAbbreviationsWidget *m_abbreviations = nullptr;
+    int m_pendingSearches = 0;
     QString m_previousStyleId;
     QLineEdit *m_remoteSearchField = nullptr;
     QListWidget *m_remoteStyleList = nullptr;

@@ -1,5 +1,12 @@
 #include <citationFormat/CslStyles.h>
+#include <localData/AbbreviationsStore.h>
+#include <shared/Notification.h>
+#include <shared/widgets/Throbber.h>
+#include <shared/widgets/ThrobberWidget.h>
 #include <ui/dialogs/CitationStyleDialog.h>
+#include <ui/dialogs/FetchStyleFromUrlWidget.h>
+#include <ui/dialogs/NotificationBar.h>
+#include <ui/dialogs/PublicationAbbreviationsWidget.h>
 
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
@@ -27,9 +34,21 @@ const QString alphaId = u"http://styles.example/alpha"_s;
 
 enum class Closing { Done, Escape, CloseWindow };
 
+// How a remote search ends, or that it was never sent.
+enum class SearchEnd { Answered, Failed, Canceled, NotSent, StillRunning };
+
+QString shownText(const QObject *dialog, const QString &bar)
+{
+    const auto *notifications = dialog->findChild<NotificationBar *>(bar);
+    const Notification::Pointer shown
+        = notifications ? notifications->currentNotification() : Notification::Pointer();
+    return shown ? shown->text() : QString();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Closing)
+Q_DECLARE_METATYPE(SearchEnd)
 
 class TestCitationStyleDialog : public QObject
 {
@@ -48,9 +67,18 @@ private Q_SLOTS:
     void removingTheSelectedStyleSelectsAnother_data();
     void removingTheSelectedStyleSelectsAnother();
     void editorRowUsesTheStyle();
+    void busyIndicatorEndsWithTheSearches_data();
+    void busyIndicatorEndsWithTheSearches();
+    void messagesShowOnBothStyleTabs();
+    void styleFromAnAddress();
+    void abbreviationsPageIsSavedOnClosing();
+    void arrowKeysInTheSearchFieldsMoveTheList_data();
+    void arrowKeysInTheSearchFieldsMoveTheList();
 
 private:
     QTemporaryDir m_directory;
+    QTemporaryDir m_abbreviationLists;
+    std::unique_ptr<AbbreviationsStore> m_abbreviations;
     std::unique_ptr<CslStyles> m_styles;
     std::unique_ptr<CitationStyleDialog> m_dialog;
 };
@@ -71,6 +99,10 @@ void TestCitationStyleDialog::init()
     Settings::global()->setValue(Settings::View_CitationStyleShowAccess, true);
     m_dialog.reset();
     m_styles = std::make_unique<CslStyles>(QStringList { m_directory.path() });
+    m_abbreviations = std::make_unique<AbbreviationsStore>();
+    m_abbreviations->setListsDirectories(
+        m_abbreviationLists.filePath(u"user"_s), m_abbreviationLists.filePath(u"bundled"_s));
+    m_styles->setAbbreviationsStore(m_abbreviations.get());
     m_dialog
         = std::make_unique<CitationStyleDialog>(m_styles.get(), nullptr, nullptr, nullptr, nullptr);
 }
@@ -205,8 +237,7 @@ void TestCitationStyleDialog::droppedStyleAddresses()
     QFETCH(QUrl, url);
     QFETCH(bool, fetched);
     auto *list = m_dialog->findChild<QListView *>(u"styleNameList"_s);
-    auto *notice = m_dialog->findChild<QLabel *>(u"notificationBar"_s);
-    QVERIFY(list && notice);
+    QVERIFY(list);
     QSignalSpy downloads(m_dialog.get(), &CitationStyleDialog::downloadFileId);
     QMimeData data;
     data.setUrls({ url });
@@ -222,7 +253,8 @@ void TestCitationStyleDialog::droppedStyleAddresses()
         QCOMPARE(downloads.first().at(1).value<CslStyles::ActionPostDownload>(),
             CslStyles::SelectAfterDownload);
     } else {
-        QVERIFY2(notice->text().contains(u"beta.csl"_s), qPrintable(notice->text()));
+        const QString notice = shownText(m_dialog.get(), u"notificationBar"_s);
+        QVERIFY2(notice.contains(u"beta.csl"_s), qPrintable(notice));
     }
 }
 
@@ -279,6 +311,143 @@ void TestCitationStyleDialog::editorRowUsesTheStyle()
     use->click();
     QCOMPARE(m_styles->selectedStyleId(), alphaId);
     QTRY_VERIFY(!list->indexWidget(list->currentIndex()));
+}
+
+void TestCitationStyleDialog::busyIndicatorEndsWithTheSearches_data()
+{
+    QTest::addColumn<SearchEnd>("end");
+    QTest::addColumn<bool>("running");
+    QTest::newRow("answered") << SearchEnd::Answered << false;
+    QTest::newRow("failed") << SearchEnd::Failed << false;
+    QTest::newRow("canceled") << SearchEnd::Canceled << false;
+    QTest::newRow("empty query, never sent") << SearchEnd::NotSent << false;
+    QTest::newRow("not answered yet") << SearchEnd::StillRunning << true;
+}
+
+// The busy indicator runs while a sent search has no answer; a failure ends the search as an
+// answer does, and an empty query, which is never sent, leaves nothing to wait for.
+void TestCitationStyleDialog::busyIndicatorEndsWithTheSearches()
+{
+    QFETCH(SearchEnd, end);
+    QFETCH(bool, running);
+    m_dialog->show(CitationStyleDialog::GetMoreStylesTab);
+    auto *field = m_dialog->findChild<QLineEdit *>(u"remoteStyleSearchField"_s);
+    auto *search = m_dialog->findChild<QPushButton *>(u"remoteStyleSearchButton"_s);
+    auto *busy = m_dialog->findChild<ThrobberWidget *>(u"more_throbberWidget"_s);
+    QVERIFY(field && search && busy);
+    QSignalSpy searches(m_dialog.get(), &CitationStyleDialog::searchRemoteCsls);
+
+    // One search answered before: the count never goes below what was asked.
+    field->setText(u"nature"_s);
+    search->click();
+    m_dialog->gotSearchRemoteCsls({});
+    m_dialog->gotSearchRemoteCsls({});
+    QCOMPARE(m_dialog->pendingSearches(), 0);
+
+    field->setText(end == SearchEnd::NotSent ? u"   "_s : u"science"_s);
+    search->click();
+    QCOMPARE(searches.size(), end == SearchEnd::NotSent ? 1 : 2);
+    QCOMPARE(busy->throbber()->isActive(), end != SearchEnd::NotSent);
+    switch (end) {
+    case SearchEnd::Answered:
+        m_dialog->gotSearchRemoteCsls({});
+        break;
+    case SearchEnd::Failed:
+        m_dialog->searchCslsFailed(u"Server error when searching styles."_s);
+        break;
+    case SearchEnd::Canceled:
+        m_dialog->searchCslsCanceled();
+        break;
+    case SearchEnd::NotSent:
+    case SearchEnd::StillRunning:
+        break;
+    }
+    QCOMPARE(busy->throbber()->isActive(), running);
+    QCOMPARE(m_dialog->pendingSearches(), running ? 1 : 0);
+}
+
+// A message shows on both style tabs; closing it on one removes it from the other. Service
+// texts are shown as they are, never as markup.
+void TestCitationStyleDialog::messagesShowOnBothStyleTabs()
+{
+    m_dialog->show(CitationStyleDialog::GetMoreStylesTab);
+    m_dialog->checkUpdateFailed(u"Styles <b>could not</b> be checked."_s);
+    const QString escaped = u"Styles &lt;b&gt;could not&lt;/b&gt; be checked."_s;
+    QCOMPARE(shownText(m_dialog.get(), u"notificationBar"_s), escaped);
+    QCOMPARE(shownText(m_dialog.get(), u"moreStyles_notificationBar"_s), escaped);
+    m_dialog->findChild<NotificationBar *>(u"moreStyles_notificationBar"_s)->dismissNotification();
+    QCOMPARE(shownText(m_dialog.get(), u"notificationBar"_s), QString());
+    QCOMPARE(shownText(m_dialog.get(), u"moreStyles_notificationBar"_s), QString());
+}
+
+// The address strip's failure shows in the bars until the address is edited; an installed
+// style brings the installed styles back.
+void TestCitationStyleDialog::styleFromAnAddress()
+{
+    m_dialog->show(CitationStyleDialog::GetMoreStylesTab);
+    auto *strip = m_dialog->findChild<FetchStyleFromUrlWidget *>(u"fetchStyleFromUrlWidget"_s);
+    auto *tabs = m_dialog->findChild<QTabWidget *>(u"tabWidget"_s);
+    QVERIFY(strip && tabs);
+    Q_EMIT strip->downloadFailed(u"Page not found."_s);
+    QCOMPARE(shownText(m_dialog.get(), u"moreStyles_notificationBar"_s), u"Page not found."_s);
+    QCOMPARE(shownText(m_dialog.get(), u"notificationBar"_s), u"Page not found."_s);
+    QTest::keyClick(strip->findChild<QLineEdit *>(u"styleUrl"_s), Qt::Key_A);
+    QCOMPARE(shownText(m_dialog.get(), u"moreStyles_notificationBar"_s), QString());
+    QCOMPARE(shownText(m_dialog.get(), u"notificationBar"_s), QString());
+
+    Q_EMIT strip->downloadFinished();
+    QCOMPARE(tabs->currentIndex(), int(CitationStyleDialog::InstalledTab));
+}
+
+void TestCitationStyleDialog::abbreviationsPageIsSavedOnClosing()
+{
+    m_dialog->show(CitationStyleDialog::AbbreviationsTab);
+    auto *page = m_dialog->findChild<QWidget *>(u"citationStylesAbbreviations"_s);
+    QVERIFY(page);
+    QVERIFY(page->findChild<PublicationAbbreviationsWidget *>());
+    QVERIFY(m_abbreviations->createNewList(u"Mine"_s));
+    QVERIFY(m_abbreviations->setUserEdit(u"Journal of Tests"_s, u"J. Tests"_s, u"Mine"_s));
+    m_dialog->close();
+    QFile file(m_abbreviationLists.filePath(u"user/Mine.txt"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("J. Tests"));
+}
+
+void TestCitationStyleDialog::arrowKeysInTheSearchFieldsMoveTheList_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+    QTest::newRow("down without a current row") << -1 << int(Qt::Key_Down) << 0;
+    QTest::newRow("down") << 0 << int(Qt::Key_Down) << 1;
+    QTest::newRow("down on the last row") << 2 << int(Qt::Key_Down) << 2;
+    QTest::newRow("up") << 2 << int(Qt::Key_Up) << 1;
+    QTest::newRow("up on the first row") << 0 << int(Qt::Key_Up) << 0;
+    QTest::newRow("up without a current row") << -1 << int(Qt::Key_Up) << -1;
+    QTest::newRow("other key") << 1 << int(Qt::Key_X) << 1;
+}
+
+void TestCitationStyleDialog::arrowKeysInTheSearchFieldsMoveTheList()
+{
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    m_dialog->show(CitationStyleDialog::GetMoreStylesTab);
+    auto *field = m_dialog->findChild<QLineEdit *>(u"remoteStyleSearchField"_s);
+    auto *list = m_dialog->findChild<QListWidget *>(u"remoteStyleList"_s);
+    RemoteStylesProxy::SearchResults found;
+    found.total = 3;
+    found.csls = { { u"http://styles.example/a"_s, u"A"_s, {}, {}, {} },
+        { u"http://styles.example/b"_s, u"B"_s, {}, {}, {} },
+        { u"http://styles.example/c"_s, u"C"_s, {}, {}, {} } };
+    m_dialog->gotSearchRemoteCsls(found);
+    list->setCurrentRow(from);
+    field->setText(u"ab"_s);
+    field->setCursorPosition(1);
+    QTest::keyClick(field, Qt::Key(key));
+    QCOMPARE(list->currentRow(), to);
+    // The field had the key too: a letter is typed.
+    QCOMPARE(field->text(), key == Qt::Key_X ? u"axb"_s : u"ab"_s);
 }
 
 QTEST_MAIN(TestCitationStyleDialog)

@@ -1,0 +1,178 @@
+#include "JourneySupport.h"
+
+#include <citationFormat/CslStyles.h>
+#include <common/HttpTestServer.h>
+#include <localData/AbbreviationsStore.h>
+#include <ui/dialogs/CitationStyleDialog.h>
+#include <ui/dialogs/NotificationBar.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+using namespace Journey;
+
+// View › Citation Style › More Styles...: the user looks at every tab of the citation style
+// dialog, chooses the journal abbreviation list that citations use, installs a style from an
+// address, and finds it checked in the recently used styles of the menu.
+class TestStyleDialogJourneys : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void tabsListsAndAStyleFromAnAddress();
+
+private:
+    QTemporaryDir m_home;
+    HttpTestServer m_server;
+};
+
+namespace {
+
+const QString addressStyleId = u"https://styles.example/styles/journal-of-addresses"_s;
+
+QByteArray addressStyleFile()
+{
+    return u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<style xmlns=\"http://purl.org/net/xbiblio/csl\" version=\"1.0\" class=\"in-text\">"
+           "<info><title>Journal of Addresses</title><id>%1</id>"
+           "<updated>2024-01-01T00:00:00+00:00</updated></info>"
+           "<citation><layout><text variable=\"title\"/></layout></citation>"
+           "<bibliography><layout><text variable=\"title\"/></layout></bibliography></style>\n"_s
+               .arg(addressStyleId)
+               .toUtf8();
+}
+
+bool saveScreenshot(QWidget *widget, const QString &name)
+{
+    return widget->grab().save(QCoreApplication::applicationDirPath() + u'/' + name);
+}
+
+QAction *menuEntry(QMenu *menu, const QString &text)
+{
+    const QList<QAction *> entries = menu->actions();
+    for (QAction *entry : entries) {
+        if (entry->text() == text || entry->objectName() == text)
+            return entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TestStyleDialogJourneys::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY(prepareProgram());
+    QVERIFY(m_server.isListening());
+    m_server.setResponse(u"/styles/journal-of-addresses.csl"_s,
+        { addressStyleFile(), "application/vnd.citationstyles.style+xml", {} });
+}
+
+void TestStyleDialogJourneys::tabsListsAndAStyleFromAnAddress()
+{
+    const QString data = m_home.filePath(u"library"_s);
+    useDataDirectory(data);
+    // A list of the user's own, made on an earlier day.
+    QVERIFY(QDir().mkpath(data + u"/publicationAbbreviations"_s));
+    QFile list(data + u"/publicationAbbreviations/Zoology.txt"_s);
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("Journal of Zoology\tJ. Zool.\n");
+    list.close();
+    Settings::global()->setValue(Settings::View_PublicationAbbreviationsList, QString());
+
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    QMenu *styleMenu = program.form()->menuCitationStyle;
+    QVERIFY(chooseSubmenuEntry(window, program.form()->menuView, styleMenu,
+        menuEntry(styleMenu, u"moreCitationStylesAction"_s)));
+    CitationStyleDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = window->findChild<CitationStyleDialog *>()) && dialog->isVisible());
+    auto *tabs = dialog->findChild<QTabWidget *>(u"tabWidget"_s);
+    QVERIFY(tabs);
+    QCOMPARE(tabs->currentIndex(), int(CitationStyleDialog::InstalledTab));
+
+    // Every tab, clicked in turn.
+    const QStringList pages { u"citationStylesInstalled"_s, u"citationStylesGetMoreStyles"_s,
+        u"citationStylesAbbreviations"_s, u"citationStylesAbout"_s };
+    for (int i = pages.size() - 1; i >= 0; --i) {
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+        QTRY_COMPARE(tabs->currentWidget()->objectName(), pages.at(i));
+        QTest::qWait(200);
+        QVERIFY(saveScreenshot(dialog, u"style-dialog-%1.png"_s.arg(pages.at(i))));
+    }
+
+    // "Cite using" the user's list.
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+        tabs->tabBar()->tabRect(CitationStyleDialog::AbbreviationsTab).center());
+    auto *citeUsing = dialog->findChild<QComboBox *>(u"citeUsingCombo"_s);
+    QVERIFY(citeUsing);
+    QTRY_VERIFY(citeUsing->isVisible());
+    QCOMPARE(citeUsing->currentText(), u"Full Journal Name"_s);
+    const int zoology = citeUsing->findText(u"Zoology"_s);
+    QVERIFY(zoology > 0);
+    QTest::mouseClick(citeUsing, Qt::LeftButton);
+    QAbstractItemView *choices = citeUsing->view();
+    QTRY_VERIFY(choices->isVisible());
+    // A fresh popup ignores a release as quick as a double click.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    const QRect entry = choices->visualRect(choices->model()->index(zoology, 0));
+    QTest::mouseClick(choices->viewport(), Qt::LeftButton, {}, entry.center());
+    QTRY_COMPARE(citeUsing->currentText(), u"Zoology"_s);
+    QCOMPARE(Settings::global()->value(Settings::View_PublicationAbbreviationsList).toString(),
+        u"Zoology"_s);
+    QCOMPARE(CslStyles::instance()->abbreviationsStore()->currentList(), u"Zoology"_s);
+    QVERIFY(saveScreenshot(dialog, u"style-dialog-abbreviation-list-chosen.png"_s));
+
+    // A style from an address.
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+        tabs->tabBar()->tabRect(CitationStyleDialog::GetMoreStylesTab).center());
+    auto *address = dialog->findChild<QLineEdit *>(u"styleUrl"_s);
+    auto *download = dialog->findChild<QPushButton *>(u"download"_s);
+    QVERIFY(address && download);
+    QTRY_VERIFY(address->isVisible());
+    QTest::mouseClick(address, Qt::LeftButton);
+    // A mistyped address first: the failure shows above the list until the address changes.
+    QTest::keyClicks(address, m_server.url(u"/styles/missing.csl"_s).toString());
+    QTest::keyClick(address, Qt::Key_Return);
+    auto *bar = dialog->findChild<NotificationBar *>(u"moreStyles_notificationBar"_s);
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->currentNotification());
+    QCOMPARE(bar->currentNotification()->text(), u"Page not found."_s);
+    QTest::qWait(500);
+    QVERIFY(saveScreenshot(dialog, u"style-dialog-address-not-found.png"_s));
+    QTest::keyClick(address, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(address, m_server.url(u"/styles/journal-of-addresses.csl"_s).toString());
+    QVERIFY(!bar->currentNotification());
+    QTest::mouseClick(download, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(tabs->currentIndex(), int(CitationStyleDialog::InstalledTab), 20000);
+    QTRY_COMPARE(CslStyles::instance()->selectedStyleId(), addressStyleId);
+    QTest::qWait(200);
+    QVERIFY(saveScreenshot(dialog, u"style-dialog-installed-from-address.png"_s));
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"doneButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(!dialog->isVisible());
+    QVERIFY(program.warnings.isEmpty());
+
+    // The menu lists it among the recent styles, checked.
+    QVERIFY(openMenu(window, program.form()->menuView));
+    QMenu *view = program.form()->menuView;
+    QTest::mouseMove(view, view->actionGeometry(styleMenu->menuAction()).center());
+    QTRY_VERIFY(styleMenu->isVisible());
+    QAction *installed = menuEntry(styleMenu, u"Journal of Addresses"_s);
+    QVERIFY(installed);
+    QVERIFY(installed->isChecked());
+    QTest::qWait(200);
+    QVERIFY(saveScreenshot(styleMenu, u"style-menu-recent-styles.png"_s));
+    styleMenu->hide();
+    view->hide();
+    QCOMPARE(Settings::global()->value(Settings::View_CitationStyle).toString(), addressStyleId);
+}
+
+QTEST_MAIN(TestStyleDialogJourneys)
+#include "tst_StyleDialogJourneys.moc"
