@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -29,7 +30,13 @@ AboutDialog::AboutDialog(QWidget *parent)
     row->setObjectName(u"horizontalLayout"_s);
     auto *picture = new QLabel(this);
     picture->setObjectName(u"pictureLabel"_s);
-    picture->setPixmap(QPixmap(u":/icons/128x128/apps/quillerydesktop.png"_s));
+    QPixmap icon(u":/icons/128x128/apps/quillerydesktop.png"_s);
+    // Builds without the icon resources show the window icon, or the information sign.
+    if (icon.isNull())
+        icon = QApplication::windowIcon().pixmap(128);
+    if (icon.isNull())
+        icon = style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(64);
+    picture->setPixmap(icon);
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     row->addWidget(picture, 0, Qt::AlignLeft | Qt::AlignTop);
 
