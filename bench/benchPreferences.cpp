@@ -1,0 +1,202 @@
+// The event loop while the preferences window opens over a library: the main window is built
+// over the library, then Options is chosen from its menu and every page is shown in turn, the
+// way a user looks through them, and Cancel closes the window; opened a second time as well.
+// Beside it, the same measure over the window standing idle for as long.
+
+#include "BenchUtils.h"
+
+#include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
+#include <shared/Settings.h>
+#include <ui/library/DocumentsView.h>
+#include <ui/mainwindow/MainWindow.h>
+#include <ui/mainwindow/MainWindowForm.h>
+#include <ui/mainwindow/WidgetFactory.h>
+#include <ui/preferences/PreferencesDialog.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int pageDwellMs = 400;
+
+// The longest time between two turns of the event loop while it lives: a precise 2 ms timer
+// that notes how late each of its ticks comes.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(2);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            m_longest = std::max(m_longest, m_clock.restart());
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 longest() const { return std::max(m_longest, m_clock.elapsed()); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
+void wait(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Opening
+{
+    qint64 toShown = 0;    // ms from the menu entry to the dialog on screen
+    qint64 opening = 0;    // longest stall from the menu entry to the first page settled
+    qint64 pages = 0;      // longest stall while the pages were shown in turn
+    qint64 closing = 0;    // longest stall from Cancel to the window's loop
+};
+
+// Chooses Options and goes through the pages inside the dialog's own loop.
+Opening openPreferences(MainWindow *window)
+{
+    Opening figures;
+    QElapsedTimer clock;
+    auto meter = std::make_unique<StallMeter>();
+    auto *poll = new QTimer(window);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, window, [&] {
+        auto *dialog = qobject_cast<PreferencesDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        figures.toShown = clock.elapsed();
+        wait(pageDwellMs);
+        figures.opening = meter->longest();
+        meter = std::make_unique<StallMeter>();
+        QTabWidget *tabs = dialog->tabWidget();
+        for (int index = 1; index < tabs->count(); ++index) {
+            tabs->setCurrentIndex(index);
+            wait(pageDwellMs);
+        }
+        tabs->setCurrentIndex(0);
+        wait(pageDwellMs);
+        figures.pages = meter->longest();
+        meter = std::make_unique<StallMeter>();
+        dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)
+            ->button(QDialogButtonBox::Cancel)
+            ->click();
+    });
+    poll->start();
+    clock.start();
+    window->form()->actionOptions->trigger();
+    wait(pageDwellMs);
+    figures.closing = meter->longest();
+    poll->deleteLater();
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir temporaryHome;
+    const QString home = temporaryHome.path();
+    qputenv("XDG_DATA_HOME", (home + u"/data"_s).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home + u"/config"_s).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.toLocal8Bit());
+    qputenv("QUILLERY_DISABLE_BREAKPAD", "1");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setOrganizationName(u"QuilleryBench"_s);
+    QApplication::setApplicationName(u"benchPreferences"_s);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"The event loop while the preferences window opens over a library."_s);
+    parser.addHelpOption();
+    parser.addPositionalArgument(u"file"_s, u"The library file (….sqlite)."_s);
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1) {
+        BenchUtils::printLine(u"usage: benchPreferences FILE.sqlite"_s);
+        return 2;
+    }
+    BenchUtils::registerLibraryTypes();
+
+    QDir().mkpath(Locations::dataLocation());
+    QFile::remove(Locations::dataLocation() + u"/online.sqlite"_s);
+    if (!QFile::link(QFileInfo(parser.positionalArguments().first()).absoluteFilePath(),
+            Locations::dataLocation() + u"/online.sqlite"_s)) {
+        BenchUtils::printLine(
+            u"could not link the library into %1"_s.arg(Locations::dataLocation()));
+        return 1;
+    }
+    QTcpServer probe;
+    if (probe.listen(QHostAddress::LocalHost)) {
+        Settings::global()->setValue(
+            Settings::General_HttpServerPort, probe.serverPort(), Settings::SessionOnly);
+        probe.close();
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    QPointer<MainWindow> window = WidgetFactory::instance()->createMainWindow(nullptr);
+    window->setProgramEndsWithWindow(true);
+    window->resize(1400, 900);
+    QEventLoop loading;
+    QObject::connect(window, &MainWindow::libraryLoaded, &loading, &QEventLoop::quit);
+    window->show();
+    if (!window->isLibraryLoaded())
+        loading.exec();
+    BenchUtils::printLine(u"the window with its library (not a goal here): %1 ms, %2 rows"_s
+                              .arg(timer.elapsed())
+                              .arg(window->form()->documentsView->model()->rowCount()));
+    // What the window does right after loading settles first.
+    wait(3000);
+
+    qint64 idle = 0;
+    {
+        StallMeter meter;
+        wait(pageDwellMs * 9);
+        idle = meter.longest();
+    }
+    for (int round = 1; round <= 2; ++round) {
+        const Opening figures = openPreferences(window);
+        BenchUtils::printLine(
+            u"Options, round %1 (%2): shown after %3 ms; longest stall of the event loop: "
+            "opening %4 ms, each page shown in turn %5 ms, closing %6 ms (goal 50 ms); "
+            "the window idle as long: %7 ms"_s.arg(round)
+                .arg(round == 1 ? u"the dialog built"_s : u"reloaded"_s)
+                .arg(figures.toShown)
+                .arg(figures.opening)
+                .arg(figures.pages)
+                .arg(figures.closing)
+                .arg(idle));
+    }
+
+    window->close();
+    while (window)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return 0;
+}
