@@ -1,10 +1,12 @@
 // The event loop while the preferences window opens over a library: the main window is built
 // over the library, then Options is chosen from its menu and every page is shown in turn, the
 // way a user looks through them, and Cancel closes the window; opened a second time as well.
-// Beside it, the same measure over the window standing idle for as long.
+// Beside it, before each round, the same measure over the window standing idle for as long.
 
 #include "BenchUtils.h"
 
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/DataStore.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/Settings.h>
@@ -35,9 +37,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int pageDwellMs = 400;
+constexpr int rounds = 4;
 
 // The longest time between two turns of the event loop while it lives: a precise 2 ms timer
-// that notes how late each of its ticks comes.
+// that notes how late each of its ticks comes, and the most processor time the thread used
+// between two ticks (on a loaded machine the wall time holds waits for a processor).
 class StallMeter
 {
 public:
@@ -47,16 +51,27 @@ public:
         m_timer.setInterval(2);
         QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
             m_longest = std::max(m_longest, m_clock.restart());
+            const double cpu = BenchUtils::threadCpuMs();
+            m_mostCpu = std::max(m_mostCpu, cpu - m_lastCpu);
+            m_lastCpu = cpu;
         });
         m_clock.start();
+        m_lastCpu = BenchUtils::threadCpuMs();
         m_timer.start();
     }
     qint64 longest() const { return std::max(m_longest, m_clock.elapsed()); }
+    double mostCpu() const { return std::max(m_mostCpu, BenchUtils::threadCpuMs() - m_lastCpu); }
+    QString text() const
+    {
+        return u"%1 ms (processor %2 ms)"_s.arg(longest()).arg(mostCpu(), 0, 'f', 0);
+    }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
+    double m_lastCpu = 0;
+    double m_mostCpu = 0;
 };
 
 void wait(int milliseconds)
@@ -68,10 +83,10 @@ void wait(int milliseconds)
 
 struct Opening
 {
-    qint64 toShown = 0;    // ms from the menu entry to the dialog on screen
-    qint64 opening = 0;    // longest stall from the menu entry to the first page settled
-    qint64 pages = 0;      // longest stall while the pages were shown in turn
-    qint64 closing = 0;    // longest stall from Cancel to the window's loop
+    qint64 toShown = 0; // ms from the menu entry to the dialog on screen
+    QString opening;    // from the menu entry to the first page settled
+    QString pages;      // while the pages were shown in turn
+    QString closing;    // from Cancel on
 };
 
 // Chooses Options and goes through the pages inside the dialog's own loop.
@@ -89,7 +104,7 @@ Opening openPreferences(MainWindow *window)
         poll->stop();
         figures.toShown = clock.elapsed();
         wait(pageDwellMs);
-        figures.opening = meter->longest();
+        figures.opening = meter->text();
         meter = std::make_unique<StallMeter>();
         QTabWidget *tabs = dialog->tabWidget();
         for (int index = 1; index < tabs->count(); ++index) {
@@ -98,7 +113,7 @@ Opening openPreferences(MainWindow *window)
         }
         tabs->setCurrentIndex(0);
         wait(pageDwellMs);
-        figures.pages = meter->longest();
+        figures.pages = meter->text();
         meter = std::make_unique<StallMeter>();
         dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)
             ->button(QDialogButtonBox::Cancel)
@@ -108,7 +123,7 @@ Opening openPreferences(MainWindow *window)
     clock.start();
     window->form()->actionOptions->trigger();
     wait(pageDwellMs);
-    figures.closing = meter->longest();
+    figures.closing = meter->text();
     poll->deleteLater();
     return figures;
 }
@@ -169,24 +184,24 @@ int main(int argc, char *argv[])
     window->show();
     if (!window->isLibraryLoaded())
         loading.exec();
-    BenchUtils::printLine(u"the window with its library (not a goal here): %1 ms, %2 rows"_s
+    BenchUtils::printLine(u"the window with its library (not a goal here): %1 ms, %2 documents"_s
                               .arg(timer.elapsed())
-                              .arg(window->form()->documentsView->model()->rowCount()));
+                              .arg(window->dataStore()->libraryGroup()->documents().size()));
     // What the window does right after loading settles first.
     wait(3000);
 
-    qint64 idle = 0;
-    {
-        StallMeter meter;
-        wait(pageDwellMs * 9);
-        idle = meter.longest();
-    }
-    for (int round = 1; round <= 2; ++round) {
+    for (int round = 1; round <= rounds; ++round) {
+        QString idle;
+        {
+            StallMeter meter;
+            wait(pageDwellMs * 10);
+            idle = meter.text();
+        }
         const Opening figures = openPreferences(window);
         BenchUtils::printLine(
             u"Options, round %1 (%2): shown after %3 ms; longest stall of the event loop: "
-            "opening %4 ms, each page shown in turn %5 ms, closing %6 ms (goal 50 ms); "
-            "the window idle as long: %7 ms"_s.arg(round)
+            "opening %4, each page shown in turn %5, closing %6 (goal 50 ms); "
+            "the window idle as long: %7"_s.arg(round)
                 .arg(round == 1 ? u"the dialog built"_s : u"reloaded"_s)
                 .arg(figures.toShown)
                 .arg(figures.opening)
