@@ -84,9 +84,9 @@ void wait(int milliseconds)
 struct Opening
 {
     qint64 toShown = 0; // ms from the menu entry to the dialog on screen
-    QString opening;    // from the menu entry to the first page settled
-    QString pages;      // while the pages were shown in turn
-    QString closing;    // from Cancel on
+    QString opening; // from the menu entry to the first page settled
+    QString pages; // while the pages were shown in turn
+    QString closing; // from Cancel on
 };
 
 // Chooses Options and goes through the pages inside the dialog's own loop.
@@ -184,9 +184,9 @@ int main(int argc, char *argv[])
     window->show();
     if (!window->isLibraryLoaded())
         loading.exec();
-    BenchUtils::printLine(u"the window with its library (not a goal here): %1 ms, %2 documents"_s
-                              .arg(timer.elapsed())
-                              .arg(window->dataStore()->libraryGroup()->documents().size()));
+    BenchUtils::printLine(
+        u"the window with its library (not a goal here): %1 ms, %2 documents"_s.arg(timer.elapsed())
+            .arg(window->dataStore()->libraryGroup()->documents().size()));
     // What the window does right after loading settles first.
     wait(3000);
 

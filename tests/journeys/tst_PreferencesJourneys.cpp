@@ -1,8 +1,8 @@
 #include "JourneySupport.h"
 
 #include <common/SandboxedTestMain.h>
-#include <ui/dialogs/AboutDialog.h>
 #include <network/NetworkAccess.h>
+#include <ui/dialogs/AboutDialog.h>
 #include <ui/preferences/PreferencesDialog.h>
 
 #include <QCheckBox>
@@ -32,8 +32,7 @@ private Q_SLOTS:
 
 private:
     // Runs the journey's steps on the next modal dialog of the given class, once it shows.
-    template<typename Dialog>
-    static void whenShown(std::function<void(Dialog *)> steps)
+    template <typename Dialog> static void whenShown(std::function<void(Dialog *)> steps)
     {
         auto *timer = new QTimer(qApp); // deletes itself once it ran the steps
         timer->setInterval(50);
@@ -91,8 +90,8 @@ void TestPreferencesJourneys::proxyChangedAndKept()
         auto *type = dialog->findChild<QComboBox *>(u"proxyTypeField"_s);
         type->setFocus();
         QTest::keyClick(type, Qt::Key_Down);
-        auto *ok = dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)
-                       ->button(QDialogButtonBox::Ok);
+        auto *ok
+            = dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(QDialogButtonBox::Ok);
         okEnabledWhileInvalid = ok->isEnabled();
         auto *server = dialog->findChild<QLineEdit *>(u"serverField"_s);
         QTest::mouseClick(server, Qt::LeftButton);
@@ -121,8 +120,8 @@ void TestPreferencesJourneys::proxyChangedAndKept()
 
     Settings *settings = Settings::global();
     QCOMPARE(settings->value(Settings::QuilleryWeb_ProxyType).toString(), u"HttpProxy"_s);
-    QCOMPARE(settings->value(Settings::QuilleryWeb_ProxyServer).toString(),
-        u"proxy.journey.test"_s);
+    QCOMPARE(
+        settings->value(Settings::QuilleryWeb_ProxyServer).toString(), u"proxy.journey.test"_s);
     QCOMPARE(settings->value(Settings::QuilleryWeb_ProxyPort).toInt(), 8081);
     QCOMPARE(settings->value(Settings::QuilleryWeb_ProxyUser).toString(), u"ada"_s);
     QCOMPARE(settings->value(Settings::Bibtex_EscapeSpecialChars).toBool(), false);
@@ -139,8 +138,8 @@ void TestPreferencesJourneys::proxyChangedAndKept()
         portShown = dialog->findChild<QSpinBox *>(u"portField"_s)->value();
         escapeShown = dialog->findChild<QCheckBox *>(u"escapeSpecialCharsBox"_s)->isChecked();
         save(dialog, u"preferences-journey-reopened.png"_s);
-        QTest::mouseClick(dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)
-                              ->button(QDialogButtonBox::Cancel),
+        QTest::mouseClick(
+            dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(QDialogButtonBox::Cancel),
             Qt::LeftButton);
     });
     window->activateWindow();
@@ -167,8 +166,8 @@ void TestPreferencesJourneys::aboutBox()
     whenShown<AboutDialog>([&](AboutDialog *dialog) {
         version = dialog->findChild<QLabel *>(u"versionLabel"_s)->toolTip();
         save(dialog, u"preferences-journey-about.png"_s);
-        QTest::mouseClick(dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)
-                              ->button(QDialogButtonBox::Close),
+        QTest::mouseClick(
+            dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(QDialogButtonBox::Close),
             Qt::LeftButton);
     });
     QVERIFY(chooseMenuEntry(window, program.form()->helpMenu, u"aboutAction"_s));

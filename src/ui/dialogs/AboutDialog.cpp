@@ -49,8 +49,8 @@ AboutDialog::AboutDialog(QWidget *parent)
     name->setFont(bold);
     auto *version = new QLabel(this);
     version->setObjectName(u"versionLabel"_s);
-    version->setText(QCoreApplication::translate("", "Version %1")
-                         .arg(QCoreApplication::applicationVersion()));
+    version->setText(
+        QCoreApplication::translate("", "Version %1").arg(QCoreApplication::applicationVersion()));
     version->setToolTip(buildString());
     version->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *copyVersion = new QAction(tr("Copy Version"), version);
@@ -68,15 +68,15 @@ AboutDialog::AboutDialog(QWidget *parent)
     credits->setTextFormat(Qt::RichText);
     credits->setWordWrap(true);
     credits->setOpenExternalLinks(true);
-    credits->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse
-        | Qt::LinksAccessibleByKeyboard);
-    credits->setText(tr(
-        "<p>Portions of this software are based on the PDF parsing library xpdf by Glyph &amp; "
-        "Cog, LLC, through poppler. Reference styles are formatted with the "
-        "<a href=\"https://citationstyles.org/\">Citation Style Language</a> and "
-        "<a href=\"https://github.com/Juris-M/citeproc-js\">citeproc-js</a>. The note "
-        "background image comes from the Plasma project. The word-processor plug-ins use code "
-        "of the Zotero project.</p>"));
+    credits->setTextInteractionFlags(
+        Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    credits->setText(
+        tr("<p>Portions of this software are based on the PDF parsing library xpdf by Glyph &amp; "
+           "Cog, LLC, through poppler. Reference styles are formatted with the "
+           "<a href=\"https://citationstyles.org/\">Citation Style Language</a> and "
+           "<a href=\"https://github.com/Juris-M/citeproc-js\">citeproc-js</a>. The note "
+           "background image comes from the Plasma project. The word-processor plug-ins use code "
+           "of the Zotero project.</p>"));
     column->addWidget(name);
     column->addWidget(version);
     column->addWidget(rights);

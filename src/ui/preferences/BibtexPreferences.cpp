@@ -44,12 +44,11 @@ BibtexPreferences::BibtexPreferences(
     auto *layout = new QVBoxLayout(this);
     layout->setObjectName(u"verticalLayout_3"_s);
 
-    QGroupBox *exportOptions =
-        flatGroup(u"exportOptions"_s, tr("BibTeX Export Preferences"), this);
+    QGroupBox *exportOptions = flatGroup(u"exportOptions"_s, tr("BibTeX Export Preferences"), this);
     auto *exportLayout = new QVBoxLayout(exportOptions);
     exportLayout->setObjectName(u"verticalLayout_2"_s);
-    m_escapeSpecialChars =
-        new QCheckBox(tr("Escape LaTeX special characters (#{}%&& etc.}"), exportOptions);
+    m_escapeSpecialChars
+        = new QCheckBox(tr("Escape LaTeX special characters (#{}%&& etc.}"), exportOptions);
     m_escapeSpecialChars->setObjectName(u"escapeSpecialCharsBox"_s);
     m_usePublicationAbbreviations = new QCheckBox(tr("Use Journal Abbreviations"), exportOptions);
     m_usePublicationAbbreviations->setObjectName(u"usePublicationAbbreviationsBox"_s);
@@ -112,11 +111,11 @@ BibtexPreferences::BibtexPreferences(
     m_syncModeGroup->addButton(m_filePerDocument);
 
     connect(m_escapeSpecialChars, &QCheckBox::toggled, this, &BibtexPreferences::setModified);
-    connect(m_usePublicationAbbreviations, &QCheckBox::toggled, this,
-        &BibtexPreferences::setModified);
+    connect(
+        m_usePublicationAbbreviations, &QCheckBox::toggled, this, &BibtexPreferences::setModified);
     connect(m_enableSync, &QCheckBox::toggled, this, &BibtexPreferences::enabledChanged);
-    connect(m_syncModeGroup, &QButtonGroup::buttonClicked, this,
-        &BibtexPreferences::syncModeChanged);
+    connect(
+        m_syncModeGroup, &QButtonGroup::buttonClicked, this, &BibtexPreferences::syncModeChanged);
     connect(m_pathEdit, &QLineEdit::textChanged, this, &BibtexPreferences::syncPathChanged);
     connect(m_pathBrowseButton, &QPushButton::clicked, this, &BibtexPreferences::selectSyncFolder);
 
@@ -148,8 +147,8 @@ void BibtexPreferences::loadSettings()
 void BibtexPreferences::saveSettings()
 {
     Settings *settings = Settings::global();
-    const bool usedAbbreviations =
-        settings->value(Settings::Bibtex_UsePublicationAbbreviations).toBool();
+    const bool usedAbbreviations
+        = settings->value(Settings::Bibtex_UsePublicationAbbreviations).toBool();
     const bool wasEnabled = settings->value(Settings::BibtexSync_Enabled).toBool();
     settings->setValue(Settings::Bibtex_EscapeSpecialChars, m_escapeSpecialChars->isChecked());
     settings->setValue(
@@ -229,18 +228,18 @@ void BibtexPreferences::setModified()
 
 void BibtexPreferences::setSyncOptionsEnabled(bool enabled)
 {
-    for (QWidget *option : { static_cast<QWidget *>(m_singleFile),
-             static_cast<QWidget *>(m_filePerFolder), static_cast<QWidget *>(m_filePerDocument),
-             static_cast<QWidget *>(m_pathLabel), static_cast<QWidget *>(m_pathEdit),
-             static_cast<QWidget *>(m_pathBrowseButton) })
+    for (QWidget *option :
+        { static_cast<QWidget *>(m_singleFile), static_cast<QWidget *>(m_filePerFolder),
+            static_cast<QWidget *>(m_filePerDocument), static_cast<QWidget *>(m_pathLabel),
+            static_cast<QWidget *>(m_pathEdit), static_cast<QWidget *>(m_pathBrowseButton) })
         option->setEnabled(enabled);
 }
 
 void BibtexPreferences::selectSyncFolder()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this,
-        tr("Select location to store BibTeX files"), m_pathEdit->text(),
-        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    const QString folder
+        = QFileDialog::getExistingDirectory(this, tr("Select location to store BibTeX files"),
+            m_pathEdit->text(), QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty())
         return;
     m_pathEdit->setText(QDir::toNativeSeparators(folder));

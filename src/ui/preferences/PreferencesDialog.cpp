@@ -80,8 +80,8 @@ PreferencesDialog::PreferencesDialog(FolderManagerImport *importer, ServiceSched
     auto *organizerLayout = new QVBoxLayout(organizerPage);
     organizerLayout->setObjectName(u"verticalLayout_6"_s);
     organizerLayout->setSpacing(6);
-    QGroupBox *storageLocation =
-        organizerGroup(u"storageLocationGroup"_s, tr("Organize my files"), organizerPage);
+    QGroupBox *storageLocation
+        = organizerGroup(u"storageLocationGroup"_s, tr("Organize my files"), organizerPage);
     auto *storageLayout = new QHBoxLayout(storageLocation);
     storageLayout->setObjectName(u"horizontalLayout"_s);
     QMargins margins = storageLayout->contentsMargins();
@@ -90,15 +90,15 @@ PreferencesDialog::PreferencesDialog(FolderManagerImport *importer, ServiceSched
     auto *folderForm = new OrganizerFolderForm(storageLocation);
     folderForm->setObjectName(u"organizerFolderForm"_s);
     storageLayout->addWidget(folderForm);
-    QGroupBox *folderSort =
-        organizerGroup(u"folderSortGroup"_s, tr("Sort files into subfolders"), organizerPage);
+    QGroupBox *folderSort
+        = organizerGroup(u"folderSortGroup"_s, tr("Sort files into subfolders"), organizerPage);
     auto *folderSortLayout = new QVBoxLayout(folderSort);
     folderSortLayout->setObjectName(u"verticalLayout_7"_s);
     auto *folderSortForm = new OrganizerForm(folderSort, {});
     folderSortForm->setObjectName(u"folderSortForm"_s);
     folderSortLayout->addWidget(folderSortForm);
-    QGroupBox *fileOrganizer =
-        organizerGroup(u"fileOrganizerGroup"_s, tr("Rename document files"), organizerPage);
+    QGroupBox *fileOrganizer
+        = organizerGroup(u"fileOrganizerGroup"_s, tr("Rename document files"), organizerPage);
     auto *fileOrganizerLayout = new QVBoxLayout(fileOrganizer);
     fileOrganizerLayout->setObjectName(u"verticalLayout_5"_s);
     auto *fileOrganizerForm = new OrganizerForm(fileOrganizer, {});
@@ -150,10 +150,10 @@ PreferencesDialog::PreferencesDialog(FolderManagerImport *importer, ServiceSched
     connect(m_fieldsForm, &FieldsForm::formChanged, this, &PreferencesDialog::updateButtonBox);
     connect(m_folderMonitorForm, &FolderMonitorForm::formChanged, this,
         &PreferencesDialog::updateButtonBox);
-    connect(m_zoteroForm, &ZoteroCiteULikeForm::formChanged, this,
-        &PreferencesDialog::updateButtonBox);
-    connect(m_bibtexForm, &BibtexPreferences::formChanged, this,
-        &PreferencesDialog::updateButtonBox);
+    connect(
+        m_zoteroForm, &ZoteroCiteULikeForm::formChanged, this, &PreferencesDialog::updateButtonBox);
+    connect(
+        m_bibtexForm, &BibtexPreferences::formChanged, this, &PreferencesDialog::updateButtonBox);
     connect(m_bibtexForm, &BibtexPreferences::extraFieldsChanged, this,
         &PreferencesDialog::bibtexFieldsChanged);
     // The account page asks for the sign-up form through its "join" links.

@@ -55,8 +55,8 @@ ProxySettingsForm::ProxySettingsForm(QWidget *parent)
     : QWidget(parent)
 {
     if (m_originalUseSystemSettingsState == Qt::PartiallyChecked) {
-        m_originalUseSystemSettingsState =
-            Settings::global()->value(Settings::Feature_UsePlatformNetworkLib).toBool()
+        m_originalUseSystemSettingsState
+            = Settings::global()->value(Settings::Feature_UsePlatformNetworkLib).toBool()
             ? Qt::Checked
             : Qt::Unchecked;
     }
@@ -97,15 +97,13 @@ ProxySettingsForm::ProxySettingsForm(QWidget *parent)
     m_portField->setRange(0, HighestPort);
     addRow(u"portLabel"_s, tr("Port:"), m_portField, u"portField"_s);
     m_usernameField = new QLineEdit(proxyPage);
-    addRow(u"userNameLabel"_s, tr("Username (if required):"), m_usernameField,
-        u"usernameField"_s);
+    addRow(u"userNameLabel"_s, tr("Username (if required):"), m_usernameField, u"usernameField"_s);
     m_passwordField = new QLineEdit(proxyPage);
     m_passwordField->setEchoMode(QLineEdit::Password);
-    addRow(u"passwordLabel"_s, tr("Password (if required):"), m_passwordField,
-        u"passwordField"_s);
-    for (QWidget *field : { static_cast<QWidget *>(m_serverField),
-             static_cast<QWidget *>(m_portField), static_cast<QWidget *>(m_usernameField),
-             static_cast<QWidget *>(m_passwordField) })
+    addRow(u"passwordLabel"_s, tr("Password (if required):"), m_passwordField, u"passwordField"_s);
+    for (QWidget *field :
+        { static_cast<QWidget *>(m_serverField), static_cast<QWidget *>(m_portField),
+            static_cast<QWidget *>(m_usernameField), static_cast<QWidget *>(m_passwordField) })
         field->setEnabled(false);
     m_stackedWidget->addWidget(proxyPage);
     layout->addWidget(m_stackedWidget);
@@ -126,13 +124,13 @@ ProxySettingsForm::ProxySettingsForm(QWidget *parent)
     layout->addLayout(checkLayout);
     layout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
-    connect(m_useSystemSettings, &QCheckBox::toggled, this,
-        &ProxySettingsForm::setUseSystemSettings);
+    connect(
+        m_useSystemSettings, &QCheckBox::toggled, this, &ProxySettingsForm::setUseSystemSettings);
     connect(m_useSystemSettings, &QCheckBox::toggled, this, &ProxySettingsForm::inputChanged);
     connect(m_proxyTypeField, &QComboBox::currentIndexChanged, this,
         &ProxySettingsForm::proxyTypeChanged);
-    connect(m_proxyTypeField, &QComboBox::currentIndexChanged, this,
-        &ProxySettingsForm::inputChanged);
+    connect(
+        m_proxyTypeField, &QComboBox::currentIndexChanged, this, &ProxySettingsForm::inputChanged);
     connect(m_serverField, &QLineEdit::textChanged, this, &ProxySettingsForm::inputChanged);
     connect(m_usernameField, &QLineEdit::textChanged, this, &ProxySettingsForm::inputChanged);
     connect(m_passwordField, &QLineEdit::textChanged, this, &ProxySettingsForm::inputChanged);

@@ -59,9 +59,9 @@ void ZoteroCiteULikeForm::initialise()
     if (m_initialised)
         return;
     const bool editable = !Locations::portableMode();
-    for (QWidget *widget : { static_cast<QWidget *>(m_zoteroSync),
-             static_cast<QWidget *>(m_zoteroPath), static_cast<QWidget *>(m_browseZoteroFile),
-             static_cast<QWidget *>(m_zoteroLabel) })
+    for (QWidget *widget :
+        { static_cast<QWidget *>(m_zoteroSync), static_cast<QWidget *>(m_zoteroPath),
+            static_cast<QWidget *>(m_browseZoteroFile), static_cast<QWidget *>(m_zoteroLabel) })
         widget->setEnabled(editable);
     connect(m_zoteroPath, &QLineEdit::textChanged, this, &ZoteroCiteULikeForm::changed);
     connect(m_zoteroSync, &QGroupBox::clicked, this, &ZoteroCiteULikeForm::changed);

@@ -46,9 +46,7 @@ void TestAboutDialog::closeAccepts()
 {
     AboutDialog dialog(nullptr);
     dialog.show();
-    dialog.findChild<QDialogButtonBox *>(u"buttonBox"_s)
-        ->button(QDialogButtonBox::Close)
-        ->click();
+    dialog.findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(QDialogButtonBox::Close)->click();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }

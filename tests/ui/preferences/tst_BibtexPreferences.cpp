@@ -49,8 +49,7 @@ private Q_SLOTS:
     void reloadAfterCancelStaysChanged();
 
 private:
-    template<typename T>
-    static T *child(BibtexPreferences &page, const QString &name)
+    template <typename T> static T *child(BibtexPreferences &page, const QString &name)
     {
         return page.findChild<T *>(name);
     }
@@ -111,8 +110,8 @@ void TestBibtexPreferences::syncModeStoredExactly_data()
     QTest::newRow("one file") << u"SingleFile"_s << u"singleFileOption"_s << u"SingleFile"_s;
     QTest::newRow("per collection")
         << u"FilePerFolder"_s << u"filePerFolderOption"_s << u"FilePerFolder"_s;
-    QTest::newRow("per document")
-        << u"FilePerDocument"_s << u"filePerDocumentOption"_s << u"FilePerDocument"_s;
+    QTest::newRow("per document") << u"FilePerDocument"_s << u"filePerDocumentOption"_s
+                                  << u"FilePerDocument"_s;
     // Compared with its case: nothing checked, and an empty mode is saved.
     QTest::newRow("other case") << u"filePerFolder"_s << QString() << QString();
 }
@@ -141,8 +140,8 @@ void TestBibtexPreferences::syncModeStoredExactly()
     QTest::mouseClick(child<QRadioButton>(page, u"filePerDocumentOption"_s), Qt::LeftButton);
     QVERIFY(page.isChanged());
     page.saveSettings();
-    QCOMPARE(Settings::global()->value(Settings::BibtexSync_SyncMode).toString(),
-        u"FilePerDocument"_s);
+    QCOMPARE(
+        Settings::global()->value(Settings::BibtexSync_SyncMode).toString(), u"FilePerDocument"_s);
 }
 
 void TestBibtexPreferences::abbreviationChangeRecordedAndServiceTold()
@@ -164,8 +163,8 @@ void TestBibtexPreferences::abbreviationChangeRecordedAndServiceTold()
     page.saveSettings();
     QCOMPARE(log.events.size(), 1);
     QCOMPARE(log.events.first().type(), Event::SettingChanged);
-    QCOMPARE(Settings::global()->value(Settings::Bibtex_UsePublicationAbbreviations).toBool(),
-        true);
+    QCOMPARE(
+        Settings::global()->value(Settings::Bibtex_UsePublicationAbbreviations).toBool(), true);
     QCOMPARE(scheduler.pendingChangeCount(), 2);
 
     // Nothing changed: nobody is told.

@@ -34,13 +34,13 @@ public:
         auto record = [this](const char *name) {
             return [this, name] { names << QString::fromLatin1(name); };
         };
-        QObject::connect(dialog, &PreferencesDialog::documentDetailsFieldsChanged, dialog,
-            record("fields"));
+        QObject::connect(
+            dialog, &PreferencesDialog::documentDetailsFieldsChanged, dialog, record("fields"));
         QObject::connect(dialog, &PreferencesDialog::proxySettingsChanged, dialog, record("proxy"));
-        QObject::connect(dialog, &PreferencesDialog::organizerSettingsChanged, dialog,
-            record("organizer"));
-        QObject::connect(dialog, &PreferencesDialog::zoteroSettingsChanged, dialog,
-            record("zotero"));
+        QObject::connect(
+            dialog, &PreferencesDialog::organizerSettingsChanged, dialog, record("organizer"));
+        QObject::connect(
+            dialog, &PreferencesDialog::zoteroSettingsChanged, dialog, record("zotero"));
         QObject::connect(dialog, &PreferencesDialog::changesSaved, dialog, record("saved"));
     }
     QStringList take()
@@ -224,8 +224,7 @@ void TestPreferencesDialog::saveOrderWithARefusingZoteroPage()
     button(dialog, QDialogButtonBox::Ok)->click();
     QCOMPARE(signals_.take(), secondOk);
     QCOMPARE(settings->value(Settings::QuilleryWeb_ProxyType).toString(), u"HttpProxy"_s);
-    QCOMPARE(settings->value(Settings::QuilleryWeb_ProxyServer).toString(),
-        u"proxy.example.org"_s);
+    QCOMPARE(settings->value(Settings::QuilleryWeb_ProxyServer).toString(), u"proxy.example.org"_s);
     QCOMPARE(settings->value(Settings::Bibtex_EscapeSpecialChars).toBool(), false);
     QVERIFY(!dialog.isVisible());
 }

@@ -33,13 +33,13 @@ void TestProxySettingsDialog::init()
 void TestProxySettingsDialog::okSavesOnlyAChange_data()
 {
     QTest::addColumn<QString>("server"); // empty: left as loaded
-    QTest::addColumn<bool>("ok");        // false: closed with Escape
+    QTest::addColumn<bool>("ok"); // false: closed with Escape
     QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("writes");
 
     QTest::newRow("edited and OK") << u"new.example.org"_s << true << u"new.example.org"_s << 1;
-    QTest::newRow("edited and Escape") << u"new.example.org"_s << false << u"old.example.org"_s
-                                       << 0;
+    QTest::newRow("edited and Escape")
+        << u"new.example.org"_s << false << u"old.example.org"_s << 0;
     QTest::newRow("untouched and OK") << QString() << true << u"old.example.org"_s << 0;
 }
 
@@ -52,8 +52,7 @@ void TestProxySettingsDialog::okSavesOnlyAChange()
 
     ProxySettingsDialog dialog(nullptr);
     QCOMPARE(dialog.windowTitle(), u"Proxy Settings"_s);
-    QCOMPARE(dialog.form()->findChild<QLineEdit *>(u"serverField"_s)->text(),
-        u"old.example.org"_s);
+    QCOMPARE(dialog.form()->findChild<QLineEdit *>(u"serverField"_s)->text(), u"old.example.org"_s);
     dialog.setAccountEmail(u"ada@example.org"_s);
     QCOMPARE(dialog.form()->accountEmail(), u"ada@example.org"_s);
     QSignalSpy changes(Settings::global(), &Settings::settingChanged);

@@ -17,17 +17,17 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextDocument>
 #include <QTextBlock>
+#include <QTextDocument>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QList<Settings::Key> proxyKeys = { Settings::QuilleryWeb_ProxyType,
-    Settings::QuilleryWeb_ProxyServer, Settings::QuilleryWeb_ProxyPort,
-    Settings::QuilleryWeb_ProxyUser, Settings::QuilleryWeb_ProxyPassword,
-    Settings::QuilleryWeb_UserEmail };
+const QList<Settings::Key> proxyKeys
+    = { Settings::QuilleryWeb_ProxyType, Settings::QuilleryWeb_ProxyServer,
+          Settings::QuilleryWeb_ProxyPort, Settings::QuilleryWeb_ProxyUser,
+          Settings::QuilleryWeb_ProxyPassword, Settings::QuilleryWeb_UserEmail };
 
 struct ProxyEdit
 {
@@ -98,11 +98,11 @@ void TestProxySettingsForm::savesWhatWasEntered_data()
         << ProxyEdit { 1, u"proxy.example.org"_s, -1, QString(), QString() } << u"HttpProxy"_s
         << 3128 << int(QNetworkProxy::HttpProxy);
     QTest::newRow("socks 5 with credentials on a port of its own")
-        << ProxyEdit { 2, u"10.0.0.8"_s, 9050, u"ada"_s, u"s3cret"_s } << u"Socks5Proxy"_s
-        << 9050 << int(QNetworkProxy::Socks5Proxy);
-    QTest::newRow("highest port")
-        << ProxyEdit { 1, u"proxy.example.org"_s, 65535, QString(), QString() }
-        << u"HttpProxy"_s << 65535 << int(QNetworkProxy::HttpProxy);
+        << ProxyEdit { 2, u"10.0.0.8"_s, 9050, u"ada"_s, u"s3cret"_s } << u"Socks5Proxy"_s << 9050
+        << int(QNetworkProxy::Socks5Proxy);
+    QTest::newRow("highest port") << ProxyEdit { 1, u"proxy.example.org"_s, 65535, QString(),
+        QString() } << u"HttpProxy"_s
+                                  << 65535 << int(QNetworkProxy::HttpProxy);
     // The fields are disabled but keep their texts, and are stored as they are.
     QTest::newRow("no proxy keeps the texts")
         << ProxyEdit { 0, u"proxy.example.org"_s, 8080, u"ada"_s, QString() } << u"NoProxy"_s
@@ -276,10 +276,10 @@ void TestProxySettingsForm::failedTestLinksEscapedSupportPage()
     form.loadSettings();
     form.setAccountEmail(u"a&b\"><script>x</script>@example.org"_s);
     ConnectionTester::TestResult failed;
-    failed.caseResults.append({ u"www.example.org"_s, true, NetworkAccess::QtBackend,
-        u"Connection refused,0"_s });
-    QVERIFY(QMetaObject::invokeMethod(&form, "settingsTestFinished",
-        Q_ARG(ConnectionTester::TestResult, failed)));
+    failed.caseResults.append(
+        { u"www.example.org"_s, true, NetworkAccess::QtBackend, u"Connection refused,0"_s });
+    QVERIFY(QMetaObject::invokeMethod(
+        &form, "settingsTestFinished", Q_ARG(ConnectionTester::TestResult, failed)));
 
     const QString message = form.resultMessage();
     QVERIFY(message.contains(u"unable to connect"_s));
@@ -298,8 +298,8 @@ void TestProxySettingsForm::failedTestLinksEscapedSupportPage()
     QCOMPARE(QUrl(href), expected);
 
     ConnectionTester::TestResult passed;
-    QVERIFY(QMetaObject::invokeMethod(&form, "settingsTestFinished",
-        Q_ARG(ConnectionTester::TestResult, passed)));
+    QVERIFY(QMetaObject::invokeMethod(
+        &form, "settingsTestFinished", Q_ARG(ConnectionTester::TestResult, passed)));
     QCOMPARE(form.resultMessage(), u"<p>Quillery was able to connect using these settings.</p>"_s);
     // An edit dismisses the shown result.
     line(form, u"serverField"_s)->setText(u"x"_s);
@@ -328,8 +328,7 @@ void TestProxySettingsForm::typedProxyIsTestedThroughIt()
     QTRY_VERIFY_WITH_TIMEOUT(connections > 0, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(form.resultMessage().contains(u"unable to connect"_s), 15000);
     // Nothing was saved by testing.
-    QCOMPARE(Settings::global()->value(Settings::QuilleryWeb_ProxyType).toString(),
-        u"NoProxy"_s);
+    QCOMPARE(Settings::global()->value(Settings::QuilleryWeb_ProxyType).toString(), u"NoProxy"_s);
 }
 
 QTEST_MAIN(TestProxySettingsForm)

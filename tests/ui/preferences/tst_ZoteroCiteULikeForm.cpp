@@ -85,8 +85,8 @@ void TestZoteroCiteULikeForm::saveChecksAnEnabledDatabase_data()
     const QString supported = u"CREATE TABLE version (schema TEXT, version INT);"
                               "INSERT INTO version VALUES ('userdata', 120)"_s;
     QTest::newRow("supported database") << supported << true << true << QString();
-    QTest::newRow("missing file")
-        << QString() << true << false << u"Selected Zotero file is not readable"_s;
+    QTest::newRow("missing file") << QString() << true << false
+                                  << u"Selected Zotero file is not readable"_s;
     QTest::newRow("unsupported version")
         << u"CREATE TABLE version (schema TEXT, version INT);"
            "INSERT INTO version VALUES ('userdata', 50)"_s
