@@ -3,11 +3,11 @@
 #include <shared/GlobalSettings.h>
 #include <shared/LinkHandler.h>
 #include <shared/Settings.h>
+#include <ui/dialogs/AboutDialog.h>
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
-#include <QMessageBox>
 #include <QUrl>
 #include <QWidget>
 
@@ -118,6 +118,5 @@ void HelpMenu::openFeedback()
 
 void HelpMenu::showAbout()
 {
-    QMessageBox::about(m_window, tr("About Quillery Desktop"),
-        tr("Quillery Desktop %1").arg(QCoreApplication::applicationVersion()));
+    AboutDialog::showAboutDialog(m_window);
 }

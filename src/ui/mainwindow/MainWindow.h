@@ -410,6 +410,8 @@ public Q_SLOTS:
     // Once; later calls do nothing.
     virtual void addStatusBarButtonsQuickshareSwitch();
     void setupPreferencesDialog();
+    // Preferences: saved proxy and document-field changes reach the network and the editor.
+    void connectPreferencesDialog();
     void showPreferencesDialog();
     void showDebugDialog();
     void showSpeechBubblesScenariosDialog();

@@ -284,6 +284,7 @@ void MainWindow::setupPreferencesDialog()
             if (m_organizer && m_organizer->dataStore())
                 m_organizer->organizeAllDocuments();
         });
+        connectPreferencesDialog();
     }
     m_preferencesDialog->selectType(documentsType());
 }

@@ -3,20 +3,26 @@
 #include <data/records/Document.h>
 
 #include <QDialog>
-#include <QList>
-#include <QPointer>
 
+class BibtexPreferences;
 class EventLog;
+class FieldsForm;
 class FolderManagerImport;
+class FolderMonitorForm;
 class GenericLinkHandler;
+class InternalLinkHandler;
 class Organizer;
+class OrganizerPreferencesController;
+class ProxySettingsForm;
 class QDialogButtonBox;
 class QTabWidget;
 class ServiceScheduler;
+class WebViewQuotaInformation;
+class ZoteroCiteULikeForm;
 
-// The preferences window: seven pages in a tab widget with OK, Cancel and Apply. The pages are
-// placeholders with their titles until their forms exist; the dialog's interface and page
-// order are already those its callers rely on.
+// The preferences window: seven pages in a tab widget with OK, Cancel and Apply. The values live
+// in the settings and the objects behind the pages; the dialog saves the changed pages in a
+// fixed order and keeps itself open while a page refuses its values.
 class PreferencesDialog final : public QDialog
 {
     Q_OBJECT
@@ -37,6 +43,7 @@ public:
         Organizer *organizer, EventLog *eventLog, QWidget *parent);
     ~PreferencesDialog() override;
 
+    // Links clicked in the account page go through the handler; not owned.
     void addLinkHandler(GenericLinkHandler *handler);
     void setOrganizer(Organizer *organizer);
     Organizer *organizer() const { return m_organizer; }
@@ -47,6 +54,7 @@ public:
     QTabWidget *tabWidget() const { return m_tabWidget; }
     bool hasChanges() const;
     void reloadSettings();
+    void reloadQuotaInformation();
 
 public Q_SLOTS:
     void accept() override;
@@ -60,13 +68,27 @@ Q_SIGNALS:
     void changesSaved();
     void showJoinQuilleryForm(QString referrerTag);
 
-private:
+private Q_SLOTS:
+    void updateButtonBox();
     void hideAcceptedDialog();
+    void generalTabChanged();
+    void tabChanged(int index);
+
+private:
+    void bibtexFieldsChanged();
 
     QTabWidget *m_tabWidget = nullptr;
     QDialogButtonBox *m_buttonBox = nullptr;
+    WebViewQuotaInformation *m_quotaInformation = nullptr;
+    InternalLinkHandler *m_joinLinks = nullptr;
+    ProxySettingsForm *m_proxyForm = nullptr;
+    FolderMonitorForm *m_folderMonitorForm = nullptr;
+    FieldsForm *m_fieldsForm = nullptr;
+    ZoteroCiteULikeForm *m_zoteroForm = nullptr;
+    BibtexPreferences *m_bibtexForm = nullptr;
+    OrganizerPreferencesController *m_organizerController = nullptr;
     Organizer *m_organizer = nullptr;
-    QList<QPointer<GenericLinkHandler>> m_linkHandlers;
     Document::Type m_selectedType = Document::Generic;
+    bool m_generalChanged = false;
     bool m_closeAfterSave = false;
 };

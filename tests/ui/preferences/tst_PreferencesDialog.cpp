@@ -1,24 +1,115 @@
 #include <ui/preferences/PreferencesDialog.h>
 
+#include <ui/preferences/BibtexPreferences.h>
+
+#include <data/records/FieldDescriptor.h>
+#include <shared/GlobalSettings.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteUtils.h>
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The names of the dialog's own signals, in the order they came.
+class SignalRecorder
+{
+public:
+    explicit SignalRecorder(PreferencesDialog *dialog)
+    {
+        auto record = [this](const char *name) {
+            return [this, name] { names << QString::fromLatin1(name); };
+        };
+        QObject::connect(
+            dialog, &PreferencesDialog::documentDetailsFieldsChanged, dialog, record("fields"));
+        QObject::connect(dialog, &PreferencesDialog::proxySettingsChanged, dialog, record("proxy"));
+        QObject::connect(
+            dialog, &PreferencesDialog::organizerSettingsChanged, dialog, record("organizer"));
+        QObject::connect(
+            dialog, &PreferencesDialog::zoteroSettingsChanged, dialog, record("zotero"));
+        QObject::connect(dialog, &PreferencesDialog::changesSaved, dialog, record("saved"));
+    }
+    QStringList take()
+    {
+        QStringList taken;
+        taken.swap(names);
+        return taken;
+    }
+    QStringList names;
+};
+
+// Answers the warnings shown while it lives.
+class WarningCatcher
+{
+public:
+    WarningCatcher()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ++count;
+                box->accept();
+            }
+        });
+        m_timer.start(20);
+    }
+    int count = 0;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
 
 class TestPreferencesDialog : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init();
     void pagesInOrder();
     void tabsSelectTheirPages_data();
     void tabsSelectTheirPages();
-    void okHidesOnceSaved();
+    void okWithoutChangesOnlyCloses();
+    void saveOrderWithARefusingZoteroPage_data();
+    void saveOrderWithARefusingZoteroPage();
+    void applyNeverCloses();
+    void invalidProxyBlocksOkAndApply();
+    void bibtexSyncTellsTheDetailsEditor();
+
+private:
+    static QPushButton *button(PreferencesDialog &dialog, QDialogButtonBox::StandardButton which)
+    {
+        return dialog.findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(which);
+    }
+    QTemporaryDir m_dir;
 };
+
+void TestPreferencesDialog::init()
+{
+    Settings *settings = Settings::global();
+    settings->setValue(Settings::QuilleryWeb_ProxyType, u"NoProxy"_s);
+    settings->setValue(Settings::QuilleryWeb_ProxyServer, QString());
+    settings->setValue(Settings::QuilleryWeb_ProxyPort, 0);
+    settings->setValue(Settings::Bibtex_EscapeSpecialChars, true);
+    settings->setValue(Settings::BibtexSync_Enabled, false);
+    settings->setValue(Settings::Zotero_SqliteFilePath, u"/nowhere/zotero.sqlite"_s);
+    settings->setValue(Settings::Zotero_SyncEnabled, false);
+    BibtexPreferences::setCitationKeyFieldVisible(false);
+}
 
 void TestPreferencesDialog::pagesInOrder()
 {
@@ -29,6 +120,8 @@ void TestPreferencesDialog::pagesInOrder()
     QCOMPARE(titles,
         QStringList({ u"General"_s, u"Document Details"_s, u"File Organizer"_s,
             u"Watched Folders"_s, u"BibTeX"_s, u"Zotero"_s, u"Connection"_s }));
+    QVERIFY(dialog.findChild<QWidget *>(u"quotaInformation"_s));
+    QCOMPARE(dialog.windowTitle(), u"Options"_s);
 }
 
 void TestPreferencesDialog::tabsSelectTheirPages_data()
@@ -59,18 +152,127 @@ void TestPreferencesDialog::tabsSelectTheirPages()
     QCOMPARE(dialog.tabWidget()->tabText(dialog.tabWidget()->currentIndex()), page);
 }
 
-void TestPreferencesDialog::okHidesOnceSaved()
+void TestPreferencesDialog::okWithoutChangesOnlyCloses()
 {
     PreferencesDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
-    QSignalSpy saved(&dialog, &PreferencesDialog::changesSaved);
+    SignalRecorder signals_(&dialog);
     dialog.show();
-    auto *buttons = dialog.findChild<QDialogButtonBox *>(u"buttonBox"_s);
-    // Nothing changed: nothing to apply.
-    QVERIFY(!buttons->button(QDialogButtonBox::Apply)->isEnabled());
-    buttons->button(QDialogButtonBox::Ok)->click();
-    QCOMPARE(saved.size(), 1);
+    QVERIFY(!dialog.hasChanges());
+    QVERIFY(!button(dialog, QDialogButtonBox::Apply)->isEnabled());
+    button(dialog, QDialogButtonBox::Ok)->click();
+    QCOMPARE(signals_.take(), QStringList { u"saved"_s });
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void TestPreferencesDialog::saveOrderWithARefusingZoteroPage_data()
+{
+    QTest::addColumn<bool>("zoteroReadable");
+    QTest::addColumn<QStringList>("firstOk");
+    QTest::addColumn<QStringList>("secondOk");
+
+    QTest::newRow("zotero refuses: the rest waits for the next OK")
+        << false << QStringList() << QStringList { u"proxy"_s, u"saved"_s };
+    QTest::newRow("zotero accepts: all in one")
+        << true << QStringList { u"zotero"_s, u"proxy"_s, u"saved"_s } << QStringList();
+}
+
+void TestPreferencesDialog::saveOrderWithARefusingZoteroPage()
+{
+    QFETCH(bool, zoteroReadable);
+    QFETCH(QStringList, firstOk);
+    QFETCH(QStringList, secondOk);
+
+    QString zotero = m_dir.filePath(u"missing.sqlite"_s);
+    if (zoteroReadable) {
+        zotero = m_dir.filePath(u"zotero.sqlite"_s);
+        SqliteDatabase database;
+        QVERIFY(database.open(zotero, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+        QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE version (schema TEXT, version INT)"_s));
+        QVERIFY(SqliteUtils::exec(&database, u"INSERT INTO version VALUES ('userdata', 120)"_s));
+    }
+
+    PreferencesDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
+    dialog.show();
+    dialog.selectTab(PreferencesDialog::ZoteroSettingsTab);
+    dialog.findChild<QLineEdit *>(u"zoteroPath"_s)->setText(zotero);
+    QTest::keyClick(dialog.findChild<QGroupBox *>(u"zoteroSync"_s), Qt::Key_Space);
+    dialog.findChild<QComboBox *>(u"proxyTypeField"_s)->setCurrentIndex(1);
+    dialog.findChild<QLineEdit *>(u"serverField"_s)->setText(u"proxy.example.org"_s);
+    dialog.findChild<QCheckBox *>(u"escapeSpecialCharsBox"_s)->setChecked(false);
+    QVERIFY(button(dialog, QDialogButtonBox::Apply)->isEnabled());
+
+    SignalRecorder signals_(&dialog);
+    Settings *settings = Settings::global();
+    {
+        WarningCatcher warnings;
+        button(dialog, QDialogButtonBox::Ok)->click();
+        QCOMPARE(warnings.count, zoteroReadable ? 0 : 1);
+    }
+    QCOMPARE(signals_.take(), firstOk);
+    QCOMPARE(settings->value(Settings::Zotero_SyncEnabled).toBool(), zoteroReadable);
+    QCOMPARE(settings->value(Settings::Zotero_SqliteFilePath).toString(), zotero);
+    // The pages after the Zotero page are saved only once it let the save go on.
+    QCOMPARE(settings->value(Settings::QuilleryWeb_ProxyType).toString(),
+        zoteroReadable ? u"HttpProxy"_s : u"NoProxy"_s);
+    QCOMPARE(settings->value(Settings::Bibtex_EscapeSpecialChars).toBool(), !zoteroReadable);
+    QCOMPARE(dialog.isVisible(), !zoteroReadable);
+    if (zoteroReadable)
+        return;
+
+    QVERIFY(!dialog.findChild<QGroupBox *>(u"zoteroSync"_s)->isChecked());
+    button(dialog, QDialogButtonBox::Ok)->click();
+    QCOMPARE(signals_.take(), secondOk);
+    QCOMPARE(settings->value(Settings::QuilleryWeb_ProxyType).toString(), u"HttpProxy"_s);
+    QCOMPARE(settings->value(Settings::QuilleryWeb_ProxyServer).toString(), u"proxy.example.org"_s);
+    QCOMPARE(settings->value(Settings::Bibtex_EscapeSpecialChars).toBool(), false);
+    QVERIFY(!dialog.isVisible());
+}
+
+void TestPreferencesDialog::applyNeverCloses()
+{
+    PreferencesDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
+    SignalRecorder signals_(&dialog);
+    dialog.show();
+    dialog.findChild<QLineEdit *>(u"usernameField"_s)->setText(u"ada"_s);
+    QVERIFY(button(dialog, QDialogButtonBox::Apply)->isEnabled());
+    button(dialog, QDialogButtonBox::Apply)->click();
+    QCOMPARE(signals_.take(), QStringList({ u"proxy"_s, u"saved"_s }));
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!button(dialog, QDialogButtonBox::Apply)->isEnabled());
+    QCOMPARE(Settings::global()->value(Settings::QuilleryWeb_ProxyUser).toString(), u"ada"_s);
+}
+
+void TestPreferencesDialog::invalidProxyBlocksOkAndApply()
+{
+    PreferencesDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
+    auto *type = dialog.findChild<QComboBox *>(u"proxyTypeField"_s);
+    type->setCurrentIndex(1);
+    QVERIFY(!button(dialog, QDialogButtonBox::Ok)->isEnabled());
+    QVERIFY(!button(dialog, QDialogButtonBox::Apply)->isEnabled());
+    QVERIFY(button(dialog, QDialogButtonBox::Cancel)->isEnabled());
+    dialog.findChild<QLineEdit *>(u"serverField"_s)->setText(u"proxy.example.org"_s);
+    QVERIFY(button(dialog, QDialogButtonBox::Ok)->isEnabled());
+    QVERIFY(button(dialog, QDialogButtonBox::Apply)->isEnabled());
+    dialog.findChild<QLineEdit *>(u"serverField"_s)->clear();
+    QVERIFY(!button(dialog, QDialogButtonBox::Ok)->isEnabled());
+    type->setCurrentIndex(0);
+    QVERIFY(button(dialog, QDialogButtonBox::Ok)->isEnabled());
+}
+
+void TestPreferencesDialog::bibtexSyncTellsTheDetailsEditor()
+{
+    PreferencesDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
+    SignalRecorder signals_(&dialog);
+    dialog.findChild<QCheckBox *>(u"enableBibtexSyncingBox"_s)->setChecked(true);
+    // Cancel keeps the document types' fields as they were.
+    dialog.reject();
+    QVERIFY(FieldDescriptor::userFieldsForType(Document::Book).value(0).field()
+        != Document::CitationKeyField);
+    dialog.saveSettings();
+    QCOMPARE(signals_.take(), QStringList({ u"fields"_s, u"saved"_s }));
+    QCOMPARE(FieldDescriptor::userFieldsForType(Document::Book).value(0).field(),
+        Document::CitationKeyField);
 }
 
 QTEST_MAIN(TestPreferencesDialog)
