@@ -10,6 +10,7 @@
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
 #include <shared/FileDebugLog.h>
+#include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/Profiler.h>
 #include <shared/Settings.h>
