@@ -1,5 +1,6 @@
 #include "UpdateCheckController.h"
 
+#include "InstallUpdatesDialog.h"
 #include "UpdateFoundDialog.h"
 #include "UpdateJob.h"
 
@@ -11,8 +12,6 @@
 #include <shared/Settings.h>
 
 #include <QCoreApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -155,21 +154,19 @@ void UpdateCheckController::updateDownloadFailed(const QString &errorMessage)
 void UpdateCheckController::applyDownloadedUpdates(const QString &location)
 {
     m_downloadedUpdate = location;
-    QMessageBox question(QMessageBox::Question, tr("Update Downloaded"),
-        tr("The update has been downloaded. Install it now? Quillery Desktop closes while it is "
-           "installed."),
-        QMessageBox::NoButton);
-    question.setObjectName(u"installUpdatesDialog"_s);
-    // Neither is the escape button: a dialog closed otherwise installs nothing, now or later.
-    QPushButton *now = question.addButton(tr("Install Now"), QMessageBox::ActionRole);
-    QPushButton *later = question.addButton(tr("Install Later"), QMessageBox::ActionRole);
-    question.exec();
-    if (question.clickedButton() == now) {
+    InstallUpdatesDialog question; // no parent: the window may close on the answer
+    switch (question.exec()) {
+    case InstallUpdatesDialog::InstallNow:
         if (UpdateDownloader::startUpdater(location, m_window, Locations::updateLogFilePath())
             && m_window)
             m_window->close();
-    } else if (question.clickedButton() == later) {
+        break;
+    case InstallUpdatesDialog::InstallLater:
         m_installOnExit = true;
+        break;
+    default:
+        // Closed without a choice: nothing is installed, now or at exit.
+        break;
     }
 }
 
