@@ -104,10 +104,7 @@ void UpdateCheckController::updateFound(const QUrl &changelogUrl, const QByteArr
         return;
     }
     LOG_STANDARD << "update found" << changelogUrl.toString(QUrl::RemoveQuery);
-    // Installing needs the release key that checks what is downloaded; a distribution's
-    // package manager installs its own builds.
-    const bool installable
-        = m_downloader && m_downloader->hasReleaseKey() && !Platform::isUnixDistroBuild();
+    const bool installable = canInstall();
     QString message;
     if (!installable) {
         const QString page = UpdateDownloader::downloadPageUrl().toString();
@@ -138,9 +135,18 @@ void UpdateCheckController::updateChangelogFailed(const QString &errorString)
         tr("Quillery Desktop was unable to check for a newer version: %1").arg(errorString));
 }
 
+// Installing needs the release key that checks what is downloaded; a distribution's package
+// manager installs its own builds.
+bool UpdateCheckController::canInstall() const
+{
+    return m_downloader && m_downloader->hasReleaseKey() && !Platform::isUnixDistroBuild();
+}
+
 void UpdateCheckController::startUpdateDownload()
 {
-    if (!m_downloader || !m_downloader->hasReleaseKey())
+    // The dialog of an update that cannot be installed has no Install button; however it was
+    // accepted, nothing is downloaded.
+    if (!canInstall())
         return;
     Q_EMIT downloadStarted(new UpdateJob(m_downloader, this));
     m_downloader->downloadUpdate(UpdateDownloader::channelFromSettings(Settings::global()));
