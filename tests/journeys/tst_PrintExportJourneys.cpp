@@ -150,9 +150,9 @@ void TestPrintExportJourneys::printAndExportTheOpenPaper()
     // hidden, so its command is run as the entry would run it.
     QStringList printing;
     whileModalWindowsOpen([&printing](QWidget *modal) {
-        grabWindow(modal, u"journey-print-%1.png"_s.arg(modal->objectName().isEmpty()
-                                                          ? u"message"_s
-                                                          : modal->objectName()));
+        grabWindow(modal,
+            u"journey-print-%1.png"_s.arg(
+                modal->objectName().isEmpty() ? u"message"_s : modal->objectName()));
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             printing << box->windowTitle() << box->text();
             box->button(QMessageBox::Ok)->click();
@@ -190,8 +190,8 @@ void TestPrintExportJourneys::printAndExportTheOpenPaper()
             auto *notes = modal->findChild<QCheckBox *>(u"notesCheckBox"_s);
             exporting << u"%1 %2"_s.arg(article->isChecked()).arg(notes->text());
             grabWindow(modal, u"journey-export-options.png"_s);
-            QTest::mouseClick(modal->findChild<QDialogButtonBox *>(u"buttonBox"_s)
-                                  ->button(QDialogButtonBox::Ok),
+            QTest::mouseClick(
+                modal->findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(QDialogButtonBox::Ok),
                 Qt::LeftButton);
             return true;
         }
@@ -200,8 +200,8 @@ void TestPrintExportJourneys::printAndExportTheOpenPaper()
     QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionViewerExport));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(exported).size() > 0, 20000);
     QCOMPARE(exporting,
-        (QStringList { u"ExportDialog"_s, u"1 Notes (this article has no notes)"_s,
-            u"file dialog"_s }));
+        (QStringList {
+            u"ExportDialog"_s, u"1 Notes (this article has no notes)"_s, u"file dialog"_s }));
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QCOMPARE(PdfAugmenter::PdfWriterFacade::getFilledWith(QFileInfo(exported))->getPageCount(),
         viewer->pageCount());
@@ -225,7 +225,8 @@ void TestPrintExportJourneys::declinedMyPublicationsImportStaysInTheLibrary()
     QVERIFY(clickSidebarEntry(window, u"My Publications"_s));
     QStringList seen;
     whileModalWindowsOpen([&seen](QWidget *modal) {
-        if (!qobject_cast<QMessageBox *>(modal) && modal->objectName() != u"MyPublicationsWarning"_s)
+        if (!qobject_cast<QMessageBox *>(modal)
+            && modal->objectName() != u"MyPublicationsWarning"_s)
             return true;
         seen << modal->objectName();
         if (modal->objectName() == u"MyPublicationsWarning"_s) {

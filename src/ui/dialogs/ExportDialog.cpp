@@ -55,8 +55,8 @@ ExportDialog::ExportDialog(QWidget *parent, const PdfAugmenter::PdfAugmenterSett
     connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     m_settingsWidget->setSettings(settings);
-    const auto stickyNotes = std::count_if(annotations.cbegin(), annotations.cend(),
-        [](const Annotation::Pointer &annotation) {
+    const auto stickyNotes = std::count_if(
+        annotations.cbegin(), annotations.cend(), [](const Annotation::Pointer &annotation) {
             return annotation && annotation->type() == Annotation::Note;
         });
     m_settingsWidget->updateNotesCheckBox(int(stickyNotes));
@@ -127,21 +127,20 @@ QString ExportDialog::generateDefaultDescFilePathFor(const DocumentFile *file)
     QString folder = Locations::lastDocumentsLocation();
     if (folder.isEmpty())
         folder = Locations::documentsLocation();
-    const QString path
-        = QCoreApplication::translate("QObject", "%1/%2-%3.%4",
-              "export file name pattern: oldFileName-annotated.pdf")
-              .arg(folder, baseName,
-                  QCoreApplication::translate(
-                      "QObject", "annotated", " suffix  for oldFileName-annotated.pdf"),
-                  u"pdf"_s);
+    const QString path = QCoreApplication::translate(
+        "QObject", "%1/%2-%3.%4", "export file name pattern: oldFileName-annotated.pdf")
+                             .arg(folder, baseName,
+                                 QCoreApplication::translate("QObject", "annotated",
+                                     " suffix  for oldFileName-annotated.pdf"),
+                                 u"pdf"_s);
     return QDir::home().absoluteFilePath(path);
 }
 
 bool ExportDialog::exportAnnotatedCopy(const QuilleryWebProfile &owner,
     const Document::Pointer &document, const DocumentFile *file,
     const QList<Annotation::Pointer> &annotations,
-    const PdfAugmenter::PdfAugmenterSettingsTO &settings, const QString &target,
-    EventLog *eventLog, QString *errorMessage)
+    const PdfAugmenter::PdfAugmenterSettingsTO &settings, const QString &target, EventLog *eventLog,
+    QString *errorMessage)
 {
     if (!writeAnnotatedCopy(owner, document, file, annotations, settings, target, errorMessage))
         return false;

@@ -14,9 +14,10 @@ InstallUpdatesDialog::InstallUpdatesDialog(QWidget *parent)
     setObjectName(u"InstallUpdatesDialog"_s);
     setWindowTitle(tr("Update Downloaded"));
     setWindowModality(Qt::ApplicationModal);
-    auto *label = new QLabel(tr("To install the downloaded update, Quillery Desktop needs to close. "
-                                "Close and install now?"),
-        this);
+    auto *label
+        = new QLabel(tr("To install the downloaded update, Quillery Desktop needs to close. "
+                        "Close and install now?"),
+            this);
     label->setObjectName(u"label"_s);
     m_buttonBox->setObjectName(u"buttonBox"_s);
     auto *layout = new QVBoxLayout(this);
@@ -30,8 +31,8 @@ InstallUpdatesDialog::InstallUpdatesDialog(QWidget *parent)
     m_installLater->setObjectName(u"installLaterButton"_s);
     connect(m_buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_buttonBox, &QDialogButtonBox::clicked, this,
-        &InstallUpdatesDialog::on_buttonBox_clicked);
+    connect(
+        m_buttonBox, &QDialogButtonBox::clicked, this, &InstallUpdatesDialog::on_buttonBox_clicked);
 }
 
 int InstallUpdatesDialog::exec()

@@ -25,7 +25,8 @@ PdfAugmentationSettingsWidget::PdfAugmentationSettingsWidget(QWidget *parent)
         m_notes, &QCheckBox::clicked, this, &PdfAugmentationSettingsWidget::onConfigurationChanged);
 }
 
-void PdfAugmentationSettingsWidget::setSettings(const PdfAugmenter::PdfAugmenterSettingsTO &settings)
+void PdfAugmentationSettingsWidget::setSettings(
+    const PdfAugmenter::PdfAugmenterSettingsTO &settings)
 {
     m_notes->setChecked(settings.addNoteContentPages);
     m_articleContent->setChecked(settings.includeArticleContent);

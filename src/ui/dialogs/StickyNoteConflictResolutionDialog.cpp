@@ -25,10 +25,10 @@ QString positionText(const QSharedPointer<PdfNote> &note)
     if (!note)
         return QString();
     const PdfPoint position = note->position();
-    return u"Position: %1cm from left and %2cm from bottom of page %3"_s
-        .arg(QString::number(position.point().x() * centimetresPerPoint, 'g', 2),
-            QString::number(position.point().y() * centimetresPerPoint, 'g', 2),
-            QString::number(position.pageNumber()));
+    return u"Position: %1cm from left and %2cm from bottom of page %3"_s.arg(
+        QString::number(position.point().x() * centimetresPerPoint, 'g', 2),
+        QString::number(position.point().y() * centimetresPerPoint, 'g', 2),
+        QString::number(position.pageNumber()));
 }
 
 } // namespace

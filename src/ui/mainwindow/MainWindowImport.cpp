@@ -440,8 +440,8 @@ void MainWindow::importToFilter(const QList<ImportJob *> &jobs, Filter *filter)
     // My Publications: the import asks once whether the user wrote the documents.
     const LibraryGroup *library = m_unionDataStore->libraryGroup();
     auto *collection = library && target && target == library->myPublicationsFilter()
-        ? new MyPublicationsImportCollection(jobs, target, m_copyMovePolicy.get(),
-              m_unionDataStore, library->ownerWebProfile(), eventLog(), this)
+        ? new MyPublicationsImportCollection(jobs, target, m_copyMovePolicy.get(), m_unionDataStore,
+            library->ownerWebProfile(), eventLog(), this)
         : new ImportJobCollection(jobs, target, m_copyMovePolicy.get(), m_unionDataStore, this);
     importCollectionCreated(collection);
     trackImportJobs(jobs);

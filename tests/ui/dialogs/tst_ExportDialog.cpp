@@ -83,8 +83,8 @@ public:
 QList<Annotation::Pointer> noteAndHighlight(int page)
 {
     const QDateTime time = QDateTime::currentDateTime();
-    return { QSharedPointer<PdfNote>::create(PdfPoint(quint16(page), QPointF(100, 500)),
-                 u"hash"_s, QString(), time, time, QString(), u"a note"_s, Annotation::Linked),
+    return { QSharedPointer<PdfNote>::create(PdfPoint(quint16(page), QPointF(100, 500)), u"hash"_s,
+                 QString(), time, time, QString(), u"a note"_s, Annotation::Linked),
         QSharedPointer<PdfHighlight>::create(
             QList<PdfRect> { PdfRect(quint16(page), QRectF(100, 700, 50, -10)) }, u"hash"_s,
             QString(), time, Annotation::Linked, QString()) };
@@ -128,7 +128,8 @@ void TestExportDialog::choicesFollowTheFile_data()
     QTest::newRow("editable, no notes") << true << 0 << true << QString() << true;
     QTest::newRow("locked, three notes")
         << false << 3 << false << u"Notes (this article has 3 note(s))"_s << true;
-    QTest::newRow("locked, no notes: nothing to export") << false << 0 << false << QString() << false;
+    QTest::newRow("locked, no notes: nothing to export")
+        << false << 0 << false << QString() << false;
 }
 
 void TestExportDialog::choicesFollowTheFile()
@@ -144,14 +145,15 @@ void TestExportDialog::choicesFollowTheFile()
     ExportDialog dialog(nullptr, {}, annotations, changesAllowed);
     auto *article = dialog.findChild<QCheckBox *>(u"articleContentCheckBox"_s);
     auto *notes = dialog.findChild<QCheckBox *>(u"notesCheckBox"_s);
-    QPushButton *ok = dialog.findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(QDialogButtonBox::Ok);
+    QPushButton *ok
+        = dialog.findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(QDialogButtonBox::Ok);
     QCOMPARE(article->isEnabled(), articleOffered);
     QCOMPARE(article->isChecked(), articleOffered);
     QCOMPARE(article->toolTip().isEmpty(), articleOffered);
     QCOMPARE(notes->isEnabled(), !notesText.isEmpty());
     QCOMPARE(notes->isChecked(), !notesText.isEmpty());
-    QCOMPARE(notes->text(),
-        notesText.isEmpty() ? u"Notes (this article has no notes)"_s : notesText);
+    QCOMPARE(
+        notes->text(), notesText.isEmpty() ? u"Notes (this article has no notes)"_s : notesText);
     QCOMPARE(ok->isEnabled(), okEnabled);
     if (!okEnabled)
         return;
@@ -234,8 +236,8 @@ void TestExportDialog::exportIsRecordedOnlyWhenWritten()
     KeptEvents log;
 
     QString error;
-    QCOMPARE(ExportDialog::exportAnnotatedCopy({}, document, &file, noteAndHighlight(1), {},
-                 dir.filePath(target), &log, &error),
+    QCOMPARE(ExportDialog::exportAnnotatedCopy(
+                 {}, document, &file, noteAndHighlight(1), {}, dir.filePath(target), &log, &error),
         written);
     QCOMPARE(error.isEmpty(), written);
     QCOMPARE(QFileInfo::exists(dir.filePath(target)), written);
@@ -247,7 +249,8 @@ void TestExportDialog::exportIsRecordedOnlyWhenWritten()
         QCOMPARE(event.type(), Event::ExportAnnotatedPDF);
         const QList<Event::AttributeValue> expected {
             { Event::DocumentId, document->fieldValue<QString>(Document::UuidField) },
-            { Event::FileHash, u"hash"_s } };
+            { Event::FileHash, u"hash"_s }
+        };
         QCOMPARE(event.attributes().size(), 2);
         for (const Event::AttributeValue &value : expected)
             QVERIFY(event.attributes().contains(value));

@@ -96,16 +96,14 @@ void TestMyPublicationsWarning::answerIsRecordedAndDoNotAskCountsOnlyWithAgree()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     if (agree && doNotAsk) {
         QTest::qWait(1500); // the local page, for the picture
-        const QString screenshot = QDir(QCoreApplication::applicationDirPath())
-                                       .filePath(u"MyPublicationsWarning.png"_s);
+        const QString screenshot
+            = QDir(QCoreApplication::applicationDirPath()).filePath(u"MyPublicationsWarning.png"_s);
         QVERIFY2(dialog.grab().save(screenshot), qPrintable(screenshot));
     }
     if (doNotAsk)
         dialog.findChild<QCheckBox *>(u"doNotAskAgainCheckBox"_s)->click();
 
-    dialog.buttonBox()
-        ->button(agree ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
-        ->click();
+    dialog.buttonBox()->button(agree ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
 
     QCOMPARE(dialog.result(), agree ? int(QDialog::Accepted) : int(QDialog::Rejected));
     QCOMPARE(skipStored(), skipAfter);
@@ -126,7 +124,8 @@ void TestMyPublicationsWarning::skipSettingAcceptsWithoutAsking()
         return false;
     });
     KeptEvents log;
-    QVERIFY(MyPublicationsWarning::okToAddToMyPublications({ Document::create() }, {}, &log, nullptr));
+    QVERIFY(
+        MyPublicationsWarning::okToAddToMyPublications({ Document::create() }, {}, &log, nullptr));
     QCOMPARE(asked, 0);
     QVERIFY(log.events.isEmpty());
 }
@@ -142,10 +141,11 @@ void TestMyPublicationsWarning::importAsksOnceAndDeclinedDocumentsLeave()
 {
     QFETCH(bool, agree);
     int asked = 0;
-    MyPublicationsWarning::setQuestion([&asked, agree](const QList<Document::Pointer> &, QWidget *) {
-        ++asked;
-        return agree;
-    });
+    MyPublicationsWarning::setQuestion(
+        [&asked, agree](const QList<Document::Pointer> &, QWidget *) {
+            ++asked;
+            return agree;
+        });
     QStringList boxes;
     QTimer answerer;
     connect(&answerer, &QTimer::timeout, this, [&boxes] {

@@ -24,10 +24,10 @@ void TestPdfAugmentationSettingsWidget::checkBoxesMakeTheOptions_data()
     QTest::newRow("both") << true << true << QList<bool> { true, true, true, true, true, true };
     QTest::newRow("article alone")
         << true << false << QList<bool> { false, true, false, true, false, true };
-    QTest::newRow("notes alone")
-        << false << true << QList<bool> { false, false, false, false, true, false };
-    QTest::newRow("neither")
-        << false << false << QList<bool> { false, false, false, false, false, false };
+    QTest::newRow("notes alone") << false << true
+                                 << QList<bool> { false, false, false, false, true, false };
+    QTest::newRow("neither") << false << false
+                             << QList<bool> { false, false, false, false, false, false };
 }
 
 void TestPdfAugmentationSettingsWidget::checkBoxesMakeTheOptions()

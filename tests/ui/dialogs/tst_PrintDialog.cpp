@@ -174,8 +174,8 @@ void TestPrintDialog::withoutPrinterOnlyTellsSo()
 
     QVERIFY(!PrintDialog::showDialogAndPrint(nullptr, {}, Document::create(), &file, {}, &log));
     QCOMPARE(shown,
-        (QStringList { u"|No printer found."_s,
-            u"No printer found. Check if your printer is connected."_s }));
+        (QStringList {
+            u"|No printer found."_s, u"No printer found. Check if your printer is connected."_s }));
     QVERIFY(log.events.isEmpty());
 }
 

@@ -15,8 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QSharedPointer<PdfNote> note(
-    const QString &text, quint16 page, const QPointF &point = { 10, 20 }, const QString &author = {})
+QSharedPointer<PdfNote> note(const QString &text, quint16 page, const QPointF &point = { 10, 20 },
+    const QString &author = {})
 {
     return QSharedPointer<PdfNote>::create(PdfPoint(page, point), u"hash"_s, author,
         QDateTime(QDate(2020, 1, 1), QTime(0, 0), QTimeZone::utc()),
@@ -80,8 +80,8 @@ void TestStickyNoteConflictResolutionDialog::chosenVersionsAreWrittenIntoTheLoca
 
     const QString uuid = dialog.currentUuid();
     const StickyNoteConflictResolver::ConflictData shown = resolver.conflictData(uuid);
-    QCOMPARE(
-        dialog.findChild<QLabel *>(u"m_documentLabel"_s)->text(), u"Document: On Growth and Form"_s);
+    QCOMPARE(dialog.findChild<QLabel *>(u"m_documentLabel"_s)->text(),
+        u"Document: On Growth and Form"_s);
     auto *local = dialog.findChild<NoteEditor *>(u"localNoteEdit"_s);
     QCOMPARE(local->note(), shown.localNote->note());
     QCOMPARE(dialog.findChild<NoteEditor *>(u"serverNoteEdit"_s)->note(), u"from the web"_s);
@@ -124,19 +124,18 @@ void TestStickyNoteConflictResolutionDialog::walksTheConflicts_data()
     QTest::newRow("local, skip, web: the skipped one stays")
         << 3 << QStringList { local, skip, web } << QStringList { u"1"_s, u"3"_s }
         << QStringList { u"local 1"_s, u"local 2"_s, u"web 3"_s } << true << int(QDialog::Accepted);
-    QTest::newRow("one conflict, skipped") << 1 << QStringList { skip } << QStringList {}
-                                           << QStringList { u"local 1"_s } << true
-                                           << int(QDialog::Accepted);
+    QTest::newRow("one conflict, skipped")
+        << 1 << QStringList { skip } << QStringList {} << QStringList { u"local 1"_s } << true
+        << int(QDialog::Accepted);
     QTest::newRow("one conflict, web version")
         << 1 << QStringList { web } << QStringList { u"1"_s } << QStringList { u"web 1"_s } << true
         << int(QDialog::Accepted);
     QTest::newRow("browsing records nothing")
         << 3 << QStringList { u"m_next"_s, u"m_next"_s, u"m_previous"_s } << QStringList {}
         << QStringList { u"local 1"_s, u"local 2"_s, u"local 3"_s } << false << -1;
-    QTest::newRow("browse to the last, keep it") << 2 << QStringList { u"m_next"_s, local }
-                                                 << QStringList { u"2"_s }
-                                                 << QStringList { u"local 1"_s, u"local 2"_s }
-                                                 << true << int(QDialog::Accepted);
+    QTest::newRow("browse to the last, keep it")
+        << 2 << QStringList { u"m_next"_s, local } << QStringList { u"2"_s }
+        << QStringList { u"local 1"_s, u"local 2"_s } << true << int(QDialog::Accepted);
     QTest::newRow("skip all after one")
         << 3 << QStringList { web, u"skipAllButton"_s } << QStringList { u"1"_s }
         << QStringList { u"web 1"_s, u"local 2"_s, u"local 3"_s } << true << int(QDialog::Rejected);

@@ -192,8 +192,9 @@ void TestUpdateCheckController::updateThatCannotBeInstalledInstallsNothing()
                 ->toPlainText()
                 .contains(u"Version 9 notes"_s));
     QVERIFY(!dialog->findChild<QPushButton *>(u"updateInstallButton"_s));
-    const QString screenshot = QDir(QCoreApplication::applicationDirPath())
-                                   .filePath(u"UpdateFoundDialog-%1.png"_s.arg(QTest::currentDataTag()));
+    const QString screenshot
+        = QDir(QCoreApplication::applicationDirPath())
+              .filePath(u"UpdateFoundDialog-%1.png"_s.arg(QTest::currentDataTag()));
     QVERIFY2(dialog->grab().save(screenshot), qPrintable(screenshot));
 
     // However the dialog is accepted, no download and no install starts.
