@@ -53,6 +53,21 @@ void answerNextFileDialog(const QString &path)
     timer->start();
 }
 
+// Accepts the export's options as they are offered, once the dialog shows.
+void acceptNextExportOptions()
+{
+    auto *timer = new QTimer(qApp); // deletes itself once it answered
+    timer->setInterval(100);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != u"ExportDialog"_s || !dialog->isVisible())
+            return;
+        dialog->accept();
+        timer->deleteLater();
+    });
+    timer->start();
+}
+
 // The highlights the open viewer shows, not those undone.
 QList<Annotation::Pointer> shownHighlights(PdfWidgetImpl *viewer)
 {
@@ -147,6 +162,7 @@ void TestReadingJourneys::searchOpenAndFindInThePaper()
     QVERIFY(original.open(QIODevice::ReadOnly));
     const QByteArray sourceBytes = original.readAll();
     original.close();
+    acceptNextExportOptions();
     answerNextFileDialog(exported);
     QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionViewerExport));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(exported).size() > 0, 20000);

@@ -1,45 +1,158 @@
 #include "ExportDialog.h"
 
+#include "PdfAugmentationSettingsWidget.h"
+
 #include <data/records/DocumentFile.h>
 
+#include <localData/Event.h>
+#include <localData/EventLog.h>
 #include <pdfnet/writer/PdfAugmenter.h>
-#include <pdfnet/writer/PdfWriterError.h>
 #include <shared/DebugLog.h>
+#include <shared/Locations.h>
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QSaveFile>
-#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
 
 using namespace Qt::StringLiterals;
+
+ExportDialog::ExportDialog(QWidget *parent, const PdfAugmenter::PdfAugmenterSettingsTO &settings,
+    const QList<Annotation::Pointer> &annotations, bool changesAllowed)
+    : QDialog(parent)
+    , m_settingsWidget(new PdfAugmentationSettingsWidget(this))
+    , m_buttonBox(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
+{
+    setObjectName(u"ExportDialog"_s);
+    setWindowTitle(tr("Export PDF with Annotations"));
+    setWindowModality(Qt::ApplicationModal);
+    setModal(true);
+    resize(296, 84);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    setLocale(english);
+    auto *label = new QLabel(tr("Select content to export:"), this);
+    label->setObjectName(u"exportLabel"_s);
+    m_settingsWidget->setObjectName(u"pdfAugmentationSettingsWidget"_s);
+    m_settingsWidget->setLocale(english);
+    m_buttonBox->setObjectName(u"buttonBox"_s);
+    auto *layout = new QVBoxLayout(this);
+    layout->setObjectName(u"verticalLayout_2"_s);
+    layout->addWidget(label);
+    layout->addWidget(m_settingsWidget);
+    layout->addSpacerItem(new QSpacerItem(20, 5, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    layout->addWidget(m_buttonBox);
+    connect(m_buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    m_settingsWidget->setSettings(settings);
+    const auto stickyNotes = std::count_if(
+        annotations.cbegin(), annotations.cend(), [](const Annotation::Pointer &annotation) {
+            return annotation && annotation->type() == Annotation::Note;
+        });
+    m_settingsWidget->updateNotesCheckBox(int(stickyNotes));
+    m_settingsWidget->setEnableSaveContent(changesAllowed);
+    connect(m_settingsWidget, &PdfAugmentationSettingsWidget::configurationChanged, this,
+        &ExportDialog::onConfigurationChanged);
+    onConfigurationChanged(m_settingsWidget->isStateOk());
+}
+
+PdfAugmenter::PdfAugmenterSettingsTO ExportDialog::getPdfAugmenterSettings() const
+{
+    return m_settingsWidget->getSettings();
+}
+
+void ExportDialog::onConfigurationChanged(bool ok)
+{
+    m_buttonBox->button(QDialogButtonBox::Ok)->setEnabled(ok);
+}
 
 bool ExportDialog::showDialogAndExport(QWidget *parent, const QuilleryWebProfile &owner,
     const Document::Pointer &document, const DocumentFile *file,
     const QList<Annotation::Pointer> &annotations, bool changesAllowed, EventLog *eventLog)
 {
-    Q_UNUSED(changesAllowed)
-    Q_UNUSED(eventLog)
-    const QString source = file ? file->localFilePath() : QString();
+    if (!file)
+        return false;
+    const QString source = file->localFilePath();
     if (source.isEmpty() || !QFileInfo(source).isFile()) {
         QMessageBox::warning(parent, tr("Export PDF"),
             tr("The file of this tab is no longer on this computer, so it cannot be exported."));
         return false;
     }
-    const QString suggested
-        = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-              .filePath(QFileInfo(source).fileName());
-    const QString target = QFileDialog::getSaveFileName(
-        parent, tr("Export PDF"), suggested, tr("PDF files (*.pdf)"));
+    PdfAugmenter::PdfAugmenterSettingsTO settings;
+    {
+        QPointer<ExportDialog> dialog
+            = new ExportDialog(parent, settings, annotations, changesAllowed); // deleted below
+        const int result = dialog->exec();
+        if (!dialog)
+            return false;
+        settings = dialog->getPdfAugmenterSettings();
+        delete dialog.data();
+        if (result != QDialog::Accepted)
+            return false;
+    }
+    // The overwrite question is ours, so that Cancel is its default.
+    const QString target = QFileDialog::getSaveFileName(parent, tr("Export PDF"),
+        generateDefaultDescFilePathFor(file), tr("PDF Files (*.pdf)"), nullptr,
+        QFileDialog::DontConfirmOverwrite);
     if (target.isEmpty())
         return false;
+    if (QFileInfo::exists(target)
+        && QMessageBox::warning(parent, tr("File already exists"),
+               tr("The file you selected already exists. Do you want to overwrite this file?"),
+               QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel)
+            != QMessageBox::Save)
+        return false;
     QString error;
-    if (!writeAnnotatedCopy(owner, document, file, annotations, target, &error)) {
+    if (!exportAnnotatedCopy(
+            owner, document, file, annotations, settings, target, eventLog, &error)) {
         QMessageBox::warning(parent, tr("Export PDF"), error);
         return false;
     }
+    return true;
+}
+
+QString ExportDialog::generateDefaultDescFilePathFor(const DocumentFile *file)
+{
+    const QString baseName = file ? QFileInfo(file->localFilePath()).completeBaseName() : QString();
+    QString folder = Locations::lastDocumentsLocation();
+    if (folder.isEmpty())
+        folder = Locations::documentsLocation();
+    const QString path = QCoreApplication::translate(
+        "QObject", "%1/%2-%3.%4", "export file name pattern: oldFileName-annotated.pdf")
+                             .arg(folder, baseName,
+                                 QCoreApplication::translate("QObject", "annotated",
+                                     " suffix  for oldFileName-annotated.pdf"),
+                                 u"pdf"_s);
+    return QDir::home().absoluteFilePath(path);
+}
+
+bool ExportDialog::exportAnnotatedCopy(const QuilleryWebProfile &owner,
+    const Document::Pointer &document, const DocumentFile *file,
+    const QList<Annotation::Pointer> &annotations,
+    const PdfAugmenter::PdfAugmenterSettingsTO &settings, const QString &target, EventLog *eventLog,
+    QString *errorMessage)
+{
+    if (!writeAnnotatedCopy(owner, document, file, annotations, settings, target, errorMessage))
+        return false;
+    // Only a written copy counts as an export.
+    if (eventLog) {
+        Event event(Event::ExportAnnotatedPDF);
+        event.addAttribute(Event::DocumentId,
+            document ? document->fieldValue<QString>(Document::UuidField) : QString());
+        event.addAttribute(Event::FileHash, file ? file->hash() : QString());
+        eventLog->recordEvent(event);
+    }
+    Locations::setLastDocumentsLocation(QFileInfo(target).absolutePath());
     return true;
 }
 
@@ -47,21 +160,31 @@ bool ExportDialog::writeAnnotatedCopy(const QuilleryWebProfile &owner,
     const Document::Pointer &document, const DocumentFile *file,
     const QList<Annotation::Pointer> &annotations, const QString &target, QString *errorMessage)
 {
+    return writeAnnotatedCopy(owner, document, file, annotations,
+        PdfAugmenter::PdfAugmenterSettingsTO(), target, errorMessage);
+}
+
+bool ExportDialog::writeAnnotatedCopy(const QuilleryWebProfile &owner,
+    const Document::Pointer &document, const DocumentFile *file,
+    const QList<Annotation::Pointer> &annotations,
+    const PdfAugmenter::PdfAugmenterSettingsTO &settings, const QString &target,
+    QString *errorMessage)
+{
     const auto fail = [errorMessage](const QString &text) {
         if (errorMessage)
             *errorMessage = text;
         return false;
     };
     const QString targetName = QFileInfo(target).fileName();
-    const QString source = file ? file->localFilePath() : QString();
+    LOG_ASSERT(file, return fail(tr("There is no PDF file to export.")));
+    const QString source = file->localFilePath();
     const QString existing = QFileInfo(target).canonicalFilePath();
     if (!existing.isEmpty() && existing == QFileInfo(source).canonicalFilePath())
         return fail(tr("\"%1\" is the file itself; choose another place or name.").arg(targetName));
     try {
-        const PdfAugmenter::PdfAugmenterSettingsTO defaults;
-        PdfAugmenter::createAugmentedDocument(document, owner, file, annotations, defaults)
+        PdfAugmenter::createAugmentedDocument(document, owner, file, annotations, settings)
             ->saveAs(QFileInfo(target));
-    } catch (const PdfAugmenter::PdfWriterError &error) {
+    } catch (const std::exception &error) {
         LOG_STANDARD << "annotated copy of" << QFileInfo(source).fileName() << "to" << target
                      << "failed:" << error.what();
         return fail(tr("The annotated copy could not be made, so \"%1\" was not written; any file "

@@ -4,26 +4,50 @@
 #include <data/records/QuilleryWebProfile.h>
 
 #include <localData/Annotation.h>
+#include <pdfnet/writer/PdfAugmenterSettingsTO.h>
 
-#include <QCoreApplication>
+#include <QDialog>
 #include <QList>
 #include <QString>
 
 class DocumentFile;
 class EventLog;
+class PdfAugmentationSettingsWidget;
+class QDialogButtonBox;
 class QWidget;
 
-// Exports the PDF file shown in a viewer: asks where, then writes there a copy of the file with its
-// highlights and notes drawn in and the note pages appended. The viewed file is only read.
-class ExportDialog final
+// Exports the PDF file shown in a viewer: asks what the copy holds and where it goes, then writes
+// there a copy of the file with its highlights and notes drawn in and, when chosen, the note pages
+// appended. The viewed file is only read.
+class ExportDialog final : public QDialog
 {
-    Q_DECLARE_TR_FUNCTIONS(ExportDialog)
-
+    Q_OBJECT
 public:
-    // Modal. False when the user cancelled or the copy failed (the user was told why).
+    // changesAllowed: whether the PDF permits modification; its article content is offered only
+    // then.
+    ExportDialog(QWidget *parent, const PdfAugmenter::PdfAugmenterSettingsTO &settings,
+        const QList<Annotation::Pointer> &annotations, bool changesAllowed);
+
+    PdfAugmenter::PdfAugmenterSettingsTO getPdfAugmenterSettings() const;
+
+    // Modal: the options, the target, then the copy. False when the user cancelled or the copy
+    // failed (the user was told why).
     static bool showDialogAndExport(QWidget *parent, const QuilleryWebProfile &owner,
         const Document::Pointer &document, const DocumentFile *file,
         const QList<Annotation::Pointer> &annotations, bool changesAllowed, EventLog *eventLog);
+
+    // "<last documents folder>/<name without its last suffix>-annotated.pdf", below the home
+    // folder when that folder is relative.
+    static QString generateDefaultDescFilePathFor(const DocumentFile *file);
+
+    // Writes the copy to target and, only when it was written, records the export in eventLog
+    // (may be null) and remembers target's folder for the next file dialog. False, with a reason
+    // for the user, when nothing was written.
+    [[nodiscard]] static bool exportAnnotatedCopy(const QuilleryWebProfile &owner,
+        const Document::Pointer &document, const DocumentFile *file,
+        const QList<Annotation::Pointer> &annotations,
+        const PdfAugmenter::PdfAugmenterSettingsTO &settings, const QString &target,
+        EventLog *eventLog, QString *errorMessage);
 
     // Writes the annotated copy with the default options to target, replacing it as a whole or
     // leaving it as it was. False, with a reason for the user, on failure; the viewed file itself
@@ -32,9 +56,22 @@ public:
         const Document::Pointer &document, const DocumentFile *file,
         const QList<Annotation::Pointer> &annotations, const QString &target,
         QString *errorMessage);
+    // The same with the given options.
+    [[nodiscard]] static bool writeAnnotatedCopy(const QuilleryWebProfile &owner,
+        const Document::Pointer &document, const DocumentFile *file,
+        const QList<Annotation::Pointer> &annotations,
+        const PdfAugmenter::PdfAugmenterSettingsTO &settings, const QString &target,
+        QString *errorMessage);
 
     // Replaces target as a whole or leaves it as it was. False, with a reason for the user, on
     // failure; copying a file onto itself is refused.
     [[nodiscard]] static bool copyFile(
         const QString &source, const QString &target, QString *errorMessage);
+
+private Q_SLOTS:
+    void onConfigurationChanged(bool ok);
+
+private:
+    PdfAugmentationSettingsWidget *m_settingsWidget;
+    QDialogButtonBox *m_buttonBox;
 };

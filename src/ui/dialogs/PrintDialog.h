@@ -4,23 +4,33 @@
 #include <data/records/QuilleryWebProfile.h>
 
 #include <localData/Annotation.h>
+#include <pdfnet/writer/PdfAugmenterSettingsTO.h>
 
-#include <QCoreApplication>
+#include <QDialog>
 #include <QList>
 
 class DocumentFile;
 class EventLog;
+class PdfAugmentationSettingsWidget;
+class QComboBox;
+class QDialogButtonBox;
 class QPrinter;
 class QWidget;
 
-// Prints the PDF file shown in a viewer with its highlights and notes drawn in and the note pages
-// appended, on the printer the user picks. The viewed file is only read.
-class PrintDialog final
+// Prints the PDF file shown in a viewer with its highlights and notes drawn in and, when chosen,
+// the note pages appended, on the printer the user picks. The viewed file is only read.
+class PrintDialog final : public QDialog
 {
-    Q_DECLARE_TR_FUNCTIONS(PrintDialog)
-
+    Q_OBJECT
 public:
-    // Modal. False when the user cancelled or printing failed (the user was told why).
+    // Lists the system's printers, the first one chosen.
+    PrintDialog(QWidget *parent, const PdfAugmenter::PdfAugmenterSettingsTO &settings);
+
+    PdfAugmenter::PdfAugmenterSettingsTO getPdfAugmenterSettings() const;
+    QString printerName() const;
+
+    // Modal. Without any printer the user is told so and nothing is printed. False when nothing
+    // was printed (the user was told why, unless they cancelled).
     static bool showDialogAndPrint(QWidget *parent, const QuilleryWebProfile &owner,
         const Document::Pointer &document, const DocumentFile *file,
         const QList<Annotation::Pointer> &annotations, EventLog *eventLog);
@@ -30,4 +40,20 @@ public:
     [[nodiscard]] static bool printAnnotatedCopy(QPrinter *printer, const QuilleryWebProfile &owner,
         const Document::Pointer &document, const DocumentFile *file,
         const QList<Annotation::Pointer> &annotations, QString *errorMessage);
+    // The same with the given options.
+    [[nodiscard]] static bool printAnnotatedCopy(QPrinter *printer, const QuilleryWebProfile &owner,
+        const Document::Pointer &document, const DocumentFile *file,
+        const QList<Annotation::Pointer> &annotations,
+        const PdfAugmenter::PdfAugmenterSettingsTO &settings, QString *errorMessage);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private Q_SLOTS:
+    void onConfigurationChanged(bool ok);
+
+private:
+    PdfAugmentationSettingsWidget *m_settingsWidget;
+    QComboBox *m_printers;
+    QDialogButtonBox *m_buttonBox;
 };

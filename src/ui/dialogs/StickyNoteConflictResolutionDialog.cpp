@@ -2,15 +2,15 @@
 
 #include <data/store/StickyNoteConflictResolver.h>
 
+#include <pdfViewer/widgets/NoteEditor.h>
 #include <shared/DebugLog.h>
 #include <shared/widgets/UiUtilities.h>
 
 #include <QDateTime>
-#include <QDialogButtonBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,78 +18,111 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr double centimetresPerPoint = 2.54 / 72;
+
 QString positionText(const QSharedPointer<PdfNote> &note)
 {
     if (!note)
         return QString();
     const PdfPoint position = note->position();
-    return StickyNoteConflictResolutionDialog::tr("Page %1").arg(position.pageNumber());
+    return u"Position: %1cm from left and %2cm from bottom of page %3"_s.arg(
+        QString::number(position.point().x() * centimetresPerPoint, 'g', 2),
+        QString::number(position.point().y() * centimetresPerPoint, 'g', 2),
+        QString::number(position.pageNumber()));
 }
 
 } // namespace
 
 StickyNoteConflictResolutionDialog::StickyNoteConflictResolutionDialog(QWidget *parent)
     : QDialog(parent)
+    , m_selector(new QLabel(this))
     , m_document(new QLabel(this))
-    , m_counter(new QLabel(this))
     , m_localPosition(new QLabel(this))
     , m_serverPosition(new QLabel(this))
-    , m_localEditor(new QPlainTextEdit(this))
-    , m_serverEditor(new QPlainTextEdit(this))
+    , m_localEditor(new NoteEditor(NoteEditor::NoButton, false, this))
+    , m_serverEditor(new NoteEditor(NoteEditor::NoButton, false, this))
     , m_previous(new QPushButton(tr("Previous"), this))
     , m_next(new QPushButton(tr("Next"), this))
 {
     setObjectName(u"StickyNoteConflictResolutionDialog"_s);
-    setWindowTitle(tr("Resolve Note Conflicts"));
-    m_document->setObjectName(u"documentLabel"_s);
+    setWindowTitle(tr("Annotation Conflicts"));
+    resize(372, 87);
+    m_selector->setObjectName(u"m_selectorLabel"_s);
+    m_document->setObjectName(u"m_documentLabel"_s);
     m_document->setWordWrap(true);
-    m_counter->setObjectName(u"conflictCounterLabel"_s);
+    m_next->setObjectName(u"m_next"_s);
+    m_previous->setObjectName(u"m_previous"_s);
     m_localPosition->setObjectName(u"localPositionLabel"_s);
     m_serverPosition->setObjectName(u"serverPositionLabel"_s);
     m_localEditor->setObjectName(u"localNoteEdit"_s);
     m_serverEditor->setObjectName(u"serverNoteEdit"_s);
-    m_previous->setObjectName(u"previousConflictButton"_s);
-    m_next->setObjectName(u"nextConflictButton"_s);
+    for (NoteEditor *editor : { m_localEditor, m_serverEditor }) {
+        editor->setTranslucent(false);
+        editor->setMinimumSize(200, 150);
+    }
 
-    auto *keepLocal = new QPushButton(tr("Keep This Version"), this);
+    auto *selectorRow = new QHBoxLayout;
+    selectorRow->setObjectName(u"documentSelectorLayout"_s);
+    selectorRow->setSpacing(6);
+    selectorRow->addWidget(m_selector);
+    selectorRow->addWidget(m_next);
+    selectorRow->addWidget(m_previous);
+
+    auto *grid = new QGridLayout;
+    grid->setObjectName(u"m_gridLayout"_s);
+    grid->setSpacing(6);
+    auto *localTitle = new QLabel(tr("Your local version:"), this);
+    localTitle->setObjectName(u"clientVersionLabel"_s);
+    localTitle->setAlignment(Qt::AlignCenter);
+    auto *serverTitle = new QLabel(tr("Quillery Web version:"), this);
+    serverTitle->setObjectName(u"serverVersionLabel"_s);
+    serverTitle->setAlignment(Qt::AlignCenter);
+    auto *line = new QFrame(this);
+    line->setObjectName(u"m_line"_s);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    grid->addWidget(localTitle, 0, 0);
+    grid->addWidget(serverTitle, 0, 2);
+    grid->addWidget(m_localPosition, 1, 0);
+    grid->addWidget(m_serverPosition, 1, 2);
+    grid->addWidget(m_localEditor, 2, 0);
+    grid->addWidget(m_serverEditor, 2, 2);
+    grid->addWidget(line, 0, 1, 3, 1);
+
+    auto *keepLocal = new QPushButton(tr("Keep Your Local Version"), this);
     keepLocal->setObjectName(u"acceptLocalButton"_s);
-    auto *takeServer = new QPushButton(tr("Keep This Version"), this);
-    takeServer->setObjectName(u"acceptRemoteButton"_s);
+    auto *keepServer = new QPushButton(tr("Keep Quillery Web Version"), this);
+    keepServer->setObjectName(u"acceptRemoteButton"_s);
+    auto *skip = new QPushButton(tr("Skip"), this);
+    skip->setObjectName(u"skipButton"_s);
+    auto *skipAll = new QPushButton(tr("Skip All"), this);
+    skipAll->setObjectName(u"skipAllButton"_s);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->setObjectName(u"m_buttonLayout"_s);
+    buttonRow->setSpacing(6);
+    buttonRow->addStretch();
+    buttonRow->addWidget(keepLocal);
+    buttonRow->addWidget(keepServer);
+    buttonRow->addWidget(skip);
+    buttonRow->addWidget(skipAll);
 
-    auto *notes = new QGridLayout;
-    notes->addWidget(new QLabel(tr("On this computer"), this), 0, 0);
-    notes->addWidget(new QLabel(tr("On the web"), this), 0, 1);
-    notes->addWidget(m_localEditor, 1, 0);
-    notes->addWidget(m_serverEditor, 1, 1);
-    notes->addWidget(m_localPosition, 2, 0);
-    notes->addWidget(m_serverPosition, 2, 1);
-    notes->addWidget(keepLocal, 3, 0);
-    notes->addWidget(takeServer, 3, 1);
-
-    auto *navigation = new QHBoxLayout;
-    navigation->addWidget(m_previous);
-    navigation->addWidget(m_counter, 1, Qt::AlignCenter);
-    navigation->addWidget(m_next);
-
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(
-        new QLabel(tr("These notes were changed both on this computer and on the web since the "
-                      "last synchronization. Choose the version to keep."),
-            this));
+    layout->setObjectName(u"verticalLayout"_s);
+    layout->setSpacing(6);
+    layout->addLayout(selectorRow);
     layout->addWidget(m_document);
-    layout->addLayout(notes);
-    layout->addLayout(navigation);
-    layout->addWidget(buttons);
+    layout->addLayout(grid);
+    layout->addLayout(buttonRow);
 
     connect(keepLocal, &QPushButton::clicked, this,
         &StickyNoteConflictResolutionDialog::acceptLocalVersion);
-    connect(takeServer, &QPushButton::clicked, this,
+    connect(keepServer, &QPushButton::clicked, this,
         &StickyNoteConflictResolutionDialog::acceptRemoteVersion);
+    connect(skip, &QPushButton::clicked, this, &StickyNoteConflictResolutionDialog::nextOrFinish);
+    connect(skipAll, &QPushButton::clicked, this, &QDialog::reject);
     connect(
         m_previous, &QPushButton::clicked, this, &StickyNoteConflictResolutionDialog::showPrevious);
     connect(m_next, &QPushButton::clicked, this, &StickyNoteConflictResolutionDialog::showNext);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 int StickyNoteConflictResolutionDialog::resolve(StickyNoteConflictResolver *resolver)
@@ -108,7 +141,6 @@ void StickyNoteConflictResolutionDialog::showConflicts(StickyNoteConflictResolve
     LOG_ASSERT(resolver, return );
     m_resolver = resolver;
     m_uuids = resolver->conflictingUuids();
-    m_resolved.clear();
     showConflict(m_uuids.isEmpty() ? -1 : 0);
 }
 
@@ -120,6 +152,10 @@ QString StickyNoteConflictResolutionDialog::currentUuid() const
 void StickyNoteConflictResolutionDialog::showConflict(int index)
 {
     m_index = index;
+    m_previous->setEnabled(index > 0);
+    m_next->setEnabled(index >= 0 && index + 1 < m_uuids.size());
+    m_selector->setText(
+        tr("Sticky note %1 of %2 with conflicts").arg(index + 1).arg(m_uuids.size()));
     const StickyNoteConflictResolver::ConflictData data = m_resolver && index >= 0
         ? m_resolver->conflictData(m_uuids.at(index))
         : StickyNoteConflictResolver::ConflictData();
@@ -127,13 +163,20 @@ void StickyNoteConflictResolutionDialog::showConflict(int index)
         tr("Document: %1")
             .arg(data.document ? data.document->fieldValue<QString>(Document::TitleField)
                                : QString()));
-    m_localEditor->setPlainText(data.localNote ? data.localNote->note() : QString());
-    m_serverEditor->setPlainText(data.serverNote ? data.serverNote->note() : QString());
     m_localPosition->setText(positionText(data.localNote));
     m_serverPosition->setText(positionText(data.serverNote));
-    m_counter->setText(tr("%1 of %2").arg(index + 1).arg(m_uuids.size()));
-    m_previous->setEnabled(index > 0);
-    m_next->setEnabled(index >= 0 && index + 1 < m_uuids.size());
+    displayNote(m_localEditor, data.localNote);
+    displayNote(m_serverEditor, data.serverNote);
+}
+
+void StickyNoteConflictResolutionDialog::displayNote(
+    NoteEditor *editor, const QSharedPointer<PdfNote> &note)
+{
+    const QString author = note ? note->author() : QString();
+    editor->setAuthor(author.isEmpty() ? tr("You") : author);
+    editor->setModifiedTime(note ? note->modificationTime() : QDateTime());
+    editor->setUuid(note ? note->uuid() : QString());
+    editor->setNote(note ? note->note() : QString());
 }
 
 void StickyNoteConflictResolutionDialog::acceptLocalVersion()
@@ -143,11 +186,10 @@ void StickyNoteConflictResolutionDialog::acceptLocalVersion()
         return;
     const StickyNoteConflictResolver::ConflictData data = m_resolver->conflictData(uuid);
     LOG_ASSERT(data.localNote, return );
-    data.localNote->setNote(m_localEditor->toPlainText());
+    data.localNote->setNote(m_localEditor->note());
     data.localNote->setModificationTime(QDateTime::currentDateTimeUtc());
     m_resolver->setResolved(uuid);
-    m_resolved.append(uuid);
-    advance();
+    nextOrFinish();
 }
 
 void StickyNoteConflictResolutionDialog::acceptRemoteVersion()
@@ -157,12 +199,19 @@ void StickyNoteConflictResolutionDialog::acceptRemoteVersion()
         return;
     const StickyNoteConflictResolver::ConflictData data = m_resolver->conflictData(uuid);
     LOG_ASSERT(data.localNote && data.serverNote, return );
-    data.localNote->setNote(m_serverEditor->toPlainText());
+    data.localNote->setNote(m_serverEditor->note());
     data.localNote->setPosition(data.serverNote->position());
     data.localNote->setModificationTime(QDateTime::currentDateTimeUtc());
     m_resolver->setResolved(uuid);
-    m_resolved.append(uuid);
-    advance();
+    nextOrFinish();
+}
+
+void StickyNoteConflictResolutionDialog::nextOrFinish()
+{
+    if (m_index + 1 >= m_uuids.size())
+        accept();
+    else
+        showConflict(m_index + 1);
 }
 
 void StickyNoteConflictResolutionDialog::showPrevious()
@@ -175,16 +224,4 @@ void StickyNoteConflictResolutionDialog::showNext()
 {
     if (m_index + 1 < m_uuids.size())
         showConflict(m_index + 1);
-}
-
-void StickyNoteConflictResolutionDialog::advance()
-{
-    for (int step = 1; step <= m_uuids.size(); ++step) {
-        const int index = (m_index + step) % int(m_uuids.size());
-        if (!m_resolved.contains(m_uuids.at(index))) {
-            showConflict(index);
-            return;
-        }
-    }
-    accept();
 }

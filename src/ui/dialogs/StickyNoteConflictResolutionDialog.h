@@ -1,16 +1,18 @@
 #pragma once
 
 #include <QDialog>
+#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 
+class NoteEditor;
+class PdfNote;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class StickyNoteConflictResolver;
 
 // Shows the sticky notes edited both here and on the web service, one at a time, and writes the
-// version the user keeps into the local note. Notes left undecided when the dialog closes stay in
+// version the user keeps into the local note. Notes skipped or left when the dialog closes stay in
 // conflict, and the synchronisation stops until the next run.
 class StickyNoteConflictResolutionDialog : public QDialog
 {
@@ -18,7 +20,8 @@ class StickyNoteConflictResolutionDialog : public QDialog
 public:
     explicit StickyNoteConflictResolutionDialog(QWidget *parent = nullptr);
 
-    // Runs modally while the resolver exists and returns when the dialog is closed.
+    // Runs modally while the resolver exists and returns when the dialog is closed; without
+    // conflicts it returns at once.
     int resolve(StickyNoteConflictResolver *resolver);
     // Shows the first conflict without running the dialog.
     void showConflicts(StickyNoteConflictResolver *resolver);
@@ -29,24 +32,24 @@ public Q_SLOTS:
     void acceptLocalVersion();
     // The web service's text, from its editor, and its position go onto the note.
     void acceptRemoteVersion();
+    // Leaves the note in conflict and moves on; after the last one the dialog closes.
+    void nextOrFinish();
     void showPrevious();
     void showNext();
 
 private:
     void showConflict(int index);
-    // The next conflict still undecided, or closes the dialog when none is left.
-    void advance();
+    void displayNote(NoteEditor *editor, const QSharedPointer<PdfNote> &note);
 
     StickyNoteConflictResolver *m_resolver = nullptr;
     QStringList m_uuids;
-    QStringList m_resolved;
     int m_index = -1;
+    QLabel *m_selector;
     QLabel *m_document;
-    QLabel *m_counter;
     QLabel *m_localPosition;
     QLabel *m_serverPosition;
-    QPlainTextEdit *m_localEditor;
-    QPlainTextEdit *m_serverEditor;
+    NoteEditor *m_localEditor;
+    NoteEditor *m_serverEditor;
     QPushButton *m_previous;
     QPushButton *m_next;
 };

@@ -1,5 +1,6 @@
 #include "UpdateCheckController.h"
 
+#include "InstallUpdatesDialog.h"
 #include "UpdateFoundDialog.h"
 #include "UpdateJob.h"
 
@@ -11,8 +12,6 @@
 #include <shared/Settings.h>
 
 #include <QCoreApplication>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -105,10 +104,7 @@ void UpdateCheckController::updateFound(const QUrl &changelogUrl, const QByteArr
         return;
     }
     LOG_STANDARD << "update found" << changelogUrl.toString(QUrl::RemoveQuery);
-    // Installing needs the release key that checks what is downloaded; a distribution's
-    // package manager installs its own builds.
-    const bool installable
-        = m_downloader && m_downloader->hasReleaseKey() && !Platform::isUnixDistroBuild();
+    const bool installable = canInstall();
     QString message;
     if (!installable) {
         const QString page = UpdateDownloader::downloadPageUrl().toString();
@@ -139,9 +135,18 @@ void UpdateCheckController::updateChangelogFailed(const QString &errorString)
         tr("Quillery Desktop was unable to check for a newer version: %1").arg(errorString));
 }
 
+// Installing needs the release key that checks what is downloaded; a distribution's package
+// manager installs its own builds.
+bool UpdateCheckController::canInstall() const
+{
+    return m_downloader && m_downloader->hasReleaseKey() && !Platform::isUnixDistroBuild();
+}
+
 void UpdateCheckController::startUpdateDownload()
 {
-    if (!m_downloader || !m_downloader->hasReleaseKey())
+    // The dialog of an update that cannot be installed has no Install button; however it was
+    // accepted, nothing is downloaded.
+    if (!canInstall())
         return;
     Q_EMIT downloadStarted(new UpdateJob(m_downloader, this));
     m_downloader->downloadUpdate(UpdateDownloader::channelFromSettings(Settings::global()));
@@ -155,21 +160,19 @@ void UpdateCheckController::updateDownloadFailed(const QString &errorMessage)
 void UpdateCheckController::applyDownloadedUpdates(const QString &location)
 {
     m_downloadedUpdate = location;
-    QMessageBox question(QMessageBox::Question, tr("Update Downloaded"),
-        tr("The update has been downloaded. Install it now? Quillery Desktop closes while it is "
-           "installed."),
-        QMessageBox::NoButton);
-    question.setObjectName(u"installUpdatesDialog"_s);
-    // Neither is the escape button: a dialog closed otherwise installs nothing, now or later.
-    QPushButton *now = question.addButton(tr("Install Now"), QMessageBox::ActionRole);
-    QPushButton *later = question.addButton(tr("Install Later"), QMessageBox::ActionRole);
-    question.exec();
-    if (question.clickedButton() == now) {
+    InstallUpdatesDialog question; // no parent: the window may close on the answer
+    switch (question.exec()) {
+    case InstallUpdatesDialog::InstallNow:
         if (UpdateDownloader::startUpdater(location, m_window, Locations::updateLogFilePath())
             && m_window)
             m_window->close();
-    } else if (question.clickedButton() == later) {
+        break;
+    case InstallUpdatesDialog::InstallLater:
         m_installOnExit = true;
+        break;
+    default:
+        // Closed without a choice: nothing is installed, now or at exit.
+        break;
     }
 }
 

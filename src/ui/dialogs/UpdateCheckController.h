@@ -43,6 +43,7 @@ Q_SIGNALS:
 private:
     void startUpdateCheck(UpdateDownloader::UpdateCheckMode mode);
     UpdateFoundDialog *ensureDialog();
+    bool canInstall() const;
     void updateFound(const QUrl &changelogUrl, const QByteArray &content);
     void noUpdateFound();
     void updateChangelogFailed(const QString &errorString);

@@ -12,6 +12,7 @@
 #include <data/records/Filter.h>
 #include <data/sidebar/FilterCollection.h>
 #include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/MyPublicationsFilter.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/DataStore.h>
 #include <data/store/ImportHistoryManager.h>
@@ -26,6 +27,7 @@
 #include <importExport/ImportJobCollection.h>
 #include <importExport/ImportPlugin.h>
 #include <importExport/SearchEngineDuplicateFinder.h>
+#include <ui/dialogs/MyPublicationsImportCollection.h>
 #include <ui/library/FiltersView.h>
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/library/ImportDropHandler.h>
@@ -435,8 +437,12 @@ void MainWindow::importToFilter(const QList<ImportJob *> &jobs, Filter *filter)
     Filter *target = filter;
     if (isTrashSelected() || qobject_cast<FilterCollection *>(filter))
         target = m_unionDataStore->libraryGroup();
-    auto *collection
-        = new ImportJobCollection(jobs, target, m_copyMovePolicy.get(), m_unionDataStore, this);
+    // My Publications: the import asks once whether the user wrote the documents.
+    const LibraryGroup *library = m_unionDataStore->libraryGroup();
+    auto *collection = library && target && target == library->myPublicationsFilter()
+        ? new MyPublicationsImportCollection(jobs, target, m_copyMovePolicy.get(), m_unionDataStore,
+            library->ownerWebProfile(), eventLog(), this)
+        : new ImportJobCollection(jobs, target, m_copyMovePolicy.get(), m_unionDataStore, this);
     importCollectionCreated(collection);
     trackImportJobs(jobs);
     // A tip may wait for the first import.

@@ -1,13 +1,28 @@
 #include <ui/dialogs/ExportDialog.h>
+#include <ui/dialogs/PdfAugmentationSettingsWidget.h>
 
 #include <data/records/DocumentFile.h>
+#include <localData/Event.h>
+#include <localData/EventLog.h>
+#include <localData/PdfHighlight.h>
 #include <localData/PdfNote.h>
 #include <pdfnet/writer/PdfWriterFacade.h>
+#include <shared/Locations.h>
+#include <textExtraction/PdfEngine.h>
 
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <Annot.h>
+#include <PDFDoc.h>
+#include <Page.h>
 
 using namespace Qt::StringLiterals;
 
@@ -36,17 +51,238 @@ bool writeTwoPagePdf(const QString &path)
     return QFileInfo(path).isFile();
 }
 
+// Pages and sticky-note annotations of a PDF, read with poppler.
+struct ReadBack
+{
+    int pages = -1;
+    int stickyNotes = 0;
+};
+
+ReadBack readBack(const QString &path)
+{
+    PdfEngine::initialize();
+    PDFDoc document(std::make_unique<GooString>(QFile::encodeName(path).constData()));
+    ReadBack result;
+    if (!document.isOk())
+        return result;
+    result.pages = document.getNumPages();
+    for (int page = 1; page <= result.pages; ++page) {
+        for (Annot *annotation : document.getPage(page)->getAnnots()->getAnnots())
+            result.stickyNotes += annotation->getType() == Annot::typeText ? 1 : 0;
+    }
+    return result;
+}
+
+class KeptEvents final : public EventLog
+{
+public:
+    void recordEvent(const Event &event) override { events.append(event); }
+    QList<Event> events;
+};
+
+QList<Annotation::Pointer> noteAndHighlight(int page)
+{
+    const QDateTime time = QDateTime::currentDateTime();
+    return { QSharedPointer<PdfNote>::create(PdfPoint(quint16(page), QPointF(100, 500)), u"hash"_s,
+                 QString(), time, time, QString(), u"a note"_s, Annotation::Linked),
+        QSharedPointer<PdfHighlight>::create(
+            QList<PdfRect> { PdfRect(quint16(page), QRectF(100, 700, 50, -10)) }, u"hash"_s,
+            QString(), time, Annotation::Linked, QString()) };
+}
+
 } // namespace
 
 class TestExportDialog : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
+    void choicesFollowTheFile_data();
+    void choicesFollowTheFile();
+    void chosenOptionsReadBackFromTheCopy_data();
+    void chosenOptionsReadBackFromTheCopy();
+    void exportIsRecordedOnlyWhenWritten_data();
+    void exportIsRecordedOnlyWhenWritten();
+    void proposedTarget_data();
+    void proposedTarget();
     void copyReplacesWholeOrNothing_data();
     void copyReplacesWholeOrNothing();
     void annotatedCopyReplacesWholeOrNothing_data();
     void annotatedCopyReplacesWholeOrNothing();
 };
+
+void TestExportDialog::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestExportDialog::choicesFollowTheFile_data()
+{
+    QTest::addColumn<bool>("changesAllowed");
+    QTest::addColumn<int>("noteAnnotations");
+    QTest::addColumn<bool>("articleOffered");
+    QTest::addColumn<QString>("notesText"); // empty: not offered
+    QTest::addColumn<bool>("okEnabled");
+    QTest::newRow("editable, one note")
+        << true << 1 << true << u"Notes (this article has 1 note(s))"_s << true;
+    QTest::newRow("editable, no notes") << true << 0 << true << QString() << true;
+    QTest::newRow("locked, three notes")
+        << false << 3 << false << u"Notes (this article has 3 note(s))"_s << true;
+    QTest::newRow("locked, no notes: nothing to export")
+        << false << 0 << false << QString() << false;
+}
+
+void TestExportDialog::choicesFollowTheFile()
+{
+    QFETCH(bool, changesAllowed);
+    QFETCH(int, noteAnnotations);
+    QFETCH(bool, articleOffered);
+    QFETCH(QString, notesText);
+    QFETCH(bool, okEnabled);
+    QList<Annotation::Pointer> annotations;
+    for (int i = 0; i < noteAnnotations; ++i)
+        annotations += noteAndHighlight(1); // highlights are no notes
+    ExportDialog dialog(nullptr, {}, annotations, changesAllowed);
+    auto *article = dialog.findChild<QCheckBox *>(u"articleContentCheckBox"_s);
+    auto *notes = dialog.findChild<QCheckBox *>(u"notesCheckBox"_s);
+    QPushButton *ok
+        = dialog.findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(QDialogButtonBox::Ok);
+    QCOMPARE(article->isEnabled(), articleOffered);
+    QCOMPARE(article->isChecked(), articleOffered);
+    QCOMPARE(article->toolTip().isEmpty(), articleOffered);
+    QCOMPARE(notes->isEnabled(), !notesText.isEmpty());
+    QCOMPARE(notes->isChecked(), !notesText.isEmpty());
+    QCOMPARE(
+        notes->text(), notesText.isEmpty() ? u"Notes (this article has no notes)"_s : notesText);
+    QCOMPARE(ok->isEnabled(), okEnabled);
+    if (!okEnabled)
+        return;
+    // Unticking what is ticked leaves nothing to export.
+    if (article->isChecked())
+        article->click();
+    if (notes->isChecked())
+        notes->click();
+    QVERIFY(!ok->isEnabled());
+    (articleOffered ? article : notes)->click();
+    QVERIFY(ok->isEnabled());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QString screenshot = QDir(QCoreApplication::applicationDirPath())
+                                   .filePath(u"ExportDialog-%1.png"_s.arg(QTest::currentDataTag()));
+    QVERIFY2(dialog.grab().save(screenshot), qPrintable(screenshot));
+}
+
+void TestExportDialog::chosenOptionsReadBackFromTheCopy_data()
+{
+    QTest::addColumn<bool>("article");
+    QTest::addColumn<bool>("notes");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("stickyNotes");
+    QTest::newRow("article and notes") << true << true << 3 << 1;
+    QTest::newRow("article alone") << true << false << 2 << 1;
+    QTest::newRow("note pages alone") << false << true << 1 << 0;
+}
+
+void TestExportDialog::chosenOptionsReadBackFromTheCopy()
+{
+    QFETCH(bool, article);
+    QFETCH(bool, notes);
+    QFETCH(int, pages);
+    QFETCH(int, stickyNotes);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString source = dir.filePath(u"source.pdf"_s);
+    QVERIFY(writeTwoPagePdf(source));
+    const DocumentFile file(u"hash"_s, QUrl::fromLocalFile(source), QUrl());
+    const QList<Annotation::Pointer> annotations = noteAndHighlight(2);
+    ExportDialog dialog(nullptr, {}, annotations, true);
+    auto *articleBox = dialog.findChild<QCheckBox *>(u"articleContentCheckBox"_s);
+    auto *notesBox = dialog.findChild<QCheckBox *>(u"notesCheckBox"_s);
+    if (!article)
+        articleBox->click();
+    if (!notes)
+        notesBox->click();
+
+    const QString target = dir.filePath(u"copy.pdf"_s);
+    QString error;
+    QVERIFY(ExportDialog::exportAnnotatedCopy({}, Document::create(), &file, annotations,
+        dialog.getPdfAugmenterSettings(), target, nullptr, &error));
+    const ReadBack copy = readBack(target);
+    QCOMPARE(copy.pages, pages);
+    QCOMPARE(copy.stickyNotes, stickyNotes);
+}
+
+void TestExportDialog::exportIsRecordedOnlyWhenWritten_data()
+{
+    QTest::addColumn<QString>("target"); // relative to a temporary folder
+    QTest::addColumn<bool>("written");
+    QTest::newRow("written") << u"out/copy.pdf"_s << true;
+    QTest::newRow("folder missing") << u"nowhere/copy.pdf"_s << false;
+}
+
+void TestExportDialog::exportIsRecordedOnlyWhenWritten()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(u"out"_s));
+    const QString source = dir.filePath(u"source.pdf"_s);
+    QVERIFY(writeTwoPagePdf(source));
+    const DocumentFile file(u"hash"_s, QUrl::fromLocalFile(source), QUrl());
+    const Document::Pointer document = Document::create();
+    const QString before = dir.filePath(u"before"_s);
+    Locations::setLastDocumentsLocation(before);
+    KeptEvents log;
+
+    QString error;
+    QCOMPARE(ExportDialog::exportAnnotatedCopy(
+                 {}, document, &file, noteAndHighlight(1), {}, dir.filePath(target), &log, &error),
+        written);
+    QCOMPARE(error.isEmpty(), written);
+    QCOMPARE(QFileInfo::exists(dir.filePath(target)), written);
+    QCOMPARE(log.events.size(), written ? 1 : 0);
+    QCOMPARE(Locations::lastDocumentsLocation(),
+        written ? QFileInfo(dir.filePath(target)).absolutePath() : before);
+    if (written) {
+        const Event event = log.events.constFirst();
+        QCOMPARE(event.type(), Event::ExportAnnotatedPDF);
+        const QList<Event::AttributeValue> expected {
+            { Event::DocumentId, document->fieldValue<QString>(Document::UuidField) },
+            { Event::FileHash, u"hash"_s }
+        };
+        QCOMPARE(event.attributes().size(), 2);
+        for (const Event::AttributeValue &value : expected)
+            QVERIFY(event.attributes().contains(value));
+    }
+}
+
+void TestExportDialog::proposedTarget_data()
+{
+    QTest::addColumn<QString>("lastLocation");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("proposed"); // "~" is the home folder, "DOCS" the documents folder
+    QTest::newRow("last folder") << u"/tmp/out"_s << u"/home/u/Smith 2010.pdf"_s
+                                 << u"/tmp/out/Smith 2010-annotated.pdf"_s;
+    QTest::newRow("several dots keep all but the last suffix")
+        << u"/tmp/out"_s << u"/home/u/a.b.pdf"_s << u"/tmp/out/a.b-annotated.pdf"_s;
+    QTest::newRow("relative folder lies below home")
+        << u"papers"_s << u"/x/a.pdf"_s << u"~/papers/a-annotated.pdf"_s;
+    QTest::newRow("no last folder: the documents folder")
+        << QString() << u"/x/a.pdf"_s << u"DOCS/a-annotated.pdf"_s;
+}
+
+void TestExportDialog::proposedTarget()
+{
+    QFETCH(QString, lastLocation);
+    QFETCH(QString, file);
+    QFETCH(QString, proposed);
+    Locations::setLastDocumentsLocation(lastLocation);
+    proposed.replace(u"~"_s, QDir::homePath());
+    proposed.replace(u"DOCS"_s, QDir::home().absoluteFilePath(Locations::documentsLocation()));
+    const DocumentFile documentFile(u"hash"_s, QUrl::fromLocalFile(file), QUrl());
+    QCOMPARE(ExportDialog::generateDefaultDescFilePathFor(&documentFile), proposed);
+}
 
 void TestExportDialog::copyReplacesWholeOrNothing_data()
 {

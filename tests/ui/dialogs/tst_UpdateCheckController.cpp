@@ -9,6 +9,8 @@
 #include <ui/dialogs/UpdateFoundDialog.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -31,6 +33,8 @@ private Q_SLOTS:
     void answersTheCheck_data();
     void answersTheCheck();
     void unencryptedConnectionSettingAsksOverHttp();
+    void updateThatCannotBeInstalledInstallsNothing_data();
+    void updateThatCannotBeInstalledInstallsNothing();
 
 private:
     std::unique_ptr<WebServiceStandIn> m_server;
@@ -152,6 +156,52 @@ void TestUpdateCheckController::unencryptedConnectionSettingAsksOverHttp()
     QCOMPARE(controller.updateUrl().scheme(), u"http"_s);
     controller.silentCheckForUpdates();
     QCOMPARE(controller.updateUrl().scheme(), u"https"_s);
+}
+
+void TestUpdateCheckController::updateThatCannotBeInstalledInstallsNothing_data()
+{
+    QTest::addColumn<bool>("releaseKey");
+    QTest::addColumn<bool>("distroBuild");
+    QTest::newRow("no release key") << false << false;
+    QTest::newRow("distribution build") << true << true;
+}
+
+void TestUpdateCheckController::updateThatCannotBeInstalledInstallsNothing()
+{
+    QFETCH(bool, releaseKey);
+    QFETCH(bool, distroBuild);
+    m_server->route("GET", u"/autoupdates/*"_s, [](const RecordedRequest &request) {
+        return request.path.endsWith(u"/changelog.html"_s)
+            ? StandInReply::ok("<p>Version 9 notes</p>", "text/html")
+            : StandInReply::ok("<files/>", "text/xml");
+    });
+    if (releaseKey) {
+        Settings::global()->store()->setValue(
+            u"General/updateReleaseKey"_s, QString::fromLatin1(QByteArray(32, '\x07').toBase64()));
+    }
+    Platform::setUnixDistroBuild(distroBuild);
+    QWidget window;
+    UpdateCheckController controller(&window);
+    QSignalSpy jobs(&controller, &UpdateCheckController::downloadStarted);
+    controller.checkForUpdates();
+    QTRY_VERIFY(controller.updateDialog()
+        && controller.updateDialog()->state() == UpdateFoundDialog::UpdateFound);
+    UpdateFoundDialog *dialog = controller.updateDialog();
+    QTRY_VERIFY(dialog->isVisible());
+    QVERIFY(dialog->findChild<QTextBrowser *>(u"updateChangelogView"_s)
+                ->toPlainText()
+                .contains(u"Version 9 notes"_s));
+    QVERIFY(!dialog->findChild<QPushButton *>(u"updateInstallButton"_s));
+    const QString screenshot
+        = QDir(QCoreApplication::applicationDirPath())
+              .filePath(u"UpdateFoundDialog-%1.png"_s.arg(QTest::currentDataTag()));
+    QVERIFY2(dialog->grab().save(screenshot), qPrintable(screenshot));
+
+    // However the dialog is accepted, no download and no install starts.
+    dialog->accept();
+    QTest::qWait(300);
+    QCOMPARE(jobs.size(), 0);
+    QCOMPARE(m_server->requests().size(), 1);
 }
 
 QTEST_MAIN(TestUpdateCheckController)

@@ -1,0 +1,6 @@
+#include "JSProfileInfo.h"
+
+JSProfileInfo::JSProfileInfo(QObject *parent)
+    : QObject(parent)
+{
+}
