@@ -411,6 +411,9 @@ public Q_SLOTS:
     virtual void addStatusBarButtonsQuickshareSwitch();
     void setupPreferencesDialog();
     void showPreferencesDialog();
+    // organiser: File › Rename Document Files over the documents selected in the table
+    void setupOrganizerCommands();
+    void showRenameDialog();
     void showDebugDialog();
     void showSpeechBubblesScenariosDialog();
 

@@ -36,7 +36,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
-#include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -111,7 +110,7 @@ private Q_SLOTS:
     void editActionGoesToEditorsThatHaveIt();
     void editCommandsReachTheFocusedWidget_data();
     void editCommandsReachTheFocusedWidget();
-    void sendByEmailComposesAnEncodedMail();
+    void sendByEmailHandsThePageItsDocuments();
     void sendByEmailCommandsRunTheDialog_data();
     void sendByEmailCommandsRunTheDialog();
     void sendEmailWebDialogTakesTheRecipient();
@@ -340,7 +339,7 @@ void TestMainWindowCommands::editCommandsReachTheFocusedWidget()
     QVERIFY(window->statusBar()->currentMessage() != u"This command is not available yet."_s);
 }
 
-void TestMainWindowCommands::sendByEmailComposesAnEncodedMail()
+void TestMainWindowCommands::sendByEmailHandsThePageItsDocuments()
 {
     MainWindow *window = openWindow();
     QList<QUrl> opened;
@@ -355,32 +354,27 @@ void TestMainWindowCommands::sendByEmailComposesAnEncodedMail()
     };
     hooks.openUrl = [&opened](const QUrl &url, int) { opened.append(url); };
     window->setDialogHooks(hooks);
-    const QString title = u"Growth & Form #2\nBcc: eve@example.org"_s;
     QList<Document::Pointer> documents = titledDocuments(1);
-    documents.first()->setFieldValue(Document::TitleField, title);
 
     window->showSendByEmailDialog(recipient, documents, u"contacts"_s);
 
     QCOMPARE(runs, 1);
-    QCOMPARE(opened.size(), 1);
-    const QUrl url = opened.first();
-    QCOMPARE(url.scheme(), u"mailto"_s);
-    QVERIFY(url.path().isEmpty());
-    const QUrlQuery query(url);
-    QCOMPARE(query.queryItemValue(u"to"_s, QUrl::FullyDecoded), recipient);
-    QCOMPARE(query.queryItemValue(u"body"_s, QUrl::FullyDecoded), title.simplified());
-    QCOMPARE(query.queryItems().size(), 3);
+    // The web service's page sends the mail: nothing is handed to a mail program.
+    QVERIFY(opened.isEmpty());
     SendEmailDialog *dialog = window->sendEmailDialog();
     QCOMPARE(dialog->referrer(), u"contacts"_s);
+    QCOMPARE(dialog->documents(), documents);
+    QCOMPARE(dialog->windowTitle(), u"Send Document"_s);
 
     // The same dialog again, with nothing left of the first call.
-    QList<Document::Pointer> none;
+    QList<Document::Pointer> two = titledDocuments(2);
     recipient.clear();
-    window->showSendByEmailDialog(QString(), none, u"main-toolbar"_s);
+    window->showSendByEmailDialog(QString(), two, u"main-toolbar"_s);
     QCOMPARE(window->sendEmailDialog(), dialog);
     QCOMPARE(runs, 2);
-    QVERIFY(dialog->documents().isEmpty());
-    QCOMPARE(QUrlQuery(dialog->mailUrl()).queryItems().size(), 0);
+    QCOMPARE(dialog->recipient(), QString());
+    QCOMPARE(dialog->documents(), two);
+    QCOMPARE(dialog->windowTitle(), u"Send Documents"_s);
 }
 
 void TestMainWindowCommands::sendByEmailCommandsRunTheDialog_data()
