@@ -37,7 +37,7 @@ template <typename T> void whenModal(std::function<void(T *)> steps)
             return;
         timer->stop();
         timer->deleteLater();
-        QTest::qWaitForWindowExposed(dialog);
+        (void)QTest::qWaitForWindowExposed(dialog);
         steps(dialog);
     });
     timer->start();
@@ -169,16 +169,16 @@ void TestOrganiserJourneys::renameFilesThenChangeTheSchemeAndTidyUp()
         else
             dialog->reject();
     });
-    QVERIFY(chooseMenuEntry(window, program.form()->menuFile,
-        program.form()->actionRenameDocumentFiles));
+    QVERIFY(chooseMenuEntry(
+        window, program.form()->menuFile, program.form()->actionRenameDocumentFiles));
     QCOMPARE(renameRow, (QStringList { u"%y"_s, u"%t"_s }));
     QVERIFY(renameOkEnabled);
     // The example names the first selected document's file.
     QStringList examples;
     for (const QString &title : titles) {
         const Document::Pointer document = library.value(title);
-        examples << u"<b>%1</b> - <b>%2</b>.pdf"_s.arg(Organizer::fieldText(document, u"%y"_s),
-            Organizer::fieldText(document, u"%t"_s));
+        examples << u"<b>%1</b> - <b>%2</b>.pdf"_s.arg(
+            Organizer::fieldText(document, u"%y"_s), Organizer::fieldText(document, u"%t"_s));
     }
     QVERIFY2(examples.contains(renameExample), qPrintable(renameExample));
     QCOMPARE(organizer->renameFileFormat(), u"%y - %t"_s);

@@ -131,7 +131,8 @@ void OrganizerFolderForm::loadSettings(Organizer *organizer)
     QString location = organizer->organizerLocation();
     if (location.isEmpty())
         location = Organizer::defaultOrganizerLocation();
-    const QString absolute = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(location);
+    const QString absolute
+        = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(location);
     m_ui->storageLocationEdit->setText(QDir::toNativeSeparators(absolute));
     normalisePath();
     setChanged(false);

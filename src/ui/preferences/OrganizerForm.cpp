@@ -170,14 +170,14 @@ OrganizerForm::OrganizerForm(QWidget *parent, const QList<Document::Pointer> &do
 
     connect(m_ui->removeFrame, &OrganizerRemoveFrame::widgetRemoved, m_ui->addFrame,
         &OrganizerDropFrame::widgetRemoved);
-    connect(m_ui->addFrame, &OrganizerDropFrame::schemeChanged, this,
-        &OrganizerForm::updateExample);
+    connect(
+        m_ui->addFrame, &OrganizerDropFrame::schemeChanged, this, &OrganizerForm::updateExample);
     connect(m_ui->separatorComboBox, &QComboBox::currentIndexChanged, this,
         &OrganizerForm::updateExample);
     connect(m_ui->separatorComboBox, &QComboBox::currentIndexChanged, this,
         &OrganizerForm::emitSeparatorChanged);
-    connect(this, &OrganizerForm::separatorChanged, m_ui->addFrame,
-        &OrganizerDropFrame::setSeparators);
+    connect(
+        this, &OrganizerForm::separatorChanged, m_ui->addFrame, &OrganizerDropFrame::setSeparators);
 }
 
 OrganizerForm::~OrganizerForm() = default;
@@ -251,8 +251,8 @@ QString OrganizerForm::scheme() const
 QString OrganizerForm::schemeExample() const
 {
     const QString separator = m_formType == OrganizeFolderFormat ? u"/"_s : currentSeparator();
-    QString example = startOfField
-        + scheme().split(separator).join(endOfField + separator + startOfField);
+    QString example
+        = startOfField + scheme().split(separator).join(endOfField + separator + startOfField);
     QString extension = u".pdf"_s;
     if (m_documents.isEmpty() || !m_documents.constFirst()) {
         example.replace(u"%a"_s, tr("Author"));

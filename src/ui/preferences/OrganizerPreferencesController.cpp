@@ -96,8 +96,8 @@ bool OrganizerPreferencesController::checkLocation()
     const QString path = m_folderForm->currentPath();
     if (!QFileInfo::exists(path))
         return true;
-    const QStringList entries = QDir(path).entryList(
-        QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QStringList entries
+        = QDir(path).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
     if (entries.isEmpty())
         return true;
     return confirm(tr("The folder '%1' already has files in it. Do you still want to use it as "

@@ -3,6 +3,7 @@
 #include <data/store/LocalDataStore.h>
 
 #include <shared/GlobalSettings.h>
+#include <shared/SettingStore.h>
 #include <shared/Settings.h>
 
 #include <QApplication>

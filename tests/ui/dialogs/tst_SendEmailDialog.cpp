@@ -44,8 +44,9 @@ void TestSendEmailDialog::initTestCase()
         Settings::General_UnencryptedConnection, true, Settings::SessionOnly);
     m_service = std::make_unique<WebServiceStandIn>();
     QVERIFY(m_service->isListening());
-    Settings::global()->setValue(
-        Settings::QuilleryWeb_Server, m_service->url().toString(), Settings::SessionOnly);
+    Settings::global()->setValue(Settings::QuilleryWeb_Server,
+        u"%1:%2"_s.arg(m_service->url().host()).arg(m_service->url().port()),
+        Settings::SessionOnly);
     m_service->reply("POST", u"/clientcontent/emailDocuments/"_s,
         StandInReply::ok("<html><head><title>form</title></head>"
                          "<body><h3>Send to a colleague</h3></body></html>",

@@ -100,37 +100,36 @@ void TestOrganizerForm::storedPatternsReadBack_data()
     const int file = OrganizerForm::OrganizeFileFormat;
     const int folder = OrganizerForm::OrganizeFolderFormat;
     QTest::newRow("nothing stored: authors, year, title")
-        << file << QString() << QStringList{ u"Author"_s, u"Year"_s, u"Title"_s } << 0
+        << file << QString() << QStringList { u"Author"_s, u"Year"_s, u"Title"_s } << 0
         << u"%a - %y - %t"_s << u"<b>Author</b> - <b>Year</b> - <b>Title</b>.pdf"_s;
-    QTest::newRow("underscore") << file << u"%a_%y"_s << QStringList{ u"Author"_s, u"Year"_s }
-                                << 1 << u"%a_%y"_s << u"<b>Author</b>_<b>Year</b>.pdf"_s;
-    QTest::newRow("comma") << file << u"%t, %a"_s << QStringList{ u"Title"_s, u"Author"_s } << 2
+    QTest::newRow("underscore") << file << u"%a_%y"_s << QStringList { u"Author"_s, u"Year"_s } << 1
+                                << u"%a_%y"_s << u"<b>Author</b>_<b>Year</b>.pdf"_s;
+    QTest::newRow("comma") << file << u"%t, %a"_s << QStringList { u"Title"_s, u"Author"_s } << 2
                            << u"%t, %a"_s << u"<b>Title</b>, <b>Author</b>.pdf"_s;
-    QTest::newRow("period") << file << u"%t. %a"_s << QStringList{ u"Title"_s, u"Author"_s } << 3
+    QTest::newRow("period") << file << u"%t. %a"_s << QStringList { u"Title"_s, u"Author"_s } << 3
                             << u"%t. %a"_s << u"<b>Title</b>. <b>Author</b>.pdf"_s;
     QTest::newRow("journal last keeps its separator")
-        << file << u"%y_%p"_s << QStringList{ u"Year"_s, u"Journal"_s } << 1 << u"%y_%p"_s
+        << file << u"%y_%p"_s << QStringList { u"Year"_s, u"Journal"_s } << 1 << u"%y_%p"_s
         << u"<b>Year</b>_<b>Journal</b>.pdf"_s;
     QTest::newRow("one placeholder is hyphen-separated")
-        << file << u"%a"_s << QStringList{ u"Author"_s } << 0 << u"%a"_s << u"<b>Author</b>.pdf"_s;
+        << file << u"%a"_s << QStringList { u"Author"_s } << 0 << u"%a"_s << u"<b>Author</b>.pdf"_s;
     QTest::newRow("unknown separator becomes a hyphen")
-        << file << u"%a:%y"_s << QStringList{ u"Author"_s, u"Year"_s } << 0 << u"%a - %y"_s
+        << file << u"%a:%y"_s << QStringList { u"Author"_s, u"Year"_s } << 0 << u"%a - %y"_s
         << u"<b>Author</b> - <b>Year</b>.pdf"_s;
     QTest::newRow("unknown placeholder dropped")
-        << file << u"%a - %b - %t"_s << QStringList{ u"Author"_s, u"Title"_s } << 0
-        << u"%a - %t"_s << u"<b>Author</b> - <b>Title</b>.pdf"_s;
-    QTest::newRow("repeated placeholder") << file << u"%a - %a"_s
-                                          << QStringList{ u"Author"_s, u"Author"_s } << 0
-                                          << u"%a - %a"_s
-                                          << u"<b>Author</b> - <b>Author</b>.pdf"_s;
+        << file << u"%a - %b - %t"_s << QStringList { u"Author"_s, u"Title"_s } << 0 << u"%a - %t"_s
+        << u"<b>Author</b> - <b>Title</b>.pdf"_s;
+    QTest::newRow("repeated placeholder")
+        << file << u"%a - %a"_s << QStringList { u"Author"_s, u"Author"_s } << 0 << u"%a - %a"_s
+        << u"<b>Author</b> - <b>Author</b>.pdf"_s;
     QTest::newRow("nothing stored: folder per author and journal")
-        << folder << QString() << QStringList{ u"Author"_s, u"Journal"_s } << 0 << u"%a/%p"_s
+        << folder << QString() << QStringList { u"Author"_s, u"Journal"_s } << 0 << u"%a/%p"_s
         << u"/data/lib/<b>Author</b>/<b>Journal</b>/"_s;
-    QTest::newRow("folder per year") << folder << u"%y/%t"_s
-                                     << QStringList{ u"Year"_s, u"Title"_s } << 0 << u"%y/%t"_s
-                                     << u"/data/lib/<b>Year</b>/<b>Title</b>/"_s;
+    QTest::newRow("folder per year")
+        << folder << u"%y/%t"_s << QStringList { u"Year"_s, u"Title"_s } << 0 << u"%y/%t"_s
+        << u"/data/lib/<b>Year</b>/<b>Title</b>/"_s;
     QTest::newRow("rename pattern") << int(OrganizerForm::RenameFileFormat) << u"%y_%t"_s
-                                    << QStringList{ u"Year"_s, u"Title"_s } << 1 << u"%y_%t"_s
+                                    << QStringList { u"Year"_s, u"Title"_s } << 1 << u"%y_%t"_s
                                     << u"<b>Year</b>_<b>Title</b>.pdf"_s;
 }
 
@@ -190,23 +189,22 @@ void TestOrganizerForm::draggingBubblesChangesThePattern_data()
     QTest::addColumn<QStringList>("row");
 
     // Title comes from the unused fields; the row starts as Author, Year.
-    QTest::newRow("left of Author")
-        << u"dragWidgetTitle"_s << u"Author"_s << -1
-        << QStringList{ u"Title"_s, u"Author"_s, u"Year"_s };
-    QTest::newRow("at Author's left edge")
-        << u"dragWidgetTitle"_s << u"Author"_s << 0
-        << QStringList{ u"Author"_s, u"Title"_s, u"Year"_s };
+    QTest::newRow("left of Author") << u"dragWidgetTitle"_s << u"Author"_s << -1
+                                    << QStringList { u"Title"_s, u"Author"_s, u"Year"_s };
+    QTest::newRow("at Author's left edge") << u"dragWidgetTitle"_s << u"Author"_s << 0
+                                           << QStringList { u"Author"_s, u"Title"_s, u"Year"_s };
     QTest::newRow("just left of Year") << u"dragWidgetTitle"_s << u"Year"_s << -1
-                                       << QStringList{ u"Author"_s, u"Title"_s, u"Year"_s };
+                                       << QStringList { u"Author"_s, u"Title"_s, u"Year"_s };
     QTest::newRow("at Year's left edge") << u"dragWidgetTitle"_s << u"Year"_s << 0
-                                         << QStringList{ u"Author"_s, u"Year"_s, u"Title"_s };
+                                         << QStringList { u"Author"_s, u"Year"_s, u"Title"_s };
     // A bubble of the row moves within it.
     QTest::newRow("Year moved before Author")
-        << u"Year"_s << u"Author"_s << -1 << QStringList{ u"Year"_s, u"Author"_s };
+        << u"Year"_s << u"Author"_s << -1 << QStringList { u"Year"_s, u"Author"_s };
     // Onto the unused fields: out of the row.
-    QTest::newRow("Author dragged out") << u"Author"_s << QString() << 0 << QStringList{ u"Year"_s };
+    QTest::newRow("Author dragged out")
+        << u"Author"_s << QString() << 0 << QStringList { u"Year"_s };
     QTest::newRow("unused bubble dropped back on the unused fields")
-        << u"dragWidgetTitle"_s << QString() << 0 << QStringList{ u"Author"_s, u"Year"_s };
+        << u"dragWidgetTitle"_s << QString() << 0 << QStringList { u"Author"_s, u"Year"_s };
 }
 
 void TestOrganizerForm::draggingBubblesChangesThePattern()
@@ -227,8 +225,8 @@ void TestOrganizerForm::draggingBubblesChangesThePattern()
     QVERIFY(inRow(form, u"Author"_s)->x() > 0);
     QSignalSpy changed(&form, &OrganizerForm::formChanged);
 
-    OrganizerDragWidget *widget = dragged.startsWith(u"dragWidget"_s) ? bubble(form, dragged)
-                                                                       : inRow(form, dragged);
+    OrganizerDragWidget *widget
+        = dragged.startsWith(u"dragWidget"_s) ? bubble(form, dragged) : inRow(form, dragged);
     QVERIFY(widget);
     if (target.isEmpty()) {
         Q_EMIT form.removeFrame()->widgetRemoved(widget);
@@ -285,8 +283,8 @@ void TestOrganizerForm::exampleOfADocument_data()
     QTest::addColumn<QString>("example");
 
     const QString name = u"<b>Thompson</b> - <b>1917</b> - <b>On Growth &amp; Form</b>"_s;
-    QTest::newRow("suffix of the first file") << int(OrganizerForm::RenameFileFormat)
-                                              << u"/papers/paper.djvu"_s << name + u".djvu"_s;
+    QTest::newRow("suffix of the first file")
+        << int(OrganizerForm::RenameFileFormat) << u"/papers/paper.djvu"_s << name + u".djvu"_s;
     QTest::newRow("no file: pdf") << int(OrganizerForm::RenameFileFormat) << QString()
                                   << name + u".pdf"_s;
     QTest::newRow("folder") << int(OrganizerForm::OrganizeFolderFormat) << u"/papers/a.pdf"_s
@@ -321,21 +319,21 @@ void TestOrganizerForm::savingWritesThePatternAndTheEnabledState_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("flagKey");
 
-    QTest::newRow("file names, on") << int(OrganizerForm::OrganizeFileFormat) << true
-                                    << u"Organiser/OrganiseFilesFormat"_s << u"%a - %y - %t"_s
-                                    << u"Organiser/RenameEnabled"_s;
+    QTest::newRow("file names, on")
+        << int(OrganizerForm::OrganizeFileFormat) << true << u"Organiser/OrganiseFilesFormat"_s
+        << u"%a - %y - %t"_s << u"Organiser/RenameEnabled"_s;
     QTest::newRow("file names, group box unchecked")
         << int(OrganizerForm::OrganizeFileFormat) << false << u"Organiser/OrganiseFilesFormat"_s
         << u"%a - %y - %t"_s << u"Organiser/RenameEnabled"_s;
     QTest::newRow("folders, off") << int(OrganizerForm::OrganizeFolderFormat) << false
                                   << u"Organiser/OrganiseFoldersFormat"_s << u"%a/%p"_s
                                   << u"Organiser/MoveEnabled"_s;
-    QTest::newRow("rename dialog") << int(OrganizerForm::RenameFileFormat) << true
-                                   << u"Organiser/RenameFilesFormat"_s << u"%a - %y - %t"_s
-                                   << QString();
-    QTest::newRow("rename dialog, disabled") << int(OrganizerForm::RenameFileFormat) << false
-                                             << u"Organiser/RenameFilesFormat"_s << QString()
-                                             << QString();
+    QTest::newRow("rename dialog")
+        << int(OrganizerForm::RenameFileFormat) << true << u"Organiser/RenameFilesFormat"_s
+        << u"%a - %y - %t"_s << QString();
+    QTest::newRow("rename dialog, disabled")
+        << int(OrganizerForm::RenameFileFormat) << false << u"Organiser/RenameFilesFormat"_s
+        << QString() << QString();
 }
 
 void TestOrganizerForm::savingWritesThePatternAndTheEnabledState()

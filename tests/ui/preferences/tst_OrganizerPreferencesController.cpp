@@ -8,6 +8,7 @@
 
 #include <common/MapSettingStore.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -104,7 +105,8 @@ void TestOrganizerPreferencesController::freshInstallation()
     OrganizerPage page(m_organizer.get());
     QVERIFY(!page.storage->isChecked());
     QVERIFY(!page.rename->isEnabled());
-    QCOMPARE(page.folderForm->currentPath(), QDir::cleanPath(Organizer::defaultOrganizerLocation()));
+    QCOMPARE(
+        page.folderForm->currentPath(), QDir::cleanPath(Organizer::defaultOrganizerLocation()));
     QVERIFY(!page.folderForm->tidyButton()->isEnabled());
     QCOMPARE(page.fileForm->scheme(), u"%a - %y - %t"_s);
     QCOMPARE(page.folderSortForm->scheme(), u"%a/%p"_s);
@@ -115,6 +117,10 @@ void TestOrganizerPreferencesController::freshInstallation()
     QVERIFY(page.folderForm->findChild<QLabel *>(u"openFolderLink"_s)->text().startsWith(u"<a "_s));
     QVERIFY(page.rename->isEnabled());
     QVERIFY(page.controller.isChanged());
+    page.page.resize(640, 420);
+    page.page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page.page));
+    page.page.grab().save(QCoreApplication::applicationDirPath() + u"/organizer-page.png"_s);
 }
 
 void TestOrganizerPreferencesController::typingAFolderShowsItInTheFolderExample()
@@ -122,11 +128,13 @@ void TestOrganizerPreferencesController::typingAFolderShowsItInTheFolderExample(
     OrganizerPage page(m_organizer.get());
     QSignalSpy modified(&page.controller, &OrganizerPreferencesController::isModifiedChanged);
     page.folderForm->locationEdit()->setText(u"/data/lib"_s);
-    QCOMPARE(page.folderSortForm->exampleLabel()->text(), u"/data/lib/<b>Author</b>/<b>Journal</b>/"_s);
+    QCOMPARE(
+        page.folderSortForm->exampleLabel()->text(), u"/data/lib/<b>Author</b>/<b>Journal</b>/"_s);
     QVERIFY(page.controller.isChanged());
     QVERIFY(!modified.isEmpty());
     page.folderForm->locationEdit()->setText(u"/data/lib/"_s);
-    QCOMPARE(page.folderSortForm->exampleLabel()->text(), u"/data/lib/<b>Author</b>/<b>Journal</b>/"_s);
+    QCOMPARE(
+        page.folderSortForm->exampleLabel()->text(), u"/data/lib/<b>Author</b>/<b>Journal</b>/"_s);
 }
 
 void TestOrganizerPreferencesController::newFolderWithFilesNeedsConfirmation_data()

@@ -2,6 +2,7 @@
 
 #include "../../organizer/OrganizerTestSupport.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -18,6 +19,7 @@ private Q_SLOTS:
     void initTestCase();
     void unusedFilesAreArchivedThenFoundNoMore();
     void aFolderWhoseFilesAreAllUsed();
+    void refusedPathsEndTheArchivingAtOnce();
     void deletingTheArchiveAsksFirst_data();
     void deletingTheArchiveAsksFirst();
 };
@@ -44,6 +46,9 @@ void TestOrganizerTidyDialog::unusedFilesAreArchivedThenFoundNoMore()
     QTRY_COMPARE(dialog.activityLabel()->text(),
         u"3 files were found in this folder which are not in your Quillery library."_s);
     QVERIFY(dialog.archiveUnusedButton()->isEnabled());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.grab().save(QCoreApplication::applicationDirPath() + u"/tidy-dialog.png"_s);
     // No archive folder yet.
     QVERIFY(!dialog.deleteArchivedButton()->isEnabled());
 
@@ -83,6 +88,25 @@ void TestOrganizerTidyDialog::aFolderWhoseFilesAreAllUsed()
     fixture.organizer->setDataStore(nullptr);
 }
 
+void TestOrganizerTidyDialog::refusedPathsEndTheArchivingAtOnce()
+{
+    OrganizerFixture fixture;
+    CountingStore store;
+    fixture.organizer->setDataStore(&store);
+    const QString outside = writeFile(fixture.path(u"user/mine.pdf"_s), "mine");
+    OrganizerTidyDialog dialog(fixture.organizer.get());
+    dialog.setUnusedFiles({ outside });
+
+    // No job starts for a file outside the organiser folder: the folder is searched again
+    // instead of the dialog waiting for jobs that never come.
+    dialog.archiveUnusedButton()->click();
+    QTRY_COMPARE(dialog.activityLabel()->text(),
+        u"0 files were found in this folder which are not in your Quillery library."_s);
+    QCOMPARE(readFile(outside), QByteArray("mine"));
+    fixture.organizer->waitForFinished();
+    fixture.organizer->setDataStore(nullptr);
+}
+
 void TestOrganizerTidyDialog::deletingTheArchiveAsksFirst_data()
 {
     QTest::addColumn<bool>("answer");
@@ -105,7 +129,8 @@ void TestOrganizerTidyDialog::deletingTheArchiveAsksFirst()
 
     dialog.deleteArchivedButton()->click();
     QCOMPARE(questions.size(), 1);
-    QVERIFY(questions.constFirst().contains(QDir::toNativeSeparators(fixture.organizer->archiveDir())));
+    QVERIFY(
+        questions.constFirst().contains(QDir::toNativeSeparators(fixture.organizer->archiveDir())));
     QCOMPARE(QFileInfo::exists(fixture.organizer->archiveDir()), !answer);
     QCOMPARE(readFile(archived), answer ? QByteArray() : QByteArray("old"));
     QCOMPARE(dialog.deleteArchivedButton()->isEnabled(), !answer);

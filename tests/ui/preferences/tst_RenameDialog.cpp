@@ -4,8 +4,8 @@
 #include <ui/preferences/OrganizerRemoveFrame.h>
 #include <ui/preferences/RenameDialog.h>
 
-#include <organizer/OrganizerJob.h>
 #include "../../organizer/OrganizerTestSupport.h"
+#include <organizer/OrganizerJob.h>
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -53,8 +53,7 @@ void TestRenameDialog::okRenamesTheFilesByThePattern()
 {
     OrganizerFixture fixture;
     const QString file = writeFile(fixture.path(u"user/scan 1.pdf"_s), "growth");
-    Document::Pointer document
-        = documentWithFiles(u"On Growth and Form"_s, { { file, "growth" } });
+    Document::Pointer document = documentWithFiles(u"On Growth and Form"_s, { { file, "growth" } });
     document->setYear(1917);
     CountingStore store;
     store.documents.append(document);
