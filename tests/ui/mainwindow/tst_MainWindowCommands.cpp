@@ -11,6 +11,7 @@
 #include <shared/Locations.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SendEmailDialog.h>
+#include <ui/preferences/RenameDialog.h>
 #include <ui/dialogs/SharedAction.h>
 #include <ui/dialogs/WordMenus.h>
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
@@ -113,6 +114,8 @@ private Q_SLOTS:
     void sendByEmailHandsThePageItsDocuments();
     void sendByEmailCommandsRunTheDialog_data();
     void sendByEmailCommandsRunTheDialog();
+    void renameCommandsRunTheDialogOnTheSelection_data();
+    void renameCommandsRunTheDialogOnTheSelection();
     void sendEmailWebDialogTakesTheRecipient();
     void mergeCommandKeepsTheValuesAndUndoes();
     void reviewMenuDismissesADuplicateAndSearchWaitsForTheTable();
@@ -375,6 +378,44 @@ void TestMainWindowCommands::sendByEmailHandsThePageItsDocuments()
     QCOMPARE(dialog->recipient(), QString());
     QCOMPARE(dialog->documents(), two);
     QCOMPARE(dialog->windowTitle(), u"Send Documents"_s);
+}
+
+void TestMainWindowCommands::renameCommandsRunTheDialogOnTheSelection_data()
+{
+    QTest::addColumn<bool>("menuEntry");
+    QTest::newRow("File menu") << true;
+    QTest::newRow("named command of the document menus") << false;
+}
+
+void TestMainWindowCommands::renameCommandsRunTheDialogOnTheSelection()
+{
+    QFETCH(bool, menuEntry);
+    writeLibrary(2);
+    MainWindow *window = openWindow();
+    window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    QTableView *view = window->form()->documentsView;
+    QTRY_COMPARE(view->model()->rowCount(), 2);
+    view->selectAll();
+    QList<RenameDialog *> runs;
+    MainWindow::DialogHooks hooks;
+    hooks.exec = [&runs](QDialog *dialog) {
+        runs.append(qobject_cast<RenameDialog *>(dialog));
+        return int(QDialog::Rejected);
+    };
+    window->setDialogHooks(hooks);
+
+    QAction *command = menuEntry ? window->form()->actionRenameDocumentFiles
+                                 : window->action(ActionFactory::RenameDocument);
+    command->setEnabled(true);
+    command->trigger();
+    QCOMPARE(runs.size(), 1);
+    QVERIFY(runs.constFirst());
+    QVERIFY(window->statusBar()->currentMessage() != u"This command is not available yet."_s);
+
+    // Nothing selected: nothing to rename.
+    view->clearSelection();
+    command->trigger();
+    QCOMPARE(runs.size(), 1);
 }
 
 void TestMainWindowCommands::sendByEmailCommandsRunTheDialog_data()
