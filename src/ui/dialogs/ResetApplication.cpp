@@ -1,10 +1,12 @@
 #include "ResetApplication.h"
 
+#include <data/maintenance/DataRescue.h>
 #include <data/store/LocalDataStore.h>
 
 #include <shared/Account.h>
 #include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
 #include <shared/Settings.h>
 
 #include <QApplication>
@@ -24,6 +26,16 @@ ResetApplication::Startup &startup()
 void ResetApplication::setStartup(Startup startup)
 {
     ::startup() = std::move(startup);
+}
+
+bool ResetApplication::reset()
+{
+    LOG_STANDARD << "resetting the data directory" << Locations::dataLocation();
+    DataRescue rescue(Locations::dataLocation());
+    const bool done = rescue.reset();
+    if (!done)
+        LOG_STANDARD << "the reset left part of the data directory as it was";
+    return done;
 }
 
 void ResetApplication::deleteCredentialsFromSettings(LocalDataStore *store)
@@ -48,6 +60,21 @@ void ResetApplication::signOutAndRestart(QObject *mainWindow, LocalDataStore *st
 {
     LOG_STANDARD << "sign-out with restart";
     deleteCredentialsFromSettings(store);
+    restart(mainWindow);
+}
+
+void ResetApplication::resetAndRestart(QObject *mainWindow)
+{
+    LOG_STANDARD << "reset with restart";
+    // The result is in the log; start-up runs again in either case, over what is left.
+    (void)reset();
+    // The library's own settings were set aside with its database.
+    Account::deleteCredentialsFromSettings(Settings::global());
+    restart(mainWindow);
+}
+
+void ResetApplication::restart(QObject *mainWindow)
+{
     if (mainWindow)
         mainWindow->deleteLater();
     // The process keeps running while its windows change.

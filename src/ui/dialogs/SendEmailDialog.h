@@ -2,50 +2,50 @@
 
 #include <data/records/Document.h>
 
-#include <QDialog>
+#include <ui/web/WebDialog.h>
+
 #include <QList>
-#include <QPointer>
-#include <QUrl>
+#include <QSize>
+#include <QString>
 
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class RemoteDataStore;
+class WebViewSendEmail;
 
-// Sends documents to a recipient by e-mail. Without the web service's sharing it composes
-// the mail in the desktop's mail program: the caller opens mailUrl() when it is accepted.
-class SendEmailDialog final : public QDialog
+// Sends documents by e-mail through the web service's e-mail page: each showing posts the page
+// the documents, the recipient and where the command came from. The page uploads the attached
+// files through the synchronising store, and may resize and close the dialog.
+class SendEmailDialog final : public WebDialog
 {
     Q_OBJECT
 public:
+    // The size each showing starts with; the page may ask for another.
+    static constexpr QSize DefaultSize = QSize(500, 450);
+
+    // For the account stored in the settings.
     explicit SendEmailDialog(QWidget *parent = nullptr);
 
-    // Not owned.
-    void setRemoteDataStore(RemoteDataStore *store) { m_remoteDataStore = store; }
-    RemoteDataStore *remoteDataStore() const { return m_remoteDataStore; }
-    // The page script that asked for the dialog, if any; not owned.
-    void setCallerJS(QObject *caller) { m_callerJS = caller; }
-    QObject *callerJS() const { return m_callerJS; }
+    WebViewSendEmail *sendEmailView() const { return m_view; }
+    // Held weakly; needed before the dialog is shown.
+    void setRemoteDataStore(RemoteDataStore *store);
+    // The title says whether one document or several are sent.
     void setDocuments(const QList<Document::Pointer> &documents);
     QList<Document::Pointer> documents() const { return m_documents; }
+    // "main-toolbar" or "context-menu", passed on to the page.
     void setReferrer(const QString &referrer) { m_referrer = referrer; }
     QString referrer() const { return m_referrer; }
-    void setRecipient(const QString &recipient);
-    QString recipient() const;
-
-    // A mailto: URL with the recipient, and the documents' titles as subject and body.
-    QUrl mailUrl() const;
+    void setRecipient(const QString &recipient) { m_recipient = recipient; }
+    QString recipient() const { return m_recipient; }
 
 Q_SIGNALS:
-    void showJoinQuilleryForm(const QString &referrer);
+    void showJoinQuilleryForm(const QString &url);
     void showSignIn();
 
+private Q_SLOTS:
+    void loadSendEmail();
+
 private:
-    RemoteDataStore *m_remoteDataStore = nullptr;
-    QPointer<QObject> m_callerJS;
+    WebViewSendEmail *m_view;
     QList<Document::Pointer> m_documents;
     QString m_referrer;
-    QLineEdit *m_recipientEdit = nullptr;
-    QListWidget *m_documentList = nullptr;
-    QLabel *m_emptyLabel = nullptr;
+    QString m_recipient;
 };

@@ -213,6 +213,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     setupCentralViews();
     setupStorePresenters();
     setupCatalogSearch(); // catalogue search
+    setupOrganizerCommands(); // organiser: renaming the selected documents' files
     m_backupCoordinator = new BackupCoordinator(this, Locations::dataLocation());
     m_backupCoordinator->startTimer();
     connectImportDrops();

@@ -413,6 +413,9 @@ public Q_SLOTS:
     // Preferences: saved proxy and document-field changes reach the network and the editor.
     void connectPreferencesDialog();
     void showPreferencesDialog();
+    // organiser: File › Rename Document Files over the documents selected in the table
+    void setupOrganizerCommands();
+    void showRenameDialog();
     void showDebugDialog();
     void showSpeechBubblesScenariosDialog();
 

@@ -126,12 +126,9 @@ void MainWindow::showSendByEmailDialog(
     dialog->setDocuments(documents);
     dialog->setReferrer(referrer);
     dialog->setRecipient(quilleryId);
-    // No contacts page yet, so no script asked for it.
+    // No page of the window asked for it.
     dialog->setCallerJS(nullptr);
-    if (execDialog(dialog) != QDialog::Accepted || !m_sendEmailDialog)
-        return;
-    // Composed in the desktop's mail program.
-    openPage(dialog->mailUrl(), -1);
+    execDialog(dialog);
 }
 
 // email: the web service's e-mail page

@@ -2,7 +2,12 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class Organizer;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 // The organiser folder: its path, Browse, a link that opens it, and Tidy Up.
 class OrganizerFolderForm : public QWidget
@@ -12,9 +17,18 @@ public:
     explicit OrganizerFolderForm(QWidget *parent);
     ~OrganizerFolderForm() override;
 
+    // The field's path with "/" separators, cleaned, without a trailing separator.
     QString currentPath() const;
     bool isChanged() const { return m_changed; }
+    // Tidy Up works on the stored folder: it is offered only while filing is on and the field
+    // holds no unsaved edit.
     void setChanged(bool changed);
+    // The link reads "View in file browser" (or the platform's words); plain underlined text
+    // while the form is disabled.
+    void updateOpenFolderLink();
+
+    QLineEdit *locationEdit() const;
+    QPushButton *tidyButton() const;
 
 public Q_SLOTS:
     void loadSettings(Organizer *organizer);
@@ -25,6 +39,18 @@ Q_SIGNALS:
     void formChanged();
     void tidyButtonClicked();
 
+protected:
+    bool event(QEvent *event) override;
+
+private Q_SLOTS:
+    void normalisePath();
+    void selectFolder();
+    void markAsChanged();
+    void openFolder();
+
 private:
+    struct Form;
+    std::unique_ptr<Form> m_ui;
+    bool m_filingEnabled = false;
     bool m_changed = false;
 };

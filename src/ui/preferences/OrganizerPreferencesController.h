@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
+
+#include <functional>
 
 class Organizer;
 class OrganizerFolderForm;
@@ -22,11 +25,26 @@ public:
     void setOrganizer(Organizer *organizer);
     bool isChanged() const { return m_changed; }
     void loadSettings();
+    // Writes nothing while the page is unchanged, and nothing at all when a newly chosen
+    // folder already holds files and the user does not confirm it: the page stays changed.
     void saveSettings();
+
+    // True when the folder in the field may become the organiser folder: it does not exist, is
+    // empty (hidden entries aside), is a file, or the user confirms it.
+    bool checkLocation();
+    // Asks a Yes/No question, No by default; true on Yes.
+    bool confirm(const QString &text);
+    // Replaces the question box, for callers that answer without a window.
+    void setConfirmation(std::function<bool(const QString &text)> confirmation);
 
 Q_SIGNALS:
     void isModifiedChanged();
     void savedSettings();
+
+private Q_SLOTS:
+    void settingChanged();
+    void locationChanged();
+    void tidyUpOrganizerFolder();
 
 private:
     QGroupBox *m_organise;
@@ -37,4 +55,6 @@ private:
     OrganizerForm *m_folderSortForm;
     QPointer<Organizer> m_organizer;
     bool m_changed = false;
+    bool m_locationChanged = false;
+    std::function<bool(const QString &text)> m_confirmation;
 };

@@ -3,9 +3,12 @@
 #include <data/store/LocalDataStore.h>
 
 #include <shared/GlobalSettings.h>
+#include <shared/SettingStore.h>
 #include <shared/Settings.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -23,6 +26,7 @@ private Q_SLOTS:
     void initTestCase();
     void signOutForgetsCredentialsAndStartsAgain();
     void signInKeepsTheWindowUntilStartUpReplacesIt();
+    void resetSetsTheLibraryAsideAndStartsAgain();
 };
 
 void TestResetApplication::initTestCase()
@@ -79,6 +83,37 @@ void TestResetApplication::signInKeepsTheWindowUntilStartUpReplacesIt()
     ResetApplication::signInAndRestart(&window);
     QCOMPARE(signIns, QList<QObject *> { &window });
     QCoreApplication::processEvents();
+    ResetApplication::setStartup({});
+}
+
+void TestResetApplication::resetSetsTheLibraryAsideAndStartsAgain()
+{
+    QTemporaryDir data;
+    Settings::global()->store()->setValue(u"dataDirectory"_s, data.path());
+    {
+        QFile library(data.filePath(u"online.sqlite"_s));
+        QVERIFY(library.open(QIODevice::WriteOnly));
+        library.write("library");
+    }
+    Settings *settings = Settings::global();
+    settings->setValue(Settings::QuilleryWeb_UserEmail, u"ada@example.org"_s);
+    settings->setValue(Settings::QuilleryWeb_PasswordHash, u"5baa61e4"_s);
+    int restarts = 0;
+    ResetApplication::Startup startup;
+    startup.restartWithSignIn = [&] { ++restarts; };
+    ResetApplication::setStartup(startup);
+    QPointer<QWidget> window = new QWidget; // deleted by the reset
+    window->show();
+
+    ResetApplication::resetAndRestart(window);
+
+    QVERIFY(!QFileInfo::exists(data.filePath(u"online.sqlite"_s)));
+    QVERIFY(QFileInfo::exists(data.filePath(u"online.sqlite.backup"_s)));
+    QVERIFY(settings->value(Settings::QuilleryWeb_UserEmail).toString().isEmpty());
+    QVERIFY(settings->value(Settings::QuilleryWeb_PasswordHash).toString().isEmpty());
+    QCOMPARE(restarts, 1);
+    QVERIFY(QApplication::quitOnLastWindowClosed());
+    QTRY_VERIFY(window.isNull());
     ResetApplication::setStartup({});
 }
 

@@ -11,6 +11,7 @@
 #include <shared/Locations.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SendEmailDialog.h>
+#include <ui/preferences/RenameDialog.h>
 #include <ui/dialogs/SharedAction.h>
 #include <ui/dialogs/WordMenus.h>
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
@@ -36,7 +37,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
-#include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -111,9 +111,11 @@ private Q_SLOTS:
     void editActionGoesToEditorsThatHaveIt();
     void editCommandsReachTheFocusedWidget_data();
     void editCommandsReachTheFocusedWidget();
-    void sendByEmailComposesAnEncodedMail();
+    void sendByEmailHandsThePageItsDocuments();
     void sendByEmailCommandsRunTheDialog_data();
     void sendByEmailCommandsRunTheDialog();
+    void renameCommandsRunTheDialogOnTheSelection_data();
+    void renameCommandsRunTheDialogOnTheSelection();
     void sendEmailWebDialogTakesTheRecipient();
     void mergeCommandKeepsTheValuesAndUndoes();
     void reviewMenuDismissesADuplicateAndSearchWaitsForTheTable();
@@ -340,7 +342,7 @@ void TestMainWindowCommands::editCommandsReachTheFocusedWidget()
     QVERIFY(window->statusBar()->currentMessage() != u"This command is not available yet."_s);
 }
 
-void TestMainWindowCommands::sendByEmailComposesAnEncodedMail()
+void TestMainWindowCommands::sendByEmailHandsThePageItsDocuments()
 {
     MainWindow *window = openWindow();
     QList<QUrl> opened;
@@ -355,32 +357,65 @@ void TestMainWindowCommands::sendByEmailComposesAnEncodedMail()
     };
     hooks.openUrl = [&opened](const QUrl &url, int) { opened.append(url); };
     window->setDialogHooks(hooks);
-    const QString title = u"Growth & Form #2\nBcc: eve@example.org"_s;
     QList<Document::Pointer> documents = titledDocuments(1);
-    documents.first()->setFieldValue(Document::TitleField, title);
 
     window->showSendByEmailDialog(recipient, documents, u"contacts"_s);
 
     QCOMPARE(runs, 1);
-    QCOMPARE(opened.size(), 1);
-    const QUrl url = opened.first();
-    QCOMPARE(url.scheme(), u"mailto"_s);
-    QVERIFY(url.path().isEmpty());
-    const QUrlQuery query(url);
-    QCOMPARE(query.queryItemValue(u"to"_s, QUrl::FullyDecoded), recipient);
-    QCOMPARE(query.queryItemValue(u"body"_s, QUrl::FullyDecoded), title.simplified());
-    QCOMPARE(query.queryItems().size(), 3);
+    // The web service's page sends the mail: nothing is handed to a mail program.
+    QVERIFY(opened.isEmpty());
     SendEmailDialog *dialog = window->sendEmailDialog();
     QCOMPARE(dialog->referrer(), u"contacts"_s);
+    QCOMPARE(dialog->documents(), documents);
+    QCOMPARE(dialog->windowTitle(), u"Send Document"_s);
 
     // The same dialog again, with nothing left of the first call.
-    QList<Document::Pointer> none;
+    QList<Document::Pointer> two = titledDocuments(2);
     recipient.clear();
-    window->showSendByEmailDialog(QString(), none, u"main-toolbar"_s);
+    window->showSendByEmailDialog(QString(), two, u"main-toolbar"_s);
     QCOMPARE(window->sendEmailDialog(), dialog);
     QCOMPARE(runs, 2);
-    QVERIFY(dialog->documents().isEmpty());
-    QCOMPARE(QUrlQuery(dialog->mailUrl()).queryItems().size(), 0);
+    QCOMPARE(dialog->recipient(), QString());
+    QCOMPARE(dialog->documents(), two);
+    QCOMPARE(dialog->windowTitle(), u"Send Documents"_s);
+}
+
+void TestMainWindowCommands::renameCommandsRunTheDialogOnTheSelection_data()
+{
+    QTest::addColumn<bool>("menuEntry");
+    QTest::newRow("File menu") << true;
+    QTest::newRow("named command of the document menus") << false;
+}
+
+void TestMainWindowCommands::renameCommandsRunTheDialogOnTheSelection()
+{
+    QFETCH(bool, menuEntry);
+    writeLibrary(2);
+    MainWindow *window = openWindow();
+    window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    QTableView *view = window->form()->documentsView;
+    QTRY_COMPARE(view->model()->rowCount(), 2);
+    view->selectAll();
+    QList<RenameDialog *> runs;
+    MainWindow::DialogHooks hooks;
+    hooks.exec = [&runs](QDialog *dialog) {
+        runs.append(qobject_cast<RenameDialog *>(dialog));
+        return int(QDialog::Rejected);
+    };
+    window->setDialogHooks(hooks);
+
+    QAction *command = menuEntry ? window->form()->actionRenameDocumentFiles
+                                 : window->action(ActionFactory::RenameDocument);
+    command->setEnabled(true);
+    command->trigger();
+    QCOMPARE(runs.size(), 1);
+    QVERIFY(runs.constFirst());
+    QVERIFY(window->statusBar()->currentMessage() != u"This command is not available yet."_s);
+
+    // Nothing selected: nothing to rename.
+    view->clearSelection();
+    command->trigger();
+    QCOMPARE(runs.size(), 1);
 }
 
 void TestMainWindowCommands::sendByEmailCommandsRunTheDialog_data()

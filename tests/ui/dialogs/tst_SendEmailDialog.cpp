@@ -1,0 +1,117 @@
+#include <ui/dialogs/SendEmailDialog.h>
+
+#include <common/SandboxedTestMain.h>
+#include <common/webservice/WebServiceStandIn.h>
+
+#include <data/records/Document.h>
+
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+
+#include <ui/web/WebViewSendEmail.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// The e-mail dialog of the toolbar and the document menu, against the web service's stand-in.
+class TestSendEmailDialog : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void titleCountsTheDocuments_data();
+    void titleCountsTheDocuments();
+    void showingPostsTheDocumentsAndWhereTheCommandCameFrom();
+
+private:
+    std::unique_ptr<WebServiceStandIn> m_service;
+};
+
+void TestSendEmailDialog::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Document::registerMetaTypes();
+    Settings::global()->setValue(
+        Settings::General_UnencryptedConnection, true, Settings::SessionOnly);
+    m_service = std::make_unique<WebServiceStandIn>();
+    QVERIFY(m_service->isListening());
+    Settings::global()->setValue(Settings::QuilleryWeb_Server,
+        u"%1:%2"_s.arg(m_service->url().host()).arg(m_service->url().port()),
+        Settings::SessionOnly);
+    m_service->reply("POST", u"/clientcontent/emailDocuments/"_s,
+        StandInReply::ok("<html><head><title>form</title></head>"
+                         "<body><h3>Send to a colleague</h3></body></html>",
+            "text/html; charset=utf-8"));
+}
+
+void TestSendEmailDialog::cleanupTestCase()
+{
+    Settings::global()->remove(Settings::General_UnencryptedConnection);
+    Settings::global()->remove(Settings::QuilleryWeb_Server);
+}
+
+void TestSendEmailDialog::titleCountsTheDocuments_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("none") << 0 << u"Send Document"_s;
+    QTest::newRow("one") << 1 << u"Send Document"_s;
+    QTest::newRow("two") << 2 << u"Send Documents"_s;
+}
+
+void TestSendEmailDialog::titleCountsTheDocuments()
+{
+    QFETCH(int, count);
+    QFETCH(QString, title);
+    SendEmailDialog dialog;
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < count; ++i)
+        documents.append(Document::create());
+    dialog.setDocuments(documents);
+    QCOMPARE(dialog.windowTitle(), title);
+}
+
+void TestSendEmailDialog::showingPostsTheDocumentsAndWhereTheCommandCameFrom()
+{
+    SendEmailDialog dialog;
+    Document::Pointer growth = Document::create();
+    growth->setFieldValue(Document::TitleField, u"On Growth and Form"_s);
+    dialog.setDocuments({ growth });
+    dialog.setReferrer(u"context-menu"_s);
+    QSignalSpy ready(dialog.sendEmailView(), &WebView::contentReady);
+    dialog.show();
+    QVERIFY(ready.wait(30000));
+    QCOMPARE(dialog.size(), SendEmailDialog::DefaultSize);
+    QTest::qWait(300);
+    dialog.grab().save(QCoreApplication::applicationDirPath() + u"/send-email-dialog.png"_s);
+
+    QList<QJsonObject> bodies;
+    QStringList referrers;
+    const QList<RecordedRequest> requests = m_service->requests();
+    for (const RecordedRequest &request : requests) {
+        if (request.path != "/clientcontent/emailDocuments/"_L1)
+            continue;
+        bodies.append(QJsonDocument::fromJson(request.body).object());
+        for (const auto &[name, value] : request.queryItems) {
+            if (name == "referrer"_L1)
+                referrers.append(value);
+        }
+    }
+    QCOMPARE(bodies.size(), 1);
+    QCOMPARE(bodies.at(0)[u"recipient"_s].toString(), QString());
+    QCOMPARE(bodies.at(0)[u"documents"_s][0][u"document"_s][u"title"_s].toString(),
+        u"On Growth and Form"_s);
+    QCOMPARE(referrers, QStringList { u"context-menu"_s });
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestSendEmailDialog)
+#include "tst_SendEmailDialog.moc"

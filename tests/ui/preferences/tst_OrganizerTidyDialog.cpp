@@ -1,0 +1,141 @@
+#include <ui/preferences/OrganizerTidyDialog.h>
+
+#include "../../organizer/OrganizerTestSupport.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestOrganizerTidyDialog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void unusedFilesAreArchivedThenFoundNoMore();
+    void aFolderWhoseFilesAreAllUsed();
+    void refusedPathsEndTheArchivingAtOnce();
+    void deletingTheArchiveAsksFirst_data();
+    void deletingTheArchiveAsksFirst();
+};
+
+void TestOrganizerTidyDialog::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestOrganizerTidyDialog::unusedFilesAreArchivedThenFoundNoMore()
+{
+    OrganizerFixture fixture;
+    CountingStore store;
+    const QString used = writeFile(fixture.organizerFolder() + u"/used.pdf"_s, "used");
+    store.documents.append(documentWithFiles(u"Used"_s, { { used, "used" } }));
+    fixture.organizer->setDataStore(&store);
+    for (const QString &name : { u"a.pdf"_s, u"b.pdf"_s, u"c.pdf"_s })
+        writeFile(fixture.organizerFolder() + u'/' + name, name.toLatin1());
+
+    OrganizerTidyDialog dialog(fixture.organizer.get());
+    dialog.scan();
+    QCOMPARE(dialog.activityLabel()->text(), u"Searching for unused files..."_s);
+    QVERIFY(!dialog.archiveUnusedButton()->isEnabled());
+    QTRY_COMPARE(dialog.activityLabel()->text(),
+        u"3 files were found in this folder which are not in your Quillery library."_s);
+    QVERIFY(dialog.archiveUnusedButton()->isEnabled());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.grab().save(QCoreApplication::applicationDirPath() + u"/tidy-dialog.png"_s);
+    // No archive folder yet.
+    QVERIFY(!dialog.deleteArchivedButton()->isEnabled());
+
+    dialog.archiveUnusedButton()->click();
+    QCOMPARE(dialog.activityLabel()->text(), u"Archiving unused files..."_s);
+    QVERIFY(!dialog.archiveUnusedButton()->isEnabled());
+    // After the last archive job the folder is searched again; archived files are not unused.
+    QTRY_COMPARE(dialog.activityLabel()->text(),
+        u"0 files were found in this folder which are not in your Quillery library."_s);
+    QVERIFY(!dialog.archiveUnusedButton()->isEnabled());
+    QVERIFY(dialog.deleteArchivedButton()->isEnabled());
+    for (const QString &name : { u"a.pdf"_s, u"b.pdf"_s, u"c.pdf"_s }) {
+        QVERIFY(!QFileInfo::exists(fixture.organizerFolder() + u'/' + name));
+        QCOMPARE(readFile(fixture.organizer->archiveDir() + u'/' + name), name.toLatin1());
+    }
+    QCOMPARE(readFile(used), QByteArray("used"));
+    fixture.organizer->waitForFinished();
+    fixture.organizer->setDataStore(nullptr);
+}
+
+void TestOrganizerTidyDialog::aFolderWhoseFilesAreAllUsed()
+{
+    OrganizerFixture fixture;
+    CountingStore store;
+    const QString used = writeFile(fixture.organizerFolder() + u"/used.pdf"_s, "used");
+    store.documents.append(documentWithFiles(u"Used"_s, { { used, "used" } }));
+    writeFile(fixture.organizer->archiveDir() + u"/old.pdf"_s, "old");
+    fixture.organizer->setDataStore(&store);
+
+    OrganizerTidyDialog dialog(fixture.organizer.get());
+    dialog.scan();
+    QTRY_COMPARE(dialog.activityLabel()->text(),
+        u"0 files were found in this folder which are not in your Quillery library."_s);
+    QVERIFY(!dialog.archiveUnusedButton()->isEnabled());
+    QVERIFY(dialog.deleteArchivedButton()->isEnabled());
+    fixture.organizer->waitForFinished();
+    fixture.organizer->setDataStore(nullptr);
+}
+
+void TestOrganizerTidyDialog::refusedPathsEndTheArchivingAtOnce()
+{
+    OrganizerFixture fixture;
+    CountingStore store;
+    fixture.organizer->setDataStore(&store);
+    const QString outside = writeFile(fixture.path(u"user/mine.pdf"_s), "mine");
+    OrganizerTidyDialog dialog(fixture.organizer.get());
+    dialog.setUnusedFiles({ outside });
+
+    // No job starts for a file outside the organiser folder: the folder is searched again
+    // instead of the dialog waiting for jobs that never come.
+    dialog.archiveUnusedButton()->click();
+    QTRY_COMPARE(dialog.activityLabel()->text(),
+        u"0 files were found in this folder which are not in your Quillery library."_s);
+    QCOMPARE(readFile(outside), QByteArray("mine"));
+    fixture.organizer->waitForFinished();
+    fixture.organizer->setDataStore(nullptr);
+}
+
+void TestOrganizerTidyDialog::deletingTheArchiveAsksFirst_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("refused") << false;
+}
+
+void TestOrganizerTidyDialog::deletingTheArchiveAsksFirst()
+{
+    QFETCH(bool, answer);
+    OrganizerFixture fixture;
+    const QString archived = writeFile(fixture.organizer->archiveDir() + u"/2019/old.pdf"_s, "old");
+    OrganizerTidyDialog dialog(fixture.organizer.get());
+    QStringList questions;
+    dialog.setConfirmation([&](const QString &text) {
+        questions.append(text);
+        return answer;
+    });
+    const QString label = dialog.activityLabel()->text();
+
+    dialog.deleteArchivedButton()->click();
+    QCOMPARE(questions.size(), 1);
+    QVERIFY(
+        questions.constFirst().contains(QDir::toNativeSeparators(fixture.organizer->archiveDir())));
+    QCOMPARE(QFileInfo::exists(fixture.organizer->archiveDir()), !answer);
+    QCOMPARE(readFile(archived), answer ? QByteArray() : QByteArray("old"));
+    QCOMPARE(dialog.deleteArchivedButton()->isEnabled(), !answer);
+    QCOMPARE(dialog.activityLabel()->text(), label);
+}
+
+QTEST_MAIN(TestOrganizerTidyDialog)
+#include "tst_OrganizerTidyDialog.moc"
