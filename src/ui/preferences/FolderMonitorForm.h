@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class DirModelCheckable;
@@ -47,7 +48,7 @@ private:
     QTreeView *m_folderListView;
     DirModelCheckable *m_folderModel = nullptr; // owned, made by the first initialise()
     MonitoredFolders *m_monitoredFolders;
-    FolderManagerImport *m_importer;
+    QPointer<FolderManagerImport> m_importer; // the window may replace its importer
     bool m_changed = false;
     bool m_initialised = false;
 };
