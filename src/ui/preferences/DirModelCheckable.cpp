@@ -115,7 +115,11 @@ QVariant DirModelCheckable::data(const QModelIndex &index, int role) const
     if (role == Qt::ForegroundRole && isChecked(index.parent()))
         return QApplication::palette().brush(QPalette::Disabled, QPalette::WindowText);
     if (index.column() == 0 && role == Qt::FontRole) {
-        QFont font(QFileSystemModel::data(index, role).toString());
+        // The base model names no family; the application's font then stays as it is.
+        QFont font;
+        const QString family = QFileSystemModel::data(index, role).toString();
+        if (!family.isEmpty())
+            font.setFamily(family);
         font.setWeight(isBold(index) ? QFont::Bold : QFont::Normal);
         return font;
     }
