@@ -43,6 +43,8 @@ QString DirModelCheckable::folderPath(const QModelIndex &index) const
 
 bool DirModelCheckable::isChecked(const QModelIndex &index) const
 {
+    if (m_statuses.isEmpty())
+        return false;
     for (QModelIndex folder = index; folder.isValid(); folder = folder.parent()) {
         const auto entry = m_statuses.constFind(folderPath(folder));
         if (entry != m_statuses.constEnd())

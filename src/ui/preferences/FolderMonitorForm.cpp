@@ -72,6 +72,8 @@ void FolderMonitorForm::initialise()
     m_folderModel = new DirModelCheckable;
     m_folderModel->setRootPath(QString());
     m_folderListView->setModel(m_folderModel);
+    // Every row is one line high; the view then need not measure rows when thousands are open.
+    m_folderListView->setUniformRowHeights(true);
     m_folderListView->setSortingEnabled(true);
     m_folderListView->setColumnWidth(0, 325);
     m_folderListView->sortByColumn(0, Qt::AscendingOrder);
