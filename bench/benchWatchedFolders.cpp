@@ -29,9 +29,9 @@ namespace {
 
 // Names as people's homes hold them: plain, with blanks, with accents and other scripts.
 const QStringList NameParts = { u"Documents"_s, u"Papers"_s, u"2019"_s, u"Projects"_s,
-    u"Thesis drafts"_s, u"Résumés"_s, u"Übungen"_s, u"Lecture notes"_s, u"données"_s,
-    u"研究"_s, u"backup (old)"_s, u"src"_s, u"Photos"_s, u"Reading list"_s, u"Årsrapport"_s,
-    u"tmp"_s, u"Grant – final"_s, u"data_raw"_s, u"Конференция"_s, u"misc"_s };
+    u"Thesis drafts"_s, u"Résumés"_s, u"Übungen"_s, u"Lecture notes"_s, u"données"_s, u"研究"_s,
+    u"backup (old)"_s, u"src"_s, u"Photos"_s, u"Reading list"_s, u"Årsrapport"_s, u"tmp"_s,
+    u"Grant – final"_s, u"data_raw"_s, u"Конференция"_s, u"misc"_s };
 
 // A home of `count` folders below `home`: each new folder goes under a folder picked among the
 // existing ones with a bias to recent ones, which gives deep chains beside wide folders, as real
@@ -44,10 +44,11 @@ void generateHome(const QString &home, int count)
         const auto span = std::min<qsizetype>(folders.size(), 400);
         const qsizetype pick = folders.size() - 1 - random.bounded(int(span));
         // Shallow folders now and then, so that the top levels are wide too.
-        const QString &parent
-            = random.bounded(10) == 0 ? folders.at(random.bounded(int(std::min<qsizetype>(folders.size(), 30)))) : folders.at(pick);
-        const QString name = NameParts.at(random.bounded(int(NameParts.size())))
-            + u' ' + QString::number(folders.size());
+        const QString &parent = random.bounded(10) == 0
+            ? folders.at(random.bounded(int(std::min<qsizetype>(folders.size(), 30))))
+            : folders.at(pick);
+        const QString name = NameParts.at(random.bounded(int(NameParts.size()))) + u' '
+            + QString::number(folders.size());
         const QString path = parent + u'/' + name;
         if (QDir().mkpath(path))
             folders.append(path);
@@ -165,15 +166,15 @@ int main(int argc, char *argv[])
         worstPause = std::max(worstPause, round.longestPauseMs);
         if (round.ms < bestTree.ms)
             bestTree = round;
-        BenchUtils::printLine(u"round %1: tree %2 ms (%3 folders listed, longest stand-still %4 ms)"_s
-                .arg(i + 1)
+        BenchUtils::printLine(
+            u"round %1: tree %2 ms (%3 folders listed, longest stand-still %4 ms)"_s.arg(i + 1)
                 .arg(round.ms, 0, 'f', 1)
                 .arg(round.folders)
                 .arg(round.longestPauseMs));
     }
     BenchUtils::printLine(u"find -type d          %1 ms"_s.arg(bestFind, 0, 'f', 1));
-    BenchUtils::printLine(u"watched-folders tree  %1 ms, %2x find (goal at most 2x)"_s
-            .arg(bestTree.ms, 0, 'f', 1)
+    BenchUtils::printLine(
+        u"watched-folders tree  %1 ms, %2x find (goal at most 2x)"_s.arg(bestTree.ms, 0, 'f', 1)
             .arg(bestTree.ms / bestFind, 0, 'f', 2));
     BenchUtils::printLine(
         u"longest event-loop stand-still %1 ms (goal at most 50 ms)"_s.arg(worstPause));

@@ -97,10 +97,10 @@ ImportFolderPdfsDialog::ImportFolderPdfsDialog(QWidget *parent)
     header->setStretchLastSection(false);
     m_filesTableView->setShowGrid(false);
 
-    connect(m_importButton, &QPushButton::clicked, this,
-        &ImportFolderPdfsDialog::importButtonClicked);
-    connect(m_notNowButton, &QPushButton::clicked, this,
-        &ImportFolderPdfsDialog::notNowButtonClicked);
+    connect(
+        m_importButton, &QPushButton::clicked, this, &ImportFolderPdfsDialog::importButtonClicked);
+    connect(
+        m_notNowButton, &QPushButton::clicked, this, &ImportFolderPdfsDialog::notNowButtonClicked);
     connect(m_showHideFilesButton, &QPushButton::clicked, this,
         &ImportFolderPdfsDialog::toggleFilesTableVisibility);
     connect(&m_filesModel, &ImportFilesModel::countChanged, this,
@@ -118,8 +118,8 @@ void ImportFolderPdfsDialog::setFilesList(const QList<QFileInfo> &files)
     m_filesModel.setFiles(files);
     const int count = m_filesModel.rowCount();
     m_mainTextLabel->setText(tr("Would you like to import %1 other PDF file%2from this folder?")
-            .arg(count)
-            .arg(count <= 1 ? u" "_s : u"s "_s));
+                                 .arg(count)
+                                 .arg(count <= 1 ? u" "_s : u"s "_s));
     m_filesTableView->resizeRowsToContents();
     m_filesTableView->resizeColumnsToContents();
 }

@@ -29,8 +29,8 @@ SuggestImportFolderPdfs::SuggestImportFolderPdfs(const QString &folder, Suggesti
     }
     m_scanJob = new ScanFolderForNewPdfsJob(m_folder, ScanFolderJob::NonRecursive);
     m_scanJob->setEmitResultsOnCancel(true);
-    connect(m_scanJob, qOverload<const ScanFolderJob::FileList &>(&ScanFolderJob::foundFiles),
-        this, &SuggestImportFolderPdfs::scanJobFoundFiles);
+    connect(m_scanJob, qOverload<const ScanFolderJob::FileList &>(&ScanFolderJob::foundFiles), this,
+        &SuggestImportFolderPdfs::scanJobFoundFiles);
     connect(m_watcher, &QFutureWatcher<void>::finished, m_scanJob, &QObject::deleteLater);
 }
 

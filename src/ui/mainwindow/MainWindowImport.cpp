@@ -26,9 +26,9 @@
 #include <importExport/ImportJobCollection.h>
 #include <importExport/ImportPlugin.h>
 #include <importExport/SearchEngineDuplicateFinder.h>
+#include <ui/dialogs/SuggestImportFolderPdfs.h>
 #include <ui/library/FiltersView.h>
 #include <ui/library/FolderItemActionDelegate.h>
-#include <ui/dialogs/SuggestImportFolderPdfs.h>
 #include <ui/library/ImportDropHandler.h>
 #include <ui/speechBubbles/SpeechBubblesManager.h>
 

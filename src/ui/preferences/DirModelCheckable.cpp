@@ -59,7 +59,7 @@ bool DirModelCheckable::hasChildrenWithCheckState(
     const QString path = folderPath(index);
     // Entries below the folder sort right after its own path.
     for (auto entry = m_statuses.lowerBound(path);
-        entry != m_statuses.constEnd() && entry.key().startsWith(path); ++entry) {
+         entry != m_statuses.constEnd() && entry.key().startsWith(path); ++entry) {
         if (entry.key() != path && entry->toInt() == state)
             return true;
     }
@@ -128,10 +128,9 @@ QVariant DirModelCheckable::data(const QModelIndex &index, int role) const
     if (index.column() == 0 && role == Qt::CheckStateRole) {
         if (isChecked(index)) {
             return hasChildrenWithCheckState(index, Qt::Unchecked) ? Qt::PartiallyChecked
-                                                                    : Qt::Checked;
+                                                                   : Qt::Checked;
         }
-        return hasChildrenWithCheckState(index, Qt::Checked) ? Qt::PartiallyChecked
-                                                              : Qt::Unchecked;
+        return hasChildrenWithCheckState(index, Qt::Checked) ? Qt::PartiallyChecked : Qt::Unchecked;
     }
     return QFileSystemModel::data(index, role);
 }
@@ -155,7 +154,7 @@ bool DirModelCheckable::setData(const QModelIndex &index, const QVariant &value,
         state = Qt::Checked;
     const QString path = folderPath(index);
     for (auto entry = m_statuses.lowerBound(path);
-        entry != m_statuses.end() && entry.key().startsWith(path);)
+         entry != m_statuses.end() && entry.key().startsWith(path);)
         entry = m_statuses.erase(entry);
 
     Q_EMIT layoutAboutToBeChanged();

@@ -108,7 +108,7 @@ void FieldsForm::updateType()
             QMessageBox::Save | QMessageBox::Discard);
         box.setObjectName(u"unsavedFieldChangesBox"_s);
         box.setInformativeText(tr("Do you want to save your changes to %1?")
-                .arg(Document::typeStringFromType(previous)));
+                                   .arg(Document::typeStringFromType(previous)));
         box.setDefaultButton(QMessageBox::Save);
         if (box.exec() == QMessageBox::Save) {
             m_fieldsModel->save();

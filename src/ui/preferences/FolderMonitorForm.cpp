@@ -4,9 +4,9 @@
 #include "FolderMonitorNotification.h"
 
 #include <importExport/FolderManagerImport.h>
+#include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/MonitoredFolders.h>
-#include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 #include <ui/dialogs/NotificationBar.h>
 
@@ -80,8 +80,8 @@ void FolderMonitorForm::initialise()
     for (int column = 1; column <= 3; ++column)
         m_folderListView->hideColumn(column);
     m_folderListView->show();
-    connect(m_folderModel, &DirModelCheckable::checkedStatusChanged, this,
-        &FolderMonitorForm::changed);
+    connect(
+        m_folderModel, &DirModelCheckable::checkedStatusChanged, this, &FolderMonitorForm::changed);
     m_initialised = true;
     loadSettings();
 }

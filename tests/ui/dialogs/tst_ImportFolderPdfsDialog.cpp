@@ -61,8 +61,7 @@ void TestImportFolderPdfsDialog::wordingFollowsTheFileCount_data()
                           << u"Import Files"_s << false;
     QTest::newRow("one") << 1 << u"Would you like to import 1 other PDF file from this folder?"_s
                          << u"Import 1 File"_s << true;
-    QTest::newRow("three") << 3
-                           << u"Would you like to import 3 other PDF files from this folder?"_s
+    QTest::newRow("three") << 3 << u"Would you like to import 3 other PDF files from this folder?"_s
                            << u"Import 3 Files"_s << true;
 }
 

@@ -132,8 +132,8 @@ void TestSuggestImportFolderPdfs::initTestCase()
     // paper1..4 are new; "copy of library.pdf" has the content of a document in the library;
     // notes.txt is no PDF; the subfolder is not looked into.
     QVERIFY(QDir(m_folder.path()).mkdir(u"sub"_s));
-    for (const QString &name : { u"paper1.pdf"_s, u"paper2.pdf"_s, u"paper3.pdf"_s,
-             u"paper4.pdf"_s, u"sub/inner.pdf"_s }) {
+    for (const QString &name : { u"paper1.pdf"_s, u"paper2.pdf"_s, u"paper3.pdf"_s, u"paper4.pdf"_s,
+             u"sub/inner.pdf"_s }) {
         QFile file(path(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(pdfContent(name));
@@ -146,10 +146,9 @@ void TestSuggestImportFolderPdfs::initTestCase()
     notes.write("plain notes");
 
     const Document::Pointer document = Document::create();
-    document->setFiles({ DocumentFile(
-        QString::fromLatin1(
-            QCryptographicHash::hash(pdfContent(u"in library"_s), QCryptographicHash::Sha1)
-                .toHex()),
+    document->setFiles({ DocumentFile(QString::fromLatin1(QCryptographicHash::hash(
+                                          pdfContent(u"in library"_s), QCryptographicHash::Sha1)
+                                                              .toHex()),
         QUrl(), QUrl()) });
     m_library.addDocuments({ document });
     m_store = std::make_unique<TemporaryDataStore>(u"library"_s, &m_library);
@@ -171,8 +170,8 @@ Notification::Pointer TestSuggestImportFolderPdfs::run(SuggestImportFolderPdfs::
     connect(suggestion, &SuggestImportFolderPdfs::suggestImportNotification, this,
         [&shown](Notification::Pointer notification) { shown = notification; });
     connect(suggestion, &SuggestImportFolderPdfs::importFiles, this,
-        [imported, importEmitted](const QList<QFileInfo> &files, const QString &referrer,
-            bool open) {
+        [imported, importEmitted](
+            const QList<QFileInfo> &files, const QString &referrer, bool open) {
             QCOMPARE(referrer, u"SuggestPdfsDialog"_s);
             QVERIFY(!open);
             if (imported)
@@ -188,7 +187,7 @@ Notification::Pointer TestSuggestImportFolderPdfs::run(SuggestImportFolderPdfs::
 
 void TestSuggestImportFolderPdfs::offersNewPdfsOfAFamiliarFolder_data()
 {
-    QTest::addColumn<int>("imports");      // imports from the folder so far
+    QTest::addColumn<int>("imports"); // imports from the folder so far
     QTest::addColumn<bool>("folderIgnored");
     QTest::addColumn<QStringList>("declined");
     QTest::addColumn<bool>("withHistory");
@@ -196,15 +195,14 @@ void TestSuggestImportFolderPdfs::offersNewPdfsOfAFamiliarFolder_data()
 
     const QString four = u"We found 4 other PDF files in this folder, would you like to review "
                          "them for import?"_s;
-    QTest::newRow("first import from the folder") << 1 << false << QStringList() << true
-                                                  << QString();
-    QTest::newRow("second import offers the new PDFs") << 2 << false << QStringList() << true
-                                                       << four;
-    QTest::newRow("folder not to be asked about") << 5 << true << QStringList() << true
-                                                  << QString();
+    QTest::newRow("first import from the folder")
+        << 1 << false << QStringList() << true << QString();
+    QTest::newRow("second import offers the new PDFs")
+        << 2 << false << QStringList() << true << four;
+    QTest::newRow("folder not to be asked about")
+        << 5 << true << QStringList() << true << QString();
     QTest::newRow("declined files are left out")
-        << 2 << false << QStringList { u"paper1.pdf"_s, u"paper2.pdf"_s, u"paper3.pdf"_s }
-        << true
+        << 2 << false << QStringList { u"paper1.pdf"_s, u"paper2.pdf"_s, u"paper3.pdf"_s } << true
         << u"We found 1 other PDF file in this folder, would you like to review them for "
            "import?"_s;
     QTest::newRow("everything declined or in the library")
@@ -228,8 +226,8 @@ void TestSuggestImportFolderPdfs::offersNewPdfsOfAFamiliarFolder()
     for (const QString &name : std::as_const(declined))
         m_history.setIgnoreFile(path(name), true);
 
-    const Notification::Pointer shown = run(SuggestImportFolderPdfs::SuggestByNotification,
-        withHistory);
+    const Notification::Pointer shown
+        = run(SuggestImportFolderPdfs::SuggestByNotification, withHistory);
     QCOMPARE(shown ? shown->text() : QString(), notification);
     if (!shown)
         return;
@@ -244,18 +242,18 @@ void TestSuggestImportFolderPdfs::offersNewPdfsOfAFamiliarFolder()
 
 void TestSuggestImportFolderPdfs::answersAreRemembered_data()
 {
-    QTest::addColumn<int>("keep");          // files left ticked, in name order
+    QTest::addColumn<int>("keep"); // files left ticked, in name order
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("dontAsk");
     QTest::addColumn<int>("imported");
-    QTest::addColumn<int>("declined");      // files marked never to offer again
+    QTest::addColumn<int>("declined"); // files marked never to offer again
     QTest::addColumn<bool>("folderIgnored");
 
     QTest::newRow("import two of four") << 2 << u"importButton"_s << false << 2 << 2 << false;
     QTest::newRow("import all, do not ask again")
         << -1 << u"importButton"_s << true << 4 << 0 << true;
-    QTest::newRow("no thanks declines no file") << -1 << u"notNowButton"_s << false << 0 << 0
-                                                << false;
+    QTest::newRow("no thanks declines no file")
+        << -1 << u"notNowButton"_s << false << 0 << 0 << false;
     QTest::newRow("no thanks, do not ask again")
         << -1 << u"notNowButton"_s << true << 0 << 0 << true;
 }

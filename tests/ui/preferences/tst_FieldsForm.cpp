@@ -91,9 +91,10 @@ void TestFieldsForm::listShowsCoreFieldsThenOptionalOnes_data()
 
     QTest::newRow("journal article, nothing stored")
         << int(Document::JournalArticle) << QList<Document::Field>();
-    QTest::newRow("book with stored fields")
-        << int(Document::Book) << QList<Document::Field> { Document::IsbnField, Document::AdvisorField };
-    QTest::newRow("thesis") << int(Document::Thesis) << QList<Document::Field> { Document::YearField };
+    QTest::newRow("book with stored fields") << int(
+        Document::Book) << QList<Document::Field> { Document::IsbnField, Document::AdvisorField };
+    QTest::newRow("thesis") << int(Document::Thesis)
+                            << QList<Document::Field> { Document::YearField };
 }
 
 void TestFieldsForm::listShowsCoreFieldsThenOptionalOnes()
@@ -232,8 +233,7 @@ void TestFieldsForm::savingStoresTheTicksAndReloadingDropsUnsavedOnes()
     page.loadSettings();
     QVERIFY(!page.isChanged());
     const FieldsListModel *model = page.fieldsModel();
-    QCOMPARE(model->index(rowOf(*model, first)).data(Qt::CheckStateRole).toInt(),
-        int(Qt::Checked));
+    QCOMPARE(model->index(rowOf(*model, first)).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
 
     // Unticking everything stores an empty list.
     tick(page.fieldsModel(), first);

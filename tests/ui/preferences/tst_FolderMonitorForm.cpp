@@ -3,8 +3,8 @@
 
 #include <common/SandboxedTestMain.h>
 #include <importExport/FolderManagerImport.h>
-#include <shared/MonitoredFolders.h>
 #include <shared/GlobalSettings.h>
+#include <shared/MonitoredFolders.h>
 #include <shared/Settings.h>
 
 #include <QApplication>
@@ -72,15 +72,15 @@ QMap<QString, QVariant> TestFolderMonitorForm::parseMap(const QString &text) con
 
 void TestFolderMonitorForm::checkMap_data()
 {
-    QTest::addColumn<QString>("loaded");   // handed to setCheckedStatuses
-    QTest::addColumn<QString>("click");    // one check-box change, "folder=value"; empty: none
+    QTest::addColumn<QString>("loaded"); // handed to setCheckedStatuses
+    QTest::addColumn<QString>("click"); // one check-box change, "folder=value"; empty: none
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("expected"); // the map afterwards
-    QTest::addColumn<QString>("shown");    // check states the tree shows
+    QTest::addColumn<QString>("shown"); // check states the tree shows
 
     QTest::newRow("nothing ticked") << u""_s << u""_s << true << u""_s << u".=0,a=0,a/b=0,d=0"_s;
-    QTest::newRow("tick a folder") << u""_s << u"a=2"_s << true << u"a=2"_s
-                                   << u".=1,a=2,a/b=2,a/c=2,d=0"_s;
+    QTest::newRow("tick a folder")
+        << u""_s << u"a=2"_s << true << u"a=2"_s << u".=1,a=2,a/b=2,a/c=2,d=0"_s;
     QTest::newRow("partial is stored as checked")
         << u""_s << u"a=1"_s << true << u"a=2"_s << u".=1,a=2,a/b=2"_s;
     QTest::newRow("ticking clears the ticks below")
