@@ -91,10 +91,8 @@ ImportFolderPdfsDialog::ImportFolderPdfsDialog(QWidget *parent)
     m_filesTableView->setModel(sorter);
     m_filesTableView->setSortingEnabled(true);
     m_filesTableView->verticalHeader()->hide();
-    QHeaderView *header = m_filesTableView->horizontalHeader();
-    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
-    header->setStretchLastSection(false);
+    applyColumnSizes();
+    m_filesTableView->sortByColumn(0, Qt::AscendingOrder);
     m_filesTableView->setShowGrid(false);
 
     connect(
@@ -122,6 +120,16 @@ void ImportFolderPdfsDialog::setFilesList(const QList<QFileInfo> &files)
                                  .arg(count <= 1 ? u" "_s : u"s "_s));
     m_filesTableView->resizeRowsToContents();
     m_filesTableView->resizeColumnsToContents();
+    // The header forgets its sections' modes when the model resets.
+    applyColumnSizes();
+}
+
+void ImportFolderPdfsDialog::applyColumnSizes()
+{
+    QHeaderView *header = m_filesTableView->horizontalHeader();
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setStretchLastSection(false);
 }
 
 void ImportFolderPdfsDialog::setFilesTableVisibility(bool visible)

@@ -37,6 +37,9 @@ private Q_SLOTS:
     void importButtonClicked();
 
 private:
+    // Name takes the room the size leaves.
+    void applyColumnSizes();
+
     ImportFilesModel m_filesModel;
     QLabel *m_iconLabel;
     QLabel *m_mainTextLabel;

@@ -148,6 +148,9 @@ void TestImportFolderPdfsDialog::filesTableShowsAndHides()
     QVERIFY(table->isVisible());
     QCOMPARE(toggle->text(), u"Hide Files"_s);
     dialog.setFilesList(files(3));
+    // The names take the table's width, in name order.
+    QVERIFY(table->columnWidth(0) > table->viewport()->width() / 2);
+    QCOMPARE(table->model()->index(0, 0).data().toString(), u"paper 0.pdf"_s);
     dialog.grab().save(u"ImportFolderPdfsDialog.png"_s);
     QTest::mouseClick(toggle, Qt::LeftButton);
     QVERIFY(!table->isVisible());

@@ -225,6 +225,9 @@ void TestFolderMonitorForm::disabledMonitoringIsSwitchedOnByTheNotification()
         QCOMPARE(enable != nullptr, !enabled);
         if (enabled)
             continue;
+        page.resize(673, 389);
+        QTest::qWait(400); // the bar slides in
+        page.grab().save(QDir::current().filePath(u"FolderMonitorForm-monitoring-off.png"_s));
         QTest::mouseClick(enable, Qt::LeftButton);
         QVERIFY(tree->isEnabled());
         QVERIFY(Settings::global()->value(Settings::FolderMonitoring_Enabled).toBool());
