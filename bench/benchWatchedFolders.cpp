@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -34,24 +35,32 @@ const QStringList NameParts = { u"Documents"_s, u"Papers"_s, u"2019"_s, u"Projec
     u"Grant – final"_s, u"data_raw"_s, u"Конференция"_s, u"misc"_s };
 
 // A home of `count` folders below `home`: each new folder goes under a folder picked among the
-// existing ones with a bias to recent ones, which gives deep chains beside wide folders, as real
-// homes have; about a third of the folders hold a few small files.
-void generateHome(const QString &home, int count)
+// recent ones, which gives deep chains beside wide folders, as real homes have, down to at most
+// MaxDepth levels; about a third of the folders hold a few small files. Returns the mean and the
+// largest depth.
+constexpr int MaxDepth = 12;
+
+QPair<double, int> generateHome(const QString &home, int count)
 {
     QRandomGenerator random(61);
     QStringList folders { home };
+    QList<int> depths { 0 };
+    qint64 depthSum = 0;
     while (folders.size() < count + 1) {
-        const auto span = std::min<qsizetype>(folders.size(), 400);
-        const qsizetype pick = folders.size() - 1 - random.bounded(int(span));
-        // Shallow folders now and then, so that the top levels are wide too.
-        const QString &parent = random.bounded(10) == 0
-            ? folders.at(random.bounded(int(std::min<qsizetype>(folders.size(), 30))))
-            : folders.at(pick);
+        const int span = int(std::min<qsizetype>(folders.size(), 400));
+        qsizetype pick = folders.size() - 1 - random.bounded(span);
+        // Shallow folders now and then, and always below a full-depth one, so that the top
+        // levels are wide too.
+        if (random.bounded(10) == 0 || depths.at(pick) >= MaxDepth)
+            pick = random.bounded(int(std::min<qsizetype>(folders.size(), 30)));
         const QString name = NameParts.at(random.bounded(int(NameParts.size()))) + u' '
             + QString::number(folders.size());
-        const QString path = parent + u'/' + name;
-        if (QDir().mkpath(path))
-            folders.append(path);
+        const QString path = folders.at(pick) + u'/' + name;
+        if (!QDir().mkpath(path))
+            continue;
+        folders.append(path);
+        depths.append(depths.at(pick) + 1);
+        depthSum += depths.constLast();
         if (random.bounded(3) == 0) {
             for (int i = 0, files = 1 + random.bounded(3); i < files; ++i) {
                 QFile file(path + u"/note %1.txt"_s.arg(i));
@@ -60,17 +69,18 @@ void generateHome(const QString &home, int count)
             }
         }
     }
+    return { double(depthSum) / count, *std::max_element(depths.cbegin(), depths.cend()) };
 }
 
+// As the shell's `time` reports it, so that starting a process from this one is not counted.
 double findTime(const QString &home)
 {
-    QProcess find;
-    find.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer clock;
-    clock.start();
-    find.start(u"find"_s, { home, u"-type"_s, u"d"_s });
-    find.waitForFinished(-1);
-    return double(clock.nsecsElapsed()) / 1e6;
+    QProcess shell;
+    shell.setProcessChannelMode(QProcess::MergedChannels);
+    shell.start(u"bash"_s,
+        { u"-c"_s, u"TIMEFORMAT=%3R; time find \"$0\" -type d >/dev/null"_s, home });
+    shell.waitForFinished(-1);
+    return QString::fromUtf8(shell.readAll()).trimmed().toDouble() * 1000;
 }
 
 struct TreeRound
@@ -98,7 +108,11 @@ TreeRound treeTime(const QString &home, int expected)
 
     int listed = 0;
     QEventLoop loop;
+    qint64 longestHandler = 0;
     const auto expandChildren = [&](const QString &path) {
+        QElapsedTimer handler;
+        handler.start();
+        const auto done = qScopeGuard([&] { longestHandler = std::max(longestHandler, handler.elapsed()); });
         if (!path.startsWith(home))
             return;
         const QModelIndex folder = model->index(path);
@@ -117,18 +131,29 @@ TreeRound treeTime(const QString &home, int expected)
     QTimer ticker;
     ticker.setInterval(1);
     QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
+        if (qEnvironmentVariableIsSet("BENCH_DEBUG") && sinceTick.elapsed() > 40)
+            BenchUtils::printLine(u"stand-still of %1 ms at %2 ms, %3 folders listed"_s
+                    .arg(sinceTick.elapsed())
+                    .arg(clock.elapsed())
+                    .arg(listed));
         round.longestPauseMs = std::max(round.longestPauseMs, sinceTick.elapsed());
         sinceTick.restart();
     });
     ticker.start();
     QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+    QElapsedTimer opening;
+    opening.start();
     const QModelIndex top = model->index(home);
     tree->scrollTo(top);
     tree->expand(top);
+    if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
+        BenchUtils::printLine(u"opening the home %1 ms"_s.arg(opening.elapsed()));
     loop.exec();
     round.ms = double(clock.nsecsElapsed()) / 1e6;
     round.longestPauseMs = std::max(round.longestPauseMs, sinceTick.elapsed());
     round.folders = listed;
+    if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
+        BenchUtils::printLine(u"longest expansion step %1 ms"_s.arg(longestHandler));
     return round;
 }
 
@@ -154,8 +179,11 @@ int main(int argc, char *argv[])
     const int rounds = parser.value(u"rounds"_s).toInt();
 
     const QString home = sandbox.path() + u"/home/ada"_s;
-    generateHome(home, count);
-    BenchUtils::printLine(u"home of %1 folders in %2"_s.arg(count).arg(home));
+    const auto depth = generateHome(home, count);
+    BenchUtils::printLine(u"home of %1 folders in %2, mean depth %3, deepest %4"_s.arg(count)
+            .arg(home)
+            .arg(depth.first, 0, 'f', 1)
+            .arg(depth.second));
 
     double bestFind = 1e300;
     TreeRound bestTree { 1e300, 0, 0 };
