@@ -7,12 +7,14 @@
 #include <data/records/FieldDescriptor.h>
 #include <shared/MonitoredFolders.h>
 #include <ui/details/DetailsNotesPane.h>
+#include <ui/dialogs/NotificationBar.h>
 #include <ui/details/DocumentEditor.h>
 #include <ui/preferences/DirModelCheckable.h>
 #include <ui/preferences/FieldsForm.h>
 #include <ui/preferences/FolderMonitorForm.h>
 #include <ui/preferences/PreferencesDialog.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QListView>
@@ -29,13 +31,15 @@ using namespace Journey;
 
 // Options › Watched Folders: a folder of the user's ticked in the tree and kept with OK, a PDF
 // put there afterwards lands in the library. Options › Document Details: an optional field
-// ticked for the type of the selected paper, and the details editor shows it.
+// ticked for the type of the selected paper, and the details editor shows it. File › Add Files
+// twice from one folder: the folder's other PDF is offered, reviewed and imported.
 class TestWatchedFoldersJourneys : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
     void watchedFolderAndDocumentDetails();
+    void otherPdfsOfAFolderAreOffered();
 
 private:
     // Runs the journey's steps on the preferences window once it shows.
@@ -186,6 +190,70 @@ void TestWatchedFoldersJourneys::watchedFolderAndDocumentDetails()
     QVERIFY(stored);
     QTRY_VERIFY(shown(field));
     QVERIFY(screenshot(window, u"watched-folders-journey-field-shown.png"_s));
+}
+
+void TestWatchedFoldersJourneys::otherPdfsOfAFolderAreOffered()
+{
+    useDataDirectory(m_home.filePath(u"library-suggest"_s));
+    const QString folder = m_home.filePath(u"Downloads ü"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString papers = QFINDTESTDATA("data/papers");
+    for (const QString &name : { u"meltwater.pdf"_s, u"retrieval.pdf"_s, u"seed-dispersal.pdf"_s })
+        QVERIFY(QFile::copy(papers + u'/' + name, folder + u'/' + name));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+
+    // The first PDF from the folder offers nothing; the second offers the one left.
+    NotificationBar *bar = program.form()->notificationBar;
+    int rows = 0;
+    for (const QString &name : { u"meltwater.pdf"_s, u"retrieval.pdf"_s }) {
+        program.dialogs()->files = QStringList { folder + u'/' + name };
+        QVERIFY(
+            chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
+        ++rows;
+        QTRY_COMPARE_WITH_TIMEOUT(program.table()->model()->rowCount(), rows, 60000);
+        waitForJobs(window);
+        if (rows == 1) {
+            QTest::qWait(500);
+            QVERIFY(!bar->currentNotification()
+                || !bar->currentNotification()->text().contains(u"other PDF"_s));
+        }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(bar->currentNotification()
+            && bar->currentNotification()->text().startsWith(u"We found 1 other PDF file in"_s),
+        10000);
+    QVERIFY(screenshot(window, u"folder-pdfs-journey-notification.png"_s));
+
+    // Review, then import what the dialog offers.
+    QStringList offered;
+    auto *poll = new QTimer(this);
+    poll->setInterval(50);
+    connect(poll, &QTimer::timeout, this, [poll, &offered] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != u"ImportFolderPdfsDialog"_s || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        const QAbstractItemModel *files
+            = dialog->findChild<QAbstractItemView *>(u"filesTableView"_s)->model();
+        for (int row = 0; row < files->rowCount(); ++row)
+            offered << files->index(row, 0).data().toString();
+        save(dialog, u"folder-pdfs-journey-review.png"_s);
+        QTest::mouseClick(dialog->findChild<QAbstractButton *>(u"importButton"_s), Qt::LeftButton);
+    });
+    poll->start();
+    QAbstractButton *review = nullptr;
+    for (QAbstractButton *button : bar->findChildren<QAbstractButton *>()) {
+        if (button->text() == u"Review"_s && button->isVisible())
+            review = button;
+    }
+    QVERIFY(review);
+    QTest::mouseClick(review, Qt::LeftButton);
+    QCOMPARE(offered, QStringList { u"seed-dispersal.pdf"_s });
+    QTRY_COMPARE_WITH_TIMEOUT(program.table()->model()->rowCount(), 3, 60000);
+    waitForJobs(window);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestWatchedFoldersJourneys)
