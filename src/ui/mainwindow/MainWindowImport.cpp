@@ -28,6 +28,7 @@
 #include <importExport/ImportPlugin.h>
 #include <importExport/SearchEngineDuplicateFinder.h>
 #include <ui/dialogs/MyPublicationsImportCollection.h>
+#include <ui/dialogs/SuggestImportFolderPdfs.h>
 #include <ui/library/FiltersView.h>
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/library/ImportDropHandler.h>
@@ -589,8 +590,17 @@ void MainWindow::batchTrackerFinished(JobsBatchTracker *tracker)
     if (productive && jobs.size() == 1 && jobs.constFirst()->plugin()
         && jobs.constFirst()->plugin()->formatName() == u"pdf"_s && m_remoteDataStore) {
         const QString folder = QFileInfo(jobs.constFirst()->filePath()).absolutePath();
-        if (ImportHistoryManager *history = m_remoteDataStore->importHistoryManager())
+        ImportHistoryManager *history = m_remoteDataStore->importHistoryManager();
+        if (history)
             history->incrementImportsFromFolder(folder);
+        // folder PDFs: offer the folder's other PDFs that are not in the library yet
+        auto *suggestion = new SuggestImportFolderPdfs(folder,
+            SuggestImportFolderPdfs::SuggestByNotification, m_unionDataStore, history, this);
+        suggestion->setEventLog(eventLog());
+        connect(suggestion, &SuggestImportFolderPdfs::suggestImportNotification, this,
+            &MainWindow::addNotification);
+        connect(suggestion, &SuggestImportFolderPdfs::importFiles, this, &MainWindow::importFiles);
+        suggestion->start();
     }
 }
 

@@ -272,8 +272,9 @@ void MainWindow::setupPreferencesDialog()
         m_preferencesDialog->setOrganizer(m_organizer.get());
         m_preferencesDialog->reloadSettings();
     } else {
+        // watched folders: the page hands the ticked folders to the window's importer
         m_preferencesDialog = new PreferencesDialog(
-            nullptr, m_serviceScheduler.get(), m_organizer.get(), eventLog(), this);
+            m_folderManagerImport, m_serviceScheduler.get(), m_organizer.get(), eventLog(), this);
         m_preferencesDialog->addLinkHandler(m_linkHandler);
         connect(m_preferencesDialog, &PreferencesDialog::showJoinQuilleryForm, this,
             &MainWindow::showJoinQuilleryForm);

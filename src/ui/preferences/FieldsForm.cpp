@@ -1,25 +1,123 @@
 #include "FieldsForm.h"
 
+#include "FieldsListModel.h"
+
+#include <ui/details/ComboBoxNoWheel.h>
+#include <ui/details/DocumentEditor.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// No type at all: the next updateType() always builds the combo box's type afresh.
+constexpr auto NoType = static_cast<Document::Type>(-9999);
+
+} // namespace
+
 FieldsForm::FieldsForm(QWidget *parent)
     : QWidget(parent)
+    , m_typeCombo(new ComboBoxNoWheel(this))
+    , m_descriptionLabel(new QLabel(tr("Show fields:"), this))
+    , m_listView(new QListView(this))
 {
+    setObjectName(u"FieldsForm"_s);
+    setWindowTitle(tr("Add or Remove Fields"));
+    resize(400, 392);
+    auto *label = new QLabel(tr("Document type:"), this);
+    label->setObjectName(u"label"_s);
+    m_typeCombo->setObjectName(u"typeCombo"_s);
+    m_descriptionLabel->setObjectName(u"descriptionLabel"_s);
+    m_listView->setObjectName(u"listView"_s);
+    auto *layout = new QVBoxLayout(this);
+    layout->setObjectName(u"vboxLayout"_s);
+    auto *row = new QHBoxLayout;
+    row->setObjectName(u"horizontalLayout"_s);
+    row->addWidget(label);
+    row->addWidget(m_typeCombo, 1);
+    layout->addLayout(row);
+    layout->addWidget(m_descriptionLabel);
+    layout->addWidget(m_listView);
+
+    m_fieldsModel = new FieldsListModel(m_currentType, this);
+    m_listView->setModel(m_fieldsModel);
+    DocumentEditor::setupDocumentTypeComboBox(m_typeCombo);
+    connect(m_typeCombo, &QComboBox::currentIndexChanged, this, &FieldsForm::updateType);
+    connect(m_fieldsModel, &FieldsListModel::dataChanged, this, &FieldsForm::fieldsChanged);
 }
 
 FieldsForm::~FieldsForm() = default;
 
+void FieldsForm::setChanged(bool changed)
+{
+    m_unsavedChanges = changed;
+    Q_EMIT formChanged();
+}
+
 void FieldsForm::setSelectedType(Document::Type type)
 {
-    m_currentType = type;
+    DocumentEditor::selectTypeInComboBox(type, m_typeCombo);
+}
+
+void FieldsForm::replaceModel(FieldsListModel *model)
+{
+    FieldsListModel *previous = m_fieldsModel;
+    m_fieldsModel = model;
+    m_listView->setModel(model);
+    delete previous;
 }
 
 void FieldsForm::loadSettings()
 {
-    m_unsavedChanges = false;
-    Q_EMIT formChanged();
+    replaceModel(new FieldsListModel(m_currentType, this));
+    setChanged(false);
+    m_currentType = NoType;
+    updateType();
 }
 
 void FieldsForm::saveSettings()
 {
-    m_unsavedChanges = false;
-    Q_EMIT formChanged();
+    m_fieldsModel->save();
+    setChanged(false);
+}
+
+void FieldsForm::fieldsChanged()
+{
+    setChanged(true);
+}
+
+void FieldsForm::updateType()
+{
+    const QVariant data = m_typeCombo->currentData(Qt::UserRole);
+    // No current item keeps the shown type.
+    if (!data.isValid() && m_currentType != NoType)
+        return;
+    const auto type = data.isValid() ? data.value<Document::Type>() : Document::Generic;
+    const Document::Type previous = m_currentType;
+    m_currentType = type;
+    if (type == previous)
+        return;
+
+    if (m_unsavedChanges) {
+        QMessageBox box(QMessageBox::Question, QString(), tr("You have unsaved field changes."),
+            QMessageBox::Save | QMessageBox::Discard);
+        box.setObjectName(u"unsavedFieldChangesBox"_s);
+        box.setInformativeText(tr("Do you want to save your changes to %1?")
+                                   .arg(Document::typeStringFromType(previous)));
+        box.setDefaultButton(QMessageBox::Save);
+        if (box.exec() == QMessageBox::Save) {
+            m_fieldsModel->save();
+            setChanged(false);
+        }
+    }
+
+    auto *model = new FieldsListModel(type, this);
+    replaceModel(model);
+    connect(model, &FieldsListModel::dataChanged, this, &FieldsForm::fieldsChanged);
+    setChanged(false);
 }

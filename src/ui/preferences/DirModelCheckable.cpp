@@ -1,0 +1,171 @@
+#include "DirModelCheckable.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFont>
+#include <QPalette>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QAbstractFileIconProvider *folderIconProvider()
+{
+    static QFileIconProvider provider;
+    return &provider;
+}
+
+bool isCheckedValue(const QVariant &value)
+{
+    return value.toInt() == Qt::Checked;
+}
+
+} // namespace
+
+DirModelCheckable::DirModelCheckable(QObject *parent)
+    : QFileSystemModel(parent)
+{
+    setFilter(QDir::AllDirs | QDir::Drives | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    setIconProvider(folderIconProvider());
+}
+
+DirModelCheckable::~DirModelCheckable() = default;
+
+QString DirModelCheckable::folderPath(const QModelIndex &index) const
+{
+    QString path = QDir::fromNativeSeparators(filePath(index));
+    if (!path.endsWith(u'/'))
+        path.append(u'/');
+    return path;
+}
+
+bool DirModelCheckable::isChecked(const QModelIndex &index) const
+{
+    if (m_statuses.isEmpty())
+        return false;
+    for (QModelIndex folder = index; folder.isValid(); folder = folder.parent()) {
+        const auto entry = m_statuses.constFind(folderPath(folder));
+        if (entry != m_statuses.constEnd())
+            return isCheckedValue(*entry);
+    }
+    return false;
+}
+
+bool DirModelCheckable::hasChildrenWithCheckState(
+    const QModelIndex &index, Qt::CheckState state) const
+{
+    const QString path = folderPath(index);
+    // Entries below the folder sort right after its own path.
+    for (auto entry = m_statuses.lowerBound(path);
+         entry != m_statuses.constEnd() && entry.key().startsWith(path); ++entry) {
+        if (entry.key() != path && entry->toInt() == state)
+            return true;
+    }
+    return false;
+}
+
+bool DirModelCheckable::isBold(const QModelIndex &index) const
+{
+    return isChecked(index) || hasChildrenWithCheckState(index, Qt::Checked);
+}
+
+void DirModelCheckable::setCheckedStatuses(const QMap<QString, QVariant> &statuses)
+{
+    for (auto entry = statuses.constBegin(); entry != statuses.constEnd(); ++entry)
+        m_statuses.insert(entry.key(), entry.value());
+    removeRedundantStatuses();
+}
+
+void DirModelCheckable::removeRedundantStatuses()
+{
+    const QStringList paths = m_statuses.keys();
+    for (const QString &path : paths) {
+        const QModelIndex folder = index(path, 0);
+        // A path the model cannot locate has no parent folder, which counts as unchecked.
+        const bool parentChecked = folder.isValid() && isChecked(folder.parent());
+        if (isCheckedValue(m_statuses.value(path)) == parentChecked)
+            m_statuses.remove(path);
+    }
+}
+
+QStringList DirModelCheckable::selectedFolders(const QModelIndex &parent) const
+{
+    QStringList folders;
+    if (!parent.isValid()) {
+        for (auto entry = m_statuses.constBegin(); entry != m_statuses.constEnd(); ++entry) {
+            if (!isCheckedValue(entry.value()))
+                continue;
+            const QModelIndex folder = index(entry.key(), 0);
+            if (folder.isValid())
+                folders += selectedFolders(folder);
+        }
+        return folders;
+    }
+    if (!isChecked(parent))
+        return folders;
+    folders.append(folderPath(parent));
+    const int rows = rowCount(parent);
+    for (int row = 0; row < rows; ++row)
+        folders += selectedFolders(index(row, 0, parent));
+    return folders;
+}
+
+QVariant DirModelCheckable::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::ForegroundRole && isChecked(index.parent()))
+        return QApplication::palette().brush(QPalette::Disabled, QPalette::WindowText);
+    if (index.column() == 0 && role == Qt::FontRole) {
+        // The base model names no family; the application's font then stays as it is.
+        QFont font;
+        const QString family = QFileSystemModel::data(index, role).toString();
+        if (!family.isEmpty())
+            font.setFamily(family);
+        font.setWeight(isBold(index) ? QFont::Bold : QFont::Normal);
+        return font;
+    }
+    if (index.column() == 0 && role == Qt::CheckStateRole) {
+        if (isChecked(index)) {
+            return hasChildrenWithCheckState(index, Qt::Unchecked) ? Qt::PartiallyChecked
+                                                                   : Qt::Checked;
+        }
+        return hasChildrenWithCheckState(index, Qt::Checked) ? Qt::PartiallyChecked : Qt::Unchecked;
+    }
+    return QFileSystemModel::data(index, role);
+}
+
+bool DirModelCheckable::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::CheckStateRole)
+        return QFileSystemModel::setData(index, value, role);
+    const QModelIndex parentFolder = index.parent();
+    if (parentFolder.isValid() && isChecked(parentFolder)) {
+        qWarning().noquote() << "Cannot check"
+                             << u"\"%1\""_s.arg(index.data(Qt::DisplayRole).toString())
+                             << "because a parent folder is already checked";
+        return false;
+    }
+    if (index.column() != 0)
+        return QFileSystemModel::setData(index, value, role);
+
+    int state = value.toInt();
+    if (state == Qt::PartiallyChecked)
+        state = Qt::Checked;
+    const QString path = folderPath(index);
+    for (auto entry = m_statuses.lowerBound(path);
+         entry != m_statuses.end() && entry.key().startsWith(path);)
+        entry = m_statuses.erase(entry);
+
+    Q_EMIT layoutAboutToBeChanged();
+    m_statuses.insert(path, state);
+    Q_EMIT checkedStatusChanged(index, state != Qt::Unchecked);
+    removeRedundantStatuses();
+    Q_EMIT layoutChanged();
+    return true;
+}
+
+Qt::ItemFlags DirModelCheckable::flags(const QModelIndex &index) const
+{
+    return QFileSystemModel::flags(index) | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate;
+}

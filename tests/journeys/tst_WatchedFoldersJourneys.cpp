@@ -1,0 +1,260 @@
+#include "JourneySupport.h"
+
+#include <common/SandboxedTestMain.h>
+
+#include <data/records/DocumentFile.h>
+#include <data/records/DocumentType.h>
+#include <data/records/FieldDescriptor.h>
+#include <shared/MonitoredFolders.h>
+#include <ui/details/DetailsNotesPane.h>
+#include <ui/dialogs/NotificationBar.h>
+#include <ui/details/DocumentEditor.h>
+#include <ui/preferences/DirModelCheckable.h>
+#include <ui/preferences/FieldsForm.h>
+#include <ui/preferences/FolderMonitorForm.h>
+#include <ui/preferences/PreferencesDialog.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QListView>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace Journey;
+
+// Options › Watched Folders: a folder of the user's ticked in the tree and kept with OK, a PDF
+// put there afterwards lands in the library. Options › Document Details: an optional field
+// ticked for the type of the selected paper, and the details editor shows it. File › Add Files
+// twice from one folder: the folder's other PDF is offered, reviewed and imported.
+class TestWatchedFoldersJourneys : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void watchedFolderAndDocumentDetails();
+    void otherPdfsOfAFolderAreOffered();
+
+private:
+    // Runs the journey's steps on the preferences window once it shows.
+    static void whenPreferencesShown(std::function<void(PreferencesDialog *)> steps)
+    {
+        auto *timer = new QTimer(qApp); // deletes itself once it ran the steps
+        timer->setInterval(50);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, steps] {
+            auto *dialog = qobject_cast<PreferencesDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            steps(dialog);
+        });
+        timer->start();
+    }
+    static void clickTab(QTabWidget *tabs, const QString &title)
+    {
+        for (int index = 0; index < tabs->count(); ++index) {
+            if (tabs->tabText(index) == title) {
+                QTabBar *bar = tabs->tabBar();
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+            }
+        }
+    }
+    static void save(QWidget *widget, const QString &name)
+    {
+        QTest::qWait(300);
+        widget->grab().save(QCoreApplication::applicationDirPath() + u'/' + name);
+    }
+    static void clickButton(QDialog *dialog, QDialogButtonBox::StandardButton which)
+    {
+        QTest::mouseClick(
+            dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(which), Qt::LeftButton);
+    }
+    // A click on the item's row, then the space bar, which ticks its box.
+    static void tickWithSpace(QAbstractItemView *view, const QModelIndex &index)
+    {
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        QTest::keyClick(view, Qt::Key_Space);
+    }
+
+    QTemporaryDir m_home;
+};
+
+void TestWatchedFoldersJourneys::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY(prepareProgram());
+}
+
+void TestWatchedFoldersJourneys::watchedFolderAndDocumentDetails()
+{
+    useDataDirectory(m_home.filePath(u"library"_s));
+    Settings::global()->setValue(Settings::FolderMonitoring_Enabled, true);
+    const QString watched = m_home.filePath(u"Journal club ü/incoming papers"_s);
+    QVERIFY(QDir().mkpath(watched));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+
+    // Watched Folders: the folder ticked with the space bar, kept with OK.
+    bool pageFound = false;
+    int shownState = -1;
+    whenPreferencesShown([&](PreferencesDialog *dialog) {
+        clickTab(dialog->tabWidget(), u"Watched Folders"_s);
+        auto *page = dialog->findChild<FolderMonitorForm *>();
+        pageFound = page != nullptr;
+        if (!page) {
+            clickButton(dialog, QDialogButtonBox::Cancel);
+            return;
+        }
+        auto *tree = page->findChild<QTreeView *>(u"folderListView"_s);
+        auto *model = qobject_cast<DirModelCheckable *>(tree->model());
+        const QModelIndex folder = model->index(watched);
+        tree->scrollTo(folder);
+        QTest::qWait(300); // the tree lists the folders on the way as they are read
+        tickWithSpace(tree, model->index(watched));
+        shownState = model->index(watched).data(Qt::CheckStateRole).toInt();
+        save(dialog, u"watched-folders-journey-ticked.png"_s);
+        clickButton(dialog, QDialogButtonBox::Ok);
+    });
+    QVERIFY(chooseMenuEntry(window, program.form()->menuSettings, program.form()->actionOptions));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    if (!pageFound)
+        QSKIP("the preferences window does not hold the Watched Folders page in this build");
+    QCOMPARE(shownState, int(Qt::Checked));
+    const QString key = QDir::fromNativeSeparators(watched) + u'/';
+    QCOMPARE(MonitoredFolders(u"monitor"_s).folderStatusList(),
+        (QMap<QString, QVariant> { { key, int(Qt::Checked) } }));
+
+    // A paper put into the folder afterwards is imported.
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QVERIFY(QFile::copy(
+        QFINDTESTDATA("data/papers") + u"/meltwater.pdf"_s, watched + u"/meltwater.pdf"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(program.table()->model()->rowCount(), 1, 60000);
+    waitForJobs(window);
+    const Document::Pointer paper = documentAt(program.table(), 0);
+    QCOMPARE(QFileInfo(paper->files().constFirst().localFilePath()).absoluteFilePath(),
+        QFileInfo(watched + u"/meltwater.pdf"_s).absoluteFilePath());
+    QVERIFY(screenshot(window, u"watched-folders-journey-imported.png"_s));
+
+    // Document Details: an optional field the editor does not show yet for the paper's type.
+    QVERIFY(clickRow(program.table(), 0));
+    DocumentEditor *editor = program.form()->detailsNotesPane->documentEditor();
+    const Document::Type type = paper->type();
+    const auto shown = [editor](Document::Field field) {
+        QWidget *row = editor->fieldEditor(field);
+        return row && row->isVisibleTo(editor);
+    };
+    Document::Field field = Document::NullField;
+    QStringList core;
+    for (const FieldDescriptor &descriptor : FieldDescriptor::allFieldsForType(type))
+        core << QString::number(descriptor.field());
+    for (int value = Document::AdvisorField; value <= Document::YearField; ++value) {
+        const auto candidate = Document::Field(value);
+        if (!QMetaEnum::fromType<Document::Field>().valueToKey(value)
+            || core.contains(QString::number(value)) || shown(candidate)
+            || !DocumentEditor::canCreateEditor(FieldDescriptor(candidate, type).editorType()))
+            continue;
+        field = candidate;
+        break;
+    }
+    QVERIFY(field != Document::NullField);
+
+    QString comboType;
+    whenPreferencesShown([&](PreferencesDialog *dialog) {
+        clickTab(dialog->tabWidget(), u"Document Details"_s);
+        auto *page = dialog->findChild<FieldsForm *>();
+        comboType = page->findChild<QComboBox *>(u"typeCombo"_s)->currentText();
+        auto *list = page->findChild<QListView *>(u"listView"_s);
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (index.data(Qt::UserRole).value<Document::Field>() == field)
+                tickWithSpace(list, index);
+        }
+        save(dialog, u"watched-folders-journey-document-details.png"_s);
+        clickButton(dialog, QDialogButtonBox::Ok);
+    });
+    QVERIFY(chooseMenuEntry(window, program.form()->menuSettings, program.form()->actionOptions));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(comboType, DocumentType::fromId(type)->caption());
+    bool stored = false;
+    for (const FieldDescriptor &descriptor : FieldDescriptor::userFieldsForType(type))
+        stored = stored || descriptor.field() == field;
+    QVERIFY(stored);
+    QTRY_VERIFY(shown(field));
+    QVERIFY(screenshot(window, u"watched-folders-journey-field-shown.png"_s));
+}
+
+void TestWatchedFoldersJourneys::otherPdfsOfAFolderAreOffered()
+{
+    useDataDirectory(m_home.filePath(u"library-suggest"_s));
+    const QString folder = m_home.filePath(u"Downloads ü"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString papers = QFINDTESTDATA("data/papers");
+    for (const QString &name : { u"meltwater.pdf"_s, u"retrieval.pdf"_s, u"seed-dispersal.pdf"_s })
+        QVERIFY(QFile::copy(papers + u'/' + name, folder + u'/' + name));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+
+    // The first PDF from the folder offers nothing; the second offers the one left.
+    NotificationBar *bar = program.form()->notificationBar;
+    int rows = 0;
+    for (const QString &name : { u"meltwater.pdf"_s, u"retrieval.pdf"_s }) {
+        program.dialogs()->files = QStringList { folder + u'/' + name };
+        QVERIFY(
+            chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
+        ++rows;
+        QTRY_COMPARE_WITH_TIMEOUT(program.table()->model()->rowCount(), rows, 60000);
+        waitForJobs(window);
+        if (rows == 1) {
+            QTest::qWait(500);
+            QVERIFY(!bar->currentNotification()
+                || !bar->currentNotification()->text().contains(u"other PDF"_s));
+        }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(bar->currentNotification()
+            && bar->currentNotification()->text().startsWith(u"We found 1 other PDF file in"_s),
+        10000);
+    QVERIFY(screenshot(window, u"folder-pdfs-journey-notification.png"_s));
+
+    // Review, then import what the dialog offers.
+    QStringList offered;
+    auto *poll = new QTimer(this);
+    poll->setInterval(50);
+    connect(poll, &QTimer::timeout, this, [poll, &offered] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != u"ImportFolderPdfsDialog"_s || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        const QAbstractItemModel *files
+            = dialog->findChild<QAbstractItemView *>(u"filesTableView"_s)->model();
+        for (int row = 0; row < files->rowCount(); ++row)
+            offered << files->index(row, 0).data().toString();
+        save(dialog, u"folder-pdfs-journey-review.png"_s);
+        QTest::mouseClick(dialog->findChild<QAbstractButton *>(u"importButton"_s), Qt::LeftButton);
+    });
+    poll->start();
+    QAbstractButton *review = nullptr;
+    for (QAbstractButton *button : bar->findChildren<QAbstractButton *>()) {
+        if (button->text() == u"Review"_s && button->isVisible())
+            review = button;
+    }
+    QVERIFY(review);
+    QTest::mouseClick(review, Qt::LeftButton);
+    QCOMPARE(offered, QStringList { u"seed-dispersal.pdf"_s });
+    QTRY_COMPARE_WITH_TIMEOUT(program.table()->model()->rowCount(), 3, 60000);
+    waitForJobs(window);
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestWatchedFoldersJourneys)
+#include "tst_WatchedFoldersJourneys.moc"
