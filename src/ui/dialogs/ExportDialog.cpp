@@ -10,6 +10,7 @@
 #include <shared/DebugLog.h>
 #include <shared/Locations.h>
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>

@@ -8,6 +8,7 @@
 #include <pdfnet/writer/PdfAugmenter.h>
 #include <shared/DebugLog.h>
 
+#include <QEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
