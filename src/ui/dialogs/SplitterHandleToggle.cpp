@@ -33,8 +33,7 @@ bool SplitterHandleToggle::isOpen() const
 
 bool SplitterHandleToggle::event(QEvent *event)
 {
-    if (event->type() != QEvent::ToolTip
-        || Platform::stylingOperatingSystem() == Platform::Mac)
+    if (event->type() != QEvent::ToolTip || Platform::stylingOperatingSystem() == Platform::Mac)
         return QWidget::event(event);
     auto *help = static_cast<QHelpEvent *>(event);
     if (hitsArrow(help->pos()))
@@ -90,8 +89,8 @@ void SplitterHandleToggle::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setPen(Qt::black);
     if (m_insideArrowArea) {
-        painter.fillRect(QRect(QPoint(0, middle - ArrowZoneHalfHeight),
-                             QPoint(w, middle + ArrowZoneHalfHeight)),
+        painter.fillRect(
+            QRect(QPoint(0, middle - ArrowZoneHalfHeight), QPoint(w, middle + ArrowZoneHalfHeight)),
             palette().brush(QPalette::Dark));
     }
 

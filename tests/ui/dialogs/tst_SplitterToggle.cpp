@@ -1,3 +1,4 @@
+#include <ui/dialogs/SplitterHandleFuzzer.h>
 #include <ui/dialogs/SplitterHandleToggle.h>
 #include <ui/dialogs/SplitterToggle.h>
 
@@ -7,7 +8,9 @@
 
 #include <common/SandboxedTestMain.h>
 
+#include <QApplication>
 #include <QHelpEvent>
+#include <QHoverEvent>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -86,6 +89,9 @@ private Q_SLOTS:
     void onlyAClickOnTheArrowTogglesThePane();
     void theArrowAndItsTooltipFollowThePane_data();
     void theArrowAndItsTooltipFollowThePane();
+    void theFuzzerWidensTheHandle_data();
+    void theFuzzerWidensTheHandle();
+    void hoveringNearAHandleOverAPaneShowsTheSplitCursor();
 };
 
 void TestSplitterToggle::init()
@@ -255,6 +261,85 @@ void TestSplitterToggle::theArrowAndItsTooltipFollowThePane()
     QHelpEvent outside(QEvent::ToolTip, QPoint(3, 2), handle->mapToGlobal(QPoint(3, 2)));
     QVERIFY(QCoreApplication::sendEvent(handle, &outside));
     QTRY_VERIFY(QToolTip::text().isEmpty());
+}
+
+namespace {
+
+// Two panes side by side, the first 250 wide, with the fuzzer on.
+struct FuzzedSplit
+{
+    QSplitter splitter;
+    QWidget *left = new QWidget(&splitter);
+    QWidget *right = new QWidget(&splitter);
+    QWidget *rightChild = new QWidget(right);
+    SplitterHandleFuzzer *fuzzer = new SplitterHandleFuzzer(&splitter);
+
+    FuzzedSplit()
+    {
+        splitter.addWidget(left);
+        splitter.addWidget(right);
+        splitter.setHandleWidth(2);
+        splitter.resize(502, 200);
+        splitter.show();
+        splitter.setSizes({ 250, 250 });
+        rightChild->setGeometry(0, 0, 250, 200);
+    }
+    QPoint global(int x) const { return splitter.mapToGlobal(QPoint(x, 100)); }
+};
+
+} // namespace
+
+void TestSplitterToggle::theFuzzerWidensTheHandle_data()
+{
+    QTest::addColumn<int>("pressX");
+    QTest::addColumn<int>("handle");
+    QTest::addColumn<int>("firstPaneAfterDrag"); // the pointer moves 40 pixels right
+    QTest::newRow("2 pixels left") << 248 << 1 << 292;
+    QTest::newRow("2 pixels right") << 252 << 1 << 292;
+    QTest::newRow("3 pixels right: outside") << 253 << -1 << 250;
+    QTest::newRow("3 pixels left: outside") << 247 << -1 << 250;
+}
+
+void TestSplitterToggle::theFuzzerWidensTheHandle()
+{
+    QFETCH(int, pressX);
+    QFETCH(int, handle);
+    QFETCH(int, firstPaneAfterDrag);
+    FuzzedSplit split;
+    QVERIFY(QTest::qWaitForWindowExposed(&split.splitter));
+    QCOMPARE(split.fuzzer->handleAt(split.global(pressX)), handle);
+
+    // The handle keeps its distance from the pointer, shifted by 2 pixels.
+    QTest::mousePress(&split.splitter, Qt::LeftButton, {}, QPoint(pressX, 100));
+    QTest::mouseMove(&split.splitter, QPoint(pressX + 40, 100));
+    QTest::mouseRelease(&split.splitter, Qt::LeftButton, {}, QPoint(pressX + 40, 100));
+    QCoreApplication::processEvents();
+    QCOMPARE(split.splitter.sizes().first(), firstPaneAfterDrag);
+}
+
+void TestSplitterToggle::hoveringNearAHandleOverAPaneShowsTheSplitCursor()
+{
+    FuzzedSplit split;
+    QVERIFY(QTest::qWaitForWindowExposed(&split.splitter));
+    auto hover = [&](int x) {
+        const QPointF position(x, 100);
+        QHoverEvent event(QEvent::HoverMove, position, split.splitter.mapToGlobal(position),
+            position);
+        QCoreApplication::sendEvent(&split.splitter, &event);
+    };
+
+    hover(252); // over the right pane's child
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::SplitHCursor);
+    // The child is watched now: a press on it near the handle drags the handle.
+    QTest::mousePress(split.rightChild, Qt::LeftButton, {}, QPoint(0, 100));
+    QTest::mouseMove(split.rightChild, QPoint(20, 100));
+    QTest::mouseRelease(split.rightChild, Qt::LeftButton, {}, QPoint(20, 100));
+    QCoreApplication::processEvents();
+    QCOMPARE(split.splitter.sizes().first(), 272);
+
+    hover(400);
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestSplitterToggle)
