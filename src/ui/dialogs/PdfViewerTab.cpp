@@ -1,7 +1,5 @@
 #include "PdfViewerTab.h"
 
-#include "SplitterHandleFuzzer.h"
-
 #include <pdfViewer/widgets/PdfViewer.h>
 
 #include <shared/Platform.h>
@@ -19,8 +17,6 @@ PdfViewerTab::PdfViewerTab(PdfViewer *viewer, QWidget *detailsPane, QWidget *par
     setCollapsible(0, false);
     if (Platform::stylingOperatingSystem() == Platform::Mac)
         setHandleWidth(1);
-    // The handle is thin: a few pixels either side of it grab it too.
-    new SplitterHandleFuzzer(this);
     connect(viewer, &PdfViewer::currentPageChanged, this, &PdfViewerTab::viewerPageChanged);
     connect(viewer, &PdfViewer::searchStringChanged, this, &PdfViewerTab::searchQueryChanged);
 }
