@@ -67,6 +67,8 @@ void TestPanelsJourneys::detailsPaneArrow()
     QCOMPARE(bar->mode(), StatusBar::NormalMode);
     QTRY_VERIFY(bar->leftAlignedWidget() && bar->leftAlignedWidget()->isVisible());
     QVERIFY(window->findChild<QWidget *>(u"statusBarFiltersButton"_s)->isVisible());
+    QVERIFY(bar->grab().save(
+        QCoreApplication::applicationDirPath() + u"/panels-journey-status-bar.png"_s));
 
     SplitterToggle *splitter = detailsSplitter(window);
     QVERIFY(splitter);
