@@ -6,6 +6,9 @@
 
 #include "BenchUtils.h"
 
+#include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/NoOpFilter.h>
+#include <data/store/DataStore.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/Settings.h>
@@ -65,7 +68,6 @@ void select(DocumentsView *view, int rows)
         model->index(0, 0), model->index(std::min(rows, model->rowCount()) - 1, 0));
     view->selectionModel()->select(
         selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -119,6 +121,13 @@ int main(int argc, char *argv[])
     if (!window->isLibraryLoaded())
         loading.exec();
     DocumentsView *view = window->form()->documentsView;
+    // All Documents; the table fills after the library is read; then the window settles.
+    window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    QElapsedTimer waiting;
+    waiting.start();
+    while (view->model()->rowCount() == 0 && waiting.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    longestStill([] {}, 3000);
     BenchUtils::printLine(u"library: %1 rows"_s.arg(view->model()->rowCount()));
 
     // A second tab to switch to.
@@ -136,22 +145,36 @@ int main(int argc, char *argv[])
     int round = 0;
     for (const int rows : { 1, 100, 1000, 10000 }) {
         select(view, rows);
-        const int shown = int(window->propertiesContextMapper()->documents(0).size());
-        const qint64 idle = longestStill(switchAndBack);
-
-        // A field edited in the pane and left unsaved: the switch writes it into every
-        // selected document first.
-        editor->setEditorFieldValue(Document::PublisherField,
-            u"Bench Publisher %1"_s.arg(++round), DocumentEditor::ManualReason);
-        const bool pending = editor->hasUnsavedChanges();
-        QElapsedTimer clock;
+        // The selection reaches the details pane a moment later.
+        PropertiesContextMapper *mapper = window->propertiesContextMapper();
+        QElapsedTimer selecting;
+        selecting.start();
+        while (mapper->documents(0).size() != std::min(rows, view->model()->rowCount())
+            && selecting.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        longestStill([] {}, 1000);
+        const int shown = int(mapper->documents(0).size());
+        // The worst of three rounds each, with and without an edit to save.
+        qint64 idle = 0;
+        qint64 saving = 0;
         qint64 saveMs = 0;
-        const qint64 saving = longestStill([&] {
-            clock.start();
-            tabBar->setCurrentIndex(otherTab);
-            saveMs = clock.elapsed();
-            QTimer::singleShot(0, [&] { tabBar->setCurrentIndex(0); });
-        });
+        bool pending = true;
+        for (int i = 0; i < 3; ++i) {
+            idle = std::max(idle, longestStill(switchAndBack));
+
+            // A field edited in the pane and left unsaved: the switch writes it into every
+            // selected document first.
+            editor->setEditorFieldValue(Document::PublisherField,
+                u"Bench Publisher %1"_s.arg(++round), DocumentEditor::ManualReason);
+            pending = pending && editor->hasUnsavedChanges();
+            QElapsedTimer clock;
+            saving = std::max(saving, longestStill([&] {
+                clock.start();
+                tabBar->setCurrentIndex(otherTab);
+                saveMs = std::max(saveMs, clock.elapsed());
+                QTimer::singleShot(0, [&] { tabBar->setCurrentIndex(0); });
+            }));
+        }
         BenchUtils::printLine(
             u"%1 selected documents: event loop still for %2 ms at most while the switch "
             "saves the edit (goal 50 ms; the switch itself %3 ms%4), beside %5 ms for the same "
