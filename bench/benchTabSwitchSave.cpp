@@ -50,8 +50,8 @@ qint64 longestStill(const std::function<void()> &work, int runMs = 400)
     qint64 longest = 0;
     QTimer ticker;
     ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout,
-        [&] { longest = std::max(longest, sinceTurn.restart()); });
+    QObject::connect(
+        &ticker, &QTimer::timeout, [&] { longest = std::max(longest, sinceTurn.restart()); });
     sinceTurn.start();
     ticker.start();
     QTimer::singleShot(50, work);
@@ -91,6 +91,9 @@ int main(int argc, char *argv[])
         u"Times the event loop while a tab switch saves the details pane's edits."_s);
     parser.addHelpOption();
     parser.addPositionalArgument(u"file"_s, u"The library file (….sqlite)."_s);
+    const QCommandLineOption largest(
+        u"largest"_s, u"The largest selection to time (default 10000)."_s, u"count"_s, u"10000"_s);
+    parser.addOption(largest);
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
         BenchUtils::printLine(u"usage: benchTabSwitchSave FILE.sqlite"_s);
@@ -102,7 +105,8 @@ int main(int argc, char *argv[])
     QDir().mkpath(Locations::dataLocation());
     if (!QFile::link(QFileInfo(parser.positionalArguments().first()).absoluteFilePath(),
             Locations::dataLocation() + u"/online.sqlite"_s)) {
-        BenchUtils::printLine(u"could not link the library into %1"_s.arg(Locations::dataLocation()));
+        BenchUtils::printLine(
+            u"could not link the library into %1"_s.arg(Locations::dataLocation()));
         return 1;
     }
     QTcpServer probe;
@@ -144,6 +148,8 @@ int main(int argc, char *argv[])
     };
     int round = 0;
     for (const int rows : { 1, 100, 1000, 10000 }) {
+        if (rows > parser.value(largest).toInt())
+            break;
         select(view, rows);
         // The selection reaches the details pane a moment later.
         PropertiesContextMapper *mapper = window->propertiesContextMapper();

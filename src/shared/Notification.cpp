@@ -19,7 +19,6 @@ QString doNotShowAgainKey(const QString &objectName)
 
 } // namespace
 
-
 Q_GLOBAL_STATIC_WITH_ARGS(ExternalLinkHandler, defaultLinkHandler, (nullptr))
 
 Notification::Notification(

@@ -78,7 +78,8 @@ QSplitterHandle *SplitterToggle::createHandle()
     auto *handle = new SplitterHandleToggle(orientation(), this);
     m_handle = handle;
     if (Platform::stylingOperatingSystem() != Platform::Mac)
-        connect(handle, &SplitterHandleToggle::clicked, this, &SplitterToggle::togglePaneVisibility);
+        connect(
+            handle, &SplitterHandleToggle::clicked, this, &SplitterToggle::togglePaneVisibility);
     return handle;
 }
 

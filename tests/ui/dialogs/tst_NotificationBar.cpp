@@ -188,8 +188,8 @@ void TestNotificationBar::autoDismissCountsFromTheLatestNotification()
     }
     QTRY_COMPARE(lastClosed.count(), 1);
     QVERIFY(clock.elapsed() >= closedAfter);
-    QCOMPARE(lastClosed.first().first().value<Notification::CloseReason>(),
-        Notification::Dismissed);
+    QCOMPARE(
+        lastClosed.first().first().value<Notification::CloseReason>(), Notification::Dismissed);
     QVERIFY(!bar.currentNotification());
     QCOMPARE(firstClosed.count() + secondClosed.count(), 1); // the replaced one is not closed
 }

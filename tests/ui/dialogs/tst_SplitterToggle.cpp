@@ -180,8 +180,8 @@ void TestSplitterToggle::onlyAClickOnTheArrowTogglesThePane_data()
     QTest::addColumn<bool>("toggled");
     QTest::newRow("click on the arrow") << 100 << 100 << false << false << true << true;
     QTest::newRow("moved a pixel: a drag") << 100 << 101 << false << false << false << false;
-    QTest::newRow("pressed outside, released inside") << 10 << 100 << false << false << false
-                                                      << false;
+    QTest::newRow("pressed outside, released inside")
+        << 10 << 100 << false << false << false << false;
     QTest::newRow("right button") << 100 << 100 << true << false << false << false;
     QTest::newRow("macOS styling: not connected") << 100 << 100 << false << true << true << false;
 }
@@ -221,14 +221,14 @@ void TestSplitterToggle::theArrowAndItsTooltipFollowThePane_data()
     QTest::addColumn<int>("os");
     QTest::addColumn<int>("arrowTopX"); // where the arrow's top row is drawn
     QTest::addColumn<QString>("tooltip");
-    QTest::newRow("shown, Windows") << true << int(Platform::Windows) << 0
-                                    << u"Hide document details"_s;
+    QTest::newRow("shown, Windows")
+        << true << int(Platform::Windows) << 0 << u"Hide document details"_s;
     QTest::newRow("shown, Linux") << true << int(Platform::Linux) << 1
                                   << u"Hide document details"_s;
-    QTest::newRow("hidden, Windows") << false << int(Platform::Windows) << 3
-                                     << u"Show document details"_s;
-    QTest::newRow("hidden, Linux") << false << int(Platform::Linux) << 4
-                                   << u"Show document details"_s;
+    QTest::newRow("hidden, Windows")
+        << false << int(Platform::Windows) << 3 << u"Show document details"_s;
+    QTest::newRow("hidden, Linux")
+        << false << int(Platform::Linux) << 4 << u"Show document details"_s;
 }
 
 void TestSplitterToggle::theArrowAndItsTooltipFollowThePane()
@@ -323,8 +323,8 @@ void TestSplitterToggle::hoveringNearAHandleOverAPaneShowsTheSplitCursor()
     QVERIFY(QTest::qWaitForWindowExposed(&split.splitter));
     auto hover = [&](int x) {
         const QPointF position(x, 100);
-        QHoverEvent event(QEvent::HoverMove, position, split.splitter.mapToGlobal(position),
-            position);
+        QHoverEvent event(
+            QEvent::HoverMove, position, split.splitter.mapToGlobal(position), position);
         QCoreApplication::sendEvent(&split.splitter, &event);
     };
 

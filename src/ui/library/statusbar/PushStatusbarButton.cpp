@@ -2,11 +2,10 @@
 
 #include <ui/library/HoverFilter.h>
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
-PushStatusbarButton::PushStatusbarButton(
-    const QIcon &icon, const QString &text, QWidget *parent)
+PushStatusbarButton::PushStatusbarButton(const QIcon &icon, const QString &text, QWidget *parent)
     : QPushButton(icon, text, parent)
 {
     setUp();
@@ -43,8 +42,7 @@ void PushStatusbarButton::paintEvent(QPaintEvent *event)
     const QList<QSize> sizes = icon().availableSizes(QIcon::Normal, QIcon::Off);
     if (!sizes.isEmpty()) {
         const QImage image = icon().pixmap(sizes.first(), QIcon::Normal, QIcon::Off).toImage();
-        painter.drawImage(
-            (width() - image.width()) / 2, (height() - image.height()) / 2, image);
+        painter.drawImage((width() - image.width()) / 2, (height() - image.height()) / 2, image);
     }
     if (isChecked() || isDown())
         painter.fillRect(event->rect(), QColor(0, 0, 0, 77));

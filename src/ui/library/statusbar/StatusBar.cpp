@@ -268,8 +268,7 @@ void StatusBar::paintEvent(QPaintEvent *)
         light = lightest = base;
         if (base.lightness() <= 240) {
             light = QColor::fromHsl(base.hslHue(), base.hslSaturation(), base.lightness() + 10);
-            lightest
-                = QColor::fromHsl(base.hslHue(), base.hslSaturation(), base.lightness() + 15);
+            lightest = QColor::fromHsl(base.hslHue(), base.hslSaturation(), base.lightness() + 15);
         }
     }
     const int w = width();

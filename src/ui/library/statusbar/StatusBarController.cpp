@@ -142,8 +142,8 @@ void StatusBarController::setPdfSplitter(QSplitter *splitter)
     if (m_pdfSplitter)
         disconnect(m_pdfSplitter, nullptr, this, nullptr);
     if (splitter)
-        connect(splitter, &QSplitter::splitterMoved, this,
-            &StatusBarController::updateWidthForMessage);
+        connect(
+            splitter, &QSplitter::splitterMoved, this, &StatusBarController::updateWidthForMessage);
     m_pdfSplitter = splitter;
     updateWidthForMessage();
 }

@@ -46,8 +46,8 @@ struct Window
         controller = new StatusBarController(bar, nullptr, sidebarSplitter, nullptr, &window);
         bar->addWidgetAfterHandle(tracker);
         controller->setJobTracker(tracker);
-        QObject::connect(tracker, &JobTracker::jobAdded, controller,
-            &StatusBarController::trackerJobAdded);
+        QObject::connect(
+            tracker, &JobTracker::jobAdded, controller, &StatusBarController::trackerJobAdded);
         QObject::connect(tracker, &JobTracker::allJobsFinished, controller,
             &StatusBarController::allJobsFinished);
         window.resize(800, 400);
@@ -91,16 +91,16 @@ void TestStatusBar::modeFollowsTheViewAndTheJobs_data()
     QTest::addColumn<bool>("leftPaneShown");
     QTest::addColumn<bool>("messageShown");
     QTest::addColumn<bool>("jobsShown");
-    QTest::newRow("library, no jobs") << 0 << 0 << int(StatusBar::NormalMode) << true << true
-                                      << false;
-    QTest::newRow("library, jobs run") << 0 << 2 << int(StatusBar::NormalMode) << true << false
-                                       << true;
-    QTest::newRow("viewer, no jobs") << 1 << 0 << int(StatusBar::CenteredMessageMode) << false
-                                     << true << false;
-    QTest::newRow("viewer, jobs run") << 1 << 1 << int(StatusBar::WidgetsAfterHandleMode)
-                                      << false << false << true;
-    QTest::newRow("web view, jobs run") << 3 << 1 << int(StatusBar::NormalMode) << true << false
-                                        << true;
+    QTest::newRow("library, no jobs")
+        << 0 << 0 << int(StatusBar::NormalMode) << true << true << false;
+    QTest::newRow("library, jobs run")
+        << 0 << 2 << int(StatusBar::NormalMode) << true << false << true;
+    QTest::newRow("viewer, no jobs")
+        << 1 << 0 << int(StatusBar::CenteredMessageMode) << false << true << false;
+    QTest::newRow("viewer, jobs run")
+        << 1 << 1 << int(StatusBar::WidgetsAfterHandleMode) << false << false << true;
+    QTest::newRow("web view, jobs run")
+        << 3 << 1 << int(StatusBar::NormalMode) << true << false << true;
 }
 
 void TestStatusBar::modeFollowsTheViewAndTheJobs()
@@ -183,8 +183,8 @@ void TestStatusBar::theDividersFollowEachOther()
     QCOMPARE(w.bar->footerDividerPosition(), 250);
 
     // And back: the user drags the status bar's handle.
-    divider->setSizes({ 300 + StatusBar::platformCorrection() - FooterDivider::handleWidth(),
-        total - 300 });
+    divider->setSizes(
+        { 300 + StatusBar::platformCorrection() - FooterDivider::handleWidth(), total - 300 });
     w.controller->adjustLeftPaneSplitter();
     QCOMPARE(w.sidebarSplitter->sizes().at(0), 300);
     QCOMPARE(w.sidebarSplitter->sizes().at(0) + w.sidebarSplitter->sizes().at(1), sidebarTotal);
