@@ -1,8 +1,23 @@
 #include "Notification.h"
 
 #include "ExternalLinkHandler.h"
+#include "GlobalSettings.h"
+#include "SettingStore.h"
 #include "logging.h"
 
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One key per object name; a separator in the name must not open a settings group.
+QString doNotShowAgainKey(const QString &objectName)
+{
+    QString name = objectName;
+    name.replace(u'/', u'_').replace(u'\\', u'_');
+    return u"DoNotShowAgain/"_s + name;
+}
+
+} // namespace
 
 Q_GLOBAL_STATIC_WITH_ARGS(ExternalLinkHandler, defaultLinkHandler, (nullptr))
 
@@ -64,6 +79,25 @@ void Notification::setDoNotShowAgainEnabled(bool enabled)
         enabled = false;
     }
     m_doNotShowAgainEnabled = enabled;
+}
+
+bool Notification::isDoNotShowAgainChosen() const
+{
+    if (!m_doNotShowAgainEnabled)
+        return false;
+    return Settings::global()->store()->value(doNotShowAgainKey(objectName()), false).toBool();
+}
+
+void Notification::setDoNotShowAgainChosen(bool chosen)
+{
+    if (!m_doNotShowAgainEnabled)
+        return;
+    SettingStore *store = Settings::global()->store();
+    if (chosen)
+        store->setValue(doNotShowAgainKey(objectName()), true);
+    else
+        store->remove(doNotShowAgainKey(objectName()));
+    store->sync();
 }
 
 void Notification::setLinkHandler(GenericLinkHandler *handler, bool takeOwnership)

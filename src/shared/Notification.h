@@ -56,6 +56,11 @@ public:
     bool doNotShowAgainEnabled() const { return m_doNotShowAgainEnabled; }
     // Refused (stored as false) for a notification without an object name.
     void setDoNotShowAgainEnabled(bool enabled);
+    // Whether the user asked never to see a notification of this object name again. The choice
+    // is kept in the global settings under the object name, so it also holds for the copies
+    // made later and in later runs. Always false while the choice is not offered.
+    bool isDoNotShowAgainChosen() const;
+    void setDoNotShowAgainChosen(bool chosen);
 
     void setLinkHandler(GenericLinkHandler *handler, bool takeOwnership);
     // Null while the process-wide default handler is in use.

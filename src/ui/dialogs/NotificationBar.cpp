@@ -110,6 +110,7 @@ void NotificationBar::updateWidgets(const Notification &notification)
     m_closeButton->setText(
         notification.closeActionText().isEmpty() ? tr("Close") : notification.closeActionText());
     m_doNotShowAgain->setVisible(notification.doNotShowAgainEnabled());
+    m_doNotShowAgain->setChecked(false);
 
     // The widgets of the notification shown before go with it.
     for (const QPointer<QWidget> &widget : std::as_const(m_notificationWidgets)) {
@@ -164,12 +165,18 @@ void NotificationBar::addNotification(Notification::Pointer notification)
 {
     if (!notification)
         return;
-    updateWidgets(*notification);
+    // The user asked never to see it again: it goes at once, and whatever is shown stays.
+    if (notification->isDoNotShowAgainChosen()) {
+        notification->close(Notification::Dismissed);
+        return;
+    }
     bool flash = false;
     if (m_notification) {
         flash = m_flashingEnabled;
         disconnectNotification(m_notification.data());
+        recordDoNotShowAgain(*m_notification);
     }
+    updateWidgets(*notification);
     m_notification = notification;
     connectNotification(notification.data());
     slideDown();
@@ -200,8 +207,16 @@ void NotificationBar::dismiss(Notification::CloseReason reason)
     const Notification::Pointer notification = m_notification;
     m_notification.reset();
     disconnectNotification(notification.data());
+    recordDoNotShowAgain(*notification);
     notification->close(reason);
     rollUp();
+}
+
+// The tick is the user's answer whichever way the notification leaves the bar.
+void NotificationBar::recordDoNotShowAgain(Notification &notification)
+{
+    if (notification.doNotShowAgainEnabled() && m_doNotShowAgain->isChecked())
+        notification.setDoNotShowAgainChosen(true);
 }
 
 void NotificationBar::actionButtonClicked(int index)

@@ -20,7 +20,9 @@ class ThrobberWidget;
 
 // The strip above a view that shows one notification at a time: icon, busy throbber, text
 // with links, the notification's action buttons and a close button. It keeps no queue: a new
-// notification replaces the shown one, which is not closed. It slides in and out.
+// notification replaces the shown one, which is not closed. It slides in and out. A notification
+// that offers "Do not show this message again" learns the tick when it leaves the bar, and one
+// the user asked never to see again is closed at once instead of being shown.
 class NotificationBar : public SlidingContainerWidget, public NotificationView
 {
     Q_OBJECT
@@ -61,6 +63,7 @@ private:
     void connectNotification(Notification *notification);
     void disconnectNotification(Notification *notification);
     void dismiss(Notification::CloseReason reason);
+    void recordDoNotShowAgain(Notification &notification);
 
     QLabel *m_iconLabel;
     QLabel *m_textLabel;

@@ -1,6 +1,9 @@
 #include "SplitterToggle.h"
 
+#include "SplitterHandleToggle.h"
+
 #include <shared/GlobalSettings.h>
+#include <shared/Platform.h>
 #include <shared/Settings.h>
 
 SplitterToggle::SplitterToggle(QWidget *parent)
@@ -45,6 +48,7 @@ void SplitterToggle::ensureCollapsablePaneIsNotVisible()
     m_rememberedWidth = sizeOf(m_mainPane);
     // Past the end: the splitter clamps it, leaving the pane no width.
     moveSplitter(m_rememberedWidth + sizeOf(m_collapsiblePane) + 2, indexOf(m_collapsiblePane));
+    clearHandleHighlight();
 }
 
 void SplitterToggle::ensureCollapsablePaneIsVisible()
@@ -57,6 +61,26 @@ void SplitterToggle::ensureCollapsablePaneIsVisible()
     if (m_rememberedWidth == -1 || m_rememberedWidth + hintWidth > mainWidth)
         m_rememberedWidth = mainWidth - hintWidth;
     moveSplitter(m_rememberedWidth, indexOf(m_collapsiblePane));
+    clearHandleHighlight();
+}
+
+// The pane moved under the pointer: the arrow it was on now points the other way.
+void SplitterToggle::clearHandleHighlight()
+{
+    if (!m_handle)
+        return;
+    m_handle->setIsInsideArrowArea(false);
+    m_handle->repaint();
+}
+
+QSplitterHandle *SplitterToggle::createHandle()
+{
+    auto *handle = new SplitterHandleToggle(orientation(), this);
+    m_handle = handle;
+    if (Platform::stylingOperatingSystem() != Platform::Mac)
+        connect(
+            handle, &SplitterHandleToggle::clicked, this, &SplitterToggle::togglePaneVisibility);
+    return handle;
 }
 
 void SplitterToggle::togglePaneVisibility()

@@ -3,10 +3,13 @@
 #include <QPointer>
 #include <QSplitter>
 
+class SplitterHandleToggle;
+
 // A splitter whose second pane (the document details) can be hidden and shown again at the
 // width it had. The main pane's width before the last hide is remembered, also across runs in
 // "view/splitterBeforeHide", which every such splitter shares: each reads it when built and
-// writes it when destroyed.
+// writes it when destroyed. Its handles carry an arrow whose click hides or shows the pane
+// (except under macOS styling, where the arrow is not offered).
 class SplitterToggle : public QSplitter
 {
     Q_OBJECT
@@ -30,10 +33,16 @@ public:
 public Q_SLOTS:
     void togglePaneVisibility();
 
+protected:
+    QSplitterHandle *createHandle() override;
+
 private:
     int sizeOf(const QWidget *pane) const;
+    void clearHandleHighlight();
 
     QPointer<QWidget> m_collapsiblePane;
     QPointer<QWidget> m_mainPane;
     int m_rememberedWidth = -1;
+    // The handle made last: with the two panes added in order, the one between them.
+    QPointer<SplitterHandleToggle> m_handle;
 };

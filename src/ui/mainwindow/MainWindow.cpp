@@ -72,6 +72,7 @@
 #include <ui/library/LabelWithPixmap.h>
 #include <ui/library/LoadDataStoreNotification.h>
 #include <ui/library/MainToolBar.h>
+#include <ui/library/statusbar/StatusBarController.h>
 
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
@@ -1028,6 +1029,8 @@ void MainWindow::setViewMode(ViewMode mode)
     m_viewMode = mode;
     if (m_ui && m_ui->detailsNotesPane)
         m_ui->detailsNotesPane->setAllowMerge(mode != TrashMode && mode != WebViewMode);
+    if (m_statusBarController) // panels: the message's place in a viewer tab
+        m_statusBarController->setViewMode(mode);
 }
 
 QRect MainWindow::defaultGeometry() const

@@ -783,12 +783,10 @@ private:
     bool m_followingRows = false;
     // Compared only, never used: the store owns it.
     const AnnotationService *m_notesAnnotationService = nullptr;
-    // Footer: the status bar's divider, kept level with the sidebar's edge.
+    // Footer: the status bar's divider; the status bar's controller keeps it level with the
+    // sidebar's edge.
     FooterDivider *m_footerDivider = nullptr;
     void setupFooter();
-    // The user moved the divider or the sidebar's edge: the other follows.
-    void adjustLeftPaneSplitter();
-    void adjustFooterDivider();
 
     // Document form: "Add Entry Manually..." and "Edit Document" in a dialog of their own
     // (MainWindowDocumentForm.cpp).

@@ -22,6 +22,7 @@
 #include <citationFormat/CitationsDocumentsModel.h>
 #include <data/models/DocumentChangeCommand.h>
 #include <data/records/Group.h>
+#include <data/store/DataStore.h>
 #include <data/store/DocumentUndoObserver.h>
 #include <data/store/MassDocumentUndoObserver.h>
 #include <data/sync/RemoteDataStore.h>
@@ -33,6 +34,8 @@
 #include <QAction>
 #include <QSet>
 #include <QUndoStack>
+
+#include <optional>
 
 #include <algorithm>
 #include <utility>
@@ -243,7 +246,13 @@ void MainWindow::saveDetailsEdits(
         return;
     }
     MassDocumentUndoObserver observer(documents);
-    writeDetailsEdits(tabIndex, documents, shown);
+    {
+        // panels: the documents' changes are written to the library in one transaction
+        std::optional<DataStore::Transaction> transaction;
+        if (DataStore *store = dataStore())
+            transaction.emplace(store);
+        writeDetailsEdits(tabIndex, documents, shown);
+    }
     if (QUndoCommand *command = observer.createUndoCommand())
         m_undoStack->push(command); // the stack owns it
 }

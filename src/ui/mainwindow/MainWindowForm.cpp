@@ -8,6 +8,7 @@
 #include <ui/dialogs/WidgetFilterQuickshare.h> // filters
 #include <ui/library/FiltersView.h>
 #include <ui/library/MainTabBar.h>
+#include <ui/library/statusbar/StatusBar.h>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -238,7 +239,7 @@ void Ui_MainWindow::setupUi(QWidget *mainWindow)
     menuGo = named(new QMenu(menubar), u"menuGo"_s);
     menuSettings = named(new QMenu(menubar), u"menuSettings"_s);
     helpMenu = named(new QMenu(menubar), u"helpMenu"_s);
-    statusBar = named(new QStatusBar(mainWindow), u"statusBar"_s);
+    statusBar = named(new StatusBar(mainWindow), u"statusBar"_s);
 
     for (QMenu *menu : { menuFile, menuEdit, menuView, menuGo, menuSettings, helpMenu })
         menubar->addAction(menu->menuAction());

@@ -33,6 +33,7 @@
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/library/ImportDropHandler.h>
 #include <ui/speechBubbles/SpeechBubblesManager.h>
+#include <ui/library/statusbar/StatusBar.h>
 
 #include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
@@ -164,7 +165,11 @@ void MainWindow::createJobTracker()
     m_jobTracker->setProgressBarHeight(15);
     connect(m_jobTracker, &JobTracker::allJobsFinished, this, &MainWindow::allImportJobsFinished);
     connect(m_jobTracker, &JobTracker::displaySummary, statusBar(), &QStatusBar::showMessage);
-    statusBar()->addWidget(m_jobTracker);
+    // panels: the progress stands after the footer's handle, where it takes the message's place
+    if (auto *bar = qobject_cast<StatusBar *>(statusBar()))
+        bar->addWidgetAfterHandle(m_jobTracker);
+    else
+        statusBar()->addWidget(m_jobTracker);
 }
 
 void MainWindow::connectImportDrops()

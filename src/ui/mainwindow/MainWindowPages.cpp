@@ -23,16 +23,18 @@
 
 #include <ui/dialogs/DebugDialog.h>
 #include <ui/preferences/PreferencesDialog.h>
-#include <ui/dialogs/StatusBarController.h>
 #include <ui/dialogs/WidgetFilterQuickshare.h> // filters
 #include <ui/speechBubbles/SpeechBubblesManager.h>
 #include <ui/speechBubbles/SpeechBubblesScenariosDialog.h>
 #include <ui/web/WebView.h>
+#include <ui/library/statusbar/StatusBar.h>
+#include <ui/library/statusbar/StatusBarController.h>
 
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
+#include <shared/widgets/JobTracker.h>
 
 #include <organizer/Organizer.h>
 
@@ -262,8 +264,16 @@ void MainWindow::addStatusBarButtonsQuickshareSwitch()
 {
     if (m_statusBarController)
         return;
-    m_statusBarController = new StatusBarController(m_ui->statusBar, m_ui->filterOrQuickshare,
-        m_ui->leftPaneSplitter, m_ui->bottomSpacer, this);
+    m_statusBarController = new StatusBarController(qobject_cast<StatusBar *>(m_ui->statusBar),
+        m_ui->filterOrQuickshare, m_ui->leftPaneSplitter, m_ui->bottomSpacer, this);
+    // panels: the status bar's mode follows the running jobs
+    m_statusBarController->setJobTracker(m_jobTracker);
+    if (m_jobTracker) {
+        connect(m_jobTracker, &JobTracker::jobAdded, m_statusBarController,
+            &StatusBarController::trackerJobAdded);
+        connect(m_jobTracker, &JobTracker::allJobsFinished, m_statusBarController,
+            &StatusBarController::allJobsFinished);
+    }
 }
 
 void MainWindow::setupPreferencesDialog()

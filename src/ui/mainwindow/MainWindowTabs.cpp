@@ -8,7 +8,7 @@
 #include <pdfViewer/widgets/PdfWidgetImpl.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SplitterToggle.h>
-#include <ui/dialogs/StatusBarController.h>
+#include <ui/library/statusbar/StatusBarController.h>
 #include <ui/library/FolderPresenter.h>
 #include <ui/library/MainTabBar.h>
 

@@ -3,6 +3,10 @@
 
 #include <shared/Notification.h>
 
+#include <common/SandboxedTestMain.h>
+
+#include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -51,6 +55,10 @@ private Q_SLOTS:
     void buttonsCloseWithTheirReason_data();
     void buttonsCloseWithTheirReason();
     void dismissingNothingDoesNothing();
+    void autoDismissCountsFromTheLatestNotification_data();
+    void autoDismissCountsFromTheLatestNotification();
+    void doNotShowAgainIsLearntAndHonoured_data();
+    void doNotShowAgainIsLearntAndHonoured();
     void dismissedNotificationNoLongerReachesTheBar();
     void containerStaysClosedUntilSlideDown();
     void slidingItemScalesTheHeight_data();
@@ -142,6 +150,103 @@ void TestNotificationBar::dismissingNothingDoesNothing()
     QCOMPARE(closed.count(), 1);
 }
 
+void TestNotificationBar::autoDismissCountsFromTheLatestNotification_data()
+{
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<int>("secondAfter"); // -1: no second notification
+    QTest::addColumn<int>("closedAfter"); // -1: stays
+    QTest::newRow("off by default") << -1 << -1 << -1;
+    QTest::newRow("zero is off") << 0 << -1 << -1;
+    QTest::newRow("one notification") << 300 << -1 << 300;
+    QTest::newRow("a later one restarts the count") << 300 << 200 << 500;
+}
+
+void TestNotificationBar::autoDismissCountsFromTheLatestNotification()
+{
+    QFETCH(int, delay);
+    QFETCH(int, secondAfter);
+    QFETCH(int, closedAfter);
+    NotificationBar bar;
+    bar.setAutoDismissDelay(delay);
+    const Notification::Pointer first = notice(u"first"_s);
+    const Notification::Pointer second = notice(u"second"_s);
+    QSignalSpy firstClosed(first.data(), &Notification::closed);
+    QSignalSpy secondClosed(second.data(), &Notification::closed);
+    QElapsedTimer clock;
+    clock.start();
+    bar.addNotification(first);
+    if (secondAfter >= 0) {
+        QTest::qWait(secondAfter);
+        bar.addNotification(second);
+    }
+    QSignalSpy &lastClosed = secondAfter >= 0 ? secondClosed : firstClosed;
+    if (closedAfter < 0) {
+        QTest::qWait(400);
+        QCOMPARE(lastClosed.count(), 0);
+        QVERIFY(bar.currentNotification());
+        return;
+    }
+    QTRY_COMPARE(lastClosed.count(), 1);
+    QVERIFY(clock.elapsed() >= closedAfter);
+    QCOMPARE(
+        lastClosed.first().first().value<Notification::CloseReason>(), Notification::Dismissed);
+    QVERIFY(!bar.currentNotification());
+    QCOMPARE(firstClosed.count() + secondClosed.count(), 1); // the replaced one is not closed
+}
+
+void TestNotificationBar::doNotShowAgainIsLearntAndHonoured_data()
+{
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QString>("leaving"); // "close", "action" or "replaced"
+    QTest::addColumn<bool>("shownAgain");
+    QTest::newRow("ticked, closed") << true << true << u"close"_s << false;
+    QTest::newRow("ticked, action chosen") << true << true << u"action"_s << false;
+    QTest::newRow("ticked, replaced") << true << true << u"replaced"_s << false;
+    QTest::newRow("not ticked") << true << false << u"close"_s << true;
+    QTest::newRow("not offered: the box is ignored") << false << true << u"close"_s << true;
+}
+
+void TestNotificationBar::doNotShowAgainIsLearntAndHonoured()
+{
+    QFETCH(bool, offered);
+    QFETCH(bool, ticked);
+    QFETCH(QString, leaving);
+    QFETCH(bool, shownAgain);
+    const QString name = u"noticeOf_"_s + QString::fromUtf8(QTest::currentDataTag());
+    auto make = [&] {
+        Notification::Pointer notification = notice(u"tip"_s, { u"Go"_s });
+        notification->setObjectName(name);
+        notification->setDoNotShowAgainEnabled(offered);
+        return notification;
+    };
+
+    NotificationBar bar;
+    auto *box = bar.findChild<QCheckBox *>(u"notificationBarDoNotShowAgainButton"_s);
+    bar.addNotification(make());
+    QCOMPARE(box->isVisibleTo(&bar), offered);
+    box->setChecked(ticked);
+    if (leaving == u"close"_s)
+        bar.findChild<QPushButton *>(u"notificationBarCloseButton"_s)->click();
+    else if (leaving == u"action"_s)
+        bar.findChild<QPushButton *>(u"notificationBarActionButton0"_s)->click();
+    const Notification::Pointer other = notice(u"other"_s);
+    bar.addNotification(other);
+    // A fresh box for whatever comes next.
+    QVERIFY(!box->isChecked());
+
+    // Another bar, as after a restart: the choice is kept by the notification's name.
+    NotificationBar later;
+    later.addNotification(other);
+    const Notification::Pointer again = make();
+    QSignalSpy closed(again.data(), &Notification::closed);
+    later.addNotification(again);
+    QCOMPARE(later.currentNotification() == again, shownAgain);
+    QCOMPARE(closed.count(), shownAgain ? 0 : 1);
+    if (!shownAgain)
+        QCOMPARE(later.currentNotification(), other);
+}
+
 void TestNotificationBar::dismissedNotificationNoLongerReachesTheBar()
 {
     NotificationBar bar;
@@ -212,6 +317,6 @@ void TestNotificationBar::slidingItemScalesTheHeight()
     QVERIFY(!item.isEmpty());
 }
 
-QTEST_MAIN(TestNotificationBar)
+QUILLERY_SANDBOXED_TEST_MAIN(TestNotificationBar)
 
 #include "tst_NotificationBar.moc"

@@ -2,6 +2,7 @@
 #include "RecordTestSupport.h"
 
 #include <ui/library/FooterDivider.h>
+#include <ui/library/statusbar/StatusBar.h>
 #include <ui/mainwindow/MainWindowForm.h>
 
 #include <common/SandboxedTestMain.h>
@@ -28,7 +29,8 @@ void TestMainWindowFooter::initTestCase()
     MainWindowTestSupport::emptyDataLocation();
 }
 
-// Dragging either edge, the sidebar's or the footer divider's, moves the other along.
+// Dragging either edge, the sidebar's or the footer divider's, moves the other along; the
+// divider's handle is wider, so its first pane is measured as the sidebar's splitter counts it.
 void TestMainWindowFooter::dividerFollowsTheSidebarEdge()
 {
     QPointer<MainWindow> window = MainWindowTestSupport::openWindow();
@@ -48,13 +50,15 @@ void TestMainWindowFooter::dividerFollowsTheSidebarEdge()
         QTest::mouseMove(handle, start + QPoint(by, 0));
         QTest::mouseRelease(handle, Qt::LeftButton, {}, start + QPoint(by, 0));
     };
+    auto *bar = qobject_cast<StatusBar *>(window->statusBar());
+    QVERIFY(bar);
     const int before = divider->sizes().at(0);
     drag(divider, 40);
     QVERIFY(divider->sizes().at(0) != before);
-    QCOMPARE(sidebarEdge->sizes().at(0), divider->sizes().at(0));
+    QCOMPARE(sidebarEdge->sizes().at(0), bar->footerDividerPosition());
 
     drag(sidebarEdge, -25);
-    QCOMPARE(divider->sizes().at(0), sidebarEdge->sizes().at(0));
+    QCOMPARE(bar->footerDividerPosition(), sidebarEdge->sizes().at(0));
 
     MainWindowTestSupport::closeWindow(window);
 }

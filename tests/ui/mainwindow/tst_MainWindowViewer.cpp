@@ -22,7 +22,8 @@
 #include <pdfViewer/widgets/PdfWidgetImpl.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SplitterToggle.h>
-#include <ui/dialogs/StatusBarController.h>
+#include <ui/library/statusbar/StatusBar.h>
+#include <ui/library/statusbar/StatusBarController.h>
 #include <ui/library/MainTabBar.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
@@ -678,9 +679,15 @@ void TestMainWindowViewer::statusBarFollowsTheViewerPage()
     QVERIFY(status->pdfSplitter());
     QCOMPARE(status->pdfSplitter(), window->tabViewController()->currentSplitter());
     QVERIFY(status->pdfSplitter()->isAncestorOf(window->tabViewController()->currentViewerTab()));
+    // The message moves under the page area while no job runs.
+    auto *bar = qobject_cast<StatusBar *>(window->statusBar());
+    QVERIFY(bar);
+    QCOMPARE(bar->mode(), StatusBar::CenteredMessageMode);
+    QCOMPARE(bar->widthForMessage(), status->pdfSplitter()->sizes().first());
 
     window->tabViewController()->selectLibraryTab();
     QCOMPARE(status->pdfSplitter(), nullptr);
+    QCOMPARE(bar->mode(), StatusBar::NormalMode);
 }
 
 void TestMainWindowViewer::detailsPaneFileOpensInViewerAndKnowsIt()

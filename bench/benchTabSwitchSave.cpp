@@ -1,0 +1,197 @@
+// How long the main window's event loop stands still while a switch of tab saves the details
+// pane's pending edits, over a library database: the library tab with 1, 100, 1,000 and 10,000
+// selected documents and a field edited in the details pane but not yet saved, then a switch to
+// a second tab (the save runs before the switch) and back. Beside each, the same switch with
+// nothing pending, in the same run.
+
+#include "BenchUtils.h"
+
+#include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/NoOpFilter.h>
+#include <data/store/DataStore.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
+#include <shared/Settings.h>
+#include <ui/details/DetailsNotesPane.h>
+#include <ui/details/DocumentEditor.h>
+#include <ui/dialogs/PropertiesContextMapper.h>
+#include <ui/library/DocumentsView.h>
+#include <ui/library/MainTabBar.h>
+#include <ui/mainwindow/MainWindow.h>
+#include <ui/mainwindow/MainWindowForm.h>
+#include <ui/mainwindow/MainWindowTabViewController.h>
+#include <ui/mainwindow/WidgetFactory.h>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs the event loop for a while with the work queued into it, and returns the longest time
+// in ms between two turns of the loop.
+qint64 longestStill(const std::function<void()> &work, int runMs = 400)
+{
+    QElapsedTimer sinceTurn;
+    qint64 longest = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(
+        &ticker, &QTimer::timeout, [&] { longest = std::max(longest, sinceTurn.restart()); });
+    sinceTurn.start();
+    ticker.start();
+    QTimer::singleShot(50, work);
+    QEventLoop loop;
+    QTimer::singleShot(runMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return longest;
+}
+
+void select(DocumentsView *view, int rows)
+{
+    QAbstractItemModel *model = view->model();
+    const QItemSelection selection(
+        model->index(0, 0), model->index(std::min(rows, model->rowCount()) - 1, 0));
+    view->selectionModel()->select(
+        selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", (home.path() + u"/data"_s).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + u"/config"_s).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    qputenv("QUILLERY_DISABLE_BREAKPAD", "1");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setOrganizationName(u"QuilleryBench"_s);
+    QApplication::setApplicationName(u"benchTabSwitchSave"_s);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"Times the event loop while a tab switch saves the details pane's edits."_s);
+    parser.addHelpOption();
+    parser.addPositionalArgument(u"file"_s, u"The library file (….sqlite)."_s);
+    const QCommandLineOption largest(
+        u"largest"_s, u"The largest selection to time (default 10000)."_s, u"count"_s, u"10000"_s);
+    parser.addOption(largest);
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1) {
+        BenchUtils::printLine(u"usage: benchTabSwitchSave FILE.sqlite"_s);
+        return 2;
+    }
+    BenchUtils::registerLibraryTypes();
+
+    // The library is linked in as the one the window opens without an account.
+    QDir().mkpath(Locations::dataLocation());
+    if (!QFile::link(QFileInfo(parser.positionalArguments().first()).absoluteFilePath(),
+            Locations::dataLocation() + u"/online.sqlite"_s)) {
+        BenchUtils::printLine(
+            u"could not link the library into %1"_s.arg(Locations::dataLocation()));
+        return 1;
+    }
+    QTcpServer probe;
+    if (probe.listen(QHostAddress::LocalHost)) {
+        Settings::global()->setValue(
+            Settings::General_HttpServerPort, probe.serverPort(), Settings::SessionOnly);
+        probe.close();
+    }
+
+    QPointer<MainWindow> window = WidgetFactory::instance()->createMainWindow(nullptr);
+    window->setProgramEndsWithWindow(true);
+    window->resize(1400, 900);
+    QEventLoop loading;
+    QObject::connect(window, &MainWindow::libraryLoaded, &loading, &QEventLoop::quit);
+    window->show();
+    if (!window->isLibraryLoaded())
+        loading.exec();
+    DocumentsView *view = window->form()->documentsView;
+    // All Documents; the table fills after the library is read; then the window settles.
+    window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    QElapsedTimer waiting;
+    waiting.start();
+    while (view->model()->rowCount() == 0 && waiting.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    longestStill([] {}, 3000);
+    BenchUtils::printLine(u"library: %1 rows"_s.arg(view->model()->rowCount()));
+
+    // A second tab to switch to.
+    auto *page = new QLabel(u"bench"_s);
+    const int otherTab = window->tabViewController()->addWebTab(u"Bench"_s, page);
+    MainTabBar *tabBar = window->form()->mainTabBar;
+    tabBar->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    DocumentEditor *editor = window->form()->detailsNotesPane->documentEditor();
+
+    auto switchAndBack = [&] {
+        tabBar->setCurrentIndex(otherTab);
+        QTimer::singleShot(0, [&] { tabBar->setCurrentIndex(0); });
+    };
+    int round = 0;
+    for (const int rows : { 1, 100, 1000, 10000 }) {
+        if (rows > parser.value(largest).toInt())
+            break;
+        select(view, rows);
+        // The selection reaches the details pane a moment later.
+        PropertiesContextMapper *mapper = window->propertiesContextMapper();
+        QElapsedTimer selecting;
+        selecting.start();
+        while (mapper->documents(0).size() != std::min(rows, view->model()->rowCount())
+            && selecting.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        longestStill([] {}, 1000);
+        const int shown = int(mapper->documents(0).size());
+        // The worst of three rounds each, with and without an edit to save.
+        qint64 idle = 0;
+        qint64 saving = 0;
+        qint64 saveMs = 0;
+        bool pending = true;
+        for (int i = 0; i < 3; ++i) {
+            idle = std::max(idle, longestStill(switchAndBack));
+
+            // A field edited in the pane and left unsaved: the switch writes it into every
+            // selected document first.
+            editor->setEditorFieldValue(Document::PublisherField,
+                u"Bench Publisher %1"_s.arg(++round), DocumentEditor::ManualReason);
+            pending = pending && editor->hasUnsavedChanges();
+            QElapsedTimer clock;
+            saving = std::max(saving, longestStill([&] {
+                clock.start();
+                tabBar->setCurrentIndex(otherTab);
+                saveMs = std::max(saveMs, clock.elapsed());
+                QTimer::singleShot(0, [&] { tabBar->setCurrentIndex(0); });
+            }));
+        }
+        BenchUtils::printLine(
+            u"%1 selected documents: event loop still for %2 ms at most while the switch "
+            "saves the edit (goal 50 ms; the switch itself %3 ms%4), beside %5 ms for the same "
+            "switch with nothing to save"_s.arg(shown)
+                .arg(saving)
+                .arg(saveMs)
+                .arg(pending ? QString() : u", no edit was pending"_s)
+                .arg(idle));
+    }
+    BenchUtils::printLine(u"peak RSS: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 1));
+    window->close();
+    QCoreApplication::processEvents();
+    return 0;
+}

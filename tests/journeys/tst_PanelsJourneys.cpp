@@ -1,0 +1,102 @@
+#include "JourneySupport.h"
+
+#include <common/SandboxedTestMain.h>
+#include <ui/dialogs/SplitterHandleToggle.h>
+#include <ui/dialogs/SplitterToggle.h>
+#include <ui/library/statusbar/StatusBar.h>
+
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+using namespace Journey;
+
+// The arrow on the edge of the details pane hides the pane and brings it back at the width it
+// had, also after a restart; the status bar keeps its filter button under the sidebar and shows
+// the window's messages.
+class TestPanelsJourneys : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void detailsPaneArrow();
+
+private:
+    QTemporaryDir m_home;
+};
+
+namespace {
+
+SplitterToggle *detailsSplitter(MainWindow *window)
+{
+    return window->findChild<SplitterToggle *>(u"rightPaneSplitter"_s);
+}
+
+// A click on the arrow in the middle of the handle before the details pane.
+void clickArrow(SplitterToggle *splitter)
+{
+    auto *handle = qobject_cast<SplitterHandleToggle *>(splitter->handle(1));
+    QVERIFY(handle);
+    const QPoint arrow(handle->width() / 2, handle->height() / 2);
+    QTest::mouseMove(handle, arrow);
+    QTest::mouseClick(handle, Qt::LeftButton, {}, arrow);
+    QTest::qWait(100);
+}
+
+} // namespace
+
+void TestPanelsJourneys::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY(prepareProgram());
+}
+
+void TestPanelsJourneys::detailsPaneArrow()
+{
+    useDataDirectory(m_home.filePath(u"library"_s));
+    Settings::global()->remove(Settings::View_SplitterBeforeHide);
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    const Inputs inputs = copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs"_s));
+    QVERIFY(importList(program, inputs.bibtex, int(bibtexTitles().size())));
+    QVERIFY(clickTitle(program.table(), bibtexTitles().first()));
+
+    // The status bar: the filter button under the sidebar, the window's messages beside it.
+    auto *bar = qobject_cast<StatusBar *>(window->statusBar());
+    QVERIFY(bar);
+    QCOMPARE(bar->mode(), StatusBar::NormalMode);
+    QTRY_VERIFY(bar->leftAlignedWidget() && bar->leftAlignedWidget()->isVisible());
+    QVERIFY(window->findChild<QWidget *>(u"statusBarFiltersButton"_s)->isVisible());
+    QVERIFY(bar->grab().save(
+        QCoreApplication::applicationDirPath() + u"/panels-journey-status-bar.png"_s));
+
+    SplitterToggle *splitter = detailsSplitter(window);
+    QVERIFY(splitter);
+    QVERIFY(splitter->isCollapsablePaneVisible());
+    const int mainWidth = splitter->sizes().first();
+    QVERIFY(screenshot(window, u"panels-journey-details-shown.png"_s));
+
+    clickArrow(splitter);
+    QVERIFY(!splitter->isCollapsablePaneVisible());
+    QVERIFY(screenshot(window, u"panels-journey-details-hidden.png"_s));
+
+    clickArrow(splitter);
+    QVERIFY(splitter->isCollapsablePaneVisible());
+    QCOMPARE(splitter->sizes().first(), mainWidth);
+
+    // Hidden again and the program restarted: the arrow brings it back at the same width.
+    clickArrow(splitter);
+    QVERIFY(!splitter->isCollapsablePaneVisible());
+    QVERIFY(program.restart());
+    window = program.window();
+    splitter = detailsSplitter(window);
+    QVERIFY(splitter);
+    QCOMPARE(splitter->rememberedWidth(), mainWidth);
+    if (!splitter->isCollapsablePaneVisible())
+        clickArrow(splitter);
+    QVERIFY(splitter->isCollapsablePaneVisible());
+    QVERIFY(screenshot(window, u"panels-journey-details-after-restart.png"_s));
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestPanelsJourneys)
+#include "tst_PanelsJourneys.moc"
