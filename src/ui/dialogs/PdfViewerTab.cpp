@@ -1,5 +1,7 @@
 #include "PdfViewerTab.h"
 
+#include "SplitterHandleFuzzer.h"
+
 #include <pdfViewer/widgets/PdfViewer.h>
 
 #include <shared/Platform.h>
@@ -15,8 +17,11 @@ PdfViewerTab::PdfViewerTab(PdfViewer *viewer, QWidget *detailsPane, QWidget *par
     addWidget(viewer);
     setStretchFactor(0, 3);
     setCollapsible(0, false);
-    if (Platform::stylingOperatingSystem() == Platform::Mac)
+    if (Platform::stylingOperatingSystem() == Platform::Mac) {
+        // A one-pixel handle is grabbed from a margin around it.
+        new SplitterHandleFuzzer(this);
         setHandleWidth(1);
+    }
     connect(viewer, &PdfViewer::currentPageChanged, this, &PdfViewerTab::viewerPageChanged);
     connect(viewer, &PdfViewer::searchStringChanged, this, &PdfViewerTab::searchQueryChanged);
 }
