@@ -120,7 +120,6 @@ BibtexPreferences::BibtexPreferences(
     connect(m_pathBrowseButton, &QPushButton::clicked, this, &BibtexPreferences::selectSyncFolder);
 
     loadSettings();
-    m_modified = false;
 }
 
 BibtexPreferences::~BibtexPreferences() = default;
@@ -142,6 +141,8 @@ void BibtexPreferences::loadSettings()
         m_filePerDocument->setChecked(true);
     m_pathEdit->setText(
         QDir::toNativeSeparators(settings->value(Settings::BibtexSync_Path).toString()));
+    // Filling the fields is no edit.
+    m_modified = false;
 }
 
 void BibtexPreferences::saveSettings()

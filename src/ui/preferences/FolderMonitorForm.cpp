@@ -100,6 +100,8 @@ void FolderMonitorForm::loadSettings()
         m_folderListView->scrollTo(index, QAbstractItemView::EnsureVisible);
         m_folderListView->expand(index);
     }
+    // Filling the tree is no edit.
+    m_changed = false;
 }
 
 void FolderMonitorForm::saveSettings()

@@ -167,6 +167,9 @@ PreferencesDialog::PreferencesDialog(FolderManagerImport *importer, ServiceSched
     connect(m_buttonBox->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
         &PreferencesDialog::saveSettings);
     connect(this, &PreferencesDialog::changesSaved, this, &PreferencesDialog::hideAcceptedDialog);
+    // An OK whose save was refused is over once the dialog is cancelled: a later Apply must not
+    // close it.
+    connect(this, &QDialog::rejected, this, [this] { m_closeAfterSave = false; });
     connect(m_tabWidget, &QTabWidget::currentChanged, this, &PreferencesDialog::tabChanged);
 
     reloadSettings();
@@ -223,6 +226,7 @@ void PreferencesDialog::reloadSettings()
     m_bibtexForm->loadSettings();
     m_zoteroForm->loadSettings();
     m_generalChanged = false;
+    m_closeAfterSave = false;
     updateButtonBox();
     reloadQuotaInformation();
     m_organizerController->loadSettings();

@@ -131,7 +131,18 @@ ProxySettingsForm::ProxySettingsForm(QWidget *parent)
         &ProxySettingsForm::proxyTypeChanged);
     connect(
         m_proxyTypeField, &QComboBox::currentIndexChanged, this, &ProxySettingsForm::inputChanged);
-    connect(m_serverField, &QLineEdit::textChanged, this, &ProxySettingsForm::inputChanged);
+    // A half-typed server name is no proxy to send the credentials to: the server is tested
+    // once its editing is finished.
+    connect(m_serverField, &QLineEdit::textChanged, this, [this] {
+        markChanged();
+        m_serverTestPending = true;
+    });
+    connect(m_serverField, &QLineEdit::editingFinished, this, [this] {
+        if (!m_serverTestPending)
+            return;
+        m_serverTestPending = false;
+        scheduleSettingsTest();
+    });
     connect(m_usernameField, &QLineEdit::textChanged, this, &ProxySettingsForm::inputChanged);
     connect(m_passwordField, &QLineEdit::textChanged, this, &ProxySettingsForm::inputChanged);
     connect(m_passwordField, &QLineEdit::textEdited, this, [this] { m_passwordEdited = true; });
@@ -222,12 +233,16 @@ void ProxySettingsForm::loadSettings()
     m_serverField->setText(settings->value(Settings::QuilleryWeb_ProxyServer).toString());
     m_portField->setValue(settings->value(Settings::QuilleryWeb_ProxyPort).toInt());
     m_usernameField->setText(settings->value(Settings::QuilleryWeb_ProxyUser).toString());
-    m_passwordField->setText(settings->value(Settings::QuilleryWeb_ProxyPassword).toString());
+    const QString password = settings->value(Settings::QuilleryWeb_ProxyPassword).toString();
+    m_passwordField->setText(password);
     m_passwordEdited = false;
+    // An empty password may only mean that the keyring has not answered yet.
+    m_passwordKnown = !password.isEmpty();
     m_accountEmail = Account::fromSettings().email();
     proxyTypeChanged();
     m_modified = false;
     Q_EMIT updateSaveStatus();
+    m_serverTestPending = false;
     m_testTimer->scheduleUpdate();
 }
 
@@ -238,8 +253,14 @@ void ProxySettingsForm::saveSettings()
     settings->setValue(Settings::QuilleryWeb_ProxyServer, m_serverField->text());
     settings->setValue(Settings::QuilleryWeb_ProxyPort, m_portField->value());
     settings->setValue(Settings::QuilleryWeb_ProxyUser, m_usernameField->text());
-    // A secret key: the registry keeps it in the keyring, never in the settings file.
-    settings->setValue(Settings::QuilleryWeb_ProxyPassword, m_passwordField->text());
+    // A secret key: the registry keeps it in the keyring, never in the settings file. An empty
+    // field the user left alone while the keyring had not answered yet stands for "not known",
+    // and must not replace the stored password.
+    const QString password = m_passwordField->text();
+    if (m_passwordEdited || m_passwordKnown || !password.isEmpty()) {
+        settings->setValue(Settings::QuilleryWeb_ProxyPassword, password);
+        m_passwordKnown = true;
+    }
     settings->setValue(Settings::Feature_UsePlatformNetworkLib, m_useSystemSettings->isChecked());
     m_passwordEdited = false;
     NetworkAccess::updateApplicationProxy(settings);
@@ -249,9 +270,19 @@ void ProxySettingsForm::saveSettings()
 
 void ProxySettingsForm::inputChanged()
 {
+    markChanged();
+    scheduleSettingsTest();
+}
+
+void ProxySettingsForm::markChanged()
+{
     m_modified = true;
     Q_EMIT updateSaveStatus();
     m_connectionCheckLabel->dismissNotification();
+}
+
+void ProxySettingsForm::scheduleSettingsTest()
+{
     m_connectionCheckIndicator->throbber()->start();
     m_testTimer->scheduleUpdate();
 }
@@ -290,6 +321,9 @@ void ProxySettingsForm::setUseSystemSettings(bool systemSettings)
 
 void ProxySettingsForm::startSettingsTest()
 {
+    // A test asked for by another field waits as well while the server is being typed.
+    if (m_serverTestPending)
+        return;
     m_tester->startTest(currentProxySettings());
 }
 
@@ -321,7 +355,10 @@ void ProxySettingsForm::settingsTestFinished(ConnectionTester::TestResult result
 
 void ProxySettingsForm::passwordArrived(const QString &password)
 {
-    if (m_passwordEdited || m_passwordField->text() == password)
+    if (m_passwordEdited)
+        return;
+    m_passwordKnown = true;
+    if (m_passwordField->text() == password)
         return;
     const bool modified = m_modified;
     m_passwordField->setText(password);

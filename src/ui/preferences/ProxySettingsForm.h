@@ -18,8 +18,9 @@ class ThrobberWidget;
 class UpdateTimer;
 
 // The Connection page: no proxy, an HTTP or a SOCKS 5 proxy with server, port and credentials.
-// Each burst of edits starts one connection test on the thread pool; its outcome shows under the
-// fields. The proxy password lives only under its secret settings key, never in the log.
+// Each burst of edits starts one connection test on the thread pool, the server field's once its
+// editing is finished; the outcome shows under the fields. The proxy password lives only under
+// its secret settings key, never in the log.
 class ProxySettingsForm final : public QWidget
 {
     Q_OBJECT
@@ -58,6 +59,8 @@ private Q_SLOTS:
 
 private:
     void passwordArrived(const QString &password);
+    void markChanged();
+    void scheduleSettingsTest();
 
     QCheckBox *m_useSystemSettings;
     QStackedWidget *m_stackedWidget;
@@ -78,6 +81,10 @@ private:
     // The password field was typed into since the last load: a secret that the keyring hands
     // over late must not replace it.
     bool m_passwordEdited = false;
+    // The password field holds the stored password, loaded or handed over by the keyring.
+    bool m_passwordKnown = false;
+    // The server field changed since its last test; tested when its editing is finished.
+    bool m_serverTestPending = false;
     QString m_accountEmail;
 
     static Qt::CheckState m_originalUseSystemSettingsState;

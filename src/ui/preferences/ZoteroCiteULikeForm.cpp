@@ -55,9 +55,10 @@ ZoteroCiteULikeForm::~ZoteroCiteULikeForm() = default;
 
 void ZoteroCiteULikeForm::initialise()
 {
-    loadSettings();
+    // Called each time the page is shown: a later call would throw the user's edits away.
     if (m_initialised)
         return;
+    loadSettings();
     const bool editable = !Locations::portableMode();
     for (QWidget *widget :
         { static_cast<QWidget *>(m_zoteroSync), static_cast<QWidget *>(m_zoteroPath),
@@ -79,6 +80,8 @@ void ZoteroCiteULikeForm::loadSettings()
         path = ZoteroImportPlugin::findZoteroDatabase();
     m_zoteroPath->setText(QDir::toNativeSeparators(path));
     m_zoteroSync->setChecked(settings->value(Settings::Zotero_SyncEnabled).toBool());
+    // Filling the fields is no edit.
+    m_modified = false;
 }
 
 bool ZoteroCiteULikeForm::saveSettings()

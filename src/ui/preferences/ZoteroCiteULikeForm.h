@@ -20,7 +20,7 @@ public:
     ~ZoteroCiteULikeForm() override;
 
     bool isChanged() const { return m_modified; }
-    // Loads the stored values; the first call also connects the widgets.
+    // The first call loads the stored values and connects the widgets; later calls do nothing.
     void initialise();
 
 public Q_SLOTS:

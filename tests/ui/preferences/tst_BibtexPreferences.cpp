@@ -46,7 +46,7 @@ private Q_SLOTS:
     void syncModeStoredExactly_data();
     void syncModeStoredExactly();
     void abbreviationChangeRecordedAndServiceTold();
-    void reloadAfterCancelStaysChanged();
+    void reloadDropsTheEditAndItsMark();
 
 private:
     template <typename T> static T *child(BibtexPreferences &page, const QString &name)
@@ -172,15 +172,21 @@ void TestBibtexPreferences::abbreviationChangeRecordedAndServiceTold()
     QCOMPARE(scheduler.pendingChangeCount(), 2);
 }
 
-void TestBibtexPreferences::reloadAfterCancelStaysChanged()
+void TestBibtexPreferences::reloadDropsTheEditAndItsMark()
 {
-    BibtexPreferences page(nullptr, nullptr, nullptr);
+    ServiceScheduler scheduler;
+    scheduler.addService(new BibtexSyncService);
+    BibtexPreferences page(&scheduler, nullptr, nullptr);
     child<QLineEdit>(page, u"pathEdit"_s)->setText(u"/tmp/elsewhere"_s);
+    child<QCheckBox>(page, u"enableBibtexSyncingBox"_s)->toggle();
     QVERIFY(page.isChanged());
+    // As after Cancel: the page shows the stored values again and has nothing to save.
     page.loadSettings();
     QCOMPARE(child<QLineEdit>(page, u"pathEdit"_s)->text(),
         Settings::global()->value(Settings::BibtexSync_Path).toString());
-    QVERIFY(page.isChanged());
+    QVERIFY(!page.isChanged());
+    page.saveSettings();
+    QCOMPARE(scheduler.pendingChangeCount(), 0);
 }
 
 QTEST_MAIN(TestBibtexPreferences)

@@ -188,10 +188,10 @@ void TestFolderMonitorForm::savingStoresTheTicksAndHandsThemToTheImporter()
     QVERIFY(page.isChanged());
     QCOMPARE(formChanged.size(), 1);
 
-    // Reloading drops the unsaved tick but the page stays changed until it is saved.
+    // Reloading drops the unsaved tick and leaves nothing to save.
     page.loadSettings();
     QVERIFY(page.folderModel()->checkedStatuses().isEmpty());
-    QVERIFY(page.isChanged());
+    QVERIFY(!page.isChanged());
 
     QVERIFY(page.folderModel()->setData(
         page.folderModel()->index(folder(u"a"_s)), Qt::Checked, Qt::CheckStateRole));

@@ -76,7 +76,8 @@ private Q_SLOTS:
     void typingAFolderShowsItInTheFolderExample();
     void newFolderWithFilesNeedsConfirmation_data();
     void newFolderWithFilesNeedsConfirmation();
-    void filingOffSwitchesEverythingOff();
+    void filingOffKeepsTheStepsChoices_data();
+    void filingOffKeepsTheStepsChoices();
     void loadingAndSavingWithoutEditsWritesNothing();
 
 private:
@@ -201,8 +202,21 @@ void TestOrganizerPreferencesController::newFolderWithFilesNeedsConfirmation()
     }
 }
 
-void TestOrganizerPreferencesController::filingOffSwitchesEverythingOff()
+void TestOrganizerPreferencesController::filingOffKeepsTheStepsChoices_data()
 {
+    QTest::addColumn<bool>("rename");
+    QTest::addColumn<bool>("sort");
+
+    QTest::newRow("both steps on") << true << true;
+    QTest::newRow("only sorting") << false << true;
+    QTest::newRow("only renaming") << true << false;
+}
+
+void TestOrganizerPreferencesController::filingOffKeepsTheStepsChoices()
+{
+    QFETCH(bool, rename);
+    QFETCH(bool, sort);
+
     m_organizer->setOrganizerLocation(m_dir.path() + u"/lib"_s);
     m_organizer->setCopyToCollectionEnabled(true);
     m_organizer->setOrganizeFileFormat(u"%t"_s);
@@ -211,19 +225,27 @@ void TestOrganizerPreferencesController::filingOffSwitchesEverythingOff()
     QVERIFY(page.storage->isChecked() && page.rename->isChecked() && page.folderSort->isChecked());
     QVERIFY(page.folderForm->tidyButton()->isEnabled());
     QSignalSpy savedSignal(&page.controller, &OrganizerPreferencesController::savedSettings);
+    page.rename->setChecked(rename);
+    page.folderSort->setChecked(sort);
 
+    // Filing off greys the steps out but keeps their own choices for when it is back on.
     page.storage->setChecked(false);
+    QVERIFY(!page.rename->isEnabled() && !page.folderSort->isEnabled());
     page.controller.saveSettings();
     QCOMPARE(m_store.values.value(u"Organiser/Enabled"_s).toBool(), false);
-    QCOMPARE(m_store.values.value(u"Organiser/RenameEnabled"_s).toBool(), false);
-    QCOMPARE(m_store.values.value(u"Organiser/MoveEnabled"_s).toBool(), false);
+    QCOMPARE(m_store.values.value(u"Organiser/RenameEnabled"_s).toBool(), rename);
+    QCOMPARE(m_store.values.value(u"Organiser/MoveEnabled"_s).toBool(), sort);
     QCOMPARE(m_store.values.value(u"Organiser/OrganiseFilesFormat"_s).toString(), u"%t"_s);
     QCOMPARE(savedSignal.size(), 0);
 
+    page.controller.loadSettings();
+    QCOMPARE(page.rename->isChecked(), rename);
+    QCOMPARE(page.folderSort->isChecked(), sort);
     page.storage->setChecked(true);
     page.controller.saveSettings();
     QCOMPARE(m_store.values.value(u"Organiser/Enabled"_s).toBool(), true);
-    QCOMPARE(m_store.values.value(u"Organiser/RenameEnabled"_s).toBool(), true);
+    QCOMPARE(m_store.values.value(u"Organiser/RenameEnabled"_s).toBool(), rename);
+    QCOMPARE(m_store.values.value(u"Organiser/MoveEnabled"_s).toBool(), sort);
     QCOMPARE(savedSignal.size(), 1);
 }
 

@@ -1,6 +1,8 @@
 #include <ui/preferences/PreferencesDialog.h>
 
 #include <ui/preferences/BibtexPreferences.h>
+#include <ui/preferences/DirModelCheckable.h>
+#include <ui/preferences/FolderMonitorForm.h>
 
 #include <data/records/FieldDescriptor.h>
 #include <shared/GlobalSettings.h>
@@ -87,6 +89,10 @@ private Q_SLOTS:
     void saveOrderWithARefusingZoteroPage_data();
     void saveOrderWithARefusingZoteroPage();
     void applyNeverCloses();
+    void refusedOkDoesNotCloseALaterApply_data();
+    void refusedOkDoesNotCloseALaterApply();
+    void reopeningAfterCancelLeavesNothingToSave_data();
+    void reopeningAfterCancelLeavesNothingToSave();
     void invalidProxyBlocksOkAndApply();
     void bibtexSyncTellsTheDetailsEditor();
 
@@ -104,6 +110,7 @@ void TestPreferencesDialog::init()
     settings->setValue(Settings::QuilleryWeb_ProxyType, u"NoProxy"_s);
     settings->setValue(Settings::QuilleryWeb_ProxyServer, QString());
     settings->setValue(Settings::QuilleryWeb_ProxyPort, 0);
+    settings->setValue(Settings::QuilleryWeb_ProxyUser, QString());
     settings->setValue(Settings::Bibtex_EscapeSpecialChars, true);
     settings->setValue(Settings::BibtexSync_Enabled, false);
     settings->setValue(Settings::Zotero_SqliteFilePath, u"/nowhere/zotero.sqlite"_s);
@@ -241,6 +248,88 @@ void TestPreferencesDialog::applyNeverCloses()
     QVERIFY(dialog.isVisible());
     QVERIFY(!button(dialog, QDialogButtonBox::Apply)->isEnabled());
     QCOMPARE(Settings::global()->value(Settings::QuilleryWeb_ProxyUser).toString(), u"ada"_s);
+}
+
+void TestPreferencesDialog::refusedOkDoesNotCloseALaterApply_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("reload");
+
+    QTest::newRow("cancelled") << true << false;
+    QTest::newRow("reloaded") << false << true;
+}
+
+void TestPreferencesDialog::refusedOkDoesNotCloseALaterApply()
+{
+    QFETCH(bool, cancel);
+    QFETCH(bool, reload);
+
+    PreferencesDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
+    dialog.show();
+    dialog.selectTab(PreferencesDialog::ZoteroSettingsTab);
+    dialog.findChild<QLineEdit *>(u"zoteroPath"_s)->setText(m_dir.filePath(u"missing.sqlite"_s));
+    QTest::keyClick(dialog.findChild<QGroupBox *>(u"zoteroSync"_s), Qt::Key_Space);
+    {
+        WarningCatcher warnings;
+        button(dialog, QDialogButtonBox::Ok)->click();
+        QCOMPARE(warnings.count, 1);
+    }
+    QVERIFY(dialog.isVisible());
+
+    if (cancel)
+        button(dialog, QDialogButtonBox::Cancel)->click();
+    if (reload)
+        dialog.reloadSettings();
+    dialog.show();
+    dialog.findChild<QLineEdit *>(u"usernameField"_s)->setText(u"ada"_s);
+    QVERIFY(button(dialog, QDialogButtonBox::Apply)->isEnabled());
+    button(dialog, QDialogButtonBox::Apply)->click();
+    QCOMPARE(Settings::global()->value(Settings::QuilleryWeb_ProxyUser).toString(), u"ada"_s);
+    QVERIFY(dialog.isVisible());
+}
+
+void TestPreferencesDialog::reopeningAfterCancelLeavesNothingToSave_data()
+{
+    QTest::addColumn<int>("tab");
+
+    QTest::newRow("bibtex") << int(PreferencesDialog::BibtexSettingsTab);
+    QTest::newRow("zotero") << int(PreferencesDialog::ZoteroSettingsTab);
+    QTest::newRow("watched folders") << int(PreferencesDialog::FolderMonitoringTab);
+}
+
+void TestPreferencesDialog::reopeningAfterCancelLeavesNothingToSave()
+{
+    QFETCH(int, tab);
+
+    PreferencesDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
+    dialog.show();
+    dialog.selectTab(PreferencesDialog::Tab(tab));
+    switch (tab) {
+    case PreferencesDialog::BibtexSettingsTab:
+        dialog.findChild<QLineEdit *>(u"pathEdit"_s)->setText(u"/tmp/elsewhere"_s);
+        break;
+    case PreferencesDialog::ZoteroSettingsTab:
+        dialog.findChild<QLineEdit *>(u"zoteroPath"_s)->setText(u"/elsewhere"_s);
+        break;
+    default: {
+        DirModelCheckable *model = dialog.findChild<FolderMonitorForm *>()->folderModel();
+        QVERIFY(model->setData(model->index(m_dir.path()), Qt::Checked, Qt::CheckStateRole));
+        break;
+    }
+    }
+    dialog.selectTab(PreferencesDialog::GeneralTab);
+    QVERIFY(button(dialog, QDialogButtonBox::Apply)->isEnabled());
+
+    // Escape, then open again the way the main window does: reload, then show.
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    dialog.reloadSettings();
+    dialog.show();
+    QVERIFY(!dialog.hasChanges());
+    QVERIFY(!button(dialog, QDialogButtonBox::Apply)->isEnabled());
+    SignalRecorder signals_(&dialog);
+    button(dialog, QDialogButtonBox::Ok)->click();
+    QCOMPARE(signals_.take(), QStringList { u"saved"_s });
 }
 
 void TestPreferencesDialog::invalidProxyBlocksOkAndApply()

@@ -7,6 +7,7 @@
 #include <common/FakeKeyring.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QNetworkProxy>
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void invalidWithoutServerOrPort_data();
     void invalidWithoutServerOrPort();
     void passwordOnlyInTheKeyring();
+    void silentKeyringKeepsTheStoredPassword_data();
+    void silentKeyringKeepsTheStoredPassword();
     void failedTestLinksEscapedSupportPage();
     void typedProxyIsTestedThroughIt();
 
@@ -270,6 +273,59 @@ void TestProxySettingsForm::passwordOnlyInTheKeyring()
     QCOMPARE(line(again, u"passwordField"_s)->text(), u"from the keyring!"_s);
 }
 
+void TestProxySettingsForm::silentKeyringKeepsTheStoredPassword_data()
+{
+    QTest::addColumn<bool>("answerBeforeSave");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("saved before the keyring answered") << false << QString() << u"kept"_s;
+    QTest::newRow("typed before the keyring answered") << false << u"new"_s << u"new"_s;
+    // Known once it arrived: emptying the field is then an edit like any other.
+    QTest::newRow("emptied after the keyring answered") << true << QString() << QString();
+}
+
+void TestProxySettingsForm::silentKeyringKeepsTheStoredPassword()
+{
+    QFETCH(bool, answerBeforeSave);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+
+    QTemporaryDir keyringDir;
+    const QString key = Settings::keyName(Settings::QuilleryWeb_ProxyPassword);
+    auto keyring = std::make_shared<FakeKeyring::Control>(FakeKeyring::Mode::Hold);
+    keyring->setEntry(key, u"kept"_s);
+    SecretStore secrets(u"tst_ProxySettingsForm"_s, keyringDir.filePath(u"secrets"_s),
+        SecretStore::Backend::Keyring, std::make_unique<FakeKeyring>(keyring));
+    Settings *settings = Settings::global();
+    settings->setSecretStore(&secrets);
+    const auto restore = qScopeGuard([settings] { settings->setSecretStore(nullptr); });
+
+    ProxySettingsForm form(nullptr);
+    form.loadSettings();
+    QLineEdit *password = line(form, u"passwordField"_s);
+    QCOMPARE(password->text(), QString());
+    auto answerKeyring = [&] {
+        keyring->setMode(FakeKeyring::Mode::Answer);
+        keyring->answerHeld();
+        QVERIFY(secrets.waitForPendingWork(QDeadlineTimer(10000)));
+        QCoreApplication::sendPostedEvents();
+    };
+    if (answerBeforeSave) {
+        answerKeyring();
+        QCOMPARE(password->text(), u"kept"_s);
+        password->clear();
+    }
+    type(form)->setCurrentIndex(1);
+    line(form, u"serverField"_s)->setText(u"proxy.example.org"_s);
+    QTest::keyClicks(password, typed);
+    form.saveSettings();
+    answerKeyring();
+
+    QCOMPARE(keyring->entry(key).value_or(QString()), stored);
+    QCOMPARE(settings->value(Settings::QuilleryWeb_ProxyPassword).toString(), stored);
+}
+
 void TestProxySettingsForm::failedTestLinksEscapedSupportPage()
 {
     ProxySettingsForm form(nullptr);
@@ -325,6 +381,10 @@ void TestProxySettingsForm::typedProxyIsTestedThroughIt()
     type(form)->setCurrentIndex(1);
     port(form)->setValue(proxy.serverPort());
     QTest::keyClicks(line(form, u"serverField"_s), u"127.0.0.1"_s);
+    // Nothing, credentials least of all, goes to a server name still being typed.
+    QTest::qWait(1000);
+    QCOMPARE(connections, 0);
+    QTest::keyClick(line(form, u"serverField"_s), Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(connections > 0, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(form.resultMessage().contains(u"unable to connect"_s), 15000);
     // Nothing was saved by testing.

@@ -48,7 +48,7 @@ private Q_SLOTS:
     void init();
     void saveChecksAnEnabledDatabase_data();
     void saveChecksAnEnabledDatabase();
-    void showingTheTabAgainReloads();
+    void showingTheTabAgainKeepsTheEdits();
 
 private:
     QString makeDatabase(const QString &sql);
@@ -131,21 +131,26 @@ void TestZoteroCiteULikeForm::saveChecksAnEnabledDatabase()
     QCOMPARE(changed.size(), 1);
 }
 
-void TestZoteroCiteULikeForm::showingTheTabAgainReloads()
+void TestZoteroCiteULikeForm::showingTheTabAgainKeepsTheEdits()
 {
     ZoteroCiteULikeForm form(nullptr, nullptr);
-    form.loadSettings();
     auto *path = form.findChild<QLineEdit *>(u"zoteroPath"_s);
-    QCOMPARE(path->text(), QDir::toNativeSeparators(u"/nowhere/zotero.sqlite"_s));
     // Before the first showing the widgets are not connected.
     path->setText(u"/elsewhere"_s);
     QVERIFY(!form.isChanged());
     form.initialise();
+    QCOMPARE(path->text(), QDir::toNativeSeparators(u"/nowhere/zotero.sqlite"_s));
+    QVERIFY(!form.isChanged());
     path->setText(u"/elsewhere"_s);
     QVERIFY(form.isChanged());
+    // Switching tabs shows the page again: the edit stays.
     form.initialise();
-    QCOMPARE(path->text(), QDir::toNativeSeparators(u"/nowhere/zotero.sqlite"_s));
+    QCOMPARE(path->text(), u"/elsewhere"_s);
     QVERIFY(form.isChanged());
+    // Reloading, as before the dialog is shown again, drops it and leaves nothing to save.
+    form.loadSettings();
+    QCOMPARE(path->text(), QDir::toNativeSeparators(u"/nowhere/zotero.sqlite"_s));
+    QVERIFY(!form.isChanged());
     QCOMPARE(Settings::global()->value(Settings::Zotero_SqliteFilePath).toString(),
         u"/nowhere/zotero.sqlite"_s);
 }
