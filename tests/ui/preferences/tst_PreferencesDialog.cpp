@@ -3,6 +3,7 @@
 #include <ui/preferences/BibtexPreferences.h>
 #include <ui/preferences/DirModelCheckable.h>
 #include <ui/preferences/FolderMonitorForm.h>
+#include <ui/web/WebView.h>
 
 #include <data/records/FieldDescriptor.h>
 #include <shared/GlobalSettings.h>
@@ -14,14 +15,17 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -74,6 +78,24 @@ private:
     QTimer m_timer;
 };
 
+// The share of nearly black pixels in what the screen shows of the window, sampled.
+double blackShareOnScreen(QWidget &window)
+{
+    const QImage shown = window.windowHandle()->screen()->grabWindow(window.winId()).toImage();
+    if (shown.isNull())
+        return 1.0;
+    int black = 0;
+    int sampled = 0;
+    for (int y = 0; y < shown.height(); y += 4) {
+        for (int x = 0; x < shown.width(); x += 4) {
+            ++sampled;
+            if (qGray(shown.pixel(x, y)) < 16)
+                ++black;
+        }
+    }
+    return sampled ? double(black) / sampled : 1.0;
+}
+
 } // namespace
 
 class TestPreferencesDialog : public QObject
@@ -95,6 +117,7 @@ private Q_SLOTS:
     void reopeningAfterCancelLeavesNothingToSave();
     void invalidProxyBlocksOkAndApply();
     void bibtexSyncTellsTheDetailsEditor();
+    void firstShowingPaintsOnScreen();
 
 private:
     static QPushButton *button(PreferencesDialog &dialog, QDialogButtonBox::StandardButton which)
@@ -362,6 +385,34 @@ void TestPreferencesDialog::bibtexSyncTellsTheDetailsEditor()
     QCOMPARE(signals_.take(), QStringList({ u"fields"_s, u"saved"_s }));
     QCOMPARE(FieldDescriptor::userFieldsForType(Document::Book).value(0).field(),
         Document::CitationKeyField);
+}
+
+// What the X server shows, not a rendering of the widgets: the first showing must paint without
+// waiting for input, and keep its native window while the account page's web view swaps its
+// render widget for the loaded page.
+void TestPreferencesDialog::firstShowingPaintsOnScreen()
+{
+    if (QGuiApplication::platformName() != u"xcb"_s)
+        QSKIP("needs a real display");
+    PreferencesDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
+    auto *view = dialog.findChild<WebView *>(u"quotaInformation"_s);
+    QSignalSpy failed(view, &WebView::pageLoadingFailed);
+    QSignalSpy ready(view, &WebView::contentReady);
+    QSignalSpy finished(view, &QWebEngineView::loadFinished);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const WId shownWith = dialog.winId();
+    QTRY_VERIFY_WITH_TIMEOUT(blackShareOnScreen(dialog) < 0.5, 5000);
+    // No service here: the page fails and gives way to its offline page, from another process.
+    QTRY_VERIFY_WITH_TIMEOUT(failed.count() + ready.count() > 0, 25000);
+    if (!failed.isEmpty()) {
+        const qsizetype before = finished.count();
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() > before, 10000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(blackShareOnScreen(dialog) < 0.5, 5000);
+    QCOMPARE(dialog.winId(), shownWith);
+    dialog.windowHandle()->screen()->grabWindow(dialog.winId()).save(
+        QCoreApplication::applicationDirPath() + u"/preferences-first-showing.png"_s);
 }
 
 QTEST_MAIN(TestPreferencesDialog)
