@@ -388,7 +388,9 @@ void AbbreviationsStore::resetLists()
 bool AbbreviationsStore::createNewList(const QString &name)
 {
     const QString path = userListPath(name);
-    if (path.isEmpty())
+    // An existing file is a list already: an empty one must not take its place. On a file
+    // system that ignores case this also holds for a name differing from it only in case.
+    if (path.isEmpty() || QFileInfo::exists(path))
         return false;
     const bool written = writeFile(path, {});
     loadAllLists();

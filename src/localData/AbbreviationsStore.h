@@ -92,7 +92,8 @@ public:
     // Rebuilds every list from its file; edits not yet saved are kept.
     void loadAllLists();
     void resetLists();
-    // False for a name that is no safe file name or when the file cannot be written.
+    // False for a name that is no safe file name, when its file exists already or when the
+    // file cannot be written.
     bool createNewList(const QString &name);
     bool deleteList(const QString &name);
     // False when no list bears the name or its user list cannot be made.

@@ -222,6 +222,10 @@ void TestAbbreviationsStore::newListKeepsOtherListsEdits()
     QCOMPARE(store->abbreviation(u"Botany"_s, u"a"_s), u"Bot."_s);
     QVERIFY(store->saveAllLists());
     QVERIFY(read(m_user + u"/a.b.txt"_s).contains("Botany\tBot.\n"));
+
+    // A list of that name is kept as it is, not replaced by an empty one.
+    QVERIFY(!store->createNewList(u"Default"_s));
+    QVERIFY(read(m_user + u"/Default.txt"_s).contains("Journal of Chemistry\tJ. Chem.\n"));
 }
 
 void TestAbbreviationsStore::unsafeListNames_data()

@@ -137,8 +137,17 @@ void BookmarksWidget::setFile(const QString &filePath, const QString &fileHash)
 
 void BookmarksWidget::refresh()
 {
-    if (m_provider)
-        m_provider->fetch(m_filePath, m_fileHash);
+    if (!m_provider)
+        return;
+    m_fetchedHash = m_fileHash;
+    m_provider->fetch(m_filePath, m_fileHash);
+}
+
+BookmarksProvider *BookmarksWidget::providerForFile() const
+{
+    // A file chosen while the pane is hidden is fetched only when its status is unknown: until
+    // then the provider holds, or is still fetching, the outline of the file before.
+    return m_fetchedHash == m_fileHash ? m_provider : nullptr;
 }
 
 void BookmarksWidget::showEvent(QShowEvent *event)
@@ -158,12 +167,13 @@ void BookmarksWidget::updateSourceList()
 {
     disconnect(m_sourceBox, &QComboBox::currentIndexChanged, this, &BookmarksWidget::sourceChanged);
     m_sourceBox->clear();
+    BookmarksProvider *provider = providerForFile();
     const QList<BookmarksProvider::SourceType> available
-        = m_provider ? m_provider->availableSources() : QList<BookmarksProvider::SourceType>();
+        = provider ? provider->availableSources() : QList<BookmarksProvider::SourceType>();
     QList<double> scores;
     const auto addSource = [&](const QString &text, BookmarksProvider::SourceType source) {
         m_sourceBox->addItem(text, QVariant::fromValue(source));
-        scores.append(m_provider ? m_provider->score(source) : 0);
+        scores.append(provider ? provider->score(source) : 0);
     };
     if (available.contains(BookmarksProvider::Embedded))
         addSource(tr("Embedded"), BookmarksProvider::Embedded);
@@ -171,8 +181,7 @@ void BookmarksWidget::updateSourceList()
         addSource(
             tr("Automatically Extracted (Experimental)"), BookmarksProvider::EnrichmentService);
     if (m_sourceBox->count() == 0) {
-        const bool fetching
-            = m_provider && m_provider->fetchStatus() == BookmarksProvider::Fetching;
+        const bool fetching = provider && provider->fetchStatus() == BookmarksProvider::Fetching;
         addSource(fetching ? tr("Fetching...") : tr("No Table of Contents Available"),
             BookmarksProvider::NoSource);
     }
@@ -191,8 +200,9 @@ void BookmarksWidget::updateSourceList()
 void BookmarksWidget::sourceChanged()
 {
     const BookmarksProvider::SourceType source = currentSource();
-    m_model->setBookmarks(m_provider && source != BookmarksProvider::NoSource
-            ? m_provider->root(source)
+    BookmarksProvider *provider = providerForFile();
+    m_model->setBookmarks(provider && source != BookmarksProvider::NoSource
+            ? provider->root(source)
             : QSharedPointer<DocumentBookmarkNode>());
     m_reportLink->setVisible(source == BookmarksProvider::EnrichmentService && m_provider
         && !m_provider->hasRecordedError(source, m_fileHash));
@@ -202,7 +212,8 @@ void BookmarksWidget::sourceChanged()
 
 void BookmarksWidget::updateStatus()
 {
-    if (m_fileHash.isEmpty())
+    // An outline of another file says nothing of this one.
+    if (m_fileHash.isEmpty() || m_fetchedHash != m_fileHash)
         return;
     const BookmarksProvider::Status status
         = m_provider ? m_provider->fetchStatus() : BookmarksProvider::NotFetched;

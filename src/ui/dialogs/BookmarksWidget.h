@@ -71,6 +71,7 @@ private Q_SLOTS:
 
 private:
     EventLog *eventLog() const;
+    BookmarksProvider *providerForFile() const;
 
     DocumentBookmarksModel *m_model;
     QTreeView *m_tree;
@@ -80,6 +81,8 @@ private:
     BookmarksProvider *m_provider = nullptr;
     QString m_filePath;
     QString m_fileHash;
+    // The hash of the file the provider was last asked to fetch.
+    QString m_fetchedHash;
     QSharedPointer<EnrichmentStatusCache> m_statusCache;
     QPointer<EventLog> m_eventLog;
 };

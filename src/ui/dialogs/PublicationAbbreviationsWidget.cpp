@@ -203,11 +203,13 @@ int PublicationAbbreviationsWidget::comboIndexUseFullNames() const
     return -1;
 }
 
-int PublicationAbbreviationsWidget::comboIndexForList(const QString &name) const
+int PublicationAbbreviationsWidget::comboIndexForList(
+    const QString &name, Qt::CaseSensitivity sensitivity) const
 {
     for (int i = 0; i < m_citeUsingCombo->count(); ++i) {
         const ListType type = citeUsingListType(i);
-        if ((type == BundledList || type == UserList) && m_citeUsingCombo->itemText(i) == name)
+        if ((type == BundledList || type == UserList)
+            && m_citeUsingCombo->itemText(i).compare(name, sensitivity) == 0)
             return i;
     }
     return -1;
@@ -221,9 +223,10 @@ void PublicationAbbreviationsWidget::updateDeleteButton()
 bool PublicationAbbreviationsWidget::validFilename(const QString &name) const
 {
     static const QRegularExpression allowed(u"^[a-zA-Z0-9 \\-_]+$"_s);
-    // The list becomes a file of that name: the store takes no blanks and no leading dot.
+    // The list becomes a file of that name: the store takes no blanks and no leading dot. A
+    // name differing from another list's only in case would be the same file on some systems.
     return allowed.match(name).hasMatch() && AbbreviationsStore::isValidListName(name)
-        && comboIndexForList(name) < 0 && name.size() <= MaximumListNameLength;
+        && comboIndexForList(name, Qt::CaseInsensitive) < 0 && name.size() <= MaximumListNameLength;
 }
 
 QString PublicationAbbreviationsWidget::askForListName()

@@ -68,7 +68,8 @@ private:
     void fillCiteUsingCombo();
     ListType citeUsingListType(int index) const;
     int comboIndexUseFullNames() const;
-    int comboIndexForList(const QString &name) const;
+    int comboIndexForList(
+        const QString &name, Qt::CaseSensitivity sensitivity = Qt::CaseSensitive) const;
     void updateDeleteButton();
     QString askForListName();
     void selectListToUse(const QString &name);

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void richerSourceIsChosen_data();
     void richerSourceIsChosen();
     void fileStatusIsShared();
+    void answerForThePreviousFileIsNotTaken();
     void reportHidesTheLinkForTheFile();
     void selectingAnEntryAsksForItsTarget();
 };
@@ -198,6 +199,34 @@ void TestBookmarksWidget::fileStatusIsShared()
     // Showing the pane fetches it.
     pane.show();
     QCOMPARE(provider->fetches, 2);
+}
+
+// While hidden, a file whose status is known is not fetched: the answer still on its way for
+// the file before is not shown for it nor written under its hash.
+void TestBookmarksWidget::answerForThePreviousFileIsNotTaken()
+{
+    auto *provider = new FakeProvider;
+    const auto cache = QSharedPointer<EnrichmentStatusCache>::create();
+    cache->recordStatus(
+        hashB, EnrichmentStatusCache::Bookmarks, EnrichmentStatusCache::NotAvailable);
+    BookmarksWidget pane(provider, cache);
+    pane.setFile(u"/tmp/a.pdf"_s, hashA);
+    pane.setFile(u"/tmp/b.pdf"_s, hashB);
+    QCOMPARE(provider->fetches, 1);
+
+    provider->finish(3, 0);
+    QCOMPARE(pane.model()->rowCount(), 0);
+    QCOMPARE(items(pane.sourceBox()), QStringList { u"No Table of Contents Available"_s });
+    QCOMPARE(cache->entry(hashB).status(EnrichmentStatusCache::Bookmarks),
+        EnrichmentStatusCache::NotAvailable);
+
+    // Shown, the pane fetches its own file, whose answer is taken.
+    pane.show();
+    QCOMPARE(provider->fetches, 2);
+    provider->finish(2, 0);
+    QCOMPARE(pane.model()->rowCount(), 2);
+    QCOMPARE(cache->entry(hashB).status(EnrichmentStatusCache::Bookmarks),
+        EnrichmentStatusCache::Available);
 }
 
 void TestBookmarksWidget::reportHidesTheLinkForTheFile()

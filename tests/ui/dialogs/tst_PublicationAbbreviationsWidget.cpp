@@ -184,7 +184,9 @@ void TestPublicationAbbreviationsWidget::listNames_data()
     QTest::newRow("slash") << u"a/b"_s << false;
     QTest::newRow("built-in list") << u"Default"_s << false;
     QTest::newRow("user list") << u"Zoology"_s << false;
-    QTest::newRow("other case") << u"zoology"_s << true;
+    // A name differing only in case would be the same file where case is ignored.
+    QTest::newRow("user list in other case") << u"zoology"_s << false;
+    QTest::newRow("built-in list in other case") << u"DEFAULT"_s << false;
 }
 
 void TestPublicationAbbreviationsWidget::listNames()
