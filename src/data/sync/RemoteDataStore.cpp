@@ -543,7 +543,8 @@ void RemoteDataStore::translateError(const ApiError &error, SyncNotification::Me
     bool *showAsServerMessage)
 {
     *type = SyncNotification::Unknown;
-    *message = error.errorMessage().text;
+    // The server's own words are shown as rich text: their markup must show as it stands.
+    *message = error.errorMessage().text.toHtmlEscaped();
     *debugMessage = error.debugMessage();
     *severity = UnexpectedError;
     *showAsServerMessage = false;

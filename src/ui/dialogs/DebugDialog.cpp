@@ -26,6 +26,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMutex>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -352,12 +353,19 @@ void DebugDialog::saveLog()
     if (path.isEmpty())
         return;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    QTextStream stream(&file);
-    stream << m_messageView->toPlainText();
-    stream.flush();
-    file.commit();
+    bool saved = file.open(QIODevice::WriteOnly | QIODevice::Text);
+    if (saved) {
+        QTextStream stream(&file);
+        stream << m_messageView->toPlainText();
+        stream.flush();
+        saved = stream.status() == QTextStream::Ok && file.commit();
+    }
+    if (!saved) {
+        LOG_STANDARD << "could not save the log to" << path << file.errorString();
+        QMessageBox::warning(this, tr("Save Log"),
+            tr("The log could not be saved to %1: %2")
+                .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
 }
 
 void DebugDialog::toggleVerboseLog(bool enableVerboseLog)

@@ -10,7 +10,7 @@ class QWidget;
 
 // An import into My Publications: asks once, when the first documents arrive, whether the user
 // wrote them; when the user declines, the whole import stays in the library but leaves My
-// Publications at the end. GUI thread.
+// Publications, each document as soon as it is declined or arrives. GUI thread.
 class MyPublicationsImportCollection final : public ImportJobCollection
 {
     Q_OBJECT
@@ -26,9 +26,13 @@ private Q_SLOTS:
     void finishedImportingDocuments(const QList<Document::Pointer> &documents);
 
 private:
+    void takeOutOfMyPublications(const QList<Document::Pointer> &documents);
+
     QuilleryWebProfile m_profile;
     bool m_asked = false;
+    bool m_asking = false; // the question is open
     bool m_accepted = true;
+    QList<Document::Pointer> m_filedWhileAsking;
     QPointer<QWidget> m_parent;
     QPointer<EventLog> m_eventLog;
 };

@@ -50,6 +50,8 @@ StickyNoteConflictResolutionDialog::StickyNoteConflictResolutionDialog(QWidget *
     m_selector->setObjectName(u"m_selectorLabel"_s);
     m_document->setObjectName(u"m_documentLabel"_s);
     m_document->setWordWrap(true);
+    // The title and the authors come from the web service and other members: never markup.
+    m_document->setTextFormat(Qt::PlainText);
     m_next->setObjectName(u"m_next"_s);
     m_previous->setObjectName(u"m_previous"_s);
     m_localPosition->setObjectName(u"localPositionLabel"_s);
@@ -59,6 +61,8 @@ StickyNoteConflictResolutionDialog::StickyNoteConflictResolutionDialog(QWidget *
     for (NoteEditor *editor : { m_localEditor, m_serverEditor }) {
         editor->setTranslucent(false);
         editor->setMinimumSize(200, 150);
+        if (auto *author = editor->findChild<QLabel *>(u"authorLabel"_s))
+            author->setTextFormat(Qt::PlainText);
     }
 
     auto *selectorRow = new QHBoxLayout;

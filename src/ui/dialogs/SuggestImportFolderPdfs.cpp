@@ -106,9 +106,17 @@ void SuggestImportFolderPdfs::promptUserWithDialog()
         &SuggestImportFolderPdfs::dialogImportResult);
     if (m_suggestionType == SuggestByNotification)
         m_dialog->setFilesTableVisibility(true);
-    m_dialog->exec();
-    m_dialog->deleteLater();
+    // The answer arrives inside exec(): this object goes only once exec() has returned. Closed
+    // unanswered, a notification can still bring the dialog back.
+    const QPointer<SuggestImportFolderPdfs> self(this);
+    ImportFolderPdfsDialog *dialog = m_dialog;
+    dialog->exec();
+    dialog->deleteLater();
+    if (!self)
+        return;
     m_dialog = nullptr;
+    if (m_answered)
+        deleteLater();
 }
 
 void SuggestImportFolderPdfs::dialogImportResult(
@@ -132,7 +140,7 @@ void SuggestImportFolderPdfs::dialogImportResult(
     if (m_eventLog)
         EventUtils::recordSuggestedPdfImport(m_eventLog, added, ignored, dontAskAgainChecked);
     Q_EMIT importFiles(chosen, u"SuggestPdfsDialog"_s, false);
-    deleteLater();
+    m_answered = true;
 }
 
 void SuggestImportFolderPdfs::notificationClosedResult()

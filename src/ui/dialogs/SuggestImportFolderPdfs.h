@@ -66,4 +66,5 @@ private:
     QString m_folder;
     SuggestionType m_suggestionType;
     QList<QFileInfo> m_files;
+    bool m_answered = false; // the review dialog was answered: done once it has closed
 };

@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -115,6 +116,8 @@ private Q_SLOTS:
 
     void translateError_data();
     void translateError();
+    void serverTextShowsAsItStands_data();
+    void serverTextShowsAsItStands();
     void processErrorShowsEachErrorOnce_data();
     void processErrorShowsEachErrorOnce();
 
@@ -384,6 +387,33 @@ void TestRemoteDataStore::translateError()
     QCOMPARE(message != u"server text"_s, ownText);
     QFETCH(bool, keepsDebug);
     QCOMPARE(debugMessage, keepsDebug ? u"debug"_s : QString());
+}
+
+void TestRemoteDataStore::serverTextShowsAsItStands_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("server error") << int(ApiError::SERVERERROR);
+    QTest::newRow("server message") << int(ApiError::SERVERMESSAGE);
+}
+
+void TestRemoteDataStore::serverTextShowsAsItStands()
+{
+    // The notice is shown as rich text; the server's markup must not become links or styling.
+    QFETCH(int, kind);
+    const QString text = u"<b>Down</b> & <a href=\"quillery://login\">sign in</a>"_s;
+    ApiError error(ApiError::Error(kind), u"debug"_s);
+    error.setErrorMessage(RemoteMessage(text));
+    SyncNotification::MessageType type = SyncNotification::Unknown;
+    QString message;
+    QString debugMessage;
+    RemoteDataStore::ErrorSeverity severity = RemoteDataStore::NonFatalError;
+    bool serverMessage = false;
+    RemoteDataStore::translateError(
+        error, &type, &message, &debugMessage, &severity, &serverMessage);
+    QTextDocument shown;
+    shown.setHtml(message);
+    QCOMPARE(shown.toPlainText(), text);
+    QVERIFY(!shown.toHtml().contains(u"<a "_s));
 }
 
 void TestRemoteDataStore::processErrorShowsEachErrorOnce_data()

@@ -15,13 +15,16 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFont>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -112,6 +115,8 @@ private Q_SLOTS:
     void hiddenSettingsKeepSecretsAndTheSslSwitchOut();
     void settingsTabEditsAndResets();
     void toolsActOnTheirTargets();
+    void saveLogWritesTheMessagesOrSaysItFailed_data();
+    void saveLogWritesTheMessagesOrSaysItFailed();
     void verboseLoggingSaysSoBeforeChanging();
     void eventViewerShowsTheLogsEvents();
     void shortcutOpensAFurtherConsoleEachTime();
@@ -295,6 +300,55 @@ void TestDebugDialog::toolsActOnTheirTargets()
     dialog.setImportHistoryManager(&history);
     click("resetImportHistoryButton");
     QCOMPARE(history.cleared, 1);
+}
+
+void TestDebugDialog::saveLogWritesTheMessagesOrSaysItFailed_data()
+{
+    QTest::addColumn<QString>("path"); // relative: inside a fresh folder
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("new file") << u"saved log.txt"_s << true;
+    // Nothing can be created there, not even by root.
+    QTest::newRow("folder without room for files") << u"/proc/quillery-saved-log.txt"_s << false;
+}
+
+void TestDebugDialog::saveLogWritesTheMessagesOrSaysItFailed()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, saved);
+    QTemporaryDir folder;
+    const QString target = QDir(folder.path()).filePath(path);
+    DebugDialog dialog;
+    dialog.installMessageHandler();
+    qWarning("a message worth keeping");
+    QTRY_VERIFY(dialog.messages().contains(u"a message worth keeping"_s));
+
+    // Chooses the file in the file dialog, then answers any message box.
+    QStringList warnings;
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            files->selectFile(target);
+            static_cast<QDialog *>(files)->accept(); // the file dialog's own check runs
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            warnings << box->text();
+            box->accept();
+        }
+    });
+    answerer.start(20);
+    dialog.findChild<QPushButton *>(u"saveLogButton"_s)->click();
+    answerer.stop();
+
+    QCOMPARE(warnings.size(), saved ? 0 : 1);
+    if (!saved) {
+        QVERIFY2(warnings.first().startsWith(u"The log could not be saved to %1: "_s.arg(target)),
+            qPrintable(warnings.first()));
+        QVERIFY(!QFile::exists(target));
+        return;
+    }
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(file.readAll()).contains(u"a message worth keeping"_s));
 }
 
 void TestDebugDialog::verboseLoggingSaysSoBeforeChanging()

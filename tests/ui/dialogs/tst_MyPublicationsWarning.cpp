@@ -141,9 +141,13 @@ void TestMyPublicationsWarning::importAsksOnceAndDeclinedDocumentsLeave()
 {
     QFETCH(bool, agree);
     int asked = 0;
+    QList<ImportJob *> jobs;
+    QList<Document::Pointer> documents;
     MyPublicationsWarning::setQuestion(
-        [&asked, agree](const QList<Document::Pointer> &, QWidget *) {
+        [&asked, &jobs, &documents, agree](const QList<Document::Pointer> &, QWidget *) {
             ++asked;
+            // A second file is done while the question is open.
+            Q_EMIT jobs.at(1)->importCompleted({ documents.at(1) });
             return agree;
         });
     QStringList boxes;
@@ -157,8 +161,6 @@ void TestMyPublicationsWarning::importAsksOnceAndDeclinedDocumentsLeave()
     answerer.start(20);
     MemoryLibrary library;
     DocumentCopyMovePolicy policy(nullptr);
-    QList<ImportJob *> jobs;
-    QList<Document::Pointer> documents;
     for (int i = 0; i < 3; ++i) {
         jobs << new ImportJob(nullptr, nullptr, QUrl::fromLocalFile(u"/tmp/%1.pdf"_s.arg(i)));
         jobs.last()->setParent(this);
@@ -169,10 +171,15 @@ void TestMyPublicationsWarning::importAsksOnceAndDeclinedDocumentsLeave()
     MyPublicationsImportCollection collection(
         jobs, library.folder, &policy, &library.store, {}, &log, &window);
 
-    for (int i = 0; i < 3; ++i) {
-        Q_EMIT jobs.at(i)->importCompleted({ documents.at(i) });
-        Q_EMIT jobs.at(i)->finished();
-    }
+    // Declined documents leave My Publications at once, not when the import ends: it may be
+    // dropped before that, its window closed.
+    Q_EMIT jobs.at(0)->importCompleted({ documents.at(0) });
+    QCOMPARE(library.folder->accepts(documents.at(0)), agree);
+    QCOMPARE(library.folder->accepts(documents.at(1)), agree);
+    Q_EMIT jobs.at(2)->importCompleted({ documents.at(2) });
+    QCOMPARE(library.folder->accepts(documents.at(2)), agree);
+    for (ImportJob *job : std::as_const(jobs))
+        Q_EMIT job->finished();
 
     QCOMPARE(asked, 1);
     QCOMPARE(boxes,

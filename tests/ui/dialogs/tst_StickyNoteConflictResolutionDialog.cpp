@@ -47,6 +47,7 @@ private Q_SLOTS:
     void chosenVersionsAreWrittenIntoTheLocalNotes();
     void walksTheConflicts_data();
     void walksTheConflicts();
+    void titleAndAuthorShowAsTheyStand();
 };
 
 void TestStickyNoteConflictResolutionDialog::chosenVersionsAreWrittenIntoTheLocalNotes_data()
@@ -192,6 +193,29 @@ void TestStickyNoteConflictResolutionDialog::walksTheConflicts()
         // Only the web version brings its place along.
         QCOMPARE(kept->position().pageNumber(), kept->note().startsWith(u"web"_s) ? 3 : 1);
     }
+}
+
+void TestStickyNoteConflictResolutionDialog::titleAndAuthorShowAsTheyStand()
+{
+    // Both come from the web service: markup in them is shown, not rendered.
+    OrderedResolver resolver;
+    StickyNoteConflictResolver::ConflictData data;
+    data.localNote = note(u"local"_s, 1);
+    data.serverNote = note(u"web"_s, 1, { 10, 20 }, u"<b>Ada</b> <img src=\"x\">"_s);
+    data.document = Document::create(QString());
+    data.document->setFieldValue(Document::TitleField, u"<a href=\"quillery://login\">On</a>"_s);
+    resolver.order << u"1"_s;
+    resolver.conflicts.insert(u"1"_s, data);
+    StickyNoteConflictResolutionDialog dialog;
+    dialog.showConflicts(&resolver);
+
+    auto *title = dialog.findChild<QLabel *>(u"m_documentLabel"_s);
+    QCOMPARE(title->text(), u"Document: <a href=\"quillery://login\">On</a>"_s);
+    QCOMPARE(title->textFormat(), Qt::PlainText);
+    auto *author = dialog.findChild<NoteEditor *>(u"serverNoteEdit"_s)
+                       ->findChild<QLabel *>(u"authorLabel"_s);
+    QCOMPARE(author->text(), u"<b>Ada</b> <img src=\"x\">"_s);
+    QCOMPARE(author->textFormat(), Qt::PlainText);
 }
 
 QTEST_MAIN(TestStickyNoteConflictResolutionDialog)

@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -75,8 +77,10 @@ QByteArray pdfContent(const QString &name)
 }
 
 // Answers the review dialog from inside its exec(), once it is open: keeps only the first `keep`
-// files ticked (all when negative), sets the box and presses the button.
-void answerReview(int keep, bool dontAsk, const QString &button, int *offered = nullptr)
+// files ticked (all when negative), sets the box and presses the button; then runs `after`, still
+// inside the dialog's run.
+void answerReview(int keep, bool dontAsk, const QString &button, int *offered = nullptr,
+    const std::function<void()> &after = {})
 {
     auto *poll = new QTimer;
     poll->setInterval(10);
@@ -93,6 +97,8 @@ void answerReview(int keep, bool dontAsk, const QString &button, int *offered = 
             table->setData(table->index(row, 0), Qt::Unchecked, Qt::CheckStateRole);
         dialog->findChild<QCheckBox *>(u"dontAskAgainCheckBox"_s)->setChecked(dontAsk);
         dialog->findChild<QPushButton *>(button)->click();
+        if (after)
+            after();
     });
     poll->start();
 }
@@ -111,6 +117,7 @@ private Q_SLOTS:
     void answersAreRemembered_data();
     void answersAreRemembered();
     void closedNotificationIgnoresTheFolder();
+    void answeredSuggestionOutlivesTheDialogsRun();
     void scanStopsAtTheTimeLimit();
 
 private:
@@ -307,6 +314,23 @@ void TestSuggestImportFolderPdfs::closedNotificationIgnoresTheFolder()
     shown->close(Notification::ClosedByUser);
     QVERIFY(m_history.isFolderIgnored(m_folder.path()));
     QVERIFY(!run(SuggestImportFolderPdfs::SuggestByNotification, true));
+}
+
+void TestSuggestImportFolderPdfs::answeredSuggestionOutlivesTheDialogsRun()
+{
+    // Deletions due are carried out before the dialog's run returns, as when its loop turns
+    // once more after the answer: the suggestion must still be there to return into.
+    m_history.setImportsFromFolder(m_folder.path(), 2);
+    QPointer<SuggestImportFolderPdfs> suggestion = new SuggestImportFolderPdfs(
+        m_folder.path(), SuggestImportFolderPdfs::SuggestByDialog, m_store.get(), &m_history, nullptr);
+    bool aliveAfterAnswer = false;
+    answerReview(-1, false, u"importButton"_s, nullptr, [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        aliveAfterAnswer = suggestion;
+    });
+    suggestion->start();
+    QTRY_VERIFY_WITH_TIMEOUT(!suggestion, 5000);
+    QVERIFY(aliveAfterAnswer);
 }
 
 void TestSuggestImportFolderPdfs::scanStopsAtTheTimeLimit()
