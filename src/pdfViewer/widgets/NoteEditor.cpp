@@ -37,6 +37,8 @@ void Ui_NoteEditor::setupUi(QWidget *noteEditor)
     verticalLayout->setObjectName(u"verticalLayout"_s);
     authorLabel = new QLabel(noteEditor);
     authorLabel->setObjectName(u"authorLabel"_s);
+    // Authors come from the service and other members: shown as written, never as markup.
+    authorLabel->setTextFormat(Qt::PlainText);
     QFont bold = authorLabel->font();
     bold.setWeight(QFont::Bold);
     authorLabel->setFont(bold);
