@@ -6,6 +6,7 @@
 // of the library table. The longest time the event loop stood still is printed with each.
 
 #include "BenchUtils.h"
+#include "BenchWindow.h"
 
 #include <common/webservice/CatalogSearchStandIn.h>
 #include <common/webservice/OpenApiStandIn.h>
@@ -201,15 +202,10 @@ QString notificationText(MainWindow *window)
 int main(int argc, char *argv[])
 {
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", (home.path() + u"/data"_s).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + u"/config"_s).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    qputenv("QUILLERY_DISABLE_BREAKPAD", "1");
+    BenchWindow::useHome(home.path());
     // A page the window may show runs in the web engine, which as root needs its sandbox off.
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setOrganizationName(u"QuilleryBench"_s);
@@ -226,27 +222,9 @@ int main(int argc, char *argv[])
         return 2;
     }
     BenchUtils::registerLibraryTypes();
-    QDir().mkpath(Locations::dataLocation());
-    if (!QFile::link(QFileInfo(parser.positionalArguments().first()).absoluteFilePath(),
-            Locations::dataLocation() + u"/online.sqlite"_s)) {
-        BenchUtils::printLine(u"could not link the library into %1"_s.arg(Locations::dataLocation()));
+    QPointer<MainWindow> window = BenchWindow::openWindow(parser.positionalArguments().first());
+    if (!window)
         return 1;
-    }
-    QTcpServer probe;
-    if (probe.listen(QHostAddress::LocalHost)) {
-        Settings::global()->setValue(
-            Settings::General_HttpServerPort, probe.serverPort(), Settings::SessionOnly);
-        probe.close();
-    }
-
-    QPointer<MainWindow> window = WidgetFactory::instance()->createMainWindow(nullptr);
-    window->setProgramEndsWithWindow(true);
-    window->resize(1400, 900);
-    QEventLoop loading;
-    QObject::connect(window, &MainWindow::libraryLoaded, &loading, &QEventLoop::quit);
-    window->show();
-    if (!window->isLibraryLoaded())
-        loading.exec();
     DocumentsView *view = window->form()->documentsView;
     auto *store = qobject_cast<LocalDataStore *>(window->remoteDataStore());
     Folder *folder = store ? largestFolder(*store) : nullptr;
@@ -406,8 +384,6 @@ int main(int argc, char *argv[])
                               .arg(relatedStill)
                               .arg(meter.longestAt()));
 
-    window->close();
-    while (window)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    BenchWindow::closeWindow(window);
     return 0;
 }

@@ -4,6 +4,7 @@
 // search box.
 
 #include "BenchUtils.h"
+#include "BenchWindow.h"
 
 #include <data/models/SearchFilter.h>
 #include <data/records/Folder.h>
@@ -226,13 +227,7 @@ int main(int argc, char *argv[])
     QTemporaryDir temporaryHome;
     const QString keptHome = qEnvironmentVariable("BENCH_LIBRARY_VIEW_HOME");
     const QString home = keptHome.isEmpty() ? temporaryHome.path() : keptHome;
-    QDir().mkpath(home);
-    qputenv("XDG_DATA_HOME", (home + u"/data"_s).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home + u"/config"_s).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.toLocal8Bit());
-    qputenv("QUILLERY_DISABLE_BREAKPAD", "1");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchWindow::useHome(home);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setOrganizationName(u"QuilleryBench"_s);
@@ -252,33 +247,11 @@ int main(int argc, char *argv[])
     }
     BenchUtils::registerLibraryTypes();
 
-    // The library is linked in as the one the window opens without an account.
-    QDir().mkpath(Locations::dataLocation());
-    QFile::remove(Locations::dataLocation() + u"/online.sqlite"_s);
-    if (!QFile::link(QFileInfo(parser.positionalArguments().first()).absoluteFilePath(),
-            Locations::dataLocation() + u"/online.sqlite"_s)) {
-        BenchUtils::printLine(
-            u"could not link the library into %1"_s.arg(Locations::dataLocation()));
-        return 1;
-    }
-    QTcpServer probe;
-    if (probe.listen(QHostAddress::LocalHost)) {
-        Settings::global()->setValue(
-            Settings::General_HttpServerPort, probe.serverPort(), Settings::SessionOnly);
-        probe.close();
-    }
-
     QElapsedTimer timer;
     timer.start();
-    QPointer<MainWindow> window = WidgetFactory::instance()->createMainWindow(nullptr);
-    // As the program's own window: its end is the program's.
-    window->setProgramEndsWithWindow(true);
-    window->resize(1400, 900);
-    QEventLoop loading;
-    QObject::connect(window, &MainWindow::libraryLoaded, &loading, &QEventLoop::quit);
-    window->show();
-    if (!window->isLibraryLoaded())
-        loading.exec();
+    QPointer<MainWindow> window = BenchWindow::openWindow(parser.positionalArguments().first());
+    if (!window)
+        return 1;
     DocumentsView *view = window->form()->documentsView;
     BenchUtils::printLine(u"opening the window with its library (not a goal here): %1 ms, %2 rows"_s
                               .arg(timer.elapsed())
@@ -342,9 +315,7 @@ int main(int argc, char *argv[])
     QElapsedTimer closing;
     closing.start();
     const double closingCpuStart = BenchUtils::threadCpuMs();
-    window->close();
-    while (window)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    BenchWindow::closeWindow(window);
     BenchUtils::printLine(
         u"closing the window with its library: %1 ms, %2 ms processor time (goal 1000 ms)"_s
             .arg(closing.elapsed())

@@ -4,6 +4,7 @@
 // Beside it, before each round, the same measure over the window standing idle for as long.
 
 #include "BenchUtils.h"
+#include "BenchWindow.h"
 
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/DataStore.h>
@@ -132,15 +133,9 @@ Opening openPreferences(MainWindow *window)
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir temporaryHome;
-    const QString home = temporaryHome.path();
-    qputenv("XDG_DATA_HOME", (home + u"/data"_s).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home + u"/config"_s).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.toLocal8Bit());
-    qputenv("QUILLERY_DISABLE_BREAKPAD", "1");
+    QTemporaryDir home;
+    BenchWindow::useHome(home.path());
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -159,31 +154,11 @@ int main(int argc, char *argv[])
     }
     BenchUtils::registerLibraryTypes();
 
-    QDir().mkpath(Locations::dataLocation());
-    QFile::remove(Locations::dataLocation() + u"/online.sqlite"_s);
-    if (!QFile::link(QFileInfo(parser.positionalArguments().first()).absoluteFilePath(),
-            Locations::dataLocation() + u"/online.sqlite"_s)) {
-        BenchUtils::printLine(
-            u"could not link the library into %1"_s.arg(Locations::dataLocation()));
-        return 1;
-    }
-    QTcpServer probe;
-    if (probe.listen(QHostAddress::LocalHost)) {
-        Settings::global()->setValue(
-            Settings::General_HttpServerPort, probe.serverPort(), Settings::SessionOnly);
-        probe.close();
-    }
-
     QElapsedTimer timer;
     timer.start();
-    QPointer<MainWindow> window = WidgetFactory::instance()->createMainWindow(nullptr);
-    window->setProgramEndsWithWindow(true);
-    window->resize(1400, 900);
-    QEventLoop loading;
-    QObject::connect(window, &MainWindow::libraryLoaded, &loading, &QEventLoop::quit);
-    window->show();
-    if (!window->isLibraryLoaded())
-        loading.exec();
+    QPointer<MainWindow> window = BenchWindow::openWindow(parser.positionalArguments().first());
+    if (!window)
+        return 1;
     BenchUtils::printLine(
         u"the window with its library (not a goal here): %1 ms, %2 documents"_s.arg(timer.elapsed())
             .arg(window->dataStore()->libraryGroup()->documents().size()));
@@ -210,8 +185,6 @@ int main(int argc, char *argv[])
                 .arg(idle));
     }
 
-    window->close();
-    while (window)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    BenchWindow::closeWindow(window);
     return 0;
 }

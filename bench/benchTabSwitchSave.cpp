@@ -5,6 +5,7 @@
 // nothing pending, in the same run.
 
 #include "BenchUtils.h"
+#include "BenchWindow.h"
 
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
@@ -75,12 +76,7 @@ void select(DocumentsView *view, int rows)
 int main(int argc, char *argv[])
 {
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", (home.path() + u"/data"_s).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + u"/config"_s).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    qputenv("QUILLERY_DISABLE_BREAKPAD", "1");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchWindow::useHome(home.path());
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setOrganizationName(u"QuilleryBench"_s);
@@ -101,29 +97,9 @@ int main(int argc, char *argv[])
     }
     BenchUtils::registerLibraryTypes();
 
-    // The library is linked in as the one the window opens without an account.
-    QDir().mkpath(Locations::dataLocation());
-    if (!QFile::link(QFileInfo(parser.positionalArguments().first()).absoluteFilePath(),
-            Locations::dataLocation() + u"/online.sqlite"_s)) {
-        BenchUtils::printLine(
-            u"could not link the library into %1"_s.arg(Locations::dataLocation()));
+    QPointer<MainWindow> window = BenchWindow::openWindow(parser.positionalArguments().first());
+    if (!window)
         return 1;
-    }
-    QTcpServer probe;
-    if (probe.listen(QHostAddress::LocalHost)) {
-        Settings::global()->setValue(
-            Settings::General_HttpServerPort, probe.serverPort(), Settings::SessionOnly);
-        probe.close();
-    }
-
-    QPointer<MainWindow> window = WidgetFactory::instance()->createMainWindow(nullptr);
-    window->setProgramEndsWithWindow(true);
-    window->resize(1400, 900);
-    QEventLoop loading;
-    QObject::connect(window, &MainWindow::libraryLoaded, &loading, &QEventLoop::quit);
-    window->show();
-    if (!window->isLibraryLoaded())
-        loading.exec();
     DocumentsView *view = window->form()->documentsView;
     // All Documents; the table fills after the library is read; then the window settles.
     window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());

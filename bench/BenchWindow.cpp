@@ -1,0 +1,67 @@
+#include "BenchWindow.h"
+
+#include "BenchUtils.h"
+
+#include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
+#include <shared/Settings.h>
+#include <ui/mainwindow/MainWindow.h>
+#include <ui/mainwindow/WidgetFactory.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpServer>
+
+using namespace Qt::StringLiterals;
+
+void BenchWindow::useHome(const QString &home)
+{
+    QDir().mkpath(home);
+    qputenv("XDG_DATA_HOME", (home + u"/data"_s).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home + u"/config"_s).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.toLocal8Bit());
+    qputenv("QUILLERY_DISABLE_BREAKPAD", "1");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+QPointer<MainWindow> BenchWindow::openWindow(const QString &libraryFile)
+{
+    QDir().mkpath(Locations::dataLocation());
+    const QString linked = Locations::dataLocation() + u"/online.sqlite"_s;
+    QFile::remove(linked);
+    if (!QFile::link(QFileInfo(libraryFile).absoluteFilePath(), linked)) {
+        BenchUtils::printLine(
+            u"could not link the library into %1"_s.arg(Locations::dataLocation()));
+        return {};
+    }
+    QTcpServer probe;
+    if (probe.listen(QHostAddress::LocalHost)) {
+        Settings::global()->setValue(
+            Settings::General_HttpServerPort, probe.serverPort(), Settings::SessionOnly);
+        probe.close();
+    }
+    QPointer<MainWindow> window = WidgetFactory::instance()->createMainWindow(nullptr);
+    // As the program's own window: its end is the program's.
+    window->setProgramEndsWithWindow(true);
+    window->resize(1400, 900);
+    QEventLoop loading;
+    QObject::connect(window, &MainWindow::libraryLoaded, &loading, &QEventLoop::quit);
+    window->show();
+    if (!window->isLibraryLoaded())
+        loading.exec();
+    return window;
+}
+
+void BenchWindow::closeWindow(QPointer<MainWindow> &window)
+{
+    if (!window)
+        return;
+    // The window deletes itself once closed.
+    window->close();
+    while (window)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
