@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -906,6 +907,8 @@ void TestWebView::popupsKnowTheirOpenerOnItsOrigin()
         }
         return found;
     };
+    // A pop-up left by a failed row must not stand in for the next row's.
+    const auto closePopups = qScopeGuard([&popups] { qDeleteAll(popups()); });
     // A user's click lets the page open a window.
     view.page()->runJavaScript(
         u"document.body.onclick = function () { window.open('%1', '_blank', 'width=320,height=240'); };"_s
@@ -921,13 +924,15 @@ void TestWebView::popupsKnowTheirOpenerOnItsOrigin()
         sameOrigin ? static_cast<QObject *>(view.quilleryScriptObject()) : nullptr);
     QCOMPARE(popup->isBridgeAttached(), sameOrigin);
     if (sameOrigin) {
+        // The address changes before the new document is in: wait for the page's own scripts.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            probe(popup, u"window.probe = typeof whenQuilleryReady;"_s, 1000), u"function"_s, 15000);
         // The pop-up's page reaches its opener.
         QCOMPARE(probe(popup,
                      u"whenQuilleryReady(function (d) { d.callerJS(function (c) { "
                      "c.apiVersion(function (v) { window.probe = 'opener ' + v; }); }); });"_s),
             u"opener 1"_s);
     }
-    delete popup;
 }
 
 void TestWebView::urlDialogKnowsItsCaller()
