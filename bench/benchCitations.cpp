@@ -5,6 +5,7 @@
 // style's engine built during the change, kept from earlier, built ahead while idle, or built from
 // when the style menu's entry was pointed at.
 #include "BenchUtils.h"
+#include "NodeCiteproc.h"
 
 #include <citationFormat/CslEngine.h>
 #include <citationFormat/CslStyles.h>
@@ -61,51 +62,6 @@ Document::Pointer makeDocument(int n)
     document->setYear(1898 + n % 100);
     return document;
 }
-
-// citeproc-bench.js in node, formatting one request whenever it is asked, so that its runs take
-// turns with the page's and both meet the same load of the machine.
-class NodeCiteproc
-{
-public:
-    // Starts node and builds its engine for the request; false when node does not answer.
-    bool start(const QString &node, const QStringList &arguments, const QJsonObject &request)
-    {
-        m_process.start(node, arguments);
-        m_process.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
-        m_builtMs = answer("built");
-        return m_builtMs >= 0;
-    }
-    double builtMs() const { return m_builtMs; }
-    // Milliseconds of one run, -1 when node did not answer.
-    double run()
-    {
-        m_process.write("run\n");
-        return answer("run");
-    }
-    ~NodeCiteproc()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-    }
-
-private:
-    double answer(const QByteArray &word)
-    {
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(120000))
-                return -1;
-        }
-        const QList<QByteArray> parts = m_process.readLine().trimmed().split(' ');
-        bool ok = false;
-        const double ms
-            = parts.size() == 2 && parts.first() == word ? parts.last().toDouble(&ok) : -1;
-        return ok ? ms : -1;
-    }
-
-    QProcess m_process;
-    double m_builtMs = -1;
-};
 
 template <typename T> T median(QList<T> values)
 {

@@ -3,6 +3,7 @@
 // on the same items, each of node's runs right after one of ours so that both meet the same
 // load of the machine; the longest pause of the event loop during our runs is printed too.
 #include "BenchUtils.h"
+#include "NodeCiteproc.h"
 
 #include <ui/dialogs/CopyDocumentAsMenu.h>
 
@@ -40,48 +41,6 @@ const QString localesDirectory = u"/usr/share/citation-style-language/locales"_s
 constexpr int DocumentCount = 1000;
 // Runs after the first on both sides: a script engine settles over its first few runs.
 constexpr int Rounds = 7;
-
-// citeproc-bench.js in node, formatting the request whenever it is asked.
-class NodeCiteproc
-{
-public:
-    bool start(const QString &node, const QStringList &arguments, const QJsonObject &request)
-    {
-        m_process.start(node, arguments);
-        m_process.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
-        m_builtMs = answer("built");
-        return m_builtMs >= 0;
-    }
-    double builtMs() const { return m_builtMs; }
-    double run()
-    {
-        m_process.write("run\n");
-        return answer("run");
-    }
-    ~NodeCiteproc()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-    }
-
-private:
-    double answer(const QByteArray &word)
-    {
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(300000))
-                return -1;
-        }
-        const QList<QByteArray> parts = m_process.readLine().trimmed().split(' ');
-        bool ok = false;
-        const double ms
-            = parts.size() == 2 && parts.first() == word ? parts.last().toDouble(&ok) : -1;
-        return ok ? ms : -1;
-    }
-
-    QProcess m_process;
-    double m_builtMs = -1;
-};
 
 double median(QList<double> values)
 {
