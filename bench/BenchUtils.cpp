@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTimer>
 #include <QUrl>
 
@@ -160,4 +161,34 @@ QString BenchUtils::writeCurlConfig(const QString &folder, const QUrl &url, int 
     for (int i = 0; i < count; ++i)
         file.write("url = \"" + url.toEncoded() + "\"\noutput = \"/dev/null\"\n");
     return file.error() == QFileDevice::NoError ? config : QString();
+}
+
+double BenchUtils::runCurlConfig(const QString &config)
+{
+    QProcess curl;
+    QElapsedTimer clock;
+    clock.start();
+    curl.start(QStringLiteral("curl"),
+        { QStringLiteral("--silent"), QStringLiteral("--fail"), QStringLiteral("--config"), config });
+    if (!curl.waitForFinished(600000) || curl.exitStatus() != QProcess::NormalExit
+        || curl.exitCode() != 0) {
+        if (curl.state() != QProcess::NotRunning) {
+            curl.kill();
+            curl.waitForFinished();
+        }
+        printLine(QStringLiteral("curl failed: %1")
+                      .arg(QString::fromLocal8Bit(curl.readAllStandardError()).trimmed()));
+        return -1;
+    }
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+Folder *BenchUtils::largestFolder(const LocalDataStore &store)
+{
+    Folder *largest = nullptr;
+    for (Folder *folder : store.allFolders()) {
+        if (!largest || folder->count() > largest->count())
+            largest = folder;
+    }
+    return largest;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class Folder;
 class LocalDataStore;
 class QCommandLineParser;
 class QUrl;
@@ -37,6 +38,13 @@ Times bestOf(int rounds, const std::function<void()> &run);
 // Writes a curl configuration into folder that fetches url count times to /dev/null, and
 // returns its path; empty when it cannot be written.
 QString writeCurlConfig(const QString &folder, const QUrl &url, int count);
+
+// Runs curl with the configuration file (silent, failing on HTTP errors) and returns its wall
+// time in ms; -1, with curl's complaint printed, when it fails.
+double runCurlConfig(const QString &config);
+
+// The library's folder holding the most documents; null when it has none.
+Folder *largestFolder(const LocalDataStore &store);
 
 // Writes one line to standard output at once, so that a reader sees it even if the program
 // is ended abruptly afterwards.

@@ -152,16 +152,7 @@ double curlReplay(const QString &folder, quint16 port, const QList<RecordedReque
         }
     }
     file.close();
-    QProcess curl;
-    QElapsedTimer clock;
-    clock.start();
-    curl.start(u"curl"_s, { u"--silent"_s, u"--fail"_s, u"--config"_s, config });
-    if (!curl.waitForFinished(600000) || curl.exitStatus() != QProcess::NormalExit
-        || curl.exitCode() != 0) {
-        BenchUtils::printLine(u"curl failed: %1"_s.arg(QString::fromLocal8Bit(curl.readAllStandardError())));
-        return -1;
-    }
-    return double(clock.nsecsElapsed()) / 1e6;
+    return BenchUtils::runCurlConfig(config);
 }
 
 // The median time of painting the table's first page, in ms.
@@ -179,16 +170,6 @@ double paintPage(DocumentsView *view)
     }
     std::sort(times.begin(), times.end());
     return times.at(times.size() / 2);
-}
-
-Folder *largestFolder(const LocalDataStore &store)
-{
-    Folder *largest = nullptr;
-    for (Folder *folder : store.allFolders()) {
-        if (!largest || folder->count() > largest->count())
-            largest = folder;
-    }
-    return largest;
 }
 
 QString notificationText(MainWindow *window)
@@ -227,7 +208,7 @@ int main(int argc, char *argv[])
         return 1;
     DocumentsView *view = window->form()->documentsView;
     auto *store = qobject_cast<LocalDataStore *>(window->remoteDataStore());
-    Folder *folder = store ? largestFolder(*store) : nullptr;
+    Folder *folder = store ? BenchUtils::largestFolder(*store) : nullptr;
     if (!folder) {
         BenchUtils::printLine(u"the library has no folders"_s);
         return 1;

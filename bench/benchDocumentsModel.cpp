@@ -31,16 +31,6 @@ void printTime(const QString &what, const QElapsedTimer &timer, int rows)
     BenchUtils::printLine(u"%1: %2 ms (%3 rows)"_s.arg(what).arg(timer.elapsed()).arg(rows));
 }
 
-Folder *largestFolder(const LocalDataStore &store)
-{
-    Folder *largest = nullptr;
-    for (Folder *folder : store.allFolders()) {
-        if (!largest || folder->count() > largest->count())
-            largest = folder;
-    }
-    return largest;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -72,7 +62,7 @@ int main(int argc, char *argv[])
     printTime(u"opening the library (not a goal here)"_s, timer,
         int(store.libraryGroup()->documents().size()));
     Filter *allDocuments = store.libraryGroup()->allDocumentsFilter();
-    Folder *folder = largestFolder(store);
+    Folder *folder = BenchUtils::largestFolder(store);
 
     timer.restart();
     auto model = std::make_unique<DocumentsModel>(&store, nullptr);

@@ -81,17 +81,6 @@ Figures paintPages(DocumentsView *view)
     return { total / times.size(), times.at(times.size() / 2), times.last() };
 }
 
-Folder *largestFolder(const LocalDataStore &store)
-{
-    Folder *largest = nullptr;
-    const QList<Folder *> folders = store.allFolders();
-    for (Folder *folder : folders) {
-        if (!largest || folder->count() > largest->count())
-            largest = folder;
-    }
-    return largest;
-}
-
 // Selects the entry as the sidebar does and waits until the table shows it painted.
 qint64 switchTo(MainWindow *window, Filter *filter)
 {
@@ -284,7 +273,7 @@ int main(int argc, char *argv[])
     window->setDocumentsViewMode(DocumentsView::TableView);
 
     auto *store = qobject_cast<LocalDataStore *>(window->remoteDataStore());
-    Folder *folder = store ? largestFolder(*store) : nullptr;
+    Folder *folder = store ? BenchUtils::largestFolder(*store) : nullptr;
     if (parser.isSet(searchesOnly))
         folder = nullptr;
     Filter *allDocuments = window->dataStore()->libraryGroup()->allDocumentsFilter();

@@ -76,16 +76,8 @@ double curlCalls(const QTemporaryDir &dir, const QUrl &url, int count)
     const QString config = BenchUtils::writeCurlConfig(dir.path(), url, count);
     if (config.isEmpty())
         return -1;
-    QProcess curl;
-    QElapsedTimer clock;
-    clock.start();
-    curl.start(u"curl"_s, { u"--silent"_s, u"--fail"_s, u"--config"_s, config });
-    if (!curl.waitForFinished(600000) || curl.exitStatus() != QProcess::NormalExit
-        || curl.exitCode() != 0) {
-        BenchUtils::printLine(u"curl failed"_s);
-        return -1;
-    }
-    return seconds(clock);
+    const double ms = BenchUtils::runCurlConfig(config);
+    return ms < 0 ? -1 : ms / 1000;
 }
 
 } // namespace
