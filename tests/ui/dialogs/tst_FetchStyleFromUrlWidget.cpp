@@ -1,5 +1,6 @@
 #include <citationFormat/CslStyles.h>
 #include <common/HttpTestServer.h>
+#include <common/webservice/WebServiceStandIn.h>
 #include <shared/Locations.h>
 #include <ui/dialogs/FetchStyleFromUrlWidget.h>
 
@@ -14,6 +15,8 @@
 #include <QTest>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(StandInReply)
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +50,8 @@ private Q_SLOTS:
     void init();
     void installsFromAnAddress_data();
     void installsFromAnAddress();
+    void brokenAnswersInstallNothing_data();
+    void brokenAnswersInstallNothing();
     void failuresAreReportedWithTheirText_data();
     void failuresAreReportedWithTheirText();
     void editingTheAddressClearsTheResult();
@@ -172,6 +177,37 @@ void TestFetchStyleFromUrlWidget::failuresAreReportedWithTheirText()
     QVERIFY(finished.isEmpty());
     QVERIFY(m_result->isVisible());
     QCOMPARE(m_result->property("succeeded").toBool(), false);
+    QVERIFY(!m_throbber->isVisible());
+}
+
+void TestFetchStyleFromUrlWidget::brokenAnswersInstallNothing_data()
+{
+    QTest::addColumn<StandInReply>("reply");
+    StandInReply cut = StandInReply::ok(styleFile(u"http://styles.example/cut"_s), "text/xml");
+    cut.cutAfter = cut.body.size() / 2;
+    QTest::newRow("body cut short") << cut;
+    StandInReply unavailable = StandInReply::ok("unavailable", "text/plain");
+    unavailable.status = 503;
+    QTest::newRow("503") << unavailable;
+    QTest::newRow("connection dropped") << StandInReply::failing(StandInReply::Fault::Drop);
+}
+
+// A style server that breaks off, is unavailable or hangs up: the failure is reported, no
+// style file is left behind and the widget is ready again.
+void TestFetchStyleFromUrlWidget::brokenAnswersInstallNothing()
+{
+    QFETCH(StandInReply, reply);
+    WebServiceStandIn service;
+    service.reply("GET", u"/broken.csl"_s, reply);
+    const QStringList before = QDir(Locations::userCitationStyles()).entryList(QDir::Files);
+    QSignalSpy finished(m_widget.get(), &FetchStyleFromUrlWidget::downloadFinished);
+    QSignalSpy failed(m_widget.get(), &FetchStyleFromUrlWidget::downloadFailed);
+    m_field->setText(service.url(u"/broken.csl"_s).toString());
+    QTest::keyClick(m_field, Qt::Key_Return);
+    QVERIFY(failed.size() == 1 || failed.wait(15000));
+    QVERIFY(!failed.first().at(0).toString().isEmpty());
+    QVERIFY(finished.isEmpty());
+    QCOMPARE(QDir(Locations::userCitationStyles()).entryList(QDir::Files), before);
     QVERIFY(!m_throbber->isVisible());
 }
 
