@@ -544,16 +544,22 @@ ExportJob *ImportExportManager::exportToFile(
     return exportToUrl(QUrl::fromLocalFile(path), documents);
 }
 
+QSet<QString> ImportExportManager::citationKeysOf(const QList<Document::Pointer> &documents)
+{
+    QSet<QString> keys;
+    for (const Document::Pointer &document : documents) {
+        const QString key = document->fieldValue<QString>(Document::CitationKeyField);
+        if (!key.isEmpty())
+            keys.insert(key);
+    }
+    return keys;
+}
+
 ExportJob *ImportExportManager::createExportJob(
     ExportPlugin *plugin, QIODevice *device, const QList<Document::Pointer> &documents)
 {
     if (plugin && plugin->requiresCitationKeys()) {
-        QSet<QString> keys;
-        for (const Document::Pointer &document : documents) {
-            const QString key = document->fieldValue<QString>(Document::CitationKeyField);
-            if (!key.isEmpty())
-                keys.insert(key);
-        }
+        QSet<QString> keys = citationKeysOf(documents);
         plugin->generateCitationKeys(&keys, documents);
     }
     QList<Document::Pointer> copies;

@@ -109,6 +109,8 @@ public:
     // Null when no export plug-in's pattern matches the path or the file cannot be written.
     ExportJob *exportToUrl(const QUrl &url, const QList<Document::Pointer> &documents);
     ExportJob *exportToFile(const QString &path, const QList<Document::Pointer> &documents);
+    // The citation keys the documents already have: keys generated for the others must differ.
+    static QSet<QString> citationKeysOf(const QList<Document::Pointer> &documents);
     // Unstarted; the documents are detached copies.
     ExportJob *createExportJob(
         ExportPlugin *plugin, QIODevice *device, const QList<Document::Pointer> &documents);

@@ -7,6 +7,7 @@
 #include <data/models/DocumentsModel.h>
 #include <data/records/DocumentFile.h>
 #include <importExport/BibtexExportPlugin.h>
+#include <importExport/ImportExportManager.h>
 #include <localData/AbbreviationsStore.h>
 #include <shared/DebugLog.h>
 #include <shared/Settings.h>
@@ -105,7 +106,7 @@ QString CopyDocumentAsMenu::bibtex(
     buffer.open(QIODevice::WriteOnly);
     NoOpJob job; // the writer wants a job; this one is never started
     BibtexExportPlugin plugin;
-    QSet<QString> usedKeys;
+    QSet<QString> usedKeys = ImportExportManager::citationKeysOf(documents);
     plugin.generateCitationKeys(&usedKeys, documents);
     QHash<QString, QString> abbreviated;
     if (abbreviations) {

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void styleThatCannotFormatReportsAndCopiesNothing();
     void eachFormReachesTheClipboard_data();
     void eachFormReachesTheClipboard();
+    void generatedBibtexKeysStayApartFromTheSelectionsKeys();
     void nothingSelected();
     void submenuEntriesAndShortcuts_data();
     void submenuEntriesAndShortcuts();
@@ -193,6 +194,24 @@ void TestCopyDocumentAsMenu::eachFormReachesTheClipboard_data()
     QTest::newRow("file info of a document without files")
         << u"copyFileInfoAction"_s << u"text/plain"_s << QStringList { u"C"_s } << false
         << u"is"_s << QString(u""_s);
+}
+
+// A key made for a document without one never repeats a key the selection already has.
+void TestCopyDocumentAsMenu::generatedBibtexKeysStayApartFromTheSelectionsKeys()
+{
+    const QHash<QString, Document::Pointer> all = fixture();
+    Document::Pointer sameAuthorAndYear = Document::create();
+    sameAuthorAndYear->setType(Document::JournalArticle);
+    sameAuthorAndYear->setAuthors({ { u"Ann"_s, u"Jones"_s } });
+    sameAuthorAndYear->setFieldValue(Document::TitleField, u"Currents"_s);
+    sameAuthorAndYear->setYear(2011);
+    sameAuthorAndYear->setFieldValue(Document::CitationKeyField, u"Jones2011"_s);
+    const QString text = CopyDocumentAsMenu::bibtex({ sameAuthorAndYear, all.value(u"C"_s) }, nullptr);
+    const QString given = all.value(u"C"_s)->fieldValue<QString>(Document::CitationKeyField);
+    QVERIFY(!given.isEmpty());
+    QVERIFY(given != u"Jones2011"_s);
+    QCOMPARE(text.count(u"{Jones2011,"_s), 1);
+    QCOMPARE(text.count(u"{%1,"_s.arg(given)), 1);
 }
 
 void TestCopyDocumentAsMenu::eachFormReachesTheClipboard()
