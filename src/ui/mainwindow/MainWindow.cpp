@@ -343,6 +343,7 @@ void MainWindow::connectActions()
         { ActionFactory::Paste, &MainWindow::paste },
         { ActionFactory::Synchronize, &MainWindow::synchronize },
         { ActionFactory::CatalogSearch, &MainWindow::startCatalogSearch },
+        { ActionFactory::RenameDocument, &MainWindow::showRenameDialog },
         { ActionFactory::Find, &MainWindow::find },
         { ActionFactory::SelectAll, &MainWindow::selectAll },
         { ActionFactory::Copy, &MainWindow::copy },

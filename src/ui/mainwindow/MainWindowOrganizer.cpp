@@ -13,11 +13,6 @@ void MainWindow::setupOrganizerCommands()
 {
     connect(
         m_ui->actionRenameDocumentFiles, &QAction::triggered, this, &MainWindow::showRenameDialog);
-    // The named command of the document menus did nothing but say so until now.
-    if (QAction *rename = action(ActionFactory::RenameDocument)) {
-        disconnect(rename, &QAction::triggered, this, nullptr);
-        connect(rename, &QAction::triggered, this, &MainWindow::showRenameDialog);
-    }
 }
 
 void MainWindow::showRenameDialog()

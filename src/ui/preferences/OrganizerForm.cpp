@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -36,19 +35,6 @@ QString defaultFilePattern()
 QString defaultFolderPattern()
 {
     return u"%a/%p"_s;
-}
-
-// Whether the step the form sets up is switched on: by the checkable group box around it where
-// there is one. The form is also disabled while an outer group box is unticked, which leaves
-// the step's own choice as it was.
-bool isSwitchedOn(const QWidget *form)
-{
-    for (const QWidget *widget = form->parentWidget(); widget; widget = widget->parentWidget()) {
-        const auto *group = qobject_cast<const QGroupBox *>(widget);
-        if (group && group->isCheckable())
-            return group->isChecked();
-    }
-    return form->isEnabled();
 }
 
 } // namespace
@@ -392,11 +378,11 @@ void OrganizerForm::saveSettings()
             m_organizer->setRenameFileFormat(isEnabled() ? scheme() : QString());
             break;
         case OrganizeFileFormat:
-            m_organizer->setRenameEnabled(isSwitchedOn(this));
+            m_organizer->setRenameEnabled(isEnabled());
             m_organizer->setOrganizeFileFormat(scheme());
             break;
         case OrganizeFolderFormat:
-            m_organizer->setSubFoldersEnabled(isSwitchedOn(this));
+            m_organizer->setSubFoldersEnabled(isEnabled());
             m_organizer->setOrganizeFolderFormat(scheme());
             break;
         case NoFormType:

@@ -85,6 +85,10 @@ void OrganizerPreferencesController::saveSettings()
     m_folderForm->saveSettings(m_organizer);
     m_renameForm->saveSettings();
     m_folderSortForm->saveSettings();
+    // The editors are disabled while filing is off, which must not switch their steps off: each
+    // step is on as its own group box is ticked.
+    m_organizer->setRenameEnabled(m_rename->isChecked());
+    m_organizer->setSubFoldersEnabled(m_sortIntoFolders->isChecked());
     m_changed = false;
     m_locationChanged = false;
     if (m_organise->isChecked())
