@@ -24,7 +24,8 @@
 
 using namespace Qt::StringLiterals;
 
-PrintDialog::PrintDialog(QWidget *parent, const PdfAugmenter::PdfAugmenterSettingsTO &settings)
+PrintDialog::PrintDialog(QWidget *parent, const PdfAugmenter::PdfAugmenterSettingsTO &settings,
+    const std::optional<QStringList> &printers)
     : QDialog(parent)
     , m_settingsWidget(new PdfAugmentationSettingsWidget(this))
     , m_printers(new QComboBox(this))
@@ -60,7 +61,7 @@ PrintDialog::PrintDialog(QWidget *parent, const PdfAugmenter::PdfAugmenterSettin
     connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     m_settingsWidget->setSettings(settings);
-    m_printers->addItems(QPrinterInfo::availablePrinterNames());
+    m_printers->addItems(printers ? *printers : QPrinterInfo::availablePrinterNames());
     connect(m_settingsWidget, &PdfAugmentationSettingsWidget::configurationChanged, this,
         &PrintDialog::onConfigurationChanged);
 }
@@ -99,7 +100,9 @@ bool PrintDialog::showDialogAndPrint(QWidget *parent, const QuilleryWebProfile &
             tr("The file of this tab is no longer on this computer, so it cannot be printed."));
         return false;
     }
-    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+    // Listing the printers can take a while: once for the check and the dialog.
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    if (printers.isEmpty()) {
         QMessageBox::warning(parent, tr("No printer found."),
             tr("No printer found. Check if your printer is connected."), QMessageBox::Ok);
         return false;
@@ -107,7 +110,7 @@ bool PrintDialog::showDialogAndPrint(QWidget *parent, const QuilleryWebProfile &
     PdfAugmenter::PdfAugmenterSettingsTO settings;
     QString printerName;
     {
-        QPointer<PrintDialog> dialog = new PrintDialog(parent, settings); // deleted below
+        QPointer<PrintDialog> dialog = new PrintDialog(parent, settings, printers); // deleted below
         const int result = dialog->exec();
         if (!dialog)
             return false;

@@ -8,6 +8,9 @@
 
 #include <QDialog>
 #include <QList>
+#include <QStringList>
+
+#include <optional>
 
 class DocumentFile;
 class EventLog;
@@ -24,7 +27,9 @@ class PrintDialog final : public QDialog
     Q_OBJECT
 public:
     // Lists the system's printers, the first one chosen.
-    PrintDialog(QWidget *parent, const PdfAugmenter::PdfAugmenterSettingsTO &settings);
+    // printers: the names offered; the system's printers when not given.
+    PrintDialog(QWidget *parent, const PdfAugmenter::PdfAugmenterSettingsTO &settings,
+        const std::optional<QStringList> &printers = std::nullopt);
 
     PdfAugmenter::PdfAugmenterSettingsTO getPdfAugmenterSettings() const;
     QString printerName() const;
