@@ -44,11 +44,9 @@ FieldsForm::FieldsForm(QWidget *parent)
     layout->addWidget(m_descriptionLabel);
     layout->addWidget(m_listView);
 
-    m_fieldsModel = new FieldsListModel(m_currentType, this);
-    m_listView->setModel(m_fieldsModel);
+    replaceModel(new FieldsListModel(m_currentType, this));
     DocumentEditor::setupDocumentTypeComboBox(m_typeCombo);
     connect(m_typeCombo, &QComboBox::currentIndexChanged, this, &FieldsForm::updateType);
-    connect(m_fieldsModel, &FieldsListModel::dataChanged, this, &FieldsForm::fieldsChanged);
 }
 
 FieldsForm::~FieldsForm() = default;
@@ -69,12 +67,13 @@ void FieldsForm::replaceModel(FieldsListModel *model)
     FieldsListModel *previous = m_fieldsModel;
     m_fieldsModel = model;
     m_listView->setModel(model);
+    connect(model, &FieldsListModel::dataChanged, this, &FieldsForm::fieldsChanged);
     delete previous;
 }
 
 void FieldsForm::loadSettings()
 {
-    replaceModel(new FieldsListModel(m_currentType, this));
+    // The type's list is read again from the settings by the update below.
     setChanged(false);
     m_currentType = NoType;
     updateType();
@@ -116,8 +115,6 @@ void FieldsForm::updateType()
         }
     }
 
-    auto *model = new FieldsListModel(type, this);
-    replaceModel(model);
-    connect(model, &FieldsListModel::dataChanged, this, &FieldsForm::fieldsChanged);
+    replaceModel(new FieldsListModel(type, this));
     setChanged(false);
 }
