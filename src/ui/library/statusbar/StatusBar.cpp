@@ -30,23 +30,18 @@ StatusBar::StatusBar(QWidget *parent)
     m_messageLabel->setFixedWidth(0);
     m_rightLayout->addWidget(m_messageLabel);
 
-    // Messages shown through the base class's slots arrive here as well, and leave with the
-    // base class's own clearing.
+    // Messages are shown and timed by the base class's showMessage(); the label of the bar's own
+    // layout takes them, and gives its room back when they are cleared.
     connect(this, &QStatusBar::messageChanged, this, [this](const QString &message) {
-        if (m_showingOwnMessage)
-            return;
         if (message.isEmpty()) {
             m_messageLabel->clear();
             m_messageLabel->setFixedWidth(0);
         } else {
-            m_clearTimer.stop();
             m_messageLabel->setText(message);
             m_messageLabel->setMaximumWidth(QWIDGETSIZE_MAX);
         }
         update();
     });
-    m_clearTimer.setSingleShot(true);
-    connect(&m_clearTimer, &QTimer::timeout, this, &StatusBar::clearMessage);
     if (Platform::stylingOperatingSystem() == Platform::Mac) {
         QFont font = QApplication::font();
         font.setPointSizeF(font.pointSizeF() - 2);
@@ -100,37 +95,6 @@ void StatusBar::addRightAlignedWidget(QWidget *widget)
 QString StatusBar::message() const
 {
     return m_messageLabel->text();
-}
-
-void StatusBar::showMessage(const QString &message, int timeout)
-{
-    if (message.isEmpty()) {
-        m_messageLabel->clear();
-        m_messageLabel->setFixedWidth(0);
-        update();
-    } else {
-        m_messageLabel->setText(message);
-        m_messageLabel->setMaximumWidth(QWIDGETSIZE_MAX);
-    }
-    if (timeout > 0)
-        m_clearTimer.start(timeout);
-    else
-        m_clearTimer.stop();
-    if (m_mode == CenteredMessageMode)
-        update();
-    m_showingOwnMessage = true;
-    Q_EMIT messageChanged(message);
-    m_showingOwnMessage = false;
-}
-
-void StatusBar::clearMessage()
-{
-    m_messageLabel->clear();
-    m_messageLabel->setFixedWidth(0);
-    update();
-    m_showingOwnMessage = true;
-    Q_EMIT messageChanged(QString());
-    m_showingOwnMessage = false;
 }
 
 void StatusBar::setMessageVisible(bool visible)

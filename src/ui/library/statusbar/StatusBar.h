@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QStatusBar>
-#include <QTimer>
 
 class FooterDivider;
 class QHBoxLayout;
@@ -58,11 +57,6 @@ public:
     static int platformCorrection(int operatingSystem);
 
 public Q_SLOTS:
-    // An empty message clears; with a timeout (ms) the message is cleared after it, without one
-    // a pending clearing is cancelled.
-    void showMessage(const QString &message, int timeout);
-    void showMessage(const QString &message) { showMessage(message, 0); }
-    void clearMessage();
     // Puts the divider's handle at pos of the window's sidebar splitter.
     void moveSplitter(int pos);
 
@@ -82,12 +76,10 @@ private:
     FooterDivider *m_footerDivider;
     QWidget *m_rightPart;
     QLabel *m_messageLabel;
-    QTimer m_clearTimer;
     QHBoxLayout *m_rightLayout;
     int m_widthForMessage = 0;
     QList<QWidget *> m_widgetsAfterHandle;
     Mode m_mode = NormalMode;
     bool m_messageVisible = true;
     bool m_splitterForwarded = false;
-    bool m_showingOwnMessage = false;
 };
