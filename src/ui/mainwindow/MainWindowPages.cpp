@@ -289,7 +289,8 @@ void MainWindow::addStatusBarButtonsQuickshareSwitch()
         }
         connect(m_statusBarController, &StatusBarController::statusBarButtonActivated, switcher,
             [switcher](PushStatusbarButton *button) { switcher->buttonActivated(button); });
-        switcher->loadSettings();
+        // The stored choice was read with the panes; the buttons now show it.
+        switcher->setVisibleWidget(switcher->visibleWidget());
     }
 }
 
