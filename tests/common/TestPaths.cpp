@@ -1,10 +1,12 @@
 #include "TestPaths.h"
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace QuilleryTest {
 
@@ -41,12 +43,54 @@ const std::string &findBuildRoot()
     return root;
 }
 
+// The checkout this build folder was configured from, as CMake's cache records it.
+const std::filesystem::path &findSourceRoot()
+{
+    static const std::filesystem::path root = [] {
+        std::ifstream cache(std::filesystem::path(findBuildRoot()) / "CMakeCache.txt");
+        const std::string key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+        for (std::string line; std::getline(cache, line);) {
+            if (line.compare(0, key.size(), key) == 0)
+                return std::filesystem::path(line.substr(key.size())).lexically_normal();
+        }
+        return std::filesystem::path();
+    }();
+    return root;
+}
+
+bool isWithin(const std::filesystem::path &path, const std::filesystem::path &folder)
+{
+    const auto relative = path.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// A __FILE__ is normally relative to the build folder, but the compiler cache may hand over an
+// object compiled in another checkout whose __FILE__ names that checkout's absolute path. Such a
+// folder may since have gone, or hold other versions of the files: the same file in this checkout
+// is the one that ends in the longest part of that path.
+std::filesystem::path inThisCheckout(const std::filesystem::path &path)
+{
+    const std::filesystem::path &root = findSourceRoot();
+    if (root.empty() || isWithin(path, root) || isWithin(path, findBuildRoot()))
+        return path;
+    std::vector<std::filesystem::path> parts(path.begin(), path.end());
+    std::error_code error;
+    for (std::size_t first = 1; first < parts.size(); ++first) {
+        std::filesystem::path candidate = root;
+        for (std::size_t i = first; i < parts.size(); ++i)
+            candidate /= parts[i];
+        if (std::filesystem::exists(candidate, error))
+            return candidate;
+    }
+    return path;
+}
+
 std::filesystem::path folderOf(const char *file)
 {
     std::filesystem::path path(file);
     if (path.is_relative())
         path = std::filesystem::path(findBuildRoot()) / path;
-    return path.parent_path();
+    return inThisCheckout(path.lexically_normal()).parent_path();
 }
 } // namespace
 
