@@ -5,8 +5,7 @@
 // Test sources carry no folder of the checkout they were built in, only the __FILE__ their
 // compiler saw: a shared compiler cache hands the same object file to every checkout, and a
 // folder compiled in would point each of them at the first one's files. The one file that knows
-// this checkout's build folder is TestPaths.cpp; it also maps a __FILE__ that names another
-// checkout's absolute path (the cache may serve such an object) onto this checkout.
+// this checkout's build folder is TestPaths.cpp.
 //
 // Every test source sees this header before any other (through the shared precompiled header,
 // or the compiler's -include), so that Qt's QFINDTESTDATA and QTEST_MAIN take these macros.
