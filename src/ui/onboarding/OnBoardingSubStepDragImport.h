@@ -1,0 +1,50 @@
+#pragma once
+
+#include "OnBoardingSubStep.h"
+
+#include <QList>
+#include <QUrl>
+
+class OnBoardingImportStep;
+class QDropEvent;
+class QEvent;
+class Ui_ImportDragWidget;
+class WorkerJob;
+
+// The base of the import step's drop-and-browse pages: instructions, a dashed drop frame, a
+// Browse button, an error line and the progress of the page's imports.
+class OnBoardingSubStepDragImport : public OnBoardingSubStep
+{
+    Q_OBJECT
+public:
+    OnBoardingSubStepDragImport(OnBoardingImportStep *step, SubStepId nextSubStep,
+        const QString &instructionsResource, const QString &dropFrameResource,
+        bool showDragIcon);
+    // Cancels the imports the page still follows.
+    ~OnBoardingSubStepDragImport() override;
+
+    // The error line shows the named text resource.
+    void setErrorText(const QString &resource);
+    void trackImportJob(WorkerJob *job);
+    void makeDragFrameLookAccepting(bool accepting);
+    Ui_ImportDragWidget *ui() const { return m_ui; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public Q_SLOTS:
+    void activated() override;
+    void clearErrorText();
+    virtual bool canHandleDrop(QDropEvent *event) const;
+    virtual bool handleDrop(QDropEvent *event);
+
+Q_SIGNALS:
+    void browseButtonClicked();
+    void urlsDropped(const QList<QUrl> &urls);
+
+protected:
+    OnBoardingImportStep *step() const { return m_step; }
+
+private:
+    OnBoardingImportStep *m_step;
+    Ui_ImportDragWidget *m_ui = nullptr;
+};

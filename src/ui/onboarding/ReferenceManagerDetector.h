@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// Looks in the background for other reference managers whose libraries the first-run wizard can
+// offer to take over.
+class ReferenceManagerDetector : public QObject
+{
+    Q_OBJECT
+public:
+    struct AppInfo
+    {
+        QString name;
+        QString identifier;
+        QStringList formats;
+        QString path;
+    };
+
+    explicit ReferenceManagerDetector(QObject *parent = nullptr);
+    ~ReferenceManagerDetector() override;
+
+    // Starts a search on the global thread pool and returns at once.
+    void run();
+    // The result of the last search that finished; empty until then.
+    QVector<AppInfo> foundApps() const { return m_results; }
+    void addExtraApp(const AppInfo &app);
+
+    static QVector<AppInfo> findApps(QVector<AppInfo> extraApps);
+    static QVector<AppInfo> findKnownWindowsApps();
+    static QVector<AppInfo> findKnownMacApps();
+    static QVector<AppInfo> findKnownLinuxApps();
+    static QVector<AppInfo> findApplicationsForFileExtension(const QString &extension);
+
+Q_SIGNALS:
+    void finished(const QVector<ReferenceManagerDetector::AppInfo> &apps);
+
+private Q_SLOTS:
+    void searchFinished();
+
+private:
+    QVector<AppInfo> m_extraApps;
+    QVector<AppInfo> m_results;
+    QFutureWatcher<QVector<AppInfo>> m_watcher;
+    QElapsedTimer m_searchTime;
+};
+
+Q_DECLARE_METATYPE(ReferenceManagerDetector::AppInfo)

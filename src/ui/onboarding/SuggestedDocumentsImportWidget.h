@@ -1,0 +1,50 @@
+#pragma once
+
+#include <data/records/Document.h>
+
+#include <QList>
+#include <QWidget>
+
+class QLabel;
+
+// The wizard's checkable list of documents, with an optional search line and a throbber or a
+// message shown over the list.
+class SuggestedDocumentsImportWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    enum CentralWidgetContent { NoContent = 0, ThrobberContent = 1, MessageContent = 2 };
+
+    explicit SuggestedDocumentsImportWidget(QWidget *parent = nullptr);
+    ~SuggestedDocumentsImportWidget() override;
+
+    // Every row starts unchosen.
+    void setDocuments(const QList<Document::Pointer> &documents);
+    void setTopNDocumentsToImport(int n);
+    void setAllSelected(bool selected);
+    // The chosen rows, ascending.
+    QList<int> documentsToImportIndexes() const;
+    QList<int> selectionHistory() const;
+    void markAsImported();
+    bool hasDocuments() const;
+
+    void setTextFromResource(const QString &resource, const QString &css);
+    void setProfileUrl(const QString &url);
+    void setMessage(const QString &text);
+    QLabel *messageLabel() const;
+
+    void enableSearchLine(const QString &hint);
+    bool isSearchLineEnabled() const;
+    void focusSearchLine();
+    void setSearchLineQuery(const QString &query);
+
+    void changeCentralWidget(CentralWidgetContent content);
+    void hideCentralWidget();
+
+Q_SIGNALS:
+    void searchUpdated(const QString &text);
+
+private:
+    QList<Document::Pointer> m_documents;
+    QList<int> m_chosen;
+};
