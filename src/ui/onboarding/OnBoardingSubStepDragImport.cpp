@@ -14,7 +14,17 @@ OnBoardingSubStepDragImport::OnBoardingSubStepDragImport(OnBoardingImportStep *s
 
 OnBoardingSubStepDragImport::~OnBoardingSubStepDragImport() = default;
 
-void OnBoardingSubStepDragImport::setErrorText(const QString &) { }
+static QString placeholderErrorText;
+
+void OnBoardingSubStepDragImport::setErrorText(const QString &resource)
+{
+    placeholderErrorText = resource;
+}
+
+QString OnBoardingSubStepDragImport::errorText() const
+{
+    return placeholderErrorText;
+}
 
 void OnBoardingSubStepDragImport::trackImportJob(WorkerJob *) { }
 
@@ -27,7 +37,10 @@ bool OnBoardingSubStepDragImport::eventFilter(QObject *watched, QEvent *event)
 
 void OnBoardingSubStepDragImport::activated() { }
 
-void OnBoardingSubStepDragImport::clearErrorText() { }
+void OnBoardingSubStepDragImport::clearErrorText()
+{
+    placeholderErrorText.clear();
+}
 
 bool OnBoardingSubStepDragImport::canHandleDrop(QDropEvent *) const
 {

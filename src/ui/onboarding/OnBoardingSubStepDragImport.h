@@ -25,6 +25,8 @@ public:
 
     // The error line shows the named text resource.
     void setErrorText(const QString &resource);
+    // What the error line shows now (rich text; empty when there is no error).
+    QString errorText() const;
     void trackImportJob(WorkerJob *job);
     void makeDragFrameLookAccepting(bool accepting);
     Ui_ImportDragWidget *ui() const { return m_ui; }
