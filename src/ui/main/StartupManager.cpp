@@ -3,6 +3,7 @@
 #include <ui/dialogs/ResetApplication.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/WidgetFactory.h>
+#include <ui/onboarding/OnBoardingDialog.h>
 #include <ui/startup/SplashScreen.h>
 
 #include <data/store/ApplicationOAuth2.h>
@@ -82,7 +83,7 @@ void StartupManager::start(const CommandLineOptions &options)
         return;
     }
     if (isOnBoardingNeeded())
-        createAndShowOnBoardingDialogAndMainWindow(OnBoardingDialogFactory::CredentialsMissing);
+        createAndShowOnBoardingDialogAndMainWindow(OnBoardingDialogFactory::StartUp);
     else
         createAndShowMainWindow();
 }
@@ -113,11 +114,11 @@ bool StartupManager::isOnBoardingNeeded() const
 void StartupManager::createAndShowOnBoardingDialog(OnBoardingDialogFactory::Setup setup)
 {
     OnBoardingDialogFactory::Result wizard = OnBoardingDialogFactory::build(setup);
-    m_onBoardingState.reset(wizard.state);
-    m_onBoardingDialog.reset(wizard.dialog);
-    connect(wizard.dialog, &QDialog::accepted, this, &StartupManager::onBoardingAccepted);
-    connect(wizard.dialog, &QDialog::rejected, this, &StartupManager::onBoardingRejected);
-    wizard.dialog->show();
+    m_onBoardingState.reset(wizard.second);
+    m_onBoardingDialog.reset(wizard.first);
+    connect(wizard.first, &QDialog::accepted, this, &StartupManager::onBoardingAccepted);
+    connect(wizard.first, &QDialog::rejected, this, &StartupManager::onBoardingRejected);
+    wizard.first->show();
 }
 
 void StartupManager::createAndShowOnBoardingDialogAndMainWindow(

@@ -13,6 +13,7 @@ OnBoardingDialog::OnBoardingDialog(QList<OnBoardingStep *> steps, QWidget *paren
     , m_ui(new Ui_OnBoardingDialog)
 {
     appendSteps(steps);
+    setCurrentStepIndex(0);
 }
 
 OnBoardingDialog::~OnBoardingDialog()

@@ -1,15 +1,28 @@
 #pragma once
 
+#include <openapi/OApiProfile.h>
+
 #include <data/records/Document.h>
 
-#include <QDialog>
+#include <shared/Account.h>
+
 #include <QList>
 #include <QObject>
+#include <QPair>
+#include <QString>
 
 class ImportExportDialogProvider;
 class InMemoryEventLog;
+class OnBoardingAccountValidator;
+class OnBoardingDialog;
+class OnBoardingStep;
+class OpenApiCanonicalDocumentsAdder;
+class OpenApiCanonicalDocumentsFetcher;
+class ReferenceManagerDetector;
 
-// What the first-run wizard collected for the main window.
+// What the first-run wizard's steps share while it runs, and what start-up takes over when it is
+// accepted: the import handler, the wizard's events, the chosen documents. The sign-in tokens
+// stay in the process-wide in-memory session.
 class OnBoardingState : public QObject
 {
     Q_OBJECT
@@ -17,30 +30,55 @@ public:
     explicit OnBoardingState(QObject *parent = nullptr);
     ~OnBoardingState() override;
 
-    // The wizard's dialog provider; null when the wizard made none.
-    ImportExportDialogProvider *importExportHandler() const { return m_importExportHandler; }
+    OnBoardingAccountValidator *accountValidator() const { return m_accountValidator; }
+    OpenApiCanonicalDocumentsAdder *canonicalDocumentsAdder() const { return m_adder; }
+    OpenApiCanonicalDocumentsFetcher *canonicalDocumentsFetcher() const { return m_fetcher; }
     InMemoryEventLog *eventLog() const { return m_eventLog; }
-    QList<Document::Pointer> documentsToImport() const { return m_documentsToImport; }
+    // Belongs to the application object: the main window takes it over.
+    ImportExportDialogProvider *importExportHandler() const { return m_importExportHandler; }
+    QList<Document::Pointer> &documentsToImport() { return m_documentsToImport; }
+    ReferenceManagerDetector *appDetector() const { return m_appDetector; }
+    OApiProfile profile() const { return m_profile; }
+
+    void setDialog(OnBoardingDialog *dialog);
+
+public Q_SLOTS:
+    void accountValidated(const Account &account);
+    void dialogAboutToShowStep(const QString &stepName);
 
 private:
-    ImportExportDialogProvider *m_importExportHandler = nullptr;
+    OApiProfile m_profile;
+    OnBoardingAccountValidator *m_accountValidator;
+    OpenApiCanonicalDocumentsAdder *m_adder;
+    OpenApiCanonicalDocumentsFetcher *m_fetcher;
     InMemoryEventLog *m_eventLog;
+    OnBoardingDialog *m_dialog = nullptr;
+    ImportExportDialogProvider *m_importExportHandler = nullptr;
     QList<Document::Pointer> m_documentsToImport;
+    ReferenceManagerDetector *m_appDetector;
 };
 
-// Builds the first-run wizard. Until the wizard exists the dialog asks nothing: shown, it
-// accepts at once, so start-up goes on to the main window without an account.
+// Builds the first-run wizard for the reason it is shown. It always opens with sign-in alone;
+// the state appends the later steps once the account is known.
 class OnBoardingDialogFactory
 {
 public:
-    enum Setup { CredentialsMissing = 0, SignInAgain = 1 };
-
-    struct Result
-    {
-        QDialog *dialog = nullptr;
-        OnBoardingState *state = nullptr;
+    enum Setup { StartUp = 0, SignInAgain = 1, NewUsers = 2, LikelyToHavePublications = 3 };
+    enum Pane {
+        LoginPane = 0,
+        ImportPane = 1,
+        SuggestPapersFromDisciplinePane = 2,
+        SuggestPublicationsPane = 3,
     };
 
     // The caller owns both.
+    using Result = QPair<OnBoardingDialog *, OnBoardingState *>;
+
     static Result build(Setup setup);
+    static Result build(const QList<Pane> &panes);
+    static QList<Pane> panesFromSetup(Setup setup);
+    static QList<OnBoardingStep *> generateSteps(const QList<Pane> &panes, OnBoardingState *state);
+    static void appendStepsToDialog(OnBoardingDialog *dialog, OnBoardingState *state, Setup setup);
+    // False for the academic statuses of users unlikely to have published ("9" to "12").
+    static bool likelyToHavePublications(const QString &academicStatusId);
 };

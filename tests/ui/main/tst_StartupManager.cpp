@@ -1,5 +1,7 @@
 #include <ui/main/StartupManager.h>
 #include <ui/mainwindow/MainWindow.h>
+#include <ui/onboarding/OnBoardingDialog.h>
+#include <ui/onboarding/OnBoardingStep.h>
 #include <ui/startup/CommandLineOptions.h>
 
 #include <data/records/Document.h>
@@ -21,6 +23,15 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+static OnBoardingDialog *findWizard()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *wizard = qobject_cast<OnBoardingDialog *>(widget))
+            return wizard;
+    }
+    return nullptr;
+}
 
 class TestStartupManager : public QObject
 {
@@ -63,8 +74,8 @@ void TestStartupManager::showsTheMainWindow_data()
     QTest::addColumn<QString>("passwordHash");
     QTest::addColumn<bool>("forceSignIn");
 
-    // Without credentials (or with a sign-in forced) the first-run wizard comes first; it
-    // lets start-up through to the main window until it asks anything.
+    // Without credentials (or with a sign-in forced) the first-run wizard comes first, on its
+    // sign-in step; once it is accepted the main window opens.
     QTest::newRow("no credentials: wizard first") << QString() << false;
     QTest::newRow("credentials: straight to the window") << u"0123abcd"_s << false;
     QTest::newRow("sign-in forced: wizard first") << u"0123abcd"_s << true;
@@ -86,6 +97,14 @@ void TestStartupManager::showsTheMainWindow()
     QSignalSpy done(&manager, &StartupManager::done);
     CommandLineOptions options;
     manager.start(options);
+    if (passwordHash.isEmpty() || forceSignIn) {
+        OnBoardingDialog *wizard = nullptr;
+        QTRY_VERIFY((wizard = findWizard()) && wizard->isVisible());
+        QVERIFY(!manager.mainWindow());
+        QVERIFY(wizard->currentStep());
+        QCOMPARE(wizard->currentStep()->objectName(), u"Login"_s);
+        wizard->accept();
+    }
     if (done.isEmpty())
         QVERIFY(done.wait(10000));
     m_window = manager.mainWindow();
