@@ -27,6 +27,8 @@ public:
     bool isOnBoardingNeeded() const;
     void createAndShowOnBoardingDialog(OnBoardingDialogFactory::Setup setup);
     MainWindow *mainWindow() const { return m_mainWindow; }
+    // The shown first-run wizard's state; null when no wizard is shown.
+    OnBoardingState *onBoardingState() const { return m_onBoardingState.get(); }
 
 public Q_SLOTS:
     void handleLink(const QString &link);
