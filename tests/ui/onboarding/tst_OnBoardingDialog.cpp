@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -362,6 +363,9 @@ void TestOnBoardingDialog::formAsLaidOut()
         QVERIFY2(dialog.findChild<QWidget *>(QString::fromLatin1(name)), name);
     QVERIFY(dialog.ui()->nextButton->isDefault());
     QVERIFY(!dialog.ui()->skipButton->autoDefault());
+    const auto *console = dialog.ui()->background->findChild<QShortcut *>();
+    QVERIFY(console);
+    QCOMPARE(console->key(), QKeySequence(u"Ctrl+Shift+D"_s));
 
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
