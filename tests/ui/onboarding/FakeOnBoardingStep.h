@@ -5,8 +5,6 @@
 #include <QLabel>
 #include <QStringList>
 
-using namespace Qt::StringLiterals;
-
 // A wizard step that answers the dialog as a test sets it and counts what the dialog asked. Its
 // page is a label with its name; the dialog takes the page over.
 class FakeOnBoardingStep final : public OnBoardingStep
@@ -49,13 +47,13 @@ public:
     {
         ++activations;
         if (trace)
-            trace->append(u"activated "_s + objectName());
+            trace->append(QStringLiteral("activated ") + objectName());
     }
     void deactivated() override
     {
         ++deactivations;
         if (trace)
-            trace->append(u"deactivated "_s + objectName());
+            trace->append(QStringLiteral("deactivated ") + objectName());
     }
 
     bool answer = true;
