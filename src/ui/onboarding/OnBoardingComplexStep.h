@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QPointer>
-
 #include <QStackedWidget>
 
 // A wizard step whose page is a stack of sub-step pages switched by id.

@@ -4,11 +4,49 @@
 #include <QList>
 #include <QPair>
 
+#include <memory>
+
 class OnBoardingStep;
-class Ui_OnBoardingDialog;
+class PaddedLabel;
+class QFrame;
+class QGridLayout;
+class QHBoxLayout;
+class QPushButton;
+class QSpacerItem;
+class QStackedWidget;
+class ThrobberWidget;
+
+// The wizard's form: the page with its picture, title and progress labels over the steps' stack,
+// and the button row. Tips and scripts find its widgets by their object names.
+class Ui_OnBoardingDialog
+{
+public:
+    void setupUi(QDialog *dialog);
+    void retranslateUi(QDialog *dialog);
+
+    QGridLayout *gridLayout = nullptr;
+    QWidget *background = nullptr;
+    QWidget *layoutWidget = nullptr;
+    QGridLayout *gridLayout_2 = nullptr;
+    QHBoxLayout *horizontalLayout_2 = nullptr;
+    PaddedLabel *titleLabel = nullptr;
+    PaddedLabel *progressLabel = nullptr;
+    QStackedWidget *mainStackedWidget = nullptr;
+    QWidget *mainStackedWidgetPage1 = nullptr;
+    QSpacerItem *verticalSpacer = nullptr;
+    QFrame *line = nullptr;
+    QHBoxLayout *horizontalLayout = nullptr;
+    QPushButton *skipButton = nullptr;
+    QPushButton *extraButton = nullptr;
+    QSpacerItem *horizontalSpacer = nullptr;
+    ThrobberWidget *buttonThrobber = nullptr;
+    QPushButton *backButton = nullptr;
+    QPushButton *nextButton = nullptr;
+};
 
 // The first-run wizard: its steps one at a time, with a title, a progress label and the buttons
-// the current step allows. Showing the index just past the last step accepts the dialog.
+// the current step allows. Showing the index just past the last step accepts the dialog. The
+// dialog owns its steps; each step's page goes into the stack at the step's index.
 class OnBoardingDialog : public QDialog
 {
     Q_OBJECT
@@ -26,7 +64,7 @@ public:
     OnBoardingStep *currentStep() const;
     int stepsCount() const { return int(m_steps.size()); }
     bool isLastStep() const;
-    Ui_OnBoardingDialog *ui() const { return m_ui; }
+    Ui_OnBoardingDialog *ui() const { return m_ui.get(); }
 
     // (position, total) of the counted steps; position 0 shows no label.
     QPair<int, int> progressToDisplay() const;
@@ -43,7 +81,9 @@ public Q_SLOTS:
     void setThrobberVisible(bool visible);
 
 private:
-    Ui_OnBoardingDialog *m_ui;
+    std::unique_ptr<Ui_OnBoardingDialog> m_ui;
     int m_currentStepIndex = -1;
+    // Set when the index past the last step was shown, until a step is shown again.
+    bool m_finished = false;
     QList<OnBoardingStep *> m_steps;
 };
