@@ -15,8 +15,8 @@ class OnBoardingSubStepChoice : public OnBoardingSubStep
 {
     Q_OBJECT
 public:
-    OnBoardingSubStepChoice(SubStepId acceptedSubStep, SubStepId rejectedSubStep,
-        const QString &questionResource);
+    OnBoardingSubStepChoice(
+        SubStepId acceptedSubStep, SubStepId rejectedSubStep, const QString &questionResource);
     ~OnBoardingSubStepChoice() override;
 
     Ui_ImportLibraryChoiceWidget *ui() const { return m_ui.get(); }

@@ -17,8 +17,8 @@ ReferenceManagerDetector::ReferenceManagerDetector(QObject *parent)
 {
     qRegisterMetaType<QVector<ReferenceManagerDetector::AppInfo>>(
         "QVector<ReferenceManagerDetector::AppInfo>");
-    connect(&m_watcher, &QFutureWatcherBase::finished, this,
-        &ReferenceManagerDetector::searchFinished);
+    connect(
+        &m_watcher, &QFutureWatcherBase::finished, this, &ReferenceManagerDetector::searchFinished);
 }
 
 // The watcher goes with us; its report, still queued, goes with it. The task runs on with its
@@ -31,8 +31,8 @@ ReferenceManagerDetector::~ReferenceManagerDetector()
 void ReferenceManagerDetector::run()
 {
     m_searchTime.start();
-    m_watcher.setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
-        &ReferenceManagerDetector::findApps, m_extraApps));
+    m_watcher.setFuture(QtConcurrent::run(
+        QThreadPool::globalInstance(), &ReferenceManagerDetector::findApps, m_extraApps));
 }
 
 void ReferenceManagerDetector::addExtraApp(const AppInfo &app)
@@ -103,7 +103,8 @@ void ReferenceManagerDetector::searchFinished()
     Q_EMIT finished(m_results);
 }
 
-bool isSameApp(const ReferenceManagerDetector::AppInfo &a, const ReferenceManagerDetector::AppInfo &b)
+bool isSameApp(
+    const ReferenceManagerDetector::AppInfo &a, const ReferenceManagerDetector::AppInfo &b)
 {
     return a.name == b.name;
 }

@@ -62,6 +62,7 @@ struct KnownAppInfo
 };
 
 // Two records name the same application when their names are equal (case counts).
-bool isSameApp(const ReferenceManagerDetector::AppInfo &a, const ReferenceManagerDetector::AppInfo &b);
+bool isSameApp(
+    const ReferenceManagerDetector::AppInfo &a, const ReferenceManagerDetector::AppInfo &b);
 QVector<KnownAppInfo> knownWindowsApps();
 QVector<KnownAppInfo> knownMacApps();
