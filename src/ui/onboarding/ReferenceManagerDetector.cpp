@@ -97,7 +97,9 @@ QVector<ReferenceManagerDetector::AppInfo> ReferenceManagerDetector::findApplica
 
 void ReferenceManagerDetector::searchFinished()
 {
-    m_results = m_watcher.result();
+    // A search dropped from the pool before it ran has no result: it found nothing.
+    const QFuture<QVector<AppInfo>> search = m_watcher.future();
+    m_results = search.resultCount() > 0 ? search.result() : QVector<AppInfo>();
     LOG_STANDARD << "Reference manager search found" << m_results.size() << "results in"
                  << m_searchTime.elapsed() << "ms";
     Q_EMIT finished(m_results);

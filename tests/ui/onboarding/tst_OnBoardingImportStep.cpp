@@ -1,5 +1,6 @@
 #include <ui/onboarding/OnBoardingImportStep.h>
 #include <ui/onboarding/OnBoardingSubStepChoice.h>
+#include <ui/onboarding/OnBoardingSubStepDragImport.h>
 #include <ui/onboarding/OnBoardingSubStepDocs.h>
 #include <ui/onboarding/OnBoardingSubStepImportFiles.h>
 #include <ui/onboarding/OnBoardingSubStepImportLibrary.h>
@@ -13,6 +14,7 @@
 #include <importExport/ImportExportManager.h>
 
 #include <shared/GlobalSettings.h>
+#include <shared/WorkerJob.h>
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -29,6 +31,13 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// An import that never runs by itself.
+class PendingJob final : public WorkerJob
+{
+public:
+    void run() override { }
+};
 
 QStackedWidget *stackOf(const OnBoardingImportStep &step)
 {
@@ -89,6 +98,7 @@ private Q_SLOTS:
     void zoteroAnswerSetsSynchronisation();
     void endNoteQuestionLeadsToTheLibraryFile();
     void nextAppendsTheChosenDocumentsInRowOrder();
+    void destroyingTheStepCancelsItsImports();
     void screenshotsOfTheQuestionAndTheDropPage();
 
 private:
@@ -316,6 +326,7 @@ void TestOnBoardingImportStep::nextAppendsTheChosenDocumentsInRowOrder()
     QVERIFY(list);
     QCOMPARE(list->documentsToImportIndexes(), (QList<int> { 0, 1, 2 }));
 
+    list->setAllSelected(false);
     list->setTopNDocumentsToImport(2);
     QVERIFY(step->nextButtonClicked());
     QCOMPARE(m_documentsToImport, (QList<Document::Pointer> { earlier, imported[0], imported[1] }));
@@ -330,6 +341,18 @@ void TestOnBoardingImportStep::nextAppendsTheChosenDocumentsInRowOrder()
     step->switchToSubStep(3);
     QVERIFY(step->canContinue());
     QVERIFY(!step->canGoBack());
+}
+
+void TestOnBoardingImportStep::destroyingTheStepCancelsItsImports()
+{
+    PendingJob job;
+    auto step = makeStep(nullptr);
+    auto *pdfPage = qobject_cast<OnBoardingSubStepDragImport *>(step->subStep(2));
+    QVERIFY(pdfPage);
+    pdfPage->trackImportJob(&job);
+    // Never shown in the wizard, the step's pages go with it.
+    step.reset();
+    QVERIFY(job.isCanceled());
 }
 
 void TestOnBoardingImportStep::screenshotsOfTheQuestionAndTheDropPage()
