@@ -1,7 +1,7 @@
 #include <ui/onboarding/OnBoardingImportStep.h>
 #include <ui/onboarding/OnBoardingSubStepChoice.h>
-#include <ui/onboarding/OnBoardingSubStepDragImport.h>
 #include <ui/onboarding/OnBoardingSubStepDocs.h>
+#include <ui/onboarding/OnBoardingSubStepDragImport.h>
 #include <ui/onboarding/OnBoardingSubStepImportFiles.h>
 #include <ui/onboarding/OnBoardingSubStepImportLibrary.h>
 #include <ui/onboarding/OnBoardingSubStepSyncChoice.h>
