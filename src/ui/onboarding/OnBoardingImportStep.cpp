@@ -1,43 +1,177 @@
 #include "OnBoardingImportStep.h"
 
-// Placeholder until the import step lands.
+#include "OnBoardingResources.h"
+#include "OnBoardingSubStepChoice.h"
+#include "OnBoardingSubStepDocs.h"
+#include "OnBoardingSubStepDragImport.h"
+#include "OnBoardingSubStepImportFiles.h"
+#include "OnBoardingSubStepImportLibrary.h"
+#include "OnBoardingSubStepSyncChoice.h"
+#include "SuggestedDocumentsImportWidget.h"
+
+#include <shared/DebugLog.h>
+#include <shared/GlobalSettings.h>
+
+#include <QMetaEnum>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The sub-steps of the step, by id.
+constexpr SubStepId questionPage = 0;
+constexpr SubStepId libraryFilePage = 1;
+constexpr SubStepId pdfPage = 2;
+constexpr SubStepId documentListPage = 3;
+
+// Of two sources found, the one of higher priority is offered.
+int priority(OnBoardingImportStep::ExternalImportType type)
+{
+    switch (type) {
+    case OnBoardingImportStep::Zotero:
+        return 1;
+    case OnBoardingImportStep::Papers:
+        return 2;
+    case OnBoardingImportStep::Endnote:
+        return 3;
+    case OnBoardingImportStep::Any:
+        break;
+    }
+    return 0;
+}
+
+QString typeKey(OnBoardingImportStep::ExternalImportType type)
+{
+    return QString::fromLatin1(
+        QMetaEnum::fromType<OnBoardingImportStep::ExternalImportType>().valueToKey(type));
+}
+} // namespace
 
 OnBoardingImportStep::OnBoardingImportStep(ImportExportDialogProvider *dialogProvider,
-    QList<Document::Pointer> &documentsToImport, ReferenceManagerDetector *)
+    QList<Document::Pointer> &documentsToImport, ReferenceManagerDetector *detector)
     : OnBoardingComplexStep(tr("Import your existing library"))
     , m_documentsToImport(documentsToImport)
     , m_dialogProvider(dialogProvider)
 {
+    initOnBoardingResources();
+    setObjectName(u"Import"_s);
+    // Read once: a search still running by now offers nothing, and later results are not followed.
+    const QVector<ReferenceManagerDetector::AppInfo> apps
+        = detector ? detector->foundApps() : QVector<ReferenceManagerDetector::AppInfo>();
+    switchToSubStep(addLibraryImportSteps(apps));
 }
 
-OnBoardingImportStep::~OnBoardingImportStep() = default;
-
-OnBoardingSubStep *OnBoardingImportStep::createLibraryImportSubStep(ExternalImportType)
+// The drop pages cancel the imports they follow through their progress lines, which go with the
+// stack: the pages go first, while the lines still exist.
+OnBoardingImportStep::~OnBoardingImportStep()
 {
-    return nullptr;
+    const QList<OnBoardingSubStepDragImport *> dropPages
+        = findChildren<OnBoardingSubStepDragImport *>(Qt::FindDirectChildrenOnly);
+    qDeleteAll(dropPages);
+}
+
+OnBoardingSubStep *OnBoardingImportStep::createLibraryImportSubStep(ExternalImportType type)
+{
+    const QString key = typeKey(type);
+    return new OnBoardingSubStepImportLibrary(this, documentListPage,
+        u":/uitext/onboarding/Import"_s + key + u".html"_s,
+        u":/uitext/onboarding/Import"_s + key + u"Snippet.html"_s, m_dialogProvider, type);
 }
 
 void OnBoardingImportStep::setDocuments(const QList<Document::Pointer> &documents)
 {
     m_documents = documents;
+    if (SuggestedDocumentsImportWidget *list = getDocumentsWidget()) {
+        list->setDocuments(documents);
+        list->setAllSelected(true);
+    }
 }
 
 SuggestedDocumentsImportWidget *OnBoardingImportStep::getDocumentsWidget() const
 {
-    return nullptr;
+    const auto *page = qobject_cast<OnBoardingSubStepDocs *>(subStep(documentListPage));
+    return page ? page->documentsWidget() : nullptr;
 }
 
+// A document already in the wizard's list is not added again: coming back to this step and
+// leaving it once more must not import the chosen documents twice.
 bool OnBoardingImportStep::nextButtonClicked()
 {
+    const SuggestedDocumentsImportWidget *list = getDocumentsWidget();
+    if (!list)
+        return true;
+    QSet<const Document *> listed;
+    listed.reserve(m_documentsToImport.size());
+    for (const Document::Pointer &document : std::as_const(m_documentsToImport))
+        listed.insert(document.data());
+    const QList<int> rows = list->documentsToImportIndexes();
+    for (int row : rows) {
+        if (row < 0 || row >= m_documents.size())
+            continue;
+        const Document::Pointer &document = m_documents.at(row);
+        if (!document || listed.contains(document.data()))
+            continue;
+        listed.insert(document.data());
+        m_documentsToImport.append(document);
+    }
     return true;
 }
 
-SubStepId OnBoardingImportStep::addLibraryImportSteps(QVector<ReferenceManagerDetector::AppInfo>)
+SubStepId OnBoardingImportStep::addLibraryImportSteps(
+    QVector<ReferenceManagerDetector::AppInfo> apps)
 {
-    return NoSubStep;
+    // Pretends these applications were found, whatever the search said.
+    const QStringList installed = Settings::global()
+                                      ->value(Settings::Debug_InstalledApps)
+                                      .toString()
+                                      .split(u',', Qt::SkipEmptyParts);
+    if (!installed.isEmpty()) {
+        apps.clear();
+        for (const QString &name : installed)
+            apps.append(ReferenceManagerDetector::AppInfo { name, {}, {}, {} });
+    }
+
+    ExternalImportType chosen = Any;
+    for (const ReferenceManagerDetector::AppInfo &app : std::as_const(apps)) {
+        LOG_STANDARD << "Found existing refence manager" << app.name;
+        const ExternalImportType type = importTypeFromAppName(app.name);
+        if (priority(type) > priority(chosen))
+            chosen = type;
+    }
+
+    SubStepId first = pdfPage;
+    if (chosen == Any) {
+        LOG_STANDARD << "Skipping library import for app. No import UI available for ";
+    } else {
+        const QString question
+            = u":/uitext/onboarding/Import%1Question.html"_s.arg(typeKey(chosen));
+        if (chosen == Zotero) {
+            addSubStep(questionPage,
+                new OnBoardingSubStepSyncChoice(
+                    OnBoardingSubStepSyncChoice::Zotero, pdfPage, NoSubStep, question));
+        } else {
+            addSubStep(
+                questionPage, new OnBoardingSubStepChoice(libraryFilePage, pdfPage, question));
+            addSubStep(libraryFilePage, createLibraryImportSubStep(chosen));
+        }
+        first = questionPage;
+    }
+
+    addSubStep(pdfPage,
+        new OnBoardingSubStepImportFiles(this, documentListPage,
+            u":/uitext/onboarding/DragPdfs.html"_s, u":/uitext/onboarding/DragPdfsSnippet.html"_s,
+            m_dialogProvider));
+    addSubStep(documentListPage, new OnBoardingSubStepDocs);
+    return first;
 }
 
-OnBoardingImportStep::ExternalImportType importTypeFromAppName(const QString &)
+OnBoardingImportStep::ExternalImportType importTypeFromAppName(const QString &name)
 {
+    if (name.contains(u"EndNote"_s, Qt::CaseInsensitive))
+        return OnBoardingImportStep::Endnote;
+    if (name.contains(u"Zotero"_s, Qt::CaseInsensitive))
+        return OnBoardingImportStep::Zotero;
+    if (name.contains(u"Papers"_s, Qt::CaseInsensitive))
+        return OnBoardingImportStep::Papers;
     return OnBoardingImportStep::Any;
 }

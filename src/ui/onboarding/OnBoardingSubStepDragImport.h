@@ -3,8 +3,12 @@
 #include "OnBoardingSubStep.h"
 
 #include <QList>
+#include <QPointer>
 #include <QUrl>
 
+#include <memory>
+
+class JobTracker;
 class OnBoardingImportStep;
 class QDropEvent;
 class QEvent;
@@ -29,7 +33,7 @@ public:
     QString errorText() const;
     void trackImportJob(WorkerJob *job);
     void makeDragFrameLookAccepting(bool accepting);
-    Ui_ImportDragWidget *ui() const { return m_ui; }
+    Ui_ImportDragWidget *ui() const { return m_ui.get(); }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -48,5 +52,8 @@ protected:
 
 private:
     OnBoardingImportStep *m_step;
-    Ui_ImportDragWidget *m_ui = nullptr;
+    std::unique_ptr<Ui_ImportDragWidget> m_ui;
+    // The form's widgets belong to the page widget, which the step's stack may delete first.
+    QPointer<QWidget> m_page;
+    QPointer<JobTracker> m_importProgress;
 };

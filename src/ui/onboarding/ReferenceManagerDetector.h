@@ -8,7 +8,8 @@
 #include <QVector>
 
 // Looks in the background for other reference managers whose libraries the first-run wizard can
-// offer to take over.
+// offer to take over. The search runs on the global thread pool and never refers to the
+// detector: destroying the detector while it runs drops the result, and nothing is emitted.
 class ReferenceManagerDetector : public QObject
 {
     Q_OBJECT
@@ -50,3 +51,18 @@ private:
 };
 
 Q_DECLARE_METATYPE(ReferenceManagerDetector::AppInfo)
+
+// An entry of the built-in tables of reference managers known on Windows (by name) and on macOS
+// (by bundle identifier), with the formats their libraries can be exported in.
+struct KnownAppInfo
+{
+    QString identifier;
+    QString name;
+    QStringList formats;
+};
+
+// Two records name the same application when their names are equal (case counts).
+bool isSameApp(
+    const ReferenceManagerDetector::AppInfo &a, const ReferenceManagerDetector::AppInfo &b);
+QVector<KnownAppInfo> knownWindowsApps();
+QVector<KnownAppInfo> knownMacApps();
