@@ -19,8 +19,7 @@ const QString &defaultMessage(OnBoardingSuggestedDocumentsStep::MessageType type
         = QCoreApplication::translate("QObject", "Failed to fetch suggestions.")
         + u"<br /><a href='"_s + OnBoardingSuggestedDocumentsStep::reloadLink() + u"'>"_s
         + QCoreApplication::translate("QObject", "Try again") + u"</a>"_s;
-    static const QString noDocuments
-        = QCoreApplication::translate("QObject", "No documents found");
+    static const QString noDocuments = QCoreApplication::translate("QObject", "No documents found");
     return type == OnBoardingSuggestedDocumentsStep::FetchFailed ? fetchFailed : noDocuments;
 }
 
@@ -207,9 +206,8 @@ bool OnBoardingSuggestedDocumentsStep::nextButtonClicked()
     setCanContinue(false);
     Q_EMIT updated();
     if (eventLog()) {
-        OnBoardingEventUtils::recordSuggestedDocumentsStepProgress(eventLog(),
-            int(chosen.size()), u"next"_s, m_importWidget->selectionHistory(),
-            fetcherConfiguration());
+        OnBoardingEventUtils::recordSuggestedDocumentsStepProgress(eventLog(), int(chosen.size()),
+            u"next"_s, m_importWidget->selectionHistory(), fetcherConfiguration());
     }
     // Last: an adder may be done at once, and its done() lets the wizard move on.
     m_adder->addDocuments(chosen);

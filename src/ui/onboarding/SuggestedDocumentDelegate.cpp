@@ -50,11 +50,14 @@ void SuggestedDocumentDelegate::paint(
     box.direction = option.direction;
     box.fontMetrics = option.fontMetrics;
     box.rect = cell;
-    const int boxWidth = style->subElementRect(QStyle::SE_CheckBoxClickRect, &box, option.widget).width();
+    const int boxWidth
+        = style->subElementRect(QStyle::SE_CheckBoxClickRect, &box, option.widget).width();
     box.rect = QRect(cell.left() + 10, cell.top(), boxWidth + 10, cell.height());
     box.state = marked ? QStyle::State_On : QStyle::State_Off;
     if (checkState != Qt::PartiallyChecked)
         box.state |= QStyle::State_Enabled;
+    else
+        box.palette.setCurrentColorGroup(QPalette::Disabled);
     style->drawControl(QStyle::CE_CheckBox, &box, painter, option.widget);
 
     QRect text(QPoint(cell.left() + 10 + qMin(box.rect.width(), box.rect.height()), cell.top() + 5),
@@ -63,8 +66,8 @@ void SuggestedDocumentDelegate::paint(
     const QFontMetrics titleMetrics = painter->fontMetrics();
     const QString title = titleMetrics.elidedText(
         document->fieldValue<QString>(Document::TitleField), Qt::ElideRight, text.width());
-    style->drawItemText(painter, text, Qt::AlignLeft | Qt::AlignTop, option.palette, true, title,
-        QPalette::Text);
+    style->drawItemText(
+        painter, text, Qt::AlignLeft | Qt::AlignTop, option.palette, true, title, QPalette::Text);
     text.setTop(text.top() + titleMetrics.height());
 
     painter->save();
@@ -93,8 +96,8 @@ void SuggestedDocumentDelegate::paint(
         painter, text, Qt::AlignLeft | Qt::AlignTop, option.palette, true, line, lineRole);
 
     if (!yearText.isEmpty()) {
-        text = QRect(text.right() + 1, text.top(), lineMetrics.horizontalAdvance(yearText),
-            text.height());
+        text = QRect(
+            text.right() + 1, text.top(), lineMetrics.horizontalAdvance(yearText), text.height());
         style->drawItemText(
             painter, text, Qt::AlignLeft | Qt::AlignTop, option.palette, true, yearText, lineRole);
     }
