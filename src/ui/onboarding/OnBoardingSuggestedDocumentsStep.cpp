@@ -1,6 +1,7 @@
 #include "OnBoardingSuggestedDocumentsStep.h"
 
 #include "OnBoardingEventUtils.h"
+#include "OnBoardingResources.h"
 #include "SuggestedDocumentsImportWidget.h"
 
 #include <data/records/CanonicalDocumentsAdder.h>
@@ -53,6 +54,7 @@ QString OnBoardingSuggestedDocumentsStep::reloadLink()
 
 void OnBoardingSuggestedDocumentsStep::setTextFromResource(const QString &resource)
 {
+    initOnBoardingResources();
     m_importWidget->setTextFromResource(resource, u":/uitext/onboarding/base.css"_s);
 }
 

@@ -185,6 +185,8 @@ void SuggestedDocumentsImportWidget::setProfileUrl(const QString &url)
 
 void SuggestedDocumentsImportWidget::setMessage(const QString &text)
 {
+    // The label's colour comes from the page's style sheet, which applies once it is polished.
+    ui.messageLabel->ensurePolished();
     UiUtilities::setQLabelRichTextWithStyledLinks(ui.messageLabel, text, true, false);
 }
 

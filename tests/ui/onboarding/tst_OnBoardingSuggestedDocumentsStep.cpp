@@ -5,6 +5,7 @@
 #include <data/records/CanonicalDocumentsFetcher.h>
 #include <localData/EventLog.h>
 #include <shared/widgets/SearchLineEdit.h>
+#include <shared/widgets/WebKitLabel.h>
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -115,6 +116,7 @@ private Q_SLOTS:
     void nextWithNothingChosenOrAnAdderNotReadyMovesOn();
     void anAdderDoneAtOnceLeavesTheStepFree();
     void skipIsRecorded();
+    void profileLinkGoesIntoThePublicationsText();
 
 private:
     void showRows(int count, const QList<int> &chosenRows = {});
@@ -223,6 +225,12 @@ void TestOnBoardingSuggestedDocumentsStep::failedFetchOffersToTryAgain()
         attribute(m_log->events.at(0), Event::ErrorType).toString(), u"DocumentsFetchFailed"_s);
     QCOMPARE(attribute(m_log->events.at(0), Event::Page).toString(),
         u"OnBoardingSuggestedDocumentsStep"_s);
+
+    m_step->enableSearchLine(u"Your name"_s);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+    m_page->grab().save(
+        QCoreApplication::applicationDirPath() + u"/suggested-documents-fetch-failed.png"_s);
 
     Q_EMIT message->linkActivated(u"https://www.example.org/"_s);
     QCOMPARE(m_fetcher->fetches, 1);
@@ -390,6 +398,18 @@ void TestOnBoardingSuggestedDocumentsStep::skipIsRecorded()
     QCOMPARE(attribute(skip, Event::DocumentsAddedCount).toInt(), 0);
     QCOMPARE(attribute(skip, Event::ListSelectionsHistory).toString(), QString());
     QCOMPARE(attribute(skip, Event::SearchQuery).toString(), u"author-name:Ada"_s);
+}
+
+void TestOnBoardingSuggestedDocumentsStep::profileLinkGoesIntoThePublicationsText()
+{
+    m_step->setTextFromResource(u":/uitext/onboarding/YourPublicationsList.html"_s);
+    const QString before = m_page->form().topLabel->text();
+    QVERIFY(before.contains(u"$link-my-profile$"_s));
+
+    m_step->setProfileUrl(u"https://www.example.org/profiles/ada/"_s);
+    const QString after = m_page->form().topLabel->text();
+    QVERIFY(!after.contains(u"$link-my-profile$"_s));
+    QVERIFY(after.contains(u"https://www.example.org/profiles/ada/"_s));
 }
 
 QTEST_MAIN(TestOnBoardingSuggestedDocumentsStep)
