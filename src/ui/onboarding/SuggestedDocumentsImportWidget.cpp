@@ -14,6 +14,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -219,6 +220,8 @@ void SuggestedDocumentsImportWidget::focusSearchLine()
 
 void SuggestedDocumentsImportWidget::setSearchLineQuery(const QString &query)
 {
+    // Only what the user types is a search: a filled-in query would fetch a second time.
+    const QSignalBlocker blocker(ui.searchLine);
     ui.searchLine->setText(query);
 }
 

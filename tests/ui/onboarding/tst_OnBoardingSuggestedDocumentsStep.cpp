@@ -282,12 +282,20 @@ void TestOnBoardingSuggestedDocumentsStep::configurationFillsTheSearchLine()
 
     m_step->activated();
     QCOMPARE(m_page->form().searchLine->text(), QString()); // no search line: left alone
+    Q_EMIT m_fetcher->documentsFetched(catalogue(u"first"_s, 1));
     m_step->deactivated();
 
     m_step->enableSearchLine(u"Your name"_s);
     m_step->activated();
     QVERIFY(m_page->form().searchLine->isVisibleTo(m_page));
     QCOMPARE(m_page->form().searchLine->text(), query);
+
+    // Filling in the line is no search: no second fetch once the typing delay has passed.
+    QSignalSpy searched(m_page, &SuggestedDocumentsImportWidget::searchUpdated);
+    QTest::qWait(600); // three times the typing delay
+    QCOMPARE(searched.size(), 0);
+    QCOMPARE(m_fetcher->fetches, 1);
+    QCOMPARE(m_fetcher->currentConfiguration, configuration);
 }
 
 void TestOnBoardingSuggestedDocumentsStep::searchTextConfiguresTheFetcher()
