@@ -54,8 +54,9 @@ private:
     void updateCanonicalDocuments(const QList<CanonicalDocument> &documents);
     QString fetcherConfiguration() const;
 
-    CanonicalDocumentsAdder *m_adder;
-    CanonicalDocumentsFetcher *m_fetcher;
+    // The wizard's state owns them and may let them go first.
+    QPointer<CanonicalDocumentsAdder> m_adder;
+    QPointer<CanonicalDocumentsFetcher> m_fetcher;
     // Owned by the wizard once it shows the step, else by the step.
     QPointer<SuggestedDocumentsImportWidget> m_importWidget;
     QList<CanonicalDocument> m_shownDocuments;

@@ -279,6 +279,12 @@ void TestSuggestedDocumentsImportWidget::profileLinkGoesIntoTheTopText()
     const QString text = page.form().topLabel->text();
     QCOMPARE(text.count(u"https://www.example.org/profiles/ada/"_s), 2);
     QVERIFY(text.contains(u"$LINK-MY-PROFILE$"_s));
+
+    // Links of the text open with the desktop's browser; other schemes are refused.
+    m_desktop.urls.clear();
+    Q_EMIT page.form().topLabel->linkActivated(u"https://www.example.org/profiles/ada/"_s);
+    Q_EMIT page.form().topLabel->linkActivated(u"file:///usr/bin/env"_s);
+    QCOMPARE(m_desktop.urls, QList<QUrl> { QUrl(u"https://www.example.org/profiles/ada/"_s) });
 }
 
 void TestSuggestedDocumentsImportWidget::rowTexts_data()
