@@ -1,28 +1,233 @@
 #include "OnBoardingSuggestedDocumentsStep.h"
 
+#include "OnBoardingEventUtils.h"
+#include "OnBoardingResources.h"
 #include "SuggestedDocumentsImportWidget.h"
 
-// Placeholder until the suggested-documents step lands.
+#include <data/records/CanonicalDocumentsAdder.h>
+#include <data/records/CanonicalDocumentsFetcher.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString &defaultMessage(OnBoardingSuggestedDocumentsStep::MessageType type)
+{
+    static const QString fetchFailed
+        = QCoreApplication::translate("QObject", "Failed to fetch suggestions.")
+        + u"<br /><a href='"_s + OnBoardingSuggestedDocumentsStep::reloadLink() + u"'>"_s
+        + QCoreApplication::translate("QObject", "Try again") + u"</a>"_s;
+    static const QString noDocuments = QCoreApplication::translate("QObject", "No documents found");
+    return type == OnBoardingSuggestedDocumentsStep::FetchFailed ? fetchFailed : noDocuments;
+}
+
+} // namespace
 
 OnBoardingSuggestedDocumentsStep::OnBoardingSuggestedDocumentsStep(
     CanonicalDocumentsAdder *adder, CanonicalDocumentsFetcher *fetcher, QObject *parent)
     : OnBoardingStep(tr("Start building your library"), nullptr, true, parent)
     , m_adder(adder)
     , m_fetcher(fetcher)
-    , m_importWidget(new SuggestedDocumentsImportWidget)
+    , m_importWidget(new SuggestedDocumentsImportWidget) // see the destructor
 {
     setWidget(m_importWidget);
+    connect(m_importWidget->messageLabel(), &QLabel::linkActivated, this,
+        &OnBoardingSuggestedDocumentsStep::linkActivated);
+    m_messages[FetchFailed] = defaultMessage(FetchFailed);
+    m_messages[NoDocumentsFound] = defaultMessage(NoDocumentsFound);
 }
 
-OnBoardingSuggestedDocumentsStep::~OnBoardingSuggestedDocumentsStep() = default;
+OnBoardingSuggestedDocumentsStep::~OnBoardingSuggestedDocumentsStep()
+{
+    // A step never shown in a wizard still owns its page.
+    if (m_importWidget && !m_importWidget->parent())
+        m_importWidget->deleteLater();
+}
 
-void OnBoardingSuggestedDocumentsStep::setTextFromResource(const QString &) { }
+QString OnBoardingSuggestedDocumentsStep::reloadLink()
+{
+    return u"action://reload"_s;
+}
+
+void OnBoardingSuggestedDocumentsStep::setTextFromResource(const QString &resource)
+{
+    initOnBoardingResources();
+    m_importWidget->setTextFromResource(resource, u":/uitext/onboarding/base.css"_s);
+}
 
 void OnBoardingSuggestedDocumentsStep::setMessage(MessageType type, const QString &text)
 {
     m_messages[type] = text;
 }
 
-void OnBoardingSuggestedDocumentsStep::enableSearchLine(const QString &) { }
+void OnBoardingSuggestedDocumentsStep::enableSearchLine(const QString &hint)
+{
+    m_importWidget->enableSearchLine(hint);
+    if (!m_searchConnected) {
+        connect(m_importWidget, &SuggestedDocumentsImportWidget::searchUpdated, this,
+            &OnBoardingSuggestedDocumentsStep::searchLineUpdated);
+        m_searchConnected = true;
+    }
+}
 
-void OnBoardingSuggestedDocumentsStep::setProfileUrl(const QString &) { }
+void OnBoardingSuggestedDocumentsStep::setProfileUrl(const QString &url)
+{
+    m_importWidget->setProfileUrl(url);
+}
+
+QString OnBoardingSuggestedDocumentsStep::fetcherConfiguration() const
+{
+    return m_fetcher ? m_fetcher->configuration() : QString();
+}
+
+void OnBoardingSuggestedDocumentsStep::activated()
+{
+    if (m_fetcher) {
+        connect(m_fetcher, &CanonicalDocumentsFetcher::documentsFetched, this,
+            &OnBoardingSuggestedDocumentsStep::documentsFetched, Qt::UniqueConnection);
+        connect(m_fetcher, &CanonicalDocumentsFetcher::documentsFetchFailed, this,
+            &OnBoardingSuggestedDocumentsStep::documentsFetchFailed, Qt::UniqueConnection);
+    }
+    if (m_adder) {
+        connect(m_adder, &CanonicalDocumentsAdder::done, this,
+            &OnBoardingSuggestedDocumentsStep::documentsAdded, Qt::UniqueConnection);
+    }
+
+    if (m_importWidget->isSearchLineEnabled() && m_fetcher) {
+        const QString configuration = m_fetcher->configuration();
+        const qsizetype colon = configuration.indexOf(u':');
+        m_importWidget->setSearchLineQuery(
+            colon < 0 ? configuration : configuration.mid(colon + 1));
+    }
+
+    if (m_importWidget->hasDocuments() || !m_fetcher)
+        return;
+    m_fetcher->fetchDocuments();
+    m_importWidget->changeCentralWidget(SuggestedDocumentsImportWidget::ThrobberContent);
+    Q_EMIT setWaiting(true);
+}
+
+void OnBoardingSuggestedDocumentsStep::deactivated()
+{
+    if (m_fetcher)
+        disconnect(m_fetcher, nullptr, this, nullptr);
+    if (m_adder)
+        disconnect(m_adder, nullptr, this, nullptr);
+}
+
+void OnBoardingSuggestedDocumentsStep::updateCanonicalDocuments(
+    const QList<CanonicalDocument> &documents)
+{
+    // Chosen documents survive a new search at the top of the list, still chosen.
+    QList<CanonicalDocument> merged;
+    const QList<int> chosenRows = m_importWidget->documentsToImportIndexes();
+    for (const int row : chosenRows) {
+        if (row < m_shownDocuments.size())
+            merged.append(m_shownDocuments.at(row));
+    }
+    const int kept = int(merged.size());
+    merged.append(documents);
+
+    QList<Document::Pointer> metadata;
+    metadata.reserve(merged.size());
+    for (const CanonicalDocument &document : std::as_const(merged))
+        metadata.append(document.metadata());
+    m_importWidget->setDocuments(metadata);
+    m_importWidget->setTopNDocumentsToImport(kept);
+    m_shownDocuments = merged;
+}
+
+void OnBoardingSuggestedDocumentsStep::documentsFetched(const QList<CanonicalDocument> &documents)
+{
+    m_importWidget->hideCentralWidget();
+    m_importWidget->focusSearchLine();
+    updateCanonicalDocuments(documents);
+    if (documents.isEmpty()) {
+        m_importWidget->setMessage(m_messages[NoDocumentsFound]);
+        m_importWidget->changeCentralWidget(SuggestedDocumentsImportWidget::MessageContent);
+    }
+    Q_EMIT setWaiting(false);
+}
+
+void OnBoardingSuggestedDocumentsStep::documentsFetchFailed()
+{
+    updateCanonicalDocuments({});
+    m_importWidget->setMessage(m_messages[FetchFailed]);
+    m_importWidget->changeCentralWidget(SuggestedDocumentsImportWidget::MessageContent);
+    m_importWidget->focusSearchLine();
+    Q_EMIT setWaiting(false);
+    recordError(u"DocumentsFetchFailed"_s, QString());
+}
+
+void OnBoardingSuggestedDocumentsStep::refetchDocuments()
+{
+    if (!m_fetcher)
+        return;
+    m_importWidget->changeCentralWidget(SuggestedDocumentsImportWidget::ThrobberContent);
+    m_fetcher->fetchDocuments();
+    if (eventLog()) {
+        OnBoardingEventUtils::recordSuggestedDocumentsStepProgress(
+            eventLog(), 0, u"tryAgain"_s, {}, QString());
+    }
+}
+
+void OnBoardingSuggestedDocumentsStep::linkActivated(const QString &link)
+{
+    if (link == reloadLink())
+        refetchDocuments();
+}
+
+void OnBoardingSuggestedDocumentsStep::searchLineUpdated(const QString &text)
+{
+    if (!m_fetcher)
+        return;
+    if (!m_fetcher->configure(u"author-name:"_s + text))
+        return;
+    refetchDocuments();
+    m_importWidget->focusSearchLine();
+}
+
+bool OnBoardingSuggestedDocumentsStep::nextButtonClicked()
+{
+    QList<CanonicalDocument> chosen;
+    const QList<int> chosenRows = m_importWidget->documentsToImportIndexes();
+    for (const int row : chosenRows) {
+        if (row < m_shownDocuments.size())
+            chosen.append(m_shownDocuments.at(row));
+    }
+    if (chosen.isEmpty() || !m_adder || !m_adder->isReady()) {
+        Q_EMIT setWaiting(false);
+        return true;
+    }
+
+    Q_EMIT setWaiting(true);
+    m_importWidget->markAsImported();
+    setCanContinue(false);
+    Q_EMIT updated();
+    if (eventLog()) {
+        OnBoardingEventUtils::recordSuggestedDocumentsStepProgress(eventLog(), int(chosen.size()),
+            u"next"_s, m_importWidget->selectionHistory(), fetcherConfiguration());
+    }
+    // Last: an adder may be done at once, and its done() lets the wizard move on.
+    m_adder->addDocuments(chosen);
+    return false;
+}
+
+void OnBoardingSuggestedDocumentsStep::documentsAdded()
+{
+    setCanContinue(true);
+    Q_EMIT updated();
+    Q_EMIT clickNext();
+}
+
+bool OnBoardingSuggestedDocumentsStep::skipButtonClicked()
+{
+    if (eventLog()) {
+        OnBoardingEventUtils::recordSuggestedDocumentsStepProgress(
+            eventLog(), 0, u"skip"_s, {}, fetcherConfiguration());
+    }
+    return true;
+}

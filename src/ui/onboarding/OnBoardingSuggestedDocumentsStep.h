@@ -5,6 +5,7 @@
 #include <data/records/CanonicalDocument.h>
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 class CanonicalDocumentsAdder;
@@ -12,7 +13,8 @@ class CanonicalDocumentsFetcher;
 class SuggestedDocumentsImportWidget;
 
 // Offers catalogue documents for the new library (popular papers of the user's discipline, or
-// the user's own publications) and adds the chosen ones.
+// the user's own publications) and adds the chosen ones. Listens to the fetcher and the adder
+// (neither owned) only while it is the current step.
 class OnBoardingSuggestedDocumentsStep : public OnBoardingStep
 {
     Q_OBJECT
@@ -28,11 +30,36 @@ public:
     void enableSearchLine(const QString &hint);
     void setProfileUrl(const QString &url) override;
     SuggestedDocumentsImportWidget *importWidget() const { return m_importWidget; }
+    // In the order of the page's rows.
+    QList<CanonicalDocument> shownDocuments() const { return m_shownDocuments; }
+
+    // The target of the "Try again" link of the failure text.
+    static QString reloadLink();
+
+public Q_SLOTS:
+    bool skipButtonClicked() override;
+    bool nextButtonClicked() override;
+    void activated() override;
+    void deactivated() override;
+
+private Q_SLOTS:
+    void documentsFetched(const QList<CanonicalDocument> &documents);
+    void documentsFetchFailed();
+    void documentsAdded();
+    void refetchDocuments();
+    void linkActivated(const QString &link);
+    void searchLineUpdated(const QString &text);
 
 private:
-    CanonicalDocumentsAdder *m_adder;
-    CanonicalDocumentsFetcher *m_fetcher;
-    SuggestedDocumentsImportWidget *m_importWidget;
+    void updateCanonicalDocuments(const QList<CanonicalDocument> &documents);
+    QString fetcherConfiguration() const;
+
+    // The wizard's state owns them and may let them go first.
+    QPointer<CanonicalDocumentsAdder> m_adder;
+    QPointer<CanonicalDocumentsFetcher> m_fetcher;
+    // Owned by the wizard once it shows the step, else by the step.
+    QPointer<SuggestedDocumentsImportWidget> m_importWidget;
     QList<CanonicalDocument> m_shownDocuments;
     QString m_messages[2];
+    bool m_searchConnected = false;
 };

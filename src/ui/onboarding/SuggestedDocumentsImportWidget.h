@@ -5,7 +5,27 @@
 #include <QList>
 #include <QWidget>
 
+class ImportDocumentsModel;
 class QLabel;
+class QVBoxLayout;
+class SearchLineEdit;
+class SuggestedDocumentsTableView;
+class ThrobberWidget;
+class WebKitLabel;
+class WidgetResizeEventFilter;
+
+struct Ui_SuggestedDocumentsImportWidget
+{
+    QVBoxLayout *verticalLayout = nullptr;
+    WebKitLabel *topLabel = nullptr;
+    SearchLineEdit *searchLine = nullptr;
+    SuggestedDocumentsTableView *documentsTableView = nullptr;
+    QLabel *messageLabel = nullptr;
+    ThrobberWidget *throbberWidget = nullptr;
+
+    void setupUi(QWidget *form);
+    void retranslateUi(QWidget *form);
+};
 
 // The wizard's checkable list of documents, with an optional search line and a throbber or a
 // message shown over the list.
@@ -41,10 +61,21 @@ public:
     void changeCentralWidget(CentralWidgetContent content);
     void hideCentralWidget();
 
+    CentralWidgetContent centralWidgetContent() const { return m_centralContent; }
+    ImportDocumentsModel *model() const { return m_model; }
+    const Ui_SuggestedDocumentsImportWidget &form() const { return ui; }
+
 Q_SIGNALS:
     void searchUpdated(const QString &text);
 
+private Q_SLOTS:
+    void linkActivated(const QString &link);
+
 private:
-    QList<Document::Pointer> m_documents;
-    QList<int> m_chosen;
+    Ui_SuggestedDocumentsImportWidget ui;
+    ImportDocumentsModel *m_model;
+    WidgetResizeEventFilter *m_resizeFilter;
+    QWidget *m_centralWidget = nullptr;
+    CentralWidgetContent m_centralContent = NoContent;
+    bool m_searchLineEnabled = false;
 };
