@@ -65,7 +65,7 @@ void UiUtilities::setQLabelRichTextWithStyledLinks(
     QString css;
     if (colourLinks) {
         const QColor colour = label->palette().color(QPalette::WindowText);
-        css += u"color: rgba(%1,%2,%3); "_s.arg(colour.red())
+        css += u"color: rgb(%1,%2,%3); "_s.arg(colour.red())
                    .arg(colour.green())
                    .arg(colour.blue());
     }

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <common/TestUtils.h>
@@ -38,12 +40,12 @@ void TestUiUtilities::styledLinks_data()
     QTest::newRow("no link: unchanged") << u"<b>plain</b>"_s << true << true << u"<b>plain</b>"_s;
     QTest::newRow("no flags: unchanged") << link << false << false << link;
     QTest::newRow("label's own text colour")
-        << link << true << false << u"<style>a:link {color: rgba(139,0,0); }</style>"_s + link;
+        << link << true << false << u"<style>a:link {color: rgb(139,0,0); }</style>"_s + link;
     QTest::newRow("no underline") << link << false << true
                                   << u"<style>a:link {text-decoration: none; }</style>"_s + link;
     QTest::newRow("both")
         << link << true << true
-        << u"<style>a:link {color: rgba(139,0,0); text-decoration: none; }</style>"_s + link;
+        << u"<style>a:link {color: rgb(139,0,0); text-decoration: none; }</style>"_s + link;
 }
 
 void TestUiUtilities::styledLinks()
@@ -60,6 +62,19 @@ void TestUiUtilities::styledLinks()
     label.setPalette(palette);
     UiUtilities::setQLabelRichTextWithStyledLinks(&label, html, colourLinks, noUnderline);
     QCOMPARE(label.text(), text);
+
+    // The rich-text engine takes the colour: the link is drawn in the label's text colour.
+    QTextDocument document;
+    document.setHtml(label.text());
+    QColor linkColour;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isAnchor())
+                linkColour = it.fragment().charFormat().foreground().color();
+        }
+    }
+    if (colourLinks && html.contains(u"<a "_s))
+        QCOMPARE(linkColour, QColor(139, 0, 0));
 }
 
 void TestUiUtilities::styledHtml_data()
