@@ -111,6 +111,7 @@ LoginWidget::LoginWidget(const QString &email, QWidget *parent)
     connect(ui.errorLabel, &QLabel::linkActivated, this, &LoginWidget::linkActivated);
 
     // The link leads to our own service's site; DesktopServices opens web addresses only.
+    ui.forgotPasswordLabel->ensurePolished();
     const QString server
         = Settings::global()->value(Settings::QuilleryWeb_Server).toString().toHtmlEscaped();
     UiUtilities::setQLabelRichTextWithStyledLinks(ui.forgotPasswordLabel,
@@ -168,6 +169,8 @@ void LoginWidget::clearErrorLabel()
 
 void LoginWidget::setErrorLabelText(const QString &text)
 {
+    // The links take the label's colour, which its style sheet sets only once it is polished.
+    ui.errorLabel->ensurePolished();
     UiUtilities::setQLabelRichTextWithStyledLinks(ui.errorLabel, text, true, false);
 }
 
