@@ -20,8 +20,7 @@ OnBoardingAccountValidator::OnBoardingAccountValidator(OAuth2Session *session, Q
     : OAuth2AccountValidator(session, parent)
     , m_profilesRequest(new OApi1RequestProfiles(session, this))
 {
-    connect(this, &AccountValidator::accountValid, this,
-        &OnBoardingAccountValidator::fetchProfile);
+    connect(this, &AccountValidator::accountValid, this, &OnBoardingAccountValidator::fetchProfile);
     connect(m_profilesRequest, &OApi1RequestProfiles::selfResult, this,
         &OnBoardingAccountValidator::getProfileResult);
     connect(m_profilesRequest, &OApi1RequestProfiles::selfFailed, this,

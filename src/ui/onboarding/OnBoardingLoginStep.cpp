@@ -82,26 +82,24 @@ OnBoardingLoginStep::OnBoardingLoginStep(OnBoardingAccountValidator *validator, 
     connect(m_loginWidget, &LoginWidget::submitted, this, &OnBoardingLoginStep::nextButtonClicked);
     connect(m_loginWidget, &LoginWidget::loginDetailsChanged, this,
         &OnBoardingLoginStep::loginDetailsChanged);
-    connect(
-        m_loginWidget, &LoginWidget::linkActivated, this, &OnBoardingLoginStep::linkActivated);
+    connect(m_loginWidget, &LoginWidget::linkActivated, this, &OnBoardingLoginStep::linkActivated);
 
-    LOG_ASSERT(m_validator, return);
-    connect(m_validator, &OnBoardingAccountValidator::accountAndProfileValid, this,
-        &OnBoardingLoginStep::accountValid);
-    connect(m_validator, &AccountValidator::accountInvalid, this,
-        &OnBoardingLoginStep::accountInvalid);
-    connect(m_validator, &AccountValidator::cannotValidate, this,
-        &OnBoardingLoginStep::cannotValidate);
-
-    auto *proxyShortcut = new QShortcut(
-        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), m_loginWidget, nullptr, nullptr,
-        Qt::WindowShortcut);
+    auto *proxyShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+        m_loginWidget, nullptr, nullptr, Qt::WindowShortcut);
     proxyShortcut->setObjectName(u"proxySettingsShortcut"_s);
     connect(proxyShortcut, &QShortcut::activated, this, &OnBoardingLoginStep::showProxySettings);
 
     connect(m_connectionTester, &ConnectionTester::testFinished, this,
         &OnBoardingLoginStep::connectionTestFinished);
     m_connectionTester->startTest();
+
+    LOG_ASSERT(m_validator, return );
+    connect(m_validator, &OnBoardingAccountValidator::accountAndProfileValid, this,
+        &OnBoardingLoginStep::accountValid);
+    connect(
+        m_validator, &AccountValidator::accountInvalid, this, &OnBoardingLoginStep::accountInvalid);
+    connect(
+        m_validator, &AccountValidator::cannotValidate, this, &OnBoardingLoginStep::cannotValidate);
 }
 
 // The page belongs to the dialog's stacked widget once the step is shown; before that, to us.
@@ -173,6 +171,7 @@ void OnBoardingLoginStep::loginDetailsChanged()
 
 void OnBoardingLoginStep::submitted()
 {
+    LOG_ASSERT(m_validator, return );
     m_loginWidget->lock();
     setCanContinue(false);
     setCanPressExtraButton(false);
@@ -239,8 +238,7 @@ void OnBoardingLoginStep::cannotValidate(const Account &account,
         break;
     case AccountValidator::UnsupportedClient:
         message = tr("This version of Quillery Desktop is no longer supported, please")
-            + u"<br><a href='{{download-link}}'>"_s + tr("download the latest version")
-            + u"</a>"_s;
+            + u"<br><a href='{{download-link}}'>"_s + tr("download the latest version") + u"</a>"_s;
         recordError(u"UnsupportedClientUpgrade"_s, errorMessage);
         break;
     case AccountValidator::SslError:

@@ -193,7 +193,8 @@ void TestOnBoardingLoginStep::init()
 
     m_api = std::make_unique<OpenApiStandIn>(LoopbackTls::serverConfiguration());
     m_api->setAccount(email, Account::hashPassword(password));
-    m_api->answer("GET", QString::fromLatin1(profilePath), OpenApiStandIn::json(profileJson(u"3"_s)));
+    m_api->answer(
+        "GET", QString::fromLatin1(profilePath), OpenApiStandIn::json(profileJson(u"3"_s)));
     OpenApiQueryFactory::setOpenApiScheme(m_api->scheme());
     OpenApiQueryFactory::setOpenApiServer(u"127.0.0.1"_s);
     OpenApiQueryFactory::setOpenApiPort(m_api->port());
@@ -231,24 +232,20 @@ void TestOnBoardingLoginStep::signInOutcomes_data()
     QTest::newRow("valid") << Outcome { Service::Trusted, password, true, false, u"valid"_s };
     QTest::newRow("valid, for this run only")
         << Outcome { Service::Trusted, password, false, false, u"valid"_s };
-    QTest::newRow("refused credentials")
-        << Outcome { Service::Trusted, u"wrong"_s, true, false, u"invalid"_s,
-               u"Incorrect E-mail address or password"_s,
-               { u"InvalidAccount"_s, u"email=ada@example.org"_s } };
+    QTest::newRow("refused credentials") << Outcome { Service::Trusted, u"wrong"_s, true, false,
+        u"invalid"_s, u"Incorrect E-mail address or password"_s,
+        { u"InvalidAccount"_s, u"email=ada@example.org"_s } };
     // A closed port: nobody can sign in, so the step offers Skip.
-    QTest::newRow("refused connection")
-        << Outcome { Service::ClosedPort, password, true, false, u"problem"_s,
-               u"There was a temporary problem connecting to Quillery."_s,
-               { u"ServerErrorTryAgain"_s, u"Connection refused"_s }, true };
+    QTest::newRow("refused connection") << Outcome { Service::ClosedPort, password, true, false,
+        u"problem"_s, u"There was a temporary problem connecting to Quillery."_s,
+        { u"ServerErrorTryAgain"_s, u"Connection refused"_s }, true };
     // A certificate nobody trusts is no reason to go on without an account.
-    QTest::newRow("untrusted certificate")
-        << Outcome { Service::Untrusted, password, true, false, u"problem"_s,
-               u"SSL error when connecting to the authentication server."_s,
-               { u"SslError"_s, QString() } };
-    QTest::newRow("failed profile")
-        << Outcome { Service::Trusted, password, true, true, u"problem"_s,
-               u"Details: Cannot fetch profile"_s, { u"UnknownError"_s, u"Cannot fetch profile"_s },
-               true };
+    QTest::newRow("untrusted certificate") << Outcome { Service::Untrusted, password, true, false,
+        u"problem"_s, u"SSL error when connecting to the authentication server."_s,
+        { u"SslError"_s, QString() } };
+    QTest::newRow("failed profile") << Outcome { Service::Trusted, password, true, true,
+        u"problem"_s, u"Details: Cannot fetch profile"_s,
+        { u"UnknownError"_s, u"Cannot fetch profile"_s }, true };
 }
 
 void TestOnBoardingLoginStep::signInOutcomes()
@@ -308,9 +305,10 @@ void TestOnBoardingLoginStep::signInOutcomes()
     }
 
     QTRY_COMPARE(waiting.last().first().toBool(), false);
-    const QString screenshot = QDir(QCoreApplication::applicationDirPath())
-                                   .filePath(u"signin-%1.png"_s.arg(
-                                       QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
+    const QString screenshot
+        = QDir(QCoreApplication::applicationDirPath())
+              .filePath(u"signin-%1.png"_s.arg(
+                  QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
     QVERIFY(step->loginWidget()->grab().save(screenshot));
     QCOMPARE(valid.size(), 0);
     QCOMPARE(clickNext.size(), 0);
@@ -344,9 +342,9 @@ void TestOnBoardingLoginStep::failureTexts_data()
     QTest::addColumn<bool>("skipOffered");
 
     using R = AccountValidator;
-    QTest::newRow("no connection") << int(R::NoConnection)
-                                   << u"Please check your internet connection"_s
-                                   << u"OfflineTryAgain"_s << true << true;
+    QTest::newRow("no connection")
+        << int(R::NoConnection) << u"Please check your internet connection"_s
+        << u"OfflineTryAgain"_s << true << true;
     QTest::newRow("server error") << int(R::ServerError) << u"temporary problem"_s
                                   << u"ServerErrorTryAgain"_s << true << true;
     QTest::newRow("proxy") << int(R::ConnectionProblem) << u"Cannot connect to Quillery securely."_s
@@ -355,8 +353,8 @@ void TestOnBoardingLoginStep::failureTexts_data()
         << int(R::UnsupportedClient) << u"download the latest version"_s
         << u"UnsupportedClientUpgrade"_s << true << false;
     QTest::newRow("ssl") << int(R::SslError) << u"SSL error"_s << u"SslError"_s << false << false;
-    QTest::newRow("unknown error") << int(R::UnknownError) << u"An error occurred"_s
-                                   << u"UnknownError"_s << true << true;
+    QTest::newRow("unknown error")
+        << int(R::UnknownError) << u"An error occurred"_s << u"UnknownError"_s << true << true;
     QTest::newRow("reason out of range") << 42 << QString() << QString() << false << false;
 }
 
@@ -378,7 +376,8 @@ void TestOnBoardingLoginStep::failureTexts()
     QVERIFY(text.contains(message));
     QVERIFY2(!text.contains(u"<b>bold"_s), qPrintable(text));
     QVERIFY(text.contains(u"&lt;b&gt;bold&lt;/b&gt;"_s));
-    QStringList expectedLinks { u"action://open-proxy-dialog"_s, u"https://www.example.org/support/"_s };
+    QStringList expectedLinks { u"action://open-proxy-dialog"_s,
+        u"https://www.example.org/support/"_s };
     if (reason == AccountValidator::UnsupportedClient) {
         expectedLinks.prepend(u"https://www.example.org/download-quillery-desktop/"
                               "?trackingUrl=/join/formreg/client/onboarding"_s);
@@ -388,7 +387,8 @@ void TestOnBoardingLoginStep::failureTexts()
         QVERIFY(m_log.errors().isEmpty());
     } else {
         QCOMPARE(m_log.errors(),
-            (QList<QPair<QString, QString>> { { errorType, recordsDetails ? details : QString() } }));
+            (QList<QPair<QString, QString>> {
+                { errorType, recordsDetails ? details : QString() } }));
     }
     QCOMPARE(step->canSkip(), skipOffered);
     QVERIFY(step->canContinue());
@@ -449,10 +449,11 @@ void TestOnBoardingLoginStep::links_data()
     QTest::addColumn<QString>("opened"); // empty: nothing opens
 
     QTest::newRow("register")
-        << u"register"_s << u"https://www.example.org/join/?trackingUrl=/join/formreg/client/onboarding"_s;
+        << u"register"_s
+        << u"https://www.example.org/join/?trackingUrl=/join/formreg/client/onboarding"_s;
     QTest::newRow("forgotten password") << u"forgot"_s << u"https://www.example.org/forgot/"_s;
-    QTest::newRow("contact support") << u"https://www.example.org/support/"_s
-                                     << u"https://www.example.org/support/"_s;
+    QTest::newRow("contact support")
+        << u"https://www.example.org/support/"_s << u"https://www.example.org/support/"_s;
     QTest::newRow("other scheme") << u"file:///etc/passwd"_s << QString();
 }
 
@@ -507,7 +508,8 @@ void TestOnBoardingLoginStep::proxySettingsOpen()
         dialog->reject();
     });
     if (byShortcut)
-        QTest::keyClick(widget->form().passwordEdit, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(
+            widget->form().passwordEdit, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     else
         Q_EMIT widget->linkActivated(u"action://open-proxy-dialog"_s);
     QVERIFY(seen);
@@ -563,8 +565,10 @@ void TestOnBoardingLoginStep::claimPublications()
     QFETCH(QString, profileStatus);
     QFETCH(QString, debugStatus);
     QFETCH(bool, claim);
-    Settings::global()->setValue(Settings::Debug_AcademicStatusId, debugStatus, Settings::SessionOnly);
-    m_api->answer("GET", QString::fromLatin1(profilePath), OpenApiStandIn::json(profileJson(profileStatus)));
+    Settings::global()->setValue(
+        Settings::Debug_AcademicStatusId, debugStatus, Settings::SessionOnly);
+    m_api->answer(
+        "GET", QString::fromLatin1(profilePath), OpenApiStandIn::json(profileJson(profileStatus)));
     QSignalSpy valid(m_validator.get(), &OnBoardingAccountValidator::accountAndProfileValid);
     m_validator->validate(Account(email, Account::hashPassword(password), QString()));
     QVERIFY(valid.wait());
