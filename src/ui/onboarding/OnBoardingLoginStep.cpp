@@ -136,8 +136,11 @@ void OnBoardingLoginStep::getExtraButtonLabel(QString &label) const
 
 bool OnBoardingLoginStep::skipButtonClicked()
 {
-    // An answer still on its way would save an account after the wizard has ended.
-    return !m_validating;
+    // A sign-in may hang on a silent network: Skip ends it, and an answer still on its way must
+    // not save an account for a wizard that ended without one.
+    if (m_validating && m_validator)
+        m_validator->blockSignals(true);
+    return true;
 }
 
 bool OnBoardingLoginStep::nextButtonClicked()
@@ -176,7 +179,6 @@ void OnBoardingLoginStep::submitted()
     setCanContinue(false);
     setCanPressExtraButton(false);
     m_validating = true;
-    updateCanSkip();
     Q_EMIT updated();
     Q_EMIT setWaiting(true);
     // In place before any answer: the wizard's state saves the account with it.
@@ -190,7 +192,6 @@ void OnBoardingLoginStep::accountValid(const Account &account)
     m_validating = false;
     setCanContinue(true);
     setCanPressExtraButton(true);
-    updateCanSkip();
     m_account = account;
     m_loginWidget->unlock();
     Q_EMIT clickNext();
@@ -200,7 +201,6 @@ void OnBoardingLoginStep::accountInvalid(const Account &account)
 {
     m_validating = false;
     setCanPressExtraButton(true);
-    updateCanSkip();
     m_loginWidget->unlock();
     m_loginWidget->reset();
     m_loginWidget->setErrorLabelText(tr("Incorrect E-mail address or password"));
@@ -268,7 +268,6 @@ void OnBoardingLoginStep::cannotValidate(const Account &account,
     setCanPressExtraButton(true);
     if (meansServiceUnreachable(reason))
         offerSkip();
-    updateCanSkip();
     Q_EMIT updated();
     Q_EMIT setWaiting(false);
 }
@@ -294,21 +293,16 @@ void OnBoardingLoginStep::connectionTestFinished(const ConnectionTester::TestRes
 {
     // Whatever has been typed so far stays with us: the results go without an account.
     m_connectionTester->submitResults(result, connectionTestContext, QString());
-    if (!serviceUnreachable(result))
+    if (canSkip() || !serviceUnreachable(result))
         return;
     offerSkip();
-    updateCanSkip();
     Q_EMIT updated();
 }
 
 void OnBoardingLoginStep::offerSkip()
 {
-    if (!m_skipOffered)
-        LOG_STANDARD << "the web service cannot be reached; the wizard may be skipped";
-    m_skipOffered = true;
-}
-
-void OnBoardingLoginStep::updateCanSkip()
-{
-    setCanSkip(m_skipOffered && !m_validating);
+    if (canSkip())
+        return;
+    LOG_STANDARD << "the web service cannot be reached; the wizard may be skipped";
+    setCanSkip(true);
 }

@@ -49,12 +49,10 @@ private Q_SLOTS:
 
 private:
     void offerSkip();
-    void updateCanSkip();
 
     OnBoardingAccountValidator *m_validator;
     QPointer<LoginWidget> m_loginWidget;
     ConnectionTester *m_connectionTester;
     Account m_account;
     bool m_validating = false;
-    bool m_skipOffered = false;
 };

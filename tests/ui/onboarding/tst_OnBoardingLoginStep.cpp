@@ -577,8 +577,8 @@ void TestOnBoardingLoginStep::claimPublications()
     QCOMPARE(m_validator->profile().main().academicStatusId(), profileStatus);
 }
 
-// Offline from the start: the connection test alone makes Skip appear, and Skip ends the step
-// unless a validation is under way.
+// Offline from the start: the connection test alone makes Skip appear. Skip also ends a sign-in
+// that is still waiting, and its late answer then reaches nobody.
 void TestOnBoardingLoginStep::unreachableServiceOffersSkip()
 {
     m_proxy->reply("", u"*"_s, StandInReply::failing(StandInReply::Fault::Drop));
@@ -586,20 +586,22 @@ void TestOnBoardingLoginStep::unreachableServiceOffersSkip()
     QSignalSpy updated(step.get(), &OnBoardingStep::updated);
     QVERIFY(!step->canSkip());
     QTRY_VERIFY_WITH_TIMEOUT(step->canSkip(), 20000);
-    QVERIFY(updated.size() >= 1);
-    QVERIFY(step->skipButtonClicked());
+    QCOMPARE(updated.size(), 1);
 
-    // While signing in, Skip waits for the answer.
-    QTcpServer closed;
-    QVERIFY(closed.listen(QHostAddress::LocalHost));
-    OpenApiQueryFactory::setOpenApiPort(closed.serverPort());
-    closed.close();
+    StandInReply late = OpenApiStandIn::json(R"({"access_token": "A", "refresh_token": "R"})");
+    late.delayMs = 300;
+    m_api->setTokenReply(late);
+    // Emitted in the same call that stores the tokens, when the validator still speaks.
+    QSignalSpy valid(m_validator.get(), &AccountValidator::accountValid);
+    QSignalSpy clickNext(step.get(), &OnBoardingStep::clickNext);
     type(step.get(), email, password);
     QVERIFY(!step->nextButtonClicked());
-    QVERIFY(!step->canSkip());
-    QVERIFY(!step->skipButtonClicked());
-    QTRY_VERIFY(step->canSkip());
+    QVERIFY(step->canSkip());
     QVERIFY(step->skipButtonClicked());
+    QTRY_COMPARE(m_session->accessToken(), u"A"_s);
+    QVERIFY(m_api->apiRequests().isEmpty()); // no profile asked for
+    QCOMPARE(valid.size(), 0);
+    QCOMPARE(clickNext.size(), 0);
 }
 
 void TestOnBoardingLoginStep::connectionTestIsSubmittedWithoutTheEmail()
