@@ -1,10 +1,30 @@
 #include "OnBoardingAccountValidator.h"
 
-// Placeholder until the sign-in step lands.
+#include <openapi/OApi1RequestProfiles.h>
+#include <shared/GlobalSettings.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The wizard factory's rule; it moves there when the factory offers it.
+bool likelyToHavePublications(const QString &academicStatusId)
+{
+    static const QStringList withoutPublications { u"9"_s, u"10"_s, u"11"_s, u"12"_s };
+    return !withoutPublications.contains(academicStatusId);
+}
+
+} // namespace
 
 OnBoardingAccountValidator::OnBoardingAccountValidator(OAuth2Session *session, QObject *parent)
     : OAuth2AccountValidator(session, parent)
+    , m_profilesRequest(new OApi1RequestProfiles(session, this))
 {
+    connect(this, &AccountValidator::accountValid, this, &OnBoardingAccountValidator::fetchProfile);
+    connect(m_profilesRequest, &OApi1RequestProfiles::selfResult, this,
+        &OnBoardingAccountValidator::getProfileResult);
+    connect(m_profilesRequest, &OApi1RequestProfiles::selfFailed, this,
+        &OnBoardingAccountValidator::getProfileFailed);
 }
 
 OnBoardingAccountValidator::~OnBoardingAccountValidator() = default;
@@ -12,4 +32,26 @@ OnBoardingAccountValidator::~OnBoardingAccountValidator() = default;
 void OnBoardingAccountValidator::setAccountDurability(Account::AccountDurability durability)
 {
     m_accountDurability = durability;
+}
+
+void OnBoardingAccountValidator::fetchProfile(const Account &account)
+{
+    m_validatedAccount = account;
+    m_profilesRequest->self();
+}
+
+void OnBoardingAccountValidator::getProfileResult(const OApiProfile &profile)
+{
+    m_profile = profile;
+    QString academicStatusId
+        = Settings::global()->value(Settings::Debug_AcademicStatusId).toString();
+    if (academicStatusId.isEmpty())
+        academicStatusId = profile.main().academicStatusId();
+    m_showClaimPublicationsStep = likelyToHavePublications(academicStatusId);
+    Q_EMIT accountAndProfileValid(m_validatedAccount);
+}
+
+void OnBoardingAccountValidator::getProfileFailed()
+{
+    handleCannotValidate(m_validatedAccount, UnknownError, tr("Cannot fetch profile"));
 }
