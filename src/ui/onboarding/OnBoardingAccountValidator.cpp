@@ -1,20 +1,11 @@
 #include "OnBoardingAccountValidator.h"
 
+#include "OnBoardingDialogFactory.h"
+
 #include <openapi/OApi1RequestProfiles.h>
 #include <shared/GlobalSettings.h>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The wizard factory's rule; it moves there when the factory offers it.
-bool likelyToHavePublications(const QString &academicStatusId)
-{
-    static const QStringList withoutPublications { u"9"_s, u"10"_s, u"11"_s, u"12"_s };
-    return !withoutPublications.contains(academicStatusId);
-}
-
-} // namespace
 
 OnBoardingAccountValidator::OnBoardingAccountValidator(OAuth2Session *session, QObject *parent)
     : OAuth2AccountValidator(session, parent)
@@ -47,7 +38,8 @@ void OnBoardingAccountValidator::getProfileResult(const OApiProfile &profile)
         = Settings::global()->value(Settings::Debug_AcademicStatusId).toString();
     if (academicStatusId.isEmpty())
         academicStatusId = profile.main().academicStatusId();
-    m_showClaimPublicationsStep = likelyToHavePublications(academicStatusId);
+    m_showClaimPublicationsStep
+        = OnBoardingDialogFactory::likelyToHavePublications(academicStatusId);
     Q_EMIT accountAndProfileValid(m_validatedAccount);
 }
 

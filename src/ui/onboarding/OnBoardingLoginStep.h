@@ -8,7 +8,7 @@
 
 #include <QPointer>
 
-class LoginWidget;
+#include "LoginWidget.h"
 class OnBoardingAccountValidator;
 
 // The wizard's first page: the user signs in to the web service. Sign In validates the account
