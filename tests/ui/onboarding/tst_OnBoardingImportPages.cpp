@@ -31,17 +31,12 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QString tooManyDropped = u"Please only drag and drop one file."_s;
-const QString tooManyChosen = u"Please only select one file."_s;
-const QString invalidFile = u"The file could not be imported, it might be invalid or corrupted."_s;
-
-// Answers the provider's file dialog as the test says, and notes what it was asked with.
-class ScriptedDialogs final : public ImportExportDialogProvider::Dialogs
+// Answers the provider's file dialog as the test says, and notes what it was asked with. Outside
+// the anonymous namespace: the test object holds one.
+class ImportPagesFileDialog final : public ImportExportDialogProvider::Dialogs
 {
 public:
-    explicit ScriptedDialogs(const ImportExportDialogProvider *provider)
+    explicit ImportPagesFileDialog(const ImportExportDialogProvider *provider)
         : m_provider(provider)
     {
     }
@@ -63,6 +58,12 @@ public:
 private:
     const ImportExportDialogProvider *m_provider;
 };
+
+namespace {
+
+const QString tooManyDropped = u"Please only drag and drop one file."_s;
+const QString tooManyChosen = u"Please only select one file."_s;
+const QString invalidFile = u"The file could not be imported, it might be invalid or corrupted."_s;
 
 QString writeFile(const QString &path, const QByteArray &content)
 {
@@ -187,7 +188,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<ImportExportManager> m_manager;
     std::unique_ptr<ImportExportDialogProvider> m_provider;
-    ScriptedDialogs *m_dialogs = nullptr;
+    ImportPagesFileDialog *m_dialogs = nullptr;
     QList<Document::Pointer> m_documentsToImport;
     std::unique_ptr<OnBoardingImportStep> m_step;
 };
@@ -210,7 +211,7 @@ void TestOnBoardingImportPages::init()
     QVERIFY(m_folder->isValid());
     m_manager = std::make_unique<ImportExportManager>();
     m_provider = std::make_unique<ImportExportDialogProvider>(m_manager.get(), nullptr);
-    auto dialogs = std::make_unique<ScriptedDialogs>(m_provider.get());
+    auto dialogs = std::make_unique<ImportPagesFileDialog>(m_provider.get());
     m_dialogs = dialogs.get();
     m_provider->setDialogs(std::move(dialogs));
     m_documentsToImport.clear();
