@@ -1,17 +1,132 @@
 #include "OnBoardingSubStepImportFiles.h"
 
-// Placeholder until the import pages land.
+#include "OnBoardingImportStep.h"
+
+#include <importExport/ImportExportManager.h>
+#include <importExport/ImportFolderJob.h>
+#include <importExport/ImportJob.h>
+#include <remote/RemoteDocumentsProxy.h>
+#include <remote/metadata/MetadataSearchFlow.h>
+#include <remote/metadata/XmlApiMetadataProvider.h>
+#include <shared/Account.h>
+#include <shared/DebugLog.h>
+#include <shared/ObjectPoolRunner.h>
+#include <ui/mainwindow/ImportExportDialogProvider.h>
+
+#include <QFileInfo>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
 
 OnBoardingSubStepImportFiles::OnBoardingSubStepImportFiles(OnBoardingImportStep *step,
     SubStepId nextSubStep, const QString &instructionsResource, const QString &dropFrameResource,
     ImportExportDialogProvider *dialogProvider)
     : OnBoardingSubStepDragImport(step, nextSubStep, instructionsResource, dropFrameResource, true)
     , m_dialogProvider(dialogProvider)
+    , m_lookupProxy(new RemoteDocumentsProxy(Account::fromSettings(), this))
+    , m_idSearch(std::make_unique<XmlApiMetadataProvider>(m_lookupProxy))
+    , m_catalogMatch(std::make_unique<XmlApiMetadataProvider>(m_lookupProxy))
+    , m_metadataSearchRunner(new ObjectPoolRunner(SLOT(run()), this))
 {
+    m_idSearch->setSearchMode(XmlApiMetadataProvider::IdSearch);
+    m_catalogMatch->setSearchMode(XmlApiMetadataProvider::CatalogMatchSearch);
+    m_metadataProviders = { m_idSearch.get(), m_catalogMatch.get() };
+    m_metadataSearchRunner->setMaximumNumberRunning(10);
+
+    connect(this, &OnBoardingSubStepDragImport::browseButtonClicked, this,
+        &OnBoardingSubStepImportFiles::showImportFileDialog);
+    connect(this, &OnBoardingSubStepDragImport::urlsDropped, this,
+        &OnBoardingSubStepImportFiles::importFromUrls);
 }
 
+// The providers go first; the flows still alive, which only point to them, go with the page.
 OnBoardingSubStepImportFiles::~OnBoardingSubStepImportFiles() = default;
 
-void OnBoardingSubStepImportFiles::showImportFileDialog() { }
+void OnBoardingSubStepImportFiles::showImportFileDialog()
+{
+    LOG_ASSERT(m_dialogProvider, return );
+    // The page deletes the jobs itself once they have finished: the provider must not delete
+    // them first. Later callers keep the provider's own setting.
+    const bool autoDelete = m_dialogProvider->autoDeleteJobs();
+    m_dialogProvider->setAutoDeleteJobs(false);
+    const QList<ImportJob *> jobs = m_dialogProvider->showImportDialog(
+        widget(), ImportExportDialogProvider::DocumentFileFormats, u"pdf"_s);
+    m_dialogProvider->setAutoDeleteJobs(autoDelete);
+    for (ImportJob *job : jobs)
+        followImportJob(job);
+}
 
-void OnBoardingSubStepImportFiles::importFromUrls(const QList<QUrl> &) { }
+void OnBoardingSubStepImportFiles::importFromUrls(const QList<QUrl> &urls)
+{
+    LOG_ASSERT(m_dialogProvider && m_dialogProvider->importExportManager(), return );
+    ImportExportManager *manager = m_dialogProvider->importExportManager();
+    for (const QUrl &url : urls) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && QFileInfo(path).isDir()) {
+            const QList<ImportFolderJob *> jobs = manager->importFolder(path, true);
+            for (ImportFolderJob *job : jobs) {
+                if (!job)
+                    continue;
+                connect(job, qOverload<const QStringList &>(&ScanFolderJob::foundFiles), this,
+                    &OnBoardingSubStepImportFiles::importFiles);
+                // The job deletes itself, also when the page has gone before it finished.
+                connect(job, &WorkerJob::finished, job, &QObject::deleteLater);
+                trackImportJob(job);
+            }
+            continue;
+        }
+        // Files no format of its own claims still become documents.
+        followImportJob(manager->importFromUrl(url, true, nullptr));
+    }
+}
+
+void OnBoardingSubStepImportFiles::followImportJob(ImportJob *job)
+{
+    if (!job)
+        return;
+    trackImportJob(job);
+    connect(job, &ImportJob::importCompleted, this, &OnBoardingSubStepImportFiles::addDocuments);
+    connect(job, &WorkerJob::finished, job, &QObject::deleteLater);
+}
+
+void OnBoardingSubStepImportFiles::importFiles(const QStringList &paths)
+{
+    QList<QUrl> urls;
+    urls.reserve(paths.size());
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    importFromUrls(urls);
+}
+
+void OnBoardingSubStepImportFiles::addDocuments(const QList<Document::Pointer> &documents)
+{
+    // A file that gave nothing leaves the page as it is: there is nothing new to list.
+    const qsizetype before = m_documents.size();
+    for (const Document::Pointer &document : documents) {
+        if (document)
+            addDocument(document);
+    }
+    if (m_documents.size() == before)
+        return;
+    if (OnBoardingImportStep *importStep = step())
+        importStep->setDocuments(m_documents);
+    switchToNextSubstep();
+}
+
+void OnBoardingSubStepImportFiles::addDocument(const Document::Pointer &document)
+{
+    auto *flow = new MetadataSearchFlow(m_metadataProviders, document, this);
+    flow->setAutoUpdateInputDocument(true);
+    // Once only: a second end would free a place in the runner that no search has left.
+    connect(
+        flow, &MetadataSearchJob::finished, this, [this, flow] { metadataSearchFinished(flow); },
+        Qt::SingleShotConnection);
+    m_documents.append(document);
+    m_metadataSearchRunner->enqueue(flow);
+}
+
+void OnBoardingSubStepImportFiles::metadataSearchFinished(MetadataSearchFlow *flow)
+{
+    flow->deleteLater();
+    m_metadataSearchRunner->objectFinishedRunning();
+}
