@@ -34,21 +34,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QString email = u"ada@example.org"_s;
-const QString password = u"correct horse"_s;
-const QByteArray profilePath = "/oapi/profiles/info/me/";
-
-QByteArray profileJson(const QString &academicStatusId)
-{
-    return R"({"awards": [], "main": {"academic_status_id": ")" + academicStatusId.toUtf8()
-        + R"(", "name": "Ada L", "url": "https://www.example.org/profiles/ada/", "photo": "",)"
-          R"( "last_synced": -1, "profile_id": 7, "joined": 1, "discipline_id": 3,)"
-          R"( "discipline_name": "D", "academic_status": "S"}})";
-}
-
-class RecordingLog final : public EventLog
+class LoginStepRecordingLog final : public EventLog
 {
 public:
     void recordEvent(const Event &event) override { events.append(event); }
@@ -75,7 +61,7 @@ public:
 };
 
 // Stands in for the desktop's browser.
-class UrlCatcher final : public QObject
+class LoginStepUrlCatcher final : public QObject
 {
     Q_OBJECT
 public:
@@ -95,6 +81,20 @@ QStringList hrefs(const QString &html)
 }
 
 enum class Service { Trusted, Untrusted, ClosedPort };
+
+namespace {
+
+const QString email = u"ada@example.org"_s;
+const QString password = u"correct horse"_s;
+const QByteArray profilePath = "/oapi/profiles/info/me/";
+
+QByteArray profileJson(const QString &academicStatusId)
+{
+    return R"({"awards": [], "main": {"academic_status_id": ")" + academicStatusId.toUtf8()
+        + R"(", "name": "Ada L", "url": "https://www.example.org/profiles/ada/", "photo": "",)"
+          R"( "last_synced": -1, "profile_id": 7, "joined": 1, "discipline_id": 3,)"
+          R"( "discipline_name": "D", "academic_status": "S"}})";
+}
 
 struct Outcome
 {
@@ -160,8 +160,8 @@ private:
     std::unique_ptr<OpenApiStandIn> m_api;
     std::unique_ptr<InMemoryOAuth2Session> m_session;
     std::unique_ptr<OnBoardingAccountValidator> m_validator;
-    RecordingLog m_log;
-    UrlCatcher m_browser;
+    LoginStepRecordingLog m_log;
+    LoginStepUrlCatcher m_browser;
 };
 
 void TestOnBoardingLoginStep::cleanupTestCase()
