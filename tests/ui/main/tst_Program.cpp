@@ -30,6 +30,12 @@ struct Sandbox
         return home.path() + u"/data/Quillery Ltd./Quillery Desktop"_s;
     }
 
+    // The library of the account these runs sign in with.
+    QString libraryFile() const
+    {
+        return dataDirectory() + u"/tester@example.org@www.quillery.org.sqlite"_s;
+    }
+
     QString todaysLog() const
     {
         return dataDirectory() + u"/log-"_s
@@ -62,6 +68,11 @@ struct Sandbox
             environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         }
         process->setProcessEnvironment(environment);
+        // A first start without an account shows the first-run wizard; these runs have one.
+        if (withAccount) {
+            arguments << u"--account"_s << u"tester@example.org"_s << u"--password"_s
+                      << u"not a real one"_s;
+        }
         if (portInSettings) {
             QSettings settings(home.path() + u"/config/Quillery Ltd./Quillery Desktop.conf"_s,
                 QSettings::IniFormat);
@@ -82,6 +93,7 @@ struct Sandbox
     bool portInSettings = false;
     // The crash handler installed, as for users.
     bool miniDumps = false;
+    bool withAccount = true;
 };
 
 int run(const Sandbox &sandbox, const QStringList &arguments, QByteArray *output = nullptr)
@@ -117,6 +129,7 @@ void TestProgram::helpEndsWithStatusZero()
     // Also without any display.
     Sandbox sandbox;
     sandbox.windowless = true;
+    sandbox.withAccount = false;
     QByteArray output;
     QCOMPARE(run(sandbox, { u"--help"_s }, &output), 0);
     QVERIFY2(output.contains("Usage: "), output.constData());
@@ -142,7 +155,7 @@ void TestProgram::startsShowsTheLibraryAndQuits()
     const QByteArray log = sandbox.log();
     QVERIFY2(log.contains("startup took"), log.constData());
     QVERIFY(log.contains("library shown: 0 documents"));
-    QVERIFY(QFile::exists(sandbox.dataDirectory() + u"/online.sqlite"_s));
+    QVERIFY(QFile::exists(sandbox.libraryFile()));
 
     // The clean exit was recorded: a second run offers no crash recovery and also ends.
     QCOMPARE(run(sandbox, { u"--quit"_s }), 0);
@@ -164,7 +177,7 @@ void TestProgram::secondStartHandsOverAndEnds()
                  { u"--reset-without-warning-i-really-mean-this-have-a-banana"_s }, &output),
         1);
     QVERIFY2(output.contains("already running"), output.constData());
-    QVERIFY(QFile::exists(sandbox.dataDirectory() + u"/online.sqlite"_s));
+    QVERIFY(QFile::exists(sandbox.libraryFile()));
     QVERIFY(first.state() == QProcess::Running);
 
     // Asked to end, it closes like the user would: status 0 and a clean run on record.
@@ -187,6 +200,7 @@ void TestProgram::secondStartWithOnlyALinkNeedsNoWindowSystem()
     // Without a display, a start that made its application object for windows would end at
     // once with an error instead of handing over.
     sandbox.windowless = true;
+    sandbox.withAccount = false;
     QByteArray output;
     QCOMPARE(run(sandbox, { u"quillery://library"_s }, &output), 1);
     QVERIFY2(!output.contains("already running"), output.constData());
