@@ -134,7 +134,7 @@ void StartupManager::createAndShowOnBoardingDialogAndMainWindow(
 void StartupManager::createAndShowMainWindow()
 {
     ImportExportDialogProvider *provider
-        = m_onBoardingState ? m_onBoardingState->importExportHandler() : nullptr;
+        = m_onBoardingState ? m_onBoardingState->existingImportExportHandler() : nullptr;
     MainWindow *window = WidgetFactory::instance()->createMainWindow(provider);
     window->setProgramEndsWithWindow(true);
     m_mainWindow = window;
@@ -152,9 +152,12 @@ void StartupManager::closeOnboardingCreateMainWindow()
         m_onBoardingState->eventLog()->transferTo(m_mainWindow->eventLog());
         m_mainWindow->addDocumentsToAllDocuments(m_onBoardingState->documentsToImport());
     }
+    // The tokens belong to the account in the settings only when the wizard confirmed one: a
+    // sign-in that was skipped half-way may have left another account's tokens behind.
     InMemoryOAuth2Session *wizardSession = Singleton<InMemoryOAuth2Session>::instance();
     OAuth2Session *session = ApplicationOAuth2::session();
-    if (wizardSession && session && !wizardSession->accessToken().isEmpty()) {
+    const bool confirmed = m_onBoardingState && m_onBoardingState->accountConfirmed();
+    if (confirmed && wizardSession && session && !wizardSession->accessToken().isEmpty()) {
         session->setAccessToken(wizardSession->accessToken());
         session->setRefreshToken(wizardSession->refreshToken());
     }

@@ -40,8 +40,10 @@ OnBoardingState::OnBoardingState(QObject *parent)
     // Before any step exists: the new steps are in place before sign-in asks to move on.
     connect(m_accountValidator, &OnBoardingAccountValidator::accountAndProfileValid, this,
         &OnBoardingState::accountValidated);
-    auto *manager = new ImportExportManager(QCoreApplication::instance());
-    m_importExportHandler = new ImportExportDialogProvider(manager, QCoreApplication::instance());
+    // Tokens left in the process-wide session by an earlier wizard belong to nobody here.
+    InMemoryOAuth2Session *session = Singleton<InMemoryOAuth2Session>::instance();
+    session->setAccessToken(QString());
+    session->setRefreshToken(QString());
     // Installed reference managers are looked for while the user signs in.
     m_appDetector = new ReferenceManagerDetector(this);
     m_appDetector->run();
@@ -54,6 +56,16 @@ OnBoardingState::~OnBoardingState()
     delete m_eventLog;
 }
 
+ImportExportDialogProvider *OnBoardingState::importExportHandler()
+{
+    if (!m_importExportHandler) {
+        auto *manager = new ImportExportManager(QCoreApplication::instance());
+        m_importExportHandler
+            = new ImportExportDialogProvider(manager, QCoreApplication::instance());
+    }
+    return m_importExportHandler;
+}
+
 void OnBoardingState::setDialog(OnBoardingDialog *dialog)
 {
     if (m_dialog)
@@ -62,12 +74,40 @@ void OnBoardingState::setDialog(OnBoardingDialog *dialog)
     if (m_dialog) {
         connect(m_dialog, &OnBoardingDialog::aboutToShowStep, this,
             &OnBoardingState::dialogAboutToShowStep);
+        connect(m_dialog, &QDialog::rejected, this, &OnBoardingState::restorePreviousAccount);
     }
+}
+
+void OnBoardingState::restorePreviousAccount()
+{
+    if (!m_previousAccount)
+        return;
+    Settings *settings = Settings::global();
+    const auto restore = [settings](Settings::Key key, const StoredValue &stored) {
+        if (stored.customized)
+            settings->setValue(key, stored.value, Settings::StorageMode(stored.mode));
+        else
+            settings->remove(key);
+    };
+    restore(Settings::QuilleryWeb_UserEmail, m_previousAccount->first);
+    restore(Settings::QuilleryWeb_PasswordHash, m_previousAccount->second);
+    m_previousAccount.reset();
+    m_accountConfirmed = false;
 }
 
 void OnBoardingState::accountValidated(const Account &account)
 {
-    account.saveToSettings(Settings::global(), m_accountValidator->accountDurability());
+    Settings *settings = Settings::global();
+    if (!m_previousAccount) {
+        const auto stored = [settings](Settings::Key key) {
+            return StoredValue { settings->isCustomized(key), settings->value(key),
+                int(settings->storageMode(key)) };
+        };
+        m_previousAccount.emplace(
+            stored(Settings::QuilleryWeb_UserEmail), stored(Settings::QuilleryWeb_PasswordHash));
+    }
+    account.saveToSettings(settings, m_accountValidator->accountDurability());
+    m_accountConfirmed = true;
 
     const bool hadProfile = m_profile.main().profileId() != 0;
     m_profile = m_accountValidator->profile();

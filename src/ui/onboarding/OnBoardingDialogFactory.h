@@ -10,6 +10,9 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QVariant>
+
+#include <optional>
 
 class ImportExportDialogProvider;
 class InMemoryEventLog;
@@ -34,13 +37,22 @@ public:
     OpenApiCanonicalDocumentsAdder *canonicalDocumentsAdder() const { return m_adder; }
     OpenApiCanonicalDocumentsFetcher *canonicalDocumentsFetcher() const { return m_fetcher; }
     InMemoryEventLog *eventLog() const { return m_eventLog; }
-    // Belongs to the application object: the main window takes it over.
-    ImportExportDialogProvider *importExportHandler() const { return m_importExportHandler; }
+    // Made on first use (only the import step needs one), as a child of the application
+    // object: the main window takes it over. Null until then.
+    ImportExportDialogProvider *importExportHandler();
+    ImportExportDialogProvider *existingImportExportHandler() const { return m_importExportHandler; }
     QList<Document::Pointer> &documentsToImport() { return m_documentsToImport; }
     ReferenceManagerDetector *appDetector() const { return m_appDetector; }
     OApiProfile profile() const { return m_profile; }
 
     void setDialog(OnBoardingDialog *dialog);
+
+    // Whether an account and its profile were accepted during this wizard. Only then do the
+    // sign-in tokens of the in-memory session belong to the account in the settings.
+    bool accountConfirmed() const { return m_accountConfirmed; }
+    // Puts back the account the settings held before this wizard saved one: a wizard closed
+    // without finishing keeps nothing of its sign-in.
+    void restorePreviousAccount();
 
 public Q_SLOTS:
     void accountValidated(const Account &account);
@@ -56,6 +68,15 @@ private:
     ImportExportDialogProvider *m_importExportHandler = nullptr;
     QList<Document::Pointer> m_documentsToImport;
     ReferenceManagerDetector *m_appDetector;
+    bool m_accountConfirmed = false;
+    struct StoredValue
+    {
+        bool customized = false;
+        QVariant value;
+        int mode = 0;
+    };
+    // What the settings held before the first save, e-mail then password hash.
+    std::optional<QPair<StoredValue, StoredValue>> m_previousAccount;
 };
 
 // Builds the first-run wizard for the reason it is shown. It always opens with sign-in alone;

@@ -10,7 +10,12 @@
 
 #include <quillery/Uuid.h>
 
+#include <data/store/ApplicationOAuth2.h>
+
 #include <shared/GlobalSettings.h>
+#include <shared/InMemoryOAuth2Session.h>
+#include <shared/OAuth2Session.h>
+#include <shared/Singleton.h>
 #include <shared/Settings.h>
 
 #include <common/SandboxedTestMain.h>
@@ -103,6 +108,10 @@ void TestStartupManager::showsTheMainWindow()
         QVERIFY(!manager.mainWindow());
         QVERIFY(wizard->currentStep());
         QCOMPARE(wizard->currentStep()->objectName(), u"Login"_s);
+        // Tokens of a sign-in that never confirmed its account (skipped half-way) stay out of
+        // the application's session.
+        Singleton<InMemoryOAuth2Session>::instance()->setAccessToken(u"stray-access"_s);
+        Singleton<InMemoryOAuth2Session>::instance()->setRefreshToken(u"stray-refresh"_s);
         wizard->accept();
     }
     if (done.isEmpty())
@@ -112,6 +121,8 @@ void TestStartupManager::showsTheMainWindow()
     QTRY_VERIFY(m_window->isVisible());
     // done() comes before the window is shown.
     QVERIFY(!shownAtDone);
+    QVERIFY(ApplicationOAuth2::session()->accessToken() != u"stray-access"_s);
+    QVERIFY(ApplicationOAuth2::session()->refreshToken() != u"stray-refresh"_s);
 }
 
 void TestStartupManager::startWithAWindowDoesNothing()

@@ -10,7 +10,10 @@
 #include <localData/EventLog.h>
 #include <localData/InMemoryEventLog.h>
 
+#include <shared/Account.h>
 #include <shared/GlobalSettings.h>
+#include <shared/InMemoryOAuth2Session.h>
+#include <shared/Singleton.h>
 #include <shared/Settings.h>
 
 #include <common/SandboxedTestMain.h>
@@ -85,6 +88,10 @@ private Q_SLOTS:
     void appendsTheStepsOfTheProfile();
     void aSecondValidationAppendsNothing();
     void pointsTheFetcherAndAdderAtTheStepShown();
+    void closingTheWizardPutsThePreviousAccountBack_data();
+    void closingTheWizardPutsThePreviousAccountBack();
+    void startsWithoutTokensOfAnEarlierWizard();
+    void importHandlerOnlyForTheImportStep();
 };
 
 void TestOnBoardingDialogFactory::initTestCase()
@@ -202,6 +209,67 @@ void TestOnBoardingDialogFactory::pointsTheFetcherAndAdderAtTheStepShown()
     QCOMPARE(state->canonicalDocumentsFetcher()->configuration(), u"discipline-id:19"_s);
     QCOMPARE(state->canonicalDocumentsAdder()->destinationFolder(),
         OpenApiCanonicalDocumentsAdder::Library);
+}
+
+void TestOnBoardingDialogFactory::closingTheWizardPutsThePreviousAccountBack_data()
+{
+    QTest::addColumn<bool>("hadAccount");
+    QTest::newRow("another account was signed in") << true;
+    QTest::newRow("no account before") << false;
+}
+
+// Signing in as someone else from the running window, then closing the wizard half-way, must
+// leave the window's own account in the settings.
+void TestOnBoardingDialogFactory::closingTheWizardPutsThePreviousAccountBack()
+{
+    QFETCH(bool, hadAccount);
+    Settings *settings = Settings::global();
+    if (hadAccount) {
+        settings->setValue(Settings::QuilleryWeb_UserEmail, u"first@example.org"_s);
+        settings->setValue(Settings::QuilleryWeb_PasswordHash, u"0123abcd"_s);
+    } else {
+        settings->remove(Settings::QuilleryWeb_UserEmail);
+        settings->remove(Settings::QuilleryWeb_PasswordHash);
+    }
+
+    const auto [dialog, state] = OnBoardingDialogFactory::build(OnBoardingDialogFactory::SignInAgain);
+    std::unique_ptr<OnBoardingDialog> ownedDialog(dialog);
+    std::unique_ptr<OnBoardingState> ownedState(state);
+    const Account second(u"second@example.org"_s, u"4567cdef"_s, u"www.quillery.org"_s);
+    Q_EMIT state->accountValidator()->accountAndProfileValid(second);
+    QVERIFY(state->accountConfirmed());
+    QCOMPARE(settings->value(Settings::QuilleryWeb_UserEmail).toString(), second.email());
+
+    dialog->reject();
+    QVERIFY(!state->accountConfirmed());
+    QCOMPARE(settings->value(Settings::QuilleryWeb_UserEmail).toString(),
+        hadAccount ? u"first@example.org"_s : QString());
+    QCOMPARE(settings->value(Settings::QuilleryWeb_PasswordHash).toString(),
+        hadAccount ? u"0123abcd"_s : QString());
+    QCOMPARE(settings->isCustomized(Settings::QuilleryWeb_PasswordHash), hadAccount);
+}
+
+void TestOnBoardingDialogFactory::startsWithoutTokensOfAnEarlierWizard()
+{
+    InMemoryOAuth2Session *session = Singleton<InMemoryOAuth2Session>::instance();
+    session->setAccessToken(u"left-over"_s);
+    session->setRefreshToken(u"left-over-refresh"_s);
+    const auto [dialog, state] = OnBoardingDialogFactory::build(OnBoardingDialogFactory::StartUp);
+    std::unique_ptr<OnBoardingDialog> ownedDialog(dialog);
+    std::unique_ptr<OnBoardingState> ownedState(state);
+    QCOMPARE(session->accessToken(), QString());
+    QCOMPARE(session->refreshToken(), QString());
+    QVERIFY(!state->accountConfirmed());
+}
+
+void TestOnBoardingDialogFactory::importHandlerOnlyForTheImportStep()
+{
+    const auto [dialog, state] = OnBoardingDialogFactory::build(OnBoardingDialogFactory::StartUp);
+    std::unique_ptr<OnBoardingDialog> ownedDialog(dialog);
+    std::unique_ptr<OnBoardingState> ownedState(state);
+    QVERIFY(!state->existingImportExportHandler());
+    validate(state, profileOf(-1, u"3"_s));
+    QVERIFY(state->existingImportExportHandler());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestOnBoardingDialogFactory)
