@@ -31,8 +31,8 @@ public:
     void setErrorText(const QString &resource);
     // What the error line shows now (rich text; empty when there is no error).
     QString errorText() const;
-    // The page follows the job until it finishes; updated() is emitted when the page starts
-    // following imports and when the last of them has finished.
+    // The page follows the job until it finishes; updated() is emitted whenever it takes on
+    // imports and when the last of them has finished.
     void trackImportJob(WorkerJob *job);
     bool hasRunningImports() const;
     void makeDragFrameLookAccepting(bool accepting);
