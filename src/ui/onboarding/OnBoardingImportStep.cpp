@@ -97,6 +97,11 @@ SuggestedDocumentsImportWidget *OnBoardingImportStep::getDocumentsWidget() const
 // leaving it once more must not import the chosen documents twice.
 bool OnBoardingImportStep::nextButtonClicked()
 {
+    // Documents still being imported would be left behind: the step waits for them. The list
+    // page keeps Next disabled meanwhile; this also holds when the step moves on by itself.
+    const auto *listPage = qobject_cast<OnBoardingSubStepDocs *>(subStep(documentListPage));
+    if (listPage && listPage->importsRunning())
+        return false;
     const SuggestedDocumentsImportWidget *list = getDocumentsWidget();
     if (!list)
         return true;
@@ -161,7 +166,10 @@ SubStepId OnBoardingImportStep::addLibraryImportSteps(
         new OnBoardingSubStepImportFiles(this, documentListPage,
             u":/uitext/onboarding/DragPdfs.html"_s, u":/uitext/onboarding/DragPdfsSnippet.html"_s,
             m_dialogProvider));
-    addSubStep(documentListPage, new OnBoardingSubStepDocs);
+    auto *list = new OnBoardingSubStepDocs;
+    for (SubStepId id : { libraryFilePage, pdfPage })
+        list->addImportPage(qobject_cast<OnBoardingSubStepDragImport *>(subStep(id)));
+    addSubStep(documentListPage, list);
     return first;
 }
 

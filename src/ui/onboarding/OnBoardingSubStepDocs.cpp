@@ -1,6 +1,7 @@
 #include "OnBoardingSubStepDocs.h"
 
 #include "OnBoardingResources.h"
+#include "OnBoardingSubStepDragImport.h"
 #include "SuggestedDocumentsImportWidget.h"
 
 using namespace Qt::StringLiterals;
@@ -22,9 +23,24 @@ OnBoardingSubStepDocs::~OnBoardingSubStepDocs()
         delete m_documentsWidget.data();
 }
 
+void OnBoardingSubStepDocs::addImportPage(OnBoardingSubStepDragImport *page)
+{
+    if (page && !m_importPages.contains(page))
+        m_importPages.append(page);
+}
+
+bool OnBoardingSubStepDocs::importsRunning() const
+{
+    for (const QPointer<OnBoardingSubStepDragImport> &page : m_importPages) {
+        if (page && page->hasRunningImports())
+            return true;
+    }
+    return false;
+}
+
 bool OnBoardingSubStepDocs::canContinue() const
 {
-    return true;
+    return !importsRunning();
 }
 
 bool OnBoardingSubStepDocs::canGoBack() const

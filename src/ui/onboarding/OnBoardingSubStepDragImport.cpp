@@ -50,6 +50,9 @@ OnBoardingSubStepDragImport::OnBoardingSubStepDragImport(OnBoardingImportStep *s
         &OnBoardingSubStepDragImport::browseButtonClicked);
     m_ui->importProgress->setAutoHide(true);
     m_ui->importProgress->setShowStatusLabel(false);
+    // Whether the wizard may go on depends on the imports still running.
+    connect(m_ui->importProgress, &JobTracker::jobAdded, this, &OnBoardingSubStep::updated);
+    connect(m_ui->importProgress, &JobTracker::allJobsFinished, this, &OnBoardingSubStep::updated);
 }
 
 OnBoardingSubStepDragImport::~OnBoardingSubStepDragImport()
@@ -77,6 +80,11 @@ void OnBoardingSubStepDragImport::trackImportJob(WorkerJob *job)
 {
     if (m_importProgress)
         m_importProgress->addJob(job);
+}
+
+bool OnBoardingSubStepDragImport::hasRunningImports() const
+{
+    return m_importProgress && m_importProgress->activeJobs() > 0;
 }
 
 void OnBoardingSubStepDragImport::makeDragFrameLookAccepting(bool accepting)

@@ -31,7 +31,10 @@ public:
     void setErrorText(const QString &resource);
     // What the error line shows now (rich text; empty when there is no error).
     QString errorText() const;
+    // The page follows the job until it finishes; updated() is emitted whenever it takes on
+    // imports and when the last of them has finished.
     void trackImportJob(WorkerJob *job);
+    bool hasRunningImports() const;
     void makeDragFrameLookAccepting(bool accepting);
     Ui_ImportDragWidget *ui() const { return m_ui.get(); }
 

@@ -1,5 +1,6 @@
 #include "RecordTestSupport.h"
 
+#include <ui/onboarding/OnBoardingDialog.h>
 #include <ui/onboarding/OnBoardingImportStep.h>
 #include <ui/onboarding/OnBoardingResources.h>
 #include <ui/onboarding/OnBoardingSubStepImportFiles.h>
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -167,6 +169,7 @@ private Q_SLOTS:
 
     void droppedFolderGivesOneDocumentPerFile();
     void listGrowsWithEveryFinishedImport();
+    void wizardGoesOnOnlyOnceEveryFileOfAFolderIsImported();
     void atMostTenLookupsRunAtOnce();
     void lookupsFillTheListedDocumentsIn();
     void fileDialogLeavesTheProvidersJobDeletionAsItWas_data();
@@ -284,6 +287,63 @@ void TestOnBoardingImportPages::listGrowsWithEveryFinishedImport()
     QCOMPARE(listed, QList<QStringList>({ papers.mid(0, 1), papers.mid(0, 2), papers }));
     QCOMPARE(switchedTo, QList<SubStepId>({ 3, 3, 3 }));
     QCOMPARE(page->documents(), m_step->documents());
+}
+
+void TestOnBoardingImportPages::wizardGoesOnOnlyOnceEveryFileOfAFolderIsImported()
+{
+    QStringList papers;
+    for (const QString &folder : { u"papers/"_s, u"papers/copies/"_s }) {
+        for (const QString &name :
+            { u"meltwater.pdf"_s, u"retrieval.pdf"_s, u"seed-dispersal.pdf"_s })
+            papers.append(copyPaper(name, path(folder + name)));
+    }
+    QVERIFY(!papers.contains(QString()));
+    auto *step = new OnBoardingImportStep(m_provider.get(), m_documentsToImport, nullptr);
+    OnBoardingDialog dialog({ step });
+    auto *page = qobject_cast<OnBoardingSubStepImportFiles *>(step->subStep(2));
+    QVERIFY(page);
+    QPushButton *next = dialog.ui()->nextButton;
+    QVERIFY(!next->isEnabled());
+
+    // What the wizard shows each time the step tells it something changed.
+    struct Shown
+    {
+        SubStepId subStep;
+        qsizetype listed;
+        bool importing;
+        bool nextEnabled;
+    };
+    QList<Shown> shown;
+    connect(step, &OnBoardingStep::updated, this, [&] {
+        shown.append({ step->currentSubStep(), step->documents().size(), page->hasRunningImports(),
+            next->isEnabled() });
+    });
+
+    Q_EMIT page->urlsDropped({ QUrl::fromLocalFile(path(u"papers"_s)) });
+
+    QTRY_VERIFY_WITH_TIMEOUT(next->isEnabled(), 60000);
+    QVERIFY(!page->hasRunningImports());
+    QCOMPARE(step->currentSubStep(), 3);
+    QCOMPARE(step->documents().size(), papers.size());
+    // The list showed with the first document, and Next stayed off while files were imported.
+    const auto firstList
+        = std::find_if(shown.cbegin(), shown.cend(), [](const Shown &s) { return s.subStep == 3; });
+    QVERIFY(firstList != shown.cend());
+    QCOMPARE(firstList->listed, 1);
+    for (const Shown &s : std::as_const(shown)) {
+        QVERIFY(!(s.importing && s.nextEnabled));
+        if (s.nextEnabled)
+            QCOMPARE(s.listed, papers.size());
+    }
+
+    QTest::qWait(200); // nothing further comes
+    QCOMPARE(step->documents().size(), papers.size());
+    next->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const QStringList taken = filePathsOf(m_documentsToImport);
+    QCOMPARE(
+        QSet<QString>(taken.cbegin(), taken.cend()), QSet<QString>(papers.cbegin(), papers.cend()));
+    QCOMPARE(m_documentsToImport.size(), papers.size());
 }
 
 void TestOnBoardingImportPages::atMostTenLookupsRunAtOnce()

@@ -98,6 +98,8 @@ private Q_SLOTS:
     void zoteroAnswerSetsSynchronisation();
     void endNoteQuestionLeadsToTheLibraryFile();
     void nextAppendsTheChosenDocumentsInRowOrder();
+    void nextWaitsForTheImportsStillRunning_data();
+    void nextWaitsForTheImportsStillRunning();
     void destroyingTheStepCancelsItsImports();
     void screenshotsOfTheQuestionAndTheDropPage();
 
@@ -341,6 +343,52 @@ void TestOnBoardingImportStep::nextAppendsTheChosenDocumentsInRowOrder()
     step->switchToSubStep(3);
     QVERIFY(step->canContinue());
     QVERIFY(!step->canGoBack());
+}
+
+void TestOnBoardingImportStep::nextWaitsForTheImportsStillRunning_data()
+{
+    QTest::addColumn<QString>("installedApps");
+    QTest::addColumn<int>("importPage");
+
+    QTest::newRow("the PDF page") << QString() << 2;
+    QTest::newRow("the library-file page") << u"EndNote"_s << 1;
+}
+
+void TestOnBoardingImportStep::nextWaitsForTheImportsStillRunning()
+{
+    QFETCH(QString, installedApps);
+    QFETCH(int, importPage);
+    if (!installedApps.isEmpty())
+        Settings::global()->setValue(Settings::Debug_InstalledApps, installedApps);
+    const auto step = makeStep(nullptr);
+    auto *page = qobject_cast<OnBoardingSubStepDragImport *>(step->subStep(importPage));
+    QVERIFY(page);
+    QSignalSpy updated(step.get(), &OnBoardingStep::updated);
+
+    // The first import delivered and the list shows while a second one still runs.
+    PendingJob first;
+    PendingJob second;
+    page->trackImportJob(&first);
+    page->trackImportJob(&second);
+    const Document::Pointer delivered = Document::create();
+    step->setDocuments({ delivered });
+    step->switchToSubStep(3);
+    Q_EMIT first.finished();
+    QVERIFY(!step->canContinue());
+    // Also when the step is asked to move on by other means, it stays.
+    QVERIFY(!step->nextButtonClicked());
+    QVERIFY(m_documentsToImport.isEmpty());
+    // Skipping leaves without the documents, as the user chose.
+    QVERIFY(step->skipButtonClicked());
+    QVERIFY(m_documentsToImport.isEmpty());
+
+    // The last import ends: the step tells the wizard that it may go on now.
+    updated.clear();
+    Q_EMIT second.finished();
+    QCOMPARE(updated.size(), 1);
+    QVERIFY(step->canContinue());
+    QVERIFY(step->nextButtonClicked());
+    QCOMPARE(m_documentsToImport, QList<Document::Pointer> { delivered });
 }
 
 void TestOnBoardingImportStep::destroyingTheStepCancelsItsImports()
