@@ -35,6 +35,7 @@ class SqliteSearchEngine final : public SearchEngine
 public:
     class IndexDocumentTask;
     class IndexFileTask;
+    class IndexStoredDocumentsTask;
     class IndexTokenTask;
     class SearchTask;
 
@@ -98,6 +99,12 @@ private Q_SLOTS:
 
 private:
     void stopTaskThread();
+    // The library's file when the store keeps it in one; empty otherwise.
+    QString libraryFilePath() const;
+    Task::Pointer queueStoredDocuments(qint64 since);
+    void storedDocumentsFinished(const IndexStoredDocumentsTask *read);
+    void storedDocumentsProgress(int written, int total);
+    void emitIndexingProgress();
     void attachIndexes();
     void detachIndexes();
     Task::Pointer createFileCheck() const;
@@ -120,6 +127,12 @@ private:
     // store was replaced, is dropped.
     int m_catchUpGeneration = 0;
     bool m_catchUpRunning = false;
+    // Set when the library file could not be read beside the window: the documents then come
+    // from the store until another library or index is attached.
+    bool m_storedReadFailed = false;
+    Task::Pointer m_storedRead; // the file read queued last; null when none is
+    int m_storedWritten = 0; // of that read
+    int m_storedTotal = 0;
     bool m_fileCheckPending = false;
     Task::Pointer m_fileCheck; // the slice of the file check queued last; null when none is
     int m_pendingIndexTasks = 0;
