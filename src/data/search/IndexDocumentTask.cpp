@@ -9,6 +9,7 @@
 #include <textExtraction/SqliteSearchIndex.h>
 
 #include <QList>
+#include <QSet>
 
 #include <algorithm>
 #include <utility>
@@ -45,12 +46,6 @@ SqliteSearchEngine::IndexStoredDocumentsTask::IndexStoredDocumentsTask(
 {
 }
 
-void SqliteSearchEngine::IndexStoredDocumentsTask::setDocumentIds(const QSet<QString> &documentIds)
-{
-    m_documentIds = documentIds;
-    m_filtered = true;
-}
-
 void SqliteSearchEngine::IndexStoredDocumentsTask::run()
 {
     m_complete = indexDocuments() && !isCanceled();
@@ -71,11 +66,8 @@ bool SqliteSearchEngine::IndexStoredDocumentsTask::indexDocuments()
         query.bindValue(":since", m_since);
         if (!query.exec())
             return false;
-        while (query.next()) {
-            QString id = query.value(1).toString();
-            if (!m_filtered || m_documentIds.contains(id))
-                rows.append({ query.value(0).toInt(), std::move(id) });
-        }
+        while (query.next())
+            rows.append({ query.value(0).toInt(), query.value(1).toString() });
     }
 
     DocumentMapper reader(&database, nullptr);
