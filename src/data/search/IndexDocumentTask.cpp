@@ -9,7 +9,6 @@
 #include <textExtraction/SqliteSearchIndex.h>
 
 #include <QList>
-#include <QSet>
 
 #include <algorithm>
 #include <utility>
@@ -46,6 +45,12 @@ SqliteSearchEngine::IndexStoredDocumentsTask::IndexStoredDocumentsTask(
 {
 }
 
+void SqliteSearchEngine::IndexStoredDocumentsTask::setDocumentIds(const QSet<QString> &documentIds)
+{
+    m_documentIds = documentIds;
+    m_filtered = true;
+}
+
 void SqliteSearchEngine::IndexStoredDocumentsTask::run()
 {
     m_complete = indexDocuments() && !isCanceled();
@@ -66,8 +71,11 @@ bool SqliteSearchEngine::IndexStoredDocumentsTask::indexDocuments()
         query.bindValue(":since", m_since);
         if (!query.exec())
             return false;
-        while (query.next())
-            rows.append({ query.value(0).toInt(), query.value(1).toString() });
+        while (query.next()) {
+            QString id = query.value(1).toString();
+            if (!m_filtered || m_documentIds.contains(id))
+                rows.append({ query.value(0).toInt(), std::move(id) });
+        }
     }
 
     DocumentMapper reader(&database, nullptr);

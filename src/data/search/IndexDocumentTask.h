@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QSharedPointer>
 #include <QString>
 #include <QVariant>
@@ -34,9 +35,10 @@ private:
 };
 
 // Writes the documents of a library file into the documents index, read on a connection of its
-// own a slice at a time: a pass over a large library would hold the window for seconds if its
-// documents were taken from the store one by one. A read that fails leaves the task incomplete;
-// the engine then takes the pass's documents from the store instead.
+// own a slice at a time: a pass over many documents would hold the window for seconds if they
+// were taken from the store one by one. Reads the documents modified after a time, or only
+// those of a list of ids. A read that fails leaves the task incomplete; the engine then takes
+// the pass's documents from the store instead.
 class SqliteSearchEngine::IndexStoredDocumentsTask final : public Task
 {
 public:
@@ -46,10 +48,14 @@ public:
 
     // since: seconds since the epoch; 0 reads every document.
     IndexStoredDocumentsTask(SqliteSearchIndex *index, const QString &libraryPath, qint64 since);
+    // Only these documents (by id), of those modified after the time; before it is queued.
+    void setDocumentIds(const QSet<QString> &documentIds);
     void setProgress(Progress progress) { m_progress = std::move(progress); }
     void run() override;
 
     qint64 since() const { return m_since; }
+    bool isFiltered() const { return m_filtered; }
+    QSet<QString> documentIds() const { return m_documentIds; }
     // Valid once the task has finished.
     bool isComplete() const { return m_complete; }
     QDateTime newestModified() const { return m_newestModified; }
@@ -61,6 +67,8 @@ private:
     SqliteSearchIndex *m_index;
     QString m_libraryPath;
     qint64 m_since;
+    QSet<QString> m_documentIds;
+    bool m_filtered = false;
     Progress m_progress;
     std::atomic<bool> m_complete { false };
     QDateTime m_newestModified;

@@ -141,7 +141,7 @@ void SqliteSearchEngine::stopTaskThread()
     m_taskThread->wait();
     // A slice that finished before the cancel must not hand its rest to a later thread.
     m_fileCheck.reset();
-    m_storedRead.reset();
+    m_storedReads.clear();
     m_storedWritten = 0;
     m_storedTotal = 0;
 }
@@ -322,22 +322,23 @@ void SqliteSearchEngine::updateIndex()
     QSet<QString> changed = m_indexingQueue->changedDocumentIds();
     Task::Pointer stored;
     if (!m_lastIndexTime.isNull() && !m_catchUpRunning) {
-        auto *local = qobject_cast<LocalDataStore *>(m_dataStore);
-        if (local && !m_storedReadFailed && !libraryFilePath().isEmpty()) {
-            // What the store wrote last may still wait in its open transaction, which no other
-            // connection sees.
-            local->commitAutoTransaction();
-            // The whole library on the first pass: read from its file on the task thread, ahead
-            // of the changes below, whose documents the store may hold newer than the file.
-            if (!local->database()->hasActiveTransaction())
-                stored = queueStoredDocuments(DateUtils::dateTimeToUnixTimestamp(m_lastIndexTime));
-        }
-        if (!stored) {
+        if (canReadLibraryFile()) {
+            // The whole library on the first pass, read on the task thread. The changes below
+            // go through the store after it, which may hold them newer than the file; the file
+            // has every change of a large set by now.
+            const qint64 since = DateUtils::dateTimeToUnixTimestamp(m_lastIndexTime);
+            stored = queueStoredDocuments(since, {});
+            if (since == 0 && changed.size() >= LargePassDocuments)
+                changed.clear();
+        } else {
             const QStringList modified = m_dataStore->documentsModifiedSince(m_lastIndexTime, {});
             for (const QString &id : modified)
                 changed.insert(id);
         }
         m_lastIndexTime = QDateTime();
+    } else if (changed.size() >= LargePassDocuments && canReadLibraryFile()) {
+        stored = queueStoredDocuments(0, changed);
+        changed.clear();
     }
 
     QDateTime newest;
@@ -382,24 +383,35 @@ void SqliteSearchEngine::updateIndex()
     m_indexingQueue->clearQueue();
 }
 
-Task::Pointer SqliteSearchEngine::queueStoredDocuments(qint64 since)
+bool SqliteSearchEngine::canReadLibraryFile()
+{
+    auto *local = qobject_cast<LocalDataStore *>(m_dataStore);
+    if (!local || m_storedReadFailed || libraryFilePath().isEmpty())
+        return false;
+    // What the store wrote last may still wait in its open transaction, which no other
+    // connection sees.
+    local->commitAutoTransaction();
+    return !local->database()->hasActiveTransaction();
+}
+
+Task::Pointer SqliteSearchEngine::queueStoredDocuments(qint64 since, const QSet<QString> &ids)
 {
     auto *read = new IndexStoredDocumentsTask(m_documentIndex.get(), libraryFilePath(), since);
     const Task::Pointer task(read); // shared with the thread
+    if (!ids.isEmpty())
+        read->setDocumentIds(ids);
     // Each slice tells the window how far the pass has come. The thread is stopped before the
     // engine goes, and a read of a thread since stopped is no longer heard.
     read->setProgress([this, read](int written, int total) {
         QMetaObject::invokeMethod(
             this,
             [this, read, written, total] {
-                if (m_storedRead.data() == read)
+                if (m_storedReads.contains(read))
                     storedDocumentsProgress(written, total);
             },
             Qt::QueuedConnection);
     });
-    m_storedRead = task;
-    m_storedWritten = 0;
-    m_storedTotal = 0;
+    m_storedReads.append(read);
     m_taskThread->enqueue(task);
     return task;
 }
@@ -413,15 +425,21 @@ void SqliteSearchEngine::storedDocumentsProgress(int written, int total)
 
 void SqliteSearchEngine::storedDocumentsFinished(const IndexStoredDocumentsTask *read)
 {
-    m_storedRead.reset();
-    m_storedWritten = m_storedTotal;
+    m_storedReads.removeOne(read);
+    m_completedIndexTasks += read->documentCount();
+    m_storedWritten = 0;
+    m_storedTotal = 0;
     if (read->isComplete() || read->isCanceled())
         return;
     // Its token task left the token alone: the next pass takes the same documents from the
     // store instead, and from then on every pass does.
     LOG_STANDARD << "could not read the library file for the search index; reading the store";
     m_storedReadFailed = true;
-    m_lastIndexTime = QDateTime::fromSecsSinceEpoch(read->since(), Qt::UTC);
+    if (read->isFiltered())
+        m_indexingQueue->queueDocumentIds(
+            QStringList(read->documentIds().cbegin(), read->documentIds().cend()));
+    else
+        m_lastIndexTime = QDateTime::fromSecsSinceEpoch(read->since(), Qt::UTC);
     m_updateTimer->scheduleUpdate();
 }
 
@@ -430,7 +448,7 @@ void SqliteSearchEngine::emitIndexingProgress()
     const int completed = m_completedIndexTasks + m_storedWritten;
     Q_EMIT indexingProgressChanged(
         completed, completed + m_pendingIndexTasks + (m_storedTotal - m_storedWritten));
-    if (m_pendingIndexTasks <= 0 && !m_storedRead) {
+    if (m_pendingIndexTasks <= 0 && m_storedReads.isEmpty()) {
         m_pendingIndexTasks = 0;
         m_completedIndexTasks = 0;
         m_storedWritten = 0;
@@ -503,7 +521,7 @@ void SqliteSearchEngine::taskFinished(Task::Pointer task)
     }
     if (!isSearchTask(task))
         m_busyTasks = qMax(0, m_busyTasks - 1);
-    if (task && task == m_storedRead) {
+    if (task && m_storedReads.contains(task.data())) {
         storedDocumentsFinished(static_cast<const IndexStoredDocumentsTask *>(task.data()));
         emitIndexingProgress();
         return;

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -38,6 +39,10 @@ public:
     class IndexStoredDocumentsTask;
     class IndexTokenTask;
     class SearchTask;
+
+    // From this many changed documents of a library file on, a pass reads them from the file
+    // on the task thread instead of taking them from the store on this one.
+    static constexpr int LargePassDocuments = 500;
 
     // Pages of files whose extraction gave way to a search, by content hash, so that the next
     // attempt goes on after them instead of starting over. Used by the file tasks only.
@@ -101,7 +106,11 @@ private:
     void stopTaskThread();
     // The library's file when the store keeps it in one; empty otherwise.
     QString libraryFilePath() const;
-    Task::Pointer queueStoredDocuments(qint64 since);
+    // Whether the pass's documents can be read from the library file; commits what the store
+    // still holds in its open transaction.
+    bool canReadLibraryFile();
+    // ids: only these documents; all of those modified after since when empty.
+    Task::Pointer queueStoredDocuments(qint64 since, const QSet<QString> &ids);
     void storedDocumentsFinished(const IndexStoredDocumentsTask *read);
     void storedDocumentsProgress(int written, int total);
     void emitIndexingProgress();
@@ -130,8 +139,8 @@ private:
     // Set when the library file could not be read beside the window: the documents then come
     // from the store until another library or index is attached.
     bool m_storedReadFailed = false;
-    Task::Pointer m_storedRead; // the file read queued last; null when none is
-    int m_storedWritten = 0; // of that read
+    QList<const Task *> m_storedReads; // the file reads queued and not yet finished
+    int m_storedWritten = 0; // of the read that reported last
     int m_storedTotal = 0;
     bool m_fileCheckPending = false;
     Task::Pointer m_fileCheck; // the slice of the file check queued last; null when none is

@@ -396,6 +396,20 @@ void TestSqliteSearchEngine::firstPassReadsTheLibraryFile()
         QCOMPARE(again->result().count(), found);
         engine.waitForFinished();
     }
+
+    // A large change later on is read from the file as well.
+    store.startModificationBatch();
+    for (int i = 0; i < SqliteSearchEngine::LargePassDocuments; ++i)
+        documents.at(i)->setFieldValue(Document::TitleField, u"Okapi survey %1"_s.arg(i));
+    store.endModificationBatch();
+    store.fetched = 0;
+    std::unique_ptr<SearchJob> large(engine.asyncSearch(DocumentSearchParser().parse(u"okapi"_s),
+        SearchEngine::SearchDocuments | SearchEngine::UpdateIndexFirst));
+    QCOMPARE(store.fetched, 0);
+    large->start();
+    large->wait();
+    QCOMPARE(large->result().count(), SqliteSearchEngine::LargePassDocuments);
+    engine.waitForFinished();
 }
 
 // A pass whose library file could not be read whole is read again: the token stays.
