@@ -175,21 +175,28 @@ int main(int argc, char *argv[])
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QElapsedTimer passing;
         qint64 passMs = 0;
+        qint64 repairMs = 0;
+        qint64 updateMs = 0;
         const qint64 still = longestStill(
             [&] {
                 passing.start();
                 if (!engine->repairIndex())
                     BenchUtils::printLine(u"the search index could not be repaired"_s);
+                repairMs = passing.elapsed();
                 engine->updateIndex();
+                updateMs = passing.elapsed() - repairMs;
                 while (engine->isIndexing())
                     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
                 passMs = passing.elapsed();
             },
             100);
         BenchUtils::printLine(u"search index emptied and filled again over %1 documents: event "
-                              "loop still for %2 ms at most (goal 50 ms), the pass %3 ms"_s
+                              "loop still for %2 ms at most (goal 50 ms; the repair itself %3 ms, "
+                              "the call that starts the pass %4 ms), the pass %5 ms"_s
                                   .arg(view->model()->rowCount())
                                   .arg(still)
+                                  .arg(repairMs)
+                                  .arg(updateMs)
                                   .arg(passMs));
     }
     BenchUtils::printLine(u"peak RSS: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 1));
