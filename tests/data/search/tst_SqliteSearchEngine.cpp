@@ -118,7 +118,7 @@ private Q_SLOTS:
     void misspeltWordIsCorrected();
     void reindexingLeavesNoOrphanRows();
     void tokenMovesOnlyAfterAPass();
-    void firstPassReadsTheLibraryFile();
+    void largePassesReadTheLibraryFile();
     void tokenWaitsForAWholeFileRead();
     void largePassMergesTheIndex_data();
     void largePassMergesTheIndex();
@@ -336,10 +336,10 @@ void TestSqliteSearchEngine::tokenMovesOnlyAfterAPass()
     QVERIFY(!index.hasPendingChanges());
 }
 
-// The first pass over a library file reads the documents beside the window instead of taking
-// them from the store one by one; a search that wants the index up to date still finds all of
-// them, and what changes meanwhile is found by the next pass.
-void TestSqliteSearchEngine::firstPassReadsTheLibraryFile()
+// The first pass over a library file, and any pass over many of its documents, reads them beside
+// the window instead of taking them from the store one by one; a search that wants the index up
+// to date still finds all of them, and what changes meanwhile is found by the next pass.
+void TestSqliteSearchEngine::largePassesReadTheLibraryFile()
 {
     QTemporaryDir dir;
     CountingStore store;
