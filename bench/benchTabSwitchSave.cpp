@@ -2,11 +2,15 @@
 // pane's pending edits, over a library database: the library tab with 1, 100, 1,000 and 10,000
 // selected documents and a field edited in the details pane but not yet saved, then a switch to
 // a second tab (the save runs before the switch) and back. Beside each, the same switch with
-// nothing pending, in the same run.
+// nothing pending, in the same run. The first save starts the search index's first pass over the
+// whole library when the index is empty, as it is on a first start; at the end the index is
+// repaired (emptied) and filled again, with the longest time the event loop stood still
+// meanwhile.
 
 #include "BenchUtils.h"
 #include "BenchWindow.h"
 
+#include <data/search/SqliteSearchEngine.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/DataStore.h>
@@ -165,6 +169,35 @@ int main(int argc, char *argv[])
                 .arg(saveMs)
                 .arg(pending ? QString() : u", no edit was pending"_s)
                 .arg(idle));
+    }
+    if (auto *engine = qobject_cast<SqliteSearchEngine *>(window->searchEngine())) {
+        while (engine->isIndexing())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QElapsedTimer passing;
+        qint64 passMs = 0;
+        qint64 repairMs = 0;
+        qint64 updateMs = 0;
+        const qint64 still = longestStill(
+            [&] {
+                passing.start();
+                if (!engine->repairIndex())
+                    BenchUtils::printLine(u"the search index could not be repaired"_s);
+                repairMs = passing.elapsed();
+                engine->updateIndex();
+                updateMs = passing.elapsed() - repairMs;
+                while (engine->isIndexing())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                passMs = passing.elapsed();
+            },
+            100);
+        BenchUtils::printLine(u"search index emptied and filled again over %1 documents: event "
+                              "loop still for %2 ms at most (goal 50 ms; the repair itself %3 ms, "
+                              "the call that starts the pass %4 ms), the pass %5 ms"_s
+                                  .arg(view->model()->rowCount())
+                                  .arg(still)
+                                  .arg(repairMs)
+                                  .arg(updateMs)
+                                  .arg(passMs));
     }
     BenchUtils::printLine(u"peak RSS: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 1));
     window->close();

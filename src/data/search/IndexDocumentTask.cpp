@@ -2,8 +2,18 @@
 
 #include "DocumentSearchUtils.h"
 
+#include <data/store/DocumentMapper.h>
 #include <shared/DateUtils.h>
+#include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
 #include <textExtraction/SqliteSearchIndex.h>
+
+#include <QList>
+
+#include <algorithm>
+#include <utility>
+
+using namespace Qt::StringLiterals;
 
 SqliteSearchEngine::IndexDocumentTask::IndexDocumentTask(SqliteSearchIndex *index,
     const QString &documentId, const QHash<Document::Field, QVariant> &fields,
@@ -27,6 +37,81 @@ void SqliteSearchEngine::IndexDocumentTask::run()
     m_index->index(document);
 }
 
+SqliteSearchEngine::IndexStoredDocumentsTask::IndexStoredDocumentsTask(
+    SqliteSearchIndex *index, const QString &libraryPath, qint64 since)
+    : m_index(index)
+    , m_libraryPath(libraryPath)
+    , m_since(since)
+{
+}
+
+void SqliteSearchEngine::IndexStoredDocumentsTask::setDocumentIds(const QSet<QString> &documentIds)
+{
+    m_documentIds = documentIds;
+    m_filtered = true;
+}
+
+void SqliteSearchEngine::IndexStoredDocumentsTask::run()
+{
+    m_complete = indexDocuments() && !isCanceled();
+}
+
+bool SqliteSearchEngine::IndexStoredDocumentsTask::indexDocuments()
+{
+    SqliteDatabase database;
+    if (!database.open(m_libraryPath, SqliteDatabase::ReadOnly | SqliteDatabase::NoMutex))
+        return false;
+    // The documents to read, in the order of their row ids, so that each slice is one range.
+    QList<std::pair<int, QString>> rows;
+    {
+        SqlQuery query(&database);
+        if (!query.prepare(u"SELECT id, uuid FROM Documents WHERE :since = 0 OR modified > :since "
+                           "ORDER BY id"_s))
+            return false;
+        query.bindValue(":since", m_since);
+        if (!query.exec())
+            return false;
+        while (query.next()) {
+            QString id = query.value(1).toString();
+            if (!m_filtered || m_documentIds.contains(id))
+                rows.append({ query.value(0).toInt(), std::move(id) });
+        }
+    }
+
+    DocumentMapper reader(&database, nullptr);
+    const int total = int(rows.size());
+    for (qsizetype first = 0; first < rows.size(); first += DocumentsPerSlice) {
+        if (isCanceled())
+            return false;
+        const qsizetype end = std::min<qsizetype>(first + DocumentsPerSlice, rows.size());
+        // The range may hold documents that the pass does not want: they are passed over.
+        QSet<QString> wanted;
+        for (qsizetype i = first; i < end; ++i)
+            wanted.insert(rows.at(i).second);
+        bool complete = false;
+        const QList<QSharedPointer<Document>> documents
+            = reader.fetchDocuments({ rows.at(first).first, rows.at(end - 1).first }, &complete);
+        if (!complete)
+            return false;
+        for (const QSharedPointer<Document> &document : documents) {
+            const QString id = document->uuid();
+            if (!wanted.contains(id))
+                continue;
+            SqliteSearchIndex::IndexDocument indexed;
+            indexed.id = id;
+            DocumentSearchUtils::addFields(&indexed, document->fields());
+            m_index->index(indexed);
+            ++m_documentCount;
+            const QDateTime modified = document->fieldValue<QDateTime>(Document::ModifiedField);
+            if (modified.isValid() && (m_newestModified.isNull() || modified > m_newestModified))
+                m_newestModified = modified;
+        }
+        if (m_progress)
+            m_progress(int(end), total);
+    }
+    return true;
+}
+
 SqliteSearchEngine::IndexTokenTask::IndexTokenTask(
     SqliteSearchIndex *index, const QDateTime &newestModified, int documentCount)
     : m_index(index)
@@ -35,14 +120,31 @@ SqliteSearchEngine::IndexTokenTask::IndexTokenTask(
 {
 }
 
+void SqliteSearchEngine::IndexTokenTask::setStoredDocuments(
+    const QSharedPointer<const IndexStoredDocumentsTask> &read)
+{
+    m_storedDocuments = read;
+}
+
 void SqliteSearchEngine::IndexTokenTask::run()
 {
     m_index->commitPendingChanges();
-    if (!m_newestModified.isNull()) {
-        const qint64 seconds = DateUtils::dateTimeToUnixTimestamp(m_newestModified);
+    QDateTime newest = m_newestModified;
+    int documentCount = m_documentCount;
+    if (m_storedDocuments) {
+        // The pass is not whole: its documents are read again, and the token moves after them.
+        if (!m_storedDocuments->isComplete())
+            return;
+        const QDateTime stored = m_storedDocuments->newestModified();
+        if (!stored.isNull() && (newest.isNull() || stored > newest))
+            newest = stored;
+        documentCount += m_storedDocuments->documentCount();
+    }
+    if (!newest.isNull()) {
+        const qint64 seconds = DateUtils::dateTimeToUnixTimestamp(newest);
         m_index->setLastIndexToken(QByteArray::number(seconds > 0 ? seconds : 0));
     }
     // After the token: a merge cut short is undone by SQLite and costs nothing but time.
-    if (m_documentCount >= MergeAfterDocuments && !isCanceled())
+    if (documentCount >= MergeAfterDocuments && !isCanceled())
         m_index->mergeSegments();
 }

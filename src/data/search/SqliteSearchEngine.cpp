@@ -10,6 +10,7 @@
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
 #include <data/store/ProfileDataDir.h>
+#include <shared/DateUtils.h>
 #include <shared/DebugLog.h>
 #include <shared/Locations.h>
 #include <shared/SqlQuery.h>
@@ -140,6 +141,16 @@ void SqliteSearchEngine::stopTaskThread()
     m_taskThread->wait();
     // A slice that finished before the cancel must not hand its rest to a later thread.
     m_fileCheck.reset();
+    m_storedReads.clear();
+    m_storedWritten = 0;
+    m_storedTotal = 0;
+}
+
+QString SqliteSearchEngine::libraryFilePath() const
+{
+    const auto *local = qobject_cast<const LocalDataStore *>(m_dataStore);
+    const QString path = local && local->database() ? local->database()->filePath() : QString();
+    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
 }
 
 void SqliteSearchEngine::setDataStore(DataStore *store)
@@ -176,6 +187,7 @@ void SqliteSearchEngine::attachIndexes()
     const qint64 seconds = (token.isEmpty() ? QByteArray("0") : token).toLongLong(&ok, 10);
     m_lastIndexTime = QDateTime::fromSecsSinceEpoch(ok && seconds > 0 ? seconds : 0, Qt::UTC);
     m_fileCheckPending = true;
+    m_storedReadFailed = false;
     m_taskThread->start(QThread::InheritPriority);
     startCatchUp();
 }
@@ -188,13 +200,11 @@ bool SqliteSearchEngine::startCatchUp()
     // missed by the next start.
     const int generation = ++m_catchUpGeneration;
     m_catchUpRunning = false;
-    const auto *local = qobject_cast<const LocalDataStore *>(m_dataStore);
-    const QString libraryPath
-        = local && local->database() ? local->database()->filePath() : QString();
+    const QString libraryPath = libraryFilePath();
     // An index that never finished a pass is filled by the first pass itself, before the
     // search that starts it: a search must not run on an empty index.
     const qint64 since = m_lastIndexTime.isNull() ? 0 : m_lastIndexTime.toSecsSinceEpoch();
-    if (since == 0 || libraryPath.isEmpty() || !QFileInfo(libraryPath).isFile())
+    if (since == 0 || libraryPath.isEmpty())
         return false;
     m_catchUpRunning = true;
     auto *watcher = new QFutureWatcher<std::optional<QStringList>>(this); // deletes itself
@@ -206,6 +216,7 @@ bool SqliteSearchEngine::startCatchUp()
         const std::optional<QStringList> ids = watcher->result();
         if (!ids) {
             // Unreadable beside the window: the next pass reads it through the store.
+            m_storedReadFailed = true;
             m_updateTimer->scheduleUpdate();
             return;
         }
@@ -309,11 +320,25 @@ void SqliteSearchEngine::updateIndex()
     if (!m_dataStore || !m_indexingQueue || !m_documentIndex)
         return;
     QSet<QString> changed = m_indexingQueue->changedDocumentIds();
+    Task::Pointer stored;
     if (!m_lastIndexTime.isNull() && !m_catchUpRunning) {
-        const QStringList modified = m_dataStore->documentsModifiedSince(m_lastIndexTime, {});
-        for (const QString &id : modified)
-            changed.insert(id);
+        if (canReadLibraryFile()) {
+            // The whole library on the first pass, read on the task thread. The changes below
+            // go through the store after it, which may hold them newer than the file; the file
+            // has every change of a large set by now.
+            const qint64 since = DateUtils::dateTimeToUnixTimestamp(m_lastIndexTime);
+            stored = queueStoredDocuments(since, {});
+            if (since == 0 && changed.size() >= LargePassDocuments)
+                changed.clear();
+        } else {
+            const QStringList modified = m_dataStore->documentsModifiedSince(m_lastIndexTime, {});
+            for (const QString &id : modified)
+                changed.insert(id);
+        }
         m_lastIndexTime = QDateTime();
+    } else if (changed.size() >= LargePassDocuments && canReadLibraryFile()) {
+        stored = queueStoredDocuments(0, changed);
+        changed.clear();
     }
 
     QDateTime newest;
@@ -334,11 +359,13 @@ void SqliteSearchEngine::updateIndex()
             new IndexDocumentTask(m_documentIndex.get(), id, {}, {})); // shared with the thread
         m_taskThread->enqueue(task);
     }
-    if ((!changed.isEmpty() || !removed.isEmpty()) && !m_catchUpRunning) {
+    if ((stored || !changed.isEmpty() || !removed.isEmpty()) && !m_catchUpRunning) {
         // Queued behind the pass's documents at the same priority, so it runs after them.
-        Task::Pointer task(new IndexTokenTask(m_documentIndex.get(), newest,
-            int(changed.size() + removed.size()))); // shared with the thread
-        m_taskThread->enqueue(task);
+        auto *token = new IndexTokenTask(m_documentIndex.get(), newest,
+            int(changed.size() + removed.size())); // shared with the thread
+        if (stored)
+            token->setStoredDocuments(stored.staticCast<const IndexStoredDocumentsTask>());
+        m_taskThread->enqueue(Task::Pointer(token));
     }
 
     const QSet<QString> files = m_indexingQueue->changedDocumentFiles();
@@ -356,14 +383,85 @@ void SqliteSearchEngine::updateIndex()
     m_indexingQueue->clearQueue();
 }
 
+bool SqliteSearchEngine::canReadLibraryFile()
+{
+    auto *local = qobject_cast<LocalDataStore *>(m_dataStore);
+    if (!local || m_storedReadFailed || libraryFilePath().isEmpty())
+        return false;
+    // What the store wrote last may still wait in its open transaction, which no other
+    // connection sees.
+    local->commitAutoTransaction();
+    return !local->database()->hasActiveTransaction();
+}
+
+Task::Pointer SqliteSearchEngine::queueStoredDocuments(qint64 since, const QSet<QString> &ids)
+{
+    auto *read = new IndexStoredDocumentsTask(m_documentIndex.get(), libraryFilePath(), since);
+    const Task::Pointer task(read); // shared with the thread
+    if (!ids.isEmpty())
+        read->setDocumentIds(ids);
+    // Each slice tells the window how far the pass has come. The thread is stopped before the
+    // engine goes, and a read of a thread since stopped is no longer heard.
+    read->setProgress([this, read](int written, int total) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, read, written, total] {
+                if (m_storedReads.contains(read))
+                    storedDocumentsProgress(written, total);
+            },
+            Qt::QueuedConnection);
+    });
+    m_storedReads.append(read);
+    m_taskThread->enqueue(task);
+    return task;
+}
+
+void SqliteSearchEngine::storedDocumentsProgress(int written, int total)
+{
+    m_storedWritten = written;
+    m_storedTotal = total;
+    emitIndexingProgress();
+}
+
+void SqliteSearchEngine::storedDocumentsFinished(const IndexStoredDocumentsTask *read)
+{
+    m_storedReads.removeOne(read);
+    m_completedIndexTasks += read->documentCount();
+    m_storedWritten = 0;
+    m_storedTotal = 0;
+    if (read->isComplete() || read->isCanceled())
+        return;
+    // Its token task left the token alone: the next pass takes the same documents from the
+    // store instead, and from then on every pass does.
+    LOG_STANDARD << "could not read the library file for the search index; reading the store";
+    m_storedReadFailed = true;
+    if (read->isFiltered())
+        m_indexingQueue->queueDocumentIds(
+            QStringList(read->documentIds().cbegin(), read->documentIds().cend()));
+    else
+        m_lastIndexTime = QDateTime::fromSecsSinceEpoch(read->since(), Qt::UTC);
+    m_updateTimer->scheduleUpdate();
+}
+
+void SqliteSearchEngine::emitIndexingProgress()
+{
+    const int completed = m_completedIndexTasks + m_storedWritten;
+    Q_EMIT indexingProgressChanged(
+        completed, completed + m_pendingIndexTasks + (m_storedTotal - m_storedWritten));
+    if (m_pendingIndexTasks <= 0 && m_storedReads.isEmpty()) {
+        m_pendingIndexTasks = 0;
+        m_completedIndexTasks = 0;
+        m_storedWritten = 0;
+        m_storedTotal = 0;
+    }
+}
+
 Task::Pointer SqliteSearchEngine::createFileCheck() const
 {
     // A library kept in a file is listed on the task thread, on a connection of its own: a large
     // library takes long to list, and the search that starts the first pass must not wait.
-    const auto *local = qobject_cast<const LocalDataStore *>(m_dataStore);
-    const QString libraryPath
-        = local && local->database() ? local->database()->filePath() : QString();
-    if (libraryPath.isEmpty() || !QFileInfo(libraryPath).isFile()) {
+    const QString libraryPath = libraryFilePath();
+    if (libraryPath.isEmpty()) {
         return Task::Pointer(new CheckFilesIndexedTask(
             m_pageIndex.get(), m_dataStore->listKnownFiles())); // shared with the thread
     }
@@ -423,14 +521,14 @@ void SqliteSearchEngine::taskFinished(Task::Pointer task)
     }
     if (!isSearchTask(task))
         m_busyTasks = qMax(0, m_busyTasks - 1);
+    if (task && m_storedReads.contains(task.data())) {
+        storedDocumentsFinished(static_cast<const IndexStoredDocumentsTask *>(task.data()));
+        emitIndexingProgress();
+        return;
+    }
     if (!isIndexTask(task))
         return;
     --m_pendingIndexTasks;
     ++m_completedIndexTasks;
-    Q_EMIT indexingProgressChanged(
-        m_completedIndexTasks, m_completedIndexTasks + m_pendingIndexTasks);
-    if (m_pendingIndexTasks <= 0) {
-        m_pendingIndexTasks = 0;
-        m_completedIndexTasks = 0;
-    }
+    emitIndexingProgress();
 }

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -35,8 +36,13 @@ class SqliteSearchEngine final : public SearchEngine
 public:
     class IndexDocumentTask;
     class IndexFileTask;
+    class IndexStoredDocumentsTask;
     class IndexTokenTask;
     class SearchTask;
+
+    // From this many changed documents of a library file on, a pass reads them from the file
+    // on the task thread instead of taking them from the store on this one.
+    static constexpr int LargePassDocuments = 500;
 
     // Pages of files whose extraction gave way to a search, by content hash, so that the next
     // attempt goes on after them instead of starting over. Used by the file tasks only.
@@ -98,6 +104,16 @@ private Q_SLOTS:
 
 private:
     void stopTaskThread();
+    // The library's file when the store keeps it in one; empty otherwise.
+    QString libraryFilePath() const;
+    // Whether the pass's documents can be read from the library file; commits what the store
+    // still holds in its open transaction.
+    bool canReadLibraryFile();
+    // ids: only these documents; all of those modified after since when empty.
+    Task::Pointer queueStoredDocuments(qint64 since, const QSet<QString> &ids);
+    void storedDocumentsFinished(const IndexStoredDocumentsTask *read);
+    void storedDocumentsProgress(int written, int total);
+    void emitIndexingProgress();
     void attachIndexes();
     void detachIndexes();
     Task::Pointer createFileCheck() const;
@@ -120,6 +136,12 @@ private:
     // store was replaced, is dropped.
     int m_catchUpGeneration = 0;
     bool m_catchUpRunning = false;
+    // Set when the library file could not be read beside the window: the documents then come
+    // from the store until another library or index is attached.
+    bool m_storedReadFailed = false;
+    QList<const Task *> m_storedReads; // the file reads queued and not yet finished
+    int m_storedWritten = 0; // of the read that reported last
+    int m_storedTotal = 0;
     bool m_fileCheckPending = false;
     Task::Pointer m_fileCheck; // the slice of the file check queued last; null when none is
     int m_pendingIndexTasks = 0;

@@ -32,6 +32,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -85,6 +86,25 @@ public:
     std::atomic<bool> done = false;
 };
 
+// Counts the documents the engine takes from the store one by one.
+class CountingStore final : public LocalDataStore
+{
+public:
+    Document::Pointer documentFromUuid(const QString &uuid) override
+    {
+        ++fetched;
+        return LocalDataStore::documentFromUuid(uuid);
+    }
+    QStringList documentsModifiedSince(
+        const QDateTime &time, QFlags<DataStore::QueryFlag> flags) override
+    {
+        ++listed;
+        return LocalDataStore::documentsModifiedSince(time, flags);
+    }
+    int fetched = 0;
+    int listed = 0;
+};
+
 } // namespace
 
 class TestSqliteSearchEngine : public QObject
@@ -98,6 +118,8 @@ private Q_SLOTS:
     void misspeltWordIsCorrected();
     void reindexingLeavesNoOrphanRows();
     void tokenMovesOnlyAfterAPass();
+    void largePassesReadTheLibraryFile();
+    void tokenWaitsForAWholeFileRead();
     void largePassMergesTheIndex_data();
     void largePassMergesTheIndex();
     void waitIsForItsOwnJobOnly();
@@ -311,6 +333,103 @@ void TestSqliteSearchEngine::tokenMovesOnlyAfterAPass()
     SqliteSearchEngine::IndexTokenTask token(&index, modified);
     token.run();
     QCOMPARE(index.lastIndexToken(), QByteArray("1700000000"));
+    QVERIFY(!index.hasPendingChanges());
+}
+
+// The first pass over a library file, and any pass over many of its documents, reads them beside
+// the window instead of taking them from the store one by one; a search that wants the index up
+// to date still finds all of them, and what changes meanwhile is found by the next pass.
+void TestSqliteSearchEngine::largePassesReadTheLibraryFile()
+{
+    QTemporaryDir dir;
+    CountingStore store;
+    QSignalSpy opened(&store, &LocalDataStore::opened);
+    store.open(dir.path(), u"lib"_s);
+    QVERIFY(opened.wait(60000));
+    QVERIFY(store.isOpen());
+    // Several slices, the last one short.
+    const int count = 3 * SqliteSearchEngine::IndexStoredDocumentsTask::DocumentsPerSlice + 7;
+    const QDateTime newest = QDateTime::fromSecsSinceEpoch(1700000000 + count, Qt::UTC);
+    QList<Document::Pointer> documents;
+    for (int i = 1; i <= count; ++i) {
+        const Document::Pointer document = Document::create();
+        document->setFieldValue(Document::TitleField, u"Pangolin survey %1"_s.arg(i));
+        document->setFieldValue(
+            Document::ModifiedField, QDateTime::fromSecsSinceEpoch(1700000000 + i, Qt::UTC));
+        documents.append(document);
+    }
+    store.libraryGroup()->addDocuments(documents);
+
+    SqliteSearchEngine engine;
+    engine.setCacheDirectory(dir.filePath(u"cache"_s));
+    engine.setDataStore(&store);
+    store.fetched = 0;
+    store.listed = 0;
+    std::unique_ptr<SearchJob> job(engine.asyncSearch(DocumentSearchParser().parse(u"pangolin"_s),
+        SearchEngine::SearchDocuments | SearchEngine::UpdateIndexFirst));
+    QVERIFY(job);
+    QCOMPARE(store.fetched, 0);
+    QCOMPARE(store.listed, 0);
+    QVERIFY(engine.isIndexing());
+    // Changed while the pass runs: whether the read sees it or not, the next pass writes it.
+    const QDateTime changed = newest.addSecs(100);
+    documents.first()->setFieldValue(Document::TitleField, u"Pangolin and armadillo"_s);
+    documents.first()->setFieldValue(Document::ModifiedField, changed);
+    job->start();
+    job->wait();
+    QCOMPARE(job->result().count(), count);
+    engine.waitForFinished();
+
+    // The job looks its results up in the store; a later pass takes the changed document alone.
+    store.fetched = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((engine.updateIndex(), !engine.isIndexing()), 30000);
+    QCOMPARE(engine.documentIndex()->lastIndexToken(),
+        QByteArray::number(changed.toSecsSinceEpoch()));
+    QCOMPARE(store.listed, 0);
+    QVERIFY(store.fetched <= 1);
+    for (const auto &[text, found] :
+        { std::pair { u"armadillo"_s, 1 }, std::pair { u"title:pangolin"_s, count } }) {
+        std::unique_ptr<SearchJob> again(
+            engine.asyncSearch(DocumentSearchParser().parse(text), SearchEngine::SearchDocuments));
+        again->start();
+        again->wait();
+        QCOMPARE(again->result().count(), found);
+        engine.waitForFinished();
+    }
+
+    // A large change later on is read from the file as well.
+    store.startModificationBatch();
+    for (int i = 0; i < SqliteSearchEngine::LargePassDocuments; ++i)
+        documents.at(i)->setFieldValue(Document::TitleField, u"Okapi survey %1"_s.arg(i));
+    store.endModificationBatch();
+    store.fetched = 0;
+    std::unique_ptr<SearchJob> large(engine.asyncSearch(DocumentSearchParser().parse(u"okapi"_s),
+        SearchEngine::SearchDocuments | SearchEngine::UpdateIndexFirst));
+    QCOMPARE(store.fetched, 0);
+    large->start();
+    large->wait();
+    QCOMPARE(large->result().count(), SqliteSearchEngine::LargePassDocuments);
+    engine.waitForFinished();
+}
+
+// A pass whose library file could not be read whole is read again: the token stays.
+void TestSqliteSearchEngine::tokenWaitsForAWholeFileRead()
+{
+    QTemporaryDir dir;
+    SqliteSearchIndex index(dir.filePath(u"index.sqlite"_s));
+    const QDateTime modified = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    SqliteSearchEngine::IndexDocumentTask(
+        &index, u"{a}"_s, { { Document::TitleField, u"one"_s } }, modified)
+        .run();
+    const QSharedPointer<SqliteSearchEngine::IndexStoredDocumentsTask> read(
+        new SqliteSearchEngine::IndexStoredDocumentsTask(
+            &index, dir.filePath(u"missing.sqlite"_s), 0));
+    read->run();
+    QVERIFY(!read->isComplete());
+    SqliteSearchEngine::IndexTokenTask token(&index, modified, 1);
+    token.setStoredDocuments(read);
+    token.run();
+    QVERIFY(index.lastIndexToken().isEmpty());
     QVERIFY(!index.hasPendingChanges());
 }
 
