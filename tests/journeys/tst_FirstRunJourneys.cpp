@@ -9,6 +9,7 @@
 #include <openapi/OpenApiQueryFactory.h>
 #include <shared/Account.h>
 #include <shared/InMemoryOAuth2Session.h>
+#include <shared/SecretStore.h>
 #include <shared/Singleton.h>
 
 #include <QCheckBox>
@@ -236,6 +237,10 @@ void TestFirstRunJourneys::initTestCase()
     // A home of the test's own: no reference manager's library is found in it.
     QVERIFY(QDir().mkpath(m_home.filePath(u"home"_s)));
     qputenv("HOME", m_home.filePath(u"home"_s).toUtf8());
+    // The account the wizard keeps goes into the secrets file of the data directory, as where
+    // no keyring answers: a desktop keyring would prompt over the wizard on the virtual display.
+    QStandardPaths::setTestModeEnabled(true);
+    SecretStore::global();
     QVERIFY(prepareProgram());
     QVERIFY(LoopbackTls::trustAuthority());
     QDesktopServices::setUrlHandler(u"http"_s, &m_browser, "open");
