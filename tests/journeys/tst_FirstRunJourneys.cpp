@@ -263,13 +263,14 @@ void TestFirstRunJourneys::cleanupTestCase()
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
 }
 
-// Each journey is a new user's first start: no account is stored, and the wizard's session
-// holds no tokens.
+// Each journey is a new user's first start: no account is stored, the wizard's session holds
+// no tokens, and the program has never run.
 void TestFirstRunJourneys::init()
 {
     Settings *settings = Settings::global();
     for (Settings::Key key : { Settings::QuilleryWeb_PasswordHash, Settings::QuilleryWeb_UserEmail,
-             Settings::QuilleryWeb_OAuth2AccessToken, Settings::QuilleryWeb_OAuth2RefreshToken })
+             Settings::QuilleryWeb_OAuth2AccessToken, Settings::QuilleryWeb_OAuth2RefreshToken,
+             Settings::General_FirstRun, Settings::General_ShowQuickstart })
         settings->remove(key);
     QVERIFY(settings->value(Settings::QuilleryWeb_PasswordHash).toString().isEmpty());
     InMemoryOAuth2Session *session = Singleton<InMemoryOAuth2Session>::instance();
