@@ -143,9 +143,25 @@ public:
     // Starts as main() does and waits until the library is read.
     bool start(const CommandLineOptions &options = CommandLineOptions())
     {
+        launch(options);
+        return takeWindow();
+    }
+
+    // Starts as main() does and returns at once: a new user meets the first-run wizard, whose
+    // state manager() shows while it is open, before any window.
+    void launch(const CommandLineOptions &options = CommandLineOptions())
+    {
         m_manager = std::make_unique<StartupManager>();
         m_manager->start(options);
-        m_window = m_manager->mainWindow();
+    }
+
+    StartupManager *manager() const { return m_manager.get(); }
+
+    // The main window that start-up has shown, with the journey's answers to its dialogs in
+    // place; waits until its library is read.
+    bool takeWindow()
+    {
+        m_window = m_manager ? m_manager->mainWindow() : nullptr;
         if (!m_window)
             return false;
         auto dialogs = std::make_unique<FileDialogs>();
@@ -472,8 +488,8 @@ inline void skipTips(MainWindow *window)
         [manager] { return !manager->widget() || !manager->widget()->isVisible(); }, 5000);
 }
 
-// The window as it stands, beside the test executable.
-inline bool screenshot(MainWindow *window, const QString &name)
+// The window (or dialog) as it stands, beside the test executable.
+inline bool screenshot(QWidget *window, const QString &name)
 {
     QTest::qWait(300);
     // On a display the screen holds what the web engine draws, which the widgets' own rendering

@@ -148,10 +148,6 @@ void StartupManager::createAndShowMainWindow()
 void StartupManager::closeOnboardingCreateMainWindow()
 {
     createAndShowMainWindow();
-    if (m_onBoardingState && m_mainWindow) {
-        m_onBoardingState->eventLog()->transferTo(m_mainWindow->eventLog());
-        m_mainWindow->addDocumentsToAllDocuments(m_onBoardingState->documentsToImport());
-    }
     // The tokens belong to the account in the settings only when the wizard confirmed one: a
     // sign-in that was skipped half-way may have left another account's tokens behind.
     InMemoryOAuth2Session *wizardSession = Singleton<InMemoryOAuth2Session>::instance();
@@ -162,7 +158,31 @@ void StartupManager::closeOnboardingCreateMainWindow()
         session->setRefreshToken(wizardSession->refreshToken());
     }
     m_onBoardingDialog.release()->deleteLater();
-    m_onBoardingState.release()->deleteLater();
+    OnBoardingState *state = m_onBoardingState.release();
+    if (state && m_mainWindow)
+        handOverOnceLibraryLoaded(m_mainWindow, state);
+    else if (state)
+        state->deleteLater();
+}
+
+// The window reads its library in the background, and until it is there it has nowhere to put
+// documents and drops events: the wizard's state waits for it, and goes with a window that
+// closes before.
+void StartupManager::handOverOnceLibraryLoaded(MainWindow *window, OnBoardingState *state)
+{
+    const auto handOver = [window = QPointer<MainWindow>(window), state] {
+        if (window) {
+            state->eventLog()->transferTo(window->eventLog());
+            window->addDocumentsToAllDocuments(state->documentsToImport());
+        }
+        state->deleteLater();
+    };
+    if (window->isLibraryLoaded()) {
+        handOver();
+        return;
+    }
+    connect(window, &MainWindow::libraryLoaded, state, handOver, Qt::SingleShotConnection);
+    connect(window, &QObject::destroyed, state, &QObject::deleteLater);
 }
 
 void StartupManager::exitApplication()

@@ -47,6 +47,9 @@ private Q_SLOTS:
 
 private:
     static void installRestart();
+    // Gives the window the wizard's events and chosen documents once its library is read, then
+    // deletes the state.
+    static void handOverOnceLibraryLoaded(MainWindow *window, OnBoardingState *state);
 
     QPointer<MainWindow> m_mainWindow;
     std::unique_ptr<QDialog> m_onBoardingDialog;

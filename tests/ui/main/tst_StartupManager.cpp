@@ -6,6 +6,7 @@
 
 #include <data/records/Document.h>
 #include <data/records/Folder.h>
+#include <data/sidebar/LibraryGroup.h>
 #include <data/store/DataStore.h>
 
 #include <quillery/Uuid.h>
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void showsTheMainWindow_data();
     void showsTheMainWindow();
     void startWithAWindowDoesNothing();
+    void wizardsDocumentsReachTheLibrary();
 
 private:
     QPointer<MainWindow> m_window;
@@ -138,6 +140,35 @@ void TestStartupManager::startWithAWindowDoesNothing()
     manager.start(options);
     QCOMPARE(done.count(), 0);
     QCOMPARE(manager.mainWindow(), m_window.data());
+}
+
+// The window reads its library in the background after the wizard is accepted: the documents
+// chosen in the wizard must wait for it, not be dropped.
+void TestStartupManager::wizardsDocumentsReachTheLibrary()
+{
+    Settings::global()->setValue(
+        Settings::QuilleryWeb_PasswordHash, QString(), Settings::SessionOnly);
+    StartupManager manager;
+    manager.start(CommandLineOptions());
+    OnBoardingDialog *wizard = nullptr;
+    QTRY_VERIFY((wizard = findWizard()) && wizard->isVisible());
+    OnBoardingState *state = manager.onBoardingState();
+    QVERIFY(state);
+    const QString title = u"Chosen in the wizard"_s;
+    const Document::Pointer chosen = Document::create();
+    chosen->setFieldValue(Document::TitleField, title);
+    state->documentsToImport().append(chosen);
+
+    QSignalSpy done(&manager, &StartupManager::done);
+    wizard->accept();
+    if (done.isEmpty())
+        QVERIFY(done.wait(10000));
+    m_window = manager.mainWindow();
+    QVERIFY(m_window);
+    QVERIFY(!manager.onBoardingState());
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isLibraryLoaded(), 30000);
+    QTRY_VERIFY(m_window->dataStore()->libraryGroup()
+        && m_window->dataStore()->libraryGroup()->documents().contains(chosen));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestStartupManager)

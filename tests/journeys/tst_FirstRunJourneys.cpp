@@ -1,0 +1,495 @@
+#include "JourneySupport.h"
+
+#include <common/SandboxedTestMain.h>
+#include <common/webservice/LoopbackTls.h>
+#include <common/webservice/OpenApiStandIn.h>
+#include <common/webservice/SyncServiceStandIn.h>
+#include <common/webservice/WebServiceStandIn.h>
+
+#include <openapi/OpenApiQueryFactory.h>
+#include <shared/Account.h>
+#include <shared/InMemoryOAuth2Session.h>
+#include <shared/SecretStore.h>
+#include <shared/Singleton.h>
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QJsonObject>
+#include <QLabel>
+#include <QNetworkProxy>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QUrlQuery>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace Journey;
+
+// Stands in for the desktop's browser: no page opens during a journey.
+class FirstRunBrowser final : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+namespace {
+
+const QString email = u"ada@example.org"_s;
+const QString password = u"correct horse battery"_s;
+
+// A researcher who has never synchronised: the wizard goes on to the import, the popular
+// papers of her discipline and her own publications.
+const QByteArray profile
+    = R"({"awards": [], "main": {"academic_status_id": "3", "name": "Ada Lovelace",)"
+      R"( "url": "https://www.example.org/profiles/ada/", "photo": "", "last_synced": -1,)"
+      R"( "profile_id": 7, "joined": 1, "discipline_id": 12, "discipline_name": "Ecology",)"
+      R"( "academic_status": "Researcher"}})";
+
+struct Paper
+{
+    QString uuid;
+    QString title;
+};
+
+const QList<Paper> &popularPapers()
+{
+    static const QList<Paper> papers {
+        { u"c-1"_s, u"Pollinator Decline in Temperate Grasslands"_s },
+        { u"c-2"_s, u"Mycorrhizal Networks and Seedling Survival"_s },
+        { u"c-3"_s, u"Predator Cues Shape Herbivore Foraging"_s },
+    };
+    return papers;
+}
+
+QByteArray popularPapersJson()
+{
+    QByteArray json = "[";
+    for (const Paper &paper : popularPapers()) {
+        if (json.size() > 1)
+            json += ", ";
+        json += R"({"uuid": ")" + paper.uuid.toUtf8() + R"(", "title": ")" + paper.title.toUtf8()
+            + R"(", "authors": [{"forename": "Ines", "surname": "Moreau"}],)"
+              R"( "publication_outlet": "Journal of Ecology", "quillery_url": "x", "year": 2014})";
+    }
+    return json + "]";
+}
+
+// A port of this machine that nobody listens on.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return 0;
+    return probe.serverPort();
+}
+
+// The first-run wizard, once it shows.
+QDialog *shownWizard()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->objectName() == u"OnBoardingDialog"_s && window->isVisible())
+            return qobject_cast<QDialog *>(window);
+    }
+    return nullptr;
+}
+
+QDialog *waitForWizard()
+{
+    QDialog *wizard = nullptr;
+    return QTest::qWaitFor([&wizard] { return (wizard = shownWizard()) != nullptr; }, 10000)
+        ? wizard
+        : nullptr;
+}
+
+QPushButton *button(QDialog *wizard, const QString &name)
+{
+    return wizard->findChild<QPushButton *>(name);
+}
+
+// The page's title as the wizard shows it.
+QString pageTitle(QDialog *wizard)
+{
+    const auto *label = wizard->findChild<QLabel *>(u"titleLabel"_s);
+    return label ? label->text() : QString();
+}
+
+QString progress(QDialog *wizard)
+{
+    const auto *label = wizard->findChild<QLabel *>(u"progressLabel"_s);
+    return label ? label->text() : QString();
+}
+
+// The one visible widget of that name on the wizard's current page.
+template <typename Widget>
+Widget *visibleChild(QDialog *wizard, const QString &name)
+{
+    const QList<Widget *> found = wizard->findChildren<Widget *>(name);
+    for (Widget *widget : found) {
+        if (widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+QString plainText(const QString &html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    return document.toPlainText().simplified();
+}
+
+// Clicks into the field and types, as a user does.
+void typeInto(QLineEdit *field, const QString &text)
+{
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, text);
+}
+
+void clickButton(QPushButton *pushButton)
+{
+    QTest::mouseClick(pushButton, Qt::LeftButton);
+}
+
+// The sign-in page, filled in and sent with Return in the password field.
+void signIn(QDialog *wizard)
+{
+    auto *mail = visibleChild<QLineEdit>(wizard, u"emailEdit"_s);
+    auto *secret = visibleChild<QLineEdit>(wizard, u"passwordEdit"_s);
+    QVERIFY(mail && secret);
+    typeInto(mail, email);
+    typeInto(secret, password);
+    QTest::keyClick(secret, Qt::Key_Return);
+}
+
+// The titles a document list shows, and which of them are chosen.
+QStringList listedTitles(const QTableView *list, bool chosenOnly = false)
+{
+    QStringList titles;
+    const QAbstractItemModel *model = list->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        if (chosenOnly && index.data(Qt::CheckStateRole).toInt() == Qt::Unchecked)
+            continue;
+        const auto document = index.data(Qt::DisplayRole).value<Document::Pointer>();
+        titles << (document ? document->fieldValue<QString>(Document::TitleField) : QString());
+    }
+    titles.sort();
+    return titles;
+}
+
+bool clickListRow(QTableView *list, int row)
+{
+    const QModelIndex index = list->model()->index(row, 0);
+    if (!index.isValid())
+        return false;
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    return true;
+}
+
+QString queryValue(const RecordedRequest &request, const QString &name)
+{
+    for (const auto &item : request.queryItems) {
+        if (item.first == name)
+            return item.second;
+    }
+    return QUrlQuery(QString::fromUtf8(request.body)).queryItemValue(name);
+}
+
+QJsonObject entry(const QString &title)
+{
+    return { { u"type"_s, u"JournalArticle"_s },
+        { u"fields"_s, QJsonObject { { u"TitleField"_s, title } } } };
+}
+
+} // namespace
+
+// A first start as a user makes it: the program in a fresh home and data directory, without
+// stored credentials, started as main() starts it, through the first-run wizard to the window.
+class TestFirstRunJourneys : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void withoutTheServiceSkipOpensTheLibrary();
+    void newUserSignsInImportsAndChoosesAPaper();
+
+private:
+    QTemporaryDir m_home;
+    // Every connection that would leave this machine goes to this proxy instead.
+    std::unique_ptr<WebServiceStandIn> m_proxy;
+    FirstRunBrowser m_browser;
+};
+
+void TestFirstRunJourneys::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    // A home of the test's own: no reference manager's library is found in it.
+    QVERIFY(QDir().mkpath(m_home.filePath(u"home"_s)));
+    qputenv("HOME", m_home.filePath(u"home"_s).toUtf8());
+    // The account the wizard keeps goes into the secrets file of the data directory, as where
+    // no keyring answers: a desktop keyring would prompt over the wizard on the virtual display.
+    QStandardPaths::setTestModeEnabled(true);
+    SecretStore::global();
+    QVERIFY(prepareProgram());
+    QVERIFY(LoopbackTls::trustAuthority());
+    QDesktopServices::setUrlHandler(u"http"_s, &m_browser, "open");
+    QDesktopServices::setUrlHandler(u"https"_s, &m_browser, "open");
+
+    // The sign-in page tests the connection to the service's own sites: those requests, and
+    // any other for a host outside this machine, reach the proxy, never the network.
+    m_proxy = std::make_unique<WebServiceStandIn>();
+    QVERIFY(m_proxy->isListening());
+    Settings *settings = Settings::global();
+    settings->setValue(Settings::QuilleryWeb_ProxyType, u"HttpProxy"_s, Settings::SessionOnly);
+    settings->setValue(Settings::QuilleryWeb_ProxyServer, u"127.0.0.1"_s, Settings::SessionOnly);
+    settings->setValue(Settings::QuilleryWeb_ProxyPort, m_proxy->port(), Settings::SessionOnly);
+}
+
+void TestFirstRunJourneys::cleanupTestCase()
+{
+    QDesktopServices::unsetUrlHandler(u"http"_s);
+    QDesktopServices::unsetUrlHandler(u"https"_s);
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+}
+
+// Each journey is a new user's first start: no account is stored, the wizard's session holds
+// no tokens, and the program has never run.
+void TestFirstRunJourneys::init()
+{
+    Settings *settings = Settings::global();
+    for (Settings::Key key : { Settings::QuilleryWeb_PasswordHash, Settings::QuilleryWeb_UserEmail,
+             Settings::QuilleryWeb_OAuth2AccessToken, Settings::QuilleryWeb_OAuth2RefreshToken,
+             Settings::General_FirstRun, Settings::General_ShowQuickstart })
+        settings->remove(key);
+    QVERIFY(settings->value(Settings::QuilleryWeb_PasswordHash).toString().isEmpty());
+    InMemoryOAuth2Session *session = Singleton<InMemoryOAuth2Session>::instance();
+    session->setAccessToken(QString());
+    session->setRefreshToken(QString());
+    m_proxy->removeRoutes();
+    m_browser.opened.clear();
+}
+
+void TestFirstRunJourneys::cleanup()
+{
+    OpenApiQueryFactory::setOpenApiScheme(QString());
+    OpenApiQueryFactory::setOpenApiServer(QString());
+    OpenApiQueryFactory::setOpenApiPort(0);
+    Settings::global()->remove(Settings::QuilleryWeb_Server);
+    QVERIFY(m_browser.opened.isEmpty());
+}
+
+// Nothing answers: neither the service (its address a closed port of this machine) nor any
+// site outside. Sign-in fails with its error text, the wizard offers Skip, and Skip opens the
+// library on the disk without an account.
+void TestFirstRunJourneys::withoutTheServiceSkipOpensTheLibrary()
+{
+    const quint16 closed = closedPort();
+    QVERIFY(closed);
+    OpenApiQueryFactory::setOpenApiScheme(u"https"_s);
+    OpenApiQueryFactory::setOpenApiServer(u"127.0.0.1"_s);
+    OpenApiQueryFactory::setOpenApiPort(closed);
+    Settings::global()->setValue(
+        Settings::QuilleryWeb_Server, u"127.0.0.1:%1"_s.arg(closed), Settings::SessionOnly);
+    m_proxy->reply({}, u"*"_s, StandInReply::failing(StandInReply::Fault::Drop));
+    useDataDirectory(m_home.filePath(u"library-offline"_s));
+
+    Program program;
+    program.launch();
+    QVERIFY(!program.window());
+    QDialog *wizard = waitForWizard();
+    QVERIFY(wizard);
+    QVERIFY(program.manager()->onBoardingState());
+    QCOMPARE(pageTitle(wizard), u"Welcome to Quillery"_s);
+    QCOMPARE(button(wizard, u"nextButton"_s)->text(), u"Sign In"_s);
+    QVERIFY(screenshot(wizard, u"first-run-offline-sign-in.png"_s));
+
+    signIn(wizard);
+    if (QTest::currentTestFailed())
+        return;
+    auto *error = visibleChild<QLabel>(wizard, u"errorLabel"_s);
+    QVERIFY(error);
+    QTRY_VERIFY_WITH_TIMEOUT(!plainText(error->text()).isEmpty(), 30000);
+    QVERIFY2(plainText(error->text())
+                 .startsWith(u"There was a temporary problem connecting to Quillery."_s),
+        qPrintable(plainText(error->text())));
+    QPushButton *skip = button(wizard, u"skipButton"_s);
+    QTRY_VERIFY(skip->isVisible());
+    QVERIFY(skip->isEnabled());
+    // The same details may be tried again.
+    QVERIFY(button(wizard, u"nextButton"_s)->isEnabled());
+    QVERIFY(screenshot(wizard, u"first-run-offline-failed.png"_s));
+
+    clickButton(skip);
+    QTRY_VERIFY_WITH_TIMEOUT(program.manager()->mainWindow(), 20000);
+    QVERIFY(program.takeWindow());
+    MainWindow *window = program.window();
+    QTRY_VERIFY(!shownWizard());
+    QVERIFY(window->isVisible());
+    QVERIFY(window->account().email().isEmpty());
+    QVERIFY(Settings::global()->value(Settings::QuilleryWeb_PasswordHash).toString().isEmpty());
+    QVERIFY(Settings::global()->value(Settings::QuilleryWeb_UserEmail).toString().isEmpty());
+    skipTips(window);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QCOMPARE(program.table()->model()->rowCount(), 0);
+    QVERIFY(screenshot(window, u"first-run-offline-window.png"_s));
+}
+
+// Against the service's stand-in: the user signs in, imports two PDFs of a folder, chooses one
+// of the popular papers of her discipline, finds none of her own publications, and finishes.
+// The window lists the PDFs' documents and, once synchronised, the paper added to her library
+// on the service; a second start goes straight to the window.
+void TestFirstRunJourneys::newUserSignsInImportsAndChoosesAPaper()
+{
+    const QString passwordHash = Account::hashPassword(password);
+    OpenApiStandIn api(LoopbackTls::serverConfiguration());
+    api.setAccount(email, passwordHash);
+    api.answer("GET", u"/oapi/profiles/info/me/"_s, OpenApiStandIn::json(profile));
+    api.answer("GET", u"/oapi/stats/papers/"_s, OpenApiStandIn::json(popularPapersJson()));
+    api.answer("POST", u"/oapi/library/documents/"_s,
+        OpenApiStandIn::json(R"({"document_id": "d-1", "version": 1})", 201));
+    api.answer("GET", u"/oapi/documents/authored/*"_s,
+        OpenApiStandIn::json(R"({"total_results": 0, "documents": []})"));
+    OpenApiQueryFactory::setOpenApiScheme(api.scheme());
+    OpenApiQueryFactory::setOpenApiServer(u"127.0.0.1"_s);
+    OpenApiQueryFactory::setOpenApiPort(api.port());
+    // The XML API, where the window synchronises the library.
+    WebServiceStandIn xmlApi(LoopbackTls::serverConfiguration());
+    QVERIFY(xmlApi.isListening());
+    SyncServiceStandIn sync(&xmlApi);
+    sync.addAccount(email, passwordHash);
+    Settings::global()->setValue(Settings::QuilleryWeb_Server,
+        u"127.0.0.1:%1"_s.arg(xmlApi.port()), Settings::SessionOnly);
+
+    // Two PDFs in a folder of the user's.
+    const QString papers = m_home.filePath(u"my-papers"_s);
+    QVERIFY(QDir().mkpath(papers));
+    const QStringList chosenFiles { papers + u"/meltwater.pdf"_s, papers + u"/retrieval.pdf"_s };
+    for (const QString &file : chosenFiles) {
+        QFile::remove(file);
+        QVERIFY(QFile::copy(
+            QFINDTESTDATA("data/papers/" + QFileInfo(file).fileName()), file));
+    }
+    useDataDirectory(m_home.filePath(u"library-new-user"_s));
+
+    Program program;
+    program.launch();
+    QDialog *wizard = waitForWizard();
+    QVERIFY(wizard);
+    OnBoardingState *state = program.manager()->onBoardingState();
+    QVERIFY(state);
+    auto dialogs = std::make_unique<FileDialogs>();
+    FileDialogs *fileDialogs = dialogs.get();
+    state->importExportHandler()->setDialogs(std::move(dialogs));
+    QPushButton *next = button(wizard, u"nextButton"_s);
+    QVERIFY(!next->isEnabled());
+    QVERIFY(visibleChild<QCheckBox>(wizard, u"staySignedInCheckBox"_s)->isChecked());
+    QVERIFY(screenshot(wizard, u"first-run-sign-in.png"_s));
+
+    // Signed in: the import page follows, the first of three counted steps.
+    signIn(wizard);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE_WITH_TIMEOUT(pageTitle(wizard), u"Import your existing library"_s, 30000);
+    QCOMPARE(progress(wizard), u"Step 1 of 3"_s);
+    QCOMPARE(api.grants(), QStringList { u"password"_s });
+    QVERIFY(screenshot(wizard, u"first-run-import.png"_s));
+
+    // Browse: both PDFs chosen in the file dialog are listed, both chosen.
+    fileDialogs->files = chosenFiles;
+    auto *browse = visibleChild<QPushButton>(wizard, u"browseButton"_s);
+    QVERIFY(browse);
+    clickButton(browse);
+    QCOMPARE(fileDialogs->asked, QStringList { u"open"_s });
+    QTableView *list = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((list = visibleChild<QTableView>(wizard, u"documentsTableView"_s))
+            && list->model()->rowCount() == 2,
+        30000);
+    const QStringList pdfTitles { paperTitles().at(1), paperTitles().at(2) };
+    QTRY_COMPARE_WITH_TIMEOUT(listedTitles(list), pdfTitles, 20000);
+    QCOMPARE(listedTitles(list, true), pdfTitles);
+    QVERIFY(next->isEnabled());
+    QVERIFY(screenshot(wizard, u"first-run-import-list.png"_s));
+
+    // The popular papers of the discipline; the user picks the second.
+    clickButton(next);
+    QTRY_COMPARE(pageTitle(wizard), u"Popular papers"_s);
+    QCOMPARE(progress(wizard), u"Step 2 of 3"_s);
+    QTRY_VERIFY_WITH_TIMEOUT((list = visibleChild<QTableView>(wizard, u"documentsTableView"_s))
+            && list->model()->rowCount() == 3,
+        20000);
+    QVERIFY(listedTitles(list, true).isEmpty());
+    const Paper chosen = popularPapers().at(1);
+    int chosenRow = -1;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const auto document
+            = list->model()->index(row, 0).data(Qt::DisplayRole).value<Document::Pointer>();
+        if (document && document->fieldValue<QString>(Document::TitleField) == chosen.title)
+            chosenRow = row;
+    }
+    QVERIFY(clickListRow(list, chosenRow));
+    QCOMPARE(listedTitles(list, true), QStringList { chosen.title });
+    QVERIFY(screenshot(wizard, u"first-run-popular-papers.png"_s));
+    const QList<RecordedRequest> fetched = api.apiRequests();
+    QVERIFY(std::any_of(fetched.cbegin(), fetched.cend(), [](const RecordedRequest &request) {
+        return request.path == u"/oapi/stats/papers/"_s
+            && queryValue(request, u"discipline"_s) == u"12"_s;
+    }));
+
+    // Next adds it to her library on the service, then her own publications are looked for.
+    clickButton(next);
+    QTRY_COMPARE_WITH_TIMEOUT(pageTitle(wizard), u"Claim your publications"_s, 20000);
+    QCOMPARE(progress(wizard), u"Step 3 of 3"_s);
+    QList<RecordedRequest> added;
+    for (const RecordedRequest &request : api.apiRequests()) {
+        if (request.method == "POST" && request.path == u"/oapi/library/documents/"_s)
+            added.append(request);
+    }
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(queryValue(added.first(), u"canonical_id"_s), chosen.uuid);
+    // The service now holds it in her library, as the next synchronisation will find.
+    QVERIFY(sync.addDocument(email, entry(chosen.title)));
+    auto *message = visibleChild<QLabel>(wizard, u"messageLabel"_s);
+    QTRY_VERIFY_WITH_TIMEOUT((message = visibleChild<QLabel>(wizard, u"messageLabel"_s)), 20000);
+    QVERIFY(message->text().startsWith(u"No publications matching that name were found."_s));
+    QCOMPARE(next->text(), u"Finish"_s);
+    QVERIFY(screenshot(wizard, u"first-run-claim-publications.png"_s));
+
+    // Finish: the window shows the imported documents, and the added paper once synchronised.
+    clickButton(next);
+    QTRY_VERIFY_WITH_TIMEOUT(program.manager()->mainWindow(), 20000);
+    QVERIFY(program.takeWindow());
+    MainWindow *window = program.window();
+    QTRY_VERIFY(!shownWizard());
+    QCOMPARE(window->account().email(), email);
+    skipTips(window);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QStringList expected = pdfTitles;
+    expected << chosen.title;
+    expected.sort();
+    QTRY_COMPARE_WITH_TIMEOUT(shownTitles(program.table()), expected, 60000);
+    waitForJobs(window);
+    QVERIFY(screenshot(window, u"first-run-window.png"_s));
+
+    // A second start: the account was kept, no wizard shows, and the documents are there.
+    QVERIFY(program.restart());
+    QVERIFY(!shownWizard());
+    QCOMPARE(program.window()->account().email(), email);
+    QVERIFY(clickSidebarEntry(program.window(), u"All Documents"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(shownTitles(program.table()), expected, 20000);
+    QVERIFY(screenshot(program.window(), u"first-run-second-start.png"_s));
+    program.quit();
+}
+
+QUILLERY_SANDBOXED_TEST_MAIN(TestFirstRunJourneys)
+#include "tst_FirstRunJourneys.moc"
