@@ -884,6 +884,9 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
 void MainWindow::showLibrary(RemoteDataStore *store)
 {
     m_libraryLoaded = true;
+    // The library's event log records from the start of the application on: until this event
+    // it keeps nothing.
+    EventUtils::recordApplicationStartupEvent(eventLog(), screen() ? screen()->geometry() : QRect());
     replaceOrganizer(store);
     if (setting(Settings::Feature_Recommendations).toBool())
         setupRecommendations();

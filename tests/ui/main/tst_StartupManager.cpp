@@ -13,6 +13,9 @@
 
 #include <data/store/ApplicationOAuth2.h>
 
+#include <localData/Event.h>
+#include <localData/EventLog.h>
+#include <localData/InMemoryEventLog.h>
 #include <shared/GlobalSettings.h>
 #include <shared/InMemoryOAuth2Session.h>
 #include <shared/OAuth2Session.h>
@@ -158,6 +161,9 @@ void TestStartupManager::wizardsDocumentsReachTheLibrary()
     const Document::Pointer chosen = Document::create();
     chosen->setFieldValue(Document::TitleField, title);
     state->documentsToImport().append(chosen);
+    Event setups(Event::OnBoardingSetups);
+    setups.addAttribute(Event::Name, u"NewUsers"_s);
+    state->eventLog()->recordEvent(setups);
 
     QSignalSpy done(&manager, &StartupManager::done);
     wizard->accept();
@@ -169,6 +175,14 @@ void TestStartupManager::wizardsDocumentsReachTheLibrary()
     QTRY_VERIFY_WITH_TIMEOUT(m_window->isLibraryLoaded(), 30000);
     QTRY_VERIFY(m_window->dataStore()->libraryGroup()
         && m_window->dataStore()->libraryGroup()->documents().contains(chosen));
+    // The library's log records from the application's start on, the wizard's events after it.
+    EventLog *log = m_window->eventLog();
+    QTRY_VERIFY(log->count() >= 2);
+    QList<Event::Type> types;
+    for (int i = 0; i < log->count(); ++i)
+        types << log->fetchEvent(i).type();
+    QCOMPARE(types.first(), Event::StartApplication);
+    QVERIFY(types.contains(Event::OnBoardingSetups));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestStartupManager)
