@@ -44,9 +44,8 @@ void OpenApiCanonicalDocumentsAdder::addDocument(const CanonicalDocument &docume
     const DestinationFolder destination = m_destinationFolder;
     auto *request = new OApi1RequestLibrary(m_session);
     connect(request, &OApi1RequestLibrary::addCanonicalDocumentResult, this,
-        [this, document, destination](const OApiDocumentIdVersion &result) {
-            documentAdded(document, destination, result);
-        });
+        [this, document, destination](
+            const OApiDocumentIdVersion &result) { documentAdded(document, destination, result); });
     connect(request, &OApi1RequestLibrary::addCanonicalDocumentFailed, this,
         [this, document](const ApiError &) { documentFinished(document, false); });
     connect(request, &OpenApiRequest::finished, request, &QObject::deleteLater);
@@ -70,7 +69,8 @@ void OpenApiCanonicalDocumentsAdder::documentAdded(const CanonicalDocument &docu
     QTimer::singleShot(MarkAsOwnPublicationDelayMs, job, &MoveDocumentToMyPublicationsJob::run);
 }
 
-void OpenApiCanonicalDocumentsAdder::documentFinished(const CanonicalDocument &document, bool success)
+void OpenApiCanonicalDocumentsAdder::documentFinished(
+    const CanonicalDocument &document, bool success)
 {
     if (!success)
         m_failedDocuments.append(document);
