@@ -36,43 +36,43 @@ void OpenApiCanonicalDocumentsAdder::incrementProgress(bool success)
 
 void OpenApiCanonicalDocumentsAdder::addDocument(const CanonicalDocument &document)
 {
+    if (isReady())
+        m_failedDocuments.clear();
     ++m_requestedCount;
+    // Read now: the wizard points the adder at another folder when the next step shows, which
+    // may be before this add is answered.
+    const DestinationFolder destination = m_destinationFolder;
     auto *request = new OApi1RequestLibrary(m_session);
     connect(request, &OApi1RequestLibrary::addCanonicalDocumentResult, this,
-        &OpenApiCanonicalDocumentsAdder::documentAdded);
+        [this, document, destination](
+            const OApiDocumentIdVersion &result) { documentAdded(document, destination, result); });
     connect(request, &OApi1RequestLibrary::addCanonicalDocumentFailed, this,
-        &OpenApiCanonicalDocumentsAdder::documentAddFailed);
+        [this, document](const ApiError &) { documentFinished(document, false); });
     connect(request, &OpenApiRequest::finished, request, &QObject::deleteLater);
     request->addCanonicalDocument(document.id());
 }
 
-void OpenApiCanonicalDocumentsAdder::documentAdded(const OApiDocumentIdVersion &result)
+void OpenApiCanonicalDocumentsAdder::documentAdded(const CanonicalDocument &document,
+    DestinationFolder destination, const OApiDocumentIdVersion &result)
 {
-    if (m_destinationFolder == Library) {
-        incrementProgress(true);
+    if (destination == Library) {
+        documentFinished(document, true);
         return;
     }
     auto *request = new OApi1RequestLibrary(m_session);
     connect(request, &OApi1RequestLibrary::updateDocumentResult, this,
-        &OpenApiCanonicalDocumentsAdder::documentUpdated);
+        [this, document](const OApiDocumentIdVersion &) { documentFinished(document, true); });
     connect(request, &OApi1RequestLibrary::updateDocumentFailed, this,
-        &OpenApiCanonicalDocumentsAdder::documentUpdateFailed);
+        [this, document](const ApiError &) { documentFinished(document, false); });
     connect(request, &OpenApiRequest::finished, request, &QObject::deleteLater);
     auto *job = new MoveDocumentToMyPublicationsJob(request, result.documentId());
     QTimer::singleShot(MarkAsOwnPublicationDelayMs, job, &MoveDocumentToMyPublicationsJob::run);
 }
 
-void OpenApiCanonicalDocumentsAdder::documentUpdated(const OApiDocumentIdVersion &)
+void OpenApiCanonicalDocumentsAdder::documentFinished(
+    const CanonicalDocument &document, bool success)
 {
-    incrementProgress(true);
-}
-
-void OpenApiCanonicalDocumentsAdder::documentAddFailed(const ApiError &)
-{
-    incrementProgress(false);
-}
-
-void OpenApiCanonicalDocumentsAdder::documentUpdateFailed(const ApiError &)
-{
-    incrementProgress(false);
+    if (!success)
+        m_failedDocuments.append(document);
+    incrementProgress(success);
 }

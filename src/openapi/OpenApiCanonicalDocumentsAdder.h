@@ -9,7 +9,8 @@
 class OAuth2Session;
 
 // Adds catalogue documents to the user's library on the web service, one call each, and with
-// the destination MyPublications also marks each as written by the user. Counts what finished
+// the destination MyPublications also marks each as written by the user. Each add keeps the
+// destination in force when it started, whatever is set while it runs. Counts what finished
 // and emits done() whenever every document handed in so far has finished. GUI thread.
 class OpenApiCanonicalDocumentsAdder final : public CanonicalDocumentsAdder
 {
@@ -28,6 +29,9 @@ public:
     int succeededCount() const { return m_succeededCount; }
     int failedCount() const { return m_failedCount; }
     int requestedCount() const { return m_requestedCount; }
+    // The documents that could not be added among those handed in since the adder was last
+    // ready, in the order their answers came: what a receiver of done() may want to offer again.
+    QList<CanonicalDocument> failedDocuments() const { return m_failedDocuments; }
 
     // One finished document; done() when that makes every requested one finished.
     void incrementProgress(bool success);
@@ -36,14 +40,13 @@ public Q_SLOTS:
     bool isReady() override;
     void addDocument(const CanonicalDocument &document) override;
 
-private Q_SLOTS:
-    void documentAdded(const OApiDocumentIdVersion &result);
-    void documentUpdated(const OApiDocumentIdVersion &result);
-    void documentAddFailed(const ApiError &error);
-    void documentUpdateFailed(const ApiError &error);
-
 private:
+    void documentAdded(const CanonicalDocument &document, DestinationFolder destination,
+        const OApiDocumentIdVersion &result);
+    void documentFinished(const CanonicalDocument &document, bool success);
+
     DestinationFolder m_destinationFolder = Library;
+    QList<CanonicalDocument> m_failedDocuments;
     int m_succeededCount = 0;
     int m_failedCount = 0;
     int m_requestedCount = 0;

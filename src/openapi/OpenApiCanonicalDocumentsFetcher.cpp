@@ -106,8 +106,20 @@ bool OpenApiCanonicalDocumentsFetcher::setSearchByAuthorNames(const QString &nam
     return true;
 }
 
+void OpenApiCanonicalDocumentsFetcher::abandonRequest()
+{
+    if (!m_request)
+        return;
+    // Disconnected first: nothing of the old search reaches the receivers, not even a failure.
+    disconnect(m_request, nullptr, this, nullptr);
+    m_request->cancel();
+    m_request = nullptr;
+    m_fetching = false;
+}
+
 void OpenApiCanonicalDocumentsFetcher::fetchDocuments()
 {
+    abandonRequest();
     if (m_searchType == NotConfigured) {
         Q_EMIT documentsFetchFailed();
         return;
@@ -120,6 +132,7 @@ void OpenApiCanonicalDocumentsFetcher::fetchDocuments()
         connect(request, &OApi1RequestStats::papersFailed, this,
             &OpenApiCanonicalDocumentsFetcher::failed);
         connect(request, &OpenApiRequest::finished, request, &QObject::deleteLater);
+        m_request = request;
         request->papers(20, m_disciplineId, false);
     } else {
         auto *request = new OApi1RequestDocuments(m_session);
@@ -128,12 +141,14 @@ void OpenApiCanonicalDocumentsFetcher::fetchDocuments()
         connect(request, &OApi1RequestDocuments::authoredFailed, this,
             &OpenApiCanonicalDocumentsFetcher::failed);
         connect(request, &OpenApiRequest::finished, request, &QObject::deleteLater);
+        m_request = request;
         request->authored(m_authorQuery);
     }
 }
 
 void OpenApiCanonicalDocumentsFetcher::result(const OApiDocumentSummaryList &documents)
 {
+    m_request = nullptr;
     m_fetching = false;
     Q_EMIT documentsFetched(OpenApiToLocalTypes::convertCanonicalDocuments(documents));
 }
@@ -145,6 +160,7 @@ void OpenApiCanonicalDocumentsFetcher::result(const OApiDocumentSearchResult &se
 
 void OpenApiCanonicalDocumentsFetcher::failed(const ApiError &)
 {
+    m_request = nullptr;
     m_fetching = false;
     Q_EMIT documentsFetchFailed();
 }

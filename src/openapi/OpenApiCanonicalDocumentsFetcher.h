@@ -7,11 +7,16 @@
 #include <openapi/OApiDocumentSearchResult.h>
 #include <openapi/OApiDocumentSummaryList.h>
 
+#include <QPointer>
+
 class OAuth2Session;
+class OpenApiRequest;
 
 // Catalogue documents for the first-run wizard from the JSON API: the popular papers of a
 // discipline ("discipline-id:<n>") or the documents written by some people
-// ("author-name:<names>", or a ready query with "author-query:<query>"). GUI thread.
+// ("author-name:<names>", or a ready query with "author-query:<query>"). One request at a time:
+// a new fetchDocuments() drops the one under way, whose answer is never emitted, so the outcome
+// that follows is always that of the latest fetch. GUI thread.
 class OpenApiCanonicalDocumentsFetcher final : public CanonicalDocumentsFetcher
 {
     Q_OBJECT
@@ -39,10 +44,13 @@ private Q_SLOTS:
     void failed(const ApiError &reason);
 
 private:
+    void abandonRequest();
+
     unsigned int m_disciplineId = 0;
     QString m_authorQuery;
     QString m_authorNames;
     bool m_fetching = false;
     int m_searchType = -1; // -1 not configured, 0 by discipline, 1 by author
     OAuth2Session *m_session = nullptr;
+    QPointer<OpenApiRequest> m_request; // the fetch under way
 };

@@ -58,9 +58,12 @@ private Q_SLOTS:
     void fetchByDiscipline();
     void fetchByAuthor();
     void failedAndUnconfiguredFetches();
+    void aNewFetchDropsTheOneUnderWay_data();
+    void aNewFetchDropsTheOneUnderWay();
     void adderCounts();
     void myPublicationsWaitForTheUpdate_data();
     void myPublicationsWaitForTheUpdate();
+    void anAddKeepsTheFolderItStartedWith();
 
 private:
     std::unique_ptr<SignedInStandIn> m_api;
@@ -229,6 +232,40 @@ void TestOpenApiCanonicalDocuments::failedAndUnconfiguredFetches()
     QVERIFY(!fetcher.isFetching());
 }
 
+// The first search is answered late, or fails late; only the second one's outcome comes.
+void TestOpenApiCanonicalDocuments::aNewFetchDropsTheOneUnderWay_data()
+{
+    QTest::addColumn<int>("firstStatus");
+    QTest::newRow("late answer") << 200;
+    QTest::newRow("late failure") << 500;
+}
+
+void TestOpenApiCanonicalDocuments::aNewFetchDropsTheOneUnderWay()
+{
+    QFETCH(int, firstStatus);
+    StandInReply late = OpenApiStandIn::json(twoSummaries, firstStatus);
+    late.delayMs = 400;
+    m_service->answer("GET", u"/oapi/stats/papers/"_s, late);
+    const QByteArray mine = QByteArray(twoSummaries).replace("u1", "a1").replace("u2", "a2");
+    m_service->answer("GET", u"/oapi/documents/authored/*"_s,
+        OpenApiStandIn::json(R"({"total_results": 2, "documents": )" + mine + '}'));
+    OpenApiCanonicalDocumentsFetcher fetcher(m_session);
+    QSignalSpy fetched(&fetcher, &CanonicalDocumentsFetcher::documentsFetched);
+    QSignalSpy failed(&fetcher, &CanonicalDocumentsFetcher::documentsFetchFailed);
+    QVERIFY(fetcher.setSearchByDisciplineId(12));
+    fetcher.fetchDocuments();
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->apiRequests().size(), 1, 5000);
+    QVERIFY(fetcher.setSearchByAuthorNames(u"Ann Lee"_s));
+    fetcher.fetchDocuments();
+    QVERIFY(fetched.wait(5000));
+    QVERIFY(!fetcher.isFetching());
+    QTest::qWait(800); // the first search's answer is due by now
+    QCOMPARE(fetched.size(), 1);
+    QCOMPARE(failed.size(), 0);
+    QCOMPARE(ids(fetched.first().first().value<QList<CanonicalDocument>>()),
+        (QStringList { u"a1"_s, u"a2"_s }));
+}
+
 // Three documents, one refused by the service: done() comes once, with the third outcome.
 void TestOpenApiCanonicalDocuments::adderCounts()
 {
@@ -250,8 +287,15 @@ void TestOpenApiCanonicalDocuments::adderCounts()
     QCOMPARE(done.size(), 1);
     QCOMPARE(adder.succeededCount(), 2);
     QCOMPARE(adder.failedCount(), 1);
+    QCOMPARE(ids(adder.failedDocuments()), QStringList { u"refused"_s });
     QVERIFY(adder.isReady());
     QCOMPARE(m_service->apiRequests().size(), 3);
+
+    // The next adds start a new list of failures.
+    adder.addDocument(CanonicalDocument(u"c4"_s));
+    QVERIFY(adder.failedDocuments().isEmpty());
+    QVERIFY(done.wait(5000));
+    QVERIFY(adder.failedDocuments().isEmpty());
 }
 
 void TestOpenApiCanonicalDocuments::myPublicationsWaitForTheUpdate_data()
@@ -289,6 +333,22 @@ void TestOpenApiCanonicalDocuments::myPublicationsWaitForTheUpdate()
     QCOMPARE(sent.at(1).path, u"/oapi/library/documents/d-7/"_s);
     QCOMPARE(QUrl::fromPercentEncoding(QByteArray(sent.at(1).body).replace('+', ' ')),
         u"document={ \"isAuthor\": 1}"_s);
+}
+
+// The wizard points the adder at My Publications while a popular paper's add is under way: the
+// paper stays in the library alone.
+void TestOpenApiCanonicalDocuments::anAddKeepsTheFolderItStartedWith()
+{
+    m_service->answer("POST", u"/oapi/library/documents/"_s,
+        OpenApiStandIn::json(R"({"document_id": "d-7", "version": 1})", 201));
+    OpenApiCanonicalDocumentsAdder adder(m_session);
+    QSignalSpy done(&adder, &CanonicalDocumentsAdder::done);
+    adder.addDocument(CanonicalDocument(u"c1"_s));
+    adder.setDestinationFolder(OpenApiCanonicalDocumentsAdder::MyPublications);
+    QVERIFY(done.wait(5000));
+    QCOMPARE(adder.succeededCount(), 1);
+    QTest::qWait(1300); // past the delay before the mark as own publication
+    QCOMPARE(m_service->apiRequests().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestOpenApiCanonicalDocuments)

@@ -1,11 +1,14 @@
 #include "OnBoardingSuggestedDocumentsStep.h"
 
+#include "ImportDocumentsModel.h"
 #include "OnBoardingEventUtils.h"
 #include "OnBoardingResources.h"
 #include "SuggestedDocumentsImportWidget.h"
 
 #include <data/records/CanonicalDocumentsAdder.h>
 #include <data/records/CanonicalDocumentsFetcher.h>
+
+#include <openapi/OpenApiCanonicalDocumentsAdder.h>
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -192,6 +195,10 @@ void OnBoardingSuggestedDocumentsStep::searchLineUpdated(const QString &text)
 
 bool OnBoardingSuggestedDocumentsStep::nextButtonClicked()
 {
+    // The end of the adds moves the wizard on, or shows why it does not.
+    if (m_addsRunning)
+        return false;
+
     QList<CanonicalDocument> chosen;
     const QList<int> chosenRows = m_importWidget->documentsToImportIndexes();
     for (const int row : chosenRows) {
@@ -204,7 +211,13 @@ bool OnBoardingSuggestedDocumentsStep::nextButtonClicked()
     }
 
     Q_EMIT setWaiting(true);
+    if (m_importWidget->centralWidgetContent() == SuggestedDocumentsImportWidget::MessageContent)
+        m_importWidget->hideCentralWidget();
     m_importWidget->markAsImported();
+    m_adding = chosen;
+    m_addsRunning = true;
+    m_couldGoBack = canGoBack();
+    setCanGoBack(false);
     setCanContinue(false);
     Q_EMIT updated();
     if (eventLog()) {
@@ -216,15 +229,85 @@ bool OnBoardingSuggestedDocumentsStep::nextButtonClicked()
     return false;
 }
 
+// Of this step's adds, those the adder reports as failed; an adder that reports nothing has
+// added everything.
+QList<CanonicalDocument> OnBoardingSuggestedDocumentsStep::failedAdds() const
+{
+    QList<CanonicalDocument> failed;
+    const auto *reporting = qobject_cast<const OpenApiCanonicalDocumentsAdder *>(m_adder.data());
+    if (!reporting)
+        return failed;
+    const QList<CanonicalDocument> refused = reporting->failedDocuments();
+    for (const CanonicalDocument &document : std::as_const(m_adding)) {
+        if (refused.contains(document))
+            failed.append(document);
+    }
+    return failed;
+}
+
+// Puts the documents whose adds failed back at the top of the list, chosen, for another Next.
+// Below them come the rows chosen while the adds ran, still chosen, then the documents added
+// (checked for good), then the rest.
+void OnBoardingSuggestedDocumentsStep::chooseAgain(const QList<CanonicalDocument> &failed)
+{
+    QList<CanonicalDocument> again;
+    QList<CanonicalDocument> chosen;
+    QList<CanonicalDocument> added;
+    QList<CanonicalDocument> rest;
+    const ImportDocumentsModel *model = m_importWidget->model();
+    for (int row = 0; row < m_shownDocuments.size(); ++row) {
+        const CanonicalDocument &document = m_shownDocuments.at(row);
+        const int state = model->data(model->index(row, 0), Qt::CheckStateRole).toInt();
+        if (state == Qt::PartiallyChecked && failed.contains(document))
+            again.append(document);
+        else if (state == Qt::PartiallyChecked)
+            added.append(document);
+        else if (state == Qt::Checked)
+            chosen.append(document);
+        else
+            rest.append(document);
+    }
+    const QList<CanonicalDocument> merged = again + chosen + added + rest;
+    QList<Document::Pointer> metadata;
+    metadata.reserve(merged.size());
+    for (const CanonicalDocument &document : merged)
+        metadata.append(document.metadata());
+    m_importWidget->setDocuments(metadata);
+    // Every row above the rest is marked imported, and then the top ones chosen once more.
+    m_importWidget->setTopNDocumentsToImport(int(again.size() + chosen.size() + added.size()));
+    m_importWidget->markAsImported();
+    m_importWidget->setTopNDocumentsToImport(int(again.size() + chosen.size()));
+    m_shownDocuments = merged;
+}
+
 void OnBoardingSuggestedDocumentsStep::documentsAdded()
 {
+    // The end of adds that another step started.
+    if (!m_addsRunning)
+        return;
+    m_addsRunning = false;
+    const QList<CanonicalDocument> failed = failedAdds();
+    m_adding.clear();
+    setCanGoBack(m_couldGoBack);
     setCanContinue(true);
+    if (failed.isEmpty()) {
+        Q_EMIT updated();
+        Q_EMIT clickNext();
+        return;
+    }
+    chooseAgain(failed);
+    m_importWidget->setMessage(
+        tr("The chosen documents could not be added. Try again or click Skip."));
+    m_importWidget->changeCentralWidget(SuggestedDocumentsImportWidget::MessageContent);
+    Q_EMIT setWaiting(false);
     Q_EMIT updated();
-    Q_EMIT clickNext();
 }
 
 bool OnBoardingSuggestedDocumentsStep::skipButtonClicked()
 {
+    // Refused while this step's adds run; their end moves the wizard on.
+    if (m_addsRunning)
+        return false;
     if (eventLog()) {
         OnBoardingEventUtils::recordSuggestedDocumentsStepProgress(
             eventLog(), 0, u"skip"_s, {}, fetcherConfiguration());

@@ -14,7 +14,9 @@ class SuggestedDocumentsImportWidget;
 
 // Offers catalogue documents for the new library (popular papers of the user's discipline, or
 // the user's own publications) and adds the chosen ones. Listens to the fetcher and the adder
-// (neither owned) only while it is the current step.
+// (neither owned) only while it is the current step. The adder may serve several steps: a step
+// answers only the end of adds it started itself, and holds the wizard (Next, Skip and Back)
+// until they have ended, so that no step is left while its adds still run.
 class OnBoardingSuggestedDocumentsStep : public OnBoardingStep
 {
     Q_OBJECT
@@ -52,6 +54,8 @@ private Q_SLOTS:
 
 private:
     void updateCanonicalDocuments(const QList<CanonicalDocument> &documents);
+    QList<CanonicalDocument> failedAdds() const;
+    void chooseAgain(const QList<CanonicalDocument> &failed);
     QString fetcherConfiguration() const;
 
     // The wizard's state owns them and may let them go first.
@@ -62,4 +66,8 @@ private:
     QList<CanonicalDocument> m_shownDocuments;
     QString m_messages[2];
     bool m_searchConnected = false;
+    // The documents handed to the adder by this step whose adds have not ended yet.
+    QList<CanonicalDocument> m_adding;
+    bool m_addsRunning = false;
+    bool m_couldGoBack = true;
 };

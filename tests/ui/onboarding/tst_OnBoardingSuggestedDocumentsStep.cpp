@@ -4,12 +4,19 @@
 #include <data/records/CanonicalDocumentsAdder.h>
 #include <data/records/CanonicalDocumentsFetcher.h>
 #include <localData/EventLog.h>
+#include <openapi/OpenApiCanonicalDocumentsAdder.h>
+#include <openapi/OpenApiQueryFactory.h>
+#include <shared/InMemoryOAuth2Session.h>
 #include <shared/widgets/SearchLineEdit.h>
 #include <shared/widgets/WebKitLabel.h>
+
+#include <common/webservice/OpenApiStandIn.h>
 
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -115,6 +122,9 @@ private Q_SLOTS:
     void nextWithNothingChosenOrAnAdderNotReadyMovesOn_data();
     void nextWithNothingChosenOrAnAdderNotReadyMovesOn();
     void anAdderDoneAtOnceLeavesTheStepFree();
+    void aSharedAdderEndsOnlyTheStepThatAdded();
+    void failedAddsAreOfferedAgain_data();
+    void failedAddsAreOfferedAgain();
     void skipIsRecorded();
     void profileLinkGoesIntoThePublicationsText();
 
@@ -187,6 +197,7 @@ void TestOnBoardingSuggestedDocumentsStep::resultsArriveOnlyWhileTheStepIsCurren
     // Shown again, the step listens again, once per signal.
     m_step->activated();
     QSignalSpy clickNext(m_step, &OnBoardingStep::clickNext);
+    QVERIFY(!m_step->nextButtonClicked());
     Q_EMIT m_adder->done();
     QCOMPARE(clickNext.size(), 1);
 }
@@ -389,6 +400,126 @@ void TestOnBoardingSuggestedDocumentsStep::anAdderDoneAtOnceLeavesTheStepFree()
 
     QCOMPARE(clickNext.size(), 1);
     QVERIFY(m_step->canContinue());
+}
+
+// Popular papers are being added when the next step, which shares the adder, is shown.
+void TestOnBoardingSuggestedDocumentsStep::aSharedAdderEndsOnlyTheStepThatAdded()
+{
+    showRows(3, { 1 });
+    QSignalSpy updated(m_step, &OnBoardingStep::updated);
+    QVERIFY(!m_step->nextButtonClicked());
+
+    // The wizard stays while the adds run: Next, Skip and Back are held.
+    QVERIFY(!m_step->canGoBack());
+    QVERIFY(!m_step->skipButtonClicked());
+    QVERIFY(!m_step->nextButtonClicked());
+    QCOMPARE(m_adder->calls.size(), 1);
+    QCOMPARE(m_log->events.size(), 1); // the "next" alone
+
+    OnBoardingSuggestedDocumentsStep publications(m_adder, m_fetcher);
+    publications.activated();
+    Q_EMIT m_fetcher->documentsFetched(catalogue(u"mine"_s, 2));
+    publications.importWidget()->model()->toggleImport(
+        publications.importWidget()->model()->index(0, 0));
+    QSignalSpy publicationsNext(&publications, &OnBoardingStep::clickNext);
+    QSignalSpy popularNext(m_step, &OnBoardingStep::clickNext);
+
+    Q_EMIT m_adder->done();
+
+    QCOMPARE(publicationsNext.size(), 0);
+    QVERIFY(publications.canContinue());
+    QCOMPARE(publications.importWidget()->documentsToImportIndexes(), QList<int> { 0 });
+    QCOMPARE(popularNext.size(), 1);
+    QVERIFY(m_step->canContinue());
+    QVERIFY(m_step->canGoBack());
+    QCOMPARE(updated.size(), 2);
+    QVERIFY(m_step->skipButtonClicked());
+    publications.deactivated();
+}
+
+// The adder of the web service refuses some of the chosen documents: the step stays, says so,
+// and offers those again, above the documents that were added.
+void TestOnBoardingSuggestedDocumentsStep::failedAddsAreOfferedAgain_data()
+{
+    QTest::addColumn<QStringList>("refused");
+    QTest::addColumn<QStringList>("shownAfter");
+    QTest::addColumn<QList<int>>("chosenAfter");
+    QTest::newRow("every add refused")
+        << QStringList { u"first-1"_s, u"first-3"_s }
+        << QStringList { u"first-1"_s, u"first-3"_s, u"first-0"_s, u"first-2"_s }
+        << QList<int> { 0, 1 };
+    QTest::newRow("one of two refused")
+        << QStringList { u"first-3"_s }
+        << QStringList { u"first-3"_s, u"first-1"_s, u"first-0"_s, u"first-2"_s }
+        << QList<int> { 0 };
+}
+
+void TestOnBoardingSuggestedDocumentsStep::failedAddsAreOfferedAgain()
+{
+    QFETCH(QStringList, refused);
+    QFETCH(QStringList, shownAfter);
+    QFETCH(QList<int>, chosenAfter);
+
+    OpenApiStandIn service;
+    OpenApiQueryFactory::setOpenApiScheme(service.scheme());
+    OpenApiQueryFactory::setOpenApiServer(u"127.0.0.1"_s);
+    OpenApiQueryFactory::setOpenApiPort(service.port());
+    const auto restoreServer = qScopeGuard([] {
+        OpenApiQueryFactory::setOpenApiScheme(QString());
+        OpenApiQueryFactory::setOpenApiServer(QString());
+        OpenApiQueryFactory::setOpenApiPort(0);
+    });
+    InMemoryOAuth2Session session;
+    const QPair<QString, QString> tokens = service.issueTokens();
+    session.setAccessToken(tokens.first);
+    session.setRefreshToken(tokens.second);
+    service.service().route(
+        "POST", u"/oapi/library/documents/"_s, [refused](const RecordedRequest &request) {
+            for (const QString &id : refused) {
+                if (request.body.contains(id.toUtf8()))
+                    return OpenApiStandIn::error(500, "down");
+            }
+            return OpenApiStandIn::json(R"({"document_id": "d-1", "version": 1})", 201);
+        });
+    OpenApiCanonicalDocumentsAdder adder(&session);
+    OnBoardingSuggestedDocumentsStep step(&adder, m_fetcher);
+    SuggestedDocumentsImportWidget *page = step.importWidget();
+    step.activated();
+    Q_EMIT m_fetcher->documentsFetched(catalogue(u"first"_s, 4));
+    page->model()->toggleImport(page->model()->index(1, 0));
+    page->model()->toggleImport(page->model()->index(3, 0));
+    QSignalSpy clickNext(&step, &OnBoardingStep::clickNext);
+    QSignalSpy waiting(&step, &OnBoardingStep::setWaiting);
+    QSignalSpy done(&adder, &CanonicalDocumentsAdder::done);
+
+    QVERIFY(!step.nextButtonClicked());
+    QVERIFY(done.wait(5000));
+
+    QCOMPARE(clickNext.size(), 0);
+    QVERIFY(step.canContinue());
+    QVERIFY(step.canGoBack());
+    QCOMPARE(waiting.last().at(0).toBool(), false);
+    QCOMPARE(page->centralWidgetContent(), SuggestedDocumentsImportWidget::MessageContent);
+    QVERIFY(page->messageLabel()->text().contains(u"could not be added"_s));
+    QCOMPARE(ids(step.shownDocuments()), shownAfter);
+    QCOMPARE(page->documentsToImportIndexes(), chosenAfter);
+    for (int row = int(chosenAfter.size()); row < 2; ++row) {
+        QCOMPARE(page->model()->data(page->model()->index(row, 0), Qt::CheckStateRole).toInt(),
+            int(Qt::PartiallyChecked));
+    }
+
+    // Next tries the refused ones again, and their success moves the wizard on.
+    service.service().route("POST", u"/oapi/library/documents/"_s, [](const RecordedRequest &) {
+        return OpenApiStandIn::json(R"({"document_id": "d-2", "version": 1})", 201);
+    });
+    const qsizetype sentBefore = service.apiRequests().size();
+    QVERIFY(!step.nextButtonClicked());
+    QCOMPARE(page->centralWidgetContent(), SuggestedDocumentsImportWidget::NoContent);
+    QVERIFY(done.wait(5000));
+    QCOMPARE(service.apiRequests().size() - sentBefore, refused.size());
+    QCOMPARE(clickNext.size(), 1);
+    QVERIFY(step.nextButtonClicked());
+    step.deactivated();
 }
 
 void TestOnBoardingSuggestedDocumentsStep::skipIsRecorded()
