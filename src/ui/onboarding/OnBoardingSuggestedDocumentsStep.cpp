@@ -106,8 +106,11 @@ void OnBoardingSuggestedDocumentsStep::activated()
             colon < 0 ? configuration : configuration.mid(colon + 1));
     }
 
-    if (m_importWidget->hasDocuments() || !m_fetcher)
+    // Coming back does not fetch again, unless this step's own fetch was cut short when it was
+    // left: its answer went nowhere.
+    if ((m_importWidget->hasDocuments() && !m_fetchPending) || !m_fetcher)
         return;
+    m_fetchPending = true;
     m_fetcher->fetchDocuments();
     m_importWidget->changeCentralWidget(SuggestedDocumentsImportWidget::ThrobberContent);
     Q_EMIT setWaiting(true);
@@ -145,6 +148,10 @@ void OnBoardingSuggestedDocumentsStep::updateCanonicalDocuments(
 
 void OnBoardingSuggestedDocumentsStep::documentsFetched(const QList<CanonicalDocument> &documents)
 {
+    // The fetcher is shared: an answer to another step's search is not this step's list.
+    if (!m_fetchPending)
+        return;
+    m_fetchPending = false;
     m_importWidget->hideCentralWidget();
     m_importWidget->focusSearchLine();
     updateCanonicalDocuments(documents);
@@ -157,6 +164,9 @@ void OnBoardingSuggestedDocumentsStep::documentsFetched(const QList<CanonicalDoc
 
 void OnBoardingSuggestedDocumentsStep::documentsFetchFailed()
 {
+    if (!m_fetchPending)
+        return;
+    m_fetchPending = false;
     updateCanonicalDocuments({});
     m_importWidget->setMessage(m_messages[FetchFailed]);
     m_importWidget->changeCentralWidget(SuggestedDocumentsImportWidget::MessageContent);
@@ -170,6 +180,7 @@ void OnBoardingSuggestedDocumentsStep::refetchDocuments()
     if (!m_fetcher)
         return;
     m_importWidget->changeCentralWidget(SuggestedDocumentsImportWidget::ThrobberContent);
+    m_fetchPending = true;
     m_fetcher->fetchDocuments();
     if (eventLog()) {
         OnBoardingEventUtils::recordSuggestedDocumentsStepProgress(

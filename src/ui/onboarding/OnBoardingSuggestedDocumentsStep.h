@@ -69,5 +69,7 @@ private:
     // The documents handed to the adder by this step whose adds have not ended yet.
     QList<CanonicalDocument> m_adding;
     bool m_addsRunning = false;
+    // A fetch this step started has not answered yet.
+    bool m_fetchPending = false;
     bool m_couldGoBack = true;
 };

@@ -115,6 +115,7 @@ private Q_SLOTS:
     void chosenDocumentsSurviveANewSearch();
     void failedFetchOffersToTryAgain();
     void emptyResultKeepsTheChosenRows();
+    void answersToOtherSearchesAreNotListed();
     void configurationFillsTheSearchLine_data();
     void configurationFillsTheSearchLine();
     void searchTextConfiguresTheFetcher();
@@ -206,6 +207,7 @@ void TestOnBoardingSuggestedDocumentsStep::chosenDocumentsSurviveANewSearch()
 {
     showRows(6, { 2, 5 });
 
+    QVERIFY(QMetaObject::invokeMethod(m_step, "refetchDocuments"));
     Q_EMIT m_fetcher->documentsFetched(catalogue(u"new"_s, 10));
 
     QCOMPARE(m_page->model()->rowCount(), 12);
@@ -257,12 +259,33 @@ void TestOnBoardingSuggestedDocumentsStep::failedFetchOffersToTryAgain()
     QCOMPARE(attribute(retry, Event::ListSelectionsHistory).toString(), QString());
 }
 
+// The two suggestion steps share one fetcher: an answer this step did not ask for belongs to the
+// other one, and a search of its own cut short by leaving is made again on return.
+void TestOnBoardingSuggestedDocumentsStep::answersToOtherSearchesAreNotListed()
+{
+    showRows(3, { 1 });
+    const QStringList shown = ids(m_step->shownDocuments());
+    Q_EMIT m_fetcher->documentsFetched(catalogue(u"other"_s, 4));
+    Q_EMIT m_fetcher->documentsFetchFailed();
+    QCOMPARE(ids(m_step->shownDocuments()), shown);
+    QCOMPARE(m_page->documentsToImportIndexes(), QList<int> { 1 });
+
+    QVERIFY(QMetaObject::invokeMethod(m_step, "refetchDocuments"));
+    const int fetches = m_fetcher->fetches;
+    m_step->deactivated();
+    m_step->activated();
+    QCOMPARE(m_fetcher->fetches, fetches + 1);
+    Q_EMIT m_fetcher->documentsFetched(catalogue(u"own"_s, 2));
+    QCOMPARE(m_step->shownDocuments().size(), 3); // the chosen one and the two new
+}
+
 void TestOnBoardingSuggestedDocumentsStep::emptyResultKeepsTheChosenRows()
 {
     m_step->setMessage(OnBoardingSuggestedDocumentsStep::NoDocumentsFound,
         u"No publications matching that name were found."_s);
     showRows(4, { 3 });
 
+    QVERIFY(QMetaObject::invokeMethod(m_step, "refetchDocuments"));
     Q_EMIT m_fetcher->documentsFetched({});
 
     QCOMPARE(ids(m_step->shownDocuments()), QStringList { u"first-3"_s });
@@ -271,6 +294,7 @@ void TestOnBoardingSuggestedDocumentsStep::emptyResultKeepsTheChosenRows()
     QCOMPARE(m_page->messageLabel()->text(), u"No publications matching that name were found."_s);
 
     // The failure text replaces it when the next search fails, and the choice still stands.
+    QVERIFY(QMetaObject::invokeMethod(m_step, "refetchDocuments"));
     Q_EMIT m_fetcher->documentsFetchFailed();
     QVERIFY(m_page->messageLabel()->text().contains(u"Try again"_s));
     QCOMPARE(ids(m_step->shownDocuments()), QStringList { u"first-3"_s });
