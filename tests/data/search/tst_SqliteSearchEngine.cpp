@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -104,6 +105,15 @@ public:
     int fetched = 0;
     int listed = 0;
 };
+
+// The index folder of a store of a test of its own: the test's data location outlives the run,
+// and an index of an earlier run found there would not start empty.
+auto removedAfterwards(DataStore *store)
+{
+    const QString path = ProfileDataDir(store).dirPath();
+    QDir(path).removeRecursively();
+    return qScopeGuard([path] { QDir(path).removeRecursively(); });
+}
 
 // A closed library file of documents whose titles are long enough that the Documents table
 // spans many pages; their ids in the order of their rows.
@@ -424,6 +434,7 @@ void TestSqliteSearchEngine::largePassesReadTheLibraryFile()
         documents.append(document);
     }
     store.libraryGroup()->addDocuments(documents);
+    const auto removeIndexes = removedAfterwards(&store);
 
     SqliteSearchEngine engine;
     engine.setCacheDirectory(dir.filePath(u"cache"_s));
@@ -554,6 +565,7 @@ void TestSqliteSearchEngine::failedFileReadIsTakenFromTheStoreBeforeTokenAndSear
     }
     store->libraryGroup()->addDocuments(documents);
     const QString library = store->database()->filePath();
+    const auto removeIndexes = removedAfterwards(store.get());
 
     SqliteSearchEngine engine;
     engine.setCacheDirectory(dir.filePath(u"cache"_s));
