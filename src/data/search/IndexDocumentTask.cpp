@@ -42,6 +42,7 @@ SqliteSearchEngine::IndexStoredDocumentsTask::IndexStoredDocumentsTask(
     : m_index(index)
     , m_libraryPath(libraryPath)
     , m_since(since)
+    , m_queuedAt(QDateTime::currentDateTimeUtc())
 {
 }
 
@@ -76,7 +77,15 @@ bool SqliteSearchEngine::IndexStoredDocumentsTask::indexDocuments()
             if (!m_filtered || m_documentIds.contains(id))
                 rows.append({ query.value(0).toInt(), std::move(id) });
         }
+        // A step that failed part-way (a lock, an I/O error) ended the list early.
+        if (query.stepFailed())
+            return false;
     }
+    // An edit made after the read was queued may wait for a pass of its own, which a quit can
+    // cut short: the token must not pass it. Edits within the second of queueing may carry
+    // that second, so the newest time stays below it.
+    const QDateTime latest = QDateTime::fromSecsSinceEpoch(
+        DateUtils::dateTimeToUnixTimestamp(m_queuedAt) - 1, Qt::UTC);
 
     DocumentMapper reader(&database, nullptr);
     const int total = int(rows.size());
@@ -104,7 +113,7 @@ bool SqliteSearchEngine::IndexStoredDocumentsTask::indexDocuments()
             ++m_documentCount;
             const QDateTime modified = document->fieldValue<QDateTime>(Document::ModifiedField);
             if (modified.isValid() && (m_newestModified.isNull() || modified > m_newestModified))
-                m_newestModified = modified;
+                m_newestModified = std::min(modified, latest);
         }
         if (m_progress)
             m_progress(int(end), total);
@@ -126,9 +135,22 @@ void SqliteSearchEngine::IndexTokenTask::setStoredDocuments(
     m_storedDocuments = read;
 }
 
+void SqliteSearchEngine::IndexTokenTask::addEarlierRead(
+    const QSharedPointer<const IndexStoredDocumentsTask> &read)
+{
+    m_earlierReads.append(read);
+}
+
 void SqliteSearchEngine::IndexTokenTask::run()
 {
     m_index->commitPendingChanges();
+    // An earlier pass's read that failed is taken from the store by a pass still to come: until
+    // that pass's token, the documents it missed are not in the index.
+    for (const QSharedPointer<const IndexStoredDocumentsTask> &read :
+        std::as_const(m_earlierReads)) {
+        if (!read->isComplete())
+            return;
+    }
     QDateTime newest = m_newestModified;
     int documentCount = m_documentCount;
     if (m_storedDocuments) {

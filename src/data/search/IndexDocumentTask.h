@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QSharedPointer>
 #include <QString>
@@ -46,7 +47,8 @@ public:
     // Called on the task thread after each slice: the documents written so far and in all.
     using Progress = std::function<void(int written, int total)>;
 
-    // since: seconds since the epoch; 0 reads every document.
+    // since: seconds since the epoch; 0 reads every document. The task is queued when it is
+    // made: the newest time it records stays below that second.
     IndexStoredDocumentsTask(SqliteSearchIndex *index, const QString &libraryPath, qint64 since);
     // Only these documents (by id), of those modified after the time; before it is queued.
     void setDocumentIds(const QSet<QString> &documentIds);
@@ -69,6 +71,7 @@ private:
     qint64 m_since;
     QSet<QString> m_documentIds;
     bool m_filtered = false;
+    QDateTime m_queuedAt;
     Progress m_progress;
     std::atomic<bool> m_complete { false };
     QDateTime m_newestModified;
@@ -91,11 +94,15 @@ public:
     // The pass's documents read from the library file, counted in once that task has run. The
     // token stays where it was when that read did not complete.
     void setStoredDocuments(const QSharedPointer<const IndexStoredDocumentsTask> &read);
+    // A read of an earlier pass, queued before this task and not finished when it was queued.
+    // The token stays where it was when that read did not complete either.
+    void addEarlierRead(const QSharedPointer<const IndexStoredDocumentsTask> &read);
     void run() override;
 
 private:
     SqliteSearchIndex *m_index;
     QSharedPointer<const IndexStoredDocumentsTask> m_storedDocuments;
+    QList<QSharedPointer<const IndexStoredDocumentsTask>> m_earlierReads;
     QDateTime m_newestModified;
     int m_documentCount;
 };

@@ -1,6 +1,7 @@
 #include "SearchTask.h"
 
 #include "DocumentSearchUtils.h"
+#include "IndexDocumentTask.h"
 #include "SimilarTermFinder.h"
 #include "SqliteSearchJob.h"
 
@@ -33,8 +34,21 @@ SqliteSearchEngine::SearchTask::SearchTask(SqliteSearchIndex *documentIndex,
 {
 }
 
+void SqliteSearchEngine::SearchTask::addStoredRead(
+    const QSharedPointer<const IndexStoredDocumentsTask> &read)
+{
+    m_storedReads.append(read);
+}
+
 void SqliteSearchEngine::SearchTask::run()
 {
+    for (const QSharedPointer<const IndexStoredDocumentsTask> &read :
+        std::as_const(m_storedReads)) {
+        if (!read->isComplete() && !read->isCanceled()) {
+            m_restart = true;
+            return;
+        }
+    }
     if (m_flags.testFlag(SearchEngine::SearchDocuments))
         searchDocuments();
     if (m_flags.testFlag(SearchEngine::SearchPages))
@@ -46,8 +60,13 @@ void SqliteSearchEngine::SearchTask::run()
 void SqliteSearchEngine::SearchTask::finish()
 {
     SqliteSearchJob *job = m_job;
-    QMetaObject::invokeMethod(
-        job, [job] { job->finish(); }, Qt::QueuedConnection);
+    // Queued behind the engine's answer to the failed read, which readies the store's pass.
+    if (m_restart && !isCanceled())
+        QMetaObject::invokeMethod(
+            job, [job] { job->restart(); }, Qt::QueuedConnection);
+    else
+        QMetaObject::invokeMethod(
+            job, [job] { job->finish(); }, Qt::QueuedConnection);
     m_finishSent = true;
 }
 

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,10 @@ public:
     SearchTask(SqliteSearchIndex *documentIndex, SqliteFullTextIndex *pageIndex,
         const QList<SearchParameters> &query, QFlags<SearchEngine::SearchFlag> flags,
         SqliteSearchJob *job);
+    // A file read queued before the search. When one of them did not complete (and was not
+    // canceled), the index misses documents that the engine's next pass takes from the store:
+    // the search does not run, and its job queues it again behind that pass.
+    void addStoredRead(const QSharedPointer<const IndexStoredDocumentsTask> &read);
     void run() override;
     void finish() override;
 
@@ -44,5 +49,7 @@ private:
     QElapsedTimer m_deliveryClock;
     int m_deliveryInterval = 40;
     int m_matchCount = 0;
+    QList<QSharedPointer<const IndexStoredDocumentsTask>> m_storedReads;
+    bool m_restart = false;
     std::atomic<bool> m_finishSent { false };
 };

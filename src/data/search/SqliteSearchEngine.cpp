@@ -29,6 +29,7 @@
 #include <QSet>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -88,6 +89,9 @@ std::optional<QStringList> readDocumentsModifiedSince(const QString &libraryPath
     QStringList ids;
     while (query.next())
         ids.append(query.value(0).toString());
+    // A step that failed part-way ended the list early.
+    if (query.stepFailed())
+        return std::nullopt;
     return ids;
 }
 
@@ -300,9 +304,15 @@ SearchJob *SqliteSearchEngine::createSearchJob(
 Task::Pointer SqliteSearchEngine::startSearch(SqliteSearchJob *job,
     const QList<SearchParameters> &query, QFlags<SearchEngine::SearchFlag> flags)
 {
-    Task::Pointer task(new SearchTask(
-        m_documentIndex.get(), m_pageIndex.get(), query, flags, job)); // shared with the thread
+    auto *search = new SearchTask(m_documentIndex.get(), m_pageIndex.get(), query, flags, job);
+    const Task::Pointer task(search); // shared with the thread
     task->setPriority(0);
+    // Runs after the file reads queued before it; when one of them fails, the index misses
+    // documents until the store's pass that follows, and the search waits for that pass.
+    if (flags.testFlag(SearchEngine::UpdateIndexFirst)) {
+        for (const Task::Pointer &read : std::as_const(m_storedReads))
+            search->addStoredRead(read.staticCast<const IndexStoredDocumentsTask>());
+    }
     m_taskThread->enqueue(task);
 
     const Task::Pointer running = m_taskThread->pause();
@@ -365,6 +375,12 @@ void SqliteSearchEngine::updateIndex()
             int(changed.size() + removed.size())); // shared with the thread
         if (stored)
             token->setStoredDocuments(stored.staticCast<const IndexStoredDocumentsTask>());
+        // A read of an earlier pass that fails is taken from the store by a later pass: this
+        // token must not pass the documents it missed before then.
+        for (const Task::Pointer &read : std::as_const(m_storedReads)) {
+            if (read != stored)
+                token->addEarlierRead(read.staticCast<const IndexStoredDocumentsTask>());
+        }
         m_taskThread->enqueue(Task::Pointer(token));
     }
 
@@ -406,14 +422,20 @@ Task::Pointer SqliteSearchEngine::queueStoredDocuments(qint64 since, const QSet<
         QMetaObject::invokeMethod(
             this,
             [this, read, written, total] {
-                if (m_storedReads.contains(read))
+                if (isStoredRead(read))
                     storedDocumentsProgress(written, total);
             },
             Qt::QueuedConnection);
     });
-    m_storedReads.append(read);
+    m_storedReads.append(task);
     m_taskThread->enqueue(task);
     return task;
+}
+
+bool SqliteSearchEngine::isStoredRead(const Task *task) const
+{
+    return std::any_of(m_storedReads.cbegin(), m_storedReads.cend(),
+        [task](const Task::Pointer &read) { return read.data() == task; });
 }
 
 void SqliteSearchEngine::storedDocumentsProgress(int written, int total)
@@ -425,7 +447,7 @@ void SqliteSearchEngine::storedDocumentsProgress(int written, int total)
 
 void SqliteSearchEngine::storedDocumentsFinished(const IndexStoredDocumentsTask *read)
 {
-    m_storedReads.removeOne(read);
+    m_storedReads.removeIf([read](const Task::Pointer &task) { return task.data() == read; });
     m_completedIndexTasks += read->documentCount();
     m_storedWritten = 0;
     m_storedTotal = 0;
@@ -521,7 +543,7 @@ void SqliteSearchEngine::taskFinished(Task::Pointer task)
     }
     if (!isSearchTask(task))
         m_busyTasks = qMax(0, m_busyTasks - 1);
-    if (task && m_storedReads.contains(task.data())) {
+    if (task && isStoredRead(task.data())) {
         storedDocumentsFinished(static_cast<const IndexStoredDocumentsTask *>(task.data()));
         emitIndexingProgress();
         return;

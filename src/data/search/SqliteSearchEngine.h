@@ -113,6 +113,7 @@ private:
     Task::Pointer queueStoredDocuments(qint64 since, const QSet<QString> &ids);
     void storedDocumentsFinished(const IndexStoredDocumentsTask *read);
     void storedDocumentsProgress(int written, int total);
+    bool isStoredRead(const Task *task) const;
     void emitIndexingProgress();
     void attachIndexes();
     void detachIndexes();
@@ -139,7 +140,7 @@ private:
     // Set when the library file could not be read beside the window: the documents then come
     // from the store until another library or index is attached.
     bool m_storedReadFailed = false;
-    QList<const Task *> m_storedReads; // the file reads queued and not yet finished
+    QList<Task::Pointer> m_storedReads; // the file reads queued and not yet finished
     int m_storedWritten = 0; // of the read that reported last
     int m_storedTotal = 0;
     bool m_fileCheckPending = false;

@@ -146,6 +146,15 @@ void SqliteSearchJob::run()
         m_searchTask = m_engine->startSearch(this, query(), flags());
 }
 
+void SqliteSearchJob::restart()
+{
+    if (isCanceled() || !m_engine) {
+        finish();
+        return;
+    }
+    start();
+}
+
 void SqliteSearchJob::wait()
 {
     if (m_finished || !m_searchTask)

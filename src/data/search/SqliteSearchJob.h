@@ -61,6 +61,9 @@ private:
     // the rows, so that a result that grows long is published seldom.
     void publish();
     void publishNow();
+    // Queues the search again, behind an update pass: called when a file read queued before it
+    // failed and the engine takes the read's documents from the store instead.
+    void restart();
 
     // Gone when the window that owned the engine closed before this job was deleted.
     QPointer<SqliteSearchEngine> m_engine;

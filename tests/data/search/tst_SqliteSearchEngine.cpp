@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -105,6 +106,77 @@ public:
     int listed = 0;
 };
 
+// The index folder of a store of a test of its own: the test's data location outlives the run,
+// and an index of an earlier run found there would not start empty.
+auto removedAfterwards(DataStore *store)
+{
+    const QString path = ProfileDataDir(store).dirPath();
+    QDir(path).removeRecursively();
+    return qScopeGuard([path] { QDir(path).removeRecursively(); });
+}
+
+// A closed library file of documents whose titles are long enough that the Documents table
+// spans many pages; their ids in the order of their rows.
+QString writeLibraryFile(
+    const QString &directory, int count, const QDateTime &modified, QStringList *ids)
+{
+    const std::unique_ptr<LocalDataStore> store = openLibraryStore(directory);
+    if (!store->isOpen())
+        return {};
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < count; ++i) {
+        const Document::Pointer document = Document::create();
+        document->setFieldValue(
+            Document::TitleField, u"Tapir study %1 "_s.arg(i) + QString(1500, u'x'));
+        document->setFieldValue(Document::ModifiedField, modified.addSecs(i));
+        documents.append(document);
+    }
+    store->libraryGroup()->addDocuments(documents);
+    const QString path = store->database()->filePath();
+    SqliteQuery query(store->database());
+    if (!query.exec(u"SELECT uuid FROM Documents ORDER BY id"_s))
+        return {};
+    while (query.next())
+        ids->append(query.value(0).toString());
+    return path;
+}
+
+// Breaks the header of the last page that holds rows of the Documents table: a scan of the
+// table fails once it gets there, after the rows of the pages before it.
+bool breakLastDocumentsPage(const QString &path)
+{
+    int pageSize = 0;
+    int root = 0;
+    {
+        SqliteDatabase database;
+        if (!database.open(path, SqliteDatabase::ReadOnly))
+            return false;
+        SqliteQuery query(&database);
+        if (!query.exec(u"PRAGMA page_size"_s) || !query.next())
+            return false;
+        pageSize = query.value(0).toInt();
+        SqliteQuery table(&database);
+        if (!table.exec(u"SELECT rootpage FROM sqlite_master WHERE name = 'Documents'"_s)
+            || !table.next())
+            return false;
+        root = table.value(0).toInt();
+    }
+    QFile file(path);
+    if (pageSize <= 0 || root <= 1 || !file.open(QIODevice::ReadWrite))
+        return false;
+    // The root of a table of many pages is an interior page (type 5); the right-most child
+    // pointer follows its type, first free block, cell count, content start and free bytes.
+    file.seek(qint64(root - 1) * pageSize);
+    const QByteArray header = file.read(12);
+    if (header.size() != 12 || header.at(0) != 5)
+        return false;
+    const quint32 last = (quint32(quint8(header.at(8))) << 24)
+        | (quint32(quint8(header.at(9))) << 16) | (quint32(quint8(header.at(10))) << 8)
+        | quint32(quint8(header.at(11)));
+    file.seek(qint64(last - 1) * pageSize);
+    return file.write(QByteArray(1, '\xff')) == 1;
+}
+
 } // namespace
 
 class TestSqliteSearchEngine : public QObject
@@ -120,6 +192,9 @@ private Q_SLOTS:
     void tokenMovesOnlyAfterAPass();
     void largePassesReadTheLibraryFile();
     void tokenWaitsForAWholeFileRead();
+    void listingThatFailsPartWayLeavesTheReadIncomplete();
+    void readKeepsItsNewestTimeBeforeItWasQueued();
+    void failedFileReadIsTakenFromTheStoreBeforeTokenAndSearch();
     void largePassMergesTheIndex_data();
     void largePassMergesTheIndex();
     void waitIsForItsOwnJobOnly();
@@ -359,6 +434,7 @@ void TestSqliteSearchEngine::largePassesReadTheLibraryFile()
         documents.append(document);
     }
     store.libraryGroup()->addDocuments(documents);
+    const auto removeIndexes = removedAfterwards(&store);
 
     SqliteSearchEngine engine;
     engine.setCacheDirectory(dir.filePath(u"cache"_s));
@@ -431,6 +507,102 @@ void TestSqliteSearchEngine::tokenWaitsForAWholeFileRead()
     token.run();
     QVERIFY(index.lastIndexToken().isEmpty());
     QVERIFY(!index.hasPendingChanges());
+}
+
+// The listing of a library file that breaks off part-way leaves the read incomplete: the
+// documents after the break would otherwise be passed over for good.
+void TestSqliteSearchEngine::listingThatFailsPartWayLeavesTheReadIncomplete()
+{
+    QTemporaryDir dir;
+    QStringList ids;
+    const QString library = writeLibraryFile(
+        dir.filePath(u"data"_s), 30, QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC), &ids);
+    QCOMPARE(ids.size(), 30);
+    QVERIFY(breakLastDocumentsPage(library));
+    SqliteSearchIndex index(dir.filePath(u"index.sqlite"_s));
+    // The first document lies before the break, the last one after it.
+    SqliteSearchEngine::IndexStoredDocumentsTask read(&index, library, 0);
+    read.setDocumentIds({ ids.first(), ids.last() });
+    read.run();
+    QVERIFY(!read.isComplete());
+}
+
+// Edits made after a read was queued may still wait for their own pass; the read's newest time,
+// which the token takes, stays below the second in which it was queued.
+void TestSqliteSearchEngine::readKeepsItsNewestTimeBeforeItWasQueued()
+{
+    QTemporaryDir dir;
+    QStringList ids;
+    const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(3600);
+    const QString library = writeLibraryFile(dir.filePath(u"data"_s), 3, later, &ids);
+    QVERIFY(!library.isEmpty());
+    SqliteSearchIndex index(dir.filePath(u"index.sqlite"_s));
+    const qint64 queued = QDateTime::currentSecsSinceEpoch();
+    SqliteSearchEngine::IndexStoredDocumentsTask read(&index, library, 0);
+    read.run();
+    QVERIFY(read.isComplete());
+    QCOMPARE(read.documentCount(), 3);
+    QVERIFY(read.newestModified().isValid());
+    QVERIFY(read.newestModified().toSecsSinceEpoch() < queued + 1);
+}
+
+// A pass's file read that fails is taken from the store instead: a later pass's token does not
+// move past the unread documents meanwhile, and a search that wanted the index up to date waits
+// for the store's pass.
+void TestSqliteSearchEngine::failedFileReadIsTakenFromTheStoreBeforeTokenAndSearch()
+{
+    QTemporaryDir dir;
+    const std::unique_ptr<LocalDataStore> store = openLibraryStore(dir.path());
+    QVERIFY(store->isOpen());
+    const int count = 5;
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < count; ++i) {
+        const Document::Pointer document = Document::create();
+        document->setFieldValue(Document::TitleField, u"Numbat survey %1"_s.arg(i));
+        document->setFieldValue(
+            Document::ModifiedField, QDateTime::fromSecsSinceEpoch(1700000000 + i, Qt::UTC));
+        documents.append(document);
+    }
+    store->libraryGroup()->addDocuments(documents);
+    const QString library = store->database()->filePath();
+    const auto removeIndexes = removedAfterwards(store.get());
+
+    SqliteSearchEngine engine;
+    engine.setCacheDirectory(dir.filePath(u"cache"_s));
+    engine.setDataStore(store.get());
+    const QSharedPointer<HoldingTask> first(new HoldingTask(0)); // shared with the thread
+    engine.taskThread()->enqueue(first);
+    QVERIFY(first->started.tryAcquire(1, 5000));
+    // The first pass reads the file behind the held task, and the search waits behind it.
+    std::unique_ptr<SearchJob> job(engine.asyncSearch(DocumentSearchParser().parse(u"numbat"_s),
+        SearchEngine::SearchDocuments | SearchEngine::UpdateIndexFirst));
+    QVERIFY(job);
+    job->start();
+    // A later pass of one change queues its token behind the read.
+    const QDateTime edited = QDateTime::fromSecsSinceEpoch(1700000100, Qt::UTC);
+    documents.first()->setFieldValue(Document::TitleField, u"Numbat survey, edited"_s);
+    documents.first()->setFieldValue(Document::ModifiedField, edited);
+    QTRY_VERIFY(!engine.indexingQueue()->changedDocumentIds().isEmpty());
+    engine.updateIndex();
+    const QSharedPointer<HoldingTask> second(new HoldingTask(0)); // shared with the thread
+    engine.taskThread()->enqueue(second);
+
+    // The file is out of reach when the read opens it.
+    const QString away = library + u".away"_s;
+    QVERIFY(QFile::rename(library, away));
+    first->gate.release();
+    QVERIFY(second->started.tryAcquire(1, 5000));
+    const QByteArray tokenBeforeFallback = engine.documentIndex()->lastIndexToken();
+    QVERIFY(QFile::rename(away, library));
+    second->gate.release();
+    QVERIFY2(tokenBeforeFallback.isEmpty(), tokenBeforeFallback.constData());
+
+    job->wait();
+    QCOMPARE(job->result().count(), count);
+    engine.waitForFinished();
+    QTRY_VERIFY_WITH_TIMEOUT((engine.updateIndex(), !engine.isIndexing()), 30000);
+    QCOMPARE(
+        engine.documentIndex()->lastIndexToken(), QByteArray::number(edited.toSecsSinceEpoch()));
 }
 
 void TestSqliteSearchEngine::largePassMergesTheIndex_data()
