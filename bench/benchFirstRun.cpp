@@ -368,7 +368,7 @@ double windowImport(const QString &home, const QString &folder, int count)
     meter.start();
     addFolder->trigger();
     const bool done = runUntil(
-        [&] { return libraryCount() >= count && window->jobTracker()->activeJobs() == 0; }, 600000);
+        [&] { return libraryCount() >= count && window->jobTracker()->activeJobs() == 0; }, 180000);
     const double wall = double(clock.nsecsElapsed()) / 1e6;
     const double cpu = BenchUtils::threadCpuMs() - cpuBefore;
     const qint64 still = meter.stop();
