@@ -152,6 +152,32 @@ BenchUtils::Times BenchUtils::bestOf(int rounds, const std::function<void()> &ru
     return best;
 }
 
+BenchUtils::StillnessMeter::StillnessMeter()
+{
+    QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+        const qint64 still = m_sinceTurn.restart();
+        if (still > m_longest) {
+            m_longest = still;
+            m_longestAt = m_sinceStart.elapsed();
+        }
+    });
+}
+
+void BenchUtils::StillnessMeter::start()
+{
+    m_longest = 0;
+    m_longestAt = 0;
+    m_sinceTurn.start();
+    m_sinceStart.start();
+    m_ticker.start(1);
+}
+
+qint64 BenchUtils::StillnessMeter::stop()
+{
+    m_ticker.stop();
+    return std::max(m_longest, m_sinceTurn.elapsed());
+}
+
 QString BenchUtils::writeCurlConfig(const QString &folder, const QUrl &url, int count)
 {
     const QString config = QDir(folder).filePath(QStringLiteral("curl-urls.txt"));

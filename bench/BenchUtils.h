@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -34,6 +36,28 @@ struct Times
     QString text(int decimals = 1) const;
 };
 Times bestOf(int rounds, const std::function<void()> &run);
+
+// The longest time the event loop stood still while it was watched, in ms: the largest gap
+// between the turns of a 1 ms timer.
+class StillnessMeter
+{
+public:
+    StillnessMeter();
+    void start();
+    // The longest stillness since start(), the time since the last turn included.
+    qint64 stop();
+    // The longest so far, while it runs.
+    qint64 longest() const { return m_longest; }
+    // When the longest stillness ended, in ms from the start.
+    qint64 longestAt() const { return m_longestAt; }
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_sinceTurn;
+    QElapsedTimer m_sinceStart;
+    qint64 m_longest = 0;
+    qint64 m_longestAt = 0;
+};
 
 // Writes a curl configuration into folder that fetches url count times to /dev/null, and
 // returns its path; empty when it cannot be written.

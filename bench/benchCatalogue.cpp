@@ -5,6 +5,7 @@
 // one recommendation call and the documents call), and a page of results painted beside a page
 // of the library table. The longest time the event loop stood still is printed with each.
 
+#include "BenchStandIn.h"
 #include "BenchUtils.h"
 #include "BenchWindow.h"
 
@@ -56,44 +57,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The longest time the event loop stood still while it was watched, in ms.
-class StillnessMeter
-{
-public:
-    StillnessMeter()
-    {
-        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
-            const qint64 still = m_sinceTurn.restart();
-            if (still > m_longest) {
-                m_longest = still;
-                m_longestAt = m_sinceStart.elapsed();
-            }
-        });
-    }
-    void start()
-    {
-        m_longest = 0;
-        m_longestAt = 0;
-        m_sinceTurn.start();
-        m_sinceStart.start();
-        m_ticker.start(1);
-    }
-    qint64 stop()
-    {
-        m_ticker.stop();
-        return std::max(m_longest, m_sinceTurn.elapsed());
-    }
-    // When the longest stillness ended, in ms from the start.
-    qint64 longestAt() const { return m_longestAt; }
-
-private:
-    QTimer m_ticker;
-    QElapsedTimer m_sinceTurn;
-    QElapsedTimer m_sinceStart;
-    qint64 m_longest = 0;
-    qint64 m_longestAt = 0;
-};
-
 bool waitFor(const std::function<bool()> &done, int timeoutMs)
 {
     QElapsedTimer clock;
@@ -116,43 +79,6 @@ int documentRows(const DocumentsView *view, const QString &word)
             ++rows;
     }
     return rows;
-}
-
-// A text between double quotes in a curl configuration file.
-QByteArray curlQuoted(const QByteArray &text)
-{
-    QByteArray quoted = text;
-    quoted.replace('\\', "\\\\").replace('"', "\\\"");
-    return '"' + quoted + '"';
-}
-
-// Replays the requests with one curl, one connection kept, in the same order; wall ms, or -1.
-double curlReplay(const QString &folder, quint16 port, const QList<RecordedRequest> &requests)
-{
-    const QString config = QDir(folder).filePath(u"curl-replay.txt"_s);
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return -1;
-    bool first = true;
-    for (const RecordedRequest &request : requests) {
-        if (!first)
-            file.write("next\n");
-        first = false;
-        file.write("url = " + curlQuoted("http://127.0.0.1:" + QByteArray::number(port) + request.target) + '\n');
-        file.write("output = \"/dev/null\"\n");
-        for (const QByteArray name : { QByteArray("Authorization"), QByteArray("Content-Type") }) {
-            const QByteArray value = request.header(name);
-            if (!value.isEmpty())
-                file.write("header = " + curlQuoted(name + ": " + value) + '\n');
-        }
-        if (request.method != "GET") {
-            file.write("request = " + curlQuoted(request.method) + '\n');
-            if (!request.body.isEmpty())
-                file.write("data-binary = " + curlQuoted(request.body) + '\n');
-        }
-    }
-    file.close();
-    return BenchUtils::runCurlConfig(config);
 }
 
 // The median time of painting the table's first page, in ms.
@@ -261,7 +187,7 @@ int main(int argc, char *argv[])
     waitFor([view] { return view->model()->rowCount() > 0; }, 60000);
     paintPage(view);
     const double libraryPage = paintPage(view);
-    StillnessMeter meter;
+    BenchUtils::StillnessMeter meter;
 
     // The catalogue query, three rounds.
     QAction *searchAction = window->findChild<QAction *>(u"catalogSearchAction"_s);
@@ -300,7 +226,8 @@ int main(int argc, char *argv[])
         bestQuery = std::min(bestQuery, double(clock.nsecsElapsed()) / 1e6);
         queryStill = std::max(queryStill, meter.stop());
         const QList<RecordedRequest> requests = api.apiRequests().mid(before);
-        bestCurlQuery = std::min(bestCurlQuery, curlReplay(home.path(), api.port(), requests));
+        bestCurlQuery = std::min(
+            bestCurlQuery, BenchUtils::curlReplay(home.path(), api.service().url(), requests));
         if (round == 0)
             BenchUtils::printLine(u"query: %1 requests (search and details batch)"_s.arg(requests.size()));
     }
@@ -342,7 +269,7 @@ int main(int argc, char *argv[])
     const double relatedCpu = BenchUtils::threadCpuMs() - cpuBefore;
     const qint64 relatedStill = meter.stop();
     const QList<RecordedRequest> requests = api.apiRequests().mid(before);
-    const double curlRelated = curlReplay(home.path(), api.port(), requests);
+    const double curlRelated = BenchUtils::curlReplay(home.path(), api.service().url(), requests);
     BenchUtils::printLine(u"related documents of \"%1\": %2 (%3 requests: %4 lookups by metadata, "
                           "%5 recommendation calls, %6 document calls)"_s.arg(folder->name())
                               .arg(notificationText(window))

@@ -18,6 +18,11 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// Metadata searches running at once.
+constexpr int maximumSearches = 10;
+} // namespace
+
 OnBoardingSubStepImportFiles::OnBoardingSubStepImportFiles(OnBoardingImportStep *step,
     SubStepId nextSubStep, const QString &instructionsResource, const QString &dropFrameResource,
     ImportExportDialogProvider *dialogProvider)
@@ -31,7 +36,10 @@ OnBoardingSubStepImportFiles::OnBoardingSubStepImportFiles(OnBoardingImportStep 
     m_idSearch->setSearchMode(XmlApiMetadataProvider::IdSearch);
     m_catalogMatch->setSearchMode(XmlApiMetadataProvider::CatalogMatchSearch);
     m_metadataProviders = { m_idSearch.get(), m_catalogMatch.get() };
-    m_metadataSearchRunner->setMaximumNumberRunning(10);
+    // Every running search may have its lookup on the way: a proxy that sent one request at a
+    // time would have the searches wait on each other.
+    m_metadataSearchRunner->setMaximumNumberRunning(maximumSearches);
+    m_lookupProxy->setMaxConcurrentRequests(maximumSearches);
 
     connect(this, &OnBoardingSubStepDragImport::browseButtonClicked, this,
         &OnBoardingSubStepImportFiles::showImportFileDialog);

@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -171,6 +172,7 @@ private Q_SLOTS:
     void listGrowsWithEveryFinishedImport();
     void wizardGoesOnOnlyOnceEveryFileOfAFolderIsImported();
     void atMostTenLookupsRunAtOnce();
+    void lookupsOfRunningSearchesGoOutTogether();
     void lookupsFillTheListedDocumentsIn();
     void fileDialogLeavesTheProvidersJobDeletionAsItWas_data();
     void fileDialogLeavesTheProvidersJobDeletionAsItWas();
@@ -376,6 +378,30 @@ void TestOnBoardingImportPages::atMostTenLookupsRunAtOnce()
     QVERIFY(!started(flows.at(11)));
     QCOMPARE(page->findChildren<MetadataSearchFlow *>().size(), 11);
     QCOMPARE(startedSearches(page.get()), 10);
+}
+
+// Each running search's lookup goes out while the others' are still unanswered: they do not
+// queue behind one another.
+void TestOnBoardingImportPages::lookupsOfRunningSearchesGoOutTogether()
+{
+    // Identifier lookups find nothing at once; the catalogue matches after them stay unanswered.
+    m_service->reply({}, u"/api/*"_s, StandInReply::failing(StandInReply::Fault::NoAnswer));
+    m_service->reply({}, u"/api/documents/lookup.xml"_s, StandInReply::withStatus(404));
+    QByteArray records;
+    for (int i = 1; i <= 4; ++i)
+        records += risRecord(u"Paper %1"_s.arg(i));
+    const auto page = filePage();
+    const auto matches = [this] {
+        const QList<RecordedRequest> requests = m_service->requests();
+        return std::count_if(requests.cbegin(), requests.cend(), [](const RecordedRequest &r) {
+            return r.path == u"/api/documents/canonicalLookup.xml"_s;
+        });
+    };
+
+    page->importFromUrls({ QUrl::fromLocalFile(writeFile(path(u"four.ris"_s), records)) });
+
+    QTRY_COMPARE_WITH_TIMEOUT(matches(), 4, 20000);
+    QCOMPARE(startedSearches(page.get()), 4);
 }
 
 void TestOnBoardingImportPages::lookupsFillTheListedDocumentsIn()
