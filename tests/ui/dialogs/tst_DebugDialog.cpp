@@ -25,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QSettings>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -127,6 +128,8 @@ private Q_SLOTS:
 void TestDebugDialog::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // The file dialog opens where it was last: not in a folder an earlier run left it in.
+    QSettings(QSettings::UserScope, u"QtProject"_s).remove(u"FileDialog"_s);
 }
 
 void TestDebugDialog::messagesGoOnlyToTheReceivingConsole()
@@ -308,7 +311,8 @@ void TestDebugDialog::saveLogWritesTheMessagesOrSaysItFailed_data()
     QTest::addColumn<bool>("saved");
     QTest::newRow("new file") << u"saved log.txt"_s << true;
     // Nothing can be created there, not even by root.
-    QTest::newRow("folder without room for files") << u"/proc/quillery-saved-log.txt"_s << false;
+    // (Not /proc: the file dialog reads the files it lists, and some there never answer.)
+    QTest::newRow("folder without room for files") << u"/sys/quillery-saved-log.txt"_s << false;
 }
 
 void TestDebugDialog::saveLogWritesTheMessagesOrSaysItFailed()
