@@ -58,6 +58,12 @@ DebugDialog::UrlOpener &urlOpener()
     return instance;
 }
 
+DebugDialog::SaveFileChooser &saveFileChooser()
+{
+    static DebugDialog::SaveFileChooser instance;
+    return instance;
+}
+
 // One button in a row of its own.
 void addButtonRow(QVBoxLayout *layout, QPushButton *button)
 {
@@ -318,6 +324,11 @@ void DebugDialog::setUrlOpener(UrlOpener opener)
     urlOpener() = std::move(opener);
 }
 
+void DebugDialog::setSaveFileChooser(SaveFileChooser chooser)
+{
+    saveFileChooser() = std::move(chooser);
+}
+
 bool DebugDialog::openUrl(const QUrl &url)
 {
     if (urlOpener())
@@ -348,8 +359,10 @@ void DebugDialog::showEvent(QShowEvent *event)
 
 void DebugDialog::saveLog()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Select Log File Path"), QString(), u"Log Files (*.txt)"_s);
+    const QString path = saveFileChooser()
+        ? saveFileChooser()(this)
+        : QFileDialog::getSaveFileName(
+            this, tr("Select Log File Path"), QString(), u"Log Files (*.txt)"_s);
     if (path.isEmpty())
         return;
     QSaveFile file(path);

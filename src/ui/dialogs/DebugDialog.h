@@ -58,6 +58,9 @@ public:
     // Opens the files and folders of the tools instead of the desktop when set (tests).
     using UrlOpener = std::function<bool(const QUrl &)>;
     static void setUrlOpener(UrlOpener opener);
+    // Asks for the file "Save Log" writes instead of the file dialog when set (tests).
+    using SaveFileChooser = std::function<QString(QWidget *parent)>;
+    static void setSaveFileChooser(SaveFileChooser chooser);
 
 public Q_SLOTS:
     void reloadLog();

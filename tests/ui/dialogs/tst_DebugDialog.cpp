@@ -25,7 +25,6 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QSettings>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -128,8 +127,6 @@ private Q_SLOTS:
 void TestDebugDialog::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    // The file dialog opens where it was last: not in a folder an earlier run left it in.
-    QSettings(QSettings::UserScope, u"QtProject"_s).remove(u"FileDialog"_s);
 }
 
 void TestDebugDialog::messagesGoOnlyToTheReceivingConsole()
@@ -311,7 +308,6 @@ void TestDebugDialog::saveLogWritesTheMessagesOrSaysItFailed_data()
     QTest::addColumn<bool>("saved");
     QTest::newRow("new file") << u"saved log.txt"_s << true;
     // Nothing can be created there, not even by root.
-    // (Not /proc: the file dialog reads the files it lists, and some there never answer.)
     QTest::newRow("folder without room for files") << u"/sys/quillery-saved-log.txt"_s << false;
 }
 
@@ -326,15 +322,12 @@ void TestDebugDialog::saveLogWritesTheMessagesOrSaysItFailed()
     qWarning("a message worth keeping");
     QTRY_VERIFY(dialog.messages().contains(u"a message worth keeping"_s));
 
-    // Chooses the file in the file dialog, then answers any message box.
+    // The file is chosen as in the file dialog; any message box is answered.
+    DebugDialog::setSaveFileChooser([&target](QWidget *) { return target; });
     QStringList warnings;
     QTimer answerer;
     connect(&answerer, &QTimer::timeout, this, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
-            files->selectFile(target);
-            static_cast<QDialog *>(files)->accept(); // the file dialog's own check runs
-        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             warnings << box->text();
             box->accept();
         }
@@ -342,6 +335,7 @@ void TestDebugDialog::saveLogWritesTheMessagesOrSaysItFailed()
     answerer.start(20);
     dialog.findChild<QPushButton *>(u"saveLogButton"_s)->click();
     answerer.stop();
+    DebugDialog::setSaveFileChooser({});
 
     QCOMPARE(warnings.size(), saved ? 0 : 1);
     if (!saved) {
