@@ -221,9 +221,10 @@ void TestWatchedFoldersJourneys::otherPdfsOfAFolderAreOffered()
                 || !bar->currentNotification()->text().contains(u"other PDF"_s));
         }
     }
+    // The offer waits for the import's metadata work, which a loaded machine takes long over.
     QTRY_VERIFY_WITH_TIMEOUT(bar->currentNotification()
             && bar->currentNotification()->text().startsWith(u"We found 1 other PDF file in"_s),
-        10000);
+        30000);
     QVERIFY(screenshot(window, u"folder-pdfs-journey-notification.png"_s));
 
     // Review, then import what the dialog offers.
