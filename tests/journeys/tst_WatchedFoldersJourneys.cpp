@@ -221,7 +221,7 @@ void TestWatchedFoldersJourneys::otherPdfsOfAFolderAreOffered()
                 || !bar->currentNotification()->text().contains(u"other PDF"_s));
         }
     }
-    // The offer waits for the import's metadata work, which a loaded machine takes long over.
+    // A loaded machine can take well over ten seconds to make the offer.
     QTRY_VERIFY_WITH_TIMEOUT(bar->currentNotification()
             && bar->currentNotification()->text().startsWith(u"We found 1 other PDF file in"_s),
         30000);
