@@ -14,6 +14,11 @@
 
 using namespace Qt::StringLiterals;
 
+static void registerStatusBarIcons()
+{
+    Q_INIT_RESOURCE(StatusBarIcons);
+}
+
 StatusBarController::StatusBarController(StatusBar *statusBar, QWidget *quickshareSwitcher,
     QSplitter *leftPaneSplitter, QSpacerItem *spacer, QWidget *parent)
     : QObject(parent)
@@ -22,6 +27,11 @@ StatusBarController::StatusBarController(StatusBar *statusBar, QWidget *quicksha
     , m_leftPaneSplitter(leftPaneSplitter)
 {
     setObjectName(u"statusBarController"_s);
+    static const bool iconsRegistered = [] {
+        registerStatusBarIcons();
+        return true;
+    }();
+    Q_UNUSED(iconsRegistered);
     m_buttons = new PushStatusbarButtonContainer(parent);
     m_buttons->setDrawLineLeftFirstButton(false);
 

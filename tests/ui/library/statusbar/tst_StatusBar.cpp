@@ -211,6 +211,8 @@ void TestStatusBar::quickshareButtonOnlyWithTheFeature()
         names << button->objectName();
         QVERIFY(button->isCheckable());
         QCOMPARE(button->size(), QSize(32, 22));
+        // Each shows its picture.
+        QVERIFY(!button->icon().pixmap(16, 16).isNull());
     }
     QCOMPARE(names, buttons);
     QCOMPARE(w.bar->leftAlignedWidget(), w.controller->buttonContainer());
