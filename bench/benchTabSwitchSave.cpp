@@ -51,19 +51,13 @@ namespace {
 // in ms between two turns of the loop.
 qint64 longestStill(const std::function<void()> &work, int runMs = 400)
 {
-    QElapsedTimer sinceTurn;
-    qint64 longest = 0;
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(
-        &ticker, &QTimer::timeout, [&] { longest = std::max(longest, sinceTurn.restart()); });
-    sinceTurn.start();
-    ticker.start();
+    BenchUtils::StillnessMeter meter;
+    meter.start();
     QTimer::singleShot(50, work);
     QEventLoop loop;
     QTimer::singleShot(runMs, &loop, &QEventLoop::quit);
     loop.exec();
-    return longest;
+    return meter.stop();
 }
 
 void select(DocumentsView *view, int rows)
