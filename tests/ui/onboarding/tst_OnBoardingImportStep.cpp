@@ -1,3 +1,5 @@
+#include "ZoteroDatabaseFixture.h"
+
 #include <ui/onboarding/OnBoardingImportStep.h>
 #include <ui/onboarding/OnBoardingSubStepChoice.h>
 #include <ui/onboarding/OnBoardingSubStepDocs.h>
@@ -107,7 +109,6 @@ private:
     // A detector whose search has reported the applications of these names.
     std::unique_ptr<ReferenceManagerDetector> detectorFinding(const QStringList &names);
     std::unique_ptr<OnBoardingImportStep> makeStep(ReferenceManagerDetector *detector);
-    QString writeZoteroDatabase();
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<ImportExportManager> m_manager;
@@ -153,17 +154,6 @@ std::unique_ptr<OnBoardingImportStep> TestOnBoardingImportStep::makeStep(
     ReferenceManagerDetector *detector)
 {
     return std::make_unique<OnBoardingImportStep>(m_provider.get(), m_documentsToImport, detector);
-}
-
-QString TestOnBoardingImportStep::writeZoteroDatabase()
-{
-    const QString folder = m_home->filePath(u"Zotero"_s);
-    QDir().mkpath(folder);
-    QFile file(folder + u"/zotero.sqlite"_s);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write("SQLite format 3");
-    return file.fileName();
 }
 
 void TestOnBoardingImportStep::subStepsFollowTheDetectedApplications_data()
@@ -250,7 +240,7 @@ void TestOnBoardingImportStep::zoteroAnswerSetsSynchronisation()
     QFETCH(bool, expectedPath);
     QFETCH(bool, leavesTheStep);
 
-    const QString database = withDatabase ? writeZoteroDatabase() : QString();
+    const QString database = withDatabase ? writeZoteroDatabase(m_home->path()) : QString();
     Settings::global()->setValue(Settings::Debug_InstalledApps, u"Zotero"_s);
     const auto step = makeStep(nullptr);
     QSignalSpy clickNext(step.get(), &OnBoardingStep::clickNext);

@@ -1,3 +1,5 @@
+#include "ZoteroDatabaseFixture.h"
+
 #include <ui/onboarding/ReferenceManagerDetector.h>
 
 #include <common/BusyThreadPool.h>
@@ -25,7 +27,6 @@ private Q_SLOTS:
     void destroyedDuringSearchEmitsNothing();
 
 private:
-    QString writeZoteroDatabase();
 
     std::unique_ptr<QTemporaryDir> m_home;
 };
@@ -36,17 +37,6 @@ void TestReferenceManagerDetector::init()
     m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
     qputenv("HOME", m_home->path().toLocal8Bit());
-}
-
-QString TestReferenceManagerDetector::writeZoteroDatabase()
-{
-    const QString folder = m_home->filePath(u"Zotero"_s);
-    QDir().mkpath(folder);
-    QFile file(folder + u"/zotero.sqlite"_s);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write("SQLite format 3");
-    return file.fileName();
 }
 
 void TestReferenceManagerDetector::findsTheZoteroDatabase_data()
@@ -77,7 +67,7 @@ void TestReferenceManagerDetector::findsTheZoteroDatabase()
     QFETCH(QStringList, expectedNames);
     QFETCH(QString, zoteroRecord);
 
-    const QString database = withDatabase ? writeZoteroDatabase() : QString();
+    const QString database = withDatabase ? writeZoteroDatabase(m_home->path()) : QString();
     ReferenceManagerDetector detector;
     for (int i = 0; i < extraNames.size(); ++i)
         detector.addExtraApp(AppInfo { extraNames.at(i), QString(), {}, u"/extra/%1"_s.arg(i) });
@@ -109,7 +99,7 @@ void TestReferenceManagerDetector::findsTheZoteroDatabase()
 
 void TestReferenceManagerDetector::resultArrivesThroughTheWatcher()
 {
-    writeZoteroDatabase();
+    writeZoteroDatabase(m_home->path());
     ReferenceManagerDetector detector;
     QSignalSpy finished(&detector, &ReferenceManagerDetector::finished);
     QVERIFY(detector.foundApps().isEmpty());
@@ -123,7 +113,7 @@ void TestReferenceManagerDetector::resultArrivesThroughTheWatcher()
 
 void TestReferenceManagerDetector::destroyedDuringSearchEmitsNothing()
 {
-    writeZoteroDatabase();
+    writeZoteroDatabase(m_home->path());
     int reports = 0;
     BusyThreadPool pool;
     auto detector = std::make_unique<ReferenceManagerDetector>();
