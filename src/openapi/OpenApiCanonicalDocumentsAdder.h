@@ -31,7 +31,7 @@ public:
     int requestedCount() const { return m_requestedCount; }
     // The documents that could not be added among those handed in since the adder was last
     // ready, in the order their answers came: what a receiver of done() may want to offer again.
-    QList<CanonicalDocument> failedDocuments() const { return m_failedDocuments; }
+    QList<CanonicalDocument> failedDocuments() const override { return m_failedDocuments; }
 
     // One finished document; done() when that makes every requested one finished.
     void incrementProgress(bool success);

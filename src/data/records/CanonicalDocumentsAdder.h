@@ -13,6 +13,11 @@ class CanonicalDocumentsAdder : public QObject
 public:
     explicit CanonicalDocumentsAdder(QObject *parent = nullptr);
 
+    // The documents that could not be added among those handed in since the adder was last
+    // ready: what a receiver of done() may offer again. Empty here: an adder that tells no
+    // failures has added everything.
+    virtual QList<CanonicalDocument> failedDocuments() const { return {}; }
+
 public Q_SLOTS:
     // addDocument for each document, in order.
     virtual void addDocuments(const QList<CanonicalDocument> &documents);

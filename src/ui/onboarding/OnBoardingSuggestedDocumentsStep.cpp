@@ -8,7 +8,6 @@
 #include <data/records/CanonicalDocumentsAdder.h>
 #include <data/records/CanonicalDocumentsFetcher.h>
 
-#include <openapi/OpenApiCanonicalDocumentsAdder.h>
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -245,10 +244,9 @@ bool OnBoardingSuggestedDocumentsStep::nextButtonClicked()
 QList<CanonicalDocument> OnBoardingSuggestedDocumentsStep::failedAdds() const
 {
     QList<CanonicalDocument> failed;
-    const auto *reporting = qobject_cast<const OpenApiCanonicalDocumentsAdder *>(m_adder.data());
-    if (!reporting)
+    if (!m_adder)
         return failed;
-    const QList<CanonicalDocument> refused = reporting->failedDocuments();
+    const QList<CanonicalDocument> refused = m_adder->failedDocuments();
     for (const CanonicalDocument &document : std::as_const(m_adding)) {
         if (refused.contains(document))
             failed.append(document);
