@@ -80,7 +80,7 @@ QStringList hrefs(const QString &html)
     return found;
 }
 
-enum class Service { Trusted, Untrusted, ClosedPort };
+enum class Service { Trusted, Untrusted, ClosedPort, TokenUnavailable, TokenCut };
 
 namespace {
 
@@ -243,6 +243,11 @@ void TestOnBoardingLoginStep::signInOutcomes_data()
     QTest::newRow("untrusted certificate") << Outcome { Service::Untrusted, password, true, false,
         u"problem"_s, u"SSL error when connecting to the authentication server."_s,
         { u"SslError"_s, QString() } };
+    // The service down or the answer cut short: not the user's password.
+    QTest::newRow("token endpoint unavailable") << Outcome { Service::TokenUnavailable, password,
+        true, false, u"problem"_s, u"Quillery"_s, { u"UnknownError"_s, u"~Service Unavailable"_s }, true };
+    QTest::newRow("token answer cut short") << Outcome { Service::TokenCut, password, true, false,
+        u"problem"_s, u"Quillery"_s, { u"UnknownError"_s, u"Unknown error"_s }, true };
     QTest::newRow("failed profile") << Outcome { Service::Trusted, password, true, true,
         u"problem"_s, u"Details: Cannot fetch profile"_s,
         { u"UnknownError"_s, u"Cannot fetch profile"_s }, true };
@@ -263,6 +268,10 @@ void TestOnBoardingLoginStep::signInOutcomes()
         closed->close();
         OpenApiQueryFactory::setOpenApiPort(port);
     }
+    if (outcome.service == Service::TokenUnavailable)
+        m_api->setTokenReply(OpenApiStandIn::error(503, "busy"));
+    if (outcome.service == Service::TokenCut)
+        m_api->setTokenReply(OpenApiStandIn::json(R"({"access_token": "access-1", "refr)"));
     if (outcome.profileFails)
         m_api->answer("GET", QString::fromLatin1(profilePath), OpenApiStandIn::error(500, "down"));
 
@@ -313,7 +322,14 @@ void TestOnBoardingLoginStep::signInOutcomes()
     QCOMPARE(valid.size(), 0);
     QCOMPARE(clickNext.size(), 0);
     QVERIFY(errorText(step.get()).contains(outcome.errorText));
-    QCOMPARE(m_log.errors(), (QList<QPair<QString, QString>> { outcome.error }));
+    // A message starting with "~" is a part of the recorded one (it names a port).
+    if (outcome.error.second.startsWith(u'~')) {
+        QCOMPARE(m_log.errors().size(), 1);
+        QCOMPARE(m_log.errors().first().first, outcome.error.first);
+        QVERIFY(m_log.errors().first().second.contains(outcome.error.second.mid(1)));
+    } else {
+        QCOMPARE(m_log.errors(), (QList<QPair<QString, QString>> { outcome.error }));
+    }
     QCOMPARE(step->canSkip(), outcome.skipOffered);
     QVERIFY(step->loginWidget()->form().emailEdit->isEnabled());
     QVERIFY(step->canPressExtraButton()); // Register again after every failure
