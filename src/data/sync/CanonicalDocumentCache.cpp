@@ -105,6 +105,23 @@ Option<QString> CanonicalDocumentCache::fetchLastKnownCanonicalId(const Document
     return catalogId;
 }
 
+QHash<ObjectId, QString> CanonicalDocumentCache::fetchLastKnownCanonicalIds(
+    const QList<Document::Pointer> &documents)
+{
+    QList<int> ids;
+    ids.reserve(documents.size());
+    for (const Document::Pointer &document : documents) {
+        if (document && document->id() != 0)
+            ids.append(document->id());
+    }
+    if (ids.isEmpty())
+        return {};
+    LOG_ASSERT(m_mapper, return {});
+    QHash<ObjectId, QString> catalogIds = m_mapper->fetchCanonicalIds(ids);
+    catalogIds.removeIf([](const QHash<ObjectId, QString>::iterator it) { return it->isEmpty(); });
+    return catalogIds;
+}
+
 QList<Document::Pointer> CanonicalDocumentCache::fetchDocuments(const QString &)
 {
     return {};

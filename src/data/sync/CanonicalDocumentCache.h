@@ -41,6 +41,9 @@ public:
     bool hasDocument(const QString &catalogId);
     // The linked entry's id whatever the link's age; unset without a link.
     Option<QString> fetchLastKnownCanonicalId(const Document::Pointer &document);
+    // The same for many documents in one query, by document id: documents without a link and
+    // unsaved ones are left out.
+    QHash<ObjectId, QString> fetchLastKnownCanonicalIds(const QList<Document::Pointer> &documents);
     // The linked documents are only looked up, never loaded: always empty.
     QList<Document::Pointer> fetchDocuments(const QString &catalogId);
 

@@ -4,6 +4,7 @@
 #include <shared/SqliteDatabase.h>
 
 #include <QDateTime>
+#include <QStringList>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -55,6 +56,29 @@ QString CanonicalDocumentMapper::fetchCanonicalId(int documentId, uint *timestam
     }
     query->reset();
     return catalogId;
+}
+
+QHash<int, QString> CanonicalDocumentMapper::fetchCanonicalIds(const QList<int> &documentIds)
+{
+    QHash<int, QString> catalogIds;
+    if (documentIds.isEmpty())
+        return catalogIds;
+    // The ids travel as one bound JSON array, so that one prepared statement serves any count.
+    QStringList numbers;
+    numbers.reserve(documentIds.size());
+    for (int documentId : documentIds)
+        numbers.append(QString::number(documentId));
+    SqlQuery *query = cachedQuery(
+        u"SELECT documentId,uuid FROM DocumentCanonicalIds JOIN CanonicalDocuments ON "
+        "CanonicalDocuments.id = DocumentCanonicalIds.canonicalId WHERE documentId IN "
+        "(SELECT value FROM json_each(:documentIds))"_s);
+    query->bindValue(":documentIds", QString(u'[' + numbers.join(u',') + u']'));
+    if (query->exec()) {
+        while (query->next())
+            catalogIds.insert(query->value(0).toInt(), query->value(1).toString());
+    }
+    query->reset();
+    return catalogIds;
 }
 
 QList<int> CanonicalDocumentMapper::fetchDocumentIds(const QString &catalogId)

@@ -4,6 +4,7 @@
 
 #include <localData/MapperBase.h>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -26,6 +27,9 @@ public:
     void saveCanonicalLink(int documentId, int canonicalRowId, uint timestamp);
     // Empty without a link; *timestamp is then left as it was.
     QString fetchCanonicalId(int documentId, uint *timestamp);
+    // The catalogue ids linked to the documents, by document id, in one statement; documents
+    // without a link are left out.
+    QHash<int, QString> fetchCanonicalIds(const QList<int> &documentIds);
     // The documents linked to the entry that are not pending deletion.
     QList<int> fetchDocumentIds(const QString &catalogId);
     // 0 when the entry is not stored.

@@ -237,23 +237,31 @@ void RecommenderViewPresenter::start()
     m_runningSearches.clear();
 
     const bool searchMetadata = inputSearchEnabled();
+    Group *ownGroup = haveGroup() ? group() : nullptr;
     // Without the account's catalogue cache or server ids, every document counts as neither
-    // linked nor synchronised and can still be found by its metadata.
-    CanonicalDocumentCache *knownLinks = cache();
+    // linked nor synchronised and can still be found by its metadata. The links of a large
+    // folder are read in one query: one per document would hold the window up.
+    QHash<ObjectId, QString> knownLinks;
+    if (CanonicalDocumentCache *linkCache = cache()) {
+        QList<Document::Pointer> libraryDocuments;
+        libraryDocuments.reserve(m_inputDocuments.size());
+        for (const Document::Pointer &document : std::as_const(m_inputDocuments)) {
+            if (!ownGroup || document->group() != ownGroup)
+                libraryDocuments.append(document);
+        }
+        knownLinks = linkCache->fetchLastKnownCanonicalIds(libraryDocuments);
+    }
     int runningNumber = 0;
     for (const Document::Pointer &document : std::as_const(m_inputDocuments)) {
-        if (haveGroup() && document->group() == group()) {
+        if (ownGroup && document->group() == ownGroup) {
             const QString id = m_resultDocuments.value(document).id();
             if (!id.isEmpty())
                 m_collectedCanonicalIds.append(id);
             continue;
         }
-        if (knownLinks) {
-            const Option<QString> known = knownLinks->fetchLastKnownCanonicalId(document);
-            if (known.isSet()) {
-                m_collectedCanonicalIds.append(known.value());
-                continue;
-            }
+        if (const auto known = knownLinks.constFind(document->id()); known != knownLinks.cend()) {
+            m_collectedCanonicalIds.append(*known);
+            continue;
         }
         const quint64 remoteId = m_remoteIdMapper ? m_remoteIdMapper->remoteIdFromDocument(document) : 0;
         QString key;

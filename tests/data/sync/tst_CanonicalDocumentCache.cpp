@@ -1,5 +1,6 @@
 #include "CatalogueLibrary.h"
 
+#include <common/StatementTracer.h>
 #include <data/records/CanonicalDocument.h>
 #include <data/records/Document.h>
 #include <data/sidebar/LibraryGroup.h>
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void catalogueIdsAreBoundValues();
     void linksShareOneEntryAndFollowDeletion();
     void entryThatCannotBeStoredLinksNothing();
+    void manyDocumentsAnswerAsOneByOne();
     void accountLibraryKeepsItsLinks();
 };
 
@@ -197,6 +199,38 @@ void TestCanonicalDocumentCache::entryThatCannotBeStoredLinksNothing()
     CanonicalDocument found;
     QVERIFY(!library.cache.fetchCanonicalDocument(second, &found));
     QVERIFY(!library.cache.fetchCanonicalDocument(first, &found));
+}
+
+// A large folder's links in one query, with the answers the one-by-one look-up gives: old links
+// too, documents without a link or unsaved ones left out.
+void TestCanonicalDocumentCache::manyDocumentsAnswerAsOneByOne()
+{
+    CatalogueLibrary library;
+    QList<Document::Pointer> documents;
+    for (int n = 0; n < 300; ++n) {
+        documents.append(library.addDocument(u"{d-%1}"_s.arg(n)));
+        if (n % 3 == 0)
+            library.cache.linkDocument(documents.last(), entry(u"cat-%1"_s.arg(n % 7)));
+    }
+    library.now += 86401; // every link has expired; the last known id is still the answer
+    const Document::Pointer unsaved = Document::create();
+    library.cache.linkDocument(unsaved, entry(u"cat-unsaved"_s));
+    documents << unsaved << Document::Pointer();
+
+    const StatementTracer tracer(library.database());
+    const QHash<ObjectId, QString> found = library.cache.fetchLastKnownCanonicalIds(documents);
+    QCOMPARE(tracer.statements().size(), 1);
+    QCOMPARE(found.size(), 100);
+    for (const Document::Pointer &document : std::as_const(documents)) {
+        if (!document)
+            continue;
+        const Option<QString> one = library.cache.fetchLastKnownCanonicalId(document);
+        QCOMPARE(found.contains(document->id()), one.isSet());
+        if (one.isSet())
+            QCOMPARE(found.value(document->id()), one.value());
+    }
+    QVERIFY(library.cache.fetchLastKnownCanonicalIds({}).isEmpty());
+    QCOMPARE(library.errors.failures, 0);
 }
 
 void TestCanonicalDocumentCache::accountLibraryKeepsItsLinks()

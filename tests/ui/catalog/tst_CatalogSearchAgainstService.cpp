@@ -4,18 +4,27 @@
 #include <ui/catalog/RecommenderViewPresenter.h>
 
 #include <data/models/DocumentsModel.h>
+#include <data/sidebar/LibraryGroup.h>
 #include <data/store/ApplicationOAuth2.h>
+#include <data/sync/CanonicalDocumentService.h>
+#include <data/sync/DocumentRemoteIdMapper.h>
+#include <data/sync/RemoteDataStore.h>
 #include <openapi/OpenApiQueryFactory.h>
+#include <shared/Account.h>
 #include <shared/GlobalSettings.h>
 #include <shared/OAuth2Session.h>
 #include <shared/Settings.h>
 #include <shared/widgets/SearchField_qt.h>
+#include <ui/details/CatalogLinkBadge.h>
+#include <ui/details/DocumentEditor.h>
 
 #include <common/webservice/CatalogSearchStandIn.h>
 
 #include <LibraryTestSupport.h>
 
 #include <QFrame>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,6 +55,22 @@ private:
     bool m_busy = false;
 };
 
+// The server ids of the documents the web service knows, by title.
+class TitleRemoteIds final : public DocumentRemoteIdMapper
+{
+public:
+    quint64 remoteIdFromDocument(Document::Pointer document) const override
+    {
+        return ids.value(document->fieldValue<QString>(Document::TitleField));
+    }
+    Document::Pointer documentFromRemoteId(quint64) const override { return {}; }
+    bool isDocumentSynced(Document::Pointer document) const override
+    {
+        return remoteIdFromDocument(document) != 0;
+    }
+    QHash<QString, quint64> ids;
+};
+
 } // namespace
 
 // The catalogue search with its real calls, against the JSON API's stand-in on the loopback.
@@ -61,6 +86,7 @@ private Q_SLOTS:
     void aBrokenAnswerAtEachStepEndsInTheNotice();
     void relatedDocumentsThroughBrokenAnswers_data();
     void relatedDocumentsThroughBrokenAnswers();
+    void relatedDocumentsOfTheSelection();
 
 private:
     QStringList titles(const DocumentsView &table) const
@@ -251,6 +277,81 @@ void TestCatalogSearchAgainstService::relatedDocumentsThroughBrokenAnswers()
     }
     titlesShown.sort();
     QCOMPARE(titlesShown, shown);
+}
+
+// Related documents of three selected papers of an account's library, each reaching its catalogue
+// entry another way: a link the library keeps, the server id's look-up, a search by its
+// metadata. The unselected paper takes no part.
+void TestCatalogSearchAgainstService::relatedDocumentsOfTheSelection()
+{
+    QTemporaryDir dir;
+    RemoteDataStore store(dir.path(), Account(), nullptr, nullptr, nullptr);
+    QSignalSpy opened(&store, &LocalDataStore::opened);
+    QVERIFY(opened.wait(60000));
+    CanonicalDocumentService links;
+    CatalogTestWindow window(&store);
+    QList<Document::Pointer> papers;
+    for (int n = 0; n < 4; ++n) {
+        Document::Pointer paper = Document::create();
+        paper->setFieldValue(Document::TitleField, u"Graphene paper %1"_s.arg(n));
+        paper->setFieldValue(Document::YearField, 2001);
+        paper->setAuthors({ { u"Ann"_s, u"Lee"_s } });
+        papers.append(paper);
+    }
+    store.libraryGroup()->addDocuments(papers);
+    store.commitAutoTransaction();
+    QVERIFY(papers.first()->id() != 0);
+    store.canonicalDocumentCache()->linkDocument(papers.at(0), CanonicalDocument(u"g00"_s));
+    TitleRemoteIds remoteIds;
+    remoteIds.ids.insert(u"Graphene paper 1"_s, 77);
+    m_catalog->linkCanonicalId(u"u77"_s, u"g01"_s);
+    for (int n = 0; n < 4; ++n)
+        m_catalog->setRecommendations(u"g%1"_s.arg(n, 2, 10, QChar(u'0')), { u"g1%1"_s.arg(n) });
+
+    links.setCanonicalDocumentCache(store.canonicalDocumentCache());
+    CatalogLinkBadge *badge = window.pane.documentEditor()->catalogLinkBadge();
+    badge->setCanonicalDocumentService(&links);
+    window.table.setColumns(
+        DocumentsView::TableView, { Document::TitleField }, Document::TitleField);
+    window.table.setColumns(DocumentsView::SearchView,
+        { Document::TitleField, Document::SearchResultField }, Document::SearchResultField);
+    window.table.setViewDetails(DocumentsView::TableView, false, {});
+    window.folderPresenter->selectFilter(window.filtersModel.allDocumentsFilter());
+    QTRY_COMPARE(window.table.model()->rowCount(), 4);
+    QList<int> rows;
+    for (int row = 0; row < 4; ++row) {
+        const Document::Pointer paper
+            = DocumentsModel::document(window.table.model()->index(row, 0));
+        QVERIFY(paper);
+        if (paper->fieldValue<QString>(Document::TitleField) != u"Graphene paper 3"_s)
+            rows.append(row);
+    }
+    window.selectRows(rows);
+    QCOMPARE(window.table.selectedDocuments().size(), 3);
+
+    RecommenderViewPresenter presenter(window.data(), &remoteIds, nullptr);
+    const BusyState busy(&presenter);
+    presenter.getRecommendedDocuments(RecommenderViewPresenter::SelectedDocuments);
+    QCOMPARE(presenter.inputCount(), 3);
+    QCOMPARE(badge->canonicalDocumentService(), nullptr); // borrowed while the view is open
+    QTRY_COMPARE_WITH_TIMEOUT(
+        window.bar.currentNotification() ? window.bar.currentNotification()->text() : QString(),
+        u"3 results based on 3 documents in 'All Documents'"_s, 20000);
+    QTRY_VERIFY(busy.ended());
+    QStringList shown = titles(window.table);
+    shown.sort();
+    QCOMPARE(shown,
+        (QStringList { u"Graphene paper 10"_s, u"Graphene paper 11"_s, u"Graphene paper 12"_s }));
+    QCOMPARE(m_catalog->canonicalIdCalls(), QList<QStringList> { { u"u77"_s } });
+    QCOMPARE(m_catalog->queries().size(), 1);
+    QVERIFY(m_catalog->queries().first().contains(u"Graphene paper 2"_s));
+    QCOMPARE(m_catalog->recommendationCalls().size(), 1);
+    const QStringList asked = m_catalog->recommendationCalls().first();
+    QCOMPARE(QSet<QString>(asked.cbegin(), asked.cend()),
+        (QSet<QString> { u"g00"_s, u"g01"_s, u"g02"_s }));
+
+    presenter.close(nullptr);
+    QCOMPARE(badge->canonicalDocumentService(), &links);
 }
 
 QTEST_MAIN(TestCatalogSearchAgainstService)
