@@ -826,6 +826,8 @@ void MainWindow::setupFoldersModelView()
 {
     m_copyMovePolicy = std::make_unique<DocumentCopyMovePolicy>(m_undoStack);
     m_filtersModel = new FiltersModel(m_unionDataStore, m_copyMovePolicy.get(), this);
+    connect(
+        m_filtersModel, &FiltersModel::attachmentCopyRequested, this, &MainWindow::copyAttachments);
     setupSidebar();
 }
 

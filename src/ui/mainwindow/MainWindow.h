@@ -268,6 +268,9 @@ public Q_SLOTS:
     void documentContextMenuRequested(const QPoint &pos);
     // Shows every local file of the selected documents in the desktop's file browser.
     void openContextFolder();
+    // Documents just copied into another group get their sources' files, downloading those
+    // that are only on the web service.
+    void copyAttachments(const QHash<Document::Pointer, Document::Pointer> &pairs);
 
     // Synchronisation and the account.
     // The synchronise command: a request while a run goes on is kept for its end.

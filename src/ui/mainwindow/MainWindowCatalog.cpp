@@ -29,15 +29,24 @@ void MainWindow::setupCatalogSearch()
     m_catalogSearchPresenter->setCanonicalDocumentService(m_canonicalDocumentService);
     if (RemoteDataStore *store = remoteDataStore())
         m_catalogSearchPresenter->setEventLog(store->eventLog());
-    connect(m_catalogSearchPresenter, &CustomDocumentsViewPresenter::enableSearchAndFilter, this,
-        &MainWindow::enableSearchAndFilter);
-    connect(m_catalogSearchPresenter, &CustomDocumentsViewPresenter::viewUpdated, this,
-        &MainWindow::updateViewStatus);
 
     // related documents: same borrowed widgets; the account's library is given at each run
     m_recommenderPresenter = new RecommenderViewPresenter(data, nullptr, this);
-    connect(m_recommenderPresenter, &CustomDocumentsViewPresenter::enableSearchAndFilter, this,
-        &MainWindow::enableSearchAndFilter);
-    connect(m_recommenderPresenter, &CustomDocumentsViewPresenter::viewUpdated, this,
-        &MainWindow::updateViewStatus);
+    const QList<CustomDocumentsViewPresenter *> views { m_catalogSearchPresenter,
+        m_recommenderPresenter };
+    for (CustomDocumentsViewPresenter *view : views) {
+        connect(view, &CustomDocumentsViewPresenter::enableSearchAndFilter, this,
+            &MainWindow::enableSearchAndFilter);
+        connect(
+            view, &CustomDocumentsViewPresenter::viewUpdated, this, &MainWindow::updateViewStatus);
+        connect(view, &CustomDocumentsViewPresenter::attachmentCopyRequested, this,
+            &MainWindow::copyAttachments);
+        // Opening one view closes the other.
+        for (CustomDocumentsViewPresenter *other : views) {
+            if (other != view) {
+                connect(view, &CustomDocumentsViewPresenter::opened, other,
+                    &CustomDocumentsViewPresenter::anotherCustomDocumentsViewOpened);
+            }
+        }
+    }
 }

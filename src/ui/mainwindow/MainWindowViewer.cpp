@@ -102,6 +102,19 @@ DocumentFileFetcher *MainWindow::fetchDocumentFile(
     return fetcher;
 }
 
+void MainWindow::copyAttachments(const QHash<Document::Pointer, Document::Pointer> &pairs)
+{
+    for (auto it = pairs.cbegin(); it != pairs.cend(); ++it) {
+        if (!it.key() || !it.value() || it.key()->files().isEmpty())
+            continue;
+        DocumentFileFetcher *fetcher = createDocumentFileFetcher();
+        fetcher->copyFiles(it.key(), it.value(), true);
+        // A fetcher with nothing to download never reports an end of its own.
+        if (!fetcher->isFetching())
+            fetcher->deleteLater();
+    }
+}
+
 void MainWindow::openViewerTab(const DocumentFile &file, const Document::Pointer &document)
 {
     const int existing = m_tabViewController->viewerTabForDocument(document, file.hash());

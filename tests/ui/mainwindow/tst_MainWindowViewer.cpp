@@ -1,9 +1,13 @@
 #include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
 
+#include <data/models/DocumentsModel.h>
+#include <data/models/FiltersModel.h>
 #include <data/models/SearchFilter.h>
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/DataStore.h>
 #include <data/sync/DocumentFileFetcher.h>
 
 #include <citationFormat/CslStyles.h>
@@ -12,19 +16,20 @@
 #include <shared/SecureHash.h>
 #include <shared/widgets/SearchField.h>
 
+#include <pdfViewer/widgets/PdfViewer.h>
+#include <pdfViewer/widgets/PdfWidgetImpl.h>
+#include <ui/catalog/CatalogSearchViewPresenter.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentEditor.h>
 #include <ui/details/EnrichmentsTabView.h>
 #include <ui/details/NoteTabs.h>
 #include <ui/details/NotesWidget.h>
 #include <ui/dialogs/NotificationBar.h>
-#include <pdfViewer/widgets/PdfViewer.h>
-#include <pdfViewer/widgets/PdfWidgetImpl.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SplitterToggle.h>
+#include <ui/library/MainTabBar.h>
 #include <ui/library/statusbar/StatusBar.h>
 #include <ui/library/statusbar/StatusBarController.h>
-#include <ui/library/MainTabBar.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
 #include <ui/mainwindow/MainWindowTabViewController.h>
@@ -36,6 +41,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
@@ -174,6 +180,8 @@ private Q_SLOTS:
     void citationsUseTheJournalAbbreviations();
     void statusBarFollowsTheViewerPage();
     void detailsPaneFileOpensInViewerAndKnowsIt();
+    void catalogueDocumentsBringTheirFilesIntoTheLibrary_data();
+    void catalogueDocumentsBringTheirFilesIntoTheLibrary();
 
 private:
     TestWindow *openWindow();
@@ -713,6 +721,61 @@ void TestMainWindowViewer::detailsPaneFileOpensInViewerAndKnowsIt()
     window->tabViewController()->selectLibraryTab();
     window->openDocumentFile(document, file, DocumentFileFetcher::InternalViewer);
     QCOMPARE(tabCount(), 2);
+}
+
+void TestMainWindowViewer::catalogueDocumentsBringTheirFilesIntoTheLibrary_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("saved from the literature search") << false;
+    QTest::newRow("dropped from it on All Documents") << true;
+}
+
+// A catalogue result whose PDF is only on the web service, copied into the library: the file is
+// downloaded for the library's copy, which then has it on this computer.
+void TestMainWindowViewer::catalogueDocumentsBringTheirFilesIntoTheLibrary()
+{
+    QFETCH(bool, dropped);
+    const QString path = writePdf(m_files.filePath(u"catalogued.pdf"_s), 1, u"catalogued"_s);
+    const DocumentFile remote(SecureHash(QCryptographicHash::Sha1).fileHash(path), QUrl(),
+        QUrl(u"https://files.example.org/catalogued.pdf"_s));
+    const Document::Pointer result = documentWith(u"Catalogued"_s, { remote });
+    TestWindow *window = openWindow();
+    auto *search = window->findChild<CatalogSearchViewPresenter *>();
+    QVERIFY(search);
+    search->startSearchView();
+    search->acceptDocuments({ result });
+    Filter *allDocuments = window->dataStore()->libraryGroup()->allDocumentsFilter();
+
+    if (dropped) {
+        const QAbstractItemModel *shown = window->form()->documentsView->model();
+        QModelIndexList rows;
+        for (int row = 0; row < shown->rowCount(); ++row) {
+            if (DocumentsModel::document(shown->index(row, 0)) == result)
+                rows.append(shown->index(row, 0));
+        }
+        QCOMPARE(rows.size(), 1);
+        const std::unique_ptr<QMimeData> data(shown->mimeData(rows));
+        FiltersModel *sidebar = window->filtersModel();
+        QVERIFY(sidebar->dropMimeData(
+            data.get(), Qt::CopyAction, -1, -1, sidebar->index(allDocuments)));
+    } else {
+        search->addDocumentsToLibrary({ result }, CustomDocumentsViewPresenter::Panel);
+    }
+
+    Document::Pointer copy;
+    for (const Document::Pointer &document : window->dataStore()->libraryGroup()->documents()) {
+        if (document->fieldValue<QString>(Document::TitleField) == u"Catalogued"_s)
+            copy = document;
+    }
+    QVERIFY(copy && copy != result);
+    QCOMPARE(window->fetchers.size(), 1);
+    QPointer<DownloadingFetcher> fetcher = window->fetchers.constFirst();
+    QVERIFY(fetcher && fetcher->isFetching());
+    fetcher->downloadCompleted(QUrl::fromLocalFile(path));
+    QCOMPARE(copy->files().size(), 1);
+    QCOMPARE(copy->files().constFirst().localFilePath(), path);
+    QCOMPARE(tabCount(), 1); // brought over, not opened
+    QTRY_VERIFY(fetcher.isNull());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowViewer)
