@@ -111,6 +111,10 @@ void MainWindow::placeCommands()
     m_folderRecommendAction->setObjectName(u"folderRecommendAction"_s);
     connect(m_folderRecommendAction, &QAction::triggered, this, [this] { startRecommender(0); });
 
+    // No menu or tool bar shows Literature Search (the sidebar's entry does); held by the window,
+    // its shortcut works wherever the focus is.
+    addAction(action(ActionFactory::CatalogSearch));
+
     auto *viewAs = new QActionGroup(this);
     viewAs->setExclusive(true);
     viewAs->addAction(m_ui->actionViewAsTable);

@@ -3,6 +3,7 @@
 #include "MainWindowController.h"
 #include "MainWindowForm.h"
 #include "MainWindowLinkHandler.h"
+#include "MainWindowTabViewController.h"
 #include "WebBrowserController.h"
 
 #include <ui/web/WebViewContacts.h>
@@ -253,8 +254,12 @@ void MainWindow::startRecommender(int type)
 
 void MainWindow::startCatalogSearch()
 {
-    if (m_catalogSearchPresenter)
-        m_catalogSearchPresenter->startSearchView();
+    if (!m_catalogSearchPresenter)
+        return;
+    // The shortcut also works in a viewer tab; the view is in the library tab.
+    if (m_tabViewController)
+        m_tabViewController->selectLibraryTab();
+    m_catalogSearchPresenter->startSearchView();
 }
 
 void MainWindow::enableQuicksharePane()
