@@ -96,8 +96,9 @@ void TestCatalogSearchJourneys::withoutTheServiceASearchEndsInItsNotice()
     OpenApiQueryFactory::setOpenApiPort(0);
 }
 
-// Against the catalogue's stand-in: a query typed, the next page loaded from the last row, a
-// result selected shows in the details pane, whose button saves it into All Documents.
+// Against the catalogue's stand-in: Ctrl+Shift+S opens the view, a query typed, the next page
+// loaded from the last row, a result selected shows in the details pane, whose button saves it
+// into All Documents.
 void TestCatalogSearchJourneys::aResultFoundIsSavedToTheLibrary()
 {
     OpenApiStandIn api;
@@ -119,7 +120,13 @@ void TestCatalogSearchJourneys::aResultFoundIsSavedToTheLibrary()
     QVERIFY(QTest::qWaitForWindowActive(window));
     DocumentsView *table = program.table();
 
-    QVERIFY(clickSidebarEntry(window, u"Literature Search"_s));
+    // Its shortcut opens the view from the library's table.
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    table->setFocus(Qt::MouseFocusReason);
+    QVERIFY(!window->form()->centralSearchFieldFrame->isVisible());
+    QTest::keyClick(
+        QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(window->form()->centralSearchFieldFrame->isVisible());
     auto *field = window->form()->centralSearchFieldFrame->findChild<QLineEdit *>();
     QVERIFY(field);
     field->setFocus(Qt::MouseFocusReason);
