@@ -346,8 +346,8 @@ int versionFromLayout(DataCleaner *cleaner, SqliteDatabase *database)
 
 } // namespace
 
-DataCleaner::UpgradeError DataCleaner::upgradeAndRepair(
-    SqliteDatabase *database, DataCleaner::RepairMode mode, Notification *notification)
+DataCleaner::UpgradeError DataCleaner::upgradeAndRepair(SqliteDatabase *database,
+    DataCleaner::RepairMode mode, Notification *notification, DataCleaner::Compaction compaction)
 {
     const UpgradeConnectionSettings connectionSettings(database);
     bool compact = false;
@@ -388,7 +388,7 @@ DataCleaner::UpgradeError DataCleaner::upgradeAndRepair(
                 removeDocumentsWithMissingRemoteDocumentEntry(database, tables);
                 cleanDocumentForeignKeys(database, tables);
                 updateXmlNotesFormat(database, &query);
-                query.exec(u"UPDATE Documents SET note = REPLACE(note, '&nbsp;', ' ')"_s);
+                cleanNotesEntities(&query);
                 fixInvalidDocumentStatus(database, tables);
                 removeHighlightsWithNoRegions(database, tables);
                 removeFoldersWithMissingRemoteFolderEntry(database, tables);
@@ -446,7 +446,7 @@ DataCleaner::UpgradeError DataCleaner::upgradeAndRepair(
             notification->setBusy(false);
         return UpgradeFailed;
     }
-    if (compact) {
+    if (compact && compaction == Compact) {
         SqlQuery vacuum(database);
         vacuum.exec(u"VACUUM"_s);
     }

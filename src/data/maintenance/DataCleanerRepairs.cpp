@@ -80,7 +80,10 @@ void DataCleaner::updateXmlNotesFormat(SqliteDatabase *database, ExceptionSqlQue
 
 void DataCleaner::cleanNotesEntities(ExceptionSqlQuery *query)
 {
-    query->exec(u"UPDATE Documents SET note = REPLACE(note, '&nbsp;', ' ')"_s);
+    // Only the notes that hold the entity: rewriting every row would cost a large library a
+    // pass over all its documents for nothing.
+    query->exec(u"UPDATE Documents SET note = REPLACE(note, '&nbsp;', ' ') "
+                u"WHERE instr(note, '&nbsp;') > 0"_s);
 }
 
 void DataCleaner::fixInvalidDocumentStatus(SqliteDatabase *database, const QSet<QString> &tables)
