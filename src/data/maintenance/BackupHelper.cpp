@@ -5,6 +5,7 @@
 
 #include <shared/DebugLog.h>
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QPointer>
@@ -78,8 +79,11 @@ void BackupHelper::restoreBackupFilesTestAndPrepare(bool *success)
         task->requestStop();
     *success = runInBackground(
         task, [task, path] { return task->restoreTestAndPrepare(path); }, true);
-    if (m_cancelled)
+    // A cancel that came as the preparation ended: nothing of it is kept.
+    if (m_cancelled && *success) {
+        QDir(task->restoreFolderPath()).removeRecursively();
         *success = false;
+    }
 }
 
 void BackupHelper::restoreBackupFiles(bool *success)

@@ -393,15 +393,22 @@ bool BackupTask::restoreTestAndPrepare(const QString &path)
         for (const QString &name : names)
             total += QFileInfo(QDir(path).filePath(name)).size();
         qint64 copied = 0;
+        const QStringList journals = DataRescue::journalSuffixes();
         for (const QString &name : names) {
             if (m_stopRequested)
                 break;
+            // A database's journal is read with it by SQLite; a copy of one beside the copied
+            // database would be replayed into it.
+            if (std::any_of(journals.cbegin(), journals.cend(), [&](const QString &suffix) {
+                    return name.endsWith(suffix) && names.contains(name.chopped(suffix.size()))
+                        && name.chopped(suffix.size()).endsWith(databaseSuffix);
+                }))
+                continue;
             const QString from = QDir(path).filePath(name);
             const QString to = QDir(m_restoreFolderPath).filePath(name);
             // A slot holds closed copies that nothing writes to, so their bytes are the whole
             // database, copied much faster than page by page; unless SQLite left a journal
             // beside one, which only SQLite itself reads right.
-            const QStringList journals = DataRescue::journalSuffixes();
             const bool closed = std::none_of(journals.cbegin(), journals.cend(),
                 [&from](const QString &suffix) { return QFileInfo::exists(from + suffix); });
             if (closed && name.endsWith(databaseSuffix)) {
