@@ -340,6 +340,13 @@ void TestDataCleaner::repairPassesAndConversions_data()
            u"abstract IS NULL FROM Documents WHERE id = 2), (SELECT replace(firstNames, char(10), "
            u"'LF') FROM DocumentContributors WHERE id = 1)"_s
         << u"First paper/Bell here,1,Ada KingLFB"_s;
+    QTest::newRow("control characters: DEL replaced, line ends kept")
+        << u"UPDATE Documents SET title = 'A' || char(127) || 'B' WHERE id = 1; UPDATE Documents "
+           u"SET title = 'C' || char(13) || char(10) || 'D' WHERE id = 2;"_s
+        << u"cleanControlCharacters"_s
+        << u"SELECT group_concat(replace(replace(title, char(13), 'CR'), char(10), 'LF'), '|') "
+           u"FROM (SELECT title FROM Documents WHERE id IN (1, 2) ORDER BY id)"_s
+        << u"A B|CCRLFD"_s;
     QTest::newRow("contributor roles")
         << u"DELETE FROM DocumentContributors; INSERT INTO DocumentContributors VALUES (1, 1, "
            u"'1', 'a', 'A'), (2, 1, '2', 'b', 'B'), (3, 1, '0', 'c', 'C'), (4, 1, '7', 'd', 'D'), "
