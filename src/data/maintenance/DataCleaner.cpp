@@ -382,8 +382,7 @@ DataCleaner::UpgradeError DataCleaner::upgradeAndRepair(SqliteDatabase *database
                 const QStringList tableList = SqliteUtils::tableList(database);
                 const QSet<QString> tables(tableList.cbegin(), tableList.cend());
 
-                query.exec(
-                    u"DELETE FROM Files WHERE hash NOT IN (SELECT hash FROM FileReferenceCountsView)"_s);
+                cleanOrphanedFiles(&query);
                 cleanControlCharacters(database, &query);
                 removeDocumentsWithMissingRemoteDocumentEntry(database, tables);
                 cleanDocumentForeignKeys(database, tables);

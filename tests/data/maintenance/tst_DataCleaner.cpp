@@ -266,6 +266,11 @@ void TestDataCleaner::repairPassesAndConversions_data()
     QTest::newRow("note entities")
         << u"UPDATE Documents SET note = 'x&nbsp;y' WHERE id = 2;"_s << u"cleanNotesEntities"_s
         << u"SELECT note FROM Documents WHERE id = 2"_s << u"x y"_s;
+    QTest::newRow("notes in plain text")
+        << u"UPDATE Documents SET note = 'one' || char(10) || 'two' WHERE id = 1; UPDATE "
+           u"Documents SET note = '' WHERE id = 2;"_s
+        << u"updateXmlNotesFormat"_s << u"SELECT quote(note) FROM Documents ORDER BY id"_s
+        << u"'<m:note>one<m:linebreak/>two</m:note>'|''"_s;
     QTest::newRow("status of a document without remote id")
         << QString() << u"fixInvalidDocumentStatus"_s
         << u"SELECT documentId, status FROM RemoteDocuments ORDER BY documentId"_s
@@ -410,6 +415,7 @@ void TestDataCleaner::repairPassesAndConversions()
     const QHash<QString, std::function<void()>> passes {
         { u"cleanOrphanedFiles"_s, [&] { cleaner.cleanOrphanedFiles(&query); } },
         { u"cleanNotesEntities"_s, [&] { cleaner.cleanNotesEntities(&query); } },
+        { u"updateXmlNotesFormat"_s, [&] { cleaner.updateXmlNotesFormat(&database, &query); } },
         { u"fixInvalidDocumentStatus"_s,
             [&] { cleaner.fixInvalidDocumentStatus(&database, tables); } },
         { u"removeHighlightsWithNoRegions"_s,
