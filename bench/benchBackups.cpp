@@ -1,9 +1,11 @@
 // Times an automatic slot backup and a restore of that slot for a library, each beside the
-// sqlite3 command line's ".backup" of the same file in the same run, and the longest time the
-// event loop stood still during the backup.
+// sqlite3 command line's ".backup" of the same file in the same run, with the longest time the
+// event loop stood still during each, and how fast a cancelled restore stops.
 
 #include "BenchUtils.h"
 
+#include <data/maintenance/BackupCoordinator.h>
+#include <data/maintenance/BackupHelper.h>
 #include <data/maintenance/BackupTask.h>
 
 #include <QCommandLineParser>
@@ -78,33 +80,68 @@ int main(int argc, char *argv[])
             .arg(double(backupMs) / qMax<qint64>(cliMs, 1), 0, 'f', 2)
             .arg(longestPause));
 
-    // Where the preparation's time goes: the copy into the working folder, then the cleaning,
-    // which opens the library in a store.
+    // The restore of that slot as the restore dialog runs it: each step on the pool while the
+    // GUI thread waits in an event loop, which is watched.
+    BackupCoordinator coordinator(nullptr, work.path());
+    qint64 prepareMs = 0;
+    qint64 swapMs = 0;
+    qint64 preparePause = 0;
+    qint64 swapPause = 0;
+    bool restored = false;
     {
-        QDir().mkpath(task.restoreFolderPath());
+        BackupHelper helper(&coordinator);
+        helper.setRestoreBackupPath(data.filePath(u"backupSlot1"_s));
+        BenchUtils::StillnessMeter meter;
+        bool prepared = false;
+        // Where the preparation's time goes, from the progress it reports at the end of each
+        // stage (as the dialog sees it, a turn of the event loop late).
+        QMap<int, qint64> reached;
+        QObject::connect(&helper, &BackupHelper::progressChanged,
+            [&](int percent) { reached.insert(percent, timer.elapsed()); });
         timer.restart();
-        task.copyFile(data.filePath(u"backupSlot1/online.sqlite"_s),
-            QDir(task.restoreFolderPath()).filePath(u"online.sqlite"_s));
-        const qint64 copyMs = timer.elapsed();
+        meter.start();
+        helper.restoreBackupFilesTestAndPrepare(&prepared);
+        preparePause = meter.stop();
+        prepareMs = timer.elapsed();
         timer.restart();
-        const bool cleaned = task.cleanDataBase(u"online.sqlite"_s);
-        BenchUtils::printLine(u"  copy into restore-temp %1 ms, cleaning %2 ms (%3)"_s.arg(copyMs)
-                                  .arg(timer.elapsed())
-                                  .arg(cleaned ? u"ok"_s : u"failed"_s));
+        meter.start();
+        if (prepared)
+            helper.restoreBackupFiles(&restored);
+        swapPause = meter.stop();
+        swapMs = timer.elapsed();
+        QStringList stages;
+        qint64 last = 0;
+        for (const auto &[percent, label] : QList<QPair<int, QString>> { { 25, u"copy"_s },
+                 { 30, u"schema"_s }, { 90, u"repair"_s }, { 100, u"sync state"_s } }) {
+            const qint64 at = reached.value(percent, last);
+            stages.append(u"%1 %2 ms"_s.arg(label).arg(at - last));
+            last = at;
+        }
+        BenchUtils::printLine(u"  preparation: "_s + stages.join(u", "_s));
     }
-
-    // The restore of that slot, on the GUI thread as the restore dialog runs it.
-    timer.restart();
-    const bool prepared = task.restoreTestAndPrepare(data.filePath(u"backupSlot1"_s));
-    const qint64 prepareMs = timer.elapsed();
-    task.setRestorePath(data.filePath(u"backupSlot1"_s));
-    timer.restart();
-    const bool restored = prepared && task.restore();
-    const qint64 swapMs = timer.elapsed();
-    BenchUtils::printLine(u"restore: prepare %1 ms, safety copy and swap %2 ms, together %3x "
-                          "sqlite3 .backup (%4)"_s.arg(prepareMs)
+    BenchUtils::printLine(u"restore: prepare %1 ms, swap %2 ms, together %3 ms = %4x sqlite3 "
+                          ".backup (%5); event loop still for at most %6 ms while preparing, "
+                          "%7 ms while swapping"_s.arg(prepareMs)
                               .arg(swapMs)
+                              .arg(prepareMs + swapMs)
                               .arg(double(prepareMs + swapMs) / qMax<qint64>(cliMs, 1), 0, 'f', 2)
-                              .arg(restored ? u"restored"_s : u"FAILED"_s));
+                              .arg(restored ? u"restored"_s : u"FAILED"_s)
+                              .arg(preparePause)
+                              .arg(swapPause));
+
+    // A preparation cancelled 300 ms after it began: how long the cancel takes to be obeyed.
+    {
+        BackupHelper helper(&coordinator);
+        helper.setRestoreBackupPath(data.filePath(u"backupSlot1"_s));
+        QTimer::singleShot(300, &helper, [&] {
+            timer.restart();
+            helper.cancel();
+        });
+        bool prepared = true;
+        helper.restoreBackupFilesTestAndPrepare(&prepared);
+        BenchUtils::printLine(
+            u"cancelled preparation: ended %1 ms after the cancel (%2)"_s.arg(timer.elapsed())
+                .arg(prepared ? u"NOT STOPPED"_s : u"stopped"_s));
+    }
     return restored ? 0 : 1;
 }

@@ -82,7 +82,13 @@ bool removeWithJournals(const QString &path)
     return ok;
 }
 
-bool extractEntry(zip_t *archive, zip_uint64_t index, const zip_stat_t &stat, const QString &path)
+bool isCancelled(const BackupArchive::CancelCheck &cancelled)
+{
+    return cancelled && cancelled();
+}
+
+bool extractEntry(zip_t *archive, zip_uint64_t index, const zip_stat_t &stat, const QString &path,
+    const BackupArchive::CancelCheck &cancelled)
 {
     zip_file_t *entry = zip_fopen_index(archive, index, 0);
     if (!entry) {
@@ -100,6 +106,10 @@ bool extractEntry(zip_t *archive, zip_uint64_t index, const zip_stat_t &stat, co
     qint64 total = 0;
     bool ok = true;
     for (;;) {
+        if (isCancelled(cancelled)) {
+            ok = false;
+            break;
+        }
         const zip_int64_t read = zip_fread(entry, buffer.data(), zip_uint64_t(buffer.size()));
         if (read < 0) {
             // A checksum mismatch shows here, once the entry has been read to its end.
@@ -133,12 +143,21 @@ bool extractEntry(zip_t *archive, zip_uint64_t index, const zip_stat_t &stat, co
     return ok;
 }
 
-bool passesIntegrityCheck(const QString &path)
+bool passesIntegrityCheck(const QString &path, const BackupArchive::CancelCheck &cancelled)
 {
     SqliteDatabase database;
     if (!database.open(path, SqliteDatabase::ReadWrite)) {
         LOG_STANDARD << "cannot open" << path;
         return false;
+    }
+    // The check reads every page of the file: a cancel ends it early, as failed.
+    if (cancelled) {
+        sqlite3_progress_handler(
+            database.sqliteDatabaseHandle(), 10000,
+            [](void *check) -> int {
+                return (*static_cast<const BackupArchive::CancelCheck *>(check))();
+            },
+            const_cast<BackupArchive::CancelCheck *>(&cancelled));
     }
     const QString result
         = SqliteUtils::queryResultOneData(&database, u"PRAGMA integrity_check"_s).toString();
@@ -308,7 +327,7 @@ std::optional<QList<QPair<QString, qint64>>> BackupArchive::entries(const QStrin
 }
 
 std::optional<QStringList> BackupArchive::extractVerified(
-    const QString &zipPath, const QString &directory)
+    const QString &zipPath, const QString &directory, const CancelCheck &cancelled)
 {
     ZipArchive archive = openZip(zipPath, ZIP_RDONLY | ZIP_CHECKCONS);
     if (!archive)
@@ -337,12 +356,13 @@ std::optional<QStringList> BackupArchive::extractVerified(
             return std::nullopt;
         }
         seen.insert(name.toLower());
-        if (!extractEntry(archive.get(), zip_uint64_t(i), stat, target.filePath(name)))
+        if (!extractEntry(archive.get(), zip_uint64_t(i), stat, target.filePath(name), cancelled))
             return std::nullopt;
         names.append(name);
     }
     for (const QString &name : std::as_const(names)) {
-        if (name != information && !passesIntegrityCheck(target.filePath(name)))
+        if (isCancelled(cancelled)
+            || (name != information && !passesIntegrityCheck(target.filePath(name), cancelled)))
             return std::nullopt;
     }
     if (!names.contains(information)) {

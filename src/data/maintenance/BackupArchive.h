@@ -43,9 +43,10 @@ std::optional<QList<QPair<QString, qint64>>> entries(const QString &zipPath);
 // consistent, each entry is a plain file name ("*.sqlite" or InformationFile), reads back whole
 // with its checksum, and each database passes SQLite's integrity check. Zips written by earlier
 // versions carry their date in the archive comment instead of InformationFile: the file is then
-// written from it. The names written, or nothing when any check fails (directory may then hold
-// part of the entries).
-std::optional<QStringList> extractVerified(const QString &zipPath, const QString &directory);
+// written from it. The names written, or nothing when any check fails or cancelled answers true
+// (directory may then hold part of the entries).
+std::optional<QStringList> extractVerified(
+    const QString &zipPath, const QString &directory, const CancelCheck &cancelled = {});
 
 // The creation time and document count that earlier versions recorded in the comment of their
 // zips; nothing when the file has no such record.

@@ -38,6 +38,8 @@ public:
     void cancelBackup();
     // Returns once no automatic backup runs.
     void waitForBackup();
+    // The automatic backup under way, or a finished future; another thread may wait for it.
+    QFuture<void> runningBackup() const { return m_future; }
 
 private Q_SLOTS:
     void startAutoBackup();

@@ -5,6 +5,12 @@
 
 #include <shared/DebugLog.h>
 
+#include <QDir>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
 BackupHelper::BackupHelper(BackupCoordinator *coordinator, QObject *parent)
     : QObject(parent)
     , m_coordinator(coordinator)
@@ -23,13 +29,61 @@ void BackupHelper::setServerReconciliation(ServerReconciliation reconcile)
     m_reconcile = std::move(reconcile);
 }
 
+void BackupHelper::cancel()
+{
+    m_cancelled = true;
+    if (m_running)
+        m_running->requestStop();
+}
+
+bool BackupHelper::runInBackground(
+    const QSharedPointer<BackupTask> &task, std::function<bool()> work, bool allowInput)
+{
+    // Reports from the pool reach the GUI thread queued; once this helper is gone they are
+    // dropped.
+    const QPointer<BackupHelper> self(this);
+    task->setProgressHandler([self](int percent) {
+        QMetaObject::invokeMethod(
+            self, [self, percent] { Q_EMIT self->progressChanged(percent); }, Qt::QueuedConnection);
+    });
+    // A rotation under way may be moving the very slot that is read, or copying the databases
+    // that are replaced: the work begins once it has ended.
+    QFuture<void> rotation = m_coordinator->runningBackup();
+    m_running = task;
+    QFutureWatcher<bool> watcher;
+    QEventLoop loop;
+    connect(&watcher, &QFutureWatcher<bool>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run([rotation, work = std::move(work)]() mutable {
+        rotation.waitForFinished();
+        return work();
+    }));
+    if (!watcher.isFinished())
+        loop.exec(allowInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    m_running.reset();
+    task->setProgressHandler({});
+    // Releases the finished rotation's task on this thread.
+    m_coordinator->waitForBackup();
+    return watcher.future().result();
+}
+
 void BackupHelper::restoreBackupFilesTestAndPrepare(bool *success)
 {
     LOG_ASSERT(success, return );
     LOG_ASSERT(m_coordinator, *success = false; return );
-    // A rotation under way may be moving the very slot that is read here: it ends first.
-    m_coordinator->waitForBackup();
-    *success = !m_path.isEmpty() && m_coordinator->createTask()->restoreTestAndPrepare(m_path);
+    *success = false;
+    if (m_path.isEmpty() || m_cancelled)
+        return;
+    const QSharedPointer<BackupTask> task = m_coordinator->createTask();
+    const QString path = m_path;
+    if (m_cancelled)
+        task->requestStop();
+    *success = runInBackground(
+        task, [task, path] { return task->restoreTestAndPrepare(path); }, true);
+    // A cancel that came as the preparation ended: nothing of it is kept.
+    if (m_cancelled && *success) {
+        QDir(task->restoreFolderPath()).removeRecursively();
+        *success = false;
+    }
 }
 
 void BackupHelper::restoreBackupFiles(bool *success)
@@ -40,10 +94,11 @@ void BackupHelper::restoreBackupFiles(bool *success)
     // An automatic backup copying the databases while they are replaced would save a mix.
     const bool timerWasActive = m_coordinator->isTimerActive();
     m_coordinator->cancelBackup();
-    m_coordinator->waitForBackup();
     const QSharedPointer<BackupTask> task = m_coordinator->createTask();
     task->setRestorePath(m_path);
-    const bool restored = task->restore();
+    // The stores are closed meanwhile: no click may reach a window that expects them.
+    const bool restored = runInBackground(
+        task, [task] { return task->restore(); }, false);
     if (timerWasActive)
         m_coordinator->startTimer();
     if (!restored)

@@ -1,15 +1,20 @@
 #pragma once
 
 #include <QObject>
+#include <QSharedPointer>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 class BackupCoordinator;
+class BackupTask;
 
 // Carries one chosen backup through the two steps of a restore for the restore dialog: the
 // check and preparation, then, once the library is closed, the swap of the databases. No
-// automatic backup runs during the swap. GUI thread.
+// automatic backup runs during the swap. Lives on the GUI thread; each step runs on a pool
+// thread while the slot waits in a local event loop, so the windows keep painting and the
+// preparation can be cancelled.
 class BackupHelper : public QObject
 {
     Q_OBJECT
@@ -24,6 +29,8 @@ public:
     void setRestoreBackupPath(const QString &path);
     // None by default: the local restore is then the whole restore.
     void setServerReconciliation(ServerReconciliation reconcile);
+    // Whether cancel() stopped the last preparation.
+    bool wasCancelled() const { return m_cancelled; }
 
 public Q_SLOTS:
     // Sets *success to whether the backup belongs to the current account and is prepared.
@@ -32,9 +39,23 @@ public Q_SLOTS:
     // succeeded. When the swap fails the previous databases are where they were and the web
     // service is not asked.
     void restoreBackupFiles(bool *success);
+    // Stops the preparation under way, or the next one, before anything is replaced; its
+    // result is then false. Does nothing to a swap.
+    void cancel();
+
+Q_SIGNALS:
+    // How far the preparation has come, 0 to 100.
+    void progressChanged(int percent);
 
 private:
+    // Runs work on the pool and returns its result once done; user input waits meanwhile
+    // unless allowInput.
+    bool runInBackground(
+        const QSharedPointer<BackupTask> &task, std::function<bool()> work, bool allowInput);
+
     BackupCoordinator *m_coordinator;
     QString m_path;
     ServerReconciliation m_reconcile;
+    QSharedPointer<BackupTask> m_running;
+    std::atomic_bool m_cancelled = false;
 };

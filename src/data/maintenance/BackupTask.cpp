@@ -22,7 +22,11 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <algorithm>
 #include <memory>
+
+#include <sqlite3.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +35,24 @@ namespace {
 const QString slotPrefix = u"backupSlot"_s;
 const QString legacyBackupFolder = u"backups"_s;
 const QString databaseSuffix = u".sqlite"_s;
+
+// The share of a restore's preparation that the copy of the backup takes; the cleaning, most
+// of it the repair of the library, takes the rest.
+constexpr int CopiedPercent = 25;
+constexpr int LoadedPercent = 30;
+constexpr int RepairedPercent = 90;
+
+// Stops a statement under way on the connection once a stop has been asked for: the statement
+// then fails as interrupted.
+void stopWith(SqliteDatabase *database, const std::atomic_bool *stop)
+{
+    if (!database || !database->sqliteDatabaseHandle())
+        return;
+    sqlite3_progress_handler(
+        database->sqliteDatabaseHandle(), 10000,
+        [](void *flag) -> int { return static_cast<const std::atomic_bool *>(flag)->load(); },
+        const_cast<std::atomic_bool *>(stop));
+}
 
 QString slotName(int number)
 {
@@ -52,6 +74,7 @@ BackupTask::BackupTask(const QString &directory, Clock clock)
     , m_restoreFolderName(u"restore-temp"_s)
     , m_restoreFolderPath(QDir(m_directory).filePath(m_restoreFolderName))
     , m_restorableSlots({ slotName(1), slotName(3), slotName(5) })
+    , m_databaseFile(currentDatabaseFile())
     , m_clock(std::move(clock))
 {
 }
@@ -71,6 +94,17 @@ QString BackupTask::slotPath(const QString &name) const
 QStringList BackupTask::plainFiles(const QString &folder, const QStringList &filters) const
 {
     return QDir(folder).entryList(filters, QDir::Files, QDir::NoSort);
+}
+
+bool BackupTask::isRelevant(const QString &name) const
+{
+    return name == "online.sqlite"_L1 || name == "monitor.sqlite"_L1 || name == m_databaseFile;
+}
+
+void BackupTask::reportProgress(int percent) const
+{
+    if (m_progress)
+        m_progress(percent);
 }
 
 bool BackupTask::exists(const QString &name) const
@@ -113,6 +147,56 @@ bool BackupTask::copyFile(const QString &source, const QString &target) const
     return false;
 }
 
+bool BackupTask::copyClosedFile(
+    const QString &source, const QString &target, qint64 *copied, qint64 total) const
+{
+    QFile from(source);
+    QFile to(target);
+    if (!from.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+        || !to.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        LOG_STANDARD << "cannot copy" << QDir::toNativeSeparators(source) << "to"
+                     << QDir::toNativeSeparators(target) << ":" << from.errorString()
+                     << to.errorString();
+        return false;
+    }
+    const qint64 size = from.size();
+    // The kernel copies without passing the bytes through here; in pieces, so that a stop is
+    // obeyed and the progress moves. Where it cannot, the bytes are read and written.
+    constexpr qint64 piece = 32 * 1024 * 1024;
+    QByteArray buffer;
+    qint64 done = 0;
+    while (done < size) {
+        if (m_stopRequested)
+            return false;
+        ssize_t moved = ::copy_file_range(
+            from.handle(), nullptr, to.handle(), nullptr, size_t(qMin(piece, size - done)), 0);
+        if (moved <= 0) {
+            if (buffer.isEmpty())
+                buffer.resize(4 * 1024 * 1024);
+            if (!from.seek(done) || !to.seek(done)) {
+                moved = -1;
+            } else {
+                const qint64 read = from.read(buffer.data(), buffer.size());
+                moved = read > 0 && to.write(buffer.constData(), read) == read ? read : -1;
+            }
+        }
+        if (moved <= 0) {
+            LOG_STANDARD << "copying" << QDir::toNativeSeparators(source)
+                         << "failed:" << from.errorString() << to.errorString();
+            return false;
+        }
+        done += moved;
+        *copied += moved;
+        reportProgress(int(CopiedPercent * qMin(*copied, total) / qMax<qint64>(total, 1)));
+    }
+    if (to.size() != size) {
+        LOG_STANDARD << "copying" << QDir::toNativeSeparators(source)
+                     << "failed:" << to.errorString();
+        return false;
+    }
+    return true;
+}
+
 void BackupTask::copySlot(const QString &source, const QString &target) const
 {
     const QString to = slotPath(target);
@@ -135,11 +219,16 @@ void BackupTask::moveSlot(const QString &source, const QString &target) const
 
 bool BackupTask::createUncompressed(const QString &targetFolder) const
 {
+    return createUncompressed(targetFolder, {});
+}
+
+bool BackupTask::createUncompressed(const QString &targetFolder, const QStringList &skipped) const
+{
     bool ok = true;
     for (const QString &name : plainFiles(m_directory)) {
         if (m_stopRequested)
             return false;
-        if (name.endsWith(databaseSuffix))
+        if (name.endsWith(databaseSuffix) && !skipped.contains(name))
             ok = copyFile(QDir(m_directory).filePath(name), QDir(targetFolder).filePath(name))
                 && ok;
     }
@@ -204,7 +293,7 @@ bool BackupTask::isRelevantDatabaseFile(const QString &name)
 
 int BackupTask::countDocuments(const QString &folderPath) const
 {
-    const QString path = QDir(folderPath).filePath(currentDatabaseFile());
+    const QString path = QDir(folderPath).filePath(m_databaseFile);
     if (!QFileInfo(path).isFile())
         return 0;
     SqliteDatabase database;
@@ -256,7 +345,7 @@ bool BackupTask::createCompressed(const QString &archivePath) const
 {
     QStringList databases;
     for (const QString &name : plainFiles(m_directory)) {
-        if (isRelevantDatabaseFile(name))
+        if (isRelevant(name))
             databases.append(QDir(m_directory).filePath(name));
     }
     return BackupArchive::write(archivePath, databases, now().toString(Qt::TextDate).toLocal8Bit());
@@ -268,7 +357,7 @@ bool BackupTask::verifyCompressedBackup(const QString &archivePath)
     const auto entries = BackupArchive::entries(archivePath);
     if (!entries)
         return false;
-    const QString current = currentDatabaseFile();
+    const QString &current = m_databaseFile;
     bool sizesMatch = true;
     bool hasDatabase = false;
     for (const auto &[name, size] : *entries) {
@@ -295,24 +384,60 @@ bool BackupTask::restoreTestAndPrepare(const QString &path)
         LOG_STANDARD << "cannot make" << m_restoreFolderPath;
         return false;
     }
+    reportProgress(0);
     bool filled = true;
     if (QFileInfo(path).isDir()) {
-        for (const QString &name : plainFiles(path)) {
-            // Only plain files of the slot; a database copy is checked below like a zip's.
-            filled = copyFile(QDir(path).filePath(name), QDir(m_restoreFolderPath).filePath(name))
-                && filled;
+        // Only plain files of the slot; a database copy is checked below like a zip's.
+        const QStringList names = plainFiles(path);
+        qint64 total = 0;
+        for (const QString &name : names)
+            total += QFileInfo(QDir(path).filePath(name)).size();
+        qint64 copied = 0;
+        const QStringList journals = DataRescue::journalSuffixes();
+        for (const QString &name : names) {
+            if (m_stopRequested)
+                break;
+            // A database's journal is read with it by SQLite; a copy of one beside the copied
+            // database would be replayed into it.
+            if (std::any_of(journals.cbegin(), journals.cend(), [&](const QString &suffix) {
+                    return name.endsWith(suffix) && names.contains(name.chopped(suffix.size()))
+                        && name.chopped(suffix.size()).endsWith(databaseSuffix);
+                }))
+                continue;
+            const QString from = QDir(path).filePath(name);
+            const QString to = QDir(m_restoreFolderPath).filePath(name);
+            // A slot holds closed copies that nothing writes to, so their bytes are the whole
+            // database, copied much faster than page by page; unless SQLite left a journal
+            // beside one, which only SQLite itself reads right.
+            const bool closed = std::none_of(journals.cbegin(), journals.cend(),
+                [&from](const QString &suffix) { return QFileInfo::exists(from + suffix); });
+            if (closed && name.endsWith(databaseSuffix)) {
+                filled = copyClosedFile(from, to, &copied, total) && filled;
+            } else {
+                filled = copyFile(from, to) && filled;
+                copied += QFileInfo(from).size();
+            }
         }
     } else {
-        filled = BackupArchive::extractVerified(path, m_restoreFolderPath).has_value();
+        filled = BackupArchive::extractVerified(path, m_restoreFolderPath, [this] {
+            return m_stopRequested.load();
+        }).has_value();
     }
+    reportProgress(CopiedPercent);
     const QStringList files = plainFiles(m_restoreFolderPath);
     const bool hasInfo = files.contains(m_informationFile);
-    const bool hasDatabase = files.contains(currentDatabaseFile());
-    const bool cleaned = filled && cleanAllFiles();
-    if (filled && hasInfo && hasDatabase && cleaned)
+    const bool hasDatabase = files.contains(m_databaseFile);
+    const bool cleaned = filled && !m_stopRequested && cleanAllFiles();
+    if (filled && hasInfo && hasDatabase && cleaned && !m_stopRequested) {
+        reportProgress(100);
         return true;
-    LOG_STANDARD << "backup" << path << "refused: complete" << filled << "dated" << hasInfo
-                 << "of this account" << hasDatabase << "cleaned" << cleaned;
+    }
+    if (m_stopRequested) {
+        LOG_STANDARD << "restore of" << path << "stopped before anything was replaced";
+    } else {
+        LOG_STANDARD << "backup" << path << "refused: complete" << filled << "dated" << hasInfo
+                     << "of this account" << hasDatabase << "cleaned" << cleaned;
+    }
     removeFolder(m_restoreFolderPath);
     return false;
 }
@@ -321,7 +446,7 @@ bool BackupTask::cleanAllFiles()
 {
     bool result = false;
     for (const QString &name : plainFiles(m_restoreFolderPath, { u"*.sqlite"_s })) {
-        if (name != currentDatabaseFile())
+        if (name != m_databaseFile)
             continue;
         result = cleanDataBase(name);
         if (!result)
@@ -341,13 +466,17 @@ bool BackupTask::cleanDataBase(const QString &fileName)
         LocalDatabaseHandler::OpenError error = LocalDatabaseHandler::NoError;
         const std::unique_ptr<SqliteDatabase> library(LocalDatabaseHandler::loadDatabase(
             m_restoreFolderPath, key, DataStoreSchema::schemaFiles(), &error));
+        stopWith(library.get(), &m_stopRequested);
+        reportProgress(LoadedPercent);
         // As an open does: the per-field columns a backup from before a new field lacks.
         if (error == LocalDatabaseHandler::NoError) {
             SqlTransaction transaction(library.get());
             DocumentMapper::populateDocumentsTable(library.get());
         }
+        // No compaction: the file is moved into place, and it is a fresh copy already.
         const DataCleaner::UpgradeError upgrade = error == LocalDatabaseHandler::NoError
-            ? DataCleaner().upgradeAndRepair(library.get(), DataCleaner::ForceRepair, nullptr)
+            ? DataCleaner().upgradeAndRepair(
+                library.get(), DataCleaner::ForceRepair, nullptr, DataCleaner::LeaveUncompacted)
             : DataCleaner::UpgradeFailed;
         LocalDatabaseHandler::unloadDatabase(library.get());
         if (error != LocalDatabaseHandler::NoError || upgrade != DataCleaner::NoError) {
@@ -356,6 +485,7 @@ bool BackupTask::cleanDataBase(const QString &fileName)
             return false;
         }
     }
+    reportProgress(RepairedPercent);
 
     const QString path = Locations::localDatabaseFilePath(m_restoreFolderPath, key);
     SqliteDatabase database;
@@ -363,6 +493,7 @@ bool BackupTask::cleanDataBase(const QString &fileName)
         LOG_STANDARD << "Cannot open the database" << path;
         return false;
     }
+    stopWith(&database, &m_stopRequested);
     bool ok = true;
     {
         SqlTransaction transaction(&database);
@@ -437,14 +568,29 @@ bool BackupTask::restoreCompressed()
     return makeBackupsBackup() && putInPlace(false);
 }
 
+QStringList BackupTask::replacedDatabases() const
+{
+    // A slot holds every database the directory held; only this account's come back from it.
+    const bool relevantOnly = QFileInfo(m_restorePath).isDir();
+    QStringList names;
+    for (const QString &name : plainFiles(m_restoreFolderPath, { u"*.sqlite"_s })) {
+        if (!relevantOnly || isRelevant(name))
+            names.append(name);
+    }
+    return names;
+}
+
 bool BackupTask::makeBackupsBackup()
 {
     const QString name = u"restore-"_s + now().toString(u"yyyyMMddhhmmss"_s);
+    m_safetyFolderPath = slotPath(name);
     if (!QDir(m_directory).mkpath(name)) {
         LOG_STANDARD << "cannot make the safety folder" << name;
         return false;
     }
-    if (!createUncompressed(slotPath(name))) {
+    // The databases that the restore replaces are moved into the folder as they are replaced,
+    // which costs no copy of the library; the others are copied.
+    if (!createUncompressed(m_safetyFolderPath, replacedDatabases())) {
         LOG_STANDARD << "the safety copy in" << name << "is incomplete; nothing restored";
         return false;
     }
@@ -458,10 +604,14 @@ bool BackupTask::putInPlace(bool relevantOnly)
         QString from;
         QString to;
     };
+    if (m_safetyFolderPath.isEmpty() || !QFileInfo(m_safetyFolderPath).isDir()) {
+        LOG_STANDARD << "no safety folder for the replaced databases";
+        return false;
+    }
     const QDir data(m_directory);
     const QDir prepared(m_restoreFolderPath);
+    const QDir safety(m_safetyFolderPath);
     QList<Move> done;
-    QStringList asides;
     const auto rollBack = [this, &done] {
         for (auto it = done.crbegin(); it != done.crend(); ++it) {
             if (!moveDatabase(it->to, it->from))
@@ -469,12 +619,13 @@ bool BackupTask::putInPlace(bool relevantOnly)
         }
     };
     for (const QString &name : plainFiles(m_restoreFolderPath, { u"*.sqlite"_s })) {
-        if (relevantOnly && !isRelevantDatabaseFile(name))
+        if (relevantOnly && !isRelevant(name))
             continue;
         const QString target = data.filePath(name);
-        // The old database goes aside with its journal files: left behind, they would be
-        // replayed into the restored one.
-        const QString aside = prepared.filePath(name + u".replaced"_s);
+        // The old database goes into the safety folder with its journal files: left behind,
+        // they would be replayed into the restored one. A restore of the same second before
+        // this one left its own there.
+        const QString aside = safety.filePath(name);
         if (!DataRescue::removeDatabase(aside) || !moveDatabase(target, aside)) {
             rollBack();
             return false;
@@ -486,11 +637,6 @@ bool BackupTask::putInPlace(bool relevantOnly)
             return false;
         }
         done.append({ prepared.filePath(name), target });
-        asides.append(aside);
-    }
-    for (const QString &aside : std::as_const(asides)) {
-        if (!DataRescue::removeDatabase(aside))
-            LOG_STANDARD << "the replaced database stays at" << aside;
     }
     LOG_STANDARD << "restored the backup" << m_restorePath;
     return true;

@@ -11,8 +11,9 @@
 // Makes, lists, checks and restores backups of the library databases of one data directory:
 // five rotating slot folders "backupSlot1" to "backupSlot5" beside the databases, and zip files
 // at a path the user chooses. Every copy of a database is taken through SQLite from one
-// committed state. A short-lived value: one task per backup, listing or restore step. The
-// automatic backup runs on a pool thread, everything else on the GUI thread.
+// committed state. A short-lived value: one task per backup, listing or restore step, made on
+// the GUI thread. The automatic backup and both steps of a restore run on a pool thread, the
+// listing and the zip the user asks for on the GUI thread.
 class BackupTask
 {
 public:
@@ -24,6 +25,8 @@ public:
 
     // The local date and time; tests give a clock of their own.
     using Clock = std::function<QDateTime()>;
+    // How far the preparation of a restore has come, 0 to 100; called on its thread.
+    using Progress = std::function<void(int percent)>;
 
     static const QString m_informationFile;
 
@@ -45,8 +48,11 @@ public:
     bool createUncompressed(const QString &targetFolder) const;
     // One step of the hourly rotation of the slots; does nothing when no backup is due.
     void createBackup();
-    // Stops a createBackup under way between two files; for the coordinator's thread.
+    // Stops a createBackup under way between two files, or a restoreTestAndPrepare under way
+    // at its next step, which then fails; from any thread.
     void requestStop() { m_stopRequested = true; }
+    bool stopRequested() const { return m_stopRequested; }
+    void setProgressHandler(Progress progress) { m_progress = std::move(progress); }
 
     static QString currentDatabaseFile();
     static bool isRelevantDatabaseFile(const QString &name);
@@ -68,13 +74,14 @@ public:
 
     // Copies or checks and unpacks the backup into "restore-temp" and cleans the current
     // database there of its synchronisation state. True when the backup may be restored;
-    // otherwise the working folder is gone and the directory unchanged.
+    // otherwise (also when stopped) the working folder is gone and the directory unchanged.
     bool restoreTestAndPrepare(const QString &path);
     bool cleanAllFiles();
     bool cleanDataBase(const QString &fileName);
-    // Puts the prepared databases in place of the directory's, after a safety copy into a
-    // "restore-yyyyMMddhhmmss" folder. Nobody may hold them open. On a failure every database
-    // replaced so far is put back and the result is false.
+    // Puts the prepared databases in place of the directory's, keeping the previous ones in a
+    // "restore-yyyyMMddhhmmss" folder: those replaced are moved there, the others copied.
+    // Nobody may hold them open. On a failure every database replaced so far is put back and
+    // the result is false.
     bool restore();
     bool restoreUncompressed();
     bool restoreCompressed();
@@ -87,13 +94,24 @@ protected:
 private:
     QString slotPath(const QString &name) const;
     QStringList plainFiles(const QString &folder, const QStringList &filters = {}) const;
+    bool isRelevant(const QString &name) const;
+    bool createUncompressed(const QString &targetFolder, const QStringList &skipped) const;
+    // The prepared databases that the restore puts in place.
+    QStringList replacedDatabases() const;
     bool putInPlace(bool relevantOnly);
+    bool copyClosedFile(
+        const QString &source, const QString &target, qint64 *copied, qint64 total) const;
+    void reportProgress(int percent) const;
 
     QString m_directory;
     const QString m_restoreFolderName;
     QString m_restoreFolderPath;
     const QStringList m_restorableSlots;
     QString m_restorePath;
+    QString m_safetyFolderPath;
+    // Read from the settings when the task is made: its work may run on another thread.
+    const QString m_databaseFile;
     Clock m_clock;
+    Progress m_progress;
     std::atomic_bool m_stopRequested = false;
 };

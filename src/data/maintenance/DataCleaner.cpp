@@ -346,8 +346,8 @@ int versionFromLayout(DataCleaner *cleaner, SqliteDatabase *database)
 
 } // namespace
 
-DataCleaner::UpgradeError DataCleaner::upgradeAndRepair(
-    SqliteDatabase *database, DataCleaner::RepairMode mode, Notification *notification)
+DataCleaner::UpgradeError DataCleaner::upgradeAndRepair(SqliteDatabase *database,
+    DataCleaner::RepairMode mode, Notification *notification, DataCleaner::Compaction compaction)
 {
     const UpgradeConnectionSettings connectionSettings(database);
     bool compact = false;
@@ -382,13 +382,12 @@ DataCleaner::UpgradeError DataCleaner::upgradeAndRepair(
                 const QStringList tableList = SqliteUtils::tableList(database);
                 const QSet<QString> tables(tableList.cbegin(), tableList.cend());
 
-                query.exec(
-                    u"DELETE FROM Files WHERE hash NOT IN (SELECT hash FROM FileReferenceCountsView)"_s);
+                cleanOrphanedFiles(&query);
                 cleanControlCharacters(database, &query);
                 removeDocumentsWithMissingRemoteDocumentEntry(database, tables);
                 cleanDocumentForeignKeys(database, tables);
                 updateXmlNotesFormat(database, &query);
-                query.exec(u"UPDATE Documents SET note = REPLACE(note, '&nbsp;', ' ')"_s);
+                cleanNotesEntities(&query);
                 fixInvalidDocumentStatus(database, tables);
                 removeHighlightsWithNoRegions(database, tables);
                 removeFoldersWithMissingRemoteFolderEntry(database, tables);
@@ -446,7 +445,7 @@ DataCleaner::UpgradeError DataCleaner::upgradeAndRepair(
             notification->setBusy(false);
         return UpgradeFailed;
     }
-    if (compact) {
+    if (compact && compaction == Compact) {
         SqlQuery vacuum(database);
         vacuum.exec(u"VACUUM"_s);
     }

@@ -22,6 +22,13 @@ public:
         ForceRepair = 1,
     };
 
+    // Whether a run that changed anything compacts the file afterwards.
+    enum Compaction {
+        Compact = 0,
+        // For a file that is copied anyway before it is used, such as a backup being restored.
+        LeaveUncompacted = 1,
+    };
+
     enum UpgradeError {
         NoError = 0,
         // The database requires a newer client.
@@ -42,8 +49,9 @@ public:
 
     // Never throw.
     bool requiresUpgradeOrRepair(SqliteDatabase *database, DataCleaner::RepairMode mode);
-    DataCleaner::UpgradeError upgradeAndRepair(
-        SqliteDatabase *database, DataCleaner::RepairMode mode, Notification *notification);
+    DataCleaner::UpgradeError upgradeAndRepair(SqliteDatabase *database,
+        DataCleaner::RepairMode mode, Notification *notification,
+        DataCleaner::Compaction compaction = Compact);
     void markForRepair(SqliteDatabase *database);
     void markAsUpToDate(SqliteDatabase *database);
     // True when both the schema and the compatible version are above 0.

@@ -55,8 +55,14 @@ void DataCleaner::addFileReferenceCounts(SqliteDatabase *database)
 
 void DataCleaner::cleanOrphanedFiles(ExceptionSqlQuery *query)
 {
-    query->exec(
-        u"DELETE FROM Files WHERE hash NOT IN (SELECT hash FROM FileReferenceCountsView)"_s);
+    // Looked for first: a delete that finds nothing costs a large library several times what
+    // the search alone does.
+    const QString orphaned = u"hash NOT IN (SELECT hash FROM FileReferenceCountsView)"_s;
+    query->exec(u"SELECT EXISTS (SELECT 1 FROM Files WHERE %1)"_s.arg(orphaned));
+    const bool found = query->next() && query->value(0).toBool();
+    query->finish();
+    if (found)
+        query->exec(u"DELETE FROM Files WHERE %1"_s.arg(orphaned));
 }
 
 void DataCleaner::updateXmlNotesFormat(SqliteDatabase *database, ExceptionSqlQuery *query)
@@ -65,7 +71,8 @@ void DataCleaner::updateXmlNotesFormat(SqliteDatabase *database, ExceptionSqlQue
     const StatusMessage status(QCoreApplication::translate("DataCleaner", "Repairing notes..."));
     SqlQuery update(database);
     update.prepare(u"UPDATE Documents SET note = :note WHERE id = :id"_s);
-    query->exec(u"SELECT id, note FROM Documents"_s);
+    // No note formats as no note.
+    query->exec(u"SELECT id, note FROM Documents WHERE note IS NOT NULL AND note != ''"_s);
     while (query->next()) {
         // A note already in the current markup, or none, would be written back as it is.
         const QString note = query->value(1).toString();
@@ -80,7 +87,10 @@ void DataCleaner::updateXmlNotesFormat(SqliteDatabase *database, ExceptionSqlQue
 
 void DataCleaner::cleanNotesEntities(ExceptionSqlQuery *query)
 {
-    query->exec(u"UPDATE Documents SET note = REPLACE(note, '&nbsp;', ' ')"_s);
+    // Only the notes that hold the entity: rewriting every row would cost a large library a
+    // pass over all its documents for nothing.
+    query->exec(u"UPDATE Documents SET note = REPLACE(note, '&nbsp;', ' ') "
+                u"WHERE instr(note, '&nbsp;') > 0"_s);
 }
 
 void DataCleaner::fixInvalidDocumentStatus(SqliteDatabase *database, const QSet<QString> &tables)

@@ -7,8 +7,8 @@
 #include <data/maintenance/BackupTask.h>
 
 #include <ui/dialogs/DebugDialog.h>
-#include <ui/preferences/PreferencesDialog.h>
 #include <ui/library/HelpMenu.h>
+#include <ui/preferences/PreferencesDialog.h>
 #include <ui/startup/ResetDialog.h>
 
 #include <shared/DebugLog.h>
@@ -143,6 +143,10 @@ void MainWindow::restoreBackupAction(QAction *action)
     connect(dialog, &ResetDialog::prepareToRestore, this, &MainWindow::prepareToRestoreBackup);
     connect(dialog, &ResetDialog::restoreFiles, &restorer, &BackupHelper::restoreBackupFiles);
     connect(dialog, &ResetDialog::filesRestored, this, &MainWindow::afterRestoreBackup);
+    // The check and preparation run off the GUI thread; the dialog shows how far they are and
+    // may stop them.
+    connect(&restorer, &BackupHelper::progressChanged, dialog, &ResetDialog::setProgress);
+    connect(dialog, &ResetDialog::cancelRequested, &restorer, &BackupHelper::cancel);
     // Once the backup is in place: the restored library opens, and its store asks the server to
     // empty the personal library there.
     restorer.setServerReconciliation([this, dialog] {

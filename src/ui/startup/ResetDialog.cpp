@@ -10,6 +10,7 @@
 #include <shared/Settings.h>
 
 #include <QEventLoop>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QUrl>
 
@@ -52,7 +53,14 @@ ResetDialog::ResetDialog(DialogType type, QWidget *window)
     m_cancelButton->setObjectName(u"cancelButton"_s);
     // Ok runs the operation first; what it does depends on the stage.
     connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &ResetDialog::okClicked);
-    connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &ResetDialog::reject);
+    // Shown while a backup is checked and prepared, which takes a while for a large library.
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(u"progressBar"_s);
+    m_progressBar->setRange(0, 100);
+    m_progressBar->hide();
+    m_ui->verticalLayout->insertWidget(
+        m_ui->verticalLayout->indexOf(m_ui->buttonBox), m_progressBar);
 
     const QString tail = tr(
         "If you are sure you want to do this, please type the following text into the box below:");
@@ -149,6 +157,29 @@ int ResetDialog::restore()
     return exec();
 }
 
+void ResetDialog::reject()
+{
+    if (m_stage != Stage::Running) {
+        QDialog::reject();
+        return;
+    }
+    // Closing the dialog now would leave the restore running behind it.
+    if (!m_checking || m_cancelRequested)
+        return;
+    m_cancelRequested = true;
+    m_cancelButton->setEnabled(false);
+    LOG_STANDARD << "restore cancelled by the user while the backup was checked";
+    Q_EMIT cancelRequested();
+}
+
+void ResetDialog::setProgress(int percent)
+{
+    if (!m_checking)
+        return;
+    m_progressBar->setValue(qBound(0, percent, 100));
+    m_progressBar->show();
+}
+
 void ResetDialog::okClicked()
 {
     switch (m_stage) {
@@ -213,15 +244,29 @@ void ResetDialog::startRestore()
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // The list grows downwards inside the frozen label.
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_ui->buttonBox->setEnabled(false);
     m_okButton->setText(tr("OK"));
-    m_cancelButton->hide();
+    m_okButton->setEnabled(false);
     m_ui->sourceText->hide();
     m_ui->lineEdit->hide();
 
+    // Checking and preparing a large backup takes a while: it shows its progress and may be
+    // cancelled, as nothing has been changed yet.
     showSteps({ m_checkingText });
+    m_progressBar->setValue(0);
+    m_checking = true;
+    m_cancelRequested = false;
     bool correctFile = false;
     Q_EMIT checkBackupFile(&correctFile);
+    m_checking = false;
+    m_progressBar->hide();
+    m_ui->buttonBox->setEnabled(false);
+    m_cancelButton->hide();
+    if (m_cancelRequested) {
+        showSteps({ m_checkingText },
+            u"<BR>"_s + tr("The restore was cancelled. Nothing has been changed."));
+        stop(Stage::Failed);
+        return;
+    }
     if (!correctFile) {
         showSteps({ m_checkingText },
             u"<BR>"_s

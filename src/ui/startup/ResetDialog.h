@@ -8,6 +8,7 @@
 #include <memory>
 
 class DataRescue;
+class QProgressBar;
 class QPushButton;
 class RemoteDataStore;
 class Ui_ResetDialog;
@@ -54,6 +55,8 @@ public:
     // successful restore).
     int exec() override;
     int restore();
+    // While the backup is checked and prepared: asks for the cancel instead of closing.
+    void reject() override;
 
 Q_SIGNALS:
     // Emitted in this order during a restore, connected directly: each returns after its
@@ -63,12 +66,17 @@ Q_SIGNALS:
     void restoreFiles(bool *success);
     // Also after a failed restore: the library is to be opened again either way.
     void filesRestored();
+    // Cancel, Escape or the window's close button while the backup is checked and prepared;
+    // the receiver makes checkBackupFile return early with false.
+    void cancelRequested();
     // After a ResetAndRestart reset: the main window signs out, closes its windows and runs
     // the start-up again with sign-in forced.
     void restartRequested();
 
 public Q_SLOTS:
     void startRestore();
+    // How far the check and preparation of the backup have come, 0 to 100.
+    void setProgress(int percent);
     void checkConfirmationText(const QString &text);
     void openLink(const QString &link);
 
@@ -86,6 +94,7 @@ private:
     std::unique_ptr<Ui_ResetDialog> m_ui;
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
+    QProgressBar *m_progressBar = nullptr;
     DialogType m_type;
     QPointer<QWidget> m_window;
     DataRescue *m_rescue = nullptr;
@@ -94,6 +103,8 @@ private:
     bool m_serverClearingFailed = false;
     std::unique_ptr<DataRescue> m_ownedRescue;
     Stage m_stage = Stage::Confirming;
+    bool m_checking = false;
+    bool m_cancelRequested = false;
     QString m_checkingText;
     QString m_deletingText;
     QString m_deletingFailedText;

@@ -10,9 +10,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QObject>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 using Entries = QList<QPair<QString, QByteArray>>;
@@ -58,6 +61,9 @@ private Q_SLOTS:
     void failedMovePutsPreviousFilesBack_data();
     void failedMovePutsPreviousFilesBack();
     void serverStepRunsOnlyAfterLocalRestore();
+    void cancelledPreparationChangesNothing_data();
+    void cancelledPreparationChangesNothing();
+    void slotDatabaseWithJournalIsReadThroughSqlite();
 
 private:
     QString dataPath(const QString &name) const { return QDir(m_data).filePath(name); }
@@ -431,6 +437,88 @@ void TestBackupRestore::serverStepRunsOnlyAfterLocalRestore()
     helper.restoreBackupFiles(&success);
     QCOMPARE(titlesSeenByServerStep, QStringList { u"In the backup"_s });
     QVERIFY2(!success, "a failed server step is no successful restore");
+}
+
+void TestBackupRestore::cancelledPreparationChangesNothing_data()
+{
+    QTest::addColumn<bool>("zip");
+    QTest::newRow("slot") << false;
+    QTest::newRow("zip") << true;
+}
+
+void TestBackupRestore::cancelledPreparationChangesNothing()
+{
+    QFETCH(bool, zip);
+
+    makeData({ u"In the backup"_s });
+    BackupCoordinator coordinator(nullptr, m_data);
+    if (zip)
+        QVERIFY(coordinator.createTask()->createCompressed(m_backupPath));
+    else
+        coordinator.createTask()->createBackup();
+    makeData({ u"Current"_s });
+    const auto before = MaintenanceTestSupport::folderState(m_data);
+
+    BackupHelper helper(&coordinator);
+    helper.setRestoreBackupPath(zip ? m_backupPath : dataPath(u"backupSlot1"_s));
+    // The preparation runs off this thread: its progress arrives while the call still waits,
+    // and a cancel given then is obeyed.
+    bool returned = false;
+    QList<int> seenWhileRunning;
+    connect(&helper, &BackupHelper::progressChanged, this, [&](int percent) {
+        if (returned)
+            return;
+        seenWhileRunning.append(percent);
+        helper.cancel();
+    });
+    bool correctFile = true;
+    helper.restoreBackupFilesTestAndPrepare(&correctFile);
+    returned = true;
+
+    QVERIFY(!seenWhileRunning.isEmpty());
+    QVERIFY(!correctFile);
+    QVERIFY(helper.wasCancelled());
+    QCOMPARE(MaintenanceTestSupport::folderState(m_data), before);
+    QVERIFY(!QFileInfo::exists(dataPath(u"restore-temp"_s)));
+    bool success = true;
+    helper.restoreBackupFiles(&success);
+    QVERIFY(!success);
+    QCOMPARE(
+        MaintenanceTestSupport::titles(dataPath(u"online.sqlite"_s)), QStringList { u"Current"_s });
+}
+
+void TestBackupRestore::slotDatabaseWithJournalIsReadThroughSqlite()
+{
+    makeData({ u"In the slot"_s });
+    BackupTask(m_data).createBackup();
+    makeData({ u"Current"_s });
+    // Something opened the slot's copy and wrote to it in WAL mode: the change is in the
+    // journal beside the file, not in the file's own bytes.
+    sqlite3 *slot = nullptr;
+    QCOMPARE(sqlite3_open(
+                 QFile::encodeName(dataPath(u"backupSlot1/online.sqlite"_s)).constData(), &slot),
+        SQLITE_OK);
+    const auto closeSlot = qScopeGuard([slot] { sqlite3_close(slot); });
+    QCOMPARE(sqlite3_exec(slot,
+                 "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                 "UPDATE Documents SET title = 'Changed in the slot'",
+                 nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    QVERIFY(QFileInfo(dataPath(u"backupSlot1/online.sqlite-wal"_s)).size() > 0);
+    QVERIFY(!readFile(dataPath(u"backupSlot1/online.sqlite"_s)).contains("Changed in the slot"));
+
+    BackupCoordinator coordinator(nullptr, m_data);
+    BackupHelper helper(&coordinator);
+    helper.setRestoreBackupPath(dataPath(u"backupSlot1"_s));
+    bool correctFile = false;
+    helper.restoreBackupFilesTestAndPrepare(&correctFile);
+    QVERIFY(correctFile);
+    bool success = false;
+    helper.restoreBackupFiles(&success);
+    QVERIFY(success);
+
+    QCOMPARE(MaintenanceTestSupport::titles(dataPath(u"online.sqlite"_s)),
+        QStringList { u"Changed in the slot"_s });
 }
 
 QTEST_GUILESS_MAIN(TestBackupRestore)

@@ -266,6 +266,11 @@ void TestDataCleaner::repairPassesAndConversions_data()
     QTest::newRow("note entities")
         << u"UPDATE Documents SET note = 'x&nbsp;y' WHERE id = 2;"_s << u"cleanNotesEntities"_s
         << u"SELECT note FROM Documents WHERE id = 2"_s << u"x y"_s;
+    QTest::newRow("notes in plain text")
+        << u"UPDATE Documents SET note = 'one' || char(10) || 'two' WHERE id = 1; UPDATE "
+           u"Documents SET note = '' WHERE id = 2;"_s
+        << u"updateXmlNotesFormat"_s << u"SELECT quote(note) FROM Documents ORDER BY id"_s
+        << u"'<m:note>one<m:linebreak/>two</m:note>'|''"_s;
     QTest::newRow("status of a document without remote id")
         << QString() << u"fixInvalidDocumentStatus"_s
         << u"SELECT documentId, status FROM RemoteDocuments ORDER BY documentId"_s
@@ -340,6 +345,13 @@ void TestDataCleaner::repairPassesAndConversions_data()
            u"abstract IS NULL FROM Documents WHERE id = 2), (SELECT replace(firstNames, char(10), "
            u"'LF') FROM DocumentContributors WHERE id = 1)"_s
         << u"First paper/Bell here,1,Ada KingLFB"_s;
+    QTest::newRow("control characters: DEL replaced, line ends kept")
+        << u"UPDATE Documents SET title = 'A' || char(127) || 'B' WHERE id = 1; UPDATE Documents "
+           u"SET title = 'C' || char(13) || char(10) || 'D' WHERE id = 2;"_s
+        << u"cleanControlCharacters"_s
+        << u"SELECT group_concat(replace(replace(title, char(13), 'CR'), char(10), 'LF'), '|') "
+           u"FROM (SELECT title FROM Documents WHERE id IN (1, 2) ORDER BY id)"_s
+        << u"A B|CCRLFD"_s;
     QTest::newRow("contributor roles")
         << u"DELETE FROM DocumentContributors; INSERT INTO DocumentContributors VALUES (1, 1, "
            u"'1', 'a', 'A'), (2, 1, '2', 'b', 'B'), (3, 1, '0', 'c', 'C'), (4, 1, '7', 'd', 'D'), "
@@ -403,6 +415,7 @@ void TestDataCleaner::repairPassesAndConversions()
     const QHash<QString, std::function<void()>> passes {
         { u"cleanOrphanedFiles"_s, [&] { cleaner.cleanOrphanedFiles(&query); } },
         { u"cleanNotesEntities"_s, [&] { cleaner.cleanNotesEntities(&query); } },
+        { u"updateXmlNotesFormat"_s, [&] { cleaner.updateXmlNotesFormat(&database, &query); } },
         { u"fixInvalidDocumentStatus"_s,
             [&] { cleaner.fixInvalidDocumentStatus(&database, tables); } },
         { u"removeHighlightsWithNoRegions"_s,

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -87,6 +88,7 @@ private Q_SLOTS:
     void resetWithoutWarningSkipsTheDialog();
     void restoreRunsStepsInOrder();
     void restoreOfBadBackupStopsBeforeClosing();
+    void restoreCancelledWhileCheckingStopsBeforeClosing();
     void restoreClearsTheServerCopyAfterTheLocalRestore_data();
     void restoreClearsTheServerCopyAfterTheLocalRestore();
 
@@ -264,6 +266,41 @@ void TestResetDialog::restoreOfBadBackupStopsBeforeClosing()
     saveScreenshot(dialog.get(), u"ResetDialog-restore-failed.png"_s);
 
     // Ok now only closes the dialog; it does not run the restore again.
+    dialog->findChild<QPushButton *>(u"okButton"_s)->click();
+    QCOMPARE(dialog->result(), QDialog::Rejected);
+}
+
+void TestResetDialog::restoreCancelledWhileCheckingStopsBeforeClosing()
+{
+    const auto dialog = showDialog(ResetDialog::RestoreBackup);
+    auto *cancelButton = dialog->findChild<QPushButton *>(u"cancelButton"_s);
+    auto *progressBar = dialog->findChild<QProgressBar *>(u"progressBar"_s);
+    QVERIFY(progressBar && !progressBar->isVisible());
+    int cancels = 0;
+    connect(dialog.get(), &ResetDialog::cancelRequested, this, [&cancels] { ++cancels; });
+    // What the restore helper does: it works elsewhere while the event loop turns, reports
+    // progress, and answers once its work has stopped.
+    connect(dialog.get(), &ResetDialog::checkBackupFile, this, [&](bool *ok) {
+        dialog->setProgress(40);
+        QVERIFY(progressBar->isVisible());
+        QCOMPARE(progressBar->value(), 40);
+        QVERIFY(cancelButton->isVisible() && cancelButton->isEnabled());
+        saveScreenshot(dialog.get(), u"ResetDialog-restore-checking.png"_s);
+        QTimer::singleShot(0, cancelButton, &QPushButton::click);
+        QTRY_COMPARE(cancels, 1);
+        // Escape while the cancel is under way neither closes the dialog nor asks again.
+        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
+        *ok = true;
+    });
+    QSignalSpy prepareToRestore(dialog.get(), &ResetDialog::prepareToRestore);
+    confirm(dialog.get());
+
+    auto *label = dialog->findChild<QLabel *>(u"label"_s);
+    QTRY_VERIFY(label->text().contains(u"cancelled"_s));
+    QCOMPARE(cancels, 1);
+    QVERIFY(prepareToRestore.isEmpty());
+    QVERIFY(!progressBar->isVisible());
     dialog->findChild<QPushButton *>(u"okButton"_s)->click();
     QCOMPARE(dialog->result(), QDialog::Rejected);
 }
