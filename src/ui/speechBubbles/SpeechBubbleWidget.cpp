@@ -142,6 +142,9 @@ bool WidgetFollower::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Hide:
             bubble->targetVisibilityChanged();
             break;
+        case QEvent::ParentChange:
+            bubble->targetParentChanged();
+            break;
         default:
             break;
         }
@@ -312,8 +315,8 @@ void SpeechBubbleWidget::setTargetWidget(QWidget *target, const QRect &rectangle
     if (m_target) {
         disconnect(m_target, nullptr, m_ui_leftButton, nullptr);
         disconnect(m_target, &QObject::destroyed, this, nullptr);
-        m_target->removeEventFilter(m_follower);
     }
+    unwatchTarget();
     m_target = target;
     m_targetRectangle = rectangle;
     if (!target) {
@@ -329,9 +332,36 @@ void SpeechBubbleWidget::setTargetWidget(QWidget *target, const QRect &rectangle
         m_target = nullptr;
         hide();
     });
-    target->installEventFilter(m_follower);
+    watchTarget();
     updateGeometry();
     updateVisibility();
+}
+
+void SpeechBubbleWidget::watchTarget()
+{
+    // The target and each widget around it up to the bubble's own parent: a splitter or layout
+    // that moves a container moves the target on the screen without a move event of its own.
+    for (QWidget *widget = m_target; widget && widget != parentWidget();
+         widget = widget->parentWidget()) {
+        widget->installEventFilter(m_follower);
+        m_watched.append(widget);
+    }
+}
+
+void SpeechBubbleWidget::unwatchTarget()
+{
+    for (const QPointer<QWidget> &widget : std::as_const(m_watched)) {
+        if (widget)
+            widget->removeEventFilter(m_follower);
+    }
+    m_watched.clear();
+}
+
+void SpeechBubbleWidget::targetParentChanged()
+{
+    unwatchTarget();
+    watchTarget();
+    targetGeometryChanged();
 }
 
 bool SpeechBubbleWidget::isTargetVisible() const

@@ -33,7 +33,8 @@ private:
     Type m_type = Next;
 };
 
-// Installed on the bubble's target: moves, resizes, shows and hides reach the bubble.
+// Installed on the bubble's target and the widgets around it: moves, resizes, shows, hides and
+// new parents reach the bubble.
 class WidgetFollower : public QObject
 {
     Q_OBJECT
@@ -63,6 +64,8 @@ public:
     void updateArrow();
     void targetGeometryChanged();
     void targetVisibilityChanged();
+    // The target or a widget around it moved to another parent.
+    void targetParentChanged();
 
     void setEditing(bool on);
     bool editing() const { return m_editing; }
@@ -110,6 +113,8 @@ private Q_SLOTS:
 private:
     void buildForm();
     void updateVisibility();
+    void watchTarget();
+    void unwatchTarget();
 
     QWidget *m_ui_contentWidget = nullptr;
     QLineEdit *m_ui_titleText = nullptr;
@@ -130,4 +135,6 @@ private:
     QPointer<QWidget> m_target;
     QRect m_targetRectangle;
     WidgetFollower *m_follower = nullptr;
+    // The target and the widgets around it whose moves, resizes and visibility are followed.
+    QList<QPointer<QWidget>> m_watched;
 };

@@ -128,6 +128,23 @@ void TestSpeechBubbleWidget::followsItsTarget()
     m_target->resize(100, 60);
     QCOMPARE(anchorInWindow(), m_target->mapTo(m_window, QPoint(50, 30)));
     QVERIFY(m_widget->isVisible());
+
+    // Taken into a container, as a splitter's pane holds it: moving the container, as the
+    // splitter does, moves the target on the screen without a move of its own.
+    auto *container = new QWidget(m_window->centralWidget());
+    container->setGeometry(300, 10, 250, 200);
+    container->show();
+    m_target->setParent(container);
+    m_target->setGeometry(10, 20, 100, 60);
+    m_target->show();
+    QCOMPARE(anchorInWindow(), m_target->mapTo(m_window, QPoint(50, 30)));
+    container->move(40, 100);
+    QCOMPARE(anchorInWindow(), m_target->mapTo(m_window, QPoint(50, 30)));
+    container->hide();
+    QVERIFY(!m_widget->isVisible());
+    container->show();
+    QVERIFY(m_widget->isVisible());
+    QCOMPARE(anchorInWindow(), m_target->mapTo(m_window, QPoint(50, 30)));
 }
 
 void TestSpeechBubbleWidget::hidesWithItsTarget()
