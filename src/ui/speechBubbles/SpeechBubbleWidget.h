@@ -2,6 +2,7 @@
 
 #include "SpeechBubble.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
 #include <QRect>
@@ -10,6 +11,7 @@
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPainter;
 class QTextBrowser;
 
 // A painted button of the bubble: a light "next" button or a dark "close" button.
@@ -113,6 +115,8 @@ private Q_SLOTS:
 private:
     void buildForm();
     void updateVisibility();
+    // The body and its arrow, and the editing tint behind them.
+    void paintBody(QPainter &painter) const;
     void watchTarget();
     void unwatchTarget();
 
@@ -137,4 +141,21 @@ private:
     WidgetFollower *m_follower = nullptr;
     // The target and the widgets around it whose moves, resizes and visibility are followed.
     QList<QPointer<QWidget>> m_watched;
+
+    // What the painted body depends on.
+    struct BodyState
+    {
+        QSize size;
+        QSize contentSize;
+        int contentLeftOffset = 0;
+        int contentTopOffset = 0;
+        int arrowOffset = 0;
+        int arrow = 0;
+        bool editing = false;
+        bool modified = false;
+        qreal ratio = 1;
+        bool operator==(const BodyState &) const = default;
+    };
+    QImage m_body; // the body as last painted
+    BodyState m_bodyState;
 };
