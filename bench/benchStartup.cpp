@@ -234,6 +234,16 @@ public:
         QSettings settings(m_folder.path() + u"/config/Quillery Ltd./Quillery Desktop.conf"_s,
             QSettings::IniFormat);
         settings.setValue(u"General/httpServerPort"_s, probe.serverPort());
+        // A signed-in user's start: without a password hash the sign-in wizard waits for an
+        // answer before any window. The run's keyring holds nothing, so the hash goes to the
+        // secrets file the program falls back on.
+        QFile secrets(dataDirectory + u"/secrets.json"_s);
+        if (!secrets.open(QIODevice::WriteOnly)
+            || !secrets.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            || secrets.write(R"({"QuilleryWeb/passwordHash":"0123abcd"})") <= 0) {
+            BenchUtils::printLine(u"could not write %1"_s.arg(secrets.fileName()));
+            return false;
+        }
         return true;
     }
 
@@ -249,8 +259,18 @@ struct StartTimes
 {
     qint64 whole = -1; // ms from the start to the end of the orderly close
     qint64 shown = -1; // ms from the start to the main window shown with its table filled
+    qint64 cpu = -1; // ms of processor time the program (and what it started) used
     int exitCode = -1;
 };
+
+qint64 childrenCpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto milliseconds
+        = [](const timeval &time) { return qint64(time.tv_sec) * 1000 + time.tv_usec / 1000; };
+    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
 
 // Starts the program with --quit in the home and waits for its end; with print, prints the
 // log's start-up lines as they come.
@@ -262,6 +282,7 @@ StartTimes timeStart(const QString &programPath, const Home &home, bool print)
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     QElapsedTimer timer;
     const QDateTime started = QDateTime::currentDateTimeUtc();
+    const qint64 cpuBefore = childrenCpuMs();
     timer.start();
     program.start(programPath, { u"--quit"_s });
     if (!program.waitForFinished(300000)) {
@@ -271,6 +292,7 @@ StartTimes timeStart(const QString &programPath, const Home &home, bool print)
         return times;
     }
     times.whole = timer.elapsed();
+    times.cpu = childrenCpuMs() - cpuBefore;
     times.exitCode = program.exitCode();
     const QStringList logs = QDir(home.dataDirectory).entryList({ u"log-*.txt"_s });
     for (const QString &log : logs) {
@@ -332,7 +354,7 @@ int timeWithAndWithoutTips(const QString &programPath, const QString &library, i
         return empty.open(QIODevice::WriteOnly) && empty.write("[]\n") == 3;
     };
 
-    std::vector<qint64> shown[2], whole[2];
+    std::vector<qint64> shown[2], whole[2], cpu[2];
     for (int round = 0; round < rounds; ++round) {
         // Which goes first alternates, so that neither meets the machine's load alone.
         for (int turn = 0; turn < 2; ++turn) {
@@ -349,11 +371,14 @@ int timeWithAndWithoutTips(const QString &programPath, const QString &library, i
             }
             shown[withTips].push_back(times.shown);
             whole[withTips].push_back(times.whole);
-            BenchUtils::printLine(u"round %1 %2 the tips: shown and filled %3 ms, whole run %4 ms"_s
-                                      .arg(round + 1)
-                                      .arg(withTips ? u"with"_s : u"without"_s)
-                                      .arg(times.shown)
-                                      .arg(times.whole));
+            cpu[withTips].push_back(times.cpu);
+            BenchUtils::printLine(
+                u"round %1 %2 the tips: shown and filled %3 ms, whole run %4 ms, processor %5 ms"_s
+                    .arg(round + 1)
+                    .arg(withTips ? u"with"_s : u"without"_s)
+                    .arg(times.shown)
+                    .arg(times.whole)
+                    .arg(times.cpu));
         }
     }
     const auto line = [&](const QString &what, std::vector<qint64> *values) {
@@ -366,6 +391,9 @@ int timeWithAndWithoutTips(const QString &programPath, const QString &library, i
     };
     line(u"start to shown and filled"_s, shown);
     line(u"whole run"_s, whole);
+    // On a loaded machine the wall times hold waits for a processor; the processor time holds
+    // the work alone.
+    line(u"processor time of the whole run"_s, cpu);
     return 0;
 }
 
