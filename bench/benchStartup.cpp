@@ -213,7 +213,8 @@ public:
     {
         dataDirectory = m_folder.path() + u"/data/Quillery Ltd./Quillery Desktop"_s;
         QDir().mkpath(dataDirectory);
-        if (!QFile::link(QFileInfo(library).absoluteFilePath(), dataDirectory + u"/online.sqlite"_s)) {
+        if (!QFile::link(
+                QFileInfo(library).absoluteFilePath(), dataDirectory + u"/online.sqlite"_s)) {
             BenchUtils::printLine(u"could not link the library into %1"_s.arg(dataDirectory));
             return false;
         }
@@ -364,7 +365,8 @@ int timeWithAndWithoutTips(const QString &programPath, const QString &library, i
                 return 1;
             const StartTimes times = timeStart(copy, home, false);
             if (times.whole < 0 || times.shown < 0 || times.exitCode != 0) {
-                BenchUtils::printLine(u"round %1 %2 the tips: no time (exit status %3)"_s.arg(round + 1)
+                BenchUtils::printLine(
+                    u"round %1 %2 the tips: no time (exit status %3)"_s.arg(round + 1)
                         .arg(withTips ? u"with"_s : u"without"_s)
                         .arg(times.exitCode));
                 return 1;
@@ -446,8 +448,8 @@ int main(int argc, char *argv[])
         program.setProcessEnvironment(home.environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(parser.value(programOption), {});
-        const int status = timeSecondStarts(program, parser.value(programOption),
-            home.environment, home.dataDirectory,
+        const int status = timeSecondStarts(program, parser.value(programOption), home.environment,
+            home.dataDirectory,
             parser.values(secondStartArgumentOption)
                 + QStringList { parser.value(secondStartOption) },
             std::max(1, parser.value(roundsOption).toInt()));

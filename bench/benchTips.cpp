@@ -11,12 +11,12 @@
 #include <ui/speechBubbles/SpeechBubblesScenarioJSONSerializer.h>
 
 #include <QApplication>
-#include <QLabel>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,7 +77,8 @@ MoveTimes timeMoves(QWidget *window, QWidget *moved, QWidget *target, QWidget *p
         times.frames.push_back(double(timer.nsecsElapsed()) / 1e6);
         times.processor.push_back(BenchUtils::threadCpuMs() - cpu);
         if (bubble) {
-            const QPoint anchor = target->mapTo(window, QPoint(target->width() / 2, target->height() / 2));
+            const QPoint anchor
+                = target->mapTo(window, QPoint(target->width() / 2, target->height() / 2));
             if (!bubble->isVisible() || bubble->pos() + bubble->widgetToArrowEnd() != anchor)
                 ++times.lagging;
         }
@@ -138,7 +139,8 @@ bool benchFollowing()
     const MoveTimes targetMoved = timeMoves(&window, target, target, plain, &widget);
     const MoveTimes paneMoved = timeMoves(&window, pane, target, plain, &widget);
 
-    BenchUtils::printLine(u"%1 moves each, the window's frame painted after each move"_s.arg(moves));
+    BenchUtils::printLine(
+        u"%1 moves each, the window's frame painted after each move"_s.arg(moves));
     BenchUtils::printLine(u"target and plain child moved, no bubble: "_s + movesText(alone, false));
     BenchUtils::printLine(u"target moved with its bubble: "_s + movesText(targetMoved, true));
     BenchUtils::printLine(u"pane holding the target moved: "_s + movesText(paneMoved, true));

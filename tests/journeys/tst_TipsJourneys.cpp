@@ -151,7 +151,8 @@ void TestTipsJourneys::testSheetOfTheShippedTour()
     generator.start(welcome);
     QVERIFY(finished.wait(30000));
     const QDir output(generator.outputDirectory());
-    const auto removeOutput = qScopeGuard([&output] { QDir(output.filePath(u".."_s)).removeRecursively(); });
+    const auto removeOutput
+        = qScopeGuard([&output] { QDir(output.filePath(u".."_s)).removeRecursively(); });
     QCOMPARE(output.dirName(), u"welcome"_s);
 
     QFile sheetFile(output.filePath(u"index.html"_s));
@@ -163,8 +164,8 @@ void TestTipsJourneys::testSheetOfTheShippedTour()
     QStringList pictures;
     for (int index = 0; index < steps; ++index) {
         const SpeechBubble *bubble = welcome->bubble(index);
-        QVERIFY(sheet.contains(u"<h3>%1 - %2</h3><img src=\"./bubble_%3.png\" />"_s.arg(
-            bubble->id.toHtmlEscaped(), bubble->title.toHtmlEscaped())
+        QVERIFY(sheet.contains(u"<h3>%1 - %2</h3><img src=\"./bubble_%3.png\" />"_s
+                                   .arg(bubble->id.toHtmlEscaped(), bubble->title.toHtmlEscaped())
                                    .arg(index)));
         pictures << u"bubble_%1.png"_s.arg(index);
     }
@@ -188,7 +189,8 @@ void TestTipsJourneys::testSheetOfTheShippedTour()
         QVERIFY2(colours.size() > 20, qPrintable(name));
         QVERIFY2(!images.contains(image), qPrintable(name));
         images << image;
-        QVERIFY(image.save(QCoreApplication::applicationDirPath() + u"/tips-journey-sheet-"_s + name));
+        QVERIFY(
+            image.save(QCoreApplication::applicationDirPath() + u"/tips-journey-sheet-"_s + name));
     }
     QVERIFY(!manager->currentScenario());
     QVERIFY(!shownBubble(window, 500));
