@@ -2,7 +2,8 @@
 // the library is in its document table, and prints the wall time of the whole run and the
 // program's peak memory. With --second-start LINK it instead leaves the program running and
 // starts it again with the link, a few times, timing each second start until the running
-// instance has the link.
+// instance has the link. With --with-and-without-tips it times starts of a new user, who meets
+// the guided tips' tour, with the shipped scenario file and with an empty one, in turns.
 
 #include "BenchUtils.h"
 
@@ -22,10 +23,12 @@
 #include <QThread>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -200,6 +203,202 @@ private:
     QProcess m_bus;
 };
 
+// A home of its own for one run: the library is linked in as the one the program opens without
+// an account, the lock file and the local server's secret go to a runtime folder of this home,
+// the server to a free port, and the program's session bus is the run's own.
+class Home
+{
+public:
+    bool prepare(const QString &library)
+    {
+        dataDirectory = m_folder.path() + u"/data/Quillery Ltd./Quillery Desktop"_s;
+        QDir().mkpath(dataDirectory);
+        if (!QFile::link(
+                QFileInfo(library).absoluteFilePath(), dataDirectory + u"/online.sqlite"_s)) {
+            BenchUtils::printLine(u"could not link the library into %1"_s.arg(dataDirectory));
+            return false;
+        }
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_DATA_HOME"_s, m_folder.path() + u"/data"_s);
+        environment.insert(u"XDG_CONFIG_HOME"_s, m_folder.path() + u"/config"_s);
+        environment.insert(u"QUILLERY_DISABLE_BREAKPAD"_s, u"1"_s);
+        if (!environment.contains(u"DISPLAY"_s))
+            environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        const QString runtimeDirectory = m_folder.path() + u"/runtime"_s;
+        QDir().mkpath(runtimeDirectory);
+        QFile::setPermissions(
+            runtimeDirectory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.insert(u"XDG_RUNTIME_DIR"_s, runtimeDirectory);
+        m_bus = std::make_unique<SessionBus>(&environment, runtimeDirectory);
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        QSettings settings(m_folder.path() + u"/config/Quillery Ltd./Quillery Desktop.conf"_s,
+            QSettings::IniFormat);
+        settings.setValue(u"General/httpServerPort"_s, probe.serverPort());
+        // A signed-in user's start: without a password hash the sign-in wizard waits for an
+        // answer before any window. The run's keyring holds nothing, so the hash goes to the
+        // secrets file the program falls back on.
+        QFile secrets(dataDirectory + u"/secrets.json"_s);
+        if (!secrets.open(QIODevice::WriteOnly)
+            || !secrets.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            || secrets.write(R"({"QuilleryWeb/passwordHash":"0123abcd"})") <= 0) {
+            BenchUtils::printLine(u"could not write %1"_s.arg(secrets.fileName()));
+            return false;
+        }
+        return true;
+    }
+
+    QString dataDirectory;
+    QProcessEnvironment environment;
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<SessionBus> m_bus;
+};
+
+struct StartTimes
+{
+    qint64 whole = -1; // ms from the start to the end of the orderly close
+    qint64 shown = -1; // ms from the start to the main window shown with its table filled
+    qint64 cpu = -1; // ms of processor time the program (and what it started) used
+    int exitCode = -1;
+};
+
+qint64 childrenCpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto milliseconds
+        = [](const timeval &time) { return qint64(time.tv_sec) * 1000 + time.tv_usec / 1000; };
+    return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+}
+
+// Starts the program with --quit in the home and waits for its end; with print, prints the
+// log's start-up lines as they come.
+StartTimes timeStart(const QString &programPath, const Home &home, bool print)
+{
+    StartTimes times;
+    QProcess program;
+    program.setProcessEnvironment(home.environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    QElapsedTimer timer;
+    const QDateTime started = QDateTime::currentDateTimeUtc();
+    const qint64 cpuBefore = childrenCpuMs();
+    timer.start();
+    program.start(programPath, { u"--quit"_s });
+    if (!program.waitForFinished(300000)) {
+        BenchUtils::printLine(u"the program did not finish"_s);
+        program.kill();
+        program.waitForFinished();
+        return times;
+    }
+    times.whole = timer.elapsed();
+    times.cpu = childrenCpuMs() - cpuBefore;
+    times.exitCode = program.exitCode();
+    const QStringList logs = QDir(home.dataDirectory).entryList({ u"log-*.txt"_s });
+    for (const QString &log : logs) {
+        QFile file(home.dataDirectory + u'/' + log);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (!line.contains("startup took") && !line.contains("library shown"))
+                continue;
+            const QDateTime at = entryTime(line);
+            if (at.isValid() && line.contains("library shown"))
+                times.shown = started.msecsTo(at);
+            if (!print)
+                continue;
+            BenchUtils::printLine(QString::fromUtf8(line));
+            const qsizetype views = line.indexOf(" web views made");
+            if (views > 0) {
+                const QByteArray count = line.left(views).split(' ').last();
+                BenchUtils::printLine(u"web views made by the time the table is filled: %1"_s.arg(
+                    QString::fromLatin1(count)));
+            }
+        }
+    }
+    return times;
+}
+
+double median(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? double(values[middle])
+                             : double(values[middle - 1] + values[middle]) / 2.0;
+}
+
+// A new user's starts with the shipped scenario file and with an empty one ("[]"), in turns.
+// The program is linked into a folder of the run's own beside the build's, whose share folder,
+// searched first for data files, holds the one or the other file.
+int timeWithAndWithoutTips(const QString &programPath, const QString &library, int rounds)
+{
+    const QFileInfo programFile(programPath);
+    QTemporaryDir install(programFile.absolutePath() + u"/../benchStartup-tips-XXXXXX"_s);
+    const QString shipped = BenchUtils::sourceFolder() + u"/data/speechBubbles_scenarios.json"_s;
+    const QString copy = install.path() + u"/bin/"_s + programFile.fileName();
+    const QString scenarios = install.path() + u"/share/speechBubbles_scenarios.json"_s;
+    if (!install.isValid() || !QDir().mkpath(install.path() + u"/bin"_s)
+        || !QDir().mkpath(install.path() + u"/share"_s) || !QFileInfo::exists(shipped)
+        || (::link(QFile::encodeName(programFile.canonicalFilePath()).constData(),
+                QFile::encodeName(copy).constData())
+                != 0
+            && !QFile::copy(programFile.canonicalFilePath(), copy))) {
+        BenchUtils::printLine(u"could not place the program beside its scenario files"_s);
+        return 1;
+    }
+    const auto useScenarios = [&](bool withTips) {
+        QFile::remove(scenarios);
+        if (withTips)
+            return QFile::copy(shipped, scenarios);
+        QFile empty(scenarios);
+        return empty.open(QIODevice::WriteOnly) && empty.write("[]\n") == 3;
+    };
+
+    std::vector<qint64> shown[2], whole[2], cpu[2];
+    for (int round = 0; round < rounds; ++round) {
+        // Which goes first alternates, so that neither meets the machine's load alone.
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool withTips = (round + turn) % 2 == 0;
+            Home home;
+            if (!useScenarios(withTips) || !home.prepare(library))
+                return 1;
+            const StartTimes times = timeStart(copy, home, false);
+            if (times.whole < 0 || times.shown < 0 || times.exitCode != 0) {
+                BenchUtils::printLine(
+                    u"round %1 %2 the tips: no time (exit status %3)"_s.arg(round + 1)
+                        .arg(withTips ? u"with"_s : u"without"_s)
+                        .arg(times.exitCode));
+                return 1;
+            }
+            shown[withTips].push_back(times.shown);
+            whole[withTips].push_back(times.whole);
+            cpu[withTips].push_back(times.cpu);
+            BenchUtils::printLine(
+                u"round %1 %2 the tips: shown and filled %3 ms, whole run %4 ms, processor %5 ms"_s
+                    .arg(round + 1)
+                    .arg(withTips ? u"with"_s : u"without"_s)
+                    .arg(times.shown)
+                    .arg(times.whole)
+                    .arg(times.cpu));
+        }
+    }
+    const auto line = [&](const QString &what, std::vector<qint64> *values) {
+        const double without = median(values[0]);
+        const double with = median(values[1]);
+        BenchUtils::printLine(u"%1: median with the tips %2 ms, without %3 ms, %4x"_s.arg(what)
+                                  .arg(with, 0, 'f', 0)
+                                  .arg(without, 0, 'f', 0)
+                                  .arg(with / without, 0, 'f', 3));
+    };
+    line(u"start to shown and filled"_s, shown);
+    line(u"whole run"_s, whole);
+    // On a loaded machine the wall times hold waits for a processor; the processor time holds
+    // the work alone.
+    line(u"processor time of the whole run"_s, cpu);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -223,98 +422,55 @@ int main(int argc, char *argv[])
         "program the ordinary way, through its window system."_s,
         u"argument"_s);
     parser.addOption(secondStartArgumentOption);
+    const QCommandLineOption tipsOption(u"with-and-without-tips"_s,
+        u"Time a new user's starts with the shipped tips and with none, in turns (--rounds "
+        "of each)."_s);
+    parser.addOption(tipsOption);
     parser.process(app);
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() != 1 || !QFileInfo::exists(arguments.first())) {
         BenchUtils::printLine(
-            u"usage: benchStartup [--second-start LINK [--rounds N]] FILE.sqlite"_s);
+            u"usage: benchStartup [--second-start LINK [--rounds N] | --with-and-without-tips "
+            "[--rounds N]] FILE.sqlite"_s);
         return 2;
     }
 
-    // A home of its own: the library is linked in as the one the program opens without an
-    // account.
-    QTemporaryDir home;
-    const QString dataDirectory = home.path() + u"/data/Quillery Ltd./Quillery Desktop"_s;
-    QDir().mkpath(dataDirectory);
-    if (!QFile::link(QFileInfo(arguments.first()).absoluteFilePath(),
-            dataDirectory + u"/online.sqlite"_s)) {
-        BenchUtils::printLine(u"could not link the library into %1"_s.arg(dataDirectory));
-        return 1;
-    }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"XDG_DATA_HOME"_s, home.path() + u"/data"_s);
-    environment.insert(u"XDG_CONFIG_HOME"_s, home.path() + u"/config"_s);
-    environment.insert(u"QUILLERY_DISABLE_BREAKPAD"_s, u"1"_s);
-    if (!environment.contains(u"DISPLAY"_s))
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    // The lock file and the local server's secret go to a runtime folder of this home, and the
-    // server to a free port: another instance on this machine is not disturbed.
-    const QString runtimeDirectory = home.path() + u"/runtime"_s;
-    QDir().mkpath(runtimeDirectory);
-    QFile::setPermissions(runtimeDirectory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    environment.insert(u"XDG_RUNTIME_DIR"_s, runtimeDirectory);
-    const SessionBus bus(&environment, runtimeDirectory);
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost);
-        QSettings settings(
-            home.path() + u"/config/Quillery Ltd./Quillery Desktop.conf"_s, QSettings::IniFormat);
-        settings.setValue(u"General/httpServerPort"_s, probe.serverPort());
+    if (parser.isSet(tipsOption)) {
+        return timeWithAndWithoutTips(parser.value(programOption), arguments.first(),
+            std::max(1, parser.value(roundsOption).toInt()));
     }
 
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    Home home;
+    if (!home.prepare(arguments.first()))
+        return 1;
     if (parser.isSet(secondStartOption)) {
+        QProcess program;
+        program.setProcessEnvironment(home.environment);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(parser.value(programOption), {});
-        const int status
-            = timeSecondStarts(program, parser.value(programOption), environment, dataDirectory,
-                parser.values(secondStartArgumentOption)
-                    + QStringList { parser.value(secondStartOption) },
-                std::max(1, parser.value(roundsOption).toInt()));
+        const int status = timeSecondStarts(program, parser.value(programOption), home.environment,
+            home.dataDirectory,
+            parser.values(secondStartArgumentOption)
+                + QStringList { parser.value(secondStartOption) },
+            std::max(1, parser.value(roundsOption).toInt()));
         if (program.state() != QProcess::NotRunning) {
             program.kill();
             program.waitForFinished();
         }
         return status;
     }
-    QElapsedTimer timer;
-    const QDateTime started = QDateTime::currentDateTimeUtc();
-    timer.start();
-    program.start(parser.value(programOption), { u"--quit"_s });
-    if (!program.waitForFinished(300000)) {
-        BenchUtils::printLine(u"the program did not finish"_s);
-        program.kill();
+    const StartTimes times = timeStart(parser.value(programOption), home, true);
+    if (times.whole < 0)
         return 1;
-    }
-    const qint64 elapsed = timer.elapsed();
     rusage usage {};
     getrusage(RUSAGE_CHILDREN, &usage);
-    BenchUtils::printLine(u"exit status: %1"_s.arg(program.exitCode()));
-    BenchUtils::printLine(u"start to shown, filled and closed again: %1 ms"_s.arg(elapsed));
+    BenchUtils::printLine(u"exit status: %1"_s.arg(times.exitCode));
+    BenchUtils::printLine(u"start to shown, filled and closed again: %1 ms"_s.arg(times.whole));
     BenchUtils::printLine(
         u"peak RSS of the program: %1 MiB"_s.arg(double(usage.ru_maxrss) / 1024.0, 0, 'f', 1));
-    const QStringList logs = QDir(dataDirectory).entryList({ u"log-*.txt"_s });
-    for (const QString &log : logs) {
-        QFile file(dataDirectory + u'/' + log);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            if (!line.contains("startup took") && !line.contains("library shown"))
-                continue;
-            BenchUtils::printLine(QString::fromUtf8(line));
-            const QDateTime at = entryTime(line);
-            const qsizetype views = line.indexOf(" web views made");
-            if (views > 0) {
-                const QByteArray count = line.left(views).split(' ').last();
-                BenchUtils::printLine(
-                    u"web views made by the time the table is filled: %1"_s.arg(QString::fromLatin1(count)));
-            }
-            if (at.isValid() && line.contains("library shown"))
-                BenchUtils::printLine(
-                    u"start to main window shown with the table filled: %1 ms"_s.arg(
-                        started.msecsTo(at)));
-        }
+    if (times.shown >= 0) {
+        BenchUtils::printLine(
+            u"start to main window shown with the table filled: %1 ms"_s.arg(times.shown));
     }
-    return program.exitCode();
+    return times.exitCode;
 }

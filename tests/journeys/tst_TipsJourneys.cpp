@@ -1,10 +1,14 @@
 #include "JourneySupport.h"
 
 #include <common/SandboxedTestMain.h>
+#include <ui/speechBubbles/ScenarioTestGenerator.h>
 #include <ui/speechBubbles/SpeechBubble.h>
 #include <ui/speechBubbles/SpeechBubbleWidget.h>
 #include <ui/speechBubbles/SpeechBubblesManager.h>
 
+#include <QImage>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -12,12 +16,14 @@ using namespace Journey;
 
 // A new user's first start shows the shipped tour of speech bubbles over the window; once it is
 // gone through with "Next" it stays away, until the program starts with --reset-speech-bubbles.
+// An author's test sheet of the tour, written over the real window, pictures every bubble.
 class TestTipsJourneys : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
     void tourOnceThenAgainAfterReset();
+    void testSheetOfTheShippedTour();
 
 private:
     // The shown bubble of the window, once it shows over its target; null when none shows.
@@ -125,6 +131,69 @@ void TestTipsJourneys::tourOnceThenAgainAfterReset()
     QCOMPARE(window->speechBubblesManager()->currentBubbleIndex(), 0);
     QCOMPARE(bubble->targetWidget(), program.form()->foldersView);
     QVERIFY(followTourToTheEnd(window));
+}
+
+void TestTipsJourneys::testSheetOfTheShippedTour()
+{
+    useDataDirectory(m_home.filePath(u"sheet"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    SpeechBubblesManager *manager = window->speechBubblesManager();
+    SpeechBubblesScenario *welcome = manager->getScenario(u"welcome"_s);
+    QVERIFY(welcome);
+    const int steps = welcome->steps();
+    QVERIFY(steps > 1);
+
+    // The author's test runs the tour from its first bubble, whatever the new user's tour shows.
+    ScenarioTestGenerator generator(manager, window, nullptr);
+    QSignalSpy finished(&generator, &ScenarioTestGenerator::finished);
+    generator.start(welcome);
+    QVERIFY(finished.wait(30000));
+    const QDir output(generator.outputDirectory());
+    const auto removeOutput
+        = qScopeGuard([&output] { QDir(output.filePath(u".."_s)).removeRecursively(); });
+    QCOMPARE(output.dirName(), u"welcome"_s);
+
+    QFile sheetFile(output.filePath(u"index.html"_s));
+    QVERIFY(sheetFile.open(QIODevice::ReadOnly));
+    const QString sheet = QString::fromUtf8(sheetFile.readAll());
+    QVERIFY2(!sheet.contains(u"class=\"note\""_s), qPrintable(sheet));
+    QVERIFY(sheet.endsWith(u"</div></body></html>"_s));
+    QCOMPARE(sheet.count(u"class=\"bubble_desc\""_s), steps);
+    QStringList pictures;
+    for (int index = 0; index < steps; ++index) {
+        const SpeechBubble *bubble = welcome->bubble(index);
+        QVERIFY(sheet.contains(u"<h3>%1 - %2</h3><img src=\"./bubble_%3.png\" />"_s
+                                   .arg(bubble->id.toHtmlEscaped(), bubble->title.toHtmlEscaped())
+                                   .arg(index)));
+        pictures << u"bubble_%1.png"_s.arg(index);
+    }
+    // The last bubble opens the notes: the sheet tells the checker so.
+    QVERIFY(sheet.contains(u"<li>The document details pane is visible</li>"
+                           "<li>In the document details pane, the notes tab is selected</li>"_s));
+    QCOMPARE(output.entryList({ u"*.png"_s }, QDir::Files, QDir::Name), pictures);
+
+    // Each picture shows its bubble over the window around it: not one blank or repeated.
+    QList<QImage> images;
+    for (const QString &name : std::as_const(pictures)) {
+        const QImage image(output.filePath(name));
+        QVERIFY2(!image.isNull(), qPrintable(name));
+        QVERIFY(image.width() > 2 * ScenarioTestGenerator::m_margins + 200);
+        QVERIFY(image.height() > 2 * ScenarioTestGenerator::m_margins + 100);
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 3) {
+            for (int x = 0; x < image.width(); x += 3)
+                colours.insert(image.pixel(x, y));
+        }
+        QVERIFY2(colours.size() > 20, qPrintable(name));
+        QVERIFY2(!images.contains(image), qPrintable(name));
+        images << image;
+        QVERIFY(
+            image.save(QCoreApplication::applicationDirPath() + u"/tips-journey-sheet-"_s + name));
+    }
+    QVERIFY(!manager->currentScenario());
+    QVERIFY(!shownBubble(window, 500));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestTipsJourneys)

@@ -1,6 +1,7 @@
 #include "PdfWidget.h"
 
 #include "FindPreviousNextWidget.h"
+#include "PdfScrollBar.h"
 
 #include <QScrollBar>
 
@@ -11,6 +12,7 @@ PdfWidget::PdfWidget(QWidget *parent)
     , m_searchBar(new FindPreviousNextWidget(this))
     , m_selection(QSharedPointer<AnnotationSelectionModel>::create())
 {
+    setVerticalScrollBar(new PdfScrollBar(Qt::Vertical, this));
     connect(
         m_searchBar, &FindPreviousNextWidget::findPrevious, this, &PdfWidget::findPreviousMatch);
     connect(m_searchBar, &FindPreviousNextWidget::findNext, this, &PdfWidget::findNextMatch);

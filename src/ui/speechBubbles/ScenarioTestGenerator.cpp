@@ -128,6 +128,8 @@ void ScenarioTestGenerator::start(SpeechBubblesScenario *scenario)
         return;
     Q_EMIT started();
     m_running = true;
+    // The sheet covers the whole scenario, also one resumed in this session at a later bubble.
+    scenario->setLastShownStep(0);
     m_manager->selectScenario(scenario);
     m_manager->start();
 

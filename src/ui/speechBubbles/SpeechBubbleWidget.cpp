@@ -142,6 +142,9 @@ bool WidgetFollower::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Hide:
             bubble->targetVisibilityChanged();
             break;
+        case QEvent::ParentChange:
+            bubble->targetParentChanged();
+            break;
         default:
             break;
         }
@@ -312,8 +315,8 @@ void SpeechBubbleWidget::setTargetWidget(QWidget *target, const QRect &rectangle
     if (m_target) {
         disconnect(m_target, nullptr, m_ui_leftButton, nullptr);
         disconnect(m_target, &QObject::destroyed, this, nullptr);
-        m_target->removeEventFilter(m_follower);
     }
+    unwatchTarget();
     m_target = target;
     m_targetRectangle = rectangle;
     if (!target) {
@@ -329,9 +332,36 @@ void SpeechBubbleWidget::setTargetWidget(QWidget *target, const QRect &rectangle
         m_target = nullptr;
         hide();
     });
-    target->installEventFilter(m_follower);
+    watchTarget();
     updateGeometry();
     updateVisibility();
+}
+
+void SpeechBubbleWidget::watchTarget()
+{
+    // The target and each widget around it up to the bubble's own parent: a splitter or layout
+    // that moves a container moves the target on the screen without a move event of its own.
+    for (QWidget *widget = m_target; widget && widget != parentWidget();
+         widget = widget->parentWidget()) {
+        widget->installEventFilter(m_follower);
+        m_watched.append(widget);
+    }
+}
+
+void SpeechBubbleWidget::unwatchTarget()
+{
+    for (const QPointer<QWidget> &widget : std::as_const(m_watched)) {
+        if (widget)
+            widget->removeEventFilter(m_follower);
+    }
+    m_watched.clear();
+}
+
+void SpeechBubbleWidget::targetParentChanged()
+{
+    unwatchTarget();
+    watchTarget();
+    targetGeometryChanged();
 }
 
 bool SpeechBubbleWidget::isTargetVisible() const
@@ -608,7 +638,29 @@ void SpeechBubbleWidget::keyPressEvent(QKeyEvent *event)
 void SpeechBubbleWidget::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
+    // A bubble that follows its target is painted in every frame the target moves, while its
+    // body changes only with its size, arrow and editing state. Painted anew, the body's fills of
+    // a hundred rows and more wait on the painter's helper threads, which a busy machine runs
+    // late; kept in an image, it is drawn in one copy on this thread.
+    const qreal ratio = devicePixelRatioF();
+    const BodyState state { size(), m_ui_contentWidget->size(), m_contentLeftOffset,
+        m_contentTopOffset, m_bubble ? m_bubble->arrowOffset : 50,
+        m_bubble ? int(m_bubble->arrow) : int(SpeechBubble::NoArrow), m_editing, m_modified,
+        ratio };
+    if (m_body.isNull() || state != m_bodyState) {
+        m_body = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        m_body.setDevicePixelRatio(ratio);
+        m_body.fill(Qt::transparent);
+        QPainter bodyPainter(&m_body);
+        paintBody(bodyPainter);
+        m_bodyState = state;
+    }
     QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), m_body);
+}
+
+void SpeechBubbleWidget::paintBody(QPainter &painter) const
+{
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     if (m_editing) {
         painter.fillRect(rect(), m_modified ? QColor(255, 51, 51, 200) : QColor(51, 255, 51, 200));

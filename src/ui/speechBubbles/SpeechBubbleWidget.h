@@ -2,6 +2,7 @@
 
 #include "SpeechBubble.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
 #include <QRect>
@@ -10,6 +11,7 @@
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPainter;
 class QTextBrowser;
 
 // A painted button of the bubble: a light "next" button or a dark "close" button.
@@ -33,7 +35,8 @@ private:
     Type m_type = Next;
 };
 
-// Installed on the bubble's target: moves, resizes, shows and hides reach the bubble.
+// Installed on the bubble's target and the widgets around it: moves, resizes, shows, hides and
+// new parents reach the bubble.
 class WidgetFollower : public QObject
 {
     Q_OBJECT
@@ -63,6 +66,8 @@ public:
     void updateArrow();
     void targetGeometryChanged();
     void targetVisibilityChanged();
+    // The target or a widget around it moved to another parent.
+    void targetParentChanged();
 
     void setEditing(bool on);
     bool editing() const { return m_editing; }
@@ -110,6 +115,10 @@ private Q_SLOTS:
 private:
     void buildForm();
     void updateVisibility();
+    // The body and its arrow, and the editing tint behind them.
+    void paintBody(QPainter &painter) const;
+    void watchTarget();
+    void unwatchTarget();
 
     QWidget *m_ui_contentWidget = nullptr;
     QLineEdit *m_ui_titleText = nullptr;
@@ -130,4 +139,23 @@ private:
     QPointer<QWidget> m_target;
     QRect m_targetRectangle;
     WidgetFollower *m_follower = nullptr;
+    // The target and the widgets around it whose moves, resizes and visibility are followed.
+    QList<QPointer<QWidget>> m_watched;
+
+    // What the painted body depends on.
+    struct BodyState
+    {
+        QSize size;
+        QSize contentSize;
+        int contentLeftOffset = 0;
+        int contentTopOffset = 0;
+        int arrowOffset = 0;
+        int arrow = 0;
+        bool editing = false;
+        bool modified = false;
+        qreal ratio = 1;
+        bool operator==(const BodyState &) const = default;
+    };
+    QImage m_body; // the body as last painted
+    BodyState m_bodyState;
 };

@@ -101,6 +101,8 @@ void TestScenarioTestGenerator::writesOneSectionAndPicturePerBubble()
     scenario->appendBubble(first);
     scenario->appendBubble(makeBubble(u"two"_s, u"Second"_s));
     scenario->appendBubble(makeBubble(u"three"_s, u"Third"_s));
+    // Resumed at its last bubble earlier in the session: the sheet still shows every bubble.
+    scenario->setLastShownStep(2);
 
     const QString sheet = runTest(scenario);
     QVERIFY(!sheet.isEmpty());

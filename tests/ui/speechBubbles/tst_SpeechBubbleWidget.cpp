@@ -24,6 +24,8 @@ private Q_SLOTS:
     void resolvingTargetNames();
     void buttonsAndTexts();
     void editing();
+    void bodyRepaintedAfterEachChange_data();
+    void bodyRepaintedAfterEachChange();
     void screenshot();
 
 private:
@@ -128,6 +130,23 @@ void TestSpeechBubbleWidget::followsItsTarget()
     m_target->resize(100, 60);
     QCOMPARE(anchorInWindow(), m_target->mapTo(m_window, QPoint(50, 30)));
     QVERIFY(m_widget->isVisible());
+
+    // Taken into a container, as a splitter's pane holds it: moving the container, as the
+    // splitter does, moves the target on the screen without a move of its own.
+    auto *container = new QWidget(m_window->centralWidget());
+    container->setGeometry(300, 10, 250, 200);
+    container->show();
+    m_target->setParent(container);
+    m_target->setGeometry(10, 20, 100, 60);
+    m_target->show();
+    QCOMPARE(anchorInWindow(), m_target->mapTo(m_window, QPoint(50, 30)));
+    container->move(40, 100);
+    QCOMPARE(anchorInWindow(), m_target->mapTo(m_window, QPoint(50, 30)));
+    container->hide();
+    QVERIFY(!m_widget->isVisible());
+    container->show();
+    QVERIFY(m_widget->isVisible());
+    QCOMPARE(anchorInWindow(), m_target->mapTo(m_window, QPoint(50, 30)));
 }
 
 void TestSpeechBubbleWidget::hidesWithItsTarget()
@@ -219,6 +238,42 @@ void TestSpeechBubbleWidget::editing()
     QVERIFY(m_bubble->content.contains(u"<html>"_s));
     QCOMPARE(m_bubble->title, u"Title"_s);
     QCOMPARE(m_bubble->leftButtonText, u"Next"_s);
+}
+
+void TestSpeechBubbleWidget::bodyRepaintedAfterEachChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("arrow") << u"arrow"_s;
+    QTest::newRow("arrow offset") << u"offset"_s;
+    QTest::newRow("size") << u"size"_s;
+    QTest::newRow("editing") << u"editing"_s;
+    QTest::newRow("moved only") << u"move"_s;
+}
+
+// The body is kept painted between frames: after each change the bubble looks as a bubble
+// given the changed bubble from the start.
+void TestSpeechBubbleWidget::bodyRepaintedAfterEachChange()
+{
+    QFETCH(QString, change);
+    m_bubble->arrow = SpeechBubble::LeftArrow;
+    m_widget->setSpeechBubble(m_bubble, QString());
+    QVERIFY(!m_widget->grab().isNull()); // the body painted once before the change
+    if (change == "arrow"_L1)
+        m_widget->setArrow(SpeechBubble::BottomArrow);
+    else if (change == "offset"_L1)
+        m_widget->setArrowOffset(15);
+    else if (change == "size"_L1)
+        m_widget->updateSize(320, 90);
+    else if (change == "editing"_L1)
+        m_widget->setEditing(true);
+    else
+        m_target->move(30, 200);
+    const QImage shown = m_widget->grab().toImage();
+
+    SpeechBubbleWidget fresh(m_window);
+    fresh.setSpeechBubble(m_bubble, QString());
+    fresh.setEditing(m_widget->editing());
+    QCOMPARE(shown, fresh.grab().toImage());
 }
 
 // Writes a picture of a bubble over a window into the build folder.
