@@ -251,9 +251,8 @@ void TestJSNativeUi::unansweredWhenTheirOwnerGoes()
     QFETCH(bool, moduleGoes);
     QFETCH(int, answer);
     auto ui = std::make_unique<JSNativeUi>(m_widget.get(), nullptr);
-    const QFuture<int> answered = prompt
-        ? ui->showPrompt(0, u"Title"_s, u"Text"_s, {}, {}, 0)
-        : ui->showMenu(10, 10, { u"Copy"_s, u"Open"_s });
+    const QFuture<int> answered = prompt ? ui->showPrompt(0, u"Title"_s, u"Text"_s, {}, {}, 0)
+                                         : ui->showMenu(10, 10, { u"Copy"_s, u"Open"_s });
     if (prompt)
         QTRY_VERIFY(activePrompt() && activePrompt()->isVisible());
     else

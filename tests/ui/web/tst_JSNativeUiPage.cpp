@@ -130,7 +130,8 @@ void TestJSNativeUiPage::viewDeletedWhileAskingTheUser_data()
 {
     QTest::addColumn<QString>("call");
     QTest::newRow("menu") << u"ui.showMenu(10, 10, ['Copy', 'Open'], done)"_s;
-    QTest::newRow("prompt") << u"ui.showPrompt(ui.InfoMessage, 'Note', 'Noted.', '', [], 0, done)"_s;
+    QTest::newRow("prompt")
+        << u"ui.showPrompt(ui.InfoMessage, 'Note', 'Noted.', '', [], 0, done)"_s;
 }
 
 void TestJSNativeUiPage::viewDeletedWhileAskingTheUser()

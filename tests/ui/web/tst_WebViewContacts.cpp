@@ -58,7 +58,6 @@ public:
     // Local pages are shown as the program shows them.
     static void initMain() { WebContentHandler::registerUrlScheme(); }
 
-
 private Q_SLOTS:
     void initTestCase();
     void init();
