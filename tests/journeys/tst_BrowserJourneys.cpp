@@ -3,10 +3,10 @@
 #include <common/SandboxedTestMain.h>
 #include <common/webservice/WebServiceStandIn.h>
 
+#include <ui/dialogs/SendEmailDialog.h>
 #include <ui/dialogs/WidgetFilterQuickshare.h>
 #include <ui/mainwindow/WebBrowserController.h>
 #include <ui/web/JSContacts.h>
-#include <ui/dialogs/SendEmailDialog.h>
 #include <ui/web/WebBrowserView.h>
 #include <ui/web/WebViewContacts.h>
 

@@ -11,7 +11,6 @@
 #include <shared/Locations.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SendEmailDialog.h>
-#include <ui/preferences/RenameDialog.h>
 #include <ui/dialogs/SharedAction.h>
 #include <ui/dialogs/WordMenus.h>
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
@@ -19,6 +18,7 @@
 #include <ui/mainwindow/EditAction.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
+#include <ui/preferences/RenameDialog.h>
 
 #include <common/SandboxedTestMain.h>
 
