@@ -3,10 +3,10 @@
 #include <common/SandboxedTestMain.h>
 #include <common/webservice/WebServiceStandIn.h>
 
+#include <ui/dialogs/SendEmailDialog.h>
 #include <ui/dialogs/WidgetFilterQuickshare.h>
 #include <ui/mainwindow/WebBrowserController.h>
 #include <ui/web/JSContacts.h>
-#include <ui/web/SendEmailWebDialog.h>
 #include <ui/web/WebBrowserView.h>
 #include <ui/web/WebViewContacts.h>
 
@@ -254,7 +254,7 @@ void TestBrowserJourneys::documentsDroppedOnAContactOpenTheEmailDialog()
     QElapsedTimer waiting;
     waiting.start();
     connect(&watcher, &QTimer::timeout, this, [&] {
-        SendEmailWebDialog *dialog = window->sendEmailWebDialog();
+        SendEmailDialog *dialog = window->sendEmailDialog();
         if (!dialog || !dialog->isVisible()) {
             // Whatever else came up modally instead is closed, and the journey fails below.
             if (waiting.elapsed() > pageTimeout) {

@@ -2,6 +2,7 @@
 
 #include <common/SandboxedTestMain.h>
 
+#include <network/web/WebContentHandler.h>
 #include <ui/web/WebView.h>
 #include <ui/web/WebViewFrame.h>
 
@@ -86,7 +87,7 @@ void TestWebViewJourneys::welcomePageOfflineAndTryAgain()
     QVERIFY(chooseMenuEntry(window, program.form()->helpMenu, u"showWelcomeScreenAction"_s));
     QTRY_VERIFY_WITH_TIMEOUT(shownWebView(window), 10000);
     WebView *view = shownWebView(window);
-    const QUrl offline = WebView::webContentUrl(u"quickstart-offline.html"_s);
+    const QUrl offline = WebContentHandler::chromeUrl(u"quickstart-offline.html"_s);
     QTRY_COMPARE_WITH_TIMEOUT(view->url(), offline, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(!linkPosition(view, u"Try again"_s).isNull(), 10000);
     QVERIFY(screenshot(window, u"journey-webviews-offline.png"_s));

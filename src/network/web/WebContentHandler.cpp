@@ -22,6 +22,13 @@ QByteArray engineScheme()
     return QByteArrayLiteral("quillery-content");
 }
 
+// The handlers alive, in the order they were made.
+QList<WebContentHandler *> &liveHandlers()
+{
+    static QList<WebContentHandler *> handlers;
+    return handlers;
+}
+
 } // namespace
 
 WebContentHandler::WebContentHandler(
@@ -35,6 +42,10 @@ WebContentHandler::WebContentHandler(
     , m_profile(QWebEngineProfile::defaultProfile())
 {
     network->mount(ContentHost, m_preprocessor.get());
+    QList<WebContentHandler *> &live = liveHandlers();
+    if (!live.isEmpty())
+        m_profile->removeUrlSchemeHandler(live.last()->m_schemeHandler.get());
+    live.append(this);
     m_profile->installUrlSchemeHandler(engineScheme(), m_schemeHandler.get());
 }
 
@@ -44,8 +55,14 @@ WebContentHandler::~WebContentHandler()
     // pages are told their resources failed.
     if (m_network)
         m_network->unmount(ContentHost);
-    if (m_profile)
+    QList<WebContentHandler *> &live = liveHandlers();
+    const bool serving = !live.isEmpty() && live.last() == this;
+    live.removeOne(this);
+    if (m_profile) {
         m_profile->removeUrlSchemeHandler(m_schemeHandler.get());
+        if (serving && !live.isEmpty())
+            m_profile->installUrlSchemeHandler(engineScheme(), live.last()->m_schemeHandler.get());
+    }
 }
 
 QUrl WebContentHandler::chromeUrl(const QString &path)

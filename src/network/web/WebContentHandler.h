@@ -18,6 +18,8 @@ class WebContentSchemeHandler;
 // Serves the files below the base path (the installation's web content) under chromeUrl(), to
 // the access point's own requests and to the pages of the default web profile, with the platform
 // values filled into pages and style sheets. Created, used and destroyed on the GUI thread.
+// Of the handlers alive, the one made last serves the web profile's pages; when it goes, the one
+// made before it takes over again.
 class WebContentHandler final : public QObject
 {
     Q_OBJECT

@@ -36,7 +36,6 @@ class DuplicateDocumentsFinder;
 class DocumentCopyMovePolicy;
 class MainWindowController;
 class SendEmailDialog;
-class SendEmailWebDialog;
 class DocumentsModel;
 class AbbreviationsStore;
 class EventLog;
@@ -1004,15 +1003,10 @@ public Q_SLOTS:
         const QString &quilleryId, QList<Document::Pointer> &documents, const QString &referrer);
     void showSendByEmailDialogFromButton();
     void showSendByEmailDialogFromContextMenu();
-    // email: the web service's e-mail page for a recipient (a contact the documents were dropped
-    // on); made once, each call resets what it shows and runs it modally.
-    void showSendEmailWebDialog(const QString &recipient, const QList<Document::Pointer> &documents,
-        const QString &referrer);
 
 public:
     CopyDocumentAsMenu *copyDocumentAsMenu() const { return m_copyDocumentAsMenu; }
     SendEmailDialog *sendEmailDialog() const;
-    SendEmailWebDialog *sendEmailWebDialog() const;
 
 private:
     void setupEditCommands();
@@ -1023,7 +1017,6 @@ private:
 
     CopyDocumentAsMenu *m_copyDocumentAsMenu = nullptr;
     QPointer<SendEmailDialog> m_sendEmailDialog;
-    QPointer<SendEmailWebDialog> m_sendEmailWebDialog; // email
     // Between the folder commands and the viewer tools of the Edit menu.
     QAction *m_editMenuSeparator = nullptr;
 };

@@ -13,7 +13,6 @@
 #include <ui/dialogs/CopyDocumentAsMenu.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SendEmailDialog.h>
-#include <ui/web/SendEmailWebDialog.h>
 
 #include <citationFormat/CslStyles.h>
 
@@ -129,24 +128,6 @@ void MainWindow::showSendByEmailDialog(
     // No page of the window asked for it.
     dialog->setCallerJS(nullptr);
     execDialog(dialog);
-}
-
-// email: the web service's e-mail page
-SendEmailWebDialog *MainWindow::sendEmailWebDialog() const
-{
-    return m_sendEmailWebDialog;
-}
-
-void MainWindow::showSendEmailWebDialog(
-    const QString &recipient, const QList<Document::Pointer> &documents, const QString &referrer)
-{
-    if (!m_sendEmailWebDialog)
-        m_sendEmailWebDialog = new SendEmailWebDialog(m_account, this); // owned by this
-    m_sendEmailWebDialog->setRemoteDataStore(remoteDataStore());
-    m_sendEmailWebDialog->setDocuments(documents);
-    m_sendEmailWebDialog->setReferrer(referrer);
-    m_sendEmailWebDialog->setRecipient(recipient);
-    execDialog(m_sendEmailWebDialog);
 }
 
 void MainWindow::showSendByEmailDialogFromButton()

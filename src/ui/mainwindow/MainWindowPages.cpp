@@ -143,7 +143,7 @@ WebViewContacts *MainWindow::ensureContactsView()
     m_contactsView = new WebViewContacts(this);
     m_contactsView->addLinkHandler(m_linkHandler);
     connect(m_contactsView, &WebViewContacts::openSendEmailDialog, this,
-        &MainWindow::showSendEmailWebDialog);
+        &MainWindow::showSendByEmailDialog);
     connect(m_contactsView, &WebView::openLinkInInternalBrowser, this, [this](const QUrl &url) {
         if (m_webBrowserController)
             m_webBrowserController->openLinkInWebBrowser(url);

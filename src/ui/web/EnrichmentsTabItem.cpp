@@ -7,38 +7,17 @@
 #include <data/records/DocumentFile.h>
 #include <localData/EntityAnnotation.h>
 #include <localData/EventLog.h>
-#include <network/NetworkAccess.h>
 #include <network/web/WebContentHandler.h>
 #include <pdfViewer/EntityAnnotationProvider.h>
 #include <shared/GlobalSettings.h>
-#include <shared/Locations.h>
 #include <shared/Settings.h>
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QMetaEnum>
 #include <QVBoxLayout>
-#include <QWebEngineProfile>
 #include <utility>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// One handler serves the local content to every view of the process; the first page of ours
-// that needs it makes it when nobody has.
-void ensureLocalContentServed()
-{
-    const QByteArray scheme = WebContentHandler::chromeUrl(QString()).scheme().toLatin1();
-    if (QWebEngineProfile::defaultProfile()->urlSchemeHandler(scheme))
-        return;
-    const QString base = Locations::findDirectory(u"webContent"_s);
-    if (base.isEmpty())
-        return;
-    new WebContentHandler(NetworkAccess::sharedNetworkAccess(), base, QCoreApplication::instance());
-}
-
-} // namespace
 
 EnrichmentsTabItem::EnrichmentsTabItem(EntityAnnotationProvider *provider,
     JSEnrichmentsTabView *module, const QString &pagePath, QWidget *parent)
@@ -177,7 +156,6 @@ void EnrichmentsTabItem::loadApp()
     if (m_pageLoaded || !m_widget)
         return;
     makeWebView();
-    ensureLocalContentServed();
     m_view->load(WebContentHandler::chromeUrl(m_pagePath));
     m_pageLoaded = true;
     fetchData();

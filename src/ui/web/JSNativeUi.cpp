@@ -7,7 +7,49 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMetaEnum>
+#include <QPromise>
 #include <QWidget>
+
+#include <memory>
+
+namespace {
+
+// The page's answer to a menu or prompt, given once: when the user answers or, unanswered, when
+// the last hold on it goes with the menu or prompt. It reaches the page from the event loop, never
+// from inside the destruction of a view that takes the bridge with it.
+class PendingAnswer
+{
+public:
+    explicit PendingAnswer(int unanswered)
+        : m_promise(std::make_shared<QPromise<int>>())
+        , m_unanswered(unanswered)
+    {
+        m_promise->start();
+    }
+    ~PendingAnswer() { give(m_unanswered); }
+    PendingAnswer(const PendingAnswer &) = delete;
+    PendingAnswer &operator=(const PendingAnswer &) = delete;
+
+    QFuture<int> future() const { return m_promise->future(); }
+    void give(int value)
+    {
+        if (!m_promise)
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [promise = std::move(m_promise), value] {
+                promise->addResult(value);
+                promise->finish();
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    std::shared_ptr<QPromise<int>> m_promise;
+    const int m_unanswered;
+};
+
+} // namespace
 
 void mapEnumsToProperties(QObject *object)
 {
@@ -31,10 +73,11 @@ JSNativeUi::JSNativeUi(QWidget *widget, QObject *parent)
     mapEnumsToProperties(this);
 }
 
-int JSNativeUi::showMenu(int x, int y, const QStringList &items, int checkedItemIndex)
+QFuture<int> JSNativeUi::showMenu(int x, int y, const QStringList &items, int checkedItemIndex)
 {
     if (items.isEmpty())
-        return -1;
+        return QtFuture::makeReadyFuture(-1);
+    auto answer = std::make_shared<PendingAnswer>(-1);
     auto *menu = new QMenu(m_widget);
     QList<QAction *> actions;
     for (int i = 0; i < items.size(); ++i) {
@@ -45,20 +88,24 @@ int JSNativeUi::showMenu(int x, int y, const QStringList &items, int checkedItem
         }
         actions.append(action);
     }
+    // The connections hold the answer: it is given as dismissed when the menu goes unanswered.
+    // The menu hides before it reports the chosen item, and goes once control is back in the
+    // event loop.
+    connect(menu, &QMenu::triggered, menu,
+        [answer, actions](QAction *chosen) { answer->give(int(actions.indexOf(chosen))); });
+    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
     const QPoint at = m_widget ? m_widget->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
-    const QPointer<QMenu> alive(menu);
-    QAction *chosen = menu->exec(at);
-    if (alive)
-        menu->deleteLater();
-    return chosen ? int(actions.indexOf(chosen)) : -1;
+    menu->popup(at);
+    return answer->future();
 }
 
-int JSNativeUi::showMenu(int x, int y, const QStringList &items)
+QFuture<int> JSNativeUi::showMenu(int x, int y, const QStringList &items)
 {
     return showMenu(x, y, items, -1);
 }
 
-int JSNativeUi::showPrompt(int type, const QString &title, const QString &text,
+QFuture<int> JSNativeUi::showPrompt(int type, const QString &title, const QString &text,
     const QString &informativeText, const QVariantList &buttons, int defaultButton)
 {
     int buttonSet = 0;
@@ -69,16 +116,18 @@ int JSNativeUi::showPrompt(int type, const QString &title, const QString &text,
     const QMessageBox::Icon icon = type == QuestionMessage ? QMessageBox::Question
         : type == WarningMessage                           ? QMessageBox::Warning
                                                            : QMessageBox::Information;
-    // On the heap: the widget may go, and take its children, while the prompt waits.
+    auto answer = std::make_shared<PendingAnswer>(int(QMessageBox::NoButton));
     auto *dialog = new MessageDialog(icon, title, text, QMessageBox::StandardButtons(buttonSet),
         m_widget, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    const QPointer<MessageDialog> alive(dialog);
-    const int answer = MessageDialog::execMessageDialog(dialog, informativeText,
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    MessageDialog::prepareMessageDialog(dialog, informativeText,
         QMessageBox::StandardButton(defaultButton == 0 ? int(NoButton) : defaultButton));
-    if (!alive)
-        return QMessageBox::NoButton;
-    delete dialog;
-    return answer;
+    connect(dialog, &QDialog::finished, dialog, [answer](int result) { answer->give(result); });
+    connect(this, &QObject::destroyed, dialog, &QObject::deleteLater);
+    // Modal, but without an event loop of its own.
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    return answer->future();
 }
 
 void JSNativeUi::copyToClipboard(const QString &text)

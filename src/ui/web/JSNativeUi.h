@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -14,8 +15,9 @@ void mapEnumsToProperties(QObject *object);
 
 // The script module "ui": lets a page use the program's own pop-up menus, message prompts and
 // clipboard. Menus and prompts belong to the widget the module serves (the page's view); menu
-// positions are in its coordinates. A menu or prompt keeps the page's call waiting until the user
-// answers; the page gets the answer through the call's callback.
+// positions are in its coordinates. A menu or prompt returns at once: the page's callback gets the
+// answer when the user gives it, and nothing waits in a nested event loop meanwhile. A menu or
+// prompt that goes unanswered (its widget or the module deleted) answers as dismissed.
 class JSNativeUi : public QObject
 {
     Q_OBJECT
@@ -50,12 +52,13 @@ public:
     QWidget *widget() const { return m_widget.data(); }
 
 public Q_SLOTS:
-    // The index of the chosen item, or -1 when the menu was dismissed. The item at
+    // Comes to the index of the chosen item, or -1 when the menu was dismissed. The item at
     // checkedItemIndex is shown checked.
-    int showMenu(int x, int y, const QStringList &items, int checkedItemIndex);
-    int showMenu(int x, int y, const QStringList &items);
-    // The value of the button pressed; the escape button's when the prompt is closed otherwise.
-    int showPrompt(int type, const QString &title, const QString &text,
+    QFuture<int> showMenu(int x, int y, const QStringList &items, int checkedItemIndex);
+    QFuture<int> showMenu(int x, int y, const QStringList &items);
+    // Comes to the value of the button pressed; the escape button's when the prompt is closed
+    // otherwise, and no button's when it goes unanswered.
+    QFuture<int> showPrompt(int type, const QString &title, const QString &text,
         const QString &informativeText, const QVariantList &buttons, int defaultButton);
     void copyToClipboard(const QString &text);
 

@@ -89,7 +89,7 @@ void PaperFinderDialog::search(const Document::Pointer &document)
     LOG_ASSERT(document, return );
     m_document = document;
     m_paperFinder->setDocument(document);
-    QUrl url = WebView::webContentUrl(u"paper-finder.html"_s);
+    QUrl url = WebView::localPageUrl(u"paper-finder.html"_s);
     if (url.isEmpty()) {
         LOG_STANDARD << "paper-finder.html not installed";
         m_webView->hide();

@@ -3,6 +3,7 @@
 #include "JSGeneral.h"
 #include "WebView.h"
 
+#include <network/web/WebContentHandler.h>
 #include <shared/widgets/PopoverWidget.h>
 
 #include <QPointer>
@@ -56,7 +57,7 @@ void WebPopoverView::loadPage()
 {
     m_pageRequested = true;
     // Without the page in the installation the view shows its short error message.
-    m_webView->load(WebView::webContentUrl(u"notes/lookup-popover.html"_s));
+    m_webView->load(WebContentHandler::chromeUrl(u"notes/lookup-popover.html"_s));
 }
 
 void WebPopoverView::addScriptModule(const QString &name, QObject *module)

@@ -830,16 +830,19 @@ void WebView::displayLoadErrorPage(const QUrl &failedUrl, PageLoadError error)
     QUrl fallback;
     switch (m_offlinePage) {
     case DefaultOfflinePage:
-        fallback = webContentUrl(u"offline.html"_s);
+        fallback = localPageUrl(u"offline.html"_s);
         break;
     case NoCancelOfflinePage:
-        fallback = webContentUrl(u"offline-no-cancel.html"_s);
+        fallback = localPageUrl(u"offline-no-cancel.html"_s);
         break;
     case TransparentOfflinePage:
-        fallback = webContentUrl(u"offline-transparent.html"_s);
+        fallback = localPageUrl(u"offline-transparent.html"_s);
         break;
     case UrlOfflinePage:
         fallback = m_connectionErrorUrl;
+        if (fallback.scheme() == WebContentHandler::chromeUrl(QString()).scheme()
+            && !serveLocalContent())
+            fallback.clear();
         break;
     case MessageOfflinePage:
         break;
@@ -879,12 +882,22 @@ void WebView::setConnectionErrorLink(const QString &url, const QString &text)
     m_connectionErrorLinkText = text;
 }
 
-QUrl WebView::webContentUrl(const QString &fileName)
+bool WebView::hasLocalPage(const QString &path)
 {
     const QString folder = Locations::findDirectory(u"webContent"_s);
-    if (folder.isEmpty() || !QFileInfo(folder + u'/' + fileName).isFile())
+    if (folder.isEmpty() || path.isEmpty())
+        return false;
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QFileInfo page(folder + u'/' + path);
+    const QString canonical = page.canonicalFilePath();
+    return page.isFile() && !root.isEmpty() && canonical.startsWith(root + u'/');
+}
+
+QUrl WebView::localPageUrl(const QString &path)
+{
+    if (!hasLocalPage(path) || !serveLocalContent())
         return {};
-    return QUrl::fromLocalFile(QFileInfo(folder + u'/' + fileName).absoluteFilePath());
+    return WebContentHandler::chromeUrl(path);
 }
 
 void WebView::dragEnterEvent(QDragEnterEvent *event)

@@ -46,7 +46,7 @@ class WebView : public QWebEngineView
 public:
     // What a failed load gives way to.
     enum OfflinePage {
-        DefaultOfflinePage = 0, // the local page "offline.html" of the "webContent" data folder
+        DefaultOfflinePage = 0, // the local page "offline.html" of the web content
         NoCancelOfflinePage = 1, // "offline-no-cancel.html"
         TransparentOfflinePage = 2, // "offline-transparent.html"
         UrlOfflinePage = 3, // the connection-error URL, a local page as a rule
@@ -82,8 +82,12 @@ public:
     // Stops loading, reports pageLoadingFailed() and shows the error page for the kind.
     void cancelPageLoadAndDisplayError(const QUrl &failedUrl, PageLoadError error);
     void displayLoadErrorPage(const QUrl &failedUrl, PageLoadError error);
-    // A local page of the "webContent" data folder; empty when the installation lacks it.
-    static QUrl webContentUrl(const QString &fileName);
+    // Whether the installation's web content holds the page at path (relative to its folder,
+    // and inside it).
+    static bool hasLocalPage(const QString &path);
+    // The address of that page under WebContentHandler::chromeUrl(), with the content served;
+    // empty when the installation lacks the page or the content cannot be served.
+    static QUrl localPageUrl(const QString &path);
 
     void setPreferredSize(const QSize &size);
     QSize sizeHint() const override;

@@ -4,6 +4,7 @@
 
 #include <data/store/EventUtils.h>
 #include <data/sync/RemoteDataStore.h>
+#include <network/web/WebContentHandler.h>
 
 #include <QUrlQuery>
 
@@ -25,9 +26,8 @@ WebViewQuickstart::WebViewQuickstart(QWidget *parent)
     connect(m_quickstartObject, &JSDataStore::triggerPostSyncCallback, this,
         &WebView::evaluateJavaScript);
     // Offline, the welcome still shows the first steps that need no web service.
-    const QUrl offline = webContentUrl(u"quickstart-offline.html"_s);
-    if (!offline.isEmpty())
-        setConnectionErrorUrl(offline);
+    if (hasLocalPage(u"quickstart-offline.html"_s))
+        setConnectionErrorUrl(WebContentHandler::chromeUrl(u"quickstart-offline.html"_s));
 }
 
 void WebViewQuickstart::setRemoteDataStore(RemoteDataStore *store)

@@ -1,5 +1,8 @@
 #include "WebViewQuotaInformation.h"
 
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+
 using namespace Qt::StringLiterals;
 
 WebViewQuotaInformation::WebViewQuotaInformation(QWidget *parent)
@@ -7,6 +10,8 @@ WebViewQuotaInformation::WebViewQuotaInformation(QWidget *parent)
 {
     setObjectName(u"webViewQuotaInformation"_s);
     setOfflinePage(TransparentOfflinePage);
+    // The engine's own error page would stay visible through the transparent offline page.
+    page()->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
 }
 
 void WebViewQuotaInformation::loadAccount(const Account &account)

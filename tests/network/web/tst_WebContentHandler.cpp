@@ -88,6 +88,7 @@ private Q_SLOTS:
     void refusedResourcesFailTheLoad();
     void pageReloadsWhenItsFileChanges();
     void accessPointMayGoFirst();
+    void laterHandlerServesUntilItGoes();
 
 private:
     void write(const QString &path, const QByteArray &text);
@@ -255,6 +256,38 @@ void TestWebContentHandler::accessPointMayGoFirst()
     // Nothing serves the content any more: the page fails, and the handler goes quietly.
     ShownPage shown;
     QVERIFY(!shown.load(WebContentHandler::chromeUrl(u"page.html"_s)));
+}
+
+void TestWebContentHandler::laterHandlerServesUntilItGoes()
+{
+    QTemporaryDir other;
+    write(other.filePath(u"page.html"_s), "<html><body>other</body></html>");
+    NetworkAccess network;
+    WebContentHandler first(&network, m_content);
+    ShownPage shown;
+    const QUrl page = WebContentHandler::chromeUrl(u"page.html"_s);
+    {
+        NetworkAccess otherNetwork;
+        WebContentHandler second(&otherNetwork, other.path());
+        QVERIFY(shown.load(page));
+        QCOMPARE(evaluate(shown.page, u"document.body.innerText"_s), u"other"_s);
+    }
+    QVERIFY(shown.load(page));
+    QCOMPARE(evaluate(shown.page, u"document.body.innerText"_s),
+        u"Served for linux\n\nQuestions to help@example.org."_s);
+
+    // One made in between going first changes nothing for the one serving, nor for the first.
+    NetworkAccess betweenNetwork;
+    auto between = std::make_unique<WebContentHandler>(&betweenNetwork, m_content);
+    {
+        NetworkAccess otherNetwork;
+        WebContentHandler later(&otherNetwork, other.path());
+        between.reset();
+        QVERIFY(shown.load(page));
+        QCOMPARE(evaluate(shown.page, u"document.body.innerText"_s), u"other"_s);
+    }
+    QVERIFY(shown.load(page));
+    QCOMPARE(evaluate(shown.page, u"document.body.innerText"_s).left(6), u"Served"_s);
 }
 
 QTEST_MAIN(TestWebContentHandler)

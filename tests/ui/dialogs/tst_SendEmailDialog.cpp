@@ -8,6 +8,7 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 
+#include <ui/web/JSSendEmail.h>
 #include <ui/web/WebViewSendEmail.h>
 
 #include <QJsonArray>
@@ -31,8 +32,12 @@ private Q_SLOTS:
     void titleCountsTheDocuments_data();
     void titleCountsTheDocuments();
     void showingPostsTheDocumentsAndWhereTheCommandCameFrom();
+    void eachShowingPostsItsRecipientAndDocuments();
+    void pageResizesAndClosesTheDialog();
 
 private:
+    QList<QJsonObject> posted() const;
+
     std::unique_ptr<WebServiceStandIn> m_service;
 };
 
@@ -111,6 +116,62 @@ void TestSendEmailDialog::showingPostsTheDocumentsAndWhereTheCommandCameFrom()
     QCOMPARE(bodies.at(0)[u"documents"_s][0][u"document"_s][u"title"_s].toString(),
         u"On Growth and Form"_s);
     QCOMPARE(referrers, QStringList { u"context-menu"_s });
+}
+
+QList<QJsonObject> TestSendEmailDialog::posted() const
+{
+    QList<QJsonObject> bodies;
+    const QList<RecordedRequest> requests = m_service->requests();
+    for (const RecordedRequest &request : requests) {
+        if (request.path == "/clientcontent/emailDocuments/"_L1)
+            bodies.append(QJsonDocument::fromJson(request.body).object());
+    }
+    return bodies;
+}
+
+void TestSendEmailDialog::eachShowingPostsItsRecipientAndDocuments()
+{
+    // Documents dropped on a contact come with the contact; the dialog is kept for the next time.
+    SendEmailDialog dialog;
+    const qsizetype before = posted().size();
+    Document::Pointer growth = Document::create();
+    growth->setFieldValue(Document::TitleField, u"On Growth and Form"_s);
+    dialog.setDocuments({ growth });
+    dialog.setRecipient(u"zoe@example.org"_s);
+    dialog.setReferrer(u"viewContacts"_s);
+    QSignalSpy ready(dialog.sendEmailView(), &WebView::contentReady);
+    dialog.show();
+    QVERIFY(ready.wait(30000));
+    QList<QJsonObject> bodies = posted().mid(before);
+    QCOMPARE(bodies.size(), 1);
+    QCOMPARE(bodies.at(0)[u"recipient"_s].toString(), u"zoe@example.org"_s);
+
+    dialog.hide();
+    Document::Pointer form = Document::create();
+    form->setFieldValue(Document::TitleField, u"Form"_s);
+    dialog.setDocuments({ growth, form });
+    dialog.setRecipient(QString());
+    dialog.show();
+    QVERIFY(ready.wait(30000));
+    bodies = posted().mid(before);
+    QCOMPARE(bodies.size(), 2);
+    QCOMPARE(bodies.at(1)[u"documents"_s].toArray().size(), 2);
+    QCOMPARE(bodies.at(1)[u"recipient"_s].toString(), QString());
+}
+
+void TestSendEmailDialog::pageResizesAndClosesTheDialog()
+{
+    SendEmailDialog dialog;
+    QSignalSpy ready(dialog.sendEmailView(), &WebView::contentReady);
+    dialog.show();
+    QVERIFY(ready.wait(30000));
+
+    JSSendEmail *page = dialog.sendEmailView()->sendEmailObject();
+    QVERIFY(page->canResize());
+    QVERIFY(page->resize(420, 300));
+    QCOMPARE(dialog.size(), QSize(420, 300));
+    page->closeView();
+    QTRY_VERIFY(!dialog.isVisible());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestSendEmailDialog)

@@ -2,6 +2,7 @@
 #include <ui/library/ImportDropHandler.h>
 
 #include <data/records/Filter.h>
+#include <network/web/WebContentHandler.h>
 #include <shared/GlobalSettingStore.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
@@ -78,6 +79,9 @@ Filter::View view(const QString &title, int type, const QUrl &url = QUrl())
 class TestCentralWebViews : public QObject
 {
     Q_OBJECT
+public:
+    // Local pages are shown as the program shows them.
+    static void initMain() { WebContentHandler::registerUrlScheme(); }
 
 private Q_SLOTS:
     void initTestCase();
@@ -156,7 +160,7 @@ void TestCentralWebViews::failedPageShowsItsOfflineAlternative()
 void TestCentralWebViews::offlineAlternativeMayBeAPageOfTheDataFolder()
 {
     // A page of the installation's data folders; the user's data folder holds none.
-    const QUrl offlinePage = WebView::webContentUrl(u"offline.html"_s);
+    const QUrl offlinePage = WebContentHandler::chromeUrl(u"offline.html"_s);
     QVERIFY(offlinePage.isValid());
 
     Area area;
@@ -280,7 +284,7 @@ void TestCentralWebViews::quickstartOfflineShowsTheFirstSteps()
 
     // The welcome page's offline alternative, with the steps that need no connection.
     QTRY_COMPARE_WITH_TIMEOUT(
-        quickstart->url(), WebView::webContentUrl(u"quickstart-offline.html"_s), 25000);
+        quickstart->url(), WebContentHandler::chromeUrl(u"quickstart-offline.html"_s), 25000);
     QCOMPARE(failed.size(), 1);
     // Answers may come after the test: they write into a text they share.
     const auto text = std::make_shared<QString>();

@@ -11,7 +11,6 @@
 #include <shared/Locations.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SendEmailDialog.h>
-#include <ui/preferences/RenameDialog.h>
 #include <ui/dialogs/SharedAction.h>
 #include <ui/dialogs/WordMenus.h>
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
@@ -19,7 +18,7 @@
 #include <ui/mainwindow/EditAction.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
-#include <ui/web/SendEmailWebDialog.h>
+#include <ui/preferences/RenameDialog.h>
 
 #include <common/SandboxedTestMain.h>
 
@@ -116,7 +115,7 @@ private Q_SLOTS:
     void sendByEmailCommandsRunTheDialog();
     void renameCommandsRunTheDialogOnTheSelection_data();
     void renameCommandsRunTheDialogOnTheSelection();
-    void sendEmailWebDialogTakesTheRecipient();
+    void sendByEmailTakesTheContactsRecipient();
     void mergeCommandKeepsTheValuesAndUndoes();
     void reviewMenuDismissesADuplicateAndSearchWaitsForTheTable();
     void documentsAreFiledWithoutDragging_data();
@@ -454,28 +453,30 @@ void TestMainWindowCommands::sendByEmailCommandsRunTheDialog()
     QVERIFY(window->statusBar()->currentMessage() != u"This command is not available yet."_s);
 }
 
-// Documents dropped on a contact: the e-mail page's dialog, for that contact.
-void TestMainWindowCommands::sendEmailWebDialogTakesTheRecipient()
+// Documents dropped on a contact: the same e-mail dialog as the commands', for that contact.
+void TestMainWindowCommands::sendByEmailTakesTheContactsRecipient()
 {
     MainWindow *window = openWindow();
-    QList<SendEmailWebDialog *> runs;
+    QList<SendEmailDialog *> runs;
     MainWindow::DialogHooks hooks;
     hooks.exec = [&runs](QDialog *dialog) {
-        runs.append(qobject_cast<SendEmailWebDialog *>(dialog));
+        runs.append(qobject_cast<SendEmailDialog *>(dialog));
         return int(QDialog::Rejected);
     };
     window->setDialogHooks(hooks);
-    const QList<Document::Pointer> documents = titledDocuments(2);
+    QList<Document::Pointer> documents = titledDocuments(2);
+    QList<Document::Pointer> second = documents.mid(1);
 
-    window->showSendEmailWebDialog(u"zoe@example.org"_s, documents, u"contacts"_s);
-    window->showSendEmailWebDialog(u"ann@example.org"_s, documents.mid(1), u"contacts"_s);
+    window->showSendByEmailDialog(u"zoe@example.org"_s, documents, u"contacts"_s);
+    window->showSendByEmailDialog(u"ann@example.org"_s, second, u"contacts"_s);
 
     QCOMPARE(runs.size(), 2);
     QVERIFY(runs.at(0));
     QCOMPARE(runs.at(1), runs.at(0));
     QCOMPARE(runs.at(1)->recipient(), u"ann@example.org"_s);
-    QCOMPARE(runs.at(1)->documents(), documents.mid(1));
+    QCOMPARE(runs.at(1)->documents(), second);
     QCOMPARE(runs.at(1)->referrer(), u"contacts"_s);
+    QCOMPARE(window->sendEmailDialog(), runs.at(0));
 }
 
 // Documents brought in without an importer weigh nothing in a merge; File > Merge Documents

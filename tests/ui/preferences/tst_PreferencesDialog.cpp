@@ -6,6 +6,7 @@
 #include <ui/web/WebView.h>
 
 #include <data/records/FieldDescriptor.h>
+#include <network/web/WebContentHandler.h>
 #include <shared/GlobalSettings.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteUtils.h>
@@ -101,6 +102,9 @@ double blackShareOnScreen(QWidget &window)
 class TestPreferencesDialog : public QObject
 {
     Q_OBJECT
+public:
+    // The account page's offline page is shown as the program shows it.
+    static void initMain() { WebContentHandler::registerUrlScheme(); }
 
 private Q_SLOTS:
     void init();

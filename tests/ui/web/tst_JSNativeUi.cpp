@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFuture>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -62,7 +63,9 @@ private Q_SLOTS:
     void emptyMenuAnswersNone();
     void promptAnswersThePressedButton_data();
     void promptAnswersThePressedButton();
-    void promptOutlivesItsWidget();
+    void callReturnsWhileTheUserChooses();
+    void unansweredWhenTheirOwnerGoes_data();
+    void unansweredWhenTheirOwnerGoes();
     void enumeratorsAreProperties();
     void copiesToTheClipboard();
 
@@ -117,11 +120,12 @@ void TestJSNativeUi::menuAnswersTheChosenItem()
         const QRect place = menu->actionGeometry(actions.at(choice));
         QTest::mouseClick(menu, Qt::LeftButton, {}, place.center());
     });
-    const int answer = items.size() == 3 && checkedItemIndex == -1
+    const QFuture<int> answer = checkedItemIndex == -1
         ? ui.showMenu(40, 30, items)
         : ui.showMenu(40, 30, items, checkedItemIndex);
 
-    QCOMPARE(answer, choice);
+    QTRY_VERIFY(answer.isFinished());
+    QCOMPARE(answer.result(), choice);
     QCOMPARE(texts, items);
     QCOMPARE(checked, checkedSeen < 0 ? QList<int>() : QList<int> { checkedSeen });
     QCOMPARE(shownAt, m_widget->mapToGlobal(QPoint(40, 30)));
@@ -132,7 +136,9 @@ void TestJSNativeUi::menuAnswersTheChosenItem()
 void TestJSNativeUi::emptyMenuAnswersNone()
 {
     JSNativeUi ui(m_widget.get(), nullptr);
-    QCOMPARE(ui.showMenu(10, 10, {}, 0), -1);
+    const QFuture<int> answer = ui.showMenu(10, 10, {}, 0);
+    QVERIFY(answer.isFinished());
+    QCOMPARE(answer.result(), -1);
 }
 
 void TestJSNativeUi::promptAnswersThePressedButton_data()
@@ -195,22 +201,74 @@ void TestJSNativeUi::promptAnswersThePressedButton()
         else
             prompt->button(QMessageBox::StandardButton(press))->click();
     });
-    QCOMPARE(ui.showPrompt(type, u"Title"_s, u"Text"_s, u"More"_s, buttons, defaultButton), answer);
+    const QFuture<int> answered
+        = ui.showPrompt(type, u"Title"_s, u"Text"_s, u"More"_s, buttons, defaultButton);
+    QTRY_VERIFY(answered.isFinished());
+    QCOMPARE(answered.result(), answer);
     QCOMPARE(iconSeen, icon);
     QCOMPARE(buttonsSeen, buttonsShown);
     QCOMPARE(defaultSeen, defaultShown);
     QCOMPARE(texts, u"Title|Text|More"_s);
     QCOMPARE(parentSeen, m_widget.get());
-    QVERIFY(m_widget->findChildren<QMessageBox *>().isEmpty());
+    QTRY_VERIFY(m_widget->findChildren<QMessageBox *>().isEmpty());
 }
 
-void TestJSNativeUi::promptOutlivesItsWidget()
+void TestJSNativeUi::callReturnsWhileTheUserChooses()
 {
-    // The page's view may close while its prompt waits.
+    // Nothing waits for the user: the menu and the prompt are up when the calls return.
     JSNativeUi ui(m_widget.get(), nullptr);
-    whenShown<QMessageBox>(activePrompt, [this](QMessageBox *) { m_widget.reset(); });
-    QCOMPARE(ui.showPrompt(0, u"Title"_s, u"Text"_s, {}, {}, 0), int(QMessageBox::NoButton));
-    QVERIFY(!ui.widget());
+    const QFuture<int> menu = ui.showMenu(10, 10, { u"Copy"_s });
+    QVERIFY(!menu.isFinished());
+    QTRY_VERIFY(activeMenu() && activeMenu()->isVisible());
+    QTest::keyClick(activeMenu(), Qt::Key_Escape);
+    QTRY_VERIFY(menu.isFinished());
+    QCOMPARE(menu.result(), -1);
+
+    const QFuture<int> prompt = ui.showPrompt(0, u"Title"_s, u"Text"_s, {}, {}, 0);
+    QVERIFY(!prompt.isFinished());
+    QTRY_VERIFY(activePrompt() && activePrompt()->isVisible());
+    activePrompt()->button(QMessageBox::Ok)->click();
+    QTRY_VERIFY(prompt.isFinished());
+    QCOMPARE(prompt.result(), int(QMessageBox::Ok));
+}
+
+void TestJSNativeUi::unansweredWhenTheirOwnerGoes_data()
+{
+    QTest::addColumn<bool>("prompt");
+    QTest::addColumn<bool>("moduleGoes"); // else the widget goes
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("menu, widget deleted") << false << false << -1;
+    QTest::newRow("menu, module deleted") << false << true << -1;
+    QTest::newRow("prompt, widget deleted") << true << false << int(QMessageBox::NoButton);
+    QTest::newRow("prompt, module deleted") << true << true << int(QMessageBox::NoButton);
+}
+
+void TestJSNativeUi::unansweredWhenTheirOwnerGoes()
+{
+    // The page's view, or the module, may go while a menu or prompt is up.
+    QFETCH(bool, prompt);
+    QFETCH(bool, moduleGoes);
+    QFETCH(int, answer);
+    auto ui = std::make_unique<JSNativeUi>(m_widget.get(), nullptr);
+    const QFuture<int> answered = prompt ? ui->showPrompt(0, u"Title"_s, u"Text"_s, {}, {}, 0)
+                                         : ui->showMenu(10, 10, { u"Copy"_s, u"Open"_s });
+    if (prompt)
+        QTRY_VERIFY(activePrompt() && activePrompt()->isVisible());
+    else
+        QTRY_VERIFY(activeMenu() && activeMenu()->isVisible());
+    const QPointer<QWidget> shown = prompt ? static_cast<QWidget *>(activePrompt()) : activeMenu();
+    if (moduleGoes)
+        ui.reset();
+    else
+        m_widget.reset();
+    // Not from inside the deletion: from the event loop.
+    QVERIFY(!answered.isFinished());
+    QTRY_VERIFY(answered.isFinished());
+    QCOMPARE(answered.result(), answer);
+    QTRY_VERIFY(!shown);
+    if (ui)
+        QVERIFY(!ui->widget());
 }
 
 void TestJSNativeUi::enumeratorsAreProperties()

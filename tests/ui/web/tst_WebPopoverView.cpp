@@ -1,6 +1,7 @@
 #include <ui/web/WebPopoverView.h>
 #include <ui/web/WebView.h>
 
+#include <network/web/WebContentHandler.h>
 #include <pdfViewer/JSViewerPopover.h>
 #include <pdfViewer/widgets/ViewerSelectionActionBar.h>
 
@@ -33,6 +34,10 @@ PdfTextSelector::Selection selectionOf(const QString &text, int start, int lengt
 class TestWebPopoverView : public QObject
 {
     Q_OBJECT
+public:
+    // Local pages are shown as the program shows them.
+    static void initMain() { WebContentHandler::registerUrlScheme(); }
+
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
@@ -42,7 +47,7 @@ private Q_SLOTS:
 void TestWebPopoverView::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QVERIFY2(WebView::webContentUrl(u"notes/lookup-popover.html"_s).isValid(),
+    QVERIFY2(WebView::hasLocalPage(u"notes/lookup-popover.html"_s),
         "the lookup page is part of the installation's web content");
     WebPopoverView::registerAsLookupPopover();
 }

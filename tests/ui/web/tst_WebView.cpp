@@ -35,6 +35,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A file of the installation's web content as a file address.
+QUrl installedFile(const QString &name)
+{
+    return QUrl::fromLocalFile(Locations::findDirectory(u"webContent"_s) + u'/' + name);
+}
+
 class UrlDropHandler final : public ViewDropHandler
 {
 public:
@@ -246,9 +252,7 @@ void TestWebView::userDataFolderIsNoRoot()
     downloaded.write("<html><body>downloaded</body></html>");
     downloaded.close();
     QVERIFY(!WebView::isPermittedFileUrl(QUrl::fromLocalFile(downloaded.fileName())));
-    const QUrl offline = WebView::webContentUrl(u"offline.html"_s);
-    QVERIFY(offline.isValid());
-    QVERIFY(WebView::isPermittedFileUrl(offline));
+    QVERIFY(WebView::isPermittedFileUrl(installedFile(u"offline.html"_s)));
 }
 
 void TestWebView::credentialsOnlyOverHttps_data()
@@ -319,7 +323,7 @@ void TestWebView::failedLoadsAreReported()
     QCOMPARE(failed.size(), 1);
     QCOMPARE(ready.size(), 0);
     // The offline page takes its place, a page of its own and not a second failure.
-    QTRY_COMPARE(view.url(), WebView::webContentUrl(u"offline.html"_s));
+    QTRY_COMPARE(view.url(), WebContentHandler::chromeUrl(u"offline.html"_s));
     QTest::qWait(300);
     QCOMPARE(failed.size(), 1);
     QCOMPARE(ready.size(), 0);
@@ -551,7 +555,7 @@ void TestWebView::bridgeOnlyForOwnPages()
     if (where == u"local"_s) {
         QVERIFY(loadAndWait(WebContentHandler::chromeUrl(u"page.html"_s)));
     } else if (where == u"file"_s) {
-        QVERIFY(loadAndWait(WebView::webContentUrl(u"offline.html"_s)));
+        QVERIFY(loadAndWait(installedFile(u"offline.html"_s)));
     } else if (where == u"service"_s) {
         view.loadWithAuthentication(u"/clientcontent/page/"_s, account, {}, {});
         QVERIFY(ready.wait(15000));
@@ -666,7 +670,7 @@ void TestWebView::storageFollowsThePageOrigin()
     html.headers = { { "Content-Type", "text/html" } };
     html.body = "<html><body>page</body></html>";
     other.reply("GET", u"/page"_s, html);
-    const QUrl file = WebView::webContentUrl(u"offline.html"_s);
+    const QUrl file = installedFile(u"offline.html"_s);
     view.load(file);
     QVERIFY(ready.wait(15000));
     QVERIFY(view.isBridgeAttached());

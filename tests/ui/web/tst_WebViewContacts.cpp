@@ -5,6 +5,7 @@
 #include <data/models/ContactsModel.h>
 #include <data/models/DocumentsModel.h>
 
+#include <network/web/WebContentHandler.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 
@@ -53,6 +54,9 @@ struct DialogRequest
 class TestWebViewContacts : public QObject
 {
     Q_OBJECT
+public:
+    // Local pages are shown as the program shows them.
+    static void initMain() { WebContentHandler::registerUrlScheme(); }
 
 private Q_SLOTS:
     void initTestCase();
@@ -278,7 +282,7 @@ void TestWebViewContacts::withoutTheServiceContactsShowTheirMessageWithRetry()
 
 void TestWebViewContacts::withoutTheServiceTheQuotaPageIsTransparent()
 {
-    if (WebView::webContentUrl(u"offline-transparent.html"_s).isEmpty())
+    if (!WebView::hasLocalPage(u"offline-transparent.html"_s))
         QSKIP("this installation lacks the transparent offline page");
     WebViewQuotaInformation view;
     view.resize(300, 100);
@@ -286,7 +290,8 @@ void TestWebViewContacts::withoutTheServiceTheQuotaPageIsTransparent()
     Account account = Account::fromSettings();
     account.setServer(u"127.0.0.1:%1"_s.arg(unusedPort()));
     view.loadAccount(account);
-    QTRY_COMPARE_WITH_TIMEOUT(view.url().fileName(), u"offline-transparent.html"_s, pageTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        view.url(), WebContentHandler::chromeUrl(u"offline-transparent.html"_s), pageTimeout);
 }
 
 QTEST_MAIN(TestWebViewContacts)
