@@ -57,6 +57,7 @@
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SearchFilterPresenter.h>
+#include <ui/dialogs/SelectedDocumentsMapper.h>
 #include <ui/dialogs/WidgetFilterQuickshare.h> // filters
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/dialogs/UpdateCheckController.h>
@@ -1483,12 +1484,11 @@ void MainWindow::restoreCurrentDocuments()
 
 void MainWindow::setFieldOfSelectedDocuments(Document::Field field, bool value)
 {
-    const QList<Document::Pointer> documents = selectedDocuments();
-    if (documents.isEmpty())
+    const QItemSelectionModel *selection = m_ui->documentsView->selectionModel();
+    if (!m_selectedDocumentsMapper || !selection || !selection->hasSelection())
         return;
     DataStore::Transaction transaction(m_unionDataStore);
-    for (const Document::Pointer &document : documents)
-        document->setFieldValue(field, QVariant(value));
+    m_selectedDocumentsMapper->setFieldValue(field, value);
 }
 
 void MainWindow::markContextDocumentsAsRead()

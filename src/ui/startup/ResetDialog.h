@@ -49,8 +49,8 @@ public:
     // local databases are in place.
     bool clearPersonalGroup();
 
-    // Runs the dialog modally for its type. A reset answers 1 once it is done, 0 when cancelled
-    // or when the reset failed; a restore answers the dialog's result (Accepted after a
+    // Runs the dialog modally for its type. A reset answers 1 once it is done (ResetAndRestart:
+    // confirmed), 0 when cancelled or when the reset failed; a restore answers the dialog's result (Accepted after a
     // successful restore).
     int exec() override;
     int restore();
@@ -63,8 +63,9 @@ Q_SIGNALS:
     void restoreFiles(bool *success);
     // Also after a failed restore: the library is to be opened again either way.
     void filesRestored();
-    // After a ResetAndRestart reset: the main window signs out, closes its windows and runs
-    // the start-up again with sign-in forced.
+    // A ResetAndRestart reset was confirmed; the dialog itself has changed nothing. The main
+    // window resets the data directory, signs out, closes its windows and runs the start-up
+    // again with sign-in forced.
     void restartRequested();
 
 public Q_SLOTS:
