@@ -31,6 +31,7 @@
 #include <data/sidebar/TemplateFilter.h>
 #include <data/sidebar/WebViewFilter.h>
 #include <ui/preferences/PreferencesDialog.h>
+#include <ui/preferences/ProxySettingsForm.h>
 #include <ui/web/WebView.h>
 #include <data/store/ApplicationOAuth2.h>
 #include <data/store/DataStore.h>
@@ -44,7 +45,6 @@
 
 #include <localData/AbbreviationsStore.h>
 #include <localData/NoOpEventLog.h>
-#include <network/NetworkAccess.h>
 
 #include <organizer/Organizer.h>
 
@@ -164,7 +164,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     , m_factory(factory)
     , m_ui(std::make_unique<Ui_MainWindow>())
 {
-    NetworkAccess::updateApplicationProxy(Settings::global());
+    ProxySettingsForm::setApplicationProxy();
     m_monitoredFolders = new MonitoredFolders(u"monitor"_s, this);
     m_updateCheckController = new UpdateCheckController(this);
     m_undoStack = new QUndoStack(this);
