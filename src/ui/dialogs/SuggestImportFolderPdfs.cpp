@@ -69,7 +69,8 @@ void SuggestImportFolderPdfs::scanJobFoundFiles(const ScanFolderJob::FileList &f
             hashes.append(hash);
         paths.append(file.fileInfo.absoluteFilePath());
     }
-    const QSet<QString> inLibrary = m_store ? m_store->contentHashesInStore(hashes) : QSet<QString>();
+    const QSet<QString> inLibrary
+        = m_store ? m_store->contentHashesInStore(hashes) : QSet<QString>();
     const QSet<QString> declined
         = m_importHistory ? m_importHistory->ignoredFiles(paths) : QSet<QString>();
     m_files.clear();

@@ -210,8 +210,8 @@ void ProxySettingsForm::loadSettings()
         m_stackedWidget->setEnabled(true);
         m_useSystemSettings->hide();
     }
-    m_proxyTypeField->setCurrentIndex(
-        NetworkAccess::proxyTypeFromName(settings->value(Settings::QuilleryWeb_ProxyType).toString()));
+    m_proxyTypeField->setCurrentIndex(NetworkAccess::proxyTypeFromName(
+        settings->value(Settings::QuilleryWeb_ProxyType).toString()));
     m_serverField->setText(settings->value(Settings::QuilleryWeb_ProxyServer).toString());
     m_portField->setValue(settings->value(Settings::QuilleryWeb_ProxyPort).toInt());
     m_usernameField->setText(settings->value(Settings::QuilleryWeb_ProxyUser).toString());

@@ -50,8 +50,8 @@ public:
     bool clearPersonalGroup();
 
     // Runs the dialog modally for its type. A reset answers 1 once it is done (ResetAndRestart:
-    // confirmed), 0 when cancelled or when the reset failed; a restore answers the dialog's result (Accepted after a
-    // successful restore).
+    // confirmed), 0 when cancelled or when the reset failed; a restore answers the dialog's result
+    // (Accepted after a successful restore).
     int exec() override;
     int restore();
 

@@ -246,8 +246,8 @@ void TestCitationStyleDialog::searchingAsYouTypeAndInstalling()
     QTRY_COMPARE(searches.size(), 2);
     QTest::qWait(600);
     QCOMPARE(searches.size(), 2); // one search for the word, not one per key
-    QCOMPARE(searches.at(1),
-        QVariantList({ u"nature"_s, 0, 2 * m_dialog->moreStylesVisibleItems() }));
+    QCOMPARE(
+        searches.at(1), QVariantList({ u"nature"_s, 0, 2 * m_dialog->moreStylesVisibleItems() }));
     QCOMPARE(m_dialog->pendingSearches(), 1);
 
     m_dialog->gotSearchRemoteCsls(page(u"nature"_s, 0, 2, 3));
@@ -328,10 +328,8 @@ void TestCitationStyleDialog::pagingWhileScrolling()
     for (int i = 0; i < searches.size(); ++i)
         m_dialog->gotSearchRemoteCsls(page(u"nature"_s, start, 22, 100));
     QVERIFY(!busy->throbber()->isActive());
-    QCOMPARE(list->model()->index(start + 21, 0).data().toString(),
-        u"Hit %1"_s.arg(start + 21));
-    QCOMPARE(list->model()->index(filled - 1, 0).data().toString(),
-        u"Hit %1"_s.arg(filled - 1));
+    QCOMPARE(list->model()->index(start + 21, 0).data().toString(), u"Hit %1"_s.arg(start + 21));
+    QCOMPARE(list->model()->index(filled - 1, 0).data().toString(), u"Hit %1"_s.arg(filled - 1));
     QTRY_COMPARE(list->verticalScrollBar()->value(), scrolled);
 }
 

@@ -11,10 +11,10 @@
 #include <shared/Locations.h>
 #include <shared/Settings.h>
 
+#include <ui/dialogs/ResetApplication.h>
 #include <ui/library/HelpMenu.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
-#include <ui/dialogs/ResetApplication.h>
 #include <ui/mainwindow/WidgetFactory.h>
 #include <ui/startup/ResetDialog.h>
 
