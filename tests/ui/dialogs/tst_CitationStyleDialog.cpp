@@ -22,6 +22,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -231,6 +232,8 @@ void TestCitationStyleDialog::showFirstPage(int filled, int total)
 // editor row installs it.
 void TestCitationStyleDialog::searchingAsYouTypeAndInstalling()
 {
+    // An editor row closed by its button is gone: using another row does not close it again.
+    QTest::failOnWarning(QRegularExpression(u"closeEditor called with an editor"_s));
     QSignalSpy searches(m_dialog.get(), &CitationStyleDialog::searchRemoteCsls);
     QSignalSpy downloads(m_dialog.get(), &CitationStyleDialog::downloadFileId);
     m_dialog->show(CitationStyleDialog::GetMoreStylesTab);
