@@ -18,7 +18,6 @@
 
 #include <QDateTime>
 #include <QEventLoop>
-#include <QMetaEnum>
 #include <QNetworkProxy>
 #include <QSslCertificate>
 #include <QSslCipher>
@@ -44,29 +43,14 @@ public:
     void run() override { Q_EMIT finished(); }
 };
 
-QString proxyTypeName(NetworkAccess::ProxyType type)
-{
-    return QString::fromLatin1(QMetaEnum::fromType<NetworkAccess::ProxyType>().valueToKey(type));
-}
-
-// An unknown stored name means no proxy, as for the application proxy.
-NetworkAccess::ProxyType proxyTypeFromName(const QString &name)
-{
-    const QMetaEnum types = QMetaEnum::fromType<NetworkAccess::ProxyType>();
-    for (int i = 0; i < types.keyCount(); ++i) {
-        if (name.compare(QLatin1StringView(types.key(i)), Qt::CaseInsensitive) == 0)
-            return NetworkAccess::ProxyType(types.value(i));
-    }
-    return NetworkAccess::NoProxy;
-}
-
 ConnectionTester::ProxySettings storedProxySettings()
 {
     Settings *settings = Settings::global();
     ConnectionTester::ProxySettings proxy;
     proxy.server = settings->value(Settings::QuilleryWeb_ProxyServer).toString();
     proxy.port = settings->value(Settings::QuilleryWeb_ProxyPort).toInt();
-    proxy.type = proxyTypeFromName(settings->value(Settings::QuilleryWeb_ProxyType).toString());
+    proxy.type = NetworkAccess::proxyTypeFromName(
+        settings->value(Settings::QuilleryWeb_ProxyType).toString());
     proxy.user = settings->value(Settings::QuilleryWeb_ProxyUser).toString();
     proxy.password = settings->value(Settings::QuilleryWeb_ProxyPassword).toString();
     return proxy;
@@ -224,7 +208,7 @@ ConnectionTester::TestResult ConnectionTester::runTest(
     const ProxySettings settings = proxy.isSet() ? proxy.value() : storedProxySettings();
     TestResult result;
     result.logLines << u"Platform: "_s + Platform::operatingSystemVersionString()
-                    << u"Proxy Type: %1"_s.arg(proxyTypeName(settings.type))
+                    << u"Proxy Type: %1"_s.arg(NetworkAccess::proxyTypeName(settings.type))
                     << u"Proxy Server: "_s + settings.server
                     << u"Proxy Port: "_s + QString::number(settings.port)
                     << u"Proxy User: "_s + settings.user

@@ -71,17 +71,25 @@ void NetworkAccess::clearAllCookies()
     sharedCookieStore()->clear();
 }
 
+NetworkAccess::ProxyType NetworkAccess::proxyTypeFromName(const QString &name)
+{
+    const QMetaEnum types = QMetaEnum::fromType<ProxyType>();
+    for (int i = 0; i < types.keyCount(); ++i) {
+        if (name.compare(QLatin1StringView(types.key(i)), Qt::CaseInsensitive) == 0)
+            return ProxyType(types.value(i));
+    }
+    return NoProxy;
+}
+
+QString NetworkAccess::proxyTypeName(ProxyType type)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<ProxyType>().valueToKey(type));
+}
+
 void NetworkAccess::updateApplicationProxy(Settings *settings)
 {
-    const QString typeName = settings->value(Settings::QuilleryWeb_ProxyType).toString();
-    const QMetaEnum types = QMetaEnum::fromType<ProxyType>();
-    ProxyType type = NoProxy;
-    for (int i = 0; i < types.keyCount(); ++i) {
-        if (typeName.compare(QLatin1StringView(types.key(i)), Qt::CaseInsensitive) == 0) {
-            type = ProxyType(types.value(i));
-            break;
-        }
-    }
+    const ProxyType type
+        = proxyTypeFromName(settings->value(Settings::QuilleryWeb_ProxyType).toString());
     const QNetworkProxy::ProxyType networkType = proxyType(type);
     if (networkType == QNetworkProxy::NoProxy) {
         QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));

@@ -52,6 +52,10 @@ public:
     static void clearAllCookies();
     // Makes the proxy settings the application-wide proxy.
     static void updateApplicationProxy(Settings *settings);
+    // The proxy-type setting's value: the key name, matched in any letter case; any other
+    // value, an empty one included, is no proxy.
+    static ProxyType proxyTypeFromName(const QString &name);
+    static QString proxyTypeName(ProxyType type);
     static QNetworkProxy::ProxyType proxyType(ProxyType type);
     // Logs the errors; true when the user's setting let them be ignored.
     static bool handleSslErrors(QNetworkReply *reply, const QList<QSslError> &errors);

@@ -6,9 +6,8 @@
 #include <openapi/OpenApiQueryFactory.h>
 #include <ui/dialogs/CitationStyleDialog.h>
 
-#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -19,9 +18,9 @@
 using namespace Qt::StringLiterals;
 using namespace Journey;
 
-// View › Citation Style › More Styles..., then "Get More Styles": the signed-in user searches the
-// web service's style repository over https and installs the style found, which becomes the
-// selected style.
+// View › Citation Style › More Styles..., then "Get More Styles": the signed-in user types a search
+// of the web service's style repository over https and installs the style found from its row,
+// which becomes the selected style.
 class TestStyleRepositoryJourneys : public QObject
 {
     Q_OBJECT
@@ -115,28 +114,40 @@ void TestStyleRepositoryJourneys::findAndInstallAStyle()
         tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(pageIndex).center());
     QTRY_COMPARE(tabs->currentWidget(), page);
 
-    auto *field = dialog->findChild<QLineEdit *>(u"remoteStyleSearchField"_s);
-    auto *search = dialog->findChild<QPushButton *>(u"remoteStyleSearchButton"_s);
-    auto *list = dialog->findChild<QListWidget *>(u"remoteStyleList"_s);
-    auto *install = dialog->findChild<QPushButton *>(u"installStyleButton"_s);
-    auto *status = dialog->findChild<QLabel *>(u"remoteStyleStatus"_s);
-    QVERIFY(field && search && list && install && status);
-    QTest::mouseClick(field, Qt::LeftButton);
-    QTest::keyClicks(field, u"stand-ins"_s);
-    QTest::mouseClick(search, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 1, 20000);
-    QCOMPARE(list->item(0)->text(), u"Journal of Stand-ins"_s);
-    QVERIFY2(status->text().isEmpty(), qPrintable(status->text()));
+    auto *field = dialog->findChild<QWidget *>(u"remoteStyleSearchField"_s);
+    auto *list = dialog->findChild<QListView *>(u"more_styleNameList"_s);
+    QVERIFY(field && list);
+    auto *fieldText = field->findChild<QLineEdit *>();
+    QVERIFY(fieldText);
+    // The search goes out once the typing pauses; no button to press.
+    QTest::mouseClick(fieldText, Qt::LeftButton);
+    QTest::keyClicks(fieldText, u"stand-ins"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(list->model()->rowCount(), 1, 20000);
+    QTRY_COMPARE(list->model()->index(0, 0).data().toString(), u"Journal of Stand-ins"_s);
     // The first search had no token: it signed in with the account's password hash first.
     QCOMPARE(m_service->grants().value(0), u"password"_s);
 
-    QTest::mouseClick(
-        list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-    QTRY_VERIFY(install->isEnabled());
+    // A click makes the hit current and opens its row, whose button installs it.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+        list->visualRect(list->model()->index(0, 0)).center());
+    QWidget *row = nullptr;
+    QTRY_VERIFY((row = list->indexWidget(list->model()->index(0, 0))) && row->isVisible());
+    auto *install = row->findChild<QPushButton *>(u"useThisStyle"_s);
+    QVERIFY(install);
+    QTRY_COMPARE(install->text(), u"Install"_s);
+    QTest::qWait(200);
+    QVERIFY(dialog->grab().save(
+        QCoreApplication::applicationDirPath() + u"/style-repository-found.png"_s));
     QTest::mouseClick(install, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(CslStyles::instance()->selectedStyleId(), styleId, 20000);
     QVERIFY(CslStyles::instance()->styleInformation(styleId).status != CslStyles::NormalStatus);
-    QTRY_VERIFY2(status->text().isEmpty(), qPrintable(status->text()));
+    // The hit shows as installed now.
+    QTRY_COMPARE(list->model()
+                     ->index(0, 0)
+                     .data(CslStyles::StyleInformationRole)
+                     .value<CslStyles::StyleInformation>()
+                     .status,
+        int(CslStyles::InstalledStatus));
     QTest::qWait(300);
     QVERIFY(dialog->grab().save(
         QCoreApplication::applicationDirPath() + u"/style-repository-installed.png"_s));

@@ -30,6 +30,16 @@ void DataStore::startTransaction() { }
 
 void DataStore::endTransaction() { }
 
+QSet<QString> DataStore::contentHashesInStore(const QStringList &hashes) const
+{
+    QSet<QString> found;
+    for (const QString &hash : hashes) {
+        if (!hash.isEmpty() && !documentsFromContentHash(hash).isEmpty())
+            found.insert(hash);
+    }
+    return found;
+}
+
 bool DataStore::addGroup(Group *)
 {
     return false;

@@ -52,6 +52,9 @@ public:
 
     virtual QList<Group *> groups() const = 0;
     virtual QStringList documentsFromContentHash(const QString &hash) const = 0;
+    // Those of the hashes that a document of the store has a file of; the default asks hash by
+    // hash, a store with a database answers them all in one query.
+    virtual QSet<QString> contentHashesInStore(const QStringList &hashes) const;
     // Null when the store has no document with this UUID.
     virtual Document::Pointer documentFromUuid(const QString &uuid) = 0;
     virtual QStringList documentsModifiedSince(

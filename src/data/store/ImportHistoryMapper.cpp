@@ -4,6 +4,9 @@
 #include <shared/SqlQuery.h>
 #include <shared/SqlSavepoint.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 using namespace Qt::StringLiterals;
 
 ImportHistoryMapper::ImportHistoryMapper(SqliteDatabase *database, SqlErrorHandler *errorHandler)
@@ -39,6 +42,27 @@ bool ImportHistoryMapper::isFolderIgnored(const QString &folderPath)
 bool ImportHistoryMapper::isFileIgnored(const QString &filePath)
 {
     return isPathIgnored(filePath);
+}
+
+// One query for the whole list; the flag is read as isPathIgnored reads it.
+QSet<QString> ImportHistoryMapper::ignoredFiles(const QStringList &filePaths)
+{
+    QSet<QString> ignored;
+    if (filePaths.isEmpty())
+        return ignored;
+    SqlQuery *query = cachedQuery(u"SELECT path, ignore FROM ImportHistory "
+                                  "WHERE path IN (SELECT value FROM json_each(:paths))"_s);
+    query->bindValue(":paths",
+        QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList(filePaths)).toJson(QJsonDocument::Compact)));
+    if (query->exec()) {
+        while (query->next()) {
+            if (query->value(1).toBool())
+                ignored.insert(query->value(0).toString());
+        }
+    }
+    query->reset();
+    return ignored;
 }
 
 void ImportHistoryMapper::setIgnoreFile(const QString &filePath, bool ignore)

@@ -21,6 +21,7 @@ public:
     void setIgnoreFolder(const QString &folderPath, bool ignore) override;
     bool isFolderIgnored(const QString &folderPath) override;
     bool isFileIgnored(const QString &filePath) override;
+    QSet<QString> ignoredFiles(const QStringList &filePaths) override;
     void setIgnoreFile(const QString &filePath, bool ignore) override;
     void clearHistory() override;
 

@@ -32,12 +32,16 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QtConcurrent>
 
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -592,6 +596,28 @@ QStringList LocalDataStore::documentsFromContentHash(const QString &hash) const
     for (const Document::Pointer &document : documentsFromIdList(ids))
         result.append(document->uuid());
     return result;
+}
+
+// As documentsFromContentHash, for a whole list: a hash counts when a loaded document has it.
+QSet<QString> LocalDataStore::contentHashesInStore(const QStringList &hashes) const
+{
+    QSet<QString> found;
+    if (hashes.isEmpty())
+        return found;
+    SqlQuery query(m_database);
+    if (!query.prepare(u"SELECT hash, documentId FROM DocumentFiles "
+                       "WHERE hash IN (SELECT value FROM json_each(:hashes))"_s))
+        return found;
+    query.bindValue(u":hashes"_s,
+        QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList(hashes)).toJson(QJsonDocument::Compact)));
+    if (!query.exec())
+        return found;
+    while (query.next()) {
+        if (documentFromId(query.value(1).toInt()))
+            found.insert(query.value(0).toString());
+    }
+    return found;
 }
 
 QStringList LocalDataStore::documentsModifiedSince(

@@ -101,6 +101,7 @@ public:
     // DataStore
     QList<Group *> groups() const override;
     QStringList documentsFromContentHash(const QString &hash) const override;
+    QSet<QString> contentHashesInStore(const QStringList &hashes) const override;
     Document::Pointer documentFromUuid(const QString &uuid) override;
     QStringList documentsModifiedSince(
         const QDateTime &time, QFlags<DataStore::QueryFlag> flags) override;

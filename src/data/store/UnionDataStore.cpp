@@ -50,6 +50,15 @@ QStringList UnionDataStore::documentsFromContentHash(const QString &hash) const
     return result;
 }
 
+QSet<QString> UnionDataStore::contentHashesInStore(const QStringList &hashes) const
+{
+    QSet<QString> found;
+    const QList<DataStore *> stores = m_stores;
+    for (DataStore *store : stores)
+        found.unite(store->contentHashesInStore(hashes));
+    return found;
+}
+
 Document::Pointer UnionDataStore::documentFromUuid(const QString &uuid)
 {
     const QList<DataStore *> stores = m_stores;

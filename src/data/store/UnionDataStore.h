@@ -20,6 +20,7 @@ public:
 
     QList<Group *> groups() const override;
     QStringList documentsFromContentHash(const QString &hash) const override;
+    QSet<QString> contentHashesInStore(const QStringList &hashes) const override;
     Document::Pointer documentFromUuid(const QString &uuid) override;
     QStringList documentsModifiedSince(
         const QDateTime &since, QFlags<DataStore::QueryFlag> flags) override;

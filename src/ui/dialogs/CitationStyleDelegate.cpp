@@ -170,6 +170,8 @@ void CitationStyleDelegate::closeEditWidget()
     const QPointer<EditDelegateWidget> editor = m_editor;
     saveData(editor, m_view->model(), index);
     m_editingRow = -1;
+    // Closed here, the editor is only deleted later: a second close must not find it.
+    m_editor = nullptr;
     if (editor)
         m_view->closeEditor(editor, QAbstractItemDelegate::NoHint);
     Q_EMIT sizeHintChanged(index);

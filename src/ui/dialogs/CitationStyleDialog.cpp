@@ -7,11 +7,14 @@
 #include "PublicationAbbreviationsWidget.h"
 
 #include <citationFormat/CslStyles.h>
+#include <citationFormat/MoreCslStyles.h>
 #include <data/store/EventUtils.h>
 #include <data/sync/RemoteDataStore.h>
 #include <localData/AbbreviationsStore.h>
 #include <localData/EventLog.h>
 #include <shared/Notification.h>
+#include <shared/widgets/SearchField_qt.h>
+#include <shared/widgets/SearchLineEdit.h>
 #include <shared/widgets/Throbber.h>
 #include <shared/widgets/ThrobberWidget.h>
 
@@ -26,13 +29,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QSharedPointer>
 #include <QSortFilterProxyModel>
 #include <QSpacerItem>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -213,61 +219,127 @@ QWidget *CitationStyleDialog::buildGetMoreStylesPage()
     m_moreStylesNotificationBar->setObjectName(u"moreStyles_notificationBar"_s);
     pageLayout->addWidget(m_moreStylesNotificationBar);
     auto *searchRow = new QHBoxLayout;
-    m_remoteSearchField = new QLineEdit(page);
+    searchRow->setObjectName(u"moreStyles_searchLayout"_s);
+    // The field reports the text once typing pauses, so a word is one search, not one per key.
+    m_remoteSearchField = new SearchField_qt(page);
     m_remoteSearchField->setObjectName(u"remoteStyleSearchField"_s);
-    m_remoteSearchField->setPlaceholderText(tr("Search all citation styles"));
-    m_remoteSearchField->setClearButtonEnabled(true);
-    m_remoteSearchField->installEventFilter(this);
+    m_remoteSearchField->setHint(tr("Search all citation styles"));
+    m_remoteSearchField->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    m_remoteSearchField->lineEdit()->installEventFilter(this);
     searchRow->addWidget(m_remoteSearchField);
-    auto *search = new QPushButton(tr("Search"), page);
-    search->setObjectName(u"remoteStyleSearchButton"_s);
-    searchRow->addWidget(search);
     m_throbber = new ThrobberWidget(page);
     m_throbber->setObjectName(u"more_throbberWidget"_s);
     m_throbber->setFixedSize(15, 15);
     searchRow->addWidget(m_throbber);
     pageLayout->addLayout(searchRow);
-    m_remoteStatus = new QLabel(page);
-    m_remoteStatus->setObjectName(u"remoteStyleStatus"_s);
-    m_remoteStatus->setWordWrap(true);
-    pageLayout->addWidget(m_remoteStatus);
-    m_remoteStyleList = new QListWidget(page);
-    m_remoteStyleList->setObjectName(u"remoteStyleList"_s);
-    pageLayout->addWidget(m_remoteStyleList);
-    auto *installRow = new QHBoxLayout;
-    installRow->addStretch();
-    auto *install = new QPushButton(tr("Install"), page);
-    install->setObjectName(u"installStyleButton"_s);
-    install->setEnabled(false);
-    installRow->addWidget(install);
-    pageLayout->addLayout(installRow);
+
+    m_moreList = new ListViewState(page);
+    m_moreList->setObjectName(u"more_styleNameList"_s);
+    m_moreList->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    m_moreList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_moreModel = new MoreCslStyles(m_styles, this);
+    m_moreDelegate = new CitationStyleDelegate(m_moreList, this);
+    m_moreList->setItemDelegate(m_moreDelegate);
+    // Unsorted: the hits keep the service's order, and the rows their page positions.
+    m_moreProxy = new QSortFilterProxyModel(this);
+    m_moreProxy->setDynamicSortFilter(true);
+    m_moreProxy->setSourceModel(m_moreModel);
+    m_moreList->setModel(m_moreProxy);
+    m_moreList->setAcceptDrops(true);
+    pageLayout->addWidget(m_moreList);
     m_fetchStyleFromUrlWidget = new FetchStyleFromUrlWidget(page);
     m_fetchStyleFromUrlWidget->setObjectName(u"fetchStyleFromUrlWidget"_s);
     pageLayout->addWidget(m_fetchStyleFromUrlWidget);
 
-    connect(search, &QPushButton::clicked, this, &CitationStyleDialog::searchRemoteStyles);
-    connect(m_remoteSearchField, &QLineEdit::returnPressed, this,
-        &CitationStyleDialog::searchRemoteStyles);
-    connect(install, &QPushButton::clicked, this, &CitationStyleDialog::installRemoteStyle);
-    connect(m_remoteStyleList, &QListWidget::itemActivated, this,
-        &CitationStyleDialog::installRemoteStyle);
-    connect(m_remoteStyleList, &QListWidget::currentRowChanged, install,
-        [install](int row) { install->setEnabled(row >= 0); });
+    connect(m_remoteSearchField, &SearchField::searchUpdated, this,
+        &CitationStyleDialog::more_searchTextChanged);
+    connect(m_styles, &CslStyles::styleDeleted, m_moreModel, &MoreCslStyles::styleDeleted);
+    connect(m_styles, &CslStyles::stylesReloaded, m_moreModel,
+        &MoreCslStyles::citationStylesStatusChanged);
+    connect(m_moreModel, &MoreCslStyles::downloadFileId, this, &CitationStyleDialog::relayDownload);
+    connect(m_moreList->verticalScrollBar(), &QScrollBar::valueChanged, this,
+        &CitationStyleDialog::fetchMoreStylesIfNeeded);
+    connect(m_moreList, &ListViewState::installStyleFromUrl, this, [this](const QUrl &url) {
+        Q_EMIT downloadFileId(url.toString(), CslStyles::SelectAfterDownload);
+    });
+    connect(m_moreList, &ListViewState::installStyleFromUrlRefused, this,
+        &CitationStyleDialog::showNotification);
     return page;
 }
 
-void CitationStyleDialog::searchRemoteStyles()
+// A hit whose page has not arrived yet has no id: there is nothing to download.
+void CitationStyleDialog::relayDownload(
+    const QString &styleId, CslStyles::ActionPostDownload action)
 {
-    // An empty query is never sent, so it is neither counted nor waited for.
-    const QString text = m_remoteSearchField->text().trimmed();
-    if (text.isEmpty())
-        return;
-    m_remoteStyleList->clear();
-    m_remoteStatus->setText(tr("Searching..."));
+    if (!styleId.isEmpty())
+        Q_EMIT downloadFileId(styleId, action);
+}
+
+int CitationStyleDialog::moreStylesVisibleItems() const
+{
+    const QWidget *list = m_tabs->currentIndex() == InstalledTab ? m_styleList : m_moreList;
+    return std::max(1, list->height() / CitationStyleDelegate::defaultHeight());
+}
+
+bool CitationStyleDialog::beginStyleSearch(const QString &text, int start)
+{
+    // The style service is never asked about an empty text; nothing is waited for either.
+    if (text.trimmed().isEmpty())
+        return false;
     ++m_pendingSearches;
-    if (!m_throbber->throbber()->isActive())
-        m_throbber->throbber()->start();
-    Q_EMIT searchRemoteCsls(text, 0, 50);
+    Q_EMIT searchRemoteCsls(text, start, 2 * moreStylesVisibleItems());
+    return true;
+}
+
+void CitationStyleDialog::more_searchTextChanged(const QString &text)
+{
+    if (!m_lastRemoteQuery.isNull() && text == m_lastRemoteQuery)
+        return;
+    m_moreList->scrollToTop();
+    m_lastRemoteQuery = text.isNull() ? u""_s : text;
+    if (beginStyleSearch(text, 0))
+        return;
+    // An emptied field shows no hits. The empty search still goes out, unsent and uncounted,
+    // so that a search running for the earlier text is cancelled and its page never arrives.
+    Q_EMIT searchRemoteCsls(QString(), 0, 2 * moreStylesVisibleItems());
+    m_moreDelegate->setEdittingRow(-1);
+    m_moreModel->setStylesInformation({});
+    if (m_pendingSearches == 0)
+        m_throbber->throbber()->stop();
+}
+
+void CitationStyleDialog::fetchMoreStylesIfNeeded()
+{
+    const int probeX = qRound((m_moreList->width() / 2) / 2.0);
+    const int probeY = qRound(CitationStyleDelegate::defaultHeight() / 2.0);
+    const QModelIndex top = m_moreList->indexAt(QPoint(probeX, probeY));
+    if (!top.isValid())
+        return;
+    const int visible = moreStylesVisibleItems();
+    const int rows = m_moreProxy->rowCount();
+    for (int row = top.row(); row < rows; ++row) {
+        const auto style = m_moreProxy->index(row, 0)
+                               .data(CslStyles::StyleInformationRole)
+                               .value<CslStyles::StyleInformation>();
+        if (style.filled)
+            continue;
+        // Only a hit missing among the rows in view is fetched; one further down waits.
+        if (row - top.row() > visible)
+            return;
+        const QString text = m_remoteSearchField->text();
+        if (text.trimmed().isEmpty())
+            return;
+        if (!m_throbber->throbber()->isActive())
+            m_throbber->throbber()->start();
+        beginStyleSearch(text, std::max(0, row + 1 - visible));
+        return;
+    }
+}
+
+void CitationStyleDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    fetchMoreStylesIfNeeded();
 }
 
 void CitationStyleDialog::searchEnded()
@@ -278,29 +350,16 @@ void CitationStyleDialog::searchEnded()
         m_throbber->throbber()->stop();
 }
 
+// Every page resets the hits' model, which closes an open editor row: the row heights are the
+// plain ones again before the rows are laid out anew.
 void CitationStyleDialog::gotSearchRemoteCsls(const RemoteStylesProxy::SearchResults &results)
 {
-    searchEnded();
-    m_remoteStyleList->clear();
-    for (const RemoteStylesProxy::RemoteCsl &result : results.csls) {
-        if (result.id.isEmpty())
-            continue;
-        auto *item = new QListWidgetItem(
-            result.title.isEmpty() ? result.id : result.title, m_remoteStyleList);
-        item->setData(Qt::UserRole, result.id);
-        item->setToolTip(result.description);
-    }
-    m_remoteStatus->setText(
-        m_remoteStyleList->count() == 0 ? tr("No citation styles found.") : QString());
-}
-
-void CitationStyleDialog::installRemoteStyle()
-{
-    const QListWidgetItem *item = m_remoteStyleList->currentItem();
-    if (!item)
-        return;
-    m_remoteStatus->setText(tr("Installing..."));
-    Q_EMIT downloadFileId(item->data(Qt::UserRole).toString(), CslStyles::SelectAfterDownload);
+    if (m_pendingSearches > 0)
+        --m_pendingSearches;
+    m_moreDelegate->setEdittingRow(-1);
+    m_moreModel->setStylesInformation(results);
+    if (m_pendingSearches == 0)
+        m_throbber->throbber()->stop();
 }
 
 void CitationStyleDialog::setPublicationList(RemoteDataStore *store)
@@ -321,8 +380,8 @@ bool CitationStyleDialog::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (watched == m_searchField)
             scrollList(m_styleList, key);
-        else if (watched == m_remoteSearchField)
-            scrollList(m_remoteStyleList, key);
+        else if (watched == m_remoteSearchField->lineEdit())
+            scrollList(m_moreList, key);
     }
     // The field gets the key as well.
     return QDialog::eventFilter(watched, event);
@@ -343,7 +402,9 @@ void CitationStyleDialog::scrollList(QAbstractItemView *view, int key)
 
 void CitationStyleDialog::show(CitationStyleDialog::Tab tab)
 {
-    m_remoteSearchField->clear();
+    // Emptying the field reports at once and clears the hits; an empty field has none to clear.
+    if (!m_remoteSearchField->text().isEmpty())
+        m_remoteSearchField->setText(QString());
     m_searchField->clear();
     m_searchField->setFocus(Qt::OtherFocusReason);
     selectCurrentStyle();
@@ -435,6 +496,14 @@ void CitationStyleDialog::reject()
 
 void CitationStyleDialog::currentTabChanged(int index)
 {
+    // The first visit asks for the hits of whatever the field holds, once the page has been
+    // laid out: the page size depends on the list's height.
+    if (index == GetMoreStylesTab && !m_searchTabVisited) {
+        m_searchTabVisited = true;
+        QMetaObject::invokeMethod(
+            this, [this] { more_searchTextChanged(m_remoteSearchField->text()); },
+            Qt::QueuedConnection);
+    }
     if (m_eventLog)
         EventUtils::recordWidgetViewed(m_eventLog, m_tabs->widget(index)->objectName());
 }
@@ -470,13 +539,11 @@ void CitationStyleDialog::changeToInstalledTab()
 void CitationStyleDialog::searchCslsFailed(const QString &error)
 {
     searchEnded();
-    m_remoteStatus->setText(error);
     showNotification(error);
 }
 
 void CitationStyleDialog::fetchCslFailed(const QString &error)
 {
-    m_remoteStatus->setText(error);
     showNotification(error);
     show(GetMoreStylesTab);
 }
@@ -489,11 +556,10 @@ void CitationStyleDialog::checkUpdateFailed(const QString &error)
 void CitationStyleDialog::searchCslsCanceled()
 {
     searchEnded();
-    m_remoteStatus->clear();
 }
 
 void CitationStyleDialog::remoteStyleInstalled(const QString &styleId)
 {
     Q_UNUSED(styleId)
-    m_remoteStatus->clear();
+    m_moreModel->citationStylesStatusChanged();
 }

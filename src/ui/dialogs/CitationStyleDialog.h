@@ -10,17 +10,18 @@
 class CslStyles;
 class EventLog;
 class QAbstractItemView;
+class CitationStyleDelegate;
 class FetchStyleFromUrlWidget;
 class ListViewState;
+class MoreCslStyles;
 class NotificationBar;
 class PublicationAbbreviationsWidget;
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QListView;
-class QListWidget;
+class QResizeEvent;
 class RemoteDataStore;
 class QSortFilterProxyModel;
+class SearchField_qt;
 class QTabWidget;
 class ServiceScheduler;
 class ThrobberWidget;
@@ -28,8 +29,9 @@ class WidgetFactory;
 
 // Where the user picks the citation style. The styles, the selected one and the recently used
 // ones live in the registry; the dialog lists them and, when it closes in any way, tells its
-// owner the chosen style with styleChanged(id, showAccess, true). Made once, kept hidden
-// between uses.
+// owner the chosen style with styleChanged(id, showAccess, true). "Get More Styles" searches the
+// style service as the user types and fetches the hits page by page as the list scrolls. Made
+// once, kept hidden between uses.
 class CitationStyleDialog final : public QDialog
 {
     Q_OBJECT
@@ -56,6 +58,9 @@ public:
     RemoteDataStore *publicationList() const;
     // Remote searches sent and not answered yet; the busy indicator runs while there are any.
     int pendingSearches() const { return m_pendingSearches; }
+    // How many 36-pixel style rows the list of the current tab shows; at least 1. A remote
+    // search asks for twice as many hits.
+    int moreStylesVisibleItems() const;
 
 public Q_SLOTS:
     void searchCslsFailed(const QString &error);
@@ -63,7 +68,7 @@ public Q_SLOTS:
     void checkUpdateFailed(const QString &error);
     void searchCslsCanceled();
     void showApiError(const QString &error);
-    // A style of the repository was installed: "Installing..." is over.
+    // A style of the repository was installed: its hits show as installed.
     void remoteStyleInstalled(const QString &styleId);
     void gotSearchRemoteCsls(const RemoteStylesProxy::SearchResults &results);
     void reject() override;
@@ -76,6 +81,7 @@ Q_SIGNALS:
 protected:
     // Up and Down in a search field move the current row of the list below it.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     static void scrollList(QAbstractItemView *view, int key);
@@ -92,8 +98,13 @@ private:
     void searchEnded();
     void emitStyleChanged(bool addToRecentStyles);
     QWidget *buildGetMoreStylesPage();
-    void searchRemoteStyles();
-    void installRemoteStyle();
+    // The search field's text changed: the first page of the new query is asked for.
+    void more_searchTextChanged(const QString &text);
+    // Asks for the page around the first hit not yet fetched near the top of the list.
+    void fetchMoreStylesIfNeeded();
+    // False when the text is empty: such a search is never sent, so it is not counted.
+    bool beginStyleSearch(const QString &text, int start);
+    void relayDownload(const QString &styleId, CslStyles::ActionPostDownload action);
 
     CslStyles *m_styles;
     QPointer<EventLog> m_eventLog;
@@ -109,8 +120,13 @@ private:
     PublicationAbbreviationsWidget *m_abbreviations = nullptr;
     int m_pendingSearches = 0;
     QString m_previousStyleId;
-    QLineEdit *m_remoteSearchField = nullptr;
-    QListWidget *m_remoteStyleList = nullptr;
-    QLabel *m_remoteStatus = nullptr;
+    SearchField_qt *m_remoteSearchField = nullptr;
+    ListViewState *m_moreList = nullptr;
+    MoreCslStyles *m_moreModel = nullptr;
+    QSortFilterProxyModel *m_moreProxy = nullptr;
+    CitationStyleDelegate *m_moreDelegate = nullptr;
+    bool m_searchTabVisited = false;
+    // Null until the first query; an empty query counts as asked.
+    QString m_lastRemoteQuery;
     QPointer<RemoteDataStore> m_publicationList;
 };

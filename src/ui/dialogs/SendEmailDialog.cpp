@@ -13,6 +13,9 @@ SendEmailDialog::SendEmailDialog(QWidget *parent)
     setObjectName(u"sendEmailDialog"_s);
     m_view->setObjectName(u"sendEmailView"_s);
     setDocuments({});
+    connect(m_view, &WebViewSendEmail::showJoinQuilleryForm, this,
+        &SendEmailDialog::showJoinQuilleryForm);
+    connect(m_view, &WebViewSendEmail::showSignIn, this, &SendEmailDialog::showSignIn);
     connect(this, &WebDialog::aboutToShow, this, &SendEmailDialog::loadSendEmail);
 }
 

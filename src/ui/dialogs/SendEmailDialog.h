@@ -37,6 +37,7 @@ public:
     QString recipient() const { return m_recipient; }
 
 Q_SIGNALS:
+    // The page asked for the sign-up form, or for a sign-in.
     void showJoinQuilleryForm(const QString &url);
     void showSignIn();
 

@@ -59,12 +59,24 @@ void SuggestImportFolderPdfs::start()
 
 void SuggestImportFolderPdfs::scanJobFoundFiles(const ScanFolderJob::FileList &files)
 {
+    // A folder may hold hundreds of PDFs: the library and the history are asked once for all.
+    QStringList hashes;
+    QStringList paths;
+    hashes.reserve(files.size());
+    paths.reserve(files.size());
+    for (const ScanFolderJob::FileInfo &file : files) {
+        if (const QString hash = file.data.toString(); !hash.isEmpty())
+            hashes.append(hash);
+        paths.append(file.fileInfo.absoluteFilePath());
+    }
+    const QSet<QString> inLibrary
+        = m_store ? m_store->contentHashesInStore(hashes) : QSet<QString>();
+    const QSet<QString> declined
+        = m_importHistory ? m_importHistory->ignoredFiles(paths) : QSet<QString>();
     m_files.clear();
     for (const ScanFolderJob::FileInfo &file : files) {
-        const QString hash = file.data.toString();
-        if (m_store && !hash.isEmpty() && !m_store->documentsFromContentHash(hash).isEmpty())
-            continue;
-        if (m_importHistory && m_importHistory->isFileIgnored(file.fileInfo.absoluteFilePath()))
+        if (inLibrary.contains(file.data.toString())
+            || declined.contains(file.fileInfo.absoluteFilePath()))
             continue;
         m_files.append(file.fileInfo);
     }

@@ -31,6 +31,7 @@
 #include <data/sidebar/TemplateFilter.h>
 #include <data/sidebar/WebViewFilter.h>
 #include <ui/preferences/PreferencesDialog.h>
+#include <ui/preferences/ProxySettingsForm.h>
 #include <ui/web/WebView.h>
 #include <data/store/ApplicationOAuth2.h>
 #include <data/store/DataStore.h>
@@ -44,7 +45,6 @@
 
 #include <localData/AbbreviationsStore.h>
 #include <localData/NoOpEventLog.h>
-#include <network/NetworkAccess.h>
 
 #include <organizer/Organizer.h>
 
@@ -57,6 +57,7 @@
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SearchFilterPresenter.h>
+#include <ui/dialogs/SelectedDocumentsMapper.h>
 #include <ui/dialogs/WidgetFilterQuickshare.h> // filters
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/dialogs/UpdateCheckController.h>
@@ -163,7 +164,7 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     , m_factory(factory)
     , m_ui(std::make_unique<Ui_MainWindow>())
 {
-    NetworkAccess::updateApplicationProxy(Settings::global());
+    ProxySettingsForm::setApplicationProxy();
     m_monitoredFolders = new MonitoredFolders(u"monitor"_s, this);
     m_updateCheckController = new UpdateCheckController(this);
     m_undoStack = new QUndoStack(this);
@@ -1485,12 +1486,11 @@ void MainWindow::restoreCurrentDocuments()
 
 void MainWindow::setFieldOfSelectedDocuments(Document::Field field, bool value)
 {
-    const QList<Document::Pointer> documents = selectedDocuments();
-    if (documents.isEmpty())
+    const QItemSelectionModel *selection = m_ui->documentsView->selectionModel();
+    if (!m_selectedDocumentsMapper || !selection || !selection->hasSelection())
         return;
     DataStore::Transaction transaction(m_unionDataStore);
-    for (const Document::Pointer &document : documents)
-        document->setFieldValue(field, QVariant(value));
+    m_selectedDocumentsMapper->setFieldValue(field, value);
 }
 
 void MainWindow::markContextDocumentsAsRead()

@@ -70,6 +70,7 @@ class SearchField;
 class SearchEngine;
 class SearchFilter;
 class SearchFilterPresenter;
+class SelectedDocumentsMapper;
 class SqliteSearchEngine;
 class ServiceScheduler;
 class UnionDataStore;
@@ -550,6 +551,8 @@ private:
     void saveSidebarSelection();
     FolderPresenter *m_folderPresenter = nullptr;
     SearchFilterPresenter *m_searchFilterPresenter = nullptr;
+    // Owned by the documents view's selection model.
+    QPointer<SelectedDocumentsMapper> m_selectedDocumentsMapper;
     RichTextDelegate *m_folderRenderDelegate = nullptr;
     FiltersViewEditDelegate *m_folderEditDelegate = nullptr;
     ItemInputDelegate *m_folderInputDelegate = nullptr;

@@ -8,6 +8,7 @@
 
 #include <ui/dialogs/DebugDialog.h>
 #include <ui/library/HelpMenu.h>
+#include <ui/dialogs/ResetApplication.h>
 #include <ui/preferences/PreferencesDialog.h>
 #include <ui/startup/ResetDialog.h>
 
@@ -179,6 +180,10 @@ void MainWindow::finishRestore()
 void MainWindow::showResetDialog()
 {
     QPointer<ResetDialog> dialog = ResetDialog::create(ResetDialog::ResetAndRestart, this);
+    // Once this call has returned: the restart closes and deletes this window.
+    connect(
+        dialog, &ResetDialog::restartRequested, this,
+        [this] { ResetApplication::resetAndRestart(this); }, Qt::QueuedConnection);
     execDialog(dialog);
     if (dialog)
         dialog->deleteLater();

@@ -22,7 +22,6 @@
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/library/GroupSettingsWidget.h>
 
-#include <network/NetworkAccess.h>
 #include <shared/DebugLog.h>
 #include <shared/ExternalLinkHandler.h>
 #include <shared/GlobalSettings.h>
@@ -225,9 +224,9 @@ void MainWindow::signInAndRestart()
     ResetApplication::signInAndRestart(this);
 }
 
+// The page that saved the proxy has applied it already.
 void MainWindow::updateProxySettings()
 {
-    NetworkAccess::updateApplicationProxy(Settings::global());
     if (m_remoteDataStore)
         m_remoteDataStore->syncAll();
 }

@@ -3,6 +3,7 @@
 #include "MainWindowForm.h"
 #include "MainWindowTabViewController.h"
 
+#include <ui/dialogs/SelectedDocumentsMapper.h>
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/library/DocumentsView.h>
 #include <ui/library/LibraryItemActionDelegate.h>
@@ -19,6 +20,8 @@ void MainWindow::setupDocumentsTable()
 {
     DocumentsView *view = m_ui->documentsView;
     view->setModel(m_searchFilter);
+    // The view keeps its selection model: its model is a fixed column filter over the searches.
+    m_selectedDocumentsMapper = new SelectedDocumentsMapper(view->selectionModel());
     view->setColumns(DocumentsView::CitationsView,
         { Document::FavouriteField, Document::ReadField, Document::AttachmentIconField,
             Document::CitationField, Document::AddedFieldShort },

@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaEnum>
 #include <QNetworkCookieJar>
 #include <QSpacerItem>
 #include <QSpinBox>
@@ -31,23 +30,6 @@ namespace {
 
 constexpr int TestDelayMs = 200;
 constexpr int HighestPort = 65535;
-
-NetworkAccess::ProxyType proxyTypeFromName(const QString &name)
-{
-    const QMetaEnum types = QMetaEnum::fromType<NetworkAccess::ProxyType>();
-    for (int i = 0; i < types.keyCount(); ++i) {
-        if (name.compare(QLatin1StringView(types.key(i)), Qt::CaseInsensitive) == 0)
-            return NetworkAccess::ProxyType(types.value(i));
-    }
-    // The stored value is one of the names; anything else is read as no proxy, the way the
-    // application applies it.
-    return NetworkAccess::NoProxy;
-}
-
-QString proxyTypeName(NetworkAccess::ProxyType type)
-{
-    return QString::fromLatin1(QMetaEnum::fromType<NetworkAccess::ProxyType>().valueToKey(type));
-}
 
 } // namespace
 
@@ -228,8 +210,8 @@ void ProxySettingsForm::loadSettings()
         m_stackedWidget->setEnabled(true);
         m_useSystemSettings->hide();
     }
-    m_proxyTypeField->setCurrentIndex(
-        proxyTypeFromName(settings->value(Settings::QuilleryWeb_ProxyType).toString()));
+    m_proxyTypeField->setCurrentIndex(NetworkAccess::proxyTypeFromName(
+        settings->value(Settings::QuilleryWeb_ProxyType).toString()));
     m_serverField->setText(settings->value(Settings::QuilleryWeb_ProxyServer).toString());
     m_portField->setValue(settings->value(Settings::QuilleryWeb_ProxyPort).toInt());
     m_usernameField->setText(settings->value(Settings::QuilleryWeb_ProxyUser).toString());
@@ -249,7 +231,7 @@ void ProxySettingsForm::loadSettings()
 void ProxySettingsForm::saveSettings()
 {
     Settings *settings = Settings::global();
-    settings->setValue(Settings::QuilleryWeb_ProxyType, proxyTypeName(m_proxyType));
+    settings->setValue(Settings::QuilleryWeb_ProxyType, NetworkAccess::proxyTypeName(m_proxyType));
     settings->setValue(Settings::QuilleryWeb_ProxyServer, m_serverField->text());
     settings->setValue(Settings::QuilleryWeb_ProxyPort, m_portField->value());
     settings->setValue(Settings::QuilleryWeb_ProxyUser, m_usernameField->text());
@@ -263,7 +245,8 @@ void ProxySettingsForm::saveSettings()
     }
     settings->setValue(Settings::Feature_UsePlatformNetworkLib, m_useSystemSettings->isChecked());
     m_passwordEdited = false;
-    NetworkAccess::updateApplicationProxy(settings);
+    // The one place a changed proxy is applied: the owners only react to the change.
+    setApplicationProxy();
     m_modified = false;
     Q_EMIT updateSaveStatus();
 }

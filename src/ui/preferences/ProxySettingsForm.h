@@ -41,6 +41,7 @@ public:
     // The message the last connection test produced; empty while none is shown.
     QString resultMessage() const;
 
+    // Makes the stored proxy the application's: at start-up, and on every save.
     static void setApplicationProxy();
 
 public Q_SLOTS:

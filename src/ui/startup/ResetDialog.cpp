@@ -143,7 +143,13 @@ int ResetDialog::exec()
         deleteLater();
         return result;
     }
-    const bool done = resetWithoutWarning() ? runReset() : QDialog::exec() == QDialog::Accepted;
+    // From the running program the main window resets once the dialog is gone: its windows
+    // close and start-up runs again over the emptied data directory.
+    bool done = false;
+    if (!resetWithoutWarning())
+        done = QDialog::exec() == QDialog::Accepted;
+    else
+        done = m_type == ResetAndRestart || runReset();
     deleteLater();
     if (!done)
         return 0;
@@ -189,7 +195,7 @@ void ResetDialog::okClicked()
         if (m_type == RestoreBackup) {
             // After the click's own handling has returned.
             QMetaObject::invokeMethod(this, &ResetDialog::startRestore, Qt::QueuedConnection);
-        } else if (runReset()) {
+        } else if (m_type == ResetAndRestart || runReset()) {
             accept();
         } else {
             m_ui->label->setText(u"<font color=\"red\">%1</font>"_s.arg(

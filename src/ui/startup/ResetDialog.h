@@ -50,9 +50,9 @@ public:
     // local databases are in place.
     bool clearPersonalGroup();
 
-    // Runs the dialog modally for its type. A reset answers 1 once it is done, 0 when cancelled
-    // or when the reset failed; a restore answers the dialog's result (Accepted after a
-    // successful restore).
+    // Runs the dialog modally for its type. A reset answers 1 once it is done (ResetAndRestart:
+    // confirmed), 0 when cancelled or when the reset failed; a restore answers the dialog's result
+    // (Accepted after a successful restore).
     int exec() override;
     int restore();
     // While the backup is checked and prepared: asks for the cancel instead of closing.
@@ -69,8 +69,9 @@ Q_SIGNALS:
     // Cancel, Escape or the window's close button while the backup is checked and prepared;
     // the receiver makes checkBackupFile return early with false.
     void cancelRequested();
-    // After a ResetAndRestart reset: the main window signs out, closes its windows and runs
-    // the start-up again with sign-in forced.
+    // A ResetAndRestart reset was confirmed; the dialog itself has changed nothing. The main
+    // window resets the data directory, signs out, closes its windows and runs the start-up
+    // again with sign-in forced.
     void restartRequested();
 
 public Q_SLOTS:

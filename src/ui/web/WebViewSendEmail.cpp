@@ -10,6 +10,8 @@
 #include <remote/RemoteFile.h>
 #include <remote/RemoteFilesProxy.h>
 #include <shared/DebugLog.h>
+#include <shared/InternalLinkHandler.h>
+#include <shared/SimpleLinkHandler.h>
 
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -50,6 +52,16 @@ WebViewSendEmail::WebViewSendEmail(const Account &account, QWidget *parent)
                 m_scriptObject->clearCallbacks();
             }
         });
+
+    // The page's requests for a sign-in or for the sign-up form go to the dialog's owner.
+    auto *signIn = new SimpleLinkHandler(this);
+    signIn->addTarget(u"quillery://login"_s, this, "showSignIn");
+    signIn->addTarget(u"quillery://signin"_s, this, "showSignIn");
+    addLinkHandler(signIn);
+    auto *join = new InternalLinkHandler(this);
+    connect(join, &InternalLinkHandler::showJoinQuilleryForm, this,
+        &WebViewSendEmail::showJoinQuilleryForm);
+    addLinkHandler(join);
 
     // The dialog's own buttons close it; the offline page offers no cancel of its own.
     setOfflinePage(NoCancelOfflinePage);

@@ -17,7 +17,8 @@ class SendFilesUploader;
 // The web service's e-mail page in the send-by-e-mail dialog. The page is posted a description
 // of the documents to send; on its request their attached files are uploaded to the service,
 // and the page hears of the progress, failure and completion through its own callbacks. The page
-// may close and resize its dialog.
+// may close and resize its dialog, and asks for a sign-in ("quillery://login") or the sign-up
+// form (a "join" link) through the program's links.
 class WebViewSendEmail : public WebViewDialog
 {
     Q_OBJECT
@@ -37,6 +38,10 @@ public:
     SendFilesUploader *uploader() const { return m_uploader; }
     QList<Document::Pointer> documents() const { return m_documents; }
     QString recipient() const { return m_recipient; }
+
+Q_SIGNALS:
+    void showJoinQuilleryForm(const QString &referrer);
+    void showSignIn();
 
 private Q_SLOTS:
     void reload();

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void countingImports();
     void ignoreMarksAndCountsShareOneRow();
     void pathsAreTakenAsGiven();
+    void ignoredFilesOfAListAreFoundAtOnce();
     void clearHistoryForgetsEverything();
     void failedUpdateLeavesNoRowAndIsReported();
     void failedUpdateInOpenTransactionUndoesOnlyItself_data();
@@ -133,6 +134,27 @@ void TestImportHistoryMapper::pathsAreTakenAsGiven()
         QCOMPARE(m_mapper->importsFromFolder(other), 0);
         QVERIFY(!m_mapper->isFolderIgnored(other));
     }
+}
+
+// The whole list in one query, with paths as odd as file names get; it answers as the single
+// question does.
+void TestImportHistoryMapper::ignoredFilesOfAListAreFoundAtOnce()
+{
+    const QStringList paths { u"/p/a.pdf"_s, u"/p/b.pdf"_s, u"/p/c.pdf"_s, u"/p/never asked.pdf"_s,
+        u"/p/\"quoted\", [bracketed] & 'single'.pdf"_s, u"/p/\u00e9t\u00e9.pdf"_s };
+    m_mapper->setIgnoreFile(paths.at(0), true);
+    m_mapper->setIgnoreFile(paths.at(1), true);
+    m_mapper->setIgnoreFile(paths.at(1), false);
+    m_mapper->setImportsFromFolder(paths.at(2), 2);
+    m_mapper->setIgnoreFile(paths.at(4), true);
+    m_mapper->setIgnoreFile(paths.at(5), true);
+    const QSet<QString> expected { paths.at(0), paths.at(4), paths.at(5) };
+
+    QCOMPARE(m_mapper->ignoredFiles(paths), expected);
+    QCOMPARE(m_mapper->ignoredFiles({}), QSet<QString>());
+    // The interface's own answer, file by file, is the same.
+    DefaultIncrement oneByOne(m_mapper.get());
+    QCOMPARE(oneByOne.ignoredFiles(paths), expected);
 }
 
 void TestImportHistoryMapper::clearHistoryForgetsEverything()

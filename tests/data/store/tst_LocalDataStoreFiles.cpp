@@ -126,6 +126,8 @@ void TestLocalDataStoreFiles::sharedFileRoundTrip()
         const QStringList sharing = store->documentsFromContentHash(HashA);
         QCOMPARE(
             QSet<QString>(sharing.cbegin(), sharing.cend()), (QSet<QString> { first, second }));
+        QCOMPARE(store->contentHashesInStore({ HashB, u"0123"_s, HashA, QString() }),
+            (QSet<QString> { HashA, HashB }));
     }
     auto store = openLibraryStore(*m_dir);
     QCOMPARE(stored(store->documentFromUuid(second)->files()), stored(secondFiles));
@@ -145,8 +147,10 @@ void TestLocalDataStoreFiles::unusedFilesAreForgotten()
     store->removeDocument(one);
     QVERIFY(QMetaObject::invokeMethod(store.get(), "removeUnusedFiles"));
     QCOMPARE(removed.count(), 0);
+    QCOMPARE(store->contentHashesInStore({ HashA, HashB }), (QSet<QString> { HashA, HashB }));
 
     store->removeDocument(two);
+    QCOMPARE(store->contentHashesInStore({ HashA, HashB }), QSet<QString>());
     QVERIFY(QMetaObject::invokeMethod(store.get(), "removeUnusedFiles"));
     QCOMPARE(removed.count(), 2);
     QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM Files"_s).toInt(), 0);

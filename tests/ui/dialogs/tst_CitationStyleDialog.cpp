@@ -1,10 +1,13 @@
 #include <citationFormat/CslStyles.h>
 #include <localData/AbbreviationsStore.h>
 #include <shared/Notification.h>
+#include <shared/widgets/SearchField_qt.h>
+#include <shared/widgets/SearchLineEdit.h>
 #include <shared/widgets/Throbber.h>
 #include <shared/widgets/ThrobberWidget.h>
 #include <ui/dialogs/CitationStyleDialog.h>
 #include <ui/dialogs/FetchStyleFromUrlWidget.h>
+#include <ui/dialogs/ListViewState.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PublicationAbbreviationsWidget.h>
 
@@ -17,9 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -36,6 +40,22 @@ enum class Closing { Done, Escape, CloseWindow };
 
 // How a remote search ends, or that it was never sent.
 enum class SearchEnd { Answered, Failed, Canceled, NotSent, StillRunning };
+
+constexpr int rowHeight = 36;
+
+// A page of hits numbered from start on.
+RemoteStylesProxy::SearchResults page(const QString &query, int start, int count, int total)
+{
+    RemoteStylesProxy::SearchResults results;
+    results.query = query;
+    results.offset = start;
+    results.total = total;
+    for (int i = start; i < start + count; ++i) {
+        results.csls.append({ u"http://styles.example/hit-%1"_s.arg(i), u"Hit %1"_s.arg(i),
+            u"A. Author"_s, {}, {} });
+    }
+    return results;
+}
 
 QString shownText(const QObject *dialog, const QString &bar)
 {
@@ -61,7 +81,9 @@ private Q_SLOTS:
     void closingConfirmsTheSelectedStyle_data();
     void closingConfirmsTheSelectedStyle();
     void accessChoiceIsSentUnconfirmed();
-    void searchingAndInstallingMoreStyles();
+    void searchingAsYouTypeAndInstalling();
+    void pagingWhileScrolling_data();
+    void pagingWhileScrolling();
     void droppedStyleAddresses_data();
     void droppedStyleAddresses();
     void removingTheSelectedStyleSelectsAnother_data();
@@ -76,6 +98,18 @@ private Q_SLOTS:
     void arrowKeysInTheSearchFieldsMoveTheList();
 
 private:
+    // The "Get More Styles" tab with a list of 11 rows, showing a first page of filled hits of
+    // the query "nature" out of total.
+    void showFirstPage(int filled, int total);
+    SearchField_qt *remoteField() const
+    {
+        return m_dialog->findChild<SearchField_qt *>(u"remoteStyleSearchField"_s);
+    }
+    QListView *moreList() const
+    {
+        return m_dialog->findChild<QListView *>(u"more_styleNameList"_s);
+    }
+
     QTemporaryDir m_directory;
     QTemporaryDir m_abbreviationLists;
     std::unique_ptr<AbbreviationsStore> m_abbreviations;
@@ -179,47 +213,127 @@ void TestCitationStyleDialog::accessChoiceIsSentUnconfirmed()
     QCOMPARE(changed.last(), QVariantList({ alphaId, false, false }));
 }
 
-void TestCitationStyleDialog::searchingAndInstallingMoreStyles()
+void TestCitationStyleDialog::showFirstPage(int filled, int total)
 {
+    m_dialog->resize(644, 900);
     m_dialog->show(CitationStyleDialog::GetMoreStylesTab);
-    auto *field = m_dialog->findChild<QLineEdit *>(u"remoteStyleSearchField"_s);
-    auto *search = m_dialog->findChild<QPushButton *>(u"remoteStyleSearchButton"_s);
-    auto *list = m_dialog->findChild<QListWidget *>(u"remoteStyleList"_s);
-    auto *install = m_dialog->findChild<QPushButton *>(u"installStyleButton"_s);
-    auto *status = m_dialog->findChild<QLabel *>(u"remoteStyleStatus"_s);
-    QVERIFY(field && search && list && install && status);
+    QListView *list = moreList();
+    list->setFixedHeight(11 * rowHeight + 4);
+    QTRY_COMPARE(m_dialog->moreStylesVisibleItems(), 11);
+    QSignalSpy searches(m_dialog.get(), &CitationStyleDialog::searchRemoteCsls);
+    remoteField()->setText(u"nature"_s);
+    QCOMPARE(searches.size(), 1);
+    m_dialog->gotSearchRemoteCsls(page(u"nature"_s, 0, filled, total));
+    QCOMPARE(list->model()->rowCount(), total);
+    QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0 || total <= 11);
+}
 
+// Typing searches the style service once the typing pauses; the hits fill the list, and a hit's
+// editor row installs it.
+void TestCitationStyleDialog::searchingAsYouTypeAndInstalling()
+{
+    // An editor row closed by its button is gone: using another row does not close it again.
+    QTest::failOnWarning(QRegularExpression(u"closeEditor called with an editor"_s));
     QSignalSpy searches(m_dialog.get(), &CitationStyleDialog::searchRemoteCsls);
     QSignalSpy downloads(m_dialog.get(), &CitationStyleDialog::downloadFileId);
-    search->click();
-    QCOMPARE(searches.count(), 0); // nothing typed
+    m_dialog->show(CitationStyleDialog::GetMoreStylesTab);
+    SearchField_qt *field = remoteField();
+    QListView *list = moreList();
+    QVERIFY(field && list);
+    // The first visit asks for the hits of the empty field: nothing to send or to wait for.
+    QTRY_COMPARE(searches.size(), 1);
+    QCOMPARE(searches.at(0).at(0).toString(), QString());
+    QCOMPARE(m_dialog->pendingSearches(), 0);
 
-    field->setText(u"  nature "_s);
-    search->click();
-    QCOMPARE(searches.count(), 1);
-    QCOMPARE(searches.at(0).at(0).toString(), u"nature"_s);
+    QTest::keyClicks(field->lineEdit(), u"nature"_s);
+    QTRY_COMPARE(searches.size(), 2);
+    QTest::qWait(600);
+    QCOMPARE(searches.size(), 2); // one search for the word, not one per key
+    QCOMPARE(
+        searches.at(1), QVariantList({ u"nature"_s, 0, 2 * m_dialog->moreStylesVisibleItems() }));
+    QCOMPARE(m_dialog->pendingSearches(), 1);
 
-    RemoteStylesProxy::SearchResults found;
-    found.query = u"nature"_s;
-    found.total = 3;
-    found.csls = { { u"http://styles.example/nature"_s, u"Nature"_s, {}, {}, {} },
-        { QString(), u"No id"_s, {}, {}, {} },
-        { u"http://styles.example/bare"_s, QString(), {}, {}, {} } };
-    m_dialog->gotSearchRemoteCsls(found);
-    QCOMPARE(list->count(), 2);
-    QCOMPARE(list->item(1)->text(), u"http://styles.example/bare"_s);
-    QVERIFY(!install->isEnabled());
-    list->setCurrentRow(0);
+    m_dialog->gotSearchRemoteCsls(page(u"nature"_s, 0, 2, 3));
+    QCOMPARE(m_dialog->pendingSearches(), 0);
+    QCOMPARE(list->model()->rowCount(), 3);
+    QCOMPARE(list->model()->index(1, 0).data().toString(), u"Hit 1"_s);
+    QCOMPARE(list->model()->index(2, 0).data().toString(), QString()); // not fetched yet
+
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QWidget *row = list->indexWidget(list->currentIndex());
+    QVERIFY(row);
+    auto *install = row->findChild<QPushButton *>(u"useThisStyle"_s);
+    QVERIFY(install);
+    QCOMPARE(install->text(), u"Install"_s);
     install->click();
-    QCOMPARE(downloads.count(), 1);
-    QCOMPARE(downloads.at(0).at(0).toString(), u"http://styles.example/nature"_s);
+    QCOMPARE(downloads.size(), 1);
+    QCOMPARE(downloads.at(0).at(0).toString(), u"http://styles.example/hit-1"_s);
     QCOMPARE(downloads.at(0).at(1).value<CslStyles::ActionPostDownload>(),
         CslStyles::SelectAfterDownload);
+    // A hit whose page has not come has nothing to download.
+    m_dialog->findChild<ListViewState *>(u"more_styleNameList"_s)
+        ->useStyle(list->model()->index(2, 0));
+    QCOMPARE(downloads.size(), 1);
 
-    m_dialog->gotSearchRemoteCsls({});
-    QCOMPARE(status->text(), u"No citation styles found."_s);
-    m_dialog->searchCslsFailed(u"The style service cannot be reached."_s);
-    QCOMPARE(status->text(), u"The style service cannot be reached."_s);
+    // The same text again, or another visit of the tab, asks nothing.
+    field->setText(u"nature"_s);
+    auto *tabs = m_dialog->findChild<QTabWidget *>(u"tabWidget"_s);
+    tabs->setCurrentIndex(CitationStyleDialog::InstalledTab);
+    tabs->setCurrentIndex(CitationStyleDialog::GetMoreStylesTab);
+    QTest::qWait(50);
+    QCOMPARE(searches.size(), 2);
+
+    // An emptied field shows no hits.
+    field->setText(QString());
+    QCOMPARE(searches.size(), 3);
+    QCOMPARE(list->model()->rowCount(), 0);
+    QCOMPARE(m_dialog->pendingSearches(), 0);
+}
+
+void TestCitationStyleDialog::pagingWhileScrolling_data()
+{
+    QTest::addColumn<int>("filled");
+    QTest::addColumn<int>("firstVisible");
+    QTest::addColumn<int>("start");
+
+    QTest::newRow("a missing hit among the rows in view") << 35 << 30 << 25;
+    QTest::newRow("the first missing hit 15 rows below") << 45 << 30 << -1;
+    QTest::newRow("every hit there") << 100 << 30 << -1;
+    QTest::newRow("near the top the page starts at 0") << 5 << 0 << 0;
+}
+
+// With 11 rows in view, scrolling asks for the 22 hits around the first missing one near the
+// top of the list; the busy indicator runs until they come.
+void TestCitationStyleDialog::pagingWhileScrolling()
+{
+    QFETCH(int, filled);
+    QFETCH(int, firstVisible);
+    QFETCH(int, start);
+
+    showFirstPage(filled, 100);
+    QListView *list = moreList();
+    auto *busy = m_dialog->findChild<ThrobberWidget *>(u"more_throbberWidget"_s);
+    QSignalSpy searches(m_dialog.get(), &CitationStyleDialog::searchRemoteCsls);
+    list->verticalScrollBar()->setValue(firstVisible * rowHeight + 1);
+    QCOMPARE(list->indexAt(QPoint(10, rowHeight / 2)).row(), firstVisible);
+
+    if (start < 0) {
+        QVERIFY(searches.isEmpty());
+        QVERIFY(!busy->throbber()->isActive());
+        return;
+    }
+    QVERIFY(!searches.isEmpty());
+    QCOMPARE(searches.last(), QVariantList({ u"nature"_s, start, 22 }));
+    QVERIFY(busy->throbber()->isActive());
+
+    // The page fills its rows and leaves the list where it was.
+    const int scrolled = list->verticalScrollBar()->value();
+    for (int i = 0; i < searches.size(); ++i)
+        m_dialog->gotSearchRemoteCsls(page(u"nature"_s, start, 22, 100));
+    QVERIFY(!busy->throbber()->isActive());
+    QCOMPARE(list->model()->index(start + 21, 0).data().toString(), u"Hit %1"_s.arg(start + 21));
+    QCOMPARE(list->model()->index(filled - 1, 0).data().toString(), u"Hit %1"_s.arg(filled - 1));
+    QTRY_COMPARE(list->verticalScrollBar()->value(), scrolled);
 }
 
 void TestCitationStyleDialog::droppedStyleAddresses_data()
@@ -320,37 +434,32 @@ void TestCitationStyleDialog::busyIndicatorEndsWithTheSearches_data()
     QTest::newRow("answered") << SearchEnd::Answered << false;
     QTest::newRow("failed") << SearchEnd::Failed << false;
     QTest::newRow("canceled") << SearchEnd::Canceled << false;
-    QTest::newRow("empty query, never sent") << SearchEnd::NotSent << false;
+    QTest::newRow("empty text, never sent") << SearchEnd::NotSent << false;
     QTest::newRow("not answered yet") << SearchEnd::StillRunning << true;
 }
 
-// The busy indicator runs while a sent search has no answer; a failure ends the search as an
-// answer does, and an empty query, which is never sent, leaves nothing to wait for.
+// The busy indicator runs while a page asked for has no answer; a failure ends the search as an
+// answer does, and an empty search text, which is never sent, leaves nothing to wait for.
 void TestCitationStyleDialog::busyIndicatorEndsWithTheSearches()
 {
     QFETCH(SearchEnd, end);
     QFETCH(bool, running);
-    m_dialog->show(CitationStyleDialog::GetMoreStylesTab);
-    auto *field = m_dialog->findChild<QLineEdit *>(u"remoteStyleSearchField"_s);
-    auto *search = m_dialog->findChild<QPushButton *>(u"remoteStyleSearchButton"_s);
+    showFirstPage(22, 100);
+    // Answers beyond what was asked never take the count below 0.
+    m_dialog->gotSearchRemoteCsls(page(u"nature"_s, 0, 22, 100));
+    QCOMPARE(m_dialog->pendingSearches(), 0);
     auto *busy = m_dialog->findChild<ThrobberWidget *>(u"more_throbberWidget"_s);
-    QVERIFY(field && search && busy);
+    QVERIFY(!busy->throbber()->isActive());
     QSignalSpy searches(m_dialog.get(), &CitationStyleDialog::searchRemoteCsls);
 
-    // One search answered before: the count never goes below what was asked.
-    field->setText(u"nature"_s);
-    search->click();
-    m_dialog->gotSearchRemoteCsls({});
-    m_dialog->gotSearchRemoteCsls({});
-    QCOMPARE(m_dialog->pendingSearches(), 0);
-
-    field->setText(end == SearchEnd::NotSent ? u"   "_s : u"science"_s);
-    search->click();
-    QCOMPARE(searches.size(), end == SearchEnd::NotSent ? 1 : 2);
+    if (end == SearchEnd::NotSent)
+        remoteField()->lineEdit()->clear(); // not reported yet: the typing has not paused
+    moreList()->verticalScrollBar()->setValue(15 * rowHeight);
+    QCOMPARE(searches.size(), end == SearchEnd::NotSent ? 0 : 1);
     QCOMPARE(busy->throbber()->isActive(), end != SearchEnd::NotSent);
     switch (end) {
     case SearchEnd::Answered:
-        m_dialog->gotSearchRemoteCsls({});
+        m_dialog->gotSearchRemoteCsls(page(u"nature"_s, 15, 22, 100));
         break;
     case SearchEnd::Failed:
         m_dialog->searchCslsFailed(u"Server error when searching styles."_s);
@@ -432,20 +541,14 @@ void TestCitationStyleDialog::arrowKeysInTheSearchFieldsMoveTheList()
     QFETCH(int, from);
     QFETCH(int, key);
     QFETCH(int, to);
-    m_dialog->show(CitationStyleDialog::GetMoreStylesTab);
-    auto *field = m_dialog->findChild<QLineEdit *>(u"remoteStyleSearchField"_s);
-    auto *list = m_dialog->findChild<QListWidget *>(u"remoteStyleList"_s);
-    RemoteStylesProxy::SearchResults found;
-    found.total = 3;
-    found.csls = { { u"http://styles.example/a"_s, u"A"_s, {}, {}, {} },
-        { u"http://styles.example/b"_s, u"B"_s, {}, {}, {} },
-        { u"http://styles.example/c"_s, u"C"_s, {}, {}, {} } };
-    m_dialog->gotSearchRemoteCsls(found);
-    list->setCurrentRow(from);
+    showFirstPage(3, 3);
+    QLineEdit *field = remoteField()->lineEdit();
+    QListView *list = moreList();
+    list->setCurrentIndex(from < 0 ? QModelIndex() : list->model()->index(from, 0));
     field->setText(u"ab"_s);
     field->setCursorPosition(1);
     QTest::keyClick(field, Qt::Key(key));
-    QCOMPARE(list->currentRow(), to);
+    QCOMPARE(list->currentIndex().row(), to);
     // The field had the key too: a letter is typed.
     QCOMPARE(field->text(), key == Qt::Key_X ? u"axb"_s : u"ab"_s);
 }

@@ -5,6 +5,7 @@
 
 #include <data/records/Document.h>
 
+#include <shared/GenericLinkHandler.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void showingPostsTheDocumentsAndWhereTheCommandCameFrom();
     void eachShowingPostsItsRecipientAndDocuments();
     void pageResizesAndClosesTheDialog();
+    void pageAsksForTheSignUpFormOrASignIn_data();
+    void pageAsksForTheSignUpFormOrASignIn();
 
 private:
     QList<QJsonObject> posted() const;
@@ -172,6 +175,38 @@ void TestSendEmailDialog::pageResizesAndClosesTheDialog()
     QCOMPARE(dialog.size(), QSize(420, 300));
     page->closeView();
     QTRY_VERIFY(!dialog.isVisible());
+}
+
+void TestSendEmailDialog::pageAsksForTheSignUpFormOrASignIn_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("referrer"); // null: a sign-in is asked for
+    QTest::newRow("join link") << u"quillery://join/?referrer=emailDocuments"_s
+                               << u"emailDocuments"_s;
+    QTest::newRow("sign-in link") << u"quillery://login"_s << QString();
+    QTest::newRow("sign-in host of the program's addresses") << u"quillery://signin"_s << QString();
+}
+
+// A link of the page, offered to the view's link handlers as a click does, reaches the dialog's
+// owner as the dialog's signal.
+void TestSendEmailDialog::pageAsksForTheSignUpFormOrASignIn()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, referrer);
+    SendEmailDialog dialog;
+    QSignalSpy join(&dialog, &SendEmailDialog::showJoinQuilleryForm);
+    QSignalSpy signIn(&dialog, &SendEmailDialog::showSignIn);
+
+    QCOMPARE(GenericLinkHandler::tryHandlers(QUrl(link), dialog.sendEmailView()->linkHandlers()),
+        int(GenericLinkHandler::Handled));
+    if (referrer.isNull()) {
+        QTRY_COMPARE(signIn.size(), 1);
+        QVERIFY(join.isEmpty());
+    } else {
+        QTRY_COMPARE(join.size(), 1);
+        QCOMPARE(join.first().first().toString(), referrer);
+        QVERIFY(signIn.isEmpty());
+    }
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestSendEmailDialog)

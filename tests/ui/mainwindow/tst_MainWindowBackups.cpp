@@ -11,6 +11,7 @@
 #include <shared/Locations.h>
 #include <shared/Settings.h>
 
+#include <ui/dialogs/ResetApplication.h>
 #include <ui/library/HelpMenu.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void restoreMenuListsEachBackupOnce();
     void restoreReopensTheRestoredLibrary();
     void restoreClearsTheServerCopyThroughTheRemoteStore();
+    void resetFromTheRunningProgramStartsAgain();
 
 private:
     MainWindow *openWindow();
@@ -354,6 +356,37 @@ void TestMainWindowBackups::restoreClearsTheServerCopyThroughTheRemoteStore()
     QVERIFY2(steps.contains(u"Deleting your server data..."_s), qPrintable(steps));
     QVERIFY2(steps.contains(u"Successfully restored"_s), qPrintable(steps));
     QTRY_VERIFY_WITH_TIMEOUT(window->isLibraryLoaded(), 60000);
+}
+
+// Help › Reset, confirmed: once the dialog is gone the library is set aside, the account
+// forgotten, the window closed and start-up runs again, without the process ending.
+void TestMainWindowBackups::resetFromTheRunningProgramStartsAgain()
+{
+    addToLibrary(1);
+    MainWindow *window = openWindow();
+    Settings *settings = Settings::global();
+    settings->setValue(Settings::QuilleryWeb_UserEmail, u"ada@example.org"_s);
+    settings->setValue(Settings::QuilleryWeb_PasswordHash, u"5baa61e4"_s);
+    // The confirmation is what the reset dialog's own tests cover: here it is skipped.
+    settings->setValue(Settings::General_ResetWithoutWarning, true);
+    int restarts = 0;
+    ResetApplication::Startup startup;
+    startup.restartWithSignIn = [&restarts] { ++restarts; };
+    ResetApplication::setStartup(startup);
+    m_exec = [](QDialog *dialog) { return dialog->exec(); };
+
+    window->showResetDialog();
+    QCOMPARE(m_dialogsRun, 1);
+    QCOMPARE(restarts, 0); // not while the window is still inside its own command
+    QTRY_COMPARE(restarts, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 10000);
+    const QDir data(Locations::dataLocation());
+    QVERIFY(!data.exists(u"online.sqlite"_s));
+    QVERIFY(data.exists(u"online.sqlite.backup"_s));
+    QVERIFY(settings->value(Settings::QuilleryWeb_UserEmail).toString().isEmpty());
+    QVERIFY(settings->value(Settings::QuilleryWeb_PasswordHash).toString().isEmpty());
+    QVERIFY(!settings->value(Settings::General_ResetWithoutWarning).toBool());
+    ResetApplication::setStartup({});
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowBackups)

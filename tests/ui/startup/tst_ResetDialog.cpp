@@ -166,25 +166,31 @@ void TestResetDialog::typedPhraseEnablesOk()
 
 void TestResetDialog::resetButtons_data()
 {
+    QTest::addColumn<ResetDialog::DialogType>("type");
     QTest::addColumn<bool>("confirmed");
-    QTest::newRow("ok after the phrase") << true;
-    QTest::newRow("cancel") << false;
+    QTest::addColumn<bool>("resetHere");
+    QTest::newRow("ok after the phrase") << ResetDialog::Reset << true << true;
+    QTest::newRow("cancel") << ResetDialog::Reset << false << false;
+    // The main window resets once the dialog is gone.
+    QTest::newRow("ok from the running program") << ResetDialog::ResetAndRestart << true << false;
 }
 
 void TestResetDialog::resetButtons()
 {
+    QFETCH(ResetDialog::DialogType, type);
     QFETCH(bool, confirmed);
+    QFETCH(bool, resetHere);
 
-    const auto dialog = showDialog(ResetDialog::Reset);
+    const auto dialog = showDialog(type);
     if (confirmed)
         confirm(dialog.get());
     else
         dialog->findChild<QPushButton *>(u"cancelButton"_s)->click();
 
     QCOMPARE(dialog->result(), confirmed ? QDialog::Accepted : QDialog::Rejected);
-    QCOMPARE(files(m_data->path()).contains(u"online.sqlite"_s), !confirmed);
-    QCOMPARE(files(m_data->path()).contains(u"online.sqlite.backup"_s), confirmed);
-    QCOMPARE(m_store.values.isEmpty(), confirmed);
+    QCOMPARE(files(m_data->path()).contains(u"online.sqlite"_s), !resetHere);
+    QCOMPARE(files(m_data->path()).contains(u"online.sqlite.backup"_s), resetHere);
+    QCOMPARE(m_store.values.isEmpty(), resetHere);
 }
 
 void TestResetDialog::resetWithoutWarningSkipsTheDialog_data()
@@ -192,6 +198,7 @@ void TestResetDialog::resetWithoutWarningSkipsTheDialog_data()
     QTest::addColumn<ResetDialog::DialogType>("type");
     QTest::addColumn<bool>("restart");
     QTest::newRow("command line") << ResetDialog::Reset << false;
+    // The main window resets, once the dialog is gone.
     QTest::newRow("main window") << ResetDialog::ResetAndRestart << true;
 }
 
@@ -207,7 +214,8 @@ void TestResetDialog::resetWithoutWarningSkipsTheDialog()
 
     QCOMPARE(dialog->exec(), 1);
 
-    QCOMPARE(files(m_data->path()), QStringList { u"online.sqlite.backup"_s });
+    QCOMPARE(files(m_data->path()),
+        QStringList { restart ? u"online.sqlite"_s : u"online.sqlite.backup"_s });
     QCOMPARE(restartRequested.isEmpty(), !restart);
     QTRY_VERIFY(dialog.isNull());
 }
