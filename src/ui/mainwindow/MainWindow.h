@@ -569,6 +569,9 @@ private:
     bool m_fullScreen = false;
     QList<Document::Pointer> m_selectedDocuments;
     QTimer *m_selectionUpdateTimer = nullptr;
+    // Gathers the library's document changes of one turn of the event loop into one update of
+    // the status line and the quick start: a save into many documents reports each of them.
+    QTimer *m_documentsChangedTimer = nullptr;
     FolderManagerImport *m_folderManagerImport = nullptr;
     // The search prefix each entry of the search field's menu inserts.
     QHash<QAction *, QString> m_searchFieldPrefixes;
