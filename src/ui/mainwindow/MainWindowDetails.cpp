@@ -247,11 +247,17 @@ void MainWindow::saveDetailsEdits(
     }
     MassDocumentUndoObserver observer(documents);
     {
-        // panels: the documents' changes are written to the library in one transaction
+        // The documents' changes are written to the library in one transaction, a field's
+        // values in one run over the changed documents rather than one write each.
         std::optional<DataStore::Transaction> transaction;
-        if (DataStore *store = dataStore())
+        DataStore *store = dataStore();
+        if (store) {
             transaction.emplace(store);
+            store->startModificationBatch();
+        }
         writeDetailsEdits(tabIndex, documents, shown);
+        if (store)
+            store->endModificationBatch();
     }
     if (QUndoCommand *command = observer.createUndoCommand())
         m_undoStack->push(command); // the stack owns it
