@@ -895,18 +895,13 @@ void MainWindow::showLibrary(RemoteDataStore *store)
     updateViewStatus();
     LOG_STANDARD << "library shown:" << m_documentsFilter->rowCount() << "documents in the table,"
                  << WebView::createdCount() << "web views made"; // web views: startup figure
-    if (!m_documentsChangedTimer) {
-        m_documentsChangedTimer = new QTimer(this);
-        m_documentsChangedTimer->setSingleShot(true);
-        m_documentsChangedTimer->setInterval(0);
-        connect(m_documentsChangedTimer, &QTimer::timeout, this, [this] {
-            updateViewStatus();
-            showQuickstartIfNeeded();
-        });
-    }
-    connect(store, &DataStore::documentsChanged, m_documentsChangedTimer, [this] {
-        if (!m_documentsChangedTimer->isActive())
-            m_documentsChangedTimer->start();
+    connect(store, &DataStore::documentsChanged, this, [this] {
+        if (m_documentsChangedHold > 0) {
+            m_documentsChangedPending = true;
+            return;
+        }
+        updateViewStatus();
+        showQuickstartIfNeeded();
     });
     connect(store, &DataStore::documentsRemoved, this, &MainWindow::updateViewStatus);
     Q_EMIT libraryLoaded();

@@ -255,9 +255,15 @@ void MainWindow::saveDetailsEdits(
             transaction.emplace(store);
             store->startModificationBatch();
         }
+        ++m_documentsChangedHold;
         writeDetailsEdits(tabIndex, documents, shown);
+        --m_documentsChangedHold;
         if (store)
             store->endModificationBatch();
+    }
+    if (m_documentsChangedHold == 0 && std::exchange(m_documentsChangedPending, false)) {
+        updateViewStatus();
+        showQuickstartIfNeeded();
     }
     if (QUndoCommand *command = observer.createUndoCommand())
         m_undoStack->push(command); // the stack owns it
