@@ -138,6 +138,7 @@ int main(int argc, char *argv[])
         qint64 idle = 0;
         qint64 saving = 0;
         qint64 saveMs = 0;
+        double saveCpuMs = 0;
         bool pending = true;
         for (int i = 0; i < 3; ++i) {
             idle = std::max(idle, longestStill(switchAndBack));
@@ -150,19 +151,22 @@ int main(int argc, char *argv[])
             QElapsedTimer clock;
             saving = std::max(saving, longestStill([&] {
                 clock.start();
+                const double cpuBefore = BenchUtils::threadCpuMs();
                 tabBar->setCurrentIndex(otherTab);
                 saveMs = std::max(saveMs, clock.elapsed());
+                saveCpuMs = std::max(saveCpuMs, BenchUtils::threadCpuMs() - cpuBefore);
                 QTimer::singleShot(0, [&] { tabBar->setCurrentIndex(0); });
             }));
         }
         BenchUtils::printLine(
             u"%1 selected documents: event loop still for %2 ms at most while the switch "
-            "saves the edit (goal 50 ms; the switch itself %3 ms%4), beside %5 ms for the same "
-            "switch with nothing to save"_s.arg(shown)
+            "saves the edit (goal 50 ms; the switch itself %3 ms, %6 ms of processor time%4), "
+            "beside %5 ms for the same switch with nothing to save"_s.arg(shown)
                 .arg(saving)
                 .arg(saveMs)
                 .arg(pending ? QString() : u", no edit was pending"_s)
-                .arg(idle));
+                .arg(idle)
+                .arg(saveCpuMs, 0, 'f', 0));
     }
     if (auto *engine = qobject_cast<SqliteSearchEngine *>(window->searchEngine())) {
         while (engine->isIndexing())

@@ -27,9 +27,13 @@
 #include <QFutureWatcher>
 #include <QtConcurrent>
 #include <QSet>
+#include <QThreadPool>
 #include <QUrl>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -39,16 +43,37 @@ namespace {
 const QString documentIndexFileName = u"search-index.sqlite"_s;
 const QString pageIndexFileName = u"pages-index.sqlite"_s;
 
-// An index database and the files SQLite keeps beside it.
+// An index database and the files SQLite keeps beside it. They are moved aside at once and
+// deleted on a worker thread: the file system takes a while to let go of a large index, and the
+// caller is the window's thread. A file that cannot be moved is deleted here.
 bool removeDatabaseFiles(const QString &path)
 {
     bool removed = true;
+    QStringList movedAside;
     for (const QString &suffix : { QString(), u"-journal"_s, u"-wal"_s, u"-shm"_s }) {
-        QFile file(path + suffix);
-        if (file.exists() && !file.remove()) {
+        const QString name = path + suffix;
+        if (!QFileInfo::exists(name))
+            continue;
+        // rename() replaces a file left aside by an earlier run that ended before deleting it.
+        const QString aside = name + u".removed"_s;
+        if (::rename(QFile::encodeName(name).constData(), QFile::encodeName(aside).constData())
+            == 0) {
+            movedAside.append(aside);
+            continue;
+        }
+        QFile file(name);
+        if (!file.remove()) {
             LOG_STANDARD << "could not delete" << file.fileName() << file.errorString();
             removed = false;
         }
+    }
+    if (!movedAside.isEmpty()) {
+        QThreadPool::globalInstance()->start([movedAside] {
+            for (const QString &name : movedAside) {
+                if (!QFile::remove(name))
+                    LOG_STANDARD << "could not delete" << name;
+            }
+        });
     }
     return removed;
 }
@@ -252,6 +277,15 @@ bool SqliteSearchEngine::repairIndex()
         return false;
     LOG_STANDARD << "repairing the search indexes";
     const ProfileDataDir dataDir(m_dataStore);
+    // The indexes are thrown away: their connections close without first copying what their
+    // write-ahead logs hold into them. The task thread is done with them first.
+    stopTaskThread();
+    for (SqliteDatabase *database : { m_documentIndex ? m_documentIndex->database() : nullptr,
+             m_pageIndex ? m_pageIndex->database() : nullptr }) {
+        if (database && database->sqliteDatabaseHandle())
+            sqlite3_db_config(
+                database->sqliteDatabaseHandle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
     detachIndexes();
     bool removed = removeDatabaseFiles(dataDir.filePath(documentIndexFileName));
     removed = removeDatabaseFiles(dataDir.filePath(pageIndexFileName)) && removed;

@@ -175,30 +175,29 @@ Document::Pointer PropertiesContextMapper::createRepresentativeDocument(
     Document::Pointer representative = Document::create();
     if (documents.isEmpty())
         return representative;
-    QList<QHash<Document::Field, QVariant>> others;
-    others.reserve(documents.size() - 1);
-    for (qsizetype i = 1; i < documents.size(); ++i)
-        others.append(documents.at(i)->fields());
-    const QHash<Document::Field, QVariant> first = documents.first()->fields();
-    QHash<Document::Field, QVariant> common;
-    for (auto it = first.cbegin(); it != first.cend(); ++it) {
-        const bool shared = std::all_of(
-            others.cbegin(), others.cend(), [&it](const QHash<Document::Field, QVariant> &fields) {
-                const auto found = fields.constFind(it.key());
-                return found != fields.cend() && Quillery::valueEquals(it.value(), found.value());
-            });
-        if (shared)
-            common.insert(it.key(), it.value());
+    // The first document's fields, narrowed by each other document to those it holds with the
+    // same value: a large selection soon has few left to compare.
+    Document::FieldList common = documents.first()->fieldList();
+    const auto fieldLess = [](const std::pair<Document::Field, QVariant> &entry,
+                               Document::Field field) { return entry.first < field; };
+    for (qsizetype i = 1; i < documents.size() && !common.isEmpty(); ++i) {
+        const Document::FieldList theirs = documents.at(i)->fieldList();
+        common.removeIf([&](const std::pair<Document::Field, QVariant> &entry) {
+            const auto found
+                = std::lower_bound(theirs.cbegin(), theirs.cend(), entry.first, fieldLess);
+            return found == theirs.cend() || found->first != entry.first
+                || !Quillery::valueEquals(entry.second, found->second);
+        });
     }
     // Replacing the whole field set also drops the new document's own uuid.
-    representative->setFields(common);
+    representative->setFieldList(std::move(common));
     representative->setReadOnlyIfNoGroup(std::any_of(documents.cbegin(), documents.cend(),
         [](const Document::Pointer &document) { return document->isReadOnly(); }));
     representative->setNote(QString());
 
     const QStringList firstTags = documents.first()->tags();
     QSet<QString> tags(firstTags.cbegin(), firstTags.cend());
-    for (qsizetype i = 1; i < documents.size(); ++i) {
+    for (qsizetype i = 1; i < documents.size() && !tags.isEmpty(); ++i) {
         const QStringList theirs = documents.at(i)->tags();
         tags.intersect(QSet<QString>(theirs.cbegin(), theirs.cend()));
     }

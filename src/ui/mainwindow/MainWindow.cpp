@@ -898,8 +898,14 @@ void MainWindow::showLibrary(RemoteDataStore *store)
     updateViewStatus();
     LOG_STANDARD << "library shown:" << m_documentsFilter->rowCount() << "documents in the table,"
                  << WebView::createdCount() << "web views made"; // web views: startup figure
-    connect(store, &DataStore::documentsChanged, this, &MainWindow::updateViewStatus);
-    connect(store, &DataStore::documentsChanged, this, &MainWindow::showQuickstartIfNeeded);
+    connect(store, &DataStore::documentsChanged, this, [this] {
+        if (m_documentsChangedHold > 0) {
+            m_documentsChangedPending = true;
+            return;
+        }
+        updateViewStatus();
+        showQuickstartIfNeeded();
+    });
     connect(store, &DataStore::documentsRemoved, this, &MainWindow::updateViewStatus);
     Q_EMIT libraryLoaded();
     if (m_quitWhenLoaded)

@@ -574,6 +574,10 @@ private:
     bool m_fullScreen = false;
     QList<Document::Pointer> m_selectedDocuments;
     QTimer *m_selectionUpdateTimer = nullptr;
+    // While held, the library's document changes update the status line and the quick start
+    // once at the end rather than once per document: a save into many documents reports each.
+    int m_documentsChangedHold = 0;
+    bool m_documentsChangedPending = false;
     FolderManagerImport *m_folderManagerImport = nullptr;
     // The search prefix each entry of the search field's menu inserts.
     QHash<QAction *, QString> m_searchFieldPrefixes;

@@ -247,11 +247,23 @@ void MainWindow::saveDetailsEdits(
     }
     MassDocumentUndoObserver observer(documents);
     {
-        // panels: the documents' changes are written to the library in one transaction
+        // The documents' changes are written to the library in one transaction, a field's
+        // values in one run over the changed documents rather than one write each.
         std::optional<DataStore::Transaction> transaction;
-        if (DataStore *store = dataStore())
+        DataStore *store = dataStore();
+        if (store) {
             transaction.emplace(store);
+            store->startModificationBatch();
+        }
+        ++m_documentsChangedHold;
         writeDetailsEdits(tabIndex, documents, shown);
+        --m_documentsChangedHold;
+        if (store)
+            store->endModificationBatch();
+    }
+    if (m_documentsChangedHold == 0 && std::exchange(m_documentsChangedPending, false)) {
+        updateViewStatus();
+        showQuickstartIfNeeded();
     }
     if (QUndoCommand *command = observer.createUndoCommand())
         m_undoStack->push(command); // the stack owns it

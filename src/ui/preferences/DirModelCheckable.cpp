@@ -4,6 +4,7 @@
 #include <QBrush>
 #include <QDir>
 #include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFont>
 #include <QPalette>
 
@@ -11,9 +12,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The tree lists folders alone, but the model reads every entry of a folder and asks for its
+// icon and type: for a file these take a look into the MIME database, which costs more than
+// the listing. Files get neither.
+class FolderIconProvider final : public QFileIconProvider
+{
+public:
+    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo &info) const override
+    {
+        return info.isDir() ? QFileIconProvider::icon(info) : QIcon();
+    }
+    QString type(const QFileInfo &info) const override
+    {
+        return info.isDir() ? QFileIconProvider::type(info) : QString();
+    }
+};
+
 QAbstractFileIconProvider *folderIconProvider()
 {
-    static QFileIconProvider provider;
+    static FolderIconProvider provider;
     return &provider;
 }
 

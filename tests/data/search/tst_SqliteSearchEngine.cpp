@@ -24,6 +24,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScopeGuard>
@@ -794,6 +795,9 @@ void TestSqliteSearchEngine::repairStartsFromEmptyIndexes()
     QVERIFY(m_engine->repairIndex());
     QVERIFY(m_engine->documentIndex()->lastIndexToken().isEmpty());
     QVERIFY(!QFile::exists(pageIndexPath()));
+    // The old files go, also those the repair only moved out of the way.
+    const QDir profile = QFileInfo(documentIndexPath()).dir();
+    QTRY_COMPARE(profile.entryList({ u"*.removed"_s }, QDir::Files), QStringList());
     QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
     QCOMPARE(titlesOf(runSearch(u"zephyrology"_s)), QStringList { u"Neural networks revisited"_s });
     QCOMPARE(titlesOf(runSearch(u"title:graph*"_s)).size(), 2);

@@ -17,7 +17,10 @@
 #include <shared/widgets/JobTracker.h>
 
 #include <ui/dialogs/ErrorDialog.h>
+#include <ui/details/DetailsNotesPane.h>
+#include <ui/details/DocumentEditor.h>
 #include <ui/dialogs/NotificationBar.h>
+#include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/ResetApplication.h>
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/mainwindow/MainWindow.h>
@@ -92,6 +95,7 @@ private Q_SLOTS:
     void statusTexts_data();
     void statusTexts();
     void statusLineFollowsSelectionAndJobs();
+    void editOfSeveralDocumentsReachesTheLibraryFile();
     void webServiceMessagesAndTheNextRun_data();
     void webServiceMessagesAndTheNextRun();
     void signInLinkOfAWebServiceMessageSignsIn();
@@ -359,6 +363,43 @@ void TestMainWindowSync::statusLineFollowsSelectionAndJobs()
     documents->selectionModel()->select(
         documents->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QCOMPARE(window->statusBar()->currentMessage(), QString());
+}
+
+// An edit in the details pane with several documents selected is written into each of them in
+// one batch: the values are in the library file when it is opened again, and the status line
+// still tells the selection.
+void TestMainWindowSync::editOfSeveralDocumentsReachesTheLibraryFile()
+{
+    writeLibrary(5, 0);
+    MainWindow *window = openWindow();
+    QTableView *documents = window->form()->documentsView;
+    QTRY_COMPARE(documents->model()->rowCount(), 5);
+    QStringList edited;
+    for (const int row : { 0, 2, 4 }) {
+        documents->selectionModel()->select(documents->model()->index(row, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    PropertiesContextMapper *mapper = window->propertiesContextMapper();
+    QTRY_COMPARE(mapper->documents(0).size(), 3);
+    for (const Document::Pointer &document : mapper->documents(0))
+        edited.append(document->uuid());
+    DocumentEditor *editor = window->form()->detailsNotesPane->documentEditor();
+    editor->setEditorFieldValue(
+        Document::PublisherField, u"Loopback Press"_s, DocumentEditor::ManualReason);
+    mapper->saveChanges();
+    QCOMPARE(window->statusBar()->currentMessage(), u"3 of 5 documents selected"_s);
+    MainWindowTestSupport::closeWindow(m_window);
+
+    LocalDataStore store;
+    QSignalSpy opened(&store, &LocalDataStore::opened);
+    store.open(Locations::dataLocation(), u"online"_s);
+    QVERIFY(opened.wait(60000));
+    const QList<Document::Pointer> stored = store.libraryGroup()->documents();
+    QCOMPARE(stored.size(), 5);
+    for (const Document::Pointer &document : stored) {
+        QCOMPARE(document->fieldValue<QString>(Document::PublisherField),
+            edited.contains(document->uuid()) ? u"Loopback Press"_s : QString());
+    }
 }
 
 void TestMainWindowSync::webServiceMessagesAndTheNextRun_data()
