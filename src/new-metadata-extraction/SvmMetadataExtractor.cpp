@@ -359,6 +359,72 @@ bool readsAsNames(const TokenLine &line, const TokenFeatureMap &features)
         && !AuthorLineParser().parse(line, features).isEmpty();
 }
 
+bool separatesNames(const QString &text)
+{
+    return text.startsWith(u',') || text.startsWith(u';') || text == "&"_L1
+        || text.compare("and"_L1, Qt::CaseInsensitive) == 0;
+}
+
+// A name's initial without its full stop ("N").
+bool isNameInitial(const QString &text)
+{
+    return text.size() == 1 && text.front().isUpper();
+}
+
+// A word of a name, maybe with its affiliation mark ("Berg3").
+bool isNameWordText(const QString &text)
+{
+    QStringView word(text);
+    while (!word.isEmpty() && word.back().isDigit())
+        word.chop(1);
+    return word.size() > 1 && word.front().isUpper()
+        && std::all_of(word.cbegin(), word.cend(),
+            [](QChar c) { return c.isLetter() || c.isMark() || c == u'-'; });
+}
+
+// A list of names that breaks a line inside its last name: the part after the line's last
+// separator is the name's first word or its initials alone ("..., and Andreas", "... and G."),
+// the next line holds no separator and nothing but the rest of that name, its initials,
+// particles and surname, then marks ("N. Schneider c").
+bool breaksInsideLastName(
+    const TokenLine &line, const TokenLine &next, const TokenFeatureMap &features)
+{
+    if (line.count() < 2 || next.count() == 0 || separatesNames(line.at(line.count() - 1).text))
+        return false;
+    int part = line.count() - 1;
+    while (part > 0 && !separatesNames(line.at(part - 1).text))
+        --part;
+    if (part == 0)
+        return false;
+    int words = 0;
+    bool initials = true;
+    for (int t = part; t < line.count(); ++t) {
+        const QString &text = line.at(t).text;
+        if (isNameWordText(text))
+            ++words;
+        else if (!isNameInitial(text) && text != "."_L1
+            && !features.hasFeature(line.first + t, FeatureEnum::WordList_VanName))
+            initials = false;
+    }
+    // "Sergei N." or "G.", not "K. N. Ferrari", a whole name.
+    if (words > 1 || !initials || (words == 1 && !isNameWordText(line.at(part).text)))
+        return false;
+    int surname = 0;
+    while (surname < next.count()
+        && (isNameInitial(next.at(surname).text) || next.at(surname).text == "."_L1
+            || features.hasFeature(next.first + surname, FeatureEnum::WordList_VanName)))
+        ++surname;
+    if (surname >= next.count() || !isNameWordText(next.at(surname).text))
+        return false;
+    for (int t = surname + 1; t < next.count(); ++t) {
+        const QString &text = next.at(t).text;
+        if (separatesNames(text)
+            || std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SvmMetadataExtractor::SvmMetadataExtractor(
@@ -798,13 +864,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 return false;
         }
         // The part before it opens with the name's first word: "Sergei N." or "Wojs\u0142aw",
-        // not "K. N. Ferrari", a whole name.
+        // or holds its initials alone ("G."), not "K. N. Ferrari", a whole name.
         const TokenLine &before = annotated.lines.at(line);
         int part = before.count() - 1;
         while (part > 0 && !isSeparatorToken(before.at(part - 1).text))
             --part;
-        return isNameWord(before.at(part).text) && !isSectionHeading(tokens) && !citation.at(next)
-            && !floats.at(next) && lineLabels.at(next) != LineClassifier::TitleLine
+        const bool initialsAlone
+            = isInitial(before.at(part).text) && wordsInPart(before, before.count() - 1, -1) == 0;
+        return (isNameWord(before.at(part).text) || initialsAlone) && !isSectionHeading(tokens)
+            && !citation.at(next) && !floats.at(next)
+            && lineLabels.at(next) != LineClassifier::TitleLine
             && std::abs(tokens.at(surname).relativeSize - before.at(part).relativeSize)
             < nearlySameSize;
     };
@@ -829,9 +898,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             return -1;
         const TokenLine &following = annotated.lines.at(next);
         // The part before the break holds the name's first word, or only its initials
-        // ("A." then "Clark a, b").
+        // ("A." then "Clark a, b", "G." then "T. Nagy c").
         const int wordsBefore = wordsInPart(tokens, tokens.count() - 1, -1);
-        const bool initialsBefore = wordsBefore == 0 && isNameWord(following.at(0).text)
+        const bool initialsBefore = wordsBefore == 0
+            && (isNameWord(following.at(0).text) || isInitial(following.at(0).text))
             && (isInitial(tokens.at(tokens.count() - 1).text)
                 || (tokens.count() > 1 && tokens.at(tokens.count() - 1).text == "."_L1
                     && isInitial(tokens.at(tokens.count() - 2).text)));
@@ -979,12 +1049,33 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
     }
     if (first < 0)
         return {};
+    // A name broken at a line's end is read across the break: the lines of the list are
+    // parsed as one where that happens.
+    int from = first;
     for (int line = first + 1; line < lineCount && names.size() < maxNamesBelowTitle
          && std::abs(fontSize(line) - fontSize(first)) < nearlySameSize;
          ++line) {
         const QStringList found = namesOf(line);
         if (found.isEmpty())
             break;
+        const TokenLine &previous = annotated.lines.at(line - 1);
+        if (breaksInsideLastName(previous, annotated.lines.at(line), annotated.tokenFeatures)) {
+            const QStringList before = parser.parse(
+                TokenLine(previous.tokens, annotated.lines.at(from).first, previous.last),
+                annotated.tokenFeatures);
+            const QStringList joined
+                = parser.parse(TokenLine(previous.tokens, annotated.lines.at(from).first,
+                                   annotated.lines.at(line).last),
+                    annotated.tokenFeatures);
+            for (const QString &name : before)
+                names.removeOne(name);
+            for (const QString &name : joined) {
+                if (!names.contains(name))
+                    names.append(name);
+            }
+            continue;
+        }
+        from = line;
         for (const QString &name : found) {
             if (!names.contains(name))
                 names.append(name);

@@ -578,6 +578,23 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"T Fontaine"_s, u"S Patel"_s, u"A K Clark"_s, u"I Hansen"_s };
+    QTest::newRow("a list's last name broken after its initials alone is read")
+        << u"<size 18>Deep learning\n<size 12>Sarah Papadopoulos a, Ioana G. de Vries c and G.\n"
+           "T. Nagy c"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Sarah Papadopoulos"_s, u"Ioana G de Vries"_s, u"G T Nagy"_s };
+    QTest::newRow("unlabelled names below the title broken inside the last name are read")
+        << u"<size 18>Deep learning\n<size 12>Wolfgang J. Schneider c, Chiara L. Johansson a and "
+           "Andreas\nN. Schneider c\n<size 9>a Graduate School of Informatics"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Wolfgang J Schneider"_s, u"Chiara L Johansson"_s,
+               u"Andreas N Schneider"_s };
+    QTest::newRow("unlabelled names below the title keep a whole name at the line's end")
+        << u"<size 18>Deep learning\n<size 12>T. Fitzgerald, K. N. Ferrari\nLaura Rossi"_s + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"T Fitzgerald"_s, u"K N Ferrari"_s, u"Laura Rossi"_s };
     QTest::newRow("names going on unlabelled after a name broken at the line's end are read")
         << u"<size 18>Deep learning\n<size 12>Zolt\u00E1n Pereira a, b, Ioana\nPark b, Leila Pham b\n"
            "<size 9>a Research Unit for Energy Systems, Bogot\u00E1, Colombia"_s
