@@ -954,8 +954,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 : TokenLine(annotated.lines.at(i).tokens, annotated.lines.at(i).first,
                       annotated.lines.at(last).last);
             const QStringList names = parser.parse(run, annotated.tokenFeatures);
+            // A list that repeats a name found before, in any case, and holds no more names
+            // than found so far repeats the names (a running head, a citation of the paper):
+            // its other names are pieces of them. A longer one goes on from a cover page that
+            // named fewer.
+            const bool repeats = names.size() <= result.authors.size()
+                && std::any_of(names.cbegin(), names.cend(), [&result](const QString &name) {
+                       return result.authors.contains(name, Qt::CaseInsensitive);
+                   });
             for (const QString &name : names) {
-                if (!result.authors.contains(name))
+                if (!repeats && !result.authors.contains(name))
                     result.authors.append(name);
             }
             namesBelowFirstTitle

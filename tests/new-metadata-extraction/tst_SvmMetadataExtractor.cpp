@@ -595,6 +595,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"<size 18>Deep learning\n<size 12>T. Fitzgerald, K. N. Ferrari\nLaura Rossi"_s + body
         << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"T Fitzgerald"_s, u"K N Ferrari"_s, u"Laura Rossi"_s };
+    QTest::newRow("a later list repeating the names in another case adds none of them")
+        << u"<size 18>Deep learning\n<size 12>MAARJA KARIMZADEH, Lakeside University, Brazil\n"
+           "BRONISLAWA BEAUCHENE, Lakeside University, Spain\n<size 10>The text\n"
+           "<size 8>Maarja Karimzadeh, Bronislawa Beauch ^"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"MAARJA KARIMZADEH"_s, u"BRONISLAWA BEAUCHENE"_s };
     QTest::newRow("names going on unlabelled after a name broken at the line's end are read")
         << u"<size 18>Deep learning\n<size 12>Zolt\u00E1n Pereira a, b, Ioana\nPark b, Leila Pham b\n"
            "<size 9>a Research Unit for Energy Systems, Bogot\u00E1, Colombia"_s
