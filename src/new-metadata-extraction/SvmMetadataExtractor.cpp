@@ -412,6 +412,7 @@ bool breaksInsideLastName(
     int surname = 0;
     while (surname < next.count()
         && (isNameInitial(next.at(surname).text) || next.at(surname).text == "."_L1
+            || AuthorLineParser::isInnerParticle(next.at(surname).text)
             || features.hasFeature(next.first + surname, FeatureEnum::WordList_VanName)))
         ++surname;
     if (surname >= next.count() || !isNameWordText(next.at(surname).text))
@@ -835,6 +836,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     };
     const auto opensWithNamePart = [&](const TokenLine &tokens) {
         return isNameWord(tokens.at(0).text) || isInitial(tokens.at(0).text)
+            || AuthorLineParser::isInnerParticle(tokens.at(0).text)
             || annotated.tokenFeatures.hasFeature(tokens.first, FeatureEnum::WordList_VanName);
     };
     const auto wordsInPart = [&](const TokenLine &tokens, int from, int step) {
@@ -853,6 +855,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         int surname = 0;
         while (surname < tokens.count()
             && (isInitial(tokens.at(surname).text) || tokens.at(surname).text == "."_L1
+                || AuthorLineParser::isInnerParticle(tokens.at(surname).text)
                 || annotated.tokenFeatures.hasFeature(
                     tokens.first + surname, FeatureEnum::WordList_VanName)))
             ++surname;

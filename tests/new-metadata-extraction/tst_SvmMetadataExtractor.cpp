@@ -602,6 +602,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"MAARJA KARIMZADEH"_s, u"BRONISLAWA BEAUCHENE"_s };
+    QTest::newRow("a list's last name broken before particles of its own is read")
+        << u"<size 18>Deep learning\n<size 12>Diego J. Thorvaldsen, Tupac F. Xu, Chiara T.\n"
+           "de los Santos\nAbstract"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Diego J Thorvaldsen"_s, u"Tupac F Xu"_s, u"Chiara T de los Santos"_s };
     QTest::newRow("names going on unlabelled after a name broken at the line's end are read")
         << u"<size 18>Deep learning\n<size 12>Zolt\u00E1n Pereira a, b, Ioana\nPark b, Leila Pham b\n"
            "<size 9>a Research Unit for Energy Systems, Bogot\u00E1, Colombia"_s
