@@ -382,11 +382,11 @@ bool isNameWordText(const QString &text)
             [](QChar c) { return c.isLetter() || c.isMark() || c == u'-'; });
 }
 
-// A list of names that breaks a line inside its last name: the part after the line's last
-// separator is the name's first word or its initials alone ("..., and Andreas", "... and G."),
-// the next line holds no separator and nothing but the rest of that name, its initials,
-// particles and surname, then marks ("N. Schneider c").
-bool breaksInsideLastName(
+// A list of names that breaks a line inside a name: the part after the line's last separator
+// is the name's first word or its initials alone ("..., and Andreas", "..., E. W."), and the
+// next line opens with nothing but the rest of that name, its initials, particles and surname,
+// then marks, up to its first separator ("N. Schneider c", "Brynj\u00F3lfsson a, c, ...").
+bool breaksInsideName(
     const TokenLine &line, const TokenLine &next, const TokenFeatureMap &features)
 {
     if (line.count() < 2 || next.count() == 0 || separatesNames(line.at(line.count() - 1).text))
@@ -417,10 +417,9 @@ bool breaksInsideLastName(
         ++surname;
     if (surname >= next.count() || !isNameWordText(next.at(surname).text))
         return false;
-    for (int t = surname + 1; t < next.count(); ++t) {
+    for (int t = surname + 1; t < next.count() && !separatesNames(next.at(t).text); ++t) {
         const QString &text = next.at(t).text;
-        if (separatesNames(text)
-            || std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1)
+        if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1)
             return false;
     }
     return true;
@@ -1070,7 +1069,7 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
         if (found.isEmpty())
             break;
         const TokenLine &previous = annotated.lines.at(line - 1);
-        if (breaksInsideLastName(previous, annotated.lines.at(line), annotated.tokenFeatures)) {
+        if (breaksInsideName(previous, annotated.lines.at(line), annotated.tokenFeatures)) {
             const QStringList before = parser.parse(
                 TokenLine(previous.tokens, annotated.lines.at(from).first, previous.last),
                 annotated.tokenFeatures);

@@ -591,6 +591,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Wolfgang J Schneider"_s, u"Chiara L Johansson"_s,
                u"Andreas N Schneider"_s };
+    QTest::newRow("unlabelled names below the title broken after a name's initials are read")
+        << u"<size 18>Deep learning\n<size 12>B. Ku\u017Aniarz c, S. Hj\u00E1lmarsson b, E. W.\n"
+           "Brynj\u00F3lfsson a, c, D. Mamani b\n<size 9>a Graduate School of Informatics"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"B Ku\u017Aniarz"_s, u"S Hj\u00E1lmarsson"_s, u"E W Brynj\u00F3lfsson"_s,
+               u"D Mamani"_s };
     QTest::newRow("unlabelled names below the title keep a whole name at the line's end")
         << u"<size 18>Deep learning\n<size 12>T. Fitzgerald, K. N. Ferrari\nLaura Rossi"_s + body
         << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
