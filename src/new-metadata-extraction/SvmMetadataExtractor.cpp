@@ -794,12 +794,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || lineLabels.at(author) != LineClassifier::AuthorLine
             || std::abs(fontSize(author) - fontSize(i)) >= sameSize || !opensAlike(author, i))
             continue;
-        // A heading in capitalised words is made of the dictionary's words, names are not.
+        // A heading in capitalised words is made of the dictionary's words, names are not; a
+        // name's initial and the elided article of "van 't Hof", letters alone, are words of
+        // the dictionary but none of a heading.
         const TokenLine &tokens = annotated.lines.at(i);
         bool dictionaryWord = false;
         for (int t = tokens.first; t <= tokens.last && !dictionaryWord; ++t)
             dictionaryWord
-                = annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary);
+                = annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary)
+                && tokens.tokens.at(t).text.size() > 1;
         if (!dictionaryWord && readsAsNames(tokens, annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
