@@ -16,7 +16,7 @@ packages=(
     texlive-binaries texlive-latex-base biber texlive-bibtex-extra bibtool poppler-utils qpdf bibutils jq libxml2-utils
     texlive-lang-cjk wamerican
     texlive-publishers texlive-science texlive-latex-extra texlive-fonts-recommended
-    texlive-plain-generic lmodern
+    texlive-plain-generic lmodern cm-super
     xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
     curl libssl-dev
 )

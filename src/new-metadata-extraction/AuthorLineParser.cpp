@@ -21,14 +21,6 @@ bool isSeparator(const QString &text)
         || text.compare("and"_L1, Qt::CaseInsensitive) == 0;
 }
 
-// Lower-case particles that the particle word list lacks but that stand inside a surname:
-// "de los Santos", "van 't Hof" (whose "t" follows an apostrophe token).
-bool isInnerParticle(const QString &text)
-{
-    // In capitals the article reads "'T".
-    return text == "los"_L1 || text == "las"_L1 || text == "t"_L1 || text == "T"_L1;
-}
-
 // The words of a society's membership grades ("Senior Member, IEEE", "Life Fellow").
 const QSet<QString> &membershipWords()
 {
@@ -136,6 +128,12 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
         }
     }
     return runs;
+}
+
+bool AuthorLineParser::isInnerParticle(const QString &text)
+{
+    // In capitals the article reads "'T".
+    return text == "los"_L1 || text == "las"_L1 || text == "t"_L1 || text == "T"_L1;
 }
 
 QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(

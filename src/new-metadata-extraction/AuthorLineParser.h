@@ -36,6 +36,9 @@ public:
     // A token that goes into the name string: capitalised or a particle, and no title.
     bool acceptNamePart(int token, const TokenFeatureMap &features) const;
     int countNamePartTokens(const TokenLine &line, const TokenFeatureMap &features) const;
+    // Lower-case particles that the particle word list lacks but that stand inside a surname:
+    // "de los Santos", "van 't Hof" (whose "t" follows an apostrophe token).
+    static bool isInnerParticle(const QString &text);
     // A line of a citation (a journal, its volume, pages and year) rather than of names.
     bool isCitationLine(const TokenLine &line) const;
 };

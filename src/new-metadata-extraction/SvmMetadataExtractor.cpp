@@ -359,6 +359,72 @@ bool readsAsNames(const TokenLine &line, const TokenFeatureMap &features)
         && !AuthorLineParser().parse(line, features).isEmpty();
 }
 
+bool separatesNames(const QString &text)
+{
+    return text.startsWith(u',') || text.startsWith(u';') || text == "&"_L1
+        || text.compare("and"_L1, Qt::CaseInsensitive) == 0;
+}
+
+// A name's initial without its full stop ("N").
+bool isNameInitial(const QString &text)
+{
+    return text.size() == 1 && text.front().isUpper();
+}
+
+// A word of a name, maybe with its affiliation mark ("Berg3").
+bool isNameWordText(const QString &text)
+{
+    QStringView word(text);
+    while (!word.isEmpty() && word.back().isDigit())
+        word.chop(1);
+    return word.size() > 1 && word.front().isUpper()
+        && std::all_of(word.cbegin(), word.cend(),
+            [](QChar c) { return c.isLetter() || c.isMark() || c == u'-'; });
+}
+
+// A list of names that breaks a line inside a name: the part after the line's last separator
+// is the name's first word or its initials alone ("..., and Andreas", "..., E. W."), and the
+// next line opens with nothing but the rest of that name, its initials, particles and surname,
+// then marks, up to its first separator ("N. Schneider c", "Brynj\u00F3lfsson a, c, ...").
+bool breaksInsideName(
+    const TokenLine &line, const TokenLine &next, const TokenFeatureMap &features)
+{
+    if (line.count() < 2 || next.count() == 0 || separatesNames(line.at(line.count() - 1).text))
+        return false;
+    int part = line.count() - 1;
+    while (part > 0 && !separatesNames(line.at(part - 1).text))
+        --part;
+    if (part == 0)
+        return false;
+    int words = 0;
+    bool initials = true;
+    for (int t = part; t < line.count(); ++t) {
+        const QString &text = line.at(t).text;
+        if (isNameWordText(text))
+            ++words;
+        else if (!isNameInitial(text) && text != "."_L1
+            && !features.hasFeature(line.first + t, FeatureEnum::WordList_VanName))
+            initials = false;
+    }
+    // "Sergei N." or "G.", not "K. N. Ferrari", a whole name.
+    if (words > 1 || !initials || (words == 1 && !isNameWordText(line.at(part).text)))
+        return false;
+    int surname = 0;
+    while (surname < next.count()
+        && (isNameInitial(next.at(surname).text) || next.at(surname).text == "."_L1
+            || AuthorLineParser::isInnerParticle(next.at(surname).text)
+            || features.hasFeature(next.first + surname, FeatureEnum::WordList_VanName)))
+        ++surname;
+    if (surname >= next.count() || !isNameWordText(next.at(surname).text))
+        return false;
+    for (int t = surname + 1; t < next.count() && !separatesNames(next.at(t).text); ++t) {
+        const QString &text = next.at(t).text;
+        if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SvmMetadataExtractor::SvmMetadataExtractor(
@@ -728,12 +794,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || lineLabels.at(author) != LineClassifier::AuthorLine
             || std::abs(fontSize(author) - fontSize(i)) >= sameSize || !opensAlike(author, i))
             continue;
-        // A heading in capitalised words is made of the dictionary's words, names are not.
+        // A heading in capitalised words is made of the dictionary's words, names are not; a
+        // name's initial and the elided article of "van 't Hof", letters alone, are words of
+        // the dictionary but none of a heading.
         const TokenLine &tokens = annotated.lines.at(i);
         bool dictionaryWord = false;
         for (int t = tokens.first; t <= tokens.last && !dictionaryWord; ++t)
             dictionaryWord
-                = annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary);
+                = annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary)
+                && tokens.tokens.at(t).text.size() > 1;
         if (!dictionaryWord && readsAsNames(tokens, annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
@@ -769,6 +838,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     };
     const auto opensWithNamePart = [&](const TokenLine &tokens) {
         return isNameWord(tokens.at(0).text) || isInitial(tokens.at(0).text)
+            || AuthorLineParser::isInnerParticle(tokens.at(0).text)
             || annotated.tokenFeatures.hasFeature(tokens.first, FeatureEnum::WordList_VanName);
     };
     const auto wordsInPart = [&](const TokenLine &tokens, int from, int step) {
@@ -787,6 +857,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         int surname = 0;
         while (surname < tokens.count()
             && (isInitial(tokens.at(surname).text) || tokens.at(surname).text == "."_L1
+                || AuthorLineParser::isInnerParticle(tokens.at(surname).text)
                 || annotated.tokenFeatures.hasFeature(
                     tokens.first + surname, FeatureEnum::WordList_VanName)))
             ++surname;
@@ -798,13 +869,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 return false;
         }
         // The part before it opens with the name's first word: "Sergei N." or "Wojs\u0142aw",
-        // not "K. N. Ferrari", a whole name.
+        // or holds its initials alone ("G."), not "K. N. Ferrari", a whole name.
         const TokenLine &before = annotated.lines.at(line);
         int part = before.count() - 1;
         while (part > 0 && !isSeparatorToken(before.at(part - 1).text))
             --part;
-        return isNameWord(before.at(part).text) && !isSectionHeading(tokens) && !citation.at(next)
-            && !floats.at(next) && lineLabels.at(next) != LineClassifier::TitleLine
+        const bool initialsAlone
+            = isInitial(before.at(part).text) && wordsInPart(before, before.count() - 1, -1) == 0;
+        return (isNameWord(before.at(part).text) || initialsAlone) && !isSectionHeading(tokens)
+            && !citation.at(next) && !floats.at(next)
+            && lineLabels.at(next) != LineClassifier::TitleLine
             && std::abs(tokens.at(surname).relativeSize - before.at(part).relativeSize)
             < nearlySameSize;
     };
@@ -829,9 +903,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             return -1;
         const TokenLine &following = annotated.lines.at(next);
         // The part before the break holds the name's first word, or only its initials
-        // ("A." then "Clark a, b").
+        // ("A." then "Clark a, b", "G." then "T. Nagy c").
         const int wordsBefore = wordsInPart(tokens, tokens.count() - 1, -1);
-        const bool initialsBefore = wordsBefore == 0 && isNameWord(following.at(0).text)
+        const bool initialsBefore = wordsBefore == 0
+            && (isNameWord(following.at(0).text) || isInitial(following.at(0).text))
             && (isInitial(tokens.at(tokens.count() - 1).text)
                 || (tokens.count() > 1 && tokens.at(tokens.count() - 1).text == "."_L1
                     && isInitial(tokens.at(tokens.count() - 2).text)));
@@ -884,8 +959,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 : TokenLine(annotated.lines.at(i).tokens, annotated.lines.at(i).first,
                       annotated.lines.at(last).last);
             const QStringList names = parser.parse(run, annotated.tokenFeatures);
+            // A list that repeats a name found before, in any case, and holds no more names
+            // than found so far repeats the names (a running head, a citation of the paper):
+            // its other names are pieces of them. A longer one goes on from a cover page that
+            // named fewer.
+            const bool repeats = names.size() <= result.authors.size()
+                && std::any_of(names.cbegin(), names.cend(), [&result](const QString &name) {
+                       return result.authors.contains(name, Qt::CaseInsensitive);
+                   });
             for (const QString &name : names) {
-                if (!result.authors.contains(name))
+                if (!repeats && !result.authors.contains(name))
                     result.authors.append(name);
             }
             namesBelowFirstTitle
@@ -979,12 +1062,33 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
     }
     if (first < 0)
         return {};
+    // A name broken at a line's end is read across the break: the lines of the list are
+    // parsed as one where that happens.
+    int from = first;
     for (int line = first + 1; line < lineCount && names.size() < maxNamesBelowTitle
          && std::abs(fontSize(line) - fontSize(first)) < nearlySameSize;
          ++line) {
         const QStringList found = namesOf(line);
         if (found.isEmpty())
             break;
+        const TokenLine &previous = annotated.lines.at(line - 1);
+        if (breaksInsideName(previous, annotated.lines.at(line), annotated.tokenFeatures)) {
+            const QStringList before = parser.parse(
+                TokenLine(previous.tokens, annotated.lines.at(from).first, previous.last),
+                annotated.tokenFeatures);
+            const QStringList joined
+                = parser.parse(TokenLine(previous.tokens, annotated.lines.at(from).first,
+                                   annotated.lines.at(line).last),
+                    annotated.tokenFeatures);
+            for (const QString &name : before)
+                names.removeOne(name);
+            for (const QString &name : joined) {
+                if (!names.contains(name))
+                    names.append(name);
+            }
+            continue;
+        }
+        from = line;
         for (const QString &name : found) {
             if (!names.contains(name))
                 names.append(name);

@@ -553,6 +553,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Katrin Santos"_s, u"Pieter Bakker"_s, u"Olga Hussein"_s };
+    QTest::newRow("a second row's name with an initial and an elided article is read")
+        << u"<size 18>Deep learning\n<size 11>Katrin Santos\nPieter Bakker\n"
+           "<size 10>Faculty of Medicine, Riverbend College\nCambridge, MA, USA\n"
+           "k.santos@riverbend.edu\n<size 11>B. van \u2019 t Hof\n<size 10>School of Computer "
+           "Science\nAbstract\n<size 11>The Text Goes On"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Katrin Santos"_s, u"Pieter Bakker"_s, u"B van \u2019t Hof"_s };
     QTest::newRow("a surname with its particles and marks alone on the next line is read")
         << u"<size 18>Deep learning\n<size 12>Anneke Hoffmann 3, and Maarten\n"
            "van den Bosch 2 [0000-0002-5493-1920]\n<size 10>1 Centre for Climate Research"_s
@@ -578,6 +586,43 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"T Fontaine"_s, u"S Patel"_s, u"A K Clark"_s, u"I Hansen"_s };
+    QTest::newRow("a list's last name broken after its initials alone is read")
+        << u"<size 18>Deep learning\n<size 12>Sarah Papadopoulos a, Ioana G. de Vries c and G.\n"
+           "T. Nagy c"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Sarah Papadopoulos"_s, u"Ioana G de Vries"_s, u"G T Nagy"_s };
+    QTest::newRow("unlabelled names below the title broken inside the last name are read")
+        << u"<size 18>Deep learning\n<size 12>Wolfgang J. Schneider c, Chiara L. Johansson a and "
+           "Andreas\nN. Schneider c\n<size 9>a Graduate School of Informatics"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Wolfgang J Schneider"_s, u"Chiara L Johansson"_s,
+               u"Andreas N Schneider"_s };
+    QTest::newRow("unlabelled names below the title broken after a name's initials are read")
+        << u"<size 18>Deep learning\n<size 12>B. Ku\u017Aniarz c, S. Hj\u00E1lmarsson b, E. W.\n"
+           "Brynj\u00F3lfsson a, c, D. Mamani b\n<size 9>a Graduate School of Informatics"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"B Ku\u017Aniarz"_s, u"S Hj\u00E1lmarsson"_s, u"E W Brynj\u00F3lfsson"_s,
+               u"D Mamani"_s };
+    QTest::newRow("unlabelled names below the title keep a whole name at the line's end")
+        << u"<size 18>Deep learning\n<size 12>T. Fitzgerald, K. N. Ferrari\nLaura Rossi"_s + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"T Fitzgerald"_s, u"K N Ferrari"_s, u"Laura Rossi"_s };
+    QTest::newRow("a later list repeating the names in another case adds none of them")
+        << u"<size 18>Deep learning\n<size 12>MAARJA KARIMZADEH, Lakeside University, Brazil\n"
+           "BRONISLAWA BEAUCHENE, Lakeside University, Spain\n<size 10>The text\n"
+           "<size 8>Maarja Karimzadeh, Bronislawa Beauch ^"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"MAARJA KARIMZADEH"_s, u"BRONISLAWA BEAUCHENE"_s };
+    QTest::newRow("a list's last name broken before particles of its own is read")
+        << u"<size 18>Deep learning\n<size 12>Diego J. Thorvaldsen, Tupac F. Xu, Chiara T.\n"
+           "de los Santos\nAbstract"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Diego J Thorvaldsen"_s, u"Tupac F Xu"_s, u"Chiara T de los Santos"_s };
     QTest::newRow("names going on unlabelled after a name broken at the line's end are read")
         << u"<size 18>Deep learning\n<size 12>Zolt\u00E1n Pereira a, b, Ioana\nPark b, Leila Pham b\n"
            "<size 9>a Research Unit for Energy Systems, Bogot\u00E1, Colombia"_s
