@@ -394,6 +394,9 @@ void SearchFilter::searchResultGrew(const SearchResult &part)
 {
     if (sender() != m_currentJob.data())
         return;
+    // The parts make the whole result here: the job need not merge them for resultReady.
+    if (!m_jobSendsParts)
+        disconnect(m_currentJob, &SearchJob::resultReady, this, &SearchFilter::searchResultReady);
     m_jobSendsParts = true;
     m_pendingParts.merge(part);
     m_resultDelivered = true;

@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QMetaType>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QVector>
@@ -69,8 +68,9 @@ private:
     QPointer<SqliteSearchEngine> m_engine;
     Task::Pointer m_searchTask;
     SearchResult m_result;
-    // The keys whose entries changed since the last publication.
-    QSet<QString> m_changedKeys;
+    // Copies of the entries of m_result that changed since the last publication: made as the
+    // matches come in, so that a publication costs no pass over them.
+    SearchResult m_unpublished;
     bool m_finished = false;
     bool m_published = false;
     QElapsedTimer m_sincePublished;
