@@ -478,6 +478,9 @@ void SearchFilter::showResultPart(const SearchResult &part)
         && m_rowMatchesWhole && m_rowMatches.size() == size_t(rows)
         && m_rowRevisions.size() == size_t(rows) && (dynamicSortFilter() || sortColumn() < 0)
         && makeRowsByKey();
+    // The result seldom holds more entries than there are rows: growing the table of a large
+    // result in one part's turn would cost a copy of all its entries there.
+    m_result.reserve(rows);
     m_result.merge(part);
     if (!inPlace) {
         // Matched again as the rows are asked for.

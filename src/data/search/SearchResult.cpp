@@ -79,6 +79,12 @@ void SearchResult::merge(const SearchResult &part)
     m_fullTextMatches = part.m_fullTextMatches;
 }
 
+void SearchResult::reserve(int count)
+{
+    if (m_results.capacity() < count)
+        m_results.reserve(count);
+}
+
 const SearchResult::MatchInfo *SearchResult::match(const QString &key) const
 {
     const auto it = m_results.constFind(key);

@@ -53,6 +53,9 @@ public:
     // empty result shares the part's entries instead.
     void merge(const SearchResult &part);
 
+    // Makes room for this many entries, so that growing up to them costs no rehash.
+    void reserve(int count);
+
     int count() const { return int(m_results.size()); }
     bool contains(const QString &key) const { return m_results.contains(key); }
     int score(const QString &key) const;

@@ -168,7 +168,9 @@ void SqliteSearchJob::wait()
 
 void SqliteSearchJob::publish()
 {
-    if (!m_published || m_sincePublished.elapsed() >= m_publishInterval) {
+    constexpr int MostEntriesPerPart = 10000;
+    if (!m_published || m_sincePublished.elapsed() >= m_publishInterval
+        || m_unpublished.count() >= MostEntriesPerPart) {
         publishNow();
         return;
     }

@@ -57,7 +57,9 @@ private:
     // Publishes the result at once the first time, then after 100 ms, and after twice the
     // last wait each time up to half a second, and at the end, as a part that holds the entries
     // changed since the last one: where a result is shown, each publication costs a pass over
-    // the rows, so that a result that grows long is published seldom.
+    // the rows, so that a result that grows long is published seldom. A part is published
+    // before its time once it holds a few thousand entries: taking a part in costs the window
+    // a turn of its event loop that grows with the part.
     void publish();
     void publishNow();
     // Queues the search again, behind an update pass: called when a file read queued before it
