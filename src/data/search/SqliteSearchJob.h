@@ -58,7 +58,7 @@ private:
     // last wait each time up to half a second, and at the end, as a part that holds the entries
     // changed since the last one: where a result is shown, each publication costs a pass over
     // the rows, so that a result that grows long is published seldom. A part is published
-    // before its time once it holds a few thousand entries: taking a part in costs the window
+    // before its time once it holds 10,000 entries: taking a part in costs the window
     // a turn of its event loop that grows with the part.
     void publish();
     void publishNow();
