@@ -394,6 +394,9 @@ void SearchFilter::searchResultGrew(const SearchResult &part)
 {
     if (sender() != m_currentJob.data())
         return;
+    // The parts make the whole result here: the job need not merge them for resultReady.
+    if (!m_jobSendsParts)
+        disconnect(m_currentJob, &SearchJob::resultReady, this, &SearchFilter::searchResultReady);
     m_jobSendsParts = true;
     m_pendingParts.merge(part);
     m_resultDelivered = true;
@@ -475,6 +478,9 @@ void SearchFilter::showResultPart(const SearchResult &part)
         && m_rowMatchesWhole && m_rowMatches.size() == size_t(rows)
         && m_rowRevisions.size() == size_t(rows) && (dynamicSortFilter() || sortColumn() < 0)
         && makeRowsByKey();
+    // The result seldom holds more entries than there are rows: growing the table of a large
+    // result in one part's turn would cost a copy of all its entries there.
+    m_result.reserve(rows);
     m_result.merge(part);
     if (!inPlace) {
         // Matched again as the rows are asked for.

@@ -1,5 +1,6 @@
 #include "SearchJob.h"
 
+#include <QMetaMethod>
 #include <QMutexLocker>
 
 SearchJob::SearchJob(const QList<SearchParameters> &query, SearchEngine::SearchFlags flags)
@@ -15,6 +16,9 @@ SearchJob::~SearchJob() = default;
 SearchResult SearchJob::result() const
 {
     QMutexLocker locker(&m_resultLock);
+    for (const SearchResult &part : std::as_const(m_unmergedParts))
+        m_result.merge(part);
+    m_unmergedParts.clear();
     return m_result;
 }
 
@@ -26,6 +30,7 @@ void SearchJob::setResult(const SearchResult &result)
     {
         QMutexLocker locker(&m_resultLock);
         m_result = result;
+        m_unmergedParts.clear();
         published = m_result;
     }
     Q_EMIT resultReady(published);
@@ -35,12 +40,12 @@ void SearchJob::addToResult(const SearchResult &part)
 {
     if (isCanceled())
         return;
-    SearchResult published;
     {
         QMutexLocker locker(&m_resultLock);
-        m_result.merge(part);
-        published = m_result;
+        m_unmergedParts.append(part);
     }
     Q_EMIT resultGrew(part);
-    Q_EMIT resultReady(published);
+    // A receiver of the parts has no use for the whole result, which costs a merge of them.
+    if (isSignalConnected(QMetaMethod::fromSignal(&SearchJob::resultReady)))
+        Q_EMIT resultReady(result());
 }

@@ -44,7 +44,8 @@ public:
     // is canceled: the part with the entries that are new or changed since the last part, and
     // the search's current suggestions and error text. A receiver that keeps the result as it
     // grows takes the parts in, which costs what changed instead of a copy of the whole
-    // result each time.
+    // result each time. The parts are merged when the result is asked for: by result(), or
+    // for resultReady while something is connected to it.
     void addToResult(const SearchResult &part);
 
     // Begins the search.
@@ -65,6 +66,8 @@ private:
     QSharedPointer<SearchMonitor> m_monitor;
     const QList<SearchParameters> m_query;
     const SearchEngine::SearchFlags m_flags;
+    // The result is m_result with m_unmergedParts merged in, in their order.
     mutable QMutex m_resultLock;
-    SearchResult m_result;
+    mutable SearchResult m_result;
+    mutable QList<SearchResult> m_unmergedParts;
 };

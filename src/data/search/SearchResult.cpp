@@ -20,20 +20,24 @@ SearchResult::FieldMatch::FieldMatch(Document::Field field, const QString &text)
 {
 }
 
-void SearchResult::addResult(const QString &key, const QList<FieldMatch> &fieldMatches, int score)
+const SearchResult::MatchInfo &SearchResult::addResult(
+    const QString &key, const QList<FieldMatch> &fieldMatches, int score)
 {
     MatchInfo &info = m_results[key];
     if (score > 0)
         info.score = score;
     info.fieldMatches += fieldMatches;
     info.revision = nextRevision();
+    return info;
 }
 
-void SearchResult::setFullTextSnippet(const QString &key, const QString &snippet)
+const SearchResult::MatchInfo &SearchResult::setFullTextSnippet(
+    const QString &key, const QString &snippet)
 {
     MatchInfo &info = m_results[key];
     info.fullTextSnippet = snippet;
     info.revision = nextRevision();
+    return info;
 }
 
 void SearchResult::setSuggestedReplacements(const QHash<QString, QString> &replacements)
@@ -63,12 +67,22 @@ void SearchResult::setMatch(const QString &key, const MatchInfo &match)
 
 void SearchResult::merge(const SearchResult &part)
 {
-    for (auto it = part.m_results.cbegin(); it != part.m_results.cend(); ++it)
-        m_results.insert(it.key(), it.value());
+    if (m_results.isEmpty()) {
+        m_results = part.m_results;
+    } else {
+        for (auto it = part.m_results.cbegin(); it != part.m_results.cend(); ++it)
+            m_results.insert(it.key(), it.value());
+    }
     m_searchText = part.m_searchText;
     m_suggestedReplacements = part.m_suggestedReplacements;
     m_errorText = part.m_errorText;
     m_fullTextMatches = part.m_fullTextMatches;
+}
+
+void SearchResult::reserve(int count)
+{
+    if (m_results.capacity() < count)
+        m_results.reserve(count);
 }
 
 const SearchResult::MatchInfo *SearchResult::match(const QString &key) const

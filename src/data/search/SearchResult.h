@@ -36,9 +36,11 @@ public:
     };
 
     // Creates the key's entry when missing. A positive score replaces the entry's score (the
-    // last one wins, scores are not summed); the field matches are appended.
-    void addResult(const QString &key, const QList<FieldMatch> &fieldMatches, int score);
-    void setFullTextSnippet(const QString &key, const QString &snippet);
+    // last one wins, scores are not summed); the field matches are appended. Returns the entry,
+    // valid until this result next changes.
+    const MatchInfo &addResult(
+        const QString &key, const QList<FieldMatch> &fieldMatches, int score);
+    const MatchInfo &setFullTextSnippet(const QString &key, const QString &snippet);
     void setSuggestedReplacements(const QHash<QString, QString> &replacements);
     void setErrorText(const QString &text);
     void setSearchText(const QString &text);
@@ -47,8 +49,12 @@ public:
     void setMatch(const QString &key, const MatchInfo &match);
     // Takes in a part of a later state of the same search: its entries in place of those of
     // their keys, and its suggestions, error text, search text and file matches in place of
-    // these. Costs the part's size, not this result's, when this result is not shared.
+    // these. Costs the part's size, not this result's, when this result is not shared; an
+    // empty result shares the part's entries instead.
     void merge(const SearchResult &part);
+
+    // Makes room for this many entries, so that growing up to them costs no rehash.
+    void reserve(int count);
 
     int count() const { return int(m_results.size()); }
     bool contains(const QString &key) const { return m_results.contains(key); }

@@ -9,7 +9,9 @@
 #include <textExtraction/SqliteIndexTermIterator.h>
 #include <textExtraction/SqliteSearchIndex.h>
 
+#include <QDeadlineTimer>
 #include <QMetaObject>
+#include <QSemaphore>
 #include <QSet>
 
 namespace {
@@ -20,6 +22,9 @@ constexpr int batchSize = 30;
 constexpr int firstBatchSize = 5;
 // The most matches handed over at once: the job reads each match's document on the GUI thread.
 constexpr int mostMatchesDelivered = 500;
+constexpr int mostDeliveriesQueued = 2;
+// Past this the job's thread is taken as held up elsewhere, and the matches go out anyway.
+constexpr int longestDeliveryWaitMs = 1000;
 
 } // namespace
 
@@ -31,7 +36,30 @@ SqliteSearchEngine::SearchTask::SearchTask(SqliteSearchIndex *documentIndex,
     , m_query(query)
     , m_flags(flags)
     , m_job(job)
+    , m_deliverySlots(std::make_shared<QSemaphore>(mostDeliveriesQueued))
 {
+}
+
+bool SqliteSearchEngine::SearchTask::waitForDeliverySlot()
+{
+    const QDeadlineTimer deadline(longestDeliveryWaitMs);
+    while (!isCanceled() && !deadline.hasExpired()) {
+        if (m_deliverySlots->tryAcquire(1, 10))
+            return true;
+    }
+    return false;
+}
+
+template <typename F> void SqliteSearchEngine::SearchTask::deliver(F &&call, bool holdsSlot)
+{
+    QMetaObject::invokeMethod(
+        m_job,
+        [call = std::forward<F>(call), deliverySlots = m_deliverySlots, holdsSlot] {
+            call();
+            if (holdsSlot)
+                deliverySlots->release();
+        },
+        Qt::QueuedConnection);
 }
 
 void SqliteSearchEngine::SearchTask::addStoredRead(
@@ -86,9 +114,9 @@ void SqliteSearchEngine::SearchTask::searchDocuments()
         if (results->isFinished() || !delivered || m_deliveryClock.elapsed() > m_deliveryInterval
             || pending.size() >= mostMatchesDelivered) {
             delivered = true;
+            const bool holdsSlot = waitForDeliverySlot();
             SqliteSearchJob *job = m_job;
-            QMetaObject::invokeMethod(
-                job, [job, pending] { job->addResults(pending); }, Qt::QueuedConnection);
+            deliver([job, pending] { job->addResults(pending); }, holdsSlot);
             pending.clear();
             m_deliveryClock.restart();
         }
@@ -125,9 +153,9 @@ void SqliteSearchEngine::SearchTask::searchPages()
                 matches.append(SqliteSearchJob::PageMatch {
                     m_pageIndex->fileSha1(page.fileId), page.pageNumber, page.snippet });
             }
+            const bool holdsSlot = waitForDeliverySlot();
             SqliteSearchJob *job = m_job;
-            QMetaObject::invokeMethod(
-                job, [job, matches] { job->addPageResults(matches); }, Qt::QueuedConnection);
+            deliver([job, matches] { job->addPageResults(matches); }, holdsSlot);
             pending.clear();
             m_deliveryClock.restart();
         }

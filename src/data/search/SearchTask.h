@@ -10,6 +10,9 @@
 #include <QStringList>
 
 #include <atomic>
+#include <memory>
+
+class QSemaphore;
 
 class IndexTermIterator;
 class SimilarTermFinder;
@@ -41,6 +44,12 @@ public:
         SimilarTermFinder *finder, IndexTermIterator *terms, const QStringList &words);
 
 private:
+    // Waits until the job has taken all but one of the deliveries queued to it, or the task is
+    // canceled, or a second has passed; true when the delivery that follows holds a slot.
+    bool waitForDeliverySlot();
+    // Queues the call on the job's thread, with the slot waitForDeliverySlot() gave it.
+    template <typename F> void deliver(F &&call, bool holdsSlot);
+
     SqliteSearchIndex *m_documentIndex;
     SqliteFullTextIndex *m_pageIndex;
     QList<SearchParameters> m_query;
@@ -48,6 +57,10 @@ private:
     SqliteSearchJob *m_job; // waits in its destructor until finish() was sent
     QElapsedTimer m_deliveryClock;
     int m_deliveryInterval = 40;
+    // Deliveries the job has not taken yet are few: the window takes each in a turn of its
+    // event loop of its own, where many queued at once would all be taken in one long turn.
+    // Shared with the deliveries on their way.
+    std::shared_ptr<QSemaphore> m_deliverySlots;
     int m_matchCount = 0;
     QList<QSharedPointer<const IndexStoredDocumentsTask>> m_storedReads;
     bool m_restart = false;

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -167,7 +168,9 @@ void SqliteSearchJob::wait()
 
 void SqliteSearchJob::publish()
 {
-    if (!m_published || m_sincePublished.elapsed() >= m_publishInterval) {
+    constexpr int MostEntriesPerPart = 10000;
+    if (!m_published || m_sincePublished.elapsed() >= m_publishInterval
+        || m_unpublished.count() >= MostEntriesPerPart) {
         publishNow();
         return;
     }
@@ -184,12 +187,7 @@ void SqliteSearchJob::publishNow()
                                     : FirstInterval;
     m_published = true;
     m_sincePublished.start();
-    SearchResult part;
-    for (const QString &key : std::as_const(m_changedKeys)) {
-        if (const SearchResult::MatchInfo *match = m_result.match(key))
-            part.setMatch(key, *match);
-    }
-    m_changedKeys.clear();
+    SearchResult part = std::exchange(m_unpublished, SearchResult());
     part.setSearchText(m_result.searchText());
     part.setSuggestedReplacements(m_result.suggestedReplacements());
     part.setErrorText(m_result.errorText());
@@ -230,8 +228,7 @@ void SqliteSearchJob::addResults(const QVector<SqliteSearchIndex::DocumentMatch>
             score = qMax(score, fieldScore(field));
             fieldMatches.append(SearchResult::FieldMatch(field, fieldMatch.snippet));
         }
-        m_result.addResult(match.id, fieldMatches, score);
-        m_changedKeys.insert(match.id);
+        m_unpublished.setMatch(match.id, m_result.addResult(match.id, fieldMatches, score));
     }
     publish();
 }
@@ -249,8 +246,7 @@ void SqliteSearchJob::addPageResults(const QVector<SqliteSearchJob::PageMatch> &
             if (restricted && !m_result.contains(id))
                 continue;
             m_result.addResult(id, {}, -1);
-            m_result.setFullTextSnippet(id, match.snippet);
-            m_changedKeys.insert(id);
+            m_unpublished.setMatch(id, m_result.setFullTextSnippet(id, match.snippet));
         }
     }
     publish();

@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QMetaType>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QVector>
@@ -58,7 +57,9 @@ private:
     // Publishes the result at once the first time, then after 100 ms, and after twice the
     // last wait each time up to half a second, and at the end, as a part that holds the entries
     // changed since the last one: where a result is shown, each publication costs a pass over
-    // the rows, so that a result that grows long is published seldom.
+    // the rows, so that a result that grows long is published seldom. A part is published
+    // before its time once it holds 10,000 entries: taking a part in costs the window
+    // a turn of its event loop that grows with the part.
     void publish();
     void publishNow();
     // Queues the search again, behind an update pass: called when a file read queued before it
@@ -69,8 +70,9 @@ private:
     QPointer<SqliteSearchEngine> m_engine;
     Task::Pointer m_searchTask;
     SearchResult m_result;
-    // The keys whose entries changed since the last publication.
-    QSet<QString> m_changedKeys;
+    // Copies of the entries of m_result that changed since the last publication: made as the
+    // matches come in, so that a publication costs no pass over them.
+    SearchResult m_unpublished;
     bool m_finished = false;
     bool m_published = false;
     QElapsedTimer m_sincePublished;

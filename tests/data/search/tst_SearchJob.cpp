@@ -78,6 +78,7 @@ private Q_SLOTS:
     void canceledEngineMakesNoJobs_data();
     void canceledEngineMakesNoJobs();
     void canceledJobPublishesNothing();
+    void partsMakeTheWholeResult();
     void tokenize_data();
     void tokenize();
 };
@@ -232,6 +233,41 @@ void TestSearchJob::canceledJobPublishesNothing()
     job.setResult(later);
     QCOMPARE(ready.size(), 1);
     QCOMPARE(job.result().count(), 1);
+}
+
+void TestSearchJob::partsMakeTheWholeResult()
+{
+    ManualJob job(twoTitles, SearchEngine::SearchDocuments);
+    QSignalSpy grew(&job, &SearchJob::resultGrew);
+    SearchResult first;
+    first.addResult(u"a"_s, {}, 1);
+    first.addResult(u"b"_s, {}, 1);
+    job.addToResult(first);
+    // Nobody listens for the whole result: the parts wait, and result() merges them.
+    SearchResult second;
+    second.addResult(u"b"_s, {}, 5);
+    second.addResult(u"c"_s, {}, 2);
+    second.setErrorText(u"later"_s);
+    job.addToResult(second);
+    QCOMPARE(grew.size(), 2);
+    QCOMPARE(grew.at(1).at(0).value<SearchResult>().count(), 2);
+    SearchResult whole = job.result();
+    QCOMPARE(whole.count(), 3);
+    QCOMPARE(whole.score(u"a"_s), 1);
+    QCOMPARE(whole.score(u"b"_s), 5);
+    QCOMPARE(whole.errorText(), u"later"_s);
+
+    // A listener for the whole result gets it with each part.
+    QSignalSpy ready(&job, &SearchJob::resultReady);
+    SearchResult third;
+    third.addResult(u"a"_s, {}, 3);
+    job.addToResult(third);
+    QCOMPARE(ready.size(), 1);
+    whole = ready.first().at(0).value<SearchResult>();
+    QCOMPARE(whole.count(), 3);
+    QCOMPARE(whole.score(u"a"_s), 3);
+    QCOMPARE(whole.score(u"b"_s), 5);
+    QCOMPARE(job.result().count(), 3);
 }
 
 void TestSearchJob::tokenize_data()
