@@ -42,6 +42,9 @@ void GetDocumentsDownloadSyncAction::setDocumentsProxy(RemoteDocumentsProxy *pro
         return;
     connect(proxy, &RemoteDocumentsProxy::getProgressChanged, this,
         &GetDocumentsDownloadSyncAction::getDocumentsProgressChanged);
+    // Before the feeder hands the first documents on.
+    connect(proxy, &RemoteDocumentsProxy::gotBatch, this,
+        &GetDocumentsDownloadSyncAction::reserveForListedDocuments);
     connect(proxy, &RemoteDocumentsProxy::gotBatch, m_feeder,
         &RemoteDataStoreDocumentFeeder::gotDocumentsFromServer);
     connect(proxy, &RemoteDocumentsProxy::getFinished, m_feeder,
@@ -90,6 +93,16 @@ void GetDocumentsDownloadSyncAction::getDocumentsProgressChanged(int percentage)
         return;
     job->setDataFetched(0, 0);
     job->setCurrentActionPercentage(percentage);
+}
+
+void GetDocumentsDownloadSyncAction::reserveForListedDocuments(
+    const QList<RemoteDocument> &documents)
+{
+    if (!inProgress())
+        return;
+    const auto listedInFull = std::count_if(documents.cbegin(), documents.cend(),
+        [](const RemoteDocument &document) { return document.status != RemoteEnums::ObjectUnchanged; });
+    m_remoteDataStore->reserveServerDocuments(listedInFull);
 }
 
 void GetDocumentsDownloadSyncAction::gotDocumentsBatch(QList<RemoteDocument> documents)
