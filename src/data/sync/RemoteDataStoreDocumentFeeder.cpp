@@ -98,6 +98,10 @@ void RemoteDataStoreDocumentFeeder::adaptBatchLimit(int counted, qint64 nanoseco
 
 void RemoteDataStoreDocumentFeeder::sendNextBatch()
 {
+    if (m_hold && m_hold() && !m_documents.isEmpty()) {
+        scheduleSendNextBatch();
+        return;
+    }
     QList<RemoteDocument> batch;
     const int limit = batchLimit();
     int remaining = limit;

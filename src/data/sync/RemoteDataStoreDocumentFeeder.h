@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class SynchronizeJob;
 
 // Hands a listing of the server's documents on in small batches, one every 20 ms, so that the
@@ -33,6 +35,9 @@ public:
 
     // Null when the run ended; the job is not owned.
     void setSynchronizeJob(SynchronizeJob *job) { m_syncJob = job; }
+    // While it answers true, batches wait (the library's checkpoint under way, which ends
+    // sooner without writes beside it); the event loop runs meanwhile.
+    void setHold(std::function<bool()> hold) { m_hold = std::move(hold); }
 
     // Ends the listing now with the token it has (empty while it goes on).
     void finish();
@@ -70,6 +75,7 @@ private:
     SynchronizeJob *m_syncJob = nullptr;
     int m_handedOutCount = 0;
     QBasicTimer m_timer;
+    std::function<bool()> m_hold;
     // Kept from listing to listing: the receiver's pace stays much the same.
     int m_batchLimit;
 

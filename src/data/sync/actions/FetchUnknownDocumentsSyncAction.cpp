@@ -7,6 +7,7 @@
 
 #include <remote/RemoteDocumentsProxy.h>
 #include <shared/DebugLog.h>
+#include <shared/SqliteDatabase.h>
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +17,10 @@ FetchUnknownDocumentsSyncAction::FetchUnknownDocumentsSyncAction(
     , m_store(store)
     , m_feeder(new RemoteDataStoreDocumentFeeder(this))
 {
+    m_feeder->setHold([store] {
+        const SqliteDatabase *database = store->database();
+        return database && database->isCheckpointing();
+    });
     connect(m_feeder, &RemoteDataStoreDocumentFeeder::gotDocumentsBatch, this,
         &FetchUnknownDocumentsSyncAction::applyLookedUpBatch);
     connect(m_feeder, &RemoteDataStoreDocumentFeeder::getDocumentsFinished, this,

@@ -6,6 +6,7 @@
 
 #include <remote/RemoteDocumentsProxy.h>
 #include <shared/DebugLog.h>
+#include <shared/SqliteDatabase.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 
@@ -25,6 +26,10 @@ GetDocumentsDownloadSyncAction::GetDocumentsDownloadSyncAction(
         connect(driver, &SyncDriver::syncJobFinished, this,
             qOverload<>(&GetDocumentsDownloadSyncAction::setSynchronizeJob));
     }
+    m_feeder->setHold([store] {
+        const SqliteDatabase *database = store->database();
+        return database && database->isCheckpointing();
+    });
     connect(m_feeder, &RemoteDataStoreDocumentFeeder::gotDocumentsBatch, this,
         &GetDocumentsDownloadSyncAction::gotDocumentsBatch);
     connect(m_feeder, &RemoteDataStoreDocumentFeeder::getDocumentsFinished, this,
