@@ -56,8 +56,9 @@ QJsonObject entryOf(const Document::Pointer &document)
 }
 
 // Runs the event loop until the store's run ends; returns its wall time, and the longest time
-// the loop stood still meanwhile through longestPause.
-qint64 timeRun(RemoteDataStore *store, const std::function<void()> &start, qint64 *longestPause)
+// the loop stood still meanwhile, and when that ended (ms from the start), through the pointers.
+qint64 timeRun(RemoteDataStore *store, const std::function<void()> &start, qint64 *longestPause,
+    qint64 *longestPauseAt = nullptr)
 {
     QEventLoop loop;
     bool started = false;
@@ -68,20 +69,17 @@ qint64 timeRun(RemoteDataStore *store, const std::function<void()> &start, qint6
             else if (started)
                 loop.quit();
         });
-    QElapsedTimer pause;
-    QTimer ticker;
-    ticker.setInterval(10);
-    qint64 longest = 0;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { longest = qMax(longest, pause.restart()); });
+    BenchUtils::StillnessMeter stillness;
     QElapsedTimer timer;
     timer.start();
-    pause.start();
-    ticker.start();
+    stillness.start();
     QTimer::singleShot(0, &loop, start);
     loop.exec();
     QObject::disconnect(connection);
     if (longestPause)
-        *longestPause = longest;
+        *longestPause = stillness.stop();
+    if (longestPauseAt)
+        *longestPauseAt = stillness.longestAt();
     return timer.elapsed();
 }
 
@@ -100,6 +98,10 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addOption({ u"count"_s, u"Number of documents (default 100000)."_s, u"N"_s,
         u"100000"_s });
+    parser.addOption({ u"library"_s,
+        u"Seeds the stand-in from this library instead of one generateLibrary writes now; "
+        "the first run is then not compared with generateLibrary."_s,
+        u"FILE.sqlite"_s });
     parser.process(app);
     const int count = parser.value(u"count"_s).toInt();
     if (count <= 0) {
@@ -113,18 +115,23 @@ int main(int argc, char *argv[])
     qputenv("HOME", work.filePath(u"home"_s).toUtf8());
 
     // generateLibrary writes the library in this run: the yardstick.
-    const QString generated = work.filePath(u"generated.sqlite"_s);
+    QString generated = parser.value(u"library"_s);
     QElapsedTimer timer;
-    timer.start();
-    const int generateExit = QProcess::execute(
-        QCoreApplication::applicationDirPath() + u"/generateLibrary"_s,
-        { u"--count"_s, QString::number(count), u"--out"_s, generated });
-    const qint64 generateMs = timer.elapsed();
-    if (generateExit != 0) {
-        BenchUtils::printLine(u"generateLibrary failed (exit %1)"_s.arg(generateExit));
-        return 1;
+    qint64 generateMs = 0;
+    if (generated.isEmpty()) {
+        generated = work.filePath(u"generated.sqlite"_s);
+        timer.start();
+        const int generateExit = QProcess::execute(
+            QCoreApplication::applicationDirPath() + u"/generateLibrary"_s,
+            { u"--count"_s, QString::number(count), u"--out"_s, generated });
+        generateMs = timer.elapsed();
+        if (generateExit != 0) {
+            BenchUtils::printLine(u"generateLibrary failed (exit %1)"_s.arg(generateExit));
+            return 1;
+        }
+        BenchUtils::printLine(
+            u"generateLibrary, %1 documents: %2 ms"_s.arg(count).arg(generateMs));
     }
-    BenchUtils::printLine(u"generateLibrary, %1 documents: %2 ms"_s.arg(count).arg(generateMs));
 
     BenchUtils::registerLibraryTypes();
     if (!LoopbackTls::trustAuthority())
@@ -133,7 +140,7 @@ int main(int argc, char *argv[])
     SyncServiceStandIn service(&https);
     service.addAccount(Email, PasswordHash);
     {
-        timer.restart();
+        timer.start();
         QString dataDirectory, key;
         BenchUtils::splitLibraryPath(generated, &dataDirectory, &key);
         auto library = BenchUtils::openLibrary(dataDirectory, key);
@@ -158,21 +165,30 @@ int main(int argc, char *argv[])
     }
 
     qint64 longestPause = 0;
-    const qint64 firstMs = timeRun(&store, [&] { store.syncAll(); }, &longestPause);
+    qint64 longestPauseAt = 0;
+    const qint64 firstMs
+        = timeRun(&store, [&] { store.syncAll(); }, &longestPause, &longestPauseAt);
     const int received = store.libraryGroup() ? store.libraryGroup()->documents().size() : -1;
-    BenchUtils::printLine(u"first full run: %1 ms, %2 documents, %3x generateLibrary "
-                          "(goal <= 1.5x); longest pause of the event loop %4 ms (goal <= 100)"_s
+    const QString ratio = generateMs > 0
+        ? u"%1x generateLibrary (goal <= 1.5x)"_s.arg(double(firstMs) / double(generateMs), 0,
+              'f', 2)
+        : u"not compared with generateLibrary"_s;
+    BenchUtils::printLine(u"first full run: %1 ms, %2 documents, %3; longest pause of the "
+                          "event loop %4 ms (goal <= 100), ending %5 ms into the run"_s
             .arg(firstMs)
             .arg(received)
-            .arg(double(firstMs) / double(qMax<qint64>(1, generateMs)), 0, 'f', 2)
-            .arg(longestPause));
+            .arg(ratio)
+            .arg(longestPause)
+            .arg(longestPauseAt));
 
-    const qint64 unchangedMs = timeRun(&store, [&] { store.syncAll(); }, &longestPause);
+    const qint64 unchangedMs
+        = timeRun(&store, [&] { store.syncAll(); }, &longestPause, &longestPauseAt);
     BenchUtils::printLine(u"unchanged full run: %1 ms, %2% of the first (goal <= 10%); "
-                          "longest pause %3 ms"_s
+                          "longest pause %3 ms, ending %4 ms into the run"_s
             .arg(unchangedMs)
             .arg(100.0 * double(unchangedMs) / double(qMax<qint64>(1, firstMs)), 0, 'f', 1)
-            .arg(longestPause));
+            .arg(longestPause)
+            .arg(longestPauseAt));
 
     // One local edit, then a push run: the time until the server has the edit.
     const QList<Document::Pointer> documents = store.libraryGroup()->documents();

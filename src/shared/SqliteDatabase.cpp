@@ -2,6 +2,7 @@
 
 #include "DebugLog.h"
 #include "SqliteAutoCommitTimer.h"
+#include "SqliteBackgroundCheckpointer.h"
 #include "SqliteQuery.h"
 #include "SqliteUtils.h"
 #include "logging.h"
@@ -63,6 +64,8 @@ void SqliteDatabase::configure()
 bool SqliteDatabase::close()
 {
     commitAutoTransaction();
+    // A checkpoint under way ends before the connection goes.
+    m_checkpointer.reset();
     if (m_queryCount > 0) {
         qCWarning(lcShared) << "Closed database with active queries";
         for (SqliteQuery *query : std::as_const(m_queries))
@@ -76,6 +79,24 @@ bool SqliteDatabase::close()
     m_database = nullptr;
     m_filePath.clear();
     return true;
+}
+
+void SqliteDatabase::setBackgroundCheckpoints(bool enabled)
+{
+    if (!enabled) {
+        m_checkpointer.reset();
+        return;
+    }
+    if (m_checkpointer || !m_database || m_filePath.isEmpty())
+        return;
+    if (SqliteUtils::queryResultOneData(this, u"PRAGMA journal_mode"_s).toString() != u"wal"_s)
+        return;
+    m_checkpointer = std::make_unique<SqliteBackgroundCheckpointer>(m_database, m_filePath);
+}
+
+bool SqliteDatabase::isCheckpointing() const
+{
+    return m_checkpointer && m_checkpointer->isCheckpointing();
 }
 
 QString SqliteDatabase::errorText() const

@@ -8,6 +8,7 @@
 
 struct sqlite3;
 class SqliteAutoCommitTimer;
+class SqliteBackgroundCheckpointer;
 class SqliteQuery;
 
 // The one handle on an SQLite database: opens and configures a connection, nests transactions
@@ -59,6 +60,15 @@ public:
     // Whether the write lock can be taken right now; does not wait for other connections.
     bool tryWriteLock();
 
+    // Hands the checkpoints of this connection's write-ahead log to a worker thread, so that
+    // no commit holds this thread for one (SqliteBackgroundCheckpointer); false gives them
+    // back, as close() does. Only a file database in write-ahead-log mode takes it on.
+    void setBackgroundCheckpoints(bool enabled);
+    bool hasBackgroundCheckpoints() const { return m_checkpointer != nullptr; }
+    // Whether a checkpoint handed to the worker waits or runs: a long run of writes that can
+    // wait for it lets it end, and the log start again from its beginning.
+    bool isCheckpointing() const;
+
     void setAutoTransactionEnabled(bool enabled);
     void startAutoTransaction();
     void commitAutoTransaction();
@@ -85,6 +95,7 @@ private:
     int m_transactionDepth = 0;
     bool m_rollbackMarked = false;
     std::unique_ptr<SqliteAutoCommitTimer> m_autoCommitTimer;
+    std::unique_ptr<SqliteBackgroundCheckpointer> m_checkpointer;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(SqliteDatabase::OpenFlags)

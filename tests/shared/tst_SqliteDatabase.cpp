@@ -3,6 +3,7 @@
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteUtils.h>
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void refusedProbeKeepsNoLock();
     void closeWithActiveQuery();
     void autoTransactionWrapsWrites();
+    void backgroundCheckpoints_data();
+    void backgroundCheckpoints();
 };
 
 void TestSqliteDatabase::openConfiguresConnection_data()
@@ -237,6 +240,63 @@ void TestSqliteDatabase::autoTransactionWrapsWrites()
     QCOMPARE(temporary.takeStatements(),
         (QStringList { u"BEGIN"_s, u"INSERT INTO t VALUES (1)"_s, u"SELECT x FROM t"_s,
             u"INSERT INTO t VALUES (2)"_s, u"COMMIT"_s }));
+}
+
+void TestSqliteDatabase::backgroundCheckpoints_data()
+{
+    QTest::addColumn<bool>("background");
+    QTest::newRow("in the background") << true;
+    QTest::newRow("given back") << false;
+}
+
+void TestSqliteDatabase::backgroundCheckpoints()
+{
+    QFETCH(bool, background);
+    QTemporaryDir directory;
+    const QString path = directory.filePath(u"db.sqlite"_s);
+    SqliteDatabase database;
+    QVERIFY(database.open(path, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+    QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE t (id INTEGER PRIMARY KEY, b BLOB)"_s));
+    auto autoCheckpoint = [&] {
+        return SqliteUtils::queryResultOneData(&database, u"PRAGMA wal_autocheckpoint"_s).toInt();
+    };
+    database.setBackgroundCheckpoints(true);
+    QVERIFY(database.hasBackgroundCheckpoints());
+    QCOMPARE(autoCheckpoint(), 0);
+    if (!background) {
+        database.setBackgroundCheckpoints(false);
+        QVERIFY(!database.hasBackgroundCheckpoints());
+        QCOMPARE(autoCheckpoint(), 1000);
+    }
+
+    // About 3,000 pages of log in twenty commits: past the length at which a copy starts.
+    const qint64 emptySize = QFileInfo(path).size();
+    for (int commit = 0; commit < 20; ++commit) {
+        database.startTransaction();
+        QVERIFY(SqliteUtils::exec(&database,
+            u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150) "
+            "INSERT INTO t (b) SELECT randomblob(4000) FROM n"_s));
+        QVERIFY(database.endTransaction());
+    }
+    // Either way the log is copied back into the database file while the connection is open.
+    QTRY_VERIFY(QFileInfo(path).size() > emptySize + 4000 * 1000);
+    QTRY_VERIFY(!database.isCheckpointing());
+
+    // Closing waits for a copy under way; nothing is lost.
+    QVERIFY(database.close());
+    QVERIFY(!database.hasBackgroundCheckpoints());
+    SqliteDatabase reopened;
+    QVERIFY(reopened.open(path, SqliteDatabase::ReadWrite));
+    QCOMPARE(SqliteUtils::queryResultOneData(&reopened, u"PRAGMA integrity_check"_s).toString(),
+        u"ok"_s);
+    QCOMPARE(SqliteUtils::queryResultOneData(&reopened, u"SELECT count(*) FROM t"_s).toInt(),
+        20 * 150);
+
+    // A database without a log file keeps its own checkpoints.
+    SqliteDatabase memory;
+    QVERIFY(memory.open(u":memory:"_s, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+    memory.setBackgroundCheckpoints(true);
+    QVERIFY(!memory.hasBackgroundCheckpoints());
 }
 
 QTEST_GUILESS_MAIN(TestSqliteDatabase)

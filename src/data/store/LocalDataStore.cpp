@@ -514,6 +514,14 @@ QList<Document::Pointer> LocalDataStore::loadedDocuments() const
     return result;
 }
 
+void LocalDataStore::reserveDocuments(qsizetype count)
+{
+    const qsizetype total = m_uuidToIdMap.size() + qMax<qsizetype>(0, count);
+    m_documentIdMap.reserve(total);
+    m_uuidToIdMap.reserve(total);
+    m_documentCache.reserve(total);
+}
+
 void LocalDataStore::takeDocuments(const QList<QSharedPointer<Document>> &documents)
 {
     m_documentIdMap.reserve(documents.size());

@@ -116,6 +116,10 @@ public:
 
     QSet<QString> listKnownFiles() override;
 
+    // Makes room in the document lookups for that many more documents, so that storing a large
+    // number one batch after another does not grow them step by step.
+    void reserveDocuments(qsizetype count);
+
     QSet<QString> listAllPublications() const override;
     void documentModified(QSharedPointer<Document> document, Document::Field field,
         const QVariant &value) override;

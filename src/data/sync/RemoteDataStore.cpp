@@ -133,6 +133,10 @@ void RemoteDataStore::libraryRead()
                          "OAuth2Session*, QObject*, Notification*)"_s);
     timer.setSilent(true);
 
+    // A run writes much of the library at once: the log's checkpoints go to a worker thread,
+    // so that no commit of the window's thread waits for one; the document feeders wait for
+    // them between their batches.
+    database()->setBackgroundCheckpoints(true);
     ensureSyncTables();
     m_mergeDataMapper = std::make_unique<MergeDataMapper>(database(), this);
     m_resourceMapper = std::make_unique<ResourceMapper>(database(), this);

@@ -240,6 +240,9 @@ public:
     void documentsAboutToBeRemoved(const QList<Document::Pointer> &documents) override;
     bool processNewOrModifiedDocuments(const QList<RemoteDocument> &documents);
     void processNewDocuments(const QList<RemoteDocument> &documents);
+    // Makes room in the document lookups for that many documents about to come from the
+    // server, so that applying a large listing does not grow them step by step.
+    void reserveServerDocuments(qsizetype count);
     bool mergeClientServerDocuments(Document::Pointer server, Document::Pointer local);
     bool verifyDocumentUpdateRelationships(const QList<RemoteDocument> &documents);
     void saveRemoteDocuments(const QList<RemoteDocument> &documents);

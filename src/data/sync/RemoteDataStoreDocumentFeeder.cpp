@@ -2,16 +2,24 @@
 
 #include "SynchronizeJob.h"
 
+#include <QElapsedTimer>
 #include <QTimerEvent>
+
+#include <algorithm>
 
 namespace {
 constexpr int BatchIntervalMs = 20;
+// The first batch a feeder hands on while it holds batches to a duration: the receiver's pace
+// is not known yet.
+constexpr int FirstTimedBatch = 20;
 }
 
 int RemoteDataStoreDocumentFeeder::m_batchSize = 250;
+int RemoteDataStoreDocumentFeeder::m_batchDuration = 25;
 
 RemoteDataStoreDocumentFeeder::RemoteDataStoreDocumentFeeder(QObject *parent)
     : QObject(parent)
+    , m_batchLimit(FirstTimedBatch)
 {
 }
 
@@ -73,10 +81,30 @@ void RemoteDataStoreDocumentFeeder::timerEvent(QTimerEvent *event)
     sendNextBatch();
 }
 
+int RemoteDataStoreDocumentFeeder::batchLimit() const
+{
+    return m_batchDuration > 0 ? std::clamp(m_batchLimit, 1, qMax(1, m_batchSize)) : m_batchSize;
+}
+
+void RemoteDataStoreDocumentFeeder::adaptBatchLimit(int counted, qint64 nanoseconds)
+{
+    if (m_batchDuration <= 0 || counted == 0)
+        return;
+    // As many as fitted into the duration at the last batch's pace, growing at most twofold a
+    // batch: one fast batch of a few documents says little about a large one.
+    const qint64 fitting = qint64(counted) * m_batchDuration * 1000000 / qMax<qint64>(1, nanoseconds);
+    m_batchLimit = int(std::clamp<qint64>(fitting, 1, qMax(1, qMin(m_batchSize, 2 * batchLimit()))));
+}
+
 void RemoteDataStoreDocumentFeeder::sendNextBatch()
 {
+    if (m_hold && m_hold() && !m_documents.isEmpty()) {
+        scheduleSendNextBatch();
+        return;
+    }
     QList<RemoteDocument> batch;
-    int remaining = m_batchSize;
+    const int limit = batchLimit();
+    int remaining = limit;
     qsizetype taken = 0;
     while (remaining > 0 && taken < m_documents.size()) {
         if (m_documents.at(taken).status != RemoteEnums::ObjectUnchanged)
@@ -95,12 +123,21 @@ void RemoteDataStoreDocumentFeeder::sendNextBatch()
         m_syncJob->setCurrentActionProgress(
             m_handedOutCount, m_handedOutCount + int(m_documents.size()));
 
+    // The next batch is due 20 ms after this one began: a batch that takes that long is
+    // followed as soon as the event loop has had its turn.
+    if (!m_documents.isEmpty())
+        scheduleSendNextBatch();
+    QElapsedTimer applying;
+    applying.start();
     Q_EMIT gotDocumentsBatch(batch);
+    adaptBatchLimit(limit - remaining, applying.nsecsElapsed());
 
     if (!m_active)
         return;
-    if (!m_documents.isEmpty())
-        scheduleSendNextBatch();
-    else if (m_listingEnded)
+    if (!m_documents.isEmpty()) {
+        if (!m_timer.isActive())
+            scheduleSendNextBatch();
+    } else if (m_listingEnded) {
         finish();
+    }
 }

@@ -7,14 +7,18 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class SynchronizeJob;
 
 // Hands a listing of the server's documents on in small batches, one every 20 ms, so that the
 // window keeps responding while a large listing is applied. A batch holds at most batchSize()
-// documents that need work; documents listed as unchanged ride along without counting. The
-// end of the listing is reported, with its token, once everything listed was handed on; an end
-// without a token ends it too, so that a run never waits for a listing that is over. GUI
-// thread only.
+// documents that need work; documents listed as unchanged ride along without counting. While
+// batchDuration() is set, a feeder also holds its batches to about that long: it starts with
+// a few documents and, batch by batch, hands on as many as the receiver applied in that time
+// before. The end of the listing is reported, with its token, once everything listed was
+// handed on; an end without a token ends it too, so that a run never waits for a listing that
+// is over. GUI thread only.
 class RemoteDataStoreDocumentFeeder : public QObject
 {
     Q_OBJECT
@@ -24,9 +28,16 @@ public:
     // Shared by every feeder.
     static void setBatchSize(int size) { m_batchSize = size; }
     static int batchSize() { return m_batchSize; }
+    // Shared by every feeder: how long applying one batch should take, in ms; 0 makes every
+    // batch batchSize() documents that need work.
+    static void setBatchDuration(int milliseconds) { m_batchDuration = milliseconds; }
+    static int batchDuration() { return m_batchDuration; }
 
     // Null when the run ended; the job is not owned.
     void setSynchronizeJob(SynchronizeJob *job) { m_syncJob = job; }
+    // While it answers true, batches wait (the library's checkpoint under way, which ends
+    // sooner without writes beside it); the event loop runs meanwhile.
+    void setHold(std::function<bool()> hold) { m_hold = std::move(hold); }
 
     // Ends the listing now with the token it has (empty while it goes on).
     void finish();
@@ -52,6 +63,10 @@ private Q_SLOTS:
 private:
     void clear();
     void scheduleSendNextBatch();
+    // How many documents that need work the next batch may hold.
+    int batchLimit() const;
+    // Sizes the next batch after one of that many documents that need work took so long.
+    void adaptBatchLimit(int counted, qint64 nanoseconds);
 
     QList<RemoteDocument> m_documents;
     QString m_token;
@@ -60,6 +75,10 @@ private:
     SynchronizeJob *m_syncJob = nullptr;
     int m_handedOutCount = 0;
     QBasicTimer m_timer;
+    std::function<bool()> m_hold;
+    // Kept from listing to listing: the receiver's pace stays much the same.
+    int m_batchLimit;
 
     static int m_batchSize;
+    static int m_batchDuration;
 };

@@ -464,6 +464,15 @@ bool RemoteDataStore::processNewOrModifiedDocuments(const QList<RemoteDocument> 
     return true;
 }
 
+void RemoteDataStore::reserveServerDocuments(qsizetype count)
+{
+    if (count <= 0)
+        return;
+    reserveDocuments(count);
+    m_localToRemoteIdMap.reserve(m_localToRemoteIdMap.size() + count);
+    m_documentSyncStatus.reserve(m_documentSyncStatus.size() + count);
+}
+
 bool RemoteDataStore::keepLocalValues(
     int localId, Document::Pointer local, Document::Pointer server)
 {

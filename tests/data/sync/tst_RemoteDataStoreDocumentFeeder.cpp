@@ -54,11 +54,19 @@ class TestRemoteDataStoreDocumentFeeder : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The batch shapes below are those of batches that are not held to a duration.
+    void init() { RemoteDataStoreDocumentFeeder::setBatchDuration(0); }
+    void cleanup() { RemoteDataStoreDocumentFeeder::setBatchDuration(m_batchDuration); }
+
     void batchesAndEnd_data();
     void batchesAndEnd();
     void progressReachesTheJob();
     void abortFromABatchStopsTheListing();
     void listingEndedWithoutTokenStillFinishes();
+    void slowBatchesAreCutToTheDuration();
+
+private:
+    const int m_batchDuration = RemoteDataStoreDocumentFeeder::batchDuration();
 };
 
 void TestRemoteDataStoreDocumentFeeder::batchesAndEnd_data()
@@ -158,6 +166,41 @@ void TestRemoteDataStoreDocumentFeeder::listingEndedWithoutTokenStillFinishes()
     QVERIFY(finished.wait());
     QCOMPARE(batches.count(), 2);
     QCOMPARE(finished.first().first().toString(), QString());
+}
+
+void TestRemoteDataStoreDocumentFeeder::slowBatchesAreCutToTheDuration()
+{
+    // A receiver that takes at least 2 ms a document: at 20 ms a batch, ten documents fit.
+    RemoteDataStoreDocumentFeeder::setBatchDuration(20);
+    RemoteDataStoreDocumentFeeder feeder(nullptr);
+    QList<int> batchSizes;
+    QList<quint64> handedOn;
+    connect(&feeder, &RemoteDataStoreDocumentFeeder::gotDocumentsBatch, this,
+        [&](const QList<RemoteDocument> &documents) {
+            batchSizes.append(int(documents.size()));
+            QElapsedTimer busy;
+            busy.start();
+            for (const RemoteDocument &document : documents)
+                handedOn.append(document.remoteId);
+            while (busy.elapsed() < 2 * documents.size()) { }
+        });
+    QSignalSpy finished(&feeder, &RemoteDataStoreDocumentFeeder::getDocumentsFinished);
+
+    const QList<RemoteDocument> listing = listedDocuments({ 30, 100 });
+    feeder.gotDocumentsFromServer(listing);
+    feeder.getDocumentsFromServerFinished(u"T"_s);
+    QVERIFY(finished.wait());
+    QCOMPARE(finished.count(), 1);
+
+    // A first batch of twenty documents that need work (after the thirty unchanged ones that
+    // ride along), then at most as many as the duration held at the pace seen.
+    QCOMPARE(batchSizes.first(), 30 + 20);
+    for (qsizetype i = 1; i < batchSizes.size(); ++i)
+        QVERIFY2(batchSizes.at(i) <= 10, qPrintable(QString::number(batchSizes.at(i))));
+    QList<quint64> expected;
+    for (const RemoteDocument &document : listing)
+        expected.append(document.remoteId);
+    QCOMPARE(handedOn, expected);
 }
 
 QTEST_GUILESS_MAIN(TestRemoteDataStoreDocumentFeeder)

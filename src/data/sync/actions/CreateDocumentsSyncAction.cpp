@@ -28,23 +28,22 @@ QString comparableUuid(QString uuid)
 } // namespace
 
 CreateDocumentsSyncAction::CreateDocumentsSyncAction(RemoteDataStore *store, SyncDriver *driver)
-    : SyncAction(store, driver, SynchronizeJob::CreateDocuments)
-    , m_store(store)
+    : SendDocumentsSyncAction(store, driver, SynchronizeJob::CreateDocuments)
 {
 }
 
-void CreateDocumentsSyncAction::setDocumentsProxy(RemoteDocumentsProxy *proxy)
+QList<QMetaObject::Connection> CreateDocumentsSyncAction::connectDocumentsProxy(
+    RemoteDocumentsProxy *proxy)
 {
-    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    if (proxy) {
-        m_connections << connect(proxy, &RemoteDocumentsProxy::created, this,
-            &CreateDocumentsSyncAction::documentsCreated);
-        m_connections << connect(proxy, &RemoteDocumentsProxy::createFailed, this,
-            &CreateDocumentsSyncAction::documentsCreatedError);
-    }
-    m_documentsProxy = proxy;
+    return { connect(proxy, &RemoteDocumentsProxy::created, this,
+                 &CreateDocumentsSyncAction::documentsCreated),
+        connect(proxy, &RemoteDocumentsProxy::createFailed, this,
+            &CreateDocumentsSyncAction::documentsCreatedError) };
+}
+
+void CreateDocumentsSyncAction::sendRecords(const QList<RemoteDocument> &records)
+{
+    m_documentsProxy->create(records);
 }
 
 void CreateDocumentsSyncAction::setSpecificDocumentsToCreate(
@@ -55,9 +54,7 @@ void CreateDocumentsSyncAction::setSpecificDocumentsToCreate(
 
 void CreateDocumentsSyncAction::start()
 {
-    m_skippedCount = 0;
-    m_sendCounts.clear();
-    m_lastBatch.clear();
+    resetSends();
     m_clashResends = 0;
     if (m_specificDocuments.isEmpty()) {
         sendAddedDocuments();
@@ -111,38 +108,13 @@ void CreateDocumentsSyncAction::sendAddedDocumentsBatch(const QList<int> &ids)
 {
     if (!inProgress())
         return;
-    QList<int> batch;
-    for (int id : ids) {
-        if (batch.size() >= RemoteDataStore::BATCH_SIZE)
-            break;
-        // Sent before in this step and never confirmed: it waits for the next run.
-        if (m_sendCounts.value(id) >= MaxSendsPerDocument)
-            continue;
-        const Document::Pointer document = m_store->documentFromLocalId(id);
-        if (!document)
-            continue;
-        if (m_store->canSyncChangesInGroup(document->group()))
-            batch.append(id);
-        else
-            ++m_skippedCount;
-    }
+    const QList<int> batch = nextBatch(ids);
     if (batch.isEmpty()) {
         finish();
         return;
     }
     LOG_ASSERT(m_documentsProxy, fail(ApiError()); return );
-
-    QList<RemoteDocument> records;
-    records.reserve(batch.size());
-    for (int id : std::as_const(batch))
-        records.append(m_store->createRemoteDocument(id));
-    m_store->updateRemoteDocumentPayloads(&records);
-    for (int id : std::as_const(batch)) {
-        ++m_sendCounts[id];
-        m_sentEditCounts.insert(id, m_store->documentEditCount(id));
-    }
-    m_lastBatch = batch;
-    m_documentsProxy->create(records);
+    sendBatch(batch);
 }
 
 void CreateDocumentsSyncAction::applyCreatedDocuments(const QList<RemoteDocument> &documents)
@@ -161,10 +133,7 @@ void CreateDocumentsSyncAction::applyCreatedDocuments(const QList<RemoteDocument
         if (localId == 0 || record.remoteId == 0)
             continue;
         // Edited after it went out: the server holds the version sent, not this one.
-        const auto sent = m_sentEditCounts.constFind(localId);
-        const bool edited
-            = sent != m_sentEditCounts.constEnd() && *sent != m_store->documentEditCount(localId);
-        m_store->linkLocalServerDocumentIds(localId, record.remoteId, edited);
+        m_store->linkLocalServerDocumentIds(localId, record.remoteId, editedSinceSent(localId));
         m_store->m_mergeDataMapper->recordBaseFolders(
             localId, m_store->documentFolderIdList(local));
         m_store->m_mergeDataMapper->recordBaseValue(
@@ -232,8 +201,7 @@ void CreateDocumentsSyncAction::documentsCreatedError(const ApiError &error)
         return;
     }
     // The refused request created nothing: its documents have not been sent.
-    for (int id : std::as_const(m_lastBatch))
-        --m_sendCounts[id];
+    unsendLastBatch();
 
     // The clash may be a creation of ours whose answer was lost: a listing links it by UUID.
     const int listings = m_store->documentListingCount();

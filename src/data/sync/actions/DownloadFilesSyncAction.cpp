@@ -17,24 +17,16 @@ DownloadFilesSyncAction::DownloadFilesSyncAction(RemoteDataStore *store, SyncDri
 
 DownloadFilesSyncAction::DownloadFilesSyncAction(
     RemoteDataStore *store, SyncDriver *driver, const QList<unsigned long long> &remoteDocumentIds)
-    : SyncAction(store, driver, SynchronizeJob::DownloadFiles)
-    , m_remoteDataStore(store)
+    : TransferFilesSyncAction(store, driver, SynchronizeJob::DownloadFiles)
     , m_remoteDocumentIds(remoteDocumentIds)
 {
 }
 
-void DownloadFilesSyncAction::setFilesProxy(RemoteFilesProxy *proxy)
+QList<QMetaObject::Connection> DownloadFilesSyncAction::connectFilesProxy(RemoteFilesProxy *proxy)
 {
-    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    if (proxy) {
-        m_connections << connect(
-            proxy, &RemoteFilesProxy::got, this, &DownloadFilesSyncAction::fileDownloaded);
-        m_connections << connect(proxy, &RemoteFilesProxy::getFailed, this,
-            &DownloadFilesSyncAction::fileDownloadFailed);
-    }
-    m_filesProxy = proxy;
+    return { connect(proxy, &RemoteFilesProxy::got, this, &DownloadFilesSyncAction::fileDownloaded),
+        connect(proxy, &RemoteFilesProxy::getFailed, this,
+            &DownloadFilesSyncAction::fileDownloadFailed) };
 }
 
 void DownloadFilesSyncAction::start()
@@ -45,14 +37,7 @@ void DownloadFilesSyncAction::start()
 void DownloadFilesSyncAction::downloadNextFile()
 {
     QList<RemoteFile> &files = m_remoteDataStore->m_filesToDownload;
-    SynchronizeJob *job = m_driver->syncJob();
-    if (!job || job->isCanceled())
-        files.clear();
-    if (job) {
-        const int completed = job->currentActionCompleted();
-        job->setCurrentActionProgress(completed, completed + int(files.size()));
-    }
-
+    beginNextFile(&files);
     while (!files.isEmpty()) {
         if (!inProgress())
             return;

@@ -1,16 +1,12 @@
 #pragma once
 
-#include <data/sync/SyncAction.h>
+#include <data/sync/actions/TransferFilesSyncAction.h>
 
 #include <data/records/ApiError.h>
 #include <remote/RemoteFile.h>
 
 #include <QList>
-#include <QMetaObject>
 #include <QUrl>
-
-class RemoteDataStore;
-class RemoteFilesProxy;
 
 // Fetches, one at a time, the files on the store's download list and attaches each local copy
 // to its document. The files proxy saves a download in the "Downloaded" folder under the
@@ -18,13 +14,12 @@ class RemoteFilesProxy;
 // is never attached. A content that several entries share is downloaded once. A failed file is
 // reported and the step goes on; it never fails the run. GUI thread; the store and the proxy
 // are not owned.
-class DownloadFilesSyncAction : public SyncAction
+class DownloadFilesSyncAction : public TransferFilesSyncAction
 {
     Q_OBJECT
 public:
     DownloadFilesSyncAction(RemoteDataStore *store, SyncDriver *driver);
 
-    void setFilesProxy(RemoteFilesProxy *proxy);
     void start() override;
     void downloadNextFile();
 
@@ -32,8 +27,8 @@ protected:
     DownloadFilesSyncAction(RemoteDataStore *store, SyncDriver *driver,
         const QList<unsigned long long> &remoteDocumentIds);
 
-    RemoteDataStore *const m_remoteDataStore;
-    RemoteFilesProxy *m_filesProxy = nullptr;
+    QList<QMetaObject::Connection> connectFilesProxy(RemoteFilesProxy *proxy) override;
+
     const QList<unsigned long long> m_remoteDocumentIds;
 
 protected Q_SLOTS:
@@ -45,6 +40,4 @@ private:
     QList<RemoteFile> takeEntriesWithHash(const QString &hash);
     // False when the document is gone or no longer holds the attachment.
     bool attachDownloadedFile(const RemoteFile &entry, const QUrl &localFile);
-
-    QList<QMetaObject::Connection> m_connections;
 };

@@ -1,11 +1,13 @@
 #include "FetchUnknownDocumentsSyncAction.h"
 
 #include <data/sync/RemoteDataStore.h>
+#include <data/sync/RemoteDataStoreDocumentFeeder.h>
 #include <data/sync/SyncDriver.h>
 #include <data/sync/SynchronizeJob.h>
 
 #include <remote/RemoteDocumentsProxy.h>
 #include <shared/DebugLog.h>
+#include <shared/SqliteDatabase.h>
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +15,16 @@ FetchUnknownDocumentsSyncAction::FetchUnknownDocumentsSyncAction(
     RemoteDataStore *store, SyncDriver *driver)
     : SyncAction(store, driver, SynchronizeJob::FetchUnknownDocuments)
     , m_store(store)
+    , m_feeder(new RemoteDataStoreDocumentFeeder(this))
 {
+    m_feeder->setHold([store] {
+        const SqliteDatabase *database = store->database();
+        return database && database->isCheckpointing();
+    });
+    connect(m_feeder, &RemoteDataStoreDocumentFeeder::gotDocumentsBatch, this,
+        &FetchUnknownDocumentsSyncAction::applyLookedUpBatch);
+    connect(m_feeder, &RemoteDataStoreDocumentFeeder::getDocumentsFinished, this,
+        &FetchUnknownDocumentsSyncAction::lookedUpDocumentsApplied);
 }
 
 void FetchUnknownDocumentsSyncAction::setDocumentsProxy(RemoteDocumentsProxy *proxy)
@@ -40,6 +51,8 @@ void FetchUnknownDocumentsSyncAction::setSpecificUrnsToLookup(
 void FetchUnknownDocumentsSyncAction::start()
 {
     m_requested.clear();
+    // What is left of an answer of a run that stopped half-way belongs to no run any more.
+    m_feeder->abort();
     if (m_specificUrns.isEmpty())
         fetchUnknownDocuments();
     else
@@ -68,6 +81,7 @@ void FetchUnknownDocumentsSyncAction::fetchUnknownDocuments()
         return;
     }
     LOG_STANDARD << "fetching " << unknown.size() << " documents with unknown IDs from server";
+    m_store->reserveServerDocuments(unknown.size());
     fetchUnknownDocumentsBatch();
 }
 
@@ -104,8 +118,25 @@ void FetchUnknownDocumentsSyncAction::processLookedUpDocuments(
 {
     if (!inProgress())
         return;
-    // The store applies the answer in a transaction of its own, over before anything reports.
+    // An answer that does not fit the library's groups and folders is applied not even in
+    // part: the restarted run lists them first.
+    if (!m_store->verifyDocumentUpdateRelationships(documents)) {
+        m_driver->restartSync(this);
+        return;
+    }
+    m_feeder->gotDocumentsFromServer(documents);
+    m_feeder->getDocumentsFromServerFinished(QString());
+}
+
+void FetchUnknownDocumentsSyncAction::applyLookedUpBatch(const QList<RemoteDocument> &documents)
+{
+    if (!inProgress()) {
+        m_feeder->abort();
+        return;
+    }
+    // The store applies each batch in a transaction of its own, over before anything reports.
     if (!m_store->processNewOrModifiedDocuments(documents)) {
+        m_feeder->abort();
         m_driver->restartSync(this);
         return;
     }
@@ -114,6 +145,12 @@ void FetchUnknownDocumentsSyncAction::processLookedUpDocuments(
         job->setCurrentActionProgress(
             completed, completed + int(m_store->m_unknownRemoteIds.size()));
     }
+}
+
+void FetchUnknownDocumentsSyncAction::lookedUpDocumentsApplied()
+{
+    if (!inProgress())
+        return;
     if (m_specificUrns.isEmpty())
         fetchUnknownDocumentsBatch();
     else
@@ -122,6 +159,7 @@ void FetchUnknownDocumentsSyncAction::processLookedUpDocuments(
 
 void FetchUnknownDocumentsSyncAction::processLookupRemoteDocumentsError(const ApiError &error)
 {
+    m_feeder->abort();
     if (!inProgress())
         return;
     m_driver->actionFailed(this, error);

@@ -6,6 +6,7 @@
 
 #include <remote/RemoteDocumentsProxy.h>
 #include <shared/DebugLog.h>
+#include <shared/SqliteDatabase.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 
@@ -25,6 +26,10 @@ GetDocumentsDownloadSyncAction::GetDocumentsDownloadSyncAction(
         connect(driver, &SyncDriver::syncJobFinished, this,
             qOverload<>(&GetDocumentsDownloadSyncAction::setSynchronizeJob));
     }
+    m_feeder->setHold([store] {
+        const SqliteDatabase *database = store->database();
+        return database && database->isCheckpointing();
+    });
     connect(m_feeder, &RemoteDataStoreDocumentFeeder::gotDocumentsBatch, this,
         &GetDocumentsDownloadSyncAction::gotDocumentsBatch);
     connect(m_feeder, &RemoteDataStoreDocumentFeeder::getDocumentsFinished, this,
@@ -42,6 +47,9 @@ void GetDocumentsDownloadSyncAction::setDocumentsProxy(RemoteDocumentsProxy *pro
         return;
     connect(proxy, &RemoteDocumentsProxy::getProgressChanged, this,
         &GetDocumentsDownloadSyncAction::getDocumentsProgressChanged);
+    // Before the feeder hands the first documents on.
+    connect(proxy, &RemoteDocumentsProxy::gotBatch, this,
+        &GetDocumentsDownloadSyncAction::reserveForListedDocuments);
     connect(proxy, &RemoteDocumentsProxy::gotBatch, m_feeder,
         &RemoteDataStoreDocumentFeeder::gotDocumentsFromServer);
     connect(proxy, &RemoteDocumentsProxy::getFinished, m_feeder,
@@ -90,6 +98,16 @@ void GetDocumentsDownloadSyncAction::getDocumentsProgressChanged(int percentage)
         return;
     job->setDataFetched(0, 0);
     job->setCurrentActionPercentage(percentage);
+}
+
+void GetDocumentsDownloadSyncAction::reserveForListedDocuments(
+    const QList<RemoteDocument> &documents)
+{
+    if (!inProgress())
+        return;
+    const auto listedInFull = std::count_if(documents.cbegin(), documents.cend(),
+        [](const RemoteDocument &document) { return document.status != RemoteEnums::ObjectUnchanged; });
+    m_remoteDataStore->reserveServerDocuments(listedInFull);
 }
 
 void GetDocumentsDownloadSyncAction::gotDocumentsBatch(QList<RemoteDocument> documents)

@@ -36,6 +36,7 @@ public Q_SLOTS:
     void setSynchronizeJob();
 
 private Q_SLOTS:
+    void reserveForListedDocuments(const QList<RemoteDocument> &documents);
     void gotDocumentsBatch(QList<RemoteDocument> documents);
     void getDocumentsProgressChanged(int percentage);
     void gotDocumentsFinished(QString token);

@@ -11,30 +11,27 @@
 #include <shared/SqlQuery.h>
 
 ModifyDocumentsSyncAction::ModifyDocumentsSyncAction(RemoteDataStore *store, SyncDriver *driver)
-    : SyncAction(store, driver, SynchronizeJob::ModifyDocuments)
-    , m_store(store)
+    : SendDocumentsSyncAction(store, driver, SynchronizeJob::ModifyDocuments)
 {
 }
 
-void ModifyDocumentsSyncAction::setDocumentsProxy(RemoteDocumentsProxy *proxy)
+QList<QMetaObject::Connection> ModifyDocumentsSyncAction::connectDocumentsProxy(
+    RemoteDocumentsProxy *proxy)
 {
-    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    if (proxy) {
-        m_connections << connect(proxy, &RemoteDocumentsProxy::updated, this,
-            &ModifyDocumentsSyncAction::documentsModified);
-        m_connections << connect(proxy, &RemoteDocumentsProxy::updateFailed, this,
-            &ModifyDocumentsSyncAction::documentsModifiedError);
-    }
-    m_documentsProxy = proxy;
+    return { connect(proxy, &RemoteDocumentsProxy::updated, this,
+                 &ModifyDocumentsSyncAction::documentsModified),
+        connect(proxy, &RemoteDocumentsProxy::updateFailed, this,
+            &ModifyDocumentsSyncAction::documentsModifiedError) };
+}
+
+void ModifyDocumentsSyncAction::sendRecords(const QList<RemoteDocument> &records)
+{
+    m_documentsProxy->update(records);
 }
 
 void ModifyDocumentsSyncAction::start()
 {
-    m_skippedCount = 0;
-    m_sendCounts.clear();
-    m_lastBatch.clear();
+    resetSends();
     sendModifiedDocumentsBatch();
 }
 
@@ -52,39 +49,14 @@ void ModifyDocumentsSyncAction::sendModifiedDocumentsBatch()
         job->setCurrentActionProgress(0, int(modified.size()));
     m_store->m_dataTransferred = true;
 
-    QList<int> batch;
-    const QSet<int> ids = modified;
-    for (int id : ids) {
-        if (batch.size() >= RemoteDataStore::BATCH_SIZE)
-            break;
-        // Sent before in this step and never confirmed: it waits for the next run.
-        if (m_sendCounts.value(id) >= MaxSendsPerDocument)
-            continue;
-        const Document::Pointer document = m_store->documentFromLocalId(id);
-        if (!document)
-            continue;
-        if (m_store->canSyncChangesInGroup(document->group()))
-            batch.append(id);
-        else
-            ++m_skippedCount;
-    }
+    // A copy: the set may change while it is read.
+    const QList<int> batch = nextBatch(QSet<int>(modified));
     if (batch.isEmpty()) {
         m_driver->actionDone(this);
         return;
     }
     LOG_ASSERT(m_documentsProxy, m_driver->actionFailed(this, ApiError()); return );
-
-    QList<RemoteDocument> records;
-    records.reserve(batch.size());
-    for (int id : std::as_const(batch))
-        records.append(m_store->createRemoteDocument(id));
-    m_store->updateRemoteDocumentPayloads(&records);
-    for (int id : std::as_const(batch)) {
-        ++m_sendCounts[id];
-        m_sentEditCounts.insert(id, m_store->documentEditCount(id));
-    }
-    m_lastBatch = batch;
-    m_documentsProxy->update(records);
+    sendBatch(batch);
 }
 
 void ModifyDocumentsSyncAction::applyModifiedDocuments(const QList<RemoteDocument> &documents)
@@ -97,8 +69,7 @@ void ModifyDocumentsSyncAction::applyModifiedDocuments(const QList<RemoteDocumen
             continue;
         // Edited after it went out: the server holds the version sent. The document stays
         // modified and its merge base as it was, so the next push sends the edit.
-        const auto sent = m_sentEditCounts.constFind(localId);
-        if (sent != m_sentEditCounts.constEnd() && *sent != m_store->documentEditCount(localId)) {
+        if (editedSinceSent(localId)) {
             m_store->m_mergeDataMapper->recordVersion(localId, record.version);
             continue;
         }
@@ -130,8 +101,7 @@ void ModifyDocumentsSyncAction::documentsModifiedError(const ApiError &error)
     if (error.errorType() == ApiError::OUTOFDATE) {
         // The named documents changed on the server: the restarted run fetches and merges
         // them before they are sent again.
-        for (int id : std::as_const(m_lastBatch))
-            --m_sendCounts[id];
+        unsendLastBatch();
         m_store->m_dataTransferred = false;
         const QList<quint64> ids = error.documentIdList();
         m_store->m_outOfDateRemoteIds = QSet<quint64>(ids.cbegin(), ids.cend());

@@ -7,90 +7,43 @@
 #include <shared/DebugLog.h>
 
 ModifyGroupsSyncAction::ModifyGroupsSyncAction(RemoteDataStore *store, SyncDriver *driver)
-    : SyncAction(store, driver, SynchronizeJob::ModifyGroups)
-    , m_store(store)
+    : SendGroupsSyncAction(store, driver, SynchronizeJob::ModifyGroups, "modified")
 {
 }
 
-void ModifyGroupsSyncAction::setGroupsProxy(RemoteGroupsProxy *proxy)
+QList<QMetaObject::Connection> ModifyGroupsSyncAction::connectGroupsProxy(RemoteGroupsProxy *proxy)
 {
-    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    if (proxy) {
-        m_connections << connect(
-            proxy, &RemoteGroupsProxy::updated, this, &ModifyGroupsSyncAction::groupsModified);
-        m_connections << connect(proxy, &RemoteGroupsProxy::updateFailed, this,
-            &ModifyGroupsSyncAction::groupsModifiedError);
-    }
-    m_groupsProxy = proxy;
+    return { connect(proxy, &RemoteGroupsProxy::updated, this, &ModifyGroupsSyncAction::groupsSent),
+        connect(
+            proxy, &RemoteGroupsProxy::updateFailed, this, &ModifyGroupsSyncAction::sendFailed) };
 }
 
-void ModifyGroupsSyncAction::start()
+QList<RemoteGroup> ModifyGroupsSyncAction::groupsToSend()
 {
-    m_resends = 0;
-    sendModifiedGroups();
+    return m_store->unsyncedModifiedGroups();
 }
 
-void ModifyGroupsSyncAction::sendModifiedGroups()
+void ModifyGroupsSyncAction::sendRecords(const QList<RemoteGroup> &groups)
 {
-    const QList<RemoteGroup> groups = m_store->unsyncedModifiedGroups();
-    if (groups.isEmpty()) {
-        finish();
-        return;
-    }
-    LOG_ASSERT(m_groupsProxy, m_driver->actionFailed(this, ApiError()); return );
-    LOG_STANDARD << "sending" << groups.size() << "modified groups";
     m_groupsProxy->update(groups);
 }
 
-void ModifyGroupsSyncAction::finish()
+void ModifyGroupsSyncAction::applySentGroups(const QList<RemoteGroup> &groups)
 {
-    m_clashRestartListing = -1;
-    m_driver->actionDone(this);
-}
-
-void ModifyGroupsSyncAction::groupsModified(const QList<RemoteGroup> &groups)
-{
-    // A late answer still tells what the server now holds: applying it keeps the next
-    // run from sending the same objects again. Only the running step reports.
     m_store->groupsModified(groups);
-    if (inProgress())
-        finish();
 }
 
-void ModifyGroupsSyncAction::groupsModifiedError(const ApiError &error)
+void ModifyGroupsSyncAction::sendFailed(const ApiError &error)
 {
     if (error.errorType() == ApiError::OUTOFDATE) {
-        LOG_STANDARD << "Group update failed with OUTOFDATE error.  Re-fetching groups";
+        LOG_STANDARD << "the groups changed on the server; listing them again";
         m_driver->restartSync(this);
         return;
     }
-    if (error.errorType() != ApiError::UUIDCLASH) {
-        m_clashRestartListing = -1;
-        m_driver->actionFailed(this, error);
+    // A clash that names no folder leaves nothing to renew.
+    if (error.errorType() == ApiError::UUIDCLASH && error.uuidList().isEmpty()) {
+        fail(error);
         return;
     }
-
-    const QStringList uuids = error.uuidList();
-    const int listings = m_store->groupListingCount();
-    if (!uuids.isEmpty() && (m_clashRestartListing < 0 || m_clashRestartListing == listings)) {
-        LOG_STANDARD << "UUID clash on" << uuids.size()
-                     << "folders; listing the groups again before renewing them";
-        m_clashRestartListing = listings;
-        m_driver->restartSync(this);
-        return;
-    }
-
-    bool resolved = false;
-    for (const QString &uuid : uuids)
-        resolved = m_store->generateNewUuidForFolder(uuid, false);
-    if (resolved && m_resends < MaxResends) {
-        ++m_resends;
-        LOG_STANDARD << "Resolved" << uuids.size() << "UUID clashes.  Re-sending group updates";
-        sendModifiedGroups();
-        return;
-    }
-    m_clashRestartListing = -1;
-    m_driver->actionFailed(this, error);
+    SendGroupsSyncAction::sendFailed(error);
 }

@@ -5,16 +5,82 @@
 
 #include <shared/DebugLog.h>
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 namespace {
 
-// A document lists a file once; a second preparation in the same run must not queue it again.
-void appendOnce(QList<RemoteFile> *files, const RemoteFile &entry)
+constexpr int SliceMs = 20;
+
+// One of the store's work lists with the entries it holds, as RemoteFile compares them.
+class FileQueue
 {
-    if (!files->contains(entry))
-        files->append(entry);
-}
+public:
+    explicit FileQueue(QList<RemoteFile> *files)
+        : m_files(files)
+    {
+        refresh();
+    }
+    // Reads the list again when something else changed it since.
+    void refresh()
+    {
+        if (m_files->size() == m_size)
+            return;
+        m_keys.clear();
+        m_keys.reserve(m_files->size());
+        for (const RemoteFile &file : std::as_const(*m_files))
+            m_keys.insert(key(file));
+        m_size = m_files->size();
+    }
+    // A document lists a file once; a second preparation in the same run must not queue it
+    // again.
+    void appendOnce(const RemoteFile &entry)
+    {
+        if (!m_keys.contains(key(entry))) {
+            m_keys.insert(key(entry));
+            m_files->append(entry);
+            m_size = m_files->size();
+        }
+    }
+    void remove(const RemoteFile &entry)
+    {
+        if (m_keys.remove(key(entry))) {
+            m_files->removeOne(entry);
+            m_size = m_files->size();
+        }
+    }
+
+private:
+    static std::pair<quint64, QString> key(const RemoteFile &file)
+    {
+        return { file.documentId, file.hash };
+    }
+
+    QList<RemoteFile> *m_files;
+    QSet<std::pair<quint64, QString>> m_keys;
+    qsizetype m_size = -1;
+};
 
 } // namespace
+
+struct PrepareFileSyncQueueSyncAction::Queues
+{
+    explicit Queues(RemoteDataStore *store)
+        : download(&store->m_filesToDownload)
+        , upload(&store->m_filesToUpload)
+        , unlink(&store->m_filesToUnlink)
+    {
+    }
+    void refresh()
+    {
+        download.refresh();
+        upload.refresh();
+        unlink.refresh();
+    }
+    FileQueue download;
+    FileQueue upload;
+    FileQueue unlink;
+};
 
 PrepareFileSyncQueueSyncAction::PrepareFileSyncQueueSyncAction(
     RemoteDataStore *store, SyncDriver *driver)
@@ -23,19 +89,37 @@ PrepareFileSyncQueueSyncAction::PrepareFileSyncQueueSyncAction(
 {
 }
 
+PrepareFileSyncQueueSyncAction::~PrepareFileSyncQueueSyncAction() = default;
+
 void PrepareFileSyncQueueSyncAction::start()
 {
-    prepareFileSyncQueue();
-    m_driver->actionDone(this);
+    m_documentIds = m_remoteDataStore->documentsWithFiles();
+    m_nextDocument = 0;
+    m_queues = std::make_unique<Queues>(m_remoteDataStore);
+    prepareNextSlice();
 }
 
-void PrepareFileSyncQueueSyncAction::prepareFileSyncQueue()
+void PrepareFileSyncQueueSyncAction::prepareNextSlice()
 {
-    if (!inProgress())
+    // The run stopped meanwhile: the next start goes through the library afresh.
+    if (!inProgress()) {
+        m_documentIds.clear();
+        m_queues.reset();
         return;
-    const QList<int> documentIds = m_remoteDataStore->documentsWithFiles();
-    for (int id : documentIds)
-        prepareFileSyncQueue(m_remoteDataStore->documentFromLocalId(id));
+    }
+    // The lists may have changed while the event loop ran.
+    m_queues->refresh();
+    QElapsedTimer slice;
+    slice.start();
+    while (m_nextDocument < m_documentIds.size()) {
+        const Document::Pointer document
+            = m_remoteDataStore->documentFromLocalId(m_documentIds.at(m_nextDocument++));
+        prepareFiles(document, m_queues.get());
+        if (slice.elapsed() >= SliceMs && m_nextDocument < m_documentIds.size()) {
+            QTimer::singleShot(0, this, &PrepareFileSyncQueueSyncAction::prepareNextSlice);
+            return;
+        }
+    }
 
     const RemoteDataStore *store = m_remoteDataStore;
     if (!store->m_filesToUpload.isEmpty() || !store->m_filesToDownload.isEmpty()
@@ -43,12 +127,21 @@ void PrepareFileSyncQueueSyncAction::prepareFileSyncQueue()
         LOG_STANDARD << "Uploading:" << store->m_filesToUpload.size()
                      << "Downloading:" << store->m_filesToDownload.size()
                      << "Removing:" << store->m_filesToUnlink.size()
-                     << "Examined:" << documentIds.size() << "documents"
+                     << "Examined:" << m_documentIds.size() << "documents"
                      << "Total Synced:" << m_remoteDataStore->documentsWithSyncedFiles().size();
     }
+    m_documentIds.clear();
+    m_queues.reset();
+    m_driver->actionDone(this);
 }
 
 void PrepareFileSyncQueueSyncAction::prepareFileSyncQueue(Document::Pointer document)
+{
+    Queues queues(m_remoteDataStore);
+    prepareFiles(document, &queues);
+}
+
+void PrepareFileSyncQueueSyncAction::prepareFiles(const Document::Pointer &document, Queues *queues)
 {
     LOG_ASSERT(document, return );
     RemoteDataStore *store = m_remoteDataStore;
@@ -73,9 +166,9 @@ void PrepareFileSyncQueueSyncAction::prepareFileSyncQueue(Document::Pointer docu
 
         const bool onServer = file.remoteFileState() == 1;
         if (file.isUnlinked()) {
-            store->m_filesToDownload.removeOne(entry);
-            store->m_filesToUpload.removeOne(entry);
-            appendOnce(&store->m_filesToUnlink, entry);
+            queues->download.remove(entry);
+            queues->upload.remove(entry);
+            queues->unlink.appendOnce(entry);
             continue;
         }
         // Whether the local copy is there now, not when the document was read.
@@ -84,15 +177,15 @@ void PrepareFileSyncQueueSyncAction::prepareFileSyncQueue(Document::Pointer docu
             if (store->shouldTransferFiles(document, RemoteDataStore::UploadAttachments)) {
                 if (!onServer) {
                     entry.uri = file.localFile();
-                    appendOnce(&store->m_filesToUpload, entry);
+                    queues->upload.appendOnce(entry);
                 }
             } else if (onServer && store->userWantsToRemoveFile(document, &file)) {
-                appendOnce(&store->m_filesToUnlink, entry);
+                queues->unlink.appendOnce(entry);
             }
         } else if (onServer && !file.isDownloadRestricted()
             && store->shouldTransferFiles(document, RemoteDataStore::DownloadAttachments)) {
             entry.uri = file.remoteFile();
-            appendOnce(&store->m_filesToDownload, entry);
+            queues->download.appendOnce(entry);
         }
     }
 }

@@ -8,23 +8,16 @@
 #include <shared/SqlQuery.h>
 
 UnlinkFilesSyncAction::UnlinkFilesSyncAction(RemoteDataStore *store, SyncDriver *driver)
-    : SyncAction(store, driver, SynchronizeJob::UnlinkFiles)
-    , m_remoteDataStore(store)
+    : TransferFilesSyncAction(store, driver, SynchronizeJob::UnlinkFiles)
 {
 }
 
-void UnlinkFilesSyncAction::setFilesProxy(RemoteFilesProxy *proxy)
+QList<QMetaObject::Connection> UnlinkFilesSyncAction::connectFilesProxy(RemoteFilesProxy *proxy)
 {
-    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    if (proxy) {
-        m_connections << connect(
-            proxy, &RemoteFilesProxy::unlinked, this, &UnlinkFilesSyncAction::filesUnlinked);
-        m_connections << connect(
-            proxy, &RemoteFilesProxy::unlinkFailed, this, &UnlinkFilesSyncAction::fileUnlinkFailed);
-    }
-    m_filesProxy = proxy;
+    return { connect(proxy, &RemoteFilesProxy::unlinked, this,
+                 &UnlinkFilesSyncAction::filesUnlinked),
+        connect(proxy, &RemoteFilesProxy::unlinkFailed, this,
+            &UnlinkFilesSyncAction::fileUnlinkFailed) };
 }
 
 void UnlinkFilesSyncAction::start()

@@ -1,21 +1,17 @@
 #pragma once
 
-#include <data/sync/SyncAction.h>
+#include <data/sync/actions/TransferFilesSyncAction.h>
 
 #include <data/records/ApiError.h>
 #include <remote/RemoteFile.h>
 
 #include <QList>
-#include <QMetaObject>
-
-class RemoteDataStore;
-class RemoteFilesProxy;
 
 // Removes from the web service the copies of the files on the store's unlink list, all in one
 // request, and clears the remote URL of each attachment the server reports as removed. Entries
 // the answer leaves out are sent again, a bounded number of times per run; a failed request
 // keeps the whole list for the next run. GUI thread; the store and the proxy are not owned.
-class UnlinkFilesSyncAction final : public SyncAction
+class UnlinkFilesSyncAction final : public TransferFilesSyncAction
 {
     Q_OBJECT
 public:
@@ -24,7 +20,6 @@ public:
 
     UnlinkFilesSyncAction(RemoteDataStore *store, SyncDriver *driver);
 
-    void setFilesProxy(RemoteFilesProxy *proxy);
     void start() override;
     void unlinkFiles();
 
@@ -32,9 +27,9 @@ private Q_SLOTS:
     void filesUnlinked(const QList<RemoteFile> &files);
     void fileUnlinkFailed(const ApiError &error);
 
+protected:
+    QList<QMetaObject::Connection> connectFilesProxy(RemoteFilesProxy *proxy) override;
+
 private:
-    RemoteDataStore *const m_remoteDataStore;
-    RemoteFilesProxy *m_filesProxy = nullptr;
-    QList<QMetaObject::Connection> m_connections;
     int m_requestsSent = 0;
 };

@@ -9,23 +9,15 @@
 #include <shared/DebugLog.h>
 
 UploadFilesSyncAction::UploadFilesSyncAction(RemoteDataStore *store, SyncDriver *driver)
-    : SyncAction(store, driver, SynchronizeJob::UploadFiles)
-    , m_remoteDataStore(store)
+    : TransferFilesSyncAction(store, driver, SynchronizeJob::UploadFiles)
 {
 }
 
-void UploadFilesSyncAction::setFilesProxy(RemoteFilesProxy *proxy)
+QList<QMetaObject::Connection> UploadFilesSyncAction::connectFilesProxy(RemoteFilesProxy *proxy)
 {
-    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    if (proxy) {
-        m_connections << connect(
-            proxy, &RemoteFilesProxy::created, this, &UploadFilesSyncAction::fileUploaded);
-        m_connections << connect(
-            proxy, &RemoteFilesProxy::createFailed, this, &UploadFilesSyncAction::fileUploadFailed);
-    }
-    m_filesProxy = proxy;
+    return { connect(proxy, &RemoteFilesProxy::created, this, &UploadFilesSyncAction::fileUploaded),
+        connect(proxy, &RemoteFilesProxy::createFailed, this,
+            &UploadFilesSyncAction::fileUploadFailed) };
 }
 
 void UploadFilesSyncAction::start()
@@ -36,14 +28,7 @@ void UploadFilesSyncAction::start()
 void UploadFilesSyncAction::uploadNextFile()
 {
     QList<RemoteFile> &files = m_remoteDataStore->m_filesToUpload;
-    SynchronizeJob *job = m_driver->syncJob();
-    if (!job || job->isCanceled())
-        files.clear();
-    if (job) {
-        const int completed = job->currentActionCompleted();
-        job->setCurrentActionProgress(completed, completed + int(files.size()));
-    }
-
+    beginNextFile(&files);
     while (!files.isEmpty()) {
         if (!inProgress())
             return;
