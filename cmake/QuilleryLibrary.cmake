@@ -59,7 +59,10 @@ function(quillery_write_unity_batches target)
         cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${sourceDir}" NORMALIZE OUTPUT_VARIABLE path)
         get_source_file_property(skip "${path}" SKIP_UNITY_BUILD_INCLUSION)
         get_source_file_property(generated "${path}" GENERATED)
-        if(skip OR generated OR NOT EXISTS "${path}")
+        # A source written at build time joins a batch only when its target marks it so: it must
+        # be written before the target compiles anything, and declare no name another does.
+        get_source_file_property(generatedForBatch "${path}" QUILLERY_UNITY_GENERATED)
+        if(skip OR (generated OR NOT EXISTS "${path}") AND NOT generatedForBatch)
             continue()
         endif()
         # A source compiled with flags of its own is compiled on its own.

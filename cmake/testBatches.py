@@ -4,7 +4,13 @@ QUILLERY_UNITY_BUILD_NAMES_APART, into batches compiled as one unit each. Two so
 batch only when none of the names they declare at file scope (classes, functions, variables,
 aliases and macros, in anonymous namespaces too) is the same: a batch must neither fail to compile
 nor quietly call the other source's helper. Prints one batch a line, its sources separated by
-spaces; a source that fits no batch gets a line of its own."""
+spaces; a source that fits no batch gets a line of its own.
+
+With --rename (a folder's tests), a source may still join a batch when the names it shares with
+the batch are its own helpers, used by their plain name only and outside any class: the batch then
+renames them for that source alone, after including the headers the source opens with. Such a
+source is printed as "path|name,name|header,header", each header as the source writes it, a
+quoted one from the source's folder by its full path."""
 
 import os
 import re
@@ -144,9 +150,76 @@ def included(source):
     return headers
 
 
+def macros(text):
+    return set(re.findall(r'^[ \t]*#[ \t]*define[ \t]+(\w+)', text, re.M))
+
+
+def leading_includes(source, text):
+    """The headers the source includes before its first line of code, as it writes them (a quoted
+    one found in its folder by its full path), or None when that part of the source does more
+    than include headers."""
+    headers = []
+    for match in TOKEN.finditer(text):
+        kind = match.lastgroup
+        if kind == 'comment':
+            continue
+        if kind != 'directive':
+            break
+        directive = match.group().strip()
+        include = re.match(r'#\s*include\s*(<[^>]+>|"[^"]+")\s*$', directive)
+        if not include:
+            if re.match(r'#\s*pragma\s+once', directive):
+                continue
+            return None
+        header = include.group(1)
+        if header.endswith('.moc"') or '/moc_' in header or header.startswith('"moc_'):
+            return None
+        if header.startswith('"'):
+            local = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(source)), header[1:-1]))
+            if os.path.isfile(local):
+                header = '"%s"' % local
+        headers.append(header)
+    return headers
+
+
+def plainly_used(text, name):
+    """Whether every use of the name in the source is a plain one outside a class: then renaming
+    it in this source alone changes no member, override or qualified name."""
+    tokens = [m.group() for m in TOKEN.finditer(text) if m.lastgroup in ('word', 'punct')]
+    scopes = []
+    statement = []
+    for i, token in enumerate(tokens):
+        if token == '{':
+            if {'class', 'struct', 'union'} & set(statement) and '(' not in statement:
+                scopes.append('class')
+            else:
+                scopes.append('other')
+            statement = []
+            continue
+        if token in ('}', ';'):
+            if token == '}' and scopes:
+                scopes.pop()
+            statement = []
+            continue
+        statement.append(token)
+        if token != name:
+            continue
+        previous = tokens[i - 1] if i else ''
+        following = tokens[i + 1] if i + 1 < len(tokens) else ''
+        if previous in ('.', '::', '~') or (previous == '>' and i > 1 and tokens[i - 2] == '-') \
+                or following == '::':
+            return False
+        if scopes and scopes[-1] == 'class':
+            return False
+    return True
+
+
 def main():
-    size = int(sys.argv[1])
-    sources = sys.argv[2:]
+    arguments = sys.argv[1:]
+    rename = '--rename' in arguments
+    arguments = [a for a in arguments if a != '--rename']
+    size = int(arguments[0])
+    sources = arguments[1:]
     batches = []
     for source in sources:
         with open(source, encoding='utf-8', errors='replace') as file:
@@ -158,17 +231,34 @@ def main():
         for header in included(source):
             with open(header, encoding='utf-8', errors='replace') as file:
                 fromHeaders |= declared(file.read())
+        headers = leading_includes(source, text) if rename else None
+        hard = macros(text) | fromHeaders | {'operator'}
         for batch in batches:
-            if len(batch['sources']) < size and not (batch['own'] & (own | fromHeaders)) \
-                    and not (batch['fromHeaders'] & own):
-                batch['sources'].append(source)
-                batch['own'] |= own
-                batch['fromHeaders'] |= fromHeaders
-                break
+            if len(batch['sources']) >= size:
+                continue
+            shared = (batch['own'] & (own | fromHeaders)) | (batch['fromHeaders'] & own)
+            renamed = set()
+            if shared:
+                if headers is None or (shared - own) or (shared & hard) \
+                        or any(n.startswith('Q_DECLARE_METATYPE:') for n in shared) \
+                        or not all(plainly_used(text, n) for n in shared):
+                    continue
+                renamed = shared
+            batch['sources'].append((source, renamed, headers))
+            batch['own'] |= own
+            batch['fromHeaders'] |= fromHeaders
+            break
         else:
-            batches.append({'sources': [source], 'own': set(own), 'fromHeaders': fromHeaders})
+            batches.append({'sources': [(source, set(), headers)], 'own': set(own),
+                            'fromHeaders': fromHeaders})
     for batch in batches:
-        print(' '.join(batch['sources']))
+        entries = []
+        for source, renamed, headers in batch['sources']:
+            if renamed:
+                entries.append('%s|%s|%s' % (source, ','.join(sorted(renamed)), ','.join(headers)))
+            else:
+                entries.append(source)
+        print(' '.join(entries))
 
 
 if __name__ == '__main__':

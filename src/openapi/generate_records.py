@@ -249,8 +249,11 @@ def header(c):
 
 
 def nest_limit_block(c, member):
+    # In a namespace of the class's own, so that the record sources can be compiled a batch at a
+    # time, whatever other classes of the batch limit their nesting.
     return (
         'namespace {{\n'
+        'namespace {name}Reading {{\n'
         '\n'
         '// Records of this class nest at most this deep under "{key}", the outermost one read being\n'
         '// the first level: a deeper answer is refused rather than read with a recursion as deep as\n'
@@ -268,8 +271,9 @@ def nest_limit_block(c, member):
         '    NestingLevel &operator=(const NestingLevel &) = delete;\n'
         '}};\n'
         '\n'
+        '}} // namespace {name}Reading\n'
         '}} // namespace\n'
-        '\n').format(key=member.key, limit=member.nest_limit)
+        '\n').format(name=c.name, key=member.key, limit=member.nest_limit)
 
 
 def record_source(c):
@@ -288,14 +292,14 @@ def record_source(c):
         if m.is_list:
             accept = None
             if m.nest_limit:
-                accept = 'nesting < maxNesting'
+                accept = '{0}Reading::nesting < {0}Reading::maxNesting'.format(c.name)
             out.append(container_definitions('%s::%s' % (c.name, m.list_class), m.list_class,
                                               'list', m.type_name, accept))
             out.append('\n')
     out.append('%s %s::fromQVariant(const QVariant &value, bool *ok, QString &error)\n{\n'
                % (c.name, c.name))
     if limited:
-        out.append('    const NestingLevel level;\n')
+        out.append('    const %sReading::NestingLevel level;\n' % c.name)
     out.append('    *ok = false;\n'
                '    if (!OApiJson::isObject(value)) {\n'
                '        OApiJson::notAnObject(error);\n'

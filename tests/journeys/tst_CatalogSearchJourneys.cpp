@@ -13,6 +13,7 @@
 
 #include <common/webservice/CatalogSearchStandIn.h>
 
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
