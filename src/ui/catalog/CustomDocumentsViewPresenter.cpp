@@ -26,6 +26,7 @@ using namespace Qt::StringLiterals;
 CustomDocumentsViewPresenter::CustomDocumentsViewPresenter(const Data &data, QObject *parent)
     : QObject(parent)
     , m_data(data)
+    , m_documentsFilter(data.documentsFilter)
 {
     if (m_data.folderPresenter) {
         connect(m_data.folderPresenter, &FolderPresenter::filterSelected, this,
@@ -42,8 +43,8 @@ CustomDocumentsViewPresenter::CustomDocumentsViewPresenter(const Data &data, QOb
 CustomDocumentsViewPresenter::~CustomDocumentsViewPresenter()
 {
     // The proxy must not keep pointing at the model deleted below.
-    if (m_active && m_data.documentsFilter && m_data.documentsFilter->sourceModel() == m_model)
-        m_data.documentsFilter->setSourceModel(m_savedSourceModel);
+    if (m_active && m_documentsFilter && m_documentsFilter->sourceModel() == m_model)
+        m_documentsFilter->setSourceModel(m_savedSourceModel);
     delete m_model;
     delete m_store;
 }

@@ -142,6 +142,8 @@ private:
     DocumentSimpleActionPanel *actionPanel() const;
 
     Data m_data;
+    // The window may free its filter before its children; this one tells the destructor so.
+    QPointer<FolderDocumentsFilter> m_documentsFilter;
     bool m_active = false;
     bool m_savedReadOnly = false;
     QAbstractItemModel *m_savedSourceModel = nullptr;
