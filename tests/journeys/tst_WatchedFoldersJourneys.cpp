@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QThreadPool>
 
 #include <functional>
 
@@ -209,6 +210,10 @@ void TestWatchedFoldersJourneys::otherPdfsOfAFolderAreOffered()
     NotificationBar *bar = program.form()->notificationBar;
     int rows = 0;
     for (const QString &name : { u"meltwater.pdf"_s, u"retrieval.pdf"_s }) {
+        // The folder's scan has a fixed time limit that counts from the import's end, while it
+        // waits for a thread of the shared pool too: let the work the last import started
+        // (text extraction, pictures) end first, as it would on an idle machine.
+        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 60000);
         program.dialogs()->files = QStringList { folder + u'/' + name };
         QVERIFY(
             chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
