@@ -22,8 +22,11 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -145,6 +148,13 @@ int main(int argc, char *argv[])
         return 1;
     DocumentsModel model(store.get(), nullptr);
 
+    // The index this run builds (hundreds of megabytes for a large library) goes with it; runs
+    // last, after the engine and the direct connection are gone.
+    const QString indexFolder = ProfileDataDir(store.get()).dirPath();
+    const auto removeIndexes = qScopeGuard([&indexFolder] {
+        if (QDir(indexFolder).removeRecursively())
+            QDir().rmpath(QFileInfo(indexFolder).path()); // the folders left empty
+    });
     SqliteSearchEngine engine;
     engine.setCacheDirectory(ProfileDataDir(store.get()).filePath(u"bench-cache"_s));
     engine.setDataStore(store.get());
