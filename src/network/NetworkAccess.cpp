@@ -181,6 +181,12 @@ void NetworkAccess::unmount(const QString &host)
     m_mounts.remove(host);
 }
 
+void NetworkAccess::unmount(const QString &host, ResourceFetcher *fetcher)
+{
+    if (m_mounts.value(host) == fetcher)
+        unmount(host);
+}
+
 void NetworkAccess::setHttpResourceFetcher(ResourceFetcher *fetcher)
 {
     waitForLocalRepliesToFinish();

@@ -73,6 +73,8 @@ public:
     // These three return only once no fetch of a removed fetcher runs any more, so the caller
     // may delete it.
     void unmount(const QString &host);
+    // Only while the host is still served by that fetcher: a later mount is left alone.
+    void unmount(const QString &host, ResourceFetcher *fetcher);
     // Null switches local serving of web URLs off.
     void setHttpResourceFetcher(ResourceFetcher *fetcher);
     // Aborts every pending local reply.

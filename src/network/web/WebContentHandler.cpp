@@ -53,15 +53,19 @@ WebContentHandler::~WebContentHandler()
 {
     // Waits for the fetches still running on the pool: the fetchers go right after. Pending
     // pages are told their resources failed.
+    // Handlers can share a network: one made later may have mounted its own content since.
     if (m_network)
-        m_network->unmount(ContentHost);
+        m_network->unmount(ContentHost, m_preprocessor.get());
     QList<WebContentHandler *> &live = liveHandlers();
     const bool serving = !live.isEmpty() && live.last() == this;
     live.removeOne(this);
+    WebContentHandler *next = serving && !live.isEmpty() ? live.last() : nullptr;
+    if (next && next->m_network)
+        next->m_network->mount(ContentHost, next->m_preprocessor.get());
     if (m_profile) {
         m_profile->removeUrlSchemeHandler(m_schemeHandler.get());
-        if (serving && !live.isEmpty())
-            m_profile->installUrlSchemeHandler(engineScheme(), live.last()->m_schemeHandler.get());
+        if (next)
+            m_profile->installUrlSchemeHandler(engineScheme(), next->m_schemeHandler.get());
     }
 }
 

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void pageReloadsWhenItsFileChanges();
     void accessPointMayGoFirst();
     void laterHandlerServesUntilItGoes();
+    void handlersSharingANetworkServeInTurn();
 
 private:
     void write(const QString &path, const QByteArray &text);
@@ -288,6 +289,31 @@ void TestWebContentHandler::laterHandlerServesUntilItGoes()
     }
     QVERIFY(shown.load(page));
     QCOMPARE(evaluate(shown.page, u"document.body.innerText"_s).left(6), u"Served"_s);
+}
+
+void TestWebContentHandler::handlersSharingANetworkServeInTurn()
+{
+    QTemporaryDir other;
+    write(other.filePath(u"page.html"_s), "<html><body>other</body></html>");
+    NetworkAccess network;
+    auto first = std::make_unique<WebContentHandler>(&network, m_content);
+    ShownPage shown;
+    const QUrl page = WebContentHandler::chromeUrl(u"page.html"_s);
+    {
+        WebContentHandler second(&network, other.path());
+        QVERIFY(shown.load(page));
+        QCOMPARE(evaluate(shown.page, u"document.body.innerText"_s), u"other"_s);
+    }
+    // The first serves its own content again through the network they share.
+    QVERIFY(shown.load(page));
+    QCOMPARE(evaluate(shown.page, u"document.body.innerText"_s),
+        u"Served for linux\n\nQuestions to help@example.org."_s);
+
+    // An earlier one going first leaves the one serving its content.
+    WebContentHandler third(&network, other.path());
+    first.reset();
+    QVERIFY(shown.load(page));
+    QCOMPARE(evaluate(shown.page, u"document.body.innerText"_s), u"other"_s);
 }
 
 QTEST_MAIN(TestWebContentHandler)
