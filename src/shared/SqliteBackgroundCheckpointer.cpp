@@ -25,6 +25,10 @@ struct SqliteBackgroundCheckpointer::State
 
 namespace {
 
+// A pool of its own: queued behind scans, imports or page rendering on the shared pool, a copy
+// would hold every writer that waits for it for as long as they run.
+Q_GLOBAL_STATIC_WITH_ARGS(QThreadPool, checkpointPool, (nullptr))
+
 void checkpoint(const QString &path)
 {
     sqlite3 *connection = nullptr;
@@ -78,10 +82,17 @@ int SqliteBackgroundCheckpointer::checkpointCount() const
 }
 
 int SqliteBackgroundCheckpointer::logWritten(
-    void *self, sqlite3 *, const char *database, int pages)
+    void *self, sqlite3 *connection, const char *database, int pages)
 {
-    if (pages >= LogPagesThreshold && qstrcmp(database, "main") == 0)
-        static_cast<SqliteBackgroundCheckpointer *>(self)->startCheckpoint();
+    if (pages < LogPagesThreshold || qstrcmp(database, "main") != 0)
+        return SQLITE_OK;
+    // A writer that starts its next transaction while a copy runs never meets a fully copied
+    // log, which then only grows: past a bound the copy is made here, as SQLite's own hook does.
+    if (pages >= LogPagesLimit) {
+        sqlite3_wal_checkpoint_v2(connection, database, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return SQLITE_OK;
+    }
+    static_cast<SqliteBackgroundCheckpointer *>(self)->startCheckpoint();
     return SQLITE_OK;
 }
 
@@ -99,7 +110,9 @@ void SqliteBackgroundCheckpointer::startCheckpoint()
             return;
         m_state->pending = true;
     }
-    QThreadPool::globalInstance()->start([state = m_state] {
+    QThreadPool *pool = checkpointPool();
+    pool->setMaxThreadCount(1);
+    pool->start([state = m_state] {
         {
             std::lock_guard lock(state->mutex);
             if (state->stopped) {

@@ -19,6 +19,8 @@ class SqliteBackgroundCheckpointer final
 public:
     // The log length, in pages, at which a copy starts: SQLite's own default.
     static constexpr int LogPagesThreshold = 1000;
+    // Past this many pages the copy is made at once by the writer, so the log stays bounded.
+    static constexpr int LogPagesLimit = 8 * LogPagesThreshold;
 
     // connection is the writing connection to the file at path; not owned.
     SqliteBackgroundCheckpointer(sqlite3 *connection, const QString &path);
