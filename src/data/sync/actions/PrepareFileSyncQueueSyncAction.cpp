@@ -21,16 +21,13 @@ public:
     {
         refresh();
     }
-    // Reads the list again when something else changed it since.
+    // Reads the list again: something else may have changed it since, even to the same size.
     void refresh()
     {
-        if (m_files->size() == m_size)
-            return;
         m_keys.clear();
         m_keys.reserve(m_files->size());
         for (const RemoteFile &file : std::as_const(*m_files))
             m_keys.insert(key(file));
-        m_size = m_files->size();
     }
     // A document lists a file once; a second preparation in the same run must not queue it
     // again.
@@ -39,14 +36,12 @@ public:
         if (!m_keys.contains(key(entry))) {
             m_keys.insert(key(entry));
             m_files->append(entry);
-            m_size = m_files->size();
         }
     }
     void remove(const RemoteFile &entry)
     {
         if (m_keys.remove(key(entry))) {
             m_files->removeOne(entry);
-            m_size = m_files->size();
         }
     }
 
@@ -58,7 +53,6 @@ private:
 
     QList<RemoteFile> *m_files;
     QSet<std::pair<quint64, QString>> m_keys;
-    qsizetype m_size = -1;
 };
 
 } // namespace
@@ -114,7 +108,9 @@ void PrepareFileSyncQueueSyncAction::prepareNextSlice()
     while (m_nextDocument < m_documentIds.size()) {
         const Document::Pointer document
             = m_remoteDataStore->documentFromLocalId(m_documentIds.at(m_nextDocument++));
-        prepareFiles(document, m_queues.get());
+        // A document removed while the event loop ran has nothing left to prepare.
+        if (document)
+            prepareFiles(document, m_queues.get());
         if (slice.elapsed() >= SliceMs && m_nextDocument < m_documentIds.size()) {
             QTimer::singleShot(0, this, &PrepareFileSyncQueueSyncAction::prepareNextSlice);
             return;
