@@ -32,7 +32,9 @@ void BackupHelper::setServerReconciliation(ServerReconciliation reconcile)
 void BackupHelper::cancel()
 {
     m_cancelled = true;
-    if (m_running)
+    // The swap, once begun, is seen through: stopped halfway it would report a confirmed restore
+    // as failed.
+    if (m_running && m_preparing)
         m_running->requestStop();
 }
 
@@ -75,10 +77,10 @@ void BackupHelper::restoreBackupFilesTestAndPrepare(bool *success)
         return;
     const QSharedPointer<BackupTask> task = m_coordinator->createTask();
     const QString path = m_path;
-    if (m_cancelled)
-        task->requestStop();
+    m_preparing = true;
     *success = runInBackground(
         task, [task, path] { return task->restoreTestAndPrepare(path); }, true);
+    m_preparing = false;
     // A cancel that came as the preparation ended: nothing of it is kept.
     if (m_cancelled && *success) {
         QDir(task->restoreFolderPath()).removeRecursively();

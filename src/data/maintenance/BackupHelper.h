@@ -58,4 +58,6 @@ private:
     ServerReconciliation m_reconcile;
     QSharedPointer<BackupTask> m_running;
     std::atomic_bool m_cancelled = false;
+    // The backup is being checked and prepared: the only part a cancel may stop.
+    bool m_preparing = false;
 };

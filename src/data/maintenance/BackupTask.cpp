@@ -285,12 +285,6 @@ QString BackupTask::currentDatabaseFile()
     return Account::fromSettings().databaseKey() + databaseSuffix;
 }
 
-bool BackupTask::isRelevantDatabaseFile(const QString &name)
-{
-    return name == "online.sqlite"_L1 || name == "monitor.sqlite"_L1
-        || name == currentDatabaseFile();
-}
-
 int BackupTask::countDocuments(const QString &folderPath) const
 {
     const QString path = QDir(folderPath).filePath(m_databaseFile);

@@ -55,7 +55,6 @@ public:
     void setProgressHandler(Progress progress) { m_progress = std::move(progress); }
 
     static QString currentDatabaseFile();
-    static bool isRelevantDatabaseFile(const QString &name);
     // Opens the slot's copy of the current database read-only; 0 when it has none or no
     // documents. Creates nothing in the folder.
     int countDocuments(const QString &folderPath) const;
