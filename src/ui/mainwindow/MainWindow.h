@@ -326,8 +326,9 @@ public Q_SLOTS:
     void importDocumentsFromPlugin(const QList<Document::Pointer> &documents, Filter *filter);
     void addDocumentsToCurrentFilter(const QList<Document::Pointer> &documents);
     void batchTrackerProgress(int done, int total);
-    // Opens what was to be opened, records the import and lets the tracker go.
-    void batchTrackerFinished(JobsBatchTracker *tracker);
+    // Opens what was to be opened, records the import and lets the tracker go. The collection
+    // that puts the batch's documents into the library, null once it is gone.
+    void batchTrackerFinished(JobsBatchTracker *tracker, ImportJobCollection *collection);
 
     // Word-processor plug-ins and citation styles.
     // The plug-in's send and cancel texts, then the UUIDs of the documents it already cites, all

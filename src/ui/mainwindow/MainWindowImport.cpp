@@ -428,8 +428,6 @@ void MainWindow::importToFilter(const QList<ImportJob *> &jobs, Filter *filter)
     if (jobs.isEmpty())
         return;
     auto *batch = new JobsBatchTracker(asWorkerJobs(jobs), this);
-    connect(
-        batch, &JobsBatchTracker::finished, this, [this, batch] { batchTrackerFinished(batch); });
     connect(batch, qOverload<int, int>(&JobsBatchTracker::progress), this,
         &MainWindow::batchTrackerProgress);
     // Each batch clears its own busy mark: another import into the entry keeps it busy.
@@ -450,6 +448,10 @@ void MainWindow::importToFilter(const QList<ImportJob *> &jobs, Filter *filter)
             library->ownerWebProfile(), eventLog(), this)
         : new ImportJobCollection(jobs, target, m_copyMovePolicy.get(), m_unionDataStore, this);
     importCollectionCreated(collection);
+    connect(batch, &JobsBatchTracker::finished, this,
+        [this, batch, collection = QPointer<ImportJobCollection>(collection)] {
+            batchTrackerFinished(batch, collection);
+        });
     trackImportJobs(jobs);
     // A tip may wait for the first import.
     if (m_speechBubblesManager)
@@ -557,7 +559,7 @@ void MainWindow::batchTrackerProgress(int done, int total)
         m_speechBubblesManager->tryStartNextScenario();
 }
 
-void MainWindow::batchTrackerFinished(JobsBatchTracker *tracker)
+void MainWindow::batchTrackerFinished(JobsBatchTracker *tracker, ImportJobCollection *collection)
 {
     tracker->deleteLater();
     QList<ImportJob *> jobs;
@@ -605,7 +607,13 @@ void MainWindow::batchTrackerFinished(JobsBatchTracker *tracker)
         connect(suggestion, &SuggestImportFolderPdfs::suggestImportNotification, this,
             &MainWindow::addNotification);
         connect(suggestion, &SuggestImportFolderPdfs::importFiles, this, &MainWindow::importFiles);
-        suggestion->start();
+        // The jobs are done, but their documents reach the library only once the collection has
+        // looked for duplicates: until then the file just imported would count as new.
+        if (collection && !collection->allTasksFinished())
+            connect(collection, &ImportJobCollection::allJobsFinished, suggestion,
+                &SuggestImportFolderPdfs::start, Qt::SingleShotConnection);
+        else
+            suggestion->start();
     }
 }
 

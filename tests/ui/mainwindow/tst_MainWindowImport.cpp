@@ -7,6 +7,7 @@
 #include <data/records/Filter.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
+#include <data/search/SqliteSearchEngine.h>
 #include <data/store/DataStore.h>
 
 #include <importExport/ImportExportManager.h>
@@ -19,6 +20,8 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/Settings.h>
+#include <shared/Task.h>
+#include <shared/TaskThread.h>
 #include <shared/widgets/JobTracker.h>
 
 #include <ui/dialogs/NotificationBar.h>
@@ -43,6 +46,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
@@ -147,6 +151,56 @@ public:
     QList<Document::Pointer> importDocuments(ImportJob *, QIODevice *) override { return {}; }
 };
 
+// Keeps the search engine's worker busy until release(), so that every search (among them the
+// duplicate search of an import) waits meanwhile.
+class SearchHold final
+{
+public:
+    explicit SearchHold(SearchEngine *engine)
+    {
+        auto *sqlite = qobject_cast<SqliteSearchEngine *>(engine);
+        if (!sqlite || !sqlite->taskThread())
+            return;
+        const auto task = QSharedPointer<Holding>::create(m_gate);
+        task->setPriority(1000);
+        sqlite->taskThread()->enqueue(task);
+        m_held = task->started.tryAcquire(1, 20000);
+    }
+    ~SearchHold() { release(); }
+    SearchHold(const SearchHold &) = delete;
+    SearchHold &operator=(const SearchHold &) = delete;
+
+    bool isHeld() const { return m_held; }
+    void release() { m_gate->release(); }
+
+private:
+    class Holding final : public Task
+    {
+    public:
+        explicit Holding(std::shared_ptr<QSemaphore> gate)
+            : m_gate(std::move(gate))
+        {
+        }
+        void run() override
+        {
+            started.release();
+            m_gate->acquire();
+        }
+        void cancel() override
+        {
+            Task::cancel();
+            m_gate->release();
+        }
+        QSemaphore started;
+
+    private:
+        std::shared_ptr<QSemaphore> m_gate;
+    };
+
+    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
+    bool m_held = false;
+};
+
 } // namespace
 
 class TestMainWindowImport : public QObject
@@ -174,6 +228,7 @@ private Q_SLOTS:
     void exportTargetGetsTheExtensionOfTheFilter();
     void importMenuOffersTheFormatsInOrder();
     void onlineLookupFollowsTheWindowsImports();
+    void folderPdfsAreOfferedOnceTheImportIsInTheLibrary();
 
 private:
     MainWindow *openWindow();
@@ -623,6 +678,39 @@ void TestMainWindowImport::onlineLookupFollowsTheWindowsImports()
     MainWindowTestSupport::closeWindow(m_window);
     QVERIFY(manager);
     QCOMPARE(manager->postProcessors(), QList<ImportPostProcessor *>());
+}
+
+
+// The second PDF of a folder offers the folder's other PDF, never the one just imported, even when
+// the import's duplicate search ends long after the import job itself.
+void TestMainWindowImport::folderPdfsAreOfferedOnceTheImportIsInTheLibrary()
+{
+    MainWindow *window = openWindow();
+    const QString folder = m_files.path() + u"/offer"_s;
+    QStringList paths;
+    for (const QString &name : { u"first.pdf"_s, u"second.pdf"_s, u"third.pdf"_s })
+        paths << writeFile(folder, name, pdfContent(name));
+    window->importUrls({ QUrl::fromLocalFile(paths.at(0)) }, u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_COMPARE(libraryDocuments().size(), 1);
+
+    const auto offer = [window] {
+        const Notification::Pointer shown = window->form()->notificationBar->currentNotification();
+        return shown && shown->text().contains(u"other PDF"_s) ? shown->text() : QString();
+    };
+    SearchHold hold(window->searchEngine());
+    QVERIFY(hold.isHeld());
+    window->importUrls({ QUrl::fromLocalFile(paths.at(1)) }, u"DragAndDrop"_s, false);
+    // Time for the import job and a folder scan; the duplicate search still waits.
+    QTest::qWait(3000);
+    QCOMPARE(offer(), QString());
+    QCOMPARE(libraryDocuments().size(), 1);
+    hold.release();
+    QTRY_COMPARE_WITH_TIMEOUT(offer(),
+        u"We found 1 other PDF file in this folder, would you like to review them for import?"_s,
+        20000);
+    QCOMPARE(libraryDocuments().size(), 2);
+    waitUntilIdle();
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowImport)
