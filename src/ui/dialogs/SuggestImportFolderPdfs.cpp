@@ -32,6 +32,15 @@ SuggestImportFolderPdfs::SuggestImportFolderPdfs(const QString &folder, Suggesti
     connect(m_scanJob, qOverload<const ScanFolderJob::FileList &>(&ScanFolderJob::foundFiles), this,
         &SuggestImportFolderPdfs::scanJobFoundFiles);
     connect(m_watcher, &QFutureWatcher<void>::finished, m_scanJob, &QObject::deleteLater);
+    // The limit counts from when the scan runs: on a busy pool it may wait for a thread first,
+    // and a limit counted from the hand-over would stop it before it looked at a single file.
+    connect(
+        m_scanJob, &ScanFolderJob::scanningDirectory, this,
+        [this] {
+            if (m_scanJob)
+                QTimer::singleShot(ScanTimeLimitMs, m_scanJob.data(), &WorkerJob::cancel);
+        },
+        Qt::SingleShotConnection);
 }
 
 SuggestImportFolderPdfs::~SuggestImportFolderPdfs()
@@ -54,7 +63,6 @@ void SuggestImportFolderPdfs::start()
         return;
     }
     m_watcher->setFuture(m_scanJob->asyncRun());
-    QTimer::singleShot(ScanTimeLimitMs, m_scanJob.data(), &WorkerJob::cancel);
 }
 
 void SuggestImportFolderPdfs::scanJobFoundFiles(const ScanFolderJob::FileList &files)

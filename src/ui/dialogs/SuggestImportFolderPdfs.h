@@ -30,7 +30,8 @@ public:
         SuggestByDialog = 2,
     };
 
-    // A scan still running after this long is canceled; what it found so far is offered.
+    // A scan still running this long after it started is canceled; what it found so far is
+    // offered. The time it waits for a thread of the pool does not count.
     static constexpr int ScanTimeLimitMs = 1750;
 
     // The store and the history are not owned; without a history nothing is filtered by it or

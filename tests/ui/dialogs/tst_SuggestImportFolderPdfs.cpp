@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
@@ -118,7 +117,7 @@ private Q_SLOTS:
     void answersAreRemembered();
     void closedNotificationIgnoresTheFolder();
     void answeredSuggestionOutlivesTheDialogsRun();
-    void scanStopsAtTheTimeLimit();
+    void timeLimitCountsFromTheScansStart();
 
 private:
     QString path(const QString &name) const { return m_folder.filePath(name); }
@@ -333,11 +332,10 @@ void TestSuggestImportFolderPdfs::answeredSuggestionOutlivesTheDialogsRun()
     QVERIFY(aliveAfterAnswer);
 }
 
-void TestSuggestImportFolderPdfs::scanStopsAtTheTimeLimit()
+void TestSuggestImportFolderPdfs::timeLimitCountsFromTheScansStart()
 {
-    // The pool is busy, so the scan cannot get far before the limit: it is canceled then and
-    // reports what it found by that time, here nothing; without the limit it would offer the
-    // folder's four new PDFs once the pool frees up.
+    // The pool is busy for longer than the limit, so the scan waits that long for a thread; once
+    // it runs it still looks at the whole folder and offers its four new PDFs.
     m_history.setImportsFromFolder(m_folder.path(), 2);
     BusyThreadPool busy;
     QPointer<SuggestImportFolderPdfs> suggestion = new SuggestImportFolderPdfs(m_folder.path(),
@@ -345,16 +343,14 @@ void TestSuggestImportFolderPdfs::scanStopsAtTheTimeLimit()
     Notification::Pointer shown;
     connect(suggestion, &SuggestImportFolderPdfs::suggestImportNotification, this,
         [&shown](Notification::Pointer notification) { shown = notification; });
-    QElapsedTimer clock;
-    clock.start();
     suggestion->start();
-    QTest::qWait(SuggestImportFolderPdfs::ScanTimeLimitMs - 500);
+    QTest::qWait(SuggestImportFolderPdfs::ScanTimeLimitMs + 500);
     QVERIFY(suggestion);
-    QTest::qWait(750);
-    busy.release();
-    QTRY_VERIFY(!suggestion);
-    QVERIFY(clock.elapsed() >= SuggestImportFolderPdfs::ScanTimeLimitMs);
     QVERIFY(!shown);
+    busy.release();
+    QTRY_VERIFY(shown);
+    QVERIFY2(shown->text().startsWith(u"We found 4 other PDF files"_s), qPrintable(shown->text()));
+    delete suggestion;
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestSuggestImportFolderPdfs)
