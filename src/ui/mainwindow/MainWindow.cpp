@@ -292,6 +292,11 @@ MainWindow::~MainWindow()
     // The views and models go before the stores they read.
     m_ui->documentsView->setModel(nullptr);
     m_ui->foldersView->setModel(nullptr);
+    // The catalogue views hand the table's filter back when they close: they go before it.
+    delete m_catalogSearchPresenter;
+    m_catalogSearchPresenter = nullptr;
+    delete m_recommenderPresenter;
+    m_recommenderPresenter = nullptr;
     delete m_folderSortModel;
     delete m_filtersModel;
     teardownSearch();
