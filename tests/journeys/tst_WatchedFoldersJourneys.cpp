@@ -23,7 +23,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeView>
-#include <QThreadPool>
 
 #include <functional>
 
@@ -210,10 +209,6 @@ void TestWatchedFoldersJourneys::otherPdfsOfAFolderAreOffered()
     NotificationBar *bar = program.form()->notificationBar;
     int rows = 0;
     for (const QString &name : { u"meltwater.pdf"_s, u"retrieval.pdf"_s }) {
-        // The folder's scan has a fixed time limit that counts from the import's end, while it
-        // waits for a thread of the shared pool too: let the work the last import started
-        // (text extraction, pictures) end first, as it would on an idle machine.
-        QTRY_COMPARE_WITH_TIMEOUT(QThreadPool::globalInstance()->activeThreadCount(), 0, 60000);
         program.dialogs()->files = QStringList { folder + u'/' + name };
         QVERIFY(
             chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
@@ -226,20 +221,12 @@ void TestWatchedFoldersJourneys::otherPdfsOfAFolderAreOffered()
                 || !bar->currentNotification()->text().contains(u"other PDF"_s));
         }
     }
-    // A loaded machine can take well over ten seconds to make the offer. Some runs get no offer
-    // at all (the cause is not found yet): those are reported as skipped with what the bar shows,
-    // never as passed.
-    const bool offerShown = QTest::qWaitFor(
-        [bar] {
-            return bar->currentNotification()
-                && bar->currentNotification()->text().startsWith(
-                    u"We found 1 other PDF file in"_s);
-        },
-        30000);
-    if (!offerShown) {
-        QSKIP(qPrintable(u"No folder offer came; the bar shows: "_s
-            + (bar->currentNotification() ? bar->currentNotification()->text() : u"nothing"_s)));
-    }
+    // A loaded machine can take well over ten seconds to make the offer.
+    const auto shownText = [bar] {
+        return bar->currentNotification() ? bar->currentNotification()->text() : u"nothing"_s;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(shownText().startsWith(u"We found 1 other PDF file in"_s),
+        qPrintable(u"The bar shows: "_s + shownText()), 30000);
     QVERIFY(screenshot(window, u"folder-pdfs-journey-notification.png"_s));
 
     // Review, then import what the dialog offers.
