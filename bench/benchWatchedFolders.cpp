@@ -123,7 +123,7 @@ TreeRound treeTime(const QString &home, int expected)
         if (listed >= expected)
             loop.quit();
     };
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, &loop, expandChildren);
+    QObject::connect(model, &DirModelCheckable::directoryLoaded, &loop, expandChildren);
 
     // The longest stand-still of the event loop: the largest gap between ticks of a 1 ms timer.
     QElapsedTimer sinceTick;
