@@ -70,6 +70,8 @@ namespace {
 
 // Folders taken from the queue at a time, each batch watched, then read.
 constexpr size_t BatchSize = 256;
+// Folders read ahead between two looks at the queue.
+constexpr size_t ReadAheadBatchSize = 16;
 // Listings are put into the model for at most this long before the event loop gets its turn.
 constexpr qint64 DeliveryBudgetMs = 20;
 constexpr int ColumnCount = 4;
@@ -117,7 +119,9 @@ std::optional<QStringList> readSubfolders(const QString &path)
 }
 
 // Lives on the model's reading thread: reads the folders asked for, one after the other, and
-// watches the folders it read, reading one again when it changes.
+// watches the folders it read, reading one again when it changes. While nothing is asked for it
+// reads the subfolders of the folders it handed over, the ones a user opens next, and keeps
+// their listings until they are asked for.
 class FolderReader final : public QObject
 {
 public:
@@ -137,7 +141,7 @@ public:
             std::vector<FolderReadQueue::Request> batch;
             {
                 QMutexLocker lock(&m_queue->mutex);
-                if (m_queue->stopping || m_queue->requests.empty()) {
+                if (m_queue->stopping) {
                     m_queue->readerWoken = false;
                     return;
                 }
@@ -145,9 +149,15 @@ public:
                     batch.push_back(std::move(m_queue->requests.front()));
                     m_queue->requests.pop_front();
                 }
+                if (batch.empty() && m_readAhead.empty()) {
+                    m_queue->readerWoken = false;
+                    return;
+                }
             }
-            // Watched before they are read: a change after this is reported and read again,
-            // one before it is in the listing.
+            if (batch.empty()) {
+                readAhead();
+                continue;
+            }
             QStringList toWatch;
             for (const FolderReadQueue::Request &request : batch) {
                 if (!m_watched.contains(request.path))
@@ -156,12 +166,19 @@ public:
             }
             watch(toWatch);
             for (const FolderReadQueue::Request &request : batch) {
-                std::optional<QStringList> names = readSubfolders(request.path);
+                std::optional<QStringList> names;
+                const auto readBefore = m_readAheadListings.find(request.path);
+                if (readBefore != m_readAheadListings.end()) {
+                    names = std::move(*readBefore);
+                    m_readAheadListings.erase(readBefore);
+                } else {
+                    names = readSorted(request.path);
+                }
                 if (names) {
-                    std::sort(names->begin(), names->end(),
-                        [this](const QString &left, const QString &right) {
-                            return naturallyBefore(*m_collator, left, right);
-                        });
+                    const QString prefix = request.path.endsWith(u'/') ? request.path
+                                                                        : request.path + u'/';
+                    for (const QString &name : std::as_const(*names))
+                        m_readAhead.push_back(prefix + name);
                 }
                 QMutexLocker lock(&m_queue->mutex);
                 if (m_queue->stopping)
@@ -177,6 +194,38 @@ public:
     }
 
 private:
+    std::optional<QStringList> readSorted(const QString &path)
+    {
+        std::optional<QStringList> names = readSubfolders(path);
+        if (names) {
+            std::sort(names->begin(), names->end(),
+                [this](const QString &left, const QString &right) {
+                    return naturallyBefore(*m_collator, left, right);
+                });
+        }
+        return names;
+    }
+
+    // A few folders read ahead, each watched first like the folders asked for, so that a
+    // change after it was read drops the listing kept.
+    void readAhead()
+    {
+        QStringList paths;
+        while (!m_readAhead.empty() && paths.size() < qsizetype(ReadAheadBatchSize)) {
+            QString path = std::move(m_readAhead.front());
+            m_readAhead.pop_front();
+            if (!m_watched.contains(path))
+                paths.append(std::move(path));
+        }
+        for (const QString &path : std::as_const(paths))
+            m_watched.insert(path, 0);
+        watch(paths);
+        for (const QString &path : std::as_const(paths)) {
+            if (std::optional<QStringList> names = readSorted(path))
+                m_readAheadListings.insert(path, std::move(*names));
+        }
+    }
+
     void watch(const QStringList &paths)
     {
         if (paths.isEmpty())
@@ -195,9 +244,12 @@ private:
         if (watched == m_watched.constEnd())
             return;
         const quint64 id = *watched;
+        m_readAheadListings.remove(path);
         // A folder that went away is no longer watched; its parent's listing drops it.
         if (!QFileInfo(path).isDir())
             m_watched.remove(path);
+        if (id == 0) // read ahead only: read when asked for
+            return;
         {
             QMutexLocker lock(&m_queue->mutex);
             m_queue->requests.push_back({ id, path });
@@ -211,7 +263,10 @@ private:
     std::function<void()> m_deliver;
     std::optional<QCollator> m_collator; // made on this thread
     QFileSystemWatcher *m_watcher = nullptr;
+    // Watched folders by path, with the id of their folder in the model; 0 for one read ahead.
     QHash<QString, quint64> m_watched;
+    std::deque<QString> m_readAhead;
+    QHash<QString, QStringList> m_readAheadListings;
 };
 
 } // namespace

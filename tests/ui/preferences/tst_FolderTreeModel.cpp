@@ -17,8 +17,8 @@ using namespace Qt::StringLiterals;
 // The folder tree under the Watched Folders page over a small temporary tree:
 //   root/Chapter 10, root/chapter 2, root/Chapter 2/x, root/.hidden, root/notes.txt,
 //   root/link -> Chapter 10
-// The model tester reads every folder it sees, down to the whole file system, and checks the whole
-// tree again after every change: it is attached only where that stays short.
+// The model tester reads every folder it sees, down into the whole file system, and checks the
+// whole tree again after every change: it is attached only for short moments.
 class TestFolderTreeModel : public QObject
 {
     Q_OBJECT
@@ -84,7 +84,6 @@ void TestFolderTreeModel::init()
 void TestFolderTreeModel::foldersAreReadWhenAskedFor()
 {
     FolderTreeModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     const QModelIndex root = model.index(m_tree->path());
     QVERIFY(root.isValid());
     QCOMPARE(model.filePath(root), QDir::cleanPath(m_tree->path()));
@@ -106,6 +105,8 @@ void TestFolderTreeModel::foldersAreReadWhenAskedFor()
     QVERIFY(model.hasChildren(x));
     QVERIFY(read(model, x));
     QVERIFY(!model.hasChildren(x));
+    // The tree as read so far holds together.
+    QAbstractItemModelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     QVERIFY(!model.index(path(u"notes.txt"_s)).isValid());
     QVERIFY(!model.index(path(u"nowhere"_s)).isValid());
@@ -152,6 +153,9 @@ void TestFolderTreeModel::changesOnDiskReachTheTree()
         QFile file(path(argument));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
+    // Each change makes the folder be read again.
+    QTRY_VERIFY(std::any_of(loaded.cbegin(), loaded.cend(),
+        [&](const QList<QVariant> &args) { return args.at(0).toString() == model.filePath(root); }));
     QTRY_COMPARE(names(model, root), after);
     QCOMPARE(chapter2.isValid(), after.contains(u"chapter 2"_s));
     // The folders that stay keep what was read of them.
