@@ -235,7 +235,10 @@ private:
             connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
                 [this](const QString &path) { readAgain(path); });
         }
-        m_watcher->addPaths(paths);
+        // A folder gone before it was watched is tried again when it is asked for next.
+        const QStringList failed = m_watcher->addPaths(paths);
+        for (const QString &path : failed)
+            m_watched.remove(path);
     }
 
     void readAgain(const QString &path)
@@ -245,8 +248,11 @@ private:
             return;
         const quint64 id = *watched;
         m_readAheadListings.remove(path);
-        // A folder that went away is no longer watched; its parent's listing drops it.
-        if (!QFileInfo(path).isDir())
+        // The watcher forgets a folder that went away or was renamed. Its parent's listing drops
+        // it from the tree; a folder made under its name meanwhile is watched anew.
+        if (QFileInfo(path).isDir())
+            m_watcher->addPath(path);
+        else
             m_watched.remove(path);
         if (id == 0) // read ahead only: read when asked for
             return;

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void foldersAreReadWhenAskedFor();
     void changesOnDiskReachTheTree_data();
     void changesOnDiskReachTheTree();
+    void aFolderMadeAgainIsWatchedAgain();
     void foldersAskedForByPathStayAsLongAsTheyExist();
     void ticksReachRowsReadAfterThem();
     void descendingOrderKeepsTheIndexes();
@@ -161,6 +162,23 @@ void TestFolderTreeModel::changesOnDiskReachTheTree()
     // The folders that stay keep what was read of them.
     if (chapter2.isValid())
         QCOMPARE(names(model, chapter2), QStringList { u"x"_s });
+}
+
+void TestFolderTreeModel::aFolderMadeAgainIsWatchedAgain()
+{
+    FolderTreeModel model;
+    const QModelIndex root = model.index(m_tree->path());
+    QVERIFY(read(model, root));
+    QVERIFY(read(model, model.index(path(u"chapter 2"_s))));
+    QVERIFY(QDir(path(u"chapter 2"_s)).removeRecursively());
+    QTRY_COMPARE(names(model, root), QStringList { u"Chapter 10"_s });
+    QVERIFY(QDir().mkdir(path(u"chapter 2"_s)));
+    QTRY_COMPARE(names(model, root), (QStringList { u"chapter 2"_s, u"Chapter 10"_s }));
+    const QModelIndex again = model.index(path(u"chapter 2"_s));
+    QVERIFY(read(model, again));
+    QCOMPARE(model.rowCount(again), 0);
+    QVERIFY(QDir().mkdir(path(u"chapter 2/y"_s)));
+    QTRY_COMPARE(names(model, model.index(path(u"chapter 2"_s))), QStringList { u"y"_s });
 }
 
 void TestFolderTreeModel::foldersAskedForByPathStayAsLongAsTheyExist()
