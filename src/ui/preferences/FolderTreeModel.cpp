@@ -175,8 +175,8 @@ public:
                     names = readSorted(request.path);
                 }
                 if (names) {
-                    const QString prefix = request.path.endsWith(u'/') ? request.path
-                                                                        : request.path + u'/';
+                    const QString prefix
+                        = request.path.endsWith(u'/') ? request.path : request.path + u'/';
                     for (const QString &name : std::as_const(*names))
                         m_readAhead.push_back(prefix + name);
                 }
@@ -198,8 +198,8 @@ private:
     {
         std::optional<QStringList> names = readSubfolders(path);
         if (names) {
-            std::sort(names->begin(), names->end(),
-                [this](const QString &left, const QString &right) {
+            std::sort(
+                names->begin(), names->end(), [this](const QString &left, const QString &right) {
                     return naturallyBefore(*m_collator, left, right);
                 });
         }
@@ -587,7 +587,8 @@ void FolderTreeModel::requestRead(FolderTreeNode *node)
     if (!m_queue->readerWoken) {
         m_queue->readerWoken = true;
         auto *reader = static_cast<FolderReader *>(m_reader);
-        QMetaObject::invokeMethod(reader, [reader] { reader->drain(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            reader, [reader] { reader->drain(); }, Qt::QueuedConnection);
     }
 }
 

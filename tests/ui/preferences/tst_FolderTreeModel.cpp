@@ -15,7 +15,7 @@
 using namespace Qt::StringLiterals;
 
 // The folder tree under the Watched Folders page over a small temporary tree:
-//   root/Chapter 10, root/chapter 2, root/Chapter 2/x, root/.hidden, root/notes.txt,
+//   root/Chapter 10, root/chapter 2, root/chapter 2/x, root/.hidden, root/notes.txt,
 //   root/link -> Chapter 10
 // The model tester reads every folder it sees, down into the whole file system, and checks the
 // whole tree again after every change: it is attached only for short moments.
@@ -117,11 +117,11 @@ void TestFolderTreeModel::foldersAreReadWhenAskedFor()
 
 void TestFolderTreeModel::changesOnDiskReachTheTree_data()
 {
-    QTest::addColumn<QString>("change"); // "mkdir X", "rmdir X" or "rename X Y", below root
+    QTest::addColumn<QString>("change"); // "mkdir X", "rmdir X", "rename X|Y" or "file X", in root
     QTest::addColumn<QStringList>("after");
 
-    QTest::newRow("a folder made") << u"mkdir chapter 3"_s
-                                   << QStringList { u"chapter 2"_s, u"chapter 3"_s, u"Chapter 10"_s };
+    QTest::newRow("a folder made")
+        << u"mkdir chapter 3"_s << QStringList { u"chapter 2"_s, u"chapter 3"_s, u"Chapter 10"_s };
     QTest::newRow("a folder removed while its subfolders are shown")
         << u"rmdir chapter 2"_s << QStringList { u"Chapter 10"_s };
     QTest::newRow("a folder renamed")
@@ -155,8 +155,9 @@ void TestFolderTreeModel::changesOnDiskReachTheTree()
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     // Each change makes the folder be read again.
-    QTRY_VERIFY(std::any_of(loaded.cbegin(), loaded.cend(),
-        [&](const QList<QVariant> &args) { return args.at(0).toString() == model.filePath(root); }));
+    QTRY_VERIFY(std::any_of(loaded.cbegin(), loaded.cend(), [&](const QList<QVariant> &args) {
+        return args.at(0).toString() == model.filePath(root);
+    }));
     QTRY_COMPARE(names(model, root), after);
     QCOMPARE(chapter2.isValid(), after.contains(u"chapter 2"_s));
     // The folders that stay keep what was read of them.
@@ -209,9 +210,11 @@ void TestFolderTreeModel::ticksReachRowsReadAfterThem()
     QVERIFY(read(model, chapter2));
     const QModelIndex x = model.index(0, 0, chapter2);
     QCOMPARE(x.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
-    QTest::ignoreMessage(QtWarningMsg, "Cannot check \"x\" because a parent folder is already checked");
+    QTest::ignoreMessage(
+        QtWarningMsg, "Cannot check \"x\" because a parent folder is already checked");
     QVERIFY(!model.setData(x, Qt::Unchecked, Qt::CheckStateRole));
-    QCOMPARE(model.checkedStatuses().keys(), QStringList { QDir::cleanPath(m_tree->path()) + u'/' });
+    QCOMPARE(
+        model.checkedStatuses().keys(), QStringList { QDir::cleanPath(m_tree->path()) + u'/' });
     QCOMPARE(model.selectedFolders(QModelIndex()),
         (QStringList { QDir::cleanPath(m_tree->path()) + u'/', path(u"chapter 2/"_s),
             path(u"chapter 2/x/"_s), path(u"Chapter 10/"_s) }));
@@ -233,7 +236,8 @@ void TestFolderTreeModel::descendingOrderKeepsTheIndexes()
     QCOMPARE(model.filePath(chapter10), path(u"Chapter 10"_s));
     // New folders come in at their place in the order shown.
     QVERIFY(QDir().mkdir(path(u"chapter 3"_s)));
-    QTRY_COMPARE(names(model, root), (QStringList { u"Chapter 10"_s, u"chapter 3"_s, u"chapter 2"_s }));
+    QTRY_COMPARE(
+        names(model, root), (QStringList { u"Chapter 10"_s, u"chapter 3"_s, u"chapter 2"_s }));
 }
 
 void TestFolderTreeModel::closingWhileReadingIsSafe()
