@@ -73,7 +73,7 @@ constexpr size_t BatchSize = 256;
 // Folders read ahead between two looks at the queue.
 constexpr size_t ReadAheadBatchSize = 16;
 // Listings are put into the model for at most this long before the event loop gets its turn.
-constexpr qint64 DeliveryBudgetMs = 20;
+constexpr qint64 DeliveryBudgetMs = 12;
 constexpr int ColumnCount = 4;
 
 // Folders sorted by name as people read them: "Chapter 2" before "Chapter 10", case ignored,
