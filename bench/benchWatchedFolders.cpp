@@ -123,7 +123,7 @@ TreeRound treeTime(const QString &home, int expected)
         if (listed >= expected)
             loop.quit();
     };
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, &loop, expandChildren);
+    QObject::connect(model, &DirModelCheckable::directoryLoaded, &loop, expandChildren);
 
     // The longest stand-still of the event loop: the largest gap between ticks of a 1 ms timer.
     QElapsedTimer sinceTick;
@@ -184,6 +184,18 @@ int main(int argc, char *argv[])
             .arg(home)
             .arg(depth.first, 0, 'f', 1)
             .arg(depth.second));
+
+    // The running program has its fonts, style and icons loaded long before the preferences
+    // open; a page shown once, its tree unread, does that here so that the rounds time the tree.
+    {
+        FolderMonitorForm warmUp(nullptr, nullptr);
+        warmUp.show();
+        warmUp.initialise();
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
 
     double bestFind = 1e300;
     TreeRound bestTree { 1e300, 0, 0 };

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QBrush>
 #include <QDir>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFont>
 #include <QPalette>
@@ -11,29 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The tree lists folders alone, but the model reads every entry of a folder and asks for its
-// icon and type: for a file these take a look into the MIME database, which costs more than
-// the listing. Files get neither.
-class FolderIconProvider final : public QFileIconProvider
-{
-public:
-    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
-    QIcon icon(const QFileInfo &info) const override
-    {
-        return info.isDir() ? QFileIconProvider::icon(info) : QIcon();
-    }
-    QString type(const QFileInfo &info) const override
-    {
-        return info.isDir() ? QFileIconProvider::type(info) : QString();
-    }
-};
-
-QAbstractFileIconProvider *folderIconProvider()
-{
-    static FolderIconProvider provider;
-    return &provider;
-}
 
 bool isCheckedValue(const QVariant &value)
 {
@@ -43,10 +19,8 @@ bool isCheckedValue(const QVariant &value)
 } // namespace
 
 DirModelCheckable::DirModelCheckable(QObject *parent)
-    : QFileSystemModel(parent)
+    : FolderTreeModel(parent)
 {
-    setFilter(QDir::AllDirs | QDir::Drives | QDir::NoSymLinks | QDir::NoDotAndDotDot);
-    setIconProvider(folderIconProvider());
 }
 
 DirModelCheckable::~DirModelCheckable() = default;
@@ -61,14 +35,21 @@ QString DirModelCheckable::folderPath(const QModelIndex &index) const
 
 bool DirModelCheckable::isChecked(const QModelIndex &index) const
 {
-    if (m_statuses.isEmpty())
-        return false;
-    for (QModelIndex folder = index; folder.isValid(); folder = folder.parent()) {
-        const auto entry = m_statuses.constFind(folderPath(folder));
+    return index.isValid() && !m_statuses.isEmpty() && isCheckedPath(folderPath(index));
+}
+
+bool DirModelCheckable::isCheckedPath(QString path) const
+{
+    // The tree's folders are the path's folders: walking up the one walks up the other.
+    for (;;) {
+        const auto entry = m_statuses.constFind(path);
         if (entry != m_statuses.constEnd())
             return isCheckedValue(*entry);
+        const qsizetype cut = path.lastIndexOf(u'/', path.size() - 2);
+        if (path.size() < 2 || cut < 0)
+            return false;
+        path.truncate(cut + 1);
     }
-    return false;
 }
 
 bool DirModelCheckable::hasChildrenWithCheckState(
@@ -100,9 +81,12 @@ void DirModelCheckable::removeRedundantStatuses()
 {
     const QStringList paths = m_statuses.keys();
     for (const QString &path : paths) {
-        const QModelIndex folder = index(path, 0);
-        // A path the model cannot locate has no parent folder, which counts as unchecked.
-        const bool parentChecked = folder.isValid() && isChecked(folder.parent());
+        // A path the model cannot locate has no parent folder, which counts as unchecked. The
+        // folder is looked for on disk rather than in the tree, which this must not change:
+        // it runs inside the layout change of a tick.
+        const qsizetype cut = path.lastIndexOf(u'/', path.size() - 2);
+        const bool parentChecked = cut >= 0 && path.size() > 1 && QFileInfo(path).isDir()
+            && isCheckedPath(path.left(cut + 1));
         if (isCheckedValue(m_statuses.value(path)) == parentChecked)
             m_statuses.remove(path);
     }
@@ -137,7 +121,7 @@ QVariant DirModelCheckable::data(const QModelIndex &index, int role) const
     if (index.column() == 0 && role == Qt::FontRole) {
         // The base model names no family; the application's font then stays as it is.
         QFont font;
-        const QString family = QFileSystemModel::data(index, role).toString();
+        const QString family = FolderTreeModel::data(index, role).toString();
         if (!family.isEmpty())
             font.setFamily(family);
         font.setWeight(isBold(index) ? QFont::Bold : QFont::Normal);
@@ -150,13 +134,13 @@ QVariant DirModelCheckable::data(const QModelIndex &index, int role) const
         }
         return hasChildrenWithCheckState(index, Qt::Checked) ? Qt::PartiallyChecked : Qt::Unchecked;
     }
-    return QFileSystemModel::data(index, role);
+    return FolderTreeModel::data(index, role);
 }
 
 bool DirModelCheckable::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (role != Qt::CheckStateRole)
-        return QFileSystemModel::setData(index, value, role);
+        return FolderTreeModel::setData(index, value, role);
     const QModelIndex parentFolder = index.parent();
     if (parentFolder.isValid() && isChecked(parentFolder)) {
         qWarning().noquote() << "Cannot check"
@@ -165,7 +149,7 @@ bool DirModelCheckable::setData(const QModelIndex &index, const QVariant &value,
         return false;
     }
     if (index.column() != 0)
-        return QFileSystemModel::setData(index, value, role);
+        return FolderTreeModel::setData(index, value, role);
 
     int state = value.toInt();
     if (state == Qt::PartiallyChecked)
@@ -185,5 +169,5 @@ bool DirModelCheckable::setData(const QModelIndex &index, const QVariant &value,
 
 Qt::ItemFlags DirModelCheckable::flags(const QModelIndex &index) const
 {
-    return QFileSystemModel::flags(index) | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate;
+    return FolderTreeModel::flags(index) | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate;
 }

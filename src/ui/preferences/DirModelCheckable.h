@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFileSystemModel>
+#include "FolderTreeModel.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -10,7 +11,7 @@
 // path (always ending in '/') to Qt::CheckState: a folder takes the state of the nearest entry at
 // or above it, and an entry exists only where it differs from what its folder would inherit.
 // Folders below a ticked folder cannot be changed and are drawn greyed.
-class DirModelCheckable : public QFileSystemModel
+class DirModelCheckable : public FolderTreeModel
 {
     Q_OBJECT
 public:
@@ -43,5 +44,8 @@ Q_SIGNALS:
     void checkedStatusChanged(const QModelIndex &index, bool isChecked);
 
 private:
+    // The effective state of the folder with this folder path.
+    bool isCheckedPath(QString path) const;
+
     QMap<QString, QVariant> m_statuses;
 };
