@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QWebChannel>
@@ -541,8 +542,10 @@ void CslEngine::takeResult(int runId, const QVariantMap &answer)
         sendNextRun();
         return;
     }
-    const Run run = m_queue.takeFirst();
+    Run run = m_queue.takeFirst();
     m_current = 0;
+    // The request of a thousand documents takes tens of milliseconds to free: the pool does it.
+    QThreadPool::globalInstance()->start([request = std::exchange(run.request, {})] {});
     const QString error = answer.value(u"error"_s).toString();
     if (answer.value(u"styleBuilt"_s).toBool())
         m_builtStyles.insert(key);
