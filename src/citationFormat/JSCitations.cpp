@@ -34,7 +34,8 @@ constexpr qsizetype PartLength = 160'000;
 
 QStringList requestTextParts(const QVariantMap &request)
 {
-    return JSCitations::requestParts(QString::fromUtf8(JsonUtils::toCompactJson(request)), PartLength);
+    return JSCitations::requestParts(
+        QString::fromUtf8(JsonUtils::toCompactJson(request)), PartLength);
 }
 
 } // namespace
@@ -62,7 +63,8 @@ QStringList JSCitations::requestParts(const QString &text, qsizetype partLength)
     qsizetype start = 0;
     while (start < text.size() || parts.isEmpty()) {
         qsizetype length = std::min(partLength, text.size() - start);
-        if (length > 0 && start + length < text.size() && text.at(start + length - 1).isHighSurrogate())
+        if (length > 0 && start + length < text.size()
+            && text.at(start + length - 1).isHighSurrogate())
             ++length;
         parts.append(text.mid(start, length));
         start += length;
@@ -79,7 +81,8 @@ void JSCitations::sendParts(int runId, QStringList parts)
         return;
     }
     Q_EMIT runRequestPart(runId, parts.takeFirst());
-    QTimer::singleShot(0, this, [this, runId, parts = std::move(parts)] { sendParts(runId, parts); });
+    QTimer::singleShot(
+        0, this, [this, runId, parts = std::move(parts)] { sendParts(runId, parts); });
 }
 
 void JSCitations::pageReady(const QString &processorVersion)

@@ -655,18 +655,20 @@ void TestCslEngine::largeRequestCrossesInParts()
     constexpr int Count = 150;
     CslEngine::Cluster cluster;
     for (int i = 0; i < Count; ++i) {
-        const QString author = i == Count - 1 ? u"Ängström"_s : u"Author%1"_s.arg(i, 3, 10, QLatin1Char('0'));
+        const QString author
+            = i == Count - 1 ? u"Ängström"_s : u"Author%1"_s.arg(i, 3, 10, QLatin1Char('0'));
         const QString title = u"Title %1 "_s.arg(i, 3, 10, QLatin1Char('0')) + QString(1200, u'w');
         cluster.items.append(
             { makeDocument(Document::Book, { { u"A."_s, author } }, title, 1900 + i), {} });
     }
-    const CslEngine::Result result = waitForRun(
-        engine, engine.formatClusters({ cluster }, CslEngine::BibliographyOnly));
+    const CslEngine::Result result
+        = waitForRun(engine, engine.formatClusters({ cluster }, CslEngine::BibliographyOnly));
     QVERIFY2(result.ok(), qPrintable(result.errorMessage));
     QVERIFY(parts.count() >= 1);
     qsizetype last = -1;
     for (int i = 0; i < Count - 1; ++i) {
-        const qsizetype at = result.bibliography.indexOf(u"Title %1 "_s.arg(i, 3, 10, QLatin1Char('0')));
+        const qsizetype at
+            = result.bibliography.indexOf(u"Title %1 "_s.arg(i, 3, 10, QLatin1Char('0')));
         QVERIFY2(at > last, qPrintable(u"title %1"_s.arg(i)));
         last = at;
     }
@@ -677,8 +679,8 @@ void TestCslEngine::largeRequestCrossesInParts()
 
     // A small request after it crosses at once, and parts of the large one are not taken for it.
     parts.clear();
-    const CslEngine::Result small = waitForRun(engine,
-        engine.formatClusters({ { { { cluster.items.first().document, {} } }, 0 } }, {}));
+    const CslEngine::Result small = waitForRun(
+        engine, engine.formatClusters({ { { { cluster.items.first().document, {} } }, 0 } }, {}));
     QVERIFY2(small.ok(), qPrintable(small.errorMessage));
     QVERIFY(parts.isEmpty());
     QVERIFY(small.bibliography.contains(u"Title 000"_s));
@@ -692,10 +694,10 @@ void TestCslEngine::requestTextSplitsIntoParts_data()
     const QString pair = QString::fromUcs4(U"\U0001D49C");
     QTest::newRow("shorter than a part") << u"abc"_s << QStringList { u"abc"_s };
     QTest::newRow("empty") << QString() << QStringList { QString() };
-    QTest::newRow("parts of four") << u"abcdefghij"_s << QStringList { u"abcd"_s, u"efgh"_s, u"ij"_s };
+    QTest::newRow("parts of four")
+        << u"abcdefghij"_s << QStringList { u"abcd"_s, u"efgh"_s, u"ij"_s };
     QTest::newRow("a pair of surrogates stays in one part")
-        << (u"abc"_s + pair + u"defg"_s)
-        << QStringList { u"abc"_s + pair, u"defg"_s };
+        << (u"abc"_s + pair + u"defg"_s) << QStringList { u"abc"_s + pair, u"defg"_s };
 }
 
 void TestCslEngine::requestTextSplitsIntoParts()
