@@ -342,6 +342,7 @@ private Q_SLOTS:
     void missingDocumentGivesThePlaceholder();
     void styleWithoutBibliographyListsThePlaceholder();
     void documentCitedAgainIsOneReference();
+    void manyDocumentsConvertedInSlices();
     void decodesReferencesOnceKeepingMarkup_data();
     void decodesReferencesOnceKeepingMarkup();
     void hangingIndentBecomesParagraphs();
@@ -973,6 +974,43 @@ void TestCslEngine::documentCitedAgainIsOneReference()
     QVERIFY2(listed.ok(), qPrintable(listed.errorMessage));
     QCOMPARE(listed.bibliography.count(u"Walden"_s), 1);
     QCOMPARE(listed.bibliography.count(u"Nature"_s), 1);
+}
+
+// A run over many documents converts them a few at a time: here one a turn. Numbers, a document
+// cited again and a missing one come out as they do when all are converted at once.
+void TestCslEngine::manyDocumentsConvertedInSlices()
+{
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(stylesDirectory + u"ieee.csl"_s));
+    engine.setConversionSlice(0);
+    QList<CslEngine::Cluster> clusters;
+    for (int i = 0; i < 120; ++i) {
+        const QString title = u"Title %1"_s.arg(i, 3, 10, QLatin1Char('0'));
+        clusters.append(
+            { { { makeDocument(Document::Book, { { u"A."_s, u"Author"_s } }, title, 1900 + i),
+                  {} } },
+                0 });
+    }
+    clusters.append({ { clusters.first().items.first(), { {}, {} } }, 0 });
+    clusters.append(clusters.at(1));
+    const CslEngine::Result result = waitForRun(engine, engine.formatClusters(clusters, {}));
+    QVERIFY2(result.ok(), qPrintable(result.errorMessage));
+    QCOMPARE(result.citations.size(), 122);
+    QCOMPARE(result.citations.at(0), u"[1]"_s);
+    QCOMPARE(result.citations.at(119), u"[120]"_s);
+    QCOMPARE(result.citations.at(120), u"{Document not in library}"_s);
+    QCOMPARE(result.citations.at(121), u"[2]"_s);
+    QCOMPARE(result.bibliography.count(u"Title 001"_s), 1);
+    QVERIFY(result.bibliography.contains(u"Title 119"_s));
+
+    // A run taken back while its documents are converted is never answered; the next one is.
+    QSignalSpy finished(&engine, &CslEngine::runFinished);
+    const int cancelled = engine.formatClusters(clusters, {});
+    QVERIFY(engine.cancelRun(cancelled));
+    const CslEngine::Result next = waitForRun(engine, engine.formatClusters(clusters.first(1), {}));
+    QVERIFY2(next.ok(), qPrintable(next.errorMessage));
+    for (const QList<QVariant> &arguments : std::as_const(finished))
+        QVERIFY(arguments.at(0).value<CslEngine::Result>().runId != cancelled);
 }
 
 void TestCslEngine::decodesReferencesOnceKeepingMarkup_data()
