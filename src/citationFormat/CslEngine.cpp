@@ -98,6 +98,7 @@ CslEngine::~CslEngine()
     // Deleting a loaded web page while others live has been seen to leave the web engine
     // writing into freed memory, at once or later: a loaded page, with the bridge its channel
     // calls, is kept for the next engine instead, which also spares it the page's start.
+    m_bridge->dropRequestOnItsWay();
     if (m_page && m_pageReady && s_keptPages.size() < KeptPagesLimit) {
         m_page->disconnect(this);
         m_bridge->disconnect(this);
@@ -536,6 +537,7 @@ void CslEngine::ensurePage()
 
 void CslEngine::dropPage()
 {
+    m_bridge->dropRequestOnItsWay();
     if (m_page) {
         m_page->disconnect(this);
         m_page->deleteLater();

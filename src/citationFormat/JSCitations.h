@@ -28,6 +28,8 @@ public:
     // The parts a request's text crosses in, of about partLength characters each; a pair of
     // surrogates stays in one part.
     static QStringList requestParts(const QString &text, qsizetype partLength);
+    // What is left of a request on its way is not sent: its page or engine is going.
+    void dropRequestOnItsWay() { m_sendingRun = 0; }
 
     // The entries joined by the separator; with a hanging indent wrapped in the marker
     // "<hanging-indent>" that the engine turns into paragraphs.
