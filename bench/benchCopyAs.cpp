@@ -49,17 +49,26 @@ double median(QList<double> values)
 }
 
 // One copy through the menu's command: ms until the clipboard holds it, -1 on failure; the
-// longest stand-still of the event loop meanwhile in *longestPause.
-double timeCopy(CopyDocumentAsMenu &menu, qint64 *longestPause, QString *error)
+// longest stand-still of the event loop meanwhile in *longestPause, with the processor time the
+// window's thread used in it in *pauseProcessor (the rest is waiting for a processor).
+double timeCopy(
+    CopyDocumentAsMenu &menu, qint64 *longestPause, double *pauseProcessor, QString *error)
 {
     QEventLoop loop;
     QElapsedTimer timer;
     QElapsedTimer sinceTick;
     qint64 pause = 0;
+    double processor = 0;
+    double lastProcessor = BenchUtils::threadCpuMs();
     QTimer ticker;
     ticker.setInterval(1);
     QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
-        pause = std::max(pause, sinceTick.restart());
+        const double now = BenchUtils::threadCpuMs();
+        if (const qint64 still = sinceTick.restart(); still > pause) {
+            pause = still;
+            processor = now - lastProcessor;
+        }
+        lastProcessor = now;
     });
     bool ok = false;
     const auto copied = QObject::connect(&menu, &CopyDocumentAsMenu::copied, &loop, [&] {
@@ -82,6 +91,7 @@ double timeCopy(CopyDocumentAsMenu &menu, qint64 *longestPause, QString *error)
     QObject::disconnect(copied);
     QObject::disconnect(failed);
     *longestPause = pause;
+    *pauseProcessor = processor;
     return ok ? elapsed : -1;
 }
 
@@ -127,7 +137,8 @@ int run(const QString &dataDirectory, const QString &key)
 
     QString error;
     qint64 pause = 0;
-    const double first = timeCopy(menu, &pause, &error);
+    double processor = 0;
+    const double first = timeCopy(menu, &pause, &processor, &error);
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     const qsizetype textLength = data ? data->text().size() : 0;
     const double nodeFirst = withNode ? nodeSide.run() : -1;
@@ -136,9 +147,13 @@ int run(const QString &dataDirectory, const QString &key)
     QList<double> ratios;
     const qint64 firstPause = pause; // includes the hidden page's start
     qint64 longestPause = 0;
+    double longestPauseProcessor = 0;
     for (int round = 0; round < Rounds; ++round) {
-        ours.append(timeCopy(menu, &pause, &error));
-        longestPause = std::max(longestPause, pause);
+        ours.append(timeCopy(menu, &pause, &processor, &error));
+        if (pause > longestPause) {
+            longestPause = pause;
+            longestPauseProcessor = processor;
+        }
         if (!withNode)
             continue;
         theirs.append(nodeSide.run());
@@ -150,7 +165,7 @@ int run(const QString &dataDirectory, const QString &key)
         return 1;
     }
     BenchUtils::printLine(
-        u"Copy As formatted citation, %1 documents (APA): first %2 ms (engine built), best %3 ms, median %4 ms of %5; %6 characters of text; longest event-loop pause %7 ms (first copy %8 ms)"_s
+        u"Copy As formatted citation, %1 documents (APA): first %2 ms (engine built), best %3 ms, median %4 ms of %5; %6 characters of text; longest event-loop pause %7 ms, processor %9 ms in it (first copy %8 ms)"_s
             .arg(DocumentCount)
             .arg(first, 0, 'f', 0)
             .arg(*std::min_element(ours.cbegin(), ours.cend()), 0, 'f', 0)
@@ -158,7 +173,8 @@ int run(const QString &dataDirectory, const QString &key)
             .arg(Rounds)
             .arg(textLength)
             .arg(longestPause)
-            .arg(firstPause));
+            .arg(firstPause)
+            .arg(longestPauseProcessor, 0, 'f', 0));
     if (!withNode || theirs.contains(-1) || ratios.isEmpty()) {
         BenchUtils::printLine(u"node (citeproc-js) did not run: no ratio"_s);
         return 0;

@@ -425,11 +425,28 @@ function format(runId, request)
     };
 }
 
+// The text of a large request comes in parts before its last one: kept for its run only.
+var partsOfRun = null;
+var requestParts = [];
+
+function takeRequestPart(runId, part)
+{
+    if (partsOfRun !== runId) {
+        partsOfRun = runId;
+        requestParts = [];
+    }
+    requestParts.push(part);
+}
+
 function run(runId, text)
 {
     var result;
     var request = {};
     localeUnread = false;
+    if (partsOfRun === runId)
+        text = requestParts.join("") + text;
+    partsOfRun = null;
+    requestParts = [];
     try {
         request = JSON.parse(text);
         if (request.resetEngines) {
@@ -466,6 +483,7 @@ window.citeprocVersion = function() {
 
 new QWebChannel(qt.webChannelTransport, function(channel) {
     bridge = channel.objects.QuilleryDesktop;
+    bridge.runRequestPart.connect(takeRequestPart);
     bridge.runRequested.connect(run);
     bridge.pageReady(CSL.PROCESSOR_VERSION);
 });

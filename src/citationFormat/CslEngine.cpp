@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QWebChannel>
@@ -38,6 +40,8 @@ const QString P24 = u"<p style='margin-left:24pt;text-indent:-24.0pt'>"_s;
 const QString P32 = u"<p style='margin-left:32pt;text-indent:-32.0pt'>"_s;
 // Loaded pages kept from deleted engines for the next ones.
 constexpr qsizetype KeptPagesLimit = 2;
+// Up to this many cited documents are converted at once; more a slice at a time.
+constexpr qsizetype ConvertedAtOnce = 100;
 
 QString styleTitle(const QString &text)
 {
@@ -73,7 +77,11 @@ CslEngine::CslEngine(AbbreviationsStore *store, QObject *parent)
     , m_abbreviationsStore(store)
     , m_bridge(new JSCitations(store, this))
     , m_watchdog(new QTimer(this))
+    , m_conversionSlices(new QTimer(this))
 {
+    m_conversionSlices->setSingleShot(true);
+    m_conversionSlices->setInterval(0);
+    connect(m_conversionSlices, &QTimer::timeout, this, &CslEngine::convertNextSlice);
     qRegisterMetaType<CslEngine::Result>();
     m_watchdog->setSingleShot(true);
     connect(m_watchdog, &QTimer::timeout, this, &CslEngine::timedOut);
@@ -90,6 +98,7 @@ CslEngine::~CslEngine()
     // Deleting a loaded web page while others live has been seen to leave the web engine
     // writing into freed memory, at once or later: a loaded page, with the bridge its channel
     // calls, is kept for the next engine instead, which also spares it the page's start.
+    m_bridge->dropRequestOnItsWay();
     if (m_page && m_pageReady && s_keptPages.size() < KeptPagesLimit) {
         m_page->disconnect(this);
         m_bridge->disconnect(this);
@@ -318,67 +327,131 @@ QVariantMap CslEngine::abbreviationsFor(const QVariantMap &items) const
     return { { u"container-title"_s, titles } };
 }
 
-int CslEngine::formatClusters(
-    const QList<Cluster> &clusters, OutputOptions options, const QString &separator)
+struct CslEngine::Conversion
 {
-    Run run;
-    run.separator = separator;
-    run.expectedTexts = options.testFlag(BibliographyOnly) ? 0 : int(clusters.size());
+    QList<Cluster> clusters;
+    bool bibliographyOnly = false;
+    // Where the conversion goes on: the cluster, its next item and that item's number.
+    qsizetype cluster = 0;
+    qsizetype item = 0;
+    int number = 1;
     QVariantMap items;
     QHash<Document *, int> itemNumbers;
     QVariantList clusterList;
-    int i = 1;
-    for (int c = 0; c < clusters.size(); ++c) {
-        QString citationId = u"CITATION-%1"_s.arg(c);
-        QVariantList citationItems;
-        bool missing = false;
-        for (const CitationItem &cited : clusters.at(c).items) {
-            const QString id = u"ITEM-%1"_s.arg(i);
-            int number = i;
+    QList<bool> missing;
+    // Of the cluster under way.
+    QString citationId;
+    QVariantList citationItems;
+    bool clusterMissing = false;
+};
+
+bool CslEngine::convertSome(Conversion &conversion, const QDeadlineTimer &deadline) const
+{
+    while (conversion.cluster < conversion.clusters.size()) {
+        const Cluster &cluster = conversion.clusters.at(conversion.cluster);
+        if (conversion.item == 0) {
+            conversion.citationId = u"CITATION-%1"_s.arg(conversion.cluster);
+            conversion.citationItems.clear();
+            conversion.clusterMissing = false;
+        }
+        while (conversion.item < cluster.items.size()) {
+            const CitationItem &cited = cluster.items.at(conversion.item);
+            const QString id = u"ITEM-%1"_s.arg(conversion.number);
+            int number = conversion.number;
             if (cited.document) {
                 // A document cited again is converted and sent once, under its first number.
-                const auto known = itemNumbers.constFind(cited.document.data());
-                if (known != itemNumbers.cend()) {
+                const auto known = conversion.itemNumbers.constFind(cited.document.data());
+                if (known != conversion.itemNumbers.cend()) {
                     number = known.value();
                 } else {
-                    items.insert(
+                    conversion.items.insert(
                         id, DocumentToCiteprocJson::convert(cited.document, id, m_showAccess));
-                    itemNumbers.insert(cited.document.data(), number);
+                    conversion.itemNumbers.insert(cited.document.data(), number);
                 }
             } else {
                 Document::Pointer placeholder = Document::create(QString());
                 placeholder->setFieldValue(
                     Document::TitleField, DocumentToCiteprocJson::documentNotInLibrary());
                 placeholder->setAuthors({ { DocumentToCiteprocJson::documentNotInLibrary() } });
-                items.insert(id, DocumentToCiteprocJson::convert(placeholder, id, false));
-                citationId += JSCitations::documentNotInLibrary;
-                missing = true;
+                conversion.items.insert(
+                    id, DocumentToCiteprocJson::convert(placeholder, id, false));
+                conversion.citationId += JSCitations::documentNotInLibrary;
+                conversion.clusterMissing = true;
             }
             QVariantMap item = cited.properties;
             item.remove(u"itemData"_s);
             item.insert(u"id"_s, u"ITEM-%1"_s.arg(number));
-            citationItems.append(item);
-            ++i;
+            conversion.citationItems.append(item);
+            ++conversion.number;
+            ++conversion.item;
+            if (deadline.hasExpired())
+                return false;
         }
-        run.missing.append(missing);
-        clusterList.append(QVariantMap { { u"citationId"_s, citationId },
-            { u"citationItems"_s, citationItems },
-            { u"properties"_s, QVariantMap { { u"noteIndex"_s, clusters.at(c).noteIndex } } } });
+        conversion.missing.append(conversion.clusterMissing);
+        conversion.clusterList.append(QVariantMap { { u"citationId"_s, conversion.citationId },
+            { u"citationItems"_s, std::exchange(conversion.citationItems, {}) },
+            { u"properties"_s, QVariantMap { { u"noteIndex"_s, cluster.noteIndex } } } });
+        ++conversion.cluster;
+        conversion.item = 0;
     }
-    run.request = baseRequest();
-    run.request.insert(u"abbreviations"_s, abbreviationsFor(items));
-    run.request.insert(u"items"_s, items);
-    run.request.insert(u"clusters"_s, clusterList);
+    return true;
+}
+
+void CslEngine::finishConversion(Run &run) const
+{
+    const std::shared_ptr<Conversion> conversion = std::exchange(run.conversion, nullptr);
+    run.missing = conversion->missing;
+    run.request.insert(u"abbreviations"_s, abbreviationsFor(conversion->items));
+    run.request.insert(u"items"_s, conversion->items);
+    run.request.insert(u"clusters"_s, conversion->clusterList);
+    run.request.insert(u"bibliographyOnly"_s, conversion->bibliographyOnly);
     if (applicationDebugLog()->logLevel() >= DebugLog::Verbose) {
         QStringList clusterTexts;
-        for (const QVariant &cluster : std::as_const(clusterList))
+        for (const QVariant &cluster : std::as_const(conversion->clusterList))
             clusterTexts.append(DocumentToCiteprocJson::serialize(cluster.toMap()));
-        const QStringList record = citeprocTestRecord(
-            m_styleText, DocumentToCiteprocJson::serialize(items), clusterTexts);
+        const QStringList record = citeprocTestRecord(run.request.value(u"style"_s).toString(),
+            DocumentToCiteprocJson::serialize(conversion->items), clusterTexts);
         for (const QString &entry : record)
             LOG_VERBOSE << entry;
     }
-    run.request.insert(u"bibliographyOnly"_s, options.testFlag(BibliographyOnly));
+}
+
+void CslEngine::convertNextSlice()
+{
+    const auto hasConversion = [](const Run &run) { return run.conversion != nullptr; };
+    const auto converting = std::find_if(m_queue.begin(), m_queue.end(), hasConversion);
+    if (converting == m_queue.end())
+        return;
+    if (convertSome(*converting->conversion, QDeadlineTimer(m_conversionSliceMs))) {
+        finishConversion(*converting);
+        sendNextRun();
+    }
+    if (std::any_of(m_queue.cbegin(), m_queue.cend(), hasConversion))
+        m_conversionSlices->start();
+}
+
+int CslEngine::formatClusters(
+    const QList<Cluster> &clusters, OutputOptions options, const QString &separator)
+{
+    Run run;
+    run.separator = separator;
+    run.expectedTexts = options.testFlag(BibliographyOnly) ? 0 : int(clusters.size());
+    // The style is the one loaded now, however long the conversion takes.
+    run.request = baseRequest();
+    run.conversion = std::make_shared<Conversion>();
+    run.conversion->clusters = clusters;
+    run.conversion->bibliographyOnly = options.testFlag(BibliographyOnly);
+    qsizetype count = 0;
+    for (const Cluster &cluster : clusters)
+        count += cluster.items.size();
+    // A thousand documents take longer than a frame to convert: they are converted in slices,
+    // each in its own turn of the event loop.
+    if (count > ConvertedAtOnce) {
+        m_conversionSlices->start();
+    } else {
+        convertSome(*run.conversion, QDeadlineTimer(QDeadlineTimer::Forever));
+        finishConversion(run);
+    }
     return enqueue(std::move(run));
 }
 
@@ -464,6 +537,7 @@ void CslEngine::ensurePage()
 
 void CslEngine::dropPage()
 {
+    m_bridge->dropRequestOnItsWay();
     if (m_page) {
         m_page->disconnect(this);
         m_page->deleteLater();
@@ -492,7 +566,7 @@ void CslEngine::pageReady(const QString &version)
 
 void CslEngine::sendNextRun()
 {
-    if (!m_pageReady || m_current != 0 || m_queue.isEmpty())
+    if (!m_pageReady || m_current != 0 || m_queue.isEmpty() || m_queue.first().conversion)
         return;
     Run &run = m_queue.first();
     m_current = run.id;
@@ -541,8 +615,10 @@ void CslEngine::takeResult(int runId, const QVariantMap &answer)
         sendNextRun();
         return;
     }
-    const Run run = m_queue.takeFirst();
+    Run run = m_queue.takeFirst();
     m_current = 0;
+    // The request of a thousand documents takes tens of milliseconds to free: the pool does it.
+    QThreadPool::globalInstance()->start([request = std::exchange(run.request, {})] {});
     const QString error = answer.value(u"error"_s).toString();
     if (answer.value(u"styleBuilt"_s).toBool())
         m_builtStyles.insert(key);

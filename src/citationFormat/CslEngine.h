@@ -12,7 +12,10 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <memory>
+
 class AbbreviationsStore;
+class QDeadlineTimer;
 class JSCitations;
 class QTimer;
 class QWebChannel;
@@ -82,6 +85,8 @@ public:
     // "citeproc-js-" and the processor's version once the page has loaded; empty before.
     QString processorVersion() const { return m_processorVersion; }
     void setRunTimeout(int milliseconds) { m_runTimeoutMs = milliseconds; }
+    // How long one turn of the event loop converts documents of a run over many of them.
+    void setConversionSlice(int milliseconds) { m_conversionSliceMs = milliseconds; }
 
     // Reads the style file (a leading byte-order mark dropped). locale, when given, is the
     // language the style is forced to (a dependent style's own). False, with errorMessage,
@@ -134,6 +139,7 @@ Q_SIGNALS:
     void stylePrepared(const QString &path, const QString &errorMessage);
 
 private:
+    struct Conversion;
     struct Run
     {
         int id = 0;
@@ -145,9 +151,18 @@ private:
         int expectedTexts = 0;
         QString separator;
         QList<bool> missing;
+        // The cited documents still being made items, a slice at a time; the run is sent once
+        // they all are.
+        std::shared_ptr<Conversion> conversion;
     };
 
     int enqueue(Run run, PrepareOrder order = PrepareAfterOthers);
+    // Makes items of the conversion's documents until all are made (true) or the deadline has
+    // passed.
+    bool convertSome(Conversion &conversion, const QDeadlineTimer &deadline) const;
+    // Puts the items made into the run's request.
+    void finishConversion(Run &run) const;
+    void convertNextSlice();
     // Where the runs building engines ahead start in the queue.
     qsizetype firstPrepareIndex() const;
     void ensurePage();
@@ -170,6 +185,7 @@ private:
     QPointer<WebPageReportErrors> m_page;
     QPointer<QWebChannel> m_channel;
     QTimer *m_watchdog;
+    QTimer *m_conversionSlices;
     bool m_pageReady = false;
     bool m_localesSent = false;
     // The page could not read a locale file itself: the texts go with the next run.
@@ -183,6 +199,7 @@ private:
     // The page was taken over from another engine: its processor engines go before the next run.
     bool m_resetPageEngines = false;
     int m_runTimeoutMs = DefaultRunTimeoutMs;
+    int m_conversionSliceMs = 8;
 
     QString m_fileName;
     QString m_title;

@@ -4,6 +4,12 @@
 
 #include <shared/JsonUtils.h>
 
+#include <QFutureWatcher>
+#include <QTimer>
+#include <QtConcurrent>
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 JSCitations::JSCitations(AbbreviationsStore *store, QObject *parent)
@@ -19,11 +25,64 @@ QString JSCitations::bibliography(
     return hangingIndent ? u"<hanging-indent>%1</hanging-indent>"_s.arg(joined) : joined;
 }
 
+namespace {
+
+// Below this many items a request is written and sent at once.
+constexpr qsizetype ItemsSentAtOnce = 50;
+// About 100 items a part: the channel copies each part several times on the GUI thread.
+constexpr qsizetype PartLength = 160'000;
+
+QStringList requestTextParts(const QVariantMap &request)
+{
+    return JSCitations::requestParts(
+        QString::fromUtf8(JsonUtils::toCompactJson(request)), PartLength);
+}
+
+} // namespace
+
 void JSCitations::requestRun(int runId, const QVariantMap &request)
 {
+    m_sendingRun = runId;
     // As one text the request crosses without the channel converting each of its values on
     // both sides; the page reads it with JSON.parse.
-    Q_EMIT runRequested(runId, QString::fromUtf8(JsonUtils::toCompactJson(request)));
+    if (request.value(u"items"_s).toMap().size() < ItemsSentAtOnce) {
+        Q_EMIT runRequested(runId, QString::fromUtf8(JsonUtils::toCompactJson(request)));
+        return;
+    }
+    auto *watcher = new QFutureWatcher<QStringList>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, runId] {
+        watcher->deleteLater();
+        sendParts(runId, watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(&requestTextParts, request));
+}
+
+QStringList JSCitations::requestParts(const QString &text, qsizetype partLength)
+{
+    QStringList parts;
+    qsizetype start = 0;
+    while (start < text.size() || parts.isEmpty()) {
+        qsizetype length = std::min(partLength, text.size() - start);
+        if (length > 0 && start + length < text.size()
+            && text.at(start + length - 1).isHighSurrogate())
+            ++length;
+        parts.append(text.mid(start, length));
+        start += length;
+    }
+    return parts;
+}
+
+void JSCitations::sendParts(int runId, QStringList parts)
+{
+    if (runId != m_sendingRun || parts.isEmpty())
+        return;
+    if (parts.size() == 1) {
+        Q_EMIT runRequested(runId, parts.first());
+        return;
+    }
+    Q_EMIT runRequestPart(runId, parts.takeFirst());
+    QTimer::singleShot(
+        0, this, [this, runId, parts = std::move(parts)] { sendParts(runId, parts); });
 }
 
 void JSCitations::pageReady(const QString &processorVersion)

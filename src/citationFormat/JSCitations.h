@@ -21,8 +21,15 @@ public:
 
     void setAbbreviationsStore(AbbreviationsStore *store) { m_abbreviationsStore = store; }
     AbbreviationsStore *abbreviationsStore() const { return m_abbreviationsStore; }
-    // Sends the run's request to the page, which answers with finishRun().
+    // Sends the run's request to the page, which answers with finishRun(). The request of a
+    // run over many items is written as text on the pool and crosses in parts, each in a turn
+    // of the event loop of its own; a later request drops what is left of an earlier one.
     void requestRun(int runId, const QVariantMap &request);
+    // The parts a request's text crosses in, of about partLength characters each; a pair of
+    // surrogates stays in one part.
+    static QStringList requestParts(const QString &text, qsizetype partLength);
+    // What is left of a request on its way is not sent: its page or engine is going.
+    void dropRequestOnItsWay() { m_sendingRun = 0; }
 
     // The entries joined by the separator; with a hanging indent wrapped in the marker
     // "<hanging-indent>" that the engine turns into paragraphs.
@@ -36,11 +43,18 @@ public Q_SLOTS:
     QString getAbbreviation(const QString &journal) const;
 
 Q_SIGNALS:
-    // For the page: format this request, a JSON object's text.
+    // For the page: the next part of the text of the run's request; the run's last part comes
+    // with runRequested.
+    void runRequestPart(int runId, const QString &part);
+    // For the page: format this request, a JSON object's text (its end when parts came first).
     void runRequested(int runId, const QString &request);
     void pageIsReady(const QString &processorVersion);
     void runResult(int runId, const QVariantMap &result);
 
 private:
+    void sendParts(int runId, QStringList parts);
+
     AbbreviationsStore *m_abbreviationsStore;
+    // The run whose request is on its way to the page.
+    int m_sendingRun = 0;
 };

@@ -327,6 +327,9 @@ private Q_SLOTS:
     void realReferencesAsCiteprocFormatsThem();
     void sortsAsTheProcessorDoes_data();
     void sortsAsTheProcessorDoes();
+    void largeRequestCrossesInParts();
+    void requestTextSplitsIntoParts_data();
+    void requestTextSplitsIntoParts();
     void styleWithQuotesAndBackslashesFormats();
     void localesThePageCannotReadAreSent();
     void failedRunDoesNotBlockLaterRuns();
@@ -339,6 +342,7 @@ private Q_SLOTS:
     void missingDocumentGivesThePlaceholder();
     void styleWithoutBibliographyListsThePlaceholder();
     void documentCitedAgainIsOneReference();
+    void manyDocumentsConvertedInSlices();
     void decodesReferencesOnceKeepingMarkup_data();
     void decodesReferencesOnceKeepingMarkup();
     void hangingIndentBecomesParagraphs();
@@ -641,6 +645,69 @@ void TestCslEngine::sortsAsTheProcessorDoes()
     QVERIFY2(std::is_sorted(positions.cbegin(), positions.cend()), qPrintable(result.bibliography));
 }
 
+void TestCslEngine::largeRequestCrossesInParts()
+{
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(stylesDirectory + u"apa.csl"_s));
+    auto *bridge = engine.findChild<JSCitations *>();
+    QVERIFY(bridge);
+    QSignalSpy parts(bridge, &JSCitations::runRequestPart);
+    // Long titles make a request several parts long; the last author's name is not ASCII.
+    constexpr int Count = 150;
+    CslEngine::Cluster cluster;
+    for (int i = 0; i < Count; ++i) {
+        const QString author
+            = i == Count - 1 ? u"Ängström"_s : u"Author%1"_s.arg(i, 3, 10, QLatin1Char('0'));
+        const QString title = u"Title %1 "_s.arg(i, 3, 10, QLatin1Char('0')) + QString(1200, u'w');
+        cluster.items.append(
+            { makeDocument(Document::Book, { { u"A."_s, author } }, title, 1900 + i), {} });
+    }
+    const CslEngine::Result result
+        = waitForRun(engine, engine.formatClusters({ cluster }, CslEngine::BibliographyOnly));
+    QVERIFY2(result.ok(), qPrintable(result.errorMessage));
+    QVERIFY(parts.count() >= 1);
+    qsizetype last = -1;
+    for (int i = 0; i < Count - 1; ++i) {
+        const qsizetype at
+            = result.bibliography.indexOf(u"Title %1 "_s.arg(i, 3, 10, QLatin1Char('0')));
+        QVERIFY2(at > last, qPrintable(u"title %1"_s.arg(i)));
+        last = at;
+    }
+    // The entry of the last document sorts first, its name intact.
+    const qsizetype named = result.bibliography.indexOf(u"Ängström"_s);
+    QVERIFY2(named >= 0, qPrintable(result.bibliography.left(400)));
+    QVERIFY(named < result.bibliography.indexOf(u"Author000"_s));
+
+    // A small request after it crosses at once, and parts of the large one are not taken for it.
+    parts.clear();
+    const CslEngine::Result small = waitForRun(
+        engine, engine.formatClusters({ { { { cluster.items.first().document, {} } }, 0 } }, {}));
+    QVERIFY2(small.ok(), qPrintable(small.errorMessage));
+    QVERIFY(parts.isEmpty());
+    QVERIFY(small.bibliography.contains(u"Title 000"_s));
+    QVERIFY(!small.bibliography.contains(u"Title 001"_s));
+}
+
+void TestCslEngine::requestTextSplitsIntoParts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("parts");
+    const QString pair = QString::fromUcs4(U"\U0001D49C");
+    QTest::newRow("shorter than a part") << u"abc"_s << QStringList { u"abc"_s };
+    QTest::newRow("empty") << QString() << QStringList { QString() };
+    QTest::newRow("parts of four")
+        << u"abcdefghij"_s << QStringList { u"abcd"_s, u"efgh"_s, u"ij"_s };
+    QTest::newRow("a pair of surrogates stays in one part")
+        << (u"abc"_s + pair + u"defg"_s) << QStringList { u"abc"_s + pair, u"defg"_s };
+}
+
+void TestCslEngine::requestTextSplitsIntoParts()
+{
+    QFETCH(const QString, text);
+    QFETCH(const QStringList, parts);
+    QCOMPARE(JSCitations::requestParts(text, 4), parts);
+}
+
 void TestCslEngine::styleWithQuotesAndBackslashesFormats()
 {
     for (const QString &file : { u"data/quotes-and-backslashes.csl"_s, u"data/bom.csl"_s }) {
@@ -907,6 +974,43 @@ void TestCslEngine::documentCitedAgainIsOneReference()
     QVERIFY2(listed.ok(), qPrintable(listed.errorMessage));
     QCOMPARE(listed.bibliography.count(u"Walden"_s), 1);
     QCOMPARE(listed.bibliography.count(u"Nature"_s), 1);
+}
+
+// A run over many documents converts them a few at a time: here one a turn. Numbers, a document
+// cited again and a missing one come out as they do when all are converted at once.
+void TestCslEngine::manyDocumentsConvertedInSlices()
+{
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(stylesDirectory + u"ieee.csl"_s));
+    engine.setConversionSlice(0);
+    QList<CslEngine::Cluster> clusters;
+    for (int i = 0; i < 120; ++i) {
+        const QString title = u"Title %1"_s.arg(i, 3, 10, QLatin1Char('0'));
+        clusters.append(
+            { { { makeDocument(Document::Book, { { u"A."_s, u"Author"_s } }, title, 1900 + i),
+                  {} } },
+                0 });
+    }
+    clusters.append({ { clusters.first().items.first(), { {}, {} } }, 0 });
+    clusters.append(clusters.at(1));
+    const CslEngine::Result result = waitForRun(engine, engine.formatClusters(clusters, {}));
+    QVERIFY2(result.ok(), qPrintable(result.errorMessage));
+    QCOMPARE(result.citations.size(), 122);
+    QCOMPARE(result.citations.at(0), u"[1]"_s);
+    QCOMPARE(result.citations.at(119), u"[120]"_s);
+    QCOMPARE(result.citations.at(120), u"{Document not in library}"_s);
+    QCOMPARE(result.citations.at(121), u"[2]"_s);
+    QCOMPARE(result.bibliography.count(u"Title 001"_s), 1);
+    QVERIFY(result.bibliography.contains(u"Title 119"_s));
+
+    // A run taken back while its documents are converted is never answered; the next one is.
+    QSignalSpy finished(&engine, &CslEngine::runFinished);
+    const int cancelled = engine.formatClusters(clusters, {});
+    QVERIFY(engine.cancelRun(cancelled));
+    const CslEngine::Result next = waitForRun(engine, engine.formatClusters(clusters.first(1), {}));
+    QVERIFY2(next.ok(), qPrintable(next.errorMessage));
+    for (const QList<QVariant> &arguments : std::as_const(finished))
+        QVERIFY(arguments.at(0).value<CslEngine::Result>().runId != cancelled);
 }
 
 void TestCslEngine::decodesReferencesOnceKeepingMarkup_data()

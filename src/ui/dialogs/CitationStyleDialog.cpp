@@ -287,6 +287,7 @@ bool CitationStyleDialog::beginStyleSearch(const QString &text, int start)
     if (text.trimmed().isEmpty())
         return false;
     ++m_pendingSearches;
+    m_pageOnItsWay = start;
     Q_EMIT searchRemoteCsls(text, start, 2 * moreStylesVisibleItems());
     return true;
 }
@@ -301,6 +302,7 @@ void CitationStyleDialog::more_searchTextChanged(const QString &text)
         return;
     // An emptied field shows no hits. The empty search still goes out, unsent and uncounted,
     // so that a search running for the earlier text is cancelled and its page never arrives.
+    m_pageOnItsWay = -1;
     Q_EMIT searchRemoteCsls(QString(), 0, 2 * moreStylesVisibleItems());
     m_moreDelegate->setEdittingRow(-1);
     m_moreModel->setStylesInformation({});
@@ -327,11 +329,14 @@ void CitationStyleDialog::fetchMoreStylesIfNeeded()
         if (row - top.row() > visible)
             return;
         const QString text = m_remoteSearchField->text();
-        if (text.trimmed().isEmpty())
+        const int start = std::max(0, row + 1 - visible);
+        // Each new request cancels the last: asking again for the page on its way, as every
+        // pixel of a drag through empty rows would, keeps it from ever arriving.
+        if (text.trimmed().isEmpty() || start == m_pageOnItsWay)
             return;
         if (!m_throbber->throbber()->isActive())
             m_throbber->throbber()->start();
-        beginStyleSearch(text, std::max(0, row + 1 - visible));
+        beginStyleSearch(text, start);
         return;
     }
 }
@@ -356,6 +361,7 @@ void CitationStyleDialog::gotSearchRemoteCsls(const RemoteStylesProxy::SearchRes
 {
     if (m_pendingSearches > 0)
         --m_pendingSearches;
+    m_pageOnItsWay = -1;
     m_moreDelegate->setEdittingRow(-1);
     m_moreModel->setStylesInformation(results);
     if (m_pendingSearches == 0)
@@ -538,6 +544,7 @@ void CitationStyleDialog::changeToInstalledTab()
 // A failed search is over as well: the busy indicator does not wait for it.
 void CitationStyleDialog::searchCslsFailed(const QString &error)
 {
+    m_pageOnItsWay = -1;
     searchEnded();
     showNotification(error);
 }

@@ -119,6 +119,9 @@ private:
     FetchStyleFromUrlWidget *m_fetchStyleFromUrlWidget = nullptr;
     PublicationAbbreviationsWidget *m_abbreviations = nullptr;
     int m_pendingSearches = 0;
+    // The first hit of the page last asked for while it is on its way, -1 when none is: a scroll
+    // that needs the same page again waits for it rather than asking anew.
+    int m_pageOnItsWay = -1;
     QString m_previousStyleId;
     SearchField_qt *m_remoteSearchField = nullptr;
     ListViewState *m_moreList = nullptr;

@@ -15,11 +15,13 @@
 #include <QAction>
 #include <QBuffer>
 #include <QClipboard>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QSet>
 #include <QTextDocument>
+#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -89,13 +91,20 @@ void CopyDocumentAsMenu::setAbbreviationsStore(AbbreviationsStore *store)
     m_abbreviations = store;
 }
 
-QMimeData *CopyDocumentAsMenu::bibliographyMimeData(const QString &html)
+CopyDocumentAsMenu::BibliographyForms CopyDocumentAsMenu::bibliographyForms(const QString &html)
 {
-    auto *data = new QMimeData; // the caller owns it
-    data->setHtml(CitationsDocumentsModel::convertUnicodeToXmlEntities(html));
+    // A text document of its own is safe off the GUI thread: it is never laid out.
     QTextDocument text;
     text.setHtml(html);
-    data->setText(text.toPlainText());
+    return { CitationsDocumentsModel::convertUnicodeToXmlEntities(html), text.toPlainText() };
+}
+
+QMimeData *CopyDocumentAsMenu::bibliographyMimeData(const QString &html)
+{
+    const BibliographyForms forms = bibliographyForms(html);
+    auto *data = new QMimeData; // the caller owns it
+    data->setHtml(forms.html);
+    data->setText(forms.text);
     return data;
 }
 
@@ -144,6 +153,7 @@ void CopyDocumentAsMenu::copyAsFormattedCitation()
     if (m_documents.isEmpty() || !m_styles)
         return;
     // A later copy replaces one still being formatted.
+    ++m_bibliographyGeneration;
     m_pendingRequest = m_styles->requestBibliography(m_documents);
 }
 
@@ -178,7 +188,25 @@ void CopyDocumentAsMenu::takeBibliography(
         Q_EMIT copyFailed(errorMessage);
         return;
     }
-    QGuiApplication::clipboard()->setMimeData(bibliographyMimeData(html));
+    // The plain text of a thousand references takes a text document longer than a frame to
+    // make: both forms are made on the pool and reach the clipboard together.
+    const int generation = m_bibliographyGeneration;
+    auto *watcher = new QFutureWatcher<BibliographyForms>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        putBibliography(generation, watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(&CopyDocumentAsMenu::bibliographyForms, html));
+}
+
+void CopyDocumentAsMenu::putBibliography(int generation, const BibliographyForms &forms)
+{
+    if (generation != m_bibliographyGeneration)
+        return;
+    auto *data = new QMimeData; // the clipboard takes it
+    data->setHtml(forms.html);
+    data->setText(forms.text);
+    QGuiApplication::clipboard()->setMimeData(data);
     Q_EMIT copied();
 }
 

@@ -34,6 +34,14 @@ public:
     void setDocumentsModel(DocumentsModel *model);
     // Abbreviates the journal names of BibTeX entries when the BibTeX settings ask; not owned.
     void setAbbreviationsStore(AbbreviationsStore *store);
+    // The two clipboard forms of a formatted bibliography: the HTML with every character past
+    // ASCII as a character reference, and its plain text. Safe on any thread.
+    struct BibliographyForms
+    {
+        QString html;
+        QString text;
+    };
+    static BibliographyForms bibliographyForms(const QString &html);
     // The clipboard data of a formatted bibliography; the caller owns it.
     static QMimeData *bibliographyMimeData(const QString &html);
     // The documents as BibTeX entries, giving a key to each document that has none.
@@ -58,6 +66,7 @@ Q_SIGNALS:
 
 private:
     void takeBibliography(int requestId, const QString &html, const QString &errorMessage);
+    void putBibliography(int generation, const BibliographyForms &forms);
     void takeLatexCitation(const QList<Document::Pointer> &documents, const QString &citation);
     void setClipboardText(const QString &text);
 
@@ -68,6 +77,8 @@ private:
     QPointer<AbbreviationsStore> m_abbreviations;
     QList<Document::Pointer> m_documents;
     int m_pendingRequest = 0;
+    // Counts the formatted copies asked for: the forms made of an older one are dropped.
+    int m_bibliographyGeneration = 0;
     // The documents of the LaTeX command asked for last; an older answer is dropped.
     QList<Document::Pointer> m_pendingLatex;
     bool m_latexPending = false;

@@ -322,9 +322,13 @@ void TestCitationStyleDialog::pagingWhileScrolling()
         QVERIFY(!busy->throbber()->isActive());
         return;
     }
-    QVERIFY(!searches.isEmpty());
+    QCOMPARE(searches.size(), 1);
     QCOMPARE(searches.last(), QVariantList({ u"nature"_s, start, 22 }));
     QVERIFY(busy->throbber()->isActive());
+    // Dragging on through the empty rows asks for that page no more while it is on its way.
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() + 1);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() + 1);
+    QCOMPARE(searches.size(), 1);
 
     // The page fills its rows and leaves the list where it was.
     const int scrolled = list->verticalScrollBar()->value();
