@@ -117,6 +117,60 @@ bool isAccentMark(QChar c)
         && (c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_Enclosing);
 }
 
+// The letters of TeX's T1 encoding at the codes 0x80 to 0xBF.
+constexpr char16_t t1Letters[64] = { u'\u0102', u'\u0104', u'\u0106', u'\u010C', u'\u010E',
+    u'\u011A', u'\u0118', u'\u011E', u'\u0139', u'\u013D', u'\u0141', u'\u0143', u'\u0147',
+    u'\u014A', u'\u0150', u'\u0154', u'\u0158', u'\u015A', u'\u0160', u'\u015E', u'\u0164',
+    u'\u0162', u'\u0170', u'\u016E', u'\u0178', u'\u0179', u'\u017D', u'\u017B', u'\u0132',
+    u'\u0130', u'\u0111', u'\u00A7', u'\u0103', u'\u0105', u'\u0107', u'\u010D', u'\u010F',
+    u'\u011B', u'\u0119', u'\u011F', u'\u013A', u'\u013E', u'\u0142', u'\u0144', u'\u0148',
+    u'\u014B', u'\u0151', u'\u0155', u'\u0159', u'\u015B', u'\u0161', u'\u015F', u'\u0165',
+    u'\u0163', u'\u0171', u'\u016F', u'\u00FF', u'\u017A', u'\u017E', u'\u017C', u'\u0133',
+    u'\u00A1', u'\u00BF', u'\u00A3' };
+
+// The T1 encoding's quotes, dashes, dotless i and ligatures at the codes 0x10 to 0x1F (0: none
+// that reads as text).
+constexpr char16_t t1Controls[16] = { u'\u201C', u'\u201D', u'\u201E', u'\u00AB', u'\u00BB',
+    u'\u2013', u'\u2014', 0, 0, u'\u0131', u'\u0237', u'\uFB00', u'\uFB01', u'\uFB02', u'\uFB03',
+    u'\uFB04' };
+
+bool isNamelessFont(const TextWord *word, int i)
+{
+    const TextFontInfo *font = word->getFontInfo(i);
+    return font && !font->getFontName();
+}
+
+bool isT1Code(char16_t c)
+{
+    return c >= 0x80 && c <= 0xBF && QChar(t1Letters[c - 0x80]).isLetter();
+}
+
+// TeX's bitmap fonts (Type 3 fonts without a name or a Unicode map) give the codes of their T1
+// encoding as they stand, read as Latin-1 or control characters: "Jovanovi\u00A2" for
+// "Jovanovi\u0107", "Ku\u00B9niarz" for "Ku\u017Aniarz". Such a sign among letters is the T1
+// letter; a sign after two letters ("km\u00B2") or before a digit stays.
+void readT1Letters(const TextWord *word, QString *text)
+{
+    const qsizetype size = text->size();
+    if (size != word->getLength()
+        || std::none_of(text->cbegin(), text->cend(), [](QChar c) { return isT1Code(c.unicode()); }))
+        return;
+    const auto letterAt = [text, size](qsizetype i) {
+        return i >= 0 && i < size && (text->at(i).isLetter() || isT1Code(text->at(i).unicode()));
+    };
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text->at(i).unicode();
+        if (!isT1Code(c) || !isNamelessFont(word, int(i)))
+            continue;
+        const bool inside = letterAt(i - 1) && letterAt(i + 1);
+        const bool last = letterAt(i - 1) && letterAt(i - 2) && letterAt(i - 3) && !letterAt(i + 1)
+            && !(i + 1 < size && text->at(i + 1).isDigit());
+        const bool first = !letterAt(i - 1) && letterAt(i + 1) && letterAt(i + 2);
+        if (inside || last || first)
+            (*text)[i] = QChar(t1Letters[c - 0x80]);
+    }
+}
+
 OldClient::Word extractWordContents(const TextWord *word, FontStyles *fontStyles)
 {
     OldClient::Word result;
@@ -130,6 +184,9 @@ OldClient::Word extractWordContents(const TextWord *word, FontStyles *fontStyles
         const Unicode code = *word->getChar(i);
         if (code <= 0xFFFF) {
             char16_t c = char16_t(code);
+            // Ligatures, dashes and quotes of TeX's bitmap fonts, as their letters below.
+            if (c >= 0x10 && c < 0x20 && t1Controls[c - 0x10] && isNamelessFont(word, i))
+                c = t1Controls[c - 0x10];
             // Characters XML forbids become blanks.
             if ((c < 0x20 && c != u'\n' && c != u'\r') || c == 0x7f)
                 c = u' ';
@@ -145,6 +202,7 @@ OldClient::Word extractWordContents(const TextWord *word, FontStyles *fontStyles
         }
     }
     result.text.resize(written);
+    readT1Letters(word, &result.text);
     if (ligatures)
         PdfTextExtractor::expandLigatures(&result.text);
     if (marks)

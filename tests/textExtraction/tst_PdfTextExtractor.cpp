@@ -165,6 +165,7 @@ private Q_SLOTS:
     void accentsComposed_data();
     void accentsComposed();
     void separateAccentMarksComposed();
+    void bitmapFontLettersRead();
     void smallCapitalsReadAsWords();
     void scriptsJoinedToTheirWord();
     void infoTitle_data();
@@ -391,6 +392,19 @@ void TestPdfTextExtractor::separateAccentMarksComposed()
     QCOMPARE(lineTexts(lines).value(1), u"Vaidotas Ozoli\u0146\u0161"_s);
     QVERIFY(lines.size() > 3 && !lines.at(3).words.isEmpty());
     QVERIFY(lines.at(3).words.first().allCaps);
+}
+
+// TeX's bitmap fonts carry no Unicode map: their T1 codes read as Latin-1 signs and control
+// characters ("Jovanovi\u00A2", "the \x1Celd") unless taken as the letters they draw. An outline
+// font's own map stays as it is ("\u00A3").
+void TestPdfTextExtractor::bitmapFontLettersRead()
+{
+    OpenPdf pdf(QFINDTESTDATA("data/bitmapfonts.pdf"));
+    QCOMPARE(pdf.text(0, 1),
+        u"Ingvild Jovanovi\u0107 and Chiamaka Ku\u017Aniarz\n"
+        "\u0160t\u011Bp\u00E1nek, Pawe\u0142 and \u0141ukasiewicz\n"
+        "the field of efficient flow, pages 12\u201334\n"
+        "Jovanovi\u0107 paid \u00A35\n"_s);
 }
 
 // A T1 font draws small capitals as smaller capitals: the size changes inside the word.
