@@ -311,6 +311,49 @@ bool touchingParts(const TextWord *previous, const TextWord *word,
         && std::abs(xMin - previousXMax) < 0.03 * size;
 }
 
+// A T1 code of a bitmap font that opens a word touching letters before it on the same baseline
+// is a letter of theirs: "Ozoli\u0146" then "\u00B2" after a composed letter is "Ozoli\u0146\u0161".
+void readTouchingT1Letter(const TextWord *previous, const TextWord *word,
+    const OldClient::Word &previousContents, OldClient::Word *contents)
+{
+    if (!previous || contents->text.isEmpty() || previousContents.text.isEmpty()
+        || !previousContents.text.back().isLetter() || !isT1Code(contents->text.front().unicode())
+        || !isNamelessFont(word, 0) || previous->getRotation() != 0 || word->getRotation() != 0)
+        return;
+    const double size = previous->getFontSize();
+    double previousXMin, yMin, previousXMax, yMax, xMin, xMax;
+    previous->getBBox(&previousXMin, &yMin, &previousXMax, &yMax);
+    word->getBBox(&xMin, &yMin, &xMax, &yMax);
+    if (std::abs(previous->getBaseline() - word->getBaseline()) < 0.05 * size
+        && std::abs(xMin - previousXMax) < 0.03 * size)
+        contents->text[0] = QChar(t1Letters[contents->text.front().unicode() - 0x80]);
+}
+
+// TeX composes a letter that its T1 font lacks ("ņ", "ķ") of the letter and a cedilla set under
+// it, which poppler reads as a word of its own, a comma, inside the word of the letter. The
+// index of the letter in the previous word, or -1 when the word is no such mark.
+int cedillaUnder(const TextWord *previous, const TextWord *word, const OldClient::Word &contents)
+{
+    if (!previous || previous->getRotation() != 0 || word->getRotation() != 0
+        || contents.text.size() != 1
+        || !QStringView(u",\u00B8\u0327").contains(contents.text.front()))
+        return -1;
+    const double size = previous->getFontSize();
+    double previousXMin, previousYMin, previousXMax, previousYMax, xMin, yMin, xMax, yMax;
+    previous->getBBox(&previousXMin, &previousYMin, &previousXMax, &previousYMax);
+    word->getBBox(&xMin, &yMin, &xMax, &yMax);
+    if (xMin < previousXMin || xMax > previousXMax || yMin < previousYMin + 0.3 * size)
+        return -1;
+    const double centre = (xMin + xMax) / 2;
+    for (int i = 0; i < previous->getLength(); ++i) {
+        double charXMin, charYMin, charXMax, charYMax;
+        previous->getCharBBox(i, &charXMin, &charYMin, &charXMax, &charYMax);
+        if (centre >= charXMin && centre <= charXMax)
+            return QChar(char16_t(*previous->getChar(i))).isLetter() ? i : -1;
+    }
+    return -1;
+}
+
 // A subscript ("TiO" then "2", "ℓ" then "1") or a superscript after a one-letter symbol ("L"
 // then "2"): a short number in a smaller size on a shifted baseline, touching the word before
 // it. Affiliation marks, raised after names, and lowered letters ("H" "MAX") stay apart.
@@ -572,6 +615,21 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                 word->getBBox(&xMin, &yMin, &xMax, &yMax);
                 const QRectF box(QPointF(xMin, yMin), QPointF(xMax, yMax));
                 OldClient::Word contents = extractWordContents(word, fontStyles);
+                // The cedilla joins its letter; the rest of the word, touching the letters
+                // before the mark, joins them below.
+                const int underLetter
+                    = line.words.isEmpty() ? -1 : cedillaUnder(previous, word, contents);
+                if (underLetter >= 0) {
+                    QString &joined = line.words.last().text;
+                    const qsizetype at = joined.size() - (previous->getLength() - 1 - underLetter);
+                    if (at > 0 && at <= joined.size()) {
+                        joined.insert(at, QChar(u'\u0327'));
+                        PdfTextExtractor::composeAccents(&joined);
+                        continue;
+                    }
+                }
+                if (!line.words.isEmpty())
+                    readTouchingT1Letter(previous, word, line.words.last(), &contents);
                 const bool script = !line.words.isEmpty()
                     && scriptPart(previous, word, line.words.last(), contents);
                 if (script

@@ -396,15 +396,16 @@ void TestPdfTextExtractor::separateAccentMarksComposed()
 
 // TeX's bitmap fonts carry no Unicode map: their T1 codes read as Latin-1 signs and control
 // characters ("Jovanovi\u00A2", "the \x1Celd") unless taken as the letters they draw. An outline
-// font's own map stays as it is ("\u00A3").
+// font's own map stays as it is ("\u00A3"). A letter the encoding lacks is set with a cedilla
+// under it, which reads as a comma of its own inside the name ("Ozolin , \u0161") unless joined.
 void TestPdfTextExtractor::bitmapFontLettersRead()
 {
     OpenPdf pdf(QFINDTESTDATA("data/bitmapfonts.pdf"));
     QCOMPARE(pdf.text(0, 1),
         u"Ingvild Jovanovi\u0107 and Chiamaka Ku\u017Aniarz\n"
-        "\u0160t\u011Bp\u00E1nek, Pawe\u0142 and \u0141ukasiewicz\n"
+        "\u0160t\u011Bp\u00E1nek, Pawe\u0142, Ozoli\u0146\u0161 and \u0141ukasiewicz\n"
         "the field of efficient flow, pages 12\u201334\n"
-        "Jovanovi\u0107 paid \u00A35\n"_s);
+        "Jovanovi\u0107 paid \u00A35 to Ozoli\u0146\u0161\n"_s);
 }
 
 // A T1 font draws small capitals as smaller capitals: the size changes inside the word.
