@@ -329,6 +329,27 @@ void readTouchingT1Letter(const TextWord *previous, const TextWord *word,
         contents->text[0] = QChar(t1Letters[contents->text.front().unicode() - 0x80]);
 }
 
+// A text font of Computer Modern in TeX's original encoding ("CMR10", "CMBX12", "CMTI10").
+bool isOriginalTexTextFont(const TextFontInfo *font)
+{
+    if (!font || !font->getFontName())
+        return false;
+    QString name = QString::fromLatin1(font->getFontName()->c_str()).toLower();
+    if (name.size() > 7 && name.at(6) == u'+')
+        name = name.mid(7);
+    static const QRegularExpression textFont(u"^cm(?!mi|sy|ex|bsy|mib)[a-z]+\\d+$"_s);
+    return textFont.match(name).hasMatch();
+}
+
+// That encoding draws "\u0142" as an "l" with a stroke over it, a glyph that poppler reads as a
+// blank ending the word: the part after it, touching the part before, opens with the letter.
+bool strokedLetter(const TextWord *previous, const TextWord *word, const QString &text)
+{
+    return !text.isEmpty() && (text.front() == u'l' || text.front() == u'L')
+        && previous->getLength() > 0 && isOriginalTexTextFont(word->getFontInfo(0))
+        && isOriginalTexTextFont(previous->getFontInfo(previous->getLength() - 1));
+}
+
 // TeX composes a letter that its T1 font lacks ("ņ", "ķ") of the letter and a cedilla set under
 // it, which poppler reads as a word of its own, a comma, inside the word of the letter. The
 // index of the letter in the previous word, or -1 when the word is no such mark.
@@ -668,6 +689,8 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                     flowWords.smallCapitals.append(
                         { word->getFontSize(), previous->getFontSize() });
                 } else {
+                    if (strokedLetter(previous, word, contents.text))
+                        contents.text[0] = contents.text.front() == u'l' ? u'\u0142' : u'\u0141';
                     joined.text += contents.text;
                     contents.text.clear();
                 }

@@ -374,7 +374,8 @@ void TestPdfTextExtractor::accentsComposed()
 }
 
 // TeX's original font encoding sets an accent as a mark of its own over or under the letter,
-// and the stroke of "ł" as a glyph that reads as a blank: the word stays whole.
+// and "ł" as an "l" under a stroke, a glyph that reads as a blank: the word stays whole, with
+// its letter.
 void TestPdfTextExtractor::separateAccentMarksComposed()
 {
     OpenPdf pdf(QFINDTESTDATA("data/accents.pdf"));
@@ -382,7 +383,7 @@ void TestPdfTextExtractor::separateAccentMarksComposed()
     const QString text = pdf.text(0, 1, &formats);
     QCOMPARE(text,
         u"Anton\u00EDn Dvo\u0159\u00E1k\nVaidotas Ozoli\u0146\u0161\nMar\u00EDa Rodr\u00EDguez\n"
-        "\u017DEMAITYT\u0116 Gwendolyn\nBronislawa Wojslaw\n"_s);
+        "\u017DEMAITYT\u0116 Gwendolyn\nBronis\u0142awa Wojs\u0142aw\n"_s);
     // The runs follow the composed text.
     const QVector<FormatStream::FormatRange> runs = formats.formatRanges();
     QVERIFY(!runs.isEmpty());
