@@ -915,6 +915,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             ? next
             : -1;
     };
+    // After the last word of a name broken at a line's end ("..., Jae-won S. dos" then
+    // "Reis"), the list goes on when the next line opens with its separator and names follow
+    // (", and Hemi Lef\u00E8vre 1"), a line of marks between them aside.
+    const auto listGoesOnAt = [&](int line) {
+        const int next = wordLine(line, 1);
+        constexpr int mostLinesApart = 2;
+        if (next < 0 || next - line > mostLinesApart)
+            return -1;
+        const TokenLine &tokens = annotated.lines.at(next);
+        return tokens.count() > 1 && separatesNames(tokens.at(0).text)
+                && lineLabels.at(next) != LineClassifier::TitleLine && !citation.at(next)
+                && !floats.at(next) && std::abs(fontSize(next) - fontSize(line)) < nearlySameSize
+                && readsAsNames(tokens, annotated.tokenFeatures)
+            ? next
+            : -1;
+    };
     // A line of names labelled title, set in the size of an author line, is one more of them.
     const auto inAuthorSize = [&](int line) {
         for (int i = 0; i < lineCount; ++i) {
@@ -951,9 +967,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && inAuthorSize(i)
                 && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))) {
             int last = i;
-            for (int next = 0; lineLabels.at(last) == LineClassifier::AuthorLine
-                 && (next = nameGoesOnAt(last)) >= 0;)
+            for (;;) {
+                int next
+                    = lineLabels.at(last) == LineClassifier::AuthorLine ? nameGoesOnAt(last) : -1;
+                if (next < 0 && last > i)
+                    next = listGoesOnAt(last);
+                if (next < 0)
+                    break;
                 last = next;
+            }
             const TokenLine run = last == i
                 ? annotated.lines.at(i)
                 : TokenLine(annotated.lines.at(i).tokens, annotated.lines.at(i).first,

@@ -535,6 +535,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Ji-hoon Harris"_s, u"Thi T\u0161ernova"_s,
                u"Wojs\u0142aw W\u00F3jcikiewicz"_s };
+    QTest::newRow("a list goes on after a name broken over the line with its separator")
+        << u"<size 18>Deep learning\n<size 12>Ioana K. Tran 1,3 , Jae-won S. dos\nReis\n"
+           ", and Hemi Lef\u00E8vre 1\n<size 9>1 Centre for Climate Research, Orl\u00E9ans, France"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ioana K Tran"_s, u"Jae-won S dos Reis"_s, u"Hemi Lef\u00E8vre"_s };
     QTest::newRow("a list's last name broken after its initial is read")
         << u"<size 18>Deep learning\n<size 12>Katarzyna T. Silva, Sergei N.\nSingh\nThe text"_s
             + body
