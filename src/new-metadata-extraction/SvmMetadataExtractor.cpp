@@ -339,7 +339,8 @@ bool holdsOnlyNameWords(const TokenLine &line, const TokenFeatureMap &features)
         const QString &text = line.at(i).text;
         // "iD": the ORCID icon as many files give it.
         if (text.size() < 2 || !text.front().isLower() || text == "and"_L1 || text == "iD"_L1
-            || features.hasFeature(line.first + i, FeatureEnum::WordList_VanName))
+            || features.hasFeature(line.first + i, FeatureEnum::WordList_VanName)
+            || AuthorLineParser::isInnerParticle(text))
             continue;
         return false;
     }
@@ -799,10 +800,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // the dictionary but none of a heading.
         const TokenLine &tokens = annotated.lines.at(i);
         bool dictionaryWord = false;
+        // The particles of a surname ("de los Santos") are no heading's words either.
         for (int t = tokens.first; t <= tokens.last && !dictionaryWord; ++t)
             dictionaryWord
                 = annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary)
-                && tokens.tokens.at(t).text.size() > 1;
+                && tokens.tokens.at(t).text.size() > 1
+                && !annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_VanName)
+                && !AuthorLineParser::isInnerParticle(tokens.tokens.at(t).text);
         if (!dictionaryWord && readsAsNames(tokens, annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
@@ -904,12 +908,19 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const TokenLine &following = annotated.lines.at(next);
         // The part before the break holds the name's first word, or only its initials
         // ("A." then "Clark a, b", "G." then "T. Nagy c").
+        // The initials may stand before the particles of the surname ("A. von" then "Hoff").
         const int wordsBefore = wordsInPart(tokens, tokens.count() - 1, -1);
+        int initials = tokens.count() - 1;
+        while (initials > 0
+            && (AuthorLineParser::isInnerParticle(tokens.at(initials).text)
+                || annotated.tokenFeatures.hasFeature(
+                    tokens.first + initials, FeatureEnum::WordList_VanName)))
+            --initials;
         const bool initialsBefore = wordsBefore == 0
             && (isNameWord(following.at(0).text) || isInitial(following.at(0).text))
-            && (isInitial(tokens.at(tokens.count() - 1).text)
-                || (tokens.count() > 1 && tokens.at(tokens.count() - 1).text == "."_L1
-                    && isInitial(tokens.at(tokens.count() - 2).text)));
+            && (isInitial(tokens.at(initials).text)
+                || (initials > 0 && tokens.at(initials).text == "."_L1
+                    && isInitial(tokens.at(initials - 1).text)));
         return endsWithNamePart(tokens) && opensWithNamePart(following)
                 && (wordsBefore == 1 || initialsBefore) && wordsInPart(following, 0, 1) == 1
             ? next

@@ -516,6 +516,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Tariku H van den Bosch"_s, u"Teodora N Raghunathan"_s,
                u"Ottokar K Karimzadeh"_s };
+    QTest::newRow("a list broken after a name's initial and particle is read across the break")
+        << u"<size 18>Deep learning\n<size 12>Ana Vermeulen, E. Nakashima, A. von\n"
+           "Hoff, Y. Davis, B. Mensah"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ana Vermeulen"_s, u"E Nakashima"_s, u"A von Hoff"_s, u"Y Davis"_s,
+               u"B Mensah"_s };
     QTest::newRow("a list broken before a name's initial is read across the break")
         << u"<size 18>Deep learning\n<size 12>Kaito W. Dlamini a,b , Ngaio\n"
            "B. L\u00F3pez b , Chiara M. von Neumann c"_s
@@ -567,6 +574,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Katrin Santos"_s, u"Pieter Bakker"_s, u"B van \u2019t Hof"_s };
+    QTest::newRow("a second row's name with particles the list lacks is read")
+        << u"<size 18>Deep learning\n<size 11>Katrin Santos\nPieter Bakker\n"
+           "<size 10>Faculty of Medicine, Riverbend College\nCambridge, MA, USA\n"
+           "k.santos@riverbend.edu\n<size 11>Reinhild de los Santos\n<size 10>School of Computer "
+           "Science\nAbstract\n<size 11>The Text Goes On"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Katrin Santos"_s, u"Pieter Bakker"_s, u"Reinhild de los Santos"_s };
     QTest::newRow("a surname with its particles and marks alone on the next line is read")
         << u"<size 18>Deep learning\n<size 12>Anneke Hoffmann 3, and Maarten\n"
            "van den Bosch 2 [0000-0002-5493-1920]\n<size 10>1 Centre for Climate Research"_s
