@@ -830,12 +830,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // "Teodora N." then "Raghunathan", "Ngaio" then "B. L\u00F3pez".
     const auto isInitial
         = [](const QString &text) { return text.size() == 1 && text.front().isUpper(); };
+    // The second letter of a hyphenated initial, "-w" of "J.-w.", as the initials of "Jae-won"
+    // are set.
+    const auto isInitialPart = [&isInitial](const QString &text) {
+        return isInitial(text) || (text.size() == 2 && text.front() == u'-' && text.back().isLetter());
+    };
     // An affiliation's country ends a line as a name's first word would.
     const auto endsWithNamePart = [&](const TokenLine &tokens) {
         int last = tokens.count() - 1;
         if (annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_Country))
             return false;
-        if (last > 0 && tokens.at(last).text == "."_L1 && isInitial(tokens.at(last - 1).text))
+        if (last > 0 && tokens.at(last).text == "."_L1 && isInitialPart(tokens.at(last - 1).text))
             return true;
         return isNameWord(tokens.at(last).text) || isInitial(tokens.at(last).text)
             || annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_VanName);
@@ -918,9 +923,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             --initials;
         const bool initialsBefore = wordsBefore == 0
             && (isNameWord(following.at(0).text) || isInitial(following.at(0).text))
-            && (isInitial(tokens.at(initials).text)
+            && (isInitialPart(tokens.at(initials).text)
                 || (initials > 0 && tokens.at(initials).text == "."_L1
-                    && isInitial(tokens.at(initials - 1).text)));
+                    && isInitialPart(tokens.at(initials - 1).text)));
         return endsWithNamePart(tokens) && opensWithNamePart(following)
                 && (wordsBefore == 1 || initialsBefore) && wordsInPart(following, 0, 1) == 1
             ? next

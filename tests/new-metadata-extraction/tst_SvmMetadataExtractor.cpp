@@ -523,6 +523,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Ana Vermeulen"_s, u"E Nakashima"_s, u"A von Hoff"_s, u"Y Davis"_s,
                u"B Mensah"_s };
+    QTest::newRow("a list broken after a hyphenated initial is read across the break")
+        << u"<size 18>Deep learning\n<size 12>T. Johnson b, A. P. Vainio a, J.-w.\n"
+           "Petrovi\u0107 a, B. di Stefano c"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"T Johnson"_s, u"A P Vainio"_s, u"J-w Petrovi\u0107"_s,
+               u"B di Stefano"_s };
     QTest::newRow("a list broken before a name's initial is read across the break")
         << u"<size 18>Deep learning\n<size 12>Kaito W. Dlamini a,b , Ngaio\n"
            "B. L\u00F3pez b , Chiara M. von Neumann c"_s
