@@ -313,6 +313,29 @@ bool holdsYear(const TokenLine &line)
     return false;
 }
 
+// An entry of a reference list: numbered ("2.", "[2]") or with a year, its authors inverted
+// with their initials ("Tupa, E., Strydom, P., ..."), as no paper prints its own authors.
+bool readsAsReferenceEntry(const TokenLine &line)
+{
+    int inverted = 0;
+    for (int t = 0; t + 3 < line.count(); ++t) {
+        const QString &word = line.at(t).text;
+        const QString &initial = line.at(t + 2).text;
+        if (word.size() > 1 && word.front().isUpper() && line.at(t + 1).text.startsWith(u',')
+            && initial.size() == 1 && initial.front().isUpper()
+            && line.at(t + 3).text.startsWith(u'.'))
+            ++inverted;
+    }
+    if (inverted < 2)
+        return false;
+    const QString &first = line.at(0).text;
+    const bool numbered = line.count() > 1
+        && ((std::all_of(first.cbegin(), first.cend(), [](QChar c) { return c.isDigit(); })
+                && line.at(1).text.startsWith(u'.'))
+            || first == "["_L1);
+    return numbered || holdsYear(line);
+}
+
 // The kind of article that journals print above the title ("Research Article", "ORIGINAL
 // PAPER", "Open Access"): never the title itself.
 bool isArticleTypeLabel(const TokenLine &line)
@@ -564,6 +587,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     QList<bool> neverTitle(lineCount, false);
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i));
+    // The names of a reference list's entry, and the entry's next line, are no authors.
+    for (int i = 0; i < lineCount; ++i) {
+        if (lineLabels.at(i) == LineClassifier::AuthorLine
+            && (readsAsReferenceEntry(annotated.lines.at(i))
+                || (i > 0 && readsAsReferenceEntry(annotated.lines.at(i - 1))
+                    && std::abs(fontSize(i) - fontSize(i - 1)) < sameSize)))
+            lineLabels[i] = LineClassifier::OtherLine;
+    }
     for (int i = 0; i < lineCount; ++i) {
         if ((citation.at(i) && lineLabels.at(i) == LineClassifier::AuthorLine)
             || (lineLabels.at(i) == LineClassifier::TitleLine

@@ -523,6 +523,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Ana Vermeulen"_s, u"E Nakashima"_s, u"A von Hoff"_s, u"Y Davis"_s,
                u"B Mensah"_s };
+    QTest::newRow("a reference entry's names and its next line labelled author are none")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe 1, John Smith 2\n<size 10>Introduction\n"
+           "2. Tupa, E., Strydom, P., Lopez-Garcia, P., Seismic Waves of\n"
+           "Kowalski, A., Wright, A., Tsernova, M. (1987).\n"
+           "Hearing Aids of lithium-ion batteries. BMC Oral"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("a list broken after a hyphenated initial is read across the break")
         << u"<size 18>Deep learning\n<size 12>T. Johnson b, A. P. Vainio a, J.-w.\n"
            "Petrovi\u0107 a, B. di Stefano c"_s
