@@ -874,7 +874,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (last > 0 && tokens.at(last).text == "."_L1 && isInitialPart(tokens.at(last - 1).text))
             return true;
         return isNameWord(tokens.at(last).text) || isInitial(tokens.at(last).text)
-            || annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_VanName);
+            || annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_VanName)
+            || AuthorLineParser::isInnerParticle(tokens.at(last).text);
     };
     const auto opensWithNamePart = [&](const TokenLine &tokens) {
         return isNameWord(tokens.at(0).text) || isInitial(tokens.at(0).text)

@@ -531,6 +531,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, 1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a list broken after particles the particle list lacks is read across it")
+        << u"<size 18>Deep learning\n<size 12>Chiara Ferrari, 1, 2 Maarten Santos, 1, 3 Brynjar de los\n"
+           "Santos, 1, 2 and Siti J\u00E4rvinen-Lahti 2"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Chiara Ferrari"_s, u"Maarten Santos"_s, u"Brynjar de los Santos"_s,
+               u"Siti J\u00E4rvinen-Lahti"_s };
     QTest::newRow("a list broken after a hyphenated initial is read across the break")
         << u"<size 18>Deep learning\n<size 12>T. Johnson b, A. P. Vainio a, J.-w.\n"
            "Petrovi\u0107 a, B. di Stefano c"_s
