@@ -882,11 +882,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || AuthorLineParser::isInnerParticle(tokens.at(0).text)
             || annotated.tokenFeatures.hasFeature(tokens.first, FeatureEnum::WordList_VanName);
     };
+    // A surname's particles in capitals ("A. VAN" then "DEN BOSCH") are no words of their own.
     const auto wordsInPart = [&](const TokenLine &tokens, int from, int step) {
         int words = 0;
         for (int t = from; t >= 0 && t < tokens.count() && !isSeparatorToken(tokens.at(t).text);
              t += step)
-            words += isNameWord(tokens.at(t).text) ? 1 : 0;
+            words += isNameWord(tokens.at(t).text)
+                    && !annotated.tokenFeatures.hasFeature(
+                        tokens.first + t, FeatureEnum::WordList_VanName)
+                ? 1
+                : 0;
         return words;
     };
     // The list's last name may be the one broken: then the next line holds its last word alone

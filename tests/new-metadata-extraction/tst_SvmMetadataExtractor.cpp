@@ -538,6 +538,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Chiara Ferrari"_s, u"Maarten Santos"_s, u"Brynjar de los Santos"_s,
                u"Siti J\u00E4rvinen-Lahti"_s };
+    QTest::newRow("a list in capitals broken inside a surname's particles is read across it")
+        << u"<size 18>Deep learning\n<size 12>S. F. NAKAMURA-LINDT b,c , A. VAN\n"
+           "DEN BOSCH b , H. WROTHESLEY a,c"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"S F NAKAMURA-LINDT"_s, u"A VAN DEN BOSCH"_s, u"H WROTHESLEY"_s };
     QTest::newRow("a list broken after a hyphenated initial is read across the break")
         << u"<size 18>Deep learning\n<size 12>T. Johnson b, A. P. Vainio a, J.-w.\n"
            "Petrovi\u0107 a, B. di Stefano c"_s
