@@ -1,9 +1,9 @@
 // Times the metadata extraction of PDFs. First, per paper: text and metadata of the first pages
 // (MetadataExtractor::extractFile: text with format runs, styled lines, XMP, classifiers, the
 // rule-based extractor and identifiers) against poppler's own text output of the same two pages,
-// in one process, each paper's best of a few rounds. Then a folder of PDFs is imported into a new library
-// through the import manager (folder scan, import jobs on the import thread, the collection that
-// files the documents), as adding a folder does, and its wall time is printed.
+// in one process, each paper's best of a few rounds. Then a folder of PDFs is imported into a new
+// library through the import manager (folder scan, import jobs on the import thread, the collection
+// that files the documents), as adding a folder does, and its wall time is printed.
 
 #include "BenchUtils.h"
 #include "FirstPagesText.h"
@@ -29,8 +29,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <numeric>
 #include <memory>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -99,7 +99,8 @@ void timeExtraction(const QStringList &files, int rounds)
     const double perOurs = double(bestOurs) / 1e6 / double(files.size());
     const double perPoppler = double(bestPoppler) / 1e6 / double(files.size());
     BenchUtils::printLine(
-        u"%1 PDF files, first two pages each, each paper's best of %2 rounds"_s.arg(files.size()).arg(rounds));
+        u"%1 PDF files, first two pages each, each paper's best of %2 rounds"_s.arg(files.size())
+            .arg(rounds));
     BenchUtils::printLine(
         u"text + metadata (MetadataExtractor::extractFile): %1 ms per paper"_s.arg(
             perOurs, 0, 'f', 2));

@@ -833,8 +833,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         bool dictionaryWord = false;
         // The particles of a surname ("de los Santos") are no heading's words either.
         for (int t = tokens.first; t <= tokens.last && !dictionaryWord; ++t)
-            dictionaryWord
-                = annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary)
+            dictionaryWord = annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary)
                 && tokens.tokens.at(t).text.size() > 1
                 && !annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_VanName)
                 && !AuthorLineParser::isInnerParticle(tokens.tokens.at(t).text);
@@ -864,7 +863,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // The second letter of a hyphenated initial, "-w" of "J.-w.", as the initials of "Jae-won"
     // are set.
     const auto isInitialPart = [&isInitial](const QString &text) {
-        return isInitial(text) || (text.size() == 2 && text.front() == u'-' && text.back().isLetter());
+        return isInitial(text)
+            || (text.size() == 2 && text.front() == u'-' && text.back().isLetter());
     };
     // An affiliation's country ends a line as a name's first word would.
     const auto endsWithNamePart = [&](const TokenLine &tokens) {

@@ -247,8 +247,8 @@ QVector<QString> PublicationJournalExtractor2::Extract(
             if (!isEnd(e))
                 continue;
             // A longer known text would go on with this word's end: none does.
-            const bool lastWord = e < length && lowered.at(e - 1).isLetterOrNumber()
-                && !wordPrefixes.contains(h);
+            const bool lastWord
+                = e < length && lowered.at(e - 1).isLetterOrNumber() && !wordPrefixes.contains(h);
             const auto records = hash.constFind(h);
             if (records == hash.cend()) {
                 if (lastWord)

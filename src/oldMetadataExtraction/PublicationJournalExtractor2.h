@@ -3,8 +3,8 @@
 #include "Extractor.h"
 
 #include <QHash>
-#include <QSet>
 #include <QPair>
+#include <QSet>
 #include <QVector>
 
 class JournalInfo;

@@ -118,21 +118,21 @@ bool isAccentMark(QChar c)
 }
 
 // The letters of TeX's T1 encoding at the codes 0x80 to 0xBF.
-constexpr char16_t t1Letters[64] = { u'\u0102', u'\u0104', u'\u0106', u'\u010C', u'\u010E',
-    u'\u011A', u'\u0118', u'\u011E', u'\u0139', u'\u013D', u'\u0141', u'\u0143', u'\u0147',
-    u'\u014A', u'\u0150', u'\u0154', u'\u0158', u'\u015A', u'\u0160', u'\u015E', u'\u0164',
-    u'\u0162', u'\u0170', u'\u016E', u'\u0178', u'\u0179', u'\u017D', u'\u017B', u'\u0132',
-    u'\u0130', u'\u0111', u'\u00A7', u'\u0103', u'\u0105', u'\u0107', u'\u010D', u'\u010F',
-    u'\u011B', u'\u0119', u'\u011F', u'\u013A', u'\u013E', u'\u0142', u'\u0144', u'\u0148',
-    u'\u014B', u'\u0151', u'\u0155', u'\u0159', u'\u015B', u'\u0161', u'\u015F', u'\u0165',
-    u'\u0163', u'\u0171', u'\u016F', u'\u00FF', u'\u017A', u'\u017E', u'\u017C', u'\u0133',
-    u'\u00A1', u'\u00BF', u'\u00A3' };
+constexpr char16_t t1Letters[64]
+    = { u'\u0102', u'\u0104', u'\u0106', u'\u010C', u'\u010E', u'\u011A', u'\u0118', u'\u011E',
+          u'\u0139', u'\u013D', u'\u0141', u'\u0143', u'\u0147', u'\u014A', u'\u0150', u'\u0154',
+          u'\u0158', u'\u015A', u'\u0160', u'\u015E', u'\u0164', u'\u0162', u'\u0170', u'\u016E',
+          u'\u0178', u'\u0179', u'\u017D', u'\u017B', u'\u0132', u'\u0130', u'\u0111', u'\u00A7',
+          u'\u0103', u'\u0105', u'\u0107', u'\u010D', u'\u010F', u'\u011B', u'\u0119', u'\u011F',
+          u'\u013A', u'\u013E', u'\u0142', u'\u0144', u'\u0148', u'\u014B', u'\u0151', u'\u0155',
+          u'\u0159', u'\u015B', u'\u0161', u'\u015F', u'\u0165', u'\u0163', u'\u0171', u'\u016F',
+          u'\u00FF', u'\u017A', u'\u017E', u'\u017C', u'\u0133', u'\u00A1', u'\u00BF', u'\u00A3' };
 
 // The T1 encoding's quotes, dashes, dotless i and ligatures at the codes 0x10 to 0x1F (0: none
 // that reads as text).
-constexpr char16_t t1Controls[16] = { u'\u201C', u'\u201D', u'\u201E', u'\u00AB', u'\u00BB',
-    u'\u2013', u'\u2014', 0, 0, u'\u0131', u'\u0237', u'\uFB00', u'\uFB01', u'\uFB02', u'\uFB03',
-    u'\uFB04' };
+constexpr char16_t t1Controls[16]
+    = { u'\u201C', u'\u201D', u'\u201E', u'\u00AB', u'\u00BB', u'\u2013', u'\u2014', 0, 0,
+          u'\u0131', u'\u0237', u'\uFB00', u'\uFB01', u'\uFB02', u'\uFB03', u'\uFB04' };
 
 bool isNamelessFont(const TextWord *word, int i)
 {
@@ -152,8 +152,9 @@ bool isT1Code(char16_t c)
 void readT1Letters(const TextWord *word, QString *text)
 {
     const qsizetype size = text->size();
-    if (size != word->getLength()
-        || std::none_of(text->cbegin(), text->cend(), [](QChar c) { return isT1Code(c.unicode()); }))
+    if (size != word->getLength() || std::none_of(text->cbegin(), text->cend(), [](QChar c) {
+            return isT1Code(c.unicode());
+        }))
         return;
     const auto letterAt = [text, size](qsizetype i) {
         return i >= 0 && i < size && (text->at(i).isLetter() || isT1Code(text->at(i).unicode()));
@@ -312,7 +313,8 @@ bool touchingParts(const TextWord *previous, const TextWord *word,
 }
 
 // A T1 code of a bitmap font that opens a word touching letters before it on the same baseline
-// is a letter of theirs: "Ozoli\u0146" then "\u00B2" after a composed letter is "Ozoli\u0146\u0161".
+// is a letter of theirs: "Ozoli\u0146" then "\u00B2" after a composed letter is
+// "Ozoli\u0146\u0161".
 void readTouchingT1Letter(const TextWord *previous, const TextWord *word,
     const OldClient::Word &previousContents, OldClient::Word *contents)
 {

@@ -532,7 +532,8 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, 1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("a list broken after particles the particle list lacks is read across it")
-        << u"<size 18>Deep learning\n<size 12>Chiara Ferrari, 1, 2 Maarten Santos, 1, 3 Brynjar de los\n"
+        << u"<size 18>Deep learning\n<size 12>Chiara Ferrari, 1, 2 Maarten Santos, 1, 3 Brynjar de "
+           u"los\n"
            "Santos, 1, 2 and Siti J\u00E4rvinen-Lahti 2"_s
             + body
         << QList<int> { 2, 1, -1, -1, -1 } << u"Deep learning"_s
