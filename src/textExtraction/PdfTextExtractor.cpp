@@ -417,9 +417,11 @@ bool afterScript(const TextWord *base, const TextWord *script, const TextWord *w
     double scriptXMin, yMin, scriptXMax, yMax, xMin, xMax;
     script->getBBox(&scriptXMin, &yMin, &scriptXMax, &yMax);
     word->getBBox(&xMin, &yMin, &xMax, &yMax);
+    // TeX sets half a point after a script whatever the size: at 9 points more than a twentieth.
+    constexpr double scriptSpace = 0.6;
     return std::abs(word->getFontSize() / size - 1.0) < 0.05
         && std::abs(word->getBaseline() - base->getBaseline()) < 0.05 * size
-        && std::abs(xMin - scriptXMax) < 0.05 * size;
+        && std::abs(xMin - scriptXMax) < std::max(0.05 * size, scriptSpace);
 }
 
 // The words of one flow, with the size of the first part of each.

@@ -431,7 +431,8 @@ void TestPdfTextExtractor::scriptsJoinedToTheirWord()
 {
     OpenPdf pdf(QFINDTESTDATA("data/scripts.pdf"));
     QCOMPARE(pdf.text(0, 1, nullptr),
-        u"TiO2 and Fe3O4 Films with L2 and \u21131-Regularized Fits\nAnna Berg 1 and Tomas Lind 2\n"_s);
+        u"TiO2 and Fe3O4 Films with L2 and \u21131-Regularized Fits\nAnna Berg 1 and Tomas Lind 2\n"
+        "Flow in Fe3O4\n"_s);
 }
 
 void TestPdfTextExtractor::infoTitle_data()
