@@ -1,9 +1,9 @@
 // Times the metadata extraction of PDFs. First, per paper: text and metadata of the first pages
 // (MetadataExtractor::extractFile: text with format runs, styled lines, XMP, classifiers, the
 // rule-based extractor and identifiers) against poppler's own text output of the same two pages,
-// in one process, best of a few rounds. Then a folder of PDFs is imported into a new library
-// through the import manager (folder scan, import jobs on the import thread, the collection that
-// files the documents), as adding a folder does, and its wall time is printed.
+// in one process, each paper's best of a few rounds. Then a folder of PDFs is imported into a new
+// library through the import manager (folder scan, import jobs on the import thread, the collection
+// that files the documents), as adding a folder does, and its wall time is printed.
 
 #include "BenchUtils.h"
 #include "FirstPagesText.h"
@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -56,41 +57,50 @@ void timeExtraction(const QStringList &files, int rounds)
 {
     // The first run loads the classifiers and the journal knowledge base: not per-paper work.
     ourExtraction(files.first());
-    qint64 bestOurs = std::numeric_limits<qint64>::max();
-    qint64 bestPoppler = std::numeric_limits<qint64>::max();
-    qint64 bestText = std::numeric_limits<qint64>::max();
+    // Each paper's best time of the rounds, so that a stall of the machine's other work spoils
+    // one paper's time in one round, not the whole round.
+    QVector<qint64> bestOursOf(files.size(), std::numeric_limits<qint64>::max());
+    QVector<qint64> bestPopplerOf(files.size(), std::numeric_limits<qint64>::max());
+    QVector<qint64> bestTextOf(files.size(), std::numeric_limits<qint64>::max());
     qint64 slowestOurs = 0;
     QString slowestFile;
-    QElapsedTimer timer;
     QElapsedTimer single;
     for (int round = 0; round < rounds; ++round) {
         // Alternate which side goes first, so that neither always meets a warm file cache.
         for (int side = 0; side < 2; ++side) {
             const bool ours = (side + round) % 2 == 0;
-            timer.start();
-            for (const QString &file : files) {
+            QVector<qint64> &best = ours ? bestOursOf : bestPopplerOf;
+            for (qsizetype i = 0; i < files.size(); ++i) {
                 single.start();
                 if (ours)
-                    ourExtraction(file);
+                    ourExtraction(files.at(i));
                 else
-                    popplerAlone(file);
-                if (ours && round == 0 && single.nsecsElapsed() > slowestOurs) {
-                    slowestOurs = single.nsecsElapsed();
-                    slowestFile = file;
+                    popplerAlone(files.at(i));
+                const qint64 elapsed = single.nsecsElapsed();
+                best[i] = std::min(best.at(i), elapsed);
+                if (ours && round == 0 && elapsed > slowestOurs) {
+                    slowestOurs = elapsed;
+                    slowestFile = files.at(i);
                 }
             }
-            (ours ? bestOurs : bestPoppler)
-                = std::min(ours ? bestOurs : bestPoppler, timer.nsecsElapsed());
         }
-        timer.start();
-        for (const QString &file : files)
-            textAlone(file);
-        bestText = std::min(bestText, timer.nsecsElapsed());
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            single.start();
+            textAlone(files.at(i));
+            bestTextOf[i] = std::min(bestTextOf.at(i), single.nsecsElapsed());
+        }
     }
+    const auto sum = [](const QVector<qint64> &times) {
+        return std::accumulate(times.cbegin(), times.cend(), qint64(0));
+    };
+    const qint64 bestOurs = sum(bestOursOf);
+    const qint64 bestPoppler = sum(bestPopplerOf);
+    const qint64 bestText = sum(bestTextOf);
     const double perOurs = double(bestOurs) / 1e6 / double(files.size());
     const double perPoppler = double(bestPoppler) / 1e6 / double(files.size());
     BenchUtils::printLine(
-        u"%1 PDF files, first two pages each, best of %2 rounds"_s.arg(files.size()).arg(rounds));
+        u"%1 PDF files, first two pages each, each paper's best of %2 rounds"_s.arg(files.size())
+            .arg(rounds));
     BenchUtils::printLine(
         u"text + metadata (MetadataExtractor::extractFile): %1 ms per paper"_s.arg(
             perOurs, 0, 'f', 2));

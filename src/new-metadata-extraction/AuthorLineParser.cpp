@@ -221,10 +221,11 @@ QString AuthorLineParser::tokensToAuthor(
         const bool innerParticle = previousKept >= 0 && t < candidate.last && isInnerParticle(text)
             && (text.compare("t"_L1, Qt::CaseInsensitive) != 0 || afterApostrophe)
             && acceptNamePart(t + 1, features);
-        // "J.-P.": the second letter of a hyphenated initial joins the first.
+        // "J.-P.": the second letter of a hyphenated initial joins the first, also in lower
+        // case as the initials of "Jae-won" are set ("J.-w.").
         const bool initialPart = previousKept >= 0 && t - previousKept <= 2
             && candidate.tokens.at(previousKept).text.size() == 1 && text.size() == 2
-            && text.front() == u'-' && text.back().isUpper();
+            && text.front() == u'-' && text.back().isLetter();
         if (initialPart) {
             name.append(text);
             previousKept = t;

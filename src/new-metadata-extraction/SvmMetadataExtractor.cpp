@@ -313,6 +313,29 @@ bool holdsYear(const TokenLine &line)
     return false;
 }
 
+// An entry of a reference list: numbered ("2.", "[2]") or with a year, its authors inverted
+// with their initials ("Tupa, E., Strydom, P., ..."), as no paper prints its own authors.
+bool readsAsReferenceEntry(const TokenLine &line)
+{
+    int inverted = 0;
+    for (int t = 0; t + 3 < line.count(); ++t) {
+        const QString &word = line.at(t).text;
+        const QString &initial = line.at(t + 2).text;
+        if (word.size() > 1 && word.front().isUpper() && line.at(t + 1).text.startsWith(u',')
+            && initial.size() == 1 && initial.front().isUpper()
+            && line.at(t + 3).text.startsWith(u'.'))
+            ++inverted;
+    }
+    if (inverted < 2)
+        return false;
+    const QString &first = line.at(0).text;
+    const bool numbered = line.count() > 1
+        && ((std::all_of(first.cbegin(), first.cend(), [](QChar c) { return c.isDigit(); })
+                && line.at(1).text.startsWith(u'.'))
+            || first == "["_L1);
+    return numbered || holdsYear(line);
+}
+
 // The kind of article that journals print above the title ("Research Article", "ORIGINAL
 // PAPER", "Open Access"): never the title itself.
 bool isArticleTypeLabel(const TokenLine &line)
@@ -339,7 +362,8 @@ bool holdsOnlyNameWords(const TokenLine &line, const TokenFeatureMap &features)
         const QString &text = line.at(i).text;
         // "iD": the ORCID icon as many files give it.
         if (text.size() < 2 || !text.front().isLower() || text == "and"_L1 || text == "iD"_L1
-            || features.hasFeature(line.first + i, FeatureEnum::WordList_VanName))
+            || features.hasFeature(line.first + i, FeatureEnum::WordList_VanName)
+            || AuthorLineParser::isInnerParticle(text))
             continue;
         return false;
     }
@@ -563,6 +587,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     QList<bool> neverTitle(lineCount, false);
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i));
+    // The names of a reference list's entry, and the entry's next line, are no authors.
+    for (int i = 0; i < lineCount; ++i) {
+        if (lineLabels.at(i) == LineClassifier::AuthorLine
+            && (readsAsReferenceEntry(annotated.lines.at(i))
+                || (i > 0 && readsAsReferenceEntry(annotated.lines.at(i - 1))
+                    && std::abs(fontSize(i) - fontSize(i - 1)) < sameSize)))
+            lineLabels[i] = LineClassifier::OtherLine;
+    }
     for (int i = 0; i < lineCount; ++i) {
         if ((citation.at(i) && lineLabels.at(i) == LineClassifier::AuthorLine)
             || (lineLabels.at(i) == LineClassifier::TitleLine
@@ -799,10 +831,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // the dictionary but none of a heading.
         const TokenLine &tokens = annotated.lines.at(i);
         bool dictionaryWord = false;
+        // The particles of a surname ("de los Santos") are no heading's words either.
         for (int t = tokens.first; t <= tokens.last && !dictionaryWord; ++t)
-            dictionaryWord
-                = annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary)
-                && tokens.tokens.at(t).text.size() > 1;
+            dictionaryWord = annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary)
+                && tokens.tokens.at(t).text.size() > 1
+                && !annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_VanName)
+                && !AuthorLineParser::isInnerParticle(tokens.tokens.at(t).text);
         if (!dictionaryWord && readsAsNames(tokens, annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
@@ -826,26 +860,38 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // "Teodora N." then "Raghunathan", "Ngaio" then "B. L\u00F3pez".
     const auto isInitial
         = [](const QString &text) { return text.size() == 1 && text.front().isUpper(); };
+    // The second letter of a hyphenated initial, "-w" of "J.-w.", as the initials of "Jae-won"
+    // are set.
+    const auto isInitialPart = [&isInitial](const QString &text) {
+        return isInitial(text)
+            || (text.size() == 2 && text.front() == u'-' && text.back().isLetter());
+    };
     // An affiliation's country ends a line as a name's first word would.
     const auto endsWithNamePart = [&](const TokenLine &tokens) {
         int last = tokens.count() - 1;
         if (annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_Country))
             return false;
-        if (last > 0 && tokens.at(last).text == "."_L1 && isInitial(tokens.at(last - 1).text))
+        if (last > 0 && tokens.at(last).text == "."_L1 && isInitialPart(tokens.at(last - 1).text))
             return true;
         return isNameWord(tokens.at(last).text) || isInitial(tokens.at(last).text)
-            || annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_VanName);
+            || annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_VanName)
+            || AuthorLineParser::isInnerParticle(tokens.at(last).text);
     };
     const auto opensWithNamePart = [&](const TokenLine &tokens) {
         return isNameWord(tokens.at(0).text) || isInitial(tokens.at(0).text)
             || AuthorLineParser::isInnerParticle(tokens.at(0).text)
             || annotated.tokenFeatures.hasFeature(tokens.first, FeatureEnum::WordList_VanName);
     };
+    // A surname's particles in capitals ("A. VAN" then "DEN BOSCH") are no words of their own.
     const auto wordsInPart = [&](const TokenLine &tokens, int from, int step) {
         int words = 0;
         for (int t = from; t >= 0 && t < tokens.count() && !isSeparatorToken(tokens.at(t).text);
              t += step)
-            words += isNameWord(tokens.at(t).text) ? 1 : 0;
+            words += isNameWord(tokens.at(t).text)
+                    && !annotated.tokenFeatures.hasFeature(
+                        tokens.first + t, FeatureEnum::WordList_VanName)
+                ? 1
+                : 0;
         return words;
     };
     // The list's last name may be the one broken: then the next line holds its last word alone
@@ -904,14 +950,37 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const TokenLine &following = annotated.lines.at(next);
         // The part before the break holds the name's first word, or only its initials
         // ("A." then "Clark a, b", "G." then "T. Nagy c").
+        // The initials may stand before the particles of the surname ("A. von" then "Hoff").
         const int wordsBefore = wordsInPart(tokens, tokens.count() - 1, -1);
+        int initials = tokens.count() - 1;
+        while (initials > 0
+            && (AuthorLineParser::isInnerParticle(tokens.at(initials).text)
+                || annotated.tokenFeatures.hasFeature(
+                    tokens.first + initials, FeatureEnum::WordList_VanName)))
+            --initials;
         const bool initialsBefore = wordsBefore == 0
             && (isNameWord(following.at(0).text) || isInitial(following.at(0).text))
-            && (isInitial(tokens.at(tokens.count() - 1).text)
-                || (tokens.count() > 1 && tokens.at(tokens.count() - 1).text == "."_L1
-                    && isInitial(tokens.at(tokens.count() - 2).text)));
+            && (isInitialPart(tokens.at(initials).text)
+                || (initials > 0 && tokens.at(initials).text == "."_L1
+                    && isInitialPart(tokens.at(initials - 1).text)));
         return endsWithNamePart(tokens) && opensWithNamePart(following)
                 && (wordsBefore == 1 || initialsBefore) && wordsInPart(following, 0, 1) == 1
+            ? next
+            : -1;
+    };
+    // After the last word of a name broken at a line's end ("..., Jae-won S. dos" then
+    // "Reis"), the list goes on when the next line opens with its separator and names follow
+    // (", and Hemi Lef\u00E8vre 1"), a line of marks between them aside.
+    const auto listGoesOnAt = [&](int line) {
+        const int next = wordLine(line, 1);
+        constexpr int mostLinesApart = 2;
+        if (next < 0 || next - line > mostLinesApart)
+            return -1;
+        const TokenLine &tokens = annotated.lines.at(next);
+        return tokens.count() > 1 && separatesNames(tokens.at(0).text)
+                && lineLabels.at(next) != LineClassifier::TitleLine && !citation.at(next)
+                && !floats.at(next) && std::abs(fontSize(next) - fontSize(line)) < nearlySameSize
+                && readsAsNames(tokens, annotated.tokenFeatures)
             ? next
             : -1;
     };
@@ -951,9 +1020,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && inAuthorSize(i)
                 && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))) {
             int last = i;
-            for (int next = 0; lineLabels.at(last) == LineClassifier::AuthorLine
-                 && (next = nameGoesOnAt(last)) >= 0;)
+            for (;;) {
+                int next
+                    = lineLabels.at(last) == LineClassifier::AuthorLine ? nameGoesOnAt(last) : -1;
+                if (next < 0 && last > i)
+                    next = listGoesOnAt(last);
+                if (next < 0)
+                    break;
                 last = next;
+            }
             const TokenLine run = last == i
                 ? annotated.lines.at(i)
                 : TokenLine(annotated.lines.at(i).tokens, annotated.lines.at(i).first,

@@ -12,6 +12,7 @@ using namespace Qt::StringLiterals;
 
 QHash<unsigned long long, QVector<PublicationJournalExtractor2::TextRecord>>
     PublicationJournalExtractor2::hash;
+QSet<unsigned long long> PublicationJournalExtractor2::wordPrefixes;
 bool PublicationJournalExtractor2::initialized = false;
 qsizetype PublicationJournalExtractor2::longestText = 0;
 
@@ -40,11 +41,21 @@ unsigned long long PublicationJournalExtractor2::GetHash(const QString &text)
 void PublicationJournalExtractor2::InitHash(const QVector<JournalInfo> &journals)
 {
     hash.clear();
+    wordPrefixes.clear();
     longestText = 0;
+    const auto addPrefixes = [](const QString &text) {
+        unsigned long long h = 0;
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            h = (h * hashFactor + text.at(i).unicode()) % hashModulus;
+            if (text.at(i).isLetterOrNumber() && !text.at(i + 1).isLetterOrNumber())
+                wordPrefixes.insert(h);
+        }
+    };
     for (int i = 0; i < journals.size(); ++i) {
         const JournalInfo &journal = journals.at(i);
         const QString name = journal.GetLoweredName();
         hash[GetHash(name)].append(TextRecord { name, i, -1 });
+        addPrefixes(name);
         longestText = qMax(longestText, name.size());
         const QVector<QString> abbreviations = journal.GetAbbreviations();
         // Looked up in lower case like the names; a match must then show the exact case. Two
@@ -56,6 +67,7 @@ void PublicationJournalExtractor2::InitHash(const QVector<JournalInfo> &journals
                 < 3)
                 continue;
             hash[GetHash(abbreviation)].append(TextRecord { abbreviation, i, k });
+            addPrefixes(abbreviation);
             longestText = qMax(longestText, abbreviation.size());
         }
     }
@@ -234,9 +246,15 @@ QVector<QString> PublicationJournalExtractor2::Extract(
             h = (h * hashFactor + lowered.at(e - 1).unicode()) % hashModulus;
             if (!isEnd(e))
                 continue;
+            // A longer known text would go on with this word's end: none does.
+            const bool lastWord
+                = e < length && lowered.at(e - 1).isLetterOrNumber() && !wordPrefixes.contains(h);
             const auto records = hash.constFind(h);
-            if (records == hash.cend())
+            if (records == hash.cend()) {
+                if (lastWord)
+                    break;
                 continue;
+            }
             const QStringView candidate = QStringView(lowered).mid(y, e - y);
             for (const TextRecord &record : *records) {
                 if (record.text != candidate || record.journalIndex >= m_pJournals->size())
@@ -272,6 +290,8 @@ QVector<QString> PublicationJournalExtractor2::Extract(
                         ? journal.GetLoweredName()
                         : journal.GetAbbreviations().value(record.variantIndex));
             }
+            if (lastWord)
+                break;
         }
     }
 

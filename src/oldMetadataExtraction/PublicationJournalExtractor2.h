@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <QSet>
 #include <QVector>
 
 class JournalInfo;
@@ -60,6 +61,10 @@ public:
     static QString ProceedingsName(const QVector<QString> &lines);
 
     static QHash<unsigned long long, QVector<TextRecord>> hash;
+    // The hashes of the known texts' beginnings that end a word before more of the text
+    // ("journal", "journal of"): a candidate that ends a word with none of them goes on to no
+    // known text.
+    static QSet<unsigned long long> wordPrefixes;
     static bool initialized;
 
 private:

@@ -117,6 +117,61 @@ bool isAccentMark(QChar c)
         && (c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_Enclosing);
 }
 
+// The letters of TeX's T1 encoding at the codes 0x80 to 0xBF.
+constexpr char16_t t1Letters[64]
+    = { u'\u0102', u'\u0104', u'\u0106', u'\u010C', u'\u010E', u'\u011A', u'\u0118', u'\u011E',
+          u'\u0139', u'\u013D', u'\u0141', u'\u0143', u'\u0147', u'\u014A', u'\u0150', u'\u0154',
+          u'\u0158', u'\u015A', u'\u0160', u'\u015E', u'\u0164', u'\u0162', u'\u0170', u'\u016E',
+          u'\u0178', u'\u0179', u'\u017D', u'\u017B', u'\u0132', u'\u0130', u'\u0111', u'\u00A7',
+          u'\u0103', u'\u0105', u'\u0107', u'\u010D', u'\u010F', u'\u011B', u'\u0119', u'\u011F',
+          u'\u013A', u'\u013E', u'\u0142', u'\u0144', u'\u0148', u'\u014B', u'\u0151', u'\u0155',
+          u'\u0159', u'\u015B', u'\u0161', u'\u015F', u'\u0165', u'\u0163', u'\u0171', u'\u016F',
+          u'\u00FF', u'\u017A', u'\u017E', u'\u017C', u'\u0133', u'\u00A1', u'\u00BF', u'\u00A3' };
+
+// The T1 encoding's quotes, dashes, dotless i and ligatures at the codes 0x10 to 0x1F (0: none
+// that reads as text).
+constexpr char16_t t1Controls[16]
+    = { u'\u201C', u'\u201D', u'\u201E', u'\u00AB', u'\u00BB', u'\u2013', u'\u2014', 0, 0,
+          u'\u0131', u'\u0237', u'\uFB00', u'\uFB01', u'\uFB02', u'\uFB03', u'\uFB04' };
+
+bool isNamelessFont(const TextWord *word, int i)
+{
+    const TextFontInfo *font = word->getFontInfo(i);
+    return font && !font->getFontName();
+}
+
+bool isT1Code(char16_t c)
+{
+    return c >= 0x80 && c <= 0xBF && QChar(t1Letters[c - 0x80]).isLetter();
+}
+
+// TeX's bitmap fonts (Type 3 fonts without a name or a Unicode map) give the codes of their T1
+// encoding as they stand, read as Latin-1 or control characters: "Jovanovi\u00A2" for
+// "Jovanovi\u0107", "Ku\u00B9niarz" for "Ku\u017Aniarz". Such a sign among letters is the T1
+// letter; a sign after two letters ("km\u00B2") or before a digit stays.
+void readT1Letters(const TextWord *word, QString *text)
+{
+    const qsizetype size = text->size();
+    if (size != word->getLength() || std::none_of(text->cbegin(), text->cend(), [](QChar c) {
+            return isT1Code(c.unicode());
+        }))
+        return;
+    const auto letterAt = [text, size](qsizetype i) {
+        return i >= 0 && i < size && (text->at(i).isLetter() || isT1Code(text->at(i).unicode()));
+    };
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text->at(i).unicode();
+        if (!isT1Code(c) || !isNamelessFont(word, int(i)))
+            continue;
+        const bool inside = letterAt(i - 1) && letterAt(i + 1);
+        const bool last = letterAt(i - 1) && letterAt(i - 2) && letterAt(i - 3) && !letterAt(i + 1)
+            && !(i + 1 < size && text->at(i + 1).isDigit());
+        const bool first = !letterAt(i - 1) && letterAt(i + 1) && letterAt(i + 2);
+        if (inside || last || first)
+            (*text)[i] = QChar(t1Letters[c - 0x80]);
+    }
+}
+
 OldClient::Word extractWordContents(const TextWord *word, FontStyles *fontStyles)
 {
     OldClient::Word result;
@@ -130,6 +185,9 @@ OldClient::Word extractWordContents(const TextWord *word, FontStyles *fontStyles
         const Unicode code = *word->getChar(i);
         if (code <= 0xFFFF) {
             char16_t c = char16_t(code);
+            // Ligatures, dashes and quotes of TeX's bitmap fonts, as their letters below.
+            if (c >= 0x10 && c < 0x20 && t1Controls[c - 0x10] && isNamelessFont(word, i))
+                c = t1Controls[c - 0x10];
             // Characters XML forbids become blanks.
             if ((c < 0x20 && c != u'\n' && c != u'\r') || c == 0x7f)
                 c = u' ';
@@ -145,6 +203,7 @@ OldClient::Word extractWordContents(const TextWord *word, FontStyles *fontStyles
         }
     }
     result.text.resize(written);
+    readT1Letters(word, &result.text);
     if (ligatures)
         PdfTextExtractor::expandLigatures(&result.text);
     if (marks)
@@ -253,6 +312,71 @@ bool touchingParts(const TextWord *previous, const TextWord *word,
         && std::abs(xMin - previousXMax) < 0.03 * size;
 }
 
+// A T1 code of a bitmap font that opens a word touching letters before it on the same baseline
+// is a letter of theirs: "Ozoli\u0146" then "\u00B2" after a composed letter is
+// "Ozoli\u0146\u0161".
+void readTouchingT1Letter(const TextWord *previous, const TextWord *word,
+    const OldClient::Word &previousContents, OldClient::Word *contents)
+{
+    if (!previous || contents->text.isEmpty() || previousContents.text.isEmpty()
+        || !previousContents.text.back().isLetter() || !isT1Code(contents->text.front().unicode())
+        || !isNamelessFont(word, 0) || previous->getRotation() != 0 || word->getRotation() != 0)
+        return;
+    const double size = previous->getFontSize();
+    double previousXMin, yMin, previousXMax, yMax, xMin, xMax;
+    previous->getBBox(&previousXMin, &yMin, &previousXMax, &yMax);
+    word->getBBox(&xMin, &yMin, &xMax, &yMax);
+    if (std::abs(previous->getBaseline() - word->getBaseline()) < 0.05 * size
+        && std::abs(xMin - previousXMax) < 0.03 * size)
+        contents->text[0] = QChar(t1Letters[contents->text.front().unicode() - 0x80]);
+}
+
+// A text font of Computer Modern in TeX's original encoding ("CMR10", "CMBX12", "CMTI10").
+bool isOriginalTexTextFont(const TextFontInfo *font)
+{
+    if (!font || !font->getFontName())
+        return false;
+    QString name = QString::fromLatin1(font->getFontName()->c_str()).toLower();
+    if (name.size() > 7 && name.at(6) == u'+')
+        name = name.mid(7);
+    static const QRegularExpression textFont(u"^cm(?!mi|sy|ex|bsy|mib)[a-z]+\\d+$"_s);
+    return textFont.match(name).hasMatch();
+}
+
+// That encoding draws "\u0142" as an "l" with a stroke over it, a glyph that poppler reads as a
+// blank ending the word: the part after it, touching the part before, opens with the letter.
+bool strokedLetter(const TextWord *previous, const TextWord *word, const QString &text)
+{
+    return !text.isEmpty() && (text.front() == u'l' || text.front() == u'L')
+        && previous->getLength() > 0 && isOriginalTexTextFont(word->getFontInfo(0))
+        && isOriginalTexTextFont(previous->getFontInfo(previous->getLength() - 1));
+}
+
+// TeX composes a letter that its T1 font lacks ("ņ", "ķ") of the letter and a cedilla set under
+// it, which poppler reads as a word of its own, a comma, inside the word of the letter. The
+// index of the letter in the previous word, or -1 when the word is no such mark.
+int cedillaUnder(const TextWord *previous, const TextWord *word, const OldClient::Word &contents)
+{
+    if (!previous || previous->getRotation() != 0 || word->getRotation() != 0
+        || contents.text.size() != 1
+        || !QStringView(u",\u00B8\u0327").contains(contents.text.front()))
+        return -1;
+    const double size = previous->getFontSize();
+    double previousXMin, previousYMin, previousXMax, previousYMax, xMin, yMin, xMax, yMax;
+    previous->getBBox(&previousXMin, &previousYMin, &previousXMax, &previousYMax);
+    word->getBBox(&xMin, &yMin, &xMax, &yMax);
+    if (xMin < previousXMin || xMax > previousXMax || yMin < previousYMin + 0.3 * size)
+        return -1;
+    const double centre = (xMin + xMax) / 2;
+    for (int i = 0; i < previous->getLength(); ++i) {
+        double charXMin, charYMin, charXMax, charYMax;
+        previous->getCharBBox(i, &charXMin, &charYMin, &charXMax, &charYMax);
+        if (centre >= charXMin && centre <= charXMax)
+            return QChar(char16_t(*previous->getChar(i))).isLetter() ? i : -1;
+    }
+    return -1;
+}
+
 // A subscript ("TiO" then "2", "ℓ" then "1") or a superscript after a one-letter symbol ("L"
 // then "2"): a short number in a smaller size on a shifted baseline, touching the word before
 // it. Affiliation marks, raised after names, and lowered letters ("H" "MAX") stay apart.
@@ -293,9 +417,11 @@ bool afterScript(const TextWord *base, const TextWord *script, const TextWord *w
     double scriptXMin, yMin, scriptXMax, yMax, xMin, xMax;
     script->getBBox(&scriptXMin, &yMin, &scriptXMax, &yMax);
     word->getBBox(&xMin, &yMin, &xMax, &yMax);
+    // TeX sets half a point after a script whatever the size: at 9 points more than a twentieth.
+    constexpr double scriptSpace = 0.6;
     return std::abs(word->getFontSize() / size - 1.0) < 0.05
         && std::abs(word->getBaseline() - base->getBaseline()) < 0.05 * size
-        && std::abs(xMin - scriptXMax) < 0.05 * size;
+        && std::abs(xMin - scriptXMax) < std::max(0.05 * size, scriptSpace);
 }
 
 // The words of one flow, with the size of the first part of each.
@@ -514,6 +640,21 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                 word->getBBox(&xMin, &yMin, &xMax, &yMax);
                 const QRectF box(QPointF(xMin, yMin), QPointF(xMax, yMax));
                 OldClient::Word contents = extractWordContents(word, fontStyles);
+                // The cedilla joins its letter; the rest of the word, touching the letters
+                // before the mark, joins them below.
+                const int underLetter
+                    = line.words.isEmpty() ? -1 : cedillaUnder(previous, word, contents);
+                if (underLetter >= 0) {
+                    QString &joined = line.words.last().text;
+                    const qsizetype at = joined.size() - (previous->getLength() - 1 - underLetter);
+                    if (at > 0 && at <= joined.size()) {
+                        joined.insert(at, QChar(u'\u0327'));
+                        PdfTextExtractor::composeAccents(&joined);
+                        continue;
+                    }
+                }
+                if (!line.words.isEmpty())
+                    readTouchingT1Letter(previous, word, line.words.last(), &contents);
                 const bool script = !line.words.isEmpty()
                     && scriptPart(previous, word, line.words.last(), contents);
                 if (script
@@ -552,6 +693,8 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                     flowWords.smallCapitals.append(
                         { word->getFontSize(), previous->getFontSize() });
                 } else {
+                    if (strokedLetter(previous, word, contents.text))
+                        contents.text[0] = contents.text.front() == u'l' ? u'\u0142' : u'\u0141';
                     joined.text += contents.text;
                     contents.text.clear();
                 }

@@ -139,6 +139,8 @@ void TestAuthorLineParser::parse_data()
         << QStringList { u"Dong-hyun Nakashima-Oyelowo"_s, u"Akiko Quisbert"_s };
     QTest::newRow("hyphenated initials stay one initial")
         << u"J.-P. Smith, J.-W. Dubois"_s << QStringList { u"J-P Smith"_s, u"J-W Dubois"_s };
+    QTest::newRow("hyphenated initials in lower case stay one initial")
+        << u"M.-j. T. Quigley, B. Tupa"_s << QStringList { u"M-j T Quigley"_s, u"B Tupa"_s };
     QTest::newRow("apostrophe in a surname")
         << u"Mary O'Brien and Luca D’Angelo"_s
         << QStringList { u"Mary O'Brien"_s, u"Luca D’Angelo"_s };

@@ -516,6 +516,42 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Tariku H van den Bosch"_s, u"Teodora N Raghunathan"_s,
                u"Ottokar K Karimzadeh"_s };
+    QTest::newRow("a list broken after a name's initial and particle is read across the break")
+        << u"<size 18>Deep learning\n<size 12>Ana Vermeulen, E. Nakashima, A. von\n"
+           "Hoff, Y. Davis, B. Mensah"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ana Vermeulen"_s, u"E Nakashima"_s, u"A von Hoff"_s, u"Y Davis"_s,
+               u"B Mensah"_s };
+    QTest::newRow("a reference entry's names and its next line labelled author are none")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe 1, John Smith 2\n<size 10>Introduction\n"
+           "2. Tupa, E., Strydom, P., Lopez-Garcia, P., Seismic Waves of\n"
+           "Kowalski, A., Wright, A., Tsernova, M. (1987).\n"
+           "Hearing Aids of lithium-ion batteries. BMC Oral"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a list broken after particles the particle list lacks is read across it")
+        << u"<size 18>Deep learning\n<size 12>Chiara Ferrari, 1, 2 Maarten Santos, 1, 3 Brynjar de "
+           u"los\n"
+           "Santos, 1, 2 and Siti J\u00E4rvinen-Lahti 2"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Chiara Ferrari"_s, u"Maarten Santos"_s, u"Brynjar de los Santos"_s,
+               u"Siti J\u00E4rvinen-Lahti"_s };
+    QTest::newRow("a list in capitals broken inside a surname's particles is read across it")
+        << u"<size 18>Deep learning\n<size 12>S. F. NAKAMURA-LINDT b,c , A. VAN\n"
+           "DEN BOSCH b , H. WROTHESLEY a,c"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"S F NAKAMURA-LINDT"_s, u"A VAN DEN BOSCH"_s, u"H WROTHESLEY"_s };
+    QTest::newRow("a list broken after a hyphenated initial is read across the break")
+        << u"<size 18>Deep learning\n<size 12>T. Johnson b, A. P. Vainio a, J.-w.\n"
+           "Petrovi\u0107 a, B. di Stefano c"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"T Johnson"_s, u"A P Vainio"_s, u"J-w Petrovi\u0107"_s,
+               u"B di Stefano"_s };
     QTest::newRow("a list broken before a name's initial is read across the break")
         << u"<size 18>Deep learning\n<size 12>Kaito W. Dlamini a,b , Ngaio\n"
            "B. L\u00F3pez b , Chiara M. von Neumann c"_s
@@ -535,6 +571,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Ji-hoon Harris"_s, u"Thi T\u0161ernova"_s,
                u"Wojs\u0142aw W\u00F3jcikiewicz"_s };
+    QTest::newRow("a list goes on after a name broken over the line with its separator")
+        << u"<size 18>Deep learning\n<size 12>Ioana K. Tran 1,3 , Jae-won S. dos\nReis\n"
+           ", and Hemi Lef\u00E8vre 1\n<size 9>1 Centre for Climate Research, Orl\u00E9ans, France"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ioana K Tran"_s, u"Jae-won S dos Reis"_s, u"Hemi Lef\u00E8vre"_s };
     QTest::newRow("a list's last name broken after its initial is read")
         << u"<size 18>Deep learning\n<size 12>Katarzyna T. Silva, Sergei N.\nSingh\nThe text"_s
             + body
@@ -561,6 +603,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Katrin Santos"_s, u"Pieter Bakker"_s, u"B van \u2019t Hof"_s };
+    QTest::newRow("a second row's name with particles the list lacks is read")
+        << u"<size 18>Deep learning\n<size 11>Katrin Santos\nPieter Bakker\n"
+           "<size 10>Faculty of Medicine, Riverbend College\nCambridge, MA, USA\n"
+           "k.santos@riverbend.edu\n<size 11>Reinhild de los Santos\n<size 10>School of Computer "
+           "Science\nAbstract\n<size 11>The Text Goes On"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Katrin Santos"_s, u"Pieter Bakker"_s, u"Reinhild de los Santos"_s };
     QTest::newRow("a surname with its particles and marks alone on the next line is read")
         << u"<size 18>Deep learning\n<size 12>Anneke Hoffmann 3, and Maarten\n"
            "van den Bosch 2 [0000-0002-5493-1920]\n<size 10>1 Centre for Climate Research"_s

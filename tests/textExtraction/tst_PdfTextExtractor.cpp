@@ -165,6 +165,7 @@ private Q_SLOTS:
     void accentsComposed_data();
     void accentsComposed();
     void separateAccentMarksComposed();
+    void bitmapFontLettersRead();
     void smallCapitalsReadAsWords();
     void scriptsJoinedToTheirWord();
     void infoTitle_data();
@@ -373,7 +374,8 @@ void TestPdfTextExtractor::accentsComposed()
 }
 
 // TeX's original font encoding sets an accent as a mark of its own over or under the letter,
-// and the stroke of "ł" as a glyph that reads as a blank: the word stays whole.
+// and "ł" as an "l" under a stroke, a glyph that reads as a blank: the word stays whole, with
+// its letter.
 void TestPdfTextExtractor::separateAccentMarksComposed()
 {
     OpenPdf pdf(QFINDTESTDATA("data/accents.pdf"));
@@ -381,7 +383,7 @@ void TestPdfTextExtractor::separateAccentMarksComposed()
     const QString text = pdf.text(0, 1, &formats);
     QCOMPARE(text,
         u"Anton\u00EDn Dvo\u0159\u00E1k\nVaidotas Ozoli\u0146\u0161\nMar\u00EDa Rodr\u00EDguez\n"
-        "\u017DEMAITYT\u0116 Gwendolyn\nBronislawa Wojslaw\n"_s);
+        "\u017DEMAITYT\u0116 Gwendolyn\nBronis\u0142awa Wojs\u0142aw\n"_s);
     // The runs follow the composed text.
     const QVector<FormatStream::FormatRange> runs = formats.formatRanges();
     QVERIFY(!runs.isEmpty());
@@ -391,6 +393,20 @@ void TestPdfTextExtractor::separateAccentMarksComposed()
     QCOMPARE(lineTexts(lines).value(1), u"Vaidotas Ozoli\u0146\u0161"_s);
     QVERIFY(lines.size() > 3 && !lines.at(3).words.isEmpty());
     QVERIFY(lines.at(3).words.first().allCaps);
+}
+
+// TeX's bitmap fonts carry no Unicode map: their T1 codes read as Latin-1 signs and control
+// characters ("Jovanovi\u00A2", "the \x1Celd") unless taken as the letters they draw. An outline
+// font's own map stays as it is ("\u00A3"). A letter the encoding lacks is set with a cedilla
+// under it, which reads as a comma of its own inside the name ("Ozolin , \u0161") unless joined.
+void TestPdfTextExtractor::bitmapFontLettersRead()
+{
+    OpenPdf pdf(QFINDTESTDATA("data/bitmapfonts.pdf"));
+    QCOMPARE(pdf.text(0, 1),
+        u"Ingvild Jovanovi\u0107 and Chiamaka Ku\u017Aniarz\n"
+        "\u0160t\u011Bp\u00E1nek, Pawe\u0142, Ozoli\u0146\u0161 and \u0141ukasiewicz\n"
+        "the field of efficient flow, pages 12\u201334\n"
+        "Jovanovi\u0107 paid \u00A35 to Ozoli\u0146\u0161\n"_s);
 }
 
 // A T1 font draws small capitals as smaller capitals: the size changes inside the word.
@@ -415,7 +431,8 @@ void TestPdfTextExtractor::scriptsJoinedToTheirWord()
 {
     OpenPdf pdf(QFINDTESTDATA("data/scripts.pdf"));
     QCOMPARE(pdf.text(0, 1, nullptr),
-        u"TiO2 and Fe3O4 Films with L2 and \u21131-Regularized Fits\nAnna Berg 1 and Tomas Lind 2\n"_s);
+        u"TiO2 and Fe3O4 Films with L2 and \u21131-Regularized Fits\nAnna Berg 1 and Tomas Lind 2\n"
+        "Flow in Fe3O4\n"_s);
 }
 
 void TestPdfTextExtractor::infoTitle_data()

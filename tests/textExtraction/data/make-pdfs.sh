@@ -8,5 +8,10 @@ for tex in styled twocolumn accents smallcaps infotitle scripts; do
     pdflatex -interaction=batchmode -output-directory "$work" "$tex.tex" >/dev/null
     cp "$work/$tex.pdf" .
 done
+# Without cm-super's outlines T1-encoded Computer Modern is drawn from bitmaps (Type 3 fonts).
+mkdir "$work/map"
+grep -v cm-super "$(kpsewhich pdftex.map)" >"$work/map/pdftex.map"
+TEXFONTMAPS="$work/map:" pdflatex -interaction=batchmode -output-directory "$work" bitmapfonts.tex >/dev/null
+cp "$work/bitmapfonts.pdf" .
 rm -rf "$work"
 python3 make-xmp-pdfs.py

@@ -2411,6 +2411,26 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
     return p, meta, source
 
 
+def use_bitmap_fonts(out_dir):
+    """Makes pdflatex read a font map without cm-super's outlines, so that T1-encoded Computer
+    Modern is drawn from bitmaps (Type 3 fonts with no Unicode map), the papers otherwise the same."""
+    try:
+        installed = subprocess.run(["kpsewhich", "pdftex.map"], capture_output=True, text=True,
+                                   timeout=30).stdout.strip()
+    except (OSError, subprocess.TimeoutExpired):
+        installed = ""
+    if not installed:
+        sys.exit("kpsewhich finds no pdftex.map")
+    folder = os.path.join(os.path.abspath(out_dir), "fontmap")
+    os.makedirs(folder, exist_ok=True)
+    with open(installed, encoding="latin-1") as f:
+        lines = [line for line in f if "cm-super" not in line]
+    with open(os.path.join(folder, "pdftex.map"), "w", encoding="latin-1") as f:
+        f.writelines(lines)
+    # The children of the process pool inherit the environment.
+    os.environ["TEXFONTMAPS"] = folder + ":"
+
+
 def compile_source(source, tmp):
     """The path of the PDF made in tmp, or None; the source stays in tmp/paper.tex."""
     texpath = os.path.join(tmp, "paper.tex")
@@ -2492,8 +2512,12 @@ def main():
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--only-classes", action="store_true",
                     help="make only the papers typeset with a real class, the same as in the whole set")
+    ap.add_argument("--bitmap-fonts", action="store_true",
+                    help="typeset T1 Computer Modern as bitmap fonts, as a TeX installation without cm-super does")
     a = ap.parse_args()
     os.makedirs(a.out, exist_ok=True)
+    if a.bitmap_fonts:
+        use_bitmap_fonts(a.out)
     journals = load_journals_cached()
     if not journals:
         sys.exit(f"no journal names found under {CSL_DIR} (package citation-style-language-styles)")
