@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -32,6 +33,54 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// With BENCH_DEBUG set, prints every event of the GUI thread whose handling took over 50 ms
+// (nested ones first), with its receiver and kind: what held the event loop still.
+class TracingApplication final : public QApplication
+{
+public:
+    TracingApplication(int &argc, char **argv)
+        : QApplication(argc, argv)
+        , m_trace(qEnvironmentVariableIsSet("BENCH_DEBUG"))
+    {
+        m_sinceStart.start();
+    }
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!m_trace || QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        QElapsedTimer timer;
+        timer.start();
+        const qint64 startedAt = timer.msecsSinceReference();
+        const double cpuBefore = BenchUtils::threadCpuMs();
+        const int type = event->type();
+        ++m_depth;
+        const bool result = QApplication::notify(receiver, event);
+        --m_depth;
+        const qint64 ms = timer.elapsed();
+        if (ms > 50) {
+            QString what = QString::fromLatin1(receiver->metaObject()->className());
+            if (!receiver->objectName().isEmpty())
+                what += u" \""_s + receiver->objectName() + u'"';
+            BenchUtils::printLine(
+                u"  slow turn: %1 ms (processor %6 ms) ending at %2 ms, depth %3, event %4 to %5, "
+                "from %7 ms of the monotonic clock"_s.arg(ms)
+                    .arg(m_sinceStart.elapsed())
+                    .arg(m_depth)
+                    .arg(type)
+                    .arg(what)
+                    .arg(BenchUtils::threadCpuMs() - cpuBefore, 0, 'f', 0)
+                    .arg(startedAt));
+        }
+        return result;
+    }
+
+private:
+    bool m_trace;
+    int m_depth = 0;
+    QElapsedTimer m_sinceStart;
+};
 
 const QString Email = u"bench@example.org"_s;
 const QString PasswordHash = u"0123456789abcdef0123456789abcdef01234567"_s;
@@ -90,7 +139,7 @@ int main(int argc, char *argv[])
     // No window is shown: the program needs no display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TracingApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
 
     QCommandLineParser parser;

@@ -46,6 +46,8 @@ public:
         return m_backward.value(value, defaultKey);
     }
     QList<Key> keys() const { return m_forward.keys(); }
+    // Every pair, from key to value, to walk without copying.
+    const QHash<Key, Value> &pairs() const { return m_forward; }
     bool isEmpty() const { return m_forward.isEmpty(); }
     qsizetype size() const { return m_forward.size(); }
     void clear()

@@ -239,7 +239,9 @@ public:
     void addDocuments(const QList<Document::Pointer> &documents, Group *group);
     void documentsAboutToBeRemoved(const QList<Document::Pointer> &documents) override;
     bool processNewOrModifiedDocuments(const QList<RemoteDocument> &documents);
-    void processNewDocuments(const QList<RemoteDocument> &documents);
+    // Adds the server's documents that this library lacks and links them to their server ids;
+    // returns the local ids of those stored.
+    QSet<int> processNewDocuments(const QList<RemoteDocument> &documents);
     // Makes room in the document lookups for that many documents about to come from the
     // server, so that applying a large listing does not grow them step by step.
     void reserveServerDocuments(qsizetype count);
@@ -255,7 +257,10 @@ public:
     // Returns how many of them were kept because they have changes not yet sent: those go
     // back to the server as new documents.
     int processRemovedDocuments(const QSet<quint64> &remoteIds);
-    void processDocumentFolderLinks(const QList<RemoteDocument> &documents);
+    // The documents of arrived (local ids) were stored from the server just now: they have no
+    // base folders yet.
+    void processDocumentFolderLinks(
+        const QList<RemoteDocument> &documents, const QSet<int> &arrived = {});
     QList<int> documentFolderIdList(Document::Pointer document);
     // How many of the server ids name documents of the library; total gets the library's size.
     int countDocumentsInLibrary(const QSet<quint64> &remoteIds, int *total) const;
@@ -425,6 +430,9 @@ public:
     // Above 0 while server data is written into the library: local-change hooks then store
     // the change but mark nothing for upload and record no base values.
     int m_applyingServerChanges = 0;
+    // While the server's new documents are being stored: their server ids, so that each gets
+    // its sync row once, already linked.
+    QHash<const Document *, quint64> m_arrivingRemoteIds;
     GetDocumentsData m_getDocumentsData;
     std::unique_ptr<MergeDataMapper> m_mergeDataMapper;
     RemoteDataStoreDocumentFeeder *m_documentFeeder = nullptr;

@@ -6,16 +6,20 @@
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int BatchIntervalMs = 20;
 // The first batch a feeder hands on while it holds batches to a duration: the receiver's pace
 // is not known yet.
 constexpr int FirstTimedBatch = 20;
+// Unchanged documents cost little each, but a listing of a large account holds them by the
+// hundred thousand: a batch takes this many of them at most.
+constexpr int MaxUnchangedPerBatch = 20000;
 }
 
 int RemoteDataStoreDocumentFeeder::m_batchSize = 250;
-int RemoteDataStoreDocumentFeeder::m_batchDuration = 25;
+int RemoteDataStoreDocumentFeeder::m_batchDuration = 20;
 
 RemoteDataStoreDocumentFeeder::RemoteDataStoreDocumentFeeder(QObject *parent)
     : QObject(parent)
@@ -63,6 +67,7 @@ void RemoteDataStoreDocumentFeeder::clear()
     m_token.clear();
     m_listingEnded = false;
     m_handedOutCount = 0;
+    m_held = false;
     m_documents.clear();
 }
 
@@ -90,25 +95,36 @@ void RemoteDataStoreDocumentFeeder::adaptBatchLimit(int counted, qint64 nanoseco
 {
     if (m_batchDuration <= 0 || counted == 0)
         return;
-    // As many as fitted into the duration at the last batch's pace, growing at most twofold a
-    // batch: one fast batch of a few documents says little about a large one.
+    // As many as fitted into the duration at the last batch's pace, growing by a quarter a
+    // batch at most: one fast batch says little about the next, whose pace changes with the
+    // library's size and the machine's load, and a batch sized by a fast one alone runs
+    // several times its duration.
     const qint64 fitting = qint64(counted) * m_batchDuration * 1000000 / qMax<qint64>(1, nanoseconds);
-    m_batchLimit = int(std::clamp<qint64>(fitting, 1, qMax(1, qMin(m_batchSize, 2 * batchLimit()))));
+    const int limit = batchLimit();
+    const int growth = qMax(limit + 1, limit + limit / 4);
+    m_batchLimit = int(std::clamp<qint64>(fitting, 1, qMax(1, qMin(m_batchSize, growth))));
 }
 
 void RemoteDataStoreDocumentFeeder::sendNextBatch()
 {
     if (m_hold && m_hold() && !m_documents.isEmpty()) {
+        m_held = true;
         scheduleSendNextBatch();
         return;
     }
+    // The first batch after a checkpoint finds less of the library in memory and takes about
+    // twice as long a document: it holds half as many, and its pace teaches nothing.
+    const bool afterHold = std::exchange(m_held, false) && m_batchDuration > 0;
     QList<RemoteDocument> batch;
-    const int limit = batchLimit();
+    const int limit = afterHold ? qMax(1, batchLimit() / 2) : batchLimit();
     int remaining = limit;
+    int unchanged = 0;
     qsizetype taken = 0;
-    while (remaining > 0 && taken < m_documents.size()) {
+    while (remaining > 0 && unchanged < MaxUnchangedPerBatch && taken < m_documents.size()) {
         if (m_documents.at(taken).status != RemoteEnums::ObjectUnchanged)
             --remaining;
+        else
+            ++unchanged;
         ++taken;
     }
     if (taken == m_documents.size()) {
@@ -130,7 +146,8 @@ void RemoteDataStoreDocumentFeeder::sendNextBatch()
     QElapsedTimer applying;
     applying.start();
     Q_EMIT gotDocumentsBatch(batch);
-    adaptBatchLimit(limit - remaining, applying.nsecsElapsed());
+    if (!afterHold)
+        adaptBatchLimit(limit - remaining, applying.nsecsElapsed());
 
     if (!m_active)
         return;

@@ -13,12 +13,12 @@ class SynchronizeJob;
 
 // Hands a listing of the server's documents on in small batches, one every 20 ms, so that the
 // window keeps responding while a large listing is applied. A batch holds at most batchSize()
-// documents that need work; documents listed as unchanged ride along without counting. While
-// batchDuration() is set, a feeder also holds its batches to about that long: it starts with
-// a few documents and, batch by batch, hands on as many as the receiver applied in that time
-// before. The end of the listing is reported, with its token, once everything listed was
-// handed on; an end without a token ends it too, so that a run never waits for a listing that
-// is over. GUI thread only.
+// documents that need work; documents listed as unchanged ride along without counting, up to
+// 20,000 a batch. While batchDuration() is set, a feeder also holds its batches to about that
+// long: it starts with a few documents and, batch by batch, hands on as many as the receiver
+// applied in that time before, growing by a quarter a batch at most. The end of the listing is
+// reported, with its token, once everything listed was handed on; an end without a token ends
+// it too, so that a run never waits for a listing that is over. GUI thread only.
 class RemoteDataStoreDocumentFeeder : public QObject
 {
     Q_OBJECT
@@ -36,7 +36,8 @@ public:
     // Null when the run ended; the job is not owned.
     void setSynchronizeJob(SynchronizeJob *job) { m_syncJob = job; }
     // While it answers true, batches wait (the library's checkpoint under way, which ends
-    // sooner without writes beside it); the event loop runs meanwhile.
+    // sooner without writes beside it); the event loop runs meanwhile. While batches are held
+    // to a duration, the first one after a wait holds half as many documents.
     void setHold(std::function<bool()> hold) { m_hold = std::move(hold); }
 
     // Ends the listing now with the token it has (empty while it goes on).
@@ -76,6 +77,8 @@ private:
     int m_handedOutCount = 0;
     QBasicTimer m_timer;
     std::function<bool()> m_hold;
+    // Batches waited for the hold since the last one.
+    bool m_held = false;
     // Kept from listing to listing: the receiver's pace stays much the same.
     int m_batchLimit;
 

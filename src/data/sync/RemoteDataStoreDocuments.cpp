@@ -324,6 +324,7 @@ void RemoteDataStore::addDocuments(const QList<Document::Pointer> &documents, Gr
 
     QList<RemoteDocument> created;
     created.reserve(documents.size());
+    const int groupId = m_groups.key(group, 0);
     for (const Document::Pointer &document : documents) {
         LOG_ASSERT(document, continue);
         const int localId = localIdFromDocument(document);
@@ -331,11 +332,25 @@ void RemoteDataStore::addDocuments(const QList<Document::Pointer> &documents, Gr
         if (localId == 0 || m_localToRemoteIdMap.containsKey(localId))
             continue;
         document->setGroup(group);
+        const quint64 remoteId = m_arrivingRemoteIds.value(document.data(), 0);
+        if (remoteId != 0) {
+            // A document of the server: its row is written once, linked and unchanged.
+            DocumentMapper::SyncData syncData;
+            syncData.documentId = localId;
+            syncData.remoteId = remoteId;
+            syncData.groupId = groupId;
+            syncData.status = RemoteEnums::ObjectUnchanged;
+            (void)documentMapper()->saveSyncInfo(syncData);
+            m_localToRemoteIdMap.insert(localId, remoteId);
+            m_documentSyncStatus.insert(localId, RemoteEnums::ObjectUnchanged);
+            continue;
+        }
         m_createdDocuments.insert(localId);
         m_documentSyncStatus.insert(localId, RemoteEnums::ObjectCreated);
         created.append(createRemoteDocument(localId));
     }
-    saveRemoteDocuments(created);
+    if (!created.isEmpty())
+        saveRemoteDocuments(created);
 }
 
 void RemoteDataStore::documentsAboutToBeRemoved(const QList<Document::Pointer> &documents)
@@ -436,7 +451,7 @@ bool RemoteDataStore::processNewOrModifiedDocuments(const QList<RemoteDocument> 
         serverCopies.append(remoteDocument.document);
     }
 
-    processNewDocuments(newDocuments);
+    const QSet<int> arrived = processNewDocuments(newDocuments);
     LOG_VERBOSE << "processNewOrModifiedDocuments() - processing new and finding modified took"
                 << timer.restart() << "ms";
     LOG_STANDARD << "Received" << localIds.size() << "updated documents from server";
@@ -458,7 +473,7 @@ bool RemoteDataStore::processNewOrModifiedDocuments(const QList<RemoteDocument> 
     for (int localId : std::as_const(keptLocal))
         markDocumentAsModified(localId);
 
-    processDocumentFolderLinks(documents);
+    processDocumentFolderLinks(documents, arrived);
     LOG_VERBOSE << "processNewOrModifiedDocuments() - modifying documents locally took"
                 << timer.elapsed() << "ms";
     return true;
@@ -494,19 +509,28 @@ bool RemoteDataStore::keepLocalValues(
     return differs;
 }
 
-void RemoteDataStore::processNewDocuments(const QList<RemoteDocument> &documents)
+QSet<int> RemoteDataStore::processNewDocuments(const QList<RemoteDocument> &documents)
 {
+    QSet<int> stored;
     if (documents.isEmpty())
-        return;
+        return stored;
     QHash<Group *, QList<Document::Pointer>> documentsByGroup;
+    m_arrivingRemoteIds.reserve(documents.size());
     for (const RemoteDocument &remoteDocument : documents) {
         Group *group = m_groupsByRemoteId.value(remoteDocument.remoteGroupId, nullptr);
         LOG_ASSERT(group, continue);
         documentsByGroup[group].append(remoteDocument.document);
+        m_arrivingRemoteIds.insert(remoteDocument.document.data(), remoteDocument.remoteId);
     }
-    for (auto it = documentsByGroup.cbegin(); it != documentsByGroup.cend(); ++it)
-        it.key()->addDocuments(it.value());
+    {
+        // Storing them is no local edit.
+        ServerDocumentChangesScope applying(&m_applyingServerChanges);
+        for (auto it = documentsByGroup.cbegin(); it != documentsByGroup.cend(); ++it)
+            it.key()->addDocuments(it.value());
+    }
+    m_arrivingRemoteIds.clear();
 
+    stored.reserve(documents.size());
     for (const RemoteDocument &remoteDocument : documents) {
         const int localId = localIdFromDocument(remoteDocument.document);
         if (localId == 0) {
@@ -514,9 +538,16 @@ void RemoteDataStore::processNewDocuments(const QList<RemoteDocument> &documents
                          << "from the server could not be stored";
             continue;
         }
-        linkLocalServerDocumentIds(localId, remoteDocument.remoteId);
+        // Linked as it was stored; one stored otherwise (an earlier copy of the same
+        // document in this batch) is linked here.
+        if (remoteDocument.remoteId != 0
+            && m_localToRemoteIdMap.value(localId, 0) == remoteDocument.remoteId)
+            stored.insert(localId);
+        else
+            linkLocalServerDocumentIds(localId, remoteDocument.remoteId);
         m_mergeDataMapper->recordVersion(localId, remoteDocument.version);
     }
+    return stored;
 }
 
 bool RemoteDataStore::mergeClientServerDocuments(Document::Pointer server, Document::Pointer local)
@@ -610,13 +641,17 @@ void RemoteDataStore::getRemovedDocumentRemoteIds(
     const QList<RemoteDocument> &listed, QSet<quint64> *removed)
 {
     removed->clear();
-    const QList<int> localIds = m_localToRemoteIdMap.keys();
-    removed->reserve(localIds.size());
-    for (int localId : localIds)
-        removed->insert(m_localToRemoteIdMap.value(localId));
+    // One pass over each side: with an account of many documents both hold them all.
+    QSet<quint64> listedIds;
+    listedIds.reserve(listed.size());
     for (const RemoteDocument &remoteDocument : listed) {
-        removed->remove(remoteDocument.remoteId);
+        listedIds.insert(remoteDocument.remoteId);
         LOG_ASSERT(remoteDocument.remoteId, continue);
+    }
+    const QHash<int, quint64> &linked = m_localToRemoteIdMap.pairs();
+    for (auto it = linked.cbegin(); it != linked.cend(); ++it) {
+        if (!listedIds.contains(it.value()))
+            removed->insert(it.value());
     }
 }
 
@@ -687,7 +722,8 @@ bool RemoteDataStore::keepRemovedDocument(int localId, quint64 remoteId)
     return true;
 }
 
-void RemoteDataStore::processDocumentFolderLinks(const QList<RemoteDocument> &documents)
+void RemoteDataStore::processDocumentFolderLinks(
+    const QList<RemoteDocument> &documents, const QSet<int> &arrived)
 {
     DocumentMerger merger(m_mergeDataMapper.get());
     for (const RemoteDocument &remoteDocument : documents) {
@@ -715,7 +751,10 @@ void RemoteDataStore::processDocumentFolderLinks(const QList<RemoteDocument> &do
             serverFolderIds.append(folderId);
         }
 
-        const QList<int> merged = merger.mergeFolderLinks(localId, localFolderIds, serverFolderIds);
+        const bool isNew = arrived.contains(localId);
+        const QList<int> merged = isNew
+            ? mergeSets(QList<int>(), localFolderIds, serverFolderIds)
+            : merger.mergeFolderLinks(localId, localFolderIds, serverFolderIds);
         QSet<Folder *> keep;
         for (int folderId : merged) {
             Folder *folder = folderFromId(folderId);
@@ -729,7 +768,8 @@ void RemoteDataStore::processDocumentFolderLinks(const QList<RemoteDocument> &do
                 document->removeFromFolder(folder);
         }
 
-        if (!m_modifiedDocuments.contains(localId))
+        // A document stored just now has no base folders to replace.
+        if (!m_modifiedDocuments.contains(localId) && !(isNew && document->folders().isEmpty()))
             m_mergeDataMapper->recordBaseFolders(localId, documentFolderIdList(document));
         if (document->fieldValue<bool>(Document::DeletionPendingField) != deletionPending)
             document->setFieldValue(Document::DeletionPendingField, deletionPending);

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void abortFromABatchStopsTheListing();
     void listingEndedWithoutTokenStillFinishes();
     void slowBatchesAreCutToTheDuration();
+    void firstBatchAfterAHoldIsHalved();
 
 private:
     const int m_batchDuration = RemoteDataStoreDocumentFeeder::batchDuration();
@@ -78,6 +79,8 @@ void TestRemoteDataStoreDocumentFeeder::batchesAndEnd_data()
         << FeederCase { { { 1000, 10 } }, false, { 1010 }, 1, true };
     QTest::newRow("end while documents wait")
         << FeederCase { { { 0, 300 } }, false, { 250, 50 }, 1, true };
+    QTest::newRow("unchanged documents ride along 20,000 at most")
+        << FeederCase { { { 45000, 10 } }, false, { 20000, 20000, 5010 }, 1, true };
     QTest::newRow("two pieces join")
         << FeederCase { { { 0, 100 }, { 0, 200 } }, false, { 100, 200 }, 2, true };
     QTest::newRow("empty listing") << FeederCase { { { 0, 0 } }, false, { 0 }, 1, true };
@@ -197,6 +200,36 @@ void TestRemoteDataStoreDocumentFeeder::slowBatchesAreCutToTheDuration()
     QCOMPARE(batchSizes.first(), 30 + 20);
     for (qsizetype i = 1; i < batchSizes.size(); ++i)
         QVERIFY2(batchSizes.at(i) <= 10, qPrintable(QString::number(batchSizes.at(i))));
+    QList<quint64> expected;
+    for (const RemoteDocument &document : listing)
+        expected.append(document.remoteId);
+    QCOMPARE(handedOn, expected);
+}
+
+void TestRemoteDataStoreDocumentFeeder::firstBatchAfterAHoldIsHalved()
+{
+    // The library's checkpoint holds the first batch once; the batch after the wait holds half
+    // the first timed batch's twenty documents, and nothing is lost or reordered.
+    RemoteDataStoreDocumentFeeder::setBatchDuration(20);
+    RemoteDataStoreDocumentFeeder feeder(nullptr);
+    int holds = 1;
+    feeder.setHold([&] { return holds-- > 0; });
+    QList<int> batchSizes;
+    QList<quint64> handedOn;
+    connect(&feeder, &RemoteDataStoreDocumentFeeder::gotDocumentsBatch, this,
+        [&](const QList<RemoteDocument> &documents) {
+            batchSizes.append(int(documents.size()));
+            for (const RemoteDocument &document : documents)
+                handedOn.append(document.remoteId);
+        });
+    QSignalSpy finished(&feeder, &RemoteDataStoreDocumentFeeder::getDocumentsFinished);
+
+    const QList<RemoteDocument> listing = listedDocuments({ 0, 100 });
+    feeder.gotDocumentsFromServer(listing);
+    feeder.getDocumentsFromServerFinished(u"T"_s);
+    QCOMPARE(batchSizes.size(), 0);
+    QVERIFY(finished.wait());
+    QCOMPARE(batchSizes.first(), 10);
     QList<quint64> expected;
     for (const RemoteDocument &document : listing)
         expected.append(document.remoteId);

@@ -87,7 +87,8 @@ void FetchUnknownDocumentsSyncAction::fetchUnknownDocuments()
 
 void FetchUnknownDocumentsSyncAction::fetchUnknownDocumentsBatch()
 {
-    const QSet<quint64> unknown = m_store->m_unknownRemoteIds;
+    // Read in place: a copy would be copied in full by the next batch that takes ids off.
+    const QSet<quint64> &unknown = m_store->m_unknownRemoteIds;
     SynchronizeJob *job = m_driver->syncJob();
     if (job && job->currentActionCompleted() == 0)
         job->setCurrentActionProgress(0, int(unknown.size()));
