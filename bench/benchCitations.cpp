@@ -245,6 +245,30 @@ int runBenchmarks()
     };
     change(ieee, u"page started, registry read"_s);
     change(apa, u"engine built during the change"_s);
+    if (!node.isEmpty()) {
+        // What the processor itself costs for that change: its engine built and the rows
+        // formatted alone, in a node that has built no engine before.
+        const QVariantMap screenItems = DocumentToCiteprocJson::convert(changeScreen, true);
+        QJsonArray each;
+        for (int i = 1; i <= ScreenRows; ++i)
+            each.append(u"ITEM-%1"_s.arg(i));
+        NodeCiteproc nodeSide;
+        const bool started = nodeSide.start(node, { script, citeproc, localesDirectory },
+            QJsonObject {
+                { u"style"_s, CslEngine::readStyleText(stylesDirectory + u"apa.csl"_s, nullptr) },
+                { u"items"_s, QJsonObject::fromVariantMap(screenItems) }, { u"each"_s, each } });
+        const double rows = started ? nodeSide.run() : -1;
+        if (rows < 0) {
+            BenchUtils::printLine(u"apa in node: node did not answer"_s);
+        } else {
+            BenchUtils::printLine(
+                u"apa in node: engine built %1 ms, %2 rows alone %3 ms, together %4 ms"_s
+                    .arg(nodeSide.builtMs(), 0, 'f', 0)
+                    .arg(ScreenRows)
+                    .arg(rows, 0, 'f', 0)
+                    .arg(nodeSide.builtMs() + rows, 0, 'f', 0));
+        }
+    }
     change(ieee, u"engine kept"_s);
     QSignalSpy prepared(&styles, &CslStyles::recentStylesPrepared);
     QElapsedTimer preparing;

@@ -1,6 +1,7 @@
 "use strict";
-// node citeproc-bench.js CITEPROC_JS LOCALES_DIR: reads a request (style, items, and clusters or
-// itemIds for a bibliography of those items alone) as the
+// node citeproc-bench.js CITEPROC_JS LOCALES_DIR: reads a request (style, items, and clusters,
+// itemIds for a bibliography of those items alone, or each for every one of those items formatted
+// alone) as the
 // first line of its input, builds citeproc-js's engine for the request's style and prints
 // "built MS"; then formats the clusters and their bibliography once for each further input line
 // and prints "run MS". Runs on demand let the caller take turns with its own runs, so that both
@@ -28,7 +29,14 @@ readline.createInterface({ input : process.stdin }).on("line", (line) => {
         return;
     }
     const start = process.hrtime.bigint();
-    if (request.itemIds) {
+    if (request.each) {
+        // Each item alone, as the citation layout's rows ask for them.
+        for (const id of request.each) {
+            engine.updateItems([ id ]);
+            engine.makeBibliography();
+        }
+        engine.updateItems([]);
+    } else if (request.itemIds) {
         // A bibliography alone, as a copy of the selected documents asks for it.
         engine.updateItems(request.itemIds);
         engine.makeBibliography();
