@@ -131,8 +131,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption keepOption(u"keep-index"_s,
         u"Search the existing indexes instead of indexing from scratch, and leave them for the "
         "next run; without it the indexes are removed at the end."_s);
+    const QCommandLineOption eachOption(u"each"_s,
+        u"Print each timed search with its MATCH text, its time and the bare MATCH's time."_s);
     parser.addOption(roundsOption);
     parser.addOption(keepOption);
+    parser.addOption(eachOption);
     parser.process(app);
     QString dataDirectory;
     QString key;
@@ -239,6 +242,8 @@ int main(int argc, char *argv[])
         Timings engineTimes;
         Timings directTimes;
         qint64 foundTotal = 0;
+        QString slowest;
+        double slowestMs = -1;
         for (int i = 0; i < rounds; ++i) {
             DocumentSearchParser queryParser;
             engine.setupQueryParser(&queryParser);
@@ -250,6 +255,15 @@ int main(int argc, char *argv[])
             const QString match = SqliteSearchIndex::ftsSearchQuery(
                 DocumentSearchUtils::toSqliteSearchQuery(query));
             directTimes.milliseconds.append(timeDirectMatch(&direct, match));
+            if (engineTimes.milliseconds.last() > slowestMs) {
+                slowestMs = engineTimes.milliseconds.last();
+                slowest = kind.text(i);
+            }
+            if (parser.isSet(eachOption))
+                BenchUtils::printLine(u"  %1 [%4]: %2 ms, sqlite %3 ms"_s.arg(kind.text(i))
+                                          .arg(engineTimes.milliseconds.last(), 0, 'f', 1)
+                                          .arg(directTimes.milliseconds.last(), 0, 'f', 1)
+                                          .arg(match));
         }
         BenchUtils::printLine(u"%1 %2 %3 %4 %5 %6"_s.arg(kind.name, -12)
                                   .arg(engineTimes.percentile(0.5), 11, 'f', 2)
@@ -257,6 +271,8 @@ int main(int argc, char *argv[])
                                   .arg(directTimes.percentile(0.5), 14, 'f', 2)
                                   .arg(directTimes.percentile(0.99), 11, 'f', 2)
                                   .arg(double(foundTotal) / rounds, 12, 'f', 1));
+        BenchUtils::printLine(
+            u"  slowest: \"%1\", %2 ms"_s.arg(slowest).arg(slowestMs, 0, 'f', 1));
     }
     BenchUtils::printLine(u"the same MATCH from the shell, for example:"_s);
     BenchUtils::printLine(u"  sqlite3 %1 \".timer on\" \"SELECT count(*) FROM DocumentFullText "
