@@ -182,17 +182,14 @@ Document::Pointer PropertiesContextMapper::createRepresentativeDocument(
     if (documents.isEmpty())
         return representative;
     // The first document's fields, narrowed by each other document to those it holds with the
-    // same value: a large selection soon has few left to compare.
+    // same value: a large selection soon has few left to compare. Each value is read in place;
+    // a copy of every document's field list would write to each list's shared count.
     Document::FieldList common = documents.first()->fieldList();
-    const auto fieldLess = [](const std::pair<Document::Field, QVariant> &entry,
-                               Document::Field field) { return entry.first < field; };
     for (qsizetype i = 1; i < documents.size() && !common.isEmpty(); ++i) {
-        const Document::FieldList theirs = documents.at(i)->fieldList();
-        common.removeIf([&](const std::pair<Document::Field, QVariant> &entry) {
-            const auto found
-                = std::lower_bound(theirs.cbegin(), theirs.cend(), entry.first, fieldLess);
-            return found == theirs.cend() || found->first != entry.first
-                || !Quillery::valueEquals(entry.second, found->second);
+        const Document &theirs = *documents.at(i);
+        common.removeIf([&theirs](const std::pair<Document::Field, QVariant> &entry) {
+            const QVariant value = theirs.fieldValue<QVariant>(entry.first);
+            return !value.isValid() || !Quillery::valueEquals(entry.second, value);
         });
     }
     // Replacing the whole field set also drops the new document's own uuid.

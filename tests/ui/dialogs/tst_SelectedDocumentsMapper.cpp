@@ -64,7 +64,10 @@ void TestSelectedDocumentsMapper::largeSelectionIsMarkedThroughTheWriter()
         model.appendRow(item);
     }
     auto *selection = new QItemSelectionModel(&model, &model);
-    selection->select(QItemSelection(model.index(0, 0), model.index(249, 0)),
+    // Two ranges that overlap: each document is still written once.
+    selection->select(QItemSelection(model.index(0, 0), model.index(199, 0)),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(QItemSelection(model.index(100, 0), model.index(249, 0)),
         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     auto *mapper = new SelectedDocumentsMapper(selection);
     DocumentBatchWriter writer(nullptr);
