@@ -1,11 +1,12 @@
 // How long the main window's event loop stands still while a switch of tab saves the details
 // pane's pending edits, over a library database: the library tab with 1, 100, 1,000 and 10,000
 // selected documents and a field edited in the details pane but not yet saved, then a switch to
-// a second tab (the save runs before the switch) and back. Beside each, the same switch with
-// nothing pending, in the same run. The first save starts the search index's first pass over the
-// whole library when the index is empty, as it is on a first start; at the end the index is
-// repaired (emptied) and filled again, with the longest time the event loop stood still
-// meanwhile.
+// a second tab (the save starts before the switch) and back, timed until the save is written.
+// Beside each, the same switch with nothing pending, in the same run. Then 10,000 and all
+// documents are marked as favourites and back, timed the same way. The first save starts the search
+// index's first pass over the whole library when the index is empty, as it is on a first start; at
+// the end the index is repaired (emptied) and filled again, with the longest time the event loop
+// stood still meanwhile.
 
 #include "BenchUtils.h"
 #include "BenchWindow.h"
@@ -14,6 +15,7 @@
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/DataStore.h>
+#include <data/store/DocumentBatchWriter.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/Settings.h>
@@ -42,6 +44,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -56,6 +59,37 @@ qint64 longestStill(const std::function<void()> &work, int runMs = 400)
     QTimer::singleShot(50, work);
     QEventLoop loop;
     QTimer::singleShot(runMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return meter.stop();
+}
+
+// As longestStill, going on until done() answers true, at least for minMs; the time until
+// then goes into doneMs.
+qint64 longestStillUntil(const std::function<void()> &work, const std::function<bool()> &done,
+    qint64 *doneMs, int minMs = 400)
+{
+    BenchUtils::StillnessMeter meter;
+    meter.start();
+    QElapsedTimer clock;
+    QEventLoop loop;
+    bool started = false;
+    QTimer::singleShot(50, [&] {
+        clock.start();
+        started = true;
+        work();
+    });
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!started || !done())
+            return;
+        if (*doneMs < 0)
+            *doneMs = clock.elapsed();
+        if (clock.elapsed() >= minMs)
+            loop.quit();
+    });
+    *doneMs = -1;
+    poll.start();
     loop.exec();
     return meter.stop();
 }
@@ -88,6 +122,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption largest(
         u"largest"_s, u"The largest selection to time (default 10000)."_s, u"count"_s, u"10000"_s);
     parser.addOption(largest);
+    const QCommandLineOption largestMarked(u"largest-marked"_s,
+        u"The largest selection to mark as favourite (default 100000)."_s, u"count"_s, u"100000"_s);
+    parser.addOption(largestMarked);
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
         BenchUtils::printLine(u"usage: benchTabSwitchSave FILE.sqlite"_s);
@@ -115,6 +152,8 @@ int main(int argc, char *argv[])
     tabBar->setCurrentIndex(0);
     QCoreApplication::processEvents();
     DocumentEditor *editor = window->form()->detailsNotesPane->documentEditor();
+    auto *writer = window->findChild<DocumentBatchWriter *>();
+    const auto written = [writer] { return !writer || !writer->isWriting(); };
 
     auto switchAndBack = [&] {
         tabBar->setCurrentIndex(otherTab);
@@ -138,35 +177,72 @@ int main(int argc, char *argv[])
         qint64 idle = 0;
         qint64 saving = 0;
         qint64 saveMs = 0;
+        qint64 writtenMs = 0;
         double saveCpuMs = 0;
         bool pending = true;
         for (int i = 0; i < 3; ++i) {
             idle = std::max(idle, longestStill(switchAndBack));
 
             // A field edited in the pane and left unsaved: the switch writes it into every
-            // selected document first.
+            // selected document, the window going on meanwhile.
             editor->setEditorFieldValue(Document::PublisherField,
                 u"Bench Publisher %1"_s.arg(++round), DocumentEditor::ManualReason);
             pending = pending && editor->hasUnsavedChanges();
             QElapsedTimer clock;
-            saving = std::max(saving, longestStill([&] {
-                clock.start();
-                const double cpuBefore = BenchUtils::threadCpuMs();
-                tabBar->setCurrentIndex(otherTab);
-                saveMs = std::max(saveMs, clock.elapsed());
-                saveCpuMs = std::max(saveCpuMs, BenchUtils::threadCpuMs() - cpuBefore);
-                QTimer::singleShot(0, [&] { tabBar->setCurrentIndex(0); });
-            }));
+            qint64 doneMs = 0;
+            saving = std::max(saving,
+                longestStillUntil(
+                    [&] {
+                        clock.start();
+                        const double cpuBefore = BenchUtils::threadCpuMs();
+                        tabBar->setCurrentIndex(otherTab);
+                        saveMs = std::max(saveMs, clock.elapsed());
+                        saveCpuMs = std::max(saveCpuMs, BenchUtils::threadCpuMs() - cpuBefore);
+                        QTimer::singleShot(0, [&] { tabBar->setCurrentIndex(0); });
+                    },
+                    written, &doneMs));
+            writtenMs = std::max(writtenMs, doneMs);
         }
         BenchUtils::printLine(
             u"%1 selected documents: event loop still for %2 ms at most while the switch "
-            "saves the edit (goal 50 ms; the switch itself %3 ms, %6 ms of processor time%4), "
-            "beside %5 ms for the same switch with nothing to save"_s.arg(shown)
+            "saves the edit (goal 50 ms; the switch itself %3 ms, %6 ms of processor time%4; "
+            "written in %7 ms), beside %5 ms for the same switch with nothing to save"_s.arg(shown)
                 .arg(saving)
                 .arg(saveMs)
                 .arg(pending ? QString() : u", no edit was pending"_s)
                 .arg(idle)
-                .arg(saveCpuMs, 0, 'f', 0));
+                .arg(saveCpuMs, 0, 'f', 0)
+                .arg(writtenMs));
+    }
+    // Marking a selection: the commands of the table's context menu.
+    for (const int rows : { 10000, 100000 }) {
+        if (rows > parser.value(largestMarked).toInt())
+            break;
+        select(view, rows);
+        longestStill([] {}, 1000);
+        const int selected = int(view->selectionModel()->selectedRows(0).size());
+        for (const bool favourite : { true, false }) {
+            qint64 callMs = 0;
+            qint64 doneMs = 0;
+            const qint64 still = longestStillUntil(
+                [&] {
+                    QElapsedTimer clock;
+                    clock.start();
+                    if (favourite)
+                        window->markContextDocumentsAsFavourite();
+                    else
+                        window->markContextDocumentsAsNotFavourite();
+                    callMs = clock.elapsed();
+                },
+                written, &doneMs, 100);
+            BenchUtils::printLine(u"%1 selected documents marked %2: event loop still for %3 ms "
+                                  "at most (goal 50 ms; the command itself %4 ms), written in "
+                                  "%5 ms"_s.arg(selected)
+                                      .arg(favourite ? u"favourite"_s : u"not favourite"_s)
+                                      .arg(still)
+                                      .arg(callMs)
+                                      .arg(doneMs));
+        }
     }
     if (auto *engine = qobject_cast<SqliteSearchEngine *>(window->searchEngine())) {
         while (engine->isIndexing())

@@ -144,11 +144,17 @@ void PropertiesContextMapper::removeAt(int tabIndex)
 
 void PropertiesContextMapper::showDocuments(const QList<Document::Pointer> &documents)
 {
+    // Documents a save is still being written into are shown as the save leaves them.
+    const QList<const DocumentBatchWriter::Change *> pending = m_writer
+        ? m_writer->prepareToShow(documents)
+        : QList<const DocumentBatchWriter::Change *>();
     Document::Pointer shown;
     if (documents.size() == 1) {
         shown = documents.first();
     } else if (documents.size() > 1) {
         m_representative = createRepresentativeDocument(documents);
+        for (const DocumentBatchWriter::Change *change : pending)
+            change->applyTo(m_representative);
         shown = m_representative;
     }
     setSingleDocument(shown);
@@ -176,17 +182,14 @@ Document::Pointer PropertiesContextMapper::createRepresentativeDocument(
     if (documents.isEmpty())
         return representative;
     // The first document's fields, narrowed by each other document to those it holds with the
-    // same value: a large selection soon has few left to compare.
+    // same value: a large selection soon has few left to compare. Each value is read in place;
+    // a copy of every document's field list would write to each list's shared count.
     Document::FieldList common = documents.first()->fieldList();
-    const auto fieldLess = [](const std::pair<Document::Field, QVariant> &entry,
-                               Document::Field field) { return entry.first < field; };
     for (qsizetype i = 1; i < documents.size() && !common.isEmpty(); ++i) {
-        const Document::FieldList theirs = documents.at(i)->fieldList();
-        common.removeIf([&](const std::pair<Document::Field, QVariant> &entry) {
-            const auto found
-                = std::lower_bound(theirs.cbegin(), theirs.cend(), entry.first, fieldLess);
-            return found == theirs.cend() || found->first != entry.first
-                || !Quillery::valueEquals(entry.second, found->second);
+        const Document &theirs = *documents.at(i);
+        common.removeIf([&theirs](const std::pair<Document::Field, QVariant> &entry) {
+            const QVariant value = theirs.fieldValue<QVariant>(entry.first);
+            return !value.isValid() || !Quillery::valueEquals(entry.second, value);
         });
     }
     // Replacing the whole field set also drops the new document's own uuid.
@@ -213,6 +216,16 @@ void PropertiesContextMapper::applyRepresentativeChanges(
     const QList<Document::Pointer> &documents)
 {
     LOG_ASSERT(representative, return );
+    const DocumentBatchWriter::Change change = representativeChanges(before, representative);
+    for (const Document::Pointer &document : documents)
+        change.applyTo(document);
+}
+
+DocumentBatchWriter::Change PropertiesContextMapper::representativeChanges(
+    const QHash<Document::Field, QVariant> &before, const Document::Pointer &representative)
+{
+    DocumentBatchWriter::Change change;
+    LOG_ASSERT(representative, return change);
     const QHash<Document::Field, QVariant> after = representative->fields();
     QSet<Document::Field> fields;
     for (auto it = before.cbegin(); it != before.cend(); ++it)
@@ -225,26 +238,21 @@ void PropertiesContextMapper::applyRepresentativeChanges(
         const QVariant value = after.value(field);
         if (ownFields.contains(field) || Quillery::valueEquals(before.value(field), value))
             continue;
-        for (const Document::Pointer &document : documents)
-            document->setFieldValue(field, value);
+        change.fields.append({ field, value });
     }
+    std::sort(change.fields.begin(), change.fields.end(),
+        [](const auto &a, const auto &b) { return a.first < b.first; });
 
     const QStringList oldTags = before.value(Document::TagsField).toStringList();
     const QStringList newTags = representative->tags();
-    if (oldTags == newTags)
-        return;
-    for (const Document::Pointer &document : documents) {
-        QStringList tags = document->tags();
+    if (oldTags != newTags) {
         for (const QString &tag : oldTags) {
             if (!newTags.contains(tag))
-                tags.removeAll(tag);
+                change.removedTags.append(tag);
         }
-        for (const QString &tag : newTags) {
-            if (!tags.contains(tag))
-                tags.append(tag);
-        }
-        document->setTags(tags);
+        change.addedTags = newTags;
     }
+    return change;
 }
 
 QString PropertiesContextMapper::appendedNote(const QString &ownNote, const QString &addedNote)

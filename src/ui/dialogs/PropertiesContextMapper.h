@@ -2,6 +2,7 @@
 
 #include <data/records/Document.h>
 #include <data/records/DocumentObserver.h>
+#include <data/store/DocumentBatchWriter.h>
 
 #include <pdfViewer/AnnotationUndoContext.h>
 
@@ -58,6 +59,9 @@ public:
     QSharedPointer<UndoContext> undoContext() const { return m_undoContext; }
     // Saves at once; afterwards no save is scheduled any more.
     void finalSave();
+    // The writer of saves into several documents: documents it still has to write are shown as
+    // they will be. Not owned.
+    void setDocumentWriter(DocumentBatchWriter *writer) { m_writer = writer; }
 
     // The representative of at least one document: the fields all of them hold with equal
     // values, the tags they share, no note, and confirmed, so that no review is asked for.
@@ -68,6 +72,9 @@ public:
     // tags. Its note is not one of them.
     static void applyRepresentativeChanges(const QHash<Document::Field, QVariant> &before,
         const Document::Pointer &representative, const QList<Document::Pointer> &documents);
+    // The same changes, to be written later.
+    static DocumentBatchWriter::Change representativeChanges(
+        const QHash<Document::Field, QVariant> &before, const Document::Pointer &representative);
     // A note added to several documents follows each one's own note after an empty line.
     static QString appendedNote(const QString &ownNote, const QString &addedNote);
 
@@ -107,6 +114,7 @@ private:
     QPointer<QStatusBar> m_statusBar;
     DataStore *m_store;
     QUndoStack *m_undoStack;
+    QPointer<DocumentBatchWriter> m_writer;
     Document::Pointer m_representative;
     UpdateTimer *m_saveTimer;
     Document::Pointer m_shownDocument;

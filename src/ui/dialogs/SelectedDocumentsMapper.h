@@ -1,6 +1,7 @@
 #pragma once
 
 #include <data/records/Document.h>
+#include <data/store/DocumentBatchWriter.h>
 
 #include <QObject>
 #include <QPointer>
@@ -9,12 +10,16 @@ class QItemSelectionModel;
 
 // Sets one field to the same value on every document selected in a document list, as the
 // commands that mark the selection read or unread, favourite or not, or as needing review do.
-// The selection model is the parent.
+// The selection model is the parent. With a writer, a large selection is written a slice at a
+// time; without one, at once.
 class SelectedDocumentsMapper final : public QObject
 {
     Q_OBJECT
 public:
     explicit SelectedDocumentsMapper(QItemSelectionModel *selectionModel);
+
+    // Not owned.
+    void setDocumentWriter(DocumentBatchWriter *writer) { m_writer = writer; }
 
     // Rows whose Qt::UserRole value is not a document are skipped.
     template <typename T> void setFieldValue(Document::Field field, const T &value)
@@ -26,4 +31,5 @@ private:
     void setValue(Document::Field field, const QVariant &value);
 
     QPointer<QItemSelectionModel> m_selectionModel;
+    QPointer<DocumentBatchWriter> m_writer;
 };

@@ -269,6 +269,7 @@ MainWindow::~MainWindow()
     // competes with the store's last writes.
     m_backupCoordinator->cancelBackup();
     m_propertiesContextMapper->finalSave();
+    m_documentWriter->finish();
     m_closing = true;
     if (m_deduplicationPresenter)
         m_deduplicationPresenter->hideDeduplication();
@@ -797,7 +798,11 @@ void MainWindow::setupPlatformStylingOnWidgets()
 void MainWindow::setupDataStore()
 {
     m_unionDataStore = new UnionDataStore(this);
+    m_documentWriter = new DocumentBatchWriter(m_unionDataStore, this);
+    connect(m_documentWriter, &DocumentBatchWriter::writingChanged, this,
+        &MainWindow::holdDocumentsChanged);
     setupDocumentsModelView();
+    m_selectedDocumentsMapper->setDocumentWriter(m_documentWriter);
     setupFieldsModels();
     setupFoldersModelView();
     connectSearch();
@@ -964,6 +969,8 @@ QString MainWindow::unloadRemoteDataStore()
     RemoteDataStore *store = m_remoteDataStore;
     if (!store)
         return {};
+    // Edits still being written belong to this library.
+    m_documentWriter->finish();
     releaseStoreServices();
     const QString key = store->key();
     if (m_unionDataStore)
@@ -1500,7 +1507,6 @@ void MainWindow::setFieldOfSelectedDocuments(Document::Field field, bool value)
     const QItemSelectionModel *selection = m_ui->documentsView->selectionModel();
     if (!m_selectedDocumentsMapper || !selection || !selection->hasSelection())
         return;
-    DataStore::Transaction transaction(m_unionDataStore);
     m_selectedDocumentsMapper->setFieldValue(field, value);
 }
 

@@ -7,6 +7,7 @@
 
 #include <data/records/Document.h>
 #include <data/records/NotificationTemplateMap.h>
+#include <data/store/DocumentBatchWriter.h>
 #include <data/sync/DocumentFileFetcher.h>
 
 #include <shared/Account.h>
@@ -577,6 +578,7 @@ private:
     QTimer *m_selectionUpdateTimer = nullptr;
     // While held, the library's document changes update the status line and the quick start
     // once at the end rather than once per document: a save into many documents reports each.
+    // The document writer holds it while it writes.
     int m_documentsChangedHold = 0;
     bool m_documentsChangedPending = false;
     FolderManagerImport *m_folderManagerImport = nullptr;
@@ -770,8 +772,12 @@ private:
     // Writes the pane's edits of a tab into its documents.
     void saveDetailsEdits(
         int tabIndex, const QList<Document::Pointer> &documents, const Document::Pointer &shown);
-    void writeDetailsEdits(
-        int tabIndex, const QList<Document::Pointer> &documents, const Document::Pointer &shown);
+    void writeDetailsEdits(int tabIndex, const Document::Pointer &document);
+    // What a save writes into each of several documents the pane shows through a
+    // representative.
+    DocumentBatchWriter::Change detailsChange(int tabIndex, const Document::Pointer &shown);
+    // Held while the writer is writing: see m_documentsChangedHold.
+    void holdDocumentsChanged(bool hold);
     // One notes page per main tab, the current tab's in front.
     void syncNoteTabs();
     void confirmDetailsDocuments();
@@ -785,8 +791,11 @@ private:
     void searchDetailsByTitle();
     void mergeSelectedDocuments();
 
-    // The own notes of documents a note is being added to, by uuid, while they stay selected.
-    QHash<QString, QString> m_notesBeforeAdding;
+    // The own notes of documents a note is being added to, by uuid, while they stay selected;
+    // another selection gets a map of its own, while saves still queued fill the old one.
+    QSharedPointer<QHash<QString, QString>> m_notesBeforeAdding;
+    // Writes the saves into several documents and the marks of a selection a slice at a time.
+    DocumentBatchWriter *m_documentWriter = nullptr;
     // Set while the pane is reloaded from its documents; its edits are not saved then.
     bool m_reloadingDetails = false;
     // A look at the list's selection is queued.

@@ -35,8 +35,6 @@
 #include <QSet>
 #include <QUndoStack>
 
-#include <optional>
-
 #include <algorithm>
 #include <utility>
 
@@ -61,7 +59,7 @@ void MainWindow::setupDetailsPane()
         Qt::DirectConnection);
     connect(mapper, &PropertiesContextMapper::activeDocumentsChanged, this,
         [this](const QList<Document::Pointer> &documents) {
-            m_notesBeforeAdding.clear();
+            m_notesBeforeAdding = QSharedPointer<QHash<QString, QString>>::create();
             m_ui->detailsNotesPane->setSelectedDocuments(documents);
         });
     // Copy As formats what the table or the viewer has selected.
@@ -240,66 +238,72 @@ void MainWindow::saveDetailsEdits(
     // single document's command folds into the previous one when it edits the same fields again.
     if (documents.size() == 1) {
         DocumentUndoObserver observer(documents.first());
-        writeDetailsEdits(tabIndex, documents, shown);
+        writeDetailsEdits(tabIndex, documents.first());
         if (DocumentChangeCommand *command = observer.createDocumentChangeCommand())
             m_undoStack->push(command); // the stack owns it
         return;
     }
-    MassDocumentUndoObserver observer(documents);
-    {
-        // The documents' changes are written to the library in one transaction, a field's
-        // values in one run over the changed documents rather than one write each.
-        std::optional<DataStore::Transaction> transaction;
-        DataStore *store = dataStore();
-        if (store) {
-            transaction.emplace(store);
-            store->startModificationBatch();
-        }
-        ++m_documentsChangedHold;
-        writeDetailsEdits(tabIndex, documents, shown);
-        --m_documentsChangedHold;
-        if (store)
-            store->endModificationBatch();
-    }
-    if (m_documentsChangedHold == 0 && std::exchange(m_documentsChangedPending, false)) {
-        updateViewStatus();
-        showQuickstartIfNeeded();
-    }
-    if (QUndoCommand *command = observer.createUndoCommand())
-        m_undoStack->push(command); // the stack owns it
+    // A large selection is written a slice at a time, and the window goes on meanwhile.
+    m_documentWriter->write(documents, detailsChange(tabIndex, shown), m_undoStack);
 }
 
-void MainWindow::writeDetailsEdits(
-    int tabIndex, const QList<Document::Pointer> &documents, const Document::Pointer &shown)
+void MainWindow::writeDetailsEdits(int tabIndex, const Document::Pointer &document)
 {
     DetailsNotesPane *pane = m_ui->detailsNotesPane;
     DocumentEditor *editor = pane->documentEditor();
+    if (editor->document() == document)
+        editor->save();
+    NoteTabs *notes = pane->notesWidget();
+    if (notes->document(tabIndex) != document)
+        return;
+    // A note stored in an older form is rewritten only when the user changed it.
+    const QString note = notes->note(tabIndex);
+    if (note != NoteFormatter::format(document->note()))
+        document->setNote(note);
+}
+
+DocumentBatchWriter::Change MainWindow::detailsChange(int tabIndex, const Document::Pointer &shown)
+{
+    DetailsNotesPane *pane = m_ui->detailsNotesPane;
+    DocumentEditor *editor = pane->documentEditor();
+    DocumentBatchWriter::Change change;
     if (editor->document() == shown) {
         const QHash<Document::Field, QVariant> before = shown->fields();
         editor->save();
-        if (documents.size() > 1)
-            PropertiesContextMapper::applyRepresentativeChanges(before, shown, documents);
+        change = PropertiesContextMapper::representativeChanges(before, shown);
     }
 
     NoteTabs *notes = pane->notesWidget();
     if (notes->document(tabIndex) != shown)
-        return;
+        return change;
     const QString note = notes->note(tabIndex);
-    if (documents.size() == 1) {
-        // A note stored in an older form is rewritten only when the user changed it.
-        if (note != NoteFormatter::format(shown->note()))
-            shown->setNote(note);
+    if (!m_notesBeforeAdding)
+        m_notesBeforeAdding = QSharedPointer<QHash<QString, QString>>::create();
+    if (note.isEmpty() && m_notesBeforeAdding->isEmpty())
+        return change;
+    // Each document keeps its own note, the added one after it: a later save of the same
+    // selection replaces what an earlier one added.
+    change.eachDocument
+        = [note, ownNotes = m_notesBeforeAdding](const Document::Pointer &document) {
+              const auto own = ownNotes->constFind(document->uuid());
+              const QString ownNote = own != ownNotes->cend() ? own.value() : document->note();
+              if (own == ownNotes->cend())
+                  ownNotes->insert(document->uuid(), ownNote);
+              document->setNote(PropertiesContextMapper::appendedNote(ownNote, note));
+          };
+    return change;
+}
+
+void MainWindow::holdDocumentsChanged(bool hold)
+{
+    if (hold) {
+        ++m_documentsChangedHold;
         return;
     }
-    if (note.isEmpty() && m_notesBeforeAdding.isEmpty())
+    if (--m_documentsChangedHold > 0 || !std::exchange(m_documentsChangedPending, false))
         return;
-    for (const Document::Pointer &document : documents) {
-        const auto own = m_notesBeforeAdding.constFind(document->uuid());
-        const QString ownNote = own != m_notesBeforeAdding.cend() ? own.value() : document->note();
-        if (own == m_notesBeforeAdding.cend())
-            m_notesBeforeAdding.insert(document->uuid(), ownNote);
-        document->setNote(PropertiesContextMapper::appendedNote(ownNote, note));
-    }
+    updateViewStatus();
+    showQuickstartIfNeeded();
 }
 
 void MainWindow::confirmDetailsDocuments()

@@ -54,6 +54,7 @@ void MainWindow::setupPropertiesContextMapper()
 {
     m_propertiesContextMapper = new PropertiesContextMapper(m_tabViewController,
         m_ui->detailsNotesPane, statusBar(), m_unionDataStore, m_undoStack, this);
+    m_propertiesContextMapper->setDocumentWriter(m_documentWriter);
     connect(m_ui->mainTabBar, &QTabBar::currentChanged, m_propertiesContextMapper,
         &PropertiesContextMapper::setCurrentTabIndex);
     connect(m_tabViewController, &MainWindowTabViewController::tabStatusMessageChanged,

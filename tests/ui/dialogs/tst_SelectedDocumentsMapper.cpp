@@ -1,7 +1,9 @@
 #include <data/records/Document.h>
+#include <data/store/DocumentBatchWriter.h>
 #include <ui/dialogs/SelectedDocumentsMapper.h>
 
 #include <QItemSelectionModel>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -13,6 +15,7 @@ class TestSelectedDocumentsMapper : public QObject
 private Q_SLOTS:
     void initTestCase() { Document::registerMetaTypes(); }
     void selectedDocumentsTakeTheValue();
+    void largeSelectionIsMarkedThroughTheWriter();
 };
 
 // Three of four documents are selected, and one selected row carries no document: only the
@@ -46,6 +49,39 @@ void TestSelectedDocumentsMapper::selectedDocumentsTakeTheValue()
     QCOMPARE(documents.at(2)->fieldValue<bool>(Document::FavouriteField), true);
     QCOMPARE(documents.at(1)->fieldValue<bool>(Document::FavouriteField), false);
     QCOMPARE(documents.at(3)->fieldValue<bool>(Document::ReadField), false);
+}
+
+// With a writer the selection is marked a slice at a time: every selected document once, and
+// the writer announces one run of writing, however many documents there are.
+void TestSelectedDocumentsMapper::largeSelectionIsMarkedThroughTheWriter()
+{
+    QStandardItemModel model;
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < 300; ++i) {
+        documents.append(Document::create());
+        auto *item = new QStandardItem(u"doc"_s); // owned by the model
+        item->setData(QVariant::fromValue(documents.last()), Qt::UserRole);
+        model.appendRow(item);
+    }
+    auto *selection = new QItemSelectionModel(&model, &model);
+    // Two ranges that overlap: each document is still written once.
+    selection->select(QItemSelection(model.index(0, 0), model.index(199, 0)),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(QItemSelection(model.index(100, 0), model.index(249, 0)),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    auto *mapper = new SelectedDocumentsMapper(selection);
+    DocumentBatchWriter writer(nullptr);
+    writer.setSliceMilliseconds(0);
+    mapper->setDocumentWriter(&writer);
+    QSignalSpy writing(&writer, &DocumentBatchWriter::writingChanged);
+
+    mapper->setFieldValue(Document::FavouriteField, true);
+    QVERIFY(writer.isWriting());
+    QTRY_COMPARE(writing.count(), 2);
+    QList<int> favourites(2);
+    for (const Document::Pointer &document : std::as_const(documents))
+        ++favourites[document->fieldValue<bool>(Document::FavouriteField) ? 1 : 0];
+    QCOMPARE(favourites, (QList<int> { 50, 250 }));
 }
 
 QTEST_MAIN(TestSelectedDocumentsMapper)

@@ -7,6 +7,7 @@
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/DataStore.h>
+#include <data/store/DocumentBatchWriter.h>
 #include <data/store/LocalDataStore.h>
 #include <remote/RemoteDocumentsProxy.h>
 #include <shared/Locations.h>
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -77,6 +79,22 @@ QStringList writeLibrary(bool confirmed = true)
         store.libraryGroup()->addDocuments(documents);
     });
     return uuids;
+}
+
+// Documents titled "Paper 0", "Paper 1", … in the "Journal of Tests".
+void writeLargeLibrary(int count)
+{
+    withLibrary([count](LocalDataStore &store) {
+        QList<Document::Pointer> documents;
+        for (int i = 0; i < count; ++i) {
+            Document::Pointer document = Document::create();
+            document->setFieldValue(Document::TitleField, u"Paper %1"_s.arg(i));
+            document->setFieldValue(Document::PublicationField, u"Journal of Tests"_s);
+            document->setFieldValue(Document::ConfirmedField, true);
+            documents.append(document);
+        }
+        store.libraryGroup()->addDocuments(documents);
+    });
 }
 
 QString editorText(const QWidget *editor)
@@ -133,6 +151,7 @@ private Q_SLOTS:
     void paneFollowsTheRowsTheListShows();
     void paneEditIsOneUndoStep_data();
     void paneEditIsOneUndoStep();
+    void largeSelectionSaveWritesEachDocumentOnce();
 
 private:
     MainWindow *openWindow();
@@ -447,6 +466,49 @@ void TestMainWindowDetails::paneEditIsOneUndoStep()
     QTRY_COMPARE(editorText(publication), u"Journal of Letters"_s);
     // Showing the documents again wrote nothing back.
     QCOMPARE(mapper->undoStack()->count(), 1);
+}
+
+// An edit into a large selection is written over several turns of the event loop: every
+// document takes it once, the library is told once per document, the status line waits for
+// the end, and the whole edit is one undo step.
+void TestMainWindowDetails::largeSelectionSaveWritesEachDocumentOnce()
+{
+    const int count = 600;
+    writeLargeLibrary(count);
+    MainWindow *window = openWindow();
+    PropertiesContextMapper *mapper = window->propertiesContextMapper();
+    DocumentsView *view = window->form()->documentsView;
+    QTRY_COMPARE(view->model()->rowCount(), count);
+    view->selectAll();
+    QTRY_COMPARE(mapper->documents(-1).size(), count);
+    const QList<Document::Pointer> documents = mapper->documents(-1);
+    auto *writer = window->findChild<DocumentBatchWriter *>();
+    QVERIFY(writer);
+    writer->setSliceMilliseconds(0);
+    QSignalSpy writing(writer, &DocumentBatchWriter::writingChanged);
+    QHash<const Document *, int> changes;
+    connect(window->dataStore(), &DataStore::documentsChanged, this,
+        [&changes](const QList<Document::Pointer> &changed) {
+            for (const Document::Pointer &document : changed)
+                ++changes[document.data()];
+        });
+    QWidget *publication
+        = window->detailsPane()->documentEditor()->fieldEditor(Document::PublicationField);
+    QVERIFY(publication);
+
+    setEditorText(publication, u"Journal of Letters"_s);
+    QTRY_COMPARE(writing.count(), 2);
+    QCOMPARE(changes.size(), count);
+    for (const Document::Pointer &document : documents) {
+        QCOMPARE(
+            document->fieldValue<QString>(Document::PublicationField), u"Journal of Letters"_s);
+        QCOMPARE(changes.value(document.data()), 1);
+    }
+    QCOMPARE(editorText(publication), u"Journal of Letters"_s);
+    QCOMPARE(mapper->undoStack()->count(), 1);
+    mapper->undoStack()->undo();
+    for (const Document::Pointer &document : documents)
+        QCOMPARE(document->fieldValue<QString>(Document::PublicationField), u"Journal of Tests"_s);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowDetails)

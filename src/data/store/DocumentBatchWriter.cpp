@@ -1,0 +1,253 @@
+#include "DocumentBatchWriter.h"
+
+#include "DataStore.h"
+#include "DocumentUndoObserver.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
+#include <QTimer>
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+struct DocumentBatchWriter::Job
+{
+    QList<Document::Pointer> documents;
+    Change change;
+    // The next document of the list to write; those before it are written.
+    qsizetype next = 0;
+    // Owned by the undo stack; null for a change without undo.
+    Command *command = nullptr;
+    // Made on first use: where each document stands in the list.
+    QHash<const Document *, qsizetype> positions;
+    // Written ahead of their turn, to be shown.
+    QSet<const Document *> writtenEarly;
+
+    void index()
+    {
+        if (!positions.isEmpty() || documents.isEmpty())
+            return;
+        positions.reserve(documents.size());
+        for (qsizetype i = 0; i < documents.size(); ++i)
+            positions.insert(documents.at(i).data(), i);
+    }
+    bool isPending(const Document *document) const
+    {
+        const auto found = positions.constFind(document);
+        return found != positions.cend() && found.value() >= next
+            && !writtenEarly.contains(document);
+    }
+};
+
+// One step of the undo stack for a whole change: the documents' own commands are added as
+// they are written. Whatever is still queued is written before it undoes or redoes.
+class DocumentBatchWriter::Command final : public QUndoCommand
+{
+public:
+    explicit Command(DocumentBatchWriter *writer)
+        : m_writer(writer)
+    {
+        // Named as the edit of one document is: the stack reads the name when it is pushed.
+        setText(QCoreApplication::translate("DocumentChangeCommand", "Document Edit"));
+    }
+    ~Command() override
+    {
+        if (!m_writer)
+            return;
+        for (const std::unique_ptr<Job> &job : m_writer->m_jobs) {
+            if (job->command == this)
+                job->command = nullptr;
+        }
+    }
+    void undo() override
+    {
+        if (m_writer)
+            m_writer->finish();
+        QUndoCommand::undo();
+    }
+    void redo() override
+    {
+        // The push: the documents are written by the writer.
+        if (!std::exchange(m_pushed, true))
+            return;
+        if (m_writer)
+            m_writer->finish();
+        QUndoCommand::redo();
+    }
+
+private:
+    QPointer<DocumentBatchWriter> m_writer;
+    bool m_pushed = false;
+};
+
+void DocumentBatchWriter::Change::applyTo(const Document::Pointer &document) const
+{
+    for (const auto &[field, value] : fields)
+        document->setFieldValue(field, value);
+    if (addedTags.isEmpty() && removedTags.isEmpty())
+        return;
+    QStringList tags = document->tags();
+    for (const QString &tag : removedTags)
+        tags.removeAll(tag);
+    for (const QString &tag : addedTags) {
+        if (!tags.contains(tag))
+            tags.append(tag);
+    }
+    document->setTags(tags);
+}
+
+DocumentBatchWriter::DocumentBatchWriter(DataStore *store, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+{
+    setObjectName(QStringLiteral("documentBatchWriter"));
+    if (store)
+        connect(store, &DataStore::documentsRemoved, this, &DocumentBatchWriter::forgetRemoved);
+}
+
+DocumentBatchWriter::~DocumentBatchWriter()
+{
+    finish();
+}
+
+void DocumentBatchWriter::write(
+    const QList<Document::Pointer> &documents, Change change, QUndoStack *undoStack)
+{
+    if (documents.isEmpty() || change.isEmpty())
+        return;
+    auto job = std::make_unique<Job>();
+    job->documents = documents;
+    job->change = std::move(change);
+    if (undoStack) {
+        job->command = new Command(this);
+        undoStack->push(job->command); // the stack owns it
+    }
+    m_jobs.push_back(std::move(job));
+    if (!m_writing) {
+        m_writing = true;
+        Q_EMIT writingChanged(true);
+    }
+    // A small selection is written before this returns.
+    if (!m_sliceScheduled)
+        writeSlice();
+}
+
+void DocumentBatchWriter::finish()
+{
+    if (m_jobs.empty() || m_inSlice)
+        return;
+    const int sliceMilliseconds = std::exchange(m_sliceMilliseconds, -1);
+    writeSlice();
+    m_sliceMilliseconds = sliceMilliseconds;
+}
+
+QList<const DocumentBatchWriter::Change *> DocumentBatchWriter::prepareToShow(
+    const QList<Document::Pointer> &documents)
+{
+    QList<const Change *> changes;
+    if (m_jobs.empty() || documents.isEmpty())
+        return changes;
+    if (documents.size() > 1) {
+        // Each document then holds the changes up to some point of the queue, those it has
+        // not taken yet are all the same to it, and the representative takes them in order.
+        for (const std::unique_ptr<Job> &job : m_jobs) {
+            job->index();
+            const bool covered = std::all_of(
+                documents.cbegin(), documents.cend(), [&job](const Document::Pointer &document) {
+                    return job->positions.contains(document.data());
+                });
+            if (!covered)
+                break;
+            changes.append(&job->change);
+        }
+        if (changes.size() == qsizetype(m_jobs.size()))
+            return changes;
+        changes.clear();
+    }
+    // Each document takes its queued changes in their order.
+    DataStore::Transaction transaction(m_store.data());
+    if (m_store)
+        m_store->startModificationBatch();
+    for (const std::unique_ptr<Job> &job : m_jobs) {
+        job->index();
+        for (const Document::Pointer &document : documents) {
+            if (!job->isPending(document.data()) || m_removed.contains(document.data()))
+                continue;
+            job->writtenEarly.insert(document.data());
+            writeOne(*job, document);
+        }
+    }
+    if (m_store)
+        m_store->endModificationBatch();
+    return changes;
+}
+
+void DocumentBatchWriter::writeSlice()
+{
+    m_sliceScheduled = false;
+    if (m_jobs.empty() || m_inSlice)
+        return;
+    m_inSlice = true;
+    QElapsedTimer clock;
+    clock.start();
+    {
+        DataStore::Transaction transaction(m_store.data());
+        if (m_store)
+            m_store->startModificationBatch();
+        bool yield = false;
+        while (!m_jobs.empty() && !yield) {
+            Job &job = *m_jobs.front();
+            while (job.next < job.documents.size() && !yield) {
+                const Document::Pointer &document = job.documents.at(job.next++);
+                if (!m_removed.contains(document.data())
+                    && !job.writtenEarly.contains(document.data()))
+                    writeOne(job, document);
+                yield = m_sliceMilliseconds >= 0 && clock.elapsed() >= m_sliceMilliseconds;
+            }
+            if (job.next >= job.documents.size())
+                m_jobs.pop_front();
+        }
+        if (m_store)
+            m_store->endModificationBatch();
+    }
+    m_inSlice = false;
+    if (!m_jobs.empty()) {
+        scheduleSlice();
+        return;
+    }
+    m_removed.clear();
+    if (std::exchange(m_writing, false))
+        Q_EMIT writingChanged(false);
+}
+
+void DocumentBatchWriter::scheduleSlice()
+{
+    if (std::exchange(m_sliceScheduled, true))
+        return;
+    QTimer::singleShot(0, this, &DocumentBatchWriter::writeSlice);
+}
+
+void DocumentBatchWriter::writeOne(Job &job, const Document::Pointer &document)
+{
+    std::optional<DocumentUndoObserver> observer;
+    if (job.command)
+        observer.emplace(document);
+    job.change.applyTo(document);
+    if (job.change.eachDocument)
+        job.change.eachDocument(document);
+    if (observer && job.command)
+        observer->createDocumentChangeCommand(job.command);
+}
+
+void DocumentBatchWriter::forgetRemoved(const QList<Document::Pointer> &documents)
+{
+    if (m_jobs.empty())
+        return;
+    for (const Document::Pointer &document : documents)
+        m_removed.insert(document.data());
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <data/records/Document.h>
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+class DataStore;
+class QUndoStack;
+
+// Writes one change into many documents a slice at a time, so that a large selection never
+// holds the window: the first slice is written at once, the rest one slice per turn of the
+// event loop, each in a store transaction and modification batch of its own. Changes run in
+// the order they were asked for. An undoable change is one step of its undo stack from the
+// start; undoing or redoing it first writes whatever is still queued. GUI thread only; the
+// store and the stack are not owned.
+class DocumentBatchWriter final : public QObject
+{
+    Q_OBJECT
+public:
+    struct Change
+    {
+        // Set in this order; an empty value clears the field.
+        Document::FieldList fields;
+        QStringList addedTags;
+        QStringList removedTags;
+        // Runs for each document after the fields and tags (a note added to each own note).
+        std::function<void(const Document::Pointer &)> eachDocument;
+
+        // The fields and tags only.
+        void applyTo(const Document::Pointer &document) const;
+        bool isEmpty() const
+        {
+            return fields.isEmpty() && addedTags.isEmpty() && removedTags.isEmpty()
+                && !eachDocument;
+        }
+    };
+
+    explicit DocumentBatchWriter(DataStore *store, QObject *parent = nullptr);
+    // Writes what is still queued.
+    ~DocumentBatchWriter() override;
+
+    // A null undo stack leaves the change out of any undo history.
+    void write(
+        const QList<Document::Pointer> &documents, Change change, QUndoStack *undoStack = nullptr);
+    bool isWriting() const { return !m_jobs.empty(); }
+    // Writes everything queued now.
+    void finish();
+
+    // Makes the documents ready to be shown: writes their queued changes now, unless several
+    // documents each of which every queued change covers can be shown through a
+    // representative: those changes are then answered, in their order, for the representative
+    // to take, and the documents stay queued. The answer lives until the next turn of the
+    // event loop.
+    QList<const Change *> prepareToShow(const QList<Document::Pointer> &documents);
+
+    // The time a slice may take before it yields; 0 writes one document per slice.
+    void setSliceMilliseconds(int milliseconds) { m_sliceMilliseconds = milliseconds; }
+
+Q_SIGNALS:
+    // True before the first document of a run of changes, false after the last.
+    void writingChanged(bool writing);
+
+private:
+    struct Job;
+    class Command;
+
+    void writeSlice();
+    void scheduleSlice();
+    void writeOne(Job &job, const Document::Pointer &document);
+    void forgetRemoved(const QList<Document::Pointer> &documents);
+
+    QPointer<DataStore> m_store;
+    std::deque<std::unique_ptr<Job>> m_jobs;
+    // Documents the store removed while queued: they are left alone.
+    QSet<const Document *> m_removed;
+    int m_sliceMilliseconds = 8;
+    bool m_sliceScheduled = false;
+    bool m_inSlice = false;
+    bool m_writing = false;
+};

@@ -1,0 +1,230 @@
+#include "LibraryTestSupport.h"
+
+#include <data/sidebar/LibraryGroup.h>
+#include <data/store/DocumentBatchWriter.h>
+
+#include <QHash>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int documentCount = 40;
+
+// A library of documents published by "Old" in 1990, tagged "a" and "b".
+struct Library
+{
+    QTemporaryDir dir;
+    std::unique_ptr<LocalDataStore> store;
+    QList<Document::Pointer> documents;
+
+    Library()
+    {
+        store = openLibraryStore(dir);
+        documents = titledDocuments(documentCount);
+        for (const Document::Pointer &document : std::as_const(documents)) {
+            document->setFieldValue(Document::PublisherField, u"Old"_s);
+            document->setFieldValue(Document::YearField, 1990);
+            document->setTags({ u"a"_s, u"b"_s });
+        }
+        store->libraryGroup()->addDocuments(documents);
+    }
+    int storedWith(const QString &publisher) const
+    {
+        return queryCell(
+            store.get(), u"SELECT COUNT(*) FROM Documents WHERE publisher = '%1'"_s.arg(publisher))
+            .toInt();
+    }
+};
+
+// The new publisher, no year, tag "a" replaced by "c".
+DocumentBatchWriter::Change edit()
+{
+    DocumentBatchWriter::Change change;
+    change.fields = { { Document::PublisherField, u"New"_s }, { Document::YearField, {} } };
+    change.addedTags = QStringList { u"c"_s };
+    change.removedTags = QStringList { u"a"_s };
+    return change;
+}
+
+bool isEdited(const Document::Pointer &document)
+{
+    QStringList tags = document->tags();
+    tags.sort();
+    return document->fieldValue<QString>(Document::PublisherField) == u"New"_s
+        && !document->fieldValue<QVariant>(Document::YearField).isValid()
+        && tags == QStringList({ u"b"_s, u"c"_s });
+}
+
+bool isOld(const Document::Pointer &document)
+{
+    QStringList tags = document->tags();
+    tags.sort();
+    return document->fieldValue<QString>(Document::PublisherField) == u"Old"_s
+        && document->fieldValue<int>(Document::YearField) == 1990
+        && tags == QStringList({ u"a"_s, u"b"_s });
+}
+
+int countEdited(const QList<Document::Pointer> &documents)
+{
+    return int(std::count_if(documents.cbegin(), documents.cend(), isEdited));
+}
+
+} // namespace
+
+class TestDocumentBatchWriter : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        registerLibraryTypes();
+    }
+    void largeChangeIsWrittenOnceInSlices();
+    void undoWhileWritingTakesBackTheWhole_data();
+    void undoWhileWritingTakesBackTheWhole();
+    void documentsAreReadyToShow_data();
+    void documentsAreReadyToShow();
+};
+
+// The first slice is written at once, the rest in later turns of the event loop; each document
+// takes each change once, the library holds it, the writer says once that it writes and once
+// that it is done, and the whole change is one undo step.
+void TestDocumentBatchWriter::largeChangeIsWrittenOnceInSlices()
+{
+    Library library;
+    DocumentBatchWriter writer(library.store.get());
+    writer.setSliceMilliseconds(0);
+    QUndoStack stack;
+    QSignalSpy writing(&writer, &DocumentBatchWriter::writingChanged);
+    QHash<Document *, int> changes;
+    connect(library.store.get(), &DataStore::documentsChanged, this,
+        [&changes](const QList<Document::Pointer> &documents) {
+            for (const Document::Pointer &document : documents)
+                ++changes[document.data()];
+        });
+
+    writer.write(library.documents, edit(), &stack);
+    QCOMPARE(countEdited(library.documents), 1);
+    QCOMPARE(writing.count(), 1);
+    QCOMPARE(stack.count(), 1);
+    QCOMPARE(stack.undoText(), u"Document Edit"_s);
+
+    QTRY_COMPARE(writing.count(), 2);
+    QCOMPARE(writing.at(0).at(0).toBool(), true);
+    QCOMPARE(writing.at(1).at(0).toBool(), false);
+    QCOMPARE(countEdited(library.documents), documentCount);
+    QCOMPARE(library.storedWith(u"New"_s), documentCount);
+    QCOMPARE(changes.size(), documentCount);
+    for (const Document::Pointer &document : std::as_const(library.documents))
+        QCOMPARE(changes.value(document.data()), 3); // publisher, year, tags
+    QCOMPARE(stack.count(), 1);
+
+    stack.undo();
+    QCOMPARE(int(std::count_if(library.documents.cbegin(), library.documents.cend(), isOld)),
+        documentCount);
+    QCOMPARE(library.storedWith(u"Old"_s), documentCount);
+    stack.redo();
+    QCOMPARE(countEdited(library.documents), documentCount);
+}
+
+void TestDocumentBatchWriter::undoWhileWritingTakesBackTheWhole_data()
+{
+    QTest::addColumn<bool>("redo");
+    QTest::newRow("undo") << false;
+    QTest::newRow("undo and redo") << true;
+}
+
+// An undo while the change is still being written first writes the rest, then takes back all
+// of it; nothing is written afterwards.
+void TestDocumentBatchWriter::undoWhileWritingTakesBackTheWhole()
+{
+    QFETCH(bool, redo);
+    Library library;
+    DocumentBatchWriter writer(library.store.get());
+    writer.setSliceMilliseconds(0);
+    QUndoStack stack;
+    writer.write(library.documents, edit(), &stack);
+    QVERIFY(writer.isWriting());
+
+    stack.undo();
+    QVERIFY(!writer.isWriting());
+    if (redo)
+        stack.redo();
+    QTest::qWait(50);
+    QCOMPARE(countEdited(library.documents), redo ? documentCount : 0);
+    QCOMPARE(library.storedWith(u"Old"_s), redo ? 0 : documentCount);
+}
+
+void TestDocumentBatchWriter::documentsAreReadyToShow_data()
+{
+    QTest::addColumn<QList<int>>("shown");
+    QTest::addColumn<int>("secondChangeFrom");
+    QTest::addColumn<int>("changesAnswered");
+    QTest::addColumn<int>("editedAfterwards");
+
+    QTest::newRow("several covered") << QList<int> { 10, 20, 30 } << -1 << 1 << 1;
+    QTest::newRow("several covered by two changes") << QList<int> { 10, 20, 30 } << 0 << 2 << 1;
+    QTest::newRow("one document") << QList<int> { 20 } << -1 << 0 << 2;
+    QTest::newRow("several, one not covered by the second change")
+        << QList<int> { 10, 20, 30 } << 15 << 0 << 4;
+}
+
+// Documents about to be shown through a representative that every queued change covers stay
+// queued and the changes are answered; otherwise they are written now, and later not again.
+void TestDocumentBatchWriter::documentsAreReadyToShow()
+{
+    QFETCH(QList<int>, shown);
+    QFETCH(int, secondChangeFrom);
+    QFETCH(int, changesAnswered);
+    QFETCH(int, editedAfterwards);
+    Library library;
+    DocumentBatchWriter writer(library.store.get());
+    writer.setSliceMilliseconds(0);
+    QUndoStack stack;
+    writer.write(library.documents, edit(), &stack);
+    if (secondChangeFrom >= 0) {
+        DocumentBatchWriter::Change rename;
+        rename.fields = { { Document::TitleField, u"Renamed"_s } };
+        writer.write(library.documents.mid(secondChangeFrom), rename, &stack);
+    }
+    QList<Document::Pointer> documents;
+    for (const int index : shown)
+        documents.append(library.documents.at(index));
+
+    const QList<const DocumentBatchWriter::Change *> answered = writer.prepareToShow(documents);
+    QCOMPARE(answered.size(), changesAnswered);
+    QCOMPARE(countEdited(library.documents), editedAfterwards);
+    if (changesAnswered > 0)
+        QCOMPARE(answered.first()->fields.first().second.toString(), u"New"_s);
+
+    QHash<Document *, int> changes;
+    connect(library.store.get(), &DataStore::documentsChanged, this,
+        [&changes](const QList<Document::Pointer> &changed) {
+            for (const Document::Pointer &document : changed)
+                ++changes[document.data()];
+        });
+    QTRY_VERIFY(!writer.isWriting());
+    QCOMPARE(countEdited(library.documents), documentCount);
+    for (const Document::Pointer &document : std::as_const(documents)) {
+        const bool early = changesAnswered == 0;
+        QCOMPARE(changes.value(document.data()), early ? 0 : (secondChangeFrom >= 0 ? 4 : 3));
+    }
+    // Undoing both steps takes every document back, those written early too.
+    while (stack.canUndo())
+        stack.undo();
+    QCOMPARE(int(std::count_if(library.documents.cbegin(), library.documents.cend(), isOld)),
+        documentCount);
+}
+
+QTEST_MAIN(TestDocumentBatchWriter)
+#include "tst_DocumentBatchWriter.moc"
