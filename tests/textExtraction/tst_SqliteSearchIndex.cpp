@@ -77,6 +77,8 @@ private Q_SLOTS:
     void longBurstIsCommittedWhileIndexing();
     void keepsTokenAcrossConnections();
     void mergingLeavesOneSegment();
+    void prefixesOfEveryLengthFindTheirWords_data();
+    void prefixesOfEveryLengthFindTheirWords();
     void unusableFileGivesEmptyResults();
 
 private:
@@ -534,6 +536,30 @@ void TestSqliteSearchIndex::mergingLeavesOneSegment()
     QCOMPARE(search(query({ { term(u"w3"_s) } })), Ids { u"d3"_s });
     m_index = std::make_unique<SqliteSearchIndex>(path());
     QCOMPARE(search(query({ { term(u"pending"_s) } })), Ids { u"pending"_s });
+}
+
+void TestSqliteSearchIndex::prefixesOfEveryLengthFindTheirWords_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<Ids>("expected");
+    const Ids graphs { u"d1"_s, u"d2"_s, u"d3"_s };
+    for (const QString &prefix : { u"g"_s, u"gr"_s, u"gra"_s, u"grap"_s, u"graph"_s })
+        QTest::newRow(qPrintable(prefix)) << prefix << graphs;
+    QTest::newRow("algorithm") << u"algorithm"_s << Ids { u"d2"_s };
+    QTest::newRow("lov") << u"lov"_s << Ids { u"d3"_s };
+    QTest::newRow("no word") << u"grx"_s << Ids {};
+}
+
+// The search box makes the last word a prefix, down to one letter, before and after a merge.
+void TestSqliteSearchIndex::prefixesOfEveryLengthFindTheirWords()
+{
+    QFETCH(QString, prefix);
+    QFETCH(Ids, expected);
+    indexCorpus();
+    QCOMPARE(search(query({ { term(prefix + u'*') } })), expected);
+    m_index->commitPendingChanges();
+    m_index->mergeSegments();
+    QCOMPARE(search(query({ { term(prefix + u'*') } })), expected);
 }
 
 void TestSqliteSearchIndex::unusableFileGivesEmptyResults()
