@@ -166,10 +166,7 @@ SearchFilter::SearchFilter(QObject *parent)
 {
     m_pendingResultTimer.setSingleShot(true);
     m_pendingResultTimer.setInterval(0);
-    connect(&m_pendingResultTimer, &QTimer::timeout, this, [this] {
-        if (applyPendingResult())
-            Q_EMIT updated();
-    });
+    connect(&m_pendingResultTimer, &QTimer::timeout, this, &SearchFilter::takePendingResult);
 }
 
 SearchFilter::~SearchFilter()
@@ -356,7 +353,7 @@ void SearchFilter::refresh()
 {
     if (m_searchParameters.isEmpty() || !m_searchEngine)
         return;
-    if (m_currentJob) {
+    if (m_currentJob || m_searchEnding) {
         m_refreshPending = true;
         return;
     }
@@ -375,7 +372,13 @@ void SearchFilter::startSearch(SearchEngine::SearchFlags flags)
     m_pendingResultTimer.stop();
     m_pendingResultReady = false;
     m_pendingResult = SearchResult();
-    m_pendingParts = SearchResult();
+    m_intake.clear();
+    m_intakeBegun = false;
+    m_takingParts = false;
+    m_showDue = false;
+    m_shownMatches.clear();
+    m_shownRevisions.clear();
+    m_searchEnding = false;
     m_jobSendsParts = false;
     m_resultIsJobs = false;
     SearchJob *job
@@ -398,7 +401,7 @@ void SearchFilter::searchResultGrew(const SearchResult &part)
     if (!m_jobSendsParts)
         disconnect(m_currentJob, &SearchJob::resultReady, this, &SearchFilter::searchResultReady);
     m_jobSendsParts = true;
-    m_pendingParts.merge(part);
+    m_intake.append(part);
     m_resultDelivered = true;
     if (!m_showingRowsFoundAhead) {
         m_pendingResultReady = true;
@@ -421,29 +424,159 @@ void SearchFilter::searchResultReady(const SearchResult &result)
     }
 }
 
+void SearchFilter::takePendingResult()
+{
+    const bool shown = applyPendingResult();
+    if (m_pendingResultReady) {
+        m_pendingResultTimer.start();
+    } else if (m_searchEnding) {
+        endSearch(shown);
+        return;
+    }
+    if (shown)
+        Q_EMIT updated();
+}
+
 bool SearchFilter::applyPendingResult()
 {
-    if (!std::exchange(m_pendingResultReady, false))
+    if (!m_pendingResultReady)
         return false;
     m_pendingResultTimer.stop();
     if (!m_jobSendsParts) {
+        m_pendingResultReady = false;
         showResult(std::exchange(m_pendingResult, SearchResult()));
         m_resultIsJobs = true;
         return true;
     }
-    // Until a part of it is shown, the parts merged are the job's whole result.
-    const SearchResult parts = std::exchange(m_pendingParts, SearchResult());
-    if (m_resultIsJobs)
-        showResultPart(parts);
-    else
-        showResult(parts);
-    m_resultIsJobs = true;
+    const bool shown = takeParts();
+    m_pendingResultReady = !m_intake.isEmpty() || m_takingParts;
+    return shown;
+}
+
+bool SearchFilter::takeParts()
+{
+    // One turn's slice of taking parts in; the rows change in a turn of their own when the
+    // slice has used much of it. While parts keep coming, the rows show what is in at least
+    // this often.
+    constexpr int SliceMs = 12;
+    constexpr int ShowEveryMs = 250;
+    if (m_showDue || (m_takingParts && m_sinceTakingBegan.elapsed() >= ShowEveryMs)) {
+        showPartsTaken();
+        return true;
+    }
+    if (m_intake.isEmpty())
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    if (!m_takingParts)
+        beginTakingParts();
+    const size_t rows = size_t(sourceModel() ? sourceModel()->rowCount() : 0);
+    int taken = 0;
+    while (!m_intake.isEmpty()) {
+        const SearchResult &part = m_intake.constFirst();
+        if (!m_intakeBegun) {
+            m_result.mergeDetails(part);
+            m_intakeNext = part.cbegin();
+            m_intakeBegun = true;
+        }
+        // The rows' matches follow the result only while each row is found by its key; else
+        // they are matched again when the rows are filtered.
+        const bool matchRows = m_rowMatchesWhole && m_rowMatches.size() == rows
+            && m_rowRevisions.size() == rows && m_rowsByKeyMade && !m_rowKeysShared;
+        if (!matchRows && !m_rowMatches.empty()) {
+            m_rowMatches.clear();
+            m_rowRevisions.clear();
+            m_rowMatchesWhole = false;
+        }
+        for (const SearchResult::ConstIterator end = part.cend(); m_intakeNext != end;
+             ++m_intakeNext) {
+            // The clock is read now and then: reading it costs more than taking an entry.
+            if (++taken % 64 == 0 && clock.elapsed() >= SliceMs)
+                return false;
+            const QString &key = m_intakeNext.key();
+            const SearchResult::MatchInfo &match = m_intakeNext.value();
+            m_result.setMatch(key, match);
+            if (matchRows) {
+                const auto found = m_rowsByKey.constFind(key);
+                if (found != m_rowsByKey.cend()) {
+                    m_rowMatches[size_t(*found)] = match.score;
+                    m_rowRevisions[size_t(*found)] = match.revision;
+                }
+            }
+        }
+        m_intakeBegun = false;
+        m_intake.removeFirst();
+    }
+    if (clock.elapsed() >= SliceMs / 2) {
+        m_showDue = true;
+        return false;
+    }
+    showPartsTaken();
     return true;
+}
+
+void SearchFilter::beginTakingParts()
+{
+    m_takingParts = true;
+    m_sinceTakingBegan.start();
+    const int rows = sourceModel() ? sourceModel()->rowCount() : 0;
+    // Rows are put in place by comparing them with the rows shown, which only a sort by score
+    // (or none) that follows changes does.
+    const bool inPlace = m_rowsFollowResult && m_enabled && !m_searchParameters.isEmpty()
+        && m_rowMatchesWhole && m_rowMatches.size() == size_t(rows)
+        && m_rowRevisions.size() == size_t(rows) && (dynamicSortFilter() || sortColumn() < 0);
+    m_shownMatches.clear();
+    m_shownRevisions.clear();
+    if (m_resultIsJobs) {
+        if (inPlace) {
+            m_shownMatches = m_rowMatches;
+            m_shownRevisions = m_rowRevisions;
+        }
+        if (!makeRowsByKey()) {
+            m_rowMatches.clear();
+            m_rowRevisions.clear();
+            m_rowMatchesWhole = false;
+        }
+    } else {
+        // The job's first part takes the place of the rows shown: those of the search before,
+        // or the rows found ahead.
+        if (inPlace) {
+            m_shownMatches = std::move(m_rowMatches);
+            m_shownRevisions = std::move(m_rowRevisions);
+        }
+        setResult(SearchResult());
+        m_resultIsJobs = true;
+        if (rows > 0 && makeRowsByKey()) {
+            m_rowMatches.assign(size_t(rows), NoMatch);
+            m_rowRevisions.assign(size_t(rows), 0);
+            m_rowMatchesWhole = true;
+        }
+    }
+    // Growing the table of a large result entry by entry would rehash it now and then, each
+    // time in one slice; the result seldom holds more entries than there are rows.
+    qsizetype waiting = 0;
+    for (const SearchResult &part : std::as_const(m_intake))
+        waiting += part.count();
+    if (m_result.count() + waiting > 1000)
+        m_result.reserve(rows);
+}
+
+void SearchFilter::showPartsTaken()
+{
+    m_showDue = false;
+    m_takingParts = false;
+    std::vector<int> shownMatches = std::exchange(m_shownMatches, {});
+    std::vector<quint64> shownRevisions = std::exchange(m_shownRevisions, {});
+    const size_t rows = size_t(sourceModel() ? sourceModel()->rowCount() : 0);
+    const bool inPlace = rows > 0 && shownMatches.size() == rows && shownRevisions.size() == rows
+        && m_rowMatchesWhole && m_rowMatches.size() == rows && m_rowRevisions.size() == rows;
+    if (!inPlace || !updateRowsInPlace(std::move(shownMatches), std::move(shownRevisions)))
+        filterAgain();
 }
 
 void SearchFilter::setResult(const SearchResult &result)
 {
-    m_result = result;
+    SearchResult::release(std::exchange(m_result, result));
     m_rowMatches.clear();
     m_rowRevisions.clear();
     m_rowMatchesWhole = false;
@@ -468,38 +601,6 @@ void SearchFilter::showResult(const SearchResult &result)
     setResult(result);
     if (!inPlace || !matchRowsByKey()
         || !updateRowsInPlace(std::move(shownMatches), std::move(shownRevisions)))
-        filterAgain();
-}
-
-void SearchFilter::showResultPart(const SearchResult &part)
-{
-    const int rows = sourceModel() ? sourceModel()->rowCount() : 0;
-    const bool inPlace = m_rowsFollowResult && m_enabled && !m_searchParameters.isEmpty()
-        && m_rowMatchesWhole && m_rowMatches.size() == size_t(rows)
-        && m_rowRevisions.size() == size_t(rows) && (dynamicSortFilter() || sortColumn() < 0)
-        && makeRowsByKey();
-    // The result seldom holds more entries than there are rows: growing the table of a large
-    // result in one part's turn would cost a copy of all its entries there.
-    m_result.reserve(rows);
-    m_result.merge(part);
-    if (!inPlace) {
-        // Matched again as the rows are asked for.
-        m_rowMatches.clear();
-        m_rowRevisions.clear();
-        m_rowMatchesWhole = false;
-        filterAgain();
-        return;
-    }
-    std::vector<int> shownMatches = m_rowMatches;
-    std::vector<quint64> shownRevisions = m_rowRevisions;
-    part.forEachMatch([this](const QString &key, const SearchResult::MatchInfo &match) {
-        const auto found = m_rowsByKey.constFind(key);
-        if (found == m_rowsByKey.cend())
-            return;
-        m_rowMatches[size_t(*found)] = match.score;
-        m_rowRevisions[size_t(*found)] = match.revision;
-    });
-    if (!updateRowsInPlace(std::move(shownMatches), std::move(shownRevisions)))
         filterAgain();
 }
 
@@ -593,7 +694,13 @@ void SearchFilter::searchCompleted(SearchJob *job)
     if (m_showingRowsFoundAhead && m_resultDelivered)
         m_pendingResultReady = true;
     stopFindingAhead();
-    const bool applied = applyPendingResult();
+    m_searchEnding = true;
+    takePendingResult();
+}
+
+void SearchFilter::endSearch(bool applied)
+{
+    m_searchEnding = false;
     // A refresh that found nothing leaves no rows of the result before it.
     if (!m_resultDelivered)
         setResult(SearchResult());
@@ -716,6 +823,9 @@ QVariant SearchFilter::data(const QModelIndex &index, int role) const
 
 void SearchFilter::forgetRows() const
 {
+    // The rows shown no longer follow the matches taken when parts began to come in.
+    m_shownMatches.clear();
+    m_shownRevisions.clear();
     m_rowKeys.clear();
     m_rowMatches.clear();
     m_rowRevisions.clear();

@@ -9,6 +9,7 @@
 #include <data/search/SearchResult.h>
 #include <shared/ParseException.h>
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
@@ -53,7 +54,8 @@ public:
     QString tokenError() const { return m_tokenError; }
     QString errorText() const { return m_result.errorText(); }
     bool couldParseQuery() const;
-    bool searchInProgress() const { return m_currentJob != nullptr; }
+    // Also while the last parts of an ended job's result are still being taken in.
+    bool searchInProgress() const { return m_currentJob != nullptr || m_searchEnding; }
     SearchResult result() const { return m_result; }
     // The search text with the suggested words put in place of the query's words; empty when
     // nothing is suggested.
@@ -104,8 +106,20 @@ private:
 
     void startSearch(SearchEngine::SearchFlags flags);
     void searchCompleted(SearchJob *job);
-    // Shows the result that arrived last, if one waits.
+    // Ends the search once its result is shown: applied tells whether the last step showed
+    // rows.
+    void endSearch(bool applied);
+    // Shows what waits, or takes the next slice of the parts waiting; ends an ended search
+    // once nothing waits.
+    void takePendingResult();
+    // Shows the result that arrived last, if one waits, or takes in a slice of the parts that
+    // wait; true when the rows changed.
     bool applyPendingResult();
+    // Takes the parts that wait into the result for a slice of time, and shows the rows once
+    // all are in or they have waited long; true when the rows changed.
+    bool takeParts();
+    void beginTakingParts();
+    void showPartsTaken();
     void setResult(const SearchResult &result);
     // Filters and orders every row again by the result.
     void filterAgain();
@@ -115,10 +129,6 @@ private:
     // ordered again. Inserting keeps the view's place and selection, and costs the rows that
     // change instead of a sort of all rows.
     void showResult(const SearchResult &result);
-    // Takes a part of the result shown (the entries changed since it) in: the rows that come
-    // are inserted in their places, or all rows are ordered again, as showResult() does; what
-    // it costs grows with the part and the rows, not with the result.
-    void showResultPart(const SearchResult &part);
     // The rows of the last result shown change in place; false when they must be filtered
     // again.
     // m_rowMatches and m_rowRevisions hold the rows' new matches.
@@ -151,9 +161,25 @@ private:
     // A result that arrived and is not shown yet: results that come close together are
     // shown at once.
     SearchResult m_pendingResult;
-    // The parts of the current job's result that arrived and are not shown yet, merged; used
-    // in place of m_pendingResult when the job publishes in parts.
-    SearchResult m_pendingParts;
+    // The parts of the current job's result that arrived and are not in m_result yet, oldest
+    // first; used in place of m_pendingResult when the job publishes in parts. They are taken
+    // in over turns of the event loop, a slice of time at a time: a result of most of a large
+    // library takes longer to take in than a window may stand still.
+    QList<SearchResult> m_intake;
+    // The next entry of the first part to take, once that part was begun.
+    SearchResult::ConstIterator m_intakeNext;
+    bool m_intakeBegun = false;
+    // Entries were taken into m_result (and the rows' matches) since the rows last changed.
+    bool m_takingParts = false;
+    // Every part waiting is in: the rows change in the next turn.
+    bool m_showDue = false;
+    QElapsedTimer m_sinceTakingBegan;
+    // While parts are taken in: the rows' matches and revisions the rows shown follow, to
+    // put the rows that come in place; empty when all rows must be filtered again.
+    mutable std::vector<int> m_shownMatches;
+    mutable std::vector<quint64> m_shownRevisions;
+    // The job ended while parts of its result still waited: the search ends with the last.
+    bool m_searchEnding = false;
     bool m_jobSendsParts = false;
     // m_result is the current job's result as of the last part shown: later parts are merged.
     bool m_resultIsJobs = false;
