@@ -125,6 +125,11 @@ bool holdsIndexWord(const QString &text, const QString &word, bool prefix)
 
 // How long one turn of finding rows ahead may read rows.
 constexpr int FindAheadMs = 10;
+// The rows of a large list are found by key through a table made when the rows change: read
+// in slices of this many milliseconds once the rows have not changed for a while, so that the
+// first search after a change need not read every row's key in one turn.
+constexpr int RowsByKeySliceMs = 8;
+constexpr int RowsByKeyDelayMs = 300;
 
 // A table or list, or proxies that filter and sort one: their rows have no children.
 bool isFlat(const QAbstractItemModel *model)
@@ -166,6 +171,12 @@ SearchFilter::SearchFilter(QObject *parent)
 {
     m_pendingResultTimer.setSingleShot(true);
     m_pendingResultTimer.setInterval(0);
+    m_rowsByKeyTimer.setSingleShot(true);
+    connect(&m_rowsByKeyTimer, &QTimer::timeout, this, [this] {
+        readRowsByKey(RowsByKeySliceMs);
+        if (!m_rowsByKeyMade)
+            m_rowsByKeyTimer.start(0);
+    });
     connect(&m_pendingResultTimer, &QTimer::timeout, this, &SearchFilter::takePendingResult);
 }
 
@@ -208,6 +219,7 @@ void SearchFilter::setSourceModel(QAbstractItemModel *sourceModel)
     }
     m_sourceIsFlat = isFlat(sourceModel);
     AbstractSortFilterProxyModel::setSourceModel(sourceModel);
+    scheduleReadingRowsByKey();
 }
 
 void SearchFilter::setSearchEngine(SearchEngine *engine)
@@ -381,6 +393,8 @@ void SearchFilter::startSearch(SearchEngine::SearchFlags flags)
     m_searchEnding = false;
     m_jobSendsParts = false;
     m_resultIsJobs = false;
+    if (!m_searchParameters.isEmpty())
+        m_searched = true;
     SearchJob *job
         = m_searchEngine ? m_searchEngine->asyncSearch(m_searchParameters, flags) : nullptr;
     if (job) {
@@ -839,6 +853,8 @@ void SearchFilter::forgetRowsByKey() const
     m_rowsByRevision.clear();
     m_rowsByKeyMade = false;
     m_rowKeysShared = false;
+    m_nextRowByKey = 0;
+    scheduleReadingRowsByKey();
 }
 
 void SearchFilter::forgetRows(const QModelIndex &topLeft, const QModelIndex &bottomRight)
@@ -869,26 +885,47 @@ const SearchFilter::RowKey &SearchFilter::rowKey(int sourceRow) const
     return row;
 }
 
+void SearchFilter::scheduleReadingRowsByKey() const
+{
+    // Read again in slices once the rows have been still for a while, where searches are
+    // typed: a list that finds rows ahead, or one that was searched.
+    if (!m_rowsByKeyMade && sourceModel() && (m_rowsFoundAhead > 0 || m_searched))
+        m_rowsByKeyTimer.start(RowsByKeyDelayMs);
+}
+
 bool SearchFilter::makeRowsByKey() const
 {
-    const int rows = sourceModel()->rowCount();
-    if (!m_rowsByKeyMade) {
-        m_rowsByKeyMade = true;
-        m_rowsByKey.reserve(rows);
-        for (int row = 0; row < rows; ++row) {
-            const RowKey &key = rowKey(row);
-            if (key.state != RowKey::Read)
-                continue;
-            if (m_rowsByKey.contains(key.key)) {
-                m_rowKeysShared = true;
-                break;
-            }
-            m_rowsByKey.insert(key.key, row);
-        }
-        if (m_rowKeysShared)
-            m_rowsByKey.clear();
-    }
+    if (!m_rowsByKeyMade)
+        readRowsByKey(-1);
     return !m_rowKeysShared;
+}
+
+void SearchFilter::readRowsByKey(int ms) const
+{
+    if (m_rowsByKeyMade || !sourceModel())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    const int rows = sourceModel()->rowCount();
+    if (m_nextRowByKey == 0)
+        m_rowsByKey.reserve(rows);
+    while (m_nextRowByKey < rows) {
+        // The clock is read now and then: reading it costs about as much as a row.
+        if (ms >= 0 && m_nextRowByKey % 64 == 63 && clock.elapsed() >= ms)
+            return;
+        const RowKey &key = rowKey(m_nextRowByKey++);
+        if (key.state != RowKey::Read)
+            continue;
+        if (m_rowsByKey.contains(key.key)) {
+            m_rowKeysShared = true;
+            break;
+        }
+        m_rowsByKey.insert(key.key, m_nextRowByKey - 1);
+    }
+    m_rowsByKeyMade = true;
+    m_rowsByKeyTimer.stop();
+    if (m_rowKeysShared)
+        m_rowsByKey.clear();
 }
 
 bool SearchFilter::matchRowsByKey() const

@@ -43,7 +43,11 @@ public:
     // A title match scores highest and rows of equal score keep the source's order, so these
     // are the first rows of the whole result too, which takes their place when it has
     // arrived. 0, the default, finds none ahead.
-    void setRowsFoundAhead(int rows) { m_rowsFoundAhead = rows; }
+    void setRowsFoundAhead(int rows)
+    {
+        m_rowsFoundAhead = rows;
+        scheduleReadingRowsByKey();
+    }
     bool isEnabled() const { return m_enabled; }
 
     void cancelSearch();
@@ -141,6 +145,9 @@ private:
     bool matchRowsByKey() const;
     // Makes m_rowsByKey; false when two rows share a key.
     bool makeRowsByKey() const;
+    // Goes on making m_rowsByKey for at most ms milliseconds, or until made for ms < 0.
+    void readRowsByKey(int ms) const;
+    void scheduleReadingRowsByKey() const;
     void forgetRows() const;
     void forgetRowsByKey() const;
     void forgetRows(const QModelIndex &topLeft, const QModelIndex &bottomRight);
@@ -208,6 +215,10 @@ private:
     // keeps most revisions, and finding a row by a number costs less than by a key's text.
     mutable QHash<quint64, int> m_rowsByRevision;
     mutable bool m_rowsByKeyMade = false;
+    // The next source row to put into m_rowsByKey while it is being made.
+    mutable int m_nextRowByKey = 0;
+    mutable QTimer m_rowsByKeyTimer;
+    bool m_searched = false; // a query was searched
     mutable bool m_rowKeysShared = false;
     QList<QMetaObject::Connection> m_sourceConnections;
     ParseException::ErrorType m_errorType = ParseException::NoError;
