@@ -125,6 +125,11 @@ bool holdsIndexWord(const QString &text, const QString &word, bool prefix)
 
 // How long one turn of finding rows ahead may read rows.
 constexpr int FindAheadMs = 10;
+// The rows of a large list are found by key through a table made when the rows change: read
+// in slices of this many milliseconds once the rows have not changed for a while, so that the
+// first search after a change need not read every row's key in one turn.
+constexpr int RowsByKeySliceMs = 8;
+constexpr int RowsByKeyDelayMs = 300;
 
 // A table or list, or proxies that filter and sort one: their rows have no children.
 bool isFlat(const QAbstractItemModel *model)
@@ -166,10 +171,13 @@ SearchFilter::SearchFilter(QObject *parent)
 {
     m_pendingResultTimer.setSingleShot(true);
     m_pendingResultTimer.setInterval(0);
-    connect(&m_pendingResultTimer, &QTimer::timeout, this, [this] {
-        if (applyPendingResult())
-            Q_EMIT updated();
+    m_rowsByKeyTimer.setSingleShot(true);
+    connect(&m_rowsByKeyTimer, &QTimer::timeout, this, [this] {
+        readRowsByKey(RowsByKeySliceMs);
+        if (!m_rowsByKeyMade)
+            m_rowsByKeyTimer.start(0);
     });
+    connect(&m_pendingResultTimer, &QTimer::timeout, this, &SearchFilter::takePendingResult);
 }
 
 SearchFilter::~SearchFilter()
@@ -211,6 +219,7 @@ void SearchFilter::setSourceModel(QAbstractItemModel *sourceModel)
     }
     m_sourceIsFlat = isFlat(sourceModel);
     AbstractSortFilterProxyModel::setSourceModel(sourceModel);
+    scheduleReadingRowsByKey();
 }
 
 void SearchFilter::setSearchEngine(SearchEngine *engine)
@@ -356,7 +365,7 @@ void SearchFilter::refresh()
 {
     if (m_searchParameters.isEmpty() || !m_searchEngine)
         return;
-    if (m_currentJob) {
+    if (m_currentJob || m_searchEnding) {
         m_refreshPending = true;
         return;
     }
@@ -375,9 +384,17 @@ void SearchFilter::startSearch(SearchEngine::SearchFlags flags)
     m_pendingResultTimer.stop();
     m_pendingResultReady = false;
     m_pendingResult = SearchResult();
-    m_pendingParts = SearchResult();
+    m_intake.clear();
+    m_intakeBegun = false;
+    m_takingParts = false;
+    m_showDue = false;
+    m_shownMatches.clear();
+    m_shownRevisions.clear();
+    m_searchEnding = false;
     m_jobSendsParts = false;
     m_resultIsJobs = false;
+    if (!m_searchParameters.isEmpty())
+        m_searched = true;
     SearchJob *job
         = m_searchEngine ? m_searchEngine->asyncSearch(m_searchParameters, flags) : nullptr;
     if (job) {
@@ -398,7 +415,7 @@ void SearchFilter::searchResultGrew(const SearchResult &part)
     if (!m_jobSendsParts)
         disconnect(m_currentJob, &SearchJob::resultReady, this, &SearchFilter::searchResultReady);
     m_jobSendsParts = true;
-    m_pendingParts.merge(part);
+    m_intake.append(part);
     m_resultDelivered = true;
     if (!m_showingRowsFoundAhead) {
         m_pendingResultReady = true;
@@ -421,29 +438,159 @@ void SearchFilter::searchResultReady(const SearchResult &result)
     }
 }
 
+void SearchFilter::takePendingResult()
+{
+    const bool shown = applyPendingResult();
+    if (m_pendingResultReady) {
+        m_pendingResultTimer.start();
+    } else if (m_searchEnding) {
+        endSearch(shown);
+        return;
+    }
+    if (shown)
+        Q_EMIT updated();
+}
+
 bool SearchFilter::applyPendingResult()
 {
-    if (!std::exchange(m_pendingResultReady, false))
+    if (!m_pendingResultReady)
         return false;
     m_pendingResultTimer.stop();
     if (!m_jobSendsParts) {
+        m_pendingResultReady = false;
         showResult(std::exchange(m_pendingResult, SearchResult()));
         m_resultIsJobs = true;
         return true;
     }
-    // Until a part of it is shown, the parts merged are the job's whole result.
-    const SearchResult parts = std::exchange(m_pendingParts, SearchResult());
-    if (m_resultIsJobs)
-        showResultPart(parts);
-    else
-        showResult(parts);
-    m_resultIsJobs = true;
+    const bool shown = takeParts();
+    m_pendingResultReady = !m_intake.isEmpty() || m_takingParts;
+    return shown;
+}
+
+bool SearchFilter::takeParts()
+{
+    // One turn's slice of taking parts in; the rows change in a turn of their own when the
+    // slice has used much of it. While parts keep coming, the rows show what is in at least
+    // this often.
+    constexpr int SliceMs = 12;
+    constexpr int ShowEveryMs = 250;
+    if (m_showDue || (m_takingParts && m_sinceTakingBegan.elapsed() >= ShowEveryMs)) {
+        showPartsTaken();
+        return true;
+    }
+    if (m_intake.isEmpty())
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    if (!m_takingParts)
+        beginTakingParts();
+    const size_t rows = size_t(sourceModel() ? sourceModel()->rowCount() : 0);
+    int taken = 0;
+    while (!m_intake.isEmpty()) {
+        const SearchResult &part = m_intake.constFirst();
+        if (!m_intakeBegun) {
+            m_result.mergeDetails(part);
+            m_intakeNext = part.cbegin();
+            m_intakeBegun = true;
+        }
+        // The rows' matches follow the result only while each row is found by its key; else
+        // they are matched again when the rows are filtered.
+        const bool matchRows = m_rowMatchesWhole && m_rowMatches.size() == rows
+            && m_rowRevisions.size() == rows && m_rowsByKeyMade && !m_rowKeysShared;
+        if (!matchRows && !m_rowMatches.empty()) {
+            m_rowMatches.clear();
+            m_rowRevisions.clear();
+            m_rowMatchesWhole = false;
+        }
+        for (const SearchResult::ConstIterator end = part.cend(); m_intakeNext != end;
+             ++m_intakeNext) {
+            // The clock is read now and then: reading it costs more than taking an entry.
+            if (++taken % 64 == 0 && clock.elapsed() >= SliceMs)
+                return false;
+            const QString &key = m_intakeNext.key();
+            const SearchResult::MatchInfo &match = m_intakeNext.value();
+            m_result.setMatch(key, match);
+            if (matchRows) {
+                const auto found = m_rowsByKey.constFind(key);
+                if (found != m_rowsByKey.cend()) {
+                    m_rowMatches[size_t(*found)] = match.score;
+                    m_rowRevisions[size_t(*found)] = match.revision;
+                }
+            }
+        }
+        m_intakeBegun = false;
+        m_intake.removeFirst();
+    }
+    if (clock.elapsed() >= SliceMs / 2) {
+        m_showDue = true;
+        return false;
+    }
+    showPartsTaken();
     return true;
+}
+
+void SearchFilter::beginTakingParts()
+{
+    m_takingParts = true;
+    m_sinceTakingBegan.start();
+    const int rows = sourceModel() ? sourceModel()->rowCount() : 0;
+    // Rows are put in place by comparing them with the rows shown, which only a sort by score
+    // (or none) that follows changes does.
+    const bool inPlace = m_rowsFollowResult && m_enabled && !m_searchParameters.isEmpty()
+        && m_rowMatchesWhole && m_rowMatches.size() == size_t(rows)
+        && m_rowRevisions.size() == size_t(rows) && (dynamicSortFilter() || sortColumn() < 0);
+    m_shownMatches.clear();
+    m_shownRevisions.clear();
+    if (m_resultIsJobs) {
+        if (inPlace) {
+            m_shownMatches = m_rowMatches;
+            m_shownRevisions = m_rowRevisions;
+        }
+        if (!makeRowsByKey()) {
+            m_rowMatches.clear();
+            m_rowRevisions.clear();
+            m_rowMatchesWhole = false;
+        }
+    } else {
+        // The job's first part takes the place of the rows shown: those of the search before,
+        // or the rows found ahead.
+        if (inPlace) {
+            m_shownMatches = std::move(m_rowMatches);
+            m_shownRevisions = std::move(m_rowRevisions);
+        }
+        setResult(SearchResult());
+        m_resultIsJobs = true;
+        if (rows > 0 && makeRowsByKey()) {
+            m_rowMatches.assign(size_t(rows), NoMatch);
+            m_rowRevisions.assign(size_t(rows), 0);
+            m_rowMatchesWhole = true;
+        }
+    }
+    // Growing the table of a large result entry by entry would rehash it now and then, each
+    // time in one slice; the result seldom holds more entries than there are rows.
+    qsizetype waiting = 0;
+    for (const SearchResult &part : std::as_const(m_intake))
+        waiting += part.count();
+    if (m_result.count() + waiting > 1000)
+        m_result.reserve(rows);
+}
+
+void SearchFilter::showPartsTaken()
+{
+    m_showDue = false;
+    m_takingParts = false;
+    std::vector<int> shownMatches = std::exchange(m_shownMatches, {});
+    std::vector<quint64> shownRevisions = std::exchange(m_shownRevisions, {});
+    const size_t rows = size_t(sourceModel() ? sourceModel()->rowCount() : 0);
+    const bool inPlace = rows > 0 && shownMatches.size() == rows && shownRevisions.size() == rows
+        && m_rowMatchesWhole && m_rowMatches.size() == rows && m_rowRevisions.size() == rows;
+    if (!inPlace || !updateRowsInPlace(std::move(shownMatches), std::move(shownRevisions)))
+        filterAgain();
 }
 
 void SearchFilter::setResult(const SearchResult &result)
 {
-    m_result = result;
+    SearchResult::release(std::exchange(m_result, result));
     m_rowMatches.clear();
     m_rowRevisions.clear();
     m_rowMatchesWhole = false;
@@ -468,38 +615,6 @@ void SearchFilter::showResult(const SearchResult &result)
     setResult(result);
     if (!inPlace || !matchRowsByKey()
         || !updateRowsInPlace(std::move(shownMatches), std::move(shownRevisions)))
-        filterAgain();
-}
-
-void SearchFilter::showResultPart(const SearchResult &part)
-{
-    const int rows = sourceModel() ? sourceModel()->rowCount() : 0;
-    const bool inPlace = m_rowsFollowResult && m_enabled && !m_searchParameters.isEmpty()
-        && m_rowMatchesWhole && m_rowMatches.size() == size_t(rows)
-        && m_rowRevisions.size() == size_t(rows) && (dynamicSortFilter() || sortColumn() < 0)
-        && makeRowsByKey();
-    // The result seldom holds more entries than there are rows: growing the table of a large
-    // result in one part's turn would cost a copy of all its entries there.
-    m_result.reserve(rows);
-    m_result.merge(part);
-    if (!inPlace) {
-        // Matched again as the rows are asked for.
-        m_rowMatches.clear();
-        m_rowRevisions.clear();
-        m_rowMatchesWhole = false;
-        filterAgain();
-        return;
-    }
-    std::vector<int> shownMatches = m_rowMatches;
-    std::vector<quint64> shownRevisions = m_rowRevisions;
-    part.forEachMatch([this](const QString &key, const SearchResult::MatchInfo &match) {
-        const auto found = m_rowsByKey.constFind(key);
-        if (found == m_rowsByKey.cend())
-            return;
-        m_rowMatches[size_t(*found)] = match.score;
-        m_rowRevisions[size_t(*found)] = match.revision;
-    });
-    if (!updateRowsInPlace(std::move(shownMatches), std::move(shownRevisions)))
         filterAgain();
 }
 
@@ -593,7 +708,13 @@ void SearchFilter::searchCompleted(SearchJob *job)
     if (m_showingRowsFoundAhead && m_resultDelivered)
         m_pendingResultReady = true;
     stopFindingAhead();
-    const bool applied = applyPendingResult();
+    m_searchEnding = true;
+    takePendingResult();
+}
+
+void SearchFilter::endSearch(bool applied)
+{
+    m_searchEnding = false;
     // A refresh that found nothing leaves no rows of the result before it.
     if (!m_resultDelivered)
         setResult(SearchResult());
@@ -716,6 +837,9 @@ QVariant SearchFilter::data(const QModelIndex &index, int role) const
 
 void SearchFilter::forgetRows() const
 {
+    // The rows shown no longer follow the matches taken when parts began to come in.
+    m_shownMatches.clear();
+    m_shownRevisions.clear();
     m_rowKeys.clear();
     m_rowMatches.clear();
     m_rowRevisions.clear();
@@ -729,6 +853,8 @@ void SearchFilter::forgetRowsByKey() const
     m_rowsByRevision.clear();
     m_rowsByKeyMade = false;
     m_rowKeysShared = false;
+    m_nextRowByKey = 0;
+    scheduleReadingRowsByKey();
 }
 
 void SearchFilter::forgetRows(const QModelIndex &topLeft, const QModelIndex &bottomRight)
@@ -759,26 +885,47 @@ const SearchFilter::RowKey &SearchFilter::rowKey(int sourceRow) const
     return row;
 }
 
+void SearchFilter::scheduleReadingRowsByKey() const
+{
+    // Read again in slices once the rows have been still for a while, where searches are
+    // typed: a list that finds rows ahead, or one that was searched.
+    if (!m_rowsByKeyMade && sourceModel() && (m_rowsFoundAhead > 0 || m_searched))
+        m_rowsByKeyTimer.start(RowsByKeyDelayMs);
+}
+
 bool SearchFilter::makeRowsByKey() const
 {
-    const int rows = sourceModel()->rowCount();
-    if (!m_rowsByKeyMade) {
-        m_rowsByKeyMade = true;
-        m_rowsByKey.reserve(rows);
-        for (int row = 0; row < rows; ++row) {
-            const RowKey &key = rowKey(row);
-            if (key.state != RowKey::Read)
-                continue;
-            if (m_rowsByKey.contains(key.key)) {
-                m_rowKeysShared = true;
-                break;
-            }
-            m_rowsByKey.insert(key.key, row);
-        }
-        if (m_rowKeysShared)
-            m_rowsByKey.clear();
-    }
+    if (!m_rowsByKeyMade)
+        readRowsByKey(-1);
     return !m_rowKeysShared;
+}
+
+void SearchFilter::readRowsByKey(int ms) const
+{
+    if (m_rowsByKeyMade || !sourceModel())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    const int rows = sourceModel()->rowCount();
+    if (m_nextRowByKey == 0)
+        m_rowsByKey.reserve(rows);
+    while (m_nextRowByKey < rows) {
+        // The clock is read now and then: reading it costs about as much as a row.
+        if (ms >= 0 && m_nextRowByKey % 64 == 63 && clock.elapsed() >= ms)
+            return;
+        const RowKey &key = rowKey(m_nextRowByKey++);
+        if (key.state != RowKey::Read)
+            continue;
+        if (m_rowsByKey.contains(key.key)) {
+            m_rowKeysShared = true;
+            break;
+        }
+        m_rowsByKey.insert(key.key, m_nextRowByKey - 1);
+    }
+    m_rowsByKeyMade = true;
+    m_rowsByKeyTimer.stop();
+    if (m_rowKeysShared)
+        m_rowsByKey.clear();
 }
 
 bool SearchFilter::matchRowsByKey() const

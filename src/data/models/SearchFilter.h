@@ -9,6 +9,7 @@
 #include <data/search/SearchResult.h>
 #include <shared/ParseException.h>
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
@@ -42,7 +43,11 @@ public:
     // A title match scores highest and rows of equal score keep the source's order, so these
     // are the first rows of the whole result too, which takes their place when it has
     // arrived. 0, the default, finds none ahead.
-    void setRowsFoundAhead(int rows) { m_rowsFoundAhead = rows; }
+    void setRowsFoundAhead(int rows)
+    {
+        m_rowsFoundAhead = rows;
+        scheduleReadingRowsByKey();
+    }
     bool isEnabled() const { return m_enabled; }
 
     void cancelSearch();
@@ -53,7 +58,8 @@ public:
     QString tokenError() const { return m_tokenError; }
     QString errorText() const { return m_result.errorText(); }
     bool couldParseQuery() const;
-    bool searchInProgress() const { return m_currentJob != nullptr; }
+    // Also while the last parts of an ended job's result are still being taken in.
+    bool searchInProgress() const { return m_currentJob != nullptr || m_searchEnding; }
     SearchResult result() const { return m_result; }
     // The search text with the suggested words put in place of the query's words; empty when
     // nothing is suggested.
@@ -104,8 +110,20 @@ private:
 
     void startSearch(SearchEngine::SearchFlags flags);
     void searchCompleted(SearchJob *job);
-    // Shows the result that arrived last, if one waits.
+    // Ends the search once its result is shown: applied tells whether the last step showed
+    // rows.
+    void endSearch(bool applied);
+    // Shows what waits, or takes the next slice of the parts waiting; ends an ended search
+    // once nothing waits.
+    void takePendingResult();
+    // Shows the result that arrived last, if one waits, or takes in a slice of the parts that
+    // wait; true when the rows changed.
     bool applyPendingResult();
+    // Takes the parts that wait into the result for a slice of time, and shows the rows once
+    // all are in or they have waited long; true when the rows changed.
+    bool takeParts();
+    void beginTakingParts();
+    void showPartsTaken();
     void setResult(const SearchResult &result);
     // Filters and orders every row again by the result.
     void filterAgain();
@@ -115,10 +133,6 @@ private:
     // ordered again. Inserting keeps the view's place and selection, and costs the rows that
     // change instead of a sort of all rows.
     void showResult(const SearchResult &result);
-    // Takes a part of the result shown (the entries changed since it) in: the rows that come
-    // are inserted in their places, or all rows are ordered again, as showResult() does; what
-    // it costs grows with the part and the rows, not with the result.
-    void showResultPart(const SearchResult &part);
     // The rows of the last result shown change in place; false when they must be filtered
     // again.
     // m_rowMatches and m_rowRevisions hold the rows' new matches.
@@ -131,6 +145,9 @@ private:
     bool matchRowsByKey() const;
     // Makes m_rowsByKey; false when two rows share a key.
     bool makeRowsByKey() const;
+    // Goes on making m_rowsByKey for at most ms milliseconds, or until made for ms < 0.
+    void readRowsByKey(int ms) const;
+    void scheduleReadingRowsByKey() const;
     void forgetRows() const;
     void forgetRowsByKey() const;
     void forgetRows(const QModelIndex &topLeft, const QModelIndex &bottomRight);
@@ -151,9 +168,25 @@ private:
     // A result that arrived and is not shown yet: results that come close together are
     // shown at once.
     SearchResult m_pendingResult;
-    // The parts of the current job's result that arrived and are not shown yet, merged; used
-    // in place of m_pendingResult when the job publishes in parts.
-    SearchResult m_pendingParts;
+    // The parts of the current job's result that arrived and are not in m_result yet, oldest
+    // first; used in place of m_pendingResult when the job publishes in parts. They are taken
+    // in over turns of the event loop, a slice of time at a time: a result of most of a large
+    // library takes longer to take in than a window may stand still.
+    QList<SearchResult> m_intake;
+    // The next entry of the first part to take, once that part was begun.
+    SearchResult::ConstIterator m_intakeNext;
+    bool m_intakeBegun = false;
+    // Entries were taken into m_result (and the rows' matches) since the rows last changed.
+    bool m_takingParts = false;
+    // Every part waiting is in: the rows change in the next turn.
+    bool m_showDue = false;
+    QElapsedTimer m_sinceTakingBegan;
+    // While parts are taken in: the rows' matches and revisions the rows shown follow, to
+    // put the rows that come in place; empty when all rows must be filtered again.
+    mutable std::vector<int> m_shownMatches;
+    mutable std::vector<quint64> m_shownRevisions;
+    // The job ended while parts of its result still waited: the search ends with the last.
+    bool m_searchEnding = false;
     bool m_jobSendsParts = false;
     // m_result is the current job's result as of the last part shown: later parts are merged.
     bool m_resultIsJobs = false;
@@ -182,6 +215,10 @@ private:
     // keeps most revisions, and finding a row by a number costs less than by a key's text.
     mutable QHash<quint64, int> m_rowsByRevision;
     mutable bool m_rowsByKeyMade = false;
+    // The next source row to put into m_rowsByKey while it is being made.
+    mutable int m_nextRowByKey = 0;
+    mutable QTimer m_rowsByKeyTimer;
+    bool m_searched = false; // a query was searched
     mutable bool m_rowKeysShared = false;
     QList<QMetaObject::Connection> m_sourceConnections;
     ParseException::ErrorType m_errorType = ParseException::NoError;

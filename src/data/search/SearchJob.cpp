@@ -3,6 +3,8 @@
 #include <QMetaMethod>
 #include <QMutexLocker>
 
+#include <utility>
+
 SearchJob::SearchJob(const QList<SearchParameters> &query, SearchEngine::SearchFlags flags)
     : WorkerJob(nullptr)
     , m_query(query)
@@ -11,7 +13,12 @@ SearchJob::SearchJob(const QList<SearchParameters> &query, SearchEngine::SearchF
     connect(this, &WorkerJob::canceled, this, &SearchJob::cancelQuery);
 }
 
-SearchJob::~SearchJob() = default;
+SearchJob::~SearchJob()
+{
+    SearchResult::release(std::move(m_result));
+    for (SearchResult &part : m_unmergedParts)
+        SearchResult::release(std::move(part));
+}
 
 SearchResult SearchJob::result() const
 {

@@ -1,5 +1,7 @@
 #include "SearchResult.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <atomic>
 #include <utility>
@@ -73,6 +75,11 @@ void SearchResult::merge(const SearchResult &part)
         for (auto it = part.m_results.cbegin(); it != part.m_results.cend(); ++it)
             m_results.insert(it.key(), it.value());
     }
+    mergeDetails(part);
+}
+
+void SearchResult::mergeDetails(const SearchResult &part)
+{
     m_searchText = part.m_searchText;
     m_suggestedReplacements = part.m_suggestedReplacements;
     m_errorText = part.m_errorText;
@@ -83,6 +90,20 @@ void SearchResult::reserve(int count)
 {
     if (m_results.capacity() < count)
         m_results.reserve(count);
+}
+
+void SearchResult::release(SearchResult &&result)
+{
+    constexpr int ManyEntries = 2000;
+    if (result.count() < ManyEntries) {
+        result = SearchResult();
+        return;
+    }
+    // Entries shared with copies elsewhere only lose a reference there.
+    QThreadPool::globalInstance()->start(
+        [released = std::exchange(result, SearchResult())]() mutable {
+            released = SearchResult();
+        });
 }
 
 const SearchResult::MatchInfo *SearchResult::match(const QString &key) const

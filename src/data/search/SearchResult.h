@@ -52,9 +52,15 @@ public:
     // these. Costs the part's size, not this result's, when this result is not shared; an
     // empty result shares the part's entries instead.
     void merge(const SearchResult &part);
+    // Takes the suggestions, error text, search text and file matches of a later state of the
+    // same search, as merge() does, but none of its entries.
+    void mergeDetails(const SearchResult &part);
 
     // Makes room for this many entries, so that growing up to them costs no rehash.
     void reserve(int count);
+    // Lets go of the result. Freeing one of many entries takes longer than a turn of the
+    // window's event loop may: such a result is freed on a pool thread.
+    static void release(SearchResult &&result);
 
     int count() const { return int(m_results.size()); }
     bool contains(const QString &key) const { return m_results.contains(key); }
@@ -65,6 +71,11 @@ public:
         for (auto it = m_results.cbegin(); it != m_results.cend(); ++it)
             f(it.key(), it.value());
     }
+    // The entries, in no defined order: an iterator stays valid while this result, or a copy
+    // sharing its entries, is not changed. Lets a reader take a large result in slices.
+    using ConstIterator = QHash<QString, MatchInfo>::const_iterator;
+    ConstIterator cbegin() const { return m_results.cbegin(); }
+    ConstIterator cend() const { return m_results.cend(); }
     // The key's entry; null when there is none.
     const MatchInfo *match(const QString &key) const;
     QList<FieldMatch> fieldMatches(const QString &key) const;

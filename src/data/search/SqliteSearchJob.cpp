@@ -84,9 +84,13 @@ SqliteSearchJob::SqliteSearchJob(SqliteSearchEngine *engine, const QList<SearchP
     : SearchJob(query, flags)
     , m_engine(engine)
     , m_publishTimer(new QTimer(this))
+    , m_matchTimer(new QTimer(this))
 {
     m_publishTimer->setSingleShot(true);
     connect(m_publishTimer, &QTimer::timeout, this, &SqliteSearchJob::publishNow);
+    m_matchTimer->setSingleShot(true);
+    m_matchTimer->setInterval(0);
+    connect(m_matchTimer, &QTimer::timeout, this, &SqliteSearchJob::takeWaitingMatches);
     qRegisterMetaType<QVector<SqliteSearchIndex::DocumentMatch>>(
         "QVector<SqliteSearchIndex::DocumentMatch>");
     qRegisterMetaType<QVector<SqliteSearchJob::PageMatch>>("QVector<SqliteSearchJob::PageMatch>");
@@ -95,6 +99,8 @@ SqliteSearchJob::SqliteSearchJob(SqliteSearchEngine *engine, const QList<SearchP
 
 SqliteSearchJob::~SqliteSearchJob()
 {
+    SearchResult::release(std::move(m_result));
+    SearchResult::release(std::move(m_unpublished));
     if (!m_searchTask)
         return;
     m_searchTask->cancel();
@@ -149,6 +155,8 @@ void SqliteSearchJob::run()
 
 void SqliteSearchJob::restart()
 {
+    if (deferBehindMatches([this] { restart(); }))
+        return;
     if (isCanceled() || !m_engine) {
         finish();
         return;
@@ -197,6 +205,8 @@ void SqliteSearchJob::publishNow()
 
 void SqliteSearchJob::finish()
 {
+    if (deferBehindMatches([this] { finish(); }))
+        return;
     if (m_publishTimer->isActive())
         publishNow();
     m_finished = true;
@@ -214,28 +224,72 @@ void SqliteSearchJob::addResults(const QVector<SqliteSearchIndex::DocumentMatch>
     // A canceled job publishes nothing: the matches still on their way are not looked at.
     if (isCanceled())
         return;
-    DataStore *store = m_engine ? m_engine->dataStore() : nullptr;
-    const QList<SearchParameters> searchQuery = query();
-    for (const SqliteSearchIndex::DocumentMatch &match : matches) {
-        const Document::Pointer document = store ? store->documentFromUuid(match.id) : nullptr;
-        if (!document || !fieldMatchOrTerm(searchQuery, document))
-            continue;
-        int score = 1;
-        QList<SearchResult::FieldMatch> fieldMatches;
-        fieldMatches.reserve(match.fieldMatches.size());
-        for (const SqliteSearchIndex::FieldMatch &fieldMatch : match.fieldMatches) {
-            const Document::Field field = DocumentSearchUtils::documentField(fieldMatch.field);
-            score = qMax(score, fieldScore(field));
-            fieldMatches.append(SearchResult::FieldMatch(field, fieldMatch.snippet));
+    // Taken matches go, so that the waiting ones do not hold the whole result's.
+    m_waitingMatches.remove(0, m_nextWaitingMatch);
+    m_nextWaitingMatch = 0;
+    m_waitingMatches += matches;
+    takeWaitingMatches();
+}
+
+void SqliteSearchJob::takeWaitingMatches()
+{
+    constexpr int SliceMs = 8;
+    m_matchTimer->stop();
+    if (!isCanceled()) {
+        QElapsedTimer clock;
+        clock.start();
+        DataStore *store = m_engine ? m_engine->dataStore() : nullptr;
+        const QList<SearchParameters> searchQuery = query();
+        // A table that grows rehashes all its entries in one turn, which for most of a large
+        // library takes long: past a few thousand entries it makes room for a large library's.
+        constexpr int ManyEntries = 4096;
+        constexpr int LargeLibrary = 1 << 17;
+        if (m_result.count() + m_waitingMatches.size() - m_nextWaitingMatch >= ManyEntries)
+            m_result.reserve(LargeLibrary);
+        int taken = 0;
+        while (m_nextWaitingMatch < m_waitingMatches.size()) {
+            // The clock is read now and then: reading it costs about as much as a match.
+            if (++taken % 16 == 0 && clock.elapsed() >= SliceMs)
+                break;
+            const SqliteSearchIndex::DocumentMatch &match
+                = m_waitingMatches.at(m_nextWaitingMatch++);
+            const Document::Pointer document = store ? store->documentFromUuid(match.id) : nullptr;
+            if (!document || !fieldMatchOrTerm(searchQuery, document))
+                continue;
+            int score = 1;
+            QList<SearchResult::FieldMatch> fieldMatches;
+            fieldMatches.reserve(match.fieldMatches.size());
+            for (const SqliteSearchIndex::FieldMatch &fieldMatch : match.fieldMatches) {
+                const Document::Field field = DocumentSearchUtils::documentField(fieldMatch.field);
+                score = qMax(score, fieldScore(field));
+                fieldMatches.append(SearchResult::FieldMatch(field, fieldMatch.snippet));
+            }
+            m_unpublished.setMatch(match.id, m_result.addResult(match.id, fieldMatches, score));
         }
-        m_unpublished.setMatch(match.id, m_result.addResult(match.id, fieldMatches, score));
+        publish();
+        if (m_nextWaitingMatch < m_waitingMatches.size()) {
+            m_matchTimer->start();
+            return;
+        }
     }
-    publish();
+    m_waitingMatches.clear();
+    m_nextWaitingMatch = 0;
+    const QList<std::function<void()>> calls = std::exchange(m_callsBehindMatches, {});
+    for (const std::function<void()> &call : calls)
+        call();
+}
+
+bool SqliteSearchJob::deferBehindMatches(std::function<void()> call)
+{
+    if (m_nextWaitingMatch >= m_waitingMatches.size() && m_callsBehindMatches.isEmpty())
+        return false;
+    m_callsBehindMatches.append(std::move(call));
+    return true;
 }
 
 void SqliteSearchJob::addPageResults(const QVector<SqliteSearchJob::PageMatch> &matches)
 {
-    if (isCanceled())
+    if (isCanceled() || deferBehindMatches([this, matches] { addPageResults(matches); }))
         return;
     DataStore *store = m_engine ? m_engine->dataStore() : nullptr;
     const bool restricted = restrictsFields(query());
@@ -254,6 +308,8 @@ void SqliteSearchJob::addPageResults(const QVector<SqliteSearchJob::PageMatch> &
 
 void SqliteSearchJob::spellCheckResult(const QHash<QString, QString> &replacements)
 {
+    if (deferBehindMatches([this, replacements] { spellCheckResult(replacements); }))
+        return;
     m_result.setSuggestedReplacements(replacements);
     publish();
 }

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVector>
 
+#include <functional>
+
 // The search job of the SQLite engine. Lives on the GUI thread; its search task runs on the
 // engine's task thread and hands back document matches, page matches and spelling
 // replacements as queued calls, which grow the published result.
@@ -58,10 +60,17 @@ private:
     // last wait each time up to half a second, and at the end, as a part that holds the entries
     // changed since the last one: where a result is shown, each publication costs a pass over
     // the rows, so that a result that grows long is published seldom. A part is published
-    // before its time once it holds 10,000 entries: taking a part in costs the window
-    // a turn of its event loop that grows with the part.
+    // before its time once it holds 10,000 entries, so that the rows keep growing while a
+    // long result comes in.
     void publish();
     void publishNow();
+    // Takes the document matches handed over for a slice of time, and goes on in the next
+    // turn: looking up the documents of a delivery of hundreds can take longer than the window
+    // may stand still on a busy machine.
+    void takeWaitingMatches();
+    // Queues the call behind the document matches still waiting, if any: page matches,
+    // spelling suggestions and the end come after them. False when it may run now.
+    bool deferBehindMatches(std::function<void()> call);
     // Queues the search again, behind an update pass: called when a file read queued before it
     // failed and the engine takes the read's documents from the store instead.
     void restart();
@@ -78,6 +87,10 @@ private:
     QElapsedTimer m_sincePublished;
     int m_publishInterval = 0; // ms; 0 until the first publication
     QTimer *m_publishTimer; // a child
+    QVector<SqliteSearchIndex::DocumentMatch> m_waitingMatches;
+    qsizetype m_nextWaitingMatch = 0;
+    QList<std::function<void()>> m_callsBehindMatches;
+    QTimer *m_matchTimer; // a child
 };
 
 Q_DECLARE_METATYPE(SqliteSearchJob::PageMatch)

@@ -180,6 +180,7 @@ private Q_SLOTS:
     void currentRowKeptWhileRowsComeIn_data();
     void currentRowKeptWhileRowsComeIn();
     void partsOfANewSearchReplaceTheRows();
+    void largeResultEndsTheSearchOnceAllRowsAreIn();
     void firstRowsFoundAhead_data();
     void firstRowsFoundAhead();
     void headLine_data();
@@ -603,6 +604,63 @@ void TestSearchFilter::partsOfANewSearchReplaceTheRows()
     engine.job->addToResult(partOf({ 0 }));
     QTRY_COMPARE(library.titles(), (QStringList { u"rocks"_s, u"growth a"_s }));
     engine.job->end();
+}
+
+// A result of most of a large library is taken in over several turns of the event loop: the
+// search ends only once every row is in, in the order of the whole result.
+void TestSearchFilter::largeResultEndsTheSearchOnceAllRowsAreIn()
+{
+    constexpr int Documents = 30000;
+    FakeDataStore store;
+    Group group { u"Group"_s, nullptr, nullptr };
+    DocumentList documents;
+    for (int i = 0; i < Documents; ++i)
+        documents.append(makeDocument(u"Document %1"_s.arg(i)));
+    group.addDocuments(documents);
+    store.setGroups({ &group });
+    DocumentsModel model(&store, nullptr);
+    PartsEngine engine;
+    SearchFilter filter;
+    filter.setSourceModel(&model);
+    filter.setSearchEngine(&engine);
+    filter.setDynamicSortFilter(true);
+    filter.sort(Document::SearchResultField);
+
+    // Every document but each tenth one matches, scored 1 to 3; the first part is small, the
+    // rest come in two large parts, the last just before the end.
+    const auto documentAt = [&model](int row) { return DocumentsModel::document(model.index(row, 0)); };
+    const auto scoreOf = [](int row) { return 1 + (row / 7) % 3; };
+    QList<int> found;
+    SearchResult parts[3];
+    for (int row = 0; row < Documents; ++row) {
+        if (row % 10 == 9)
+            continue;
+        found.append(row);
+        const int part = found.size() <= 5 ? 0 : 1 + row % 2;
+        parts[part].addResult(documentAt(row)->uuid(), {}, scoreOf(row));
+    }
+    filter.setFilterFixedString(u"document"_s);
+    QVERIFY(engine.job);
+    engine.job->addToResult(parts[0]);
+    QTRY_COMPARE(filter.rowCount(), 5);
+    QSignalSpy finished(&filter, &SearchFilter::searchFinished);
+    int rowsAtTheEnd = -1;
+    connect(&filter, &SearchFilter::searchFinished, this,
+        [&filter, &rowsAtTheEnd] { rowsAtTheEnd = filter.rowCount(); });
+    engine.job->addToResult(parts[1]);
+    engine.job->addToResult(parts[2]);
+    engine.job->end();
+    QCOMPARE(filter.searchInProgress(), filter.rowCount() < found.size());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+    QVERIFY(!filter.searchInProgress());
+    QCOMPARE(rowsAtTheEnd, int(found.size()));
+
+    std::stable_sort(found.begin(), found.end(),
+        [&](int a, int b) { return scoreOf(a) > scoreOf(b); });
+    for (int row = 0; row < filter.rowCount(); row += 97) {
+        QCOMPARE(DocumentsModel::document(filter.index(row, 0)).data(),
+            documentAt(found.at(row)).data());
+    }
 }
 
 void TestSearchFilter::firstRowsFoundAhead_data()
