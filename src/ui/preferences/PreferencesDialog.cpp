@@ -175,6 +175,12 @@ PreferencesDialog::PreferencesDialog(FolderManagerImport *importer, ServiceSched
     connect(m_tabWidget, &QTabWidget::currentChanged, this, &PreferencesDialog::tabChanged);
 
     reloadSettings();
+    // The first load goes at once: it makes the view's render widget while the dialog is out of
+    // sight, and the dialog's window is then made for it when first shown.
+    if (m_quotaLoadPending) {
+        m_quotaLoadPending = false;
+        m_quotaInformation->loadAccount(Account::fromSettings());
+    }
 }
 
 PreferencesDialog::~PreferencesDialog() = default;
@@ -242,11 +248,10 @@ void PreferencesDialog::reloadQuotaInformation()
         m_quotaInformation->loadAccount(Account::fromSettings());
 }
 
-// Starting the web view's load takes the window's thread for tens of milliseconds: it waits for
-// a turn of its own after the dialog is on screen, so that the dialog shows at once. The dialog
-// is on screen once it has painted, or, where the window keeps what was painted before, once
-// its window is exposed again. The view itself is shown with the dialog: shown later, it would
-// have the dialog's window made anew.
+// Starting the web view's load again takes the window's thread for tens of milliseconds: it
+// waits for a turn of its own after the dialog is on screen, so that the dialog shows at once.
+// The dialog is on screen once it has painted, or, where the window keeps what was painted
+// before, once its window is exposed again.
 void PreferencesDialog::loadQuotaInformationSoon()
 {
     if (!m_quotaLoadPending || m_quotaLoadScheduled)

@@ -123,7 +123,7 @@ private Q_SLOTS:
     void reopeningAfterCancelLeavesNothingToSave();
     void invalidProxyBlocksOkAndApply();
     void bibtexSyncTellsTheDetailsEditor();
-    void accountPageLoadsOncePainted();
+    void accountPageReloadsOnceShown();
     void firstShowingPaintsOnScreen();
 
 private:
@@ -394,8 +394,9 @@ void TestPreferencesDialog::bibtexSyncTellsTheDetailsEditor()
         Document::CitationKeyField);
 }
 
-// The account page starts loading only once the dialog is on screen, at each opening.
-void TestPreferencesDialog::accountPageLoadsOncePainted()
+// The account page loads with the dialog; when the dialog is opened again its page loads again
+// only once the dialog is on screen.
+void TestPreferencesDialog::accountPageReloadsOnceShown()
 {
     PreferencesDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
     auto *view = dialog.findChild<WebView *>(u"quotaInformation"_s);
@@ -408,10 +409,10 @@ void TestPreferencesDialog::accountPageLoadsOncePainted()
                 && info.url().path().contains(u"quotaInformation"_s))
                 ++started;
         });
-    QTest::qWait(200);
-    QCOMPARE(started, 0);
-    dialog.show();
     QTRY_COMPARE(started, 1);
+    dialog.show();
+    QTest::qWait(200);
+    QCOMPARE(started, 1);
 
     dialog.hide();
     dialog.reloadSettings();
