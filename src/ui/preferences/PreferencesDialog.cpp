@@ -23,7 +23,9 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -173,6 +175,12 @@ PreferencesDialog::PreferencesDialog(FolderManagerImport *importer, ServiceSched
     connect(m_tabWidget, &QTabWidget::currentChanged, this, &PreferencesDialog::tabChanged);
 
     reloadSettings();
+    // The first load goes at once: it makes the view's render widget while the dialog is out of
+    // sight, and the dialog's window is then made for it when first shown.
+    if (m_quotaLoadPending) {
+        m_quotaLoadPending = false;
+        m_quotaInformation->loadAccount(Account::fromSettings());
+    }
 }
 
 PreferencesDialog::~PreferencesDialog() = default;
@@ -232,9 +240,50 @@ void PreferencesDialog::reloadSettings()
     m_organizerController->loadSettings();
 }
 
+// While the dialog is out of sight the load waits until it is on screen again.
 void PreferencesDialog::reloadQuotaInformation()
 {
-    m_quotaInformation->loadAccount(Account::fromSettings());
+    m_quotaLoadPending = !isVisible();
+    if (!m_quotaLoadPending)
+        m_quotaInformation->loadAccount(Account::fromSettings());
+}
+
+// Starting the web view's load again takes the window's thread for tens of milliseconds: it
+// waits for a turn of its own after the dialog is on screen, so that the dialog shows at once.
+// The dialog is on screen once it has painted, or, where the window keeps what was painted
+// before, once its window is exposed again.
+void PreferencesDialog::loadQuotaInformationSoon()
+{
+    if (!m_quotaLoadPending || m_quotaLoadScheduled)
+        return;
+    m_quotaLoadScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_quotaLoadScheduled = false;
+        if (m_quotaLoadPending && isVisible())
+            reloadQuotaInformation();
+    });
+}
+
+void PreferencesDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (QWindow *window = windowHandle(); window && !m_watchesWindow) {
+        window->installEventFilter(this);
+        m_watchesWindow = true;
+    }
+}
+
+void PreferencesDialog::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    loadQuotaInformationSoon();
+}
+
+bool PreferencesDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle())
+        loadQuotaInformationSoon();
+    return QDialog::eventFilter(watched, event);
 }
 
 // Only QDialog::accepted() here: the dialog hides once the save is complete.

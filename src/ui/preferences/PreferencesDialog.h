@@ -74,8 +74,14 @@ private Q_SLOTS:
     void generalTabChanged();
     void tabChanged(int index);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void bibtexFieldsChanged();
+    void loadQuotaInformationSoon();
 
     QTabWidget *m_tabWidget = nullptr;
     QDialogButtonBox *m_buttonBox = nullptr;
@@ -91,4 +97,7 @@ private:
     Document::Type m_selectedType = Document::Generic;
     bool m_generalChanged = false;
     bool m_closeAfterSave = false;
+    bool m_quotaLoadPending = false;
+    bool m_quotaLoadScheduled = false;
+    bool m_watchesWindow = false;
 };

@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
@@ -121,6 +123,7 @@ private Q_SLOTS:
     void reopeningAfterCancelLeavesNothingToSave();
     void invalidProxyBlocksOkAndApply();
     void bibtexSyncTellsTheDetailsEditor();
+    void accountPageReloadsOnceShown();
     void firstShowingPaintsOnScreen();
 
 private:
@@ -389,6 +392,37 @@ void TestPreferencesDialog::bibtexSyncTellsTheDetailsEditor()
     QCOMPARE(signals_.take(), QStringList({ u"fields"_s, u"saved"_s }));
     QCOMPARE(FieldDescriptor::userFieldsForType(Document::Book).value(0).field(),
         Document::CitationKeyField);
+}
+
+// The account page loads with the dialog; when the dialog is opened again its page loads again
+// only once the dialog is on screen.
+void TestPreferencesDialog::accountPageReloadsOnceShown()
+{
+    PreferencesDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
+    auto *view = dialog.findChild<WebView *>(u"quotaInformation"_s);
+    QVERIFY(view);
+    // The failed load gives way to the offline page: only the account page's loads count.
+    int started = 0;
+    connect(view->page(), &QWebEnginePage::loadingChanged, this,
+        [&started](const QWebEngineLoadingInfo &info) {
+            if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus
+                && info.url().path().contains(u"quotaInformation"_s))
+                ++started;
+        });
+    QTRY_COMPARE(started, 1);
+    dialog.show();
+    QTest::qWait(200);
+    QCOMPARE(started, 1);
+
+    dialog.hide();
+    dialog.reloadSettings();
+    QTest::qWait(200);
+    QCOMPARE(started, 1);
+    dialog.selectTab(PreferencesDialog::ProxySettingsTab);
+    dialog.show();
+    QTRY_COMPARE(started, 2);
+    QTest::qWait(200);
+    QCOMPARE(started, 2);
 }
 
 // What the X server shows, not a rendering of the widgets: the first showing must paint without
