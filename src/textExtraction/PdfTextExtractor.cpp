@@ -19,7 +19,10 @@
 #include <exception>
 #include <numeric>
 #include <optional>
+#include <vector>
 
+#include <GfxFont.h>
+#include <GfxState.h>
 #include <PDFDoc.h>
 #include <Stream.h>
 #include <TextOutputDev.h>
@@ -28,6 +31,85 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// TeX's bitmap fonts (Type 3 fonts without a name or a Unicode map) give the codes of their
+// encoding as they stand: T1, or the original encoding of Computer Modern, which has no codes
+// above 0x7F and its ligatures at 0x0B to 0x0F, where T1 has accents and quotes.
+enum class TexEncoding { None, T1, Original };
+
+// What a font tells beyond its name, noted once for each font a page shows.
+struct FontCodes
+{
+    Ref id;
+    bool unicodeMap;
+    bool originalTex;
+};
+
+bool drawsOriginalTexCodes(Gfx8BitFont *font)
+{
+    Dict *procs = font->getCharProcs();
+    char **names = font->getEncoding();
+    if (!procs || !names)
+        return false;
+    const auto draws
+        = [procs, names](int code) { return names[code] && procs->hasKey(names[code]); };
+    bool ligatures = false;
+    for (int code = 0x0B; code <= 0x0F; ++code)
+        ligatures = ligatures || draws(code);
+    for (int code = 0x80; ligatures && code <= 0xFF; ++code) {
+        if (draws(code))
+            return false;
+    }
+    return ligatures;
+}
+
+// One device per page: after takeText() a device goes on adding characters to the page it
+// gave away, and the next page comes out empty.
+class TextOutput : public TextOutputDev
+{
+public:
+    TextOutput()
+        : TextOutputDev(nullptr, true, 0.0, false, false)
+    {
+    }
+
+    void updateFont(GfxState *state) override
+    {
+        TextOutputDev::updateFont(state);
+        m_originalTexBitmap = false;
+        const std::shared_ptr<GfxFont> &font = state->getFont();
+        if (!font)
+            return;
+        const Ref id = *font->getID();
+        auto known = std::find_if(
+            fonts.cbegin(), fonts.cend(), [id](const FontCodes &f) { return f.id == id; });
+        if (known == fonts.cend()) {
+            fonts.push_back({ id, font->hasToUnicodeCMap(),
+                font->getType() == fontType3
+                    && drawsOriginalTexCodes(static_cast<Gfx8BitFont *>(font.get())) });
+            known = fonts.cend() - 1;
+        }
+        m_originalTexBitmap = known->originalTex && !known->unicodeMap && !font->getName();
+    }
+
+    // The page takes the codes 0x0B to 0x0D for blanks between words: in a bitmap font of the
+    // original encoding they are ligatures.
+    void drawChar(GfxState *state, double x, double y, double dx, double dy, double originX,
+        double originY, CharCode c, int nBytes, const Unicode *u, int uLen) override
+    {
+        if (m_originalTexBitmap && c >= 0x0B && c <= 0x0F) {
+            const Unicode ligature = 0xFB00 + (c - 0x0B);
+            TextOutputDev::drawChar(state, x, y, dx, dy, originX, originY, c, nBytes, &ligature, 1);
+            return;
+        }
+        TextOutputDev::drawChar(state, x, y, dx, dy, originX, originY, c, nBytes, u, uLen);
+    }
+
+    std::vector<FontCodes> fonts;
+
+private:
+    bool m_originalTexBitmap = false;
+};
 
 // QCache deletes what it holds; a laid-out page is released through its reference count. Its
 // lines are converted once for each rotation choice, on first use.
@@ -42,14 +124,40 @@ struct CachedPage
     CachedPage &operator=(const CachedPage &) = delete;
 
     TextPage *page;
+    std::vector<FontCodes> fonts;
     std::optional<QVector<OldClient::Line>> lines[2];
     // The order of reading the lines column by column, beside each choice of lines; empty when
     // it is their own order.
     QVector<LinePart> columnOrders[2];
 };
 
-// A page's words share a few fonts: their names are read once per font.
-using FontStyles = QHash<const TextFontInfo *, int>;
+struct FontFacts
+{
+    int nameStyle = 0;
+    TexEncoding bitmap = TexEncoding::None;
+};
+
+// A page's words share a few fonts: their names and codes are read once per font.
+class FontStyles
+{
+public:
+    explicit FontStyles(const std::vector<FontCodes> &codes)
+        : m_codes(codes)
+    {
+    }
+
+    const FontFacts &facts(const TextFontInfo *font);
+
+    TexEncoding bitmapEncoding(const TextWord *word, int i)
+    {
+        const TextFontInfo *font = word->getFontInfo(i);
+        return font ? facts(font).bitmap : TexEncoding::None;
+    }
+
+private:
+    const std::vector<FontCodes> &m_codes;
+    QHash<const TextFontInfo *, FontFacts> m_known;
+};
 
 const int pagesKept = 10;
 const int pagesCheckedForText = 5;
@@ -93,11 +201,27 @@ int fontNameStyle(const GooString *fontName)
     return style;
 }
 
-// One device per page: after takeText() a device goes on adding characters to the page it
-// gave away, and the next page comes out empty.
-std::unique_ptr<TextOutputDev> makeTextOutput()
+std::unique_ptr<TextOutput> makeTextOutput()
 {
-    return std::make_unique<TextOutputDev>(nullptr, true, 0.0, false, false);
+    return std::make_unique<TextOutput>();
+}
+
+const FontFacts &FontStyles::facts(const TextFontInfo *font)
+{
+    auto known = m_known.constFind(font);
+    if (known != m_known.cend())
+        return known.value();
+    FontFacts facts;
+    facts.nameStyle = fontNameStyle(font->getFontName());
+    if (!font->getFontName()) {
+        // A font that carries a Unicode map gives its signs as they are meant.
+        const auto codes = std::find_if(m_codes.cbegin(), m_codes.cend(),
+            [font](const FontCodes &f) { return font->matches(&f.id); });
+        if (codes == m_codes.cend() || !codes->unicodeMap)
+            facts.bitmap = codes != m_codes.cend() && codes->originalTex ? TexEncoding::Original
+                                                                         : TexEncoding::T1;
+    }
+    return m_known.insert(font, facts).value();
 }
 
 // Points, truncated toward zero. A PDF may set any size; one beyond any page is held to a
@@ -134,10 +258,16 @@ constexpr char16_t t1Controls[16]
     = { u'\u201C', u'\u201D', u'\u201E', u'\u00AB', u'\u00BB', u'\u2013', u'\u2014', 0, 0,
           u'\u0131', u'\u0237', u'\uFB00', u'\uFB01', u'\uFB02', u'\uFB03', u'\uFB04' };
 
-bool isNamelessFont(const TextWord *word, int i)
+// The original encoding's ligatures, dotless letters, accents and letters at the codes 0x0B to
+// 0x1F. The accents are set before the letter they go over.
+constexpr char16_t originalTexControls[21]
+    = { u'\uFB00', u'\uFB01', u'\uFB02', u'\uFB03', u'\uFB04', u'\u0131', u'\u0237', u'\u0300',
+          u'\u0301', u'\u030C', u'\u0306', u'\u0304', u'\u030A', u'\u0327', u'\u00DF', u'\u00E6',
+          u'\u0153', u'\u00F8', u'\u00C6', u'\u0152', u'\u00D8' };
+
+bool isOriginalTexAccentBefore(char16_t c)
 {
-    const TextFontInfo *font = word->getFontInfo(i);
-    return font && !font->getFontName();
+    return c >= 0x12 && c <= 0x17;
 }
 
 bool isT1Code(char16_t c)
@@ -145,11 +275,11 @@ bool isT1Code(char16_t c)
     return c >= 0x80 && c <= 0xBF && QChar(t1Letters[c - 0x80]).isLetter();
 }
 
-// TeX's bitmap fonts (Type 3 fonts without a name or a Unicode map) give the codes of their T1
-// encoding as they stand, read as Latin-1 or control characters: "Jovanovi\u00A2" for
-// "Jovanovi\u0107", "Ku\u00B9niarz" for "Ku\u017Aniarz". Such a sign among letters is the T1
-// letter; a sign after two letters ("km\u00B2") or before a digit stays.
-void readT1Letters(const TextWord *word, QString *text)
+// TeX's bitmap fonts give the codes of their T1 encoding as they stand, read as Latin-1 or
+// control characters: "Jovanovi\u00A2" for "Jovanovi\u0107", "Ku\u00B9niarz" for
+// "Ku\u017Aniarz". Such a sign among letters is the T1 letter; a sign after two letters
+// ("km\u00B2") or before a digit stays.
+void readT1Letters(const TextWord *word, FontStyles *fontStyles, QString *text)
 {
     const qsizetype size = text->size();
     if (size != word->getLength() || std::none_of(text->cbegin(), text->cend(), [](QChar c) {
@@ -161,7 +291,7 @@ void readT1Letters(const TextWord *word, QString *text)
     };
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = text->at(i).unicode();
-        if (!isT1Code(c) || !isNamelessFont(word, int(i)))
+        if (!isT1Code(c) || fontStyles->bitmapEncoding(word, int(i)) != TexEncoding::T1)
             continue;
         const bool inside = letterAt(i - 1) && letterAt(i + 1);
         const bool last = letterAt(i - 1) && letterAt(i - 2) && letterAt(i - 3) && !letterAt(i + 1)
@@ -181,19 +311,45 @@ OldClient::Word extractWordContents(const TextWord *word, FontStyles *fontStyles
     qsizetype written = 0;
     bool ligatures = false;
     bool marks = false;
+    // An accent of the original encoding, to follow the letter after it.
+    char16_t accent = 0;
     for (int i = 0; i < length; ++i) {
         const Unicode code = *word->getChar(i);
         if (code <= 0xFFFF) {
             char16_t c = char16_t(code);
-            // Ligatures, dashes and quotes of TeX's bitmap fonts, as their letters below.
-            if (c >= 0x10 && c < 0x20 && t1Controls[c - 0x10] && isNamelessFont(word, i))
-                c = t1Controls[c - 0x10];
+            // Ligatures, dashes, quotes and letters of TeX's bitmap fonts, as their letters below.
+            if (c >= 0x0B && c < 0x20) {
+                switch (fontStyles->bitmapEncoding(word, i)) {
+                case TexEncoding::T1:
+                    if (c >= 0x10 && t1Controls[c - 0x10])
+                        c = t1Controls[c - 0x10];
+                    break;
+                case TexEncoding::Original:
+                    if (isOriginalTexAccentBefore(c) && i + 1 < length) {
+                        accent = originalTexControls[c - 0x0B];
+                        marks = true;
+                        continue;
+                    }
+                    c = originalTexControls[c - 0x0B];
+                    break;
+                case TexEncoding::None:
+                    break;
+                }
+            }
             // Characters XML forbids become blanks.
             if ((c < 0x20 && c != u'\n' && c != u'\r') || c == 0x7f)
                 c = u' ';
             ligatures = ligatures || (c >= 0xFB00 && c <= 0xFB04);
             marks = marks || isAccentMark(QChar(c));
             out[written++] = QChar(c);
+            if (accent) {
+                result.text.resize(written);
+                result.text += QChar(accent);
+                written = result.text.size();
+                result.text.resize(written + length - i - 1);
+                out = result.text.data();
+                accent = 0;
+            }
         } else if (code <= 0x10FFFF) {
             result.text.resize(written);
             result.text += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
@@ -203,7 +359,7 @@ OldClient::Word extractWordContents(const TextWord *word, FontStyles *fontStyles
         }
     }
     result.text.resize(written);
-    readT1Letters(word, &result.text);
+    readT1Letters(word, fontStyles, &result.text);
     if (ligatures)
         PdfTextExtractor::expandLigatures(&result.text);
     if (marks)
@@ -212,10 +368,7 @@ OldClient::Word extractWordContents(const TextWord *word, FontStyles *fontStyles
         [](QChar c) { return c.category() == QChar::Letter_Uppercase; });
     result.underlined = word->isUnderlined();
     if (const TextFontInfo *font = length > 0 ? word->getFontInfo(0) : nullptr) {
-        auto known = fontStyles->constFind(font);
-        if (known == fontStyles->cend())
-            known = fontStyles->insert(font, fontNameStyle(font->getFontName()));
-        const int nameStyle = known.value();
+        const int nameStyle = fontStyles->facts(font).nameStyle;
         result.bold = font->isBold() || (nameStyle & FormatStream::Bold);
         result.italic = font->isItalic() || (nameStyle & FormatStream::Italic);
     }
@@ -316,11 +469,12 @@ bool touchingParts(const TextWord *previous, const TextWord *word,
 // is a letter of theirs: "Ozoli\u0146" then "\u00B2" after a composed letter is
 // "Ozoli\u0146\u0161".
 void readTouchingT1Letter(const TextWord *previous, const TextWord *word,
-    const OldClient::Word &previousContents, OldClient::Word *contents)
+    const OldClient::Word &previousContents, FontStyles *fontStyles, OldClient::Word *contents)
 {
     if (!previous || contents->text.isEmpty() || previousContents.text.isEmpty()
         || !previousContents.text.back().isLetter() || !isT1Code(contents->text.front().unicode())
-        || !isNamelessFont(word, 0) || previous->getRotation() != 0 || word->getRotation() != 0)
+        || fontStyles->bitmapEncoding(word, 0) != TexEncoding::T1 || previous->getRotation() != 0
+        || word->getRotation() != 0)
         return;
     const double size = previous->getFontSize();
     double previousXMin, yMin, previousXMax, yMax, xMin, xMax;
@@ -404,7 +558,8 @@ bool scriptPart(const TextWord *previous, const TextWord *word,
     if (shift > 0.08 * size && shift < 0.5 * size)
         return true;
     const QString &base = previousContents.text;
-    return shift < -0.2 * size && shift > -0.7 * size && base.size() == 1 && base.front().isLetter();
+    return shift < -0.2 * size && shift > -0.7 * size && base.size() == 1
+        && base.front().isLetter();
 }
 
 // The rest of a word after its subscript ("O" after "Fe" "3"): back in the size and on the
@@ -654,12 +809,13 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                     }
                 }
                 if (!line.words.isEmpty())
-                    readTouchingT1Letter(previous, word, line.words.last(), &contents);
+                    readTouchingT1Letter(previous, word, line.words.last(), fontStyles, &contents);
                 const bool script = !line.words.isEmpty()
                     && scriptPart(previous, word, line.words.last(), contents);
                 if (script
                     || (!line.words.isEmpty() && !contents.text.isEmpty()
-                        && (contents.text.front().isLetterOrNumber() || isJoiner(contents.text.front()))
+                        && (contents.text.front().isLetterOrNumber()
+                            || isJoiner(contents.text.front()))
                         && afterScript(scriptBase, previous, word))) {
                     OldClient::Word &joined = line.words.last();
                     joined.text += contents.text;
@@ -856,12 +1012,13 @@ QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool in
     if (!cached) {
         if (page < 1 || page > pageCount())
             return {};
-        const std::unique_ptr<TextOutputDev> output = makeTextOutput();
+        const std::unique_ptr<TextOutput> output = makeTextOutput();
         if (!output->isOk())
             return {};
         d->document->displayPage(
             output.get(), page, 72.0, 72.0, 0, false, true, false, checkCancelFlag, this);
         auto laidOut = std::make_unique<CachedPage>(output->takeText());
+        laidOut->fonts = std::move(output->fonts);
         // A page cut short by cancelling is incomplete: never keep it.
         if (isCanceled())
             return {};
@@ -873,7 +1030,7 @@ QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool in
         QVector<OldClient::Line> converted;
         QVector<QVector<QRectF>> boxes;
         QVector<LineShape> shapes;
-        FontStyles fontStyles;
+        FontStyles fontStyles(cached->fonts);
         bool rotated = false;
         for (const TextFlow *flow = cached->page->getFlows(); flow; flow = flow->getNext()) {
             extractFlowContents(

@@ -165,6 +165,7 @@ private Q_SLOTS:
     void accentsComposed_data();
     void accentsComposed();
     void separateAccentMarksComposed();
+    void bitmapFontLettersRead_data();
     void bitmapFontLettersRead();
     void smallCapitalsReadAsWords();
     void scriptsJoinedToTheirWord();
@@ -399,14 +400,32 @@ void TestPdfTextExtractor::separateAccentMarksComposed()
 // characters ("Jovanovi\u00A2", "the \x1Celd") unless taken as the letters they draw. An outline
 // font's own map stays as it is ("\u00A3"). A letter the encoding lacks is set with a cedilla
 // under it, which reads as a comma of its own inside the name ("Ozolin , \u0161") unless joined.
+void TestPdfTextExtractor::bitmapFontLettersRead_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("T1 encoding") << u"data/bitmapfonts.pdf"_s
+                                 << u"Ingvild Jovanovi\u0107 and Chiamaka Ku\u017Aniarz\n"
+                                    "\u0160t\u011Bp\u00E1nek, Pawe\u0142, Ozoli\u0146\u0161 and "
+                                    "\u0141ukasiewicz\n"
+                                    "the field of efficient flow, pages 12\u201334\n"
+                                    "Jovanovi\u0107 paid \u00A35 to Ozoli\u0146\u0161\n"_s;
+    // Its ligatures tell the original encoding from T1, whose quotes and ligatures sit where
+    // this one has its letters and accents.
+    QTest::newRow("original encoding")
+        << u"data/ot1bitmap.pdf"_s
+        << u"Stra\u00DFe, \u00E6sthetic \u0153uvre, \u00D8rsted\nCaf\u00E9 of the first flow\n"_s;
+    // A nameless font with a Unicode map gives its signs as they are meant.
+    QTest::newRow("Unicode map") << u"data/type3-unicode.pdf"_s
+                                 << u"\u00B5mol O\u00B4Brien\n\u00BBWort\u00AB a\u00B7b\n"_s;
+}
+
 void TestPdfTextExtractor::bitmapFontLettersRead()
 {
-    OpenPdf pdf(QFINDTESTDATA("data/bitmapfonts.pdf"));
-    QCOMPARE(pdf.text(0, 1),
-        u"Ingvild Jovanovi\u0107 and Chiamaka Ku\u017Aniarz\n"
-        "\u0160t\u011Bp\u00E1nek, Pawe\u0142, Ozoli\u0146\u0161 and \u0141ukasiewicz\n"
-        "the field of efficient flow, pages 12\u201334\n"
-        "Jovanovi\u0107 paid \u00A35 to Ozoli\u0146\u0161\n"_s);
+    QFETCH(QString, file);
+    QFETCH(QString, text);
+    OpenPdf pdf(QFINDTESTDATA(file));
+    QCOMPARE(pdf.text(0, 1), text);
 }
 
 // A T1 font draws small capitals as smaller capitals: the size changes inside the word.

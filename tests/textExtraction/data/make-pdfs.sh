@@ -13,5 +13,10 @@ mkdir "$work/map"
 grep -v cm-super "$(kpsewhich pdftex.map)" >"$work/map/pdftex.map"
 TEXFONTMAPS="$work/map:" pdflatex -interaction=batchmode -output-directory "$work" bitmapfonts.tex >/dev/null
 cp "$work/bitmapfonts.pdf" .
+# TeX's original encoding is drawn from bitmaps when Computer Modern's outlines are left out too.
+grep -v -e cm-super -e '^cm' "$(kpsewhich pdftex.map)" >"$work/map/pdftex.map"
+TEXFONTMAPS="$work/map:" pdflatex -interaction=batchmode -output-directory "$work" ot1bitmap.tex >/dev/null
+cp "$work/ot1bitmap.pdf" .
 rm -rf "$work"
 python3 make-xmp-pdfs.py
+python3 make-type3-pdf.py
