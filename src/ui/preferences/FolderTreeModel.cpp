@@ -317,15 +317,16 @@ private:
         if (watched == m_watched.constEnd())
             return;
         const quint64 id = *watched;
-        // The watcher lets a folder go that went away or was moved. The folders watched under
-        // its path are gone or elsewhere now: their watches are released, so that folders made
-        // under those paths later are watched when asked for. Its parent's listing drops it
-        // from the tree; a folder made under its name meanwhile is watched anew.
+        // The watcher lets a folder go that was removed or unmounted; a folder made under its
+        // name meanwhile is watched anew, and its parent's listing drops it from the tree
+        // otherwise. A folder moved away sends no word of its own: its parent's change lets it
+        // go.
         if (!m_watcher->directories().contains(path)) {
-            releaseUnder(path);
+            release(path, false);
             if (!QFileInfo(path).isDir() || !m_watcher->addPath(path))
                 m_watched.remove(path);
         }
+        releaseGoneSubfolders(path);
         {
             QMutexLocker lock(&m_queue->mutex);
             m_queue->requests.push_back({ id, path });
@@ -334,12 +335,29 @@ private:
         drain();
     }
 
-    void releaseUnder(const QString &path)
+    void releaseGoneSubfolders(const QString &path)
+    {
+        const QString prefix = path.endsWith(u'/') ? path : path + u'/';
+        QStringList gone;
+        for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
+            const QString &folder = it.key();
+            if (folder.size() > prefix.size() && folder.startsWith(prefix)
+                && folder.indexOf(u'/', prefix.size()) < 0 && !QFileInfo(folder).isDir())
+                gone.append(folder);
+        }
+        for (const QString &folder : std::as_const(gone))
+            release(folder, true);
+    }
+
+    // Lets go of the watches under the folder, and of its own with `itself`: the folders there
+    // are gone or elsewhere now, and folders made under those paths later are watched anew
+    // when asked for.
+    void release(const QString &path, bool itself)
     {
         const QString prefix = path.endsWith(u'/') ? path : path + u'/';
         QStringList released;
         for (auto it = m_watched.begin(); it != m_watched.end();) {
-            if (it.key().startsWith(prefix)) {
+            if ((itself && it.key() == path) || it.key().startsWith(prefix)) {
                 released.append(it.key());
                 it = m_watched.erase(it);
             } else {
