@@ -22,6 +22,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 
 using namespace Qt::StringLiterals;
 
@@ -72,6 +73,9 @@ namespace {
 constexpr size_t BatchSize = 256;
 // Folders read ahead between two looks at the queue.
 constexpr size_t ReadAheadBatchSize = 16;
+// A folder changed this recently may change again within the same tick of its clock, which
+// leaves its time as it was: a listing read then is not kept.
+constexpr time_t SettledSeconds = 2;
 // Listings are put into the model for at most this long before the event loop gets its turn.
 constexpr qint64 DeliveryBudgetMs = 12;
 constexpr int ColumnCount = 4;
@@ -92,14 +96,56 @@ bool naturallyBefore(const QCollator &collator, const QString &left, const QStri
     return order != 0 ? order < 0 : left < right;
 }
 
+// What tells that a folder's entries changed since it was read: a folder made in its place
+// has another inode, and a change of its entries moves both of its times on.
+struct FolderStamp
+{
+    dev_t device;
+    ino_t inode;
+    timespec modified;
+    timespec changed;
+
+    bool operator==(const FolderStamp &other) const
+    {
+        return device == other.device && inode == other.inode
+            && modified.tv_sec == other.modified.tv_sec
+            && modified.tv_nsec == other.modified.tv_nsec && changed.tv_sec == other.changed.tv_sec
+            && changed.tv_nsec == other.changed.tv_nsec;
+    }
+    bool settled() const
+    {
+        timespec now;
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        return modified.tv_sec < now.tv_sec - SettledSeconds;
+    }
+};
+
+// The stamp of a folder itself, not of a link to one, and without mounting what waits to be
+// mounted there; nothing for anything else.
+std::optional<FolderStamp> stampOf(const QString &path)
+{
+    struct stat info;
+    if (::fstatat(AT_FDCWD, QFile::encodeName(path).constData(), &info,
+            AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT)
+            != 0
+        || !S_ISDIR(info.st_mode))
+        return std::nullopt;
+    return FolderStamp { info.st_dev, info.st_ino, info.st_mtim, info.st_ctim };
+}
+
 // The names of the folder's subfolders, hidden ones and symbolic links left out; nothing when
 // the folder cannot be read. The entry's type comes from the listing itself where the file
 // system gives it, so that a folder of thousands of files costs no status call per file.
-std::optional<QStringList> readSubfolders(const QString &path)
+// `device` gets the file system the folder is on.
+std::optional<QStringList> readSubfolders(const QString &path, dev_t *device = nullptr)
 {
     DIR *dir = ::opendir(QFile::encodeName(path).constData());
     if (!dir)
         return std::nullopt;
+    if (device) {
+        struct stat info;
+        *device = ::fstat(::dirfd(dir), &info) == 0 ? info.st_dev : dev_t(-1);
+    }
     QStringList names;
     while (const dirent *entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
@@ -121,7 +167,9 @@ std::optional<QStringList> readSubfolders(const QString &path)
 // Lives on the model's reading thread: reads the folders asked for, one after the other, and
 // watches the folders it read, reading one again when it changes. While nothing is asked for it
 // reads the subfolders of the folders it handed over, the ones a user opens next, and keeps
-// their listings until they are asked for.
+// their listings until they are asked for. Those are not watched: watches come from a small
+// allowance per user, shared with the program's own folder monitoring. A kept listing is handed
+// over only while its folder's stamp is the one it had when it was read.
 class FolderReader final : public QObject
 {
 public:
@@ -164,21 +212,27 @@ public:
                     toWatch.append(request.path);
                 m_watched.insert(request.path, request.id);
             }
+            // Watched before a kept listing is checked or a folder read, so that no change
+            // falls between the two.
             watch(toWatch);
             for (const FolderReadQueue::Request &request : batch) {
                 std::optional<QStringList> names;
+                dev_t device = dev_t(-1);
                 const auto readBefore = m_readAheadListings.find(request.path);
                 if (readBefore != m_readAheadListings.end()) {
-                    names = std::move(*readBefore);
+                    if (stampOf(request.path) == readBefore->stamp) {
+                        names = std::move(readBefore->names);
+                        device = readBefore->stamp.device;
+                    }
                     m_readAheadListings.erase(readBefore);
-                } else {
-                    names = readSorted(request.path);
                 }
+                if (!names)
+                    names = readSorted(request.path, &device);
                 if (names) {
                     const QString prefix
                         = request.path.endsWith(u'/') ? request.path : request.path + u'/';
                     for (const QString &name : std::as_const(*names))
-                        m_readAhead.push_back(prefix + name);
+                        m_readAhead.push_back({ prefix + name, device });
                 }
                 QMutexLocker lock(&m_queue->mutex);
                 if (m_queue->stopping)
@@ -194,9 +248,20 @@ public:
     }
 
 private:
-    std::optional<QStringList> readSorted(const QString &path)
+    struct ReadAhead
     {
-        std::optional<QStringList> names = readSubfolders(path);
+        QString path;
+        dev_t parentDevice;
+    };
+    struct KeptListing
+    {
+        QStringList names;
+        FolderStamp stamp; // as it was before the folder was read
+    };
+
+    std::optional<QStringList> readSorted(const QString &path, dev_t *device = nullptr)
+    {
+        std::optional<QStringList> names = readSubfolders(path, device);
         if (names) {
             std::sort(
                 names->begin(), names->end(), [this](const QString &left, const QString &right) {
@@ -206,23 +271,28 @@ private:
         return names;
     }
 
-    // A few folders read ahead, each watched first like the folders asked for, so that a
-    // change after it was read drops the listing kept.
+    // A few folders read ahead. Another file system mounted on a folder may be slow to answer
+    // or far away: it is read only when asked for.
     void readAhead()
     {
-        QStringList paths;
-        while (!m_readAhead.empty() && paths.size() < qsizetype(ReadAheadBatchSize)) {
-            QString path = std::move(m_readAhead.front());
+        size_t read = 0;
+        while (read < ReadAheadBatchSize && !m_readAhead.empty()) {
+            {
+                QMutexLocker lock(&m_queue->mutex);
+                if (m_queue->stopping)
+                    return;
+            }
+            const ReadAhead next = std::move(m_readAhead.front());
             m_readAhead.pop_front();
-            if (!m_watched.contains(path))
-                paths.append(std::move(path));
-        }
-        for (const QString &path : std::as_const(paths))
-            m_watched.insert(path, 0);
-        watch(paths);
-        for (const QString &path : std::as_const(paths)) {
-            if (std::optional<QStringList> names = readSorted(path))
-                m_readAheadListings.insert(path, std::move(*names));
+            if (m_watched.contains(next.path) || m_readAheadListings.contains(next.path))
+                continue;
+            ++read;
+            const std::optional<FolderStamp> stamp = stampOf(next.path);
+            if (!stamp || stamp->device != next.parentDevice)
+                continue;
+            std::optional<QStringList> names = readSorted(next.path);
+            if (names && stamp->settled())
+                m_readAheadListings.insert(next.path, { std::move(*names), *stamp });
         }
     }
 
@@ -247,15 +317,16 @@ private:
         if (watched == m_watched.constEnd())
             return;
         const quint64 id = *watched;
-        m_readAheadListings.remove(path);
-        // The watcher forgets a folder that went away or was renamed. Its parent's listing drops
-        // it from the tree; a folder made under its name meanwhile is watched anew.
-        if (QFileInfo(path).isDir())
-            m_watcher->addPath(path);
-        else
-            m_watched.remove(path);
-        if (id == 0) // read ahead only: read when asked for
-            return;
+        // The watcher lets a folder go that was removed or unmounted; a folder made under its
+        // name meanwhile is watched anew, and its parent's listing drops it from the tree
+        // otherwise. A folder moved away sends no word of its own: its parent's change lets it
+        // go.
+        if (!m_watcher->directories().contains(path)) {
+            release(path, false);
+            if (!QFileInfo(path).isDir() || !m_watcher->addPath(path))
+                m_watched.remove(path);
+        }
+        releaseGoneSubfolders(path);
         {
             QMutexLocker lock(&m_queue->mutex);
             m_queue->requests.push_back({ id, path });
@@ -264,15 +335,48 @@ private:
         drain();
     }
 
+    void releaseGoneSubfolders(const QString &path)
+    {
+        const QString prefix = path.endsWith(u'/') ? path : path + u'/';
+        QStringList gone;
+        for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
+            const QString &folder = it.key();
+            if (folder.size() > prefix.size() && folder.startsWith(prefix)
+                && folder.indexOf(u'/', prefix.size()) < 0 && !QFileInfo(folder).isDir())
+                gone.append(folder);
+        }
+        for (const QString &folder : std::as_const(gone))
+            release(folder, true);
+    }
+
+    // Lets go of the watches under the folder, and of its own with `itself`: the folders there
+    // are gone or elsewhere now, and folders made under those paths later are watched anew
+    // when asked for.
+    void release(const QString &path, bool itself)
+    {
+        const QString prefix = path.endsWith(u'/') ? path : path + u'/';
+        QStringList released;
+        for (auto it = m_watched.begin(); it != m_watched.end();) {
+            if ((itself && it.key() == path) || it.key().startsWith(prefix)) {
+                released.append(it.key());
+                it = m_watched.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (!released.isEmpty())
+            m_watcher->removePaths(released);
+    }
+
     std::shared_ptr<FolderReadQueue> m_queue;
     FolderTreeModel *m_model; // only as the receiver of queued calls
     std::function<void()> m_deliver;
     std::optional<QCollator> m_collator; // made on this thread
     QFileSystemWatcher *m_watcher = nullptr;
-    // Watched folders by path, with the id of their folder in the model; 0 for one read ahead.
+    // Watched folders by path, with the id of their folder in the model.
     QHash<QString, quint64> m_watched;
-    std::deque<QString> m_readAhead;
-    QHash<QString, QStringList> m_readAheadListings;
+    std::deque<ReadAhead> m_readAhead;
+    QHash<QString, KeptListing> m_readAheadListings;
 };
 
 } // namespace

@@ -17,9 +17,10 @@ struct FolderReadQueue;
 // on a thread of the model's own, with one pass over the folder's entries and without a status
 // call per entry where the file system gives the entry's type; each folder is sorted once on
 // arrival, in natural order ignoring case; the subfolders of what was listed are read ahead
-// while the thread is idle. Folders that were read are watched, and their subfolders follow
-// changes on disk. The interface follows the toolkit's file-system model
-// where it overlaps (index by path, filePath, directoryLoaded), and has its four columns.
+// while the thread is idle, and read again when asked for if they changed meanwhile. Folders
+// asked for are watched, and their subfolders follow changes on disk. The interface follows the
+// toolkit's file-system model where it overlaps (index by path, filePath, directoryLoaded), and has
+// its four columns.
 class FolderTreeModel : public QAbstractItemModel
 {
     Q_OBJECT

@@ -12,6 +12,9 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 // The folder tree under the Watched Folders page over a small temporary tree:
@@ -29,7 +32,10 @@ private Q_SLOTS:
     void foldersAreReadWhenAskedFor();
     void changesOnDiskReachTheTree_data();
     void changesOnDiskReachTheTree();
+    void aFolderMadeAgainIsWatchedAgain_data();
     void aFolderMadeAgainIsWatchedAgain();
+    void foldersReadAheadAreCheckedWhenOpened_data();
+    void foldersReadAheadAreCheckedWhenOpened();
     void foldersAskedForByPathStayAsLongAsTheyExist();
     void ticksReachRowsReadAfterThem();
     void descendingOrderKeepsTheIndexes();
@@ -40,6 +46,11 @@ private:
     static QStringList names(const FolderTreeModel &model, const QModelIndex &parent);
     // Reads the folder's subfolders and waits for them.
     static bool read(FolderTreeModel &model, const QModelIndex &folder);
+    // The inodes this process holds watches on, as the kernel lists them.
+    static QSet<quint64> watchedInodes();
+    static quint64 inodeOf(const QString &path);
+    // Sets the folder's modification time an hour back.
+    static bool age(const QString &path);
 
     std::unique_ptr<QTemporaryDir> m_tree;
 };
@@ -63,6 +74,41 @@ bool TestFolderTreeModel::read(FolderTreeModel &model, const QModelIndex &folder
             });
         },
         10000);
+}
+
+QSet<quint64> TestFolderTreeModel::watchedInodes()
+{
+    QSet<quint64> inodes;
+    const QStringList fds = QDir(u"/proc/self/fdinfo"_s).entryList(QDir::Files);
+    for (const QString &fd : fds) {
+        QFile info(u"/proc/self/fdinfo/"_s + fd);
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        // "inotify wd:1 ino:a7a3cd sdev:fe00000 mask:..."
+        for (const QByteArray &line : info.readAll().split('\n')) {
+            if (!line.startsWith("inotify "))
+                continue;
+            const qsizetype start = line.indexOf(" ino:") + 5;
+            inodes.insert(
+                line.mid(start, line.indexOf(' ', start) - start).toULongLong(nullptr, 16));
+        }
+    }
+    return inodes;
+}
+
+quint64 TestFolderTreeModel::inodeOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+bool TestFolderTreeModel::age(const QString &path)
+{
+    timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }
 
 void TestFolderTreeModel::initTestCase()
@@ -165,21 +211,92 @@ void TestFolderTreeModel::changesOnDiskReachTheTree()
         QCOMPARE(names(model, chapter2), QStringList { u"x"_s });
 }
 
+void TestFolderTreeModel::aFolderMadeAgainIsWatchedAgain_data()
+{
+    QTest::addColumn<bool>("renamed"); // or removed
+
+    QTest::newRow("removed") << false;
+    QTest::newRow("renamed away") << true;
+}
+
+// A folder made again where an opened one was, with a subfolder made again where an opened one
+// was, is followed again once opened; the watch on a subfolder moved away is let go.
 void TestFolderTreeModel::aFolderMadeAgainIsWatchedAgain()
 {
+    QFETCH(bool, renamed);
+
     FolderTreeModel model;
     const QModelIndex root = model.index(m_tree->path());
     QVERIFY(read(model, root));
     QVERIFY(read(model, model.index(path(u"chapter 2"_s))));
-    QVERIFY(QDir(path(u"chapter 2"_s)).removeRecursively());
+    QVERIFY(read(model, model.index(path(u"chapter 2/x"_s))));
+    const quint64 oldX = inodeOf(path(u"chapter 2/x"_s));
+    QVERIFY(watchedInodes().contains(oldX));
+    if (renamed)
+        QVERIFY(QDir().rename(path(u"chapter 2"_s), path(u".moved"_s)));
+    else
+        QVERIFY(QDir(path(u"chapter 2"_s)).removeRecursively());
     QTRY_COMPARE(names(model, root), QStringList { u"Chapter 10"_s });
-    QVERIFY(QDir().mkdir(path(u"chapter 2"_s)));
+    if (renamed)
+        QTRY_VERIFY(!watchedInodes().contains(oldX));
+
+    QVERIFY(QDir().mkpath(path(u"chapter 2/x"_s)));
     QTRY_COMPARE(names(model, root), (QStringList { u"chapter 2"_s, u"Chapter 10"_s }));
     const QModelIndex again = model.index(path(u"chapter 2"_s));
     QVERIFY(read(model, again));
-    QCOMPARE(model.rowCount(again), 0);
+    QCOMPARE(names(model, again), QStringList { u"x"_s });
+    const QModelIndex xAgain = model.index(path(u"chapter 2/x"_s));
+    QVERIFY(read(model, xAgain));
+    QCOMPARE(model.rowCount(xAgain), 0);
     QVERIFY(QDir().mkdir(path(u"chapter 2/y"_s)));
-    QTRY_COMPARE(names(model, model.index(path(u"chapter 2"_s))), QStringList { u"y"_s });
+    QVERIFY(QDir().mkdir(path(u"chapter 2/x/z"_s)));
+    QTRY_COMPARE(names(model, model.index(path(u"chapter 2"_s))), (QStringList { u"x"_s, u"y"_s }));
+    QTRY_COMPARE(names(model, model.index(path(u"chapter 2/x"_s))), QStringList { u"z"_s });
+}
+
+void TestFolderTreeModel::foldersReadAheadAreCheckedWhenOpened_data()
+{
+    QTest::addColumn<bool>("madeAgain"); // or a folder made inside it
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("a folder made inside") << false << QStringList { u"x"_s, u"y"_s };
+    QTest::newRow("made again, with the time it had") << true << QStringList();
+}
+
+// The subfolders of an opened folder are read ahead unwatched; opening one hands over what is
+// on disk then, and watches it from then on.
+void TestFolderTreeModel::foldersReadAheadAreCheckedWhenOpened()
+{
+    QFETCH(bool, madeAgain);
+    QFETCH(QStringList, after);
+
+    // A folder changed a moment ago would be read again anyway.
+    QVERIFY(age(path(u"chapter 2"_s)));
+    FolderTreeModel model;
+    const QModelIndex root = model.index(m_tree->path());
+    QVERIFY(read(model, root));
+    // Asked for after the read-ahead of the first listing's subfolders began.
+    QVERIFY(read(model, model.index(path(u"Chapter 10"_s))));
+    QSet<quint64> watched = watchedInodes();
+    QVERIFY(watched.contains(inodeOf(path(u"Chapter 10"_s))));
+    QVERIFY(!watched.contains(inodeOf(path(u"chapter 2"_s))));
+
+    if (madeAgain) {
+        QVERIFY(QDir(path(u"chapter 2"_s)).removeRecursively());
+        QTRY_COMPARE(names(model, root), QStringList { u"Chapter 10"_s });
+        QVERIFY(QDir().mkdir(path(u"chapter 2"_s)));
+        QVERIFY(age(path(u"chapter 2"_s)));
+    } else {
+        QVERIFY(QDir().mkdir(path(u"chapter 2/y"_s)));
+    }
+    QTRY_COMPARE(names(model, root), (QStringList { u"chapter 2"_s, u"Chapter 10"_s }));
+    const QModelIndex chapter2 = model.index(path(u"chapter 2"_s));
+    QVERIFY(read(model, chapter2));
+    QCOMPARE(names(model, chapter2), after);
+    QVERIFY(watchedInodes().contains(inodeOf(path(u"chapter 2"_s))));
+    QVERIFY(QDir().mkdir(path(u"chapter 2/w"_s)));
+    after.prepend(u"w"_s);
+    QTRY_COMPARE(names(model, chapter2), after);
 }
 
 void TestFolderTreeModel::foldersAskedForByPathStayAsLongAsTheyExist()
