@@ -47,6 +47,7 @@ void JSCitations::requestRun(int runId, const QVariantMap &request)
     // both sides; the page reads it with JSON.parse.
     if (request.value(u"items"_s).toMap().size() < ItemsSentAtOnce) {
         Q_EMIT runRequested(runId, QString::fromUtf8(JsonUtils::toCompactJson(request)));
+        Q_EMIT requestSent(runId);
         return;
     }
     auto *watcher = new QFutureWatcher<QStringList>(this);
@@ -78,6 +79,7 @@ void JSCitations::sendParts(int runId, QStringList parts)
         return;
     if (parts.size() == 1) {
         Q_EMIT runRequested(runId, parts.first());
+        Q_EMIT requestSent(runId);
         return;
     }
     Q_EMIT runRequestPart(runId, parts.takeFirst());
