@@ -691,8 +691,8 @@ void TestCslEngine::largeRequestCrossesInParts()
     QVERIFY(!small.bibliography.contains(u"Title 001"_s));
 }
 
-// The page's time to answer starts when the request has gone, not while its text waits for a
-// thread of the pool that other work holds.
+// A large request's text is not held up by other work on the shared pool, and the page's time
+// to answer starts when the request has gone, not while its text waits to be written.
 void TestCslEngine::largeRequestWaitingForABusyPoolIsNotTimedOut()
 {
     CslEngine engine(nullptr);
@@ -702,26 +702,41 @@ void TestCslEngine::largeRequestWaitingForABusyPoolIsNotTimedOut()
         documents.append(makeDocument(Document::Book, { { u"A."_s, u"Author"_s } },
             u"Title %1"_s.arg(i, 3, 10, QLatin1Char('0')), 1900 + i));
     QVERIFY(waitForRun(engine, engine.formatDocuments(documents.first(1))).ok());
-
-    QThreadPool *pool = QThreadPool::globalInstance();
-    const int threads = pool->maxThreadCount();
-    const auto gate = std::make_shared<QSemaphore>();
-    const auto opened = qScopeGuard([gate, threads] { gate->release(threads); });
-    for (int i = 0; i < threads; ++i)
-        pool->start([gate] { gate->acquire(); });
     auto *bridge = engine.findChild<JSCitations *>();
     QVERIFY(bridge);
     QSignalSpy sent(bridge, &JSCitations::requestSent);
     QSignalSpy finished(&engine, &CslEngine::runFinished);
-    engine.setRunTimeout(50);
-    const int runId = engine.formatDocuments(documents);
-    QTest::qWait(400);
-    QVERIFY(sent.isEmpty());
-    QVERIFY2(finished.isEmpty(),
-        qPrintable(finished.value(0).value(0).value<CslEngine::Result>().errorMessage));
 
-    engine.setRunTimeout(CslEngine::DefaultRunTimeoutMs);
-    gate->release(threads);
+    // Each of the pool's threads held until the scope ends.
+    const auto hold = [](QThreadPool *pool) {
+        const int threads = pool->maxThreadCount();
+        const auto gate = std::make_shared<QSemaphore>();
+        for (int i = 0; i < threads; ++i)
+            pool->start([gate] { gate->acquire(); });
+        return qScopeGuard([gate, threads] { gate->release(threads); });
+    };
+    {
+        const auto shared = hold(QThreadPool::globalInstance());
+        engine.formatDocuments(documents);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
+        const auto result = finished.first().at(0).value<CslEngine::Result>();
+        QVERIFY2(result.ok(), qPrintable(result.errorMessage));
+        QCOMPARE(result.citations.size(), 60);
+    }
+
+    sent.clear();
+    finished.clear();
+    int runId = 0;
+    {
+        const auto own = hold(JSCitations::requestTextPool());
+        engine.setRunTimeout(50);
+        runId = engine.formatDocuments(documents);
+        QTest::qWait(400);
+        QVERIFY(sent.isEmpty());
+        QVERIFY2(finished.isEmpty(),
+            qPrintable(finished.value(0).value(0).value<CslEngine::Result>().errorMessage));
+        engine.setRunTimeout(CslEngine::DefaultRunTimeoutMs);
+    }
     const CslEngine::Result result = waitForRun(engine, runId);
     QVERIFY2(result.ok(), qPrintable(result.errorMessage));
     QCOMPARE(result.citations.size(), 60);
