@@ -595,8 +595,8 @@ void CslEngine::sendNextRun()
     m_page->setDebugInformation(u"CSL Style:%1"_s.arg(m_title));
     m_page->clearJavaScriptErrors();
     // The request travels as data, in one crossing, never as script text.
-    // The page's time to answer starts once the request has gone: a large one is written
-    // on the shared pool first, which other work may keep busy for a while.
+    // The page's time to answer starts once the request has gone: the text of a large one is
+    // written on a pool first, and may wait there behind the text of another.
     m_watchdog->stop();
     m_bridge->requestRun(run.id, request);
 }
