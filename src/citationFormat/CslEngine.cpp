@@ -87,6 +87,7 @@ CslEngine::CslEngine(AbbreviationsStore *store, QObject *parent)
     connect(m_watchdog, &QTimer::timeout, this, &CslEngine::timedOut);
     connect(m_bridge, &JSCitations::pageIsReady, this, &CslEngine::pageReady);
     connect(m_bridge, &JSCitations::runResult, this, &CslEngine::takeResult);
+    connect(m_bridge, &JSCitations::requestSent, this, &CslEngine::startRunWatchdog);
 }
 
 CslEngine::~CslEngine()
@@ -162,6 +163,7 @@ bool CslEngine::takeKeptPage(QWebEngineProfile *profile)
         m_bridge->setAbbreviationsStore(m_abbreviationsStore);
         connect(m_bridge, &JSCitations::pageIsReady, this, &CslEngine::pageReady);
         connect(m_bridge, &JSCitations::runResult, this, &CslEngine::takeResult);
+        connect(m_bridge, &JSCitations::requestSent, this, &CslEngine::startRunWatchdog);
         m_page = kept.page;
         m_page->setParent(this);
         m_channel = m_page->webChannel();
@@ -297,7 +299,11 @@ bool CslEngine::cancelRun(int runId)
 {
     if (runId == m_current)
         return false;
-    return m_queue.removeIf([runId](const Run &run) { return run.id == runId; }) > 0;
+    if (m_queue.removeIf([runId](const Run &run) { return run.id == runId; }) == 0)
+        return false;
+    // The run taken back may have been the one being converted that held the ready ones back.
+    sendNextRun();
+    return true;
 }
 
 QVariantMap CslEngine::baseRequest() const
@@ -589,8 +595,16 @@ void CslEngine::sendNextRun()
     m_page->setDebugInformation(u"CSL Style:%1"_s.arg(m_title));
     m_page->clearJavaScriptErrors();
     // The request travels as data, in one crossing, never as script text.
+    // The page's time to answer starts once the request has gone: the text of a large one is
+    // written on a pool first, and may wait there behind the text of another.
+    m_watchdog->stop();
     m_bridge->requestRun(run.id, request);
-    m_watchdog->start(m_runTimeoutMs);
+}
+
+void CslEngine::startRunWatchdog(int runId)
+{
+    if (runId == m_current)
+        m_watchdog->start(m_runTimeoutMs);
 }
 
 void CslEngine::takeResult(int runId, const QVariantMap &answer)

@@ -171,6 +171,7 @@ private:
     void dropPage();
     void pageReady(const QString &version);
     void sendNextRun();
+    void startRunWatchdog(int runId);
     void takeResult(int runId, const QVariantMap &result);
     void timedOut();
     void fail(const Run &run, const QString &message);

@@ -5,6 +5,7 @@
 #include <shared/JsonUtils.h>
 
 #include <QFutureWatcher>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -27,6 +28,8 @@ QString JSCitations::bibliography(
 
 namespace {
 
+Q_GLOBAL_STATIC_WITH_ARGS(QThreadPool, textPool, (nullptr))
+
 // Below this many items a request is written and sent at once.
 constexpr qsizetype ItemsSentAtOnce = 50;
 // About 100 items a part: the channel copies each part several times on the GUI thread.
@@ -40,6 +43,13 @@ QStringList requestTextParts(const QVariantMap &request)
 
 } // namespace
 
+QThreadPool *JSCitations::requestTextPool()
+{
+    QThreadPool *pool = textPool();
+    pool->setMaxThreadCount(1);
+    return pool;
+}
+
 void JSCitations::requestRun(int runId, const QVariantMap &request)
 {
     m_sendingRun = runId;
@@ -47,6 +57,7 @@ void JSCitations::requestRun(int runId, const QVariantMap &request)
     // both sides; the page reads it with JSON.parse.
     if (request.value(u"items"_s).toMap().size() < ItemsSentAtOnce) {
         Q_EMIT runRequested(runId, QString::fromUtf8(JsonUtils::toCompactJson(request)));
+        Q_EMIT requestSent(runId);
         return;
     }
     auto *watcher = new QFutureWatcher<QStringList>(this);
@@ -54,7 +65,7 @@ void JSCitations::requestRun(int runId, const QVariantMap &request)
         watcher->deleteLater();
         sendParts(runId, watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(&requestTextParts, request));
+    watcher->setFuture(QtConcurrent::run(requestTextPool(), &requestTextParts, request));
 }
 
 QStringList JSCitations::requestParts(const QString &text, qsizetype partLength)
@@ -78,6 +89,7 @@ void JSCitations::sendParts(int runId, QStringList parts)
         return;
     if (parts.size() == 1) {
         Q_EMIT runRequested(runId, parts.first());
+        Q_EMIT requestSent(runId);
         return;
     }
     Q_EMIT runRequestPart(runId, parts.takeFirst());

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 class AbbreviationsStore;
+class QThreadPool;
 
 // The object the citeproc page talks to through the web channel, known there as
 // "QuilleryDesktop": it hands the page each run's request as data with runRequested, and takes
@@ -21,10 +22,14 @@ public:
 
     void setAbbreviationsStore(AbbreviationsStore *store) { m_abbreviationsStore = store; }
     AbbreviationsStore *abbreviationsStore() const { return m_abbreviationsStore; }
-    // Sends the run's request to the page, which answers with finishRun(). The request of a
-    // run over many items is written as text on the pool and crosses in parts, each in a turn
-    // of the event loop of its own; a later request drops what is left of an earlier one.
+    // Sends the run's request to the page, which answers with finishRun(), and tells
+    // requestSent once it has gone. The request of a run over many items is written as text on
+    // requestTextPool() and crosses in parts, each in a turn of the event loop of its own; a later
+    // request drops what is left of an earlier one.
     void requestRun(int runId, const QVariantMap &request);
+    // The one thread the text of a large request is written on: it takes tens of milliseconds,
+    // and behind imports, backups or rendering on the shared pool it would wait as long as they.
+    static QThreadPool *requestTextPool();
     // The parts a request's text crosses in, of about partLength characters each; a pair of
     // surrogates stays in one part.
     static QStringList requestParts(const QString &text, qsizetype partLength);
@@ -48,6 +53,8 @@ Q_SIGNALS:
     void runRequestPart(int runId, const QString &part);
     // For the page: format this request, a JSON object's text (its end when parts came first).
     void runRequested(int runId, const QString &request);
+    // The run's request has all gone to the page: from now on the page has it to answer.
+    void requestSent(int runId);
     void pageIsReady(const QString &processorVersion);
     void runResult(int runId, const QVariantMap &result);
 

@@ -16,10 +16,12 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <memory>
@@ -328,6 +330,7 @@ private Q_SLOTS:
     void sortsAsTheProcessorDoes_data();
     void sortsAsTheProcessorDoes();
     void largeRequestCrossesInParts();
+    void largeRequestWaitingForABusyPoolIsNotTimedOut();
     void requestTextSplitsIntoParts_data();
     void requestTextSplitsIntoParts();
     void styleWithQuotesAndBackslashesFormats();
@@ -688,6 +691,58 @@ void TestCslEngine::largeRequestCrossesInParts()
     QVERIFY(!small.bibliography.contains(u"Title 001"_s));
 }
 
+// A large request's text is not held up by other work on the shared pool, and the page's time
+// to answer starts when the request has gone, not while its text waits to be written.
+void TestCslEngine::largeRequestWaitingForABusyPoolIsNotTimedOut()
+{
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(stylesDirectory + u"ieee.csl"_s));
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < 60; ++i)
+        documents.append(makeDocument(Document::Book, { { u"A."_s, u"Author"_s } },
+            u"Title %1"_s.arg(i, 3, 10, QLatin1Char('0')), 1900 + i));
+    QVERIFY(waitForRun(engine, engine.formatDocuments(documents.first(1))).ok());
+    auto *bridge = engine.findChild<JSCitations *>();
+    QVERIFY(bridge);
+    QSignalSpy sent(bridge, &JSCitations::requestSent);
+    QSignalSpy finished(&engine, &CslEngine::runFinished);
+
+    // Each of the pool's threads held until the scope ends.
+    const auto hold = [](QThreadPool *pool) {
+        const int threads = pool->maxThreadCount();
+        const auto gate = std::make_shared<QSemaphore>();
+        for (int i = 0; i < threads; ++i)
+            pool->start([gate] { gate->acquire(); });
+        return qScopeGuard([gate, threads] { gate->release(threads); });
+    };
+    {
+        const auto shared = hold(QThreadPool::globalInstance());
+        engine.formatDocuments(documents);
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
+        const auto result = finished.first().at(0).value<CslEngine::Result>();
+        QVERIFY2(result.ok(), qPrintable(result.errorMessage));
+        QCOMPARE(result.citations.size(), 60);
+    }
+
+    sent.clear();
+    finished.clear();
+    int runId = 0;
+    {
+        const auto own = hold(JSCitations::requestTextPool());
+        engine.setRunTimeout(50);
+        runId = engine.formatDocuments(documents);
+        QTest::qWait(400);
+        QVERIFY(sent.isEmpty());
+        QVERIFY2(finished.isEmpty(),
+            qPrintable(finished.value(0).value(0).value<CslEngine::Result>().errorMessage));
+        engine.setRunTimeout(CslEngine::DefaultRunTimeoutMs);
+    }
+    const CslEngine::Result result = waitForRun(engine, runId);
+    QVERIFY2(result.ok(), qPrintable(result.errorMessage));
+    QCOMPARE(result.citations.size(), 60);
+    QCOMPARE(sent.count(), 1);
+}
+
 void TestCslEngine::requestTextSplitsIntoParts_data()
 {
     QTest::addColumn<QString>("text");
@@ -1011,6 +1066,16 @@ void TestCslEngine::manyDocumentsConvertedInSlices()
     QVERIFY2(next.ok(), qPrintable(next.errorMessage));
     for (const QList<QVariant> &arguments : std::as_const(finished))
         QVERIFY(arguments.at(0).value<CslEngine::Result>().runId != cancelled);
+
+    // Taking back the run being converted lets a ready run queued behind it go to the page.
+    finished.clear();
+    const int converting = engine.formatClusters(clusters, {});
+    const int behind = engine.formatClusters(clusters.first(1), {});
+    QVERIFY(engine.cancelRun(converting));
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
+    const auto answered = finished.first().at(0).value<CslEngine::Result>();
+    QCOMPARE(answered.runId, behind);
+    QVERIFY2(answered.ok(), qPrintable(answered.errorMessage));
 }
 
 void TestCslEngine::decodesReferencesOnceKeepingMarkup_data()

@@ -99,9 +99,8 @@ CopyDocumentAsMenu::BibliographyForms CopyDocumentAsMenu::bibliographyForms(cons
     return { CitationsDocumentsModel::convertUnicodeToXmlEntities(html), text.toPlainText() };
 }
 
-QMimeData *CopyDocumentAsMenu::bibliographyMimeData(const QString &html)
+QMimeData *CopyDocumentAsMenu::bibliographyMimeData(const BibliographyForms &forms)
 {
-    const BibliographyForms forms = bibliographyForms(html);
     auto *data = new QMimeData; // the caller owns it
     data->setHtml(forms.html);
     data->setText(forms.text);
@@ -152,8 +151,7 @@ void CopyDocumentAsMenu::copyAsFormattedCitation()
 {
     if (m_documents.isEmpty() || !m_styles)
         return;
-    // A later copy replaces one still being formatted.
-    ++m_bibliographyGeneration;
+    dropPendingCopies();
     m_pendingRequest = m_styles->requestBibliography(m_documents);
 }
 
@@ -161,6 +159,7 @@ void CopyDocumentAsMenu::copyAsCitationKey()
 {
     if (m_documents.isEmpty() || !m_documentsModel)
         return;
+    dropPendingCopies();
     // Keys may have to be looked up in the library first: the model answers later.
     m_pendingLatex = m_documents;
     m_latexPending = true;
@@ -169,45 +168,51 @@ void CopyDocumentAsMenu::copyAsCitationKey()
 
 void CopyDocumentAsMenu::copyBibtex()
 {
+    dropPendingCopies();
     setClipboardText(bibtex(m_documents, m_abbreviations));
 }
 
 void CopyDocumentAsMenu::copyFileInfo()
 {
+    dropPendingCopies();
     setClipboardText(fileInfo(m_documents));
 }
 
 void CopyDocumentAsMenu::takeBibliography(
     int requestId, const QString &html, const QString &errorMessage)
 {
-    if (requestId != m_pendingRequest)
+    if (requestId == 0 || requestId != m_pendingRequest)
         return;
-    m_pendingRequest = 0;
     if (!errorMessage.isEmpty() || html.isEmpty()) {
+        m_pendingRequest = 0;
         LOG_STANDARD << "copy as citation failed:" << errorMessage;
         Q_EMIT copyFailed(errorMessage);
         return;
     }
     // The plain text of a thousand references takes a text document longer than a frame to
     // make: both forms are made on the pool and reach the clipboard together.
-    const int generation = m_bibliographyGeneration;
     auto *watcher = new QFutureWatcher<BibliographyForms>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, requestId] {
         watcher->deleteLater();
-        putBibliography(generation, watcher->result());
+        putBibliography(requestId, watcher->result());
     });
     watcher->setFuture(QtConcurrent::run(&CopyDocumentAsMenu::bibliographyForms, html));
 }
 
-void CopyDocumentAsMenu::putBibliography(int generation, const BibliographyForms &forms)
+void CopyDocumentAsMenu::putBibliography(int requestId, const BibliographyForms &forms)
 {
-    if (generation != m_bibliographyGeneration)
+    if (requestId != m_pendingRequest)
         return;
-    auto *data = new QMimeData; // the clipboard takes it
-    data->setHtml(forms.html);
-    data->setText(forms.text);
-    QGuiApplication::clipboard()->setMimeData(data);
+    m_pendingRequest = 0;
+    QGuiApplication::clipboard()->setMimeData(bibliographyMimeData(forms)); // it takes the data
     Q_EMIT copied();
+}
+
+void CopyDocumentAsMenu::dropPendingCopies()
+{
+    m_pendingRequest = 0;
+    m_latexPending = false;
+    m_pendingLatex.clear();
 }
 
 void CopyDocumentAsMenu::takeLatexCitation(

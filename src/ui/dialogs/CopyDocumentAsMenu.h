@@ -42,8 +42,8 @@ public:
         QString text;
     };
     static BibliographyForms bibliographyForms(const QString &html);
-    // The clipboard data of a formatted bibliography; the caller owns it.
-    static QMimeData *bibliographyMimeData(const QString &html);
+    // The clipboard data of a formatted bibliography's forms; the caller owns it.
+    static QMimeData *bibliographyMimeData(const BibliographyForms &forms);
     // The documents as BibTeX entries, giving a key to each document that has none.
     static QString bibtex(
         const QList<Document::Pointer> &documents, const AbbreviationsStore *abbreviations);
@@ -66,7 +66,9 @@ Q_SIGNALS:
 
 private:
     void takeBibliography(int requestId, const QString &html, const QString &errorMessage);
-    void putBibliography(int generation, const BibliographyForms &forms);
+    void putBibliography(int requestId, const BibliographyForms &forms);
+    // A copy still under way is dropped: only the last command's copy reaches the clipboard.
+    void dropPendingCopies();
     void takeLatexCitation(const QList<Document::Pointer> &documents, const QString &citation);
     void setClipboardText(const QString &text);
 
@@ -76,9 +78,8 @@ private:
     QPointer<DocumentsModel> m_documentsModel;
     QPointer<AbbreviationsStore> m_abbreviations;
     QList<Document::Pointer> m_documents;
+    // The formatted copy under way, until its forms reach the clipboard; 0 for none.
     int m_pendingRequest = 0;
-    // Counts the formatted copies asked for: the forms made of an older one are dropped.
-    int m_bibliographyGeneration = 0;
     // The documents of the LaTeX command asked for last; an older answer is dropped.
     QList<Document::Pointer> m_pendingLatex;
     bool m_latexPending = false;

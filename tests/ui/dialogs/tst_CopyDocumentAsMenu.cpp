@@ -31,6 +31,8 @@ private Q_SLOTS:
     void eachFormReachesTheClipboard_data();
     void eachFormReachesTheClipboard();
     void generatedBibtexKeysStayApartFromTheSelectionsKeys();
+    void laterCopyReplacesAFormattedCopyUnderWay_data();
+    void laterCopyReplacesAFormattedCopyUnderWay();
     void nothingSelected();
     void submenuEntriesAndShortcuts_data();
     void submenuEntriesAndShortcuts();
@@ -267,6 +269,49 @@ void TestCopyDocumentAsMenu::eachFormReachesTheClipboard()
         QVERIFY2(!copied.contains(expected), qPrintable(copied));
     if (abbreviate)
         QVERIFY2(!copied.contains(u"Journal of Chemistry"_s), qPrintable(copied));
+}
+
+void TestCopyDocumentAsMenu::laterCopyReplacesAFormattedCopyUnderWay_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("BibTeX entry") << u"copyAsBibtexAction"_s << u"{smith2010,"_s;
+    QTest::newRow("file info") << u"copyFileInfoAction"_s << hashA;
+    QTest::newRow("LaTeX command") << u"copyAsCitationKeyAction"_s << u"\\cite{smith2010}"_s;
+}
+
+// The bibliography formatted after the user chose another form never reaches the clipboard;
+// each command copies once.
+void TestCopyDocumentAsMenu::laterCopyReplacesAFormattedCopyUnderWay()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, expected);
+    Settings::global()->setValue(Settings::Debug_CopyFileInfoMenuItem, true);
+    Styles styles;
+    DocumentsModel model(nullptr, nullptr);
+    QAction action(u"Copy As"_s);
+    CopyDocumentAsMenu menu(&action, styles.styles.get(), nullptr);
+    menu.setDocumentsModel(&model);
+    menu.setDocuments({ fixture().value(u"B"_s) });
+    QSignalSpy copied(&menu, &CopyDocumentAsMenu::copied);
+    QSignalSpy formatted(styles.styles.get(), &CslStyles::bibliographyReady);
+    QAction *later = action.menu()->findChild<QAction *>(entry);
+    QVERIFY(later);
+
+    menu.copyAsFormattedCitation();
+    later->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(copied.count(), 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!formatted.isEmpty(), 30000);
+    // Time for forms made of the late bibliography to reach the clipboard.
+    QTest::qWait(300);
+    QCOMPARE(copied.count(), 1);
+    QVERIFY2(QGuiApplication::clipboard()->text().contains(expected),
+        qPrintable(QGuiApplication::clipboard()->text()));
+
+    // A formatted copy asked for afterwards still arrives.
+    menu.copyAsFormattedCitation();
+    QTRY_COMPARE_WITH_TIMEOUT(copied.count(), 2, 30000);
+    QVERIFY(QGuiApplication::clipboard()->text().contains(u"Smith, J. (2010). Salts."_s));
 }
 
 void TestCopyDocumentAsMenu::nothingSelected()
