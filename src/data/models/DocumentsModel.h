@@ -66,6 +66,14 @@ public:
 
     // Null when no row has this UUID.
     Document::Pointer documentFromUuid(const QString &uuid) const;
+    // No two rows share a UUID: documentFromUuid() finds every row.
+    bool uuidsAreUnique() const { return m_documentsByUuid.size() == m_documents.size(); }
+    // The row of the document with this UUID, or -1.
+    int rowOfUuid(const QString &uuid) const
+    {
+        const Document::Pointer document = m_documentsByUuid.value(uuid);
+        return document ? rowOf(document.data()) : -1;
+    }
     QStringList documentsFromContentHash(const QString &hash) const;
 
     // A key no document of the search engine's library has: the candidates (see

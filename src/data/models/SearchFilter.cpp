@@ -10,6 +10,7 @@
 #include <shared/NameParser.h>
 
 #include <QAbstractListModel>
+#include <QAbstractProxyModel>
 #include <QAbstractTableModel>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -511,10 +512,10 @@ bool SearchFilter::takeParts()
             const SearchResult::MatchInfo &match = m_intakeNext.value();
             m_result.setMatch(key, match);
             if (matchRows) {
-                const auto found = m_rowsByKey.constFind(key);
-                if (found != m_rowsByKey.cend()) {
-                    m_rowMatches[size_t(*found)] = match.score;
-                    m_rowRevisions[size_t(*found)] = match.revision;
+                const int row = rowOfKey(key);
+                if (row >= 0 && size_t(row) < rows) {
+                    m_rowMatches[size_t(row)] = match.score;
+                    m_rowRevisions[size_t(row)] = match.revision;
                 }
             }
         }
@@ -850,6 +851,8 @@ void SearchFilter::forgetRows() const
 void SearchFilter::forgetRowsByKey() const
 {
     m_rowsByKey.clear();
+    m_keysTable.clear();
+    m_keysProxies.clear();
     m_rowsByRevision.clear();
     m_rowsByKeyMade = false;
     m_rowKeysShared = false;
@@ -904,6 +907,11 @@ void SearchFilter::readRowsByKey(int ms) const
 {
     if (m_rowsByKeyMade || !sourceModel())
         return;
+    if (m_nextRowByKey == 0 && findKeysInTable()) {
+        m_rowsByKeyMade = true;
+        m_rowsByKeyTimer.stop();
+        return;
+    }
     QElapsedTimer clock;
     clock.start();
     const int rows = sourceModel()->rowCount();
@@ -928,6 +936,41 @@ void SearchFilter::readRowsByKey(int ms) const
         m_rowsByKey.clear();
 }
 
+bool SearchFilter::findKeysInTable() const
+{
+    // A table straight under this filter is read into m_rowsByKey as quickly.
+    QList<QPointer<const QAbstractProxyModel>> proxies;
+    const QAbstractItemModel *model = sourceModel();
+    while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model)) {
+        proxies.prepend(proxy);
+        model = proxy->sourceModel();
+    }
+    const auto *table = qobject_cast<const DocumentsModel *>(model);
+    if (proxies.isEmpty() || !table || !table->uuidsAreUnique())
+        return false;
+    m_keysTable = table;
+    m_keysProxies = std::move(proxies);
+    return true;
+}
+
+int SearchFilter::rowOfKey(const QString &key) const
+{
+    if (!m_keysTable) {
+        const auto found = m_rowsByKey.constFind(key);
+        return found == m_rowsByKey.cend() ? -1 : *found;
+    }
+    const int row = m_keysTable->rowOfUuid(key);
+    if (row < 0)
+        return -1;
+    QModelIndex index = m_keysTable->index(row, 0);
+    for (const QPointer<const QAbstractProxyModel> &proxy : std::as_const(m_keysProxies)) {
+        if (!proxy || !index.isValid())
+            return -1;
+        index = proxy->mapFromSource(index);
+    }
+    return index.isValid() && !index.parent().isValid() ? index.row() : -1;
+}
+
 bool SearchFilter::matchRowsByKey() const
 {
     if (!makeRowsByKey())
@@ -940,10 +983,9 @@ bool SearchFilter::matchRowsByKey() const
     m_result.forEachMatch([&](const QString &key, const SearchResult::MatchInfo &match) {
         int row = m_rowsByRevision.value(match.revision, -1);
         if (row < 0) {
-            const auto found = m_rowsByKey.constFind(key);
-            if (found == m_rowsByKey.cend())
+            row = rowOfKey(key);
+            if (row < 0 || row >= rows)
                 return;
-            row = *found;
         }
         m_rowMatches[size_t(row)] = match.score;
         m_rowRevisions[size_t(row)] = match.revision;

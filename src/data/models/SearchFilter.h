@@ -18,6 +18,9 @@
 
 #include <vector>
 
+class DocumentsModel;
+class QAbstractProxyModel;
+
 // Narrows a document list to the documents that match the typed query, orders them by score
 // and renders each as an HTML summary with the snippets the search found. The search runs in
 // the engine's job; the rows change when its result arrives.
@@ -143,6 +146,10 @@ private:
     // Looks every key of the result up among the rows, which costs a lookup per result
     // instead of one per row; false when the rows cannot be found by key.
     bool matchRowsByKey() const;
+    // The source row of the document with this key, or -1.
+    int rowOfKey(const QString &key) const;
+    // Rows are found through a document table under the source: m_keysTable is set.
+    bool findKeysInTable() const;
     // Makes m_rowsByKey; false when two rows share a key.
     bool makeRowsByKey() const;
     // Goes on making m_rowsByKey for at most ms milliseconds, or until made for ms < 0.
@@ -211,6 +218,12 @@ private:
     // Top-level source row by document key, made from m_rowKeys when the result is matched
     // and dropped with any of them. Set when two rows share a key: rows are matched one by one.
     mutable QHash<QString, int> m_rowsByKey;
+    // Where the source is a document table under proxies, in which no two rows share a key:
+    // rows are found through the table's own index of keys and the proxies' mapping, in place
+    // of m_rowsByKey, which would take reading every row's key again each time what the
+    // proxies let through changes (another folder or group). The proxies go from the table up.
+    mutable QPointer<const DocumentsModel> m_keysTable;
+    mutable QList<QPointer<const QAbstractProxyModel>> m_keysProxies;
     // Top-level source row by the revision of the match it showed last: a result that grows
     // keeps most revisions, and finding a row by a number costs less than by a key's text.
     mutable QHash<quint64, int> m_rowsByRevision;
