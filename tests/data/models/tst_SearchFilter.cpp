@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QTest>
 
 #include <algorithm>
@@ -123,7 +124,9 @@ Document::Pointer makeDocument(const QString &title)
 
 struct Library
 {
-    explicit Library(const QStringList &titles)
+    // Through a proxy, the filter stands over the table as it does over a folder's or group's
+    // rows.
+    explicit Library(const QStringList &titles, bool throughProxy = false)
     {
         for (const QString &title : titles)
             documents.append(makeDocument(title));
@@ -131,7 +134,13 @@ struct Library
         store.setGroups({ &group });
         model = std::make_unique<DocumentsModel>(&store, nullptr);
         engine = std::make_unique<TitleEngine>(documents);
-        filter.setSourceModel(model.get());
+        proxy.setSourceModel(model.get());
+        proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+        proxy.setFilterKeyColumn(model->columnForField(Document::TitleField));
+        if (throughProxy)
+            filter.setSourceModel(&proxy);
+        else
+            filter.setSourceModel(model.get());
         filter.setSearchEngine(engine.get());
     }
     QStringList titles() const
@@ -156,6 +165,7 @@ struct Library
     DocumentList documents;
     std::unique_ptr<DocumentsModel> model;
     std::unique_ptr<TitleEngine> engine;
+    QSortFilterProxyModel proxy;
     SearchFilter filter;
 };
 
@@ -172,7 +182,9 @@ private Q_SLOTS:
     void refreshFindsChangedDocuments();
     void refreshesWhileSearchingLetTheSearchEnd();
     void resultShownBeforeTheSearchEnds();
+    void rowsFollowTheSourceModel_data();
     void rowsFollowTheSourceModel();
+    void rowsSharingAKeyAreAllShown_data();
     void rowsSharingAKeyAreAllShown();
     void bestScoreFirst();
     void partsOfAResultComeInPlace_data();
@@ -354,9 +366,17 @@ void TestSearchFilter::resultShownBeforeTheSearchEnds()
     QCOMPARE(library.titles(), QStringList { u"Rocks"_s });
 }
 
+void TestSearchFilter::rowsFollowTheSourceModel_data()
+{
+    QTest::addColumn<bool>("throughProxy");
+    QTest::newRow("over the table") << false;
+    QTest::newRow("through a proxy") << true;
+}
+
 void TestSearchFilter::rowsFollowTheSourceModel()
 {
-    Library library({ u"Plant growth"_s, u"Rocks"_s, u"Animal growth"_s, u"Sand"_s });
+    QFETCH(bool, throughProxy);
+    Library library({ u"Plant growth"_s, u"Rocks"_s, u"Animal growth"_s, u"Sand"_s }, throughProxy);
     QAbstractItemModelTester tester(
         &library.filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(library.search(u"growth"_s));
@@ -366,6 +386,15 @@ void TestSearchFilter::rowsFollowTheSourceModel()
         return titles;
     };
     QCOMPARE(sortedTitles(), (QStringList { u"Animal growth"_s, u"Plant growth"_s }));
+
+    if (throughProxy) {
+        // Rows the proxy lets through again, as on a switch to another folder, are found.
+        library.proxy.setFilterFixedString(u"Plant"_s);
+        QCOMPARE(library.titles(), QStringList { u"Plant growth"_s });
+        library.proxy.setFilterFixedString(QString());
+        QVERIFY(library.search(u"growth"_s));
+        QCOMPARE(sortedTitles(), (QStringList { u"Animal growth"_s, u"Plant growth"_s }));
+    }
 
     // A row whose document changed its key is judged by the new key.
     const QString foundKey = library.documents.at(2)->uuid();
@@ -386,9 +415,15 @@ void TestSearchFilter::rowsFollowTheSourceModel()
 }
 
 // Rows are matched by key in one pass; two rows with one key are still judged row by row.
+void TestSearchFilter::rowsSharingAKeyAreAllShown_data()
+{
+    rowsFollowTheSourceModel_data();
+}
+
 void TestSearchFilter::rowsSharingAKeyAreAllShown()
 {
-    Library library({ u"Plant growth"_s, u"Rocks"_s, u"Animal growth"_s });
+    QFETCH(bool, throughProxy);
+    Library library({ u"Plant growth"_s, u"Rocks"_s, u"Animal growth"_s }, throughProxy);
     library.documents.at(1)->setFieldValue(Document::UuidField, library.documents.at(0)->uuid());
     QVERIFY(library.search(u"growth"_s));
     QStringList titles = library.titles();
