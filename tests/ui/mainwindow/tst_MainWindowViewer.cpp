@@ -7,6 +7,7 @@
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
 #include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/NoOpFilter.h>
 #include <data/store/DataStore.h>
 #include <data/sync/DocumentFileFetcher.h>
 
