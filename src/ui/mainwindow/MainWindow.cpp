@@ -969,7 +969,8 @@ QString MainWindow::unloadRemoteDataStore()
     RemoteDataStore *store = m_remoteDataStore;
     if (!store)
         return {};
-    // Edits still being written belong to this library.
+    // Edits still open in the pane, or still being written, belong to this library.
+    m_propertiesContextMapper->finalSave();
     m_documentWriter->finish();
     releaseStoreServices();
     const QString key = store->key();
@@ -981,6 +982,8 @@ QString MainWindow::unloadRemoteDataStore()
     // Nothing may keep writing to the log of a store that is gone.
     if (m_inactivityDetector)
         m_inactivityDetector->setEventLog(m_noEventLog);
+    // The views' teardown above may have saved the pane once more.
+    m_documentWriter->finish();
     delete store;
     return key;
 }
