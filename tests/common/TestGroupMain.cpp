@@ -1,6 +1,8 @@
 #include "TestMain.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -26,6 +28,23 @@ const QuilleryTest::TestEntry *find(const QuilleryTest::TestEntry *tests, int co
     }
     return nullptr;
 }
+
+// A test that points HOME at a temporary folder of its own removes that folder with its test
+// object, before the application is gone; the settings the application writes back as it ends
+// make the folder again. Once the test has returned, such a folder is removed for good.
+int runRemovingTemporaryHome(const QuilleryTest::TestEntry &test, int argc, char *argv[])
+{
+    const QByteArray homeBefore = qgetenv("HOME");
+    const int result = test.main(argc, argv);
+    const QByteArray home = qgetenv("HOME");
+    if (!home.isEmpty() && home != homeBefore) {
+        const QString path = QFileInfo(QString::fromLocal8Bit(home)).absoluteFilePath();
+        const QString temporary = QFileInfo(QDir::tempPath()).absoluteFilePath();
+        if (path.startsWith(temporary + u'/') && path.size() > temporary.size() + 1)
+            QDir(path).removeRecursively();
+    }
+    return result;
+}
 } // namespace
 
 int QuilleryTest::runTestGroup(const TestEntry *tests, int count, int argc, char *argv[])
@@ -41,7 +60,7 @@ int QuilleryTest::runTestGroup(const TestEntry *tests, int count, int argc, char
     }
     const char *program = argc > 0 ? argv[0] : "";
     if (const TestEntry *test = find(tests, count, nameOf(program)))
-        return test->main(argc, argv);
+        return runRemovingTemporaryHome(*test, argc, argv);
     if (argc > 1) {
         if (const TestEntry *test = find(tests, count, argv[1])) {
             // The test runs under its own name, as a program of its own did: Qt takes the
@@ -51,7 +70,7 @@ int QuilleryTest::runTestGroup(const TestEntry *tests, int count, int argc, char
             std::string path = slash ? std::string(program, slash + 1) : std::string();
             path += test->name;
             argv[1] = path.data();
-            return test->main(argc - 1, argv + 1);
+            return runRemovingTemporaryHome(*test, argc - 1, argv + 1);
         }
         std::fprintf(stderr, "%s: no test named %s\n", program, argv[1]);
     }
