@@ -287,7 +287,8 @@ void SqliteSearchJob::takeWaitingMatches()
                 if (shown && shown->score == score && shown->fieldMatches == fieldMatches)
                     continue;
                 SearchResult entry;
-                const SearchResult::MatchInfo &full = entry.addResult(match.id, fieldMatches, score);
+                const SearchResult::MatchInfo &full
+                    = entry.addResult(match.id, fieldMatches, score);
                 m_result.setMatch(match.id, full);
                 m_unpublished.setMatch(match.id, full);
                 continue;

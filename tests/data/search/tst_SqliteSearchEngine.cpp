@@ -818,12 +818,11 @@ void TestSqliteSearchEngine::shortPrefixShowsWholeWordMatchesFirst_data()
     // "Zo zoology" by Zo Zorn comes first with the whole word marked, then with both words.
     QTest::newRow("whole word first") << u"zo"_s << QStringList { u"Zo zoology"_s } << both;
     QTest::newRow("within a field") << u"title:zo"_s << QStringList { u"Zo zoology"_s } << both;
-    QTest::newRow("two fields") << u"title:zoology author:zo"_s
-                                << QStringList { u"Zo zoology"_s }
+    QTest::newRow("two fields") << u"title:zoology author:zo"_s << QStringList { u"Zo zoology"_s }
                                 << QStringList { u"Zo zoology"_s };
-    QTest::newRow("no whole word") << u"title:lenses author:zo"_s
-                                   << QStringList { u"Zoom lenses"_s }
-                                   << QStringList { u"Zoom lenses"_s };
+    QTest::newRow("no whole word")
+        << u"title:lenses author:zo"_s << QStringList { u"Zoom lenses"_s }
+        << QStringList { u"Zoom lenses"_s };
     QTest::newRow("no prefix") << u"\"zo\""_s << QStringList { u"Zo zoology"_s }
                                << QStringList { u"Zo zoology"_s };
 }
