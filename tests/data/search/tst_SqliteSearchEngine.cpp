@@ -823,6 +823,9 @@ void TestSqliteSearchEngine::shortPrefixShowsWholeWordMatchesFirst_data()
     QTest::newRow("no whole word")
         << u"title:lenses author:zo"_s << QStringList { u"Zoom lenses"_s }
         << QStringList { u"Zoom lenses"_s };
+    // "-zor*" searched as "-zor" would let "Zo zoology" by Zo Zorn through.
+    QTest::newRow("excluded prefix")
+        << u"zo* -zor"_s << QStringList { u"Zoom lenses"_s } << QStringList { u"Zoom lenses"_s };
     QTest::newRow("no prefix") << u"\"zo\""_s << QStringList { u"Zo zoology"_s }
                                << QStringList { u"Zo zoology"_s };
 }
