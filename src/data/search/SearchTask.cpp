@@ -14,6 +14,8 @@
 #include <QSemaphore>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int batchSize = 30;
@@ -23,6 +25,8 @@ constexpr int firstBatchSize = 5;
 // The most matches handed over at once: the job reads each match's document on the GUI thread.
 constexpr int mostMatchesDelivered = 500;
 constexpr int mostDeliveriesQueued = 2;
+// The whole-word documents handed over before a short prefix's: enough to fill the rows in view.
+constexpr int mostEarlyMatches = 100;
 // Past this the job's thread is taken as held up elsewhere, and the matches go out anyway.
 constexpr int longestDeliveryWaitMs = 1000;
 
@@ -100,27 +104,71 @@ void SqliteSearchEngine::SearchTask::finish()
 
 void SqliteSearchEngine::SearchTask::searchDocuments()
 {
+    const SearchParser::OrQuery query = DocumentSearchUtils::toSqliteSearchQuery(m_query);
+    // A short prefix keeps the list empty until the index has merged the lists of all its
+    // words; the whole word's documents fill it meanwhile.
+    if (const std::optional<SearchParser::OrQuery> early = wholeWordQuery(query))
+        readDocumentMatches(*early, DocumentRead::Early);
+    readDocumentMatches(query, DocumentRead::Full);
+}
+
+void SqliteSearchEngine::SearchTask::readDocumentMatches(
+    const SearchParser::OrQuery &query, DocumentRead read)
+{
+    const bool early = read == DocumentRead::Early;
     m_deliveryClock.start();
     const std::unique_ptr<SqliteSearchIndex::SearchIterator> results
-        = m_documentIndex->search(DocumentSearchUtils::toSqliteSearchQuery(m_query));
+        = m_documentIndex->search(query);
     QVector<SqliteSearchIndex::DocumentMatch> pending;
     bool delivered = false;
-    while (results && !results->isFinished() && !isCanceled()) {
+    int taken = 0;
+    while (results && !results->isFinished() && !isCanceled()
+        && !(early && taken >= mostEarlyMatches)) {
         const QVector<SqliteSearchIndex::DocumentMatch> batch
             = results->getResults(delivered ? batchSize : firstBatchSize);
         pending += batch;
-        m_matchCount += int(batch.size());
+        taken += int(batch.size());
+        if (!early)
+            m_matchCount += int(batch.size());
         // The first batch goes out at once, so that the list fills without a pause.
         if (results->isFinished() || !delivered || m_deliveryClock.elapsed() > m_deliveryInterval
-            || pending.size() >= mostMatchesDelivered) {
+            || pending.size() >= mostMatchesDelivered || (early && taken >= mostEarlyMatches)) {
             delivered = true;
             const bool holdsSlot = waitForDeliverySlot();
             SqliteSearchJob *job = m_job;
-            deliver([job, pending] { job->addResults(pending); }, holdsSlot);
+            if (early)
+                deliver([job, pending] { job->addEarlyResults(pending); }, holdsSlot);
+            else
+                deliver([job, pending] { job->addResults(pending); }, holdsSlot);
             pending.clear();
             m_deliveryClock.restart();
         }
     }
+}
+
+std::optional<SearchParser::OrQuery> SqliteSearchEngine::SearchTask::wholeWordQuery(
+    const SearchParser::OrQuery &query)
+{
+    const auto isShortPrefix = [](const QString &value) {
+        if (value.size() < 2 || value.size() > ShortPrefixLength + 1 || !value.endsWith(u'*'))
+            return false;
+        return std::all_of(value.cbegin(), value.cend() - 1,
+            [](QChar character) { return character.isLetterOrNumber(); });
+    };
+    SearchParser::OrQuery whole = query;
+    bool changed = false;
+    for (SearchParser::AndQuery &clause : whole.clauses) {
+        for (SearchParser::FieldQuery &term : clause.fieldQueries) {
+            if (!isShortPrefix(term.value))
+                continue;
+            // Without the prefix an exclusion would let through documents the query keeps out.
+            if (!term.include)
+                return std::nullopt;
+            term.value.chop(1);
+            changed = true;
+        }
+    }
+    return changed ? std::optional(whole) : std::nullopt;
 }
 
 void SqliteSearchEngine::SearchTask::searchPages()

@@ -2,6 +2,8 @@
 
 #include "SqliteSearchEngine.h"
 
+#include <shared/SearchParser.h>
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
@@ -11,6 +13,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class QSemaphore;
 
@@ -40,6 +43,12 @@ public:
     void searchDocuments();
     void searchPages();
     void spellCheckQuery();
+    // The query with each included word prefix of at most ShortPrefixLength letters searched
+    // as the whole word ("de*" as "de"), which finds a part of the prefix's documents from one
+    // list of the index where the prefix merges the lists of every word it begins. Empty when
+    // the query has no such prefix, or keeps one that is excluded.
+    static constexpr int ShortPrefixLength = 4;
+    static std::optional<SearchParser::OrQuery> wholeWordQuery(const SearchParser::OrQuery &query);
     static QHash<QString, QString> spellCheckTerms(
         SimilarTermFinder *finder, IndexTermIterator *terms, const QStringList &words);
 
@@ -49,6 +58,11 @@ private:
     bool waitForDeliverySlot();
     // Queues the call on the job's thread, with the slot waitForDeliverySlot() gave it.
     template <typename F> void deliver(F &&call, bool holdsSlot);
+    // Reads the matches of one query into the job. An early read hands over at most a few
+    // matches, as a foretaste of the full query's that the job replaces when they come, and
+    // leaves the match count alone.
+    enum class DocumentRead { Early, Full };
+    void readDocumentMatches(const SearchParser::OrQuery &query, DocumentRead read);
 
     SqliteSearchIndex *m_documentIndex;
     SqliteFullTextIndex *m_pageIndex;

@@ -226,8 +226,20 @@ void SqliteSearchJob::addResults(const QVector<SqliteSearchIndex::DocumentMatch>
         return;
     // Taken matches go, so that the waiting ones do not hold the whole result's.
     m_waitingMatches.remove(0, m_nextWaitingMatch);
+    m_earlyWaitingEnd = std::max<qsizetype>(0, m_earlyWaitingEnd - m_nextWaitingMatch);
     m_nextWaitingMatch = 0;
     m_waitingMatches += matches;
+    takeWaitingMatches();
+}
+
+void SqliteSearchJob::addEarlyResults(const QVector<SqliteSearchIndex::DocumentMatch> &matches)
+{
+    if (isCanceled())
+        return;
+    m_waitingMatches.remove(0, m_nextWaitingMatch);
+    m_nextWaitingMatch = 0;
+    m_waitingMatches += matches;
+    m_earlyWaitingEnd = m_waitingMatches.size();
     takeWaitingMatches();
 }
 
@@ -251,6 +263,7 @@ void SqliteSearchJob::takeWaitingMatches()
             // The clock is read now and then: reading it costs about as much as a match.
             if (++taken % 16 == 0 && clock.elapsed() >= SliceMs)
                 break;
+            const bool early = m_nextWaitingMatch < m_earlyWaitingEnd;
             const SqliteSearchIndex::DocumentMatch &match
                 = m_waitingMatches.at(m_nextWaitingMatch++);
             const Document::Pointer document = store ? store->documentFromUuid(match.id) : nullptr;
@@ -264,6 +277,22 @@ void SqliteSearchJob::takeWaitingMatches()
                 score = qMax(score, fieldScore(field));
                 fieldMatches.append(SearchResult::FieldMatch(field, fieldMatch.snippet));
             }
+            if (early) {
+                if (m_result.contains(match.id))
+                    continue;
+                m_earlyIds.insert(match.id);
+            } else if (m_earlyIds.remove(match.id)) {
+                // The entry becomes what the full query alone would have made of it.
+                const SearchResult::MatchInfo *shown = m_result.match(match.id);
+                if (shown && shown->score == score && shown->fieldMatches == fieldMatches)
+                    continue;
+                SearchResult entry;
+                const SearchResult::MatchInfo &full
+                    = entry.addResult(match.id, fieldMatches, score);
+                m_result.setMatch(match.id, full);
+                m_unpublished.setMatch(match.id, full);
+                continue;
+            }
             m_unpublished.setMatch(match.id, m_result.addResult(match.id, fieldMatches, score));
         }
         publish();
@@ -274,6 +303,7 @@ void SqliteSearchJob::takeWaitingMatches()
     }
     m_waitingMatches.clear();
     m_nextWaitingMatch = 0;
+    m_earlyWaitingEnd = 0;
     const QList<std::function<void()>> calls = std::exchange(m_callsBehindMatches, {});
     for (const std::function<void()> &call : calls)
         call();

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QMetaType>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QVector>
@@ -50,6 +51,9 @@ protected Q_SLOTS:
 
 private Q_SLOTS:
     void addResults(const QVector<SqliteSearchIndex::DocumentMatch> &matches);
+    // Matches of a narrower query that come before the full query's: published as they are,
+    // and replaced by the full query's entry of the same document when it comes.
+    void addEarlyResults(const QVector<SqliteSearchIndex::DocumentMatch> &matches);
     void addPageResults(const QVector<SqliteSearchJob::PageMatch> &matches);
     void spellCheckResult(const QHash<QString, QString> &replacements);
 
@@ -89,6 +93,10 @@ private:
     QTimer *m_publishTimer; // a child
     QVector<SqliteSearchIndex::DocumentMatch> m_waitingMatches;
     qsizetype m_nextWaitingMatch = 0;
+    // The waiting matches before this one are early ones: they all come before the first full.
+    qsizetype m_earlyWaitingEnd = 0;
+    // Documents published from early matches whose full entry has not come yet.
+    QSet<QString> m_earlyIds;
     QList<std::function<void()>> m_callsBehindMatches;
     QTimer *m_matchTimer; // a child
 };

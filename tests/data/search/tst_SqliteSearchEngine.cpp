@@ -3,11 +3,13 @@
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
 #include <data/search/DocumentSearchParser.h>
+#include <data/search/DocumentSearchUtils.h>
 #include <data/search/IndexDocumentTask.h>
 #include <data/search/IndexFileTask.h>
 #include <data/search/IndexingQueue.h>
 #include <data/search/SearchJob.h>
 #include <data/search/SqliteSearchEngine.h>
+#include <data/search/SqliteSearchJob.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/LocalDataStore.h>
 #include <data/store/ProfileDataDir.h>
@@ -33,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -204,6 +207,8 @@ private Q_SLOTS:
     void fileCheckInSlicesReportsEachFileOnce();
     void changesWhileDetachedAreFoundAfterReattaching();
     void repairStartsFromEmptyIndexes();
+    void shortPrefixShowsWholeWordMatchesFirst_data();
+    void shortPrefixShowsWholeWordMatchesFirst();
 
 private:
     SearchResult runSearch(const QString &text, int flags = everywhere);
@@ -801,6 +806,83 @@ void TestSqliteSearchEngine::repairStartsFromEmptyIndexes()
     QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
     QCOMPARE(titlesOf(runSearch(u"zephyrology"_s)), QStringList { u"Neural networks revisited"_s });
     QCOMPARE(titlesOf(runSearch(u"title:graph*"_s)).size(), 2);
+}
+
+void TestSqliteSearchEngine::shortPrefixShowsWholeWordMatchesFirst_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("firstTitles");
+    QTest::addColumn<QStringList>("titles");
+
+    const QStringList both = { u"Zo zoology"_s, u"Zoom lenses"_s };
+    // "Zo zoology" by Zo Zorn comes first with the whole word marked, then with both words.
+    QTest::newRow("whole word first") << u"zo"_s << QStringList { u"Zo zoology"_s } << both;
+    QTest::newRow("within a field") << u"title:zo"_s << QStringList { u"Zo zoology"_s } << both;
+    QTest::newRow("two fields") << u"title:zoology author:zo"_s << QStringList { u"Zo zoology"_s }
+                                << QStringList { u"Zo zoology"_s };
+    QTest::newRow("no whole word")
+        << u"title:lenses author:zo"_s << QStringList { u"Zoom lenses"_s }
+        << QStringList { u"Zoom lenses"_s };
+    // "-zor*" searched as "-zor" would let "Zo zoology" by Zo Zorn through.
+    QTest::newRow("excluded prefix")
+        << u"zo* -zor"_s << QStringList { u"Zoom lenses"_s } << QStringList { u"Zoom lenses"_s };
+    QTest::newRow("no prefix") << u"\"zo\""_s << QStringList { u"Zo zoology"_s }
+                               << QStringList { u"Zo zoology"_s };
+}
+
+void TestSqliteSearchEngine::shortPrefixShowsWholeWordMatchesFirst()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, firstTitles);
+    QFETCH(QStringList, titles);
+    if (runSearch(u"zoology"_s).count() == 0) {
+        const Document::Pointer zo = Document::create();
+        zo->setFieldValue(Document::TitleField, u"Zo zoology"_s);
+        zo->setAuthors({ { u"Zo"_s, u"Zorn"_s } });
+        const Document::Pointer zoom = Document::create();
+        zoom->setFieldValue(Document::TitleField, u"Zoom lenses"_s);
+        zoom->setAuthors({ { u"Zola"_s, u"Budd"_s } });
+        m_store->libraryGroup()->addDocuments({ zo, zoom });
+        QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+    }
+
+    DocumentSearchParser parser;
+    m_engine->setupQueryParser(&parser);
+    const QList<SearchParameters> query = parser.parse(text);
+    std::unique_ptr<SearchJob> job(m_engine->asyncSearch(query, SearchEngine::SearchDocuments));
+    QVERIFY(job);
+    QList<SearchResult> parts;
+    connect(job.get(), &SearchJob::resultGrew, this,
+        [&parts](const SearchResult &part) { parts.append(part); });
+    job->start();
+    job->wait();
+    const SearchResult result = job->result();
+    m_engine->waitForFinished();
+
+    QVERIFY(!parts.isEmpty());
+    QCOMPARE(titlesOf(parts.first()), firstTitles);
+    QCOMPARE(titlesOf(result), titles);
+    // Every entry is the one the index gives for the query as typed.
+    const std::unique_ptr<SqliteSearchIndex::SearchIterator> matches
+        = m_engine->documentIndex()->search(DocumentSearchUtils::toSqliteSearchQuery(query));
+    QVERIFY(matches);
+    int count = 0;
+    while (!matches->isFinished()) {
+        const QVector<SqliteSearchIndex::DocumentMatch> batch = matches->getResults(30);
+        for (const SqliteSearchIndex::DocumentMatch &match : batch) {
+            ++count;
+            QList<SearchResult::FieldMatch> fieldMatches;
+            int score = 1;
+            for (const SqliteSearchIndex::FieldMatch &fieldMatch : match.fieldMatches) {
+                const Document::Field field = DocumentSearchUtils::documentField(fieldMatch.field);
+                fieldMatches.append(SearchResult::FieldMatch(field, fieldMatch.snippet));
+                score = std::max(score, SqliteSearchJob::fieldScore(field));
+            }
+            QCOMPARE(result.fieldMatches(match.id), fieldMatches);
+            QCOMPARE(result.score(match.id), score);
+        }
+    }
+    QCOMPARE(result.count(), count);
 }
 
 QTEST_MAIN(TestSqliteSearchEngine)
