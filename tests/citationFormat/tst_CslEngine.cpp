@@ -9,6 +9,7 @@
 
 #include <shared/Locations.h>
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -314,6 +316,47 @@ QString pageCollation()
 {
     return QLocale().language() == QLocale::C ? u"en-US"_s : QLocale().bcp47Name();
 }
+
+// The styles the real references are formatted in, each a row of its own.
+const QList<std::pair<const char *, QString>> &realReferenceStyles()
+{
+    static const QList<std::pair<const char *, QString>> styles {
+        // notes, with ibid and short forms of later citations
+        { "chicago notes", u"chicago-note-bibliography.csl"_s },
+        { "chicago full notes", u"chicago-fullnote-bibliography.csl"_s },
+        { "mhra notes", u"modern-humanities-research-association.csl"_s },
+        { "oscola legal notes", u"oscola.csl"_s },
+        { "no bibliography", u"bluebook-inline.csl"_s },
+        { "french notes, series in parentheses", u"universite-libre-de-bruxelles-histoire.csl"_s },
+        { "polish notes", u"uniwersytet-kardynala-stefana-wyszynskiego-w-warszawie-przypis.csl"_s },
+        // numeric
+        { "ieee", u"ieee.csl"_s },
+        { "vancouver", u"vancouver.csl"_s },
+        { "ama", u"american-medical-association.csl"_s },
+        { "nature", u"nature.csl"_s },
+        { "acs short journal titles", u"american-chemical-society.csl"_s },
+        // author-date, with year suffixes for the same author and year
+        { "apa", u"apa.csl"_s },
+        { "chicago author-date", u"chicago-author-date.csl"_s },
+        { "harvard cite them right", u"harvard-cite-them-right.csl"_s },
+        { "elsevier harvard", u"elsevier-harvard.csl"_s },
+        { "asa", u"american-sociological-association.csl"_s },
+        // a repeated author replaced by a dash
+        { "mla", u"modern-language-association.csl"_s },
+        // languages other than English
+        { "german", u"din-1505-2.csl"_s },
+        { "russian", u"gost-r-7-0-5-2008.csl"_s },
+        { "japanese", u"sist02.csl"_s },
+        { "chinese", u"china-national-standard-gb-t-7714-2015-author-date.csl"_s },
+        { "brazilian portuguese", u"associacao-brasileira-de-normas-tecnicas.csl"_s },
+        { "french", u"iso690-author-date-fr-no-abstract.csl"_s },
+        // dependent styles through their parents, one in a language its parent does not use
+        { "harvard1", u"dependent/harvard1.csl"_s },
+        { "dependent in British English", u"dependent/behavioral-ecology.csl"_s },
+        { "dependent in German, parent in English", u"dependent/neuroforum.csl"_s },
+    };
+    return styles;
+}
 } // namespace
 
 class TestCslEngine : public QObject
@@ -357,9 +400,24 @@ private Q_SLOTS:
     void editedAbbreviationShowsInTheNextRun();
 
 private:
+    // A style's file and language as the registry resolves it, and node's two requests for
+    // the real references in it; no file when the style cannot be read.
+    struct RealReferencesRequests
+    {
+        QString fileName;
+        QString locale;
+        QJsonObject each;
+        QJsonObject cited;
+    };
+    RealReferencesRequests realReferencesRequests(const QString &style);
+
     // The installed styles as the program's registry reads them, read once.
     QTemporaryDir m_userStyles;
     std::unique_ptr<CslStyles> m_registry;
+    // What node answered for each style of realReferenceStyles(), the references alone and then
+    // cited: one node process answers every row, as starting it took most of a row's time.
+    QHash<QString, QList<QJsonObject>> m_nodeAnswers;
+    bool m_nodeAsked = false;
 };
 
 void TestCslEngine::initTestCase()
@@ -499,41 +557,40 @@ void TestCslEngine::eachDocumentAloneAsCiteprocDoes()
 void TestCslEngine::realReferencesAsCiteprocFormatsThem_data()
 {
     QTest::addColumn<QString>("style");
-    // notes, with ibid and short forms of later citations
-    QTest::newRow("chicago notes") << u"chicago-note-bibliography.csl"_s;
-    QTest::newRow("chicago full notes") << u"chicago-fullnote-bibliography.csl"_s;
-    QTest::newRow("mhra notes") << u"modern-humanities-research-association.csl"_s;
-    QTest::newRow("oscola legal notes") << u"oscola.csl"_s;
-    QTest::newRow("no bibliography") << u"bluebook-inline.csl"_s;
-    QTest::newRow("french notes, series in parentheses")
-        << u"universite-libre-de-bruxelles-histoire.csl"_s;
-    QTest::newRow("polish notes")
-        << u"uniwersytet-kardynala-stefana-wyszynskiego-w-warszawie-przypis.csl"_s;
-    // numeric
-    QTest::newRow("ieee") << u"ieee.csl"_s;
-    QTest::newRow("vancouver") << u"vancouver.csl"_s;
-    QTest::newRow("ama") << u"american-medical-association.csl"_s;
-    QTest::newRow("nature") << u"nature.csl"_s;
-    QTest::newRow("acs short journal titles") << u"american-chemical-society.csl"_s;
-    // author-date, with year suffixes for the same author and year
-    QTest::newRow("apa") << u"apa.csl"_s;
-    QTest::newRow("chicago author-date") << u"chicago-author-date.csl"_s;
-    QTest::newRow("harvard cite them right") << u"harvard-cite-them-right.csl"_s;
-    QTest::newRow("elsevier harvard") << u"elsevier-harvard.csl"_s;
-    QTest::newRow("asa") << u"american-sociological-association.csl"_s;
-    // a repeated author replaced by a dash
-    QTest::newRow("mla") << u"modern-language-association.csl"_s;
-    // languages other than English
-    QTest::newRow("german") << u"din-1505-2.csl"_s;
-    QTest::newRow("russian") << u"gost-r-7-0-5-2008.csl"_s;
-    QTest::newRow("japanese") << u"sist02.csl"_s;
-    QTest::newRow("chinese") << u"china-national-standard-gb-t-7714-2015-author-date.csl"_s;
-    QTest::newRow("brazilian portuguese") << u"associacao-brasileira-de-normas-tecnicas.csl"_s;
-    QTest::newRow("french") << u"iso690-author-date-fr-no-abstract.csl"_s;
-    // dependent styles through their parents, one in a language its parent does not use
-    QTest::newRow("harvard1") << u"dependent/harvard1.csl"_s;
-    QTest::newRow("dependent in British English") << u"dependent/behavioral-ecology.csl"_s;
-    QTest::newRow("dependent in German, parent in English") << u"dependent/neuroforum.csl"_s;
+    for (const auto &[row, style] : realReferenceStyles())
+        QTest::newRow(row) << style;
+}
+
+TestCslEngine::RealReferencesRequests TestCslEngine::realReferencesRequests(const QString &style)
+{
+    if (!m_registry)
+        m_registry
+            = std::make_unique<CslStyles>(QStringList { stylesDirectory, m_userStyles.path() });
+    QFile file(stylesDirectory + style);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const auto info = CslStyles::parseStyleInfo(file.readAll());
+    const auto resolved = info ? m_registry->resolveAlias(info->id) : std::nullopt;
+    if (!resolved)
+        return {};
+    const QList<Document::Pointer> documents = realReferences();
+    QJsonObject items;
+    QJsonArray clusterJson;
+    citedAsInADocument(documents, &items, &clusterJson);
+
+    RealReferencesRequests requests { resolved->fileName, resolved->locale, {}, {} };
+    QJsonObject request { { u"style"_s, CslEngine::readStyleText(resolved->fileName, nullptr) },
+        { u"collation"_s, pageCollation() } };
+    if (!resolved->locale.isEmpty())
+        request.insert(u"lang"_s, resolved->locale);
+    requests.each = request;
+    requests.each.insert(
+        u"items"_s, QJsonObject::fromVariantMap(DocumentToCiteprocJson::convert(documents, true)));
+    requests.each.insert(u"each"_s, itemIds(documents.size()));
+    requests.cited = request;
+    requests.cited.insert(u"items"_s, items);
+    requests.cited.insert(u"clusters"_s, clusterJson);
+    return requests;
 }
 
 void TestCslEngine::realReferencesAsCiteprocFormatsThem()
@@ -544,22 +601,31 @@ void TestCslEngine::realReferencesAsCiteprocFormatsThem()
     QFETCH(QString, style);
     if (QStandardPaths::findExecutable(u"node"_s).isEmpty())
         QSKIP("node is not installed");
-    if (!m_registry)
-        m_registry
-            = std::make_unique<CslStyles>(QStringList { stylesDirectory, m_userStyles.path() });
-    QFile file(stylesDirectory + style);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const auto info = CslStyles::parseStyleInfo(file.readAll());
-    QVERIFY(info);
-    const auto resolved = m_registry->resolveAlias(info->id);
-    QVERIFY(resolved);
+    const RealReferencesRequests requests = realReferencesRequests(style);
+    QVERIFY2(!requests.fileName.isEmpty(), qPrintable(style));
     const QList<Document::Pointer> documents = realReferences();
     QVERIFY(documents.size() > 2);
+
+    if (!m_nodeAsked) {
+        m_nodeAsked = true;
+        QStringList styles;
+        QList<QJsonObject> all;
+        for (const auto &[row, other] : realReferenceStyles()) {
+            const RealReferencesRequests otherRequests = realReferencesRequests(other);
+            if (otherRequests.fileName.isEmpty())
+                continue;
+            styles.append(other);
+            all << otherRequests.each << otherRequests.cited;
+        }
+        const QList<QJsonObject> answers = nodeAnswers(all);
+        for (qsizetype i = 0; i < styles.size() && 2 * i + 1 < answers.size(); ++i)
+            m_nodeAnswers.insert(styles.at(i), answers.mid(2 * i, 2));
+    }
 
     CslEngine engine(nullptr);
     engine.setShowAccess(true);
     QVERIFY2(
-        engine.loadStyle(resolved->fileName, resolved->locale), qPrintable(engine.errorMessage()));
+        engine.loadStyle(requests.fileName, requests.locale), qPrintable(engine.errorMessage()));
     QJsonObject items;
     QJsonArray clusterJson;
     const QList<CslEngine::Cluster> clusters = citedAsInADocument(documents, &items, &clusterJson);
@@ -571,19 +637,8 @@ void TestCslEngine::realReferencesAsCiteprocFormatsThem()
     const CslEngine::Result aloneAgain = waitForRun(engine, engine.formatDocuments(documents));
     QVERIFY2(aloneAgain.ok(), qPrintable(aloneAgain.errorMessage));
 
-    QJsonObject request { { u"style"_s, CslEngine::readStyleText(resolved->fileName, nullptr) },
-        { u"collation"_s, pageCollation() } };
-    if (!resolved->locale.isEmpty())
-        request.insert(u"lang"_s, resolved->locale);
-    QJsonObject each = request;
-    each.insert(
-        u"items"_s, QJsonObject::fromVariantMap(DocumentToCiteprocJson::convert(documents, true)));
-    each.insert(u"each"_s, itemIds(documents.size()));
-    request.insert(u"items"_s, items);
-    request.insert(u"clusters"_s, clusterJson);
-    const QList<QJsonObject> answers = nodeAnswers({ each, request });
+    const QList<QJsonObject> answers = m_nodeAnswers.value(style);
     QCOMPARE(answers.size(), 2);
-
     const QJsonArray eachAnswer = answers.at(0).value(u"each"_s).toArray();
     QCOMPARE(eachAnswer.size(), documents.size());
     for (int i = 0; i < documents.size(); ++i) {
