@@ -474,7 +474,26 @@ function run(runId, text)
         }
     }
     result.styleBuilt = Object.prototype.hasOwnProperty.call(engines, request.styleKey);
-    bridge.finishRun(runId, result);
+    sendAnswer(runId, JSON.stringify(result));
+}
+
+// The answer goes as text: as one text it crosses without the channel converting each of its
+// values. A large one goes in parts, which the program takes in turns of its own; a pair of
+// surrogates stays in one part.
+var answerPartLength = 160000;
+
+function sendAnswer(runId, text)
+{
+    var start = 0;
+    while (text.length - start > answerPartLength) {
+        var end = start + answerPartLength;
+        var code = text.charCodeAt(end - 1);
+        if (code >= 0xD800 && code <= 0xDBFF)
+            ++end;
+        bridge.finishRunPart(runId, text.substring(start, end));
+        start = end;
+    }
+    bridge.finishRun(runId, start === 0 ? text : text.substring(start));
 }
 
 window.citeprocVersion = function() {

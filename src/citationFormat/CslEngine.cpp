@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -24,6 +25,7 @@
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QXmlStreamReader>
+#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -42,6 +44,8 @@ const QString P32 = u"<p style='margin-left:32pt;text-indent:-32.0pt'>"_s;
 constexpr qsizetype KeptPagesLimit = 2;
 // Up to this many cited documents are converted at once; more a slice at a time.
 constexpr qsizetype ConvertedAtOnce = 100;
+// Answers up to this many characters are read at once; longer ones on a worker.
+constexpr qsizetype AnswerReadAtOnce = 50'000;
 
 QString styleTitle(const QString &text)
 {
@@ -86,7 +90,7 @@ CslEngine::CslEngine(AbbreviationsStore *store, QObject *parent)
     m_watchdog->setSingleShot(true);
     connect(m_watchdog, &QTimer::timeout, this, &CslEngine::timedOut);
     connect(m_bridge, &JSCitations::pageIsReady, this, &CslEngine::pageReady);
-    connect(m_bridge, &JSCitations::runResult, this, &CslEngine::takeResult);
+    connect(m_bridge, &JSCitations::runAnswered, this, &CslEngine::takeAnswer);
     connect(m_bridge, &JSCitations::requestSent, this, &CslEngine::startRunWatchdog);
 }
 
@@ -162,7 +166,7 @@ bool CslEngine::takeKeptPage(QWebEngineProfile *profile)
         m_bridge->setParent(this);
         m_bridge->setAbbreviationsStore(m_abbreviationsStore);
         connect(m_bridge, &JSCitations::pageIsReady, this, &CslEngine::pageReady);
-        connect(m_bridge, &JSCitations::runResult, this, &CslEngine::takeResult);
+        connect(m_bridge, &JSCitations::runAnswered, this, &CslEngine::takeAnswer);
         connect(m_bridge, &JSCitations::requestSent, this, &CslEngine::startRunWatchdog);
         m_page = kept.page;
         m_page->setParent(this);
@@ -607,48 +611,53 @@ void CslEngine::startRunWatchdog(int runId)
         m_watchdog->start(m_runTimeoutMs);
 }
 
-void CslEngine::takeResult(int runId, const QVariantMap &answer)
+void CslEngine::takeAnswer(int runId, const QStringList &answerParts)
 {
     if (m_queue.isEmpty() || runId != m_current || m_queue.first().id != runId)
         return;
+    Run shape = m_queue.first();
+    shape.request.clear();
+    qsizetype length = 0;
+    for (const QString &part : answerParts)
+        length += part.size();
+    if (length <= AnswerReadAtOnce) {
+        finishAnsweredRun(runId, readAnswer(shape, answerParts));
+        return;
+    }
+    // Reading the answer to a thousand documents takes the window's thread tens of
+    // milliseconds: the text is read, and freed, on the worker that writes requests.
     m_watchdog->stop();
-    const QString key = m_queue.first().request.value(u"styleKey"_s).toString();
-    if (answer.value(u"needStyle"_s).toBool()) {
-        // The page let the style's engine go: the run goes again with the style.
-        m_builtStyles.remove(key);
-        m_current = 0;
-        sendNextRun();
-        return;
+    auto *watcher = new QFutureWatcher<Answer>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, runId] {
+        watcher->deleteLater();
+        finishAnsweredRun(runId, watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(
+        JSCitations::requestTextPool(), &CslEngine::readAnswer, shape, answerParts));
+}
+
+CslEngine::Answer CslEngine::readAnswer(const Run &run, const QStringList &answerParts)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document
+        = QJsonDocument::fromJson(answerParts.join(QString()).toUtf8(), &parseError);
+    Answer read;
+    read.result.runId = run.id;
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        read.error = u"the answer is no JSON object: "_s + parseError.errorString();
+        read.result.errorMessage = tr("JavaScript error found:\n") + u'\n' + read.error;
+        return read;
     }
-    if (answer.value(u"needLocales"_s).toBool() && !m_sendLocaleTexts) {
-        LOG_STANDARD << "the citation page cannot read the locales in" << s_localesDirectory
-                     << "; they are sent to it";
-        m_sendLocaleTexts = true;
-        m_localesSent = false;
-        m_current = 0;
-        sendNextRun();
-        return;
-    }
-    Run run = m_queue.takeFirst();
-    m_current = 0;
-    // The request of a thousand documents takes tens of milliseconds to free: the pool does it.
-    QThreadPool::globalInstance()->start([request = std::exchange(run.request, {})] {});
-    const QString error = answer.value(u"error"_s).toString();
-    if (answer.value(u"styleBuilt"_s).toBool())
-        m_builtStyles.insert(key);
-    const QPointer<CslEngine> alive(this);
-    if (run.prepare) {
-        if (!error.isEmpty())
-            LOG_STANDARD << "style not prepared" << run.preparedPath << error;
-        Q_EMIT stylePrepared(run.preparedPath, error);
-        if (alive)
-            sendNextRun();
-        return;
-    }
-    Result result;
-    result.runId = run.id;
-    if (!error.isEmpty()) {
-        result.errorMessage = tr("JavaScript error found:\n") + u'\n' + error;
+    const QVariantMap answer = document.object().toVariantMap();
+    read.needStyle = answer.value(u"needStyle"_s).toBool();
+    read.needLocales = answer.value(u"needLocales"_s).toBool();
+    read.styleBuilt = answer.value(u"styleBuilt"_s).toBool();
+    read.error = answer.value(u"error"_s).toString();
+    if (read.needStyle || run.prepare)
+        return read;
+    Result &result = read.result;
+    if (!read.error.isEmpty()) {
+        result.errorMessage = tr("JavaScript error found:\n") + u'\n' + read.error;
     } else if (run.eachDocument) {
         const QVariantList each = answer.value(u"each"_s).toList();
         if (each.size() != run.expectedTexts) {
@@ -705,6 +714,47 @@ void CslEngine::takeResult(int runId, const QVariantMap &answer)
         result.citations.clear();
         result.bibliography.clear();
     }
+    return read;
+}
+
+void CslEngine::finishAnsweredRun(int runId, Answer answer)
+{
+    if (m_queue.isEmpty() || runId != m_current || m_queue.first().id != runId)
+        return;
+    m_watchdog->stop();
+    const QString key = m_queue.first().request.value(u"styleKey"_s).toString();
+    if (answer.needStyle) {
+        // The page let the style's engine go: the run goes again with the style.
+        m_builtStyles.remove(key);
+        m_current = 0;
+        sendNextRun();
+        return;
+    }
+    if (answer.needLocales && !m_sendLocaleTexts) {
+        LOG_STANDARD << "the citation page cannot read the locales in" << s_localesDirectory
+                     << "; they are sent to it";
+        m_sendLocaleTexts = true;
+        m_localesSent = false;
+        m_current = 0;
+        sendNextRun();
+        return;
+    }
+    Run run = m_queue.takeFirst();
+    m_current = 0;
+    // The request of a thousand documents takes tens of milliseconds to free: the pool does it.
+    QThreadPool::globalInstance()->start([request = std::exchange(run.request, {})] {});
+    if (answer.styleBuilt)
+        m_builtStyles.insert(key);
+    const QPointer<CslEngine> alive(this);
+    if (run.prepare) {
+        if (!answer.error.isEmpty())
+            LOG_STANDARD << "style not prepared" << run.preparedPath << answer.error;
+        Q_EMIT stylePrepared(run.preparedPath, answer.error);
+        if (alive)
+            sendNextRun();
+        return;
+    }
+    const Result result = std::move(answer.result);
     if (!result.ok())
         LOG_STANDARD << "formatting failed in" << m_fileName << result.errorMessage;
     m_errorMessage = result.errorMessage;

@@ -156,6 +156,18 @@ private:
         std::shared_ptr<Conversion> conversion;
     };
 
+    // What the page answered to a run, read.
+    struct Answer
+    {
+        bool needStyle = false;
+        bool needLocales = false;
+        bool styleBuilt = false;
+        // The page's error.
+        QString error;
+        // For a formatting run the page could run.
+        Result result;
+    };
+
     int enqueue(Run run, PrepareOrder order = PrepareAfterOthers);
     // Makes items of the conversion's documents until all are made (true) or the deadline has
     // passed.
@@ -172,7 +184,10 @@ private:
     void pageReady(const QString &version);
     void sendNextRun();
     void startRunWatchdog(int runId);
-    void takeResult(int runId, const QVariantMap &result);
+    void takeAnswer(int runId, const QStringList &answerParts);
+    // Reads the page's answer to the run (its request left out); any thread.
+    static Answer readAnswer(const Run &run, const QStringList &answerParts);
+    void finishAnsweredRun(int runId, Answer answer);
     void timedOut();
     void fail(const Run &run, const QString &message);
     QVariantMap baseRequest() const;

@@ -102,9 +102,24 @@ void JSCitations::pageReady(const QString &processorVersion)
     Q_EMIT pageIsReady(processorVersion);
 }
 
-void JSCitations::finishRun(int runId, const QVariantMap &result)
+void JSCitations::finishRunPart(int runId, const QString &part)
 {
-    Q_EMIT runResult(runId, result);
+    if (runId != m_answeringRun) {
+        m_answeringRun = runId;
+        m_answerParts.clear();
+    }
+    m_answerParts.append(part);
+}
+
+void JSCitations::finishRun(int runId, const QString &answer)
+{
+    QStringList parts;
+    if (runId == m_answeringRun)
+        parts = std::exchange(m_answerParts, {});
+    m_answeringRun = 0;
+    m_answerParts.clear();
+    parts.append(answer);
+    Q_EMIT runAnswered(runId, parts);
 }
 
 int JSCitations::localeAwareCaseInsensitiveStringCompare(const QString &s1, const QString &s2) const

@@ -10,7 +10,8 @@ class QThreadPool;
 
 // The object the citeproc page talks to through the web channel, known there as
 // "QuilleryDesktop": it hands the page each run's request as data with runRequested, and takes
-// its result. Only the slots are the page's to call. GUI thread; a child of its engine.
+// its answer as the text of a JSON object, a large one in parts. Only the slots are the page's
+// to call. GUI thread; a child of its engine.
 class JSCitations final : public QObject
 {
     Q_OBJECT
@@ -43,7 +44,11 @@ public:
 
 public Q_SLOTS:
     void pageReady(const QString &processorVersion);
-    void finishRun(int runId, const QVariantMap &result);
+    // A part of the answer's text before its last one: a large answer read as one message would
+    // hold the window's thread while the channel converts it.
+    void finishRunPart(int runId, const QString &part);
+    // The answer's text, or its last part.
+    void finishRun(int runId, const QString &answer);
     int localeAwareCaseInsensitiveStringCompare(const QString &s1, const QString &s2) const;
     QString getAbbreviation(const QString &journal) const;
 
@@ -56,7 +61,8 @@ Q_SIGNALS:
     // The run's request has all gone to the page: from now on the page has it to answer.
     void requestSent(int runId);
     void pageIsReady(const QString &processorVersion);
-    void runResult(int runId, const QVariantMap &result);
+    // The page's answer to the run: the text of a JSON object in the parts it came in.
+    void runAnswered(int runId, const QStringList &answerParts);
 
 private:
     void sendParts(int runId, QStringList parts);
@@ -64,4 +70,7 @@ private:
     AbbreviationsStore *m_abbreviationsStore;
     // The run whose request is on its way to the page.
     int m_sendingRun = 0;
+    // The run whose answer is coming in parts, and the parts so far.
+    int m_answeringRun = 0;
+    QStringList m_answerParts;
 };

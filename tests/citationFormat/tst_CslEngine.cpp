@@ -374,6 +374,7 @@ private Q_SLOTS:
     void sortsAsTheProcessorDoes();
     void largeRequestCrossesInParts();
     void largeRequestWaitingForABusyPoolIsNotTimedOut();
+    void largeAnswerCrossesInPartsKeepingSurrogatePairs();
     void requestTextSplitsIntoParts_data();
     void requestTextSplitsIntoParts();
     void styleWithQuotesAndBackslashesFormats();
@@ -744,6 +745,49 @@ void TestCslEngine::largeRequestCrossesInParts()
     QVERIFY(parts.isEmpty());
     QVERIFY(small.bibliography.contains(u"Title 000"_s));
     QVERIFY(!small.bibliography.contains(u"Title 001"_s));
+}
+
+// The answer to many documents crosses in parts and is read on a worker; a pair of surrogates
+// where a part ends stays whole.
+void TestCslEngine::largeAnswerCrossesInPartsKeepingSurrogatePairs()
+{
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(stylesDirectory + u"apa.csl"_s));
+    auto *bridge = engine.findChild<JSCitations *>();
+    QVERIFY(bridge);
+    QSignalSpy answers(bridge, &JSCitations::runAnswered);
+    const QString titleText = QString::fromUcs4(U"\U0001D504").repeated(600);
+    constexpr int Count = 150;
+    bool pairEndsAPart = false;
+    // One character more in the first title moves every later pair by one place.
+    for (int shift = 0; shift < 2; ++shift) {
+        CslEngine::Cluster cluster;
+        QStringList titles;
+        for (int i = 0; i < Count; ++i) {
+            titles.append(u"Title %1 "_s.arg(i, 3, 10, QLatin1Char('0'))
+                + QString(i == 0 ? shift : 0, u'x') + titleText);
+            cluster.items.append(
+                { makeDocument(Document::Book,
+                      { { u"A."_s, u"Author%1"_s.arg(i, 3, 10, QLatin1Char('0')) } }, titles.last(),
+                      1900 + i),
+                    {} });
+        }
+        answers.clear();
+        const CslEngine::Result result
+            = waitForRun(engine, engine.formatClusters({ cluster }, CslEngine::BibliographyOnly));
+        QVERIFY2(result.ok(), qPrintable(result.errorMessage));
+        QCOMPARE(answers.size(), 1);
+        const QStringList parts = answers.first().at(1).toStringList();
+        QVERIFY(parts.size() >= 2);
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+            QVERIFY(!parts.at(i).back().isHighSurrogate());
+            pairEndsAPart = pairEndsAPart || parts.at(i).back().isLowSurrogate();
+        }
+        for (const QString &title : std::as_const(titles))
+            QVERIFY2(result.bibliography.contains(title), qPrintable(title.left(12)));
+        QVERIFY(!result.bibliography.contains(QChar(QChar::ReplacementCharacter)));
+    }
+    QVERIFY(pairEndsAPart);
 }
 
 // A large request's text is not held up by other work on the shared pool, and the page's time
