@@ -75,12 +75,13 @@ PdfRenderer::PdfRenderer(PdfBackend *backend, QObject *parent)
     layout->setHorizontalSpacing(m_pageSpacing);
     layout->setPagesPerRow(1);
     m_layoutStrategy = std::move(layout);
-    reset();
     // Room for three screens of 32-bit pixels.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect geometry = screen->geometry();
-        m_imageCache->setMaxCachedDataSize(geometry.width() * geometry.height() * 12);
+        m_screensCacheSize = geometry.width() * geometry.height() * 12;
     }
+    m_imageCache->setMaxCachedDataSize(m_screensCacheSize);
+    reset();
 }
 
 PdfRenderer::~PdfRenderer() = default;
@@ -99,6 +100,7 @@ void PdfRenderer::reset()
         return;
     m_pages = m_backend->calculatePageSizes();
     layoutPages();
+    fitCacheToView();
     updateVisibleRegions();
 }
 
@@ -119,6 +121,7 @@ void PdfRenderer::setViewSize(const QSize &size)
 {
     m_viewSize = size;
     m_canvasViewSize = QSizeF(size.width() / m_zoomLevel, size.height() / m_zoomLevel);
+    fitCacheToView();
     updateVisibleRegions();
 }
 
@@ -127,6 +130,7 @@ void PdfRenderer::setZoomLevel(double zoom)
     m_zoomLevel = zoom;
     m_canvasViewSize = QSizeF(m_viewSize.width() / zoom, m_viewSize.height() / zoom);
     m_failedPages.clear();
+    fitCacheToView();
     updateVisibleRegions();
 }
 
@@ -157,6 +161,7 @@ void PdfRenderer::setRotation(int degrees)
     r = remainder < 45 ? r - remainder : r + 90 - remainder;
     m_rotation = r == 360 ? 0 : r;
     layoutPages();
+    fitCacheToView();
     updateVisibleRegions();
 }
 
@@ -164,7 +169,36 @@ void PdfRenderer::setRenderingScaleFactor(double factor)
 {
     m_renderingScaleFactor = factor;
     m_imageCache->clear();
+    fitCacheToView();
     updateVisibleRegions();
+}
+
+void PdfRenderer::fitCacheToView()
+{
+    if (m_pages.isEmpty() || m_viewSize.isEmpty())
+        return;
+    // Three screens hold less than the pages in view and the next one when the pages are shown
+    // large, as at fit width in a wide window: the page ahead would then never be rendered
+    // before it scrolls into view, and every page would come in as a blurred preview. So the
+    // limit grows to the largest page's image (its preview beside it) times the most pages a
+    // view of this height shows, and one more.
+    const PdfImageGenerator *generator = m_backend->imageGenerator();
+    const double scale = pageRenderScaleFactor();
+    qint64 largest = 0;
+    double shortest = std::numeric_limits<double>::max();
+    for (const PdfBackend::PageInfo &page : std::as_const(m_pages)) {
+        largest = std::max(largest,
+            qint64(generator->estimateImageByteCount(page.size, scale))
+                + generator->estimateImageByteCount(page.size, scale * previewScale));
+        shortest = std::min(
+            shortest, hasHalfRotation() ? page.size.width() : page.size.height());
+    }
+    const double viewHeight = m_viewSize.height() / m_zoomLevel;
+    const qint64 pagesInView
+        = qint64(std::ceil(viewHeight / std::max(shortest + m_pageSpacing, 1.0))) + 1;
+    const qint64 wanted = std::min(
+        (pagesInView + 1) * largest, qint64(std::numeric_limits<int>::max() / 2));
+    m_imageCache->setMaxCachedDataSize(std::max(qint64(m_screensCacheSize), wanted));
 }
 
 QRectF PdfRenderer::viewRectInDocument() const

@@ -5,7 +5,9 @@
 #include <pdfnet/PdfnetPdfBackend.h>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,6 +153,7 @@ private Q_SLOTS:
     void prerender_data();
     void prerender();
     void noPrerenderWhenPinnedImagesFillCache();
+    void pageAheadFitsBesidePagesLargerThanTheScreens();
     void pagesInViewAreAskedForLast();
     void idleGeneratorStartsOnThePageWantedMost_data();
     void idleGeneratorStartsOnThePageWantedMost();
@@ -398,6 +401,35 @@ void TestPdfRenderer::noPrerenderWhenPinnedImagesFillCache()
     backend.generator.requests.clear();
     renderer.setVerticalOffset(231);
     QVERIFY(backend.generator.requests.isEmpty());
+}
+
+void TestPdfRenderer::pageAheadFitsBesidePagesLargerThanTheScreens()
+{
+    // Square pages whose images take more than half of three screens: two in view fill that.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const qint64 screens = qint64(screen.width()) * screen.height() * 12;
+    const double side = std::ceil(std::sqrt(screens / 8.0)) + 10;
+    const QVector<QSizeF> sizes(6, QSizeF(side, side));
+    FakeBackend backend(sizes);
+    PdfRenderer renderer(&backend);
+    QCOMPARE(qint64(renderer.imageCache()->maxCachedDataSize()), screens);
+    renderer.setViewSize(QSize(int(side), int(side)));
+    renderer.setVerticalOffset(side / 2);
+    backend.generator.answerAll(backend.sizes());
+    QCOMPARE(renderer.visibleRegions().size(), 2);
+    for (const PdfRenderRequest &cached : renderer.imageCache()->cacheKeys()) {
+        if (cached.pageNumber == 3)
+            renderer.imageCache()->evict(cached);
+    }
+    backend.generator.requests.clear();
+    // Pages 1 and 2 in view and cached; scrolling on asks for page 3 (and its preview).
+    renderer.setVerticalOffset(side / 2 + 1);
+    const QList<int> asked = backend.generator.requestedPages();
+    QCOMPARE(QSet<int>(asked.cbegin(), asked.cend()), QSet<int> { 3 });
+
+    // Shown small again, the pages need less than three screens, and the limit comes back.
+    renderer.setZoomLevel(0.1);
+    QCOMPARE(qint64(renderer.imageCache()->maxCachedDataSize()), screens);
 }
 
 void TestPdfRenderer::pagesInViewAreAskedForLast()
