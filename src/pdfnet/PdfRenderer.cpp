@@ -10,7 +10,9 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QScreen>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -568,24 +570,43 @@ void PdfRenderer::drawCanvas(QPainter *painter, const QRect &rect)
 {
     PainterStateGuard guard(painter);
     painter->setClipRect(rect);
-    drawBackground(painter, rect);
     const double z = m_zoomLevel;
     const double m = calculateLeftMargin();
+    struct PageArea
+    {
+        int pageNumber;
+        QRect target; // the page's part in view
+        QPoint pageTopLeft;
+    };
+    QVarLengthArray<PageArea, 4> areas;
+    // Every page paints all of its part in view opaquely, so the background goes only around
+    // the pages: filling under them as well cost as much as copying their images.
+    QRegion background(rect);
     for (const auto &[n, r] : std::as_const(m_visibleRegions)) {
-        const PdfRenderRequest request = requestForPage(n);
-        const bool cached = m_imageCache->contains(request);
-        drawPageShadow(painter, n);
         const QPointF position = m_pagePositions.value(n - 1);
         const int pageLeft = rounded(z * (m + position.x() - m_horizontalOffset));
         const int pageTop = rounded(z * (position.y() - m_verticalOffset));
         const QRect target(pageLeft + rounded(z * r.x()), pageTop + rounded(z * r.y()),
             rounded(z * r.width()), rounded(z * r.height()));
-        const QRect clipped = target & rect;
+        areas.append({ n, target, QPoint(pageLeft, pageTop) });
+        background -= target & rect;
+    }
+    for (const QRect &part : background)
+        drawBackground(painter, part);
+    for (const PageArea &area : std::as_const(areas)) {
+        const int n = area.pageNumber;
+        const PdfRenderRequest request = requestForPage(n);
+        const bool cached = m_imageCache->contains(request);
+        drawPageShadow(painter, n);
+        const QRect clipped = area.target & rect;
+        const QPoint &page = area.pageTopLeft;
         if (cached) {
             const PdfImageCache::CacheImage image = m_imageCache->fetch(request);
-            painter->drawImage(clipped.topLeft(), image.image,
-                QRect(clipped.x() - pageLeft, clipped.y() - pageTop, clipped.width(),
-                    clipped.height()));
+            const QRect source(clipped.topLeft() - page, clipped.size());
+            // An image a pixel short of the part in view, by rounding, leaves no gap.
+            if (!image.image.rect().contains(source))
+                painter->fillRect(clipped, QColor(255, 255, 255));
+            painter->drawImage(clipped.topLeft(), image.image, source);
             Q_EMIT pageRendered(n);
         } else if (const PdfRenderRequest standIn = standInRequest(n);
                    standIn.pageNumber != 0 && !m_failedPages.contains(n)) {
@@ -595,12 +616,13 @@ void PdfRenderer::drawCanvas(QPainter *painter, const QRect &rect)
             const double sx = image.image.width() / (z * size.width());
             const double sy = image.image.height() / (z * size.height());
             painter->drawImage(QRectF(clipped), image.image,
-                QRectF((clipped.x() - pageLeft) * sx, (clipped.y() - pageTop) * sy,
+                QRectF((clipped.x() - page.x()) * sx, (clipped.y() - page.y()) * sy,
                     clipped.width() * sx, clipped.height() * sy));
         } else {
             painter->fillRect(clipped, QColor(255, 255, 255));
             if (m_failedPages.contains(n))
-                drawPageMessage(painter, tr("There was a problem displaying this page."), target);
+                drawPageMessage(
+                    painter, tr("There was a problem displaying this page."), area.target);
         }
     }
 }

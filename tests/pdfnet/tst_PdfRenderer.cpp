@@ -165,6 +165,8 @@ private Q_SLOTS:
     void scrollingAwayDropsWaitingRequests();
     void drawCanvasDrawsOnlyTheExposedPart();
     void drawCanvasScreenshot();
+    void drawCanvasCoversEveryPixel_data();
+    void drawCanvasCoversEveryPixel();
     void shadowFollowsThePageSize_data();
     void shadowFollowsThePageSize();
     void shadowIsTheRingsAroundThePage_data();
@@ -647,6 +649,53 @@ void TestPdfRenderer::drawCanvasScreenshot()
     const QRect page = renderer.pageRectInViewport(4);
     QVERIFY(qGray(canvas.pixel(page.center().x(), page.bottom() + 2)) < 145);
     QCOMPARE(canvas.pixel(page.center().x(), page.bottom() + 12), qRgb(150, 150, 150));
+}
+
+void TestPdfRenderer::drawCanvasCoversEveryPixel_data()
+{
+    QTest::addColumn<QString>("images");
+    QTest::newRow("own images") << u"own"_s;
+    QTest::newRow("own images a pixel short") << u"short"_s;
+    QTest::newRow("previews") << u"preview"_s;
+    QTest::newRow("no image yet") << u"none"_s;
+}
+
+void TestPdfRenderer::drawCanvasCoversEveryPixel()
+{
+    // Pages, their shadows and the background between them leave nothing of what was there.
+    QFETCH(QString, images);
+    FakeBackend backend({ QSizeF(300, 200), QSizeF(300, 200) });
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(400, 500));
+    renderer.setZoomLevel(1.3);
+    renderer.setVerticalOffset(40);
+    QCOMPARE(renderer.visibleRegions().size(), 2);
+    for (int n = 1; n <= 2; ++n) {
+        const double zoom = images == u"preview"_s ? 1.3 * 0.25 : 1.3;
+        QSize size = (QSizeF(300, 200) * zoom).toSize();
+        if (images == u"short"_s)
+            size -= QSize(1, 1);
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::blue);
+        if (images != u"none"_s)
+            renderer.imageCache()->insert(wholePage(n, zoom), { QPixmap(), image });
+    }
+    // Painted over two colours, the canvas comes out the same: no pixel shows through.
+    const auto paintedOver = [&renderer](Qt::GlobalColor colour) {
+        QImage canvas(400, 500, QImage::Format_ARGB32);
+        canvas.fill(colour);
+        QPainter painter(&canvas);
+        renderer.drawCanvas(&painter, canvas.rect());
+        return canvas;
+    };
+    const QImage overMagenta = paintedOver(Qt::magenta);
+    const QImage overGreen = paintedOver(Qt::green);
+    for (int y = 0; y < overMagenta.height(); ++y) {
+        for (int x = 0; x < overMagenta.width(); ++x) {
+            if (overMagenta.pixel(x, y) != overGreen.pixel(x, y))
+                QFAIL(qPrintable(u"what was there shows at %1, %2"_s.arg(x).arg(y)));
+        }
+    }
 }
 
 void TestPdfRenderer::shadowFollowsThePageSize_data()
