@@ -5,8 +5,8 @@
 // into the window system's steps and the widget's painting), the time until the pages are sharp
 // after the scrolling stops, a zoom step painted from the page-image cache, a page carrying
 // 1,000 annotations painted, the same page bare beside 20,000 annotations on other pages, and a
-// search for a word near the end against `pdftotext` of the whole file. The widget's first page is also rendered by
-// `pdftoppm` at the same resolution, side by side.
+// search for a word near the end against `pdftotext` of the whole file. The widget's first page is
+// also rendered by `pdftoppm` at the same resolution, side by side.
 
 #include <data/records/AnnotationCollection.h>
 #include <localData/PdfHighlight.h>
@@ -366,8 +366,8 @@ int main(int argc, char *argv[])
             ++(allShown ? previewFrames : whiteFrames);
         }
         bool painted = true;
-        steps.repaint = timedRepaint(
-            widget, &steps.repaintCpu, &steps.repaintSteps, scrollRepaint, &painted);
+        steps.repaint
+            = timedRepaint(widget, &steps.repaintCpu, &steps.repaintSteps, scrollRepaint, &painted);
         unpainted += painted ? 0 : 1;
         steps.intoImage = timedPaintIntoImage(widget, &steps.intoImageCpu);
         frames.append(steps.repaint);
@@ -390,8 +390,8 @@ int main(int argc, char *argv[])
               "arrived"_s.arg(frames.size())
                   .arg(scrollRepaint == Repaint::Whole
                           ? u"each repainting the whole view"_s
-                          : u"each painting what the scroll left to paint (%1 found nothing)"_s
-                                .arg(unpainted))
+                          : u"each painting what the scroll left to paint (%1 found nothing)"_s.arg(
+                              unpainted))
                   .arg(figures(frames))
                   .arg(whiteFrames)
                   .arg(previewFrames)
@@ -529,9 +529,9 @@ int main(int argc, char *argv[])
             other = (page + 3 + i % 5) % widget.pageCount() + 1;
         const double x = 40 + (i % 20) * 20;
         const double y = 100 + (i / 20) % 30 * 20;
-        Annotation::Pointer highlight(new PdfHighlight(
-            { PdfRect(quint16(other), QPointF(x, y), QSizeF(24, -10)) }, u"hash"_s, QString(),
-            QDateTime(), Annotation::Linked, QString()));
+        Annotation::Pointer highlight(
+            new PdfHighlight({ PdfRect(quint16(other), QPointF(x, y), QSizeF(24, -10)) }, u"hash"_s,
+                QString(), QDateTime(), Annotation::Linked, QString()));
         if (i % 4 == 0)
             highlight->setNote(u"about this"_s);
         elsewhere->addAnnotation(highlight);

@@ -192,14 +192,13 @@ void PdfRenderer::fitCacheToView()
         largest = std::max(largest,
             qint64(generator->estimateImageByteCount(page.size, scale))
                 + generator->estimateImageByteCount(page.size, scale * previewScale));
-        shortest = std::min(
-            shortest, hasHalfRotation() ? page.size.width() : page.size.height());
+        shortest = std::min(shortest, hasHalfRotation() ? page.size.width() : page.size.height());
     }
     const double viewHeight = m_viewSize.height() / m_zoomLevel;
     const qint64 pagesInView
         = qint64(std::ceil(viewHeight / std::max(shortest + m_pageSpacing, 1.0))) + 1;
-    const qint64 wanted = std::min(
-        (pagesInView + 1) * largest, qint64(std::numeric_limits<int>::max() / 2));
+    const qint64 wanted
+        = std::min((pagesInView + 1) * largest, qint64(std::numeric_limits<int>::max() / 2));
     m_imageCache->setMaxCachedDataSize(std::max(qint64(m_screensCacheSize), wanted));
 }
 
