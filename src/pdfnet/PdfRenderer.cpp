@@ -182,23 +182,22 @@ void PdfRenderer::fitCacheToView()
     // Three screens hold less than the pages in view and the next one when the pages are shown
     // large, as at fit width in a wide window: the page ahead would then never be rendered
     // before it scrolls into view, and every page would come in as a blurred preview. So the
-    // limit grows to the largest page's image (its preview beside it) times the most pages a
-    // view of this height shows, and one more.
+    // limit grows, when it must, to the images and previews of as many pages as a view of this
+    // height shows and one more, all of one page's size, for the page that needs most. Counted
+    // page by page, a small page among large ones does not count as many large ones.
     const PdfImageGenerator *generator = m_backend->imageGenerator();
     const double scale = pageRenderScaleFactor();
-    qint64 largest = 0;
-    double shortest = std::numeric_limits<double>::max();
-    for (const PdfBackend::PageInfo &page : std::as_const(m_pages)) {
-        largest = std::max(largest,
-            qint64(generator->estimateImageByteCount(page.size, scale))
-                + generator->estimateImageByteCount(page.size, scale * previewScale));
-        shortest = std::min(shortest, hasHalfRotation() ? page.size.width() : page.size.height());
-    }
     const double viewHeight = m_viewSize.height() / m_zoomLevel;
-    const qint64 pagesInView
-        = qint64(std::ceil(viewHeight / std::max(shortest + m_pageSpacing, 1.0))) + 1;
-    const qint64 wanted
-        = std::min((pagesInView + 1) * largest, qint64(std::numeric_limits<int>::max() / 2));
+    qint64 wanted = 0;
+    for (const PdfBackend::PageInfo &page : std::as_const(m_pages)) {
+        const qint64 bytes = qint64(generator->estimateImageByteCount(page.size, scale))
+            + generator->estimateImageByteCount(page.size, scale * previewScale);
+        const double height = hasHalfRotation() ? page.size.width() : page.size.height();
+        const qint64 pagesInView
+            = qint64(std::ceil(viewHeight / std::max(height + m_pageSpacing, 1.0))) + 1;
+        wanted = std::max(wanted, (pagesInView + 1) * bytes);
+    }
+    wanted = std::min(wanted, qint64(std::numeric_limits<int>::max() / 2));
     m_imageCache->setMaxCachedDataSize(std::max(qint64(m_screensCacheSize), wanted));
 }
 

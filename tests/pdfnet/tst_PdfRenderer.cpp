@@ -411,7 +411,9 @@ void TestPdfRenderer::pageAheadFitsBesidePagesLargerThanTheScreens()
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const qint64 screens = qint64(screen.width()) * screen.height() * 12;
     const double side = std::ceil(std::sqrt(screens / 8.0)) + 10;
-    const QVector<QSizeF> sizes(6, QSizeF(side, side));
+    // A small last page, as a tear-off slip, does not make the limit as many large pages.
+    QVector<QSizeF> sizes(6, QSizeF(side, side));
+    sizes.append(QSizeF(10, 10));
     FakeBackend backend(sizes);
     PdfRenderer renderer(&backend);
     QCOMPARE(qint64(renderer.imageCache()->maxCachedDataSize()), screens);
@@ -428,6 +430,7 @@ void TestPdfRenderer::pageAheadFitsBesidePagesLargerThanTheScreens()
     renderer.setVerticalOffset(side / 2 + 1);
     const QList<int> asked = backend.generator.requestedPages();
     QCOMPARE(QSet<int>(asked.cbegin(), asked.cend()), QSet<int> { 3 });
+    QVERIFY(renderer.imageCache()->maxCachedDataSize() < 4 * 4 * side * side);
 
     // Shown small again, the pages need less than three screens, and the limit comes back.
     renderer.setZoomLevel(0.1);
