@@ -1,10 +1,12 @@
 // Times the page widget on one file (default: Debian's biblatex manual) in a shown window (run it
 // under xvfb-run): opening to the first page painted, scrolling at fit width three screens a
-// second with every frame's paint timed (on screen, into an image, and where the slowest went),
-// the time until the pages are sharp after the scrolling stops, a zoom step painted from the
-// page-image cache, a page carrying 1,000 annotations painted, and a search for a word near the
-// end against `pdftotext` of the whole file. The widget's first page is also rendered by
-// `pdftoppm` at the same resolution, side by side.
+// second with every frame's paint timed (on screen as the window paints after a scroll, or with
+// --whole-frames the whole view each time; into an image; and where the slowest went, split
+// into the window system's steps and the widget's painting), the time until the pages are sharp
+// after the scrolling stops, a zoom step painted from the page-image cache, a page carrying
+// 1,000 annotations painted, the same page bare beside 20,000 annotations on other pages, and a
+// search for a word near the end against `pdftotext` of the whole file. The widget's first page is
+// also rendered by `pdftoppm` at the same resolution, side by side.
 
 #include <data/records/AnnotationCollection.h>
 #include <localData/PdfHighlight.h>
@@ -14,6 +16,7 @@
 #include <pdfnet/PdfRenderRequest.h>
 #include <pdfnet/PdfRenderer.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -79,16 +82,109 @@ double threadCpuTime()
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-// The time of one synchronous repaint of the viewport, in ms; its processor time goes to *cpu.
-double timedRepaint(PdfWidgetImpl &widget, double *cpu = nullptr)
+// The scroll area's handler of its viewport's events, which its own event filter on the viewport
+// calls: reached through a subclass that makes it public.
+struct ScrollAreaAccess : QAbstractScrollArea
 {
+    using QAbstractScrollArea::viewportEvent;
+};
+
+// Splits an on-screen repaint of the viewport into its three steps: the window's backing store
+// made ready for painting, the widget's paint event, and the rest (the hand-over of the painted
+// region to the window system). Under X11 the first and the last may wait for the server: to
+// have taken the last frame out of the shared memory the window paints into, or to read what
+// is sent to it. Installed after the scroll area's own filter, it runs first, paints the
+// viewport through the scroll area's handler, and stops the event there.
+class PaintSplitter final : public QObject
+{
+public:
+    explicit PaintSplitter(PdfWidgetImpl &widget)
+        : m_widget(widget)
+    {
+        widget.viewport()->installEventFilter(this);
+    }
+    ~PaintSplitter() override { m_widget.viewport()->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || watched != m_widget.viewport())
+            return false;
+        static constexpr auto viewportEvent = &ScrollAreaAccess::viewportEvent;
+        paintStart = clock.nsecsElapsed() / 1e6;
+        paintStartCpu = threadCpuTime();
+        (m_widget.*viewportEvent)(event);
+        paintEnd = clock.nsecsElapsed() / 1e6;
+        paintEndCpu = threadCpuTime();
+        return true;
+    }
+
+    QElapsedTimer clock;
+    double paintStart = 0;
+    double paintStartCpu = 0;
+    double paintEnd = 0;
+    double paintEndCpu = 0;
+
+private:
+    PdfWidgetImpl &m_widget;
+};
+
+// One on-screen repaint split into its steps: wall and processor times in ms.
+struct RepaintSteps
+{
+    double total = 0;
+    double totalCpu = 0;
+    double before = 0;
+    double beforeCpu = 0;
+    double paint = 0;
+    double paintCpu = 0;
+    double after = 0;
+    double afterCpu = 0;
+};
+
+PaintSplitter *paintSplitter = nullptr;
+
+// How a frame is painted: the whole viewport, or what the last change left to paint (after a
+// scroll, the strip that came into view), as the event loop's next turn paints it.
+enum class Repaint { Whole, Pending };
+
+// The time of one synchronous repaint of the viewport, in ms; its processor time goes to *cpu,
+// and with a splitter installed, its steps to *steps. False in *painted when there was nothing
+// to paint.
+double timedRepaint(PdfWidgetImpl &widget, double *cpu = nullptr, RepaintSteps *steps = nullptr,
+    Repaint kind = Repaint::Whole, bool *painted = nullptr)
+{
+    if (paintSplitter)
+        paintSplitter->paintStart = -1;
     const double cpuStart = threadCpuTime();
     QElapsedTimer timer;
     timer.start();
-    widget.viewport()->repaint();
+    const double start = paintSplitter ? paintSplitter->clock.nsecsElapsed() / 1e6 : 0;
+    if (kind == Repaint::Whole)
+        widget.viewport()->repaint();
+    else
+        QCoreApplication::sendPostedEvents(&widget, QEvent::UpdateRequest);
     const double elapsed = timer.nsecsElapsed() / 1e6;
+    const double cpuEnd = threadCpuTime();
     if (cpu)
-        *cpu = threadCpuTime() - cpuStart;
+        *cpu = cpuEnd - cpuStart;
+    const bool didPaint = !paintSplitter || paintSplitter->paintStart >= 0;
+    if (painted)
+        *painted = didPaint;
+    if (steps && paintSplitter && !didPaint) {
+        *steps = RepaintSteps();
+        steps->total = steps->before = elapsed;
+        steps->totalCpu = steps->beforeCpu = cpuEnd - cpuStart;
+    } else if (steps && paintSplitter) {
+        const PaintSplitter &split = *paintSplitter;
+        steps->total = elapsed;
+        steps->totalCpu = cpuEnd - cpuStart;
+        steps->before = split.paintStart - start;
+        steps->beforeCpu = split.paintStartCpu - cpuStart;
+        steps->paint = split.paintEnd - split.paintStart;
+        steps->paintCpu = split.paintEndCpu - split.paintStartCpu;
+        steps->after = start + elapsed - split.paintEnd;
+        steps->afterCpu = cpuEnd - split.paintEndCpu;
+    }
     return elapsed;
 }
 
@@ -149,6 +245,7 @@ struct Frame
     double scrollCpu = 0;
     double repaint = 0;
     double repaintCpu = 0;
+    RepaintSteps repaintSteps;
     double intoImage = 0;
     double intoImageCpu = 0;
     int arrivedBefore = 0;
@@ -159,8 +256,15 @@ struct Frame
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                  : u"/usr/share/doc/texlive-doc/latex/biblatex/biblatex.pdf"_s;
+    QString file = u"/usr/share/doc/texlive-doc/latex/biblatex/biblatex.pdf"_s;
+    Repaint scrollRepaint = Repaint::Pending;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == u"--whole-frames"_s)
+            scrollRepaint = Repaint::Whole;
+        else
+            file = argument;
+    }
     if (!QFile::exists(file)) {
         printLine(u"no file %1 (Debian package texlive-bibtex-extra)"_s.arg(file));
         return 1;
@@ -234,9 +338,13 @@ int main(int argc, char *argv[])
     QList<Frame> frameSteps;
     int whiteFrames = 0;
     int previewFrames = 0;
+    int unpainted = 0;
     int arrived = 0;
     const auto counting = QObject::connect(
         renderer, &PdfRenderer::updateReady, &application, [&arrived](int) { ++arrived; });
+    PaintSplitter splitter(widget);
+    splitter.clock.start();
+    paintSplitter = &splitter;
     QElapsedTimer frameClock;
     frameClock.start();
     double position = bar->value();
@@ -257,7 +365,10 @@ int main(int argc, char *argv[])
                 [renderer](const auto &region) { return renderer->hasImageToShow(region.first); });
             ++(allShown ? previewFrames : whiteFrames);
         }
-        steps.repaint = timedRepaint(widget, &steps.repaintCpu);
+        bool painted = true;
+        steps.repaint
+            = timedRepaint(widget, &steps.repaintCpu, &steps.repaintSteps, scrollRepaint, &painted);
+        unpainted += painted ? 0 : 1;
         steps.intoImage = timedPaintIntoImage(widget, &steps.intoImageCpu);
         frames.append(steps.repaint);
         framesIntoImage.append(steps.intoImage);
@@ -270,18 +381,42 @@ int main(int argc, char *argv[])
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
         } while (frameClock.nsecsElapsed() < qint64(frame) * 1000000000 / 60);
     }
+    paintSplitter = nullptr;
     for (int i = int(frameSteps.size()) - 1; i > 0; --i)
         frameSteps[i].arrivedBefore -= frameSteps.at(i - 1).arrivedBefore;
     QObject::disconnect(counting);
-    printLine(u"scrolling %1 frames: %2 (goal 16 ms a frame); %3 frames had a page without any "
-              "image, painted white; %4 more showed a page as a scaled copy; %5 images arrived"_s
-                  .arg(frames.size())
+    printLine(u"scrolling %1 frames, %2: %3 (goal 16 ms a frame); %4 frames had a page without "
+              "any image, painted white; %5 more showed a page as a scaled copy; %6 images "
+              "arrived"_s.arg(frames.size())
+                  .arg(scrollRepaint == Repaint::Whole
+                          ? u"each repainting the whole view"_s
+                          : u"each painting what the scroll left to paint (%1 found nothing)"_s.arg(
+                              unpainted))
                   .arg(figures(frames))
                   .arg(whiteFrames)
                   .arg(previewFrames)
                   .arg(arrived));
     printLine(u"the same frames painted into an image: %1"_s.arg(figures(framesIntoImage)));
     printLine(u"scroll bar change handled: %1"_s.arg(figures(scrollHandling)));
+    {
+        QList<double> before;
+        QList<double> paint;
+        QList<double> after;
+        QList<double> repaintCpu;
+        QList<double> paintCpu;
+        for (const Frame &f : std::as_const(frameSteps)) {
+            before.append(f.repaintSteps.before);
+            paint.append(f.repaintSteps.paint);
+            after.append(f.repaintSteps.after);
+            repaintCpu.append(f.repaintCpu);
+            paintCpu.append(f.repaintSteps.paintCpu);
+        }
+        printLine(u"the repaints' steps: the backing store made ready: %1; the paint event: %2; "
+                  "the hand-over to the window system: %3"_s.arg(
+                      figures(before), figures(paint), figures(after)));
+        printLine(u"processor time of the repaints: %1; of their paint events: %2"_s.arg(
+            figures(repaintCpu), figures(paintCpu)));
+    }
     // Where the slowest frames went: a slow repaint whose painting into an image is quick
     // waited on the copy to the screen, not on the widget.
     std::sort(frameSteps.begin(), frameSteps.end(), [](const Frame &a, const Frame &b) {
@@ -289,6 +424,7 @@ int main(int argc, char *argv[])
             > std::max({ b.scroll, b.repaint, b.intoImage });
     });
     for (const Frame &slow : frameSteps.mid(0, 5)) {
+        const RepaintSteps &r = slow.repaintSteps;
         printLine(u"  frame %1: scroll bar change %2 ms (%3 ms processor time), repaint %4 ms (%5 "
                   "ms processor time), into an image %6 ms (%7 ms processor time), %8 images "
                   "arrived before it"_s.arg(slow.number)
@@ -299,6 +435,13 @@ int main(int argc, char *argv[])
                       .arg(slow.intoImage, 0, 'f', 2)
                       .arg(slow.intoImageCpu, 0, 'f', 2)
                       .arg(slow.arrivedBefore));
+        printLine(u"    its repaint: backing store ready after %1 ms (%2 ms processor time), paint "
+                  "event %3 ms (%4), hand-over %5 ms (%6)"_s.arg(r.before, 0, 'f', 2)
+                      .arg(r.beforeCpu, 0, 'f', 2)
+                      .arg(r.paint, 0, 'f', 2)
+                      .arg(r.paintCpu, 0, 'f', 2)
+                      .arg(r.after, 0, 'f', 2)
+                      .arg(r.afterCpu, 0, 'f', 2));
     }
     timer.restart();
     painted.clear();
@@ -376,6 +519,34 @@ int main(int argc, char *argv[])
                   .arg(figures(annotated), figures(bare)));
     printLine(u"the same painted into an image: %1; without them: %2"_s.arg(
         figures(annotatedImage), figures(bareImage)));
+
+    // The same page bare while the other pages carry 20,000 annotations: only those in view
+    // should cost a frame anything.
+    auto elsewhere = QSharedPointer<AnnotationCollection>::create();
+    for (int i = 0; i < 20000; ++i) {
+        int other = 1 + i % (widget.pageCount() - 1);
+        if (std::abs(other - page) <= 2)
+            other = (page + 3 + i % 5) % widget.pageCount() + 1;
+        const double x = 40 + (i % 20) * 20;
+        const double y = 100 + (i / 20) % 30 * 20;
+        Annotation::Pointer highlight(
+            new PdfHighlight({ PdfRect(quint16(other), QPointF(x, y), QSizeF(24, -10)) }, u"hash"_s,
+                QString(), QDateTime(), Annotation::Linked, QString()));
+        if (i % 4 == 0)
+            highlight->setNote(u"about this"_s);
+        elsewhere->addAnnotation(highlight);
+    }
+    widget.setNoteCollection(elsewhere);
+    QList<double> beside;
+    QList<double> besideImage;
+    for (int i = 0; i < 20; ++i) {
+        beside.append(timedRepaint(widget));
+        besideImage.append(timedPaintIntoImage(widget));
+    }
+    widget.setNoteCollection({});
+    printLine(u"page %1 bare beside 20,000 annotations on the other pages, repainted on screen: "
+              "%2; painted into an image: %3"_s.arg(page)
+                  .arg(figures(beside), figures(besideImage)));
 
     // A word near the end, searched from the start of the file.
     const int pages = widget.pageCount();

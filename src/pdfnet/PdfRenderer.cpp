@@ -10,7 +10,9 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QScreen>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -75,12 +77,13 @@ PdfRenderer::PdfRenderer(PdfBackend *backend, QObject *parent)
     layout->setHorizontalSpacing(m_pageSpacing);
     layout->setPagesPerRow(1);
     m_layoutStrategy = std::move(layout);
-    reset();
     // Room for three screens of 32-bit pixels.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect geometry = screen->geometry();
-        m_imageCache->setMaxCachedDataSize(geometry.width() * geometry.height() * 12);
+        m_screensCacheSize = geometry.width() * geometry.height() * 12;
     }
+    m_imageCache->setMaxCachedDataSize(m_screensCacheSize);
+    reset();
 }
 
 PdfRenderer::~PdfRenderer() = default;
@@ -99,6 +102,7 @@ void PdfRenderer::reset()
         return;
     m_pages = m_backend->calculatePageSizes();
     layoutPages();
+    fitCacheToView();
     updateVisibleRegions();
 }
 
@@ -119,6 +123,7 @@ void PdfRenderer::setViewSize(const QSize &size)
 {
     m_viewSize = size;
     m_canvasViewSize = QSizeF(size.width() / m_zoomLevel, size.height() / m_zoomLevel);
+    fitCacheToView();
     updateVisibleRegions();
 }
 
@@ -127,6 +132,7 @@ void PdfRenderer::setZoomLevel(double zoom)
     m_zoomLevel = zoom;
     m_canvasViewSize = QSizeF(m_viewSize.width() / zoom, m_viewSize.height() / zoom);
     m_failedPages.clear();
+    fitCacheToView();
     updateVisibleRegions();
 }
 
@@ -157,6 +163,7 @@ void PdfRenderer::setRotation(int degrees)
     r = remainder < 45 ? r - remainder : r + 90 - remainder;
     m_rotation = r == 360 ? 0 : r;
     layoutPages();
+    fitCacheToView();
     updateVisibleRegions();
 }
 
@@ -164,7 +171,34 @@ void PdfRenderer::setRenderingScaleFactor(double factor)
 {
     m_renderingScaleFactor = factor;
     m_imageCache->clear();
+    fitCacheToView();
     updateVisibleRegions();
+}
+
+void PdfRenderer::fitCacheToView()
+{
+    if (m_pages.isEmpty() || m_viewSize.isEmpty())
+        return;
+    // Three screens hold less than the pages in view and the next one when the pages are shown
+    // large, as at fit width in a wide window: the page ahead would then never be rendered
+    // before it scrolls into view, and every page would come in as a blurred preview. So the
+    // limit grows, when it must, to the images and previews of as many pages as a view of this
+    // height shows and one more, all of one page's size, for the page that needs most. Counted
+    // page by page, a small page among large ones does not count as many large ones.
+    const PdfImageGenerator *generator = m_backend->imageGenerator();
+    const double scale = pageRenderScaleFactor();
+    const double viewHeight = m_viewSize.height() / m_zoomLevel;
+    qint64 wanted = 0;
+    for (const PdfBackend::PageInfo &page : std::as_const(m_pages)) {
+        const qint64 bytes = qint64(generator->estimateImageByteCount(page.size, scale))
+            + generator->estimateImageByteCount(page.size, scale * previewScale);
+        const double height = hasHalfRotation() ? page.size.width() : page.size.height();
+        const qint64 pagesInView
+            = qint64(std::ceil(viewHeight / std::max(height + m_pageSpacing, 1.0))) + 1;
+        wanted = std::max(wanted, (pagesInView + 1) * bytes);
+    }
+    wanted = std::min(wanted, qint64(std::numeric_limits<int>::max() / 2));
+    m_imageCache->setMaxCachedDataSize(std::max(qint64(m_screensCacheSize), wanted));
 }
 
 QRectF PdfRenderer::viewRectInDocument() const
@@ -534,24 +568,43 @@ void PdfRenderer::drawCanvas(QPainter *painter, const QRect &rect)
 {
     PainterStateGuard guard(painter);
     painter->setClipRect(rect);
-    drawBackground(painter, rect);
     const double z = m_zoomLevel;
     const double m = calculateLeftMargin();
+    struct PageArea
+    {
+        int pageNumber;
+        QRect target; // the page's part in view
+        QPoint pageTopLeft;
+    };
+    QVarLengthArray<PageArea, 4> areas;
+    // Every page paints all of its part in view opaquely, so the background goes only around
+    // the pages: filling under them as well cost as much as copying their images.
+    QRegion background(rect);
     for (const auto &[n, r] : std::as_const(m_visibleRegions)) {
-        const PdfRenderRequest request = requestForPage(n);
-        const bool cached = m_imageCache->contains(request);
-        drawPageShadow(painter, n);
         const QPointF position = m_pagePositions.value(n - 1);
         const int pageLeft = rounded(z * (m + position.x() - m_horizontalOffset));
         const int pageTop = rounded(z * (position.y() - m_verticalOffset));
         const QRect target(pageLeft + rounded(z * r.x()), pageTop + rounded(z * r.y()),
             rounded(z * r.width()), rounded(z * r.height()));
-        const QRect clipped = target & rect;
+        areas.append({ n, target, QPoint(pageLeft, pageTop) });
+        background -= target & rect;
+    }
+    for (const QRect &part : background)
+        drawBackground(painter, part);
+    for (const PageArea &area : std::as_const(areas)) {
+        const int n = area.pageNumber;
+        const PdfRenderRequest request = requestForPage(n);
+        const bool cached = m_imageCache->contains(request);
+        drawPageShadow(painter, n);
+        const QRect clipped = area.target & rect;
+        const QPoint &page = area.pageTopLeft;
         if (cached) {
             const PdfImageCache::CacheImage image = m_imageCache->fetch(request);
-            painter->drawImage(clipped.topLeft(), image.image,
-                QRect(clipped.x() - pageLeft, clipped.y() - pageTop, clipped.width(),
-                    clipped.height()));
+            const QRect source(clipped.topLeft() - page, clipped.size());
+            // An image a pixel short of the part in view, by rounding, leaves no gap.
+            if (!image.image.rect().contains(source))
+                painter->fillRect(clipped, QColor(255, 255, 255));
+            painter->drawImage(clipped.topLeft(), image.image, source);
             Q_EMIT pageRendered(n);
         } else if (const PdfRenderRequest standIn = standInRequest(n);
                    standIn.pageNumber != 0 && !m_failedPages.contains(n)) {
@@ -561,12 +614,13 @@ void PdfRenderer::drawCanvas(QPainter *painter, const QRect &rect)
             const double sx = image.image.width() / (z * size.width());
             const double sy = image.image.height() / (z * size.height());
             painter->drawImage(QRectF(clipped), image.image,
-                QRectF((clipped.x() - pageLeft) * sx, (clipped.y() - pageTop) * sy,
+                QRectF((clipped.x() - page.x()) * sx, (clipped.y() - page.y()) * sy,
                     clipped.width() * sx, clipped.height() * sy));
         } else {
             painter->fillRect(clipped, QColor(255, 255, 255));
             if (m_failedPages.contains(n))
-                drawPageMessage(painter, tr("There was a problem displaying this page."), target);
+                drawPageMessage(
+                    painter, tr("There was a problem displaying this page."), area.target);
         }
     }
 }

@@ -118,6 +118,9 @@ private:
     // request when the page has none.
     PdfRenderRequest standInRequest(int pageNumber) const;
     QRectF canvasRect(int pageNumber) const;
+    // Sets the cache's limit for the view's size and zoom: three screens, or more when the
+    // pages in view and the page ahead need it.
+    void fitCacheToView();
     void imageGenerated(const PdfRenderRequest &request, const PdfImageCache::CacheImage &image);
     void imageRenderFailed(const PdfRenderRequest &request);
 
@@ -139,6 +142,7 @@ private:
     QVector<QPair<int, QRectF>> m_visibleRegions;
     QVector<int> m_failedPages;
     double m_renderingScaleFactor = 1;
+    int m_screensCacheSize = 0xF00000;
     // The shadow around a small square page, ShadowReach beyond it: its corners, ShadowCorner
     // pixels square, hold everything the rings do at a page's corner.
     static QImage shadowTemplate();

@@ -5,7 +5,9 @@
 #include <pdfnet/PdfnetPdfBackend.h>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,6 +153,7 @@ private Q_SLOTS:
     void prerender_data();
     void prerender();
     void noPrerenderWhenPinnedImagesFillCache();
+    void pageAheadFitsBesidePagesLargerThanTheScreens();
     void pagesInViewAreAskedForLast();
     void idleGeneratorStartsOnThePageWantedMost_data();
     void idleGeneratorStartsOnThePageWantedMost();
@@ -162,6 +165,8 @@ private Q_SLOTS:
     void scrollingAwayDropsWaitingRequests();
     void drawCanvasDrawsOnlyTheExposedPart();
     void drawCanvasScreenshot();
+    void drawCanvasCoversEveryPixel_data();
+    void drawCanvasCoversEveryPixel();
     void shadowFollowsThePageSize_data();
     void shadowFollowsThePageSize();
     void shadowIsTheRingsAroundThePage_data();
@@ -400,6 +405,38 @@ void TestPdfRenderer::noPrerenderWhenPinnedImagesFillCache()
     QVERIFY(backend.generator.requests.isEmpty());
 }
 
+void TestPdfRenderer::pageAheadFitsBesidePagesLargerThanTheScreens()
+{
+    // Square pages whose images take more than half of three screens: two in view fill that.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const qint64 screens = qint64(screen.width()) * screen.height() * 12;
+    const double side = std::ceil(std::sqrt(screens / 8.0)) + 10;
+    // A small last page, as a tear-off slip, does not make the limit as many large pages.
+    QVector<QSizeF> sizes(6, QSizeF(side, side));
+    sizes.append(QSizeF(10, 10));
+    FakeBackend backend(sizes);
+    PdfRenderer renderer(&backend);
+    QCOMPARE(qint64(renderer.imageCache()->maxCachedDataSize()), screens);
+    renderer.setViewSize(QSize(int(side), int(side)));
+    renderer.setVerticalOffset(side / 2);
+    backend.generator.answerAll(backend.sizes());
+    QCOMPARE(renderer.visibleRegions().size(), 2);
+    for (const PdfRenderRequest &cached : renderer.imageCache()->cacheKeys()) {
+        if (cached.pageNumber == 3)
+            renderer.imageCache()->evict(cached);
+    }
+    backend.generator.requests.clear();
+    // Pages 1 and 2 in view and cached; scrolling on asks for page 3 (and its preview).
+    renderer.setVerticalOffset(side / 2 + 1);
+    const QList<int> asked = backend.generator.requestedPages();
+    QCOMPARE(QSet<int>(asked.cbegin(), asked.cend()), QSet<int> { 3 });
+    QVERIFY(renderer.imageCache()->maxCachedDataSize() < 4 * 4 * side * side);
+
+    // Shown small again, the pages need less than three screens, and the limit comes back.
+    renderer.setZoomLevel(0.1);
+    QCOMPARE(qint64(renderer.imageCache()->maxCachedDataSize()), screens);
+}
+
 void TestPdfRenderer::pagesInViewAreAskedForLast()
 {
     // The generator renders the newest request first: previews of the pages in view, then
@@ -615,6 +652,53 @@ void TestPdfRenderer::drawCanvasScreenshot()
     const QRect page = renderer.pageRectInViewport(4);
     QVERIFY(qGray(canvas.pixel(page.center().x(), page.bottom() + 2)) < 145);
     QCOMPARE(canvas.pixel(page.center().x(), page.bottom() + 12), qRgb(150, 150, 150));
+}
+
+void TestPdfRenderer::drawCanvasCoversEveryPixel_data()
+{
+    QTest::addColumn<QString>("images");
+    QTest::newRow("own images") << u"own"_s;
+    QTest::newRow("own images a pixel short") << u"short"_s;
+    QTest::newRow("previews") << u"preview"_s;
+    QTest::newRow("no image yet") << u"none"_s;
+}
+
+void TestPdfRenderer::drawCanvasCoversEveryPixel()
+{
+    // Pages, their shadows and the background between them leave nothing of what was there.
+    QFETCH(QString, images);
+    FakeBackend backend({ QSizeF(300, 200), QSizeF(300, 200) });
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(400, 500));
+    renderer.setZoomLevel(1.3);
+    renderer.setVerticalOffset(40);
+    QCOMPARE(renderer.visibleRegions().size(), 2);
+    for (int n = 1; n <= 2; ++n) {
+        const double zoom = images == u"preview"_s ? 1.3 * 0.25 : 1.3;
+        QSize size = (QSizeF(300, 200) * zoom).toSize();
+        if (images == u"short"_s)
+            size -= QSize(1, 1);
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::blue);
+        if (images != u"none"_s)
+            renderer.imageCache()->insert(wholePage(n, zoom), { QPixmap(), image });
+    }
+    // Painted over two colours, the canvas comes out the same: no pixel shows through.
+    const auto paintedOver = [&renderer](Qt::GlobalColor colour) {
+        QImage canvas(400, 500, QImage::Format_ARGB32);
+        canvas.fill(colour);
+        QPainter painter(&canvas);
+        renderer.drawCanvas(&painter, canvas.rect());
+        return canvas;
+    };
+    const QImage overMagenta = paintedOver(Qt::magenta);
+    const QImage overGreen = paintedOver(Qt::green);
+    for (int y = 0; y < overMagenta.height(); ++y) {
+        for (int x = 0; x < overMagenta.width(); ++x) {
+            if (overMagenta.pixel(x, y) != overGreen.pixel(x, y))
+                QFAIL(qPrintable(u"what was there shows at %1, %2"_s.arg(x).arg(y)));
+        }
+    }
 }
 
 void TestPdfRenderer::shadowFollowsThePageSize_data()

@@ -1469,14 +1469,37 @@ void PdfWidgetImpl::dimViewOutsideSelection(QPainter *painter)
     painter->fillRect(whole, QColor(0, 0, 0, 77));
 }
 
+QSet<int> PdfWidgetImpl::pagesNearView() const
+{
+    // The pages on either side count too: a note's icon stands above its corner and may reach
+    // into view from the top of the page below it.
+    QSet<int> pages;
+    for (const QPair<int, QRectF> &visible : m_renderer->visibleRegions()) {
+        pages.insert(visible.first - 1);
+        pages.insert(visible.first);
+        pages.insert(visible.first + 1);
+    }
+    return pages;
+}
+
+bool PdfWidgetImpl::touchesPages(const Annotation::Pointer &annotation, const QSet<int> &pages)
+{
+    const QList<PdfRect> region = annotation->region();
+    return std::any_of(region.cbegin(), region.cend(),
+        [&pages](const PdfRect &rect) { return pages.contains(rect.pageNumber()); });
+}
+
+// Annotations on pages out of view are skipped before anything is mapped or filled: a frame's
+// overlay costs what is in view, however many annotations the document holds.
 void PdfWidgetImpl::drawHighlights(QPainter *painter)
 {
     if (!m_noteCollection)
         return;
     painter->setCompositionMode(QPainter::CompositionMode_Multiply);
+    const QSet<int> pages = pagesNearView();
     const QSet<Annotation::Pointer> annotations = m_noteCollection->allAnnotations();
     for (const Annotation::Pointer &annotation : annotations) {
-        if (!isAnnotationVisible(annotation))
+        if (!isAnnotationVisible(annotation) || !touchesPages(annotation, pages))
             continue;
         QList<QRect> rects;
         for (const PdfRect &rect : annotation->region())
@@ -1496,8 +1519,13 @@ void PdfWidgetImpl::drawNotes(QPainter *painter)
     if (!m_noteCollection)
         return;
     painter->setOpacity(0.8);
+    const QSet<int> pages = pagesNearView();
     const QSet<Annotation::Pointer> annotations = m_noteCollection->allAnnotations();
     for (const Annotation::Pointer &annotation : annotations) {
+        // A note's icon sits at its first rectangle's corner, on that rectangle's page.
+        if (annotation->region().isEmpty()
+            || !pages.contains(annotation->region().constFirst().pageNumber()))
+            continue;
         const QRect box = noteHitBox(annotation);
         if (box.isNull())
             continue;

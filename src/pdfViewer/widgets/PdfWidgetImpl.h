@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <memory>
@@ -215,6 +216,8 @@ private:
     void drawTextLineBoxes(QPainter *painter);
     void drawSelectionRect(QPainter *painter);
     void drawExistingSelection(QPainter *painter);
+    QSet<int> pagesNearView() const;
+    static bool touchesPages(const Annotation::Pointer &annotation, const QSet<int> &pages);
     void drawHighlights(QPainter *painter);
     void drawNotes(QPainter *painter);
     // The note icon in a note's colour, made once per colour.

@@ -180,6 +180,7 @@ private Q_SLOTS:
     void cursorShowsWhatIsUnderThePointer();
     void noteIconsTakeTheNotesColour_data();
     void noteIconsTakeTheNotesColour();
+    void noteIconReachesIntoViewFromThePageBelow();
     void toolTipsTellWhoseAnnotation_data();
     void toolTipsTellWhoseAnnotation();
     void noteEditorNamesTheAuthor_data();
@@ -855,6 +856,37 @@ void tst_PdfWidgetImpl::noteIconsTakeTheNotesColour()
     const int hueApart = std::abs(pixel.hsvHue() - note->color().hsvHue());
     QVERIFY2(std::min(hueApart, 360 - hueApart) < 25,
         qPrintable(u"%1 against %2"_s.arg(pixel.name(), note->color().name())));
+}
+
+void tst_PdfWidgetImpl::noteIconReachesIntoViewFromThePageBelow()
+{
+    m_widget->setFileName(m_pdf);
+    m_widget->setZoomMode(PdfViewState::ZoomCustom);
+    m_widget->setZoom(1.0);
+    m_widget->goToStart();
+    PdfRenderer *renderer = m_widget->renderer();
+    const int height = m_widget->viewport()->height();
+    const int below = 4;
+    QVERIFY(m_widget->noteIconSize().height() > below + 2);
+    // Page 2's top edge a few pixels under the view: the page itself is out of view.
+    QScrollBar *bar = m_widget->verticalScrollBar();
+    bar->setValue(bar->value() + renderer->pageRectInViewport(2).top() - (height + below));
+    QCOMPARE(renderer->pageRectInViewport(2).top(), height + below);
+    for (const auto &region : renderer->visibleRegions())
+        QVERIFY(region.first != 2);
+    const QImage bare = m_widget->viewport()->grab().toImage();
+
+    // A note at the top of page 2 stands its icon above that edge, into the view.
+    Annotation::Pointer note(new PdfNote(PdfPoint(2, { 300, 792 }), u"hash"_s, QString(),
+        QDateTime(), QDateTime(), QString(), u"read again"_s, Annotation::Linked));
+    auto collection = QSharedPointer<AnnotationCollection>::create();
+    collection->addAnnotation(note);
+    m_widget->setNoteCollection(collection);
+    const QImage annotated = m_widget->viewport()->grab().toImage();
+    const QPoint corner = renderer->mapPageToViewport(note->position());
+    QCOMPARE(corner.y(), height + below);
+    const QPoint inside(corner.x() + m_widget->noteIconSize().width() / 2, height - 2);
+    QVERIFY(annotated.pixel(inside) != bare.pixel(inside));
 }
 
 void tst_PdfWidgetImpl::toolTipsTellWhoseAnnotation_data()
