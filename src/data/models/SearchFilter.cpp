@@ -271,11 +271,20 @@ void SearchFilter::setFilterFixedString(const QString &text)
         m_queryParsed = true;
     }
 
+    // The search this text replaces ends here, canceled: whoever waits for it hears of it.
+    // Sent once the new search is set up, so that a receiver sees the filter's new state.
+    const bool replacing = searchInProgress();
     startSearch(m_searchFlags);
     // The rows stay until the first result arrives, although no longer those of the result.
     setResult(SearchResult());
     m_rowsFollowResult = false;
     startFindingAhead();
+    if (replacing) {
+        // With no new search, nothing else will tell the status line that none runs.
+        if (!searchInProgress())
+            Q_EMIT updated();
+        Q_EMIT searchFinished();
+    }
 }
 
 void SearchFilter::startFindingAhead()

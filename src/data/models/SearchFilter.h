@@ -92,6 +92,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     // The filtered or ordered rows changed: a result arrived or a search ended.
     void updated();
+    // Once for every search started: when its result is in, or when new text replaced it
+    // before (a canceled search).
     void searchFinished();
 
 protected:
