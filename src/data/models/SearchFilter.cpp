@@ -492,8 +492,13 @@ bool SearchFilter::takeParts()
         return false;
     QElapsedTimer clock;
     clock.start();
-    if (!m_takingParts)
+    if (!m_takingParts) {
+        // Making room for the rows' matches of most of a large library can take a slice's
+        // time of its own on a busy machine: the entries come in the next turn then.
         beginTakingParts();
+        if (clock.elapsed() >= SliceMs / 2)
+            return false;
+    }
     const size_t rows = size_t(sourceModel() ? sourceModel()->rowCount() : 0);
     int taken = 0;
     while (!m_intake.isEmpty()) {
