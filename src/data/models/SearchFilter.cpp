@@ -536,7 +536,9 @@ bool SearchFilter::takeParts()
         m_intakeBegun = false;
         m_intake.removeFirst();
     }
-    if (clock.elapsed() >= SliceMs / 2) {
+    // Showing the rows of a long result orders them all, which takes a turn of its own.
+    constexpr int ManyRows = 10000;
+    if (clock.elapsed() >= SliceMs / 2 || (taken > 0 && m_result.count() > ManyRows)) {
         m_showDue = true;
         return false;
     }
