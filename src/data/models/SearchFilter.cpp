@@ -124,6 +124,10 @@ bool holdsIndexWord(const QString &text, const QString &word, bool prefix)
     return false;
 }
 
+// A list of more rows than this takes long to order: its rows change in a turn of their own,
+// and those who follow them hear of it in the next.
+constexpr int ManyRows = 10000;
+
 // How long one turn of finding rows ahead may read rows.
 constexpr int FindAheadMs = 10;
 // The rows of a large list are found by key through a table made when the rows change: read
@@ -398,6 +402,7 @@ void SearchFilter::startSearch(SearchEngine::SearchFlags flags)
     m_intakeBegun = false;
     m_takingParts = false;
     m_showDue = false;
+    m_updateDue = false;
     m_shownMatches.clear();
     m_shownRevisions.clear();
     m_searchEnding = false;
@@ -450,7 +455,24 @@ void SearchFilter::searchResultReady(const SearchResult &result)
 
 void SearchFilter::takePendingResult()
 {
+    if (std::exchange(m_updateDue, false)) {
+        if (!m_pendingResultReady && m_searchEnding) {
+            endSearch(true);
+            return;
+        }
+        Q_EMIT updated();
+        if (m_pendingResultReady)
+            m_pendingResultTimer.start();
+        return;
+    }
     const bool shown = applyPendingResult();
+    if (shown && m_result.count() > ManyRows) {
+        // Who follows the rows (the status line, the rows' heights) reads them in a turn after
+        // the one that ordered a long list, and the search ends there too.
+        m_updateDue = true;
+        m_pendingResultTimer.start();
+        return;
+    }
     if (m_pendingResultReady) {
         m_pendingResultTimer.start();
     } else if (m_searchEnding) {
@@ -537,7 +559,6 @@ bool SearchFilter::takeParts()
         m_intake.removeFirst();
     }
     // Showing the rows of a long result orders them all, which takes a turn of its own.
-    constexpr int ManyRows = 10000;
     if (clock.elapsed() >= SliceMs / 2 || (taken > 0 && m_result.count() > ManyRows)) {
         m_showDue = true;
         return false;
