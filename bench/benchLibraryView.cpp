@@ -30,6 +30,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +48,45 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int pagesToScroll = 60;
+
+// Times each event the window's thread handles at the top of the loop; with --costly-events,
+// those that use more than CostlyEventMs of processor time are listed while a search fills in.
+class TimingApplication final : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    static constexpr double CostlyEventMs = 8;
+    bool listing = false;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!listing || m_depth > 0)
+            return QApplication::notify(receiver, event);
+        ++m_depth;
+        const int type = int(event->type());
+        const double cpu = BenchUtils::threadCpuMs();
+        const bool result = QApplication::notify(receiver, event);
+        const double used = BenchUtils::threadCpuMs() - cpu;
+        --m_depth;
+        if (used >= CostlyEventMs) {
+            // The receiver may be gone after a deferred delete.
+            const QString name = type == QEvent::DeferredDelete
+                ? u"(deleted)"_s
+                : QString::fromLatin1(receiver->metaObject()->className())
+                    + (receiver->parent() ? u" in "_s
+                                + QString::fromLatin1(receiver->parent()->metaObject()->className())
+                                          : QString());
+            BenchUtils::printLine(u"  costly event: %1 ms processor time, event type %2, %3"_s
+                                      .arg(used, 0, 'f', 1)
+                                      .arg(type)
+                                      .arg(name));
+        }
+        return result;
+    }
+
+private:
+    int m_depth = 0;
+};
 
 struct Figures
 {
@@ -119,7 +159,7 @@ std::pair<double, int> timeDirectMatch(SqliteSearchEngine *engine, const QString
 // Searches the library from the tool bar's search box, as typing there does, once the index has
 // been filled from scratch: the time to the first rows shown and to the whole result, how often
 // the list changed on the way, and the longest time the event loop stood still.
-void timeSearches(MainWindow *window)
+void timeSearches(MainWindow *window, TimingApplication *app, bool listCostlyEvents)
 {
     auto *engine = qobject_cast<SqliteSearchEngine *>(window->searchEngine());
     auto *filter = window->findChild<SearchFilter *>(u"textSearchFilter"_s);
@@ -173,6 +213,7 @@ void timeSearches(MainWindow *window)
         double longestStillCpu = 0;
         double mostCpu = 0;
         clock.start();
+        app->listing = listCostlyEvents;
         Q_EMIT field->searchUpdated(word);
         while (filter->searchInProgress() || clock.elapsed() < 50) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -186,6 +227,7 @@ void timeSearches(MainWindow *window)
             lastTurn = now;
             lastCpu = cpu;
         }
+        app->listing = false;
         QObject::disconnect(counting);
         const qint64 whole = clock.elapsed();
         const auto [directMs, directRows] = timeDirectMatch(engine, word);
@@ -217,7 +259,7 @@ int main(int argc, char *argv[])
     const QString keptHome = qEnvironmentVariable("BENCH_LIBRARY_VIEW_HOME");
     const QString home = keptHome.isEmpty() ? temporaryHome.path() : keptHome;
     BenchWindow::useHome(home);
-    QApplication app(argc, argv);
+    TimingApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setOrganizationName(u"QuilleryBench"_s);
     QApplication::setApplicationName(u"benchLibraryView"_s);
@@ -229,6 +271,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption searchesOnly(u"searches-only"_s,
         u"Times only the searches and the closing, not painting and the sidebar."_s);
     parser.addOption(searchesOnly);
+    const QCommandLineOption costlyEvents(u"costly-events"_s,
+        u"Lists the events that use more than 8 ms of processor time while a search fills in."_s);
+    parser.addOption(costlyEvents);
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
         BenchUtils::printLine(u"usage: benchLibraryView FILE.sqlite"_s);
@@ -296,7 +341,7 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(searchesOnly))
         switchTo(window, allDocuments);
-    timeSearches(window);
+    timeSearches(window, &app, parser.isSet(costlyEvents));
     BenchUtils::printLine(u"peak RSS: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 1));
     // The window deletes itself once closed; its store saves and closes with it.
     // The processor time beside the wall time: on a loaded machine the wall time holds waits

@@ -124,6 +124,10 @@ bool holdsIndexWord(const QString &text, const QString &word, bool prefix)
     return false;
 }
 
+// A list of more rows than this takes long to order: its rows change in a turn of their own,
+// and those who follow them hear of it in the next.
+constexpr int ManyRows = 10000;
+
 // How long one turn of finding rows ahead may read rows.
 constexpr int FindAheadMs = 10;
 // The rows of a large list are found by key through a table made when the rows change: read
@@ -271,11 +275,20 @@ void SearchFilter::setFilterFixedString(const QString &text)
         m_queryParsed = true;
     }
 
+    // The search this text replaces ends here, canceled: whoever waits for it hears of it.
+    // Sent once the new search is set up, so that a receiver sees the filter's new state.
+    const bool replacing = searchInProgress();
     startSearch(m_searchFlags);
     // The rows stay until the first result arrives, although no longer those of the result.
     setResult(SearchResult());
     m_rowsFollowResult = false;
     startFindingAhead();
+    if (replacing) {
+        // With no new search, nothing else will tell the status line that none runs.
+        if (!searchInProgress())
+            Q_EMIT updated();
+        Q_EMIT searchFinished();
+    }
 }
 
 void SearchFilter::startFindingAhead()
@@ -389,6 +402,7 @@ void SearchFilter::startSearch(SearchEngine::SearchFlags flags)
     m_intakeBegun = false;
     m_takingParts = false;
     m_showDue = false;
+    m_updateDue = false;
     m_shownMatches.clear();
     m_shownRevisions.clear();
     m_searchEnding = false;
@@ -441,7 +455,24 @@ void SearchFilter::searchResultReady(const SearchResult &result)
 
 void SearchFilter::takePendingResult()
 {
+    if (std::exchange(m_updateDue, false)) {
+        if (!m_pendingResultReady && m_searchEnding) {
+            endSearch(true);
+            return;
+        }
+        Q_EMIT updated();
+        if (m_pendingResultReady)
+            m_pendingResultTimer.start();
+        return;
+    }
     const bool shown = applyPendingResult();
+    if (shown && m_result.count() > ManyRows) {
+        // Who follows the rows (the status line, the rows' heights) reads them in a turn after
+        // the one that ordered a long list, and the search ends there too.
+        m_updateDue = true;
+        m_pendingResultTimer.start();
+        return;
+    }
     if (m_pendingResultReady) {
         m_pendingResultTimer.start();
     } else if (m_searchEnding) {
@@ -483,8 +514,13 @@ bool SearchFilter::takeParts()
         return false;
     QElapsedTimer clock;
     clock.start();
-    if (!m_takingParts)
+    if (!m_takingParts) {
+        // Making room for the rows' matches of most of a large library can take a slice's
+        // time of its own on a busy machine: the entries come in the next turn then.
         beginTakingParts();
+        if (clock.elapsed() >= SliceMs / 2)
+            return false;
+    }
     const size_t rows = size_t(sourceModel() ? sourceModel()->rowCount() : 0);
     int taken = 0;
     while (!m_intake.isEmpty()) {
@@ -522,7 +558,8 @@ bool SearchFilter::takeParts()
         m_intakeBegun = false;
         m_intake.removeFirst();
     }
-    if (clock.elapsed() >= SliceMs / 2) {
+    // Showing the rows of a long result orders them all, which takes a turn of its own.
+    if (clock.elapsed() >= SliceMs / 2 || (taken > 0 && m_result.count() > ManyRows)) {
         m_showDue = true;
         return false;
     }

@@ -92,6 +92,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     // The filtered or ordered rows changed: a result arrived or a search ended.
     void updated();
+    // Once for every search started: when its result is in, or when new text replaced it
+    // before (a canceled search).
     void searchFinished();
 
 protected:
@@ -187,6 +189,8 @@ private:
     bool m_takingParts = false;
     // Every part waiting is in: the rows change in the next turn.
     bool m_showDue = false;
+    // The rows of a long list changed: updated() (or the search's end) follows in the next turn.
+    bool m_updateDue = false;
     QElapsedTimer m_sinceTakingBegan;
     // While parts are taken in: the rows' matches and revisions the rows shown follow, to
     // put the rows that come in place; empty when all rows must be filtered again.

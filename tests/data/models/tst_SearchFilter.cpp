@@ -106,10 +106,13 @@ public:
         void cancelQuery() override { }
     };
     QPointer<Job> job;
+    bool startsNoJob = false; // as an engine without an index
 
 protected:
     SearchJob *createSearchJob(const QList<SearchParameters> &query, SearchFlags flags) override
     {
+        if (startsNoJob)
+            return nullptr;
         job = new Job(query, flags); // owned by the caller of asyncSearch
         return job;
     }
@@ -193,6 +196,8 @@ private Q_SLOTS:
     void currentRowKeptWhileRowsComeIn();
     void partsOfANewSearchReplaceTheRows();
     void largeResultEndsTheSearchOnceAllRowsAreIn();
+    void newTextWhileAResultIsTakenInEndsItsSearch_data();
+    void newTextWhileAResultIsTakenInEndsItsSearch();
     void firstRowsFoundAhead_data();
     void firstRowsFoundAhead();
     void headLine_data();
@@ -269,12 +274,16 @@ void TestSearchFilter::newTextCancelsTheRunningSearch()
     library.engine->closeGate();
     library.filter.setFilterFixedString(u"plant"_s);
     QTRY_COMPARE(library.engine->started.load(), 1);
+    QSignalSpy canceled(&library.filter, &SearchFilter::searchFinished);
     library.filter.setFilterFixedString(u"rocks"_s);
+    // The replaced search ends at once, the new one runs.
+    QCOMPARE(canceled.size(), 1);
+    QVERIFY(library.filter.searchInProgress());
     QSignalSpy finished(&library.filter, &SearchFilter::searchFinished);
     library.engine->openGate();
     QVERIFY(finished.wait());
     QCOMPARE(library.titles(), QStringList { u"Rocks"_s });
-    // Both jobs are deleted once they have ended; the canceled one signals nothing.
+    // Both jobs are deleted once they have ended; the canceled one signals nothing more.
     QTRY_COMPARE(ended.size(), 2);
     QTRY_VERIFY(std::all_of(
         ended.cbegin(), ended.cend(), [](const QPointer<SearchJob> &job) { return !job; }));
@@ -340,12 +349,13 @@ void TestSearchFilter::refreshesWhileSearchingLetTheSearchEnd()
     QTRY_COMPARE(other.engine->started.load(), 1);
     other.filter.refresh();
     other.filter.setFilterFixedString(u"rocks"_s);
+    QCOMPARE(otherFinished.size(), 1); // the canceled search
     other.engine->openGate();
-    QTRY_COMPARE(otherFinished.size(), 1);
+    QTRY_COMPARE(otherFinished.size(), 2);
     QCOMPARE(other.titles(), QStringList { u"Rocks"_s });
     QTRY_COMPARE(other.engine->finished.load(), 2);
     QCOMPARE(other.engine->started.load(), 2);
-    QCOMPARE(otherFinished.size(), 1);
+    QCOMPARE(otherFinished.size(), 2);
 }
 
 void TestSearchFilter::resultShownBeforeTheSearchEnds()
@@ -696,6 +706,61 @@ void TestSearchFilter::largeResultEndsTheSearchOnceAllRowsAreIn()
         QCOMPARE(DocumentsModel::document(filter.index(row, 0)).data(),
             documentAt(found.at(row)).data());
     }
+}
+
+void TestSearchFilter::newTextWhileAResultIsTakenInEndsItsSearch_data()
+{
+    QTest::addColumn<bool>("newTextStartsAJob");
+    QTest::newRow("another search") << true;
+    QTest::newRow("no search") << false;
+}
+
+// A search whose job has ended while much of its result still waits to be taken in ends when
+// new text replaces it, also where the new text starts no job: whoever waits for the search
+// to end hears of it once.
+void TestSearchFilter::newTextWhileAResultIsTakenInEndsItsSearch()
+{
+    QFETCH(bool, newTextStartsAJob);
+    constexpr int Documents = 60000;
+    FakeDataStore store;
+    Group group { u"Group"_s, nullptr, nullptr };
+    DocumentList documents;
+    for (int i = 0; i < Documents; ++i)
+        documents.append(makeDocument(u"Document %1"_s.arg(i)));
+    group.addDocuments(documents);
+    store.setGroups({ &group });
+    DocumentsModel model(&store, nullptr);
+    PartsEngine engine;
+    SearchFilter filter;
+    filter.setSourceModel(&model);
+    filter.setSearchEngine(&engine);
+    filter.setDynamicSortFilter(true);
+    filter.sort(Document::SearchResultField);
+    SearchResult whole;
+    for (int row = 0; row < Documents; ++row)
+        whole.addResult(documents.at(row)->uuid(), {}, 1 + row % 3);
+    QSignalSpy finished(&filter, &SearchFilter::searchFinished);
+    QSignalSpy updated(&filter, &SearchFilter::updated);
+
+    filter.setFilterFixedString(u"document"_s);
+    engine.job->addToResult(whole);
+    engine.job->end();
+    // Taking in most of a large library takes more than one turn.
+    QVERIFY(filter.searchInProgress());
+    QVERIFY(finished.isEmpty());
+
+    engine.startsNoJob = !newTextStartsAJob;
+    updated.clear();
+    filter.setFilterFixedString(u"nothing"_s);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(filter.searchInProgress(), newTextStartsAJob);
+    // The status line learns that no search runs any more.
+    QCOMPARE(updated.isEmpty(), newTextStartsAJob);
+    if (newTextStartsAJob)
+        engine.job->end();
+    QTRY_VERIFY(!filter.searchInProgress());
+    QTest::qWait(50);
+    QCOMPARE(finished.size(), newTextStartsAJob ? 2 : 1);
 }
 
 void TestSearchFilter::firstRowsFoundAhead_data()
