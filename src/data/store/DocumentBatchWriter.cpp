@@ -106,8 +106,11 @@ DocumentBatchWriter::DocumentBatchWriter(DataStore *store, QObject *parent)
     , m_store(store)
 {
     setObjectName(QStringLiteral("documentBatchWriter"));
-    if (store)
+    if (store) {
         connect(store, &DataStore::documentsRemoved, this, &DocumentBatchWriter::forgetRemoved);
+        // A document stored again (a deletion undone) is written as any other.
+        connect(store, &DataStore::documentsChanged, this, &DocumentBatchWriter::rememberAdded);
+    }
 }
 
 DocumentBatchWriter::~DocumentBatchWriter()
@@ -176,7 +179,7 @@ QList<const DocumentBatchWriter::Change *> DocumentBatchWriter::prepareToShow(
     for (const std::unique_ptr<Job> &job : m_jobs) {
         job->index();
         for (const Document::Pointer &document : documents) {
-            if (!job->isPending(document.data()) || m_removed.contains(document.data()))
+            if (!job->isPending(document.data()) || m_removed.contains(document))
                 continue;
             job->writtenEarly.insert(document.data());
             writeOne(*job, document);
@@ -204,8 +207,7 @@ void DocumentBatchWriter::writeSlice()
             Job &job = *m_jobs.front();
             while (job.next < job.documents.size() && !yield) {
                 const Document::Pointer &document = job.documents.at(job.next++);
-                if (!m_removed.contains(document.data())
-                    && !job.writtenEarly.contains(document.data()))
+                if (!m_removed.contains(document) && !job.writtenEarly.contains(document.data()))
                     writeOne(job, document);
                 yield = m_sliceMilliseconds >= 0 && clock.elapsed() >= m_sliceMilliseconds;
             }
@@ -249,5 +251,13 @@ void DocumentBatchWriter::forgetRemoved(const QList<Document::Pointer> &document
     if (m_jobs.empty())
         return;
     for (const Document::Pointer &document : documents)
-        m_removed.insert(document.data());
+        m_removed.insert(document);
+}
+
+void DocumentBatchWriter::rememberAdded(const QList<Document::Pointer> &documents)
+{
+    if (m_removed.isEmpty())
+        return;
+    for (const Document::Pointer &document : documents)
+        m_removed.remove(document);
 }

@@ -76,11 +76,13 @@ private:
     void scheduleSlice();
     void writeOne(Job &job, const Document::Pointer &document);
     void forgetRemoved(const QList<Document::Pointer> &documents);
+    void rememberAdded(const QList<Document::Pointer> &documents);
 
     QPointer<DataStore> m_store;
     std::deque<std::unique_ptr<Job>> m_jobs;
-    // Documents the store removed while queued: they are left alone.
-    QSet<const Document *> m_removed;
+    // Documents the store removed while queued: they are left alone until the store holds them
+    // again. Held, so that no new document takes a removed one's address meanwhile.
+    QSet<Document::Pointer> m_removed;
     int m_sliceMilliseconds = 8;
     bool m_sliceScheduled = false;
     bool m_inSlice = false;
