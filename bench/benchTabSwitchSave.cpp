@@ -50,6 +50,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The processor time of the window's thread in the longest stand-still measured last.
+double lastStillCpuMs = 0;
+
 // Runs the event loop for a while with the work queued into it, and returns the longest time
 // in ms between two turns of the loop.
 qint64 longestStill(const std::function<void()> &work, int runMs = 400)
@@ -60,7 +63,9 @@ qint64 longestStill(const std::function<void()> &work, int runMs = 400)
     QEventLoop loop;
     QTimer::singleShot(runMs, &loop, &QEventLoop::quit);
     loop.exec();
-    return meter.stop();
+    const qint64 still = meter.stop();
+    lastStillCpuMs = meter.longestCpuMs();
+    return still;
 }
 
 // As longestStill, going on until done() answers true, at least for minMs; the time until
@@ -91,7 +96,9 @@ qint64 longestStillUntil(const std::function<void()> &work, const std::function<
     *doneMs = -1;
     poll.start();
     loop.exec();
-    return meter.stop();
+    const qint64 still = meter.stop();
+    lastStillCpuMs = meter.longestCpuMs();
+    return still;
 }
 
 void select(DocumentsView *view, int rows)
@@ -155,33 +162,50 @@ int main(int argc, char *argv[])
     auto *writer = window->findChild<DocumentBatchWriter *>();
     const auto written = [writer] { return !writer || !writer->isWriting(); };
 
-    auto switchAndBack = [&] {
+    PropertiesContextMapper *mapper = window->propertiesContextMapper();
+    // Back on the library tab, the pane shows the selection once its representative is whole.
+    bool back = false;
+    const auto switchAndBack = [&] {
+        back = false;
         tabBar->setCurrentIndex(otherTab);
-        QTimer::singleShot(0, [&] { tabBar->setCurrentIndex(0); });
+        QTimer::singleShot(0, [&] {
+            tabBar->setCurrentIndex(0);
+            back = true;
+        });
     };
+    const auto shownAgain = [&] { return back && !mapper->isCombining(); };
     int round = 0;
     for (const int rows : { 1, 100, 1000, 10000 }) {
         if (rows > parser.value(largest).toInt())
             break;
         select(view, rows);
         // The selection reaches the details pane a moment later.
-        PropertiesContextMapper *mapper = window->propertiesContextMapper();
         QElapsedTimer selecting;
         selecting.start();
-        while (mapper->documents(0).size() != std::min(rows, view->model()->rowCount())
+        while ((mapper->documents(0).size() != std::min(rows, view->model()->rowCount())
+                   || mapper->isCombining())
             && selecting.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         longestStill([] {}, 1000);
         const int shown = int(mapper->documents(0).size());
         // The worst of three rounds each, with and without an edit to save.
         qint64 idle = 0;
+        double idleCpuMs = 0;
+        qint64 shownMs = 0;
         qint64 saving = 0;
+        double savingCpuMs = 0;
         qint64 saveMs = 0;
         qint64 writtenMs = 0;
         double saveCpuMs = 0;
         bool pending = true;
         for (int i = 0; i < 3; ++i) {
-            idle = std::max(idle, longestStill(switchAndBack));
+            qint64 readyMs = 0;
+            const qint64 still = longestStillUntil(switchAndBack, shownAgain, &readyMs);
+            if (still > idle) {
+                idle = still;
+                idleCpuMs = lastStillCpuMs;
+            }
+            shownMs = std::max(shownMs, readyMs);
 
             // A field edited in the pane and left unsaved: the switch writes it into every
             // selected document, the window going on meanwhile.
@@ -190,29 +214,41 @@ int main(int argc, char *argv[])
             pending = pending && editor->hasUnsavedChanges();
             QElapsedTimer clock;
             qint64 doneMs = 0;
-            saving = std::max(saving,
-                longestStillUntil(
-                    [&] {
-                        clock.start();
-                        const double cpuBefore = BenchUtils::threadCpuMs();
-                        tabBar->setCurrentIndex(otherTab);
-                        saveMs = std::max(saveMs, clock.elapsed());
-                        saveCpuMs = std::max(saveCpuMs, BenchUtils::threadCpuMs() - cpuBefore);
-                        QTimer::singleShot(0, [&] { tabBar->setCurrentIndex(0); });
-                    },
-                    written, &doneMs));
+            const qint64 savingStill = longestStillUntil(
+                [&] {
+                    clock.start();
+                    const double cpuBefore = BenchUtils::threadCpuMs();
+                    back = false;
+                    tabBar->setCurrentIndex(otherTab);
+                    saveMs = std::max(saveMs, clock.elapsed());
+                    saveCpuMs = std::max(saveCpuMs, BenchUtils::threadCpuMs() - cpuBefore);
+                    QTimer::singleShot(0, [&] {
+                        tabBar->setCurrentIndex(0);
+                        back = true;
+                    });
+                },
+                [&] { return written() && shownAgain(); }, &doneMs);
+            if (savingStill > saving) {
+                saving = savingStill;
+                savingCpuMs = lastStillCpuMs;
+            }
             writtenMs = std::max(writtenMs, doneMs);
         }
         BenchUtils::printLine(
-            u"%1 selected documents: event loop still for %2 ms at most while the switch "
-            "saves the edit (goal 50 ms; the switch itself %3 ms, %6 ms of processor time%4; "
-            "written in %7 ms), beside %5 ms for the same switch with nothing to save"_s.arg(shown)
+            u"%1 selected documents: event loop still for %2 ms at most (%8 ms of processor "
+            "time) while the switch saves the edit (goal 50 ms; the switch itself %3 ms, %6 ms "
+            "of processor time%4; written and shown again in %7 ms), beside %5 ms (%9 ms of "
+            "processor time) for the same switch with nothing to save, the pane showing the "
+            "selection again %10 ms after it"_s.arg(shown)
                 .arg(saving)
                 .arg(saveMs)
                 .arg(pending ? QString() : u", no edit was pending"_s)
                 .arg(idle)
                 .arg(saveCpuMs, 0, 'f', 0)
-                .arg(writtenMs));
+                .arg(writtenMs)
+                .arg(savingCpuMs, 0, 'f', 0)
+                .arg(idleCpuMs, 0, 'f', 0)
+                .arg(shownMs));
     }
     // Marking a selection: the commands of the table's context menu.
     for (const int rows : { 10000, 100000 }) {
@@ -236,12 +272,13 @@ int main(int argc, char *argv[])
                 },
                 written, &doneMs, 100);
             BenchUtils::printLine(u"%1 selected documents marked %2: event loop still for %3 ms "
-                                  "at most (goal 50 ms; the command itself %4 ms), written in "
-                                  "%5 ms"_s.arg(selected)
+                                  "at most (%6 ms of processor time; goal 50 ms; the command "
+                                  "itself %4 ms), written in %5 ms"_s.arg(selected)
                                       .arg(favourite ? u"favourite"_s : u"not favourite"_s)
                                       .arg(still)
                                       .arg(callMs)
-                                      .arg(doneMs));
+                                      .arg(doneMs)
+                                      .arg(lastStillCpuMs, 0, 'f', 0));
         }
     }
     if (auto *engine = qobject_cast<SqliteSearchEngine *>(window->searchEngine())) {
