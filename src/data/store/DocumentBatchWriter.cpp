@@ -198,6 +198,11 @@ void DocumentBatchWriter::writeSlice()
     m_inSlice = true;
     QElapsedTimer clock;
     clock.start();
+    // The documents take their changes in part of the slice: the rest goes to the end of the
+    // batch (the database writes, the lists' updates), which comes after them.
+    const qint64 sliceNs = qint64(m_sliceMilliseconds) * 1000000;
+    const qint64 changesNs = qint64(double(sliceNs) * m_changesShare);
+    qint64 changedNs = 0;
     {
         DataStore::Transaction transaction(m_store.data());
         if (m_store)
@@ -209,15 +214,22 @@ void DocumentBatchWriter::writeSlice()
                 const Document::Pointer &document = job.documents.at(job.next++);
                 if (!m_removed.contains(document) && !job.writtenEarly.contains(document.data()))
                     writeOne(job, document);
-                yield = m_sliceMilliseconds >= 0 && clock.elapsed() >= m_sliceMilliseconds;
+                yield = m_sliceMilliseconds >= 0 && clock.nsecsElapsed() >= changesNs;
             }
             if (job.next >= job.documents.size())
                 m_jobs.pop_front();
         }
+        changedNs = clock.nsecsElapsed();
         if (m_store)
             m_store->endModificationBatch();
     }
     m_inSlice = false;
+    // The share follows what the end of this batch took beside its changes.
+    const qint64 tookNs = clock.nsecsElapsed();
+    if (m_sliceMilliseconds > 0 && !m_jobs.empty() && changedNs > 0 && tookNs > 0) {
+        const double share = m_changesShare * double(sliceNs) / double(tookNs);
+        m_changesShare = std::clamp(share, 0.05, 1.0);
+    }
     if (!m_jobs.empty()) {
         scheduleSlice();
         return;

@@ -61,7 +61,8 @@ public:
     // event loop.
     QList<const Change *> prepareToShow(const QList<Document::Pointer> &documents);
 
-    // The time a slice may take before it yields; 0 writes one document per slice.
+    // The time a slice may take before it yields, the end of its batch included; 0 writes one
+    // document per slice.
     void setSliceMilliseconds(int milliseconds) { m_sliceMilliseconds = milliseconds; }
 
 Q_SIGNALS:
@@ -84,6 +85,9 @@ private:
     // again. Held, so that no new document takes a removed one's address meanwhile.
     QSet<Document::Pointer> m_removed;
     int m_sliceMilliseconds = 8;
+    // The part of a slice the documents' changes may take; the rest is left to the end of the
+    // batch. Learnt from the slices written.
+    double m_changesShare = 0.5;
     bool m_sliceScheduled = false;
     bool m_inSlice = false;
     bool m_writing = false;
