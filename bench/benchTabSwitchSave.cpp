@@ -110,13 +110,46 @@ void select(DocumentsView *view, int rows)
         selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+// Names each event that took the window's thread longer than a threshold of processor time,
+// with its receiver: where a long stand-still comes from.
+class TurnWatchingApplication final : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    double thresholdMs = -1;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (thresholdMs < 0 || m_depth > 0)
+            return QApplication::notify(receiver, event);
+        const double cpuBefore = BenchUtils::threadCpuMs();
+        const QEvent::Type type = event->type();
+        const QString name = receiver ? QString::fromLatin1(receiver->metaObject()->className())
+                + u' ' + receiver->objectName()
+                                      : QString();
+        ++m_depth;
+        const bool done = QApplication::notify(receiver, event);
+        --m_depth;
+        const double cpu = BenchUtils::threadCpuMs() - cpuBefore;
+        if (cpu >= thresholdMs)
+            BenchUtils::printLine(
+                u"  slow turn: %1 ms of processor time, event %2 to %3"_s.arg(cpu, 0, 'f', 0)
+                    .arg(int(type))
+                    .arg(name));
+        return done;
+    }
+
+private:
+    int m_depth = 0;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QTemporaryDir home;
     BenchWindow::useHome(home.path());
-    QApplication app(argc, argv);
+    TurnWatchingApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setOrganizationName(u"QuilleryBench"_s);
     QApplication::setApplicationName(u"benchTabSwitchSave"_s);
@@ -132,12 +165,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption largestMarked(u"largest-marked"_s,
         u"The largest selection to mark as favourite (default 100000)."_s, u"count"_s, u"100000"_s);
     parser.addOption(largestMarked);
+    const QCommandLineOption slowTurns(u"slow-turns"_s,
+        u"Names each event that took more than this many ms of processor time."_s, u"ms"_s);
+    parser.addOption(slowTurns);
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
         BenchUtils::printLine(u"usage: benchTabSwitchSave FILE.sqlite"_s);
         return 2;
     }
     BenchUtils::registerLibraryTypes();
+    if (parser.isSet(slowTurns))
+        app.thresholdMs = parser.value(slowTurns).toDouble();
 
     QPointer<MainWindow> window = BenchWindow::openWindow(parser.positionalArguments().first());
     if (!window)
@@ -165,11 +203,18 @@ int main(int argc, char *argv[])
     PropertiesContextMapper *mapper = window->propertiesContextMapper();
     // Back on the library tab, the pane shows the selection once its representative is whole.
     bool back = false;
+    // The processor time of the two switches' calls, the longest of each.
+    double awayCpuMs = 0;
+    double backCpuMs = 0;
     const auto switchAndBack = [&] {
         back = false;
+        const double cpuBefore = BenchUtils::threadCpuMs();
         tabBar->setCurrentIndex(otherTab);
+        awayCpuMs = std::max(awayCpuMs, BenchUtils::threadCpuMs() - cpuBefore);
         QTimer::singleShot(0, [&] {
+            const double cpuBack = BenchUtils::threadCpuMs();
             tabBar->setCurrentIndex(0);
+            backCpuMs = std::max(backCpuMs, BenchUtils::threadCpuMs() - cpuBack);
             back = true;
         });
     };
@@ -198,6 +243,8 @@ int main(int argc, char *argv[])
         qint64 writtenMs = 0;
         double saveCpuMs = 0;
         bool pending = true;
+        awayCpuMs = 0;
+        backCpuMs = 0;
         for (int i = 0; i < 3; ++i) {
             qint64 readyMs = 0;
             const qint64 still = longestStillUntil(switchAndBack, shownAgain, &readyMs);
@@ -239,7 +286,8 @@ int main(int argc, char *argv[])
             "time) while the switch saves the edit (goal 50 ms; the switch itself %3 ms, %6 ms "
             "of processor time%4; written and shown again in %7 ms), beside %5 ms (%9 ms of "
             "processor time) for the same switch with nothing to save, the pane showing the "
-            "selection again %10 ms after it"_s.arg(shown)
+            "selection again %10 ms after it (the calls that switch away and back %11 and %12 "
+            "ms of processor time)"_s.arg(shown)
                 .arg(saving)
                 .arg(saveMs)
                 .arg(pending ? QString() : u", no edit was pending"_s)
@@ -248,7 +296,9 @@ int main(int argc, char *argv[])
                 .arg(writtenMs)
                 .arg(savingCpuMs, 0, 'f', 0)
                 .arg(idleCpuMs, 0, 'f', 0)
-                .arg(shownMs));
+                .arg(shownMs)
+                .arg(awayCpuMs, 0, 'f', 0)
+                .arg(backCpuMs, 0, 'f', 0));
     }
     // Marking a selection: the commands of the table's context menu.
     for (const int rows : { 10000, 100000 }) {
