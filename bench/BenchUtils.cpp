@@ -156,10 +156,13 @@ BenchUtils::StillnessMeter::StillnessMeter()
 {
     QObject::connect(&m_ticker, &QTimer::timeout, [this] {
         const qint64 still = m_sinceTurn.restart();
+        const double cpu = threadCpuMs();
         if (still > m_longest) {
             m_longest = still;
             m_longestAt = m_sinceStart.elapsed();
+            m_longestCpuMs = cpu - m_cpuAtTurn;
         }
+        m_cpuAtTurn = cpu;
     });
 }
 
@@ -167,6 +170,8 @@ void BenchUtils::StillnessMeter::start()
 {
     m_longest = 0;
     m_longestAt = 0;
+    m_longestCpuMs = 0;
+    m_cpuAtTurn = threadCpuMs();
     m_sinceTurn.start();
     m_sinceStart.start();
     m_ticker.start(1);

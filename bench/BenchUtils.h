@@ -50,6 +50,9 @@ public:
     qint64 longest() const { return m_longest; }
     // When the longest stillness ended, in ms from the start.
     qint64 longestAt() const { return m_longestAt; }
+    // The processor time the watching thread took during the longest stillness, in ms: what a
+    // loaded machine does not stretch.
+    double longestCpuMs() const { return m_longestCpuMs; }
 
 private:
     QTimer m_ticker;
@@ -57,6 +60,8 @@ private:
     QElapsedTimer m_sinceStart;
     qint64 m_longest = 0;
     qint64 m_longestAt = 0;
+    double m_cpuAtTurn = 0;
+    double m_longestCpuMs = 0;
 };
 
 // Writes a curl configuration into folder that fetches url count times to /dev/null, and

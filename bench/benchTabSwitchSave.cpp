@@ -50,6 +50,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The processor time of the window's thread in the longest stand-still measured last.
+double lastStillCpuMs = 0;
+
 // Runs the event loop for a while with the work queued into it, and returns the longest time
 // in ms between two turns of the loop.
 qint64 longestStill(const std::function<void()> &work, int runMs = 400)
@@ -60,7 +63,9 @@ qint64 longestStill(const std::function<void()> &work, int runMs = 400)
     QEventLoop loop;
     QTimer::singleShot(runMs, &loop, &QEventLoop::quit);
     loop.exec();
-    return meter.stop();
+    const qint64 still = meter.stop();
+    lastStillCpuMs = meter.longestCpuMs();
+    return still;
 }
 
 // As longestStill, going on until done() answers true, at least for minMs; the time until
@@ -91,7 +96,9 @@ qint64 longestStillUntil(const std::function<void()> &work, const std::function<
     *doneMs = -1;
     poll.start();
     loop.exec();
-    return meter.stop();
+    const qint64 still = meter.stop();
+    lastStillCpuMs = meter.longestCpuMs();
+    return still;
 }
 
 void select(DocumentsView *view, int rows)
@@ -103,13 +110,46 @@ void select(DocumentsView *view, int rows)
         selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+// Names each event that took the window's thread longer than a threshold of processor time,
+// with its receiver: where a long stand-still comes from.
+class TurnWatchingApplication final : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    double thresholdMs = -1;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (thresholdMs < 0 || m_depth > 0)
+            return QApplication::notify(receiver, event);
+        const double cpuBefore = BenchUtils::threadCpuMs();
+        const QEvent::Type type = event->type();
+        const QString name = receiver ? QString::fromLatin1(receiver->metaObject()->className())
+                + u' ' + receiver->objectName()
+                                      : QString();
+        ++m_depth;
+        const bool done = QApplication::notify(receiver, event);
+        --m_depth;
+        const double cpu = BenchUtils::threadCpuMs() - cpuBefore;
+        if (cpu >= thresholdMs)
+            BenchUtils::printLine(
+                u"  slow turn: %1 ms of processor time, event %2 to %3"_s.arg(cpu, 0, 'f', 0)
+                    .arg(int(type))
+                    .arg(name));
+        return done;
+    }
+
+private:
+    int m_depth = 0;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QTemporaryDir home;
     BenchWindow::useHome(home.path());
-    QApplication app(argc, argv);
+    TurnWatchingApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setOrganizationName(u"QuilleryBench"_s);
     QApplication::setApplicationName(u"benchTabSwitchSave"_s);
@@ -125,12 +165,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption largestMarked(u"largest-marked"_s,
         u"The largest selection to mark as favourite (default 100000)."_s, u"count"_s, u"100000"_s);
     parser.addOption(largestMarked);
+    const QCommandLineOption slowTurns(u"slow-turns"_s,
+        u"Names each event that took more than this many ms of processor time."_s, u"ms"_s);
+    parser.addOption(slowTurns);
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
         BenchUtils::printLine(u"usage: benchTabSwitchSave FILE.sqlite"_s);
         return 2;
     }
     BenchUtils::registerLibraryTypes();
+    if (parser.isSet(slowTurns))
+        app.thresholdMs = parser.value(slowTurns).toDouble();
 
     QPointer<MainWindow> window = BenchWindow::openWindow(parser.positionalArguments().first());
     if (!window)
@@ -155,33 +200,59 @@ int main(int argc, char *argv[])
     auto *writer = window->findChild<DocumentBatchWriter *>();
     const auto written = [writer] { return !writer || !writer->isWriting(); };
 
-    auto switchAndBack = [&] {
+    PropertiesContextMapper *mapper = window->propertiesContextMapper();
+    // Back on the library tab, the pane shows the selection once its representative is whole.
+    bool back = false;
+    // The processor time of the two switches' calls, the longest of each.
+    double awayCpuMs = 0;
+    double backCpuMs = 0;
+    const auto switchAndBack = [&] {
+        back = false;
+        const double cpuBefore = BenchUtils::threadCpuMs();
         tabBar->setCurrentIndex(otherTab);
-        QTimer::singleShot(0, [&] { tabBar->setCurrentIndex(0); });
+        awayCpuMs = std::max(awayCpuMs, BenchUtils::threadCpuMs() - cpuBefore);
+        QTimer::singleShot(0, [&] {
+            const double cpuBack = BenchUtils::threadCpuMs();
+            tabBar->setCurrentIndex(0);
+            backCpuMs = std::max(backCpuMs, BenchUtils::threadCpuMs() - cpuBack);
+            back = true;
+        });
     };
+    const auto shownAgain = [&] { return back && !mapper->isCombining(); };
     int round = 0;
     for (const int rows : { 1, 100, 1000, 10000 }) {
         if (rows > parser.value(largest).toInt())
             break;
         select(view, rows);
         // The selection reaches the details pane a moment later.
-        PropertiesContextMapper *mapper = window->propertiesContextMapper();
         QElapsedTimer selecting;
         selecting.start();
-        while (mapper->documents(0).size() != std::min(rows, view->model()->rowCount())
+        while ((mapper->documents(0).size() != std::min(rows, view->model()->rowCount())
+                   || mapper->isCombining())
             && selecting.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         longestStill([] {}, 1000);
         const int shown = int(mapper->documents(0).size());
         // The worst of three rounds each, with and without an edit to save.
         qint64 idle = 0;
+        double idleCpuMs = 0;
+        qint64 shownMs = 0;
         qint64 saving = 0;
+        double savingCpuMs = 0;
         qint64 saveMs = 0;
         qint64 writtenMs = 0;
         double saveCpuMs = 0;
         bool pending = true;
+        awayCpuMs = 0;
+        backCpuMs = 0;
         for (int i = 0; i < 3; ++i) {
-            idle = std::max(idle, longestStill(switchAndBack));
+            qint64 readyMs = 0;
+            const qint64 still = longestStillUntil(switchAndBack, shownAgain, &readyMs);
+            if (still > idle) {
+                idle = still;
+                idleCpuMs = lastStillCpuMs;
+            }
+            shownMs = std::max(shownMs, readyMs);
 
             // A field edited in the pane and left unsaved: the switch writes it into every
             // selected document, the window going on meanwhile.
@@ -190,29 +261,44 @@ int main(int argc, char *argv[])
             pending = pending && editor->hasUnsavedChanges();
             QElapsedTimer clock;
             qint64 doneMs = 0;
-            saving = std::max(saving,
-                longestStillUntil(
-                    [&] {
-                        clock.start();
-                        const double cpuBefore = BenchUtils::threadCpuMs();
-                        tabBar->setCurrentIndex(otherTab);
-                        saveMs = std::max(saveMs, clock.elapsed());
-                        saveCpuMs = std::max(saveCpuMs, BenchUtils::threadCpuMs() - cpuBefore);
-                        QTimer::singleShot(0, [&] { tabBar->setCurrentIndex(0); });
-                    },
-                    written, &doneMs));
+            const qint64 savingStill = longestStillUntil(
+                [&] {
+                    clock.start();
+                    const double cpuBefore = BenchUtils::threadCpuMs();
+                    back = false;
+                    tabBar->setCurrentIndex(otherTab);
+                    saveMs = std::max(saveMs, clock.elapsed());
+                    saveCpuMs = std::max(saveCpuMs, BenchUtils::threadCpuMs() - cpuBefore);
+                    QTimer::singleShot(0, [&] {
+                        tabBar->setCurrentIndex(0);
+                        back = true;
+                    });
+                },
+                [&] { return written() && shownAgain(); }, &doneMs);
+            if (savingStill > saving) {
+                saving = savingStill;
+                savingCpuMs = lastStillCpuMs;
+            }
             writtenMs = std::max(writtenMs, doneMs);
         }
         BenchUtils::printLine(
-            u"%1 selected documents: event loop still for %2 ms at most while the switch "
-            "saves the edit (goal 50 ms; the switch itself %3 ms, %6 ms of processor time%4; "
-            "written in %7 ms), beside %5 ms for the same switch with nothing to save"_s.arg(shown)
+            u"%1 selected documents: event loop still for %2 ms at most (%8 ms of processor "
+            "time) while the switch saves the edit (goal 50 ms; the switch itself %3 ms, %6 ms "
+            "of processor time%4; written and shown again in %7 ms), beside %5 ms (%9 ms of "
+            "processor time) for the same switch with nothing to save, the pane showing the "
+            "selection again %10 ms after it (the calls that switch away and back %11 and %12 "
+            "ms of processor time)"_s.arg(shown)
                 .arg(saving)
                 .arg(saveMs)
                 .arg(pending ? QString() : u", no edit was pending"_s)
                 .arg(idle)
                 .arg(saveCpuMs, 0, 'f', 0)
-                .arg(writtenMs));
+                .arg(writtenMs)
+                .arg(savingCpuMs, 0, 'f', 0)
+                .arg(idleCpuMs, 0, 'f', 0)
+                .arg(shownMs)
+                .arg(awayCpuMs, 0, 'f', 0)
+                .arg(backCpuMs, 0, 'f', 0));
     }
     // Marking a selection: the commands of the table's context menu.
     for (const int rows : { 10000, 100000 }) {
@@ -236,12 +322,13 @@ int main(int argc, char *argv[])
                 },
                 written, &doneMs, 100);
             BenchUtils::printLine(u"%1 selected documents marked %2: event loop still for %3 ms "
-                                  "at most (goal 50 ms; the command itself %4 ms), written in "
-                                  "%5 ms"_s.arg(selected)
+                                  "at most (%6 ms of processor time; goal 50 ms; the command "
+                                  "itself %4 ms), written in %5 ms"_s.arg(selected)
                                       .arg(favourite ? u"favourite"_s : u"not favourite"_s)
                                       .arg(still)
                                       .arg(callMs)
-                                      .arg(doneMs));
+                                      .arg(doneMs)
+                                      .arg(lastStillCpuMs, 0, 'f', 0));
         }
     }
     if (auto *engine = qobject_cast<SqliteSearchEngine *>(window->searchEngine())) {

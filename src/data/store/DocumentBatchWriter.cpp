@@ -106,8 +106,11 @@ DocumentBatchWriter::DocumentBatchWriter(DataStore *store, QObject *parent)
     , m_store(store)
 {
     setObjectName(QStringLiteral("documentBatchWriter"));
-    if (store)
+    if (store) {
         connect(store, &DataStore::documentsRemoved, this, &DocumentBatchWriter::forgetRemoved);
+        // A document stored again (a deletion undone) is written as any other.
+        connect(store, &DataStore::documentsChanged, this, &DocumentBatchWriter::rememberAdded);
+    }
 }
 
 DocumentBatchWriter::~DocumentBatchWriter()
@@ -176,7 +179,7 @@ QList<const DocumentBatchWriter::Change *> DocumentBatchWriter::prepareToShow(
     for (const std::unique_ptr<Job> &job : m_jobs) {
         job->index();
         for (const Document::Pointer &document : documents) {
-            if (!job->isPending(document.data()) || m_removed.contains(document.data()))
+            if (!job->isPending(document.data()) || m_removed.contains(document))
                 continue;
             job->writtenEarly.insert(document.data());
             writeOne(*job, document);
@@ -195,6 +198,11 @@ void DocumentBatchWriter::writeSlice()
     m_inSlice = true;
     QElapsedTimer clock;
     clock.start();
+    // The documents take their changes in part of the slice: the rest goes to the end of the
+    // batch (the database writes, the lists' updates), which comes after them.
+    const qint64 sliceNs = qint64(m_sliceMilliseconds) * 1000000;
+    const qint64 changesNs = qint64(double(sliceNs) * m_changesShare);
+    qint64 changedNs = 0;
     {
         DataStore::Transaction transaction(m_store.data());
         if (m_store)
@@ -204,18 +212,24 @@ void DocumentBatchWriter::writeSlice()
             Job &job = *m_jobs.front();
             while (job.next < job.documents.size() && !yield) {
                 const Document::Pointer &document = job.documents.at(job.next++);
-                if (!m_removed.contains(document.data())
-                    && !job.writtenEarly.contains(document.data()))
+                if (!m_removed.contains(document) && !job.writtenEarly.contains(document.data()))
                     writeOne(job, document);
-                yield = m_sliceMilliseconds >= 0 && clock.elapsed() >= m_sliceMilliseconds;
+                yield = m_sliceMilliseconds >= 0 && clock.nsecsElapsed() >= changesNs;
             }
             if (job.next >= job.documents.size())
                 m_jobs.pop_front();
         }
+        changedNs = clock.nsecsElapsed();
         if (m_store)
             m_store->endModificationBatch();
     }
     m_inSlice = false;
+    // The share follows what the end of this batch took beside its changes.
+    const qint64 tookNs = clock.nsecsElapsed();
+    if (m_sliceMilliseconds > 0 && !m_jobs.empty() && changedNs > 0 && tookNs > 0) {
+        const double share = m_changesShare * double(sliceNs) / double(tookNs);
+        m_changesShare = std::clamp(share, 0.05, 1.0);
+    }
     if (!m_jobs.empty()) {
         scheduleSlice();
         return;
@@ -249,5 +263,13 @@ void DocumentBatchWriter::forgetRemoved(const QList<Document::Pointer> &document
     if (m_jobs.empty())
         return;
     for (const Document::Pointer &document : documents)
-        m_removed.insert(document.data());
+        m_removed.insert(document);
+}
+
+void DocumentBatchWriter::rememberAdded(const QList<Document::Pointer> &documents)
+{
+    if (m_removed.isEmpty())
+        return;
+    for (const Document::Pointer &document : documents)
+        m_removed.remove(document);
 }

@@ -61,7 +61,8 @@ public:
     // event loop.
     QList<const Change *> prepareToShow(const QList<Document::Pointer> &documents);
 
-    // The time a slice may take before it yields; 0 writes one document per slice.
+    // The time a slice may take before it yields, the end of its batch included; 0 writes one
+    // document per slice.
     void setSliceMilliseconds(int milliseconds) { m_sliceMilliseconds = milliseconds; }
 
 Q_SIGNALS:
@@ -76,12 +77,17 @@ private:
     void scheduleSlice();
     void writeOne(Job &job, const Document::Pointer &document);
     void forgetRemoved(const QList<Document::Pointer> &documents);
+    void rememberAdded(const QList<Document::Pointer> &documents);
 
     QPointer<DataStore> m_store;
     std::deque<std::unique_ptr<Job>> m_jobs;
-    // Documents the store removed while queued: they are left alone.
-    QSet<const Document *> m_removed;
+    // Documents the store removed while queued: they are left alone until the store holds them
+    // again. Held, so that no new document takes a removed one's address meanwhile.
+    QSet<Document::Pointer> m_removed;
     int m_sliceMilliseconds = 8;
+    // The part of a slice the documents' changes may take; the rest is left to the end of the
+    // batch. Learnt from the slices written.
+    double m_changesShare = 0.5;
     bool m_sliceScheduled = false;
     bool m_inSlice = false;
     bool m_writing = false;

@@ -9,13 +9,98 @@
 #include <shared/NoteFormatter.h>
 #include <shared/UpdateTimer.h>
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <QStatusBar>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
+
+// What several documents have in common, taken in a document at a time: the first document's
+// fields narrowed by each other one to those it holds with the same value (a large selection
+// soon has few left to compare), the tags all of them carry, and whether any is read-only.
+class PropertiesContextMapper::Combination
+{
+public:
+    explicit Combination(const QList<Document::Pointer> &documents)
+        : m_documents(documents)
+    {
+        if (documents.isEmpty())
+            return;
+        const Document &first = *documents.first();
+        m_common = first.fieldList();
+        const QStringList tags = first.tags();
+        m_tags = QSet<QString>(tags.cbegin(), tags.cend());
+        m_readOnly = first.isReadOnly();
+    }
+
+    // Takes documents in for about the time given (0: one document; less than 0: all of
+    // them), and answers true when every document is in.
+    bool narrow(int milliseconds)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (m_next < m_documents.size()) {
+            take(*m_documents.at(m_next++));
+            if (milliseconds >= 0 && clock.elapsed() >= milliseconds)
+                break;
+        }
+        return m_next >= m_documents.size();
+    }
+
+    // A new document holding what they have in common, no note, and confirmed, so that no
+    // review is asked for; the changes still to be written into them are in it.
+    Document::Pointer representative() const
+    {
+        Document::Pointer representative = Document::create();
+        if (m_documents.isEmpty())
+            return representative;
+        // Replacing the whole field set also drops the new document's own uuid.
+        representative->setFieldList(m_common);
+        representative->setReadOnlyIfNoGroup(m_readOnly);
+        representative->setNote(QString());
+        QStringList sharedTags(m_tags.cbegin(), m_tags.cend());
+        std::sort(sharedTags.begin(), sharedTags.end());
+        representative->setTags(sharedTags);
+        representative->setFieldValue(Document::ConfirmedField, true);
+        for (const DocumentBatchWriter::Change &change : pending)
+            change.applyTo(representative);
+        return representative;
+    }
+
+    const QList<Document::Pointer> &documents() const { return m_documents; }
+
+    // Changes queued for every one of the documents, in their order.
+    QList<DocumentBatchWriter::Change> pending;
+
+private:
+    void take(const Document &theirs)
+    {
+        // Each value is read in place; a copy of every document's field list would write to
+        // each list's shared count.
+        if (!m_common.isEmpty()) {
+            m_common.removeIf([&theirs](const std::pair<Document::Field, QVariant> &entry) {
+                const QVariant value = theirs.fieldValue<QVariant>(entry.first);
+                return !value.isValid() || !Quillery::valueEquals(entry.second, value);
+            });
+        }
+        if (!m_tags.isEmpty()) {
+            const QStringList tags = theirs.tags();
+            m_tags.removeIf([&tags](const QString &tag) { return !tags.contains(tag); });
+        }
+        m_readOnly = m_readOnly || theirs.isReadOnly();
+    }
+
+    QList<Document::Pointer> m_documents;
+    qsizetype m_next = 1;
+    Document::FieldList m_common;
+    QSet<QString> m_tags;
+    bool m_readOnly = false;
+};
 
 PropertiesContextMapper::PropertiesContextMapper(ViewerTabHost *tabs, QWidget *detailsPane,
     QStatusBar *statusBar, DataStore *store, QUndoStack *undoStack, QObject *parent)
@@ -144,24 +229,59 @@ void PropertiesContextMapper::removeAt(int tabIndex)
 
 void PropertiesContextMapper::showDocuments(const QList<Document::Pointer> &documents)
 {
+    m_combination.reset();
     // Documents a save is still being written into are shown as the save leaves them.
     const QList<const DocumentBatchWriter::Change *> pending = m_writer
         ? m_writer->prepareToShow(documents)
         : QList<const DocumentBatchWriter::Change *>();
-    Document::Pointer shown;
-    if (documents.size() == 1) {
-        shown = documents.first();
-    } else if (documents.size() > 1) {
-        m_representative = createRepresentativeDocument(documents);
+    if (documents.size() > 1) {
+        m_combination = std::make_unique<Combination>(documents);
         for (const DocumentBatchWriter::Change *change : pending)
-            change->applyTo(m_representative);
-        shown = m_representative;
+            m_combination->pending.append(*change);
+        if (m_combination->narrow(m_combineMilliseconds)) {
+            showRepresentative();
+        } else {
+            // Until the representative is whole the pane shows no document, so that nothing
+            // it shows before then can be saved back into the documents.
+            setSingleDocument({});
+            if (m_detailsPane)
+                m_detailsPane->setEnabled(false);
+            Q_EMIT activeDocumentChanged({}, int(documents.size()));
+            if (!std::exchange(m_combineScheduled, true))
+                QTimer::singleShot(0, this, &PropertiesContextMapper::combineSlice);
+        }
+        Q_EMIT activeDocumentsChanged(documents);
+        return;
     }
+    const Document::Pointer shown = documents.isEmpty() ? Document::Pointer() : documents.first();
     setSingleDocument(shown);
     if (m_detailsPane)
         m_detailsPane->setEnabled(!documents.isEmpty());
     Q_EMIT activeDocumentChanged(shown, int(documents.size()));
     Q_EMIT activeDocumentsChanged(documents);
+}
+
+void PropertiesContextMapper::combineSlice()
+{
+    m_combineScheduled = false;
+    if (!m_combination)
+        return;
+    if (!m_combination->narrow(m_combineMilliseconds)) {
+        m_combineScheduled = true;
+        QTimer::singleShot(0, this, &PropertiesContextMapper::combineSlice);
+        return;
+    }
+    showRepresentative();
+}
+
+void PropertiesContextMapper::showRepresentative()
+{
+    const std::unique_ptr<Combination> combination = std::move(m_combination);
+    m_representative = combination->representative();
+    setSingleDocument(m_representative);
+    if (m_detailsPane)
+        m_detailsPane->setEnabled(true);
+    Q_EMIT activeDocumentChanged(m_representative, int(combination->documents().size()));
 }
 
 void PropertiesContextMapper::setSingleDocument(const Document::Pointer &document)
@@ -178,37 +298,9 @@ void PropertiesContextMapper::setSingleDocument(const Document::Pointer &documen
 Document::Pointer PropertiesContextMapper::createRepresentativeDocument(
     const QList<Document::Pointer> &documents)
 {
-    Document::Pointer representative = Document::create();
-    if (documents.isEmpty())
-        return representative;
-    // The first document's fields, narrowed by each other document to those it holds with the
-    // same value: a large selection soon has few left to compare. Each value is read in place;
-    // a copy of every document's field list would write to each list's shared count.
-    Document::FieldList common = documents.first()->fieldList();
-    for (qsizetype i = 1; i < documents.size() && !common.isEmpty(); ++i) {
-        const Document &theirs = *documents.at(i);
-        common.removeIf([&theirs](const std::pair<Document::Field, QVariant> &entry) {
-            const QVariant value = theirs.fieldValue<QVariant>(entry.first);
-            return !value.isValid() || !Quillery::valueEquals(entry.second, value);
-        });
-    }
-    // Replacing the whole field set also drops the new document's own uuid.
-    representative->setFieldList(std::move(common));
-    representative->setReadOnlyIfNoGroup(std::any_of(documents.cbegin(), documents.cend(),
-        [](const Document::Pointer &document) { return document->isReadOnly(); }));
-    representative->setNote(QString());
-
-    const QStringList firstTags = documents.first()->tags();
-    QSet<QString> tags(firstTags.cbegin(), firstTags.cend());
-    for (qsizetype i = 1; i < documents.size() && !tags.isEmpty(); ++i) {
-        const QStringList theirs = documents.at(i)->tags();
-        tags.intersect(QSet<QString>(theirs.cbegin(), theirs.cend()));
-    }
-    QStringList sharedTags(tags.cbegin(), tags.cend());
-    std::sort(sharedTags.begin(), sharedTags.end());
-    representative->setTags(sharedTags);
-    representative->setFieldValue(Document::ConfirmedField, true);
-    return representative;
+    Combination combination(documents);
+    combination.narrow(-1);
+    return combination.representative();
 }
 
 void PropertiesContextMapper::applyRepresentativeChanges(

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 class DataStore;
 class QStatusBar;
 class QUndoStack;
@@ -24,8 +26,9 @@ class ViewerTabHost;
 // context with its own documents (the library's selection, a viewer's document, none for a web
 // tab) and its own status-bar message; a tab switch saves the pending edits of the tab left,
 // then shows the documents and message of the new one. Two or more documents are shown through
-// a representative that holds only what they have in common. GUI thread only; the
-// collaborators are not owned.
+// a representative that holds only what they have in common; that of a large selection is put
+// together a slice per turn of the event loop, the pane showing no document and taking no edit
+// until it is whole. GUI thread only; the collaborators are not owned.
 class PropertiesContextMapper final : public QObject, public DocumentObserver
 {
     Q_OBJECT
@@ -62,6 +65,11 @@ public:
     // The writer of saves into several documents: documents it still has to write are shown as
     // they will be. Not owned.
     void setDocumentWriter(DocumentBatchWriter *writer) { m_writer = writer; }
+    // The time the representative may take per turn of the event loop before it yields; 0
+    // takes one document per turn, less than 0 all of them at once.
+    void setCombineMilliseconds(int milliseconds) { m_combineMilliseconds = milliseconds; }
+    // True while the representative of the current documents is being put together.
+    bool isCombining() const { return bool(m_combination); }
 
     // The representative of at least one document: the fields all of them hold with equal
     // values, the tags they share, no note, and confirmed, so that no review is asked for.
@@ -103,7 +111,11 @@ Q_SIGNALS:
     void activeDocumentChanged(Document::Pointer document, int selectedCount);
 
 private:
+    class Combination;
+
     void showDocuments(const QList<Document::Pointer> &documents);
+    void combineSlice();
+    void showRepresentative();
     void setSingleDocument(const Document::Pointer &document);
     TabData &createTabData(int tabIndex);
 
@@ -116,6 +128,10 @@ private:
     QUndoStack *m_undoStack;
     QPointer<DocumentBatchWriter> m_writer;
     Document::Pointer m_representative;
+    // The representative being put together; null when none is.
+    std::unique_ptr<Combination> m_combination;
+    int m_combineMilliseconds = 8;
+    bool m_combineScheduled = false;
     UpdateTimer *m_saveTimer;
     Document::Pointer m_shownDocument;
     // Viewer undo context: its tab controller is the window's, when the host is one.

@@ -23,13 +23,32 @@
 #include <shared/UnionLinkHandler.h>
 #include <shared/widgets/JobTracker.h>
 
+#include <QItemSelectionModel>
 #include <QPointer>
+#include <QSet>
 #include <QStatusBar>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The number of selected rows, whichever of their columns are selected: reading each row's
+// document only to count them would hold the window on a large selection.
+qsizetype selectedRowCount(const QItemSelectionModel *selection)
+{
+    if (!selection)
+        return 0;
+    const QItemSelection ranges = selection->selection();
+    if (ranges.size() == 1)
+        return ranges.first().height();
+    QSet<int> rows;
+    for (const QItemSelectionRange &range : ranges) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.insert(row);
+    }
+    return rows.size();
+}
 
 // Passes on only links of the program's own scheme: a message from the web service must not
 // open or import the user's local files through the window.
@@ -161,8 +180,9 @@ void MainWindow::updateStatusMessage()
         return;
     }
     const DeduplicationView *review = m_ui->deduplicationView;
-    const qsizetype selected
-        = review->isVisible() ? review->selectedDocuments().size() : selectedDocuments().size();
+    const qsizetype selected = review->isVisible()
+        ? review->selectedDocuments().size()
+        : selectedRowCount(m_ui->documentsView->selectionModel());
     setStatusMessage(
         libraryStatusText(jobsRunning ? 0 : selected, jobsRunning, currentCollection()));
 }

@@ -94,6 +94,8 @@ private Q_SLOTS:
     void undoWhileWritingTakesBackTheWhole();
     void documentsAreReadyToShow_data();
     void documentsAreReadyToShow();
+    void removedDocumentsAreLeftAlone_data();
+    void removedDocumentsAreLeftAlone();
 };
 
 // The first slice is written at once, the rest in later turns of the event loop; each document
@@ -224,6 +226,41 @@ void TestDocumentBatchWriter::documentsAreReadyToShow()
         stack.undo();
     QCOMPARE(int(std::count_if(library.documents.cbegin(), library.documents.cend(), isOld)),
         documentCount);
+}
+
+void TestDocumentBatchWriter::removedDocumentsAreLeftAlone_data()
+{
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("removed") << false;
+    QTest::newRow("removed and stored again") << true;
+}
+
+// A document the store removed while a change is still queued for it is not written; one the
+// store holds again before its turn is written as the others are, by this change and by later
+// ones.
+void TestDocumentBatchWriter::removedDocumentsAreLeftAlone()
+{
+    QFETCH(bool, restored);
+    Library library;
+    DocumentBatchWriter writer(library.store.get());
+    writer.setSliceMilliseconds(0);
+    writer.write(library.documents, edit());
+    const Document::Pointer removed = library.documents.at(20);
+    Group *group = removed->group();
+    QVERIFY(group);
+    group->removeDocuments({ removed });
+    QVERIFY(writer.isWriting());
+    if (restored)
+        library.store->addDocuments({ removed });
+    DocumentBatchWriter::Change rename;
+    rename.fields = { { Document::TitleField, u"Renamed"_s } };
+    writer.write({ removed }, rename);
+
+    QTRY_VERIFY(!writer.isWriting());
+    QCOMPARE(isEdited(removed), restored);
+    QCOMPARE(removed->fieldValue<QString>(Document::TitleField) == u"Renamed"_s, restored);
+    QCOMPARE(countEdited(library.documents), restored ? documentCount : documentCount - 1);
+    QCOMPARE(library.storedWith(u"New"_s), restored ? documentCount : documentCount - 1);
 }
 
 QTEST_MAIN(TestDocumentBatchWriter)

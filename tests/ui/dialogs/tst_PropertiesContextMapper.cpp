@@ -5,6 +5,7 @@
 #include <pdfViewer/widgets/ViewerTabHost.h>
 
 #include <data/records/Document.h>
+#include <data/store/DocumentBatchWriter.h>
 
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -94,6 +95,8 @@ private Q_SLOTS:
     void addedNoteFollowsEachOwnNote_data();
     void addedNoteFollowsEachOwnNote();
     void saveAsksForTheShownDocuments();
+    void largeSelectionIsShownOnceCombined_data();
+    void largeSelectionIsShownOnceCombined();
 };
 
 void TestPropertiesContextMapper::initTestCase()
@@ -309,6 +312,86 @@ void TestPropertiesContextMapper::saveAsksForTheShownDocuments()
     mapper.scheduleSave();
     QVERIFY(saves.wait(6000));
     QCOMPARE(saves.count(), 2);
+}
+
+void TestPropertiesContextMapper::largeSelectionIsShownOnceCombined_data()
+{
+    QTest::addColumn<bool>("queuedChange");
+    QTest::addColumn<bool>("leaveTab");
+    QTest::newRow("combined") << false << false;
+    QTest::newRow("with a change still being written") << true << false;
+    QTest::newRow("tab left while combining") << false << true;
+}
+
+// The representative of a selection too large for one turn is put together over several:
+// meanwhile the pane shows no document and is disabled, so that a save finds nothing to write
+// back; then it shows what the documents share, as they will be once the queued changes are
+// written. A tab left before then never shows it.
+void TestPropertiesContextMapper::largeSelectionIsShownOnceCombined()
+{
+    QFETCH(bool, queuedChange);
+    QFETCH(bool, leaveTab);
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < 20; ++i) {
+        const Document::Pointer each
+            = document(u"Title %1"_s.arg(i), { u"a"_s, u"b%1"_s.arg(i % 2) });
+        each->setFieldValue(Document::PublicationField, u"Nature"_s);
+        each->setFieldValue(Document::PublisherField, u"Old"_s);
+        documents.append(each);
+    }
+    // A document late in the list holds another publication.
+    documents.at(15)->setFieldValue(Document::PublicationField, u"Science"_s);
+    DocumentBatchWriter writer(nullptr);
+    writer.setSliceMilliseconds(0);
+    if (queuedChange) {
+        DocumentBatchWriter::Change change;
+        change.fields = { { Document::PublisherField, u"New"_s } };
+        writer.write(documents, change);
+        QVERIFY(writer.isWriting());
+    }
+    TestTabs tabs(2);
+    QWidget pane;
+    PropertiesContextMapper mapper(&tabs, &pane, nullptr, nullptr, nullptr);
+    mapper.setDocumentWriter(&writer);
+    mapper.setCombineMilliseconds(0);
+    mapper.setCurrentTabIndex(0);
+    QSignalSpy active(&mapper, &PropertiesContextMapper::activeDocumentChanged);
+    QSignalSpy saves(&mapper, &PropertiesContextMapper::saveRequested);
+
+    mapper.setDocuments(0, documents);
+    QVERIFY(mapper.isCombining());
+    QCOMPARE(active.count(), 1);
+    QCOMPARE(active.at(0), (QVariantList { QVariant::fromValue(Document::Pointer()), 20 }));
+    QVERIFY(!mapper.shownDocument());
+    QVERIFY(!pane.isEnabled());
+    mapper.saveChanges();
+    QCOMPARE(saves.count(), 1);
+    QVERIFY(!saves.at(0).at(2).value<Document::Pointer>());
+
+    if (leaveTab) {
+        mapper.setCurrentTabIndex(1);
+        QVERIFY(!mapper.isCombining());
+        QTest::qWait(50);
+        QCOMPARE(active.count(), 2);
+        QVERIFY(!mapper.shownDocument());
+        return;
+    }
+    QTRY_VERIFY(!mapper.isCombining());
+    QVERIFY(pane.isEnabled());
+    QCOMPARE(active.count(), 2);
+    const Document::Pointer shown = mapper.shownDocument();
+    QVERIFY(shown && !documents.contains(shown));
+    QCOMPARE(active.at(1), (QVariantList { QVariant::fromValue(shown), 20 }));
+    QCOMPARE(shown->tags(), QStringList { u"a"_s });
+    QVERIFY(shown->fieldValue<QString>(Document::PublicationField).isEmpty());
+    QVERIFY(shown->fieldValue<QString>(Document::TitleField).isEmpty());
+    QCOMPARE(
+        shown->fieldValue<QString>(Document::PublisherField), queuedChange ? u"New"_s : u"Old"_s);
+    QCOMPARE(shown->fieldValue<bool>(Document::ConfirmedField), true);
+    // The same as the whole selection taken at once, once written.
+    QTRY_VERIFY(!writer.isWriting());
+    QVERIFY(shown->fieldList()
+        == PropertiesContextMapper::createRepresentativeDocument(documents)->fieldList());
 }
 
 QTEST_MAIN(TestPropertiesContextMapper)
