@@ -11,12 +11,14 @@
 
 class SynchronizeJob;
 
-// Hands a listing of the server's documents on in small batches, one every 20 ms, so that the
-// window keeps responding while a large listing is applied. A batch holds at most batchSize()
-// documents that need work; documents listed as unchanged ride along without counting, up to
-// 20,000 a batch. While batchDuration() is set, a feeder also holds its batches to about that
-// long: it starts with a few documents and, batch by batch, hands on as many as the receiver
-// applied in that time before, growing by a quarter a batch at most. The end of the listing is
+// Hands a listing of the server's documents on in small batches, so that the window keeps
+// responding while a large listing is applied. A batch holds at most batchSize() documents that
+// need work; documents listed as unchanged ride along without counting, up to 20,000 a batch.
+// While batchDuration() is set, a feeder also holds its batches to about that long and starts
+// one every batchDuration() ms (otherwise every 20 ms): it starts with a few documents and,
+// batch by batch, hands on as many as the receiver applied in that time before, growing by a
+// quarter a batch at most; batches of unchanged documents alone are sized so too, by their own
+// pace. The end of the listing is
 // reported, with its token, once everything listed was handed on; an end without a token ends
 // it too, so that a run never waits for a listing that is over. GUI thread only.
 class RemoteDataStoreDocumentFeeder : public QObject
@@ -66,8 +68,11 @@ private:
     void scheduleSendNextBatch();
     // How many documents that need work the next batch may hold.
     int batchLimit() const;
-    // Sizes the next batch after one of that many documents that need work took so long.
-    void adaptBatchLimit(int counted, qint64 nanoseconds);
+    // How many unchanged documents the next batch may hold.
+    int unchangedLimit() const;
+    // Sizes the next batch after one of that many documents that need work, and unchanged
+    // ones, took so long.
+    void adaptBatchLimit(int counted, int unchanged, qint64 nanoseconds);
 
     QList<RemoteDocument> m_documents;
     QString m_token;
@@ -81,6 +86,7 @@ private:
     bool m_held = false;
     // Kept from listing to listing: the receiver's pace stays much the same.
     int m_batchLimit;
+    int m_unchangedLimit;
 
     static int m_batchSize;
     static int m_batchDuration;

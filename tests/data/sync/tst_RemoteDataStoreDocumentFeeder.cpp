@@ -64,6 +64,7 @@ private Q_SLOTS:
     void abortFromABatchStopsTheListing();
     void listingEndedWithoutTokenStillFinishes();
     void slowBatchesAreCutToTheDuration();
+    void unchangedDocumentsAloneAreCutToTheDuration();
     void firstBatchAfterAHoldIsHalved();
 
 private:
@@ -200,6 +201,41 @@ void TestRemoteDataStoreDocumentFeeder::slowBatchesAreCutToTheDuration()
     QCOMPARE(batchSizes.first(), 30 + 20);
     for (qsizetype i = 1; i < batchSizes.size(); ++i)
         QVERIFY2(batchSizes.at(i) <= 10, qPrintable(QString::number(batchSizes.at(i))));
+    QList<quint64> expected;
+    for (const RemoteDocument &document : listing)
+        expected.append(document.remoteId);
+    QCOMPARE(handedOn, expected);
+}
+
+void TestRemoteDataStoreDocumentFeeder::unchangedDocumentsAloneAreCutToTheDuration()
+{
+    // A listing of unchanged documents only, as the first listing of a large account into an
+    // empty library is, and a receiver that takes at least 20 us a document: at 20 ms a batch,
+    // a thousand fit, far fewer than the 20,000 unchanged documents a batch may carry.
+    RemoteDataStoreDocumentFeeder::setBatchDuration(20);
+    RemoteDataStoreDocumentFeeder feeder(nullptr);
+    QList<int> batchSizes;
+    QList<quint64> handedOn;
+    connect(&feeder, &RemoteDataStoreDocumentFeeder::gotDocumentsBatch, this,
+        [&](const QList<RemoteDocument> &documents) {
+            batchSizes.append(int(documents.size()));
+            QElapsedTimer busy;
+            busy.start();
+            for (const RemoteDocument &document : documents)
+                handedOn.append(document.remoteId);
+            while (busy.nsecsElapsed() < 20000 * documents.size()) { }
+        });
+    QSignalSpy finished(&feeder, &RemoteDataStoreDocumentFeeder::getDocumentsFinished);
+
+    const QList<RemoteDocument> listing = listedDocuments({ 6000, 0 });
+    feeder.gotDocumentsFromServer(listing);
+    feeder.getDocumentsFromServerFinished(u"T"_s);
+    QVERIFY(finished.wait());
+    QCOMPARE(finished.count(), 1);
+
+    QCOMPARE(batchSizes.first(), 2000);
+    for (qsizetype i = 1; i < batchSizes.size(); ++i)
+        QVERIFY2(batchSizes.at(i) <= 1000, qPrintable(QString::number(batchSizes.at(i))));
     QList<quint64> expected;
     for (const RemoteDocument &document : listing)
         expected.append(document.remoteId);
