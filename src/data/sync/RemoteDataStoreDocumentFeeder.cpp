@@ -45,6 +45,10 @@ RemoteDataStoreDocumentFeeder::RemoteDataStoreDocumentFeeder(QObject *parent)
 void RemoteDataStoreDocumentFeeder::gotDocumentsFromServer(QList<RemoteDocument> documents)
 {
     m_active = true;
+    // A piece that finds the feeder idle follows a wait for the server, after which a document
+    // takes longer, as after a checkpoint; it is applied within the turn that delivers it, too.
+    if (m_documents.isEmpty() && m_paced)
+        m_held = true;
     if (m_documents.isEmpty())
         m_documents = std::move(documents);
     else
@@ -121,6 +125,7 @@ void RemoteDataStoreDocumentFeeder::adaptBatchLimit(int counted, int unchanged, 
     if (counted > 0) {
         m_batchLimit
             = fittingLimit(batchLimit(), counted, nanoseconds, m_batchDuration, m_batchSize);
+        m_paced = true;
     } else if (unchanged > 0) {
         // A batch of unchanged documents alone: the first listing of a large account into an
         // empty library holds nothing else, by the hundred thousand.

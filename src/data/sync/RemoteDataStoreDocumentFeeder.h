@@ -39,7 +39,8 @@ public:
     void setSynchronizeJob(SynchronizeJob *job) { m_syncJob = job; }
     // While it answers true, batches wait (the library's checkpoint under way, which ends
     // sooner without writes beside it); the event loop runs meanwhile. While batches are held
-    // to a duration, the first one after a wait holds half as many documents.
+    // to a duration, the first one after a wait holds half as many documents, as does the
+    // first of a piece of listing that finds the feeder idle once it has a pace.
     void setHold(std::function<bool()> hold) { m_hold = std::move(hold); }
 
     // Ends the listing now with the token it has (empty while it goes on).
@@ -87,6 +88,8 @@ private:
     // Kept from listing to listing: the receiver's pace stays much the same.
     int m_batchLimit;
     int m_unchangedLimit;
+    // m_batchLimit was learned from a batch of this feeder.
+    bool m_paced = false;
 
     static int m_batchSize;
     static int m_batchDuration;

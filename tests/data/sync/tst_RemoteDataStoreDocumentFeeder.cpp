@@ -66,6 +66,7 @@ private Q_SLOTS:
     void slowBatchesAreCutToTheDuration();
     void unchangedDocumentsAloneAreCutToTheDuration();
     void firstBatchAfterAHoldIsHalved();
+    void firstBatchOfALaterPieceIsHalved();
 
 private:
     const int m_batchDuration = RemoteDataStoreDocumentFeeder::batchDuration();
@@ -270,6 +271,41 @@ void TestRemoteDataStoreDocumentFeeder::firstBatchAfterAHoldIsHalved()
     for (const RemoteDocument &document : listing)
         expected.append(document.remoteId);
     QCOMPARE(handedOn, expected);
+}
+
+void TestRemoteDataStoreDocumentFeeder::firstBatchOfALaterPieceIsHalved()
+{
+    // A quick receiver lets the batches grow by a quarter from twenty: 20, 25, 31, then the
+    // rest, after which the pace allows 47 at most. The next answer's first batch holds half
+    // of that at most, and nothing is lost or reordered.
+    RemoteDataStoreDocumentFeeder::setBatchDuration(20);
+    RemoteDataStoreDocumentFeeder feeder(nullptr);
+    QList<int> batchSizes;
+    QList<quint64> handedOn;
+    connect(&feeder, &RemoteDataStoreDocumentFeeder::gotDocumentsBatch, this,
+        [&](const QList<RemoteDocument> &documents) {
+            batchSizes.append(int(documents.size()));
+            for (const RemoteDocument &document : documents)
+                handedOn.append(document.remoteId);
+        });
+    QSignalSpy finished(&feeder, &RemoteDataStoreDocumentFeeder::getDocumentsFinished);
+
+    feeder.gotDocumentsFromServer(listedDocuments({ 0, 100 }));
+    feeder.getDocumentsFromServerFinished(QString());
+    QVERIFY(finished.wait());
+    const qsizetype firstAnswer = batchSizes.size();
+    QCOMPARE(batchSizes.first(), 20);
+
+    QList<RemoteDocument> second = listedDocuments({ 0, 100 });
+    for (RemoteDocument &document : second)
+        document.remoteId += 1000;
+    feeder.gotDocumentsFromServer(second);
+    feeder.getDocumentsFromServerFinished(QString());
+    QVERIFY(finished.wait());
+    QVERIFY2(batchSizes.at(firstAnswer) <= 23, qPrintable(QString::number(batchSizes.at(firstAnswer))));
+    QCOMPARE(handedOn.size(), 200);
+    QCOMPARE(handedOn.at(100), quint64(1001));
+    QCOMPARE(handedOn.last(), quint64(1100));
 }
 
 QTEST_GUILESS_MAIN(TestRemoteDataStoreDocumentFeeder)
