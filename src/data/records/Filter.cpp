@@ -168,6 +168,14 @@ void Filter::reportCountChange(bool wasEmpty, bool changed)
         Q_EMIT countChanged();
 }
 
+void Filter::reserveMembers(qsizetype count)
+{
+    if (count <= 0)
+        return;
+    m_acceptedDocuments.reserve(m_acceptedDocuments.size() + count);
+    m_unreadDocuments.reserve(m_unreadDocuments.size() + count);
+}
+
 bool Filter::updateMembership(const Document::Pointer &document)
 {
     const bool wasMember = m_acceptedDocuments.contains(document);

@@ -100,6 +100,9 @@ public:
     // the signals for the whole pass, given whether the entry was empty before it.
     bool updateMembership(const Document::Pointer &document);
     void reportCountChange(bool wasEmpty, bool changed);
+    // Makes room in the membership and unread sets for that many more documents: a long run of
+    // small additions then never rebuilds a large set in one go.
+    void reserveMembers(qsizetype count);
     virtual Quillery::Uuid globalId() const;
     void documentAddedToFolder(Document::Pointer document, Folder *folder) override;
     void documentRemovedFromFolder(Document::Pointer document, Folder *folder) override;

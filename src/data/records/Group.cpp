@@ -160,6 +160,22 @@ void Group::adjustCount(const QList<Document::Pointer> &documents)
         tally.entry->reportCountChange(tally.wasEmpty, tally.changed);
 }
 
+void Group::reserveDocuments(qsizetype count)
+{
+    if (count <= 0)
+        return;
+    m_documents.reserve(m_documents.size() + count);
+    QList<Filter *> entries;
+    const QList<Filter *> children = childFilters();
+    for (Filter *child : children) {
+        if (!qobject_cast<Folder *>(child))
+            collectPlainEntries(child, &entries);
+    }
+    entries.append(this);
+    for (Filter *entry : std::as_const(entries))
+        entry->reserveMembers(count);
+}
+
 bool Group::collectPlainEntries(Filter *entry, QList<Filter *> *entries)
 {
     // Folders and groups count in their own way; a tree holding one is counted on its own.

@@ -53,6 +53,9 @@ public:
     bool isCountingInSteps() const { return !m_uncounted.isEmpty(); }
     // Sorts the documents by folder once for the whole folder tree.
     void adjustCount(const QList<Document::Pointer> &documents) override;
+    // Makes room for that many more members, in the group and in the sets of the entries it
+    // counts in one pass, before they arrive in many small lists.
+    void reserveDocuments(qsizetype count);
     void documentAddedToFolder(Document::Pointer document, Folder *folder) override;
     void documentModified(
         Document::Pointer document, Document::Field field, const QVariant &newValue) override;

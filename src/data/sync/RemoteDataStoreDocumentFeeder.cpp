@@ -9,6 +9,7 @@
 #include <utility>
 
 namespace {
+// Between the starts of two batches when they are not held to a duration.
 constexpr int BatchIntervalMs = 20;
 // The first batch a feeder hands on while it holds batches to a duration: the receiver's pace
 // is not known yet.
@@ -16,20 +17,38 @@ constexpr int FirstTimedBatch = 20;
 // Unchanged documents cost little each, but a listing of a large account holds them by the
 // hundred thousand: a batch takes this many of them at most.
 constexpr int MaxUnchangedPerBatch = 20000;
+// The first batch of unchanged documents alone while batches are held to a duration.
+constexpr int FirstTimedUnchangedBatch = 2000;
+
+// As many as fitted into the duration at the last batch's pace, growing by a quarter a batch
+// at most: one fast batch says little about the next, whose pace changes with the library's
+// size and the machine's load, and a batch sized by a fast one alone runs several times its
+// duration.
+int fittingLimit(int limit, int counted, qint64 nanoseconds, int duration, int maximum)
+{
+    const qint64 fitting = qint64(counted) * duration * 1000000 / qMax<qint64>(1, nanoseconds);
+    const int growth = qMax(limit + 1, limit + limit / 4);
+    return int(std::clamp<qint64>(fitting, 1, qMax(1, qMin(maximum, growth))));
+}
 }
 
 int RemoteDataStoreDocumentFeeder::m_batchSize = 250;
-int RemoteDataStoreDocumentFeeder::m_batchDuration = 20;
+int RemoteDataStoreDocumentFeeder::m_batchDuration = 10;
 
 RemoteDataStoreDocumentFeeder::RemoteDataStoreDocumentFeeder(QObject *parent)
     : QObject(parent)
     , m_batchLimit(FirstTimedBatch)
+    , m_unchangedLimit(FirstTimedUnchangedBatch)
 {
 }
 
 void RemoteDataStoreDocumentFeeder::gotDocumentsFromServer(QList<RemoteDocument> documents)
 {
     m_active = true;
+    // A piece that finds the feeder idle follows a wait for the server, after which a document
+    // takes longer, as after a checkpoint; it is applied within the turn that delivers it, too.
+    if (m_documents.isEmpty() && m_paced)
+        m_held = true;
     if (m_documents.isEmpty())
         m_documents = std::move(documents);
     else
@@ -73,7 +92,9 @@ void RemoteDataStoreDocumentFeeder::clear()
 
 void RemoteDataStoreDocumentFeeder::scheduleSendNextBatch()
 {
-    m_timer.start(BatchIntervalMs, this);
+    // Held to a duration, batches follow each other as often as they may last: the window
+    // gets its turn between two of them, and the pace stays that of longer batches.
+    m_timer.start(m_batchDuration > 0 ? m_batchDuration : BatchIntervalMs, this);
 }
 
 void RemoteDataStoreDocumentFeeder::timerEvent(QTimerEvent *event)
@@ -91,18 +112,26 @@ int RemoteDataStoreDocumentFeeder::batchLimit() const
     return m_batchDuration > 0 ? std::clamp(m_batchLimit, 1, qMax(1, m_batchSize)) : m_batchSize;
 }
 
-void RemoteDataStoreDocumentFeeder::adaptBatchLimit(int counted, qint64 nanoseconds)
+int RemoteDataStoreDocumentFeeder::unchangedLimit() const
 {
-    if (m_batchDuration <= 0 || counted == 0)
+    return m_batchDuration > 0 ? std::clamp(m_unchangedLimit, 1, MaxUnchangedPerBatch)
+                               : MaxUnchangedPerBatch;
+}
+
+void RemoteDataStoreDocumentFeeder::adaptBatchLimit(int counted, int unchanged, qint64 nanoseconds)
+{
+    if (m_batchDuration <= 0)
         return;
-    // As many as fitted into the duration at the last batch's pace, growing by a quarter a
-    // batch at most: one fast batch says little about the next, whose pace changes with the
-    // library's size and the machine's load, and a batch sized by a fast one alone runs
-    // several times its duration.
-    const qint64 fitting = qint64(counted) * m_batchDuration * 1000000 / qMax<qint64>(1, nanoseconds);
-    const int limit = batchLimit();
-    const int growth = qMax(limit + 1, limit + limit / 4);
-    m_batchLimit = int(std::clamp<qint64>(fitting, 1, qMax(1, qMin(m_batchSize, growth))));
+    if (counted > 0) {
+        m_batchLimit
+            = fittingLimit(batchLimit(), counted, nanoseconds, m_batchDuration, m_batchSize);
+        m_paced = true;
+    } else if (unchanged > 0) {
+        // A batch of unchanged documents alone: the first listing of a large account into an
+        // empty library holds nothing else, by the hundred thousand.
+        m_unchangedLimit = fittingLimit(
+            unchangedLimit(), unchanged, nanoseconds, m_batchDuration, MaxUnchangedPerBatch);
+    }
 }
 
 void RemoteDataStoreDocumentFeeder::sendNextBatch()
@@ -119,8 +148,9 @@ void RemoteDataStoreDocumentFeeder::sendNextBatch()
     const int limit = afterHold ? qMax(1, batchLimit() / 2) : batchLimit();
     int remaining = limit;
     int unchanged = 0;
+    const int unchangedAtMost = afterHold ? qMax(1, unchangedLimit() / 2) : unchangedLimit();
     qsizetype taken = 0;
-    while (remaining > 0 && unchanged < MaxUnchangedPerBatch && taken < m_documents.size()) {
+    while (remaining > 0 && unchanged < unchangedAtMost && taken < m_documents.size()) {
         if (m_documents.at(taken).status != RemoteEnums::ObjectUnchanged)
             --remaining;
         else
@@ -139,7 +169,7 @@ void RemoteDataStoreDocumentFeeder::sendNextBatch()
         m_syncJob->setCurrentActionProgress(
             m_handedOutCount, m_handedOutCount + int(m_documents.size()));
 
-    // The next batch is due 20 ms after this one began: a batch that takes that long is
+    // The next batch is due an interval after this one began: a batch that takes that long is
     // followed as soon as the event loop has had its turn.
     if (!m_documents.isEmpty())
         scheduleSendNextBatch();
@@ -147,7 +177,7 @@ void RemoteDataStoreDocumentFeeder::sendNextBatch()
     applying.start();
     Q_EMIT gotDocumentsBatch(batch);
     if (!afterHold)
-        adaptBatchLimit(limit - remaining, applying.nsecsElapsed());
+        adaptBatchLimit(limit - remaining, unchanged, applying.nsecsElapsed());
 
     if (!m_active)
         return;

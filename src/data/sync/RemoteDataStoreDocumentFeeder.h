@@ -11,12 +11,14 @@
 
 class SynchronizeJob;
 
-// Hands a listing of the server's documents on in small batches, one every 20 ms, so that the
-// window keeps responding while a large listing is applied. A batch holds at most batchSize()
-// documents that need work; documents listed as unchanged ride along without counting, up to
-// 20,000 a batch. While batchDuration() is set, a feeder also holds its batches to about that
-// long: it starts with a few documents and, batch by batch, hands on as many as the receiver
-// applied in that time before, growing by a quarter a batch at most. The end of the listing is
+// Hands a listing of the server's documents on in small batches, so that the window keeps
+// responding while a large listing is applied. A batch holds at most batchSize() documents that
+// need work; documents listed as unchanged ride along without counting, up to 20,000 a batch.
+// While batchDuration() is set, a feeder also holds its batches to about that long and starts
+// one every batchDuration() ms (otherwise every 20 ms): it starts with a few documents and,
+// batch by batch, hands on as many as the receiver applied in that time before, growing by a
+// quarter a batch at most; batches of unchanged documents alone are sized so too, by their own
+// pace. The end of the listing is
 // reported, with its token, once everything listed was handed on; an end without a token ends
 // it too, so that a run never waits for a listing that is over. GUI thread only.
 class RemoteDataStoreDocumentFeeder : public QObject
@@ -37,7 +39,8 @@ public:
     void setSynchronizeJob(SynchronizeJob *job) { m_syncJob = job; }
     // While it answers true, batches wait (the library's checkpoint under way, which ends
     // sooner without writes beside it); the event loop runs meanwhile. While batches are held
-    // to a duration, the first one after a wait holds half as many documents.
+    // to a duration, the first one after a wait holds half as many documents, as does the
+    // first of a piece of listing that finds the feeder idle once it has a pace.
     void setHold(std::function<bool()> hold) { m_hold = std::move(hold); }
 
     // Ends the listing now with the token it has (empty while it goes on).
@@ -66,8 +69,11 @@ private:
     void scheduleSendNextBatch();
     // How many documents that need work the next batch may hold.
     int batchLimit() const;
-    // Sizes the next batch after one of that many documents that need work took so long.
-    void adaptBatchLimit(int counted, qint64 nanoseconds);
+    // How many unchanged documents the next batch may hold.
+    int unchangedLimit() const;
+    // Sizes the next batch after one of that many documents that need work, and unchanged
+    // ones, took so long.
+    void adaptBatchLimit(int counted, int unchanged, qint64 nanoseconds);
 
     QList<RemoteDocument> m_documents;
     QString m_token;
@@ -81,6 +87,9 @@ private:
     bool m_held = false;
     // Kept from listing to listing: the receiver's pace stays much the same.
     int m_batchLimit;
+    int m_unchangedLimit;
+    // m_batchLimit was learned from a batch of this feeder.
+    bool m_paced = false;
 
     static int m_batchSize;
     static int m_batchDuration;

@@ -486,6 +486,11 @@ void RemoteDataStore::reserveServerDocuments(qsizetype count)
     reserveDocuments(count);
     m_localToRemoteIdMap.reserve(m_localToRemoteIdMap.size() + count);
     m_documentSyncStatus.reserve(m_documentSyncStatus.size() + count);
+    // The sets of the personal library and its entries would otherwise be rebuilt whenever
+    // they double, each in one batch, several at once: hundreds of ms near 100,000 documents.
+    // Other groups' documents are not known ahead; most documents are the library's.
+    if (Group *library = m_groupsByRemoteId.value(0, nullptr))
+        library->reserveDocuments(count);
 }
 
 bool RemoteDataStore::keepLocalValues(

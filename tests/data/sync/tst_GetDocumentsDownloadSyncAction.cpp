@@ -453,8 +453,8 @@ void TestGetDocumentsDownloadSyncAction::editDuringTheListingSurvivesAnInterrupt
     const Document::Pointer mine = m_store->documentFromRemoteId(3);
     QVERIFY(mine);
 
-    // The listing's batches come 20 ms apart; the user edits between two of them, then the
-    // connection drops and the program ends.
+    // The listing's batches come apart, the event loop running between them; the user edits
+    // between two of them, then the connection drops and the program ends.
     ScriptedListing faulty { { { listed(1, u"t1 changed"_s), listed(2, u"t2 changed"_s),
                                  listed(4, u"t4"_s), listed(5, u"t5"_s) } },
         {}, networkDrop() };

@@ -64,7 +64,9 @@ private Q_SLOTS:
     void abortFromABatchStopsTheListing();
     void listingEndedWithoutTokenStillFinishes();
     void slowBatchesAreCutToTheDuration();
+    void unchangedDocumentsAloneAreCutToTheDuration();
     void firstBatchAfterAHoldIsHalved();
+    void firstBatchOfALaterPieceIsHalved();
 
 private:
     const int m_batchDuration = RemoteDataStoreDocumentFeeder::batchDuration();
@@ -206,6 +208,41 @@ void TestRemoteDataStoreDocumentFeeder::slowBatchesAreCutToTheDuration()
     QCOMPARE(handedOn, expected);
 }
 
+void TestRemoteDataStoreDocumentFeeder::unchangedDocumentsAloneAreCutToTheDuration()
+{
+    // A listing of unchanged documents only, as the first listing of a large account into an
+    // empty library is, and a receiver that takes at least 20 us a document: at 20 ms a batch,
+    // a thousand fit, far fewer than the 20,000 unchanged documents a batch may carry.
+    RemoteDataStoreDocumentFeeder::setBatchDuration(20);
+    RemoteDataStoreDocumentFeeder feeder(nullptr);
+    QList<int> batchSizes;
+    QList<quint64> handedOn;
+    connect(&feeder, &RemoteDataStoreDocumentFeeder::gotDocumentsBatch, this,
+        [&](const QList<RemoteDocument> &documents) {
+            batchSizes.append(int(documents.size()));
+            QElapsedTimer busy;
+            busy.start();
+            for (const RemoteDocument &document : documents)
+                handedOn.append(document.remoteId);
+            while (busy.nsecsElapsed() < 20000 * documents.size()) { }
+        });
+    QSignalSpy finished(&feeder, &RemoteDataStoreDocumentFeeder::getDocumentsFinished);
+
+    const QList<RemoteDocument> listing = listedDocuments({ 6000, 0 });
+    feeder.gotDocumentsFromServer(listing);
+    feeder.getDocumentsFromServerFinished(u"T"_s);
+    QVERIFY(finished.wait());
+    QCOMPARE(finished.count(), 1);
+
+    QCOMPARE(batchSizes.first(), 2000);
+    for (qsizetype i = 1; i < batchSizes.size(); ++i)
+        QVERIFY2(batchSizes.at(i) <= 1000, qPrintable(QString::number(batchSizes.at(i))));
+    QList<quint64> expected;
+    for (const RemoteDocument &document : listing)
+        expected.append(document.remoteId);
+    QCOMPARE(handedOn, expected);
+}
+
 void TestRemoteDataStoreDocumentFeeder::firstBatchAfterAHoldIsHalved()
 {
     // The library's checkpoint holds the first batch once; the batch after the wait holds half
@@ -234,6 +271,41 @@ void TestRemoteDataStoreDocumentFeeder::firstBatchAfterAHoldIsHalved()
     for (const RemoteDocument &document : listing)
         expected.append(document.remoteId);
     QCOMPARE(handedOn, expected);
+}
+
+void TestRemoteDataStoreDocumentFeeder::firstBatchOfALaterPieceIsHalved()
+{
+    // A quick receiver lets the batches grow by a quarter from twenty: 20, 25, 31, then the
+    // rest, after which the pace allows 47 at most. The next answer's first batch holds half
+    // of that at most, and nothing is lost or reordered.
+    RemoteDataStoreDocumentFeeder::setBatchDuration(20);
+    RemoteDataStoreDocumentFeeder feeder(nullptr);
+    QList<int> batchSizes;
+    QList<quint64> handedOn;
+    connect(&feeder, &RemoteDataStoreDocumentFeeder::gotDocumentsBatch, this,
+        [&](const QList<RemoteDocument> &documents) {
+            batchSizes.append(int(documents.size()));
+            for (const RemoteDocument &document : documents)
+                handedOn.append(document.remoteId);
+        });
+    QSignalSpy finished(&feeder, &RemoteDataStoreDocumentFeeder::getDocumentsFinished);
+
+    feeder.gotDocumentsFromServer(listedDocuments({ 0, 100 }));
+    feeder.getDocumentsFromServerFinished(QString());
+    QVERIFY(finished.wait());
+    const qsizetype firstAnswer = batchSizes.size();
+    QCOMPARE(batchSizes.first(), 20);
+
+    QList<RemoteDocument> second = listedDocuments({ 0, 100 });
+    for (RemoteDocument &document : second)
+        document.remoteId += 1000;
+    feeder.gotDocumentsFromServer(second);
+    feeder.getDocumentsFromServerFinished(QString());
+    QVERIFY(finished.wait());
+    QVERIFY2(batchSizes.at(firstAnswer) <= 23, qPrintable(QString::number(batchSizes.at(firstAnswer))));
+    QCOMPARE(handedOn.size(), 200);
+    QCOMPARE(handedOn.at(100), quint64(1001));
+    QCOMPARE(handedOn.last(), quint64(1100));
 }
 
 QTEST_GUILESS_MAIN(TestRemoteDataStoreDocumentFeeder)
