@@ -446,10 +446,10 @@ void TestPdfRenderer::cacheLimitGrowsBoundedForHugePages_data()
     QTest::addColumn<int>("screensHeld");
     // One image of an A0 poster at zoom 4 takes about 514 MB: no page ahead, three screens.
     QTest::newRow("poster zoomed in") << QSizeF(2384, 3370) << 4.0 << 3;
-    // Each strip fits three screens many times over, but the view shows dozens of them.
+    // Each strip's image takes about one screen, but the view shows dozens of them.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const double stripWidth = double(screen.width()) * screen.height() * 12 / (10 * 4 * 8);
-    QTest::newRow("many wide strips in view") << QSizeF(stripWidth, 10) << 1.0 << 9;
+    const double stripWidth = double(screen.width()) * screen.height() / 10;
+    QTest::newRow("many wide strips in view") << QSizeF(stripWidth, 10) << 1.0 << 12;
 }
 
 void TestPdfRenderer::cacheLimitGrowsBoundedForHugePages()
