@@ -185,6 +185,11 @@ void PdfRenderer::fitCacheToView()
     // limit grows, when it must, to the images and previews of as many pages as a view of this
     // height shows and one more, all of one page's size, for the page that needs most. Counted
     // page by page, a small page among large ones does not count as many large ones.
+    // The growth is bounded: a page whose image alone takes more than four screens, as a poster
+    // zoomed in, is rendered only when it comes into view, and the limit never passes twelve
+    // screens, however many wide, low pages a view shows.
+    const qint64 threeScreens = m_screensCacheSize;
+    const qint64 fourScreens = threeScreens * 4 / 3;
     const PdfImageGenerator *generator = m_backend->imageGenerator();
     const double scale = pageRenderScaleFactor();
     const double viewHeight = m_viewSize.height() / m_zoomLevel;
@@ -192,13 +197,14 @@ void PdfRenderer::fitCacheToView()
     for (const PdfBackend::PageInfo &page : std::as_const(m_pages)) {
         const qint64 bytes = qint64(generator->estimateImageByteCount(page.size, scale))
             + generator->estimateImageByteCount(page.size, scale * previewScale);
+        if (bytes > fourScreens)
+            continue;
         const double height = hasHalfRotation() ? page.size.width() : page.size.height();
         const qint64 pagesInView
             = qint64(std::ceil(viewHeight / std::max(height + m_pageSpacing, 1.0))) + 1;
         wanted = std::max(wanted, (pagesInView + 1) * bytes);
     }
-    wanted = std::min(wanted, qint64(std::numeric_limits<int>::max() / 2));
-    m_imageCache->setMaxCachedDataSize(std::max(qint64(m_screensCacheSize), wanted));
+    m_imageCache->setMaxCachedDataSize(int(std::clamp(wanted, threeScreens, 3 * fourScreens)));
 }
 
 QRectF PdfRenderer::viewRectInDocument() const

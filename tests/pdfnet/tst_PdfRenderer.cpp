@@ -154,6 +154,8 @@ private Q_SLOTS:
     void prerender();
     void noPrerenderWhenPinnedImagesFillCache();
     void pageAheadFitsBesidePagesLargerThanTheScreens();
+    void cacheLimitGrowsBoundedForHugePages_data();
+    void cacheLimitGrowsBoundedForHugePages();
     void pagesInViewAreAskedForLast();
     void idleGeneratorStartsOnThePageWantedMost_data();
     void idleGeneratorStartsOnThePageWantedMost();
@@ -435,6 +437,33 @@ void TestPdfRenderer::pageAheadFitsBesidePagesLargerThanTheScreens()
     // Shown small again, the pages need less than three screens, and the limit comes back.
     renderer.setZoomLevel(0.1);
     QCOMPARE(qint64(renderer.imageCache()->maxCachedDataSize()), screens);
+}
+
+void TestPdfRenderer::cacheLimitGrowsBoundedForHugePages_data()
+{
+    QTest::addColumn<QSizeF>("page");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<int>("screensHeld");
+    // One image of an A0 poster at zoom 4 takes about 514 MB: no page ahead, three screens.
+    QTest::newRow("poster zoomed in") << QSizeF(2384, 3370) << 4.0 << 3;
+    // Each strip's image takes about one screen, but the view shows dozens of them.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const double stripWidth = double(screen.width()) * screen.height() / 10;
+    QTest::newRow("many wide strips in view") << QSizeF(stripWidth, 10) << 1.0 << 12;
+}
+
+void TestPdfRenderer::cacheLimitGrowsBoundedForHugePages()
+{
+    QFETCH(QSizeF, page);
+    QFETCH(double, zoom);
+    QFETCH(int, screensHeld);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const qint64 screens = qint64(screen.width()) * screen.height() * 4;
+    FakeBackend backend(QVector<QSizeF>(4, page));
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(800, 600));
+    renderer.setZoomLevel(zoom);
+    QCOMPARE(qint64(renderer.imageCache()->maxCachedDataSize()), screensHeld * screens);
 }
 
 void TestPdfRenderer::pagesInViewAreAskedForLast()

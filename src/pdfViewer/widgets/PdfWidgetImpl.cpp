@@ -1346,13 +1346,14 @@ void PdfWidgetImpl::drawAnnotations(QPainter *painter)
         const SavedPainterState saved(painter);
         drawExistingSelection(painter);
     }
+    const QSet<int> pages = pagesInView();
     {
         const SavedPainterState saved(painter);
-        drawHighlights(painter);
+        drawHighlights(painter, pages);
     }
     {
         const SavedPainterState saved(painter);
-        drawNotes(painter);
+        drawNotes(painter, pages);
     }
     {
         const SavedPainterState saved(painter);
@@ -1469,16 +1470,11 @@ void PdfWidgetImpl::dimViewOutsideSelection(QPainter *painter)
     painter->fillRect(whole, QColor(0, 0, 0, 77));
 }
 
-QSet<int> PdfWidgetImpl::pagesNearView() const
+QSet<int> PdfWidgetImpl::pagesInView() const
 {
-    // The pages on either side count too: a note's icon stands above its corner and may reach
-    // into view from the top of the page below it.
     QSet<int> pages;
-    for (const QPair<int, QRectF> &visible : m_renderer->visibleRegions()) {
-        pages.insert(visible.first - 1);
+    for (const QPair<int, QRectF> &visible : m_renderer->visibleRegions())
         pages.insert(visible.first);
-        pages.insert(visible.first + 1);
-    }
     return pages;
 }
 
@@ -1491,12 +1487,11 @@ bool PdfWidgetImpl::touchesPages(const Annotation::Pointer &annotation, const QS
 
 // Annotations on pages out of view are skipped before anything is mapped or filled: a frame's
 // overlay costs what is in view, however many annotations the document holds.
-void PdfWidgetImpl::drawHighlights(QPainter *painter)
+void PdfWidgetImpl::drawHighlights(QPainter *painter, const QSet<int> &pages)
 {
     if (!m_noteCollection)
         return;
     painter->setCompositionMode(QPainter::CompositionMode_Multiply);
-    const QSet<int> pages = pagesNearView();
     const QSet<Annotation::Pointer> annotations = m_noteCollection->allAnnotations();
     for (const Annotation::Pointer &annotation : annotations) {
         if (!isAnnotationVisible(annotation) || !touchesPages(annotation, pages))
@@ -1514,17 +1509,18 @@ bool PdfWidgetImpl::isAnnotationVisible(const Annotation::Pointer &annotation)
         && !dynamic_cast<const EntityAnnotation *>(annotation.get());
 }
 
-void PdfWidgetImpl::drawNotes(QPainter *painter)
+void PdfWidgetImpl::drawNotes(QPainter *painter, const QSet<int> &pages)
 {
     if (!m_noteCollection)
         return;
     painter->setOpacity(0.8);
-    const QSet<int> pages = pagesNearView();
     const QSet<Annotation::Pointer> annotations = m_noteCollection->allAnnotations();
     for (const Annotation::Pointer &annotation : annotations) {
-        // A note's icon sits at its first rectangle's corner, on that rectangle's page.
-        if (annotation->region().isEmpty()
-            || !pages.contains(annotation->region().constFirst().pageNumber()))
+        // A note's icon sits at its first rectangle's corner, on that rectangle's page, and
+        // stands above it: from the top of the page below those in view it reaches into view.
+        const PdfPoint at = annotation->position();
+        if (!at.isValid()
+            || !(pages.contains(at.pageNumber()) || pages.contains(at.pageNumber() - 1)))
             continue;
         const QRect box = noteHitBox(annotation);
         if (box.isNull())

@@ -216,10 +216,11 @@ private:
     void drawTextLineBoxes(QPainter *painter);
     void drawSelectionRect(QPainter *painter);
     void drawExistingSelection(QPainter *painter);
-    QSet<int> pagesNearView() const;
+    // The pages with a part in view, found once a frame for the overlays.
+    QSet<int> pagesInView() const;
     static bool touchesPages(const Annotation::Pointer &annotation, const QSet<int> &pages);
-    void drawHighlights(QPainter *painter);
-    void drawNotes(QPainter *painter);
+    void drawHighlights(QPainter *painter, const QSet<int> &pages);
+    void drawNotes(QPainter *painter, const QSet<int> &pages);
     // The note icon in a note's colour, made once per colour.
     const QImage &noteIcon(const QColor &color);
     void drawSearchHighlights(QPainter *painter);
