@@ -278,7 +278,11 @@ void SearchFilter::setFilterFixedString(const QString &text)
     // The search this text replaces ends here, canceled: whoever waits for it hears of it.
     // Sent once the new search is set up, so that a receiver sees the filter's new state.
     const bool replacing = searchInProgress();
-    startSearch(m_searchFlags);
+    // Rows found ahead show until the whole result comes: the job sends no early part.
+    QString word;
+    bool prefix = false;
+    startSearch(wordToFindAhead(&word, &prefix) ? m_searchFlags | SearchEngine::NoEarlyMatches
+                                                : m_searchFlags);
     // The rows stay until the first result arrives, although no longer those of the result.
     setResult(SearchResult());
     m_rowsFollowResult = false;
@@ -291,30 +295,36 @@ void SearchFilter::setFilterFixedString(const QString &text)
     }
 }
 
-void SearchFilter::startFindingAhead()
+bool SearchFilter::wordToFindAhead(QString *word, bool *prefix) const
 {
-    stopFindingAhead();
-    if (m_rowsFoundAhead <= 0 || !m_enabled || !sourceModel() || !m_currentJob
-        || m_searchParameters.size() != 1 || m_searchFlags.testFlag(SearchEngine::SearchPages))
-        return;
+    if (m_rowsFoundAhead <= 0 || !m_enabled || !sourceModel() || m_searchParameters.size() != 1
+        || m_searchFlags.testFlag(SearchEngine::SearchPages))
+        return false;
     // One word without field, phrase or exclusion: anything else the index decides alone.
     const SearchParameters &parameters = m_searchParameters.first();
     const QStringList terms = parameters.mustContain(Document::NullField);
     if (terms.size() != 1 || parameters.mustContainFields().size() != 1
         || !parameters.mustNotContainFields().isEmpty())
+        return false;
+    QString text = terms.first();
+    *prefix = text.endsWith(u'*');
+    if (*prefix)
+        text.chop(1);
+    if (text.isEmpty()
+        || !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+        return false;
+    *word = foldForIndex(text);
+    return !word->isEmpty() && word->size() == text.size();
+}
+
+void SearchFilter::startFindingAhead()
+{
+    stopFindingAhead();
+    if (!m_currentJob || !wordToFindAhead(&m_wordAhead, &m_wordAheadIsPrefix)) {
+        m_wordAhead.clear();
         return;
-    QString word = terms.first();
-    const bool prefix = word.endsWith(u'*');
-    if (prefix)
-        word.chop(1);
-    if (word.isEmpty()
-        || !std::all_of(word.cbegin(), word.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
-        return;
-    m_wordAhead = foldForIndex(word);
-    m_wordAheadIsPrefix = prefix;
+    }
     m_nextRowAhead = 0;
-    if (m_wordAhead.isEmpty() || m_wordAhead.size() != word.size())
-        return;
     m_showingRowsFoundAhead = true;
     if (!findAhead(m_rowsFoundAhead)) {
         stopFindingAhead();
@@ -466,7 +476,7 @@ void SearchFilter::takePendingResult()
         return;
     }
     const bool shown = applyPendingResult();
-    if (shown && m_result.count() > ManyRows) {
+    if (shown && sourceModel() && sourceModel()->rowCount() > ManyRows) {
         // Who follows the rows (the status line, the rows' heights) reads them in a turn after
         // the one that ordered a long list, and the search ends there too.
         m_updateDue = true;
@@ -555,11 +565,24 @@ bool SearchFilter::takeParts()
                 }
             }
         }
+        // A part takes back few entries: those its job published before it knew better.
+        for (const QString &key : part.removedKeys()) {
+            if (!m_result.contains(key))
+                continue;
+            m_result.removeResult(key);
+            if (matchRows) {
+                const int row = rowOfKey(key);
+                if (row >= 0 && size_t(row) < rows) {
+                    m_rowMatches[size_t(row)] = NoMatch;
+                    m_rowRevisions[size_t(row)] = 0;
+                }
+            }
+        }
         m_intakeBegun = false;
         m_intake.removeFirst();
     }
     // Showing the rows of a long result orders them all, which takes a turn of its own.
-    if (clock.elapsed() >= SliceMs / 2 || (taken > 0 && m_result.count() > ManyRows)) {
+    if (clock.elapsed() >= SliceMs / 2 || (taken > 0 && rows > size_t(ManyRows))) {
         m_showDue = true;
         return false;
     }

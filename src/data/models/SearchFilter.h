@@ -161,6 +161,9 @@ private:
     void forgetRowsByKey() const;
     void forgetRows(const QModelIndex &topLeft, const QModelIndex &bottomRight);
     // Starts finding the query's first rows ahead of the engine when it is one word.
+    // The word, folded as the index folds it, that rows are found ahead by while the job
+    // searches, and whether it is a prefix; false when rows are not found ahead.
+    bool wordToFindAhead(QString *word, bool *prefix) const;
     void startFindingAhead();
     // Reads source rows on from where the last call stopped, until count more rows are found,
     // the time is up or the rows end. True when it found any.

@@ -24,6 +24,9 @@ public:
         SearchPages = 0x02, // the index of the pages of attached files
         SpellCheck = 0x20, // when nothing was found, suggest replacement words
         UpdateIndexFirst = 0x80, // bring the index up to date before the job is created
+        // The caller shows rows of its own until the full result comes: no whole-word matches
+        // ahead of a short prefix's.
+        NoEarlyMatches = 0x100,
     };
     Q_DECLARE_FLAGS(SearchFlags, SearchFlag)
     Q_FLAG(SearchFlags)

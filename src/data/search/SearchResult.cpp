@@ -25,6 +25,7 @@ SearchResult::FieldMatch::FieldMatch(Document::Field field, const QString &text)
 const SearchResult::MatchInfo &SearchResult::addResult(
     const QString &key, const QList<FieldMatch> &fieldMatches, int score)
 {
+    m_removedKeys.remove(key);
     MatchInfo &info = m_results[key];
     if (score > 0)
         info.score = score;
@@ -36,6 +37,7 @@ const SearchResult::MatchInfo &SearchResult::addResult(
 const SearchResult::MatchInfo &SearchResult::setFullTextSnippet(
     const QString &key, const QString &snippet)
 {
+    m_removedKeys.remove(key);
     MatchInfo &info = m_results[key];
     info.fullTextSnippet = snippet;
     info.revision = nextRevision();
@@ -64,7 +66,14 @@ void SearchResult::setFullTextMatches(const QHash<QString, QString> &matches)
 
 void SearchResult::setMatch(const QString &key, const MatchInfo &match)
 {
+    m_removedKeys.remove(key);
     m_results.insert(key, match);
+}
+
+void SearchResult::removeResult(const QString &key)
+{
+    m_results.remove(key);
+    m_removedKeys.insert(key);
 }
 
 void SearchResult::merge(const SearchResult &part)
@@ -74,6 +83,11 @@ void SearchResult::merge(const SearchResult &part)
     } else {
         for (auto it = part.m_results.cbegin(); it != part.m_results.cend(); ++it)
             m_results.insert(it.key(), it.value());
+    }
+    // A removal detaches shared entries even when the key has none.
+    for (const QString &key : part.m_removedKeys) {
+        if (m_results.contains(key))
+            m_results.remove(key);
     }
     mergeDetails(part);
 }

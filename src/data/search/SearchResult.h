@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -47,10 +48,14 @@ public:
     void setFullTextMatches(const QHash<QString, QString> &matches);
     // Puts a copy of another result's entry in place of the key's, revision included.
     void setMatch(const QString &key, const MatchInfo &match);
+    // Takes the key's entry out and notes the key as taken back: a part that holds this
+    // result's changes takes the entry out of the result it is merged into. An entry given to
+    // the key later replaces the note.
+    void removeResult(const QString &key);
     // Takes in a part of a later state of the same search: its entries in place of those of
-    // their keys, and its suggestions, error text, search text and file matches in place of
-    // these. Costs the part's size, not this result's, when this result is not shared; an
-    // empty result shares the part's entries instead.
+    // their keys, its taken-back keys out, and its suggestions, error text, search text and
+    // file matches in place of these. Costs the part's size, not this result's, when this result is
+    // not shared; an empty result shares the part's entries instead.
     void merge(const SearchResult &part);
     // Takes the suggestions, error text, search text and file matches of a later state of the
     // same search, as merge() does, but none of its entries.
@@ -83,6 +88,8 @@ public:
     // The keys, highest score first; equal scores in no defined order.
     QStringList sortedResults() const;
     QStringList results() const { return sortedResults(); }
+    // The keys taken back by removeResult() that have no entry again since.
+    const QSet<QString> &removedKeys() const { return m_removedKeys; }
     QHash<QString, QString> suggestedReplacements() const { return m_suggestedReplacements; }
     QString errorText() const { return m_errorText; }
     QString searchText() const { return m_searchText; }
@@ -90,6 +97,7 @@ public:
 
 private:
     QHash<QString, MatchInfo> m_results;
+    QSet<QString> m_removedKeys;
     QString m_searchText;
     QHash<QString, QString> m_suggestedReplacements;
     QString m_errorText;

@@ -107,8 +107,11 @@ void SqliteSearchEngine::SearchTask::searchDocuments()
     const SearchParser::OrQuery query = DocumentSearchUtils::toSqliteSearchQuery(m_query);
     // A short prefix keeps the list empty until the index has merged the lists of all its
     // words; the whole word's documents fill it meanwhile.
-    if (const std::optional<SearchParser::OrQuery> early = wholeWordQuery(query))
-        readDocumentMatches(*early, DocumentRead::Early);
+    // Where the rows are found ahead, these would never show.
+    if (!m_flags.testFlag(SearchEngine::NoEarlyMatches)) {
+        if (const std::optional<SearchParser::OrQuery> early = wholeWordQuery(query))
+            readDocumentMatches(*early, DocumentRead::Early);
+    }
     readDocumentMatches(query, DocumentRead::Full);
 }
 
@@ -124,8 +127,9 @@ void SqliteSearchEngine::SearchTask::readDocumentMatches(
     int taken = 0;
     while (results && !results->isFinished() && !isCanceled()
         && !(early && taken >= mostEarlyMatches)) {
+        const int size = delivered ? batchSize : firstBatchSize;
         const QVector<SqliteSearchIndex::DocumentMatch> batch
-            = results->getResults(delivered ? batchSize : firstBatchSize);
+            = results->getResults(early ? std::min(size, mostEarlyMatches - taken) : size);
         pending += batch;
         taken += int(batch.size());
         if (!early)
@@ -136,10 +140,7 @@ void SqliteSearchEngine::SearchTask::readDocumentMatches(
             delivered = true;
             const bool holdsSlot = waitForDeliverySlot();
             SqliteSearchJob *job = m_job;
-            if (early)
-                deliver([job, pending] { job->addEarlyResults(pending); }, holdsSlot);
-            else
-                deliver([job, pending] { job->addResults(pending); }, holdsSlot);
+            deliver([job, pending, early] { job->appendWaiting(pending, early); }, holdsSlot);
             pending.clear();
             m_deliveryClock.restart();
         }

@@ -207,6 +207,10 @@ void SqliteSearchJob::finish()
 {
     if (deferBehindMatches([this] { finish(); }))
         return;
+    if (!isCanceled() && !m_earlyIds.isEmpty()) {
+        dropUnconfirmedEarlyResults();
+        publish();
+    }
     if (m_publishTimer->isActive())
         publishNow();
     m_finished = true;
@@ -219,7 +223,8 @@ void SqliteSearchJob::cancelQuery()
         m_searchTask->cancel();
 }
 
-void SqliteSearchJob::addResults(const QVector<SqliteSearchIndex::DocumentMatch> &matches)
+void SqliteSearchJob::appendWaiting(
+    const QVector<SqliteSearchIndex::DocumentMatch> &matches, bool early)
 {
     // A canceled job publishes nothing: the matches still on their way are not looked at.
     if (isCanceled())
@@ -229,18 +234,20 @@ void SqliteSearchJob::addResults(const QVector<SqliteSearchIndex::DocumentMatch>
     m_earlyWaitingEnd = std::max<qsizetype>(0, m_earlyWaitingEnd - m_nextWaitingMatch);
     m_nextWaitingMatch = 0;
     m_waitingMatches += matches;
+    if (early)
+        m_earlyWaitingEnd = m_waitingMatches.size();
     takeWaitingMatches();
 }
 
-void SqliteSearchJob::addEarlyResults(const QVector<SqliteSearchIndex::DocumentMatch> &matches)
+void SqliteSearchJob::dropUnconfirmedEarlyResults()
 {
-    if (isCanceled())
-        return;
-    m_waitingMatches.remove(0, m_nextWaitingMatch);
-    m_nextWaitingMatch = 0;
-    m_waitingMatches += matches;
-    m_earlyWaitingEnd = m_waitingMatches.size();
-    takeWaitingMatches();
+    // What the full query did not find is no match, also when its read failed and found
+    // nothing at all, or when the document's index row changed between the reads.
+    for (const QString &id : std::as_const(m_earlyIds)) {
+        m_result.removeResult(id);
+        m_unpublished.removeResult(id);
+    }
+    m_earlyIds.clear();
 }
 
 void SqliteSearchJob::takeWaitingMatches()
@@ -286,12 +293,7 @@ void SqliteSearchJob::takeWaitingMatches()
                 const SearchResult::MatchInfo *shown = m_result.match(match.id);
                 if (shown && shown->score == score && shown->fieldMatches == fieldMatches)
                     continue;
-                SearchResult entry;
-                const SearchResult::MatchInfo &full
-                    = entry.addResult(match.id, fieldMatches, score);
-                m_result.setMatch(match.id, full);
-                m_unpublished.setMatch(match.id, full);
-                continue;
+                m_result.setMatch(match.id, SearchResult::MatchInfo());
             }
             m_unpublished.setMatch(match.id, m_result.addResult(match.id, fieldMatches, score));
         }
@@ -321,6 +323,9 @@ void SqliteSearchJob::addPageResults(const QVector<SqliteSearchJob::PageMatch> &
 {
     if (isCanceled() || deferBehindMatches([this, matches] { addPageResults(matches); }))
         return;
+    // The page matches come after the document matches: those the full query left out go
+    // first, so that a page match makes a document's entry afresh.
+    dropUnconfirmedEarlyResults();
     DataStore *store = m_engine ? m_engine->dataStore() : nullptr;
     const bool restricted = restrictsFields(query());
     for (const PageMatch &match : matches) {

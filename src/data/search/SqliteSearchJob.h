@@ -50,10 +50,6 @@ protected Q_SLOTS:
     void cancelQuery() override;
 
 private Q_SLOTS:
-    void addResults(const QVector<SqliteSearchIndex::DocumentMatch> &matches);
-    // Matches of a narrower query that come before the full query's: published as they are,
-    // and replaced by the full query's entry of the same document when it comes.
-    void addEarlyResults(const QVector<SqliteSearchIndex::DocumentMatch> &matches);
     void addPageResults(const QVector<SqliteSearchJob::PageMatch> &matches);
     void spellCheckResult(const QHash<QString, QString> &replacements);
 
@@ -68,6 +64,12 @@ private:
     // long result comes in.
     void publish();
     void publishNow();
+    // Queues document matches to be taken. Early ones are matches of a narrower query that
+    // come before the full query's: published as they are, replaced by the full query's entry
+    // of the same document when it comes, and taken out of the result when the full query's
+    // matches have all come without it.
+    void appendWaiting(const QVector<SqliteSearchIndex::DocumentMatch> &matches, bool early);
+    void dropUnconfirmedEarlyResults();
     // Takes the document matches handed over for a slice of time, and goes on in the next
     // turn: looking up the documents of a delivery of hundreds can take longer than the window
     // may stand still on a busy machine.

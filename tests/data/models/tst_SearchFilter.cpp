@@ -512,15 +512,23 @@ void TestSearchFilter::partsOfAResultComeInPlace()
     QVERIFY(engine.job);
     SearchResult result;
     QList<int> found;
+    int handedOut = 0;
     QSignalSpy layoutChanged(&filter, &QAbstractItemModel::layoutChanged);
     constexpr int Parts = 4;
     for (int part = 0; part < Parts; ++part) {
         const int end = int(order.size()) * (part + 1) / Parts;
         SearchResult newPart;
-        for (int i = int(found.size()); i < end; ++i) {
-            found.append(order.at(i));
-            result.addResult(documentAt(order.at(i))->uuid(), {}, scoreOf(order.at(i)));
-            newPart.addResult(documentAt(order.at(i))->uuid(), {}, scoreOf(order.at(i)));
+        for (; handedOut < end; ++handedOut) {
+            const int row = order.at(handedOut);
+            found.append(row);
+            result.addResult(documentAt(row)->uuid(), {}, scoreOf(row));
+            newPart.addResult(documentAt(row)->uuid(), {}, scoreOf(row));
+        }
+        // The last part takes back an entry of the first.
+        if (part == Parts - 1) {
+            result.removeResult(documentAt(order.first())->uuid());
+            newPart.removeResult(documentAt(order.first())->uuid());
+            found.removeOne(order.first());
         }
         if (inParts)
             engine.job->addToResult(newPart);
@@ -673,7 +681,8 @@ void TestSearchFilter::largeResultEndsTheSearchOnceAllRowsAreIn()
 
     // Every document but each tenth one matches, scored 1 to 3; the first part is small, the
     // rest come in two large parts, the last just before the end.
-    const auto documentAt = [&model](int row) { return DocumentsModel::document(model.index(row, 0)); };
+    const auto documentAt
+        = [&model](int row) { return DocumentsModel::document(model.index(row, 0)); };
     const auto scoreOf = [](int row) { return 1 + (row / 7) % 3; };
     QList<int> found;
     SearchResult parts[3];
@@ -700,8 +709,8 @@ void TestSearchFilter::largeResultEndsTheSearchOnceAllRowsAreIn()
     QVERIFY(!filter.searchInProgress());
     QCOMPARE(rowsAtTheEnd, int(found.size()));
 
-    std::stable_sort(found.begin(), found.end(),
-        [&](int a, int b) { return scoreOf(a) > scoreOf(b); });
+    std::stable_sort(
+        found.begin(), found.end(), [&](int a, int b) { return scoreOf(a) > scoreOf(b); });
     for (int row = 0; row < filter.rowCount(); row += 97) {
         QCOMPARE(DocumentsModel::document(filter.index(row, 0)).data(),
             documentAt(found.at(row)).data());
@@ -826,6 +835,9 @@ void TestSearchFilter::firstRowsFoundAhead()
     QSignalSpy updated(&library.filter, &SearchFilter::updated);
     library.filter.setFilterFixedString(text);
     QVERIFY(library.filter.searchInProgress());
+    // The job sends no early part where one word is found ahead: it would not show.
+    const bool oneWord = !text.contains(u' ') && !text.contains(u'"');
+    QCOMPARE(library.engine->lastFlags.testFlag(SearchEngine::NoEarlyMatches), oneWord);
     QCOMPARE(library.titles(), inLibraryOrder(found).mid(0, 2));
     QCOMPARE(updated.isEmpty(), found.isEmpty());
 

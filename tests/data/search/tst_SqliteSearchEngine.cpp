@@ -110,6 +110,21 @@ public:
     int listed = 0;
 };
 
+// A store that gives a document once and then no longer, as if it left the library between
+// two reads of the index.
+class ForgettingStore final : public LocalDataStore
+{
+public:
+    Document::Pointer documentFromUuid(const QString &uuid) override
+    {
+        if (uuid == forgottenAfterOneLookup && std::exchange(lookedUp, true))
+            return nullptr;
+        return LocalDataStore::documentFromUuid(uuid);
+    }
+    QString forgottenAfterOneLookup;
+    bool lookedUp = false;
+};
+
 // The index folder of a store of a test of its own: the test's data location outlives the run,
 // and an index of an earlier run found there would not start empty.
 auto removedAfterwards(DataStore *store)
@@ -219,6 +234,7 @@ private:
 
     QTemporaryDir m_dir;
     std::unique_ptr<LocalDataStore> m_store;
+    ForgettingStore *m_forgettingStore = nullptr; // m_store
     std::unique_ptr<SqliteSearchEngine> m_engine;
     QString m_longPdf;
 };
@@ -237,7 +253,12 @@ void TestSqliteSearchEngine::initTestCase()
         { u"page one alpha"_s, u"page two bravo"_s, u"page three charlie"_s,
             u"page four quokkaphilia"_s }));
 
-    m_store = openLibraryStore(m_dir.filePath(u"library"_s));
+    auto store = std::make_unique<ForgettingStore>();
+    m_forgettingStore = store.get();
+    QSignalSpy opened(store.get(), &LocalDataStore::opened);
+    store->open(m_dir.filePath(u"library"_s), u"lib"_s);
+    QVERIFY(opened.wait(60000));
+    m_store = std::move(store);
     QVERIFY(m_store->isOpen());
     const SecureHash sha1(QCryptographicHash::Sha1);
     const auto attach = [&](const Document::Pointer &document, const QString &path) {
@@ -465,8 +486,8 @@ void TestSqliteSearchEngine::largePassesReadTheLibraryFile()
     // The job looks its results up in the store; a later pass takes the changed document alone.
     store.fetched = 0;
     QTRY_VERIFY_WITH_TIMEOUT((engine.updateIndex(), !engine.isIndexing()), 30000);
-    QCOMPARE(engine.documentIndex()->lastIndexToken(),
-        QByteArray::number(changed.toSecsSinceEpoch()));
+    QCOMPARE(
+        engine.documentIndex()->lastIndexToken(), QByteArray::number(changed.toSecsSinceEpoch()));
     QCOMPARE(store.listed, 0);
     QVERIFY(store.fetched <= 1);
     for (const auto &[text, found] :
@@ -784,8 +805,7 @@ void TestSqliteSearchEngine::changesWhileDetachedAreFoundAfterReattaching()
     QVERIFY(!m_engine->documentIndex()->lastIndexToken().isEmpty());
     m_engine->setDataStore(nullptr);
     document->setFieldValue(Document::TitleField, u"Blazars at high redshift"_s);
-    document->setFieldValue(
-        Document::ModifiedField, now.addSecs(60));
+    document->setFieldValue(Document::ModifiedField, now.addSecs(60));
 
     m_engine->setDataStore(m_store.get());
     QVERIFY(m_engine->isIndexing());
@@ -813,21 +833,33 @@ void TestSqliteSearchEngine::shortPrefixShowsWholeWordMatchesFirst_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("firstTitles");
     QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<bool>("forgetZo");
 
+    const int early = SearchEngine::SearchDocuments;
     const QStringList both = { u"Zo zoology"_s, u"Zoom lenses"_s };
     // "Zo zoology" by Zo Zorn comes first with the whole word marked, then with both words.
-    QTest::newRow("whole word first") << u"zo"_s << QStringList { u"Zo zoology"_s } << both;
-    QTest::newRow("within a field") << u"title:zo"_s << QStringList { u"Zo zoology"_s } << both;
+    QTest::newRow("whole word first")
+        << u"zo"_s << QStringList { u"Zo zoology"_s } << both << early << false;
+    QTest::newRow("within a field")
+        << u"title:zo"_s << QStringList { u"Zo zoology"_s } << both << early << false;
     QTest::newRow("two fields") << u"title:zoology author:zo"_s << QStringList { u"Zo zoology"_s }
-                                << QStringList { u"Zo zoology"_s };
+                                << QStringList { u"Zo zoology"_s } << early << false;
     QTest::newRow("no whole word")
         << u"title:lenses author:zo"_s << QStringList { u"Zoom lenses"_s }
-        << QStringList { u"Zoom lenses"_s };
+        << QStringList { u"Zoom lenses"_s } << early << false;
     // "-zor*" searched as "-zor" would let "Zo zoology" by Zo Zorn through.
-    QTest::newRow("excluded prefix")
-        << u"zo* -zor"_s << QStringList { u"Zoom lenses"_s } << QStringList { u"Zoom lenses"_s };
+    QTest::newRow("excluded prefix") << u"zo* -zor"_s << QStringList { u"Zoom lenses"_s }
+                                     << QStringList { u"Zoom lenses"_s } << early << false;
     QTest::newRow("no prefix") << u"\"zo\""_s << QStringList { u"Zo zoology"_s }
-                               << QStringList { u"Zo zoology"_s };
+                               << QStringList { u"Zo zoology"_s } << early << false;
+    // The full read no longer finds the document the whole word found: it leaves the result.
+    QTest::newRow("early match not confirmed") << u"zo"_s << QStringList { u"Zo zoology"_s }
+                                               << QStringList { u"Zoom lenses"_s } << early << true;
+    // Where the caller shows rows of its own meanwhile, the first part is the whole result.
+    QTest::newRow("no early matches")
+        << u"zo"_s << both << both
+        << int(SearchEngine::SearchDocuments | SearchEngine::NoEarlyMatches) << false;
 }
 
 void TestSqliteSearchEngine::shortPrefixShowsWholeWordMatchesFirst()
@@ -835,6 +867,8 @@ void TestSqliteSearchEngine::shortPrefixShowsWholeWordMatchesFirst()
     QFETCH(QString, text);
     QFETCH(QStringList, firstTitles);
     QFETCH(QStringList, titles);
+    QFETCH(int, flags);
+    QFETCH(bool, forgetZo);
     if (runSearch(u"zoology"_s).count() == 0) {
         const Document::Pointer zo = Document::create();
         zo->setFieldValue(Document::TitleField, u"Zo zoology"_s);
@@ -849,8 +883,15 @@ void TestSqliteSearchEngine::shortPrefixShowsWholeWordMatchesFirst()
     DocumentSearchParser parser;
     m_engine->setupQueryParser(&parser);
     const QList<SearchParameters> query = parser.parse(text);
-    std::unique_ptr<SearchJob> job(m_engine->asyncSearch(query, SearchEngine::SearchDocuments));
+    const QStringList zo = runSearch(u"zoology"_s).sortedResults();
+    QCOMPARE(zo.size(), 1);
+    std::unique_ptr<SearchJob> job(
+        m_engine->asyncSearch(query, SearchEngine::SearchFlags::fromInt(flags)));
     QVERIFY(job);
+    m_forgettingStore->forgottenAfterOneLookup = forgetZo ? zo.first() : QString();
+    m_forgettingStore->lookedUp = false;
+    const auto remember
+        = qScopeGuard([this] { m_forgettingStore->forgottenAfterOneLookup.clear(); });
     QList<SearchResult> parts;
     connect(job.get(), &SearchJob::resultGrew, this,
         [&parts](const SearchResult &part) { parts.append(part); });
@@ -858,10 +899,18 @@ void TestSqliteSearchEngine::shortPrefixShowsWholeWordMatchesFirst()
     job->wait();
     const SearchResult result = job->result();
     m_engine->waitForFinished();
+    m_forgettingStore->forgottenAfterOneLookup.clear();
 
     QVERIFY(!parts.isEmpty());
     QCOMPARE(titlesOf(parts.first()), firstTitles);
     QCOMPARE(titlesOf(result), titles);
+    // The parts taken in one after the other make the same result.
+    SearchResult merged;
+    for (const SearchResult &part : std::as_const(parts))
+        merged.merge(part);
+    QCOMPARE(titlesOf(merged), titles);
+    if (forgetZo)
+        return;
     // Every entry is the one the index gives for the query as typed.
     const std::unique_ptr<SqliteSearchIndex::SearchIterator> matches
         = m_engine->documentIndex()->search(DocumentSearchUtils::toSqliteSearchQuery(query));
