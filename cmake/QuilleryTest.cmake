@@ -16,6 +16,7 @@
 # The target property QUILLERY_TEST_PROGRAM of the test's target holds the path that runs it.
 # Compile definitions a single test needs are appended to its source file's COMPILE_DEFINITIONS.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(QUILLERY_TEST_BATCH_SIZE 16 CACHE STRING "The most test sources compiled as one unit")
 
 function(quillery_add_test name)
     cmake_parse_arguments(ARG "XVFB;STANDALONE" "" "LIBS;SOURCES" ${ARGN})
@@ -120,12 +121,14 @@ function(quillery_batch_entry_text entry batchDir outVar)
     set(${outVar} "${text}" PARENT_SCOPE)
 endfunction()
 
-# With QUILLERY_UNITY_BUILD, the folder's test sources are compiled up to 8 at a time, as one
-# unit a batch: most of a test source's compile time goes to reading the headers it includes,
-# which a batch reads once (five tests of ui/library: 31 CPU-s alone, 9.5 together). Two sources
-# share a batch only when the names they declare at file scope differ, or when those they share
-# are one source's own helpers, which the batch then renames for it (cmake/testBatches.py). A
-# source with compile settings of its own, or SKIP_UNITY_BUILD_INCLUSION, is compiled alone.
+# With QUILLERY_UNITY_BUILD, the folder's test sources are compiled up to
+# QUILLERY_TEST_BATCH_SIZE at a time, as one unit a batch: most of a test source's compile time
+# goes to reading the headers it includes, which a batch reads once (five tests of ui/library:
+# 31 CPU-s alone, 9.5 together; all the tests' objects: 1,620 CPU-s in batches of 8, 1,478 in
+# batches of 16). Two sources share a batch only when the names they declare at file scope
+# differ, or when those they share are one source's own helpers, which the batch then renames for
+# it (cmake/testBatches.py). A source with compile settings of its own, or
+# SKIP_UNITY_BUILD_INCLUSION, is compiled alone.
 function(_quillery_batch_test_group group)
     if(NOT QUILLERY_UNITY_BUILD)
         return()
@@ -147,8 +150,8 @@ function(_quillery_batch_test_group group)
     if(NOT candidates)
         return()
     endif()
-    execute_process(COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/cmake/testBatches.py" --rename 8
-            ${candidates}
+    execute_process(COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/cmake/testBatches.py"
+            --rename ${QUILLERY_TEST_BATCH_SIZE} ${candidates}
         OUTPUT_VARIABLE batches COMMAND_ERROR_IS_FATAL ANY)
     string(REPLACE "\n" ";" batches "${batches}")
     set(batchDir "${binaryDir}/${group}_batches")
