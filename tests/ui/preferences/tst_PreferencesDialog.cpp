@@ -409,7 +409,7 @@ void TestPreferencesDialog::accountPageReloadsOnceShown()
                 && info.url().path().contains(u"quotaInformation"_s))
                 ++started;
         });
-    QTRY_COMPARE(started, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(started, 1, 30000); // the web engine starts its processes first
     dialog.show();
     QTest::qWait(200);
     QCOMPARE(started, 1);
@@ -420,7 +420,7 @@ void TestPreferencesDialog::accountPageReloadsOnceShown()
     QCOMPARE(started, 1);
     dialog.selectTab(PreferencesDialog::ProxySettingsTab);
     dialog.show();
-    QTRY_COMPARE(started, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(started, 2, 30000);
     QTest::qWait(200);
     QCOMPARE(started, 2);
 }
