@@ -385,7 +385,31 @@ void WebView::load(const QUrl &url)
     m_lastUrl = url;
     m_lastRequest = {};
     startLoading();
-    QWebEngineView::load(url);
+    loadOnceErrorPageIsIn([this, url] { QWebEngineView::load(url); });
+}
+
+void WebView::loadOnceErrorPageIsIn(std::function<void()> load)
+{
+    if (m_errorPageLoading) {
+        m_loadAfterErrorPage = std::move(load);
+        return;
+    }
+    m_loadAfterErrorPage = nullptr;
+    load();
+}
+
+// The error page's load has ended, one way or another: a load asked for meanwhile goes now.
+// Whether one was waiting.
+bool WebView::errorPageLoadEnded()
+{
+    if (!m_errorPageLoading)
+        return false;
+    m_errorPageLoading = false;
+    const std::function<void()> load = std::exchange(m_loadAfterErrorPage, nullptr);
+    if (!load)
+        return false;
+    load();
+    return true;
 }
 
 void WebView::setupAutoReloader()
@@ -462,7 +486,9 @@ void WebView::loadWithAuthenticationPostContent(const QString &path, const Accou
     m_lastUrl.clear();
     startLoading();
     // The service's origin for the bridge is the account's server, known before the page commits.
-    QWebEngineView::load(authenticatedRequest(path, account, body, options, contentType));
+    const QWebEngineHttpRequest request
+        = authenticatedRequest(path, account, body, options, contentType);
+    loadOnceErrorPageIsIn([this, request] { QWebEngineView::load(request); });
 }
 
 QWebEngineHttpRequest WebView::authenticatedRequest(const QString &path, const Account &account,
@@ -713,6 +739,7 @@ void WebView::stopLoading()
     // A stop asked for is no failure: the page is to be replaced, not given up.
     ++m_loadNumber;
     m_loading = false;
+    m_loadAfterErrorPage = nullptr;
     m_timeout->stop();
     m_indicator->throbber()->stop();
     m_indicator->hide();
@@ -732,9 +759,13 @@ void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
         // Stopped: a newer navigation took its place, or stopLoading() was called. The page
         // shown may be the one that was there before.
         followShownPage();
+        errorPageLoadEnded();
         return;
     case QWebEngineLoadingInfo::LoadFailedStatus:
         followShownPage();
+        // The error page's own failure: the load waiting for it goes, and is the one watched.
+        if (errorPageLoadEnded())
+            return;
         // A link the view took, or a navigation a newer one replaced: no failure of the page.
         if (WebContentHandler::linkSchemes().contains(info.url().scheme().toLatin1()))
             return;
@@ -753,7 +784,8 @@ void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
         followShownPage();
         updateStorageOrigin();
         m_delegateLinks = true;
-        if (!m_loading)
+        // The error page is in; a load asked for while it came is still to come.
+        if (errorPageLoadEnded() || !m_loading)
             return;
         m_loading = false;
         m_timeout->stop();
@@ -855,6 +887,7 @@ void WebView::displayLoadErrorPage(const QUrl &failedUrl, PageLoadError error)
     }
     // A local page of our own, loaded as it is: neither a new load to watch nor a failure.
     if (fallback.isValid() && (!fallback.isLocalFile() || isPermittedFileUrl(fallback))) {
+        m_errorPageLoading = true;
         QWebEngineView::load(fallback);
         return;
     }

@@ -226,6 +226,8 @@ private:
     };
 
     void startLoading();
+    void loadOnceErrorPageIsIn(std::function<void()> load);
+    bool errorPageLoadEnded();
     // Starts a load that fails at once with reason, reported once control returns to the loop.
     void refuseLoad(const QUrl &url, const QString &reason);
     void loadingChanged(const QWebEngineLoadingInfo &info);
@@ -247,6 +249,10 @@ private:
     QSize m_preferredSize;
     bool m_loadingIndicatorEnabled = true;
     bool m_loading = false;
+    // The error page's own load is under way: a load asked for meanwhile waits for it to end,
+    // since the engine would let the error page's navigation swallow the new one.
+    bool m_errorPageLoading = false;
+    std::function<void()> m_loadAfterErrorPage;
     // Counts loads, so that a late report of an earlier one is told apart.
     quint64 m_loadNumber = 0;
     QList<QPointer<GenericLinkHandler>> m_linkHandlers;
