@@ -63,8 +63,8 @@ private Q_SLOTS:
     void progressReachesTheJob();
     void abortFromABatchStopsTheListing();
     void listingEndedWithoutTokenStillFinishes();
-    void slowBatchesAreCutToTheDuration();
-    void unchangedDocumentsAloneAreCutToTheDuration();
+    void batchesAreCutToTheDuration_data();
+    void batchesAreCutToTheDuration();
     void firstBatchAfterAHoldIsHalved();
     void firstBatchOfALaterPieceIsHalved();
 
@@ -173,46 +173,29 @@ void TestRemoteDataStoreDocumentFeeder::listingEndedWithoutTokenStillFinishes()
     QCOMPARE(finished.first().first().toString(), QString());
 }
 
-void TestRemoteDataStoreDocumentFeeder::slowBatchesAreCutToTheDuration()
+void TestRemoteDataStoreDocumentFeeder::batchesAreCutToTheDuration_data()
 {
-    // A receiver that takes at least 2 ms a document: at 20 ms a batch, ten documents fit.
-    RemoteDataStoreDocumentFeeder::setBatchDuration(20);
-    RemoteDataStoreDocumentFeeder feeder(nullptr);
-    QList<int> batchSizes;
-    QList<quint64> handedOn;
-    connect(&feeder, &RemoteDataStoreDocumentFeeder::gotDocumentsBatch, this,
-        [&](const QList<RemoteDocument> &documents) {
-            batchSizes.append(int(documents.size()));
-            QElapsedTimer busy;
-            busy.start();
-            for (const RemoteDocument &document : documents)
-                handedOn.append(document.remoteId);
-            while (busy.elapsed() < 2 * documents.size()) { }
-        });
-    QSignalSpy finished(&feeder, &RemoteDataStoreDocumentFeeder::getDocumentsFinished);
-
-    const QList<RemoteDocument> listing = listedDocuments({ 30, 100 });
-    feeder.gotDocumentsFromServer(listing);
-    feeder.getDocumentsFromServerFinished(u"T"_s);
-    QVERIFY(finished.wait());
-    QCOMPARE(finished.count(), 1);
-
-    // A first batch of twenty documents that need work (after the thirty unchanged ones that
-    // ride along), then at most as many as the duration held at the pace seen.
-    QCOMPARE(batchSizes.first(), 30 + 20);
-    for (qsizetype i = 1; i < batchSizes.size(); ++i)
-        QVERIFY2(batchSizes.at(i) <= 10, qPrintable(QString::number(batchSizes.at(i))));
-    QList<quint64> expected;
-    for (const RemoteDocument &document : listing)
-        expected.append(document.remoteId);
-    QCOMPARE(handedOn, expected);
+    QTest::addColumn<int>("unchanged");
+    QTest::addColumn<int>("changed");
+    QTest::addColumn<qint64>("nsPerDocument");
+    QTest::addColumn<int>("firstBatch");
+    QTest::addColumn<int>("laterBatchesAtMost");
+    // A receiver that takes at least 2 ms a document: at 20 ms a batch, ten documents fit. The
+    // first batch holds twenty that need work, after the thirty unchanged ones that ride along.
+    QTest::newRow("slow receiver") << 30 << 100 << qint64(2000000) << 30 + 20 << 10;
+    // Unchanged documents only, as the first listing of a large account into an empty library
+    // is, at 20 us a document: a thousand fit in 20 ms, far fewer than the 20,000 unchanged
+    // documents a batch may carry.
+    QTest::newRow("unchanged documents alone") << 6000 << 0 << qint64(20000) << 2000 << 1000;
 }
 
-void TestRemoteDataStoreDocumentFeeder::unchangedDocumentsAloneAreCutToTheDuration()
+void TestRemoteDataStoreDocumentFeeder::batchesAreCutToTheDuration()
 {
-    // A listing of unchanged documents only, as the first listing of a large account into an
-    // empty library is, and a receiver that takes at least 20 us a document: at 20 ms a batch,
-    // a thousand fit, far fewer than the 20,000 unchanged documents a batch may carry.
+    QFETCH(int, unchanged);
+    QFETCH(int, changed);
+    QFETCH(qint64, nsPerDocument);
+    QFETCH(int, firstBatch);
+    QFETCH(int, laterBatchesAtMost);
     RemoteDataStoreDocumentFeeder::setBatchDuration(20);
     RemoteDataStoreDocumentFeeder feeder(nullptr);
     QList<int> batchSizes;
@@ -224,19 +207,21 @@ void TestRemoteDataStoreDocumentFeeder::unchangedDocumentsAloneAreCutToTheDurati
             busy.start();
             for (const RemoteDocument &document : documents)
                 handedOn.append(document.remoteId);
-            while (busy.nsecsElapsed() < 20000 * documents.size()) { }
+            while (busy.nsecsElapsed() < nsPerDocument * documents.size()) { }
         });
     QSignalSpy finished(&feeder, &RemoteDataStoreDocumentFeeder::getDocumentsFinished);
 
-    const QList<RemoteDocument> listing = listedDocuments({ 6000, 0 });
+    const QList<RemoteDocument> listing = listedDocuments({ unchanged, changed });
     feeder.gotDocumentsFromServer(listing);
     feeder.getDocumentsFromServerFinished(u"T"_s);
     QVERIFY(finished.wait());
     QCOMPARE(finished.count(), 1);
 
-    QCOMPARE(batchSizes.first(), 2000);
-    for (qsizetype i = 1; i < batchSizes.size(); ++i)
-        QVERIFY2(batchSizes.at(i) <= 1000, qPrintable(QString::number(batchSizes.at(i))));
+    QCOMPARE(batchSizes.first(), firstBatch);
+    for (qsizetype i = 1; i < batchSizes.size(); ++i) {
+        QVERIFY2(batchSizes.at(i) <= laterBatchesAtMost,
+            qPrintable(QString::number(batchSizes.at(i))));
+    }
     QList<quint64> expected;
     for (const RemoteDocument &document : listing)
         expected.append(document.remoteId);
