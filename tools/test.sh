@@ -20,7 +20,4 @@ export QT_RCC_SOURCE_DATE_OVERRIDE=1
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 cd "$build"
-# The longer tests wait more than they compute, for a web page, a child process or a timer: the
-# whole suite took 824 processor-seconds over 2,756 seconds of tests run. Two tests a core keep
-# the cores at work through those waits.
-ctest --output-on-failure -j "$((jobs * 2))" "$@"
+ctest --output-on-failure -j "$jobs" "$@"
