@@ -172,6 +172,38 @@ struct Library
     SearchFilter filter;
 };
 
+// A library whose search results come from the test in parts, the rows sorted by score.
+struct PartsLibrary
+{
+    explicit PartsLibrary(const QStringList &titles)
+    {
+        for (const QString &title : titles)
+            documents.append(makeDocument(title));
+        group.addDocuments(documents);
+        store.setGroups({ &group });
+        model = std::make_unique<DocumentsModel>(&store, nullptr);
+        filter.setSourceModel(model.get());
+        filter.setSearchEngine(&engine);
+        filter.setDynamicSortFilter(true);
+        filter.sort(Document::SearchResultField);
+    }
+
+    FakeDataStore store;
+    Group group { u"Group"_s, nullptr, nullptr };
+    DocumentList documents;
+    std::unique_ptr<DocumentsModel> model;
+    PartsEngine engine;
+    SearchFilter filter;
+};
+
+QStringList numberedTitles(int count)
+{
+    QStringList titles;
+    for (int i = 0; i < count; ++i)
+        titles.append(u"Document %1"_s.arg(i));
+    return titles;
+}
+
 } // namespace
 
 class TestSearchFilter : public QObject
@@ -476,20 +508,10 @@ void TestSearchFilter::partsOfAResultComeInPlace()
     QStringList titles;
     for (int i = 0; i < documents; ++i)
         titles.append(u"Document %1"_s.arg(i, 4, 10, QChar(u'0')));
-    FakeDataStore store;
-    Group group { u"Group"_s, nullptr, nullptr };
-    DocumentList documentList;
-    for (const QString &title : std::as_const(titles))
-        documentList.append(makeDocument(title));
-    group.addDocuments(documentList);
-    store.setGroups({ &group });
-    DocumentsModel model(&store, nullptr);
-    PartsEngine engine;
-    SearchFilter filter;
-    filter.setSourceModel(&model);
-    filter.setSearchEngine(&engine);
-    filter.setDynamicSortFilter(true);
-    filter.sort(Document::SearchResultField);
+    PartsLibrary library(titles);
+    DocumentsModel &model = *library.model;
+    PartsEngine &engine = library.engine;
+    SearchFilter &filter = library.filter;
     QAbstractItemModelTester tester(
         &filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
@@ -664,20 +686,10 @@ void TestSearchFilter::partsOfANewSearchReplaceTheRows()
 void TestSearchFilter::largeResultEndsTheSearchOnceAllRowsAreIn()
 {
     constexpr int Documents = 30000;
-    FakeDataStore store;
-    Group group { u"Group"_s, nullptr, nullptr };
-    DocumentList documents;
-    for (int i = 0; i < Documents; ++i)
-        documents.append(makeDocument(u"Document %1"_s.arg(i)));
-    group.addDocuments(documents);
-    store.setGroups({ &group });
-    DocumentsModel model(&store, nullptr);
-    PartsEngine engine;
-    SearchFilter filter;
-    filter.setSourceModel(&model);
-    filter.setSearchEngine(&engine);
-    filter.setDynamicSortFilter(true);
-    filter.sort(Document::SearchResultField);
+    PartsLibrary library(numberedTitles(Documents));
+    DocumentsModel &model = *library.model;
+    PartsEngine &engine = library.engine;
+    SearchFilter &filter = library.filter;
 
     // Every document but each tenth one matches, scored 1 to 3; the first part is small, the
     // rest come in two large parts, the last just before the end.
@@ -731,20 +743,10 @@ void TestSearchFilter::newTextWhileAResultIsTakenInEndsItsSearch()
 {
     QFETCH(bool, newTextStartsAJob);
     constexpr int Documents = 60000;
-    FakeDataStore store;
-    Group group { u"Group"_s, nullptr, nullptr };
-    DocumentList documents;
-    for (int i = 0; i < Documents; ++i)
-        documents.append(makeDocument(u"Document %1"_s.arg(i)));
-    group.addDocuments(documents);
-    store.setGroups({ &group });
-    DocumentsModel model(&store, nullptr);
-    PartsEngine engine;
-    SearchFilter filter;
-    filter.setSourceModel(&model);
-    filter.setSearchEngine(&engine);
-    filter.setDynamicSortFilter(true);
-    filter.sort(Document::SearchResultField);
+    PartsLibrary library(numberedTitles(Documents));
+    const DocumentList &documents = library.documents;
+    PartsEngine &engine = library.engine;
+    SearchFilter &filter = library.filter;
     SearchResult whole;
     for (int row = 0; row < Documents; ++row)
         whole.addResult(documents.at(row)->uuid(), {}, 1 + row % 3);
