@@ -19,6 +19,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -192,8 +194,25 @@ void WebDialog::loadAndResizeToContents(const QUrl &url)
 
 void WebDialog::showEvent(QShowEvent *event)
 {
+    // Users of aboutToShow() may wait for their page here, with the events of the loop running.
+    m_showing = true;
     Q_EMIT aboutToShow();
+    m_showing = false;
     QDialog::showEvent(event);
+    if (const std::optional<int> result = std::exchange(m_closedWhileShowing, std::nullopt)) {
+        // Once exec() runs its loop, or at once for a dialog shown without it.
+        QMetaObject::invokeMethod(
+            this, [this, code = *result] { QDialog::done(code); }, Qt::QueuedConnection);
+    }
+}
+
+void WebDialog::done(int result)
+{
+    if (m_showing) {
+        m_closedWhileShowing = result;
+        return;
+    }
+    QDialog::done(result);
 }
 
 void WebDialog::resizeRequested(const QSize &size)

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 
+#include <optional>
+
 class AdjustWebViewToContents;
 class JSGeneral;
 class QHBoxLayout;
@@ -50,6 +52,10 @@ public:
     // Whether url names a local page of ours.
     static bool isLocalContentUrl(const QUrl &url);
 
+    // Closing while the page of a showing is still being waited for takes effect once the showing
+    // is over: the dialog's own loop has not started yet, and would wait for a hidden dialog.
+    void done(int result) override;
+
 Q_SIGNALS:
     // Before each showing; users load their page on it.
     void aboutToShow();
@@ -70,4 +76,6 @@ private:
     QDialogButtonBox *m_buttonBox = nullptr;
     bool m_adjustToContents = false;
     AdjustWebViewToContents *m_adjuster = nullptr;
+    bool m_showing = false;
+    std::optional<int> m_closedWhileShowing;
 };

@@ -63,6 +63,7 @@ private Q_SLOTS:
     void missingLocalPageEndsTheWait();
     void stalledLocalPageEndsTheWait();
     void viewDeletedDuringTheWaitEndsIt();
+    void closedWhileItsPageIsAwaitedEndsExec();
 
 private:
     QTemporaryDir m_content;
@@ -284,6 +285,34 @@ void TestWebDialog::viewDeletedDuringTheWaitEndsIt()
     dialog.loadAndResizeToContents(WebContentHandler::chromeUrl(u"sized.html"_s));
     QVERIFY(view.isNull());
     QVERIFY(dialog.isVisible());
+}
+
+void TestWebDialog::closedWhileItsPageIsAwaitedEndsExec()
+{
+    // The dialog loads its page as it is shown, and is closed before the page is measured: exec()
+    // must return, not wait for a hidden dialog.
+    WebDialog dialog;
+    dialog.addButtons(QDialogButtonBox::Cancel);
+    bool rejectedEarly = false;
+    connect(&dialog, &WebDialog::aboutToShow, &dialog, [&dialog, &rejectedEarly] {
+        QTimer::singleShot(0, &dialog, [&dialog, &rejectedEarly] {
+            rejectedEarly = true;
+            dialog.reject();
+        });
+        dialog.loadAndResizeToContents(WebContentHandler::chromeUrl(u"sized.html"_s));
+    });
+    // Were exec() waiting for the hidden dialog, showing and closing it again would end it, late.
+    bool watchdogFired = false;
+    QTimer::singleShot(15000, &dialog, [&dialog, &watchdogFired] {
+        watchdogFired = true;
+        dialog.show();
+        dialog.QDialog::done(QDialog::Accepted);
+    });
+    const int result = dialog.exec();
+    QVERIFY(rejectedEarly);
+    QVERIFY(!watchdogFired);
+    QCOMPARE(result, int(QDialog::Rejected));
+    QVERIFY(!dialog.isVisible());
 }
 
 QTEST_MAIN(TestWebDialog)
