@@ -222,6 +222,47 @@ void NetworkReply::setReply(QNetworkReply *reply)
     connect(m_reply, &QNetworkReply::sslErrors, this, &NetworkReply::replySslErrors);
     connect(m_reply, &QNetworkReply::errorOccurred, this, &NetworkReply::error);
     connect(m_reply, &QObject::destroyed, this, &NetworkReply::replyDestroyed);
+    connect(m_reply, &QNetworkReply::readyRead, this, &NetworkReply::restartTransferTimer);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &NetworkReply::restartTransferTimer);
+    connect(m_reply, &QNetworkReply::uploadProgress, this, &NetworkReply::restartTransferTimer);
+    restartTransferTimer();
+}
+
+void NetworkReply::setTransferTimeout(int ms)
+{
+    if (ms <= 0) {
+        delete m_transferTimer;
+        m_transferTimer = nullptr;
+        return;
+    }
+    if (!m_transferTimer) {
+        m_transferTimer = new QTimer(this);
+        m_transferTimer->setSingleShot(true);
+        connect(m_transferTimer, &QTimer::timeout, this, &NetworkReply::transferTimedOut);
+    }
+    m_transferTimer->setInterval(ms);
+    restartTransferTimer();
+}
+
+void NetworkReply::restartTransferTimer()
+{
+    if (!m_transferTimer)
+        return;
+    if (m_reply && !m_reply->isFinished())
+        m_transferTimer->start();
+    else
+        m_transferTimer->stop();
+}
+
+void NetworkReply::transferTimedOut()
+{
+    if (!m_reply || m_reply->isFinished())
+        return;
+    LOG_VERBOSE << "no answer within" << m_transferTimer->interval() << "ms; aborting"
+                << m_reply->url().toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+    m_timedOut = true;
+    // Aborting finishes the reply at once; replyFinished() gives it the error that says why.
+    m_reply->abort();
 }
 
 void NetworkReply::cancel()
@@ -232,6 +273,10 @@ void NetworkReply::cancel()
 
 void NetworkReply::replyFinished()
 {
+    if (m_transferTimer)
+        m_transferTimer->stop();
+    if (m_timedOut)
+        setError(QNetworkReply::TimeoutError, tr("The server did not answer in time."));
     const int delay = Settings::global()->value(Settings::Debug_NetworkResponseDelay).toInt();
     if (delay <= 0)
         handleFinishedReply();

@@ -10,6 +10,8 @@
 #include <QSslConfiguration>
 #include <QSslError>
 
+class QTimer;
+
 // One logical request from a NetworkAccess: follows redirects itself (without the first host's
 // credentials and cookies), remembers the SSL errors that were not ignored, and emits finished()
 // once, for the final answer. Lives in the thread of its manager; its user deletes it.
@@ -60,6 +62,10 @@ public:
         const QNetworkRequest &request, const QUrl &target);
     // The previous reply is disconnected and deleted later.
     void setReply(QNetworkReply *reply);
+    // A reply that neither sends nor receives a byte for ms milliseconds, redirects included, is
+    // aborted and ends with TimeoutError; 0, the default, waits for ever. Without it a request the
+    // toolkit never finishes (as after a failed host lookup that others shared) never reports.
+    void setTransferTimeout(int ms);
 
 Q_SIGNALS:
     void error(QNetworkReply::NetworkError code);
@@ -77,9 +83,11 @@ private Q_SLOTS:
     void replySslErrors(const QList<QSslError> &errors);
     void replyDestroyed();
     void handleFinishedReply();
+    void transferTimedOut();
 
 private:
     bool followRedirect();
+    void restartTransferTimer();
 
     QNetworkReply *m_reply = nullptr;
     int m_redirectCount = 0;
@@ -87,4 +95,6 @@ private:
     bool m_sslErrorsIgnorable = true;
     QNetworkRequest m_originalRequest;
     QList<QSslError> m_sslErrors;
+    QTimer *m_transferTimer = nullptr; // a child, made by setTransferTimeout
+    bool m_timedOut = false;
 };

@@ -203,6 +203,8 @@ void ProxyWorker::replyStarted(NetworkReply *reply)
         = Profiler::global()->start(u"xml-api-call:"_s + reply->originalRequest().url().path());
     reply->setProperty(PROFILER_TOKEN_PROP, QVariant::fromValue(token));
     reply->setParent(this);
+    reply->setTransferTimeout(
+        reply->originalRequest().attribute(RemoteObjectsProxy::TransferTimeoutAttribute).toInt());
     LOG_VERBOSE << "sending request to" << reply->originalRequest().url().toString();
 
     connect(reply, &NetworkReply::downloadProgress, this, &ProxyWorker::dataFetched);

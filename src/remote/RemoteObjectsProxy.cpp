@@ -121,6 +121,7 @@ QString RemoteObjectsProxy::methodCall(const QString &method, const QByteArray &
         request.setAttribute(UserDataAttribute, networkRequestUserAttribute);
     m_lastRequestId = takeRequestId();
     request.setAttribute(RequestIdAttribute, m_lastRequestId);
+    request.setAttribute(TransferTimeoutAttribute, m_transferTimeout);
     markStreamProcessing(&request);
 
     Request call;
@@ -167,6 +168,7 @@ QString RemoteObjectsProxy::downloadUrl(const QNetworkRequest &request, const QV
     copy.setAttribute(UserDataAttribute, userData);
     m_lastRequestId = takeRequestId();
     copy.setAttribute(RequestIdAttribute, m_lastRequestId);
+    copy.setAttribute(TransferTimeoutAttribute, m_transferTimeout);
     markStreamProcessing(&copy);
     ProxyWorker *worker = m_worker;
     QMetaObject::invokeMethod(worker, [worker, copy] { worker->get(copy); });

@@ -49,6 +49,11 @@ public:
     // Set by the proxy: the answer's XML goes to the worker's stream reading.
     static constexpr QNetworkRequest::Attribute StreamProcessingAttribute
         = QNetworkRequest::Attribute(QNetworkRequest::User + 3);
+    // Set by the proxy: milliseconds without a byte sent or received after which the worker
+    // gives the request up (NetworkReply::setTransferTimeout).
+    static constexpr QNetworkRequest::Attribute TransferTimeoutAttribute
+        = QNetworkRequest::Attribute(QNetworkRequest::User + 4);
+    static constexpr int DefaultTransferTimeout = 120000;
 
     // One method call waiting to be sent.
     struct Request
@@ -66,6 +71,9 @@ public:
 
     int lastRequestId() const { return m_lastRequestId; }
     void setMaxConcurrentRequests(int maximum) { m_maxConcurrentRequests = maximum; }
+    // For the calls made after it; 0 waits for ever. A call that never ends would also hold up
+    // every call queued behind it.
+    void setTransferTimeout(int ms) { m_transferTimeout = ms; }
     // Aborts every running request; queued calls are sent as the aborted ones complete.
     virtual void cancelRequest();
     Account getAccountObject() const { return m_account; }
@@ -156,6 +164,7 @@ private:
     Account m_account;
     int m_activeRequests = 0;
     int m_maxConcurrentRequests = 1;
+    int m_transferTimeout = DefaultTransferTimeout;
     QQueue<Request> m_requestQueue;
     ProxyWorker *m_worker = nullptr;
     QThread *m_workerThread = nullptr;

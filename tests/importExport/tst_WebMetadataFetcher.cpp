@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,6 +107,12 @@ private:
 
     QTemporaryDir m_dir;
     std::unique_ptr<CatalogueStandIn> m_catalogue;
+    // Takes connections and never answers them.
+    QTcpServer m_silent;
+    // Holds a port without listening on it: connections to it are refused. A server closed for
+    // that would free its port for the next one to listen on, as other tests running at the same
+    // time do.
+    QTcpSocket m_refusing;
     WebMetadataFetcher *m_fetcher = nullptr;
 };
 
@@ -119,6 +126,8 @@ void TestWebMetadataFetcher::initTestCase()
     QVERIFY(LoopbackTls::trustAuthority());
     m_catalogue = std::make_unique<CatalogueStandIn>(LoopbackTls::serverConfiguration());
     QVERIFY(m_catalogue->isListening());
+    QVERIFY(m_silent.listen(QHostAddress::LocalHost));
+    QVERIFY(m_refusing.bind(QHostAddress::LocalHost));
     m_catalogue->addEntry(CatalogueStandIn::entry(u"JournalArticle"_s,
         { { u"TitleField"_s, u"Growth of Cells in Culture"_s }, { u"DoiField"_s, u"10.1000/ABC"_s },
             { u"AbstractField"_s, u"We grow cells."_s }, { u"YearField"_s, 2001 } }));
@@ -319,13 +328,12 @@ void TestWebMetadataFetcher::offlineImportStaysQuiet_data()
 {
     QTest::addColumn<QUrl>("service");
     QTest::addColumn<bool>("serverError");
-    QTcpServer closed;
-    QVERIFY(closed.listen(QHostAddress::LocalHost));
-    const QUrl refused(u"https://127.0.0.1:%1"_s.arg(closed.serverPort()));
-    closed.close();
+    const QUrl refused(u"https://127.0.0.1:%1"_s.arg(m_refusing.localPort()));
     QTest::newRow("account without a server") << QUrl() << false;
     QTest::newRow("connection refused") << refused << false;
     QTest::newRow("server error") << m_catalogue->url() << true;
+    QTest::newRow("server never answers")
+        << QUrl(u"https://127.0.0.1:%1"_s.arg(m_silent.serverPort())) << false;
 }
 
 void TestWebMetadataFetcher::offlineImportStaysQuiet()
@@ -340,7 +348,11 @@ void TestWebMetadataFetcher::offlineImportStaysQuiet()
     log->setLogLevel(DebugLog::Standard);
     m_catalogue->setFailing(serverError);
 
-    m_fetcher->setLookupProxy(newProxy(service));
+    RemoteDocumentsProxy *proxy = newProxy(service);
+    // A call that is never answered fails after this time; the toolkit itself can leave a call
+    // unfinished when another thread looked the same host up at the same time.
+    proxy->setTransferTimeout(1000);
+    m_fetcher->setLookupProxy(proxy);
     m_fetcher->setSearchProviders({ provider(u"catalogue"_s) });
     const Document::Pointer withDoi = document(u"with doi"_s, u"10.1000/ABC"_s);
     const Document::Pointer withoutIds = document(u"A Searched Paper"_s);

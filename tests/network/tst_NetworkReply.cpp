@@ -58,6 +58,8 @@ private Q_SLOTS:
     void logsLeaveSecretsOut();
     void certificateNobodySigned_data();
     void certificateNobodySigned();
+    void transferTimeout_data();
+    void transferTimeout();
 
 private:
     QTemporaryDir m_dir;
@@ -267,6 +269,49 @@ void TestNetworkReply::certificateNobodySigned()
         QCOMPARE(reply->reply()->error(), QNetworkReply::SslHandshakeFailedError);
         QVERIFY(reply->reply()->readAll().isEmpty());
         QVERIFY(server.requests().isEmpty());
+    }
+}
+
+void TestNetworkReply::transferTimeout_data()
+{
+    QTest::addColumn<int>("delayMs"); // -1: no answer at all
+    QTest::addColumn<int>("trickleIntervalMs"); // between single bytes of the body
+    QTest::addColumn<bool>("timedOut");
+    QTest::newRow("server never answers") << -1 << 0 << true;
+    QTest::newRow("first byte later than the timeout") << 3000 << 0 << true;
+    // Longer in all than the timeout, but never quiet for that long.
+    QTest::newRow("slow answer that keeps coming") << 0 << 50 << false;
+}
+
+void TestNetworkReply::transferTimeout()
+{
+    QFETCH(int, delayMs);
+    QFETCH(int, trickleIntervalMs);
+    QFETCH(bool, timedOut);
+    StandInReply answer = StandInReply::ok(QByteArray(40, 'x'));
+    if (delayMs < 0)
+        answer.fault = StandInReply::Fault::NoAnswer;
+    else
+        answer.delayMs = delayMs;
+    if (trickleIntervalMs > 0) {
+        answer.trickleBytes = 1;
+        answer.trickleIntervalMs = trickleIntervalMs;
+    }
+    WebServiceStandIn server;
+    QVERIFY(server.isListening());
+    server.reply({}, u"/page"_s, answer);
+    NetworkAccess access(nullptr, NetworkAccess::QtBackend);
+    std::unique_ptr<NetworkReply> reply = send(access, QNetworkRequest(server.url(u"/page"_s)));
+    reply->setTransferTimeout(1000);
+    QSignalSpy finished(reply.get(), &NetworkReply::finished);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.count(), 1);
+    if (timedOut) {
+        QCOMPARE(reply->reply()->error(), QNetworkReply::TimeoutError);
+        QCOMPARE(reply->errorString(), u"The server did not answer in time."_s);
+    } else {
+        QVERIFY2(!reply->hadError(), qPrintable(reply->errorString()));
+        QCOMPARE(reply->reply()->readAll(), answer.body);
     }
 }
 

@@ -662,8 +662,12 @@ void TestRemoteObjectsProxy::downloadNeverWaitsInTheQueue()
     QTRY_COMPARE(proxy.answers.size(), 1);
     QCOMPARE(proxy.answers.first().downloaded, QByteArray("bytes"));
     QVERIFY(proxy.answers.first().userData.isNull());
-    const RecordedRequest download = m_service->requests().last();
-    QCOMPARE(download.target, QByteArray("/files/1?a=2&b=3"));
+    // The unanswered call may reach the server after the download.
+    const QList<RecordedRequest> requests = m_service->requests();
+    const auto download = std::find_if(requests.crbegin(), requests.crend(),
+        [](const RecordedRequest &request) { return request.path == u"/files/1"_s; });
+    QVERIFY(download != requests.crend());
+    QCOMPARE(download->target, QByteArray("/files/1?a=2&b=3"));
     QCOMPARE(proxy.queuedRequestCount(), 1);
 }
 
