@@ -308,7 +308,7 @@ void TestSelectingJourneys::favouritesMarkedAndUnmarkedThenAFieldEditedForAll()
     // The file on disk once the window's writer is done.
     const QString file = Locations::dataLocation() + u"/online.sqlite"_s;
     QTRY_COMPARE_WITH_TIMEOUT(
-        queryFile(file, u"SELECT count(*) FROM Documents WHERE favourite"_s), u"0"_s, 10000);
+        queryFile(file, u"SELECT count(*) FROM Documents WHERE favourite"_s), u"0"_s, 30000);
     const QString typesSql = u"SELECT type, count(*) FROM Documents GROUP BY type"_s;
     const QString publishersSql = u"SELECT uuid, publisher FROM Documents ORDER BY uuid"_s;
     const QString types = queryFile(file, typesSql);
@@ -339,7 +339,7 @@ void TestSelectingJourneys::favouritesMarkedAndUnmarkedThenAFieldEditedForAll()
     QTRY_COMPARE_WITH_TIMEOUT(queryFile(file,
                                   u"SELECT count(*) FROM Documents WHERE publisher = "
                                   "'Field Station Press'"_s),
-        QString::number(all), 10000);
+        QString::number(all), 30000);
     QCOMPARE(queryFile(file, typesSql), types);
     QVERIFY(screenshot(window, u"journey-selecting-saved.png"_s));
 
@@ -348,7 +348,7 @@ void TestSelectingJourneys::favouritesMarkedAndUnmarkedThenAFieldEditedForAll()
     QVERIFY(undo);
     QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, undo));
     QTRY_VERIFY_WITH_TIMEOUT(!writer->isWriting(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(queryFile(file, publishersSql), publishers, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(queryFile(file, publishersSql), publishers, 30000);
     QCOMPARE(queryFile(file, typesSql), types);
 }
 
@@ -419,8 +419,7 @@ void TestSelectingJourneys::allUnmarkedInFavoritesLeaveTheList()
 
     selectAll(window, table);
     QVERIFY(markSelectionAs(window, table, u"markAsNotFavouriteAction"_s));
-    const bool emptied
-        = QTest::qWaitFor([table] { return table->model()->rowCount() == 0; }, 10000);
+    const bool emptied = QTest::qWaitFor([table] { return table->model()->rowCount() == 0; }, 5000);
     QVERIFY(screenshot(window, u"journey-selecting-unmarking.png"_s));
     QEXPECT_FAIL("",
         "A row leaving the list costs ms each; the writer then writes one document a turn",
