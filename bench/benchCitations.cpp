@@ -3,14 +3,18 @@
 // the same citeproc-js on the same items, run for run in turns with the page; then the citation
 // layout's first screen after a change of the selected style, through the style registry, with the
 // style's engine built during the change, kept from earlier, built ahead while idle, or built from
-// when the style menu's entry was pointed at.
+// when the style menu's entry was pointed at; first of all, in a process of its own, the first
+// change after start to a style of a fresh install's menu, and to styles chosen in the dialog.
 #include "BenchUtils.h"
 #include "NodeCiteproc.h"
 
 #include <citationFormat/CslEngine.h>
 #include <citationFormat/CslStyles.h>
 #include <citationFormat/DocumentToCiteprocJson.h>
+#include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
+#include <shared/Settings.h>
+#include <ui/dialogs/CitationStyleDialog.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,8 +23,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListView>
 #include <QProcess>
 #include <QSet>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -114,6 +120,140 @@ qint64 timeStyleChange(CslStyles &styles, const QString &styleId,
     const qint64 elapsed = timer.elapsed();
     *firstRow = styles.cachedCitation(screen.first()).value_or(QString()).left(60);
     return waiting.isEmpty() ? elapsed : -1;
+}
+
+QList<Document::Pointer> changeScreenDocuments()
+{
+    QList<Document::Pointer> screen;
+    for (int i = 0; i < ScreenRows; ++i)
+        screen.append(makeDocument(ScreenRows + i + 1));
+    return screen;
+}
+
+// The installed list's row of the style, scrolled into view.
+QModelIndex dialogRow(QListView *list, const QString &id)
+{
+    const QAbstractItemModel *model = list->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        if (index.data(CslStyles::StyleIdRole).toString() == id) {
+            list->scrollTo(index, QAbstractItemView::PositionAtCenter);
+            return index;
+        }
+    }
+    return {};
+}
+
+// Milliseconds from a click on the row of the style in the dialog's installed list until the
+// screen's rows are formatted in it; the pointer rests on the row for restMs before.
+qint64 timeDialogChoice(CslStyles &styles, QListView *list, const QString &styleId, int restMs,
+    const QList<Document::Pointer> &screen, QString *firstRow, bool *builtBefore)
+{
+    const QModelIndex row = dialogRow(list, styleId);
+    if (!row.isValid())
+        return -1;
+    const QPoint point = list->visualRect(row).center();
+    QSignalSpy prepared(styles.findChild<CslEngine *>(), &CslEngine::stylePrepared);
+    QTest::mouseMove(list->viewport(), point);
+    QTest::qWait(restMs);
+    const QString file = u"/"_s + styleId.section(u'/', -1) + u".csl"_s;
+    *builtBefore
+        = std::any_of(prepared.cbegin(), prepared.cend(), [&file](const QList<QVariant> &answer) {
+              return answer.first().toString().endsWith(file);
+          });
+    QElapsedTimer timer;
+    timer.start();
+    QEventLoop loop;
+    QSet<const Document *> waiting;
+    for (const Document::Pointer &document : screen)
+        waiting.insert(document.data());
+    const QMetaObject::Connection ready = QObject::connect(
+        &styles, &CslStyles::citationsReady, &loop, [&](const QList<Document::Pointer> &documents) {
+            for (const Document::Pointer &document : documents)
+                waiting.remove(document.data());
+            if (waiting.isEmpty())
+                loop.quit();
+        });
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+    if (styles.selectedStyleId() != styleId)
+        return -1;
+    styles.requestCitations(screen);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(ready);
+    const qint64 elapsed = timer.elapsed();
+    *firstRow = styles.cachedCitation(screen.first()).value_or(QString()).left(60);
+    return waiting.isEmpty() ? elapsed : -1;
+}
+
+// The first change of style after the program's start, as a user makes it, in a process of its
+// own: the recently used styles are those of a fresh install, the window's first screen is
+// formatted in the selected style (which starts the page), the registry builds the engines of
+// the style menu's entries ahead by itself once formatting has rested, and the window rests a
+// while more; then the style changes to the menu's first entry. Then, in the citation style
+// dialog, a row clicked after the pointer rested on it, and one clicked at once.
+int runFirstChangeAfterStart(bool swapDialogStyles)
+{
+    // What earlier runs left in the test-mode settings would not be a fresh install's.
+    QSettings().remove(u"view/recentStyles"_s);
+    Settings::global()->remove(Settings::View_CitationStyle);
+    QTemporaryDir userStyles;
+    CslStyles styles({ stylesDirectory, userStyles.path() });
+    styles.readStylesConfiguration();
+    const QList<CslStyles::StyleInformation> menu = styles.recentlyUsedStyles();
+    const QList<Document::Pointer> firstScreen = [] {
+        QList<Document::Pointer> documents;
+        for (int i = 0; i < ScreenRows; ++i)
+            documents.append(makeDocument(i + 1));
+        return documents;
+    }();
+    QSignalSpy prepared(&styles, &CslStyles::recentStylesPrepared);
+    QString firstRow;
+    const qint64 start = timeStyleChange(styles, styles.selectedStyleId(), firstScreen, &firstRow);
+    BenchUtils::printLine(u"after start: first screen in %1 (page started) %2 ms"_s.arg(
+        styles.selectedStyleId().section(u'/', -1), QString::number(start)));
+    QElapsedTimer preparing;
+    preparing.start();
+    if (!prepared.wait(120000)) {
+        BenchUtils::printLine(u"after start: the menu's styles were not built ahead"_s);
+        return 1;
+    }
+    BenchUtils::printLine(
+        u"after start: the menu's %1 styles built ahead %2 ms after the first screen"_s.arg(
+            QString::number(menu.size()), QString::number(preparing.elapsed())));
+    QTest::qWait(2000);
+    const QList<Document::Pointer> screen = changeScreenDocuments();
+    const QString first = menu.first().id;
+    const qint64 ms = timeStyleChange(styles, first, screen, &firstRow);
+    BenchUtils::printLine(
+        u"after start: first style change, to the menu's first entry %1: %2 rows in %3 ms: %4"_s
+            .arg(first.section(u'/', -1), QString::number(ScreenRows),
+                ms < 0 ? u"FAILED"_s : QString::number(ms), firstRow));
+
+    CitationStyleDialog dialog(&styles, nullptr, nullptr, nullptr, nullptr);
+    dialog.show(CitationStyleDialog::InstalledTab);
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        return 1;
+    auto *list = dialog.findChild<QListView *>(u"styleNameList"_s);
+    // Two author-date styles of one size, which node builds in equal times; the first is the
+    // rested one unless the styles swap roles.
+    const int firstRestMs = swapDialogStyles ? 0 : 300;
+    const QList<std::pair<QString, int>> choices
+        = { { u"http://www.zotero.org/styles/elsevier-harvard"_s, firstRestMs },
+              { u"http://www.zotero.org/styles/springer-basic-author-date"_s, 300 - firstRestMs } };
+    for (const auto &[id, restMs] : choices) {
+        bool built = false;
+        const qint64 chosen = timeDialogChoice(styles, list, id, restMs, screen, &firstRow, &built);
+        BenchUtils::printLine(
+            u"after start: dialog row %1 clicked after the pointer rested %2 ms (engine %3 by the click): %4 rows in %5 ms: %6"_s
+                .arg(id.section(u'/', -1), QString::number(restMs),
+                    built ? u"built"_s : u"not built"_s, QString::number(ScreenRows),
+                    chosen < 0 ? u"FAILED"_s : QString::number(chosen), firstRow));
+    }
+    dialog.close();
+    QSettings().remove(u"view/recentStyles"_s);
+    Settings::global()->remove(Settings::View_CitationStyle);
+    return 0;
 }
 
 // Every measure, on the running application.
@@ -233,9 +373,7 @@ int runBenchmarks()
     const QString chicago = u"http://www.zotero.org/styles/chicago-note-bibliography"_s;
     for (const QString &id : { chicago, apa, ieee })
         styles.addToRecentlyUsed(id);
-    QList<Document::Pointer> changeScreen;
-    for (int i = 0; i < ScreenRows; ++i)
-        changeScreen.append(makeDocument(ScreenRows + i + 1));
+    const QList<Document::Pointer> changeScreen = changeScreenDocuments();
     QString firstRow;
     const auto change = [&](const QString &id, const QString &how) {
         const qint64 ms = timeStyleChange(styles, id, changeScreen, &firstRow);
@@ -325,11 +463,28 @@ int main(int argc, char *argv[])
         flags += "--disable-renderer-backgrounding";
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     }
+    const bool afterStart
+        = std::find(argv, argv + argc, std::string_view("--after-start")) != argv + argc;
     QApplication application(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     Document::registerMetaTypes();
     CslEngine::setLocalesDirectory(localesDirectory);
-    const int status = runBenchmarks();
+    int status = 0;
+    if (afterStart) {
+        status = runFirstChangeAfterStart(
+            std::find(argv, argv + argc, std::string_view("--swap-dialog-styles")) != argv + argc);
+    } else {
+        // Measured first, in a process of its own: its page is the first one of the process,
+        // and the later measures do not start with its page's script engine warm.
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        QStringList arguments = application.arguments().mid(1);
+        arguments.append(u"--after-start"_s);
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+        if (!child.waitForFinished(300000) || child.exitCode() != 0)
+            BenchUtils::printLine(u"after start: the measure failed"_s);
+        status = runBenchmarks();
+    }
     // The engines' pages, kept or going after the current event, are deleted before the web
     // profile, which goes with the application.
     CslEngine::releaseKeptPages();

@@ -133,6 +133,8 @@ var engineKeys = [];
 var KEPT_ENGINES = 16;
 // The style text and language of each engine kept, by style key, to build it anew.
 var engineSources = {};
+// The keys of the engines let go since the last answer: the program counts them as not built.
+var droppedKeys = [];
 
 function NeedStyle() {}
 
@@ -185,6 +187,7 @@ function engineFor(request)
             var dropped = engineKeys.shift();
             delete engines[dropped];
             delete engineSources[dropped];
+            droppedKeys.push(dropped);
         }
     }
     engineKeys.push(key);
@@ -453,6 +456,7 @@ function run(runId, text)
             engines = {};
             engineKeys = [];
             engineSources = {};
+            droppedKeys = [];
         }
         if (request.localeNames) {
             localeNames = {};
@@ -474,6 +478,10 @@ function run(runId, text)
         }
     }
     result.styleBuilt = Object.prototype.hasOwnProperty.call(engines, request.styleKey);
+    if (droppedKeys.length > 0) {
+        result.droppedStyles = droppedKeys;
+        droppedKeys = [];
+    }
     sendAnswer(runId, JSON.stringify(result));
 }
 

@@ -310,6 +310,14 @@ bool CslEngine::cancelRun(int runId)
     return true;
 }
 
+bool CslEngine::withdrawPreparation(const QString &path, const QString &locale)
+{
+    return m_queue.removeIf([this, &path, &locale](const Run &run) {
+        return run.prepare && run.id != m_current && run.preparedPath == path
+            && run.request.value(u"lang"_s).toString() == locale;
+    }) > 0;
+}
+
 QVariantMap CslEngine::baseRequest() const
 {
     QVariantMap request { { u"styleKey"_s, m_styleKey }, { u"style"_s, m_styleText },
@@ -652,6 +660,7 @@ CslEngine::Answer CslEngine::readAnswer(const Run &run, const QStringList &answe
     read.needStyle = answer.value(u"needStyle"_s).toBool();
     read.needLocales = answer.value(u"needLocales"_s).toBool();
     read.styleBuilt = answer.value(u"styleBuilt"_s).toBool();
+    read.droppedStyles = answer.value(u"droppedStyles"_s).toStringList();
     read.error = answer.value(u"error"_s).toString();
     if (read.needStyle || run.prepare)
         return read;
@@ -722,6 +731,8 @@ void CslEngine::finishAnsweredRun(int runId, Answer answer)
     if (m_queue.isEmpty() || runId != m_current || m_queue.first().id != runId)
         return;
     m_watchdog->stop();
+    for (const QString &dropped : std::as_const(answer.droppedStyles))
+        m_builtStyles.remove(dropped);
     const QString key = m_queue.first().request.value(u"styleKey"_s).toString();
     if (answer.needStyle) {
         // The page let the style's engine go: the run goes again with the style.

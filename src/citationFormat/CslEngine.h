@@ -112,6 +112,9 @@ public:
     // Takes back a run not yet handed to the page: it is never answered. False when the run
     // is in the page already, or answered.
     bool cancelRun(int runId);
+    // Takes back the building ahead of the style file's engine while it waits behind other
+    // runs: it is never answered. False when it is not waiting.
+    bool withdrawPreparation(const QString &path, const QString &locale = QString());
 
     // "&#N;" references decoded once; &, < and > stay encoded.
     static QString decodeCharacterReferences(const QString &text);
@@ -162,6 +165,8 @@ private:
         bool needStyle = false;
         bool needLocales = false;
         bool styleBuilt = false;
+        // The keys of the engines the page let go to keep its number of engines.
+        QStringList droppedStyles;
         // The page's error.
         QString error;
         // For a formatting run the page could run.

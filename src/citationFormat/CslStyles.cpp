@@ -878,7 +878,25 @@ void CslStyles::prepareStyle(const QString &id)
 {
     if (!m_selectedEngine)
         return;
-    if (const std::optional<StyleInformation> resolved = resolveAlias(id))
-        (void)m_selectedEngine->prepareStyle(
-            resolved->fileName, resolved->locale, CslEngine::PrepareBeforeOthers);
+    const std::optional<StyleInformation> resolved = resolveAlias(id);
+    if (!resolved)
+        return;
+    // A style the pointer rested on only on its way to another is not built: each engine costs
+    // the page up to a second, and one of the page's few places for engines.
+    const QString previous = std::exchange(m_foreseenStyleId, id);
+    const std::optional<StyleInformation> earlier
+        = previous.isEmpty() || previous == id ? std::nullopt : resolveAlias(previous);
+    if (earlier && (earlier->fileName != resolved->fileName || earlier->locale != resolved->locale)
+        && !m_preparingStyles.contains(earlier->fileName)) {
+        const bool recent = std::any_of(m_recentStyles.cbegin(), m_recentStyles.cend(),
+            [this, &earlier](const QString &recentId) {
+                const std::optional<StyleInformation> used = resolveAlias(recentId);
+                return used && used->fileName == earlier->fileName
+                    && used->locale == earlier->locale;
+            });
+        if (!recent)
+            (void)m_selectedEngine->withdrawPreparation(earlier->fileName, earlier->locale);
+    }
+    (void)m_selectedEngine->prepareStyle(
+        resolved->fileName, resolved->locale, CslEngine::PrepareBeforeOthers);
 }

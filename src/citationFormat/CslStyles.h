@@ -157,8 +157,10 @@ public:
     // a while after formatting ends; recentStylesPrepared tells when the engines are built.
     void prepareRecentStyles();
     // Builds ahead, before the other engines waiting to be built, the engine of the style the
-    // user is about to choose, such as the style menu's entry under the pointer; a dependent
-    // style's parent's. Like prepareRecentStyles(), nothing before the window has formatted.
+    // user is about to choose, such as the style menu's entry or the style list's row under the
+    // pointer; a dependent style's parent's. Only the latest such style waits: the one asked
+    // before is withdrawn unless it is recently used or already in the page. Like
+    // prepareRecentStyles(), nothing before the window has formatted.
     void prepareStyle(const QString &id);
 
     // False while the styles are read in the background.
@@ -266,6 +268,8 @@ private:
     // The style files whose engines prepareRecentStyles() asked for and are not built yet,
     // once for each time they were asked.
     QStringList m_preparingStyles;
+    // The style prepareStyle() was last asked for.
+    QString m_foreseenStyleId;
 
     static std::unique_ptr<CslStyles> s_instance;
     static QString s_systemStylesDirectory;

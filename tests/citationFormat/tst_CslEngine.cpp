@@ -7,8 +7,12 @@
 
 #include <localData/AbbreviationsStore.h>
 
+#include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
+#include <shared/Settings.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +22,8 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QSet>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -386,6 +392,10 @@ private Q_SLOTS:
     void stylesTakenInTurnEachFormatInTheirOwn();
     void formattingGoesBeforeStylesPreparedAhead();
     void cancelledRunIsNeverAnswered();
+    void withdrawnBuildAheadIsNeverAnswered();
+    void engineThePageLetGoIsBuiltAheadAgain();
+    void onlyTheLatestStyleAboutToBeChosenWaits();
+    void freshInstallsMenuStylesAreBuiltAheadAfterTheFirstScreen();
     void missingDocumentGivesThePlaceholder();
     void styleWithoutBibliographyListsThePlaceholder();
     void documentCitedAgainIsOneReference();
@@ -1074,6 +1084,136 @@ void TestCslEngine::cancelledRunIsNeverAnswered()
         answered.append(arguments.at(0).value<CslEngine::Result>().runId);
     QVERIFY(answered.contains(inPage));
     QVERIFY(!answered.contains(queued));
+}
+
+void TestCslEngine::withdrawnBuildAheadIsNeverAnswered()
+{
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(stylesDirectory + u"ieee.csl"_s));
+    const Document::Pointer document
+        = makeDocument(Document::Book, { { u"Henry"_s, u"Thoreau"_s } }, u"Walden"_s, 1854);
+    QVERIFY(waitForRun(engine, engine.formatDocuments({ document })).ok());
+    QStringList prepared;
+    connect(&engine, &CslEngine::stylePrepared, this,
+        [&prepared](const QString &path) { prepared.append(QFileInfo(path).fileName()); });
+    QVERIFY(engine.prepareStyle(stylesDirectory + u"apa.csl"_s));
+    QVERIFY(engine.prepareStyle(stylesDirectory + u"nature.csl"_s, u"de-DE"_s));
+    QVERIFY(engine.prepareStyle(stylesDirectory + u"nature.csl"_s));
+    // The build in the page stays; of the waiting ones only the one of that file and language
+    // goes.
+    QVERIFY(!engine.withdrawPreparation(stylesDirectory + u"apa.csl"_s));
+    QVERIFY(engine.withdrawPreparation(stylesDirectory + u"nature.csl"_s, u"de-DE"_s));
+    QVERIFY(!engine.withdrawPreparation(stylesDirectory + u"nature.csl"_s, u"de-DE"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(prepared.size(), 2, 60000);
+    QTest::qWait(200);
+    QCOMPARE(prepared, QStringList({ u"apa.csl"_s, u"nature.csl"_s }));
+}
+
+// The page keeps a limited number of engines and lets the least recently used go: a style whose
+// engine went is built again when asked ahead, not taken as built.
+void TestCslEngine::engineThePageLetGoIsBuiltAheadAgain()
+{
+    CslEngine engine(nullptr);
+    QVERIFY(engine.loadStyle(stylesDirectory + u"ieee.csl"_s));
+    const Document::Pointer document
+        = makeDocument(Document::Book, { { u"Henry"_s, u"Thoreau"_s } }, u"Walden"_s, 1854);
+    QVERIFY(waitForRun(engine, engine.formatDocuments({ document })).ok());
+    // One style in many languages is as many engines; more than the page keeps.
+    const QStringList locales = QDir(localesDirectory).entryList({ u"locales-*.xml"_s }).mid(0, 20);
+    QCOMPARE(locales.size(), 20);
+    const QString style = stylesDirectory + u"nature.csl"_s;
+    QSignalSpy prepared(&engine, &CslEngine::stylePrepared);
+    for (const QString &file : locales)
+        QVERIFY(engine.prepareStyle(style, file.mid(8, file.size() - 12)));
+    QTRY_COMPARE_WITH_TIMEOUT(prepared.size(), locales.size(), 120000);
+    const QString first = locales.first().mid(8, locales.first().size() - 12);
+    const QString last = locales.last().mid(8, locales.last().size() - 12);
+
+    // The build of an engine the page holds is answered at once; the first one's waits its
+    // turn behind the build in the page.
+    QVERIFY(engine.prepareStyle(stylesDirectory + u"apa.csl"_s));
+    QVERIFY(engine.prepareStyle(style, last));
+    QVERIFY(!engine.withdrawPreparation(style, last));
+    QVERIFY(engine.prepareStyle(style, first));
+    QVERIFY(engine.withdrawPreparation(style, first));
+    const CslEngine::Result result = waitForRun(engine, engine.formatDocuments({ document }));
+    QVERIFY2(result.ok(), qPrintable(result.errorMessage));
+}
+
+// The style menu's entry or the dialog's row the pointer rests on is built ahead of the others;
+// once the pointer has moved on to another, a build of the earlier one still waiting is
+// withdrawn, unless it is a recently used style's.
+void TestCslEngine::onlyTheLatestStyleAboutToBeChosenWaits()
+{
+    QTemporaryDir userStyles;
+    CslStyles styles({ stylesDirectory, userStyles.path() });
+    const QString root = u"http://www.zotero.org/styles/"_s;
+    QVERIFY(styles.setSelectedStyleId(root + u"ieee"_s, true));
+    styles.addToRecentlyUsed(root + u"nature"_s);
+    QSignalSpy ready(&styles, &CslStyles::citationsReady);
+    styles.requestCitations(
+        { makeDocument(Document::Book, { { u"Henry"_s, u"Thoreau"_s } }, u"Walden"_s, 1854) });
+    QVERIFY(ready.wait(60000));
+    auto *engine = styles.findChild<CslEngine *>();
+    QVERIFY(engine);
+    // The registry also builds its recently used styles ahead a while after formatting: IEEE's
+    // is answered as built, and a style may be answered twice.
+    QSet<QString> prepared;
+    connect(engine, &CslEngine::stylePrepared, this,
+        [&prepared](const QString &path) { prepared.insert(QFileInfo(path).fileName()); });
+
+    // APA goes into the page; the others wait behind it.
+    styles.prepareStyle(root + u"apa"_s);
+    styles.prepareStyle(root + u"vancouver"_s);
+    styles.prepareStyle(root + u"nature"_s);
+    styles.prepareStyle(root + u"elsevier-harvard"_s);
+    // A dependent style's engine is its parent's, in the dependent's language.
+    styles.prepareStyle(root + u"harvard1"_s);
+    // Built after every style waiting before it.
+    const QString last = u"chicago-author-date.csl"_s;
+    QVERIFY(engine->prepareStyle(stylesDirectory + last));
+    QTRY_VERIFY_WITH_TIMEOUT(prepared.contains(last), 60000);
+    prepared.remove(last);
+    prepared.remove(u"ieee.csl"_s);
+    QCOMPARE(prepared,
+        QSet<QString>({ u"apa.csl"_s, u"harvard-cite-them-right.csl"_s, u"nature.csl"_s }));
+}
+
+// Without recently used styles the style menu lists the default ones: once the window's first
+// screen is formatted and formatting rests, every one of them is built ahead.
+void TestCslEngine::freshInstallsMenuStylesAreBuiltAheadAfterTheFirstScreen()
+{
+    QSettings().remove(u"view/recentStyles"_s);
+    Settings::global()->remove(Settings::View_CitationStyle);
+    const auto cleanUp = qScopeGuard([] {
+        QSettings().remove(u"view/recentStyles"_s);
+        Settings::global()->remove(Settings::View_CitationStyle);
+    });
+    QTemporaryDir userStyles;
+    CslStyles styles({ stylesDirectory, userStyles.path() });
+    styles.readStylesConfiguration();
+    QStringList menuFiles;
+    for (const CslStyles::StyleInformation &style : styles.recentlyUsedStyles())
+        menuFiles.append(QFileInfo(styles.resolveAlias(style.id)->fileName).fileName());
+    menuFiles.sort();
+    QCOMPARE(menuFiles.size(), int(CslStyles::RecentStylesLimit));
+
+    QSignalSpy ready(&styles, &CslStyles::citationsReady);
+    QSignalSpy allPrepared(&styles, &CslStyles::recentStylesPrepared);
+    styles.requestCitations(
+        { makeDocument(Document::Book, { { u"Henry"_s, u"Thoreau"_s } }, u"Walden"_s, 1854) });
+    QVERIFY(ready.wait(60000));
+    auto *engine = styles.findChild<CslEngine *>();
+    QVERIFY(engine);
+    QStringList prepared;
+    connect(engine, &CslEngine::stylePrepared, this,
+        [&prepared](const QString &path, const QString &error) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            prepared.append(QFileInfo(path).fileName());
+        });
+    QVERIFY(allPrepared.wait(120000));
+    prepared.sort();
+    QCOMPARE(prepared, menuFiles);
 }
 
 void TestCslEngine::missingDocumentGivesThePlaceholder()

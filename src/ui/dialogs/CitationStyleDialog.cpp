@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -36,6 +37,7 @@
 #include <QSortFilterProxyModel>
 #include <QSpacerItem>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,6 +49,7 @@ CitationStyleDialog::CitationStyleDialog(CslStyles *styles, const WidgetFactory 
     : QDialog(parent, Qt::Tool)
     , m_styles(styles)
     , m_eventLog(eventLog)
+    , m_rowRestTimer(new QTimer(this))
 {
     // The search fields are the toolkit's own on every platform.
     Q_UNUSED(factory)
@@ -207,7 +210,38 @@ void CitationStyleDialog::buildForm()
         [this](const QString &, const QString &message) { showNotification(message); });
     if (m_styles->installedCount() == 0)
         showNotification(tr("No citation styles are installed on this computer."));
+
+    // A row of the installed list becomes the selected style as it is pressed: the row the
+    // pointer rests on is the style that may be chosen next. The view's own signal for the row
+    // under the pointer stays silent while an editor row is open, as one always is on the
+    // current row.
+    m_rowRestTimer->setSingleShot(true);
+    m_rowRestTimer->setInterval(RowRestMs);
+    connect(m_rowRestTimer, &QTimer::timeout, this, &CitationStyleDialog::prepareRestedStyle);
+    m_styleList->viewport()->setMouseTracking(true);
+    m_styleList->viewport()->installEventFilter(this);
     m_tabs->setCurrentIndex(InstalledTab);
+}
+
+void CitationStyleDialog::pointedRowChanged(const QModelIndex &index)
+{
+    QString id = index.data(CslStyles::StyleIdRole).toString();
+    if (!m_styles->available(id) || id == m_styles->selectedStyleId())
+        id.clear();
+    // Moves within one row do not put its rest off.
+    if (id == m_restedStyleId)
+        return;
+    m_restedStyleId = id;
+    if (id.isEmpty())
+        m_rowRestTimer->stop();
+    else
+        m_rowRestTimer->start();
+}
+
+void CitationStyleDialog::prepareRestedStyle()
+{
+    if (isVisible() && !m_restedStyleId.isEmpty())
+        m_styles->prepareStyle(m_restedStyleId);
 }
 
 QWidget *CitationStyleDialog::buildGetMoreStylesPage()
@@ -382,6 +416,12 @@ RemoteDataStore *CitationStyleDialog::publicationList() const
 
 bool CitationStyleDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_styleList->viewport()
+        && (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave)) {
+        pointedRowChanged(event->type() == QEvent::MouseMove
+                ? m_styleList->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint())
+                : QModelIndex());
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (watched == m_searchField)

@@ -23,6 +23,7 @@ class RemoteDataStore;
 class QSortFilterProxyModel;
 class SearchField_qt;
 class QTabWidget;
+class QTimer;
 class ServiceScheduler;
 class ThrobberWidget;
 class WidgetFactory;
@@ -38,6 +39,9 @@ class CitationStyleDialog final : public QDialog
 public:
     enum Tab { InstalledTab = 0, GetMoreStylesTab = 1, AbbreviationsTab = 2, AboutTab = 3 };
     Q_ENUM(Tab)
+    // How long the pointer rests on an installed style's row before the style's engine is
+    // built ahead: rows only passed over start nothing.
+    static constexpr int RowRestMs = 100;
 
     // None of the arguments is owned; the event log may go before the dialog.
     CitationStyleDialog(CslStyles *styles, const WidgetFactory *factory,
@@ -105,6 +109,10 @@ private:
     // False when the text is empty: such a search is never sent, so it is not counted.
     bool beginStyleSearch(const QString &text, int start);
     void relayDownload(const QString &styleId, CslStyles::ActionPostDownload action);
+    // The user may be about to choose the row's style: it is built ahead once the pointer has
+    // rested on the row.
+    void pointedRowChanged(const QModelIndex &index);
+    void prepareRestedStyle();
 
     CslStyles *m_styles;
     QPointer<EventLog> m_eventLog;
@@ -132,4 +140,6 @@ private:
     // Null until the first query; an empty query counts as asked.
     QString m_lastRemoteQuery;
     QPointer<RemoteDataStore> m_publicationList;
+    QTimer *m_rowRestTimer = nullptr;
+    QString m_restedStyleId;
 };

@@ -1,3 +1,4 @@
+#include <citationFormat/CslEngine.h>
 #include <citationFormat/CslStyles.h>
 #include <localData/AbbreviationsStore.h>
 #include <shared/Notification.h>
@@ -12,11 +13,13 @@
 #include <ui/dialogs/PublicationAbbreviationsWidget.h>
 
 #include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
 #include <shared/Settings.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -96,6 +99,7 @@ private Q_SLOTS:
     void abbreviationsPageIsSavedOnClosing();
     void arrowKeysInTheSearchFieldsMoveTheList_data();
     void arrowKeysInTheSearchFieldsMoveTheList();
+    void restingOnARowBuildsItsStyleAhead();
 
 private:
     // The "Get More Styles" tab with a list of 11 rows, showing a first page of filled hits of
@@ -555,6 +559,56 @@ void TestCitationStyleDialog::arrowKeysInTheSearchFieldsMoveTheList()
     QCOMPARE(list->currentIndex().row(), to);
     // The field had the key too: a letter is typed.
     QCOMPARE(field->text(), key == Qt::Key_X ? u"axb"_s : u"ab"_s);
+}
+
+// The pointer resting on a row has the style's engine built ahead, so that a click on the row
+// finds it built; rows only passed over build nothing.
+void TestCitationStyleDialog::restingOnARowBuildsItsStyleAhead()
+{
+    const QString shipped = u"/usr/share/citation-style-language/styles/"_s;
+    if (Locations::findDirectory(u"citeproc-js"_s).isEmpty() || !QFile::exists(shipped))
+        QSKIP("the citeproc-js page or the shipped styles are not installed");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    CslEngine::setLocalesDirectory(u"/usr/share/citation-style-language/locales"_s);
+    QTemporaryDir styles;
+    for (const QString &name : { u"apa"_s, u"ieee"_s, u"nature"_s, u"vancouver"_s })
+        QVERIFY(QFile::copy(shipped + name + u".csl"_s, styles.filePath(name + u".csl"_s)));
+    m_dialog.reset();
+    m_styles = std::make_unique<CslStyles>(QStringList { styles.path() });
+    const QString root = u"http://www.zotero.org/styles/"_s;
+    QVERIFY(m_styles->setSelectedStyleId(root + u"ieee"_s, true));
+    // The window's first screen starts the page.
+    QSignalSpy ready(m_styles.get(), &CslStyles::citationsReady);
+    Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, u"Walden"_s);
+    m_styles->requestCitations({ document });
+    QVERIFY(ready.wait(60000));
+    auto *engine = m_styles->findChild<CslEngine *>();
+    QVERIFY(engine);
+    // The registry's recently used style, IEEE, is answered as built a while after formatting.
+    QStringList prepared;
+    connect(engine, &CslEngine::stylePrepared, this, [&prepared](const QString &path) {
+        if (!path.endsWith(u"ieee.csl"_s))
+            prepared.append(QFileInfo(path).fileName());
+    });
+
+    m_dialog
+        = std::make_unique<CitationStyleDialog>(m_styles.get(), nullptr, nullptr, nullptr, nullptr);
+    m_dialog->show(CitationStyleDialog::InstalledTab);
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+    auto *list = m_dialog->findChild<QListView *>(u"styleNameList"_s);
+    const auto pointAt = [list](const QString &title) {
+        const QModelIndexList rows = list->model()->match(
+            list->model()->index(0, 0), Qt::DisplayRole, title, 1, Qt::MatchStartsWith);
+        QTest::mouseMove(list->viewport(), list->visualRect(rows.value(0)).center());
+    };
+    pointAt(u"American Psychological"_s);
+    pointAt(u"Nature"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(prepared, QStringList({ u"nature.csl"_s }), 60000);
+    // The selected style's row builds nothing more.
+    pointAt(u"IEEE"_s);
+    QTest::qWait(CitationStyleDialog::RowRestMs * 3);
+    QCOMPARE(prepared, QStringList({ u"nature.csl"_s }));
 }
 
 QTEST_MAIN(TestCitationStyleDialog)
