@@ -187,13 +187,18 @@ void PreferencesDialog::buildPage(int page)
         break;
     }
     container->layout()->addWidget(content);
-    // A widget added to a page on screen would otherwise show only a turn later; a page made
-    // behind another would size the window only when it is first chosen.
-    if (container->isVisible())
+    // A widget added to a page on screen would otherwise show only a turn later. A page made
+    // behind another would otherwise grow the window only when a page is next chosen; the
+    // window takes the size of its largest page at once.
+    if (container->isVisible()) {
         content->show();
-    else {
+    } else {
         container->updateGeometry();
         m_tabWidget->updateGeometry();
+        if (isVisible()) {
+            layout()->invalidate();
+            layout()->activate();
+        }
     }
     updateButtonBox();
 }
