@@ -9,6 +9,9 @@
 #include "ProxySettingsForm.h"
 #include "ZoteroCiteULikeForm.h"
 
+#include <data/store/ServiceScheduler.h>
+#include <importExport/FolderManagerImport.h>
+#include <localData/EventLog.h>
 #include <shared/Account.h>
 #include <shared/GenericLinkHandler.h>
 #include <shared/InternalLinkHandler.h>
@@ -26,6 +29,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +53,9 @@ QGroupBox *organizerGroup(const QString &name, const QString &title, QWidget *pa
 PreferencesDialog::PreferencesDialog(FolderManagerImport *importer, ServiceScheduler *scheduler,
     Organizer *organizer, EventLog *eventLog, QWidget *parent)
     : QDialog(parent)
+    , m_importer(importer)
+    , m_scheduler(scheduler)
+    , m_eventLog(eventLog)
     , m_organizer(organizer)
 {
     setObjectName(u"PreferencesDialogClass"_s);
@@ -59,70 +67,26 @@ PreferencesDialog::PreferencesDialog(FolderManagerImport *importer, ServiceSched
     layout->setSpacing(6);
     m_tabWidget = new QTabWidget(this);
     m_tabWidget->setObjectName(u"tabWidget"_s);
-
-    auto *general = new QWidget(m_tabWidget);
-    general->setObjectName(u"tabGeneral"_s);
-    auto *generalLayout = new QVBoxLayout(general);
-    generalLayout->setObjectName(u"verticalLayout_2"_s);
-    generalLayout->setSpacing(6);
-    auto *accountUsage = new QLabel(tr("Account Usage"), general);
-    accountUsage->setObjectName(u"accountUsage"_s);
-    QFont bold = accountUsage->font();
-    bold.setBold(true);
-    accountUsage->setFont(bold);
-    generalLayout->addWidget(accountUsage);
-    m_quotaInformation = new WebViewQuotaInformation(general);
-    m_quotaInformation->setObjectName(u"quotaInformation"_s);
-    m_quotaInformation->setMinimumHeight(300);
-    generalLayout->addWidget(m_quotaInformation);
-    m_tabWidget->addTab(general, tr("General"));
-
-    auto *organizerPage = new QWidget(m_tabWidget);
-    organizerPage->setObjectName(u"tabOrganizer"_s);
-    auto *organizerLayout = new QVBoxLayout(organizerPage);
-    organizerLayout->setObjectName(u"verticalLayout_6"_s);
-    organizerLayout->setSpacing(6);
-    QGroupBox *storageLocation
-        = organizerGroup(u"storageLocationGroup"_s, tr("Organize my files"), organizerPage);
-    auto *storageLayout = new QHBoxLayout(storageLocation);
-    storageLayout->setObjectName(u"horizontalLayout"_s);
-    QMargins margins = storageLayout->contentsMargins();
-    margins.setBottom(0);
-    storageLayout->setContentsMargins(margins);
-    auto *folderForm = new OrganizerFolderForm(storageLocation);
-    folderForm->setObjectName(u"organizerFolderForm"_s);
-    storageLayout->addWidget(folderForm);
-    QGroupBox *folderSort
-        = organizerGroup(u"folderSortGroup"_s, tr("Sort files into subfolders"), organizerPage);
-    auto *folderSortLayout = new QVBoxLayout(folderSort);
-    folderSortLayout->setObjectName(u"verticalLayout_7"_s);
-    auto *folderSortForm = new OrganizerForm(folderSort, {});
-    folderSortForm->setObjectName(u"folderSortForm"_s);
-    folderSortLayout->addWidget(folderSortForm);
-    QGroupBox *fileOrganizer
-        = organizerGroup(u"fileOrganizerGroup"_s, tr("Rename document files"), organizerPage);
-    auto *fileOrganizerLayout = new QVBoxLayout(fileOrganizer);
-    fileOrganizerLayout->setObjectName(u"verticalLayout_5"_s);
-    auto *fileOrganizerForm = new OrganizerForm(fileOrganizer, {});
-    fileOrganizerForm->setObjectName(u"fileOrganizerForm"_s);
-    fileOrganizerLayout->addWidget(fileOrganizerForm);
-    organizerLayout->addWidget(storageLocation);
-    organizerLayout->addWidget(folderSort);
-    organizerLayout->addWidget(fileOrganizer);
-    m_tabWidget->addTab(organizerPage, tr("File Organizer"));
-
-    auto *connectionPage = new QWidget(m_tabWidget);
-    connectionPage->setObjectName(u"tabConnection"_s);
-    auto *connectionLayout = new QVBoxLayout(connectionPage);
-    connectionLayout->setObjectName(u"verticalLayout_4"_s);
-    connectionLayout->setSpacing(6);
-    m_proxyForm = new ProxySettingsForm(connectionPage);
-    m_proxyForm->setObjectName(u"proxyForm"_s);
-    connectionLayout->addWidget(m_proxyForm);
-    connectionLayout->addItem(
-        new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    m_tabWidget->addTab(connectionPage, tr("Connection"));
     layout->addWidget(m_tabWidget);
+
+    const std::pair<QString, QString> pages[] = {
+        { u"tabGeneral"_s, tr("General") },
+        { u"tabDocumentDetails"_s, tr("Document Details") },
+        { u"tabOrganizer"_s, tr("File Organizer") },
+        { u"tabWatchedFolders"_s, tr("Watched Folders") },
+        { u"tabBibtex"_s, tr("BibTeX") },
+        { u"tabZotero"_s, tr("Zotero") },
+        { u"tabConnection"_s, tr("Connection") },
+    };
+    for (const auto &[name, title] : pages) {
+        auto *container = new QWidget(m_tabWidget);
+        container->setObjectName(name);
+        auto *containerLayout = new QVBoxLayout(container);
+        containerLayout->setContentsMargins(0, 0, 0, 0);
+        m_tabWidget->addTab(container, title);
+        m_pageContainers << container;
+    }
+    m_pageBuilt.fill(false, m_pageContainers.size());
 
     m_buttonBox = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
@@ -130,41 +94,12 @@ PreferencesDialog::PreferencesDialog(FolderManagerImport *importer, ServiceSched
     layout->addWidget(m_buttonBox);
     connect(m_buttonBox, &QDialogButtonBox::accepted, this, &PreferencesDialog::accept);
     connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    m_tabWidget->setCurrentIndex(0);
+    m_tabWidget->setCurrentIndex(General);
 
-    m_fieldsForm = new FieldsForm(m_tabWidget);
-    m_bibtexForm = new BibtexPreferences(scheduler, eventLog, m_tabWidget);
-    m_tabWidget->insertTab(DocumentDetails, m_fieldsForm, tr("Document Details"));
-    m_folderMonitorForm = new FolderMonitorForm(importer, m_tabWidget);
-    m_tabWidget->insertTab(WatchedFolders, m_folderMonitorForm, tr("Watched Folders"));
-    m_tabWidget->insertTab(Bibtex, m_bibtexForm, tr("BibTeX"));
-    m_zoteroForm = new ZoteroCiteULikeForm(importer, m_tabWidget);
-    m_tabWidget->insertTab(Zotero, m_zoteroForm, tr("Zotero"));
-
-    m_organizerController = new OrganizerPreferencesController(storageLocation, fileOrganizer,
-        folderSort, folderForm, fileOrganizerForm, folderSortForm, this);
-    m_organizerController->setOrganizer(organizer);
-
-    connect(m_organizerController, &OrganizerPreferencesController::isModifiedChanged, this,
-        &PreferencesDialog::updateButtonBox);
-    connect(m_organizerController, &OrganizerPreferencesController::savedSettings, this,
-        &PreferencesDialog::organizerSettingsChanged);
-    connect(m_fieldsForm, &FieldsForm::formChanged, this, &PreferencesDialog::updateButtonBox);
-    connect(m_folderMonitorForm, &FolderMonitorForm::formChanged, this,
-        &PreferencesDialog::updateButtonBox);
-    connect(
-        m_zoteroForm, &ZoteroCiteULikeForm::formChanged, this, &PreferencesDialog::updateButtonBox);
-    connect(
-        m_bibtexForm, &BibtexPreferences::formChanged, this, &PreferencesDialog::updateButtonBox);
-    connect(m_bibtexForm, &BibtexPreferences::extraFieldsChanged, this,
-        &PreferencesDialog::bibtexFieldsChanged);
     // The account page asks for the sign-up form through its "join" links.
     m_joinLinks = new InternalLinkHandler(this);
-    m_quotaInformation->addLinkHandler(m_joinLinks);
     connect(m_joinLinks, &InternalLinkHandler::showJoinQuilleryForm, this,
         &PreferencesDialog::showJoinQuilleryForm);
-    connect(m_proxyForm, &ProxySettingsForm::updateSaveStatus, this,
-        &PreferencesDialog::updateButtonBox);
     connect(this, &QDialog::accepted, this, &PreferencesDialog::saveSettings);
     connect(m_buttonBox->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
         &PreferencesDialog::saveSettings);
@@ -174,6 +109,7 @@ PreferencesDialog::PreferencesDialog(FolderManagerImport *importer, ServiceSched
     connect(this, &QDialog::rejected, this, [this] { m_closeAfterSave = false; });
     connect(m_tabWidget, &QTabWidget::currentChanged, this, &PreferencesDialog::tabChanged);
 
+    buildPage(General);
     reloadSettings();
     // The first load goes at once: it makes the view's render widget while the dialog is out of
     // sight, and the dialog's window is then made for it when first shown.
@@ -181,6 +117,166 @@ PreferencesDialog::PreferencesDialog(FolderManagerImport *importer, ServiceSched
         m_quotaLoadPending = false;
         m_quotaInformation->loadAccount(Account::fromSettings());
     }
+}
+
+// Reads the page's settings, as reloadSettings() does for the pages built before.
+void PreferencesDialog::buildPage(int page)
+{
+    if (page < 0 || page >= m_pageContainers.size() || m_pageBuilt.at(page))
+        return;
+    m_pageBuilt[page] = true;
+    QWidget *container = m_pageContainers.at(page);
+    QWidget *content = nullptr;
+    switch (Page(page)) {
+    case General: {
+        content = new QWidget(container);
+        content->setObjectName(u"generalPage"_s);
+        auto *generalLayout = new QVBoxLayout(content);
+        generalLayout->setObjectName(u"verticalLayout_2"_s);
+        generalLayout->setSpacing(6);
+        auto *accountUsage = new QLabel(tr("Account Usage"), content);
+        accountUsage->setObjectName(u"accountUsage"_s);
+        QFont bold = accountUsage->font();
+        bold.setBold(true);
+        accountUsage->setFont(bold);
+        generalLayout->addWidget(accountUsage);
+        m_quotaInformation = new WebViewQuotaInformation(content);
+        m_quotaInformation->setObjectName(u"quotaInformation"_s);
+        m_quotaInformation->setMinimumHeight(300);
+        m_quotaInformation->addLinkHandler(m_joinLinks);
+        generalLayout->addWidget(m_quotaInformation);
+        break;
+    }
+    case DocumentDetails:
+        m_fieldsForm = new FieldsForm(container);
+        content = m_fieldsForm;
+        connect(m_fieldsForm, &FieldsForm::formChanged, this, &PreferencesDialog::updateButtonBox);
+        m_fieldsForm->loadSettings();
+        m_fieldsForm->setSelectedType(m_selectedType);
+        break;
+    case FileOrganizer:
+        content = new QWidget(container);
+        buildOrganizerPage(content);
+        break;
+    case WatchedFolders:
+        m_folderMonitorForm = new FolderMonitorForm(m_importer, container);
+        content = m_folderMonitorForm;
+        connect(m_folderMonitorForm, &FolderMonitorForm::formChanged, this,
+            &PreferencesDialog::updateButtonBox);
+        m_folderMonitorForm->loadSettings();
+        break;
+    case Bibtex:
+        // The page reads its settings as it is made.
+        m_bibtexForm = new BibtexPreferences(m_scheduler, m_eventLog, container);
+        content = m_bibtexForm;
+        connect(m_bibtexForm, &BibtexPreferences::formChanged, this,
+            &PreferencesDialog::updateButtonBox);
+        connect(m_bibtexForm, &BibtexPreferences::extraFieldsChanged, this,
+            &PreferencesDialog::bibtexFieldsChanged);
+        break;
+    case Zotero:
+        m_zoteroForm = new ZoteroCiteULikeForm(m_importer, container);
+        content = m_zoteroForm;
+        connect(m_zoteroForm, &ZoteroCiteULikeForm::formChanged, this,
+            &PreferencesDialog::updateButtonBox);
+        m_zoteroForm->loadSettings();
+        break;
+    case Connection:
+        content = new QWidget(container);
+        buildConnectionPage(content);
+        break;
+    }
+    container->layout()->addWidget(content);
+    // A widget added to a page on screen would otherwise show only a turn later. A page made
+    // behind another would otherwise grow the window only when a page is next chosen; the
+    // window takes the size of its largest page at once.
+    if (container->isVisible()) {
+        content->show();
+    } else {
+        container->updateGeometry();
+        m_tabWidget->updateGeometry();
+        if (isVisible()) {
+            layout()->invalidate();
+            layout()->activate();
+        }
+    }
+    updateButtonBox();
+}
+
+void PreferencesDialog::buildOrganizerPage(QWidget *page)
+{
+    page->setObjectName(u"organizerPage"_s);
+    auto *organizerLayout = new QVBoxLayout(page);
+    organizerLayout->setObjectName(u"verticalLayout_6"_s);
+    organizerLayout->setSpacing(6);
+    QGroupBox *storageLocation
+        = organizerGroup(u"storageLocationGroup"_s, tr("Organize my files"), page);
+    auto *storageLayout = new QHBoxLayout(storageLocation);
+    storageLayout->setObjectName(u"horizontalLayout"_s);
+    QMargins margins = storageLayout->contentsMargins();
+    margins.setBottom(0);
+    storageLayout->setContentsMargins(margins);
+    auto *folderForm = new OrganizerFolderForm(storageLocation);
+    folderForm->setObjectName(u"organizerFolderForm"_s);
+    storageLayout->addWidget(folderForm);
+    QGroupBox *folderSort
+        = organizerGroup(u"folderSortGroup"_s, tr("Sort files into subfolders"), page);
+    auto *folderSortLayout = new QVBoxLayout(folderSort);
+    folderSortLayout->setObjectName(u"verticalLayout_7"_s);
+    auto *folderSortForm = new OrganizerForm(folderSort, {});
+    folderSortForm->setObjectName(u"folderSortForm"_s);
+    folderSortLayout->addWidget(folderSortForm);
+    QGroupBox *fileOrganizer
+        = organizerGroup(u"fileOrganizerGroup"_s, tr("Rename document files"), page);
+    auto *fileOrganizerLayout = new QVBoxLayout(fileOrganizer);
+    fileOrganizerLayout->setObjectName(u"verticalLayout_5"_s);
+    auto *fileOrganizerForm = new OrganizerForm(fileOrganizer, {});
+    fileOrganizerForm->setObjectName(u"fileOrganizerForm"_s);
+    fileOrganizerLayout->addWidget(fileOrganizerForm);
+    organizerLayout->addWidget(storageLocation);
+    organizerLayout->addWidget(folderSort);
+    organizerLayout->addWidget(fileOrganizer);
+
+    m_organizerController = new OrganizerPreferencesController(storageLocation, fileOrganizer,
+        folderSort, folderForm, fileOrganizerForm, folderSortForm, this);
+    m_organizerController->setOrganizer(m_organizer);
+    connect(m_organizerController, &OrganizerPreferencesController::isModifiedChanged, this,
+        &PreferencesDialog::updateButtonBox);
+    connect(m_organizerController, &OrganizerPreferencesController::savedSettings, this,
+        &PreferencesDialog::organizerSettingsChanged);
+    m_organizerController->loadSettings();
+}
+
+void PreferencesDialog::buildConnectionPage(QWidget *page)
+{
+    page->setObjectName(u"connectionPage"_s);
+    auto *connectionLayout = new QVBoxLayout(page);
+    connectionLayout->setObjectName(u"verticalLayout_4"_s);
+    connectionLayout->setSpacing(6);
+    m_proxyForm = new ProxySettingsForm(page);
+    m_proxyForm->setObjectName(u"proxyForm"_s);
+    connectionLayout->addWidget(m_proxyForm);
+    connectionLayout->addItem(
+        new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    connect(m_proxyForm, &ProxySettingsForm::updateSaveStatus, this,
+        &PreferencesDialog::updateButtonBox);
+    m_proxyForm->loadSettings();
+}
+
+// One page a turn while the dialog is shown. They start before the window's first paint where
+// the window system lets them: the tallest page then sizes the window before it is seen.
+void PreferencesDialog::buildPagesSoon()
+{
+    if (m_pageBuildScheduled || !m_pageBuilt.contains(false))
+        return;
+    m_pageBuildScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_pageBuildScheduled = false;
+        if (!isVisible())
+            return;
+        buildPage(int(m_pageBuilt.indexOf(false)));
+        buildPagesSoon();
+    });
 }
 
 PreferencesDialog::~PreferencesDialog() = default;
@@ -194,13 +290,15 @@ void PreferencesDialog::addLinkHandler(GenericLinkHandler *handler)
 void PreferencesDialog::setOrganizer(Organizer *organizer)
 {
     m_organizer = organizer;
-    m_organizerController->setOrganizer(organizer);
+    if (m_organizerController)
+        m_organizerController->setOrganizer(organizer);
 }
 
 void PreferencesDialog::selectType(Document::Type type)
 {
     m_selectedType = type;
-    m_fieldsForm->setSelectedType(type);
+    if (m_fieldsForm)
+        m_fieldsForm->setSelectedType(type);
 }
 
 void PreferencesDialog::selectTab(Tab tab)
@@ -221,23 +319,32 @@ void PreferencesDialog::selectTab(Tab tab)
 
 bool PreferencesDialog::hasChanges() const
 {
-    return m_generalChanged || m_fieldsForm->isChanged() || m_folderMonitorForm->isChanged()
-        || m_proxyForm->isChanged() || m_organizerController->isChanged()
-        || m_zoteroForm->isChanged() || m_bibtexForm->isChanged();
+    return m_generalChanged || (m_fieldsForm && m_fieldsForm->isChanged())
+        || (m_folderMonitorForm && m_folderMonitorForm->isChanged())
+        || (m_proxyForm && m_proxyForm->isChanged())
+        || (m_organizerController && m_organizerController->isChanged())
+        || (m_zoteroForm && m_zoteroForm->isChanged())
+        || (m_bibtexForm && m_bibtexForm->isChanged());
 }
 
 void PreferencesDialog::reloadSettings()
 {
-    m_proxyForm->loadSettings();
-    m_fieldsForm->loadSettings();
-    m_folderMonitorForm->loadSettings();
-    m_bibtexForm->loadSettings();
-    m_zoteroForm->loadSettings();
+    if (m_proxyForm)
+        m_proxyForm->loadSettings();
+    if (m_fieldsForm)
+        m_fieldsForm->loadSettings();
+    if (m_folderMonitorForm)
+        m_folderMonitorForm->loadSettings();
+    if (m_bibtexForm)
+        m_bibtexForm->loadSettings();
+    if (m_zoteroForm)
+        m_zoteroForm->loadSettings();
     m_generalChanged = false;
     m_closeAfterSave = false;
     updateButtonBox();
     reloadQuotaInformation();
-    m_organizerController->loadSettings();
+    if (m_organizerController)
+        m_organizerController->loadSettings();
 }
 
 // While the dialog is out of sight the load waits until it is on screen again.
@@ -267,6 +374,7 @@ void PreferencesDialog::loadQuotaInformationSoon()
 void PreferencesDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    buildPagesSoon();
     if (QWindow *window = windowHandle(); window && !m_watchesWindow) {
         window->installEventFilter(this);
         m_watchesWindow = true;
@@ -299,14 +407,15 @@ void PreferencesDialog::saveSettings()
         Q_EMIT changesSaved();
         return;
     }
-    m_organizerController->saveSettings();
-    if (m_fieldsForm->isChanged()) {
+    if (m_organizerController)
+        m_organizerController->saveSettings();
+    if (m_fieldsForm && m_fieldsForm->isChanged()) {
         m_fieldsForm->saveSettings();
         Q_EMIT documentDetailsFieldsChanged();
     }
-    if (m_folderMonitorForm->isChanged())
+    if (m_folderMonitorForm && m_folderMonitorForm->isChanged())
         m_folderMonitorForm->saveSettings();
-    if (m_zoteroForm->isChanged()) {
+    if (m_zoteroForm && m_zoteroForm->isChanged()) {
         // A refused database stops the save here; the later pages wait for the next OK or
         // Apply, and the dialog stays open.
         if (!m_zoteroForm->saveSettings()) {
@@ -315,11 +424,11 @@ void PreferencesDialog::saveSettings()
         }
         Q_EMIT zoteroSettingsChanged();
     }
-    if (m_proxyForm->isChanged()) {
+    if (m_proxyForm && m_proxyForm->isChanged()) {
         m_proxyForm->saveSettings();
         Q_EMIT proxySettingsChanged();
     }
-    if (m_bibtexForm->isChanged())
+    if (m_bibtexForm && m_bibtexForm->isChanged())
         m_bibtexForm->saveSettings();
     m_generalChanged = false;
     if (!hasChanges())
@@ -329,7 +438,7 @@ void PreferencesDialog::saveSettings()
 
 void PreferencesDialog::updateButtonBox()
 {
-    const bool valid = !m_proxyForm->isInvalid();
+    const bool valid = !m_proxyForm || !m_proxyForm->isInvalid();
     m_buttonBox->button(QDialogButtonBox::Apply)->setEnabled(hasChanges() && valid);
     m_buttonBox->button(QDialogButtonBox::Ok)->setEnabled(valid);
 }
@@ -351,17 +460,17 @@ void PreferencesDialog::generalTabChanged()
 
 void PreferencesDialog::tabChanged(int index)
 {
-    QWidget *page = m_tabWidget->widget(index);
-    if (page == m_folderMonitorForm)
+    buildPage(index);
+    if (index == WatchedFolders)
         m_folderMonitorForm->initialise();
-    else if (page == m_zoteroForm)
+    else if (index == Zotero)
         m_zoteroForm->initialise();
 }
 
 // Turning BibTeX syncing on or off changes the fields every document type shows.
 void PreferencesDialog::bibtexFieldsChanged()
 {
-    if (!m_fieldsForm->isChanged())
+    if (m_fieldsForm && !m_fieldsForm->isChanged())
         m_fieldsForm->loadSettings();
     Q_EMIT documentDetailsFieldsChanged();
 }

@@ -3,6 +3,8 @@
 #include <data/records/Document.h>
 
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 
 class BibtexPreferences;
 class EventLog;
@@ -23,6 +25,9 @@ class ZoteroCiteULikeForm;
 // The preferences window: seven pages in a tab widget with OK, Cancel and Apply. The values live
 // in the settings and the objects behind the pages; the dialog saves the changed pages in a
 // fixed order and keeps itself open while a page refuses its values.
+// A page is built, and reads its settings, when it is first chosen; the others are built one a
+// turn of the event loop once the dialog is shown. A page not built yet has no changes: saving
+// leaves its settings as they are stored.
 class PreferencesDialog final : public QDialog
 {
     Q_OBJECT
@@ -82,8 +87,17 @@ protected:
 private:
     void bibtexFieldsChanged();
     void loadQuotaInformationSoon();
+    void buildPage(int page);
+    void buildPagesSoon();
+    void buildOrganizerPage(QWidget *container);
+    void buildConnectionPage(QWidget *container);
 
+    QPointer<FolderManagerImport> m_importer;
+    QPointer<ServiceScheduler> m_scheduler;
+    QPointer<EventLog> m_eventLog;
     QTabWidget *m_tabWidget = nullptr;
+    QList<QWidget *> m_pageContainers;
+    QList<bool> m_pageBuilt;
     QDialogButtonBox *m_buttonBox = nullptr;
     WebViewQuotaInformation *m_quotaInformation = nullptr;
     InternalLinkHandler *m_joinLinks = nullptr;
@@ -100,4 +114,5 @@ private:
     bool m_quotaLoadPending = false;
     bool m_quotaLoadScheduled = false;
     bool m_watchesWindow = false;
+    bool m_pageBuildScheduled = false;
 };

@@ -2,7 +2,10 @@
 
 #include <ui/preferences/BibtexPreferences.h>
 #include <ui/preferences/DirModelCheckable.h>
+#include <ui/preferences/FieldsForm.h>
+#include <ui/preferences/FieldsListModel.h>
 #include <ui/preferences/FolderMonitorForm.h>
+#include <ui/preferences/OrganizerForm.h>
 #include <ui/web/WebView.h>
 
 #include <data/records/FieldDescriptor.h>
@@ -29,6 +32,8 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWindow>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -114,6 +119,9 @@ private Q_SLOTS:
     void tabsSelectTheirPages_data();
     void tabsSelectTheirPages();
     void okWithoutChangesOnlyCloses();
+    void pagesShownInAnyOrderSaveTheirEdits_data();
+    void pagesShownInAnyOrderSaveTheirEdits();
+    void pagesNotChosenAreReadOnceOnScreen();
     void saveOrderWithARefusingZoteroPage_data();
     void saveOrderWithARefusingZoteroPage();
     void applyNeverCloses();
@@ -202,6 +210,120 @@ void TestPreferencesDialog::okWithoutChangesOnlyCloses()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
+void TestPreferencesDialog::pagesShownInAnyOrderSaveTheirEdits_data()
+{
+    QTest::addColumn<QList<int>>("tabs");
+
+    QTest::newRow("in tab order") << QList<int> { PreferencesDialog::MetadataFieldsTab,
+        PreferencesDialog::BibtexSettingsTab, PreferencesDialog::ZoteroSettingsTab,
+        PreferencesDialog::ProxySettingsTab };
+    QTest::newRow("backwards") << QList<int> { PreferencesDialog::ProxySettingsTab,
+        PreferencesDialog::ZoteroSettingsTab, PreferencesDialog::BibtexSettingsTab,
+        PreferencesDialog::MetadataFieldsTab };
+    QTest::newRow("connection alone") << QList<int> { PreferencesDialog::ProxySettingsTab };
+    QTest::newRow("bibtex, then details") << QList<int> { PreferencesDialog::BibtexSettingsTab,
+        PreferencesDialog::MetadataFieldsTab };
+}
+
+// Each page is edited right after it is first shown; the pages never shown keep what is stored,
+// and the save goes in its own order whatever the order of the pages.
+void TestPreferencesDialog::pagesShownInAnyOrderSaveTheirEdits()
+{
+    QFETCH(QList<int>, tabs);
+
+    Settings *settings = Settings::global();
+    const QList<FieldDescriptor> fieldsBefore
+        = FieldDescriptor::userFieldsForType(Document::Generic);
+    PreferencesDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
+    dialog.show();
+    std::optional<Document::Field> ticked;
+    for (int tab : std::as_const(tabs)) {
+        dialog.selectTab(PreferencesDialog::Tab(tab));
+        switch (tab) {
+        case PreferencesDialog::MetadataFieldsTab: {
+            FieldsListModel *model = dialog.findChild<FieldsForm *>()->fieldsModel();
+            for (int row = 0; row < model->rowCount() && !ticked; ++row) {
+                const QModelIndex index = model->index(row);
+                if (index.data(Qt::CheckStateRole).toInt() == Qt::Unchecked) {
+                    ticked = index.data(Qt::UserRole).value<Document::Field>();
+                    QVERIFY(model->setData(index, Qt::Checked, Qt::CheckStateRole));
+                }
+            }
+            QVERIFY(ticked);
+            break;
+        }
+        case PreferencesDialog::BibtexSettingsTab:
+            dialog.findChild<QCheckBox *>(u"escapeSpecialCharsBox"_s)->setChecked(false);
+            break;
+        case PreferencesDialog::ZoteroSettingsTab:
+            dialog.findChild<QLineEdit *>(u"zoteroPath"_s)->setText(u"/elsewhere/zotero.sqlite"_s);
+            break;
+        case PreferencesDialog::ProxySettingsTab:
+            dialog.findChild<QLineEdit *>(u"usernameField"_s)->setText(u"ada"_s);
+            break;
+        }
+    }
+
+    SignalRecorder signals_(&dialog);
+    button(dialog, QDialogButtonBox::Ok)->click();
+    QVERIFY(!dialog.isVisible());
+    QStringList expected;
+    if (tabs.contains(PreferencesDialog::MetadataFieldsTab))
+        expected << u"fields"_s;
+    if (tabs.contains(PreferencesDialog::ZoteroSettingsTab))
+        expected << u"zotero"_s;
+    if (tabs.contains(PreferencesDialog::ProxySettingsTab))
+        expected << u"proxy"_s;
+    expected << u"saved"_s;
+    QCOMPARE(signals_.take(), expected);
+
+    QCOMPARE(settings->value(Settings::Bibtex_EscapeSpecialChars).toBool(),
+        !tabs.contains(PreferencesDialog::BibtexSettingsTab));
+    QCOMPARE(settings->value(Settings::Zotero_SqliteFilePath).toString(),
+        tabs.contains(PreferencesDialog::ZoteroSettingsTab) ? u"/elsewhere/zotero.sqlite"_s
+                                                            : u"/nowhere/zotero.sqlite"_s);
+    QVERIFY(!settings->value(Settings::Zotero_SyncEnabled).toBool());
+    QCOMPARE(settings->value(Settings::QuilleryWeb_ProxyUser).toString(),
+        tabs.contains(PreferencesDialog::ProxySettingsTab) ? u"ada"_s : QString());
+    QCOMPARE(settings->value(Settings::QuilleryWeb_ProxyType).toString(), u"NoProxy"_s);
+    QList<Document::Field> fieldsAfter;
+    for (const FieldDescriptor &descriptor : FieldDescriptor::userFieldsForType(Document::Generic))
+        fieldsAfter << descriptor.field();
+    if (ticked) {
+        QVERIFY(fieldsAfter.contains(*ticked));
+    } else {
+        QCOMPARE(fieldsAfter.size(), fieldsBefore.size());
+    }
+}
+
+// The pages not chosen yet are made one by one once the dialog is on screen, each showing what
+// is stored, and are no change to save.
+void TestPreferencesDialog::pagesNotChosenAreReadOnceOnScreen()
+{
+    Settings *settings = Settings::global();
+    settings->setValue(Settings::QuilleryWeb_ProxyType, u"HttpProxy"_s);
+    settings->setValue(Settings::QuilleryWeb_ProxyServer, u"proxy.example.org"_s);
+    settings->setValue(Settings::QuilleryWeb_ProxyPort, 3128);
+    settings->setValue(Settings::Bibtex_EscapeSpecialChars, false);
+
+    PreferencesDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
+    dialog.show();
+    QTRY_VERIFY(dialog.findChild<QLineEdit *>(u"serverField"_s));
+    QCOMPARE(dialog.tabWidget()->currentIndex(), 0);
+    QCOMPARE(dialog.findChild<QLineEdit *>(u"serverField"_s)->text(), u"proxy.example.org"_s);
+    QVERIFY(!dialog.findChild<QCheckBox *>(u"escapeSpecialCharsBox"_s)->isChecked());
+    QCOMPARE(dialog.findChild<QLineEdit *>(u"zoteroPath"_s)->text(), u"/nowhere/zotero.sqlite"_s);
+    QVERIFY(dialog.findChild<FieldsForm *>());
+    QVERIFY(dialog.findChild<FolderMonitorForm *>());
+    QVERIFY(dialog.findChild<OrganizerForm *>(u"fileOrganizerForm"_s));
+    QVERIFY(!dialog.hasChanges());
+
+    SignalRecorder signals_(&dialog);
+    button(dialog, QDialogButtonBox::Ok)->click();
+    QCOMPARE(signals_.take(), QStringList { u"saved"_s });
+    QCOMPARE(settings->value(Settings::QuilleryWeb_ProxyServer).toString(), u"proxy.example.org"_s);
+}
+
 void TestPreferencesDialog::saveOrderWithARefusingZoteroPage_data()
 {
     QTest::addColumn<bool>("zoteroReadable");
@@ -234,8 +356,10 @@ void TestPreferencesDialog::saveOrderWithARefusingZoteroPage()
     dialog.selectTab(PreferencesDialog::ZoteroSettingsTab);
     dialog.findChild<QLineEdit *>(u"zoteroPath"_s)->setText(zotero);
     QTest::keyClick(dialog.findChild<QGroupBox *>(u"zoteroSync"_s), Qt::Key_Space);
+    dialog.selectTab(PreferencesDialog::ProxySettingsTab);
     dialog.findChild<QComboBox *>(u"proxyTypeField"_s)->setCurrentIndex(1);
     dialog.findChild<QLineEdit *>(u"serverField"_s)->setText(u"proxy.example.org"_s);
+    dialog.selectTab(PreferencesDialog::BibtexSettingsTab);
     dialog.findChild<QCheckBox *>(u"escapeSpecialCharsBox"_s)->setChecked(false);
     QVERIFY(button(dialog, QDialogButtonBox::Apply)->isEnabled());
 
@@ -271,6 +395,7 @@ void TestPreferencesDialog::applyNeverCloses()
     PreferencesDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
     SignalRecorder signals_(&dialog);
     dialog.show();
+    dialog.selectTab(PreferencesDialog::ProxySettingsTab);
     dialog.findChild<QLineEdit *>(u"usernameField"_s)->setText(u"ada"_s);
     QVERIFY(button(dialog, QDialogButtonBox::Apply)->isEnabled());
     button(dialog, QDialogButtonBox::Apply)->click();
@@ -311,6 +436,7 @@ void TestPreferencesDialog::refusedOkDoesNotCloseALaterApply()
     if (reload)
         dialog.reloadSettings();
     dialog.show();
+    dialog.selectTab(PreferencesDialog::ProxySettingsTab);
     dialog.findChild<QLineEdit *>(u"usernameField"_s)->setText(u"ada"_s);
     QVERIFY(button(dialog, QDialogButtonBox::Apply)->isEnabled());
     button(dialog, QDialogButtonBox::Apply)->click();
@@ -365,6 +491,7 @@ void TestPreferencesDialog::reopeningAfterCancelLeavesNothingToSave()
 void TestPreferencesDialog::invalidProxyBlocksOkAndApply()
 {
     PreferencesDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
+    dialog.selectTab(PreferencesDialog::ProxySettingsTab);
     auto *type = dialog.findChild<QComboBox *>(u"proxyTypeField"_s);
     type->setCurrentIndex(1);
     QVERIFY(!button(dialog, QDialogButtonBox::Ok)->isEnabled());
@@ -383,6 +510,7 @@ void TestPreferencesDialog::bibtexSyncTellsTheDetailsEditor()
 {
     PreferencesDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
     SignalRecorder signals_(&dialog);
+    dialog.selectTab(PreferencesDialog::BibtexSettingsTab);
     dialog.findChild<QCheckBox *>(u"enableBibtexSyncingBox"_s)->setChecked(true);
     // Cancel keeps the document types' fields as they were.
     dialog.reject();
