@@ -619,9 +619,14 @@ void CslEngine::startRunWatchdog(int runId)
         m_watchdog->start(m_runTimeoutMs);
 }
 
+bool CslEngine::isCurrentRun(int runId) const
+{
+    return runId == m_current && !m_queue.isEmpty() && m_queue.first().id == runId;
+}
+
 void CslEngine::takeAnswer(int runId, const QStringList &answerParts)
 {
-    if (m_queue.isEmpty() || runId != m_current || m_queue.first().id != runId)
+    if (!isCurrentRun(runId))
         return;
     Run shape = m_queue.first();
     shape.request.clear();
@@ -728,7 +733,8 @@ CslEngine::Answer CslEngine::readAnswer(const Run &run, const QStringList &answe
 
 void CslEngine::finishAnsweredRun(int runId, Answer answer)
 {
-    if (m_queue.isEmpty() || runId != m_current || m_queue.first().id != runId)
+    // An answer read on the pool comes back turns later, when its run may be over or gone.
+    if (!isCurrentRun(runId))
         return;
     m_watchdog->stop();
     for (const QString &dropped : std::as_const(answer.droppedStyles))

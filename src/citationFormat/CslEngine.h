@@ -189,6 +189,8 @@ private:
     void pageReady(const QString &version);
     void sendNextRun();
     void startRunWatchdog(int runId);
+    // The run is the one sent to the page and still waiting for its answer.
+    bool isCurrentRun(int runId) const;
     void takeAnswer(int runId, const QStringList &answerParts);
     // Reads the page's answer to the run (its request left out); any thread.
     static Answer readAnswer(const Run &run, const QStringList &answerParts);

@@ -37,6 +37,12 @@ namespace {
 // above 0x7F and its ligatures at 0x0B to 0x0F, where T1 has accents and quotes.
 enum class TexEncoding { None, T1, Original };
 
+} // namespace
+
+// The laid-out pages the extractor's private part keeps: in a named namespace, as a class with
+// linkage holds no type of an anonymous one.
+namespace PdfTextExtraction {
+
 // What a font tells beyond its name, noted once for each font a page shows.
 struct FontCodes
 {
@@ -44,6 +50,33 @@ struct FontCodes
     bool unicodeMap;
     bool originalTex;
 };
+
+// QCache deletes what it holds; a laid-out page is released through its reference count. Its
+// lines are converted once for each rotation choice, on first use.
+struct CachedPage
+{
+    explicit CachedPage(TextPage *textPage)
+        : page(textPage)
+    {
+    }
+    ~CachedPage() { page->decRefCnt(); }
+    CachedPage(const CachedPage &) = delete;
+    CachedPage &operator=(const CachedPage &) = delete;
+
+    TextPage *page;
+    std::vector<FontCodes> fonts;
+    std::optional<QVector<OldClient::Line>> lines[2];
+    // The order of reading the lines column by column, beside each choice of lines; empty when
+    // it is their own order.
+    QVector<LinePart> columnOrders[2];
+};
+
+} // namespace PdfTextExtraction
+
+using PdfTextExtraction::CachedPage;
+using PdfTextExtraction::FontCodes;
+
+namespace {
 
 bool drawsOriginalTexCodes(Gfx8BitFont *font)
 {
@@ -109,26 +142,6 @@ public:
 
 private:
     bool m_originalTexBitmap = false;
-};
-
-// QCache deletes what it holds; a laid-out page is released through its reference count. Its
-// lines are converted once for each rotation choice, on first use.
-struct CachedPage
-{
-    explicit CachedPage(TextPage *textPage)
-        : page(textPage)
-    {
-    }
-    ~CachedPage() { page->decRefCnt(); }
-    CachedPage(const CachedPage &) = delete;
-    CachedPage &operator=(const CachedPage &) = delete;
-
-    TextPage *page;
-    std::vector<FontCodes> fonts;
-    std::optional<QVector<OldClient::Line>> lines[2];
-    // The order of reading the lines column by column, beside each choice of lines; empty when
-    // it is their own order.
-    QVector<LinePart> columnOrders[2];
 };
 
 struct FontFacts

@@ -51,12 +51,17 @@ int QuilleryTest::runTestGroup(const TestEntry *tests, int count, int argc, char
 {
     // Settings, data and caches of a run stay in a folder of its own: two checkouts running the
     // same test at once, or a run after one that left settings behind, see none of each other's.
-    // Tests that need a home of their own still set one.
+    // HOME too: the test mode of QStandardPaths keeps its folders in HOME/.qttest, where a
+    // temporary folder a test named in its settings would outlive it and be made again by the
+    // next run. The runtime folder goes there as well, instead of a shared one in /tmp. Tests
+    // that need a home of their own still set one.
     QTemporaryDir home;
     if (home.isValid()) {
+        qputenv("HOME", home.path().toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
         qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
         qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
     }
     const char *program = argc > 0 ? argv[0] : "";
     if (const TestEntry *test = find(tests, count, nameOf(program)))

@@ -47,7 +47,12 @@ struct OrganizerFixture
         organizer->setSubFoldersEnabled(false);
     }
 
-    ~OrganizerFixture() { organizer->waitForFinished(); }
+    ~OrganizerFixture()
+    {
+        organizer->waitForFinished();
+        // Else whatever asks for the data folder once the tree is gone makes it again.
+        Settings::global()->store()->remove(QStringLiteral("dataDirectory"));
+    }
 
     QString path(const QString &relative) const { return root.path() + u'/' + relative; }
     QString organizerFolder() const { return path(QStringLiteral("Quillery Desktop")); }
