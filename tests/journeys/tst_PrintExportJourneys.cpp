@@ -59,7 +59,8 @@ bool grabWindow(QWidget *window, const QString &name)
     return shot.save(QCoreApplication::applicationDirPath() + u'/' + name);
 }
 
-// Types the path into the file dialog and presses Enter.
+// Types the path into the file dialog and presses Enter, again while the dialog stays open: on a
+// busy machine the file name's completion list may show late and take the first one.
 void saveAs(QFileDialog *dialog, const QString &path)
 {
     auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
@@ -71,6 +72,16 @@ void saveAs(QFileDialog *dialog, const QString &path)
     name->selectAll();
     QTest::keyClicks(name, path);
     QTest::keyClick(name, Qt::Key_Return);
+    auto *timer = new QTimer(dialog); // goes with the dialog, or once it is closed
+    timer->setInterval(100);
+    QObject::connect(timer, &QTimer::timeout, dialog, [dialog, name, timer] {
+        if (!dialog->isVisible()) {
+            timer->deleteLater();
+            return;
+        }
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    timer->start();
 }
 
 QList<Annotation::Pointer> shownHighlights(PdfWidgetImpl *viewer)
