@@ -50,7 +50,8 @@ namespace {
 constexpr int pagesToScroll = 60;
 
 // Times each event the window's thread handles at the top of the loop; with --costly-events,
-// those that use more than CostlyEventMs of processor time are listed while a search fills in.
+// those that use more than CostlyEventMs of processor time are listed while the list goes back
+// to the whole library and while a search fills in.
 class TimingApplication final : public QApplication
 {
 public:
@@ -184,18 +185,49 @@ void timeSearches(MainWindow *window, TimingApplication *app, bool listCostlyEve
 
     for (const QString &word : { u"r"_s, u"m"_s, u"the"_s, u"plant"_s, u"growth"_s }) {
         // Back to the whole list first, timed apart: its end comes from the engine's thread
-        // and must not fall into the search timed next.
+        // and must not fall into the search timed next. Its turns are watched until the list
+        // has settled: the rows' order and the view's layout may come in turns after the end.
         QElapsedTimer clearing;
         clearing.start();
         const double clearingCpu = BenchUtils::threadCpuMs();
+        app->listing = listCostlyEvents;
         Q_EMIT field->searchUpdated(QString());
-        while (filter->searchInProgress())
+        const double emitCpu = BenchUtils::threadCpuMs() - clearingCpu;
+        qint64 clearingTurn = clearing.elapsed();
+        double clearingTurnCpu = clearingCpu + emitCpu;
+        qint64 clearingStill = clearingTurn;
+        double clearingStillCpu = emitCpu;
+        double clearingMostCpu = emitCpu;
+        qint64 cleared = -1;
+        double clearedCpu = 0;
+        for (int settling = 0; settling < 20;) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        BenchUtils::printLine(u"back to the whole list: %1 ms (%2 ms processor time; not a goal "
-                              "here)"_s.arg(clearing.elapsed())
-                                  .arg(BenchUtils::threadCpuMs() - clearingCpu, 0, 'f', 0));
-        for (int turn = 0; turn < 20; ++turn)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            const qint64 now = clearing.elapsed();
+            const double cpu = BenchUtils::threadCpuMs();
+            if (now - clearingTurn > clearingStill) {
+                clearingStill = now - clearingTurn;
+                clearingStillCpu = cpu - clearingTurnCpu;
+            }
+            clearingMostCpu = std::max(clearingMostCpu, cpu - clearingTurnCpu);
+            clearingTurn = now;
+            clearingTurnCpu = cpu;
+            if (cleared < 0 && !filter->searchInProgress()) {
+                cleared = now;
+                clearedCpu = cpu - clearingCpu;
+            }
+            if (cleared >= 0)
+                ++settling;
+        }
+        app->listing = false;
+        BenchUtils::printLine(
+            u"back to the whole list: %1 ms (%2 ms processor time; not a goal here), %3 rows; "
+            "event loop still for %4 ms at most (%5 ms processor time), one turn's processor "
+            "time %6 ms at most"_s.arg(cleared)
+                .arg(clearedCpu, 0, 'f', 0)
+                .arg(filter->rowCount())
+                .arg(clearingStill)
+                .arg(clearingStillCpu, 0, 'f', 0)
+                .arg(clearingMostCpu, 0, 'f', 0));
         int updates = 0;
         qint64 firstRows = -1;
         QElapsedTimer clock;
@@ -272,7 +304,8 @@ int main(int argc, char *argv[])
         u"Times only the searches and the closing, not painting and the sidebar."_s);
     parser.addOption(searchesOnly);
     const QCommandLineOption costlyEvents(u"costly-events"_s,
-        u"Lists the events that use more than 8 ms of processor time while a search fills in."_s);
+        u"Lists the events that use more than 8 ms of processor time while the list goes back "
+        "to the whole library and while a search fills in."_s);
     parser.addOption(costlyEvents);
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {

@@ -1,6 +1,8 @@
 #include "AbstractSortFilterProxyModel.h"
 
+#include <QAbstractListModel>
 #include <QAbstractProxyModel>
+#include <QAbstractTableModel>
 #include <QCollator>
 
 #include <algorithm>
@@ -32,6 +34,42 @@ bool isVariantLessThan(
         return l.compare(r, cs) < 0;
     }
     return QVariant::compare(left, right) == QPartialOrdering::Less;
+}
+
+// Whether a sort value reads as an empty text, without making texts of numbers.
+bool isEmptyKey(const QVariant &key)
+{
+    switch (key.typeId()) {
+    case QMetaType::UnknownType:
+        return true;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        return false;
+    case QMetaType::QString:
+        // Read in place: a sort asks this twice a comparison.
+        return static_cast<const QString *>(key.constData())->isEmpty();
+    default:
+        return key.toString().isEmpty();
+    }
+}
+
+// A table or list, or proxies that filter and sort one: their rows have no children.
+bool isFlat(const QAbstractItemModel *model)
+{
+    while (model) {
+        if (qobject_cast<const QAbstractTableModel *>(model)
+            || qobject_cast<const QAbstractListModel *>(model))
+            return true;
+        const auto *proxy = qobject_cast<const QSortFilterProxyModel *>(model);
+        if (!proxy)
+            return false;
+        model = proxy->sourceModel();
+    }
+    return false;
 }
 
 // Kinds whose values all order among themselves (no NaN, no unordered pairs).
@@ -211,6 +249,11 @@ AbstractSortFilterProxyModel::AbstractSortFilterProxyModel(QObject *parent)
     connect(this, &QAbstractItemModel::layoutChanged, this, ends);
     connect(this, &QAbstractItemModel::modelAboutToBeReset, this, begins);
     connect(this, &QAbstractItemModel::modelReset, this, ends);
+    // The ranks by source row are not checked against these at each comparison.
+    const auto forgetSourceRanks = [this] { m_sourceRanks.clear(); };
+    connect(this, &QSortFilterProxyModel::sortRoleChanged, this, forgetSourceRanks);
+    connect(this, &QSortFilterProxyModel::sortCaseSensitivityChanged, this, forgetSourceRanks);
+    connect(this, &QSortFilterProxyModel::sortLocaleAwareChanged, this, forgetSourceRanks);
 }
 
 QModelIndex AbstractSortFilterProxyModel::index(
@@ -230,6 +273,17 @@ QModelIndex AbstractSortFilterProxyModel::index(
 
 AbstractSortFilterProxyModel::~AbstractSortFilterProxyModel() = default;
 
+void AbstractSortFilterProxyModel::setEmptyKeysSortLast(bool last)
+{
+    if (last == m_emptyKeysLast)
+        return;
+    m_emptyKeysLast = last;
+    m_ranks.clear();
+    m_sourceRanks.clear();
+    m_ranksRefused = false;
+    m_unrankedComparisons = 0;
+}
+
 void AbstractSortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceModel)
 {
     for (const QMetaObject::Connection &connection : std::as_const(m_sourceConnections))
@@ -238,6 +292,7 @@ void AbstractSortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceMode
     m_topLevelPointer = nullptr;
     m_bottom = sourceModel ? bottomOf(sourceModel) : nullptr;
     m_sourceIsBottom = m_bottom == sourceModel;
+    m_sourceIsFlat = isFlat(sourceModel);
     forgetSortKeys();
     // Connected before the base class connects, so stale keys are gone before it re-sorts.
     if (sourceModel) {
@@ -302,7 +357,16 @@ void AbstractSortFilterProxyModel::setSourceModel(QAbstractItemModel *sourceMode
 bool AbstractSortFilterProxyModel::lessThan(
     const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const
 {
-    if (sourceLeft.parent().isValid() || sourceRight.parent().isValid()
+    // A sort of many rows of a flat source compares two numbers by source row: with a hundred
+    // thousand rows, all else a comparison would ask is most of the sort's time.
+    if (m_sourceIsFlat && sourceLeft.column() == m_sortKeysColumn
+        && sourceRight.column() == m_sortKeysColumn) {
+        const size_t left = size_t(sourceLeft.row());
+        const size_t right = size_t(sourceRight.row());
+        if (left < m_sourceRanks.size() && right < m_sourceRanks.size())
+            return m_sourceRanks[left] < m_sourceRanks[right];
+    }
+    if ((!m_sourceIsFlat && (sourceLeft.parent().isValid() || sourceRight.parent().isValid()))
         || sourceLeft.column() != sourceRight.column() || !m_bottom)
         return QSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
 
@@ -316,6 +380,7 @@ bool AbstractSortFilterProxyModel::lessThan(
     }
     if (cs != m_ranksCaseSensitivity || localeAware != m_ranksLocaleAware) {
         m_ranks.clear();
+        m_sourceRanks.clear();
         m_ranksRefused = false;
         m_ranksCaseSensitivity = cs;
         m_ranksLocaleAware = localeAware;
@@ -330,8 +395,11 @@ bool AbstractSortFilterProxyModel::lessThan(
     if (left < m_ranks.size() && right < m_ranks.size()) {
         const int leftRank = m_ranks[left];
         const int rightRank = m_ranks[right];
-        if (leftRank >= 0 && rightRank >= 0)
+        if (leftRank >= 0 && rightRank >= 0) {
+            if (m_sourceIsFlat && ++m_rankedComparisons > sourceModel()->rowCount())
+                rankSourceRows();
             return leftRank < rightRank;
+        }
     }
     // Ranking costs about one sort of all bottom rows: worth it once sorts have compared as
     // many pairs as there are such rows, and again once changed rows have been compared that
@@ -341,7 +409,17 @@ bool AbstractSortFilterProxyModel::lessThan(
         if (left < m_ranks.size() && right < m_ranks.size())
             return m_ranks[left] < m_ranks[right];
     }
-    return isVariantLessThan(bottomSortKey(leftRow), bottomSortKey(rightRow), cs, localeAware);
+    // Both keys read before either is used: reading one may make room for the other.
+    bottomSortKey(std::max(leftRow, rightRow));
+    const QVariant &leftKey = bottomSortKey(leftRow);
+    const QVariant &rightKey = bottomSortKey(rightRow);
+    if (m_emptyKeysLast) {
+        if (isEmptyKey(leftKey))
+            return false;
+        if (isEmptyKey(rightKey))
+            return true;
+    }
+    return isVariantLessThan(leftKey, rightKey, cs, localeAware);
 }
 
 const QVariant &AbstractSortFilterProxyModel::sortKey(const QModelIndex &sourceIndex) const
@@ -383,10 +461,26 @@ int AbstractSortFilterProxyModel::bottomRow(int sourceRow) const
     return size_t(sourceRow) < m_bottomRows.size() ? m_bottomRows[size_t(sourceRow)] : -1;
 }
 
+void AbstractSortFilterProxyModel::rankSourceRows() const
+{
+    m_rankedComparisons = 0;
+    const int rows = sourceModel()->rowCount();
+    std::vector<int> ranks(size_t(rows), -1);
+    for (int row = 0; row < rows; ++row) {
+        const int bottom = bottomRow(row);
+        // A row whose key changed since the ranks were made: compared key by key for now.
+        if (bottom < 0 || size_t(bottom) >= m_ranks.size() || m_ranks[size_t(bottom)] < 0)
+            return;
+        ranks[size_t(row)] = m_ranks[size_t(bottom)];
+    }
+    m_sourceRanks = std::move(ranks);
+}
+
 void AbstractSortFilterProxyModel::rankAllRows() const
 {
     m_unrankedComparisons = 0;
     m_ranks.clear();
+    m_sourceRanks.clear();
     const int rows = m_bottom->rowCount();
     // Sized first: the key pointers below must stay valid.
     if (m_sortKeys.size() < size_t(rows))
@@ -421,12 +515,25 @@ void AbstractSortFilterProxyModel::rankAllRows() const
             return isVariantLessThan(left, right, cs, localeAware);
         });
     }
+    if (m_emptyKeysLast) {
+        // One place after every other key, shared by all empty keys.
+        int last = -1;
+        for (int row = 0; row < rows; ++row) {
+            if (!isEmptyKey(*keys[size_t(row)]))
+                last = std::max(last, m_ranks[size_t(row)]);
+        }
+        for (int row = 0; row < rows; ++row) {
+            if (isEmptyKey(*keys[size_t(row)]))
+                m_ranks[size_t(row)] = last + 1;
+        }
+    }
 }
 
 void AbstractSortFilterProxyModel::forgetSortKeys() const
 {
     m_sortKeys.clear();
     m_ranks.clear();
+    m_sourceRanks.clear();
     m_ranksRefused = false;
     m_unrankedComparisons = 0;
     forgetBottomRows();
@@ -435,6 +542,8 @@ void AbstractSortFilterProxyModel::forgetSortKeys() const
 void AbstractSortFilterProxyModel::forgetBottomRows() const
 {
     m_bottomRows.clear();
+    m_sourceRanks.clear();
+    m_rankedComparisons = 0;
     m_unmappedLookups = 0;
 }
 
@@ -448,6 +557,7 @@ void AbstractSortFilterProxyModel::forgetSortKeys(
         return;
     }
     // Before the base class re-sorts the changed rows: their keys must be read again.
+    m_sourceRanks.clear();
     for (int row = std::max(topLeft.row(), 0); row <= bottomRight.row(); ++row) {
         const int bottom = bottomRow(row);
         if (bottom < 0)
@@ -467,6 +577,7 @@ void AbstractSortFilterProxyModel::forgetBottomSortKeys(
         return;
     const size_t first = size_t(std::max(topLeft.row(), 0));
     const size_t end = size_t(std::max(bottomRight.row() + 1, 0));
+    m_sourceRanks.clear();
     for (size_t row = first; row < std::min(end, m_sortKeys.size()); ++row)
         m_sortKeys[row].reset();
     for (size_t row = first; row < std::min(end, m_ranks.size()); ++row)

@@ -23,6 +23,10 @@ public:
     explicit AbstractSortFilterProxyModel(QObject *parent = nullptr);
     ~AbstractSortFilterProxyModel() override;
 
+    // Rows whose sort key is empty (no value, or a value that reads as an empty text) sort
+    // after all others in ascending order, and first in descending order. Off by default.
+    void setEmptyKeysSortLast(bool last);
+
     void setSourceModel(QAbstractItemModel *sourceModel) override;
     // A top-level index without the base's lookup of the rows' mapping, which a sort of the
     // proxy above asks for twice a comparison and which costs most of that sort.
@@ -33,11 +37,15 @@ protected:
     bool lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const override;
     // The kept sort key of a source index of the column lessThan() compared last.
     const QVariant &sortKey(const QModelIndex &sourceIndex) const;
+    // No row of the source has children.
+    bool sourceIsFlat() const { return m_sourceIsFlat; }
 
 private:
     const QVariant &bottomSortKey(int bottomRow) const;
     int bottomRow(int sourceRow) const;
     void rankAllRows() const;
+    // Makes m_sourceRanks, unless a source row has no rank.
+    void rankSourceRows() const;
     void forgetSortKeys() const;
     void forgetSortKeys(const QModelIndex &topLeft, const QModelIndex &bottomRight);
     void forgetBottomSortKeys(const QModelIndex &topLeft, const QModelIndex &bottomRight);
@@ -48,6 +56,9 @@ private:
     // The model at the bottom of the proxy chain, and the column of the sort keys there.
     QPointer<QAbstractItemModel> m_bottom;
     bool m_sourceIsBottom = true;
+    // A sort asks for no parents then: each comparison would ask the source for two.
+    bool m_sourceIsFlat = false;
+    bool m_emptyKeysLast = false;
     mutable int m_bottomColumn = -1;
     // Source row to bottom row, made when a sort asks for many rows; empty when not made
     // (or the source is the bottom).
@@ -64,6 +75,11 @@ private:
     // The keys of a column mix kinds that do not order among themselves: no ranks.
     mutable bool m_ranksRefused = false;
     mutable qsizetype m_unrankedComparisons = 0;
+    // The ranks by row of a flat source, made once a sort has compared as many ranked pairs as
+    // there are source rows; empty otherwise. Dropped with any rank, the mapping to bottom
+    // rows or a change of the sort's role, case sensitivity or collation.
+    mutable std::vector<int> m_sourceRanks;
+    mutable qsizetype m_rankedComparisons = 0;
     QList<QMetaObject::Connection> m_sourceConnections;
     // What the base puts into every top-level index (its mapping of the top-level rows) and the
     // row and column count then, taken from an index it made. Taken only while no change of

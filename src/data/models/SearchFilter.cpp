@@ -9,9 +9,7 @@
 #include <shared/ItemDataRoles.h>
 #include <shared/NameParser.h>
 
-#include <QAbstractListModel>
 #include <QAbstractProxyModel>
-#include <QAbstractTableModel>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
@@ -62,27 +60,6 @@ QString replaceWholeWord(const QString &text, const QString &word, const QString
     }
     replaced += QStringView(text).mid(copied);
     return replaced;
-}
-
-// Whether a sort value reads as an empty text, without making texts of numbers.
-bool isEmptyKey(const QVariant &key)
-{
-    switch (key.typeId()) {
-    case QMetaType::UnknownType:
-        return true;
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Bool:
-        return false;
-    case QMetaType::QString:
-        // Read in place: a sort asks this twice a comparison.
-        return static_cast<const QString *>(key.constData())->isEmpty();
-    default:
-        return key.toString().isEmpty();
-    }
 }
 
 QString documentKey(const Document::Pointer &document)
@@ -136,21 +113,6 @@ constexpr int FindAheadMs = 10;
 constexpr int RowsByKeySliceMs = 8;
 constexpr int RowsByKeyDelayMs = 300;
 
-// A table or list, or proxies that filter and sort one: their rows have no children.
-bool isFlat(const QAbstractItemModel *model)
-{
-    while (model) {
-        if (qobject_cast<const QAbstractTableModel *>(model)
-            || qobject_cast<const QAbstractListModel *>(model))
-            return true;
-        const auto *proxy = qobject_cast<const QSortFilterProxyModel *>(model);
-        if (!proxy)
-            return false;
-        model = proxy->sourceModel();
-    }
-    return false;
-}
-
 } // namespace
 
 bool snippetFieldLessThan(const SearchResult::FieldMatch &a, const SearchResult::FieldMatch &b)
@@ -174,6 +136,8 @@ QList<SearchResult::FieldMatch> chooseSnippetFields(const QList<SearchResult::Fi
 SearchFilter::SearchFilter(QObject *parent)
     : AbstractSortFilterProxyModel(parent)
 {
+    // Without a query the rows are in the sort column's order, and empty values come last.
+    setEmptyKeysSortLast(true);
     m_pendingResultTimer.setSingleShot(true);
     m_pendingResultTimer.setInterval(0);
     m_rowsByKeyTimer.setSingleShot(true);
@@ -222,7 +186,6 @@ void SearchFilter::setSourceModel(QAbstractItemModel *sourceModel)
                 qOverload<const QModelIndex &, const QModelIndex &>(&SearchFilter::forgetRows)),
         };
     }
-    m_sourceIsFlat = isFlat(sourceModel);
     AbstractSortFilterProxyModel::setSourceModel(sourceModel);
     scheduleReadingRowsByKey();
 }
@@ -1089,20 +1052,10 @@ bool SearchFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourcePare
 
 bool SearchFilter::lessThan(const QModelIndex &sourceLeft, const QModelIndex &sourceRight) const
 {
-    if (m_searchParameters.isEmpty()) {
-        // Empty values sort last in ascending order. The base compares first: it keeps the
-        // keys, so reading them again here costs no model lookups.
-        const bool less = AbstractSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
-        if (sourceLeft.parent().isValid() || sourceLeft.column() != sourceRight.column())
-            return less;
-        if (isEmptyKey(sortKey(sourceLeft)))
-            return false;
-        if (isEmptyKey(sortKey(sourceRight)))
-            return true;
-        return less;
-    }
+    if (m_searchParameters.isEmpty())
+        return AbstractSortFilterProxyModel::lessThan(sourceLeft, sourceRight);
     // Asked for every pair a sort compares: with every row's match at hand, two numbers decide.
-    if (m_sourceIsFlat && m_rowMatchesWhole && size_t(sourceLeft.row()) < m_rowMatches.size()
+    if (sourceIsFlat() && m_rowMatchesWhole && size_t(sourceLeft.row()) < m_rowMatches.size()
         && size_t(sourceRight.row()) < m_rowMatches.size()) {
         const int left = std::max(m_rowMatches[size_t(sourceLeft.row())], -1);
         const int right = std::max(m_rowMatches[size_t(sourceRight.row())], -1);

@@ -220,8 +220,6 @@ private:
     // The rows were filtered and ordered by m_result, and nothing since changed what selects
     // them but the source's rows.
     bool m_rowsFollowResult = false;
-    // No row of the source has children: lessThan() need not ask for parents.
-    bool m_sourceIsFlat = false;
     // Top-level source row by document key, made from m_rowKeys when the result is matched
     // and dropped with any of them. Set when two rows share a key: rows are matched one by one.
     mutable QHash<QString, int> m_rowsByKey;

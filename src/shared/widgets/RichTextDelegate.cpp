@@ -47,6 +47,9 @@ void RichTextDelegate::setHighlighter(const FormattedTextHighlighter &highlighte
 
 void RichTextDelegate::setIndentation(double firstLine, double otherLines)
 {
+    // The list sets it at every change of layout: the texts laid out stay good when it keeps.
+    if (firstLine == m_firstLineIndentation && otherLines == m_otherLinesIndentation)
+        return;
     m_firstLineIndentation = firstLine;
     m_otherLinesIndentation = otherLines;
     m_textCache.clear();

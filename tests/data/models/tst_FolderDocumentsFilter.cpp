@@ -12,12 +12,14 @@
 #include <quillery/Uuid.h>
 
 #include <QAbstractItemModelTester>
+#include <QAbstractListModel>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -68,6 +70,65 @@ struct Library
     DocumentList documents;
     std::unique_ptr<DocumentsModel> model;
     FolderDocumentsFilter filter;
+};
+
+// A flat list of rows, each a text and a sort key, as a table of documents is flat.
+class KeyListModel final : public QAbstractListModel
+{
+public:
+    static constexpr int SortRole = Qt::UserRole + 1;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size())
+            return {};
+        const auto &[text, key] = m_rows.at(index.row());
+        return role == Qt::DisplayRole ? QVariant(text) : role == SortRole ? key : QVariant();
+    }
+    void insert(int row, const QString &text, const QVariant &key)
+    {
+        beginInsertRows(QModelIndex(), row, row);
+        m_rows.insert(row, { text, key });
+        endInsertRows();
+    }
+    void setKey(int row, const QVariant &key)
+    {
+        m_rows[row].second = key;
+        Q_EMIT dataChanged(index(row), index(row));
+    }
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override
+    {
+        if (parent.isValid() || row < 0 || count <= 0 || row + count > m_rows.size())
+            return false;
+        beginRemoveRows(QModelIndex(), row, row + count - 1);
+        m_rows.remove(row, count);
+        endRemoveRows();
+        return true;
+    }
+
+private:
+    QList<std::pair<QString, QVariant>> m_rows;
+};
+
+// The order an empty key sorts last in, compared pair by pair.
+class EmptyLastProxyModel final : public QSortFilterProxyModel
+{
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
+    {
+        const auto empty = [this](const QModelIndex &index) {
+            return index.data(sortRole()).toString().isEmpty();
+        };
+        if (empty(left))
+            return false;
+        if (empty(right))
+            return true;
+        return QSortFilterProxyModel::lessThan(left, right);
+    }
 };
 
 } // namespace
@@ -263,16 +324,37 @@ void TestFolderDocumentsFilter::sortsLikeThePlainProxyThroughChanges_data()
     QTest::addColumn<Qt::CaseSensitivity>("caseSensitivity");
     QTest::addColumn<bool>("localeAware");
     QTest::addColumn<bool>("behindFilter");
-    QTest::newRow("texts") << false << Qt::CaseSensitive << false << false;
-    QTest::newRow("texts, any case") << false << Qt::CaseInsensitive << false << false;
-    QTest::newRow("texts, locale") << false << Qt::CaseSensitive << true << false;
-    QTest::newRow("texts, locale, any case") << false << Qt::CaseInsensitive << true << false;
+    // A flat source (a list, or filters over one) is sorted by each source row's rank.
+    QTest::addColumn<bool>("flatSource");
+    QTest::addColumn<bool>("emptyKeysLast");
+    QTest::newRow("texts") << false << Qt::CaseSensitive << false << false << false << false;
+    QTest::newRow("texts, any case")
+        << false << Qt::CaseInsensitive << false << false << false << false;
+    QTest::newRow("texts, locale") << false << Qt::CaseSensitive << true << false << false << false;
+    QTest::newRow("texts, locale, any case")
+        << false << Qt::CaseInsensitive << true << false << false << false;
     // Numbers and texts do not order among themselves: compared pair by pair as before.
-    QTest::newRow("numbers and texts") << true << Qt::CaseSensitive << false << false;
+    QTest::newRow("numbers and texts")
+        << true << Qt::CaseSensitive << false << false << false << false;
     // The keys are kept for the model at the bottom while a filter in between changes.
-    QTest::newRow("behind a filter") << false << Qt::CaseSensitive << false << true;
-    QTest::newRow("behind a filter, locale") << false << Qt::CaseInsensitive << true << true;
-    QTest::newRow("behind a filter, mixed") << true << Qt::CaseSensitive << false << true;
+    QTest::newRow("behind a filter")
+        << false << Qt::CaseSensitive << false << true << false << false;
+    QTest::newRow("behind a filter, locale")
+        << false << Qt::CaseInsensitive << true << true << false << false;
+    QTest::newRow("behind a filter, mixed")
+        << true << Qt::CaseSensitive << false << true << false << false;
+    QTest::newRow("flat") << false << Qt::CaseSensitive << false << false << true << false;
+    QTest::newRow("flat, locale, any case")
+        << false << Qt::CaseInsensitive << true << false << true << false;
+    QTest::newRow("flat, mixed") << true << Qt::CaseSensitive << false << false << true << false;
+    QTest::newRow("flat, behind a filter")
+        << false << Qt::CaseSensitive << false << true << true << false;
+    QTest::newRow("empty keys last") << false << Qt::CaseSensitive << false << false << false
+                                     << true;
+    QTest::newRow("empty keys last, flat, behind a filter, locale")
+        << false << Qt::CaseSensitive << true << true << true << true;
+    QTest::newRow("empty keys last, flat, mixed")
+        << true << Qt::CaseSensitive << false << false << true << true;
 }
 
 void TestFolderDocumentsFilter::sortsLikeThePlainProxyThroughChanges()
@@ -281,7 +363,9 @@ void TestFolderDocumentsFilter::sortsLikeThePlainProxyThroughChanges()
     QFETCH(Qt::CaseSensitivity, caseSensitivity);
     QFETCH(bool, localeAware);
     QFETCH(bool, behindFilter);
-    constexpr int SortRole = Qt::UserRole + 1;
+    QFETCH(bool, flatSource);
+    QFETCH(bool, emptyKeysLast);
+    constexpr int SortRole = KeyListModel::SortRole;
     // Few distinct keys: many ties, whose order must follow the source in both directions.
     // Accents and case order differently by code unit and by locale.
     const QStringList stems { u"k"_s, u"é"_s, u"e"_s, u"É"_s, u"z"_s, u"Ä"_s };
@@ -290,20 +374,42 @@ void TestFolderDocumentsFilter::sortsLikeThePlainProxyThroughChanges()
             return QVariant(i % 7);
         if (i % 11 == 0)
             return QVariant();
+        // Empty texts beside numbers would order unlike the plain proxy's own mixed rule.
+        if (!mixedKinds && i % 13 == 0)
+            return QVariant(QString());
         const QString text = stems.at(i % stems.size()) + QString::number((i * 37) % 23);
         return QVariant(i % 3 == 0 ? text.toUpper() : text);
     };
-    QStandardItemModel source;
-    for (int i = 0; i < 400; ++i) {
-        auto *item = new QStandardItem(u"row %1"_s.arg(i));
-        item->setData(key(i), SortRole);
-        source.appendRow(item);
-    }
+    // Rows are changed alike in either kind of source.
+    QStandardItemModel items;
+    KeyListModel list;
+    QAbstractItemModel &source
+        = flatSource ? static_cast<QAbstractItemModel &>(list) : static_cast<QAbstractItemModel &>(items);
+    const auto insertRow = [&](int row, const QString &text, const QVariant &sortKey) {
+        if (flatSource) {
+            list.insert(row, text, sortKey);
+            return;
+        }
+        auto *item = new QStandardItem(text);
+        item->setData(sortKey, SortRole);
+        items.insertRow(row, item);
+    };
+    const auto setKey = [&](int row, const QVariant &sortKey) {
+        if (flatSource)
+            list.setKey(row, sortKey);
+        else
+            items.item(row)->setData(sortKey, SortRole);
+    };
+    for (int i = 0; i < 400; ++i)
+        insertRow(i, u"row %1"_s.arg(i), key(i));
     // Optionally a filter in between, one for each proxy, changed alike.
     QSortFilterProxyModel middle;
     QSortFilterProxyModel plainMiddle;
     AbstractSortFilterProxyModel proxy;
-    QSortFilterProxyModel plain;
+    proxy.setEmptyKeysSortLast(emptyKeysLast);
+    QSortFilterProxyModel plainOrder;
+    EmptyLastProxyModel emptyLastOrder;
+    QSortFilterProxyModel &plain = emptyKeysLast ? emptyLastOrder : plainOrder;
     if (behindFilter) {
         middle.setSourceModel(&source);
         plainMiddle.setSourceModel(&source);
@@ -347,13 +453,10 @@ void TestFolderDocumentsFilter::sortsLikeThePlainProxyThroughChanges()
     }
     // Keys change, rows come and go while sorted; each proxy keeps its rows in place.
     for (int i = 0; i < 60; i += 7)
-        source.item(i)->setData(key(i + 1000), SortRole);
+        setKey(i, key(i + 1000));
     QVERIFY2(sameOrder(), "changed keys");
-    for (int i = 0; i < 20; ++i) {
-        auto *item = new QStandardItem(u"row new %1"_s.arg(i));
-        item->setData(key(i * 13), SortRole);
-        source.insertRow((i * 31) % source.rowCount(), item);
-    }
+    for (int i = 0; i < 20; ++i)
+        insertRow((i * 31) % source.rowCount(), u"row new %1"_s.arg(i), key(i * 13));
     QVERIFY2(sameOrder(), "inserted rows");
     source.removeRows(10, 25);
     source.removeRows(source.rowCount() - 5, 5);
