@@ -309,26 +309,31 @@ int main(int argc, char *argv[])
         const int selected = int(view->selectionModel()->selectedRows(0).size());
         for (const bool favourite : { true, false }) {
             qint64 callMs = 0;
+            double callCpuMs = 0;
             qint64 doneMs = 0;
             const qint64 still = longestStillUntil(
                 [&] {
                     QElapsedTimer clock;
                     clock.start();
+                    const double cpuBefore = BenchUtils::threadCpuMs();
                     if (favourite)
                         window->markContextDocumentsAsFavourite();
                     else
                         window->markContextDocumentsAsNotFavourite();
                     callMs = clock.elapsed();
+                    callCpuMs = BenchUtils::threadCpuMs() - cpuBefore;
                 },
                 written, &doneMs, 100);
             BenchUtils::printLine(u"%1 selected documents marked %2: event loop still for %3 ms "
                                   "at most (%6 ms of processor time; goal 50 ms; the command "
-                                  "itself %4 ms), written in %5 ms"_s.arg(selected)
+                                  "itself %4 ms, %7 ms of processor time), written in %5 ms"_s
+                                      .arg(selected)
                                       .arg(favourite ? u"favourite"_s : u"not favourite"_s)
                                       .arg(still)
                                       .arg(callMs)
                                       .arg(doneMs)
-                                      .arg(lastStillCpuMs, 0, 'f', 0));
+                                      .arg(lastStillCpuMs, 0, 'f', 0)
+                                      .arg(callCpuMs, 0, 'f', 0));
         }
     }
     if (auto *engine = qobject_cast<SqliteSearchEngine *>(window->searchEngine())) {

@@ -1,7 +1,62 @@
 #include "SelectedDocumentsMapper.h"
 
+#include <QAbstractProxyModel>
 #include <QItemSelectionModel>
 #include <QSet>
+
+#include <vector>
+
+namespace {
+
+// The document of a row, or null for a row that carries none.
+Document::Pointer documentOf(const QModelIndex &index)
+{
+    const QVariant data = index.data(Qt::UserRole);
+    if (data.metaType() != QMetaType::fromType<Document::Pointer>())
+        return {};
+    return data.value<Document::Pointer>();
+}
+
+// The documents of top-level rows of a chain of proxies, in the order of the rows. Each row is
+// mapped down the chain and read from the model at its bottom: asked of the top, every row's
+// data would pass through every proxy's data(), a cost that adds up over a whole library. The
+// proxies pass Qt::UserRole on unchanged; a row a proxy does not map is read from that proxy.
+QList<Document::Pointer> documentsOfRows(const QAbstractItemModel *top, std::vector<int> rows)
+{
+    QList<Document::Pointer> documents(qsizetype(rows.size()));
+    // Rows still to be mapped, by their place in the result.
+    std::vector<qsizetype> places(rows.size());
+    for (size_t i = 0; i < places.size(); ++i)
+        places[i] = qsizetype(i);
+    const QAbstractItemModel *model = top;
+    while (!rows.empty()) {
+        const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model);
+        const QAbstractItemModel *source = proxy ? proxy->sourceModel() : nullptr;
+        if (!source) {
+            for (size_t i = 0; i < rows.size(); ++i)
+                documents[places[i]] = documentOf(model->index(rows[i], 0));
+            break;
+        }
+        size_t kept = 0;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const QModelIndex index = proxy->index(rows[i], 0);
+            const QModelIndex sourceIndex = proxy->mapToSource(index);
+            if (!sourceIndex.isValid() || sourceIndex.parent().isValid()) {
+                documents[places[i]] = documentOf(index);
+                continue;
+            }
+            rows[kept] = sourceIndex.row();
+            places[kept] = places[i];
+            ++kept;
+        }
+        rows.resize(kept);
+        places.resize(kept);
+        model = source;
+    }
+    return documents;
+}
+
+} // namespace
 
 SelectedDocumentsMapper::SelectedDocumentsMapper(QItemSelectionModel *selectionModel)
     : QObject(selectionModel)
@@ -17,29 +72,44 @@ void SelectedDocumentsMapper::setValue(Document::Field field, const QVariant &va
     // whole, and only the rows of a narrower range are looked at one by one.
     const QAbstractItemModel *model = m_selectionModel->model();
     const QItemSelection ranges = m_selectionModel->selection();
+    std::vector<int> topRows;
     QList<Document::Pointer> documents;
-    QSet<const Document *> seen;
     for (const QItemSelectionRange &range : ranges) {
         const QModelIndex parent = range.parent();
         const bool wholeRows = range.left() == 0 && range.right() >= model->columnCount(parent) - 1;
         for (int row = range.top(); row <= range.bottom(); ++row) {
             if (!wholeRows && !m_selectionModel->isRowSelected(row, parent))
                 continue;
-            const QVariant data = model->index(row, 0, parent).data(Qt::UserRole);
-            if (data.metaType() != QMetaType::fromType<Document::Pointer>())
-                continue;
-            const Document::Pointer document = data.value<Document::Pointer>();
-            if (!document)
-                continue;
-            // Ranges may overlap; a document is written once.
-            if (ranges.size() > 1) {
-                if (seen.contains(document.data()))
-                    continue;
-                seen.insert(document.data());
-            }
-            documents.append(document);
+            if (!parent.isValid())
+                topRows.push_back(row);
+            else if (const Document::Pointer document = documentOf(model->index(row, 0, parent)))
+                documents.append(document);
         }
     }
+    if (!topRows.empty()) {
+        QList<Document::Pointer> topDocuments = documentsOfRows(model, std::move(topRows));
+        topDocuments.append(documents);
+        documents = std::move(topDocuments);
+    }
+    // Rows carrying no document drop out; ranges may overlap, and a document is written once.
+    QSet<const Document *> seen;
+    if (ranges.size() > 1)
+        seen.reserve(documents.size());
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        const Document::Pointer &document = documents.at(i);
+        if (!document)
+            continue;
+        if (ranges.size() > 1) {
+            if (seen.contains(document.data()))
+                continue;
+            seen.insert(document.data());
+        }
+        if (kept != i)
+            documents[kept] = document;
+        ++kept;
+    }
+    documents.resize(kept);
     DocumentBatchWriter::Change change;
     change.fields.append({ field, value });
     if (m_writer) {

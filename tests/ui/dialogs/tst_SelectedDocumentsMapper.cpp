@@ -2,8 +2,10 @@
 #include <data/store/DocumentBatchWriter.h>
 #include <ui/dialogs/SelectedDocumentsMapper.h>
 
+#include <QIdentityProxyModel>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -16,6 +18,7 @@ private Q_SLOTS:
     void initTestCase() { Document::registerMetaTypes(); }
     void selectedDocumentsTakeTheValue();
     void largeSelectionIsMarkedThroughTheWriter();
+    void rowsOfProxiesMarkTheDocumentsTheyShow();
 };
 
 // Three of four documents are selected, and one selected row carries no document: only the
@@ -82,6 +85,40 @@ void TestSelectedDocumentsMapper::largeSelectionIsMarkedThroughTheWriter()
     for (const Document::Pointer &document : std::as_const(documents))
         ++favourites[document->fieldValue<bool>(Document::FavouriteField) ? 1 : 0];
     QCOMPARE(favourites, (QList<int> { 50, 250 }));
+}
+
+// The list is a chain of proxies that sort and filter: the rows selected in the list are
+// marked, not the rows of the same numbers further down the chain.
+void TestSelectedDocumentsMapper::rowsOfProxiesMarkTheDocumentsTheyShow()
+{
+    QStandardItemModel model;
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < 10; ++i) {
+        documents.append(Document::create());
+        auto *item = new QStandardItem(QString::number(i)); // owned by the model
+        item->setData(QVariant::fromValue(documents.last()), Qt::UserRole);
+        model.appendRow(item);
+    }
+    // Odd numbers only, highest first: 9 7 5 3 1.
+    QSortFilterProxyModel filter;
+    filter.setSourceModel(&model);
+    filter.setFilterRegularExpression(u"[13579]"_s);
+    filter.sort(0, Qt::DescendingOrder);
+    QIdentityProxyModel top;
+    top.setSourceModel(&filter);
+    QItemSelectionModel selection(&top);
+    selection.select(QItemSelection(top.index(1, 0), top.index(2, 0)),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection.select(top.index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    auto *mapper = new SelectedDocumentsMapper(&selection);
+
+    mapper->setFieldValue(Document::FavouriteField, true);
+    QList<int> favourites;
+    for (int i = 0; i < documents.size(); ++i) {
+        if (documents.at(i)->fieldValue<bool>(Document::FavouriteField))
+            favourites << i;
+    }
+    QCOMPARE(favourites, (QList<int> { 1, 5, 7 }));
 }
 
 QTEST_MAIN(TestSelectedDocumentsMapper)
