@@ -15,6 +15,14 @@ StretchHeaderView::StretchHeaderView(Qt::Orientation orientation, QWidget *paren
         &StretchHeaderView::smartResizeColumn);
 }
 
+void StretchHeaderView::setSelectionModel(QItemSelectionModel *selectionModel)
+{
+    // The view hands its own in; the one the header makes for a new model is a child of it.
+    if (selectionModel && selectionModel->parent() != this)
+        return;
+    QHeaderView::setSelectionModel(selectionModel);
+}
+
 void StretchHeaderView::setMainAbstractItemView(QAbstractItemView *view)
 {
     m_mainView = view;

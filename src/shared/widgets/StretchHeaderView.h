@@ -70,6 +70,9 @@ public:
 
     // Section rules go with the sections: a new model or column set starts without them.
     void reset() override;
+    // Keeps the header's own selection model: the sections never show the view's selection, and
+    // a header painting against it asks the model about every selected row for each section.
+    void setSelectionModel(QItemSelectionModel *selectionModel) override;
 
 Q_SIGNALS:
     // The user asked for the section, a logical index, to fit its contents.

@@ -1,5 +1,6 @@
 #include <shared/widgets/StretchHeaderView.h>
 
+#include <QItemSelectionModel>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -37,12 +38,27 @@ struct Fixture
     Header *header = nullptr;
 };
 
+// Counts the questions about item flags, which a header painting against the view's selection
+// asks for every selected row.
+class CountingModel final : public QStandardItemModel
+{
+public:
+    using QStandardItemModel::QStandardItemModel;
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        ++flagsAsked;
+        return QStandardItemModel::flags(index);
+    }
+    mutable int flagsAsked = 0;
+};
+
 } // namespace
 
 class TestStretchHeaderView : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void paintingIgnoresTheViewsSelection();
     void fittingSharesByFactors();
     void fittingKeepsMinimums();
     void userCannotGoBelowMinimum();
@@ -50,6 +66,30 @@ private Q_SLOTS:
     void dynamicResizeKeepsProportions();
     void defaultSizeHoldsUntilTheUserResizes();
 };
+
+void TestStretchHeaderView::paintingIgnoresTheViewsSelection()
+{
+    CountingModel model(5000, 4);
+    QTableView view;
+    auto *header = new Header(Qt::Horizontal, &view);
+    view.setHorizontalHeader(header);
+    view.setModel(&model);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.resize(640, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.selectAll();
+    QCOMPARE(view.selectionModel()->selectedRows().size(), 5000);
+
+    model.flagsAsked = 0;
+    header->viewport()->repaint();
+    QVERIFY2(model.flagsAsked < 1000, qPrintable(QString::number(model.flagsAsked)));
+    // A new model still gives the header one of its own.
+    CountingModel other(3, 4);
+    view.setModel(&other);
+    QVERIFY(header->selectionModel());
+    QVERIFY(header->selectionModel() != view.selectionModel());
+}
 
 void TestStretchHeaderView::fittingSharesByFactors()
 {
