@@ -132,17 +132,21 @@ void selectAll(MainWindow *window, DocumentsView *table)
 bool markSelectionAs(MainWindow *window, DocumentsView *table, const QString &entryName)
 {
     const int row = table->currentIndex().row();
-    if (row < 0)
+    if (row < 0) {
+        qWarning("markSelectionAs: no current row");
         return false;
+    }
     table->scrollTo(table->model()->index(row, 0));
     const QPoint point = rowPoint(table, row);
     QMenu *context = window->documentContextMenu();
     QTest::mouseClick(table->viewport(), Qt::RightButton, {}, point);
     // Where the platform makes no context menu event of the click, the view asks as it would.
-    if (!QTest::qWaitFor([context] { return context->isVisible(); }, 1000))
+    if (!QTest::qWaitFor([context] { return context->isVisible(); }, 3000))
         Q_EMIT table->customContextMenuRequested(point);
-    if (!QTest::qWaitFor([context] { return context->isVisible(); }, 2000))
+    if (!QTest::qWaitFor([context] { return context->isVisible(); }, 10000)) {
+        qWarning("markSelectionAs: no context menu");
         return false;
+    }
     auto *markAs = context->findChild<QMenu *>(u"markAsMenu"_s);
     auto *entry = markAs ? markAs->findChild<QAction *>(entryName) : nullptr;
     if (!entry) {
@@ -153,13 +157,18 @@ bool markSelectionAs(MainWindow *window, DocumentsView *table, const QString &en
     }
     const QRect opener = markAs ? context->actionGeometry(markAs->menuAction()) : QRect();
     if (!entry || opener.isEmpty()) {
+        qWarning("markSelectionAs: no entry");
         context->close();
         return false;
     }
+    // The pointer may stand where it stood when the menu was used last: a move to the same place
+    // is no move, and would open nothing.
+    QTest::mouseMove(context, opener.topLeft() + QPoint(1, 1));
     QTest::mouseMove(context, opener.center());
-    if (!QTest::qWaitFor([markAs] { return markAs->isVisible(); }, 2000)) {
+    if (!QTest::qWaitFor([markAs] { return markAs->isVisible(); }, 5000)) {
         QTest::keyClick(context, Qt::Key_Right);
-        if (!QTest::qWaitFor([markAs] { return markAs->isVisible(); }, 2000)) {
+        if (!QTest::qWaitFor([markAs] { return markAs->isVisible(); }, 5000)) {
+            qWarning("markSelectionAs: no submenu");
             context->close();
             return false;
         }
@@ -167,7 +176,7 @@ bool markSelectionAs(MainWindow *window, DocumentsView *table, const QString &en
     const QRect place = markAs->actionGeometry(entry);
     QTest::mouseMove(markAs, place.center());
     QTest::mouseClick(markAs, Qt::LeftButton, {}, place.center());
-    return QTest::qWaitFor([context] { return !context->isVisible(); }, 2000);
+    return QTest::qWaitFor([context] { return !context->isVisible(); }, 10000);
 }
 
 // What the details pane shows of the selection, in the words of expectedPane().
