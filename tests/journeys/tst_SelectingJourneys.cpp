@@ -428,12 +428,14 @@ void TestSelectingJourneys::allUnmarkedInFavoritesLeaveTheList()
 
     selectAll(window, table);
     QVERIFY(markSelectionAs(window, table, u"markAsNotFavouriteAction"_s));
-    const bool emptied = QTest::qWaitFor([table] { return table->model()->rowCount() == 0; }, 5000);
+    // Seconds here; a row leaving at a time took minutes. The bound leaves room for a busy
+    // machine.
+    const bool emptied
+        = QTest::qWaitFor([table] { return table->model()->rowCount() == 0; }, 60000);
     QVERIFY(screenshot(window, u"journey-selecting-unmarking.png"_s));
-    QEXPECT_FAIL("",
-        "A row leaving the list costs ms each; the writer then writes one document a turn",
-        Continue);
     QVERIFY2(emptied, qPrintable(u"%1 rows left"_s.arg(table->model()->rowCount())));
+    // The details pane follows the selection that left with the rows.
+    QTRY_COMPARE(shownPane(window), u"nothing selected"_s);
 
     // Out of the list, the writer ends what it began.
     QVERIFY(clickSidebarEntry(window, u"All Documents"_s));

@@ -174,6 +174,7 @@ QList<const DocumentBatchWriter::Change *> DocumentBatchWriter::prepareToShow(
     }
     // Each document takes its queued changes in their order.
     DataStore::Transaction transaction(m_store.data());
+    Q_EMIT batchStarted();
     if (m_store)
         m_store->startModificationBatch();
     for (const std::unique_ptr<Job> &job : m_jobs) {
@@ -187,6 +188,7 @@ QList<const DocumentBatchWriter::Change *> DocumentBatchWriter::prepareToShow(
     }
     if (m_store)
         m_store->endModificationBatch();
+    Q_EMIT batchEnded();
     return changes;
 }
 
@@ -205,6 +207,7 @@ void DocumentBatchWriter::writeSlice()
     qint64 changedNs = 0;
     {
         DataStore::Transaction transaction(m_store.data());
+        Q_EMIT batchStarted();
         if (m_store)
             m_store->startModificationBatch();
         bool yield = false;
@@ -222,6 +225,7 @@ void DocumentBatchWriter::writeSlice()
         changedNs = clock.nsecsElapsed();
         if (m_store)
             m_store->endModificationBatch();
+        Q_EMIT batchEnded();
     }
     m_inSlice = false;
     // The share follows what the end of this batch took beside its changes.

@@ -68,6 +68,10 @@ public:
 Q_SIGNALS:
     // True before the first document of a run of changes, false after the last.
     void writingChanged(bool writing);
+    // Around each batch of documents written together: the lists may take the batch's
+    // changes as one (a row leaving a list one at a time costs each of its neighbours).
+    void batchStarted();
+    void batchEnded();
 
 private:
     struct Job;

@@ -119,6 +119,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -728,6 +729,10 @@ void MainWindow::onDocumentsViewSelectionChanged()
     // The duplicates view reports its own selection while it is shown.
     if (m_ui->deduplicationView->isVisible())
         return;
+    if (m_writerBatchDepth > 0) {
+        m_selectionChangedInWriterBatch = true;
+        return;
+    }
     onDocumentsSelectionChanged(selectedDocuments());
     // catalogue search and related documents: the details pane's action panel follows the
     // selection of whichever of the two views is open
@@ -802,6 +807,17 @@ void MainWindow::setupDataStore()
     connect(m_documentWriter, &DocumentBatchWriter::writingChanged, this,
         &MainWindow::holdDocumentsChanged);
     setupDocumentsModelView();
+    // A batch's changes reach the lists as one: documents leaving Favorites then leave it
+    // together instead of a row at a time.
+    connect(m_documentWriter, &DocumentBatchWriter::batchStarted, this, [this] {
+        ++m_writerBatchDepth;
+        m_documentsModel->startBulkChange();
+    });
+    connect(m_documentWriter, &DocumentBatchWriter::batchEnded, this, [this] {
+        m_documentsModel->endBulkChange();
+        if (--m_writerBatchDepth == 0 && std::exchange(m_selectionChangedInWriterBatch, false))
+            onDocumentsViewSelectionChanged();
+    });
     m_selectedDocumentsMapper->setDocumentWriter(m_documentWriter);
     setupFieldsModels();
     setupFoldersModelView();

@@ -796,6 +796,10 @@ private:
     QSharedPointer<QHash<QString, QString>> m_notesBeforeAdding;
     // Writes the saves into several documents and the marks of a selection a slice at a time.
     DocumentBatchWriter *m_documentWriter = nullptr;
+    // Inside a batch of the writer the selection's changes are answered once, at its end: rows
+    // leaving the list one by one would otherwise each read the whole selection.
+    int m_writerBatchDepth = 0;
+    bool m_selectionChangedInWriterBatch = false;
     // Set while the pane is reloaded from its documents; its edits are not saved then.
     bool m_reloadingDetails = false;
     // A look at the list's selection is queued.

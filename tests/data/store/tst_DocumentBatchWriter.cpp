@@ -100,7 +100,8 @@ private Q_SLOTS:
 
 // The first slice is written at once, the rest in later turns of the event loop; each document
 // takes each change once, the library holds it, the writer says once that it writes and once
-// that it is done, and the whole change is one undo step.
+// that it is done, and the whole change is one undo step. Every change is made inside a batch
+// the writer announces, so that the lists can take the batch's changes as one.
 void TestDocumentBatchWriter::largeChangeIsWrittenOnceInSlices()
 {
     Library library;
@@ -108,9 +109,19 @@ void TestDocumentBatchWriter::largeChangeIsWrittenOnceInSlices()
     writer.setSliceMilliseconds(0);
     QUndoStack stack;
     QSignalSpy writing(&writer, &DocumentBatchWriter::writingChanged);
+    int openBatches = 0;
+    int batches = 0;
+    connect(&writer, &DocumentBatchWriter::batchStarted, this, [&] { ++openBatches; });
+    connect(&writer, &DocumentBatchWriter::batchEnded, this, [&] {
+        --openBatches;
+        ++batches;
+    });
     QHash<Document *, int> changes;
+    int changedOutsideBatch = 0;
     connect(library.store.get(), &DataStore::documentsChanged, this,
-        [&changes](const QList<Document::Pointer> &documents) {
+        [&](const QList<Document::Pointer> &documents) {
+            if (openBatches != 1)
+                ++changedOutsideBatch;
             for (const Document::Pointer &document : documents)
                 ++changes[document.data()];
         });
@@ -129,6 +140,9 @@ void TestDocumentBatchWriter::largeChangeIsWrittenOnceInSlices()
     QCOMPARE(changes.size(), documentCount);
     for (const Document::Pointer &document : std::as_const(library.documents))
         QCOMPARE(changes.value(document.data()), 3); // publisher, year, tags
+    QCOMPARE(changedOutsideBatch, 0);
+    QCOMPARE(openBatches, 0);
+    QCOMPARE(batches, documentCount); // one document a slice
     QCOMPARE(stack.count(), 1);
 
     stack.undo();
