@@ -371,20 +371,30 @@ void DocumentsView::reselectSavedSelection()
     saved.reserve(m_savedSelection.size());
     for (const Document::Pointer &document : std::as_const(m_savedSelection))
         saved.insert(document.data());
+    // One range for each run of saved rows: the selection model compares every range with every
+    // other, and a range a row would take minutes for tens of thousands of rows.
     QItemSelection selection;
     QModelIndex last;
     const int rows = m_columnFilter->rowCount();
-    for (int row = 0; row < rows; ++row) {
-        const QModelIndex index = m_columnFilter->index(row, 0);
-        if (saved.contains(DocumentsModel::document(index).data())) {
-            selection.select(index, index);
-            last = index;
+    int runStart = -1;
+    for (int row = 0; row <= rows; ++row) {
+        const bool kept = row < rows
+            && saved.contains(DocumentsModel::document(m_columnFilter->index(row, 0)).data());
+        if (kept && runStart < 0)
+            runStart = row;
+        if (!kept && runStart >= 0) {
+            last = m_columnFilter->index(row - 1, 0);
+            selection.select(m_columnFilter->index(runStart, 0), last);
+            runStart = -1;
         }
     }
     if (!last.isValid())
         return;
     selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
-    selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // The saved documents are the selection this view had as it took this layout: what it still
+    // holds of them is replaced, not added to.
+    selectionModel()->select(
+        selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void DocumentsView::updateColumns()
