@@ -32,8 +32,6 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include <utility>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -55,20 +53,7 @@ DocumentsView::DocumentsView(QWidget *parent)
     m_style = std::make_unique<StyleNoIndicatorItemViewItemDrop>(
         QStyleFactory::create(QApplication::style()->name()));
     setStyle(m_style.get());
-    // With every cell of a large list selected, the selection model keeps only the range's two
-    // corners across a layout change and stretches it over whatever lies between them after.
-    // A re-filter that brings rows back (a cleared search) would select rows never chosen: the
-    // documents of such a selection are held here, before the selection model (connected in
-    // setModel) looks at it, and their rows selected alone if the row count changed. A change
-    // told as a sort keeps the selection model's way.
-    connect(m_columnFilter, &QAbstractItemModel::layoutAboutToBeChanged, this,
-        [this](const QList<QPersistentModelIndex> &, QAbstractItemModel::LayoutChangeHint hint) {
-            if (hint != QAbstractItemModel::VerticalSortHint)
-                holdWholeListSelection();
-        });
     QTableView::setModel(m_columnFilter);
-    connect(m_columnFilter, &QAbstractItemModel::layoutChanged, this,
-        &DocumentsView::restoreWholeListSelection);
 
     m_editorFactory = std::make_unique<QItemEditorFactory>();
     // The factory owns its creators.
@@ -313,54 +298,6 @@ void DocumentsView::applyViewMode()
     // rows are sorted here by what the header shows.
     if (showSortIndicator && model())
         sort();
-}
-
-void DocumentsView::holdWholeListSelection()
-{
-    m_wholeListDocuments.clear();
-    m_wholeListRowCount = -1;
-    QItemSelectionModel *selection = selectionModel();
-    if (!selection || !selection->hasSelection())
-        return;
-    const QItemSelection ranges = selection->selection();
-    const int rows = m_columnFilter->rowCount();
-    if (ranges.size() != 1 || ranges.first().top() != 0 || ranges.first().left() != 0
-        || ranges.first().bottom() != rows - 1
-        || ranges.first().right() != m_columnFilter->columnCount() - 1)
-        return;
-    // The documents, not persistent indexes: a persistent index a row costs the proxies more
-    // than the whole re-filter.
-    m_wholeListDocuments.reserve(rows);
-    for (int row = 0; row < rows; ++row)
-        m_wholeListDocuments.insert(DocumentsModel::document(m_columnFilter->index(row, 0)).data());
-    m_wholeListRowCount = rows;
-}
-
-void DocumentsView::restoreWholeListSelection()
-{
-    const QSet<const Document *> held = std::exchange(m_wholeListDocuments, {});
-    const int heldRows = std::exchange(m_wholeListRowCount, -1);
-    QItemSelectionModel *selection = selectionModel();
-    const int rows = m_columnFilter->rowCount();
-    // With as many rows as before, the selection model kept the whole list right.
-    if (heldRows < 0 || !selection || heldRows == rows)
-        return;
-    const int lastColumn = m_columnFilter->columnCount() - 1;
-    QItemSelection kept;
-    for (int row = 0; row < rows;) {
-        if (!held.contains(DocumentsModel::document(m_columnFilter->index(row, 0)).data())) {
-            ++row;
-            continue;
-        }
-        int last = row;
-        while (last + 1 < rows
-            && held.contains(DocumentsModel::document(m_columnFilter->index(last + 1, 0)).data()))
-            ++last;
-        kept.append(QItemSelectionRange(
-            m_columnFilter->index(row, 0), m_columnFilter->index(last, lastColumn)));
-        row = last + 1;
-    }
-    selection->select(kept, QItemSelectionModel::ClearAndSelect);
 }
 
 void DocumentsView::reselectSavedSelection()

@@ -8,7 +8,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -175,9 +174,6 @@ private:
     void setupHeaderSections();
     bool headerMenuEnabled() const;
     void reselectSavedSelection();
-    // The rows of a whole list selected, held across a layout change that may change the rows.
-    void holdWholeListSelection();
-    void restoreWholeListSelection();
     QList<ColumnInformation> tableLayout() const;
     QString viewModeName() const;
 
@@ -196,9 +192,6 @@ private:
     QHash<Document::Field, HeaderSection> m_headerSections;
     QHash<ViewMode, ViewOptions> m_viewOptions;
     QList<Document::Pointer> m_savedSelection;
-    // Held by identity only, between the two signals of one layout change.
-    QSet<const Document *> m_wholeListDocuments;
-    int m_wholeListRowCount = -1;
     QList<Document::Field> m_readOnlyHiddenColumns;
     QList<Document::Field> m_temporaryExtraColumns;
     bool m_readOnly = false;

@@ -159,7 +159,6 @@ private Q_SLOTS:
     void headerStateFollowsColumnSet();
     void actionsFollowTheirFields();
     void tableSelectionSurvivesColumnChange();
-    void wholeListSelectedStaysOnItsRowsWhenRowsComeBack();
     void storedLayoutIsRestored();
     void layoutIsSavedAfterResize();
     void highlightText();
@@ -526,57 +525,6 @@ void TestDocumentsView::tableSelectionSurvivesColumnChange()
         titles.append(document->fieldValue<QString>(Document::TitleField));
     std::sort(titles.begin(), titles.end());
     QCOMPARE(titles, (QList<QString> { u"d04"_s, u"d07"_s }));
-}
-
-// Ctrl+A over a narrowed list, then the rows left out come back in one re-filter (as a cleared
-// search brings them): only the rows chosen stay selected, not every row between the first and
-// last of them. Enough rows that the selection model treats "all selected" as a special case.
-void TestDocumentsView::wholeListSelectedStaysOnItsRowsWhenRowsComeBack()
-{
-    struct HidingProxy : QSortFilterProxyModel
-    {
-        bool hiding = false;
-        bool filterAcceptsRow(int sourceRow, const QModelIndex &) const override
-        {
-            return !hiding || sourceRow % 10 != 0;
-        }
-    };
-    Library library(300);
-    DocumentsModel model(&library.store, nullptr);
-    HidingProxy proxy;
-    proxy.setSourceModel(&model);
-    DocumentsView view;
-    view.setModel(&proxy);
-    configure(&view);
-    view.setViewMode(DocumentsView::TableView);
-    view.setSortField(Document::TitleField, Qt::AscendingOrder);
-    view.resize(1000, 400);
-    view.show();
-    QCOMPARE(view.model()->rowCount(), 300);
-
-    proxy.hiding = true;
-    proxy.invalidate();
-    QCOMPARE(view.model()->rowCount(), 270);
-    view.selectAll();
-    const QList<Document::Pointer> chosen = view.selectedDocuments();
-    QCOMPARE(chosen.size(), 270);
-
-    proxy.hiding = false;
-    proxy.invalidate();
-    QCOMPARE(view.model()->rowCount(), 300);
-    const auto identities = [](const QList<Document::Pointer> &documents) {
-        QSet<const Document *> set;
-        for (const Document::Pointer &document : documents)
-            set.insert(document.data());
-        return set;
-    };
-    QCOMPARE(view.selectionModel()->selectedRows().size(), 270);
-    QCOMPARE(identities(view.selectedDocuments()), identities(chosen));
-
-    // A re-sort of the whole list selected keeps it whole.
-    view.selectAll();
-    view.setSortField(Document::TitleField, Qt::DescendingOrder);
-    QCOMPARE(view.selectionModel()->selectedRows().size(), 300);
 }
 
 void TestDocumentsView::storedLayoutIsRestored()
