@@ -339,12 +339,13 @@ void PreferencesDialog::reloadSettings()
         m_bibtexForm->loadSettings();
     if (m_zoteroForm)
         m_zoteroForm->loadSettings();
+    // Its forms report themselves changed while they are filled: the buttons are set after.
+    if (m_organizerController)
+        m_organizerController->loadSettings();
     m_generalChanged = false;
     m_closeAfterSave = false;
     updateButtonBox();
     reloadQuotaInformation();
-    if (m_organizerController)
-        m_organizerController->loadSettings();
 }
 
 // While the dialog is out of sight the load waits until it is on screen again.

@@ -9,6 +9,7 @@
 #include <ui/web/WebView.h>
 
 #include <data/records/FieldDescriptor.h>
+#include <organizer/Organizer.h>
 #include <network/web/WebContentHandler.h>
 #include <shared/GlobalSettings.h>
 #include <shared/SqliteDatabase.h>
@@ -125,6 +126,7 @@ private Q_SLOTS:
     void saveOrderWithARefusingZoteroPage_data();
     void saveOrderWithARefusingZoteroPage();
     void applyNeverCloses();
+    void reloadingWithAnOrganizerLeavesNothingToApply();
     void refusedOkDoesNotCloseALaterApply_data();
     void refusedOkDoesNotCloseALaterApply();
     void reopeningAfterCancelLeavesNothingToSave_data();
@@ -403,6 +405,22 @@ void TestPreferencesDialog::applyNeverCloses()
     QVERIFY(dialog.isVisible());
     QVERIFY(!button(dialog, QDialogButtonBox::Apply)->isEnabled());
     QCOMPARE(Settings::global()->value(Settings::QuilleryWeb_ProxyUser).toString(), u"ada"_s);
+}
+
+// The file organizer's forms report changes while they are filled in: reading the settings again,
+// as each opening does, must not leave Apply on with nothing to save.
+void TestPreferencesDialog::reloadingWithAnOrganizerLeavesNothingToApply()
+{
+    Organizer organizer(Settings::global());
+    PreferencesDialog dialog(nullptr, nullptr, &organizer, nullptr, nullptr);
+    dialog.show();
+    QTRY_VERIFY(dialog.findChild<OrganizerForm *>(u"fileOrganizerForm"_s));
+    QVERIFY(!button(dialog, QDialogButtonBox::Apply)->isEnabled());
+    dialog.reject();
+    dialog.reloadSettings();
+    dialog.show();
+    QVERIFY(!dialog.hasChanges());
+    QVERIFY(!button(dialog, QDialogButtonBox::Apply)->isEnabled());
 }
 
 void TestPreferencesDialog::refusedOkDoesNotCloseALaterApply_data()
