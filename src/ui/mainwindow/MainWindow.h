@@ -415,6 +415,7 @@ public Q_SLOTS:
     // Once; later calls do nothing.
     virtual void addStatusBarButtonsQuickshareSwitch();
     void setupPreferencesDialog();
+    bool raiseOpenPreferencesDialog();
     // Preferences: saved proxy and document-field changes reach the network and the editor.
     void connectPreferencesDialog();
     void showPreferencesDialog();

@@ -325,16 +325,34 @@ void MainWindow::setupPreferencesDialog()
 
 void MainWindow::showPreferencesDialog()
 {
+    if (raiseOpenPreferencesDialog())
+        return;
     setupPreferencesDialog();
     execDialog(m_preferencesDialog);
 }
 
 void MainWindow::showPreferencesDialog(QuilleryLinkHandler::PreferencesTab tab)
 {
+    // A page of the open dialog asks for another, as the account page's proxy link does.
+    if (raiseOpenPreferencesDialog()) {
+        m_preferencesDialog->selectTab(PreferencesDialog::Tab(int(tab)));
+        return;
+    }
     setupPreferencesDialog();
     m_preferencesDialog->selectTab(PreferencesDialog::Tab(int(tab)));
     execDialog(m_preferencesDialog);
     updateZoteroSettings();
+}
+
+// The dialog already open is brought forward as it is: reading the settings again would drop what
+// the user typed on its pages, and it runs once.
+bool MainWindow::raiseOpenPreferencesDialog()
+{
+    if (!m_preferencesDialog || !m_preferencesDialog->isVisible())
+        return false;
+    m_preferencesDialog->raise();
+    m_preferencesDialog->activateWindow();
+    return true;
 }
 
 Document::Type MainWindow::documentsType() const

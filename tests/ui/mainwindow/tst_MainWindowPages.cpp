@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QPointer>
 #include <QSignalSpy>
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void documentsTypeIsTheSharedType_data();
     void documentsTypeIsTheSharedType();
     void preferencesOpenAtTheRequestedPage();
+    void pageAskedFromTheOpenPreferencesKeepsItsEdits();
 
 private:
     MainWindow *openWindow();
@@ -289,6 +291,35 @@ void TestMainWindowPages::preferencesOpenAtTheRequestedPage()
     Q_EMIT first->showJoinQuilleryForm(u"preferences"_s);
     QCOMPARE(m_opened.size(), 1);
     QCOMPARE(QUrlQuery(m_opened.first().first).queryItemValue(u"trackingUrl"_s), u"preferences"_s);
+}
+
+// The account page's proxy link asks the window for the proxy settings while Options is open: the
+// open dialog turns to that page, runs once, and keeps what was typed on its other pages.
+void TestMainWindowPages::pageAskedFromTheOpenPreferencesKeepsItsEdits()
+{
+    MainWindow *window = openWindow();
+    int runs = 0;
+    QString page;
+    bool edited = false;
+    m_exec = [&](QDialog *dialog) {
+        // As the dialog's own exec() answers a second run while it runs.
+        if (++runs > 1)
+            return -1;
+        auto *preferences = qobject_cast<PreferencesDialog *>(dialog);
+        preferences->show();
+        preferences->selectTab(PreferencesDialog::BibtexSettingsTab);
+        auto *escape = preferences->findChild<QCheckBox *>(u"escapeSpecialCharsBox"_s);
+        escape->setChecked(!escape->isChecked());
+        window->showPreferencesDialog(QuilleryLinkHandler::PreferencesTab::ProxySettings);
+        page = preferences->tabWidget()->tabText(preferences->tabWidget()->currentIndex());
+        edited = preferences->hasChanges();
+        preferences->hide();
+        return int(QDialog::Rejected);
+    };
+    window->showPreferencesDialog(QuilleryLinkHandler::PreferencesTab::AccountDetails);
+    QCOMPARE(runs, 1);
+    QCOMPARE(page, u"Connection"_s);
+    QVERIFY(edited);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowPages)
