@@ -41,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -186,8 +187,12 @@ void CitationStyleDialog::buildForm()
     m_installedProxy->setSourceModel(m_styles);
     m_installedProxy->sort(0, Qt::AscendingOrder);
     m_styleList->setModel(m_installedProxy);
-    connect(m_searchField, &QLineEdit::textChanged, m_installedProxy,
-        &QSortFilterProxyModel::setFilterFixedString);
+    // The current row moves off the rows a search filters away: that move chooses no style.
+    connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString &text) {
+        const bool filtering = std::exchange(m_filtering, true);
+        m_installedProxy->setFilterFixedString(text);
+        m_filtering = filtering;
+    });
     // The current row, not a click, previews: the editor row that opens on the current row
     // moves the rows under the pointer between press and release.
     connect(m_styleList->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -490,6 +495,8 @@ void CitationStyleDialog::selectCurrentStyle()
 // Choosing a row makes its style current at once, so that the views preview it.
 void CitationStyleDialog::styleActivated(const QModelIndex &index)
 {
+    if (m_filtering)
+        return;
     const QString id = index.data(CslStyles::StyleIdRole).toString();
     if (!id.isEmpty() && id != m_styles->selectedStyleId())
         m_styles->setSelectedStyleId(id, showAccess(), true);

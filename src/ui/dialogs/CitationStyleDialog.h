@@ -141,5 +141,7 @@ private:
     QString m_lastRemoteQuery;
     QPointer<RemoteDataStore> m_publicationList;
     QTimer *m_rowRestTimer = nullptr;
+    // The installed list is being filtered by the search field.
+    bool m_filtering = false;
     QString m_restedStyleId;
 };

@@ -5,9 +5,11 @@
 
 #include <citationFormat/CslStyles.h>
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +49,17 @@ void ListViewState::useStyle(const QModelIndex &index)
         style.installAndSelect = true;
     model()->setData(index, QVariant::fromValue(style), CslStyles::StyleInformationRole);
     closeEditWidget();
+}
+
+bool ListViewState::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const bool typedElsewhere
+        = trigger == CurrentChanged && focus && focus != this && !isAncestorOf(focus);
+    const bool opened = QListView::edit(index, trigger, event);
+    if (typedElsewhere && opened && QApplication::focusWidget() != focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    return opened;
 }
 
 void ListViewState::mouseDoubleClickEvent(QMouseEvent *)

@@ -34,6 +34,9 @@ Q_SIGNALS:
     void installStyleFromUrlRefused(const QString &message);
 
 protected:
+    // A row opened because the current row moved while the user types elsewhere, such as in the
+    // list's search field, leaves the keyboard where it is.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;

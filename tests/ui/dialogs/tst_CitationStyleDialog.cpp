@@ -100,6 +100,7 @@ private Q_SLOTS:
     void arrowKeysInTheSearchFieldsMoveTheList_data();
     void arrowKeysInTheSearchFieldsMoveTheList();
     void restingOnARowBuildsItsStyleAhead();
+    void typingASearchKeepsTheStyle();
 
 private:
     // The "Get More Styles" tab with a list of 11 rows, showing a first page of filled hits of
@@ -609,6 +610,44 @@ void TestCitationStyleDialog::restingOnARowBuildsItsStyleAhead()
     pointAt(u"IEEE"_s);
     QTest::qWait(CitationStyleDialog::RowRestMs * 3);
     QCOMPARE(prepared, QStringList({ u"nature.csl"_s }));
+}
+
+// Typing into the search field filters the list, and the current row moves off the rows filtered
+// away: the user's style stays as it is, and the keys stay in the field rather than searching the
+// list, where each letter would choose the style it lands on.
+void TestCitationStyleDialog::typingASearchKeepsTheStyle()
+{
+    QTemporaryDir styles;
+    const QStringList titles = { u"Alpha"_s, u"Canadian Review"_s, u"Nature"_s,
+        u"Taiwan Journal"_s, u"Turkish Journal"_s };
+    for (const QString &title : titles) {
+        QFile file(styles.filePath(title + u".csl"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(u"<style><info><title>%1</title><id>http://styles.example/%1</id></info></style>"_s
+                       .arg(title)
+                       .toUtf8());
+    }
+    m_dialog.reset();
+    m_styles = std::make_unique<CslStyles>(QStringList { styles.path() });
+    QTRY_COMPARE(m_styles->installedCount(), titles.size());
+    const QString alpha = u"http://styles.example/Alpha"_s;
+    QVERIFY(m_styles->setSelectedStyleId(alpha, true));
+    m_dialog
+        = std::make_unique<CitationStyleDialog>(m_styles.get(), nullptr, nullptr, nullptr, nullptr);
+    m_dialog->show(CitationStyleDialog::InstalledTab);
+    QApplication::setActiveWindow(m_dialog.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+    auto *field = m_dialog->findChild<QLineEdit *>(u"installedSearchField"_s);
+    QVERIFY(field);
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+
+    for (const QChar letter : u"nature"_s) {
+        QTest::keyClick(QApplication::focusWidget(), letter.toLatin1());
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(field->text(), u"nature"_s);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(m_styles->selectedStyleId(), alpha);
 }
 
 QTEST_MAIN(TestCitationStyleDialog)
