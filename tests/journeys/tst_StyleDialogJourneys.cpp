@@ -98,6 +98,23 @@ void TestStyleDialogJourneys::tabsListsAndAStyleFromAnAddress()
     QVERIFY(tabs);
     QCOMPARE(tabs->currentIndex(), int(CitationStyleDialog::InstalledTab));
 
+    // A style looked for by name, typed as the keyboard finds the field: the rows narrow down,
+    // every letter stays in the field, and the style in use stays until a row is chosen.
+    auto *search = dialog->findChild<QLineEdit *>(u"installedSearchField"_s);
+    QVERIFY(search);
+    QTRY_COMPARE(QApplication::focusWidget(), search);
+    const QString styleInUse = CslStyles::instance()->selectedStyleId();
+    for (const QChar letter : u"nature"_s) {
+        QTest::keyClick(QApplication::focusWidget(), letter.toLatin1());
+        QTest::qWait(20);
+    }
+    QCOMPARE(search->text(), u"nature"_s);
+    QCOMPARE(CslStyles::instance()->selectedStyleId(), styleInUse);
+    QVERIFY(saveScreenshot(dialog, u"style-dialog-search.png"_s));
+    QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(search, Qt::Key_Delete);
+    QVERIFY(search->text().isEmpty());
+
     // Every tab, clicked in turn.
     const QStringList pages { u"citationStylesInstalled"_s, u"citationStylesGetMoreStyles"_s,
         u"citationStylesAbbreviations"_s, u"citationStylesAbout"_s };
