@@ -1,4 +1,5 @@
 #include "JourneySupport.h"
+#include "WebPageSupport.h"
 
 #include <common/SandboxedTestMain.h>
 
@@ -10,6 +11,8 @@
 #include <ui/web/WebViewContacts.h>
 #include <ui/web/WebViewSendEmail.h>
 
+#include <QCheckBox>
+#include <QTabBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTcpServer>
@@ -25,48 +28,13 @@ namespace {
 
 constexpr int pageTimeout = 30000;
 
-// Where the link with this text is on the page, in the view's coordinates; null when it is not
-// there.
-QPoint linkPosition(WebView *view, const QString &text)
-{
-    QPoint position;
-    bool done = false;
-    view->page()->runJavaScript(
-        u"(function () { var link = Array.from(document.links).find(function (l) {"
-        "  return l.textContent.trim() == '%1'; });"
-        "  if (!link) return null; var r = link.getBoundingClientRect();"
-        "  return [r.left + r.width / 2, r.top + r.height / 2]; })()"_s.arg(text),
-        [&](const QVariant &value) {
-            const QVariantList list = value.toList();
-            if (list.size() == 2) {
-                const qreal zoom = view->zoomFactor();
-                position = QPoint(
-                    qRound(list.at(0).toDouble() * zoom), qRound(list.at(1).toDouble() * zoom));
-            }
-            done = true;
-        });
-    [[maybe_unused]] const bool answered = QTest::qWaitFor([&done] { return done; }, 5000);
-    return position;
-}
-
-bool showsLink(WebView *view, const QString &text)
-{
-    return QTest::qWaitFor(
-        [&] { return !view->page()->isLoading() && !linkPosition(view, text).isNull(); },
-        pageTimeout);
-}
-
 // The user clicks "Retry": the view asks for its page again, which fails again, and the offline
 // page is back with its "Retry". False when any of it does not happen.
 bool retryFailsAgain(WebView *view)
 {
     QSignalSpy failed(view, &WebView::pageLoadingFailed);
-    const QPoint retry = linkPosition(view, u"Retry"_s);
-    QWidget *surface = view->focusProxy() ? view->focusProxy() : view;
-    if (retry.isNull())
+    if (!clickLink(view, u"Retry"_s))
         return false;
-    QTest::mouseMove(surface, retry);
-    QTest::mouseClick(surface, Qt::LeftButton, {}, retry);
     return QTest::qWaitFor([&] { return !failed.isEmpty(); }, pageTimeout)
         && showsLink(view, u"Retry"_s) && showsLink(view, u"Proxy settings"_s);
 }
@@ -112,6 +80,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void contactsOfflineAndRetry();
     void accountUsageOfflineAndRetry();
+    void proxyLinkOfTheUsagePageKeepsEdits();
     void emailOfflineAndRetry();
 
 private:
@@ -195,6 +164,48 @@ void TestOfflineJourneys::accountUsageOfflineAndRetry()
     QVERIFY(shot);
     QVERIFY(retried);
     QCOMPARE(after, offline);
+    program.quit();
+}
+
+// The offline usage page's "Proxy settings" link turns Options to its Connection page; what the
+// user ticked on another page before is still there, and Cancel keeps none of it.
+void TestOfflineJourneys::proxyLinkOfTheUsagePageKeepsEdits()
+{
+    useDataDirectory(m_home.filePath(u"library-proxy-link"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    Settings::global()->setValue(Settings::Bibtex_UsePublicationAbbreviations, false);
+
+    QString pageAfterLink;
+    bool keptTick = false;
+    whenShown<PreferencesDialog>([&](PreferencesDialog *dialog) {
+        QTabWidget *tabs = dialog->tabWidget();
+        QTabBar *bar = tabs->tabBar();
+        const auto clickTab = [bar](int index) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        };
+        clickTab(4); // BibTeX
+        auto *abbreviations = dialog->findChild<QCheckBox *>(u"usePublicationAbbreviationsBox"_s);
+        if (abbreviations && QTest::qWaitFor([&] { return abbreviations->isVisible(); })) {
+            QTest::mouseClick(
+                abbreviations, Qt::LeftButton, {}, QPoint(8, abbreviations->height() / 2));
+            clickTab(0); // General, with the usage page
+            auto *usage = dialog->findChild<WebView *>(u"quotaInformation"_s);
+            if (usage && showsLink(usage, u"Proxy settings"_s) && clickLink(usage, u"Proxy settings"_s)
+                && QTest::qWaitFor([tabs] { return tabs->currentIndex() != 0; }, pageTimeout)) {
+                pageAfterLink = tabs->tabText(tabs->currentIndex());
+                keptTick = abbreviations->isChecked();
+            }
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QVERIFY(chooseMenuEntry(window, program.form()->menuSettings, program.form()->actionOptions));
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), pageTimeout);
+
+    QCOMPARE(pageAfterLink, u"Connection"_s);
+    QVERIFY(keptTick);
+    QCOMPARE(Settings::global()->value(Settings::Bibtex_UsePublicationAbbreviations).toBool(), false);
     program.quit();
 }
 
