@@ -46,7 +46,17 @@ function(quillery_add_test name)
     endif()
     set_target_properties(${name} PROPERTIES QUILLERY_TEST_PROGRAM "${program}")
     if(ARG_XVFB)
-        add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x800x24" "${program}")
+        # Each test looks for a free display from a number of its own: tests started at the same
+        # moment would otherwise both find the first free number, and one of their servers fail.
+        get_property(xvfbTests GLOBAL PROPERTY QUILLERY_XVFB_TESTS)
+        if(NOT xvfbTests)
+            set(xvfbTests 0)
+        endif()
+        math(EXPR xvfbTests "${xvfbTests} + 1")
+        set_property(GLOBAL PROPERTY QUILLERY_XVFB_TESTS ${xvfbTests})
+        math(EXPR serverNumber "100 + 20 * ${xvfbTests}")
+        add_test(NAME ${name}
+            COMMAND xvfb-run -a -n ${serverNumber} -s "-screen 0 1280x800x24" "${program}")
         set(environment "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QUILLERY_DISABLE_BREAKPAD=1")
     else()
         add_test(NAME ${name} COMMAND "${program}")
