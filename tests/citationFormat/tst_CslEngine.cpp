@@ -118,8 +118,11 @@ void TestCslEngine::largeRequestCrossesInParts()
 // where a part ends stays whole.
 void TestCslEngine::largeAnswerCrossesInPartsKeepingSurrogatePairs()
 {
+    // A style that only lists titles: what the processor does with long titles in a full style
+    // is not what this looks at, and took most of the time.
+    QTemporaryDir directory;
     CslEngine engine(nullptr);
-    QVERIFY(engine.loadStyle(stylesDirectory + u"apa.csl"_s));
+    QVERIFY(engine.loadStyle(writeMarkedStyle(directory.path(), u"t"_s)));
     auto *bridge = engine.findChild<JSCitations *>();
     QVERIFY(bridge);
     QSignalSpy answers(bridge, &JSCitations::runAnswered);
