@@ -93,10 +93,11 @@ qint64 timeRun(CslEngine &engine, const std::function<int()> &start, QString *er
     return timer.elapsed();
 }
 
-// Milliseconds from a change of the selected style until the screen's rows are formatted in
-// it, asked as the citation layout asks for the rows it shows.
-qint64 timeStyleChange(CslStyles &styles, const QString &styleId,
-    const QList<Document::Pointer> &screen, QString *firstRow)
+// Milliseconds from a change of style, made by change (false when it did not take), until the
+// screen's rows are formatted in it, asked as the citation layout asks for the rows it shows; -1
+// when the change did not take or the rows were not all formatted within a minute.
+qint64 timeScreenAfterChange(CslStyles &styles, const QList<Document::Pointer> &screen,
+    const std::function<bool()> &change, QString *firstRow)
 {
     QElapsedTimer timer;
     timer.start();
@@ -111,7 +112,7 @@ qint64 timeStyleChange(CslStyles &styles, const QString &styleId,
             if (waiting.isEmpty())
                 loop.quit();
         });
-    if (!styles.setSelectedStyleId(styleId, true))
+    if (!change())
         return -1;
     styles.requestCitations(screen);
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
@@ -120,6 +121,14 @@ qint64 timeStyleChange(CslStyles &styles, const QString &styleId,
     const qint64 elapsed = timer.elapsed();
     *firstRow = styles.cachedCitation(screen.first()).value_or(QString()).left(60);
     return waiting.isEmpty() ? elapsed : -1;
+}
+
+// Milliseconds from a change of the selected style until the screen's rows are formatted in it.
+qint64 timeStyleChange(CslStyles &styles, const QString &styleId,
+    const QList<Document::Pointer> &screen, QString *firstRow)
+{
+    return timeScreenAfterChange(
+        styles, screen, [&] { return styles.setSelectedStyleId(styleId, true); }, firstRow);
 }
 
 QList<Document::Pointer> changeScreenDocuments()
@@ -161,29 +170,13 @@ qint64 timeDialogChoice(CslStyles &styles, QListView *list, const QString &style
         = std::any_of(prepared.cbegin(), prepared.cend(), [&file](const QList<QVariant> &answer) {
               return answer.first().toString().endsWith(file);
           });
-    QElapsedTimer timer;
-    timer.start();
-    QEventLoop loop;
-    QSet<const Document *> waiting;
-    for (const Document::Pointer &document : screen)
-        waiting.insert(document.data());
-    const QMetaObject::Connection ready = QObject::connect(
-        &styles, &CslStyles::citationsReady, &loop, [&](const QList<Document::Pointer> &documents) {
-            for (const Document::Pointer &document : documents)
-                waiting.remove(document.data());
-            if (waiting.isEmpty())
-                loop.quit();
-        });
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
-    if (styles.selectedStyleId() != styleId)
-        return -1;
-    styles.requestCitations(screen);
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    loop.exec();
-    QObject::disconnect(ready);
-    const qint64 elapsed = timer.elapsed();
-    *firstRow = styles.cachedCitation(screen.first()).value_or(QString()).left(60);
-    return waiting.isEmpty() ? elapsed : -1;
+    return timeScreenAfterChange(
+        styles, screen,
+        [&] {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+            return styles.selectedStyleId() == styleId;
+        },
+        firstRow);
 }
 
 // The first change of style after the program's start, as a user makes it, in a process of its

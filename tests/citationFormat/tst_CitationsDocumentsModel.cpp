@@ -11,6 +11,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -28,6 +29,9 @@ const QString debianStyles = u"/usr/share/citation-style-language/styles/"_s;
 const QString apa = u"http://www.zotero.org/styles/apa"_s;
 const QString ieee = u"http://www.zotero.org/styles/ieee"_s;
 const QString harvard1 = u"http://www.zotero.org/styles/harvard1"_s;
+// How long the rows may wait for the engine. The first rows start the page, which took 13 to 28 s
+// with a dozen copies of this test beside other work on eight cores, and over 30 s once.
+constexpr int AnswerTimeoutMs = 90'000;
 
 Document::Pointer makeDocument(const QString &family, const QString &title, int year)
 {
@@ -103,15 +107,17 @@ QString TestCitationsDocumentsModel::citation(
 bool TestCitationsDocumentsModel::waitForCitations(
     CitationsDocumentsModel &model, const QString &contained)
 {
-    for (int round = 0; round < 300; ++round) {
+    const QDeadlineTimer deadline(AnswerTimeoutMs);
+    while (true) {
         bool all = true;
         for (int row = 0; row < model.rowCount(); ++row)
             all = all && citation(model, row).contains(contained);
         if (all)
             return true;
+        if (deadline.hasExpired())
+            return false;
         QTest::qWait(100);
     }
-    return false;
 }
 
 void TestCitationsDocumentsModel::dependentStyleResolvesToItsParent()
@@ -168,7 +174,8 @@ void TestCitationsDocumentsModel::citationColumnFollowsStyleAndDocuments()
 
     documents.at(1)->setFieldValue(Document::TitleField, u"Glaciers"_s);
     QVERIFY(waitForCitations(model, u"[1]"_s));
-    QTRY_VERIFY(citation(model, documents.at(1)).contains(u"Glaciers"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        citation(model, documents.at(1)).contains(u"Glaciers"_s), AnswerTimeoutMs);
 
     // A dependent style formats with its parent's rules.
     QVERIFY(m_styles->setSelectedStyleId(harvard1, false));
