@@ -164,7 +164,8 @@ function newEngine(style, lang)
         return (macros.get(nameValue) || []).slice();
     };
     try {
-        return new CSL.Engine(sys, style, lang, !!lang);
+        var printsNumbers = typeof style === "string" && style.indexOf("citation-number") >= 0;
+        return new CSL.Engine(printsNumbers ? numberingSys : sys, style, lang, !!lang);
     } finally {
         xml.getNodesByName = walk;
     }
@@ -213,6 +214,19 @@ function takeItems(request, prefix)
     }
 }
 
+// A document formatted alone for the program's lists and copies shows "citation-number" where
+// its style prints its number: a list or a copy of many puts each document's own number there.
+// Only the engines of styles that print numbers are given the wrapper, which the processor calls
+// for every variable.
+var markingNumbers = false;
+var numberingSys = Object.assign({}, sys, {
+    variableWrapper : function(params, prePunct, str, postPunct) {
+        if (markingNumbers && params.variableNames[0] === "citation-number")
+            str = str.replace(/[0-9]+/, "citation-number");
+        return prePunct + str + postPunct;
+    }
+});
+
 function bibliographyOf(engine)
 {
     var bibliography = engine.makeBibliography();
@@ -224,13 +238,19 @@ function bibliographyOf(engine)
 function formatAlone(engine, id)
 {
     engine.updateItems([ id ]);
-    var alone = bibliographyOf(engine);
-    if (!alone) {
-        var citation = engine.previewCitationCluster(
-            { citationItems : [ { id : id } ], properties : { noteIndex : 1 } }, [], [], "html");
-        alone = { entries : [ citation ], hangingIndent : false, noBibliography : true };
+    markingNumbers = true;
+    try {
+        var alone = bibliographyOf(engine);
+        if (!alone) {
+            var citation = engine.previewCitationCluster(
+                { citationItems : [ { id : id } ], properties : { noteIndex : 1 } }, [], [],
+                "html");
+            alone = { entries : [ citation ], hangingIndent : false, noBibliography : true };
+        }
+        return alone;
+    } finally {
+        markingNumbers = false;
     }
-    return alone;
 }
 
 // A new engine formats its first screen about twice as slowly as the next: its paths are new to

@@ -88,12 +88,28 @@ QVariant CitationsDocumentsModel::createMimeData(
     // formatted for the next copy.
     if (!missing.isEmpty())
         m_styles->requestCitations(missing);
-    const QString html = references.join(QString());
+    const QString html = numberCitations(references.join(QString()));
     if (format == u"text/html")
         return convertUnicodeToXmlEntities(html);
     QTextDocument text;
     text.setHtml(html);
     return text.toPlainText();
+}
+
+QString CitationsDocumentsModel::numberCitations(const QString &html)
+{
+    static const QString marker = u"citation-number"_s;
+    QString numbered;
+    numbered.reserve(html.size());
+    int number = 0;
+    qsizetype from = 0;
+    for (qsizetype at = html.indexOf(marker); at >= 0; at = html.indexOf(marker, from)) {
+        numbered += QStringView(html).mid(from, at - from);
+        numbered += QString::number(++number);
+        from = at + marker.size();
+    }
+    numbered += QStringView(html).mid(from);
+    return numbered;
 }
 
 QString CitationsDocumentsModel::convertUnicodeToXmlEntities(const QString &text)

@@ -164,7 +164,8 @@ void TestCitationsDocumentsModel::citationColumnFollowsStyleAndDocuments()
     QVERIFY(m_styles->setSelectedStyleId(ieee, false));
     QVERIFY(!changed.isEmpty());
     QCOMPARE(changed.first().at(0).value<QModelIndex>().column(), column);
-    QVERIFY(waitForCitations(model, u"[1]"_s));
+    // A numbered style leaves the number's place to the list, which numbers its rows.
+    QVERIFY(waitForCitations(model, u"[citation-number]"_s));
     QVERIFY2(citation(model, documents.at(1)).contains(u"“Ice,”"_s),
         qPrintable(citation(model, documents.at(1))));
     view.viewport()->update();
@@ -173,7 +174,7 @@ void TestCitationsDocumentsModel::citationColumnFollowsStyleAndDocuments()
         QCoreApplication::applicationDirPath() + u"/tst_CitationsDocumentsModel.png"_s);
 
     documents.at(1)->setFieldValue(Document::TitleField, u"Glaciers"_s);
-    QVERIFY(waitForCitations(model, u"[1]"_s));
+    QVERIFY(waitForCitations(model, u"[citation-number]"_s));
     QTRY_VERIFY_WITH_TIMEOUT(
         citation(model, documents.at(1)).contains(u"Glaciers"_s), AnswerTimeoutMs);
 
@@ -222,7 +223,7 @@ void TestCitationsDocumentsModel::rowsShowTheStyleChosenLast_data()
     QTest::newRow("to a style pointed at, through its parent")
         << QStringList { harvard1 } << u"pointed at"_s << u") ‘"_s;
     QTest::newRow("pointed at, then another chosen")
-        << QStringList { ieee } << u"pointed at"_s << u"[1]"_s;
+        << QStringList { ieee } << u"pointed at"_s << u"[citation-number]"_s;
 }
 
 void TestCitationsDocumentsModel::rowsShowTheStyleChosenLast()
@@ -287,6 +288,25 @@ void TestCitationsDocumentsModel::copiesCarryTheFormattedReferences()
         qPrintable(bibliography.first().at(1).toString()));
     QCOMPARE(CitationsDocumentsModel::convertUnicodeToXmlEntities(u"é~\U0001F600"_s),
         u"&#233;~&#55357;&#56832;"_s);
+
+    // A numbered style: the documents copied are numbered in their order, from 1.
+    const QList<Document::Pointer> three = { makeDocument(u"Curie"_s, u"Radium"_s, 1903),
+        makeDocument(u"Bohr"_s, u"Atoms"_s, 1913), makeDocument(u"Noether"_s, u"Rings"_s, 1921) };
+    group.addDocuments(three);
+    QVERIFY(m_styles->setSelectedStyleId(ieee, false));
+    QVERIFY(waitForCitations(model, u"[citation-number]"_s));
+    const QString numbered = model.createMimeData(u"text/plain"_s, three).toString();
+    QVERIFY2(numbered.indexOf(u"[1]"_s) >= 0 && numbered.indexOf(u"[1]"_s) < numbered.indexOf(u"Radium"_s)
+            && numbered.indexOf(u"[2]"_s) > numbered.indexOf(u"Radium"_s)
+            && numbered.indexOf(u"[2]"_s) < numbered.indexOf(u"Atoms"_s)
+            && numbered.indexOf(u"[3]"_s) > numbered.indexOf(u"Atoms"_s)
+            && numbered.indexOf(u"[3]"_s) < numbered.indexOf(u"Rings"_s),
+        qPrintable(numbered));
+    QVERIFY(!numbered.contains(u"citation-number"_s));
+    QVERIFY(model.createMimeData(u"text/html"_s, three).toString().contains(u"[2]"_s));
+    QCOMPARE(CitationsDocumentsModel::numberCitations(
+                 u"<p>citation-number a citation-number</p><p>citation-numbercitation-number</p>"_s),
+        u"<p>1 a 2</p><p>34</p>"_s);
 }
 
 QTEST_MAIN(TestCitationsDocumentsModel)

@@ -192,6 +192,13 @@ QString expectedAlone(const QJsonObject &entry)
         u"<p>"_s);
 }
 
+// A document formatted alone by the engine, with its number as citeproc gives one formatted alone:
+// the engine marks the number's place for the lists that number their rows.
+QString numberedAlone(QString text)
+{
+    return text.replace(u"citation-number"_s, u"1"_s);
+}
+
 // The ids the reference script gives the documents of a request, in their order.
 QJsonArray itemIds(qsizetype count)
 {
@@ -588,8 +595,8 @@ void TestCslEngineFormatting::eachDocumentAloneAsCiteprocDoes()
     QCOMPARE(reference.size(), documents.size());
     for (int i = 0; i < documents.size(); ++i) {
         const QString expected = expectedAlone(reference.at(i).toObject());
-        QCOMPARE(first.citations.at(i), expected);
-        QCOMPARE(second.citations.at(documents.size() - 1 - i), expected);
+        QCOMPARE(numberedAlone(first.citations.at(i)), expected);
+        QCOMPARE(numberedAlone(second.citations.at(documents.size() - 1 - i)), expected);
     }
 }
 
@@ -916,8 +923,8 @@ void TestCslEngineFormatting::realReferencesAsCiteprocFormatsThem()
     QCOMPARE(eachAnswer.size(), documents.size());
     for (int i = 0; i < documents.size(); ++i) {
         const QString expected = expectedAlone(eachAnswer.at(i).toObject());
-        QCOMPARE(alone.citations.value(i), expected);
-        QCOMPARE(aloneAgain.citations.value(i), expected);
+        QCOMPARE(numberedAlone(alone.citations.value(i)), expected);
+        QCOMPARE(numberedAlone(aloneAgain.citations.value(i)), expected);
     }
 
     const QStringList citations = stringsOf(clustersAnswer.value(u"citations"_s));
