@@ -59,11 +59,13 @@ QString pageResult(WebView *view)
     return answer->value_or(QString());
 }
 
-// Waits until the page has come to a result, and returns it; empty when it came to none.
+// Waits until the page has come to a result, and returns it; empty when it came to none. The
+// first page waits for the web engine to start its processes: 10-13 s at a load of 25 on
+// 8 cores, over 30 s at 50.
 QString awaitPageResult(WebView *view)
 {
     QString result;
-    if (!QTest::qWaitFor([&] { return !(result = pageResult(view)).isEmpty(); }, 30000))
+    if (!QTest::qWaitFor([&] { return !(result = pageResult(view)).isEmpty(); }, 90000))
         return QString();
     return result;
 }
