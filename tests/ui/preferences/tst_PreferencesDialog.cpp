@@ -547,10 +547,13 @@ void TestPreferencesDialog::accountPageReloadsOnceShown()
     PreferencesDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
     auto *view = dialog.findChild<WebView *>(u"quotaInformation"_s);
     QVERIFY(view);
-    // The failed load gives way to the offline page: only the account page's loads count.
+    // The failed load gives way to the offline page: only the account page's loads count. The
+    // view has settled once a page, the account's or the offline one, has come in.
     int started = 0;
+    bool settled = false;
     connect(view->page(), &QWebEnginePage::loadingChanged, this,
-        [&started](const QWebEngineLoadingInfo &info) {
+        [&started, &settled](const QWebEngineLoadingInfo &info) {
+            settled = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
             if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus
                 && info.url().path().contains(u"quotaInformation"_s))
                 ++started;
@@ -560,6 +563,9 @@ void TestPreferencesDialog::accountPageReloadsOnceShown()
     QTest::qWait(200);
     QCOMPARE(started, 1);
 
+    // The engine reports no start of its own for a load that begins while another still runs,
+    // as the first does for seconds on a busy machine: the next one is counted after it.
+    QTRY_VERIFY_WITH_TIMEOUT(settled, 30000);
     dialog.hide();
     dialog.reloadSettings();
     QTest::qWait(200);

@@ -30,6 +30,9 @@
 #include <QTest>
 #include <QWebEnginePage>
 
+#include <memory>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -43,16 +46,27 @@ Document::Pointer growth()
     return document;
 }
 
-// What the finder's page says it came to: "found", "missed", or empty while it searches.
+// What the finder's page says it came to: "found", "missed", or empty while it searches or
+// before its process answers. A busy machine may answer after this has given up waiting: the
+// answer goes to storage the callback shares, never to this function's stack.
 QString pageResult(WebView *view)
 {
+    auto answer = std::make_shared<std::optional<QString>>();
+    view->page()->runJavaScript(u"window.paperFinderResult || ''"_s,
+        [answer](const QVariant &value) { *answer = value.toString(); });
+    if (!QTest::qWaitFor([&answer] { return answer->has_value(); }, 5000))
+        return QString();
+    return answer->value_or(QString());
+}
+
+// Waits until the page has come to a result, and returns it; empty when it came to none. The
+// first page waits for the web engine to start its processes: 10-13 s at a load of 25 on
+// 8 cores, over 30 s at 50.
+QString awaitPageResult(WebView *view)
+{
     QString result;
-    bool answered = false;
-    view->page()->runJavaScript(u"window.paperFinderResult || ''"_s, [&](const QVariant &value) {
-        result = value.toString();
-        answered = true;
-    });
-    QTest::qWaitFor([&answered] { return answered; }, 5000);
+    if (!QTest::qWaitFor([&] { return !(result = pageResult(view)).isEmpty(); }, 90000))
+        return QString();
     return result;
 }
 
@@ -280,8 +294,7 @@ void TestPaperFinderDialog::pageFindsThePaper()
     dialog.show();
     dialog.search(document);
     auto *view = dialog.findChild<WebView *>(u"paperFinderView"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(!pageResult(view).isEmpty(), 30000);
-    QCOMPARE(pageResult(view), found ? u"found"_s : u"missed"_s);
+    QCOMPARE(awaitPageResult(view), found ? u"found"_s : u"missed"_s);
     QStringList paths;
     for (const RecordedRequest &request : server.requests())
         paths << request.path;
@@ -329,8 +342,7 @@ void TestPaperFinderDialog::pageTellsOnlyOfAttachedPapers()
     dialog.show();
     dialog.search(document);
     auto *view = dialog.findChild<WebView *>(u"paperFinderView"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(!pageResult(view).isEmpty(), 30000);
-    QCOMPARE(pageResult(view), u"missed"_s);
+    QCOMPARE(awaitPageResult(view), u"missed"_s);
     QCOMPARE(server.requests().size(), 1);
     QVERIFY(document->files().isEmpty());
     Settings::global()->remove(Settings::PaperFinder_ArxivPdfUrl);
