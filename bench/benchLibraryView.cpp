@@ -358,7 +358,9 @@ void timeSelectionThroughClearedSearch(
         settle(&back, box.filter);
         view->clearSelection();
 
-        // The rows of the whole list stay until the search's first rows take their place.
+        // The rows of the whole list stay until the search's first rows take their place; the
+        // few rows found ahead of the engine come first, and the selection waits for a part of
+        // the engine's result, which later parts split.
         const int wholeList = box.filter->rowCount();
         TurnWatch filling;
         Q_EMIT box.field->searchUpdated(word);
@@ -366,7 +368,7 @@ void timeSelectionThroughClearedSearch(
         while (box.filter->searchInProgress() || filling.elapsed() < 50) {
             filling.turn();
             const int shown = box.filter->rowCount();
-            if (selecting.whileFilling && !selected && shown > 0 && shown != wholeList) {
+            if (selecting.whileFilling && !selected && shown > 1000 && shown != wholeList) {
                 view->selectAll();
                 selected = true;
                 BenchUtils::printLine(
