@@ -157,20 +157,108 @@ std::pair<double, int> timeDirectMatch(SqliteSearchEngine *engine, const QString
     return { double(timer.nsecsElapsed()) / 1e6, rows };
 }
 
+// Watches the turns of the window's event loop from its construction: the longest time the loop
+// stood still, the processor time the window's thread used in that turn, and the most processor
+// time of any one turn (on a loaded machine a turn's wall time holds waits for a processor).
+class TurnWatch
+{
+public:
+    TurnWatch()
+        : m_lastCpu(BenchUtils::threadCpuMs())
+        , m_startCpu(m_lastCpu)
+    {
+        m_clock.start();
+    }
+
+    // Runs one turn of the event loop and takes it in.
+    void turn()
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        takeTurn();
+    }
+
+    // Takes the time since the last turn in as one turn: for work done outside the loop.
+    void takeTurn()
+    {
+        const qint64 now = m_clock.elapsed();
+        const double cpu = BenchUtils::threadCpuMs();
+        if (now - m_lastTurn > m_longestStill) {
+            m_longestStill = now - m_lastTurn;
+            m_longestStillCpu = cpu - m_lastCpu;
+        }
+        m_mostCpu = std::max(m_mostCpu, cpu - m_lastCpu);
+        m_lastTurn = now;
+        m_lastCpu = cpu;
+    }
+
+    qint64 elapsed() const { return m_clock.elapsed(); }
+    double elapsedCpu() const { return BenchUtils::threadCpuMs() - m_startCpu; }
+    qint64 longestStill() const { return m_longestStill; }
+    double longestStillCpu() const { return m_longestStillCpu; }
+    double mostCpu() const { return m_mostCpu; }
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_lastTurn = 0;
+    double m_lastCpu = 0;
+    double m_startCpu = 0;
+    qint64 m_longestStill = 0;
+    double m_longestStillCpu = 0;
+    double m_mostCpu = 0;
+};
+
+// Turns the event loop until the filter's search has ended and 20 turns more: the rows' order
+// and the view's layout may come in turns after the end. The time to the end, and the processor
+// time until then.
+std::pair<qint64, double> settle(TurnWatch *watch, const SearchFilter *filter)
+{
+    qint64 ended = -1;
+    double endedCpu = 0;
+    for (int settling = 0; settling < 20;) {
+        watch->turn();
+        if (ended < 0 && !filter->searchInProgress()) {
+            ended = watch->elapsed();
+            endedCpu = watch->elapsedCpu();
+        }
+        if (ended >= 0)
+            ++settling;
+    }
+    return { ended, endedCpu };
+}
+
+// The tool bar's search box and what it drives; all null when the window has none.
+struct SearchBox
+{
+    SqliteSearchEngine *engine = nullptr;
+    SearchFilter *filter = nullptr;
+    SearchField *field = nullptr;
+};
+
+SearchBox findSearchBox(MainWindow *window)
+{
+    SearchBox box;
+    box.engine = qobject_cast<SqliteSearchEngine *>(window->searchEngine());
+    box.filter = window->findChild<SearchFilter *>(u"textSearchFilter"_s);
+    const QList<SearchField *> fields = window->findChildren<SearchField *>();
+    for (SearchField *candidate : fields) {
+        if (!window->form()->centralSearchFieldFrame->isAncestorOf(candidate))
+            box.field = candidate;
+    }
+    if (!box.engine || !box.filter || !box.field)
+        return {};
+    return box;
+}
+
 // Searches the library from the tool bar's search box, as typing there does, once the index has
 // been filled from scratch: the time to the first rows shown and to the whole result, how often
 // the list changed on the way, and the longest time the event loop stood still.
 void timeSearches(MainWindow *window, TimingApplication *app, bool listCostlyEvents)
 {
-    auto *engine = qobject_cast<SqliteSearchEngine *>(window->searchEngine());
-    auto *filter = window->findChild<SearchFilter *>(u"textSearchFilter"_s);
-    SearchField *field = nullptr;
-    const QList<SearchField *> fields = window->findChildren<SearchField *>();
-    for (SearchField *candidate : fields) {
-        if (!window->form()->centralSearchFieldFrame->isAncestorOf(candidate))
-            field = candidate;
-    }
-    if (!engine || !filter || !field) {
+    const SearchBox box = findSearchBox(window);
+    SqliteSearchEngine *engine = box.engine;
+    SearchFilter *filter = box.filter;
+    SearchField *field = box.field;
+    if (!engine) {
         BenchUtils::printLine(u"the window has no search box: no searches timed"_s);
         return;
     }
@@ -187,37 +275,11 @@ void timeSearches(MainWindow *window, TimingApplication *app, bool listCostlyEve
         // Back to the whole list first, timed apart: its end comes from the engine's thread
         // and must not fall into the search timed next. Its turns are watched until the list
         // has settled: the rows' order and the view's layout may come in turns after the end.
-        QElapsedTimer clearing;
-        clearing.start();
-        const double clearingCpu = BenchUtils::threadCpuMs();
+        TurnWatch clearing;
         app->listing = listCostlyEvents;
         Q_EMIT field->searchUpdated(QString());
-        const double emitCpu = BenchUtils::threadCpuMs() - clearingCpu;
-        qint64 clearingTurn = clearing.elapsed();
-        double clearingTurnCpu = clearingCpu + emitCpu;
-        qint64 clearingStill = clearingTurn;
-        double clearingStillCpu = emitCpu;
-        double clearingMostCpu = emitCpu;
-        qint64 cleared = -1;
-        double clearedCpu = 0;
-        for (int settling = 0; settling < 20;) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            const qint64 now = clearing.elapsed();
-            const double cpu = BenchUtils::threadCpuMs();
-            if (now - clearingTurn > clearingStill) {
-                clearingStill = now - clearingTurn;
-                clearingStillCpu = cpu - clearingTurnCpu;
-            }
-            clearingMostCpu = std::max(clearingMostCpu, cpu - clearingTurnCpu);
-            clearingTurn = now;
-            clearingTurnCpu = cpu;
-            if (cleared < 0 && !filter->searchInProgress()) {
-                cleared = now;
-                clearedCpu = cpu - clearingCpu;
-            }
-            if (cleared >= 0)
-                ++settling;
-        }
+        clearing.takeTurn();
+        const auto [cleared, clearedCpu] = settle(&clearing, filter);
         app->listing = false;
         BenchUtils::printLine(
             u"back to the whole list: %1 ms (%2 ms processor time; not a goal here), %3 rows; "
@@ -225,43 +287,25 @@ void timeSearches(MainWindow *window, TimingApplication *app, bool listCostlyEve
             "time %6 ms at most"_s.arg(cleared)
                 .arg(clearedCpu, 0, 'f', 0)
                 .arg(filter->rowCount())
-                .arg(clearingStill)
-                .arg(clearingStillCpu, 0, 'f', 0)
-                .arg(clearingMostCpu, 0, 'f', 0));
+                .arg(clearing.longestStill())
+                .arg(clearing.longestStillCpu(), 0, 'f', 0)
+                .arg(clearing.mostCpu(), 0, 'f', 0));
         int updates = 0;
         qint64 firstRows = -1;
-        QElapsedTimer clock;
+        TurnWatch searching;
         const QMetaObject::Connection counting
             = QObject::connect(filter, &SearchFilter::updated, [&] {
                   ++updates;
                   if (firstRows < 0 && filter->rowCount() > 0)
-                      firstRows = clock.elapsed();
+                      firstRows = searching.elapsed();
               });
-        qint64 lastTurn = 0;
-        qint64 longestStill = 0;
-        // On a loaded machine a turn's wall time holds waits for a processor: its processor
-        // time tells what the window itself costs.
-        double lastCpu = BenchUtils::threadCpuMs();
-        double longestStillCpu = 0;
-        double mostCpu = 0;
-        clock.start();
         app->listing = listCostlyEvents;
         Q_EMIT field->searchUpdated(word);
-        while (filter->searchInProgress() || clock.elapsed() < 50) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            const qint64 now = clock.elapsed();
-            const double cpu = BenchUtils::threadCpuMs();
-            if (now - lastTurn > longestStill) {
-                longestStill = now - lastTurn;
-                longestStillCpu = cpu - lastCpu;
-            }
-            mostCpu = std::max(mostCpu, cpu - lastCpu);
-            lastTurn = now;
-            lastCpu = cpu;
-        }
+        while (filter->searchInProgress() || searching.elapsed() < 50)
+            searching.turn();
         app->listing = false;
         QObject::disconnect(counting);
-        const qint64 whole = clock.elapsed();
+        const qint64 whole = searching.elapsed();
         const auto [directMs, directRows] = timeDirectMatch(engine, word);
         BenchUtils::printLine(
             u"search \"%1\": first rows %2 ms, whole result %3 ms (%4 rows, "
@@ -272,13 +316,104 @@ void timeSearches(MainWindow *window, TimingApplication *app, bool listCostlyEve
                 .arg(whole)
                 .arg(filter->rowCount())
                 .arg(updates)
-                .arg(longestStill)
-                .arg(longestStillCpu, 0, 'f', 0)
-                .arg(mostCpu, 0, 'f', 0)
+                .arg(searching.longestStill())
+                .arg(searching.longestStillCpu(), 0, 'f', 0)
+                .arg(searching.mostCpu(), 0, 'f', 0)
                 .arg(directMs, 0, 'f', 1)
                 .arg(directRows));
     }
     Q_EMIT field->searchUpdated(QString());
+}
+
+// A selection made in a search result that matches most of the library, and the search then
+// cleared: all of the result selected as soon as its first rows show, so that the later parts
+// split it, and every other row of the first 20,000 selected, as Ctrl+clicks make it. The
+// longest turn of the event loop and the whole time from the clearing to the settled list.
+void timeSelectionThroughClearedSearch(
+    MainWindow *window, TimingApplication *app, bool listCostlyEvents, const QString &word)
+{
+    const SearchBox box = findSearchBox(window);
+    if (!box.engine) {
+        BenchUtils::printLine(u"the window has no search box: no selection timed"_s);
+        return;
+    }
+    // The index is brought up to date (filled, the first time in a home) before anything is
+    // timed.
+    Q_EMIT box.field->searchUpdated(u"zzzzqq"_s);
+    while (box.engine->isIndexing() || box.filter->searchInProgress())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    DocumentsView *view = window->form()->documentsView;
+    const auto selectedRows = [view] { return view->selectionModel()->selectedRows().size(); };
+    const struct
+    {
+        QString name;
+        bool whileFilling;
+    } cases[] = {
+        { u"all of the result, selected while it fills in"_s, true },
+        { u"every other row of the first 20,000, selected at once"_s, false },
+    };
+    for (const auto &selecting : cases) {
+        Q_EMIT box.field->searchUpdated(QString());
+        TurnWatch back;
+        settle(&back, box.filter);
+        view->clearSelection();
+
+        // The rows of the whole list stay until the search's first rows take their place; the
+        // few rows found ahead of the engine come first, and the selection waits for a part of
+        // the engine's result, which later parts split.
+        const int wholeList = box.filter->rowCount();
+        TurnWatch filling;
+        Q_EMIT box.field->searchUpdated(word);
+        bool selected = false;
+        while (box.filter->searchInProgress() || filling.elapsed() < 50) {
+            filling.turn();
+            const int shown = box.filter->rowCount();
+            if (selecting.whileFilling && !selected && shown > 1000 && shown != wholeList) {
+                view->selectAll();
+                selected = true;
+                BenchUtils::printLine(
+                    u"  selected all %1 rows shown after %2 ms"_s.arg(box.filter->rowCount())
+                        .arg(filling.elapsed()));
+            }
+        }
+        if (!selecting.whileFilling) {
+            const QAbstractItemModel *rows = view->model();
+            const int lastColumn = rows->columnCount() - 1;
+            QItemSelection everyOther;
+            for (int row = 0; row < std::min(rows->rowCount(), 20000); row += 2)
+                everyOther.append(
+                    QItemSelectionRange(rows->index(row, 0), rows->index(row, lastColumn)));
+            view->selectionModel()->select(everyOther, QItemSelectionModel::ClearAndSelect);
+        }
+        const qsizetype chosen = selectedRows();
+        const int shown = box.filter->rowCount();
+
+        TurnWatch clearing;
+        app->listing = listCostlyEvents;
+        Q_EMIT box.field->searchUpdated(QString());
+        clearing.takeTurn();
+        const auto [cleared, clearedCpu] = settle(&clearing, box.filter);
+        app->listing = false;
+        BenchUtils::printLine(
+            u"selection through a cleared search, %1: %2 of %3 rows selected, the search "
+            "filling in with it took one turn of %4 ms processor time at most (still for %5 ms); "
+            "clearing: %6 of %7 rows selected, the list back in %8 ms (%9 ms processor time), "
+            "event loop still for %10 ms at most (%11 ms processor time), one turn's processor "
+            "time %12 ms at most, %13 ms in all"_s.arg(selecting.name)
+                .arg(chosen)
+                .arg(shown)
+                .arg(filling.mostCpu(), 0, 'f', 0)
+                .arg(filling.longestStill())
+                .arg(selectedRows())
+                .arg(box.filter->rowCount())
+                .arg(cleared)
+                .arg(clearedCpu, 0, 'f', 0)
+                .arg(clearing.longestStill())
+                .arg(clearing.longestStillCpu(), 0, 'f', 0)
+                .arg(clearing.mostCpu(), 0, 'f', 0)
+                .arg(clearing.elapsed()));
+    }
+    view->clearSelection();
 }
 
 } // namespace
@@ -303,9 +438,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption searchesOnly(u"searches-only"_s,
         u"Times only the searches and the closing, not painting and the sidebar."_s);
     parser.addOption(searchesOnly);
+    const QCommandLineOption selectionOnly(u"selection-only"_s,
+        u"Times only the selection through a cleared search and the closing."_s);
+    parser.addOption(selectionOnly);
     const QCommandLineOption costlyEvents(u"costly-events"_s,
         u"Lists the events that use more than 8 ms of processor time while the list goes back "
-        "to the whole library and while a search fills in."_s);
+        "to the whole library, while a search fills in and while a selection goes through a "
+        "cleared search."_s);
     parser.addOption(costlyEvents);
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
@@ -313,6 +452,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     BenchUtils::registerLibraryTypes();
+    const bool listOnly = parser.isSet(searchesOnly) || parser.isSet(selectionOnly);
 
     QElapsedTimer timer;
     timer.start();
@@ -333,7 +473,7 @@ int main(int argc, char *argv[])
         { u"citations"_s, DocumentsView::CitationsView },
     };
     for (const auto &mode : modes) {
-        if (parser.isSet(searchesOnly))
+        if (listOnly)
             break;
         window->setDocumentsViewMode(mode.mode);
         // The first page after a change of layout pays for the caches; take it apart.
@@ -352,11 +492,11 @@ int main(int argc, char *argv[])
 
     auto *store = qobject_cast<LocalDataStore *>(window->remoteDataStore());
     Folder *folder = store ? BenchUtils::largestFolder(*store) : nullptr;
-    if (parser.isSet(searchesOnly))
+    if (listOnly)
         folder = nullptr;
     Filter *allDocuments = window->dataStore()->libraryGroup()->allDocumentsFilter();
     if (!folder) {
-        if (!parser.isSet(searchesOnly))
+        if (!listOnly)
             BenchUtils::printLine(u"the library has no folders: no switching timed"_s);
     } else {
         for (int round = 0; round < 3; ++round) {
@@ -372,9 +512,11 @@ int main(int argc, char *argv[])
                     .arg(back));
         }
     }
-    if (parser.isSet(searchesOnly))
+    if (listOnly)
         switchTo(window, allDocuments);
-    timeSearches(window, &app, parser.isSet(costlyEvents));
+    if (!parser.isSet(selectionOnly))
+        timeSearches(window, &app, parser.isSet(costlyEvents));
+    timeSelectionThroughClearedSearch(window, &app, parser.isSet(costlyEvents), u"the"_s);
     BenchUtils::printLine(u"peak RSS: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 1));
     // The window deletes itself once closed; its store saves and closes with it.
     // The processor time beside the wall time: on a loaded machine the wall time holds waits
