@@ -6,21 +6,28 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <memory>
+#include <optional>
+
 namespace QuilleryTest {
 
-// Runs script in the page's main world and returns its value once the page has answered; an
-// invalid value when it has not answered within timeoutMs.
+// Runs script in the page's main world and returns its value once the page has answered; none
+// when it has not answered within timeoutMs. An answer that comes after the wait has given up
+// goes to storage the callback keeps, never into a frame that has returned.
+inline std::optional<QVariant> pageAnswer(
+    QWebEnginePage *page, const QString &script, int timeoutMs = 10000)
+{
+    const auto answer = std::make_shared<std::optional<QVariant>>();
+    page->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
+    if (!QTest::qWaitFor([&answer] { return answer->has_value(); }, timeoutMs))
+        return std::nullopt;
+    return *answer;
+}
+
+// As pageAnswer(), an invalid value when the page has not answered in time.
 inline QVariant runInPage(QWebEnginePage *page, const QString &script, int timeoutMs = 10000)
 {
-    QVariant result;
-    bool answered = false;
-    page->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        answered = true;
-    });
-    if (!QTest::qWaitFor([&] { return answered; }, timeoutMs))
-        return QVariant();
-    return result;
+    return pageAnswer(page, script, timeoutMs).value_or(QVariant());
 }
 
 inline QVariant runInPage(QWebEngineView *view, const QString &script, int timeoutMs = 10000)

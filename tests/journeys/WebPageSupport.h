@@ -1,5 +1,6 @@
 #pragma once
 
+#include <common/WebPageScript.h>
 #include <ui/web/WebView.h>
 
 #include <QPoint>
@@ -15,25 +16,18 @@ namespace Journey {
 // there.
 inline QPoint linkPosition(WebView *view, const QString &text)
 {
-    QPoint position;
-    bool done = false;
-    view->page()->runJavaScript(
+    const QVariantList list = QuilleryTest::runInPage(view,
         QStringLiteral("(function () { var link = Array.from(document.links).find(function (l) {"
                        "  return l.textContent.trim() == '%1'; });"
                        "  if (!link) return null; var r = link.getBoundingClientRect();"
                        "  return [r.left + r.width / 2, r.top + r.height / 2]; })()")
             .arg(text),
-        [&](const QVariant &value) {
-            const QVariantList list = value.toList();
-            if (list.size() == 2) {
-                const qreal zoom = view->zoomFactor();
-                position = QPoint(
-                    qRound(list.at(0).toDouble() * zoom), qRound(list.at(1).toDouble() * zoom));
-            }
-            done = true;
-        });
-    [[maybe_unused]] const bool answered = QTest::qWaitFor([&done] { return done; }, 5000);
-    return position;
+        5000)
+                                  .toList();
+    if (list.size() != 2)
+        return QPoint();
+    const qreal zoom = view->zoomFactor();
+    return QPoint(qRound(list.at(0).toDouble() * zoom), qRound(list.at(1).toDouble() * zoom));
 }
 
 // Whether the page, once loaded, shows the link within the time given.

@@ -1,5 +1,6 @@
 #include "JourneySupport.h"
 
+#include <common/WebPageScript.h>
 #include <common/webservice/LoopbackTls.h>
 #include <common/webservice/OpenApiStandIn.h>
 #include <openapi/OpenApiQueryFactory.h>
@@ -60,19 +61,11 @@ QByteArray contentsAnswer()
 // The page's answer to script, as text; empty when it gives none in time.
 QString evaluate(WebView *view, const QString &script)
 {
-    QString result;
-    bool done = false;
-    view->page()->runJavaScript(u"(function () { var v = ("_s + script
+    return QuilleryTest::runInPage(view,
+        u"(function () { var v = ("_s + script
             + u"); return v === undefined || v === null ? '' : String(v); })()"_s,
-        [&](const QVariant &value) {
-            done = true;
-            result = value.toString();
-        });
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 5000)
-        QTest::qWait(10);
-    return result;
+        5000)
+        .toString();
 }
 
 } // namespace

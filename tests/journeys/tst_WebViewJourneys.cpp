@@ -1,5 +1,6 @@
 #include "JourneySupport.h"
 
+#include <common/WebPageScript.h>
 #include <common/SandboxedTestMain.h>
 
 #include <network/web/WebContentHandler.h>
@@ -26,22 +27,15 @@ WebView *shownWebView(MainWindow *window)
 // there.
 QPoint linkPosition(WebView *view, const QString &text)
 {
-    QPoint position;
-    bool done = false;
-    view->page()->runJavaScript(
+    const QVariantList list = QuilleryTest::runInPage(view,
         u"(function () { var link = Array.from(document.links).find(function (l) {"
         "  return l.textContent.trim() == '%1'; });"
         "  if (!link) return null; var r = link.getBoundingClientRect();"
         "  return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]; })()"_s.arg(
             text),
-        [&](const QVariant &value) {
-            const QVariantList list = value.toList();
-            if (list.size() == 2)
-                position = QPoint(list.at(0).toInt(), list.at(1).toInt());
-            done = true;
-        });
-    [[maybe_unused]] const bool answered = QTest::qWaitFor([&done] { return done; }, 5000);
-    return position;
+        5000)
+                                  .toList();
+    return list.size() == 2 ? QPoint(list.at(0).toInt(), list.at(1).toInt()) : QPoint();
 }
 
 QString pageText(WebView *view)

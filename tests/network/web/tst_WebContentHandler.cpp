@@ -2,6 +2,7 @@
 #include <network/web/WebContentHandler.h>
 #include <network/web/WebPage.h>
 
+#include <common/WebPageScript.h>
 #include <network/NetworkAccess.h>
 #include <shared/GlobalSettingStore.h>
 #include <shared/GlobalSettings.h>
@@ -33,15 +34,8 @@ const QByteArray Style = R"(@media screen { body { background: rgb(255, 255, 224
 // What a script of the page gives, as text.
 QString evaluate(QWebEnginePage *page, const QString &script)
 {
-    QString result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &value) {
-        result = value.toString();
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
-        return u"(no answer)"_s;
-    return result;
+    const std::optional<QVariant> answer = QuilleryTest::pageAnswer(page, script, 10000);
+    return answer ? answer->toString() : u"(no answer)"_s;
 }
 
 // A view that shows its page, a WebPage.

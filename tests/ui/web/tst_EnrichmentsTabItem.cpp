@@ -2,6 +2,7 @@
 #include <ui/web/JSEnrichmentsTabView.h>
 #include <ui/web/WebView.h>
 
+#include <common/WebPageScript.h>
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
 #include <localData/EntityAnnotation.h>
@@ -53,17 +54,11 @@ QString evaluate(WebView *view, const QString &script, int timeoutMs = 15000)
     QElapsedTimer clock;
     clock.start();
     while (result.isEmpty() && clock.elapsed() < timeoutMs) {
-        bool done = false;
-        view->page()->runJavaScript(u"(function () { var v = ("_s + script
+        result = QuilleryTest::runInPage(view,
+            u"(function () { var v = ("_s + script
                 + u"); return v === undefined || v === null ? '' : String(v); })()"_s,
-            [&](const QVariant &value) {
-                done = true;
-                result = value.toString();
-            });
-        QElapsedTimer answer;
-        answer.start();
-        while (!done && answer.elapsed() < 5000)
-            QTest::qWait(10);
+            5000)
+                     .toString();
         if (result.isEmpty())
             QTest::qWait(50);
     }

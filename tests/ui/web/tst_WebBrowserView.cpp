@@ -6,6 +6,7 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 
+#include <common/WebPageScript.h>
 #include <common/HttpTestServer.h>
 
 #include <QLabel>
@@ -26,15 +27,9 @@ constexpr int pageTimeout = 20000;
 // What a script finds on the page's window.
 QString evaluate(QWebEngineView *view, const QString &script)
 {
-    QString result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value.toString();
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, pageTimeout))
-        return u"(no answer)"_s;
-    return result;
+    const std::optional<QVariant> answer
+        = QuilleryTest::pageAnswer(view->page(), script, pageTimeout);
+    return answer ? answer->toString() : u"(no answer)"_s;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <ui/web/ViewDropHandler.h>
 #include <ui/web/WebView.h>
 
+#include <common/WebPageScript.h>
 #include <common/webservice/LoopbackTls.h>
 #include <common/webservice/WebServiceStandIn.h>
 #include <data/store/HtmlLocalStorage.h>
@@ -104,16 +105,9 @@ QString probe(WebView *view, const QString &script, int timeoutMs = 10000)
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {
-        bool done = false;
-        view->page()->runJavaScript(u"window.probe === undefined ? null : String(window.probe)"_s,
-            [&](const QVariant &value) {
-                done = true;
-                result = value.toString();
-            });
-        QElapsedTimer answer;
-        answer.start();
-        while (!done && answer.elapsed() < 5000)
-            QTest::qWait(10);
+        result = QuilleryTest::runInPage(
+            view, u"window.probe === undefined ? null : String(window.probe)"_s, 5000)
+                     .toString();
         if (!result.isEmpty())
             return result;
         QTest::qWait(50);

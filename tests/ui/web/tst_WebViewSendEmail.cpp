@@ -2,6 +2,7 @@
 #include <common/webservice/WebServiceStandIn.h>
 #include <common/webservice/XmlApiAnswers.h>
 #include <common/webservice/XmlApiFilesStandIn.h>
+#include <common/WebPageScript.h>
 #include <LibraryTestSupport.h>
 #include <data/records/ApiError.h>
 #include <data/records/DocumentFile.h>
@@ -303,11 +304,8 @@ void TestWebViewSendEmail::pageAsksForTheFilesItWasGiven()
     QCOMPARE(openUrl.size(), 1);
     QCOMPARE(openUrl.at(0).at(0).toUrl(), QUrl(u"https://example.org/terms"_s));
     QCOMPARE(openUrl.at(0).at(1).toSize(), QSize(300, 200));
-    QVariant progress;
-    view.page()->runJavaScript(
-        u"window.progress"_s, [&progress](const QVariant &value) { progress = value; });
-    QTRY_VERIFY(progress.isValid());
-    QCOMPARE(progress.toList(), (QVariantList { 4006, 4006 }));
+    QCOMPARE(QuilleryTest::runInPage(&view, u"window.progress"_s).toList(),
+        (QVariantList { 4006, 4006 }));
 }
 
 void TestWebViewSendEmail::endOfASynchronisationRunsThePagesCallback()
