@@ -16,6 +16,7 @@
 #include <shared/Locations.h>
 
 #include <common/SandboxedTestMain.h>
+#include <common/WebPageScript.h>
 #include <common/webservice/WebServiceStandIn.h>
 
 #include <QCryptographicHash>
@@ -46,14 +47,7 @@ Document::Pointer growth()
 // What the finder's page says it came to: "found", "missed", or empty while it searches.
 QString pageResult(WebView *view)
 {
-    QString result;
-    bool answered = false;
-    view->page()->runJavaScript(u"window.paperFinderResult || ''"_s, [&](const QVariant &value) {
-        result = value.toString();
-        answered = true;
-    });
-    QTest::qWaitFor([&answered] { return answered; }, 5000);
-    return result;
+    return QuilleryTest::runInPage(view, u"window.paperFinderResult || ''"_s, 5000).toString();
 }
 
 using Site = QMap<QString, QByteArray>;
