@@ -245,7 +245,6 @@ QVector<LinePart> PageSegmenter::linesInColumnOrder(const QVector<QVector<QRectF
     };
     QVector<Part> parts;
     parts.reserve(lines.size());
-    bool split = false;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QVector<QRectF> &words = lines.at(i);
         const QRectF &box = boxes.at(i);
@@ -268,7 +267,6 @@ QVector<LinePart> PageSegmenter::linesInColumnOrder(const QVector<QVector<QRectF
             } else {
                 parts.append({ { i, 0, at }, Left });
                 parts.append({ { i, at, words.size() - at }, Right });
-                split = true;
             }
         }
     }

@@ -1,5 +1,8 @@
 #include "TestMain.h"
 
+#include <shared/DebugLog.h>
+#include <shared/FileDebugLog.h>
+
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
@@ -62,6 +65,10 @@ int QuilleryTest::runTestGroup(const TestEntry *tests, int count, int argc, char
         qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
         qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());
         qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+        // The program's log, which no test start-up places, would go to the working folder,
+        // the build folder's.
+        if (auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog()))
+            log->setLogFilePath(home.path() + QStringLiteral("/log"));
     }
     const char *program = argc > 0 ? argv[0] : "";
     if (const TestEntry *test = find(tests, count, nameOf(program)))

@@ -118,8 +118,6 @@ const QByteArray notFound
 const QByteArray notFoundClosing = "HTTP/1.1 404 Not Found\r\nContent-Length: 34\r\n"
                                    "Connection: close\r\n\r\nQuillery could not find that page.";
 
-} // namespace
-
 class TestHttpServer : public QObject
 {
     Q_OBJECT
@@ -143,6 +141,8 @@ private:
     QStringList m_trace;
     quint16 m_port = 0;
 };
+
+} // namespace
 
 void TestHttpServer::init()
 {

@@ -484,8 +484,9 @@ inline void skipTips(MainWindow *window)
             [manager] { return manager->widget() && manager->widget()->isVisible(); }, 5000))
         return;
     QTest::mouseClick(manager->widget()->rightButton(), Qt::LeftButton);
-    QTest::qWaitFor(
-        [manager] { return !manager->widget() || !manager->widget()->isVisible(); }, 5000);
+    if (!QTest::qWaitFor(
+            [manager] { return !manager->widget() || !manager->widget()->isVisible(); }, 5000))
+        qWarning() << "the tips did not close";
 }
 
 // The window (or dialog) as it stands, beside the test executable.

@@ -75,7 +75,8 @@ QStringList TestBackupJourneys::restoreMenuTexts(MainWindow *window)
         QCoreApplication::applicationDirPath() + u"/backup-journey-restore-menu.png"_s);
     QMenu *help = window->form()->helpMenu;
     help->close();
-    QTest::qWaitFor([help] { return !help->isVisible(); }, 2000);
+    if (!QTest::qWaitFor([help] { return !help->isVisible(); }, 2000))
+        qWarning() << "the help menu did not close";
     return texts;
 }
 
@@ -127,7 +128,8 @@ void TestBackupJourneys::backupAndRestore()
         QTest::keyClicks(restoreDialog->findChild<QLineEdit *>(u"lineEdit"_s), phrase->text());
         QTest::mouseClick(restoreDialog->findChild<QPushButton *>(u"okButton"_s), Qt::LeftButton);
         auto *label = restoreDialog->findChild<QLabel *>(u"label"_s);
-        QTest::qWaitFor([label] { return label->text().contains(u"restored"_s); }, 60000);
+        if (!QTest::qWaitFor([label] { return label->text().contains(u"restored"_s); }, 60000))
+            qWarning() << "the restore did not report its end";
         QTest::qWait(300);
         restoreDialog->grab().save(
             QCoreApplication::applicationDirPath() + u"/backup-journey-restored.png"_s);

@@ -1,6 +1,7 @@
 #include "JourneySupport.h"
 
 #include <common/SandboxedTestMain.h>
+#include <common/WebPageScript.h>
 #include <common/webservice/WebServiceStandIn.h>
 
 #include <ui/dialogs/SendEmailDialog.h>
@@ -65,14 +66,7 @@ QByteArray guidePage(const QString &title, const QString &next)
 
 QVariant evaluate(QWebEngineView *view, const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    QTest::qWaitFor([&] { return done; }, pageTimeout);
-    return result;
+    return QuilleryTest::runInPage(view, script, pageTimeout);
 }
 
 // The middle of the page's element, in the view's coordinates; null when the page lacks it.

@@ -28,8 +28,6 @@ public:
     QSet<QString> publications;
 };
 
-} // namespace
-
 class TestAbbreviationsStore : public QObject
 {
     Q_OBJECT
@@ -59,6 +57,8 @@ private:
     QString m_bundled;
     RecordingEventLog m_log;
 };
+
+} // namespace
 
 void TestAbbreviationsStore::write(const QString &path, const QByteArray &text)
 {

@@ -51,8 +51,6 @@ public:
     }
 };
 
-} // namespace
-
 class TestOrganizerThread : public QObject
 {
     Q_OBJECT
@@ -78,6 +76,8 @@ private:
     std::unique_ptr<OrganizerThread> m_thread;
     FilesChangeCounter m_counter;
 };
+
+} // namespace
 
 void TestOrganizerThread::initTestCase()
 {

@@ -43,7 +43,6 @@ public Q_SLOTS:
         libraryPaths.append(variable(libraryPath));
     }
 };
-} // namespace
 
 class TestDesktopServices : public QObject
 {
@@ -66,6 +65,8 @@ private:
     QTemporaryDir m_bin; // stand-ins for dbus-send and dolphin, first on PATH
     QByteArray m_path;
 };
+
+} // namespace
 
 void TestDesktopServices::initTestCase()
 {

@@ -23,7 +23,6 @@ public Q_SLOTS:
     void showSignIn() { events.append(QStringLiteral("login")); }
     void showJoinForm() { events.append(QStringLiteral("register")); }
 };
-} // namespace
 
 // Answers a fixed result and counts the links offered to it.
 class FixedLinkHandler : public GenericLinkHandler
@@ -65,6 +64,8 @@ private Q_SLOTS:
 private:
     UrlRecorder m_browser;
 };
+
+} // namespace
 
 void TestLinkHandlerChain::initTestCase()
 {

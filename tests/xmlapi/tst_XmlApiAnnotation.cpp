@@ -31,12 +31,6 @@ QString annotationXml(const QDomElement &element)
     return text + u"</"_s + element.tagName() + u'>';
 }
 
-QDomElement parseAnnotationXml(QDomDocument &document, const QString &xml)
-{
-    document.setContent(xml);
-    return document.documentElement();
-}
-
 const QDateTime createdTime(QDate(2013, 4, 2), QTime(10, 0, 5), QTimeZone::utc());
 const QDateTime modifiedTime(QDate(2013, 4, 3), QTime(11, 30), QTimeZone::utc());
 

@@ -236,8 +236,11 @@ std::vector<DeduplicationTreeModel::PreparedCluster> DeduplicationTreeModel::pre
 {
     std::vector<PreparedCluster> prepared;
     prepared.reserve(size_t(clusters.size()));
-    for (const QList<Document::Pointer> &documents : clusters)
-        prepared.push_back({ {}, documents, {}, {} });
+    for (const QList<Document::Pointer> &documents : clusters) {
+        PreparedCluster entry;
+        entry.documents = documents;
+        prepared.push_back(std::move(entry));
+    }
     // A cluster only reads its duplicates, the merger's weights and the scorer's copy of the
     // finder's parameters: the clusters are worked out on the pool's threads.
     const std::unique_ptr<const DocumentsMerger> merger(DocumentsMerger::buildDefault(nullptr));

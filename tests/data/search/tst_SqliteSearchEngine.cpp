@@ -196,8 +196,6 @@ bool breakLastDocumentsPage(const QString &path)
     return file.write(QByteArray(1, '\xff')) == 1;
 }
 
-} // namespace
-
 class TestSqliteSearchEngine : public QObject
 {
     Q_OBJECT
@@ -238,6 +236,8 @@ private:
     std::unique_ptr<SqliteSearchEngine> m_engine;
     QString m_longPdf;
 };
+
+} // namespace
 
 void TestSqliteSearchEngine::initTestCase()
 {

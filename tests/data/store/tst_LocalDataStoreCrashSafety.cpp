@@ -148,6 +148,14 @@ int main(int argc, char *argv[])
         return addDocumentsUntilKilled(
             QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).toUInt());
     }
+    // The run's data stays in a home of its own, which its children share and which goes with
+    // it.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + u"/data"_s).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + u"/config"_s).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home.path() + u"/cache"_s).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
     QCoreApplication app(argc, argv);
     TestLocalDataStoreCrashSafety test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -173,8 +173,6 @@ private:
     bool m_running = false;
 };
 
-} // namespace
-
 class TestAnnotationSyncEngine : public QObject
 {
     Q_OBJECT
@@ -231,6 +229,8 @@ private:
     AnnotationService *m_annotations = nullptr;
     Document::Pointer m_document;
 };
+
+} // namespace
 
 void TestAnnotationSyncEngine::initTestCase()
 {

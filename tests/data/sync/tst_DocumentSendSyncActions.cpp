@@ -209,8 +209,6 @@ SyncServiceStandIn::Fault fault(SyncServiceStandIn::FaultKind kind)
     return result;
 }
 
-} // namespace
-
 // The steps that send created, modified and removed documents, the lookup and the refetch,
 // against the stateful stand-in with the account's real store.
 class TestDocumentSendSyncActions : public QObject
@@ -268,6 +266,8 @@ private:
     RefetchDocumentsSyncAction *m_refetch = nullptr;
     RemoteDocumentsProxy *m_storeProxy = nullptr;
 };
+
+} // namespace
 
 void TestDocumentSendSyncActions::initTestCase()
 {

@@ -135,8 +135,6 @@ private:
     const int m_perAnswer;
 };
 
-} // namespace
-
 // The file steps of a run and the store's rules for them, against the stateful stand-in.
 class TestFileSyncActions : public QObject
 {
@@ -196,6 +194,8 @@ private:
     std::unique_ptr<FileStepDriver> m_driver;
     QStringList m_messages;
 };
+
+} // namespace
 
 void TestFileSyncActions::initTestCase()
 {

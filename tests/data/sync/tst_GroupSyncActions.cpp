@@ -100,8 +100,6 @@ QByteArray bare(const Quillery::Uuid &uuid)
     return uuid.toString(Quillery::Uuid::WithoutBraces).toLatin1();
 }
 
-} // namespace
-
 // The four group steps against the web-service stand-in, with the account's real store.
 class TestGroupSyncActions : public QObject
 {
@@ -143,6 +141,8 @@ private:
     ModifyGroupsSyncAction *m_modify = nullptr;
     RemoveGroupsSyncAction *m_remove = nullptr;
 };
+
+} // namespace
 
 void TestGroupSyncActions::initTestCase()
 {

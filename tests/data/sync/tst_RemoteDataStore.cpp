@@ -750,7 +750,8 @@ void TestRemoteDataStore::resourcesRoundTrip()
     QCOMPARE(mapper.fetch(u"none"_s).id, QString());
     Resource image { u"image"_s, RemoteEnums::ImageType, redSquare() };
     mapper.save(Resource { u"image"_s, RemoteEnums::UnknownType, QPixmap() });
-    mapper.saveAll({ { image.id, image }, { u"blank"_s, Resource { u"blank"_s } } });
+    mapper.saveAll({ { image.id, image },
+        { u"blank"_s, Resource { u"blank"_s, RemoteEnums::UnknownType, QPixmap() } } });
 
     const QHash<QString, Resource> all = mapper.fetchAll();
     QCOMPARE(all.size(), 2);

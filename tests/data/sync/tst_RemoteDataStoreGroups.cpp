@@ -42,7 +42,7 @@ struct ServerGroup
     QString name;
     QString uuid;
     bool isOwner = true;
-    QList<ServerFolder> folders;
+    QList<ServerFolder> folders = {};
 };
 
 QByteArray folderElements(const QList<ServerFolder> &folders)

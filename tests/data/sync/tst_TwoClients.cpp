@@ -292,7 +292,7 @@ void TestTwoClients::firstSyncOfALibraryMadeBeforeSync()
 struct ServerChange
 {
     QJsonObject fields;
-    QStringList folders; // folder names the document is filed in afterwards
+    QStringList folders = {}; // folder names the document is filed in afterwards
     bool setFolders = false;
     bool remove = false;
 };
@@ -626,7 +626,7 @@ void TestTwoClients::randomEditsAndFaults()
         }
         // Each client's edits and a fault for its run: a new document, and a title or a tag
         // of one its last run showed. Conflicts are resolved keeping A's and the web's values.
-        for (const QString client : { u"a"_s, u"b"_s }) {
+        for (const QString &client : { u"a"_s, u"b"_s }) {
             QJsonArray edits;
             edits.append(QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, newUuid() },
                 { u"fields"_s,

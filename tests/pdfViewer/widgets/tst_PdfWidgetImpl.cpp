@@ -139,8 +139,6 @@ Annotation::Pointer makeNote(const PdfPoint &point, const QString &author)
         QString(), u"text"_s, Annotation::Linked));
 }
 
-} // namespace
-
 class tst_PdfWidgetImpl : public QObject
 {
     Q_OBJECT
@@ -198,6 +196,8 @@ private:
     TestAnnotator m_annotator;
     std::unique_ptr<PdfWidgetImpl> m_widget;
 };
+
+} // namespace
 
 void tst_PdfWidgetImpl::initTestCase()
 {

@@ -1,5 +1,7 @@
 #include <shared/widgets/QuilleryApplication.h>
 
+#include <common/TestMain.h>
+
 #include <QRegularExpression>
 #include <QTest>
 
@@ -55,7 +57,7 @@ void TestQuilleryApplication::launcher()
     qunsetenv("QUILLERY_GENERIC");
 }
 
-int main(int argc, char **argv)
+int QUILLERY_TEST_MAIN_FUNCTION(int argc, char *argv[])
 {
     QuilleryApplication application(argc, argv);
     TestQuilleryApplication test;

@@ -119,8 +119,6 @@ OApiCanonicalDocuments records(const QStringList &ids)
     return answer;
 }
 
-} // namespace
-
 class TestCatalogSearchViewPresenter : public QObject
 {
     Q_OBJECT
@@ -215,6 +213,8 @@ private:
     std::unique_ptr<FakeCatalogSearch> m_presenter;
     QSet<int> m_answered;
 };
+
+} // namespace
 
 void TestCatalogSearchViewPresenter::openingShowsTheInstructionsUntilTheFirstSearch()
 {

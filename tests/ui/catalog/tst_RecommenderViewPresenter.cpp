@@ -30,7 +30,7 @@ struct Call
 {
     QString kind; // "canIds", "search", "recommendations", "documents" or "one"
     QStringList ids;
-    QString query;
+    QString query = {};
     OApiRequestCatalog *search = nullptr;
 };
 

@@ -102,8 +102,6 @@ void answerReview(int keep, bool dontAsk, const QString &button, int *offered = 
     poll->start();
 }
 
-} // namespace
-
 class TestSuggestImportFolderPdfs : public QObject
 {
     Q_OBJECT
@@ -131,6 +129,8 @@ private:
     History m_history;
     KeptEvents m_events;
 };
+
+} // namespace
 
 void TestSuggestImportFolderPdfs::initTestCase()
 {

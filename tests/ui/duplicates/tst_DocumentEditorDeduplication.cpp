@@ -34,8 +34,6 @@ QList<DocumentEditor::DocumentFieldPosition> rows(int count)
     return positions;
 }
 
-} // namespace
-
 class TestDocumentEditorDeduplication : public QObject
 {
     Q_OBJECT
@@ -58,6 +56,8 @@ private:
         }
     };
 };
+
+} // namespace
 
 void TestDocumentEditorDeduplication::boxesStandBesideTheEditorsRows()
 {

@@ -1,6 +1,8 @@
 #include <shared/Platform.h>
 #include <ui/mainwindow/ActionFactory.h>
 
+#include <common/SandboxedTestMain.h>
+
 #include <QAction>
 #include <QColor>
 #include <QImage>
@@ -366,5 +368,5 @@ void TestActionFactory::commandsCarryTheirIcons()
     QCOMPARE(search.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::blue));
 }
 
-QTEST_MAIN(TestActionFactory)
+QUILLERY_SANDBOXED_TEST_MAIN(TestActionFactory)
 #include "tst_ActionFactory.moc"

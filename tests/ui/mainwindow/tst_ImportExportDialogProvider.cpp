@@ -83,8 +83,6 @@ QString writeFile(const QString &path, const QByteArray &content)
     return file.fileName();
 }
 
-} // namespace
-
 class TestImportExportDialogProvider : public QObject
 {
     Q_OBJECT
@@ -106,6 +104,8 @@ private:
     std::unique_ptr<ImportExportDialogProvider> m_provider;
     QTemporaryDir m_folder;
 };
+
+} // namespace
 
 void TestImportExportDialogProvider::initTestCase()
 {

@@ -54,8 +54,6 @@ struct Notice
     QString text;
 };
 
-} // namespace
-
 class TestMainWindowBackups : public QObject
 {
     Q_OBJECT
@@ -88,6 +86,8 @@ private:
     std::function<int(QDialog *)> m_exec;
     int m_dialogsRun = 0;
 };
+
+} // namespace
 
 void TestMainWindowBackups::initTestCase()
 {

@@ -201,8 +201,6 @@ private:
     bool m_held = false;
 };
 
-} // namespace
-
 class TestMainWindowImport : public QObject
 {
     Q_OBJECT
@@ -240,6 +238,8 @@ private:
     ScriptedDialogs *m_dialogs = nullptr;
     QTemporaryDir m_files;
 };
+
+} // namespace
 
 void TestMainWindowImport::initTestCase()
 {

@@ -76,8 +76,6 @@ struct Warning
     QString text;
 };
 
-} // namespace
-
 class TestMainWindowPlugin : public QObject
 {
     Q_OBJECT
@@ -120,6 +118,8 @@ private:
     QList<Warning> m_warnings;
     QNetworkAccessManager m_network;
 };
+
+} // namespace
 
 void TestMainWindowPlugin::initTestCase()
 {

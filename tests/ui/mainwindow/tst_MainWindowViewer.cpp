@@ -149,8 +149,6 @@ Document::Pointer documentWith(const QString &title, const QList<DocumentFile> &
     return document;
 }
 
-} // namespace
-
 class TestMainWindowViewer : public QObject
 {
     Q_OBJECT
@@ -194,6 +192,8 @@ private:
     QPointer<TestWindow> m_window;
     QTemporaryDir m_files;
 };
+
+} // namespace
 
 void TestMainWindowViewer::initTestCase()
 {

@@ -53,8 +53,6 @@ const QString plain = u"{\"targetWidget\":\"target\"}"_s;
 const QString failing
     = u"{\"targetWidget\":\"target\",\"conditions\":[{\"name\":\"DocumentsCount\",\"parameters\":{\"count\":100}}]}"_s;
 
-} // namespace
-
 class TestSpeechBubblesManager : public QObject
 {
     Q_OBJECT
@@ -81,6 +79,8 @@ private:
     RecordingMainWindowController *m_controller = nullptr;
     KeepingLog *m_log = nullptr;
 };
+
+} // namespace
 
 void TestSpeechBubblesManager::initTestCase()
 {

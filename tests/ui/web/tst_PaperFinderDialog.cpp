@@ -16,6 +16,7 @@
 #include <shared/Locations.h>
 
 #include <common/SandboxedTestMain.h>
+#include <common/WebPageScript.h>
 #include <common/webservice/WebServiceStandIn.h>
 
 #include <QCryptographicHash>
@@ -30,8 +31,6 @@
 #include <QTest>
 #include <QWebEnginePage>
 
-#include <memory>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -47,16 +46,10 @@ Document::Pointer growth()
 }
 
 // What the finder's page says it came to: "found", "missed", or empty while it searches or
-// before its process answers. A busy machine may answer after this has given up waiting: the
-// answer goes to storage the callback shares, never to this function's stack.
+// before its process answers.
 QString pageResult(WebView *view)
 {
-    auto answer = std::make_shared<std::optional<QString>>();
-    view->page()->runJavaScript(u"window.paperFinderResult || ''"_s,
-        [answer](const QVariant &value) { *answer = value.toString(); });
-    if (!QTest::qWaitFor([&answer] { return answer->has_value(); }, 5000))
-        return QString();
-    return answer->value_or(QString());
+    return QuilleryTest::runInPage(view, u"window.paperFinderResult || ''"_s, 5000).toString();
 }
 
 // Waits until the page has come to a result, and returns it; empty when it came to none. The

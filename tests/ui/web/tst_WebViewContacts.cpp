@@ -9,6 +9,7 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 
+#include <common/WebPageScript.h>
 #include <common/webservice/WebServiceStandIn.h>
 
 #include <QDragEnterEvent>
@@ -246,14 +247,7 @@ quint16 unusedPort()
 
 QString evaluate(QWebEngineView *view, const QString &script)
 {
-    QString result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value.toString();
-        done = true;
-    });
-    QTest::qWaitFor([&] { return done; }, pageTimeout);
-    return result;
+    return QuilleryTest::runInPage(view, script, pageTimeout).toString();
 }
 
 } // namespace

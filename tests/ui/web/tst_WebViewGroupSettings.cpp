@@ -1,4 +1,5 @@
 #include "LibraryTestSupport.h"
+#include <common/WebPageScript.h>
 #include <common/webservice/WebServiceStandIn.h>
 
 #include <data/records/RemoteGroup.h>
@@ -85,13 +86,9 @@ QString probe(WebView *view, const QString &script, int timeoutMs = 10000)
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs && result.isEmpty()) {
-        bool done = false;
-        view->page()->runJavaScript(u"window.probe === undefined ? null : String(window.probe)"_s,
-            [&](const QVariant &value) {
-                done = true;
-                result = value.toString();
-            });
-        QTest::qWaitFor([&done] { return done; }, 5000);
+        result = QuilleryTest::runInPage(
+            view, u"window.probe === undefined ? null : String(window.probe)"_s, 5000)
+                     .toString();
         if (result.isEmpty())
             QTest::qWait(50);
     }

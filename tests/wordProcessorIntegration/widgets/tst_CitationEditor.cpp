@@ -59,8 +59,6 @@ struct Question
     QString text;
 };
 
-} // namespace
-
 class TestCitationEditor : public QObject
 {
     Q_OBJECT
@@ -111,6 +109,8 @@ private:
     QMessageBox::StandardButton m_answer = QMessageBox::Ok;
     Document::Pointer m_lovelace, m_turing, m_hopper, m_shannon;
 };
+
+} // namespace
 
 void TestCitationEditor::initTestCase()
 {

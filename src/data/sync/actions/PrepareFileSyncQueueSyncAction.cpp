@@ -12,53 +12,53 @@ namespace {
 
 constexpr int SliceMs = 20;
 
-// One of the store's work lists with the entries it holds, as RemoteFile compares them.
-class FileQueue
-{
-public:
-    explicit FileQueue(QList<RemoteFile> *files)
-        : m_files(files)
-    {
-        refresh();
-    }
-    // Reads the list again: something else may have changed it since, even to the same size.
-    void refresh()
-    {
-        m_keys.clear();
-        m_keys.reserve(m_files->size());
-        for (const RemoteFile &file : std::as_const(*m_files))
-            m_keys.insert(key(file));
-    }
-    // A document lists a file once; a second preparation in the same run must not queue it
-    // again.
-    void appendOnce(const RemoteFile &entry)
-    {
-        if (!m_keys.contains(key(entry))) {
-            m_keys.insert(key(entry));
-            m_files->append(entry);
-        }
-    }
-    void remove(const RemoteFile &entry)
-    {
-        if (m_keys.remove(key(entry))) {
-            m_files->removeOne(entry);
-        }
-    }
-
-private:
-    static std::pair<quint64, QString> key(const RemoteFile &file)
-    {
-        return { file.documentId, file.hash };
-    }
-
-    QList<RemoteFile> *m_files;
-    QSet<std::pair<quint64, QString>> m_keys;
-};
-
 } // namespace
 
 struct PrepareFileSyncQueueSyncAction::Queues
 {
+    // One of the store's work lists with the entries it holds, as RemoteFile compares them.
+    class FileQueue
+    {
+    public:
+        explicit FileQueue(QList<RemoteFile> *files)
+            : m_files(files)
+        {
+            refresh();
+        }
+        // Reads the list again: something else may have changed it since, even to the same size.
+        void refresh()
+        {
+            m_keys.clear();
+            m_keys.reserve(m_files->size());
+            for (const RemoteFile &file : std::as_const(*m_files))
+                m_keys.insert(key(file));
+        }
+        // A document lists a file once; a second preparation in the same run must not queue it
+        // again.
+        void appendOnce(const RemoteFile &entry)
+        {
+            if (!m_keys.contains(key(entry))) {
+                m_keys.insert(key(entry));
+                m_files->append(entry);
+            }
+        }
+        void remove(const RemoteFile &entry)
+        {
+            if (m_keys.remove(key(entry))) {
+                m_files->removeOne(entry);
+            }
+        }
+
+    private:
+        static std::pair<quint64, QString> key(const RemoteFile &file)
+        {
+            return { file.documentId, file.hash };
+        }
+
+        QList<RemoteFile> *m_files;
+        QSet<std::pair<quint64, QString>> m_keys;
+    };
+
     explicit Queues(RemoteDataStore *store)
         : download(&store->m_filesToDownload)
         , upload(&store->m_filesToUpload)
