@@ -58,29 +58,37 @@ public:
     using QApplication::QApplication;
     static constexpr double CostlyEventMs = 8;
     bool listing = false;
+    // While set, the costliest event is kept in mostCpu and mostName.
+    bool watching = false;
+    double mostCpu = 0;
+    QString mostName;
 
     bool notify(QObject *receiver, QEvent *event) override
     {
-        if (!listing || m_depth > 0)
+        if ((!listing && !watching) || m_depth > 0)
             return QApplication::notify(receiver, event);
         ++m_depth;
         const int type = int(event->type());
+        // The receiver may be gone after a deferred delete.
+        const QString name = type == QEvent::DeferredDelete
+            ? u"(deleted)"_s
+            : QString::fromLatin1(receiver->metaObject()->className())
+                + (receiver->parent() ? u" in "_s
+                            + QString::fromLatin1(receiver->parent()->metaObject()->className())
+                                      : QString());
         const double cpu = BenchUtils::threadCpuMs();
         const bool result = QApplication::notify(receiver, event);
         const double used = BenchUtils::threadCpuMs() - cpu;
         --m_depth;
-        if (used >= CostlyEventMs) {
-            // The receiver may be gone after a deferred delete.
-            const QString name = type == QEvent::DeferredDelete
-                ? u"(deleted)"_s
-                : QString::fromLatin1(receiver->metaObject()->className())
-                    + (receiver->parent() ? u" in "_s
-                                + QString::fromLatin1(receiver->parent()->metaObject()->className())
-                                          : QString());
+        if (listing && used >= CostlyEventMs) {
             BenchUtils::printLine(u"  costly event: %1 ms processor time, event type %2, %3"_s
                                       .arg(used, 0, 'f', 1)
                                       .arg(type)
                                       .arg(name));
+        }
+        if (watching && used > mostCpu) {
+            mostCpu = used;
+            mostName = u"event type %1, %2"_s.arg(type).arg(name);
         }
         return result;
     }
@@ -442,10 +450,13 @@ int main(int argc, char *argv[])
         u"Times only the selection through a cleared search and the closing."_s);
     parser.addOption(selectionOnly);
     const QCommandLineOption costlyEvents(u"costly-events"_s,
-        u"Lists the events that use more than 8 ms of processor time while the list goes back "
-        "to the whole library, while a search fills in and while a selection goes through a "
-        "cleared search."_s);
+        u"Lists the events that use more than 8 ms of processor time while the window opens its "
+        "library, while the list goes back to the whole library, while a search fills in and "
+        "while a selection goes through a cleared search."_s);
     parser.addOption(costlyEvents);
+    const QCommandLineOption openingOnly(u"opening-only"_s,
+        u"Times only the opening of the window with its library, then closes it."_s);
+    parser.addOption(openingOnly);
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
         BenchUtils::printLine(u"usage: benchLibraryView FILE.sqlite"_s);
@@ -456,13 +467,27 @@ int main(int argc, char *argv[])
 
     QElapsedTimer timer;
     timer.start();
+    app.listing = parser.isSet(costlyEvents);
+    app.watching = true;
     QPointer<MainWindow> window = BenchWindow::openWindow(parser.positionalArguments().first());
     if (!window)
         return 1;
+    // The turns right after the library is shown belong to the opening too.
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    app.listing = false;
+    app.watching = false;
     DocumentsView *view = window->form()->documentsView;
-    BenchUtils::printLine(u"opening the window with its library (not a goal here): %1 ms, %2 rows"_s
-                              .arg(timer.elapsed())
-                              .arg(view->model()->rowCount()));
+    BenchUtils::printLine(
+        u"opening the window with its library (not a goal here): %1 ms, %2 rows; "
+        "the costliest event took %3 ms of processor time (goal 100 ms; %4)"_s.arg(timer.elapsed())
+            .arg(view->model()->rowCount())
+            .arg(app.mostCpu, 0, 'f', 0)
+            .arg(app.mostName));
+    if (parser.isSet(openingOnly)) {
+        BenchWindow::closeWindow(window);
+        return 0;
+    }
 
     const struct
     {

@@ -24,6 +24,7 @@
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QSortFilterProxyModel>
+#include <QThreadPool>
 #include <QtConcurrentMap>
 
 #include <algorithm>
@@ -482,6 +483,8 @@ QVariant DocumentsModel::data(const QModelIndex &index, int role) const
         std::vector<std::optional<QVariant>> &keys = m_sortKeys[index.column()];
         if (keys.size() != size_t(m_documents.size()))
             keys.resize(m_documents.size());
+        if (!keys[index.row()])
+            takeFinishedSortKeys(index.column());
         std::optional<QVariant> &key = keys[index.row()];
         if (!key)
             key = sortData(document, field);
@@ -647,35 +650,52 @@ void DocumentsModel::prepareSortKeys(int column)
     batch.keys.resize(size_t(count));
 
     auto *watcher = new QFutureWatcher<void>(this); // deleted when the keys are in
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, column] {
-        watcher->deleteLater();
-        takeSortKeys(column);
-        sortKeysReadyFor(column);
-    });
+    connect(watcher, &QFutureWatcherBase::finished, this,
+        [this, watcher, column, batch = std::weak_ptr<SortKeyBatch>(pending.batch)] {
+            watcher->deleteLater();
+            // A sort may have taken them in already, and a new batch may have started since.
+            const auto waiting = m_pendingSortKeys.constFind(column);
+            if (waiting != m_pendingSortKeys.cend() && waiting->batch == batch.lock())
+                takeSortKeys(column);
+            sortKeysReadyFor(column);
+        });
     // The functor owns the batch: the pool may still hold it after this model is gone.
-    watcher->setFuture(QtConcurrent::map(batch.chunks.begin(), batch.chunks.end(),
+    pending.future = QtConcurrent::map(batch.chunks.begin(), batch.chunks.end(),
         [batch = pending.batch](const std::pair<qsizetype, qsizetype> &chunk) {
             for (qsizetype i = chunk.first; i < chunk.second; ++i) {
                 const Document::Pointer copy = Document::createWithFields(batch->fields.at(i));
                 batch->keys[size_t(i)] = plainSortData(copy, batch->field);
             }
-        }));
+        });
+    watcher->setFuture(pending.future);
     m_pendingSortKeys.insert(column, std::move(pending));
 }
 
-void DocumentsModel::takeSortKeys(int column)
+void DocumentsModel::takeFinishedSortKeys(int column) const
 {
-    const PendingSortKeys pending = m_pendingSortKeys.take(column);
+    const auto pending = m_pendingSortKeys.constFind(column);
+    if (pending != m_pendingSortKeys.cend() && pending->future.isFinished())
+        takeSortKeys(column);
+}
+
+void DocumentsModel::takeSortKeys(int column) const
+{
+    PendingSortKeys pending = m_pendingSortKeys.take(column);
     LOG_ASSERT(pending.batch, return );
     std::vector<std::optional<QVariant>> &keys = m_sortKeys[column];
     keys.resize(m_documents.size());
+    std::vector<QVariant> &made = pending.batch->keys;
     for (qsizetype i = 0; i < pending.documents.size(); ++i) {
         const Document *document = pending.documents.at(i).data();
         const int row = rowOf(document);
         // Rows gone or changed meanwhile are left to be made when asked for.
         if (row >= 0 && !keys[size_t(row)] && !pending.changed.contains(document))
-            keys[size_t(row)] = pending.batch->keys[size_t(i)];
+            keys[size_t(row)] = std::move(made[size_t(i)]);
     }
+    // A hundred thousand copied field lists and keys take a while to free: not on this thread.
+    // The field lists share their data with the documents, whose counts are atomic.
+    QThreadPool::globalInstance()->start(
+        [batch = std::move(pending.batch)]() mutable { batch.reset(); });
 }
 
 void DocumentsModel::sortKeysReadyFor(int column)

@@ -8,6 +8,7 @@
 #include <data/records/Group.h>
 
 #include <QAbstractTableModel>
+#include <QFuture>
 #include <QHash>
 #include <QIcon>
 #include <QList>
@@ -155,8 +156,11 @@ private:
     QVariant displayData(const Document::Pointer &document, Document::Field field, int role) const;
     QVariant toolTipData(const Document::Pointer &document, Document::Field field) const;
     void forgetSortKeys(int row);
-    // Puts the keys made by the column's finished batch in place.
-    void takeSortKeys(int column);
+    // Puts the keys made by the column's finished batch in place, and frees the batch on the
+    // pool.
+    void takeSortKeys(int column) const;
+    // Takes the column's batch in when it is finished but its end has not been heard yet.
+    void takeFinishedSortKeys(int column) const;
     void sortKeysReadyFor(int column);
 
     using CitationKeyCallback = std::function<void(const QString &key)>;
@@ -200,12 +204,15 @@ private:
     struct PendingSortKeys
     {
         std::shared_ptr<SortKeyBatch> batch;
+        QFuture<void> future;
         // Whose keys the batch makes, in its order.
         QList<Document::Pointer> documents;
         // Changed while the batch was made: its keys for these are stale.
         QSet<const Document *> changed;
     };
-    QHash<int, PendingSortKeys> m_pendingSortKeys;
+    // A sort may ask for the keys after the batch is done but before its end is heard: taken
+    // in then, from a const look-up.
+    mutable QHash<int, PendingSortKeys> m_pendingSortKeys;
     struct WaitingSort
     {
         QPointer<QSortFilterProxyModel> proxy;

@@ -189,7 +189,8 @@ void FieldsModel::setSourceModel(QAbstractItemModel *model)
         connect(model, &QAbstractItemModel::layoutChanged, this, &FieldsModel::documentsModelReset);
     }
     // A merge must reach the documents that were there before this model was attached.
-    takeSourceDocuments();
+    m_documents.clear();
+    m_documentsStale = true;
     scheduleUpdate();
 }
 
@@ -211,6 +212,7 @@ bool FieldsModel::doMerge(
     if (keyText(type, target).isEmpty())
         return false;
     const QSet<QString> keys = foldedKeys(type, values);
+    takeSourceDocuments();
     auto command = std::make_unique<QUndoCommand>();
     switch (type) {
     case FieldDescriptor::StringData: {
@@ -369,13 +371,14 @@ void FieldsModel::documentsModelReset()
 {
     // The reset or layout change may have brought other documents; merges must reach all of
     // them.
-    takeSourceDocuments();
+    m_documents.clear();
+    m_documentsStale = true;
     scheduleUpdate();
 }
 
 void FieldsModel::documentRowsInserted(const QModelIndex &, int start, int end)
 {
-    for (int row = start; row <= end; ++row) {
+    for (int row = start; row <= end && !m_documentsStale; ++row) {
         if (const Document::Pointer document = sourceDocument(row))
             m_documents.insert(document);
     }
@@ -384,7 +387,7 @@ void FieldsModel::documentRowsInserted(const QModelIndex &, int start, int end)
 
 void FieldsModel::documentRowsAboutToBeRemoved(const QModelIndex &, int start, int end)
 {
-    for (int row = start; row <= end; ++row)
+    for (int row = start; row <= end && !m_documentsStale; ++row)
         m_documents.remove(sourceDocument(row));
     scheduleUpdate();
 }
@@ -421,10 +424,14 @@ Document::Pointer FieldsModel::sourceDocument(int row) const
 
 void FieldsModel::takeSourceDocuments()
 {
+    if (!m_documentsStale)
+        return;
     m_documents.clear();
+    m_documentsStale = false;
     if (!m_sourceModel)
         return;
     const int rows = m_sourceModel->rowCount();
+    m_documents.reserve(rows);
     for (int row = 0; row < rows; ++row) {
         if (const Document::Pointer document = sourceDocument(row))
             m_documents.insert(document);

@@ -100,10 +100,15 @@ private Q_SLOTS:
 private:
     void init(FieldsModel::CatchAllMode mode);
     Document::Pointer sourceDocument(int row) const;
+    // Reads the source's documents again if a reset or layout change came since.
     void takeSourceDocuments();
 
     QPointer<QAbstractItemModel> m_sourceModel;
+    // The source's documents, for merges. Read again only when a merge needs them: the source
+    // changes its layout at every sort and filter, and reading a large library then cost every
+    // one of these models a pass over it.
     QSet<Document::Pointer> m_documents;
+    bool m_documentsStale = true;
     bool m_needsUpdate = false;
     bool m_dynamicUpdate = false;
     QBasicTimer m_updateTimer;

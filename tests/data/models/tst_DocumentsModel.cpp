@@ -149,6 +149,7 @@ private Q_SLOTS:
     void sortKeysOfALargeLibrary();
     void sortKeysAreMadeWhileTheEventLoopTurns();
     void latestSortRequestWins();
+    void sortBeforeTheKeysEndIsHeardTakesThemIn();
     void documentsNoLongerReachAModelThatWent();
 };
 
@@ -733,6 +734,54 @@ void TestDocumentsModel::latestSortRequestWins()
     QCOMPARE(sorted.size(), 1);
     QCOMPARE(proxy.sortColumn(), model.columnForField(Document::YearField));
     QCOMPARE(proxy.sortOrder(), Qt::DescendingOrder);
+}
+
+void TestDocumentsModel::sortBeforeTheKeysEndIsHeardTakesThemIn()
+{
+    Library library(0);
+    const DocumentList documents = largeLibraryDocuments(LargeLibrarySize);
+    library.group.addDocuments(documents);
+    DocumentsModel model(&library.store, nullptr);
+    SearchFilter proxy;
+    proxy.setSourceModel(&model);
+    proxy.setSortRole(DocumentsModel::SortRole);
+    const int title = model.columnForField(Document::TitleField);
+    QSignalSpy ready(&model, &DocumentsModel::sortKeysReady);
+    const auto checkDescending = [&proxy] {
+        const QStringList sorted = titleColumn(proxy);
+        for (qsizetype row = 1; row < sorted.size(); ++row) {
+            QVERIFY2(sorted.at(row - 1).toLower() >= sorted.at(row).toLower(),
+                qPrintable(sorted.at(row)));
+        }
+    };
+
+    model.prepareSortKeys(title);
+    // Changed and removed while the keys are made: their keys from the old values must not
+    // be used.
+    documents.at(5)->setFieldValue(Document::TitleField, u"Zebra"_s);
+    library.group.removeDocument(documents.at(7));
+    // The keys are made, and their end waits in the event loop.
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY(ready.isEmpty());
+    proxy.sort(title, Qt::DescendingOrder);
+    QStringList sorted = titleColumn(proxy);
+    QCOMPARE(sorted.size(), LargeLibrarySize - 1);
+    QCOMPARE(sorted.first(), u"Zebra"_s);
+    QVERIFY(!sorted.contains(u"Title 7"_s));
+    checkDescending();
+
+    // A new batch started before the first one's end is heard is not taken in by that end:
+    // its keys are not made yet. Without the proxy nothing asks for the changed row's key.
+    proxy.setSourceModel(nullptr);
+    documents.at(9)->setFieldValue(Document::TitleField, u"Aardvark"_s);
+    BusyThreadPool busy;
+    model.prepareSortKeys(title);
+    QVERIFY(ready.wait());
+    QCOMPARE(ready.size(), 1);
+    const int row = int(library.rows(model).indexOf(documents.at(9)));
+    QCOMPARE(model.index(row, title).data(DocumentsModel::SortRole).toString(), u"aardvark"_s);
+    busy.release();
+    QTRY_COMPARE(ready.size(), 2);
 }
 
 void TestDocumentsModel::documentsNoLongerReachAModelThatWent()
