@@ -31,7 +31,6 @@
 #include <QTest>
 #include <QWebEnginePage>
 
-
 using namespace Qt::StringLiterals;
 
 namespace {
