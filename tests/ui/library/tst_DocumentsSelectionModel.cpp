@@ -1,5 +1,5 @@
-#include "FakeDataStore.h"
 #include "RecordTestSupport.h"
+#include "TitledLibrary.h"
 
 #include <ui/library/DocumentsSelectionModel.h>
 
@@ -22,25 +22,6 @@ Q_DECLARE_METATYPE(RowPredicate)
 
 namespace {
 
-// A store with one group of documents titled "d000", "d001", ...
-struct Library
-{
-    explicit Library(int documentCount)
-    {
-        for (int i = 0; i < documentCount; ++i) {
-            Document::Pointer document = Document::create();
-            document->setFieldValue(Document::TitleField, u"d%1"_s.arg(i, 3, 10, QChar(u'0')));
-            documents.append(document);
-        }
-        group.addDocuments(documents);
-        store.setGroups({ &group });
-    }
-
-    FakeDataStore store;
-    Group group { u"Group"_s, nullptr, nullptr };
-    QList<Document::Pointer> documents;
-};
-
 // Lets through the source rows its predicate accepts; invalidate() re-filters, as a search does.
 struct RowFilter : QSortFilterProxyModel
 {
@@ -55,7 +36,7 @@ struct RowFilter : QSortFilterProxyModel
 struct Fixture
 {
     explicit Fixture(int documents)
-        : library(documents)
+        : library(documents, 3)
         , model(&library.store, nullptr)
     {
         filter.setSourceModel(&model);
@@ -74,7 +55,7 @@ struct Fixture
         return documents;
     }
 
-    Library library;
+    TitledLibrary library;
     DocumentsModel model;
     RowFilter filter;
     QTableView view;

@@ -1,4 +1,4 @@
-#include "FakeDataStore.h"
+#include "TitledLibrary.h"
 
 #include <ui/library/DocumentsViewUtils.h>
 
@@ -26,25 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A store with one group of documents titled "d00", "d01", ...
-struct Library
-{
-    explicit Library(int documentCount)
-    {
-        for (int i = 0; i < documentCount; ++i) {
-            Document::Pointer document = Document::create();
-            document->setFieldValue(Document::TitleField, u"d%1"_s.arg(i, 2, 10, QChar(u'0')));
-            documents.append(document);
-        }
-        group.addDocuments(documents);
-        store.setGroups({ &group });
-    }
-
-    FakeDataStore store;
-    Group group { u"Group"_s, nullptr, nullptr };
-    QList<Document::Pointer> documents;
-};
 
 QList<int> selectedRows(const QAbstractItemView &view)
 {
@@ -105,7 +86,7 @@ void TestDocumentsViewUtils::highlightSelectsAndScrolls()
     QFETCH(bool, firstColumnHidden);
     QFETCH(QList<int>, rows);
 
-    Library library(40);
+    TitledLibrary library(40);
     DocumentsModel model(&library.store, nullptr);
     QSortFilterProxyModel proxy;
     proxy.setSourceModel(&model);
@@ -137,7 +118,7 @@ void TestDocumentsViewUtils::highlightSelectsAndScrolls()
 
 void TestDocumentsViewUtils::highlightWithoutShownDocumentsClearsSelection()
 {
-    Library library(10);
+    TitledLibrary library(10);
     DocumentsModel model(&library.store, nullptr);
     QTableView view;
     view.setModel(&model);
