@@ -231,19 +231,51 @@ void DocumentsModel::startBulkChange()
 void DocumentsModel::endBulkChange()
 {
     --m_bulkChangeDepth;
-    if (m_bulkChangeDepth != 0 || !m_bulkChangeTopLeft.isValid())
+    if (m_bulkChangeDepth != 0 || m_bulkChangedRows.empty())
         return;
-    // Rows may have gone during the bulk change; report what is left of the range.
-    const int lastRow = rowCount() - 1;
-    const int top = m_bulkChangeTopLeft.row();
-    const int left = m_bulkChangeTopLeft.column();
-    const int bottom = std::min(
-        m_bulkChangeBottomRight.isValid() ? m_bulkChangeBottomRight.row() : top, lastRow);
-    const int right = m_bulkChangeBottomRight.isValid() ? m_bulkChangeBottomRight.column() : left;
-    m_bulkChangeTopLeft = QModelIndex();
-    m_bulkChangeBottomRight = QModelIndex();
-    if (top <= bottom)
-        Q_EMIT dataChanged(index(top, left), index(bottom, right));
+    // Each column's changed rows are reported in runs, close runs together: a proxy above
+    // checks every row a change names, and a range spanning the table over a few scattered
+    // rows made each batch re-filter (and, naming the sort column, re-sort) the whole library.
+    // A gap of a few rows costs less than another announcement. Adjacent columns whose rows
+    // are the same go in one announcement. Rows may have gone during the bulk change.
+    constexpr int JoinedGap = 32;
+    const int rows = rowCount();
+    struct Range
+    {
+        int top;
+        int bottom;
+        int left;
+        int right;
+    };
+    std::vector<Range> ranges;
+    std::vector<std::pair<int, int>> previousRuns;
+    int previousColumn = -2;
+    qsizetype previousFirstRange = 0;
+    for (auto &[column, changedRows] : m_bulkChangedRows) {
+        std::sort(changedRows.begin(), changedRows.end());
+        std::vector<std::pair<int, int>> runs;
+        for (const int row : changedRows) {
+            if (row < 0 || row >= rows)
+                continue;
+            if (!runs.empty() && row - runs.back().second <= JoinedGap)
+                runs.back().second = std::max(runs.back().second, row);
+            else
+                runs.emplace_back(row, row);
+        }
+        if (column == previousColumn + 1 && runs == previousRuns) {
+            for (auto range = ranges.begin() + previousFirstRange; range != ranges.end(); ++range)
+                range->right = column;
+        } else {
+            previousFirstRange = qsizetype(ranges.size());
+            for (const auto &[top, bottom] : runs)
+                ranges.push_back({ top, bottom, column, column });
+            previousRuns = std::move(runs);
+        }
+        previousColumn = column;
+    }
+    m_bulkChangedRows.clear();
+    for (const Range &range : ranges)
+        Q_EMIT dataChanged(index(range.top, range.left), index(range.bottom, range.right));
 }
 
 Document::Pointer DocumentsModel::documentFromUuid(const QString &uuid) const
@@ -836,17 +868,7 @@ void DocumentsModel::cellChanged(int row, int column)
         Q_EMIT dataChanged(cell, cell);
         return;
     }
-    if (m_bulkChangeTopLeft.isValid()) {
-        const int bottom = m_bulkChangeBottomRight.isValid() ? m_bulkChangeBottomRight.row() : row;
-        const int right
-            = m_bulkChangeBottomRight.isValid() ? m_bulkChangeBottomRight.column() : column;
-        m_bulkChangeTopLeft = index(std::min(m_bulkChangeTopLeft.row(), row),
-            std::min(m_bulkChangeTopLeft.column(), column));
-        m_bulkChangeBottomRight = index(std::max(bottom, row), std::max(right, column));
-    } else {
-        m_bulkChangeTopLeft = index(row, column);
-        m_bulkChangeBottomRight = m_bulkChangeTopLeft;
-    }
+    m_bulkChangedRows[column].push_back(row);
 }
 
 QMimeData *DocumentsModel::mimeData(const QList<Document::Pointer> &documents) const
