@@ -239,6 +239,11 @@ void DocumentsModel::endBulkChange()
     // A gap of a few rows costs less than another announcement. Adjacent columns whose rows
     // are the same go in one announcement. Rows may have gone during the bulk change.
     constexpr int JoinedGap = 32;
+    // The fields the library's own lists are made of go in one range: rows leaving a list are
+    // taken out of a proxy a run of its rows at a time, each run costing a pass over its rows,
+    // and a selection's rows, one run in the list, are scattered over the table.
+    const int wholeColumns[] = { columnForField(Document::FavouriteField),
+        columnForField(Document::DeletionPendingField) };
     const int rows = rowCount();
     struct Range
     {
@@ -257,7 +262,9 @@ void DocumentsModel::endBulkChange()
         for (const int row : changedRows) {
             if (row < 0 || row >= rows)
                 continue;
-            if (!runs.empty() && row - runs.back().second <= JoinedGap)
+            const bool whole = std::find(std::cbegin(wholeColumns), std::cend(wholeColumns), column)
+                != std::cend(wholeColumns);
+            if (!runs.empty() && (whole || row - runs.back().second <= JoinedGap))
                 runs.back().second = std::max(runs.back().second, row);
             else
                 runs.emplace_back(row, row);
