@@ -18,6 +18,7 @@
 #include <shared/ProgramEnd.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFutureWatcher>
 #include <QGuiApplication>
@@ -239,11 +240,6 @@ void DocumentsModel::endBulkChange()
     // A gap of a few rows costs less than another announcement. Adjacent columns whose rows
     // are the same go in one announcement. Rows may have gone during the bulk change.
     constexpr int JoinedGap = 32;
-    // The fields the library's own lists are made of go in one range: rows leaving a list are
-    // taken out of a proxy a run of its rows at a time, each run costing a pass over its rows,
-    // and a selection's rows, one run in the list, are scattered over the table.
-    const int wholeColumns[] = { columnForField(Document::FavouriteField),
-        columnForField(Document::DeletionPendingField) };
     const int rows = rowCount();
     struct Range
     {
@@ -262,9 +258,7 @@ void DocumentsModel::endBulkChange()
         for (const int row : changedRows) {
             if (row < 0 || row >= rows)
                 continue;
-            const bool whole = std::find(std::cbegin(wholeColumns), std::cend(wholeColumns), column)
-                != std::cend(wholeColumns);
-            if (!runs.empty() && (whole || row - runs.back().second <= JoinedGap))
+            if (!runs.empty() && row - runs.back().second <= JoinedGap)
                 runs.back().second = std::max(runs.back().second, row);
             else
                 runs.emplace_back(row, row);
@@ -281,8 +275,23 @@ void DocumentsModel::endBulkChange()
         previousColumn = column;
     }
     m_bulkChangedRows.clear();
-    for (const Range &range : ranges)
-        Q_EMIT dataChanged(index(range.top, range.left), index(range.bottom, range.right));
+    // A report that takes rows out of a list costs a pass over the list's rows, and a
+    // selection's rows, one run in the list, may be scattered over the table: once the reports
+    // have taken long, the rest of a column's runs go in one range.
+    constexpr qint64 RunsNanoseconds = 10000000;
+    QElapsedTimer clock;
+    clock.start();
+    for (size_t first = 0; first < ranges.size(); ++first) {
+        const Range &range = ranges[first];
+        size_t last = first;
+        if (clock.nsecsElapsed() > RunsNanoseconds) {
+            while (last + 1 < ranges.size() && ranges[last + 1].left == range.left
+                && ranges[last + 1].right == range.right)
+                ++last;
+        }
+        Q_EMIT dataChanged(index(range.top, range.left), index(ranges[last].bottom, range.right));
+        first = last;
+    }
 }
 
 Document::Pointer DocumentsModel::documentFromUuid(const QString &uuid) const

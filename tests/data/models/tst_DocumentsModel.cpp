@@ -438,11 +438,6 @@ void TestDocumentsModel::bulkChangeReportsTheChangedRuns_data()
                change(200, Document::TagsField), change(200, Document::TitleField) }
         << QList<QRect> { report(5, 5, Document::TagsField, Document::TitleField),
                report(200, 200, Document::TagsField, Document::TitleField) };
-    // Rows leaving a list leave it a range at a time.
-    QTest::newRow("a list's own field in one range")
-        << QList<QPoint> { change(299, Document::FavouriteField),
-               change(0, Document::FavouriteField), change(150, Document::FavouriteField) }
-        << QList<QRect> { report(0, 299, Document::FavouriteField, Document::FavouriteField) };
     // A range over both would name every column between them, the sort column perhaps.
     QTest::newRow("columns apart each alone")
         << QList<QPoint> { change(5, Document::TitleField), change(5, Document::ReadField) }
@@ -470,8 +465,7 @@ void TestDocumentsModel::bulkChangeReportsTheChangedRuns()
             document->setTags(document->tags() + QStringList { u"t"_s });
             break;
         case Document::ReadField:
-        case Document::FavouriteField:
-            document->setFieldValue(Document::Field(cell.y()), true);
+            document->setFieldValue(Document::ReadField, true);
             break;
         default:
             document->setFieldValue(Document::Field(cell.y()), u"changed"_s);
