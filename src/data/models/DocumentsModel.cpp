@@ -278,7 +278,7 @@ void DocumentsModel::endBulkChange()
     // A report that takes rows out of a list costs a pass over the list's rows, and a
     // selection's rows, one run in the list, may be scattered over the table: once the reports
     // have taken long, the rest of a column's runs go in one range.
-    constexpr qint64 RunsNanoseconds = 10000000;
+    constexpr qint64 RunsNanoseconds = 50000000;
     QElapsedTimer clock;
     clock.start();
     for (size_t first = 0; first < ranges.size(); ++first) {
