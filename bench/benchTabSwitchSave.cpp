@@ -124,9 +124,7 @@ public:
             return QApplication::notify(receiver, event);
         const double cpuBefore = BenchUtils::threadCpuMs();
         const QEvent::Type type = event->type();
-        const QString name = receiver ? QString::fromLatin1(receiver->metaObject()->className())
-                + u' ' + receiver->objectName()
-                                      : QString();
+        const QString name = describe(receiver);
         ++m_depth;
         const bool done = QApplication::notify(receiver, event);
         --m_depth;
@@ -140,6 +138,21 @@ public:
     }
 
 private:
+    // The receiver with its parents up to a named one: a plain QObject's timer (the clock of
+    // an update timer) tells little on its own.
+    static QString describe(const QObject *receiver)
+    {
+        QStringList names;
+        for (const QObject *object = receiver; object && names.size() < 4;
+             object = object->parent()) {
+            names.append(QString::fromLatin1(object->metaObject()->className()) + u' '
+                + object->objectName());
+            if (!object->objectName().isEmpty())
+                break;
+        }
+        return names.join(u" in "_s);
+    }
+
     int m_depth = 0;
 };
 

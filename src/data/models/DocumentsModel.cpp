@@ -18,6 +18,7 @@
 #include <shared/ProgramEnd.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFutureWatcher>
 #include <QGuiApplication>
@@ -232,19 +233,66 @@ void DocumentsModel::startBulkChange()
 void DocumentsModel::endBulkChange()
 {
     --m_bulkChangeDepth;
-    if (m_bulkChangeDepth != 0 || !m_bulkChangeTopLeft.isValid())
+    if (m_bulkChangeDepth != 0 || m_bulkChangedRows.empty())
         return;
-    // Rows may have gone during the bulk change; report what is left of the range.
-    const int lastRow = rowCount() - 1;
-    const int top = m_bulkChangeTopLeft.row();
-    const int left = m_bulkChangeTopLeft.column();
-    const int bottom = std::min(
-        m_bulkChangeBottomRight.isValid() ? m_bulkChangeBottomRight.row() : top, lastRow);
-    const int right = m_bulkChangeBottomRight.isValid() ? m_bulkChangeBottomRight.column() : left;
-    m_bulkChangeTopLeft = QModelIndex();
-    m_bulkChangeBottomRight = QModelIndex();
-    if (top <= bottom)
-        Q_EMIT dataChanged(index(top, left), index(bottom, right));
+    // Each column's changed rows are reported in runs, close runs together: a proxy above
+    // checks every row a change names, and a range spanning the table over a few scattered
+    // rows made each batch re-filter (and, naming the sort column, re-sort) the whole library.
+    // A gap of a few rows costs less than another announcement. Adjacent columns whose rows
+    // are the same go in one announcement. Rows may have gone during the bulk change.
+    constexpr int JoinedGap = 32;
+    const int rows = rowCount();
+    struct Range
+    {
+        int top;
+        int bottom;
+        int left;
+        int right;
+    };
+    std::vector<Range> ranges;
+    std::vector<std::pair<int, int>> previousRuns;
+    int previousColumn = -2;
+    qsizetype previousFirstRange = 0;
+    for (auto &[column, changedRows] : m_bulkChangedRows) {
+        std::sort(changedRows.begin(), changedRows.end());
+        std::vector<std::pair<int, int>> runs;
+        for (const int row : changedRows) {
+            if (row < 0 || row >= rows)
+                continue;
+            if (!runs.empty() && row - runs.back().second <= JoinedGap)
+                runs.back().second = std::max(runs.back().second, row);
+            else
+                runs.emplace_back(row, row);
+        }
+        if (column == previousColumn + 1 && runs == previousRuns) {
+            for (auto range = ranges.begin() + previousFirstRange; range != ranges.end(); ++range)
+                range->right = column;
+        } else {
+            previousFirstRange = qsizetype(ranges.size());
+            for (const auto &[top, bottom] : runs)
+                ranges.push_back({ top, bottom, column, column });
+            previousRuns = std::move(runs);
+        }
+        previousColumn = column;
+    }
+    m_bulkChangedRows.clear();
+    // A report that takes rows out of a list costs a pass over the list's rows, and a
+    // selection's rows, one run in the list, may be scattered over the table: once the reports
+    // have taken long, the rest of a column's runs go in one range.
+    constexpr qint64 RunsNanoseconds = 50000000;
+    QElapsedTimer clock;
+    clock.start();
+    for (size_t first = 0; first < ranges.size(); ++first) {
+        const Range &range = ranges[first];
+        size_t last = first;
+        if (clock.nsecsElapsed() > RunsNanoseconds) {
+            while (last + 1 < ranges.size() && ranges[last + 1].left == range.left
+                && ranges[last + 1].right == range.right)
+                ++last;
+        }
+        Q_EMIT dataChanged(index(range.top, range.left), index(ranges[last].bottom, range.right));
+        first = last;
+    }
 }
 
 Document::Pointer DocumentsModel::documentFromUuid(const QString &uuid) const
@@ -856,17 +904,7 @@ void DocumentsModel::cellChanged(int row, int column)
         Q_EMIT dataChanged(cell, cell);
         return;
     }
-    if (m_bulkChangeTopLeft.isValid()) {
-        const int bottom = m_bulkChangeBottomRight.isValid() ? m_bulkChangeBottomRight.row() : row;
-        const int right
-            = m_bulkChangeBottomRight.isValid() ? m_bulkChangeBottomRight.column() : column;
-        m_bulkChangeTopLeft = index(std::min(m_bulkChangeTopLeft.row(), row),
-            std::min(m_bulkChangeTopLeft.column(), column));
-        m_bulkChangeBottomRight = index(std::max(bottom, row), std::max(right, column));
-    } else {
-        m_bulkChangeTopLeft = index(row, column);
-        m_bulkChangeBottomRight = m_bulkChangeTopLeft;
-    }
+    m_bulkChangedRows[column].push_back(row);
 }
 
 QMimeData *DocumentsModel::mimeData(const QList<Document::Pointer> &documents) const

@@ -21,6 +21,7 @@
 #include <QWeakPointer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -176,8 +177,8 @@ private:
     QList<Document::Field> m_columns;
     QHash<QString, Document::Pointer> m_documentsByUuid;
     QString m_citationHeader;
-    QModelIndex m_bulkChangeTopLeft;
-    QModelIndex m_bulkChangeBottomRight;
+    // The rows changed in a bulk change, by column, in the order they changed.
+    std::map<int, std::vector<int>> m_bulkChangedRows;
     int m_bulkChangeDepth = 0;
 
     QIcon m_starHeaderIcon;

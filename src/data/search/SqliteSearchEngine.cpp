@@ -22,12 +22,14 @@
 #include <textExtraction/SqliteSearchIndex.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QtConcurrent>
 #include <QSet>
 #include <QThreadPool>
+#include <QTimer>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -35,6 +37,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -146,7 +149,7 @@ SqliteSearchEngine::SqliteSearchEngine(QObject *parent)
     qRegisterMetaType<QHash<QString, QString>>("QHash<QString,QString>");
     m_updateTimer->setMinimumDelay(100);
     m_updateTimer->setMaximumDelay(1000);
-    connect(m_updateTimer, &UpdateTimer::update, this, &SqliteSearchEngine::updateIndex);
+    connect(m_updateTimer, &UpdateTimer::update, this, &SqliteSearchEngine::updateInSlices);
     connect(m_taskThread, &TaskThread::taskQueued, this, &SqliteSearchEngine::taskQueued);
     connect(m_taskThread, &TaskThread::taskFinished, this, &SqliteSearchEngine::taskFinished);
 }
@@ -188,6 +191,8 @@ void SqliteSearchEngine::setDataStore(DataStore *store)
     ++m_catchUpGeneration;
     m_catchUpRunning = false;
     m_dataStore = store;
+    m_slicedPassDocuments = 0;
+    m_slicedPassNewest = QDateTime();
     if (!m_dataStore) {
         delete m_indexingQueue; // a child; no event of it can be pending past this call
         m_indexingQueue = nullptr;
@@ -361,6 +366,17 @@ Task::Pointer SqliteSearchEngine::startSearch(SqliteSearchJob *job,
 
 void SqliteSearchEngine::updateIndex()
 {
+    update(false);
+}
+
+void SqliteSearchEngine::updateInSlices()
+{
+    m_passSliceScheduled = false;
+    update(true);
+}
+
+void SqliteSearchEngine::update(bool bounded)
+{
     if (!m_dataStore || !m_indexingQueue || !m_documentIndex)
         return;
     QSet<QString> changed = m_indexingQueue->changedDocumentIds();
@@ -385,8 +401,21 @@ void SqliteSearchEngine::updateIndex()
         changed.clear();
     }
 
+    // Copying a document's fields for the index costs about a tenth of a millisecond: a pass
+    // over a few hundred held the window. A read of the library file takes them all beside it.
+    QStringList leftOver;
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 sliceNs = qint64(m_passSliceMilliseconds) * 1000000;
     QDateTime newest;
-    for (const QString &id : std::as_const(changed)) {
+    for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+        if (bounded && !stored && it != changed.cbegin() && clock.nsecsElapsed() >= sliceNs) {
+            leftOver.reserve(changed.size());
+            for (; it != changed.cend(); ++it)
+                leftOver.append(*it);
+            break;
+        }
+        const QString &id = *it;
         const Document::Pointer document = m_dataStore->documentFromUuid(id);
         if (!document)
             continue;
@@ -403,10 +432,19 @@ void SqliteSearchEngine::updateIndex()
             new IndexDocumentTask(m_documentIndex.get(), id, {}, {})); // shared with the thread
         m_taskThread->enqueue(task);
     }
-    if ((stored || !changed.isEmpty() || !removed.isEmpty()) && !m_catchUpRunning) {
+    // A document left for the next slice may be older than those handed over: the token waits
+    // for the slice that leaves none, so that a quit meanwhile leaves them to the catch-up.
+    const int handedOver = int(changed.size() - leftOver.size() + removed.size());
+    if (!m_slicedPassNewest.isNull() && (newest.isNull() || m_slicedPassNewest > newest))
+        newest = m_slicedPassNewest;
+    if (!leftOver.isEmpty()) {
+        m_slicedPassDocuments += handedOver;
+        m_slicedPassNewest = newest;
+    } else if ((stored || handedOver > 0 || m_slicedPassDocuments > 0) && !m_catchUpRunning) {
         // Queued behind the pass's documents at the same priority, so it runs after them.
         auto *token = new IndexTokenTask(m_documentIndex.get(), newest,
-            int(changed.size() + removed.size())); // shared with the thread
+            handedOver + std::exchange(m_slicedPassDocuments, 0)); // shared with the thread
+        m_slicedPassNewest = QDateTime();
         if (stored)
             token->setStoredDocuments(stored.staticCast<const IndexStoredDocumentsTask>());
         // A read of an earlier pass that fails is taken from the store by a later pass: this
@@ -431,6 +469,11 @@ void SqliteSearchEngine::updateIndex()
         queueFileCheck(createFileCheck());
     }
     m_indexingQueue->clearQueue();
+    if (!leftOver.isEmpty()) {
+        m_indexingQueue->queueDocumentIds(leftOver);
+        if (!std::exchange(m_passSliceScheduled, true))
+            QTimer::singleShot(0, this, &SqliteSearchEngine::updateInSlices);
+    }
 }
 
 bool SqliteSearchEngine::canReadLibraryFile()

@@ -94,8 +94,13 @@ public:
     bool isIndexing() const;
     // The directory of the page-text cache; by default below the cache location.
     void setCacheDirectory(const QString &path);
+    // The time a pass the engine starts by itself may take on this thread to hand changed
+    // documents to the index before it leaves the rest to the next turn; 0 hands over one.
+    void setPassSliceMilliseconds(int milliseconds) { m_passSliceMilliseconds = milliseconds; }
 
 public Q_SLOTS:
+    // Hands every change to the index at once: what a search that asked for an index up to
+    // date then finds includes them.
     void updateIndex();
 
 private Q_SLOTS:
@@ -103,6 +108,10 @@ private Q_SLOTS:
     void taskFinished(Task::Pointer task);
 
 private:
+    // A whole pass, or with bounded a pass that hands over the documents of one slice and puts
+    // the rest back into the queue for the next turn.
+    void update(bool bounded);
+    void updateInSlices();
     void stopTaskThread();
     // The library's file when the store keeps it in one; empty otherwise.
     QString libraryFilePath() const;
@@ -148,4 +157,9 @@ private:
     int m_pendingIndexTasks = 0;
     int m_completedIndexTasks = 0;
     int m_busyTasks = 0; // index tasks, token tasks and file checks not yet finished
+    int m_passSliceMilliseconds = 8;
+    bool m_passSliceScheduled = false;
+    // The documents the slices of a pass handed over before its last, and the newest of them.
+    int m_slicedPassDocuments = 0;
+    QDateTime m_slicedPassNewest;
 };

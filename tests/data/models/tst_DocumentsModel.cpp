@@ -18,6 +18,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QIcon>
+#include <QPoint>
+#include <QRect>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -136,7 +138,8 @@ private Q_SLOTS:
     void removalIsReportedPerRunOfRows();
     void editing_data();
     void editing();
-    void bulkChangeReportsOneRectangle();
+    void bulkChangeReportsTheChangedRuns_data();
+    void bulkChangeReportsTheChangedRuns();
     void bulkChangeSurvivesRemovedRows();
     void uuidChangeMovesTheLookup();
     void latexCitationGeneratesMissingKeys_data();
@@ -411,29 +414,82 @@ void TestDocumentsModel::editing()
         column == Document::TitleField || column == Document::YearField);
 }
 
-void TestDocumentsModel::bulkChangeReportsOneRectangle()
+void TestDocumentsModel::bulkChangeReportsTheChangedRuns_data()
 {
-    Library library(0);
+    // A change is (row, field); a report is the rectangle from (column, top) to (column, bottom).
+    QTest::addColumn<QList<QPoint>>("changes");
+    QTest::addColumn<QList<QRect>>("reports");
+    const auto change = [](int row, Document::Field field) { return QPoint(row, int(field)); };
+    const auto report = [](int top, int bottom, Document::Field left, Document::Field right) {
+        return QRect(QPoint(int(left), top), QPoint(int(right), bottom));
+    };
+    QTest::newRow("nothing") << QList<QPoint>() << QList<QRect>();
+    QTest::newRow("rows far apart each alone")
+        << QList<QPoint> { change(150, Document::TitleField), change(0, Document::TitleField),
+               change(299, Document::TitleField) }
+        << QList<QRect> { report(0, 0, Document::TitleField, Document::TitleField),
+               report(150, 150, Document::TitleField, Document::TitleField),
+               report(299, 299, Document::TitleField, Document::TitleField) };
+    QTest::newRow("close rows together")
+        << QList<QPoint> { change(40, Document::TitleField), change(10, Document::TitleField),
+               change(12, Document::TitleField), change(12, Document::TitleField) }
+        << QList<QRect> { report(10, 40, Document::TitleField, Document::TitleField) };
+    QTest::newRow("adjacent columns of the same rows together")
+        << QList<QPoint> { change(5, Document::TitleField), change(5, Document::TagsField),
+               change(200, Document::TagsField), change(200, Document::TitleField) }
+        << QList<QRect> { report(5, 5, Document::TagsField, Document::TitleField),
+               report(200, 200, Document::TagsField, Document::TitleField) };
+    // A range over both would name every column between them, the sort column perhaps.
+    QTest::newRow("columns apart each alone")
+        << QList<QPoint> { change(5, Document::TitleField), change(5, Document::ReadField) }
+        << QList<QRect> { report(5, 5, Document::ReadField, Document::ReadField),
+               report(5, 5, Document::TitleField, Document::TitleField) };
+}
+
+// A bulk change reports each column's changed rows once, at its end, without naming the
+// unchanged rows between rows far apart: every proxy above checks each row a report names.
+void TestDocumentsModel::bulkChangeReportsTheChangedRuns()
+{
+    QFETCH(QList<QPoint>, changes);
+    QFETCH(QList<QRect>, reports);
+    Library library(300);
     DocumentsModel model(&library.store, nullptr);
-    const DocumentList documents = titledDocuments(10);
-    Q_EMIT library.group.documentsAdded(documents);
+    const DocumentList rows = library.rows(model);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
 
     model.startBulkChange();
+    model.startBulkChange();
+    for (const QPoint &cell : std::as_const(changes)) {
+        const Document::Pointer &document = rows.at(cell.x());
+        switch (Document::Field(cell.y())) {
+        case Document::TagsField:
+            document->setTags(document->tags() + QStringList { u"t"_s });
+            break;
+        case Document::ReadField:
+            document->setFieldValue(Document::ReadField, true);
+            break;
+        default:
+            document->setFieldValue(Document::Field(cell.y()), u"changed"_s);
+            break;
+        }
+    }
     model.endBulkChange();
     QCOMPARE(changed.size(), 0);
+    model.endBulkChange();
+    QList<QRect> reported;
+    for (const QList<QVariant> &signal : std::as_const(changed)) {
+        const QModelIndex topLeft = signal.at(0).value<QModelIndex>();
+        const QModelIndex bottomRight = signal.at(1).value<QModelIndex>();
+        reported.append(QRect(QPoint(topLeft.column(), topLeft.row()),
+            QPoint(bottomRight.column(), bottomRight.row())));
+    }
+    QCOMPARE(reported, reports);
 
-    model.startBulkChange();
-    model.startBulkChange();
-    documents.at(5)->setFieldValue(Document::TitleField, u"t"_s);
-    documents.at(2)->setAuthors({ { u"A"_s, u"B"_s } });
-    model.endBulkChange();
-    documents.at(9)->setYear(2001);
-    QCOMPARE(changed.size(), 0);
-    model.endBulkChange();
+    // Outside a bulk change each cell is reported as it changes.
+    changed.clear();
+    rows.at(7)->setYear(2001);
     QCOMPARE(changed.size(), 1);
-    QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), model.index(2, Document::AuthorsField));
-    QCOMPARE(changed.at(0).at(1).value<QModelIndex>(), model.index(9, Document::YearField));
+    QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), model.index(7, Document::YearField));
 }
 
 void TestDocumentsModel::bulkChangeSurvivesRemovedRows()

@@ -33,6 +33,7 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 
 #include <algorithm>
@@ -218,6 +219,7 @@ private Q_SLOTS:
     void closingWaitsForRunningJobsWithoutAnEventLoop();
     void searchesDoNotRestartAFileForEver();
     void fileCheckInSlicesReportsEachFileOnce();
+    void passInSlicesMovesTheTokenAfterItsLastSlice();
     void changesWhileDetachedAreFoundAfterReattaching();
     void repairStartsFromEmptyIndexes();
     void shortPrefixShowsWholeWordMatchesFirst_data();
@@ -790,6 +792,50 @@ void TestSqliteSearchEngine::fileCheckInSlicesReportsEachFileOnce()
 
 // What changed while no engine followed the library is read beside the window after it attaches
 // again; until then the engine says it is indexing, and then the change is found.
+// A pass the engine starts by itself hands the changed documents to the index a slice per
+// turn, and the index's token waits for the last slice: documents still waiting for their
+// slice at a quit are then found by the catch-up at the next start.
+void TestSqliteSearchEngine::passInSlicesMovesTheTokenAfterItsLastSlice()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+    const QByteArray tokenBefore = m_engine->documentIndex()->lastIndexToken();
+    m_engine->setPassSliceMilliseconds(0);
+    const auto restore = qScopeGuard([this] { m_engine->setPassSliceMilliseconds(8); });
+    // One second for all, as a large change has: a token after one of them passes them all.
+    const QDateTime modified
+        = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 2, Qt::UTC);
+    QList<Document::Pointer> documents;
+    for (const QString &title : { u"Okapi census one"_s, u"Okapi census two"_s,
+             u"Okapi census three"_s }) {
+        const Document::Pointer document = Document::create();
+        document->setFieldValue(Document::TitleField, title);
+        documents.append(document);
+    }
+    // Runs before the next slice: the first slice's tasks get the time to run meanwhile.
+    bool sliced = false;
+    QByteArray tokenAfterFirstSlice;
+    const auto afterFirstSlice = [this, &sliced, &tokenAfterFirstSlice] {
+        if (sliced || m_engine->indexingQueue()->changedDocumentIds().size() != 2)
+            return;
+        sliced = true;
+        QThread::msleep(200);
+        tokenAfterFirstSlice = m_engine->documentIndex()->lastIndexToken();
+    };
+    connect(m_engine->indexingQueue(), &IndexingQueue::queueUpdated, this, afterFirstSlice,
+        Qt::QueuedConnection);
+    m_store->libraryGroup()->addDocuments(documents);
+    // The store gives an added document the time it was added.
+    for (const Document::Pointer &document : std::as_const(documents))
+        document->setFieldValue(Document::ModifiedField, modified);
+    QTRY_VERIFY_WITH_TIMEOUT(sliced, 30000);
+    QCOMPARE(tokenAfterFirstSlice, tokenBefore);
+
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+    QCOMPARE(runSearch(u"okapi"_s).count(), 3);
+    QCOMPARE(m_engine->documentIndex()->lastIndexToken(),
+        QByteArray::number(modified.toSecsSinceEpoch()));
+}
+
 void TestSqliteSearchEngine::changesWhileDetachedAreFoundAfterReattaching()
 {
     QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
