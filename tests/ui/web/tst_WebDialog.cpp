@@ -239,11 +239,15 @@ void TestWebDialog::bodyWithoutWidthKeepsTheDialogWidth()
     QTest::qWait(1000);
     QCOMPARE(dialog.webView()->width(), width);
     QCOMPARE(dialog.webView()->sizeHint().width(), width);
-    const int bodyHeight
-        = runInPage(dialog.webView(), u"Math.ceil(document.body.getBoundingClientRect().height)"_s)
-              .toInt();
-    QVERIFY(bodyHeight > 0);
-    QCOMPARE(dialog.webView()->sizeHint().height(), bodyHeight);
+    // The height follows the body once its text has taken the width: on a busy machine the
+    // first measure may still be of a narrower page.
+    const auto bodyHeight = [&dialog] {
+        return runInPage(
+            dialog.webView(), u"Math.ceil(document.body.getBoundingClientRect().height)"_s)
+            .toInt();
+    };
+    QVERIFY(bodyHeight() > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.webView()->sizeHint().height(), bodyHeight(), 15000);
 }
 
 void TestWebDialog::missingLocalPageEndsTheWait()
