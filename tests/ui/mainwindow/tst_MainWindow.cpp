@@ -888,8 +888,9 @@ void TestMainWindow::markingSetsTheFieldOfTheSelection()
     QCOMPARE(selected.size(), 3);
 
     QVERIFY(QMetaObject::invokeMethod(window, operation.constData()));
+    // The marks are written in slices of the event loop's turns.
     for (const Document::Pointer &document : documents)
-        QCOMPARE(document->fieldValue<bool>(field), selected.contains(document) ? value : !value);
+        QTRY_COMPARE(document->fieldValue<bool>(field), selected.contains(document) ? value : !value);
 }
 
 void TestMainWindow::contextMenusOfferTheEntriesOfTheCollection_data()

@@ -448,20 +448,22 @@ void TestMainWindowDetails::paneEditIsOneUndoStep()
     QTRY_VERIFY(undo->isEnabled());
     QCOMPARE(undo->text(), u"Undo Document Edit"_s);
     QCOMPARE(mapper->undoStack()->count(), 1);
+    // Several documents are written in slices of the event loop's turns.
     for (const Document::Pointer &document : documents)
-        QCOMPARE(
+        QTRY_COMPARE(
             document->fieldValue<QString>(Document::PublicationField), u"Journal of Letters"_s);
 
     undo->trigger();
     for (const Document::Pointer &document : documents)
-        QCOMPARE(document->fieldValue<QString>(Document::PublicationField), u"Journal of Tests"_s);
+        QTRY_COMPARE(
+            document->fieldValue<QString>(Document::PublicationField), u"Journal of Tests"_s);
     QTRY_COMPARE(editorText(publication), u"Journal of Tests"_s);
     QVERIFY(!undo->isEnabled());
     QVERIFY(redo->isEnabled());
 
     redo->trigger();
     for (const Document::Pointer &document : documents)
-        QCOMPARE(
+        QTRY_COMPARE(
             document->fieldValue<QString>(Document::PublicationField), u"Journal of Letters"_s);
     QTRY_COMPARE(editorText(publication), u"Journal of Letters"_s);
     // Showing the documents again wrote nothing back.
