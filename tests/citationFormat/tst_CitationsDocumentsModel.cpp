@@ -296,7 +296,8 @@ void TestCitationsDocumentsModel::copiesCarryTheFormattedReferences()
     QVERIFY(m_styles->setSelectedStyleId(ieee, false));
     QVERIFY(waitForCitations(model, u"[citation-number]"_s));
     const QString numbered = model.createMimeData(u"text/plain"_s, three).toString();
-    QVERIFY2(numbered.indexOf(u"[1]"_s) >= 0 && numbered.indexOf(u"[1]"_s) < numbered.indexOf(u"Radium"_s)
+    QVERIFY2(numbered.indexOf(u"[1]"_s) >= 0
+            && numbered.indexOf(u"[1]"_s) < numbered.indexOf(u"Radium"_s)
             && numbered.indexOf(u"[2]"_s) > numbered.indexOf(u"Radium"_s)
             && numbered.indexOf(u"[2]"_s) < numbered.indexOf(u"Atoms"_s)
             && numbered.indexOf(u"[3]"_s) > numbered.indexOf(u"Atoms"_s)
@@ -304,8 +305,9 @@ void TestCitationsDocumentsModel::copiesCarryTheFormattedReferences()
         qPrintable(numbered));
     QVERIFY(!numbered.contains(u"citation-number"_s));
     QVERIFY(model.createMimeData(u"text/html"_s, three).toString().contains(u"[2]"_s));
-    QCOMPARE(CitationsDocumentsModel::numberCitations(
-                 u"<p>citation-number a citation-number</p><p>citation-numbercitation-number</p>"_s),
+    QCOMPARE(
+        CitationsDocumentsModel::numberCitations(
+            u"<p>citation-number a citation-number</p><p>citation-numbercitation-number</p>"_s),
         u"<p>1 a 2</p><p>34</p>"_s);
 }
 

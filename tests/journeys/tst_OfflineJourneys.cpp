@@ -12,8 +12,8 @@
 #include <ui/web/WebViewSendEmail.h>
 
 #include <QCheckBox>
-#include <QTabBar>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -192,7 +192,8 @@ void TestOfflineJourneys::proxyLinkOfTheUsagePageKeepsEdits()
                 abbreviations, Qt::LeftButton, {}, QPoint(8, abbreviations->height() / 2));
             clickTab(0); // General, with the usage page
             auto *usage = dialog->findChild<WebView *>(u"quotaInformation"_s);
-            if (usage && showsLink(usage, u"Proxy settings"_s) && clickLink(usage, u"Proxy settings"_s)
+            if (usage && showsLink(usage, u"Proxy settings"_s)
+                && clickLink(usage, u"Proxy settings"_s)
                 && QTest::qWaitFor([tabs] { return tabs->currentIndex() != 0; }, pageTimeout)) {
                 pageAfterLink = tabs->tabText(tabs->currentIndex());
                 keptTick = abbreviations->isChecked();
@@ -205,7 +206,8 @@ void TestOfflineJourneys::proxyLinkOfTheUsagePageKeepsEdits()
 
     QCOMPARE(pageAfterLink, u"Connection"_s);
     QVERIFY(keptTick);
-    QCOMPARE(Settings::global()->value(Settings::Bibtex_UsePublicationAbbreviations).toBool(), false);
+    QCOMPARE(
+        Settings::global()->value(Settings::Bibtex_UsePublicationAbbreviations).toBool(), false);
     program.quit();
 }
 

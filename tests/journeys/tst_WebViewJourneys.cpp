@@ -1,7 +1,7 @@
 #include "JourneySupport.h"
 
-#include <common/WebPageScript.h>
 #include <common/SandboxedTestMain.h>
+#include <common/WebPageScript.h>
 
 #include <network/web/WebContentHandler.h>
 #include <ui/web/WebView.h>

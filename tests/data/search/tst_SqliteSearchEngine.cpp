@@ -33,8 +33,8 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
@@ -805,8 +805,8 @@ void TestSqliteSearchEngine::passInSlicesMovesTheTokenAfterItsLastSlice()
     const QDateTime modified
         = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 2, Qt::UTC);
     QList<Document::Pointer> documents;
-    for (const QString &title : { u"Okapi census one"_s, u"Okapi census two"_s,
-             u"Okapi census three"_s }) {
+    for (const QString &title :
+        { u"Okapi census one"_s, u"Okapi census two"_s, u"Okapi census three"_s }) {
         const Document::Pointer document = Document::create();
         document->setFieldValue(Document::TitleField, title);
         documents.append(document);

@@ -618,14 +618,15 @@ void TestCitationStyleDialog::restingOnARowBuildsItsStyleAhead()
 void TestCitationStyleDialog::typingASearchKeepsTheStyle()
 {
     QTemporaryDir styles;
-    const QStringList titles = { u"Alpha"_s, u"Canadian Review"_s, u"Nature"_s,
-        u"Taiwan Journal"_s, u"Turkish Journal"_s };
+    const QStringList titles = { u"Alpha"_s, u"Canadian Review"_s, u"Nature"_s, u"Taiwan Journal"_s,
+        u"Turkish Journal"_s };
     for (const QString &title : titles) {
         QFile file(styles.filePath(title + u".csl"_s));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(u"<style><info><title>%1</title><id>http://styles.example/%1</id></info></style>"_s
-                       .arg(title)
-                       .toUtf8());
+        file.write(
+            u"<style><info><title>%1</title><id>http://styles.example/%1</id></info></style>"_s
+                .arg(title)
+                .toUtf8());
     }
     m_dialog.reset();
     m_styles = std::make_unique<CslStyles>(QStringList { styles.path() });

@@ -16,8 +16,8 @@ struct TitledLibrary
     {
         for (int i = 0; i < documentCount; ++i) {
             Document::Pointer document = Document::create();
-            document->setFieldValue(Document::TitleField,
-                QStringLiteral("d%1").arg(i, digits, 10, QChar(u'0')));
+            document->setFieldValue(
+                Document::TitleField, QStringLiteral("d%1").arg(i, digits, 10, QChar(u'0')));
             documents.append(document);
         }
         group.addDocuments(documents);

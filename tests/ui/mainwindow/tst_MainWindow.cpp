@@ -890,7 +890,8 @@ void TestMainWindow::markingSetsTheFieldOfTheSelection()
     QVERIFY(QMetaObject::invokeMethod(window, operation.constData()));
     // The marks are written in slices of the event loop's turns.
     for (const Document::Pointer &document : documents)
-        QTRY_COMPARE(document->fieldValue<bool>(field), selected.contains(document) ? value : !value);
+        QTRY_COMPARE(
+            document->fieldValue<bool>(field), selected.contains(document) ? value : !value);
 }
 
 void TestMainWindow::contextMenusOfferTheEntriesOfTheCollection_data()

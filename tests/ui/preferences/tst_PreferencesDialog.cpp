@@ -9,8 +9,8 @@
 #include <ui/web/WebView.h>
 
 #include <data/records/FieldDescriptor.h>
-#include <organizer/Organizer.h>
 #include <network/web/WebContentHandler.h>
+#include <organizer/Organizer.h>
 #include <shared/GlobalSettings.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteUtils.h>

@@ -6,8 +6,8 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 
-#include <common/WebPageScript.h>
 #include <common/HttpTestServer.h>
+#include <common/WebPageScript.h>
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
+#include <LibraryTestSupport.h>
 #include <common/SandboxedTestMain.h>
+#include <common/WebPageScript.h>
 #include <common/webservice/WebServiceStandIn.h>
 #include <common/webservice/XmlApiAnswers.h>
 #include <common/webservice/XmlApiFilesStandIn.h>
-#include <common/WebPageScript.h>
-#include <LibraryTestSupport.h>
 #include <data/records/ApiError.h>
 #include <data/records/DocumentFile.h>
 #include <data/sidebar/LibraryGroup.h>
