@@ -732,16 +732,41 @@ void TestDocumentsModel::sortKeysOfALargeLibrary()
         u"changed"_s);
 }
 
+namespace {
+
+// A large library in a model under the search list's proxy, which sorts by the model's keys.
+struct LargeLibraryByTitle
+{
+    LargeLibraryByTitle()
+    {
+        proxy.setSourceModel(&model);
+        proxy.setSortRole(DocumentsModel::SortRole);
+    }
+
+    static DocumentList addedTo(Library &library)
+    {
+        const DocumentList documents = largeLibraryDocuments(LargeLibrarySize);
+        library.group.addDocuments(documents);
+        return documents;
+    }
+
+    Library library { 0 };
+    // Added before the model is made, as a library is loaded before its list.
+    const DocumentList documents = addedTo(library);
+    DocumentsModel model { &library.store, nullptr };
+    SearchFilter proxy;
+    const int title = model.columnForField(Document::TitleField);
+};
+
+} // namespace
+
 void TestDocumentsModel::sortKeysAreMadeWhileTheEventLoopTurns()
 {
-    Library library(0);
-    const DocumentList documents = largeLibraryDocuments(LargeLibrarySize);
-    library.group.addDocuments(documents);
-    DocumentsModel model(&library.store, nullptr);
-    SearchFilter proxy;
-    proxy.setSourceModel(&model);
-    proxy.setSortRole(DocumentsModel::SortRole);
-    const int title = model.columnForField(Document::TitleField);
+    LargeLibraryByTitle large;
+    const DocumentList &documents = large.documents;
+    DocumentsModel &model = large.model;
+    SearchFilter &proxy = large.proxy;
+    const int title = large.title;
     QSignalSpy ready(&model, &DocumentsModel::sortKeysReady);
     const QStringList unsorted = titleColumn(proxy);
 
@@ -751,7 +776,7 @@ void TestDocumentsModel::sortKeysAreMadeWhileTheEventLoopTurns()
     // Changed and removed while the keys are made: the keys made from the old values must not
     // be used.
     documents.at(5)->setFieldValue(Document::TitleField, u"Zebra"_s);
-    library.group.removeDocument(documents.at(7));
+    large.library.group.removeDocument(documents.at(7));
     QTRY_VERIFY(ticks.count() > 0);
     QVERIFY(ready.isEmpty());
     QCOMPARE(proxy.sortColumn(), -1);
@@ -794,14 +819,11 @@ void TestDocumentsModel::latestSortRequestWins()
 
 void TestDocumentsModel::sortBeforeTheKeysEndIsHeardTakesThemIn()
 {
-    Library library(0);
-    const DocumentList documents = largeLibraryDocuments(LargeLibrarySize);
-    library.group.addDocuments(documents);
-    DocumentsModel model(&library.store, nullptr);
-    SearchFilter proxy;
-    proxy.setSourceModel(&model);
-    proxy.setSortRole(DocumentsModel::SortRole);
-    const int title = model.columnForField(Document::TitleField);
+    LargeLibraryByTitle large;
+    const DocumentList &documents = large.documents;
+    DocumentsModel &model = large.model;
+    SearchFilter &proxy = large.proxy;
+    const int title = large.title;
     QSignalSpy ready(&model, &DocumentsModel::sortKeysReady);
     const auto checkDescending = [&proxy] {
         const QStringList sorted = titleColumn(proxy);
@@ -815,7 +837,7 @@ void TestDocumentsModel::sortBeforeTheKeysEndIsHeardTakesThemIn()
     // Changed and removed while the keys are made: their keys from the old values must not
     // be used.
     documents.at(5)->setFieldValue(Document::TitleField, u"Zebra"_s);
-    library.group.removeDocument(documents.at(7));
+    large.library.group.removeDocument(documents.at(7));
     // The keys are made, and their end waits in the event loop.
     QThreadPool::globalInstance()->waitForDone();
     QVERIFY(ready.isEmpty());
@@ -834,7 +856,7 @@ void TestDocumentsModel::sortBeforeTheKeysEndIsHeardTakesThemIn()
     model.prepareSortKeys(title);
     QVERIFY(ready.wait());
     QCOMPARE(ready.size(), 1);
-    const int row = int(library.rows(model).indexOf(documents.at(9)));
+    const int row = int(large.library.rows(model).indexOf(documents.at(9)));
     QCOMPARE(model.index(row, title).data(DocumentsModel::SortRole).toString(), u"aardvark"_s);
     busy.release();
     QTRY_COMPARE(ready.size(), 2);
