@@ -163,6 +163,10 @@ void MainWindow::createJobTracker()
     m_jobTracker->setObjectName(u"jobTracker"_s);
     m_jobTracker->setAutoHide(true);
     m_jobTracker->setProgressBarHeight(15);
+    // The library's line gives way to the progress while jobs run and comes back after them;
+    // an import's summary, shown as the jobs end, takes its place.
+    connect(m_jobTracker, &JobTracker::jobAdded, this, &MainWindow::updateStatusMessage);
+    connect(m_jobTracker, &JobTracker::allJobsFinished, this, &MainWindow::updateStatusMessage);
     connect(m_jobTracker, &JobTracker::allJobsFinished, this, &MainWindow::allImportJobsFinished);
     connect(m_jobTracker, &JobTracker::displaySummary, statusBar(), &QStatusBar::showMessage);
     // panels: the progress stands after the footer's handle, where it takes the message's place

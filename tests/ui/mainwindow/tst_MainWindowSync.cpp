@@ -358,11 +358,19 @@ void TestMainWindowSync::statusLineFollowsSelectionAndJobs()
     // While a job runs, the line gives way to the job tracker.
     JobTracker *tracker = window->jobTracker();
     QVERIFY(tracker);
-    IdleJob job;
-    tracker->addJobs({ &job }, u"Working"_s);
+    // The tracker takes the job and deletes it once finished.
+    auto *job = new IdleJob;
+    job->setAutoDelete(true);
+    tracker->addJobs({ job }, u"Working"_s);
+    QCOMPARE(window->statusBar()->currentMessage(), QString());
     documents->selectionModel()->select(
         documents->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QCOMPARE(window->statusBar()->currentMessage(), QString());
+
+    // The line comes back as the last job ends, with no change of selection to prompt it.
+    Q_EMIT job->finished();
+    QTRY_COMPARE(tracker->activeJobs(), 0);
+    QCOMPARE(window->statusBar()->currentMessage(), u"4 of 5 documents selected"_s);
 }
 
 // An edit in the details pane with several documents selected is written into each of them in
