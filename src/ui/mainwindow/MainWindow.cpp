@@ -103,12 +103,13 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QSet>
 #include <QSettings>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
@@ -1124,6 +1125,15 @@ bool MainWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && !m_closing)
         EventUtils::recordQuilleryFocusChange(eventLog(), QApplication::activeWindow() != nullptr);
+    // An action's tip takes the status line while the pointer is on it; as the pointer leaves,
+    // the tab's own line comes back rather than an empty one.
+    if (event->type() == QEvent::StatusTip && m_propertiesContextMapper
+        && static_cast<QStatusTipEvent *>(event)->tip().isEmpty()) {
+        const PropertiesContextMapper::TabData *tab
+            = m_propertiesContextMapper->tabData(m_propertiesContextMapper->currentTabIndex());
+        statusBar()->showMessage(tab ? tab->statusMessage : QString(), 0);
+        return true;
+    }
     return QMainWindow::event(event);
 }
 

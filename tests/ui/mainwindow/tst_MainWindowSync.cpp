@@ -40,6 +40,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTableView>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -353,6 +354,14 @@ void TestMainWindowSync::statusLineFollowsSelectionAndJobs()
         documents->selectionModel()->select(documents->model()->index(row, 0),
             QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+    QCOMPARE(window->statusBar()->currentMessage(), u"3 of 5 documents selected"_s);
+
+    // A menu's action takes the line for its tip, and gives it back as the pointer leaves it.
+    QStatusTipEvent tip(u"Copies the selection"_s);
+    QApplication::sendEvent(window, &tip);
+    QCOMPARE(window->statusBar()->currentMessage(), u"Copies the selection"_s);
+    QStatusTipEvent left { QString() };
+    QApplication::sendEvent(window, &left);
     QCOMPARE(window->statusBar()->currentMessage(), u"3 of 5 documents selected"_s);
 
     // While a job runs, the line gives way to the job tracker.
