@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -208,6 +210,52 @@ QString expectedPane(MainWindow *window)
     return u"editing \"%1\""_s.arg(selected.first()->fieldValue<QString>(Document::TitleField));
 }
 
+// Once the writer has written the given number of slices, runs the gesture on the next turn of
+// the event loop, before the next slice, and notes whether the writer was still writing then.
+void betweenSlices(DocumentBatchWriter *writer, int slices, QObject *context,
+    std::function<void()> gesture, bool *whileWriting)
+{
+    auto written = std::make_shared<int>(0);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        writer, &DocumentBatchWriter::batchEnded, context, [=, gesture = std::move(gesture)] {
+            if (++*written != slices)
+                return;
+            QObject::disconnect(*connection);
+            QTimer::singleShot(0, context, [=] {
+                *whileWriting = writer->isWriting();
+                gesture();
+            });
+        });
+}
+
+// The publisher typed into the pane's field for all that is selected; the pane saves it once
+// the typing rests.
+void typePublisher(MainWindow *window, const QString &publisher)
+{
+    DocumentEditor *editor = window->detailsPane()->documentEditor();
+    QWidget *field = editor->fieldEditor(Document::PublisherField);
+    QVERIFY(field);
+    QTRY_VERIFY(field->isVisible() && field->isEnabled());
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, publisher);
+}
+
+// The publishers of the window's documents, in the form the sqlite3 tool prints them.
+QString publishersOf(MainWindow *window)
+{
+    QStringList rows;
+    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
+    for (const Document::Pointer &document : documents) {
+        rows.append(
+            document->uuid() + u'|' + document->fieldValue<QString>(Document::PublisherField));
+    }
+    rows.sort();
+    return rows.join(u'\n');
+}
+
 // The documents of the rows the list has selected.
 QSet<QString> selectedRowDocuments(const DocumentsView *table)
 {
@@ -232,6 +280,7 @@ private Q_SLOTS:
     void favouritesMarkedAndUnmarkedThenAFieldEditedForAll();
     void searchMatchingMostThenClearedKeepsSelectionAndPane();
     void allUnmarkedInFavoritesLeaveTheList();
+    void editOfAllUndoneRedoneAndClosedWhileWritten();
 
 private:
     // A fresh copy of the generated library as the data directory.
@@ -441,6 +490,64 @@ void TestSelectingJourneys::allUnmarkedInFavoritesLeaveTheList()
     QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
     QTRY_VERIFY_WITH_TIMEOUT(!writer->isWriting(), 30000);
     QVERIFY(favouritesOf(window).isEmpty());
+}
+
+// All of the library selected and a publisher typed into the details pane: Ctrl+Z pressed a few
+// slices into its writing takes the edit back from every document, Ctrl+Shift+Z right after
+// gives it to every one again, and a second edit whose writing the window's closing interrupts
+// is kept whole. The documents and the file on disk agree each time, and after a restart.
+void TestSelectingJourneys::editOfAllUndoneRedoneAndClosedWhileWritten()
+{
+    useGeneratedLibrary(u"library-undo-writing"_s);
+    const QString file = Locations::dataLocation() + u"/online.sqlite"_s;
+    const QString publishersSql = u"SELECT uuid, publisher FROM Documents ORDER BY uuid"_s;
+    const QString before = queryFile(file, publishersSql);
+    QVERIFY(!before.startsWith(u"error:"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    skipTips(window);
+    auto *writer = window->findChild<DocumentBatchWriter *>();
+    QVERIFY(writer);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), LibrarySize, 30000);
+    QCOMPARE(publishersOf(window), before);
+    selectAll(window, table);
+    QTRY_COMPARE_WITH_TIMEOUT(shownPane(window), u"%1 documents"_s.arg(LibrarySize), 10000);
+
+    // Ctrl+Z a few slices into the writing, and Ctrl+Shift+Z right after.
+    QString undone;
+    const auto undoAndRedo = [window, table, &undone] {
+        QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+        undone = publishersOf(window);
+        QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    bool undoneWhileWriting = false;
+    betweenSlices(writer, 3, table, undoAndRedo, &undoneWhileWriting);
+    typePublisher(window, u"Field Station Press"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!undone.isEmpty(), 30000);
+    QVERIFY(undoneWhileWriting);
+    QCOMPARE(undone, before);
+    QTRY_VERIFY_WITH_TIMEOUT(!writer->isWriting(), 60000);
+    QString after = before;
+    after.replace(QRegularExpression(u"\\|.*$"_s, QRegularExpression::MultilineOption),
+        u"|Field Station Press"_s);
+    QCOMPARE(publishersOf(window), after);
+    QTRY_COMPARE_WITH_TIMEOUT(queryFile(file, publishersSql), after, 30000);
+    QVERIFY(screenshot(window, u"journey-selecting-undone-redone.png"_s));
+
+    // The window closed a few slices into the writing of a second edit.
+    bool closedWhileWriting = false;
+    const auto close = [window] { window->close(); };
+    betweenSlices(writer, 3, window, close, &closedWhileWriting);
+    typePublisher(window, u"Second Press"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(closedWhileWriting, 30000);
+    after.replace(u"|Field Station Press"_s, u"|Second Press"_s);
+    QVERIFY(program.restart());
+    window = program.window();
+    QCOMPARE(publishersOf(window), after);
+    QCOMPARE(queryFile(file, publishersSql), after);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestSelectingJourneys)

@@ -212,13 +212,15 @@ void TestLocations::portableLastDocumentsLocationIsRelative()
     const QString a = QCoreApplication::applicationDirPath();
     QCOMPARE(Locations::findDirectory(m_fixtureName), a + u"/share/"_s + m_fixtureName);
 
+    // Stored first outside portable mode: a key with nothing stored works out its default, which
+    // in portable mode makes a documents folder beside the program, the build folder's.
+    Locations::setLastDocumentsLocation(u"/srv/papers"_s);
+    QCOMPARE(Locations::lastDocumentsLocation(), u"/srv/papers"_s);
+
     Locations::setPortableMode(true);
     Locations::setLastDocumentsLocation(a + u"/papers/2024"_s);
     Locations::setPortableMode(false);
     QCOMPARE(Locations::lastDocumentsLocation(), u"papers/2024"_s);
-
-    Locations::setLastDocumentsLocation(u"/srv/papers"_s);
-    QCOMPARE(Locations::lastDocumentsLocation(), u"/srv/papers"_s);
     Settings::global()->remove(Settings::General_LastDocumentsLocation);
 }
 

@@ -1,3 +1,5 @@
+#include <shared/DebugLog.h>
+#include <shared/FileDebugLog.h>
 #include <shared/GlobalSettings.h>
 #include <shared/SettingStore.h>
 #include <shared/SystemIdentifier.h>
@@ -23,6 +25,10 @@ int runChild(int argc, char *argv[], const QString &mode)
     QCoreApplication application(argc, argv);
     QCoreApplication::setOrganizationName(u"QuilleryTest"_s);
     QCoreApplication::setApplicationName(u"SystemIdentifier"_s);
+    // With the child's error output, which the test shows when the child fails; the home holds
+    // only what the run wrote of its settings.
+    if (auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog()))
+        log->setLogFilePath(u"stderr"_s);
     QTextStream out(stdout);
     if (mode == u"other-format") {
         out << SystemIdentifier::identifier(SystemIdentifier::Format(1)) << '\n';

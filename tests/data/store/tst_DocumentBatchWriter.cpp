@@ -4,6 +4,7 @@
 #include <data/store/DocumentBatchWriter.h>
 
 #include <QHash>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -78,7 +79,73 @@ int countEdited(const QList<Document::Pointer> &documents)
     return int(std::count_if(documents.cbegin(), documents.cend(), isEdited));
 }
 
+// The three edits users make to a whole selection.
+enum class SelectionEdit { Favourite, Tag, Trash };
+
+// What a selection edit changes of a document.
+struct EditedState
+{
+    bool favourite = false;
+    QStringList tags;
+    bool deleted = false;
+
+    static EditedState of(const Document::Pointer &document)
+    {
+        EditedState state { document->fieldValue<bool>(Document::FavouriteField), document->tags(),
+            document->fieldValue<bool>(Document::DeletionPendingField) };
+        state.tags.sort();
+        return state;
+    }
+    EditedState editedBy(SelectionEdit edit) const
+    {
+        EditedState state = *this;
+        if (edit == SelectionEdit::Favourite)
+            state.favourite = true;
+        else if (edit == SelectionEdit::Tag && !state.tags.contains(u"reading"_s)) {
+            state.tags.append(u"reading"_s);
+            state.tags.sort();
+        } else if (edit == SelectionEdit::Trash)
+            state.deleted = true;
+        return state;
+    }
+    bool operator==(const EditedState &) const = default;
+};
+
+DocumentBatchWriter::Change changeOf(SelectionEdit edit)
+{
+    DocumentBatchWriter::Change change;
+    if (edit == SelectionEdit::Favourite)
+        change.fields = { { Document::FavouriteField, true } };
+    else if (edit == SelectionEdit::Tag)
+        change.addedTags = QStringList { u"reading"_s };
+    else
+        change.fields = { { Document::DeletionPendingField, true } };
+    return change;
+}
+
+// The documents of the store that differ from the expected state, by UUID; a document missing
+// from the store, or one the store holds that is not expected, counts too.
+QStringList differing(LocalDataStore *store, const QHash<QString, EditedState> &expected)
+{
+    QStringList uuids;
+    QSet<QString> seen;
+    const QList<Document::Pointer> documents = store->libraryGroup()->documents();
+    for (const Document::Pointer &document : documents) {
+        seen.insert(document->uuid());
+        const auto found = expected.constFind(document->uuid());
+        if (found == expected.cend() || EditedState::of(document) != found.value())
+            uuids.append(document->uuid());
+    }
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        if (!seen.contains(it.key()))
+            uuids.append(it.key());
+    }
+    return uuids;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(SelectionEdit)
 
 class TestDocumentBatchWriter : public QObject
 {
@@ -96,6 +163,8 @@ private Q_SLOTS:
     void documentsAreReadyToShow();
     void removedDocumentsAreLeftAlone_data();
     void removedDocumentsAreLeftAlone();
+    void stepWhileWritingLeavesOneState_data();
+    void stepWhileWritingLeavesOneState();
 };
 
 // The first slice is written at once, the rest in later turns of the event loop; each document
@@ -275,6 +344,91 @@ void TestDocumentBatchWriter::removedDocumentsAreLeftAlone()
     QCOMPARE(removed->fieldValue<QString>(Document::TitleField) == u"Renamed"_s, restored);
     QCOMPARE(countEdited(library.documents), restored ? documentCount : documentCount - 1);
     QCOMPARE(library.storedWith(u"New"_s), restored ? documentCount : documentCount - 1);
+}
+
+void TestDocumentBatchWriter::stepWhileWritingLeavesOneState_data()
+{
+    QTest::addColumn<SelectionEdit>("edit");
+    QTest::addColumn<QString>("step");
+    const std::pair<const char *, SelectionEdit> edits[]
+        = { { "favourite", SelectionEdit::Favourite }, { "tag", SelectionEdit::Tag },
+              { "trash", SelectionEdit::Trash } };
+    for (const auto &[name, edit] : edits) {
+        for (const QString &step : { u"undo"_s, u"undo redo"_s, u"quit"_s })
+            QTest::addRow("%s, %s", name, qPrintable(step)) << edit << step;
+    }
+}
+
+// A large selection edit undone, or undone and redone, while the writer is a third of the way
+// through it, or the program quitting then: every document, in memory, in the library and in
+// the library read again from its file, ends as before the edit or as after it, whatever it
+// held before (some already favourites, tagged or in the trash), with no document lost or
+// added and nothing written afterwards.
+void TestDocumentBatchWriter::stepWhileWritingLeavesOneState()
+{
+    QFETCH(SelectionEdit, edit);
+    QFETCH(QString, step);
+    constexpr int count = 3000;
+    QTemporaryDir dir;
+    std::unique_ptr<LocalDataStore> store = openLibraryStore(dir);
+    QVERIFY(store->isOpen());
+    store->disableFsync();
+    QList<Document::Pointer> documents = titledDocuments(count);
+    for (int i = 0; i < count; ++i) {
+        const Document::Pointer &document = documents.at(i);
+        document->setFieldValue(Document::FavouriteField, i % 7 == 0);
+        document->setTags(i % 5 == 0 ? QStringList { u"alpha"_s, u"reading"_s, u"zeta"_s }
+                                     : QStringList { u"alpha"_s, u"zeta"_s });
+        document->setFieldValue(Document::DeletionPendingField, i % 11 == 0);
+    }
+    store->startTransaction();
+    store->startModificationBatch();
+    store->libraryGroup()->addDocuments(documents);
+    store->endModificationBatch();
+    store->endTransaction();
+    QHash<QString, EditedState> before;
+    QHash<QString, EditedState> after;
+    for (const Document::Pointer &document : std::as_const(documents)) {
+        before.insert(document->uuid(), EditedState::of(document));
+        after.insert(document->uuid(), EditedState::of(document).editedBy(edit));
+    }
+
+    auto stack = std::make_unique<QUndoStack>();
+    auto writer = std::make_unique<DocumentBatchWriter>(store.get());
+    writer->setSliceMilliseconds(0);
+    int written = 0;
+    connect(store.get(), &DataStore::documentsChanged, this,
+        [&written](const QList<Document::Pointer> &changed) { written += int(changed.size()); });
+    writer->write(documents, changeOf(edit), stack.get());
+    // A turn of the event loop at a time, so that the step comes between two slices, where a
+    // key press comes.
+    while (written < count / 3 && writer->isWriting())
+        QCoreApplication::processEvents();
+    QVERIFY(writer->isWriting());
+
+    const QHash<QString, EditedState> *expected = &after;
+    if (step == u"quit"_s) {
+        // The window's stack, made first, goes before its writer.
+        stack.reset();
+        writer.reset();
+    } else {
+        stack->undo();
+        expected = &before;
+        if (step == u"undo redo"_s) {
+            stack->redo();
+            expected = &after;
+        }
+    }
+    if (writer)
+        QTRY_VERIFY_WITH_TIMEOUT(!writer->isWriting(), 30000);
+    QCOMPARE(differing(store.get(), *expected), QStringList());
+
+    writer.reset();
+    stack.reset();
+    store.reset();
+    store = openLibraryStore(dir);
+    QVERIFY(store->isOpen());
+    QCOMPARE(differing(store.get(), *expected), QStringList());
 }
 
 QTEST_MAIN(TestDocumentBatchWriter)

@@ -37,12 +37,15 @@
 #include <localData/PdfNote.h>
 #include <quillery/Uuid.h>
 #include <shared/Account.h>
+#include <shared/DebugLog.h>
+#include <shared/FileDebugLog.h>
 #include <shared/Settings.h>
 #include <shared/SqliteQuery.h>
 
-#include <QCommandLineParser>
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
@@ -50,8 +53,8 @@
 #include <QJsonObject>
 #include <QMetaEnum>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QTimeZone>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -492,6 +495,10 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Into the home the test gives the client, not the working folder, which is the build
+    // folder's.
+    if (auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog()))
+        log->setLogFilePath(QDir::homePath() + u"/log"_s);
     QCommandLineParser parser;
     for (const char *name : { "data", "server", "email", "password-hash", "script", "op", "sync",
              "resolve", "timeout" })

@@ -7,6 +7,8 @@
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/LocalDataStore.h>
 #include <importExport/zotero/ZoteroSync.h>
+#include <shared/DebugLog.h>
+#include <shared/FileDebugLog.h>
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -309,6 +311,9 @@ int main(int argc, char *argv[])
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + u"/data"_s).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + u"/config"_s).toLocal8Bit());
+    // The program's log too, instead of the working folder, which is the build folder's.
+    if (auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog()))
+        log->setLogFilePath(home.path() + u"/log"_s);
     QCoreApplication application(argc, argv);
     QCoreApplication::setOrganizationName(u"QuilleryTest"_s);
     QCoreApplication::setApplicationName(u"TestZoteroSync"_s);

@@ -3,12 +3,15 @@
 // prints "listening", then each link handed to it, one a line, until the link "quit". A probe
 // that cannot take the lock hands its argument over and ends with status 1.
 #include <httpServer/HttpServerController.h>
+#include <shared/DebugLog.h>
+#include <shared/FileDebugLog.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Notification.h>
 #include <shared/NotificationView.h>
 #include <ui/startup/SingleInstanceLock.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QWidget>
@@ -34,6 +37,9 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
+    // Into the test run's home, not the working folder, which is the build folder's.
+    if (auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog()))
+        log->setLogFilePath(QDir::homePath() + u"/log"_s);
     Settings::global()->setValue(Settings::General_HttpServerPort,
         qEnvironmentVariableIntValue("QUILLERY_PROBE_PORT"), Settings::SessionOnly);
 
