@@ -604,19 +604,6 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && (floats.at(i) || isNamedSectionHeading(annotated.lines.at(i)))))
             lineLabels[i] = LineClassifier::OtherLine;
     }
-    // A title set larger than the text around it leaves out the lines labelled with it that are
-    // set much smaller: a journal name in the margin, a keyword line below it.
-    double largestTitleSize = 0;
-    for (int i = 0; i < lineCount; ++i) {
-        if (lineLabels.at(i) == LineClassifier::TitleLine)
-            largestTitleSize = std::max(largestTitleSize, fontSize(i));
-    }
-    const double smallestTitleSize
-        = largestTitleSize > bodySize ? bodySize + (largestTitleSize - bodySize) * 0.2 : 0.0;
-    // A line of a large title that the classifiers missed, at the start or end of the title,
-    // is known by its size: the same as the title line next to it.
-    // A page number or a line of marks stands between a title and a running head.
-    // A title set in the text's size is known by its bold face, the same on both lines.
     const auto allBold = [&annotated](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         for (int t = 0; t < tokens.count(); ++t) {
@@ -625,6 +612,27 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return tokens.count() > 0;
     };
+    // A title set larger than the text around it leaves out the lines labelled with it that are
+    // set much smaller: a journal name in the margin, a keyword line below it. A bold one in the
+    // text's size leaves out those set smaller than the text: a draft's notice above it.
+    double largestTitleSize = 0;
+    bool boldInTextSize = false;
+    for (int i = 0; i < lineCount; ++i) {
+        if (lineLabels.at(i) != LineClassifier::TitleLine)
+            continue;
+        largestTitleSize = std::max(largestTitleSize, fontSize(i));
+        boldInTextSize
+            = boldInTextSize || (std::abs(fontSize(i) - bodySize) < sameSize && allBold(i));
+    }
+    double smallestTitleSize = 0.0;
+    if (largestTitleSize > bodySize)
+        smallestTitleSize = bodySize + (largestTitleSize - bodySize) * 0.2;
+    else if (boldInTextSize && largestTitleSize > bodySize - sameSize)
+        smallestTitleSize = bodySize - sameSize;
+    // A line of a large title that the classifiers missed, at the start or end of the title,
+    // is known by its size: the same as the title line next to it.
+    // A page number or a line of marks stands between a title and a running head.
+    // A title set in the text's size is known by its bold face, the same on both lines.
     const auto continuesTitle = [&](int line, int titleLine) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !neverTitle.at(line)
             && !holdsNoWord(annotated.lines.at(line))

@@ -316,6 +316,11 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { -1, -1, 2, 1, -1, -1, -1 }
         << u"Global Detection for Wireless Channels in Developing Countries"_s
         << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a bold title in the text's size leaves out a notice set smaller above it")
+        << u"<size 8>Draft version May 20, 2024\nTypeset using the default style\n"
+           "<size 10><b>Deep learning</b>"_s
+            + body + body + body
+        << QList<int> { -1, 2, 2, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s << QStringList {};
     QTest::newRow("a missed line in another size is not joined")
         << u"<size 16>Journal of Things\n<size 18>Deep learning"_s + body
         << QList<int> { -1, 2, -1, -1 } << u"Deep learning"_s << QStringList {};
