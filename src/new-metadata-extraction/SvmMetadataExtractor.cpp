@@ -1020,8 +1020,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 titleBlocks.append(QString());
                 titleBlockEnds.append(i);
             }
-            appendTitleLine(
-                &titleBlocks.last(), tokenLineToString(annotated.lines.at(i)), m_wordLists);
+            appendTitleLine(&titleBlocks.last(), tokenLineText(annotated.lines.at(i)), m_wordLists);
             titleBlockEnds.last() = i;
         } else if (lineLabels.at(i) == LineClassifier::AuthorLine
             || (lineLabels.at(i) == LineClassifier::TitleLine && fontSize(i) < smallestTitleSize
@@ -1066,7 +1065,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         QStringList others;
         others.reserve(otherLines.size());
         for (int line : std::as_const(otherLines))
-            others.append(tokenLineToString(annotated.lines.at(line)));
+            others.append(tokenLineText(annotated.lines.at(line)));
         const auto namedByCitation = [&others](const QString &block) {
             return isNamedByCitation(block.simplified(), others);
         };
@@ -1091,7 +1090,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             if (!names.isEmpty()) {
                 QString block;
                 for (int i = first; i <= last; ++i)
-                    appendTitleLine(&block, tokenLineToString(annotated.lines.at(i)), m_wordLists);
+                    appendTitleLine(&block, tokenLineText(annotated.lines.at(i)), m_wordLists);
                 titleBlocks.append(block);
                 if (result.authors.isEmpty())
                     result.authors = names;

@@ -321,6 +321,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "<size 10><b>Deep learning</b>"_s
             + body + body + body
         << QList<int> { -1, 2, 2, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s << QStringList {};
+    QTest::newRow("quotes, brackets and apostrophes stay as the text sets them")
+        << u"<size 18>For the \u2018European Review\u2019 (ERAE):\n\u201CWhy?\u201D, Don\u2019t "
+           "Ask \u2013 Tell\n<size 12>Jane Doe"_s
+            + body
+        << QList<int> { 2, 2, 1, -1, -1 }
+        << u"For the \u2018European Review\u2019 (ERAE): \u201CWhy?\u201D, Don\u2019t Ask "
+           "\u2013 Tell"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a missed line in another size is not joined")
         << u"<size 16>Journal of Things\n<size 18>Deep learning"_s + body
         << QList<int> { -1, 2, -1, -1 } << u"Deep learning"_s << QStringList {};
@@ -444,7 +452,7 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "<size 8>Jane Doe"_s
             + longBody
         << QList<int> { -1, 2, 1, -1, -1, -1, -1 }
-        << u"A Scalable Approach to Sensor Networks : Transport in Heterogeneous Settings"_s
+        << u"A Scalable Approach to Sensor Networks: Transport in Heterogeneous Settings"_s
         << QStringList { u"Jane Doe"_s };
     QTest::newRow("a footnote mark at the title's end is left out")
         << u"<size 18>Deep learning for parsing \u22C6\n<size 12>Jane Doe"_s + body
