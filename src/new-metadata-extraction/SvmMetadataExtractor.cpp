@@ -595,10 +595,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     && std::abs(fontSize(i) - fontSize(i - 1)) < sameSize)))
             lineLabels[i] = LineClassifier::OtherLine;
     }
+    // An article type's words in lower case right below a title line in its size end that title
+    // ("... A systematic" then "review"): the labels above a title are capitalised.
+    const auto endsTitle = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        return line > 0 && lineLabels.at(line - 1) == LineClassifier::TitleLine
+            && tokens.count() > 0 && tokens.at(0).text.front().isLower()
+            && std::abs(fontSize(line) - fontSize(line - 1)) < sameSize;
+    };
     for (int i = 0; i < lineCount; ++i) {
         if ((citation.at(i) && lineLabels.at(i) == LineClassifier::AuthorLine)
             || (lineLabels.at(i) == LineClassifier::TitleLine
-                && isArticleTypeLabel(annotated.lines.at(i)))
+                && isArticleTypeLabel(annotated.lines.at(i)) && !endsTitle(i))
             || (neverTitle.at(i) && lineLabels.at(i) == LineClassifier::TitleLine)
             || (lineLabels.at(i) == LineClassifier::AuthorLine
                 && (floats.at(i) || isNamedSectionHeading(annotated.lines.at(i)))))

@@ -373,6 +373,10 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("an article-type label above the title is no part of it")
         << u"<size 12>RESEARCH ARTICLE\n<size 18>Deep learning\n<size 12>Jane Doe"_s + body
         << QList<int> { 2, 2, 1, -1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("an article type's word in lower case ending a title line is the title's")
+        << u"<size 18>Clustering of images: A systematic\nreview\n<size 12>Jane Doe"_s + body
+        << QList<int> { 2, 2, 1, -1, -1 } << u"Clustering of images: A systematic review"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("without a title line, text in one size gives no title")
         << u"Deep learning\nbody text\nmore text"_s << QList<int> { -1, -1, -1 } << QString()
         << QStringList {};
