@@ -658,6 +658,26 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (continuesTitle(i, i - 1))
             lineLabels[i] = LineClassifier::TitleLine;
     }
+    // A line of the margin, one address or number set smaller than the text, may stand between
+    // two lines of a title, in one size: the line before it ends in a word in lower case
+    // ("... Deconvolution of"), which the title's next line goes on from.
+    const auto titleGoesOnPast = [&](int line) {
+        if (line < 1 || line + 1 >= lineCount)
+            return false;
+        const TokenLine &before = annotated.lines.at(line - 1);
+        return annotated.lines.at(line).count() == 1 && fontSize(line) < bodySize - sameSize
+            && lineLabels.at(line) == LineClassifier::OtherLine && before.count() > 0
+            && before.at(before.count() - 1).text.front().isLower()
+            && std::abs(fontSize(line - 1) - fontSize(line + 1)) < sameSize;
+    };
+    for (int i = lineCount - 3; i >= 0; --i) {
+        if (titleGoesOnPast(i + 1) && continuesTitle(i, i + 2))
+            lineLabels[i] = LineClassifier::TitleLine;
+    }
+    for (int i = 2; i < lineCount; ++i) {
+        if (titleGoesOnPast(i - 1) && continuesTitle(i, i - 2))
+            lineLabels[i] = LineClassifier::TitleLine;
+    }
     // The last line of a title, labelled as names, in nearly the title's size (a footnote mark
     // set smaller at its end) but holding no name: "READMISSIONS *" below "ON THE DETECTION OF".
     for (int i = 1; i < lineCount; ++i) {
@@ -1067,7 +1087,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 otherLines.append(joined);
             i = last;
         }
-        inTitleBlock = titleLine;
+        inTitleBlock = titleLine
+            || (inTitleBlock && titleGoesOnPast(i)
+                && lineLabels.at(i + 1) == LineClassifier::TitleLine);
     }
     if (titleBlocks.size() > 1) {
         QStringList others;

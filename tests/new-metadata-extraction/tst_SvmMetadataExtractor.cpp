@@ -329,6 +329,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"For the \u2018European Review\u2019 (ERAE): \u201CWhy?\u201D, Don\u2019t Ask "
            "\u2013 Tell"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a title goes on past an address in the margin between its lines")
+        << u"<size 18>How Unsupervised Is Deconvolution of\n<size 8>https://doi.org/10.1016/j.x.1\n"
+           "<size 18>Rainfall Extremes?\n<size 12>Jane Doe"_s
+            + body
+        << QList<int> { -1, -1, 2, 1, -1, -1 }
+        << u"How Unsupervised Is Deconvolution of Rainfall Extremes?"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a banner in the title's size stays apart past a number in the margin")
+        << u"<size 18>Journal of Things\n<size 8>12\n<size 18>Deep learning\n<size 12>Jane Doe"_s
+            + body
+        << QList<int> { -1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a missed line in another size is not joined")
         << u"<size 16>Journal of Things\n<size 18>Deep learning"_s + body
         << QList<int> { -1, 2, -1, -1 } << u"Deep learning"_s << QStringList {};
