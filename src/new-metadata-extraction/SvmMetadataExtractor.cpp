@@ -228,6 +228,19 @@ bool isSectionHeading(const TokenLine &line)
     return true;
 }
 
+// The notice that some classes print above the title: how the paper was typeset ("Typeset
+// using LaTeX twocolumn style in AASTeX631") or which draft it is ("Draft version May 20,
+// 2024").
+bool isClassNotice(const TokenLine &line)
+{
+    if (line.count() < 3)
+        return false;
+    const QString first = line.at(0).text.toLower();
+    const QString second = line.at(1).text.toLower();
+    return (first == "typeset"_L1 && second == "using"_L1)
+        || (first == "draft"_L1 && second == "version"_L1);
+}
+
 // A section heading that no name reads like: numbered with digits ("2. Methods"), or naming
 // a section that papers open with, its small capitals maybe split from their first letter
 // ("I. I NTRODUCTION").
@@ -582,11 +595,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 break;
         }
     }
-    // Captions, table cells and section headings are neither title nor names.
+    // Captions, table cells, section headings and a class's notices are neither title nor names.
     const QList<bool> floats = floatLines(annotated, lineCount);
     QList<bool> neverTitle(lineCount, false);
     for (int i = 0; i < lineCount; ++i)
-        neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i));
+        neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
+            || isClassNotice(annotated.lines.at(i));
     // The names of a reference list's entry, and the entry's next line, are no authors.
     for (int i = 0; i < lineCount; ++i) {
         if (lineLabels.at(i) == LineClassifier::AuthorLine

@@ -733,6 +733,11 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
+    QTest::newRow("a class's notices above the title are no part of it")
+        << u"<size 8>Draft version May 20, 2024\nTypeset using LATEX default style in AASTeX631\n"
+           "<size 10>Deep learning"_s
+            + body + body + body
+        << QList<int> { -1, 2, 2, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s << QStringList {};
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()
