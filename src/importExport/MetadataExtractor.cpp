@@ -63,8 +63,9 @@ QString dataFile(const QString &name)
     return Locations::findReadOnlyDataFile(name);
 }
 
-// The classifiers give a title as its tokens joined by blanks: "Hearing Aids : A Study ?", and
-// a hyphen after a subscript as a token of its own: "\u21131 -Regularized".
+// The classifiers give a title as the page's text spaces it, which may set blanks before
+// punctuation ("Hearing Aids : A Study ?") and a hyphen after a subscript apart
+// ("\u21131 -Regularized").
 QString joinPunctuation(const QString &title)
 {
     static const QRegularExpression before(u"\\s+([:;,.?!)\\]])"_s);

@@ -228,6 +228,19 @@ bool isSectionHeading(const TokenLine &line)
     return true;
 }
 
+// The notice that some classes print above the title: how the paper was typeset ("Typeset
+// using LaTeX twocolumn style in AASTeX631") or which draft it is ("Draft version May 20,
+// 2024").
+bool isClassNotice(const TokenLine &line)
+{
+    if (line.count() < 3)
+        return false;
+    const QString first = line.at(0).text.toLower();
+    const QString second = line.at(1).text.toLower();
+    return (first == "typeset"_L1 && second == "using"_L1)
+        || (first == "draft"_L1 && second == "version"_L1);
+}
+
 // A section heading that no name reads like: numbered with digits ("2. Methods"), or naming
 // a section that papers open with, its small capitals maybe split from their first letter
 // ("I. I NTRODUCTION").
@@ -582,11 +595,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 break;
         }
     }
-    // Captions, table cells and section headings are neither title nor names.
+    // Captions, table cells, section headings and a class's notices are neither title nor names.
     const QList<bool> floats = floatLines(annotated, lineCount);
     QList<bool> neverTitle(lineCount, false);
     for (int i = 0; i < lineCount; ++i)
-        neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i));
+        neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
+            || isClassNotice(annotated.lines.at(i));
     // The names of a reference list's entry, and the entry's next line, are no authors.
     for (int i = 0; i < lineCount; ++i) {
         if (lineLabels.at(i) == LineClassifier::AuthorLine
@@ -595,28 +609,23 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     && std::abs(fontSize(i) - fontSize(i - 1)) < sameSize)))
             lineLabels[i] = LineClassifier::OtherLine;
     }
+    // An article type's words in lower case right below a title line in its size end that title
+    // ("... A systematic" then "review"): the labels above a title are capitalised.
+    const auto endsTitle = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        return line > 0 && lineLabels.at(line - 1) == LineClassifier::TitleLine
+            && tokens.count() > 0 && tokens.at(0).text.front().isLower()
+            && std::abs(fontSize(line) - fontSize(line - 1)) < sameSize;
+    };
     for (int i = 0; i < lineCount; ++i) {
         if ((citation.at(i) && lineLabels.at(i) == LineClassifier::AuthorLine)
             || (lineLabels.at(i) == LineClassifier::TitleLine
-                && isArticleTypeLabel(annotated.lines.at(i)))
+                && isArticleTypeLabel(annotated.lines.at(i)) && !endsTitle(i))
             || (neverTitle.at(i) && lineLabels.at(i) == LineClassifier::TitleLine)
             || (lineLabels.at(i) == LineClassifier::AuthorLine
                 && (floats.at(i) || isNamedSectionHeading(annotated.lines.at(i)))))
             lineLabels[i] = LineClassifier::OtherLine;
     }
-    // A title set larger than the text around it leaves out the lines labelled with it that are
-    // set much smaller: a journal name in the margin, a keyword line below it.
-    double largestTitleSize = 0;
-    for (int i = 0; i < lineCount; ++i) {
-        if (lineLabels.at(i) == LineClassifier::TitleLine)
-            largestTitleSize = std::max(largestTitleSize, fontSize(i));
-    }
-    const double smallestTitleSize
-        = largestTitleSize > bodySize ? bodySize + (largestTitleSize - bodySize) * 0.2 : 0.0;
-    // A line of a large title that the classifiers missed, at the start or end of the title,
-    // is known by its size: the same as the title line next to it.
-    // A page number or a line of marks stands between a title and a running head.
-    // A title set in the text's size is known by its bold face, the same on both lines.
     const auto allBold = [&annotated](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         for (int t = 0; t < tokens.count(); ++t) {
@@ -625,6 +634,27 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return tokens.count() > 0;
     };
+    // A title set larger than the text around it leaves out the lines labelled with it that are
+    // set much smaller: a journal name in the margin, a keyword line below it. A bold one in the
+    // text's size leaves out those set smaller than the text: a draft's notice above it.
+    double largestTitleSize = 0;
+    bool boldInTextSize = false;
+    for (int i = 0; i < lineCount; ++i) {
+        if (lineLabels.at(i) != LineClassifier::TitleLine)
+            continue;
+        largestTitleSize = std::max(largestTitleSize, fontSize(i));
+        boldInTextSize
+            = boldInTextSize || (std::abs(fontSize(i) - bodySize) < sameSize && allBold(i));
+    }
+    double smallestTitleSize = 0.0;
+    if (largestTitleSize > bodySize)
+        smallestTitleSize = bodySize + (largestTitleSize - bodySize) * 0.2;
+    else if (boldInTextSize && largestTitleSize > bodySize - sameSize)
+        smallestTitleSize = bodySize - sameSize;
+    // A line of a large title that the classifiers missed, at the start or end of the title,
+    // is known by its size: the same as the title line next to it.
+    // A page number or a line of marks stands between a title and a running head.
+    // A title set in the text's size is known by its bold face, the same on both lines.
     const auto continuesTitle = [&](int line, int titleLine) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !neverTitle.at(line)
             && !holdsNoWord(annotated.lines.at(line))
@@ -640,6 +670,26 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     }
     for (int i = 1; i < lineCount; ++i) {
         if (continuesTitle(i, i - 1))
+            lineLabels[i] = LineClassifier::TitleLine;
+    }
+    // A line of the margin, one address or number set smaller than the text, may stand between
+    // two lines of a title, in one size: the line before it ends in a word in lower case
+    // ("... Deconvolution of"), which the title's next line goes on from.
+    const auto titleGoesOnPast = [&](int line) {
+        if (line < 1 || line + 1 >= lineCount)
+            return false;
+        const TokenLine &before = annotated.lines.at(line - 1);
+        return annotated.lines.at(line).count() == 1 && fontSize(line) < bodySize - sameSize
+            && lineLabels.at(line) == LineClassifier::OtherLine && before.count() > 0
+            && before.at(before.count() - 1).text.front().isLower()
+            && std::abs(fontSize(line - 1) - fontSize(line + 1)) < sameSize;
+    };
+    for (int i = lineCount - 3; i >= 0; --i) {
+        if (titleGoesOnPast(i + 1) && continuesTitle(i, i + 2))
+            lineLabels[i] = LineClassifier::TitleLine;
+    }
+    for (int i = 2; i < lineCount; ++i) {
+        if (titleGoesOnPast(i - 1) && continuesTitle(i, i - 2))
             lineLabels[i] = LineClassifier::TitleLine;
     }
     // The last line of a title, labelled as names, in nearly the title's size (a footnote mark
@@ -1012,8 +1062,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 titleBlocks.append(QString());
                 titleBlockEnds.append(i);
             }
-            appendTitleLine(
-                &titleBlocks.last(), tokenLineToString(annotated.lines.at(i)), m_wordLists);
+            appendTitleLine(&titleBlocks.last(), tokenLineText(annotated.lines.at(i)), m_wordLists);
             titleBlockEnds.last() = i;
         } else if (lineLabels.at(i) == LineClassifier::AuthorLine
             || (lineLabels.at(i) == LineClassifier::TitleLine && fontSize(i) < smallestTitleSize
@@ -1052,13 +1101,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 otherLines.append(joined);
             i = last;
         }
-        inTitleBlock = titleLine;
+        inTitleBlock = titleLine
+            || (inTitleBlock && titleGoesOnPast(i)
+                && lineLabels.at(i + 1) == LineClassifier::TitleLine);
     }
     if (titleBlocks.size() > 1) {
         QStringList others;
         others.reserve(otherLines.size());
         for (int line : std::as_const(otherLines))
-            others.append(tokenLineToString(annotated.lines.at(line)));
+            others.append(tokenLineText(annotated.lines.at(line)));
         const auto namedByCitation = [&others](const QString &block) {
             return isNamedByCitation(block.simplified(), others);
         };
@@ -1083,7 +1134,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             if (!names.isEmpty()) {
                 QString block;
                 for (int i = first; i <= last; ++i)
-                    appendTitleLine(&block, tokenLineToString(annotated.lines.at(i)), m_wordLists);
+                    appendTitleLine(&block, tokenLineText(annotated.lines.at(i)), m_wordLists);
                 titleBlocks.append(block);
                 if (result.authors.isEmpty())
                     result.authors = names;

@@ -14,6 +14,7 @@ struct Token
         NewParagraph = 8, // two or more line feeds precede it
         SameParagraph = 16,
         ParagraphEnd = 32,
+        Attached = 64, // follows the token before with no white space between them
     };
 
     enum FormatFlag {

@@ -28,6 +28,18 @@ QString tokenLineToString(const TokenLine &line)
     return texts.join(QLatin1Char(' '));
 }
 
+QString tokenLineText(const TokenLine &line)
+{
+    QString text;
+    for (int i = 0; i < line.count(); ++i) {
+        const Token &token = line.at(i);
+        if (i > 0 && !(token.layout & Token::Attached))
+            text += u' ';
+        text += token.text;
+    }
+    return text;
+}
+
 bool isYearToken(const QString &text)
 {
     bool ok = false;

@@ -28,6 +28,9 @@ public:
 
 // The texts of the line's tokens joined by single blanks.
 QString tokenLineToString(const TokenLine &line);
+// The line as the text gave it, its white space made single blanks: tokens attached to the one
+// before stay attached ("\u201CEconomica\u201D", "Why?").
+QString tokenLineText(const TokenLine &line);
 
 // A token that reads as a publication year: four digits from 1800 to 2099.
 bool isYearToken(const QString &text);

@@ -186,14 +186,18 @@ QVector<Token> Tokenizer::tokenize(const QString &text, FormatStream *formats) c
     QFlags<Token::FormatFlag> currentFormat;
     int currentSize = 0;
     int pendingLineFeeds = 0;
+    // White space before the token or before the formatting tags dropped in front of it.
+    bool pendingSpace = false;
     int position = 0;
 
     while (position < text.size()) {
         int lineFeeds = 0;
+        const int before = position;
         Token token = readToken(text, &position, &lineFeeds);
         pendingLineFeeds += lineFeeds;
         if (token.text.isNull())
             break;
+        pendingSpace = pendingSpace || position - token.text.size() > before;
 
         int size = 0;
         if (formats) {
@@ -226,8 +230,11 @@ QVector<Token> Tokenizer::tokenize(const QString &text, FormatStream *formats) c
                     tokens.last().layout |= Token::ParagraphEnd;
             }
         }
+        if (!pendingSpace && !tokens.isEmpty())
+            token.layout |= Token::Attached;
         tokens.append(token);
         pendingLineFeeds = 0;
+        pendingSpace = false;
     }
 
     if (!tokens.isEmpty())
@@ -293,6 +300,8 @@ QVector<TaggedTokenRange> Tokenizer::stripTagTokens(QVector<Token> *tokens) cons
     QVector<TaggedTokenRange> closed;
     int removed = 0;
     bool pendingNewLine = false;
+    // A token after a tag is attached to the token before the tag only when the tag was too.
+    bool pendingSpace = false;
 
     for (int i = 0; i < tokens->size(); ++i) {
         const Token &token = tokens->at(i);
@@ -302,10 +311,15 @@ QVector<TaggedTokenRange> Tokenizer::stripTagTokens(QVector<Token> *tokens) cons
                 output.last().layout |= Token::NewLine;
                 pendingNewLine = false;
             }
+            if (pendingSpace || output.size() == 1)
+                output.last().layout &= ~Token::Attached;
+            pendingSpace = false;
             continue;
         }
         if (token.layout & Token::NewLine)
             pendingNewLine = true;
+        if (!(token.layout & Token::Attached))
+            pendingSpace = true;
         if ((token.layout & Token::LineEnd) && !output.isEmpty())
             output.last().layout |= Token::LineEnd;
 

@@ -592,6 +592,42 @@ bool afterScript(const TextWord *base, const TextWord *script, const TextWord *w
         && std::abs(xMin - scriptXMax) < std::max(0.05 * size, scriptSpace);
 }
 
+// A logo's raised capital, set smaller and kerned back into the letter before it, as TeX sets
+// the "A" of "LaTeX": poppler ends the word at the change of size. A mark raised after a name or
+// a title starts behind the word's box, not inside it.
+bool kernedRaisedLetter(const TextWord *previous, const TextWord *word,
+    const OldClient::Word &previousContents, const OldClient::Word &contents)
+{
+    if (!previous || previous->getRotation() != 0 || word->getRotation() != 0
+        || previousContents.text.isEmpty() || !previousContents.text.back().isLetter()
+        || contents.text.size() != 1 || contents.text.front().category() != QChar::Letter_Uppercase)
+        return false;
+    const double size = previous->getFontSize();
+    const double ratio = word->getFontSize() / size;
+    double previousXMin, yMin, previousXMax, yMax, xMin, xMax;
+    previous->getBBox(&previousXMin, &yMin, &previousXMax, &yMax);
+    word->getBBox(&xMin, &yMin, &xMax, &yMax);
+    // Page coordinates grow downwards.
+    const double rise = previous->getBaseline() - word->getBaseline();
+    return ratio >= 0.5 && ratio <= 0.9 && rise > 0.1 * size && rise < 0.5 * size
+        && xMin > previousXMin && xMin < previousXMax - 0.1 * size;
+}
+
+// The rest of such a logo ("TeX" after "LA"): back in the size and on the baseline of the letter
+// before the raised one, kerned back into that one.
+bool afterRaisedLetter(const TextWord *base, const TextWord *raised, const TextWord *word)
+{
+    if (!base || !raised || word->getRotation() != 0)
+        return false;
+    const double size = base->getFontSize();
+    double raisedXMin, yMin, raisedXMax, yMax, xMin, xMax;
+    raised->getBBox(&raisedXMin, &yMin, &raisedXMax, &yMax);
+    word->getBBox(&xMin, &yMin, &xMax, &yMax);
+    return std::abs(word->getFontSize() / size - 1.0) < 0.05
+        && std::abs(word->getBaseline() - base->getBaseline()) < 0.05 * size && xMin > raisedXMin
+        && xMin < raisedXMax;
+}
+
 // The words of one flow, with the size of the first part of each.
 struct FlowWords
 {
@@ -796,6 +832,8 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
             const TextWord *previous = nullptr;
             // The word that the last word joined as a script belongs to, while it goes on.
             const TextWord *scriptBase = nullptr;
+            // The same for a logo's raised letter.
+            const TextWord *raisedBase = nullptr;
             for (const TextWord *word = textLine->getWords(); word; word = word->getNext()) {
                 const bool upright = word->getRotation() == 0;
                 *rotated = *rotated || !upright;
@@ -825,20 +863,26 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                     readTouchingT1Letter(previous, word, line.words.last(), fontStyles, &contents);
                 const bool script = !line.words.isEmpty()
                     && scriptPart(previous, word, line.words.last(), contents);
-                if (script
-                    || (!line.words.isEmpty() && !contents.text.isEmpty()
-                        && (contents.text.front().isLetterOrNumber()
-                            || isJoiner(contents.text.front()))
-                        && afterScript(scriptBase, previous, word))) {
+                const bool raised = !script && !line.words.isEmpty()
+                    && kernedRaisedLetter(previous, word, line.words.last(), contents);
+                const bool goesOn = !line.words.isEmpty() && !contents.text.isEmpty()
+                    && (contents.text.front().isLetterOrNumber()
+                        || isJoiner(contents.text.front()));
+                if (script || raised
+                    || (goesOn
+                        && (afterScript(scriptBase, previous, word)
+                            || afterRaisedLetter(raisedBase, previous, word)))) {
                     OldClient::Word &joined = line.words.last();
                     joined.text += contents.text;
                     joined.allCaps = isUpperCaseLetters(joined.text);
                     wordBoxes.last() |= box;
                     scriptBase = script ? previous : nullptr;
+                    raisedBase = raised ? previous : nullptr;
                     previous = word;
                     continue;
                 }
                 scriptBase = nullptr;
+                raisedBase = nullptr;
                 SmallCapitalsJoin join = line.words.isEmpty()
                     ? SmallCapitalsJoin::None
                     : smallCapitalsJoin(previous, word, line.words.last(), contents);

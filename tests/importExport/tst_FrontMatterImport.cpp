@@ -3,6 +3,7 @@
 #include <importExport/MetadataExtractor.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,8 @@ private Q_SLOTS:
     void fields();
     void titleAndAuthors_data();
     void titleAndAuthors();
+    void installedExampleTitles_data();
+    void installedExampleTitles();
 
 private:
     QTemporaryDir m_dir;
@@ -164,6 +167,9 @@ void TestFrontMatterImport::titleAndAuthors_data()
     QTest::newRow("capitals-title-heading")
         << u"FLOWERING TIME OF ALPINE MEADOW PLANTS AND SNOW MELT"_s
         << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
+    QTest::newRow("logo-quoted-title")
+        << u"Testing LATEX Class and BibTEX Style for the Journal \u201CMeadow Economics\u201D (ME)"_s
+        << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
 }
 
 void TestFrontMatterImport::titleAndAuthors()
@@ -178,6 +184,39 @@ void TestFrontMatterImport::titleAndAuthors()
     for (const QStringList &parts : document->authors())
         names.append(parts.join(u' '));
     QCOMPARE(names.join(u"; "_s), authors.join(u"; "_s));
+}
+
+// Example papers of journal classes that Debian installs (texlive-bibtex-extra), with a title
+// over two lines holding the TeX logos and a name in quotes.
+void TestFrontMatterImport::installedExampleTitles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("title");
+    const QString folder = u"/usr/share/doc/texlive-doc/bibtex/economic/"_s;
+    // The file's own title spells the words printed: it is taken.
+    QTest::newRow("second line in quotes") << folder + u"ecca-ex.pdf"_s
+                                           << u"Testing LaTeX class and BibTeX style for the "
+                                              "Journal Economica (ECCA)"_s;
+    QTest::newRow("quoted second line after a line with a logo")
+        << folder + u"itaxpf-ex.pdf"_s
+        << u"Testing LaTeX class and BibTeX style for the journal International Tax and Public "
+           "Finance (ITAXPF)"_s;
+    // The file's own title names another journal: the printed one is read.
+    QTest::newRow("three lines, single quotes")
+        << folder + u"erae-ex.pdf"_s
+        << u"Testing LATEX class and BibTEX style for the \u2018European Review of Agricultural "
+           "Economics\u2019 (ERAE)"_s;
+}
+
+void TestFrontMatterImport::installedExampleTitles()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, title);
+    if (!QFileInfo::exists(file))
+        QSKIP("texlive-bibtex-extra's documentation is not installed");
+    const Document::Pointer document = MetadataExtractor::extractFile(file);
+    QVERIFY(document);
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), title);
 }
 
 QTEST_GUILESS_MAIN(TestFrontMatterImport)

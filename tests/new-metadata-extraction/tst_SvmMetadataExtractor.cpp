@@ -316,6 +316,31 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { -1, -1, 2, 1, -1, -1, -1 }
         << u"Global Detection for Wireless Channels in Developing Countries"_s
         << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a bold title in the text's size leaves out a notice set smaller above it")
+        << u"<size 8>Draft version May 20, 2024\nTypeset using the default style\n"
+           "<size 10><b>Deep learning</b>"_s
+            + body + body + body
+        << QList<int> { -1, 2, 2, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s << QStringList {};
+    QTest::newRow("quotes, brackets and apostrophes stay as the text sets them")
+        << u"<size 18>For the \u2018European Review\u2019 (ERAE):\n\u201CWhy?\u201D, Don\u2019t "
+           "Ask \u2013 Tell\n<size 12>Jane Doe"_s
+            + body
+        << QList<int> { 2, 2, 1, -1, -1 }
+        << u"For the \u2018European Review\u2019 (ERAE): \u201CWhy?\u201D, Don\u2019t Ask "
+           "\u2013 Tell"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a title goes on past an address in the margin between its lines")
+        << u"<size 18>How Unsupervised Is Deconvolution of\n<size 8>https://doi.org/10.1016/j.x.1\n"
+           "<size 18>Rainfall Extremes?\n<size 12>Jane Doe"_s
+            + body
+        << QList<int> { -1, -1, 2, 1, -1, -1 }
+        << u"How Unsupervised Is Deconvolution of Rainfall Extremes?"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a banner in the title's size stays apart past a number in the margin")
+        << u"<size 18>Journal of Things\n<size 8>12\n<size 18>Deep learning\n<size 12>Jane Doe"_s
+            + body
+        << QList<int> { -1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a missed line in another size is not joined")
         << u"<size 16>Journal of Things\n<size 18>Deep learning"_s + body
         << QList<int> { -1, 2, -1, -1 } << u"Deep learning"_s << QStringList {};
@@ -360,6 +385,10 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("an article-type label above the title is no part of it")
         << u"<size 12>RESEARCH ARTICLE\n<size 18>Deep learning\n<size 12>Jane Doe"_s + body
         << QList<int> { 2, 2, 1, -1, -1 } << u"Deep learning"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("an article type's word in lower case ending a title line is the title's")
+        << u"<size 18>Clustering of images: A systematic\nreview\n<size 12>Jane Doe"_s + body
+        << QList<int> { 2, 2, 1, -1, -1 } << u"Clustering of images: A systematic review"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("without a title line, text in one size gives no title")
         << u"Deep learning\nbody text\nmore text"_s << QList<int> { -1, -1, -1 } << QString()
         << QStringList {};
@@ -439,7 +468,7 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "<size 8>Jane Doe"_s
             + longBody
         << QList<int> { -1, 2, 1, -1, -1, -1, -1 }
-        << u"A Scalable Approach to Sensor Networks : Transport in Heterogeneous Settings"_s
+        << u"A Scalable Approach to Sensor Networks: Transport in Heterogeneous Settings"_s
         << QStringList { u"Jane Doe"_s };
     QTest::newRow("a footnote mark at the title's end is left out")
         << u"<size 18>Deep learning for parsing \u22C6\n<size 12>Jane Doe"_s + body
@@ -704,6 +733,11 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
+    QTest::newRow("a class's notices above the title are no part of it")
+        << u"<size 8>Draft version May 20, 2024\nTypeset using LATEX default style in AASTeX631\n"
+           "<size 10>Deep learning"_s
+            + body + body + body
+        << QList<int> { -1, 2, 2, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s << QStringList {};
 }
 
 void TestSvmMetadataExtractor::resultFromLabels()

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void taggedRanges_data();
     void taggedRanges();
     void tagOnItsOwnLineKeepsTheLineBreak();
+    void strippedTagsKeepTheSpacing();
 };
 
 void TestTokenizer::tokens_data()
@@ -132,6 +133,13 @@ void TestTokenizer::layoutFlags_data()
         << QList<int> { same | end, newLine | end | paragraphEnd, newParagraph, same | end };
     QTest::newRow("line feeds before a dropped tag carry over")
         << u"a\n<b>b</b>"_s << QList<int> { same | end, newLine | end };
+    const int attached = Token::Attached;
+    QTest::newRow("tokens without white space between them are attached")
+        << u"\u201Cb\u201D?\ta"_s
+        << QList<int> { same, same | attached, same | attached, same | end };
+    QTest::newRow("dropped tags neither attach nor part tokens")
+        << u"a<b>b</b>. <i>c"_s
+        << QList<int> { same, same | attached, same | attached, same | end };
 }
 
 void TestTokenizer::layoutFlags()
@@ -339,6 +347,18 @@ void TestTokenizer::tagOnItsOwnLineKeepsTheLineBreak()
         (QStringList { u"a b"_s, u"Jane Doe"_s, u"c"_s }));
     QVERIFY(sequence.at(1).layout & Token::LineEnd);
     QVERIFY(sequence.at(3).layout & Token::LineEnd);
+}
+
+// The text of a stripped training text reads as it did with its tags.
+void TestTokenizer::strippedTagsKeepTheSpacing()
+{
+    Tokenizer tokenizer;
+    QVector<Token> sequence = tokenizer.tokenize(
+        u"<title>a <b>\u201Cb\u201D</b></title>, c<author>d</author>"_s, nullptr);
+    tokenizer.stripTagTokens(&sequence);
+    const QVector<TokenLine> lines = tokenizer.tokenLines(sequence);
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(tokenLineText(lines.first()), u"a \u201Cb\u201D, cd"_s);
 }
 
 QTEST_GUILESS_MAIN(TestTokenizer)

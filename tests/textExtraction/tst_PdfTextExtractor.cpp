@@ -451,7 +451,7 @@ void TestPdfTextExtractor::scriptsJoinedToTheirWord()
     OpenPdf pdf(QFINDTESTDATA("data/scripts.pdf"));
     QCOMPARE(pdf.text(0, 1, nullptr),
         u"TiO2 and Fe3O4 Films with L2 and \u21131-Regularized Fits\nAnna Berg 1 and Tomas Lind 2\n"
-        "Flow in Fe3O4\n"_s);
+        "Testing LATEX and BibTEX Styles\nHui Li A and Jo Kim B\nFlow in Fe3O4\n"_s);
 }
 
 void TestPdfTextExtractor::infoTitle_data()
