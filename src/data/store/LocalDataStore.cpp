@@ -169,7 +169,10 @@ void LocalDataStore::finishOpening(
             m_groups.insert(0, libraryGroup);
             connectGroup(libraryGroup);
             libraryRead();
-            Q_EMIT opened(isOpen());
+            // Who waits for the library takes it in a turn of its own: reading a large library
+            // into the store and the window's intake of it each hold the window a while.
+            QMetaObject::invokeMethod(
+                this, [this] { Q_EMIT opened(isOpen()); }, Qt::QueuedConnection);
         });
 }
 
