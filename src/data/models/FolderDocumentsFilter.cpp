@@ -25,7 +25,10 @@ FolderDocumentsFilter::~FolderDocumentsFilter() = default;
 
 void FolderDocumentsFilter::ensureUpToDate()
 {
-    m_updateTimer->emitPendingUpdate();
+    if (!m_updateTimer->isUpdatePending())
+        return;
+    m_updateTimer->cancelUpdate();
+    refilter();
 }
 
 void FolderDocumentsFilter::setFilterObject(Filter *filter)
@@ -57,6 +60,11 @@ void FolderDocumentsFilter::addFilters(Filter *filter)
 
 void FolderDocumentsFilter::invalidateFilterSlot()
 {
+    // A group that counts a large list of documents in steps reports each step, but counting
+    // changes no document's membership, and a look at every row per report would hold the
+    // window while a library loads. Its last step reports every entry once more.
+    if (m_filter && m_filter->isCounting())
+        return;
     refilter();
 }
 

@@ -169,7 +169,10 @@ void LocalDataStore::finishOpening(
             m_groups.insert(0, libraryGroup);
             connectGroup(libraryGroup);
             libraryRead();
-            Q_EMIT opened(isOpen());
+            // Who waits for the library takes it in a turn of its own: reading a large library
+            // into the store and the window's intake of it each hold the window a while.
+            QMetaObject::invokeMethod(
+                this, [this] { Q_EMIT opened(isOpen()); }, Qt::QueuedConnection);
         });
 }
 
@@ -527,11 +530,14 @@ void LocalDataStore::takeDocuments(const QList<QSharedPointer<Document>> &docume
     m_documentIdMap.reserve(documents.size());
     m_uuidToIdMap.reserve(documents.size());
     m_documentCache.reserve(documents.size());
+    // What connectDocument() does, with the uuid and id each read once: a large library's
+    // documents are taken in one turn of the window's thread.
     for (const Document::Pointer &document : documents) {
         const QString uuid = document->uuid();
-        m_documentIdMap.insert(document, document->id());
-        m_uuidToIdMap.insert(uuid, document->id());
-        connectDocument(document);
+        const int id = document->id();
+        m_documentIdMap.insert(document, id);
+        m_uuidToIdMap.insert(uuid, id);
+        document->addObserver(this);
         m_documentCache.update(uuid, document);
     }
     readDocumentFolderLinks();

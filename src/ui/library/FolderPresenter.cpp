@@ -334,7 +334,7 @@ QModelIndex FolderPresenter::selectFilter(Filter *filter)
 
 void FolderPresenter::selectAllDocumentsIfNoSelection()
 {
-    if (!currentFilter())
+    if (!m_defaultSelectionHeld && !currentFilter())
         selectAllDocuments();
 }
 

@@ -69,6 +69,10 @@ public:
 
     void readSettings(const QSettings &settings);
     void writeSettings(QSettings *settings);
+    // While held, an empty selection stays empty instead of falling back to All Documents: the
+    // window restores its library's own entry once the library is shown, and an entry chosen
+    // before would cost the document list a re-filter and sort of its own.
+    void setDefaultSelectionHeld(bool held) { m_defaultSelectionHeld = held; }
 
     Filter *currentFilter() const;
     Filter *currentDocumentsFilter() const;
@@ -142,6 +146,7 @@ private:
     FilterViewsController *m_viewsController;
     QPointer<Group> m_watchedGroup;
     bool m_closingApplication = false;
+    bool m_defaultSelectionHeld = false;
     QItemSelection m_hiddenSelection;
     EventLog *m_eventLog;
     TextQuestion m_textQuestion;

@@ -58,22 +58,23 @@
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SearchFilterPresenter.h>
 #include <ui/dialogs/SelectedDocumentsMapper.h>
-#include <ui/dialogs/WidgetFilterQuickshare.h> // filters
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/dialogs/UpdateCheckController.h>
+#include <ui/dialogs/WidgetFilterQuickshare.h> // filters
 #include <ui/dialogs/WordMenus.h>
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
 #include <ui/duplicates/DeduplicationView.h>
 #include <ui/library/DocumentsViewUtils.h>
 #include <ui/library/FiltersView.h>
 #include <ui/library/FolderItemActionDelegate.h>
+#include <ui/library/FolderPresenter.h>
 #include <ui/library/HelpMenu.h>
 #include <ui/library/InactivityDetector.h>
-#include <ui/speechBubbles/SpeechBubblesManager.h>
 #include <ui/library/LabelWithPixmap.h>
 #include <ui/library/LoadDataStoreNotification.h>
 #include <ui/library/MainToolBar.h>
 #include <ui/library/statusbar/StatusBarController.h>
+#include <ui/speechBubbles/SpeechBubblesManager.h>
 
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
@@ -862,6 +863,9 @@ void MainWindow::setupFoldersModelView()
 void MainWindow::openRemoteDataStore(const Account &account)
 {
     m_libraryLoaded = false;
+    // The sidebar's entry is chosen once, when the library is shown.
+    if (m_folderPresenter)
+        m_folderPresenter->setDefaultSelectionHeld(true);
     statusBar()->showMessage(tr("Loading database for '%1'").arg(account.email()));
     // The store tells how its check, repair or upgrade goes through the notice; the waiting
     // dialog shows only while it is busy. The first opening comes before the window shows.
@@ -1249,18 +1253,21 @@ void MainWindow::ready()
 {
     m_ready = true;
     LOG_STANDARD << "main window ready";
-    // After the library's own selection is restored, which would replace this one.
+    // After the library's own selection is restored, which would replace this one. A library
+    // shown later selects the quick start in that restore already.
     const auto applyQuickstart = [this] {
-        if (setting(Settings::General_FirstRun).toBool()
-            || setting(Settings::General_ShowQuickstart).toBool())
+        m_quickstartPending = false;
+        if (isQuickstartChosen())
             showQuickstart();
         else
             changeQuickstartVisibility(false);
     };
-    if (m_libraryLoaded)
+    if (m_libraryLoaded) {
         applyQuickstart();
-    else
+    } else {
+        m_quickstartPending = true;
         connect(this, &MainWindow::libraryLoaded, this, applyQuickstart, Qt::SingleShotConnection);
+    }
     if (m_speechBubblesManager)
         m_speechBubblesManager->tryStartNextScenario();
     // Links name documents, folders and entries of the library, and the library's own selection

@@ -549,8 +549,11 @@ private:
     // Sidebar: the tree's delegates and presenter (MainWindowSidebar.cpp).
     void setupSidebar();
     void setupSidebarPresenter();
-    // The remembered entry once the library is read; All Documents without one.
+    // The remembered entry once the library is read, or the quick start chosen for this start;
+    // All Documents without either.
     void restoreSidebarSelection();
+    // Whether this start shows the quick start once the window is ready.
+    bool isQuickstartChosen() const;
     void saveSidebarSelection();
     FolderPresenter *m_folderPresenter = nullptr;
     SearchFilterPresenter *m_searchFilterPresenter = nullptr;
@@ -572,6 +575,8 @@ private:
     bool m_closing = false;
     bool m_programEndsWithWindow = false;
     bool m_ready = false;
+    // Ready before the library was shown: the quick start is chosen when it is.
+    bool m_quickstartPending = false;
     bool m_libraryLoaded = false;
     bool m_quitWhenLoaded = false;
     bool m_fullScreen = false;

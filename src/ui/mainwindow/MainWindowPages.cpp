@@ -164,6 +164,12 @@ void MainWindow::changeQuickstartVisibility(bool visible)
         quickstart->setOmitted(!visible);
 }
 
+bool MainWindow::isQuickstartChosen() const
+{
+    return Settings::global()->value(Settings::General_FirstRun).toBool()
+        || Settings::global()->value(Settings::General_ShowQuickstart).toBool();
+}
+
 void MainWindow::showQuickstartIfNeeded()
 {
     changeQuickstartVisibility(Settings::global()->value(Settings::General_FirstRun).toBool());

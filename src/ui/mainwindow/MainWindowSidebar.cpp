@@ -126,6 +126,15 @@ bool MainWindow::selectFilter(Filter *filter)
 
 void MainWindow::restoreSidebarSelection()
 {
+    m_folderPresenter->setDefaultSelectionHeld(false);
+    // The quick start chosen for this start, when the window was ready before its library,
+    // replaces the library's own entry as soon as the library is shown: selected at once, the
+    // document list is filtered for one entry only.
+    if (m_quickstartPending && isQuickstartChosen()) {
+        showQuickstart();
+        if (m_folderPresenter->currentFilter())
+            return;
+    }
     if (Settings::global()->value(Settings::View_SelectedFolder).toString() == u"/"_s) {
         selectAllDocuments();
         return;

@@ -8,6 +8,7 @@
 #include <data/records/Folder.h>
 #include <data/records/Group.h>
 #include <data/store/DataStore.h>
+#include <shared/UpdateTimer.h>
 
 #include <quillery/Uuid.h>
 
@@ -141,6 +142,7 @@ private Q_SLOTS:
     void showsTheSelectedEntryWithItsSubfolders();
     void followsDocumentsWhileSelected();
     void ensureUpToDateRefiltersAtOnce();
+    void aGroupCountingInStepsIsLookedAtOnceCounted();
     void manyFiledDocumentsArriveSorted();
     void drops_data();
     void drops();
@@ -209,6 +211,33 @@ void TestFolderDocumentsFilter::ensureUpToDateRefiltersAtOnce()
     library.parent.accept({ library.documents.at(4) });
     library.filter.ensureUpToDate();
     QCOMPARE(library.filter.rowCount(), 3);
+}
+
+void TestFolderDocumentsFilter::aGroupCountingInStepsIsLookedAtOnceCounted()
+{
+    Library library;
+    library.filter.setFilterObject(&library.parent);
+    QAbstractItemModelTester tester(
+        &library.filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    auto *timer = library.filter.findChild<UpdateTimer *>();
+    QVERIFY(timer);
+    // A list as long as a library's counts in steps.
+    library.group.addDocuments(titledDocuments(10001));
+    QVERIFY(library.group.isCountingInSteps());
+
+    // The report of a filing while the group counts waits for the count's end.
+    library.parent.accept({ library.documents.at(3) });
+    timer->immediateUpdate();
+    QCOMPARE(library.filter.rowCount(), 2);
+    // Who asks for the rows at once still gets them.
+    library.parent.accept({ library.documents.at(4) });
+    library.filter.ensureUpToDate();
+    QCOMPARE(library.filter.rowCount(), 4);
+    library.child.accept({ library.documents.at(2) });
+    QVERIFY(library.group.isCountingInSteps());
+
+    QTRY_VERIFY(!library.group.isCountingInSteps());
+    QTRY_COMPARE(library.filter.rowCount(), 5);
 }
 
 void TestFolderDocumentsFilter::manyFiledDocumentsArriveSorted()

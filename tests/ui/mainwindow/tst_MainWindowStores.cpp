@@ -6,28 +6,34 @@
 #include <importExport/zotero/ZoteroSync.h>
 
 #include <data/models/FiltersModel.h>
+#include <data/records/Folder.h>
+#include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/sidebar/QuickstartFilter.h>
 #include <data/sidebar/ServicesFilter.h>
 #include <data/store/HtmlLocalStorageFactory.h>
 #include <data/store/HtmlLocalStorageMapper.h>
+#include <data/store/LocalDataStore.h>
 #include <data/sync/CanonicalDocumentService.h>
 #include <data/sync/RemoteDataStore.h>
 
 #include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
 #include <shared/Settings.h>
 #include <shared/Singleton.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteUtils.h>
 
-#include <ui/preferences/PreferencesDialog.h>
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
 #include <ui/library/FilterViewsController.h>
 #include <ui/library/FolderPresenter.h>
 #include <ui/library/LibraryTabStackController.h>
 #include <ui/mainwindow/MainWindow.h>
+#include <ui/mainwindow/MainWindowForm.h>
 #include <ui/mainwindow/MainWindowTabViewController.h>
 #include <ui/mainwindow/WebBrowserController.h>
+#include <ui/mainwindow/WidgetFactory.h>
+#include <ui/preferences/PreferencesDialog.h>
 #include <ui/web/WebBrowserView.h>
 #include <ui/web/WebView.h>
 
@@ -49,6 +55,26 @@ using namespace Qt::StringLiterals;
 using HeldStore = std::function<const QObject *(MainWindow *)>;
 Q_DECLARE_METATYPE(HeldStore)
 
+namespace {
+
+// Three documents in the library, one of them in its folder "Reading".
+void writeLibraryWithFolder()
+{
+    LocalDataStore store;
+    QSignalSpy opened(&store, &LocalDataStore::opened);
+    store.open(Locations::dataLocation(), u"online"_s);
+    QVERIFY(opened.wait(60000));
+    const QList<Document::Pointer> documents = titledDocuments(3);
+    LibraryGroup *library = store.libraryGroup();
+    library->addDocuments(documents);
+    auto *reading = new Folder(u"Reading"_s, nullptr, &store, &store); // owned by the store
+    library->addFolder(reading);
+    reading->accept({ documents.first() });
+    store.commitAutoTransaction();
+}
+
+} // namespace
+
 class TestMainWindowStores : public QObject
 {
     Q_OBJECT
@@ -67,6 +93,8 @@ private Q_SLOTS:
     void webPageOpensInATabOfItsOwn();
     void firstShowSelectsTheQuickstartWhenAsked_data();
     void firstShowSelectsTheQuickstartWhenAsked();
+    void openingSelectsItsEntryOnce_data();
+    void openingSelectsItsEntryOnce();
     void recommendationsFollowTheFeatureOnOpening_data();
     void recommendationsFollowTheFeatureOnOpening();
 
@@ -320,6 +348,52 @@ void TestMainWindowStores::firstShowSelectsTheQuickstartWhenAsked()
     QuickstartFilter *quickstart = window->filtersModel()->servicesFilter()->quickstartFilter();
     QCOMPARE(quickstart->isOmitted(), !selected);
     QCOMPARE(window->folderPresenter()->currentFilter() == quickstart, selected);
+}
+
+void TestMainWindowStores::openingSelectsItsEntryOnce_data()
+{
+    QTest::addColumn<QString>("stored"); // null: nothing stored
+    QTest::addColumn<bool>("firstRun");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("rows");
+    const QString all = u"/My Library/All Documents/"_s;
+    QTest::newRow("stored folder")
+        << u"/My Library/Reading/"_s << false << u"/My Library/Reading/"_s << 1;
+    QTest::newRow("stored entry gone") << u"/My Library/Gone/"_s << false << all << 3;
+    QTest::newRow("nothing stored") << QString() << false << all << 3;
+    QTest::newRow("quick start of a first run")
+        << u"/My Library/Reading/"_s << true << u"/Quillery/Welcome to Quillery/"_s << 0;
+}
+
+// A window ready before its library is read, as one over a large library is, selects the entry
+// it shows once: every other entry selected first would filter and sort the list once more.
+void TestMainWindowStores::openingSelectsItsEntryOnce()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, firstRun);
+    QFETCH(QString, shown);
+    QFETCH(int, rows);
+    writeLibraryWithFolder();
+    if (stored.isNull())
+        Settings::global()->remove(Settings::View_SelectedFolder);
+    else
+        Settings::global()->setValue(Settings::View_SelectedFolder, stored);
+    Settings::global()->setValue(Settings::General_FirstRun, firstRun);
+
+    MainWindow *window = WidgetFactory::instance()->createMainWindow(nullptr);
+    m_window = window;
+    QSignalSpy selected(window->folderPresenter(), &FolderPresenter::filterSelected);
+    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
+    QVERIFY(!window->isLibraryLoaded());
+    QVERIFY(QMetaObject::invokeMethod(window, "ready"));
+    QVERIFY(loaded.wait(60000));
+    QCoreApplication::processEvents();
+
+    Filter *current = window->folderPresenter()->currentFilter();
+    QVERIFY(current);
+    QCOMPARE(current->path(), shown);
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(window->form()->documentsView->model()->rowCount(), rows);
 }
 
 void TestMainWindowStores::recommendationsFollowTheFeatureOnOpening_data()
