@@ -58,22 +58,23 @@
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SearchFilterPresenter.h>
 #include <ui/dialogs/SelectedDocumentsMapper.h>
-#include <ui/dialogs/WidgetFilterQuickshare.h> // filters
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/dialogs/UpdateCheckController.h>
+#include <ui/dialogs/WidgetFilterQuickshare.h> // filters
 #include <ui/dialogs/WordMenus.h>
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
 #include <ui/duplicates/DeduplicationView.h>
+#include <ui/library/DocumentsSelectionModel.h>
 #include <ui/library/DocumentsViewUtils.h>
 #include <ui/library/FiltersView.h>
 #include <ui/library/FolderItemActionDelegate.h>
 #include <ui/library/HelpMenu.h>
 #include <ui/library/InactivityDetector.h>
-#include <ui/speechBubbles/SpeechBubblesManager.h>
 #include <ui/library/LabelWithPixmap.h>
 #include <ui/library/LoadDataStoreNotification.h>
 #include <ui/library/MainToolBar.h>
 #include <ui/library/statusbar/StatusBarController.h>
+#include <ui/speechBubbles/SpeechBubblesManager.h>
 
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
@@ -733,13 +734,14 @@ void MainWindow::onDocumentsViewSelectionChanged()
         m_selectionChangedInWriterBatch = true;
         return;
     }
-    onDocumentsSelectionChanged(selectedDocuments());
+    const QList<Document::Pointer> documents = selectedDocuments();
+    onDocumentsSelectionChanged(documents);
     // catalogue search and related documents: the details pane's action panel follows the
     // selection of whichever of the two views is open
     if (m_catalogSearchPresenter)
-        m_catalogSearchPresenter->setDocumentsSelected(selectedDocuments());
+        m_catalogSearchPresenter->setDocumentsSelected(documents);
     if (m_recommenderPresenter)
-        m_recommenderPresenter->setDocumentsSelected(selectedDocuments());
+        m_recommenderPresenter->setDocumentsSelected(documents);
 }
 
 void MainWindow::onDocumentsSelectionChanged(const QList<Document::Pointer> &documents)
@@ -760,8 +762,15 @@ void MainWindow::onDocumentsSelectionChanged(const QList<Document::Pointer> &doc
 
 void MainWindow::updateSelectedDocuments()
 {
-    if (m_propertiesContextMapper)
-        m_propertiesContextMapper->setDocuments(0, m_selectedDocuments);
+    if (!m_propertiesContextMapper)
+        return;
+    // The same documents again (a list taking another layout selects its rows anew) leave the
+    // pane as it is: setting them would combine a large selection once more.
+    if (!m_selectedDocuments.isEmpty()
+        && DocumentsSelectionModel::sameDocuments(
+            m_propertiesContextMapper->documents(0), m_selectedDocuments))
+        return;
+    m_propertiesContextMapper->setDocuments(0, m_selectedDocuments);
 }
 
 QList<Document::Pointer> MainWindow::detailsDocuments()
@@ -780,7 +789,10 @@ void MainWindow::updateActionStates()
     MainWindowActionStates::SelectionInput input;
     input.deduplicationViewVisible = m_ui->deduplicationView->isVisible();
     input.currentItemIsRealDocument = m_ui->deduplicationView->isRealDocument();
-    if (const QItemSelectionModel *selection = m_ui->documentsView->selectionModel())
+    const QItemSelectionModel *selection = m_ui->documentsView->selectionModel();
+    if (const auto *rows = qobject_cast<const DocumentsSelectionModel *>(selection))
+        input.selectedCount = int(rows->selectedRowCount());
+    else if (selection)
         input.selectedCount = int(selectedRowNumbers(selection).size());
     if (Filter *filter = m_documentsFilter ? m_documentsFilter->filterObject() : nullptr)
         input.removalType = filter->documentRemovalType();
@@ -1373,6 +1385,9 @@ QList<Document::Pointer> MainWindow::documentsOf(const QAbstractItemView *view)
     const QItemSelectionModel *selection = view ? view->selectionModel() : nullptr;
     if (!selection)
         return documents;
+    // The document list works its selected documents out once for each change.
+    if (const auto *rows = qobject_cast<const DocumentsSelectionModel *>(selection))
+        return rows->selectedDocuments();
     const QList<int> rows = selectedRowNumbers(selection);
     documents.reserve(rows.size());
     for (const int row : std::as_const(rows)) {
