@@ -442,7 +442,6 @@ void TestSelectingJourneys::searchMatchingMostThenClearedKeepsSelectionAndPane()
     QCOMPARE(selectedRowDocuments(table), uuids(window->selectedDocuments()));
     QVERIFY(screenshot(window, u"journey-selecting-cleared.png"_s));
     const QSet<QString> selected = uuids(window->selectedDocuments());
-    QEXPECT_FAIL("", "The rows coming back between selected rows join the selection", Continue);
     QVERIFY2(chosen.contains(selected),
         qPrintable(u"%1 selected, %2 chosen"_s.arg(selected.size()).arg(chosen.size())));
 

@@ -77,6 +77,14 @@ public:
         return document ? rowOf(document.data()) : -1;
     }
     QStringList documentsFromContentHash(const QString &hash) const;
+    // -1 when no row holds the document.
+    int rowOfDocument(const Document *document) const { return rowOf(document); }
+    // The document of a row without a reference taken to it, null out of range: for telling
+    // the rows of a long list apart by document.
+    const Document *documentAt(int row) const
+    {
+        return row >= 0 && row < m_documents.size() ? m_documents.at(row).data() : nullptr;
+    }
 
     // A key no document of the search engine's library has: the candidates (see
     // BibtexCitationKeys) are searched for in turn; without an engine, or once it has been
@@ -127,10 +135,6 @@ public:
     // The data of one format for the documents; invalid for a format this model does not make.
     virtual QVariant createMimeData(
         const QString &format, const QList<Document::Pointer> &documents) const;
-
-protected:
-    // -1 when no row holds the document.
-    int rowOfDocument(const Document *document) const { return rowOf(document); }
 
 Q_SIGNALS:
     void citationKeyResult(Document::Pointer document, const QString &key);

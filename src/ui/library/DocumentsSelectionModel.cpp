@@ -2,8 +2,11 @@
 
 #include <data/models/DocumentsModel.h>
 
+#include <QAbstractProxyModel>
+#include <QSet>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -47,6 +50,67 @@ QItemSelection rowRuns(
     return runs;
 }
 
+// The proxies between the list and the documents model under them, the list's own first. The
+// rows are told apart by document through the proxies' mappings: asking each row for its
+// document as data takes a reference to every document, and on a large library the time goes
+// in fetching their counts from memory.
+struct ProxyChain
+{
+    explicit ProxyChain(const QAbstractItemModel *list)
+    {
+        const QAbstractItemModel *model = list;
+        while (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model)) {
+            proxies.append(proxy);
+            model = proxy->sourceModel();
+        }
+        documents = qobject_cast<const DocumentsModel *>(model);
+    }
+
+    // The row of the documents model a row of the list shows, or -1.
+    int documentsRow(const QAbstractItemModel *list, int row) const
+    {
+        QModelIndex index = list->index(row, 0);
+        for (const QAbstractProxyModel *proxy : proxies)
+            index = proxy->mapToSource(index);
+        return index.isValid() ? index.row() : -1;
+    }
+
+    // The row of the list that shows a row of the documents model, or -1. Each proxy is given a
+    // column it shows: a column filter shows only some.
+    int listRow(int row) const
+    {
+        if (proxies.isEmpty())
+            return row;
+        if (proxyColumns.size() != proxies.size())
+            return -1;
+        QModelIndex index = documents->index(row, proxyColumns.last());
+        for (qsizetype level = proxies.size() - 1; level >= 0 && index.isValid(); --level) {
+            index = proxies.at(level)->mapFromSource(index);
+            if (level > 0 && index.isValid())
+                index = index.siblingAtColumn(proxyColumns.at(level - 1));
+        }
+        return index.isValid() ? index.row() : -1;
+    }
+
+    // For listRow(): the column of its source each proxy shows first; none when a proxy
+    // shows no row, and so the list none either.
+    void findProxyColumns()
+    {
+        for (const QAbstractProxyModel *proxy : std::as_const(proxies)) {
+            const QModelIndex source = proxy->mapToSource(proxy->index(0, 0));
+            if (!source.isValid()) {
+                proxyColumns.clear();
+                return;
+            }
+            proxyColumns.append(source.column());
+        }
+    }
+
+    QList<const QAbstractProxyModel *> proxies;
+    QList<int> proxyColumns;
+    const DocumentsModel *documents = nullptr;
+};
+
 } // namespace
 
 DocumentsSelectionModel::DocumentsSelectionModel(QAbstractItemModel *model, QObject *parent)
@@ -63,7 +127,27 @@ DocumentsSelectionModel::DocumentsSelectionModel(QAbstractItemModel *model, QObj
     if (model) {
         connect(model, &QAbstractItemModel::layoutChanged, this,
             &DocumentsSelectionModel::restoreSelection);
+        // Rows that come, go or move change which rows the selection is, and the selection
+        // itself, told or not.
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+            &DocumentsSelectionModel::forgetSelected);
+        connect(model, &QAbstractItemModel::rowsRemoved, this,
+            &DocumentsSelectionModel::forgetSelected);
+        connect(
+            model, &QAbstractItemModel::rowsMoved, this, &DocumentsSelectionModel::forgetSelected);
+        connect(model, &QAbstractItemModel::layoutChanged, this,
+            &DocumentsSelectionModel::forgetSelected);
+        connect(
+            model, &QAbstractItemModel::modelReset, this, &DocumentsSelectionModel::forgetSelected);
     }
+    connect(this, &QItemSelectionModel::selectionChanged, this,
+        &DocumentsSelectionModel::forgetSelected);
+}
+
+void DocumentsSelectionModel::reset()
+{
+    forgetSelected();
+    QItemSelectionModel::reset();
 }
 
 void DocumentsSelectionModel::selectRows(const QItemSelection &rows)
@@ -81,11 +165,151 @@ void DocumentsSelectionModel::selectRows(const QItemSelection &rows)
         QItemSelectionModel::select(QItemSelection(), Clear);
         QItemSelectionModel::select(kept, Select);
     }
+    forgetSelected();
     constexpr char Both = SelectedBefore | SelectedAfter;
     const QItemSelection added = rowRuns(list, states, Both, SelectedAfter);
     const QItemSelection removed = rowRuns(list, states, Both, SelectedBefore);
     if (!added.isEmpty() || !removed.isEmpty())
         Q_EMIT selectionChanged(added, removed);
+}
+
+QItemSelection DocumentsSelectionModel::rowsOfDocuments(
+    const QList<Document::Pointer> &documents) const
+{
+    const QAbstractItemModel *list = model();
+    if (!list || documents.isEmpty())
+        return {};
+    RowStates states(size_t(list->rowCount()), 0);
+    ProxyChain chain(list);
+    if (chain.documents) {
+        chain.findProxyColumns();
+        for (const Document::Pointer &document : documents) {
+            const int row = chain.listRow(chain.documents->rowOfDocument(document.data()));
+            if (row >= 0 && size_t(row) < states.size())
+                states[size_t(row)] = SelectedAfter;
+        }
+    } else {
+        QSet<const Document *> wanted;
+        wanted.reserve(documents.size());
+        for (const Document::Pointer &document : documents)
+            wanted.insert(document.data());
+        for (int row = 0; row < int(states.size()); ++row) {
+            if (wanted.contains(DocumentsModel::document(list->index(row, 0)).data()))
+                states[size_t(row)] = SelectedAfter;
+        }
+    }
+    return rowRuns(list, states, SelectedAfter, SelectedAfter);
+}
+
+QList<Document::Pointer> DocumentsSelectionModel::selectedDocuments() const
+{
+    workOutSelected();
+    return m_selectedDocuments;
+}
+
+qsizetype DocumentsSelectionModel::selectedRowCount() const
+{
+    workOutSelected();
+    return m_selectedRowCount;
+}
+
+bool DocumentsSelectionModel::selectsExactly(const QList<Document::Pointer> &documents) const
+{
+    if (m_selectedKnown)
+        return sameDocuments(m_selectedDocuments, documents);
+    const QAbstractItemModel *list = model();
+    const ProxyChain chain(list);
+    if (!chain.documents)
+        return sameDocuments(selectedDocuments(), documents);
+    QSet<const Document *> wanted;
+    wanted.reserve(documents.size());
+    for (const Document::Pointer &document : documents)
+        wanted.insert(document.data());
+    RowStates states(size_t(list->rowCount()), 0);
+    markRows(selection(), SelectedAfter, &states);
+    qsizetype found = 0;
+    for (int row = 0; row < int(states.size()); ++row) {
+        if (!states[size_t(row)])
+            continue;
+        const Document *document = chain.documents->documentAt(chain.documentsRow(list, row));
+        if (!document)
+            continue;
+        if (!wanted.contains(document))
+            return false;
+        ++found;
+    }
+    return found == wanted.size();
+}
+
+bool DocumentsSelectionModel::sameDocuments(
+    const QList<Document::Pointer> &some, const QList<Document::Pointer> &others)
+{
+    if (some.size() != others.size())
+        return false;
+    if (some == others)
+        return true;
+    QSet<const Document *> identities;
+    identities.reserve(some.size());
+    for (const Document::Pointer &document : some)
+        identities.insert(document.data());
+    return std::all_of(others.cbegin(), others.cend(),
+               [&identities](const Document::Pointer &document) {
+                   return identities.contains(document.data());
+               })
+        && identities.size() == others.size();
+}
+
+void DocumentsSelectionModel::forgetSelected() const
+{
+    // The documents last worked out stay for the next time: most often they are the same.
+    m_selectedKnown = false;
+}
+
+void DocumentsSelectionModel::workOutSelected() const
+{
+    if (m_selectedKnown)
+        return;
+    m_selectedKnown = true;
+    m_selectedRowCount = 0;
+    const QAbstractItemModel *list = model();
+    if (!list || !hasSelection()) {
+        m_selectedDocuments.clear();
+        return;
+    }
+    RowStates states(size_t(list->rowCount()), 0);
+    markRows(selection(), SelectedAfter, &states);
+    m_selectedRowCount = std::count(states.cbegin(), states.cend(), SelectedAfter);
+    const ProxyChain chain(list);
+    if (!chain.documents) {
+        m_selectedDocuments.clear();
+        for (int row = 0; row < int(states.size()); ++row) {
+            if (!states[size_t(row)])
+                continue;
+            if (Document::Pointer document = DocumentsModel::document(list->index(row, 0)))
+                m_selectedDocuments.append(std::move(document));
+        }
+        return;
+    }
+    std::vector<int> rows;
+    rows.reserve(size_t(m_selectedRowCount));
+    for (int row = 0; row < int(states.size()); ++row) {
+        if (!states[size_t(row)])
+            continue;
+        const int documentsRow = chain.documentsRow(list, row);
+        if (chain.documents->documentAt(documentsRow))
+            rows.push_back(documentsRow);
+    }
+    // The same documents in the same order as last time (the selection taken out and put back
+    // in another layout) are kept as they are: a new list would take a reference to each.
+    bool same = size_t(m_selectedDocuments.size()) == rows.size();
+    for (size_t i = 0; same && i < rows.size(); ++i)
+        same = m_selectedDocuments.at(qsizetype(i)).data() == chain.documents->documentAt(rows[i]);
+    if (same)
+        return;
+    m_selectedDocuments.clear();
+    m_selectedDocuments.reserve(qsizetype(rows.size()));
+    for (const int row : rows)
+        m_selectedDocuments.append(DocumentsModel::document(chain.documents->index(row, 0)));
 }
 
 void DocumentsSelectionModel::holdSelection(QAbstractItemModel::LayoutChangeHint hint)
@@ -94,22 +318,25 @@ void DocumentsSelectionModel::holdSelection(QAbstractItemModel::LayoutChangeHint
     if (m_holding || hint == QAbstractItemModel::VerticalSortHint || !model())
         return;
     const QAbstractItemModel *list = model();
+    const ProxyChain chain(list);
+    // Rows that are no document are the toolkit's to keep.
+    if (!chain.documents)
+        return;
     const QItemSelection selected = selection();
     if (selected.isEmpty())
         return;
     const int lastColumn = list->columnCount() - 1;
-    QList<Document::Pointer> held;
+    QList<const Document *> held;
     for (const QItemSelectionRange &range : selected) {
-        // Cells chosen apart from their rows, and rows that are no document, are the
-        // toolkit's to keep.
+        // Cells chosen apart from their rows are the toolkit's to keep.
         if (!range.isValid() || range.parent().isValid() || range.left() != 0
             || range.right() != lastColumn)
             return;
         for (int row = range.top(); row <= range.bottom(); ++row) {
-            Document::Pointer document = DocumentsModel::document(list->index(row, 0));
+            const Document *document = chain.documents->documentAt(chain.documentsRow(list, row));
             if (!document)
                 return;
-            held.append(std::move(document));
+            held.append(document);
         }
     }
     m_held = std::move(held);
@@ -117,31 +344,32 @@ void DocumentsSelectionModel::holdSelection(QAbstractItemModel::LayoutChangeHint
     // The rows are all still there: nobody needs to hear of a selection gone for the moment.
     const QSignalBlocker blocker(this);
     QItemSelectionModel::select(QItemSelection(), Clear);
+    forgetSelected();
 }
 
 void DocumentsSelectionModel::restoreSelection()
 {
     if (!std::exchange(m_holding, false))
         return;
-    const QList<Document::Pointer> held = std::exchange(m_held, {});
+    const QList<const Document *> held = std::exchange(m_held, {});
     const QAbstractItemModel *list = model();
     if (!list)
         return;
-    QSet<const Document *> documents;
-    documents.reserve(held.size());
-    for (const Document::Pointer &document : held)
-        documents.insert(document.data());
-    const int count = list->rowCount();
-    RowStates states(size_t(count), 0);
-    qsizetype found = 0;
-    for (int row = 0; row < count && found < documents.size(); ++row) {
-        if (documents.contains(DocumentsModel::document(list->index(row, 0)).data())) {
+    ProxyChain chain(list);
+    if (!chain.documents)
+        return;
+    chain.findProxyColumns();
+    RowStates states(size_t(list->rowCount()), 0);
+    for (const Document *document : held) {
+        const int row = chain.listRow(chain.documents->rowOfDocument(document));
+        if (row >= 0 && size_t(row) < states.size())
             states[size_t(row)] = SelectedAfter;
-            ++found;
-        }
     }
     // As the toolkit does after a layout change, the selection is told nothing: the views
     // draw the new layout whole, and what follows the selection follows the layout change.
-    const QSignalBlocker blocker(this);
-    QItemSelectionModel::select(rowRuns(list, states, SelectedAfter, SelectedAfter), Select);
+    {
+        const QSignalBlocker blocker(this);
+        QItemSelectionModel::select(rowRuns(list, states, SelectedAfter, SelectedAfter), Select);
+    }
+    forgetSelected();
 }

@@ -4,14 +4,13 @@
 
 #include <QItemSelectionModel>
 #include <QList>
-#include <QSet>
 
 // The selection of the document list, a flat list selected a row at a time. Across a change of
 // the list's layout (a re-filter or a new order) the selected documents stay selected, no others
-// join them, and the cost is that of the rows: the toolkit's own way keeps a persistent index a
-// selected cell, and keeps a whole list selected as its two corners, which stretch over every
-// row a re-filter brings back between them. A new order told as a sort is left to the toolkit,
-// which keeps the same rows right. The model is fixed at construction. GUI thread only.
+// join them, and the cost is that of the selected rows: the toolkit's own way keeps a persistent
+// index a selected cell, and keeps a whole list selected as its two corners, which stretch over
+// every row a re-filter brings back between them. A new order told as a sort is left to the
+// toolkit, which keeps the same rows right. The model is fixed at construction. GUI thread only.
 class DocumentsSelectionModel final : public QItemSelectionModel
 {
     Q_OBJECT
@@ -24,11 +23,39 @@ public:
     // changed.
     void selectRows(const QItemSelection &rows);
 
+    // One range of whole rows for each run of rows that show these documents, top to bottom;
+    // a document the list does not show has none. Over the documents model the cost is that of
+    // the documents, not of the list.
+    QItemSelection rowsOfDocuments(const QList<Document::Pointer> &documents) const;
+
+    // The documents of the rows with a selected cell, top to bottom, and how many rows those
+    // are. Both are worked out once for each change of the selection or of the list's rows.
+    QList<Document::Pointer> selectedDocuments() const;
+    qsizetype selectedRowCount() const;
+    // Whether the selected rows show exactly these documents, in whatever order. Unlike
+    // selectedDocuments() after a new order, it takes a reference to none of them: on a large
+    // library fetching each document's count from memory is most of the time.
+    bool selectsExactly(const QList<Document::Pointer> &documents) const;
+
+    // Whether the lists hold the same documents, in whatever order.
+    static bool sameDocuments(
+        const QList<Document::Pointer> &some, const QList<Document::Pointer> &others);
+
+    void reset() override;
+
 private:
     void holdSelection(QAbstractItemModel::LayoutChangeHint hint);
     void restoreSelection();
+    void forgetSelected() const;
+    void workOutSelected() const;
 
-    // The documents selected as the layout began to change; empty otherwise.
-    QList<Document::Pointer> m_held;
+    // The documents selected as the layout began to change; empty otherwise. The documents
+    // model keeps every one of them through the change, which removes no row.
+    QList<const Document *> m_held;
     bool m_holding = false;
+
+    mutable bool m_selectedKnown = false;
+    // Kept once forgotten, until worked out again: a selection put back is mostly the same.
+    mutable QList<Document::Pointer> m_selectedDocuments;
+    mutable qsizetype m_selectedRowCount = 0;
 };

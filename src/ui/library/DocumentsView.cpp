@@ -1,5 +1,6 @@
 #include "DocumentsView.h"
 
+#include "DocumentsSelectionModel.h"
 #include "DocumentsViewHeaderMenu.h"
 #include "ItemInputDelegate.h"
 #include "SizeToContentsHeader.h"
@@ -54,6 +55,12 @@ DocumentsView::DocumentsView(QWidget *parent)
         QStyleFactory::create(QApplication::style()->name()));
     setStyle(m_style.get());
     QTableView::setModel(m_columnFilter);
+    // The column filter stays the view's model for its lifetime, so this selection model is the
+    // view's for good: the selected documents, not their cells, outlast a re-filter.
+    QItemSelectionModel *toolkitSelection = selectionModel();
+    m_selection = new DocumentsSelectionModel(m_columnFilter, this);
+    setSelectionModel(m_selection);
+    toolkitSelection->deleteLater();
 
     m_editorFactory = std::make_unique<QItemEditorFactory>();
     // The factory owns its creators.
@@ -302,36 +309,16 @@ void DocumentsView::applyViewMode()
 
 void DocumentsView::reselectSavedSelection()
 {
-    if (m_savedSelection.isEmpty() || !selectionModel())
+    if (m_savedSelection.isEmpty())
         return;
-    QSet<const Document *> saved;
-    saved.reserve(m_savedSelection.size());
-    for (const Document::Pointer &document : std::as_const(m_savedSelection))
-        saved.insert(document.data());
-    // One range for each run of saved rows: the selection model compares every range with every
-    // other, and a range a row would take minutes for tens of thousands of rows.
-    QItemSelection selection;
-    QModelIndex last;
-    const int rows = m_columnFilter->rowCount();
-    int runStart = -1;
-    for (int row = 0; row <= rows; ++row) {
-        const bool kept = row < rows
-            && saved.contains(DocumentsModel::document(m_columnFilter->index(row, 0)).data());
-        if (kept && runStart < 0)
-            runStart = row;
-        if (!kept && runStart >= 0) {
-            last = m_columnFilter->index(row - 1, 0);
-            selection.select(m_columnFilter->index(runStart, 0), last);
-            runStart = -1;
-        }
-    }
-    if (!last.isValid())
+    const QItemSelection rows = m_selection->rowsOfDocuments(m_savedSelection);
+    if (rows.isEmpty())
         return;
-    selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
+    m_selection->setCurrentIndex(
+        m_columnFilter->index(rows.last().bottom(), 0), QItemSelectionModel::NoUpdate);
     // The saved documents are the selection this view had as it took this layout: what it still
     // holds of them is replaced, not added to.
-    selectionModel()->select(
-        selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_selection->selectRows(rows);
 }
 
 void DocumentsView::updateColumns()
@@ -472,16 +459,7 @@ void DocumentsView::sortByDateAdded()
 
 QList<Document::Pointer> DocumentsView::selectedDocuments() const
 {
-    QList<Document::Pointer> documents;
-    const QItemSelectionModel *selection = selectionModel();
-    if (!selection || !selection->hasSelection())
-        return documents;
-    const QItemSelection ranges = selection->selection();
-    for (const QItemSelectionRange &range : ranges) {
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            documents.append(DocumentsModel::document(model()->index(row, 0)));
-    }
-    return documents;
+    return m_selection->selectedDocuments();
 }
 
 Document::Pointer DocumentsView::currentDocument() const

@@ -14,6 +14,7 @@
 
 class CitationTextDelegate;
 class ColumnFilter;
+class DocumentsSelectionModel;
 class DocumentsViewHeaderMenu;
 class ItemInputDelegate;
 class QItemEditorFactory;
@@ -182,6 +183,7 @@ private:
     CitationTextDelegate *m_citationDelegate = nullptr;
     LibraryItemActionDelegate *m_actionDelegate = nullptr;
     ColumnFilter *m_columnFilter = nullptr;
+    DocumentsSelectionModel *m_selection = nullptr;
     Quillery::StretchHeaderView *m_horizontalHeader = nullptr;
     SizeToContentsHeader *m_rowHeader = nullptr;
     int m_rowLines = 1;

@@ -1,5 +1,7 @@
 #include "DocumentsViewUtils.h"
 
+#include "DocumentsSelectionModel.h"
+
 #include <data/models/DocumentsModel.h>
 
 #include <shared/DebugLog.h>
@@ -44,37 +46,50 @@ bool DocumentsViewUtils::highlightAndScrollTo(QAbstractItemView *view, QAbstract
     // Indexes of another model would not select anything in this view.
     LOG_ASSERT(view->model() == model, return false);
 
-    const QSet<Document::Pointer> wanted(documents.cbegin(), documents.cend());
+    QItemSelectionModel *selectionModel = view->selectionModel();
+    auto *documentsSelection = qobject_cast<DocumentsSelectionModel *>(selectionModel);
     QItemSelection selection;
     QModelIndex topmost;
-    QModelIndex runStart;
-    QModelIndex runEnd;
-    const int rowCount = model->rowCount();
-    for (int row = 0; row < rowCount; ++row) {
-        const QModelIndex index = model->index(row, 0);
-        if (!wanted.contains(DocumentsModel::document(index)))
-            continue;
-        if (!topmost.isValid())
-            topmost = index;
-        // One range per run of consecutive rows keeps the selection small for long lists.
-        if (runEnd.isValid() && runEnd.row() == row - 1) {
+    if (documentsSelection) {
+        selection = documentsSelection->rowsOfDocuments(documents);
+        if (!selection.isEmpty())
+            topmost = model->index(selection.first().top(), 0);
+    } else {
+        const QSet<Document::Pointer> wanted(documents.cbegin(), documents.cend());
+        QModelIndex runStart;
+        QModelIndex runEnd;
+        const int rowCount = model->rowCount();
+        for (int row = 0; row < rowCount; ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (!wanted.contains(DocumentsModel::document(index)))
+                continue;
+            if (!topmost.isValid())
+                topmost = index;
+            // One range per run of consecutive rows keeps the selection small for long lists.
+            if (runEnd.isValid() && runEnd.row() == row - 1) {
+                runEnd = index;
+                continue;
+            }
+            if (runStart.isValid())
+                selection.select(runStart, runEnd);
+            runStart = index;
             runEnd = index;
-            continue;
         }
         if (runStart.isValid())
             selection.select(runStart, runEnd);
-        runStart = index;
-        runEnd = index;
     }
-    if (runStart.isValid())
-        selection.select(runStart, runEnd);
 
     // The current row moves along: the view brings the current row back into view when its
     // rows change, and the keys go on from there.
     if (topmost.isValid())
-        view->selectionModel()->setCurrentIndex(topmost, QItemSelectionModel::NoUpdate);
-    view->selectionModel()->select(
-        selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel->setCurrentIndex(topmost, QItemSelectionModel::NoUpdate);
+    // The toolkit compares every range given with every range selected and every other range
+    // given; the document list's own selection model replaces the selection in one pass.
+    if (documentsSelection)
+        documentsSelection->selectRows(selection);
+    else
+        selectionModel->select(
+            selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (!topmost.isValid())
         return false;
     view->scrollTo(scrollTarget(view, topmost), QAbstractItemView::PositionAtTop);

@@ -64,6 +64,7 @@
 #include <ui/dialogs/WordMenus.h>
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
 #include <ui/duplicates/DeduplicationView.h>
+#include <ui/library/DocumentsSelectionModel.h>
 #include <ui/library/DocumentsViewUtils.h>
 #include <ui/library/FiltersView.h>
 #include <ui/library/FolderItemActionDelegate.h>
@@ -735,13 +736,14 @@ void MainWindow::onDocumentsViewSelectionChanged()
         m_selectionChangedInWriterBatch = true;
         return;
     }
-    onDocumentsSelectionChanged(selectedDocuments());
+    const QList<Document::Pointer> documents = selectedDocuments();
+    onDocumentsSelectionChanged(documents);
     // catalogue search and related documents: the details pane's action panel follows the
     // selection of whichever of the two views is open
     if (m_catalogSearchPresenter)
-        m_catalogSearchPresenter->setDocumentsSelected(selectedDocuments());
+        m_catalogSearchPresenter->setDocumentsSelected(documents);
     if (m_recommenderPresenter)
-        m_recommenderPresenter->setDocumentsSelected(selectedDocuments());
+        m_recommenderPresenter->setDocumentsSelected(documents);
 }
 
 void MainWindow::onDocumentsSelectionChanged(const QList<Document::Pointer> &documents)
@@ -762,8 +764,15 @@ void MainWindow::onDocumentsSelectionChanged(const QList<Document::Pointer> &doc
 
 void MainWindow::updateSelectedDocuments()
 {
-    if (m_propertiesContextMapper)
-        m_propertiesContextMapper->setDocuments(0, m_selectedDocuments);
+    if (!m_propertiesContextMapper)
+        return;
+    // The same documents again (a list taking another layout selects its rows anew) leave the
+    // pane as it is: setting them would combine a large selection once more.
+    if (!m_selectedDocuments.isEmpty()
+        && DocumentsSelectionModel::sameDocuments(
+            m_propertiesContextMapper->documents(0), m_selectedDocuments))
+        return;
+    m_propertiesContextMapper->setDocuments(0, m_selectedDocuments);
 }
 
 QList<Document::Pointer> MainWindow::detailsDocuments()
@@ -782,7 +791,10 @@ void MainWindow::updateActionStates()
     MainWindowActionStates::SelectionInput input;
     input.deduplicationViewVisible = m_ui->deduplicationView->isVisible();
     input.currentItemIsRealDocument = m_ui->deduplicationView->isRealDocument();
-    if (const QItemSelectionModel *selection = m_ui->documentsView->selectionModel())
+    const QItemSelectionModel *selection = m_ui->documentsView->selectionModel();
+    if (const auto *rows = qobject_cast<const DocumentsSelectionModel *>(selection))
+        input.selectedCount = int(rows->selectedRowCount());
+    else if (selection)
         input.selectedCount = int(selectedRowNumbers(selection).size());
     if (Filter *filter = m_documentsFilter ? m_documentsFilter->filterObject() : nullptr)
         input.removalType = filter->documentRemovalType();
@@ -1390,6 +1402,9 @@ QList<Document::Pointer> MainWindow::documentsOf(const QAbstractItemView *view)
     const QItemSelectionModel *selection = view ? view->selectionModel() : nullptr;
     if (!selection)
         return documents;
+    // The document list works its selected documents out once for each change.
+    if (const auto *rows = qobject_cast<const DocumentsSelectionModel *>(selection))
+        return rows->selectedDocuments();
     const QList<int> rows = selectedRowNumbers(selection);
     documents.reserve(rows.size());
     for (const int row : std::as_const(rows)) {

@@ -13,6 +13,7 @@
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
 #include <ui/duplicates/DeduplicationView.h>
+#include <ui/library/DocumentsSelectionModel.h>
 
 #include <pdfViewer/widgets/PdfViewer.h>
 #include <remote/RemoteDocumentsProxy.h>
@@ -158,17 +159,13 @@ void MainWindow::followDocumentsViewRows()
     // Taking the models down empties the list too; the models the selection feeds go first.
     if (m_closing || m_ui->deduplicationView->isVisible())
         return;
-    const QList<Document::Pointer> shown = selectedDocuments();
     // A re-sort reorders the same selection; only another set of documents is news.
-    const auto identities = [](const QList<Document::Pointer> &documents) {
-        QSet<const Document *> set;
-        set.reserve(documents.size());
-        for (const Document::Pointer &document : documents)
-            set.insert(document.data());
-        return set;
-    };
-    if (shown.size() == m_selectedDocuments.size()
-        && identities(shown) == identities(m_selectedDocuments))
+    const auto *selection
+        = qobject_cast<const DocumentsSelectionModel *>(m_ui->documentsView->selectionModel());
+    if (selection && selection->selectsExactly(m_selectedDocuments))
+        return;
+    const QList<Document::Pointer> shown = selectedDocuments();
+    if (DocumentsSelectionModel::sameDocuments(shown, m_selectedDocuments))
         return;
     onDocumentsSelectionChanged(shown);
 }

@@ -6,6 +6,7 @@
 #include <data/models/DocumentsModel.h>
 #include <data/records/Document.h>
 #include <data/records/Group.h>
+#include <shared/ColumnFilter.h>
 
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -22,9 +23,11 @@ Q_DECLARE_METATYPE(RowPredicate)
 
 namespace {
 
-// Lets through the source rows its predicate accepts; invalidate() re-filters, as a search does.
+// Lets through the source rows its predicate accepts; invalidate() re-filters, as a search does,
+// and invalidateRowsFilter() takes out and puts in rows, as a collection does.
 struct RowFilter : QSortFilterProxyModel
 {
+    using QSortFilterProxyModel::invalidateRowsFilter;
     RowPredicate accepts = [](int) { return true; };
     bool filterAcceptsRow(int sourceRow, const QModelIndex &) const override
     {
@@ -32,7 +35,8 @@ struct RowFilter : QSortFilterProxyModel
     }
 };
 
-// The document list: a table over the filter, selecting rows, with the selection under test.
+// The document list: a table over a column filter that leaves out the model's first column, over
+// the filter, selecting rows, with the selection under test.
 struct Fixture
 {
     explicit Fixture(int documents)
@@ -40,11 +44,20 @@ struct Fixture
         , model(&library.store, nullptr)
     {
         filter.setSourceModel(&model);
-        view.setModel(&filter);
+        columns.setSourceModel(&filter);
+        columns.setColumns({ Document::TitleField, Document::YearField });
+        view.setModel(&columns);
         view.setSelectionBehavior(QAbstractItemView::SelectRows);
         view.setSelectionMode(QAbstractItemView::ExtendedSelection);
-        selection = new DocumentsSelectionModel(&filter, &view);
+        selection = new DocumentsSelectionModel(&columns, &view);
         view.setSelectionModel(selection);
+    }
+
+    // Whole rows, first to last, of the list.
+    QItemSelectionRange rows(int first, int last) const
+    {
+        return QItemSelectionRange(
+            columns.index(first, 0), columns.index(last, columns.columnCount() - 1));
     }
 
     QSet<const Document *> selectedDocuments() const
@@ -58,6 +71,7 @@ struct Fixture
     TitledLibrary library;
     DocumentsModel model;
     RowFilter filter;
+    ColumnFilter columns;
     QTableView view;
     DocumentsSelectionModel *selection = nullptr;
 };
@@ -73,6 +87,8 @@ private Q_SLOTS:
     void refilterKeepsTheSelectedDocuments();
     void aSortKeepsAWholeListWhole();
     void selectRowsTellsTheRowsThatChanged();
+    void selectedDocumentsFollowTheList();
+    void rowsOfDocumentsAreTheirRuns();
 };
 
 void TestDocumentsSelectionModel::initTestCase()
@@ -109,16 +125,16 @@ void TestDocumentsSelectionModel::refilterKeepsTheSelectedDocuments()
 
     fixture.filter.accepts = before;
     fixture.filter.invalidate();
-    const int rows = fixture.filter.rowCount();
+    const int rows = fixture.columns.rowCount();
     if (everyOther) {
         for (int row = 0; row < rows; row += 2) {
-            fixture.selection->select(fixture.filter.index(row, 0),
+            fixture.selection->select(fixture.columns.index(row, 0),
                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     } else {
         fixture.view.selectAll();
     }
-    fixture.selection->setCurrentIndex(fixture.filter.index(2, 0), QItemSelectionModel::NoUpdate);
+    fixture.selection->setCurrentIndex(fixture.columns.index(2, 0), QItemSelectionModel::NoUpdate);
     const Document::Pointer current = DocumentsModel::document(fixture.selection->currentIndex());
     const QSet<const Document *> chosen = fixture.selectedDocuments();
     QCOMPARE(chosen.size(), everyOther ? (rows + 1) / 2 : rows);
@@ -152,11 +168,7 @@ void TestDocumentsSelectionModel::aSortKeepsAWholeListWhole()
 void TestDocumentsSelectionModel::selectRowsTellsTheRowsThatChanged()
 {
     Fixture fixture(12);
-    const int lastColumn = fixture.filter.columnCount() - 1;
-    const auto rows = [&](int first, int last) {
-        return QItemSelectionRange(
-            fixture.filter.index(first, 0), fixture.filter.index(last, lastColumn));
-    };
+    const auto rows = [&](int first, int last) { return fixture.rows(first, last); };
     fixture.selection->select(QItemSelection(rows(0, 4).topLeft(), rows(0, 4).bottomRight()),
         QItemSelectionModel::ClearAndSelect);
     QSignalSpy changed(fixture.selection, &QItemSelectionModel::selectionChanged);
@@ -178,6 +190,77 @@ void TestDocumentsSelectionModel::selectRowsTellsTheRowsThatChanged()
         selectedRows.append(index.row());
     std::sort(selectedRows.begin(), selectedRows.end());
     QCOMPARE(selectedRows, (QList<int> { 3, 4, 5, 8 }));
+}
+
+// The selected documents, worked out once for each change, are those of the selected rows top
+// to bottom after each kind of change: a selection, rows leaving, a re-filter that brings rows
+// back, a new order and a reset.
+void TestDocumentsSelectionModel::selectedDocumentsFollowTheList()
+{
+    Fixture fixture(40);
+    const auto shown = [&fixture] {
+        QList<Document::Pointer> documents;
+        for (int row = 0; row < fixture.columns.rowCount(); ++row) {
+            if (fixture.selection->isRowSelected(row))
+                documents.append(DocumentsModel::document(fixture.columns.index(row, 0)));
+        }
+        return documents;
+    };
+    const auto check = [&](const char *step) {
+        const QList<Document::Pointer> expected = shown();
+        const QList<Document::Pointer> reversed(expected.crbegin(), expected.crend());
+        if (!fixture.selection->selectsExactly(reversed))
+            return QString::fromLatin1(step) + u" (in another order)"_s;
+        if (!expected.isEmpty()
+            && fixture.selection->selectsExactly(
+                expected.mid(1) + fixture.library.documents.mid(39)))
+            return QString::fromLatin1(step) + u" (another document)"_s;
+        if (fixture.selection->selectedDocuments() != expected)
+            return QString::fromLatin1(step);
+        if (fixture.selection->selectedRowCount() != expected.size())
+            return QString::fromLatin1(step) + u" (count)"_s;
+        return QString();
+    };
+
+    QItemSelection chosen;
+    chosen.append(fixture.rows(2, 6));
+    chosen.append(fixture.rows(10, 10));
+    chosen.append(fixture.rows(20, 30));
+    fixture.selection->select(chosen, QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(check("selected"), QString());
+    QCOMPARE(fixture.selection->selectedRowCount(), 17);
+
+    fixture.filter.accepts = [](int row) { return row % 3 != 0; };
+    fixture.filter.invalidateRowsFilter();
+    QCOMPARE(check("rows left"), QString());
+    fixture.filter.accepts = [](int) { return true; };
+    fixture.filter.invalidate();
+    QCOMPARE(check("rows back"), QString());
+    fixture.columns.sort(0, Qt::DescendingOrder);
+    QCOMPARE(check("sorted"), QString());
+    fixture.columns.setColumns({ Document::YearField, Document::TitleField });
+    QCOMPARE(check("reset"), QString());
+    QVERIFY(fixture.selection->selectedDocuments().isEmpty());
+}
+
+// Documents become whole-row ranges, a run of rows each, whatever their order; a document the
+// list leaves out has none.
+void TestDocumentsSelectionModel::rowsOfDocumentsAreTheirRuns()
+{
+    Fixture fixture(12);
+    const QList<Document::Pointer> &documents = fixture.library.documents;
+    const int leftOut = fixture.model.rowOfDocument(documents.at(4).data());
+    fixture.filter.accepts = [leftOut](int row) { return row != leftOut; };
+    fixture.filter.invalidate();
+    fixture.columns.sort(0, Qt::DescendingOrder);
+    // Row r of the list shows the document 11 - r up to row 6, 10 - r past the one left out.
+    QItemSelection expected;
+    expected.append(fixture.rows(0, 1));
+    expected.append(fixture.rows(7, 8));
+    QCOMPARE(fixture.selection->rowsOfDocuments({ documents.at(2), documents.at(11),
+                 documents.at(4), documents.at(3), documents.at(10) }),
+        expected);
+    QVERIFY(fixture.selection->rowsOfDocuments({ documents.at(4) }).isEmpty());
 }
 
 QTEST_MAIN(TestDocumentsSelectionModel)
