@@ -3,11 +3,13 @@
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/DocumentBatchWriter.h>
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -73,6 +75,14 @@ bool isOld(const Document::Pointer &document)
         && tags == QStringList({ u"a"_s, u"b"_s });
 }
 
+// Holds the thread for the given time, as work on it would.
+void spin(qint64 nanoseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.nsecsElapsed() < nanoseconds) { }
+}
+
 int countEdited(const QList<Document::Pointer> &documents)
 {
     return int(std::count_if(documents.cbegin(), documents.cend(), isEdited));
@@ -96,6 +106,7 @@ private Q_SLOTS:
     void documentsAreReadyToShow();
     void removedDocumentsAreLeftAlone_data();
     void removedDocumentsAreLeftAlone();
+    void batchesCostlierThanASliceStillWriteManyDocuments();
 };
 
 // The first slice is written at once, the rest in later turns of the event loop; each document
@@ -275,6 +286,31 @@ void TestDocumentBatchWriter::removedDocumentsAreLeftAlone()
     QCOMPARE(removed->fieldValue<QString>(Document::TitleField) == u"Renamed"_s, restored);
     QCOMPARE(countEdited(library.documents), restored ? documentCount : documentCount - 1);
     QCOMPARE(library.storedWith(u"New"_s), restored ? documentCount : documentCount - 1);
+}
+
+// Where every batch costs more than a slice whatever its size (the end of the batch, then the
+// lists' updates in the turns after it, as on a busy machine with a long list), the writer
+// still writes many documents a batch, instead of a document or two a batch that made
+// thousands take minutes.
+void TestDocumentBatchWriter::batchesCostlierThanASliceStillWriteManyDocuments()
+{
+    const QList<Document::Pointer> documents = titledDocuments(200);
+    DocumentBatchWriter writer(nullptr);
+    int batches = 0;
+    connect(&writer, &DocumentBatchWriter::batchEnded, this, [&batches] {
+        ++batches;
+        spin(10'000'000);
+        QTimer::singleShot(0, [] { spin(30'000'000); });
+    });
+    DocumentBatchWriter::Change change;
+    change.fields = { { Document::PublisherField, u"New"_s } };
+    change.eachDocument = [](const Document::Pointer &) { spin(200'000); };
+    writer.write(documents, change);
+    QTRY_VERIFY_WITH_TIMEOUT(!writer.isWriting(), 60000); // a document a batch: about 10 s
+    for (const Document::Pointer &document : documents)
+        QCOMPARE(document->fieldValue<QString>(Document::PublisherField), u"New"_s);
+    // About 50 documents a batch; a document or two a batch before.
+    QVERIFY2(batches <= 20, qPrintable(u"%1 batches"_s.arg(batches)));
 }
 
 QTEST_MAIN(TestDocumentBatchWriter)
