@@ -3,15 +3,17 @@
 // selected documents and a field edited in the details pane but not yet saved, then a switch to
 // a second tab (the save starts before the switch) and back, timed until the save is written.
 // Beside each, the same switch with nothing pending, in the same run. Then 10,000 and all
-// documents are marked as favourites and back, timed the same way. The first save starts the search
-// index's first pass over the whole library when the index is empty, as it is on a first start; at
-// the end the index is repaired (emptied) and filled again, with the longest time the event loop
-// stood still meanwhile.
+// documents are marked as favourites and back, timed the same way, and 5,000 favourites are marked
+// not favourite while Favorites lists them, timed until they have left it. The first save starts
+// the search index's first pass over the whole library when the index is empty, as it is on a first
+// start; at the end the index is repaired (emptied) and filled again, with the longest time the
+// event loop stood still meanwhile.
 
 #include "BenchUtils.h"
 #include "BenchWindow.h"
 
 #include <data/search/SqliteSearchEngine.h>
+#include <data/sidebar/FavouritesFilter.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/DataStore.h>
@@ -178,6 +180,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption largestMarked(u"largest-marked"_s,
         u"The largest selection to mark as favourite (default 100000)."_s, u"count"_s, u"100000"_s);
     parser.addOption(largestMarked);
+    const QCommandLineOption leaving(u"leaving"_s,
+        u"The documents marked not favourite while Favorites lists them (default 5000)."_s,
+        u"count"_s, u"5000"_s);
+    parser.addOption(leaving);
     const QCommandLineOption slowTurns(u"slow-turns"_s,
         u"Names each event that took more than this many ms of processor time."_s, u"ms"_s);
     parser.addOption(slowTurns);
@@ -348,6 +354,56 @@ int main(int argc, char *argv[])
                                       .arg(lastStillCpuMs, 0, 'f', 0)
                                       .arg(callCpuMs, 0, 'f', 0));
         }
+    }
+    // Rows leaving the list shown: documents marked favourite, then all of them selected in
+    // Favorites and marked not favourite, timed until the list is empty (given up after two
+    // minutes) and until the writer is done.
+    if (const int count = parser.value(leaving).toInt(); count > 0) {
+        LibraryGroup *library = window->dataStore()->libraryGroup();
+        const auto waitFor = [](const std::function<bool()> &done, int timeoutMs) {
+            QElapsedTimer clock;
+            clock.start();
+            while (!done() && clock.elapsed() < timeoutMs)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        };
+        select(view, count);
+        window->markContextDocumentsAsFavourite();
+        waitFor(written, 600000);
+        window->selectFilter(library->favouritesFilter());
+        waitFor([&] { return view->model()->rowCount() == count; }, 60000);
+        const int listed = view->model()->rowCount();
+        select(view, listed);
+        longestStill([] {}, 1000);
+        QElapsedTimer clock;
+        qint64 callMs = 0;
+        double callCpuMs = 0;
+        qint64 emptiedMs = 0;
+        const qint64 still = longestStillUntil(
+            [&] {
+                clock.start();
+                const double cpuBefore = BenchUtils::threadCpuMs();
+                window->markContextDocumentsAsNotFavourite();
+                callMs = clock.elapsed();
+                callCpuMs = BenchUtils::threadCpuMs() - cpuBefore;
+            },
+            [&] { return view->model()->rowCount() == 0 || clock.elapsed() > 120000; }, &emptiedMs,
+            100);
+        const int left = view->model()->rowCount();
+        waitFor(written, 600000);
+        const qint64 writtenMs = clock.elapsed();
+        BenchUtils::printLine(u"%1 documents marked not favourite in Favorites: event loop still "
+                              "for %2 ms at most (%3 ms of processor time; goal 50 ms; the "
+                              "command itself %4 ms, %5 ms of processor time), %6 rows left after "
+                              "%7 ms, written in %8 ms"_s.arg(listed)
+                                  .arg(still)
+                                  .arg(lastStillCpuMs, 0, 'f', 0)
+                                  .arg(callMs)
+                                  .arg(callCpuMs, 0, 'f', 0)
+                                  .arg(left)
+                                  .arg(emptiedMs)
+                                  .arg(writtenMs));
+        window->selectFilter(library->allDocumentsFilter());
+        waitFor([&] { return view->model()->rowCount() > count; }, 60000);
     }
     if (auto *engine = qobject_cast<SqliteSearchEngine *>(window->searchEngine())) {
         while (engine->isIndexing())

@@ -198,12 +198,21 @@ void DocumentBatchWriter::writeSlice()
     if (m_jobs.empty() || m_inSlice)
         return;
     m_inSlice = true;
+    // What the last batch cost beyond its changes: the end of its slice, and the turns the
+    // lists took over its changes before this slice.
+    const qint64 overheadNs
+        = m_lastEndNs + (m_sinceLastSlice.isValid() ? m_sinceLastSlice.nsecsElapsed() : 0);
+    m_sinceLastSlice.invalidate();
     QElapsedTimer clock;
     clock.start();
     // The documents take their changes in part of the slice: the rest goes to the end of the
-    // batch (the database writes, the lists' updates), which comes after them.
+    // batch (the database writes, the lists' updates), which comes after them. Where a batch
+    // costs more than the slice whatever its size (a busy machine, a long list), smaller
+    // batches would keep the window no freer and only write fewer documents a turn: the changes
+    // then take a quarter of that cost, up to four slices.
     const qint64 sliceNs = qint64(m_sliceMilliseconds) * 1000000;
-    const qint64 changesNs = qint64(double(sliceNs) * m_changesShare);
+    const qint64 changesNs
+        = std::max(qint64(double(sliceNs) * m_changesShare), std::min(overheadNs / 4, 4 * sliceNs));
     qint64 changedNs = 0;
     {
         DataStore::Transaction transaction(m_store.data());
@@ -230,14 +239,17 @@ void DocumentBatchWriter::writeSlice()
     m_inSlice = false;
     // The share follows what the end of this batch took beside its changes.
     const qint64 tookNs = clock.nsecsElapsed();
+    m_lastEndNs = tookNs - changedNs;
     if (m_sliceMilliseconds > 0 && !m_jobs.empty() && changedNs > 0 && tookNs > 0) {
         const double share = m_changesShare * double(sliceNs) / double(tookNs);
         m_changesShare = std::clamp(share, 0.05, 1.0);
     }
     if (!m_jobs.empty()) {
+        m_sinceLastSlice.start();
         scheduleSlice();
         return;
     }
+    m_lastEndNs = 0;
     m_removed.clear();
     if (std::exchange(m_writing, false))
         Q_EMIT writingChanged(false);

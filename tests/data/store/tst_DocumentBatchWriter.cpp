@@ -3,12 +3,14 @@
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/DocumentBatchWriter.h>
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -72,6 +74,14 @@ bool isOld(const Document::Pointer &document)
     return document->fieldValue<QString>(Document::PublisherField) == u"Old"_s
         && document->fieldValue<int>(Document::YearField) == 1990
         && tags == QStringList({ u"a"_s, u"b"_s });
+}
+
+// Holds the thread for the given time, as work on it would.
+void spin(qint64 nanoseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.nsecsElapsed() < nanoseconds) { }
 }
 
 int countEdited(const QList<Document::Pointer> &documents)
@@ -165,6 +175,7 @@ private Q_SLOTS:
     void removedDocumentsAreLeftAlone();
     void stepWhileWritingLeavesOneState_data();
     void stepWhileWritingLeavesOneState();
+    void batchesCostlierThanASliceStillWriteManyDocuments();
 };
 
 // The first slice is written at once, the rest in later turns of the event loop; each document
@@ -429,6 +440,31 @@ void TestDocumentBatchWriter::stepWhileWritingLeavesOneState()
     store = openLibraryStore(dir);
     QVERIFY(store->isOpen());
     QCOMPARE(differing(store.get(), *expected), QStringList());
+}
+
+// Where every batch costs more than a slice whatever its size (the end of the batch, then the
+// lists' updates in the turns after it, as on a busy machine with a long list), the writer
+// still writes many documents a batch, instead of a document or two a batch that made
+// thousands take minutes.
+void TestDocumentBatchWriter::batchesCostlierThanASliceStillWriteManyDocuments()
+{
+    const QList<Document::Pointer> documents = titledDocuments(200);
+    DocumentBatchWriter writer(nullptr);
+    int batches = 0;
+    connect(&writer, &DocumentBatchWriter::batchEnded, this, [&batches] {
+        ++batches;
+        spin(10'000'000);
+        QTimer::singleShot(0, [] { spin(30'000'000); });
+    });
+    DocumentBatchWriter::Change change;
+    change.fields = { { Document::PublisherField, u"New"_s } };
+    change.eachDocument = [](const Document::Pointer &) { spin(200'000); };
+    writer.write(documents, change);
+    QTRY_VERIFY_WITH_TIMEOUT(!writer.isWriting(), 60000); // a document a batch: about 10 s
+    for (const Document::Pointer &document : documents)
+        QCOMPARE(document->fieldValue<QString>(Document::PublisherField), u"New"_s);
+    // About 50 documents a batch; a document or two a batch before.
+    QVERIFY2(batches <= 20, qPrintable(u"%1 batches"_s.arg(batches)));
 }
 
 QTEST_MAIN(TestDocumentBatchWriter)
