@@ -575,6 +575,14 @@ bool scriptPart(const TextWord *previous, const TextWord *word,
         && base.front().isLetter();
 }
 
+// A word back in the size and on the baseline of a word before a script or a raised letter.
+bool backOnBaseOf(const TextWord *base, const TextWord *word)
+{
+    const double size = base->getFontSize();
+    return std::abs(word->getFontSize() / size - 1.0) < 0.05
+        && std::abs(word->getBaseline() - base->getBaseline()) < 0.05 * size;
+}
+
 // The rest of a word after its subscript ("O" after "Fe" "3"): back in the size and on the
 // baseline of the word before the script, touching the script.
 bool afterScript(const TextWord *base, const TextWord *script, const TextWord *word)
@@ -587,8 +595,7 @@ bool afterScript(const TextWord *base, const TextWord *script, const TextWord *w
     word->getBBox(&xMin, &yMin, &xMax, &yMax);
     // TeX sets half a point after a script whatever the size: at 9 points more than a twentieth.
     constexpr double scriptSpace = 0.6;
-    return std::abs(word->getFontSize() / size - 1.0) < 0.05
-        && std::abs(word->getBaseline() - base->getBaseline()) < 0.05 * size
+    return backOnBaseOf(base, word)
         && std::abs(xMin - scriptXMax) < std::max(0.05 * size, scriptSpace);
 }
 
@@ -619,13 +626,10 @@ bool afterRaisedLetter(const TextWord *base, const TextWord *raised, const TextW
 {
     if (!base || !raised || word->getRotation() != 0)
         return false;
-    const double size = base->getFontSize();
     double raisedXMin, yMin, raisedXMax, yMax, xMin, xMax;
     raised->getBBox(&raisedXMin, &yMin, &raisedXMax, &yMax);
     word->getBBox(&xMin, &yMin, &xMax, &yMax);
-    return std::abs(word->getFontSize() / size - 1.0) < 0.05
-        && std::abs(word->getBaseline() - base->getBaseline()) < 0.05 * size && xMin > raisedXMin
-        && xMin < raisedXMax;
+    return backOnBaseOf(base, word) && xMin > raisedXMin && xMin < raisedXMax;
 }
 
 // The words of one flow, with the size of the first part of each.

@@ -268,6 +268,17 @@ QSet<QString> selectedRowDocuments(const DocumentsView *table)
     return set;
 }
 
+// Starts the program over the generated library and shows All Documents with every row in.
+bool startOnWholeLibrary(Program &program)
+{
+    if (!program.start())
+        return false;
+    skipTips(program.window());
+    DocumentsView *table = program.table();
+    return clickSidebarEntry(program.window(), u"All Documents"_s)
+        && QTest::qWaitFor([table] { return table->model()->rowCount() == LibrarySize; }, 30000);
+}
+
 } // namespace
 
 // A library of thousands of documents, all of them selected at once: marked as favourites and
@@ -317,12 +328,9 @@ void TestSelectingJourneys::favouritesMarkedAndUnmarkedThenAFieldEditedForAll()
 {
     useGeneratedLibrary(u"library-favourites"_s);
     Program program;
-    QVERIFY(program.start());
+    QVERIFY(startOnWholeLibrary(program));
     MainWindow *window = program.window();
     DocumentsView *table = program.table();
-    skipTips(window);
-    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), LibrarySize, 30000);
 
     // A paper added from its file, opened from its row in a tab beside the library's.
     const QString paper = m_home.filePath(u"meltwater.pdf"_s);
@@ -417,12 +425,9 @@ void TestSelectingJourneys::searchMatchingMostThenClearedKeepsSelectionAndPane()
 {
     useGeneratedLibrary(u"library-search"_s);
     Program program;
-    QVERIFY(program.start());
+    QVERIFY(startOnWholeLibrary(program));
     MainWindow *window = program.window();
     DocumentsView *table = program.table();
-    skipTips(window);
-    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), LibrarySize, 30000);
     QVERIFY(clickRow(table, 0));
     QTRY_COMPARE(shownPane(window), expectedPane(window));
 
@@ -460,14 +465,11 @@ void TestSelectingJourneys::allUnmarkedInFavoritesLeaveTheList()
 {
     useGeneratedLibrary(u"library-unmarking"_s);
     Program program;
-    QVERIFY(program.start());
+    QVERIFY(startOnWholeLibrary(program));
     MainWindow *window = program.window();
     DocumentsView *table = program.table();
-    skipTips(window);
     auto *writer = window->findChild<DocumentBatchWriter *>();
     QVERIFY(writer);
-    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), LibrarySize, 30000);
     selectAll(window, table);
     QVERIFY(markSelectionAs(window, table, u"markAsFavouriteAction"_s));
     QTRY_VERIFY_WITH_TIMEOUT(!writer->isWriting(), 30000);
@@ -503,14 +505,11 @@ void TestSelectingJourneys::editOfAllUndoneRedoneAndClosedWhileWritten()
     const QString before = queryFile(file, publishersSql);
     QVERIFY(!before.startsWith(u"error:"_s));
     Program program;
-    QVERIFY(program.start());
+    QVERIFY(startOnWholeLibrary(program));
     MainWindow *window = program.window();
     DocumentsView *table = program.table();
-    skipTips(window);
     auto *writer = window->findChild<DocumentBatchWriter *>();
     QVERIFY(writer);
-    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(table->model()->rowCount(), LibrarySize, 30000);
     QCOMPARE(publishersOf(window), before);
     selectAll(window, table);
     QTRY_COMPARE_WITH_TIMEOUT(shownPane(window), u"%1 documents"_s.arg(LibrarySize), 10000);
