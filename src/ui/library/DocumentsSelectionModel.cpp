@@ -92,6 +92,14 @@ struct ProxyChain
         return index.isValid() ? index.row() : -1;
     }
 
+    // Marks the row of the list that shows the document, when one does.
+    void markRowOf(const Document *document, char mark, RowStates *rows) const
+    {
+        const int row = listRow(documents->rowOfDocument(document));
+        if (row >= 0 && size_t(row) < rows->size())
+            (*rows)[size_t(row)] = mark;
+    }
+
     // For listRow(): the column of its source each proxy shows first; none when a proxy
     // shows no row, and so the list none either.
     void findProxyColumns()
@@ -183,11 +191,8 @@ QItemSelection DocumentsSelectionModel::rowsOfDocuments(
     ProxyChain chain(list);
     if (chain.documents) {
         chain.findProxyColumns();
-        for (const Document::Pointer &document : documents) {
-            const int row = chain.listRow(chain.documents->rowOfDocument(document.data()));
-            if (row >= 0 && size_t(row) < states.size())
-                states[size_t(row)] = SelectedAfter;
-        }
+        for (const Document::Pointer &document : documents)
+            chain.markRowOf(document.data(), SelectedAfter, &states);
     } else {
         QSet<const Document *> wanted;
         wanted.reserve(documents.size());
@@ -360,11 +365,8 @@ void DocumentsSelectionModel::restoreSelection()
         return;
     chain.findProxyColumns();
     RowStates states(size_t(list->rowCount()), 0);
-    for (const Document *document : held) {
-        const int row = chain.listRow(chain.documents->rowOfDocument(document));
-        if (row >= 0 && size_t(row) < states.size())
-            states[size_t(row)] = SelectedAfter;
-    }
+    for (const Document *document : held)
+        chain.markRowOf(document, SelectedAfter, &states);
     // As the toolkit does after a layout change, the selection is told nothing: the views
     // draw the new layout whole, and what follows the selection follows the layout change.
     {

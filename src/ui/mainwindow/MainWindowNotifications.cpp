@@ -16,6 +16,7 @@
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/duplicates/DeduplicationView.h>
+#include <ui/library/DocumentsSelectionModel.h>
 #include <ui/library/LabelWithPixmap.h>
 
 #include <shared/ExternalLinkHandler.h>
@@ -39,6 +40,9 @@ qsizetype selectedRowCount(const QItemSelectionModel *selection)
 {
     if (!selection)
         return 0;
+    // The document list's own model keeps the count of each change.
+    if (const auto *rows = qobject_cast<const DocumentsSelectionModel *>(selection))
+        return rows->selectedRowCount();
     const QItemSelection ranges = selection->selection();
     if (ranges.size() == 1)
         return ranges.first().height();
