@@ -386,14 +386,9 @@ void TestSelectingJourneys::favouritesMarkedAndUnmarkedThenAFieldEditedForAll()
     QTRY_COMPARE(table->model()->rowCount(), all);
     selectAll(window, table);
     QTRY_COMPARE_WITH_TIMEOUT(shownPane(window), u"%1 documents"_s.arg(all), 10000);
-    DocumentEditor *editor = window->detailsPane()->documentEditor();
-    QWidget *publisher = editor->fieldEditor(Document::PublisherField);
-    QVERIFY(publisher);
-    QTRY_VERIFY(publisher->isVisible() && publisher->isEnabled());
-    QTest::mouseClick(publisher, Qt::LeftButton, {}, publisher->rect().center());
-    QTRY_VERIFY(publisher->hasFocus());
-    QTest::keyClick(publisher, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(publisher, u"Field Station Press"_s);
+    typePublisher(window, u"Field Station Press"_s);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(screenshot(window, u"journey-selecting-edited.png"_s));
 
     // To the paper's tab and back.
