@@ -10,6 +10,7 @@
 
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -157,24 +158,52 @@ QWidget *FilterViewsController::prepareTab(int index)
     switch (view.type) {
     case Filter::View::DocumentsContent:
         return m_documentsPage;
-    case Filter::View::QuickstartContent: {
-        const bool existed = m_quickstartView;
-        WebContent &content = quickstartContent();
-        if (!existed) {
-            connect(m_quickstartView.data(), &WebViewQuickstart::close, this,
-                &FilterViewsController::closeWebViewQuickstart);
-        }
-        if (content.needsLoading) {
-            openUrl(m_quickstartView.data(), view.url);
-            content.needsLoading = false;
-        }
-        return content.frame;
-    }
+    case Filter::View::QuickstartContent:
+        return prepareQuickstart(view.url);
     case Filter::View::WebPageContent:
         return prepareWebTab(index, view);
     default:
         return nullptr;
     }
+}
+
+QWidget *FilterViewsController::prepareQuickstart(const QUrl &url)
+{
+    if (!m_quickstartView) {
+        m_quickstartUrl = url;
+        makeQuickstartViewLater();
+        return quickstartContent(false).frame;
+    }
+    WebContent &content = quickstartContent();
+    if (content.needsLoading) {
+        openUrl(m_quickstartView.data(), url);
+        content.needsLoading = false;
+    }
+    return content.frame;
+}
+
+void FilterViewsController::makeQuickstartViewLater()
+{
+    if (m_quickstartViewQueued)
+        return;
+    m_quickstartViewQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_quickstartViewQueued = false;
+        // Only while its frame is still shown; otherwise once it is shown again.
+        if (m_quickstartView || !m_quickstartContent || !m_quickstartContent->frame
+            || m_stackedWidget->currentWidget() != m_quickstartContent->frame)
+            return;
+        if (!WebView::isEngineStarted()) {
+            WebView::startEngine();
+            makeQuickstartViewLater();
+            return;
+        }
+        WebContent &content = quickstartContent();
+        connect(m_quickstartView.data(), &WebViewQuickstart::close, this,
+            &FilterViewsController::closeWebViewQuickstart);
+        openUrl(m_quickstartView.data(), m_quickstartUrl);
+        content.needsLoading = false;
+    });
 }
 
 QWidget *FilterViewsController::prepareWebTab(int tab, const Filter::View &view)

@@ -49,10 +49,18 @@ Q_SIGNALS:
 private:
     void setViews(const QList<Filter::View> &views, bool keepCurrentTab);
     QWidget *prepareWebTab(int tab, const Filter::View &view);
+    // The quick-start frame, with its view loading url. The first view is not made in the turn
+    // that shows its frame, blank until then: starting the web engine, and making a view with
+    // its page, each take a turn of their own.
+    QWidget *prepareQuickstart(const QUrl &url);
+    void makeQuickstartViewLater();
 
     QPointer<Filter> m_filter;
     QWidget *m_documentsPage;
     QList<Filter::View> m_views;
     int m_lastUnreadCount = 0;
     DetailViewsPane *m_detailsPane;
+    // The quick start's address while its frame waits for its view.
+    QUrl m_quickstartUrl;
+    bool m_quickstartViewQueued = false;
 };

@@ -174,24 +174,26 @@ void ViewsControllerBase::openUrl(WebView *view, const QUrl &url)
     view->loadWithAuthentication(url.path(), m_account, WebView::extractQueryOptionMap(url), {});
 }
 
-ViewsControllerBase::WebContent &ViewsControllerBase::quickstartContent()
+ViewsControllerBase::WebContent &ViewsControllerBase::quickstartContent(bool makeView)
 {
-    if (!m_quickstartView) {
+    if (!m_quickstartContent)
+        m_quickstartContent = std::make_unique<WebContent>();
+    if (!m_quickstartContent->frame) {
+        m_quickstartContent->frame = new WebViewFrame(m_stackedWidget);
+        m_stackedWidget->addWidget(m_quickstartContent->frame);
+        if (m_quickstartView)
+            m_quickstartContent->frame->setWebView(m_quickstartView.data());
+    }
+    if (!m_quickstartView && makeView) {
         m_quickstartView = new WebViewQuickstart(m_stackedWidget);
         m_quickstartView->setDropHandler(m_dropHandler);
         m_quickstartView->addLinkHandler(m_linkHandler.data());
         m_quickstartView->setRemoteDataStore(m_remoteDataStore.data());
         connect(m_quickstartView.data(), &WebView::openLinkInInternalBrowser, this,
             &ViewsControllerBase::openLinkInInternalBrowser);
-    }
-    if (!m_quickstartContent)
-        m_quickstartContent = std::make_unique<WebContent>();
-    m_quickstartContent->webView = m_quickstartView.data();
-    if (!m_quickstartContent->frame) {
-        m_quickstartContent->frame = new WebViewFrame(m_stackedWidget);
         m_quickstartContent->frame->setWebView(m_quickstartView.data());
-        m_stackedWidget->addWidget(m_quickstartContent->frame);
     }
+    m_quickstartContent->webView = m_quickstartView.data();
     return *m_quickstartContent;
 }
 

@@ -81,8 +81,9 @@ protected:
     // Plain for file URLs (which WebView keeps inside the data folders) and pages that open
     // links themselves, else with the account's authentication.
     void openUrl(WebView *view, const QUrl &url);
-    // The quick-start view and its frame, made when missing.
-    WebContent &quickstartContent();
+    // The quick-start frame, made when missing, and with makeView its view, made when missing.
+    // Without a view the frame stands in, blank.
+    WebContent &quickstartContent(bool makeView = true);
     void dropQuickstart();
 
     QStackedWidget *m_stackedWidget;

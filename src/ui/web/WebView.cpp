@@ -52,6 +52,7 @@ namespace {
 constexpr int LoadTimeoutMs = 20000;
 constexpr int IndicatorHalfSize = 8;
 int s_createdViews = 0;
+bool s_engineStarted = false;
 
 std::function<bool(QWidget *)> &proxySettingsRunner()
 {
@@ -236,6 +237,7 @@ WebView::WebView(JSGeneral *scriptObject, QWidget *parent)
     setAttribute(Qt::WA_AcceptTouchEvents, false);
     setPage(new WebViewPage(this));
     LinkSchemeRefusal::install(page()->profile());
+    s_engineStarted = true;
     m_localStorage = Singleton<HtmlLocalStorageFactory>::instance()->create(this);
     m_channel->registerObject(u"quilleryLocalStorage"_s, m_localStorage);
     page()->scripts().insert(bridgeScript());
@@ -280,6 +282,19 @@ WebView::~WebView()
 int WebView::createdCount()
 {
     return s_createdViews;
+}
+
+void WebView::startEngine()
+{
+    if (s_engineStarted)
+        return;
+    LinkSchemeRefusal::install(QWebEngineProfile::defaultProfile());
+    s_engineStarted = true;
+}
+
+bool WebView::isEngineStarted()
+{
+    return s_engineStarted;
 }
 
 void WebView::setPreferredSize(const QSize &size)

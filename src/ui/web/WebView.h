@@ -143,6 +143,11 @@ public:
     static bool serveLocalContent();
     // Web views made in this process so far.
     static int createdCount();
+    // Starts the web engine with the profile every view shares, unless a view or an earlier
+    // call started it. The first start holds the calling thread for well over 100 ms, so a
+    // window starts it in a turn of its own before its first view.
+    static void startEngine();
+    static bool isEngineStarted();
 
     // Form encoding of a POST body: key=value pairs in key order, each percent-encoded as UTF-8.
     static QByteArray httpParametersToString(const QVariantMap &parameters);

@@ -85,6 +85,8 @@ public:
 
 private Q_SLOTS:
     void initTestCase();
+    // First: the engine starts with the first view of the process.
+    void quickstartViewComesAfterItsBlankFrame();
     void failedPageShowsItsOfflineAlternative_data();
     void failedPageShowsItsOfflineAlternative();
     void offlineAlternativeMayBeAPageOfTheDataFolder();
@@ -108,6 +110,46 @@ void TestCentralWebViews::initTestCase()
     QFile file(m_outside.filePath(u"page.html"_s));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("<html><body>not ours</body></html>");
+}
+
+void TestCentralWebViews::quickstartViewComesAfterItsBlankFrame()
+{
+    Area area;
+    ViewsFilter filter;
+    const QUrl page(u"http://127.0.0.1:1/quickstart"_s);
+    filter.setViews({ view(u"Quick start"_s, Filter::View::QuickstartContent, page),
+        view(u"Documents"_s, Filter::View::DocumentsContent) });
+    area.controller.setFilter(&filter);
+    // Shown at once, blank: the web engine's start and the view come in later turns.
+    auto *frame = qobject_cast<WebViewFrame *>(area.stack->currentWidget());
+    QVERIFY(frame);
+    QCOMPARE(frame->webView(), nullptr);
+    QCOMPARE(area.controller.quickstartView(), nullptr);
+
+    // Left before the view came, the frame gets none; shown again, it does.
+    area.bar->setCurrentIndex(1);
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    QCOMPARE(area.controller.quickstartView(), nullptr);
+    area.bar->setCurrentIndex(0);
+    QCOMPARE(area.stack->currentWidget(), frame);
+    QTRY_VERIFY(area.controller.quickstartView());
+    QCOMPARE(frame->webView(), area.controller.quickstartView());
+    QVERIFY(WebView::isEngineStarted());
+    QTRY_COMPARE(area.controller.quickstartView()->page()->requestedUrl(), page);
+
+    // Closed, then shown again and its views changed before the view came: nothing is made
+    // for the frame that went.
+    Q_EMIT area.controller.quickstartView()->close();
+    QTRY_COMPARE(area.controller.quickstartView(), nullptr);
+    area.bar->setCurrentIndex(1);
+    area.bar->setCurrentIndex(0);
+    QPointer<QWidget> gone = area.stack->currentWidget();
+    QVERIFY(qobject_cast<WebViewFrame *>(gone));
+    filter.setViews({ view(u"Documents"_s, Filter::View::DocumentsContent) });
+    QTRY_VERIFY(!gone);
+    QCOMPARE(area.controller.quickstartView(), nullptr);
+    QCOMPARE(area.stack->currentWidget(), area.documentsPage);
 }
 
 void TestCentralWebViews::failedPageShowsItsOfflineAlternative_data()
@@ -237,8 +279,8 @@ void TestCentralWebViews::closingTheQuickstartBuildsItAgainNextTime()
                           QUrl(u"http://127.0.0.1:1/quickstart"_s)),
         view(u"Documents"_s, Filter::View::DocumentsContent) });
     area.controller.setFilter(&filter);
+    QTRY_VERIFY(area.controller.quickstartView());
     QPointer<WebViewQuickstart> quickstart = area.controller.quickstartView();
-    QVERIFY(quickstart);
     QSignalSpy closed(&area.controller, &FilterViewsController::closeQuickstart);
 
     Q_EMIT quickstart->close();
@@ -248,7 +290,7 @@ void TestCentralWebViews::closingTheQuickstartBuildsItAgainNextTime()
 
     area.bar->setCurrentIndex(1);
     area.bar->setCurrentIndex(0);
-    QVERIFY(area.controller.quickstartView());
+    QTRY_VERIFY(area.controller.quickstartView());
     QCOMPARE(closed.size(), 1);
 }
 
@@ -259,8 +301,8 @@ void TestCentralWebViews::quickstartPathIsAPageOfTheAccountsServer()
     filter.setViews({ view(u"Quick start"_s, Filter::View::QuickstartContent,
         QUrl(u"/clientcontent/quickstart/?step=2"_s)) });
     area.controller.setFilter(&filter);
+    QTRY_VERIFY(area.controller.quickstartView());
     WebViewQuickstart *quickstart = area.controller.quickstartView();
-    QVERIFY(quickstart);
     QSignalSpy failed(quickstart, &WebView::pageLoadingFailed);
     // Nothing listens on the account's server: the page says it could not be loaded.
     QVERIFY(failed.wait(20000));
@@ -278,8 +320,8 @@ void TestCentralWebViews::quickstartOfflineShowsTheFirstSteps()
     filter.setViews({ view(u"Quick start"_s, Filter::View::QuickstartContent,
         QUrl(u"http://127.0.0.1:1/quickstart"_s)) });
     area.controller.setFilter(&filter);
+    QTRY_VERIFY(area.controller.quickstartView());
     WebViewQuickstart *quickstart = area.controller.quickstartView();
-    QVERIFY(quickstart);
     QSignalSpy failed(quickstart, &WebView::pageLoadingFailed);
 
     // The welcome page's offline alternative, with the steps that need no connection.
