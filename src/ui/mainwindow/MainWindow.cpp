@@ -1280,6 +1280,11 @@ void MainWindow::ready()
         m_quickstartPending = true;
         connect(this, &MainWindow::libraryLoaded, this, applyQuickstart, Qt::SingleShotConnection);
     }
+    // The quick start's page needs the web engine, whose start holds this thread for well over
+    // 100 ms: in a turn of its own, while a large library is still read, and not in the turn
+    // that shows the library.
+    if (isQuickstartChosen() && !WebView::isEngineStarted())
+        QTimer::singleShot(0, this, [] { WebView::startEngine(); });
     if (m_speechBubblesManager)
         m_speechBubblesManager->tryStartNextScenario();
     // Links name documents, folders and entries of the library, and the library's own selection
