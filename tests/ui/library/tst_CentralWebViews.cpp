@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -125,6 +126,11 @@ void TestCentralWebViews::quickstartViewComesAfterItsBlankFrame()
     QVERIFY(frame);
     QCOMPARE(frame->webView(), nullptr);
     QCOMPARE(area.controller.quickstartView(), nullptr);
+    // Blank as the page's own background, not another page's.
+    const QImage blank = frame->grab().toImage();
+    blank.save(
+        QCoreApplication::applicationDirPath() + u"/tst_CentralWebViews-quickstart-blank.png"_s);
+    QCOMPARE(blank.pixelColor(blank.rect().center()), QColor(Qt::white));
 
     // Left before the view came, the frame gets none; shown again, it does.
     area.bar->setCurrentIndex(1);
