@@ -195,6 +195,8 @@ public:
             m_longestStillCpu = cpu - m_lastCpu;
         }
         m_mostCpu = std::max(m_mostCpu, cpu - m_lastCpu);
+        if (m_firstCpu < 0)
+            m_firstCpu = cpu - m_lastCpu;
         m_lastTurn = now;
         m_lastCpu = cpu;
     }
@@ -204,6 +206,8 @@ public:
     qint64 longestStill() const { return m_longestStill; }
     double longestStillCpu() const { return m_longestStillCpu; }
     double mostCpu() const { return m_mostCpu; }
+    // The processor time of the first turn taken in.
+    double firstCpu() const { return std::max(m_firstCpu, 0.0); }
 
 private:
     QElapsedTimer m_clock;
@@ -213,6 +217,7 @@ private:
     qint64 m_longestStill = 0;
     double m_longestStillCpu = 0;
     double m_mostCpu = 0;
+    double m_firstCpu = -1;
 };
 
 // Turns the event loop until the filter's search has ended and 20 turns more: the rows' order
@@ -407,7 +412,8 @@ void timeSelectionThroughClearedSearch(
             "filling in with it took one turn of %4 ms processor time at most (still for %5 ms); "
             "clearing: %6 of %7 rows selected, the list back in %8 ms (%9 ms processor time), "
             "event loop still for %10 ms at most (%11 ms processor time), one turn's processor "
-            "time %12 ms at most, %13 ms in all"_s.arg(selecting.name)
+            "time %12 ms at most (the first, the switch to the table's layout, %13 ms), %14 ms in "
+            "all"_s.arg(selecting.name)
                 .arg(chosen)
                 .arg(shown)
                 .arg(filling.mostCpu(), 0, 'f', 0)
@@ -419,6 +425,7 @@ void timeSelectionThroughClearedSearch(
                 .arg(clearing.longestStill())
                 .arg(clearing.longestStillCpu(), 0, 'f', 0)
                 .arg(clearing.mostCpu(), 0, 'f', 0)
+                .arg(clearing.firstCpu(), 0, 'f', 0)
                 .arg(clearing.elapsed()));
     }
     view->clearSelection();

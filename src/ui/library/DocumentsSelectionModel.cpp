@@ -50,6 +50,22 @@ QItemSelection rowRuns(
     return runs;
 }
 
+// Whether the ranges are what rowRuns() makes: whole rows of the top level, top to bottom, with
+// rows between them.
+bool areRowRuns(const QAbstractItemModel *model, const QItemSelection &ranges)
+{
+    const int lastColumn = model->columnCount() - 1;
+    int previousBottom = -2;
+    for (const QItemSelectionRange &range : ranges) {
+        if (!range.isValid() || range.model() != model || range.parent().isValid()
+            || range.left() != 0 || range.right() != lastColumn
+            || range.top() <= previousBottom + 1)
+            return false;
+        previousBottom = range.bottom();
+    }
+    return true;
+}
+
 // The proxies between the list and the documents model under them, the list's own first. The
 // rows are told apart by document through the proxies' mappings: asking each row for its
 // document as data takes a reference to every document, and on a large library the time goes
@@ -163,6 +179,18 @@ void DocumentsSelectionModel::selectRows(const QItemSelection &rows)
     const QAbstractItemModel *list = model();
     if (!list)
         return;
+    // Onto no selection, rows given as their runs are the selection and what it adds as they
+    // stand: a selection put back after a new layout takes no copies of its ranges.
+    if (!hasSelection() && areRowRuns(list, rows)) {
+        {
+            const QSignalBlocker blocker(this);
+            QItemSelectionModel::select(rows, Select);
+        }
+        forgetSelected();
+        if (!rows.isEmpty())
+            Q_EMIT selectionChanged(rows, QItemSelection());
+        return;
+    }
     RowStates states(size_t(list->rowCount()), 0);
     markRows(selection(), SelectedBefore, &states);
     markRows(rows, SelectedAfter, &states);
@@ -331,17 +359,28 @@ void DocumentsSelectionModel::holdSelection(QAbstractItemModel::LayoutChangeHint
     if (selected.isEmpty())
         return;
     const int lastColumn = list->columnCount() - 1;
-    QList<const Document *> held;
     for (const QItemSelectionRange &range : selected) {
         // Cells chosen apart from their rows are the toolkit's to keep.
         if (!range.isValid() || range.parent().isValid() || range.left() != 0
             || range.right() != lastColumn)
             return;
-        for (int row = range.top(); row <= range.bottom(); ++row) {
-            const Document *document = chain.documents->documentAt(chain.documentsRow(list, row));
-            if (!document)
-                return;
-            held.append(document);
+    }
+    QList<const Document *> held;
+    // Documents worked out for every selected row are these rows' documents: the rows need
+    // not be mapped down the proxies again.
+    if (m_selectedKnown && m_selectedRowCount == m_selectedDocuments.size()) {
+        held.reserve(m_selectedDocuments.size());
+        for (const Document::Pointer &document : std::as_const(m_selectedDocuments))
+            held.append(document.data());
+    } else {
+        for (const QItemSelectionRange &range : selected) {
+            for (int row = range.top(); row <= range.bottom(); ++row) {
+                const Document *document
+                    = chain.documents->documentAt(chain.documentsRow(list, row));
+                if (!document)
+                    return;
+                held.append(document);
+            }
         }
     }
     m_held = std::move(held);

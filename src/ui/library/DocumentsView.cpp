@@ -305,6 +305,9 @@ void DocumentsView::applyViewMode()
     // rows are sorted here by what the header shows.
     if (showSortIndicator && model())
         sort();
+    // A stored layout taken in resets the list once more, which lets go of the selection.
+    if (m_viewMode == TableView && !m_selection->hasSelection())
+        reselectSavedSelection();
 }
 
 void DocumentsView::reselectSavedSelection()

@@ -23,6 +23,9 @@ Q_DECLARE_METATYPE(RowPredicate)
 
 namespace {
 
+// Runs of rows, first and last.
+using SelectedRuns = QList<QPair<int, int>>;
+
 // Lets through the source rows its predicate accepts; invalidate() re-filters, as a search does,
 // and invalidateRowsFilter() takes out and puts in rows, as a collection does.
 struct RowFilter : QSortFilterProxyModel
@@ -87,6 +90,8 @@ private Q_SLOTS:
     void refilterKeepsTheSelectedDocuments();
     void aSortKeepsAWholeListWhole();
     void selectRowsTellsTheRowsThatChanged();
+    void selectRowsOntoNoSelection_data();
+    void selectRowsOntoNoSelection();
     void selectedDocumentsFollowTheList();
     void rowsOfDocumentsAreTheirRuns();
 };
@@ -105,14 +110,22 @@ void TestDocumentsSelectionModel::refilterKeepsTheSelectedDocuments_data()
     QTest::addColumn<RowPredicate>("before");
     QTest::addColumn<bool>("everyOther");
     QTest::addColumn<RowPredicate>("after");
+    // Whether the selected documents were asked for before the re-filter, which then takes
+    // them as they were worked out.
+    QTest::addColumn<bool>("workedOut");
     const RowPredicate all = [](int) { return true; };
     const RowPredicate notTenth = [](int row) { return row % 10 != 0; };
-    QTest::newRow("whole list, the rows left out come back") << notTenth << false << all;
+    QTest::newRow("whole list, the rows left out come back") << notTenth << false << all << false;
     QTest::newRow("whole list, as many other rows take its place")
         << RowPredicate([](int row) { return row < 150; }) << false
-        << RowPredicate([](int row) { return row >= 150; });
-    QTest::newRow("whole list, some of it leaves") << all << false << notTenth;
-    QTest::newRow("every other row, the rows left out come back") << notTenth << true << all;
+        << RowPredicate([](int row) { return row >= 150; }) << false;
+    QTest::newRow("whole list, some of it leaves") << all << false << notTenth << false;
+    QTest::newRow("every other row, the rows left out come back")
+        << notTenth << true << all << false;
+    QTest::newRow("every other row worked out, some of it leaves")
+        << all << true << notTenth << true;
+    QTest::newRow("every other row worked out, the rows left out come back")
+        << notTenth << true << all << true;
 }
 
 void TestDocumentsSelectionModel::refilterKeepsTheSelectedDocuments()
@@ -120,6 +133,7 @@ void TestDocumentsSelectionModel::refilterKeepsTheSelectedDocuments()
     QFETCH(RowPredicate, before);
     QFETCH(bool, everyOther);
     QFETCH(RowPredicate, after);
+    QFETCH(bool, workedOut);
     Fixture fixture(300);
     QVERIFY(fixture.filter.rowCount() * fixture.filter.columnCount() > 1000);
 
@@ -138,6 +152,8 @@ void TestDocumentsSelectionModel::refilterKeepsTheSelectedDocuments()
     const Document::Pointer current = DocumentsModel::document(fixture.selection->currentIndex());
     const QSet<const Document *> chosen = fixture.selectedDocuments();
     QCOMPARE(chosen.size(), everyOther ? (rows + 1) / 2 : rows);
+    if (workedOut)
+        QCOMPARE(fixture.selection->selectedDocuments().size(), chosen.size());
 
     fixture.filter.accepts = after;
     fixture.filter.invalidate();
@@ -190,6 +206,48 @@ void TestDocumentsSelectionModel::selectRowsTellsTheRowsThatChanged()
         selectedRows.append(index.row());
     std::sort(selectedRows.begin(), selectedRows.end());
     QCOMPARE(selectedRows, (QList<int> { 3, 4, 5, 8 }));
+}
+
+void TestDocumentsSelectionModel::selectRowsOntoNoSelection_data()
+{
+    using Runs = SelectedRuns;
+    QTest::addColumn<Runs>("given");
+    QTest::addColumn<Runs>("added");
+    QTest::newRow("runs") << Runs { { 3, 5 }, { 8, 8 } } << Runs { { 3, 5 }, { 8, 8 } };
+    QTest::newRow("runs that meet") << Runs { { 3, 4 }, { 5, 5 } } << Runs { { 3, 5 } };
+    QTest::newRow("runs upside down") << Runs { { 8, 8 }, { 3, 5 } } << Runs { { 3, 5 }, { 8, 8 } };
+    QTest::newRow("runs overlapping") << Runs { { 3, 6 }, { 5, 8 } } << Runs { { 3, 8 } };
+}
+
+// Onto no selection, the rows given become the selection, and one notice tells them as runs
+// however they were given.
+void TestDocumentsSelectionModel::selectRowsOntoNoSelection()
+{
+    QFETCH(SelectedRuns, given);
+    QFETCH(SelectedRuns, added);
+    Fixture fixture(12);
+    QSignalSpy changed(fixture.selection, &QItemSelectionModel::selectionChanged);
+    QItemSelection wanted;
+    for (const auto &[first, last] : std::as_const(given))
+        wanted.append(fixture.rows(first, last));
+    fixture.selection->selectRows(wanted);
+
+    QItemSelection expected;
+    QList<int> expectedRows;
+    for (const auto &[first, last] : std::as_const(added)) {
+        expected.append(fixture.rows(first, last));
+        for (int row = first; row <= last; ++row)
+            expectedRows.append(row);
+    }
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(0).value<QItemSelection>(), expected);
+    QCOMPARE(changed.first().at(1).value<QItemSelection>(), QItemSelection());
+    QList<int> selectedRows;
+    for (const QModelIndex &index : fixture.selection->selectedRows())
+        selectedRows.append(index.row());
+    std::sort(selectedRows.begin(), selectedRows.end());
+    QCOMPARE(selectedRows, expectedRows);
+    QCOMPARE(fixture.selection->selectedRowCount(), expectedRows.size());
 }
 
 // The selected documents, worked out once for each change, are those of the selected rows top

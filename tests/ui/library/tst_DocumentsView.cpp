@@ -1,6 +1,7 @@
 #include "FakeDataStore.h"
 #include "RecordTestSupport.h"
 
+#include <ui/library/DocumentsSelectionModel.h>
 #include <ui/library/DocumentsView.h>
 #include <ui/library/DocumentsViewHeaderMenu.h>
 #include <ui/library/LibraryItemActionDelegate.h>
@@ -159,6 +160,8 @@ private Q_SLOTS:
     void headerStateFollowsColumnSet();
     void actionsFollowTheirFields();
     void tableSelectionSurvivesColumnChange();
+    void selectionThroughSwitchToTheTable_data();
+    void selectionThroughSwitchToTheTable();
     void storedLayoutIsRestored();
     void layoutIsSavedAfterResize();
     void highlightText();
@@ -525,6 +528,56 @@ void TestDocumentsView::tableSelectionSurvivesColumnChange()
         titles.append(document->fieldValue<QString>(Document::TitleField));
     std::sort(titles.begin(), titles.end());
     QCOMPARE(titles, (QList<QString> { u"d04"_s, u"d07"_s }));
+}
+
+void TestDocumentsView::selectionThroughSwitchToTheTable_data()
+{
+    QTest::addColumn<bool>("headerMenu");
+    QTest::addColumn<bool>("searchInTitleOrder");
+    QTest::newRow("search in the table's order") << false << false;
+    QTest::newRow("search in another order") << false << true;
+    // The stored layout is taken in after the columns were set, which resets the list again.
+    QTest::newRow("search in another order, header menu") << true << true;
+}
+
+// The table sorted by title descending; the search's rows, in that order or by title, with some
+// rows selected apart. Back in the table the same documents are selected, told as rows added,
+// and the current row is the lowest selected one before the table's own order came back.
+void TestDocumentsView::selectionThroughSwitchToTheTable()
+{
+    QFETCH(bool, headerMenu);
+    QFETCH(bool, searchInTitleOrder);
+    if (headerMenu) {
+        Settings::global()->setValue(Settings::View_DocumentsColumnsTableView,
+            DocumentsView::columnsToByteArray(
+                { { Document::TitleField, 200 }, { Document::YearField, 80 } }));
+    }
+    Fixture fixture(12, headerMenu);
+    DocumentsView &view = *fixture.view;
+    view.setViewMode(DocumentsView::TableView);
+    view.setSortField(Document::TitleField, Qt::DescendingOrder);
+    view.setViewMode(DocumentsView::SearchView);
+    if (searchInTitleOrder)
+        fixture.proxy.sort(Document::TitleField, Qt::AscendingOrder);
+    QCOMPARE(titlesInOrder(view).first(), searchInTitleOrder ? u"d00"_s : u"d11"_s);
+    QItemSelection chosen;
+    for (const int row : { 2, 3, 7, 9 })
+        chosen.select(
+            view.model()->index(row, 0), view.model()->index(row, view.model()->columnCount() - 1));
+    view.selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
+    const QList<Document::Pointer> documents = view.selectedDocuments();
+    QSignalSpy changes(view.selectionModel(), &QItemSelectionModel::selectionChanged);
+
+    view.setViewMode(DocumentsView::TableView);
+    QCOMPARE(titlesInOrder(view).first(), u"d11"_s);
+    QVERIFY(DocumentsSelectionModel::sameDocuments(view.selectedDocuments(), documents));
+    QCOMPARE(view.selectionModel()->selectedRows().size(), 4);
+    QCOMPARE(view.currentDocument()->fieldValue<QString>(Document::TitleField), u"d02"_s);
+    // Those who follow the selection hear of it: a reset on the way told them nothing.
+    QVERIFY(!changes.isEmpty());
+    QCOMPARE(changes.last().at(1).value<QItemSelection>(), QItemSelection());
+    QCOMPARE(changes.last().at(0).value<QItemSelection>().indexes().size(),
+        4 * view.model()->columnCount());
 }
 
 void TestDocumentsView::storedLayoutIsRestored()
