@@ -495,8 +495,9 @@ std::vector<int> AbstractSortFilterProxyModel::keyRanks(
         return textRanks(keys, cs);
     if (keyType == QMetaType::QString) {
         // The C locale's collation is the order of the code units.
-        return collator().locale().language() == QLocale::C ? textRanks(keys, Qt::CaseSensitive)
-                                                             : localeTextRanks(keys);
+        if (collator().locale().language() == QLocale::C)
+            return textRanks(keys, Qt::CaseSensitive);
+        return localeTextRanks(keys);
     }
     return denseRanks(keys, [cs, localeAware](const QVariant &left, const QVariant &right) {
         return isVariantLessThan(left, right, cs, localeAware);

@@ -726,23 +726,22 @@ void DocumentsModel::prepareSortKeys(int column)
             sortKeysReadyFor(column);
         });
     // The functor owns the batch: the pool may still hold it after this model is gone.
-    pending.future = QtConcurrent::map(batch.chunks.begin(), batch.chunks.end(),
+    QFuture<void> keysMade = QtConcurrent::map(batch.chunks.begin(), batch.chunks.end(),
         [batch = pending.batch](const std::pair<qsizetype, qsizetype> &chunk) {
             for (qsizetype i = chunk.first; i < chunk.second; ++i) {
                 const Document::Pointer copy = Document::createWithFields(batch->fields.at(i));
                 batch->keys[size_t(i)] = plainSortData(copy, batch->field);
             }
-        })
-                         .then(QThreadPool::globalInstance(), [batch = pending.batch] {
-                             // Ranking a hundred thousand texts takes a sort of them: not
-                             // on the window's thread when the list is first sorted.
-                             std::vector<const QVariant *> keys;
-                             keys.reserve(batch->keys.size());
-                             for (const QVariant &key : batch->keys)
-                                 keys.push_back(&key);
-                             batch->ranks = AbstractSortFilterProxyModel::keyRanks(
-                                 keys, Qt::CaseSensitive, true);
-                         });
+        });
+    // Ranking a hundred thousand texts takes a sort of them: on the pool too, not on the
+    // window's thread when the whole list is first sorted.
+    pending.future = keysMade.then(QThreadPool::globalInstance(), [batch = pending.batch] {
+        std::vector<const QVariant *> keys;
+        keys.reserve(batch->keys.size());
+        for (const QVariant &key : batch->keys)
+            keys.push_back(&key);
+        batch->ranks = AbstractSortFilterProxyModel::keyRanks(keys, Qt::CaseSensitive, true);
+    });
     watcher->setFuture(pending.future);
     m_pendingSortKeys.insert(column, std::move(pending));
 }
@@ -791,9 +790,9 @@ const std::vector<int> *DocumentsModel::sortKeyRanks(int column) const
 {
     takeFinishedSortKeys(column);
     const auto ranks = m_sortKeyRanks.constFind(column);
-    return ranks != m_sortKeyRanks.cend() && ranks->size() == size_t(m_documents.size())
-        ? &*ranks
-        : nullptr;
+    if (ranks == m_sortKeyRanks.cend() || ranks->size() != size_t(m_documents.size()))
+        return nullptr;
+    return &*ranks;
 }
 
 void DocumentsModel::sortKeysReadyFor(int column)
