@@ -1,5 +1,7 @@
 #include "AbstractSortFilterProxyModel.h"
 
+#include "DocumentsModel.h"
+
 #include <QAbstractListModel>
 #include <QAbstractProxyModel>
 #include <QAbstractTableModel>
@@ -476,6 +478,32 @@ void AbstractSortFilterProxyModel::rankSourceRows() const
     m_sourceRanks = std::move(ranks);
 }
 
+std::vector<int> AbstractSortFilterProxyModel::keyRanks(
+    const std::vector<const QVariant *> &keys, Qt::CaseSensitivity cs, bool localeAware)
+{
+    int keyType = QMetaType::UnknownType;
+    for (const QVariant *key : keys) {
+        if (!key->isValid())
+            continue;
+        if (keyType == QMetaType::UnknownType)
+            keyType = key->typeId();
+        // Mixed kinds may leave pairs unordered.
+        if (key->typeId() != keyType || !isTotallyOrdered(keyType))
+            return {};
+    }
+    if (keyType == QMetaType::QString && !localeAware)
+        return textRanks(keys, cs);
+    if (keyType == QMetaType::QString) {
+        // The C locale's collation is the order of the code units.
+        if (collator().locale().language() == QLocale::C)
+            return textRanks(keys, Qt::CaseSensitive);
+        return localeTextRanks(keys);
+    }
+    return denseRanks(keys, [cs, localeAware](const QVariant &left, const QVariant &right) {
+        return isVariantLessThan(left, right, cs, localeAware);
+    });
+}
+
 void AbstractSortFilterProxyModel::rankAllRows() const
 {
     m_unrankedComparisons = 0;
@@ -501,20 +529,17 @@ void AbstractSortFilterProxyModel::rankAllRows() const
         }
     }
 
-    if (keyType == QMetaType::QString && !m_ranksLocaleAware) {
-        m_ranks = textRanks(keys, m_ranksCaseSensitivity);
-    } else if (keyType == QMetaType::QString) {
-        // The C locale's collation is the order of the code units.
-        m_ranks = collator().locale().language() == QLocale::C
-            ? textRanks(keys, Qt::CaseSensitive)
-            : localeTextRanks(keys);
-    } else {
-        const Qt::CaseSensitivity cs = m_ranksCaseSensitivity;
-        const bool localeAware = m_ranksLocaleAware;
-        m_ranks = denseRanks(keys, [cs, localeAware](const QVariant &left, const QVariant &right) {
-            return isVariantLessThan(left, right, cs, localeAware);
-        });
+    // The document table ranks a column's keys with them on workers, in a locale-aware sort's
+    // order, which for anything but texts is every sort's.
+    const auto *documents = qobject_cast<const DocumentsModel *>(m_bottom.data());
+    if (documents && m_sortKeysRole == DocumentsModel::SortRole
+        && (m_ranksLocaleAware || keyType != QMetaType::QString)) {
+        if (const std::vector<int> *made = documents->sortKeyRanks(m_bottomColumn);
+            made && made->size() == size_t(rows))
+            m_ranks = *made;
     }
+    if (m_ranks.empty())
+        m_ranks = keyRanks(keys, m_ranksCaseSensitivity, m_ranksLocaleAware);
     if (m_emptyKeysLast) {
         // One place after every other key, shared by all empty keys.
         int last = -1;

@@ -28,6 +28,12 @@ public:
     void setEmptyKeysSortLast(bool last);
 
     void setSourceModel(QAbstractItemModel *sourceModel) override;
+
+    // The place of each key in the order a sort with these settings gives them, equal keys in
+    // one place and invalid keys after all others (empty keys are not set apart here); empty
+    // when the keys mix kinds that do not order among themselves. Safe on any thread.
+    static std::vector<int> keyRanks(
+        const std::vector<const QVariant *> &keys, Qt::CaseSensitivity cs, bool localeAware);
     // A top-level index without the base's lookup of the rows' mapping, which a sort of the
     // proxy above asks for twice a comparison and which costs most of that sort.
     QModelIndex index(

@@ -1,5 +1,6 @@
 #include "DocumentsModel.h"
 
+#include "AbstractSortFilterProxyModel.h"
 #include "DocumentModelHelper.h"
 #include "LazyDocumentMimeData.h"
 
@@ -26,6 +27,7 @@
 #include <QRandomGenerator>
 #include <QSortFilterProxyModel>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrentMap>
 
 #include <algorithm>
@@ -64,6 +66,11 @@ bool hasPlainSortData(Document::Field field)
         return false;
     }
 }
+
+// A list of more new documents than this (a library being read) becomes rows a slice a turn:
+// taking a hundred thousand in at once held the window for about a quarter of a second.
+constexpr qsizetype IntakeSlicedRows = 10000;
+constexpr qsizetype IntakeSliceRows = 4096;
 
 // Below this the keys are made one by one, as the sort asks for them: quicker than a hand-over.
 constexpr qsizetype ParallelSortKeyRows = 4096;
@@ -196,6 +203,7 @@ DocumentsModel::~DocumentsModel()
         ProgramEnd::keep(std::move(m_documentsByUuid));
         ProgramEnd::keep(std::move(m_rows));
         ProgramEnd::keep(std::move(m_sortKeys));
+        ProgramEnd::keep(std::move(m_intake));
     }
 }
 
@@ -297,7 +305,10 @@ void DocumentsModel::endBulkChange()
 
 Document::Pointer DocumentsModel::documentFromUuid(const QString &uuid) const
 {
-    return m_documentsByUuid.value(uuid);
+    Document::Pointer document = m_documentsByUuid.value(uuid);
+    if (!document && m_takingIn && m_store)
+        document = m_store->documentFromUuid(uuid);
+    return document;
 }
 
 QStringList DocumentsModel::documentsFromContentHash(const QString &hash) const
@@ -661,10 +672,17 @@ struct DocumentsModel::SortKeyBatch
     QList<Document::FieldList> fields;
     QList<std::pair<qsizetype, qsizetype>> chunks;
     std::vector<QVariant> keys;
+    // The keys' places in a locale-aware sort's order, made once they are all in.
+    std::vector<int> ranks;
 };
 
 void DocumentsModel::prepareSortKeys(int column)
 {
+    if (m_takingIn) {
+        if (!m_sortKeysAfterIntake.contains(column))
+            m_sortKeysAfterIntake.append(column);
+        return;
+    }
     if (m_pendingSortKeys.contains(column))
         return;
     const Document::Field field = m_columns.value(column, Document::LastField);
@@ -708,13 +726,22 @@ void DocumentsModel::prepareSortKeys(int column)
             sortKeysReadyFor(column);
         });
     // The functor owns the batch: the pool may still hold it after this model is gone.
-    pending.future = QtConcurrent::map(batch.chunks.begin(), batch.chunks.end(),
+    QFuture<void> keysMade = QtConcurrent::map(batch.chunks.begin(), batch.chunks.end(),
         [batch = pending.batch](const std::pair<qsizetype, qsizetype> &chunk) {
             for (qsizetype i = chunk.first; i < chunk.second; ++i) {
                 const Document::Pointer copy = Document::createWithFields(batch->fields.at(i));
                 batch->keys[size_t(i)] = plainSortData(copy, batch->field);
             }
         });
+    // Ranking a hundred thousand texts takes a sort of them: on the pool too, not on the
+    // window's thread when the whole list is first sorted.
+    pending.future = keysMade.then(QThreadPool::globalInstance(), [batch = pending.batch] {
+        std::vector<const QVariant *> keys;
+        keys.reserve(batch->keys.size());
+        for (const QVariant &key : batch->keys)
+            keys.push_back(&key);
+        batch->ranks = AbstractSortFilterProxyModel::keyRanks(keys, Qt::CaseSensitive, true);
+    });
     watcher->setFuture(pending.future);
     m_pendingSortKeys.insert(column, std::move(pending));
 }
@@ -733,17 +760,39 @@ void DocumentsModel::takeSortKeys(int column) const
     std::vector<std::optional<QVariant>> &keys = m_sortKeys[column];
     keys.resize(m_documents.size());
     std::vector<QVariant> &made = pending.batch->keys;
+    const std::vector<int> &madeRanks = pending.batch->ranks;
+    // The ranks hold when the batch made every row's key and none changed meanwhile.
+    bool ranked = madeRanks.size() == made.size() && pending.changed.isEmpty()
+        && pending.documents.size() == m_documents.size();
+    std::vector<int> ranks(ranked ? keys.size() : 0, -1);
     for (qsizetype i = 0; i < pending.documents.size(); ++i) {
         const Document *document = pending.documents.at(i).data();
         const int row = rowOf(document);
         // Rows gone or changed meanwhile are left to be made when asked for.
         if (row >= 0 && !keys[size_t(row)] && !pending.changed.contains(document))
             keys[size_t(row)] = std::move(made[size_t(i)]);
+        if (ranked && row >= 0)
+            ranks[size_t(row)] = madeRanks[size_t(i)];
+        else
+            ranked = false;
     }
+    if (ranked)
+        m_sortKeyRanks.insert(column, std::move(ranks));
+    else
+        m_sortKeyRanks.remove(column);
     // A hundred thousand copied field lists and keys take a while to free: not on this thread.
     // The field lists share their data with the documents, whose counts are atomic.
     QThreadPool::globalInstance()->start(
         [batch = std::move(pending.batch)]() mutable { batch.reset(); });
+}
+
+const std::vector<int> *DocumentsModel::sortKeyRanks(int column) const
+{
+    takeFinishedSortKeys(column);
+    const auto ranks = m_sortKeyRanks.constFind(column);
+    if (ranks == m_sortKeyRanks.cend() || ranks->size() != size_t(m_documents.size()))
+        return nullptr;
+    return &*ranks;
 }
 
 void DocumentsModel::sortKeysReadyFor(int column)
@@ -945,6 +994,48 @@ void DocumentsModel::groupsRemoved(QList<Group *> groups)
 
 void DocumentsModel::documentsAdded(QList<Document::Pointer> newDocuments)
 {
+    if (m_takingIn) {
+        m_intake.append(newDocuments);
+        return;
+    }
+    if (newDocuments.size() <= IntakeSlicedRows) {
+        insertDocuments(newDocuments);
+        return;
+    }
+    m_takingIn = true;
+    m_intake = std::move(newDocuments);
+    m_intakeNext = 0;
+    // The look-ups grow once, not at every few slices.
+    const qsizetype rows = m_documents.size() + m_intake.size();
+    m_documents.reserve(rows);
+    m_rows.reserve(rows);
+    m_documentsByUuid.reserve(rows);
+    takeInNextSlice();
+}
+
+void DocumentsModel::takeInNextSlice()
+{
+    const qsizetype end = std::min(m_intakeNext + IntakeSliceRows, m_intake.size());
+    const QList<Document::Pointer> slice = m_intake.mid(m_intakeNext, end - m_intakeNext);
+    m_intakeNext = end;
+    // Those who hear of the new rows may announce or remove documents: the rest is taken as
+    // it stands after them.
+    insertDocuments(slice);
+    if (m_intakeNext < m_intake.size()) {
+        QTimer::singleShot(0, this, &DocumentsModel::takeInNextSlice);
+        return;
+    }
+    m_intake = {};
+    m_intakeNext = 0;
+    m_takingIn = false;
+    const QList<int> columns = std::exchange(m_sortKeysAfterIntake, {});
+    for (const int column : columns)
+        prepareSortKeys(column);
+    Q_EMIT documentsTakenIn();
+}
+
+void DocumentsModel::insertDocuments(const QList<Document::Pointer> &newDocuments)
+{
     // A group announces a document again when it takes it back from the Trash: one row each.
     QList<Document::Pointer> added;
     added.reserve(newDocuments.size());
@@ -961,8 +1052,9 @@ void DocumentsModel::documentsAdded(QList<Document::Pointer> newDocuments)
     const int first = int(m_documents.size());
     beginInsertRows(QModelIndex(), first, first + int(added.size()) - 1);
     // A library being loaded comes in one list: grow the look-ups once. Only for a list that
-    // at least doubles the rows, so that many small additions keep growing geometrically.
-    if (added.size() > first) {
+    // at least doubles the rows, so that many small additions keep growing geometrically; a
+    // long list taken in by slices grew them before its first.
+    if (added.size() > first && !m_takingIn) {
         m_documents.reserve(first + added.size());
         m_rows.reserve(first + added.size());
         m_documentsByUuid.reserve(m_documentsByUuid.size() + added.size());
@@ -974,6 +1066,7 @@ void DocumentsModel::documentsAdded(QList<Document::Pointer> newDocuments)
     }
     for (auto &keys : m_sortKeys)
         keys.resize(m_documents.size());
+    m_sortKeyRanks.clear();
     endInsertRows();
 }
 
@@ -983,6 +1076,13 @@ void DocumentsModel::documentsRemoved(QList<Document::Pointer> removedDocuments)
     removed.reserve(removedDocuments.size());
     for (const Document::Pointer &document : std::as_const(removedDocuments))
         removed.insert(document.data());
+    if (m_intakeNext < m_intake.size()) {
+        m_intake.erase(std::remove_if(m_intake.begin() + m_intakeNext, m_intake.end(),
+                           [&removed](const Document::Pointer &document) {
+                               return removed.contains(document.data());
+                           }),
+            m_intake.end());
+    }
     QList<int> rows;
     for (int row = 0; row < m_documents.size(); ++row) {
         if (removed.contains(m_documents.at(row).data()))
@@ -1035,6 +1135,7 @@ void DocumentsModel::removeAndDisconnect(int first, int count)
         m_rows.remove(document.data());
     }
     m_documents.remove(first, count);
+    m_sortKeyRanks.clear();
     for (auto &keys : m_sortKeys) {
         if (keys.size() >= size_t(first + count))
             keys.erase(keys.begin() + first, keys.begin() + first + count);
@@ -1063,6 +1164,7 @@ int DocumentsModel::rowOf(const Document *document) const
 
 void DocumentsModel::forgetSortKeys(int row)
 {
+    m_sortKeyRanks.clear();
     for (auto &keys : m_sortKeys) {
         if (size_t(row) < keys.size())
             keys[row].reset();

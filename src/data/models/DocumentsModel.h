@@ -66,7 +66,8 @@ public:
     void startBulkChange();
     void endBulkChange();
 
-    // Null when no row has this UUID.
+    // Null when no row has this UUID. While a long list is taken in, a document of the store
+    // that has no row yet is found too: its row comes within a few turns.
     Document::Pointer documentFromUuid(const QString &uuid) const;
     // No two rows share a UUID: documentFromUuid() finds every row.
     bool uuidsAreUnique() const { return m_documentsByUuid.size() == m_documents.size(); }
@@ -96,10 +97,20 @@ public:
     // are left out.
     void createLatexCitation(const QList<Document::Pointer> &documents);
 
+    // A long list of documents (a library being read) becomes rows over several turns of the
+    // event loop, a slice a turn; documents announced meanwhile queue behind it. Ends with
+    // documentsTakenIn().
+    bool isTakingIn() const { return m_takingIn; }
+
     // Makes the sort keys of the column on worker threads and emits sortKeysReady(column) once
-    // they are in, always from the event loop. A sort before then still works: a key not made
-    // yet is made on this thread when it is asked for.
+    // they are in, always from the event loop; while a long list is taken in, once it is in. A
+    // sort before then still works: a key not made yet is made on this thread when it is asked
+    // for.
     void prepareSortKeys(int column);
+    // Each row's place in the order of the column's keys that a locale-aware sort gives them
+    // (AbstractSortFilterProxyModel::keyRanks), ranked with the keys on workers; null unless
+    // every row's key came from there and none has changed since.
+    const std::vector<int> *sortKeyRanks(int column) const;
     // Sorts the proxy (standing on this model) by the column once its keys are ready; the
     // proxy keeps its order until then. A later request for the same proxy replaces one still
     // waiting.
@@ -140,6 +151,8 @@ Q_SIGNALS:
     void citationKeyResult(Document::Pointer document, const QString &key);
     void latexCitationResult(const QList<Document::Pointer> &documents, const QString &citation);
     void sortKeysReady(int column);
+    // The last slice of a long list is in: every document announced so far has its row.
+    void documentsTakenIn();
 
 private Q_SLOTS:
     void groupsAdded(QList<Group *> groups);
@@ -151,6 +164,8 @@ private:
     // Reports one cell, or widens the pending rectangle during a bulk change.
     void cellChanged(int row, int column);
     void groupAdded(Group *group);
+    void insertDocuments(const QList<Document::Pointer> &documents);
+    void takeInNextSlice();
     void connectGroup(Group *group);
     void connectDocument(Document::Pointer document);
     void removeAndDisconnect(int first, int count);
@@ -180,6 +195,12 @@ private:
     QList<Document::Pointer> m_documents;
     QList<Document::Field> m_columns;
     QHash<QString, Document::Pointer> m_documentsByUuid;
+    // The documents of a long list still to become rows, from m_intakeNext on, in order.
+    QList<Document::Pointer> m_intake;
+    qsizetype m_intakeNext = 0;
+    bool m_takingIn = false;
+    // Columns whose keys are made once the list is in.
+    QList<int> m_sortKeysAfterIntake;
     QString m_citationHeader;
     // The rows changed in a bulk change, by column, in the order they changed.
     std::map<int, std::vector<int>> m_bulkChangedRows;
@@ -205,6 +226,8 @@ private:
     // Sort keys by column, aligned with the rows: sorting 100,000 rows asks for each key many
     // times. A row's keys are dropped whenever one of its fields changes.
     mutable QHash<int, std::vector<std::optional<QVariant>>> m_sortKeys;
+    // See sortKeyRanks(); dropped with any row's keys and when rows come or go.
+    mutable QHash<int, std::vector<int>> m_sortKeyRanks;
     struct SortKeyBatch;
     struct PendingSortKeys
     {

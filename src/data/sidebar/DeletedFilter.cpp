@@ -4,7 +4,21 @@
 
 #include <data/records/Group.h>
 
+#include <QSet>
+#include <QTimer>
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Watching a hundred thousand documents at once held the window for about a quarter of a
+// second: the documents of a group larger than this are watched a step a turn.
+constexpr qsizetype WatchInStepsDocuments = 10000;
+constexpr qsizetype WatchStepDocuments = 4096;
+
+} // namespace
 
 DeletedFilter::DeletedFilter(QObject *parent)
     : FieldValueFilter(Document::DeletionPendingField, true, false, u"DeletedFilter"_s, parent)
@@ -59,7 +73,16 @@ void DeletedFilter::addGroup(Group *group)
     if (!group || m_trackedGroups.contains(group))
         return;
     m_trackedGroups.append(group);
-    addDocuments(group->documents());
+    const QList<Document::Pointer> documents = group->documents();
+    if (documents.size() <= WatchInStepsDocuments) {
+        addDocuments(documents);
+    } else {
+        // Watching is idempotent: a document the group announces before its step is watched
+        // at once, and its step leaves it as it is.
+        if (m_unwatched.isEmpty())
+            QTimer::singleShot(0, this, &DeletedFilter::watchNextStep);
+        m_unwatched.append(documents);
+    }
     connect(group, &Filter::documentsAdded, this, &DeletedFilter::addDocuments);
     // Documents read from the store after the group joined must be watched as well.
     connect(group, &Group::documentsLoaded, this, &DeletedFilter::addDocuments);
@@ -85,8 +108,27 @@ void DeletedFilter::addDocuments(QList<Document::Pointer> documents)
     adjustCount(documents);
 }
 
+void DeletedFilter::watchNextStep()
+{
+    const qsizetype size = std::min(m_unwatched.size(), WatchStepDocuments);
+    const QList<Document::Pointer> step = m_unwatched.first(size);
+    m_unwatched.remove(0, size);
+    if (!m_unwatched.isEmpty())
+        QTimer::singleShot(0, this, &DeletedFilter::watchNextStep);
+    addDocuments(step);
+}
+
 void DeletedFilter::removeDocuments(QList<Document::Pointer> documents)
 {
+    if (!m_unwatched.isEmpty()) {
+        QSet<const Document *> removed;
+        removed.reserve(documents.size());
+        for (const Document::Pointer &document : std::as_const(documents))
+            removed.insert(document.data());
+        m_unwatched.removeIf([&removed](const Document::Pointer &document) {
+            return removed.contains(document.data());
+        });
+    }
     for (const Document::Pointer &document : std::as_const(documents)) {
         if (!document)
             continue;

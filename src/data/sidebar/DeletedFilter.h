@@ -26,7 +26,8 @@ public:
     // The entry shows no count.
     int count() const override;
 
-    // A group already tracked is ignored.
+    // A group already tracked is ignored. The documents of a large group (a library being
+    // read) are watched a step a turn; the entry shows none of them until their step.
     void addGroup(Group *group);
     // Also drops the group's documents from the counts.
     void removeGroup(Group *group);
@@ -36,5 +37,9 @@ public Q_SLOTS:
     void removeDocuments(QList<Document::Pointer> documents);
 
 private:
+    void watchNextStep();
+
     QList<QPointer<Group>> m_trackedGroups;
+    // Documents of tracked groups still to be watched, in order.
+    QList<Document::Pointer> m_unwatched;
 };

@@ -911,11 +911,21 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
     // The table's first sort needs a key for every document: they are made on workers, and
     // the library joins the views once they are in.
     const int sortColumn = m_searchFilter ? m_searchFilter->sortColumn() : -1;
+    disconnect(m_sortKeysConnection);
     if (sortColumn < 0) {
-        showLibrary(store);
+        // A large library becomes the table's rows over a few turns: shown once they are in.
+        if (!m_documentsModel->isTakingIn()) {
+            showLibrary(store);
+            return;
+        }
+        m_sortKeysConnection = connect(m_documentsModel, &DocumentsModel::documentsTakenIn, this,
+            [this, opened = QPointer<RemoteDataStore>(store)] {
+                disconnect(m_sortKeysConnection);
+                if (opened && opened == m_remoteDataStore)
+                    showLibrary(opened);
+            });
         return;
     }
-    disconnect(m_sortKeysConnection);
     m_sortKeysConnection = connect(m_documentsModel, &DocumentsModel::sortKeysReady, this,
         [this, sortColumn, opened = QPointer<RemoteDataStore>(store)](int column) {
             if (column != sortColumn)

@@ -528,7 +528,7 @@ private:
     QUndoStack *m_undoStack = nullptr;
     UnionDataStore *m_unionDataStore = nullptr;
     QPointer<RemoteDataStore> m_remoteDataStore;
-    // Waits for the sort keys of an opened library.
+    // Waits for the sort keys of an opened library, or for its rows when nothing sorts them.
     QMetaObject::Connection m_sortKeysConnection;
     NoOpEventLog *m_noEventLog = nullptr;
     // The journal abbreviations of formatting, exports and the plug-ins; it follows the

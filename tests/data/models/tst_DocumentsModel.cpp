@@ -5,6 +5,7 @@
 #include <common/BusyThreadPool.h>
 #include <common/EventLoopTicks.h>
 
+#include <data/models/AbstractSortFilterProxyModel.h>
 #include <data/models/DocumentsModel.h>
 #include <data/models/SearchFilter.h>
 #include <data/records/Document.h>
@@ -135,6 +136,7 @@ private Q_SLOTS:
     void cellData();
     void rowsFollowTheGroupsAndTheStore();
     void announcingAKnownDocumentAgainKeepsOneRow();
+    void aLongListBecomesRowsOverSeveralTurns();
     void removalIsReportedPerRunOfRows();
     void editing_data();
     void editing();
@@ -153,6 +155,7 @@ private Q_SLOTS:
     void sortKeysAreMadeWhileTheEventLoopTurns();
     void latestSortRequestWins();
     void sortBeforeTheKeysEndIsHeardTakesThemIn();
+    void keysMadeOnWorkersComeRanked();
     void documentsNoLongerReachAModelThatWent();
 };
 
@@ -678,6 +681,52 @@ void TestDocumentsModel::sortingFollowsChangedValues()
     QCOMPARE(proxy.data(result, 721864853).toInt(), 2);
 }
 
+void TestDocumentsModel::aLongListBecomesRowsOverSeveralTurns()
+{
+    Library library(1);
+    DocumentsModel model(&library.store, nullptr);
+    const int title = model.columnForField(Document::TitleField);
+    // A library read from the store joins with more documents than one turn takes in.
+    constexpr int Loaded = 30000;
+    Group loaded(u"Loaded"_s, nullptr, nullptr);
+    loaded.addDocuments(largeLibraryDocuments(Loaded));
+    const DocumentList announced = loaded.documents();
+    library.store.setGroups({ &library.group, &loaded });
+    QSignalSpy takenIn(&model, &DocumentsModel::documentsTakenIn);
+    QSignalSpy ready(&model, &DocumentsModel::sortKeysReady);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    Q_EMIT library.store.groupsAdded({ &loaded });
+    QVERIFY(model.isTakingIn());
+    QVERIFY(model.rowCount() < 1 + Loaded);
+    model.prepareSortKeys(title);
+
+    // Meanwhile a document still to come is found by its UUID, one leaves before its row
+    // came, and another joins: it comes after the list.
+    const Document::Pointer waiting = announced.at(Loaded - 2);
+    QCOMPARE(model.documentFromUuid(waiting->uuid()), waiting);
+    QCOMPARE(model.rowOfUuid(waiting->uuid()), -1);
+    const Document::Pointer gone = announced.last();
+    loaded.removeDocument(gone);
+    const Document::Pointer late = makeDocument(u"Late"_s);
+    library.group.addDocument(late);
+
+    QVERIFY(takenIn.wait());
+    QVERIFY(!model.isTakingIn());
+    QVERIFY(inserted.size() > 2);
+    DocumentList expected = DocumentList { library.documents.first() } + announced;
+    expected.removeOne(gone);
+    expected.append(late);
+    QCOMPARE(library.rows(model), expected);
+    QVERIFY(!model.documentFromUuid(gone->uuid()));
+    QCOMPARE(model.rowOfUuid(waiting->uuid()), int(expected.indexOf(waiting)));
+
+    // The keys asked for meanwhile are made for every row once the list is in.
+    QVERIFY(ready.wait());
+    QCOMPARE(ready.size(), 1);
+    QCOMPARE(model.index(model.rowCount() - 1, title).data(DocumentsModel::SortRole).toString(),
+        u"late"_s);
+}
+
 void TestDocumentsModel::sortKeysOfALargeLibrary_data()
 {
     QTest::addColumn<bool>("prepared");
@@ -860,6 +909,50 @@ void TestDocumentsModel::sortBeforeTheKeysEndIsHeardTakesThemIn()
     QCOMPARE(model.index(row, title).data(DocumentsModel::SortRole).toString(), u"aardvark"_s);
     busy.release();
     QTRY_COMPARE(ready.size(), 2);
+}
+
+void TestDocumentsModel::keysMadeOnWorkersComeRanked()
+{
+    LargeLibraryByTitle large;
+    DocumentsModel &model = large.model;
+    SearchFilter &proxy = large.proxy;
+    const int title = large.title;
+    // Titles that tie in their first letters and differ in case, and one without a title.
+    large.documents.at(3)->setFieldValue(Document::TitleField, u"Title 1 B"_s);
+    large.documents.at(4)->setFieldValue(Document::TitleField, u"title 1 a"_s);
+    large.documents.at(6)->setFieldValue(Document::TitleField, QString());
+    QSignalSpy ready(&model, &DocumentsModel::sortKeysReady);
+    QVERIFY(!model.sortKeyRanks(title));
+    model.prepareSortKeys(title);
+    QVERIFY(ready.wait());
+
+    // The ranks are those of the rows' own keys, as a locale-aware sort orders them.
+    const std::vector<int> *ranks = model.sortKeyRanks(title);
+    QVERIFY(ranks);
+    QList<QVariant> keys;
+    std::vector<const QVariant *> pointers;
+    for (int row = 0; row < model.rowCount(); ++row)
+        keys.append(model.index(row, title).data(DocumentsModel::SortRole));
+    for (const QVariant &key : std::as_const(keys))
+        pointers.push_back(&key);
+    QCOMPARE(*ranks, AbstractSortFilterProxyModel::keyRanks(pointers, Qt::CaseSensitive, true));
+
+    // A sort by them orders the rows as the keys do, and a changed key drops them.
+    proxy.setSortLocaleAware(true);
+    proxy.sort(title);
+    const auto checkAscending = [&proxy, title] {
+        QString previous;
+        for (int row = 0; row < proxy.rowCount(); ++row) {
+            const QString key = proxy.index(row, title).data(DocumentsModel::SortRole).toString();
+            QVERIFY2(QString::localeAwareCompare(previous, key) <= 0, qPrintable(key));
+            previous = key;
+        }
+    };
+    checkAscending();
+    large.documents.at(8)->setFieldValue(Document::TitleField, u"Aardvark"_s);
+    QVERIFY(!model.sortKeyRanks(title));
+    QCOMPARE(DocumentsModel::document(proxy.index(0, 0)), large.documents.at(8));
+    checkAscending();
 }
 
 void TestDocumentsModel::documentsNoLongerReachAModelThatWent()

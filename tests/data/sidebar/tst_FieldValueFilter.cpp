@@ -75,6 +75,7 @@ private Q_SLOTS:
     void takingDocumentsOut_data();
     void takingDocumentsOut();
     void trashFollowsTheDocumentsOfItsGroups();
+    void trashWatchesALargeGroupInSteps();
     void importerOutsideAGroupTakesNothingOut();
 };
 
@@ -269,6 +270,49 @@ void TestFieldValueFilter::trashFollowsTheDocumentsOfItsGroups()
     late->setFieldValue(Document::DeletionPendingField, true);
     library.group.addDocument(late);
     QCOMPARE(allDeleted->count(), 0);
+}
+
+void TestFieldValueFilter::trashWatchesALargeGroupInSteps()
+{
+    // A library read from the store, larger than the Trash watches in one turn.
+    LibraryGroup group(nullptr, nullptr);
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < 20000; ++i) {
+        const Document::Pointer document = Document::create();
+        document->setFieldValue(Document::DeletionPendingField, i % 1000 == 0);
+        documents.append(document);
+    }
+    group.addDocuments(documents);
+    const QList<Document::Pointer> order = group.documents();
+    DeletedFilter trash(nullptr);
+    Filter *allDeleted = trash.childFilters().value(0);
+    trash.addGroup(&group);
+    const Document::Pointer gone = order.at(order.size() - 1);
+    const Document::Pointer deletedMeanwhile = order.at(order.size() - 2);
+    const Document::Pointer announced = order.at(order.size() - 3);
+    QVERIFY(!gone->observers().contains(&trash));
+
+    // Before their step: one leaves the library, one goes to the Trash, one is announced again.
+    gone->setFieldValue(Document::DeletionPendingField, true);
+    group.removeDocument(gone);
+    deletedMeanwhile->setFieldValue(Document::DeletionPendingField, true);
+    Q_EMIT group.documentsAdded({ announced });
+    QCOMPARE(announced->observers().count(&trash), 1);
+
+    QTRY_VERIFY(deletedMeanwhile->observers().contains(&trash));
+    qsizetype deleted = 0;
+    for (const Document::Pointer &document : order) {
+        if (document == gone)
+            continue;
+        QCOMPARE(document->observers().count(&trash), 1);
+        deleted += document->fieldValue<bool>(Document::DeletionPendingField) ? 1 : 0;
+    }
+    QVERIFY(!gone->observers().contains(&trash));
+    QCOMPARE(allDeleted->count(), deleted);
+    QVERIFY(trash.accepts(deletedMeanwhile));
+    const bool announcedWasDeleted = announced->fieldValue<bool>(Document::DeletionPendingField);
+    announced->setFieldValue(Document::DeletionPendingField, !announcedWasDeleted);
+    QCOMPARE(allDeleted->count(), deleted + (announcedWasDeleted ? -1 : 1));
 }
 
 void TestFieldValueFilter::importerOutsideAGroupTakesNothingOut()
