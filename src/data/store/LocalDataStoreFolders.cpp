@@ -67,18 +67,36 @@ QList<Folder *> LocalDataStore::readFolders()
     return m_groupFolderMapper->fetchAllFolders(&m_folderIdMap, this);
 }
 
-void LocalDataStore::readDocumentFolderLinks()
+QList<QPair<int, int>> LocalDataStore::readDocumentFolderLinks()
 {
+    QList<QPair<int, int>> links;
     SqlQuery query(m_database);
     if (!query.exec(u"SELECT documentId, folderId FROM DocumentFolders ORDER BY folderId ASC"_s))
-        return;
-    while (query.next()) {
-        const Document::Pointer document = documentFromId(query.value(0).toInt());
-        LOG_ASSERT(document, continue);
-        Folder *folder = folderFromId(query.value(1).toInt());
-        LOG_ASSERT(folder, continue);
-        document->addToFolder(folder);
+        return links;
+    while (query.next())
+        links.append({ query.value(0).toInt(), query.value(1).toInt() });
+    return links;
+}
+
+bool LocalDataStore::fileDocumentsInFolders(
+    const QList<QPair<int, int>> &links, qsizetype *next, const QDeadlineTimer &deadline)
+{
+    constexpr qsizetype LinksBetweenLooks = 256;
+    qsizetype index = *next;
+    while (index < links.size()) {
+        const qsizetype end = std::min(index + LinksBetweenLooks, links.size());
+        for (; index < end; ++index) {
+            const Document::Pointer document = documentFromId(links.at(index).first);
+            LOG_ASSERT(document, continue);
+            Folder *folder = folderFromId(links.at(index).second);
+            LOG_ASSERT(folder, continue);
+            document->addToFolder(folder);
+        }
+        if (deadline.hasExpired())
+            break;
     }
+    *next = index;
+    return index == links.size();
 }
 
 void LocalDataStore::connectGroup(Group *group)
