@@ -183,11 +183,22 @@ void LocalDataStore::finishOpening(
                 m_annotationService = new AnnotationService(m_annotationMapper.get(), this, this);
                 return true;
             });
-            addLoadingStep([this, documents, libraryGroup, folders] {
+            addLoadingStep([this, folders] {
                 for (Folder *folder : folders)
                     connectFolder(folder);
-                // The documents read, taken in whole by now.
-                libraryGroup->setDocuments(documents);
+                return true;
+            });
+            // In batches: the group is new, and nobody hears it before it joins the store.
+            addLoadingStep([libraryGroup, documents, next = qsizetype(0)]() mutable {
+                constexpr qsizetype DocumentsPerBatch = 2000;
+                const QDeadlineTimer deadline(LoadingSliceMs);
+                while (next < documents.size() && !deadline.hasExpired()) {
+                    libraryGroup->addDocuments(documents.mid(next, DocumentsPerBatch));
+                    next += DocumentsPerBatch;
+                }
+                return next >= documents.size();
+            });
+            addLoadingStep([this, libraryGroup, folders] {
                 libraryGroup->addFolders(folders);
                 m_groups.insert(0, libraryGroup);
                 connectGroup(libraryGroup);
