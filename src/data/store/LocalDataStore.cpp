@@ -167,9 +167,8 @@ void LocalDataStore::finishOpening(
                 return takeDocuments(documents, &next, QDeadlineTimer(LoadingSliceMs));
             });
             auto links = std::make_shared<QList<QPair<int, int>>>();
-            addLoadingStep([this, links] {
-                *links = readDocumentFolderLinks();
-                return true;
+            addLoadingStep([this, links, span = std::optional<std::pair<int, int>>()]() mutable {
+                return readDocumentFolderLinks(links.get(), &span, QDeadlineTimer(LoadingSliceMs));
             });
             addLoadingStep([this, links, next = qsizetype(0)]() mutable {
                 if (!fileDocumentsInFolders(*links, &next, QDeadlineTimer(LoadingSliceMs)))

@@ -67,15 +67,36 @@ QList<Folder *> LocalDataStore::readFolders()
     return m_groupFolderMapper->fetchAllFolders(&m_folderIdMap, this);
 }
 
-QList<QPair<int, int>> LocalDataStore::readDocumentFolderLinks()
+bool LocalDataStore::readDocumentFolderLinks(QList<QPair<int, int>> *links,
+    std::optional<std::pair<int, int>> *span, const QDeadlineTimer &deadline)
 {
-    QList<QPair<int, int>> links;
+    constexpr int FoldersPerSlice = 8;
+    if (!span->has_value()) {
+        SqlQuery bounds(m_database);
+        if (!bounds.exec(u"SELECT min(folderId), max(folderId) FROM DocumentFolders"_s)
+            || !bounds.next() || bounds.value(0).isNull())
+            return true;
+        *span = std::pair { bounds.value(0).toInt(), bounds.value(1).toInt() };
+    }
+    auto &[next, lastId] = **span;
     SqlQuery query(m_database);
-    if (!query.exec(u"SELECT documentId, folderId FROM DocumentFolders ORDER BY folderId ASC"_s))
-        return links;
-    while (query.next())
-        links.append({ query.value(0).toInt(), query.value(1).toInt() });
-    return links;
+    if (!query.prepare(u"SELECT documentId, folderId FROM DocumentFolders WHERE folderId BETWEEN "
+                       ":first AND :last ORDER BY folderId ASC"_s))
+        return true;
+    for (;;) {
+        const int last = next > lastId - FoldersPerSlice + 1 ? lastId : next + FoldersPerSlice - 1;
+        query.bindValue(":first", next);
+        query.bindValue(":last", last);
+        if (query.exec()) {
+            while (query.next())
+                links->append({ query.value(0).toInt(), query.value(1).toInt() });
+        }
+        if (last == lastId)
+            return true;
+        next = last + 1;
+        if (deadline.hasExpired())
+            return false;
+    }
 }
 
 bool LocalDataStore::fileDocumentsInFolders(

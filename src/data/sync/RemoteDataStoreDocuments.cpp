@@ -186,6 +186,8 @@ void RemoteDataStore::loadDocumentsSyncStatus()
     struct Reading
     {
         QSet<int> libraryIds;
+        qint64 nextId = 0;
+        qint64 lastId = -1;
         qint64 nextRow = 0;
         qint64 lastRow = -1;
         QHash<Group *, QList<Document::Pointer>> documentsByGroup;
@@ -194,14 +196,38 @@ void RemoteDataStore::loadDocumentsSyncStatus()
     };
     auto reading = std::make_shared<Reading>();
     addLoadingStep([this, reading] {
-        reading->libraryIds = documentMapper()->allIds();
         SqlQuery bounds(database(), this);
+        if (bounds.exec(u"SELECT min(id), max(id) FROM Documents"_s) && bounds.next()
+            && !bounds.value(0).isNull()) {
+            reading->nextId = bounds.value(0).toLongLong();
+            reading->lastId = bounds.value(1).toLongLong();
+        }
         if (bounds.exec(u"SELECT min(rowid), max(rowid) FROM RemoteDocuments"_s) && bounds.next()
             && !bounds.value(0).isNull()) {
             reading->nextRow = bounds.value(0).toLongLong();
             reading->lastRow = bounds.value(1).toLongLong();
         }
         return true;
+    });
+    // The library's ids, in slices as well.
+    addLoadingStep([this, reading] {
+        constexpr qint64 IdsPerSlice = 10000;
+        const QDeadlineTimer deadline(LoadingSliceMs);
+        SqlQuery query(database(), this);
+        if (!query.prepare(u"SELECT id FROM Documents WHERE id BETWEEN :first AND :last"_s))
+            return true;
+        while (reading->nextId <= reading->lastId) {
+            query.bindValue(":first", reading->nextId);
+            query.bindValue(":last", std::min(reading->nextId + IdsPerSlice - 1, reading->lastId));
+            reading->nextId += IdsPerSlice;
+            if (query.exec()) {
+                while (query.next())
+                    reading->libraryIds.insert(query.value(0).toInt());
+            }
+            if (deadline.hasExpired())
+                break;
+        }
+        return reading->nextId > reading->lastId;
     });
     // The rows in slices of rowids, over as many turns as it takes.
     addLoadingStep([this, reading] {
