@@ -879,11 +879,17 @@ bool DocumentMapper::removeSyncInfoByRemoteId(quint64 remoteId)
     return query->exec();
 }
 
-QVector<DocumentMapper::SyncData> DocumentMapper::fetchSyncInfo()
+QVector<DocumentMapper::SyncData> DocumentMapper::fetchSyncInfo(const std::optional<IdRange> &range)
 {
     QVector<SyncData> rows;
-    const std::unique_ptr<SqlQuery> query(
-        newQuery(u"SELECT documentId, remoteId, status, groupId FROM RemoteDocuments"_s));
+    QString text = u"SELECT documentId, remoteId, status, groupId FROM RemoteDocuments"_s;
+    if (range)
+        text += u" WHERE rowid BETWEEN :first AND :last"_s;
+    const std::unique_ptr<SqlQuery> query(newQuery(text));
+    if (range) {
+        query->bindValue(":first", range->first);
+        query->bindValue(":last", range->last);
+    }
     if (!query->exec())
         return rows;
     while (query->next()) {

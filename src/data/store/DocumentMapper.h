@@ -129,8 +129,9 @@ public:
     [[nodiscard]] bool removeSyncInfo(int documentId);
     [[nodiscard]] bool removeSyncInfoByGroupId(int groupId);
     [[nodiscard]] bool removeSyncInfoByRemoteId(quint64 remoteId);
-    // An unknown stored status is logged and read as ObjectUnchanged.
-    QVector<DocumentMapper::SyncData> fetchSyncInfo();
+    // An unknown stored status is logged and read as ObjectUnchanged. With rows given, only the
+    // rows whose rowid is in that range.
+    QVector<DocumentMapper::SyncData> fetchSyncInfo(const std::optional<IdRange> &rows = {});
 
     [[nodiscard]] bool linkDocumentAndFolder(int documentId, int folderId);
     [[nodiscard]] bool unlinkDocumentAndFolder(int documentId, int folderId);

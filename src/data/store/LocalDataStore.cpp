@@ -159,21 +159,85 @@ void LocalDataStore::finishOpening(
         this, [this, status, libraryGroup, folders](QList<QSharedPointer<Document>> documents) {
             m_opening = false;
             m_opened = true;
-            takeDocuments(documents);
-            // Annotations are attached to their loaded documents, so they are read after them.
-            m_annotationService = new AnnotationService(m_annotationMapper.get(), this, this);
-            for (Folder *folder : folders)
-                connectFolder(folder);
-            libraryGroup->setDocuments(loadedDocuments());
-            libraryGroup->addFolders(folders);
-            m_groups.insert(0, libraryGroup);
-            connectGroup(libraryGroup);
-            libraryRead();
-            // Who waits for the library takes it in a turn of its own: reading a large library
-            // into the store and the window's intake of it each hold the window a while.
-            QMetaObject::invokeMethod(
-                this, [this] { Q_EMIT opened(isOpen()); }, Qt::QueuedConnection);
+            m_documentIdMap.reserve(documents.size());
+            m_uuidToIdMap.reserve(documents.size());
+            m_documentCache.reserve(documents.size());
+            // A large library is taken in over several turns, each within LoadingSliceMs.
+            addLoadingStep([this, documents, next = qsizetype(0)]() mutable {
+                return takeDocuments(documents, &next, QDeadlineTimer(LoadingSliceMs));
+            });
+            auto links = std::make_shared<QList<QPair<int, int>>>();
+            addLoadingStep([this, links, span = std::optional<std::pair<int, int>>()]() mutable {
+                return readDocumentFolderLinks(links.get(), &span, QDeadlineTimer(LoadingSliceMs));
+            });
+            addLoadingStep([this, links, next = qsizetype(0)]() mutable {
+                if (!fileDocumentsInFolders(*links, &next, QDeadlineTimer(LoadingSliceMs)))
+                    return false;
+                links->clear();
+                return true;
+            });
+            addLoadingStep([this] {
+                // Annotations are attached to their loaded documents, so they are read after
+                // them.
+                m_annotationService = new AnnotationService(m_annotationMapper.get(), this, this);
+                return true;
+            });
+            addLoadingStep([this, folders] {
+                for (Folder *folder : folders)
+                    connectFolder(folder);
+                return true;
+            });
+            // In batches: the group is new, and nobody hears it before it joins the store.
+            addLoadingStep([libraryGroup, documents, next = qsizetype(0)]() mutable {
+                constexpr qsizetype DocumentsPerBatch = 2000;
+                const QDeadlineTimer deadline(LoadingSliceMs);
+                while (next < documents.size() && !deadline.hasExpired()) {
+                    libraryGroup->addDocuments(documents.mid(next, DocumentsPerBatch));
+                    next += DocumentsPerBatch;
+                }
+                return next >= documents.size();
+            });
+            addLoadingStep([this, libraryGroup, folders] {
+                libraryGroup->addFolders(folders);
+                m_groups.insert(0, libraryGroup);
+                connectGroup(libraryGroup);
+                return true;
+            });
+            addLoadingStep([this] {
+                libraryRead();
+                return true;
+            });
+            // Who waits for the library takes it in a turn of its own: the window's intake of
+            // a large library holds it a while. The status message stays up until then.
+            addLoadingStep([this, status] {
+                Q_EMIT opened(isOpen());
+                return true;
+            });
+            runLoadingStep();
         });
+}
+
+void LocalDataStore::addLoadingStep(LoadingStep step)
+{
+    m_addedLoadingSteps.append(std::move(step));
+}
+
+void LocalDataStore::runLoadingStep()
+{
+    bool done = true;
+    if (!m_loadingSteps.isEmpty()) {
+        // Taken out while it runs: a step may add steps, and opened() may lead to anything.
+        LoadingStep step = m_loadingSteps.takeFirst();
+        done = step();
+        if (!done)
+            m_loadingSteps.prepend(std::move(step));
+    }
+    const qsizetype position = done ? 0 : 1;
+    for (qsizetype i = 0; i < m_addedLoadingSteps.size(); ++i)
+        m_loadingSteps.insert(position + i, std::move(m_addedLoadingSteps[i]));
+    m_addedLoadingSteps.clear();
+    if (!m_loadingSteps.isEmpty())
+        QMetaObject::invokeMethod(this, &LocalDataStore::runLoadingStep, Qt::QueuedConnection);
 }
 
 LocalDataStore::~LocalDataStore()
@@ -525,22 +589,28 @@ void LocalDataStore::reserveDocuments(qsizetype count)
     m_documentCache.reserve(total);
 }
 
-void LocalDataStore::takeDocuments(const QList<QSharedPointer<Document>> &documents)
+bool LocalDataStore::takeDocuments(
+    const QList<Document::Pointer> &documents, qsizetype *next, const QDeadlineTimer &deadline)
 {
-    m_documentIdMap.reserve(documents.size());
-    m_uuidToIdMap.reserve(documents.size());
-    m_documentCache.reserve(documents.size());
-    // What connectDocument() does, with the uuid and id each read once: a large library's
-    // documents are taken in one turn of the window's thread.
-    for (const Document::Pointer &document : documents) {
-        const QString uuid = document->uuid();
-        const int id = document->id();
-        m_documentIdMap.insert(document, id);
-        m_uuidToIdMap.insert(uuid, id);
-        document->addObserver(this);
-        m_documentCache.update(uuid, document);
+    // What connectDocument() does, with the uuid and id each read once.
+    constexpr qsizetype DocumentsBetweenLooks = 256;
+    qsizetype index = *next;
+    while (index < documents.size()) {
+        const qsizetype end = std::min(index + DocumentsBetweenLooks, documents.size());
+        for (; index < end; ++index) {
+            const Document::Pointer &document = documents.at(index);
+            const QString uuid = document->uuid();
+            const int id = document->id();
+            m_documentIdMap.insert(document, id);
+            m_uuidToIdMap.insert(uuid, id);
+            document->addObserver(this);
+            m_documentCache.update(uuid, document);
+        }
+        if (deadline.hasExpired())
+            break;
     }
-    readDocumentFolderLinks();
+    *next = index;
+    return index == documents.size();
 }
 
 void LocalDataStore::connectDocument(Document::Pointer document)

@@ -14,6 +14,7 @@
 #include <shared/SqlQuery.h>
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -25,7 +26,10 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class AnnotationMapper;
 class AnnotationService;
@@ -147,8 +151,6 @@ public:
         Document::Field field, const QVector<QPair<int, QVariant>> &changes);
     static bool changesByFieldLessThan(const PendingChange &a, const PendingChange &b);
 
-    // Puts the documents read at opening into the store's maps and cache.
-    void takeDocuments(const QList<QSharedPointer<Document>> &documents);
     void connectDocument(Document::Pointer document);
     void disconnectDocument(Document::Pointer document);
     Document::Pointer documentFromId(int id) const;
@@ -167,7 +169,6 @@ public:
     // Null for a null or unknown UUID.
     Folder *folderFromUuid(Quillery::Uuid uuid) const;
     QList<Folder *> readFolders();
-    void readDocumentFolderLinks();
     virtual void connectGroup(Group *group);
     void connectFolder(Folder *folder);
     void addFolder(Folder *folder);
@@ -224,8 +225,17 @@ protected Q_SLOTS:
     void fileContentChanged(const QUrl &localUrl);
 
 protected:
-    // Called once the library has been read, just before opened(); a store that keeps more
-    // than the library reads its own state here.
+    // A part of taking in the library at opening, run in a turn of the event loop of its own so
+    // that no turn holds the window long; false while it has more to do, and it is then run
+    // again in the next turn. Steps added while a step runs follow that step, before the steps
+    // that were waiting; opened() comes after the last.
+    using LoadingStep = std::function<bool()>;
+    void addLoadingStep(LoadingStep step);
+    // How long a loading step may work in one turn before it gives the turn back.
+    static constexpr int LoadingSliceMs = 15;
+
+    // Called once the library has been read, before opened(); a store that keeps more than the
+    // library reads its own state here, in loading steps where it is large.
     virtual void libraryRead() { }
     DocumentMapper *documentMapper() const { return m_documentMapper; }
     GroupFolderMapper *groupFolderMapper() const { return m_groupFolderMapper; }
@@ -250,6 +260,20 @@ private:
     static DataCleaner::UpgradeError clean(const QString &dataDirectory, const QString &key,
         const QStringList &schemaFiles, DataCleaner::RepairMode mode, Notification *notification);
     void finishOpening(const QString &dataDirectory, const QStringList &schemaFiles, int error);
+    void runLoadingStep();
+    // Put the documents from *next on into the store's maps and cache until the deadline;
+    // true once all of them are in.
+    bool takeDocuments(
+        const QList<Document::Pointer> &documents, qsizetype *next, const QDeadlineTimer &deadline);
+    // Appends the library's folder links as (document id, folder id), ordered by folder, until
+    // the deadline; true once all are read. span holds the next and the last folder id to read,
+    // unset at first.
+    bool readDocumentFolderLinks(QList<QPair<int, int>> *links,
+        std::optional<std::pair<int, int>> *span, const QDeadlineTimer &deadline);
+    // Files the documents of the links from *next on in their folders until the deadline; true
+    // once all are filed.
+    bool fileDocumentsInFolders(
+        const QList<QPair<int, int>> &links, qsizetype *next, const QDeadlineTimer &deadline);
 
     // The store's connection on its own thread; elsewhere a read-only connection of the
     // caller's, held in own. Null when none can be had.
@@ -303,4 +327,7 @@ private:
     bool m_readOnlyReported = false;
     bool m_opening = false;
     bool m_opened = false;
+    QList<LoadingStep> m_loadingSteps;
+    // Those the running step adds.
+    QList<LoadingStep> m_addedLoadingSteps;
 };

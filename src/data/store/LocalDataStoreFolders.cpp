@@ -67,18 +67,57 @@ QList<Folder *> LocalDataStore::readFolders()
     return m_groupFolderMapper->fetchAllFolders(&m_folderIdMap, this);
 }
 
-void LocalDataStore::readDocumentFolderLinks()
+bool LocalDataStore::readDocumentFolderLinks(QList<QPair<int, int>> *links,
+    std::optional<std::pair<int, int>> *span, const QDeadlineTimer &deadline)
 {
-    SqlQuery query(m_database);
-    if (!query.exec(u"SELECT documentId, folderId FROM DocumentFolders ORDER BY folderId ASC"_s))
-        return;
-    while (query.next()) {
-        const Document::Pointer document = documentFromId(query.value(0).toInt());
-        LOG_ASSERT(document, continue);
-        Folder *folder = folderFromId(query.value(1).toInt());
-        LOG_ASSERT(folder, continue);
-        document->addToFolder(folder);
+    constexpr int FoldersPerSlice = 8;
+    if (!span->has_value()) {
+        SqlQuery bounds(m_database);
+        if (!bounds.exec(u"SELECT min(folderId), max(folderId) FROM DocumentFolders"_s)
+            || !bounds.next() || bounds.value(0).isNull())
+            return true;
+        *span = std::pair { bounds.value(0).toInt(), bounds.value(1).toInt() };
     }
+    auto &[next, lastId] = **span;
+    SqlQuery query(m_database);
+    if (!query.prepare(u"SELECT documentId, folderId FROM DocumentFolders WHERE folderId BETWEEN "
+                       ":first AND :last ORDER BY folderId ASC"_s))
+        return true;
+    for (;;) {
+        const int last = next > lastId - FoldersPerSlice + 1 ? lastId : next + FoldersPerSlice - 1;
+        query.bindValue(":first", next);
+        query.bindValue(":last", last);
+        if (query.exec()) {
+            while (query.next())
+                links->append({ query.value(0).toInt(), query.value(1).toInt() });
+        }
+        if (last == lastId)
+            return true;
+        next = last + 1;
+        if (deadline.hasExpired())
+            return false;
+    }
+}
+
+bool LocalDataStore::fileDocumentsInFolders(
+    const QList<QPair<int, int>> &links, qsizetype *next, const QDeadlineTimer &deadline)
+{
+    constexpr qsizetype LinksBetweenLooks = 256;
+    qsizetype index = *next;
+    while (index < links.size()) {
+        const qsizetype end = std::min(index + LinksBetweenLooks, links.size());
+        for (; index < end; ++index) {
+            const Document::Pointer document = documentFromId(links.at(index).first);
+            LOG_ASSERT(document, continue);
+            Folder *folder = folderFromId(links.at(index).second);
+            LOG_ASSERT(folder, continue);
+            document->addToFolder(folder);
+        }
+        if (deadline.hasExpired())
+            break;
+    }
+    *next = index;
+    return index == links.size();
 }
 
 void LocalDataStore::connectGroup(Group *group)

@@ -28,7 +28,6 @@
 #include <data/store/GroupFolderMapper.h>
 #include <data/store/MergeDataMapper.h>
 #include <organizer/Organizer.h>
-#include <quillery/WallClockTimer.h>
 #include <remote/RemoteAnnotationsProxy.h>
 #include <remote/RemoteDocumentsProxy.h>
 #include <remote/RemoteFilesProxy.h>
@@ -47,6 +46,7 @@
 #include <shared/UpdateTimer.h>
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaEnum>
@@ -128,10 +128,8 @@ RemoteDataStore::~RemoteDataStore()
 
 void RemoteDataStore::libraryRead()
 {
-    const StatusMessage status(tr("Loading Quillery Web sync data..."));
-    WallClockTimer timer(u"RemoteDataStore::RemoteDataStore(const QString&, const Account&, "
-                         "OAuth2Session*, QObject*, Notification*)"_s);
-    timer.setSilent(true);
+    // Up until the sync state is in.
+    auto status = std::make_shared<StatusMessage>(tr("Loading Quillery Web sync data..."));
 
     // A run writes much of the library at once: the log's checkpoints go to a worker thread,
     // so that no commit of the window's thread waits for one; the document feeders wait for
@@ -142,31 +140,32 @@ void RemoteDataStore::libraryRead()
     m_resourceMapper = std::make_unique<ResourceMapper>(database(), this);
 
     loadGroups();
-    timer.update(u"loadGroups"_s);
-    linkFoldersToGroups();
-    timer.update(u"linkFoldersToGroups"_s);
+    addLoadingStep([this] {
+        linkFoldersToGroups();
+        return true;
+    });
     loadDocumentsSyncStatus();
-    // It made the annotation sync engine, whose steps end a full run.
-    m_syncQueue->setDefaultSyncQueue(fullSyncQueue());
-    timer.update(u"loadDocumentsSyncStatus"_s);
-    const QList<int> groupIds = m_groups.keys();
-    for (int id : groupIds) {
-        Group *group = m_groups.value(id);
-        LOG_ASSERT(group, continue);
-        connectGroup(group);
-    }
-    timer.update(u"connectGroup"_s);
+    addLoadingStep([this, status] {
+        // It made the annotation sync engine, whose steps end a full run.
+        m_syncQueue->setDefaultSyncQueue(fullSyncQueue());
+        const QList<int> groupIds = m_groups.keys();
+        for (int id : groupIds) {
+            Group *group = m_groups.value(id);
+            LOG_ASSERT(group, continue);
+            connectGroup(group);
+        }
 
-    m_serverToken = lastServerToken();
-    const QHash<QString, Resource> resources = m_resourceMapper->fetchAll();
-    NotificationTemplateMap::setMessagesResources(resources);
-    timer.update(u"readWebServiceSettings"_s);
+        m_serverToken = lastServerToken();
+        const QHash<QString, Resource> resources = m_resourceMapper->fetchAll();
+        NotificationTemplateMap::setMessagesResources(resources);
 
-    m_syncStateLoaded = true;
-    if (m_syncAllPending) {
-        m_syncAllPending = false;
-        QMetaObject::invokeMethod(this, &RemoteDataStore::syncAll, Qt::QueuedConnection);
-    }
+        m_syncStateLoaded = true;
+        if (m_syncAllPending) {
+            m_syncAllPending = false;
+            QMetaObject::invokeMethod(this, &RemoteDataStore::syncAll, Qt::QueuedConnection);
+        }
+        return true;
+    });
 }
 
 void RemoteDataStore::ensureSyncTables()
@@ -862,9 +861,14 @@ bool RemoteDataStore::loadGroups()
     // the server instead of being dropped.
     if (existing && !existingUsed)
         m_groups.insert(0, existing);
-    createDefaultGroups();
-    if (records.isEmpty())
-        recordUnsyncedLibrary();
+    if (!records.isEmpty()) {
+        createDefaultGroups();
+        return false;
+    }
+    // The personal row is written once the rest is marked: a library left halfway has none,
+    // and is marked again at the next start.
+    registerPersonalGroup();
+    recordUnsyncedLibrary();
     return false;
 }
 
@@ -886,34 +890,78 @@ QSet<int> RemoteDataStore::unreadableGroupRows()
 
 void RemoteDataStore::recordUnsyncedLibrary()
 {
-    static const QStringList statements = {
-        u"INSERT INTO RemoteDocuments (documentId, remoteId, groupId, status) SELECT id, 0, 0, "
-        "'ObjectCreated' FROM Documents WHERE id NOT IN (SELECT documentId FROM "
-        "RemoteDocuments)"_s,
-        u"INSERT OR IGNORE INTO RemoteFolders (folderId, remoteId, parentRemoteId, groupId, "
-        "status, version) SELECT id, 0, NULL, 0, 'ObjectCreated', 0 FROM Folders"_s,
-        u"INSERT OR IGNORE INTO RemoteFileHighlights (uuid, status, revision) SELECT uuid, "
-        "'ObjectCreated', 0 FROM FileHighlights"_s,
-        u"INSERT OR IGNORE INTO RemoteFileNotes (uuid, status, revision) SELECT uuid, "
-        "'ObjectCreated', 0 FROM FileNotes"_s,
-    };
-    SqlTransaction transaction(database());
-    for (const QString &statement : statements) {
-        SqlQuery query(database(), this);
-        query.exec(statement);
+    qint64 firstId = 0;
+    qint64 lastId = -1;
+    {
+        SqlQuery bounds(database(), this);
+        if (bounds.exec(u"SELECT min(id), max(id) FROM Documents"_s) && bounds.next()
+            && !bounds.value(0).isNull()) {
+            firstId = bounds.value(0).toLongLong();
+            lastId = bounds.value(1).toLongLong();
+        }
     }
+    // The documents in slices of ids, each slice committed, over as many turns as it takes. A
+    // document that has a row already is passed over, so none is marked twice.
+    addLoadingStep([this, next = firstId, lastId]() mutable {
+        constexpr qint64 IdsPerSlice = 4000;
+        const QDeadlineTimer deadline(LoadingSliceMs);
+        SqlTransaction transaction(database());
+        SqlQuery query(database(), this);
+        if (!query.prepare(u"INSERT INTO RemoteDocuments (documentId, remoteId, groupId, status) "
+                           "SELECT id, 0, 0, 'ObjectCreated' FROM Documents WHERE id BETWEEN "
+                           ":first AND :last AND NOT EXISTS (SELECT 1 FROM RemoteDocuments "
+                           "WHERE documentId = Documents.id)"_s)) {
+            LOG_STANDARD << "the library's documents could not be marked for the server";
+            return true;
+        }
+        while (next <= lastId) {
+            query.bindValue(":first", next);
+            query.bindValue(":last", std::min(next + IdsPerSlice - 1, lastId));
+            if (!query.exec())
+                LOG_STANDARD << "documents" << next << "to" << next + IdsPerSlice - 1
+                             << "could not be marked for the server";
+            next += IdsPerSlice;
+            if (deadline.hasExpired())
+                break;
+        }
+        return next > lastId;
+    });
+    addLoadingStep([this] {
+        static const QStringList statements = {
+            u"INSERT OR IGNORE INTO RemoteFolders (folderId, remoteId, parentRemoteId, groupId, "
+            "status, version) SELECT id, 0, NULL, 0, 'ObjectCreated', 0 FROM Folders"_s,
+            u"INSERT OR IGNORE INTO RemoteFileHighlights (uuid, status, revision) SELECT uuid, "
+            "'ObjectCreated', 0 FROM FileHighlights"_s,
+            u"INSERT OR IGNORE INTO RemoteFileNotes (uuid, status, revision) SELECT uuid, "
+            "'ObjectCreated', 0 FROM FileNotes"_s,
+        };
+        SqlTransaction transaction(database());
+        for (const QString &statement : statements) {
+            SqlQuery query(database(), this);
+            query.exec(statement);
+        }
+        groupFolderMapper()->saveNewGroup(
+            m_groups.value(0), 0, RemoteEnums::ObjectUnchanged, RemoteEnums::PersonalGroupType);
+        return true;
+    });
 }
 
-void RemoteDataStore::createDefaultGroups()
+LibraryGroup *RemoteDataStore::registerPersonalGroup()
 {
     auto *group = qobject_cast<LibraryGroup *>(m_groups.value(0));
     if (!group)
         group = new LibraryGroup(this, this);
-    groupFolderMapper()->saveNewGroup(
-        group, 0, RemoteEnums::ObjectUnchanged, RemoteEnums::PersonalGroupType);
     m_remoteGroupMap.insert(group, GroupSyncData { 0 });
     m_groups.insert(0, group);
     m_groupsByRemoteId.insert(0, group);
+    return group;
+}
+
+void RemoteDataStore::createDefaultGroups()
+{
+    LibraryGroup *group = registerPersonalGroup();
+    groupFolderMapper()->saveNewGroup(
+        group, 0, RemoteEnums::ObjectUnchanged, RemoteEnums::PersonalGroupType);
 }
 
 void RemoteDataStore::addSharedGroup(SharedGroup *group)

@@ -229,6 +229,7 @@ public:
     bool markDocumentAsUnmodified(int localId);
     bool markDocumentAsUnmodified(Document::Pointer document);
     void linkLocalServerDocumentIds(int localId, quint64 remoteId);
+    // Reads the documents' sync state in loading steps.
     void loadDocumentsSyncStatus();
     void documentAboutToBeModified(
         Document::Pointer document, Document::Field field, const QVariant &oldValue) override;
@@ -536,8 +537,11 @@ private:
     // folders and annotations need to reach the server.
     void ensureSyncTables();
     // Marks every document, folder and annotation of a library that never had a personal
-    // group row as made here and not yet sent.
+    // group row as made here and not yet sent, in loading steps; the personal group's row is
+    // written after them.
     void recordUnsyncedLibrary();
+    // The personal library in the registries, without its row.
+    LibraryGroup *registerPersonalGroup();
     // Ids of the Groups rows whose status or group type names no known value.
     QSet<int> unreadableGroupRows();
     void setClearingPersonalStatus(ClearingPersonalStatus status);

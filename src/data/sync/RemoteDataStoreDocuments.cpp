@@ -18,6 +18,7 @@
 #include <shared/SqlQuery.h>
 #include <shared/UpdateTimer.h>
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QMultiMap>
 #include <QSignalBlocker>
@@ -182,76 +183,151 @@ void RemoteDataStore::linkLocalServerDocumentIds(
 
 void RemoteDataStore::loadDocumentsSyncStatus()
 {
-    const QSet<int> libraryIds = documentMapper()->allIds();
-    const QVector<DocumentMapper::SyncData> rows = documentMapper()->fetchSyncInfo();
-
-    QHash<Group *, QList<Document::Pointer>> documentsByGroup;
-    QList<int> pending;
-    for (const DocumentMapper::SyncData &syncData : rows) {
-        if (syncData.status == RemoteEnums::ObjectRemoved) {
-            LOG_ASSERT(syncData.remoteId, continue);
-            m_removedDocuments.insert(syncData.remoteId, syncData.groupId);
-            continue;
+    struct Reading
+    {
+        QSet<int> libraryIds;
+        qint64 nextId = 0;
+        qint64 lastId = -1;
+        qint64 nextRow = 0;
+        qint64 lastRow = -1;
+        QHash<Group *, QList<Document::Pointer>> documentsByGroup;
+        QList<int> pending;
+        qsizetype nextPending = 0;
+    };
+    auto reading = std::make_shared<Reading>();
+    addLoadingStep([this, reading] {
+        SqlQuery bounds(database(), this);
+        if (bounds.exec(u"SELECT min(id), max(id) FROM Documents"_s) && bounds.next()
+            && !bounds.value(0).isNull()) {
+            reading->nextId = bounds.value(0).toLongLong();
+            reading->lastId = bounds.value(1).toLongLong();
         }
-        if (!libraryIds.contains(syncData.documentId)) {
-            // The document went without its row: kept, the row would hide the server's copy
-            // of the document for good.
-            LOG_STANDARD << "dropping the sync row of a missing document" << syncData.documentId
-                         << syncData.remoteId;
-            (void)documentMapper()->removeSyncInfo(syncData.documentId);
-            continue;
+        if (bounds.exec(u"SELECT min(rowid), max(rowid) FROM RemoteDocuments"_s) && bounds.next()
+            && !bounds.value(0).isNull()) {
+            reading->nextRow = bounds.value(0).toLongLong();
+            reading->lastRow = bounds.value(1).toLongLong();
         }
-        Group *group = m_groups.value(syncData.groupId, nullptr);
-        LOG_ASSERT(group, continue);
-        if (libraryIds.contains(syncData.documentId)) {
-            const Document::Pointer document = documentFromId(syncData.documentId);
-            if (document && document->group() != group)
-                documentsByGroup[group].append(document);
+        return true;
+    });
+    // The library's ids, in slices as well.
+    addLoadingStep([this, reading] {
+        constexpr qint64 IdsPerSlice = 10000;
+        const QDeadlineTimer deadline(LoadingSliceMs);
+        SqlQuery query(database(), this);
+        if (!query.prepare(u"SELECT id FROM Documents WHERE id BETWEEN :first AND :last"_s))
+            return true;
+        while (reading->nextId <= reading->lastId) {
+            query.bindValue(":first", reading->nextId);
+            query.bindValue(":last", std::min(reading->nextId + IdsPerSlice - 1, reading->lastId));
+            reading->nextId += IdsPerSlice;
+            if (query.exec()) {
+                while (query.next())
+                    reading->libraryIds.insert(query.value(0).toInt());
+            }
+            if (deadline.hasExpired())
+                break;
         }
-        if (syncData.remoteId != 0)
-            m_localToRemoteIdMap.insert(syncData.documentId, syncData.remoteId);
-        m_documentSyncStatus.insert(syncData.documentId, syncData.status);
-        if (syncData.status == RemoteEnums::ObjectCreated
-            || syncData.status == RemoteEnums::ObjectModified)
-            pending.append(syncData.documentId);
-    }
-    // The library read every document into the personal library; those of other groups move
-    // to their group. The personal library lets them go without a word, or the store would
-    // take its announcement for their removal from the library.
-    QHash<Group *, QList<Document::Pointer>> documentsByFormerGroup;
-    for (auto it = documentsByGroup.cbegin(); it != documentsByGroup.cend(); ++it) {
-        for (const Document::Pointer &document : it.value()) {
-            if (document->group())
-                documentsByFormerGroup[document->group()].append(document);
+        return reading->nextId > reading->lastId;
+    });
+    // The rows in slices of rowids, over as many turns as it takes.
+    addLoadingStep([this, reading] {
+        constexpr qint64 RowsPerSlice = 5000;
+        const QDeadlineTimer deadline(LoadingSliceMs);
+        while (reading->nextRow <= reading->lastRow) {
+            const DocumentIdRange range { int(reading->nextRow),
+                int(std::min(reading->nextRow + RowsPerSlice - 1, reading->lastRow)) };
+            reading->nextRow += RowsPerSlice;
+            const QVector<DocumentMapper::SyncData> rows = documentMapper()->fetchSyncInfo(range);
+            for (const DocumentMapper::SyncData &syncData : rows) {
+                if (syncData.status == RemoteEnums::ObjectRemoved) {
+                    LOG_ASSERT(syncData.remoteId, continue);
+                    m_removedDocuments.insert(syncData.remoteId, syncData.groupId);
+                    continue;
+                }
+                if (!reading->libraryIds.contains(syncData.documentId)) {
+                    // The document went without its row: kept, the row would hide the
+                    // server's copy of the document for good.
+                    LOG_STANDARD << "dropping the sync row of a missing document"
+                                 << syncData.documentId << syncData.remoteId;
+                    (void)documentMapper()->removeSyncInfo(syncData.documentId);
+                    continue;
+                }
+                Group *group = m_groups.value(syncData.groupId, nullptr);
+                LOG_ASSERT(group, continue);
+                const Document::Pointer document = documentFromId(syncData.documentId);
+                if (document && document->group() != group)
+                    reading->documentsByGroup[group].append(document);
+                if (syncData.remoteId != 0)
+                    m_localToRemoteIdMap.insert(syncData.documentId, syncData.remoteId);
+                m_documentSyncStatus.insert(syncData.documentId, syncData.status);
+                if (syncData.status == RemoteEnums::ObjectCreated
+                    || syncData.status == RemoteEnums::ObjectModified)
+                    reading->pending.append(syncData.documentId);
+            }
+            if (deadline.hasExpired())
+                break;
         }
-    }
-    for (auto it = documentsByFormerGroup.cbegin(); it != documentsByFormerGroup.cend(); ++it) {
-        const QSignalBlocker quiet(it.key());
-        it.key()->removeDocuments(it.value());
-    }
-    // One call per group: the group announces its new members once.
-    for (auto it = documentsByGroup.cbegin(); it != documentsByGroup.cend(); ++it)
-        it.key()->addDocuments(it.value());
-
-    for (int localId : std::as_const(pending)) {
-        if (m_documentSyncStatus.value(localId) == RemoteEnums::ObjectCreated) {
-            m_createdDocuments.insert(localId);
-            markDocumentAsModified(localId);
-        } else {
-            LOG_ASSERT(m_localToRemoteIdMap.value(localId) != 0, continue);
-            markDocumentAsModified(localId);
+        return reading->nextRow > reading->lastRow;
+    });
+    addLoadingStep([reading] {
+        // The library read every document into the personal library; those of other groups
+        // move to their group. The personal library lets them go without a word, or the store
+        // would take its announcement for their removal from the library.
+        QHash<Group *, QList<Document::Pointer>> documentsByFormerGroup;
+        for (auto it = reading->documentsByGroup.cbegin(); it != reading->documentsByGroup.cend();
+             ++it) {
+            for (const Document::Pointer &document : it.value()) {
+                if (document->group())
+                    documentsByFormerGroup[document->group()].append(document);
+            }
         }
-    }
-
-    // The engine needs the annotations read with the library, so it comes with the library
-    // rather than with the store; the proxy and the queue made earlier are handed over here.
-    m_annotationSyncEngine
-        = new AnnotationSyncEngine(annotationMapper(), m_annotationsProxy, this, this);
-    if (m_syncQueue)
-        m_annotationSyncEngine->setSyncDriver(m_syncQueue);
-    annotationService()->setSyncEngine(m_annotationSyncEngine);
-    connect(m_annotationSyncEngine, &AnnotationSyncEngine::requestPushSync, m_pushSyncTimer,
-        &UpdateTimer::scheduleUpdate);
+        for (auto it = documentsByFormerGroup.cbegin(); it != documentsByFormerGroup.cend();
+             ++it) {
+            const QSignalBlocker quiet(it.key());
+            it.key()->removeDocuments(it.value());
+        }
+        // One call per group: the group announces its new members once.
+        for (auto it = reading->documentsByGroup.cbegin(); it != reading->documentsByGroup.cend();
+             ++it)
+            it.key()->addDocuments(it.value());
+        reading->documentsByGroup.clear();
+        reading->libraryIds.clear();
+        return true;
+    });
+    addLoadingStep([this, reading] {
+        constexpr qsizetype DocumentsBetweenLooks = 256;
+        const QDeadlineTimer deadline(LoadingSliceMs);
+        const QList<int> &pending = reading->pending;
+        qsizetype &index = reading->nextPending;
+        while (index < pending.size()) {
+            const qsizetype end = std::min(index + DocumentsBetweenLooks, pending.size());
+            for (; index < end; ++index) {
+                const int localId = pending.at(index);
+                if (m_documentSyncStatus.value(localId) == RemoteEnums::ObjectCreated) {
+                    m_createdDocuments.insert(localId);
+                    markDocumentAsModified(localId);
+                } else {
+                    LOG_ASSERT(m_localToRemoteIdMap.value(localId) != 0, continue);
+                    markDocumentAsModified(localId);
+                }
+            }
+            if (deadline.hasExpired())
+                break;
+        }
+        return index == pending.size();
+    });
+    addLoadingStep([this] {
+        // The engine needs the annotations read with the library, so it comes with the library
+        // rather than with the store; the proxy and the queue made earlier are handed over here.
+        m_annotationSyncEngine
+            = new AnnotationSyncEngine(annotationMapper(), m_annotationsProxy, this, this);
+        if (m_syncQueue)
+            m_annotationSyncEngine->setSyncDriver(m_syncQueue);
+        annotationService()->setSyncEngine(m_annotationSyncEngine);
+        connect(m_annotationSyncEngine, &AnnotationSyncEngine::requestPushSync, m_pushSyncTimer,
+            &UpdateTimer::scheduleUpdate);
+        return true;
+    });
 }
 
 // --- Observer hooks

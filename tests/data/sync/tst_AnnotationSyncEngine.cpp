@@ -252,8 +252,7 @@ void TestAnnotationSyncEngine::init()
         u"reader@example.org"_s, Account::hashPassword(u"secret"_s), m_service->url());
     m_store = std::make_unique<TestStore>(m_dir->path(), account, nullptr, nullptr, nullptr);
     QSignalSpy opened(m_store.get(), &LocalDataStore::opened);
-    QVERIFY(m_store->database() || opened.wait(60000));
-    QTRY_VERIFY_WITH_TIMEOUT(m_store->annotationService(), 60000);
+    QVERIFY(opened.wait(60000));
     m_annotations = m_store->annotationService();
 
     m_document = Document::create(newUuid());

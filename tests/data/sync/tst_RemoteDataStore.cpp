@@ -110,6 +110,7 @@ private Q_SLOTS:
 
     void newLibraryHasTheSyncTablesAndThePersonalGroup();
     void unsyncedLibraryKeepsItsDataAndMarksItForTheServer();
+    void unsyncedLibraryLeftHalfwayIsMarkedOnceAtTheNextStart();
     void groupRowsFillTheRegistries();
     void syncTablesStoreNamesAndBooleanTexts();
     void addGroupTakesSharedGroupsOnly();
@@ -224,6 +225,43 @@ void TestRemoteDataStore::unsyncedLibraryKeepsItsDataAndMarksItForTheServer()
         (QStringList { u"{h} ObjectCreated 0"_s, u"{n} ObjectCreated 0"_s }));
     QCOMPARE(column(store.get(), u"SELECT groupType FROM Groups WHERE id = 0"_s),
         QStringList { u"PersonalGroupType"_s });
+}
+
+void TestRemoteDataStore::unsyncedLibraryLeftHalfwayIsMarkedOnceAtTheNextStart()
+{
+    // The marking goes in slices of ids and writes the personal row last: a program ended
+    // midway leaves some documents marked and no row. Ids far apart fall in slices of their own.
+    QTemporaryDir dir;
+    {
+        const auto library = openLibraryStore(dir.path(), u"online"_s);
+        library->addDocuments(titledDocuments(3));
+    }
+    const QString path = dir.filePath(u"online.sqlite"_s);
+    {
+        SqliteDatabase database;
+        QVERIFY(database.open(path, SqliteDatabase::ReadWrite));
+        SqliteQuery query(&database);
+        QVERIFY(query.exec(u"UPDATE Documents SET id = 50000 WHERE id = 3"_s));
+    }
+    openRemoteStore(dir.path());
+    {
+        SqliteDatabase database;
+        QVERIFY(database.open(path, SqliteDatabase::ReadWrite));
+        SqliteQuery query(&database);
+        QVERIFY(query.exec(u"DELETE FROM Groups"_s));
+        QVERIFY(query.exec(u"DELETE FROM RemoteDocuments WHERE documentId <> 1"_s));
+    }
+
+    const auto store = openRemoteStore(dir.path());
+    QCOMPARE(column(store.get(),
+                 u"SELECT documentId || ' ' || remoteId || ' ' || status FROM RemoteDocuments "
+                 "ORDER BY documentId"_s),
+        (QStringList { u"1 0 ObjectCreated"_s, u"2 0 ObjectCreated"_s,
+            u"50000 0 ObjectCreated"_s }));
+    QCOMPARE(column(store.get(), u"SELECT id || ' ' || groupType FROM Groups"_s),
+        QStringList { u"0 PersonalGroupType"_s });
+    QCOMPARE(store->m_createdDocuments, (QSet<int> { 1, 2, 50000 }));
+    QVERIFY(store->isSyncStateLoaded());
 }
 
 void TestRemoteDataStore::groupRowsFillTheRegistries()
