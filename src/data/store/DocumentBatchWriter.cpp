@@ -209,10 +209,17 @@ void DocumentBatchWriter::writeSlice()
     // batch (the database writes, the lists' updates), which comes after them. Where a batch
     // costs more than the slice whatever its size (a busy machine, a long list), smaller
     // batches would keep the window no freer and only write fewer documents a turn: the changes
-    // then take a quarter of that cost, up to four slices.
+    // then take a quarter of that cost, up to four slices. The turn stays within five slices,
+    // the end of its batch included, which grows with the documents changed as the last one
+    // did.
     const qint64 sliceNs = qint64(m_sliceMilliseconds) * 1000000;
-    const qint64 changesNs
+    qint64 changesNs
         = std::max(qint64(double(sliceNs) * m_changesShare), std::min(overheadNs / 4, 4 * sliceNs));
+    if (m_sliceMilliseconds > 0 && m_lastChangedNs > 0 && changesNs > sliceNs) {
+        const double endPerChange = double(m_lastEndNs) / double(m_lastChangedNs);
+        changesNs = std::max(
+            sliceNs, std::min(changesNs, qint64(double(5 * sliceNs) / (1.0 + endPerChange))));
+    }
     qint64 changedNs = 0;
     {
         DataStore::Transaction transaction(m_store.data());
@@ -240,6 +247,7 @@ void DocumentBatchWriter::writeSlice()
     // The share follows what the end of this batch took beside its changes.
     const qint64 tookNs = clock.nsecsElapsed();
     m_lastEndNs = tookNs - changedNs;
+    m_lastChangedNs = changedNs;
     if (m_sliceMilliseconds > 0 && !m_jobs.empty() && changedNs > 0 && tookNs > 0) {
         const double share = m_changesShare * double(sliceNs) / double(tookNs);
         m_changesShare = std::clamp(share, 0.05, 1.0);
@@ -250,6 +258,7 @@ void DocumentBatchWriter::writeSlice()
         return;
     }
     m_lastEndNs = 0;
+    m_lastChangedNs = 0;
     m_removed.clear();
     if (std::exchange(m_writing, false))
         Q_EMIT writingChanged(false);

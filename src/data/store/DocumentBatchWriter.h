@@ -97,6 +97,8 @@ private:
     // The end of the last slice's batch, and the time since it: the batch's cost beyond its
     // changes.
     qint64 m_lastEndNs = 0;
+    // The documents' changes of the last slice.
+    qint64 m_lastChangedNs = 0;
     QElapsedTimer m_sinceLastSlice;
     bool m_sliceScheduled = false;
     bool m_inSlice = false;

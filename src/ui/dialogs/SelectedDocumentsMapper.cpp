@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -17,10 +18,14 @@ Document::Pointer documentOf(const QModelIndex &index)
     return data.value<Document::Pointer>();
 }
 
-// The documents of top-level rows of a chain of proxies, in the order of the rows. Each row is
-// mapped down the chain and read from the model at its bottom: asked of the top, every row's
-// data would pass through every proxy's data(), a cost that adds up over a whole library. The
-// proxies pass Qt::UserRole on unchanged; a row a proxy does not map is read from that proxy.
+// The documents of top-level rows of a chain of proxies, in the order of their rows in the model
+// at the bottom of the chain, a row named twice once. Each row is mapped down the chain and read
+// from that model: asked of the top, every row's data would pass through every proxy's data(),
+// a cost that adds up over a whole library. In that order a slice of the documents written
+// together is a few runs of the bottom model's rows, which the lists above take in a pass over
+// those rows alone; in the order of a sorted list they are scattered over the whole library. The
+// proxies pass Qt::UserRole on unchanged; a row a proxy does not map is read from that proxy, and
+// comes after the others.
 QList<Document::Pointer> documentsOfRows(const QAbstractItemModel *top, std::vector<int> rows)
 {
     QList<Document::Pointer> documents(qsizetype(rows.size()));
@@ -33,9 +38,22 @@ QList<Document::Pointer> documentsOfRows(const QAbstractItemModel *top, std::vec
         const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model);
         const QAbstractItemModel *source = proxy ? proxy->sourceModel() : nullptr;
         if (!source) {
-            for (size_t i = 0; i < rows.size(); ++i)
-                documents[places[i]] = documentOf(model->index(rows[i], 0));
-            break;
+            std::vector<bool> named(size_t(std::max(model->rowCount(), 0)));
+            for (const int row : rows) {
+                if (row >= 0 && size_t(row) < named.size())
+                    named[size_t(row)] = true;
+            }
+            QList<Document::Pointer> ordered;
+            ordered.reserve(documents.size());
+            for (size_t row = 0; row < named.size(); ++row) {
+                if (named[row])
+                    ordered.append(documentOf(model->index(int(row), 0)));
+            }
+            for (const Document::Pointer &document : std::as_const(documents)) {
+                if (document)
+                    ordered.append(document);
+            }
+            return ordered;
         }
         size_t kept = 0;
         for (size_t i = 0; i < rows.size(); ++i) {

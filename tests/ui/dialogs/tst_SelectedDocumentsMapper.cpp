@@ -19,6 +19,7 @@ private Q_SLOTS:
     void selectedDocumentsTakeTheValue();
     void largeSelectionIsMarkedThroughTheWriter();
     void rowsOfProxiesMarkTheDocumentsTheyShow();
+    void slicesFollowTheRowsOfTheModelBelow();
 };
 
 // Three of four documents are selected, and one selected row carries no document: only the
@@ -119,6 +120,42 @@ void TestSelectedDocumentsMapper::rowsOfProxiesMarkTheDocumentsTheyShow()
             favourites << i;
     }
     QCOMPARE(favourites, (QList<int> { 1, 5, 7 }));
+}
+
+// A list sorted against the order of the model below it: the writer takes the documents in the
+// order of the model's rows, so that each slice changes a run of its rows, not rows scattered
+// over the whole library that every list above would then check.
+void TestSelectedDocumentsMapper::slicesFollowTheRowsOfTheModelBelow()
+{
+    QStandardItemModel model;
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < 10; ++i) {
+        documents.append(Document::create());
+        auto *item = new QStandardItem(QString::number(i)); // owned by the model
+        item->setData(QVariant::fromValue(documents.last()), Qt::UserRole);
+        model.appendRow(item);
+    }
+    QSortFilterProxyModel sorted;
+    sorted.setSourceModel(&model);
+    sorted.sort(0, Qt::DescendingOrder);
+    QItemSelectionModel selection(&sorted);
+    selection.select(QItemSelection(sorted.index(0, 0), sorted.index(9, 0)),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    auto *mapper = new SelectedDocumentsMapper(&selection);
+    DocumentBatchWriter writer(nullptr);
+    writer.setSliceMilliseconds(0); // a document a slice
+    mapper->setDocumentWriter(&writer);
+    QList<int> written;
+    connect(&writer, &DocumentBatchWriter::batchEnded, this, [&] {
+        for (int i = 0; i < documents.size(); ++i) {
+            if (documents.at(i)->fieldValue<bool>(Document::FavouriteField) && !written.contains(i))
+                written << i;
+        }
+    });
+
+    mapper->setFieldValue(Document::FavouriteField, true);
+    QTRY_VERIFY(!writer.isWriting());
+    QCOMPARE(written, (QList<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
 }
 
 QTEST_MAIN(TestSelectedDocumentsMapper)
