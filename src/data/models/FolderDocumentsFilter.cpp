@@ -8,6 +8,9 @@
 
 #include <QMimeData>
 
+#include <algorithm>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 FolderDocumentsFilter::FolderDocumentsFilter(QObject *parent)
@@ -35,16 +38,20 @@ void FolderDocumentsFilter::setFilterObject(Filter *filter)
 {
     if (filter == m_filter)
         return;
-    if (m_filter) {
-        disconnect(m_filter, nullptr, this, nullptr);
-        disconnect(m_filter, nullptr, m_updateTimer, nullptr);
+    for (const QPointer<Filter> &watched : std::as_const(m_filters)) {
+        if (watched)
+            disconnect(watched, nullptr, this, nullptr);
     }
-    if (filter)
-        connect(filter, &Filter::countChanged, m_updateTimer, &UpdateTimer::scheduleUpdate);
     m_filter = filter;
     m_filters.clear();
-    if (filter)
+    m_changedDocuments.clear();
+    m_everyRowPending = false;
+    m_membersNamed = false;
+    m_updateTimer->cancelUpdate();
+    if (filter) {
         addFilters(filter);
+        connect(filter, &Filter::countChanged, this, &FolderDocumentsFilter::filterCountChanged);
+    }
     // Another entry shows mostly other rows: one layout change instead of a removal or an
     // insertion per run of rows, which costs each view above its own rework.
     invalidate();
@@ -53,9 +60,38 @@ void FolderDocumentsFilter::setFilterObject(Filter *filter)
 void FolderDocumentsFilter::addFilters(Filter *filter)
 {
     m_filters.append(filter);
+    connect(filter, &Filter::membersChanged, this,
+        [this, filter](
+            const QList<Document::Pointer> &documents) { noteChangedMembers(filter, documents); });
     const QList<Filter *> children = filter->childFilters();
     for (Filter *child : children)
         addFilters(child);
+}
+
+void FolderDocumentsFilter::noteChangedMembers(
+    const Filter *filter, const QList<Document::Pointer> &documents)
+{
+    if (filter == m_filter)
+        m_membersNamed = true;
+    if (documents.isEmpty() || m_everyRowPending)
+        return;
+    m_changedDocuments.append(documents);
+    // Past as many documents as rows, a look at every row costs less and holds nothing.
+    if (const QAbstractItemModel *source = sourceModel();
+        source && m_changedDocuments.size() > source->rowCount()) {
+        m_everyRowPending = true;
+        m_changedDocuments.clear();
+    }
+    m_updateTimer->scheduleUpdate();
+}
+
+void FolderDocumentsFilter::filterCountChanged()
+{
+    if (!std::exchange(m_membersNamed, false)) {
+        m_everyRowPending = true;
+        m_changedDocuments.clear();
+    }
+    m_updateTimer->scheduleUpdate();
 }
 
 void FolderDocumentsFilter::invalidateFilterSlot()
@@ -73,21 +109,84 @@ void FolderDocumentsFilter::refilter()
     // A re-filter announces each run of rows that comes or goes, and every proxy and view
     // above reworks its rows per announcement. When many rows change, one layout change is
     // far cheaper; a few changes keep the finer announcements.
-    constexpr int ManyChanges = 500;
+    constexpr qsizetype ManyChanges = 500;
+    const QList<Document::Pointer> documents = std::exchange(m_changedDocuments, {});
+    const bool everyRow = std::exchange(m_everyRowPending, false);
     QAbstractItemModel *source = sourceModel();
     if (!source)
         return;
-    const int rows = source->rowCount();
-    int changes = 0;
-    for (int row = 0; row < rows && changes < ManyChanges; ++row) {
-        const bool shown = mapFromSource(source->index(row, 0)).isValid();
-        if (shown != filterAcceptsRow(row, QModelIndex()))
-            ++changes;
-    }
-    if (changes >= ManyChanges)
-        invalidate();
-    else if (changes > 0)
+    if (source->columnCount() == 0) {
         invalidateFilter();
+        return;
+    }
+    const int rows = source->rowCount();
+    const auto *table = qobject_cast<const DocumentsModel *>(source);
+
+    // The answer for every source row: what is shown now, except where a row checked here
+    // answers otherwise.
+    std::vector<char> answers;
+    qsizetype changes = 0;
+    if (everyRow || !table || documents.size() > rows / 4) {
+        answers = shownRows();
+        for (int row = 0; row < rows; ++row) {
+            const char accepted = filterAcceptsRow(row, QModelIndex()) ? 1 : 0;
+            if (accepted != answers[size_t(row)]) {
+                answers[size_t(row)] = accepted;
+                ++changes;
+            }
+        }
+    } else {
+        std::vector<int> checked;
+        checked.reserve(size_t(documents.size()));
+        for (const Document::Pointer &document : documents) {
+            if (const int row = table->rowOfDocument(document.data()); row >= 0)
+                checked.push_back(row);
+        }
+        std::sort(checked.begin(), checked.end());
+        checked.erase(std::unique(checked.begin(), checked.end()), checked.end());
+        std::vector<std::pair<int, char>> differing;
+        for (const int row : checked) {
+            const bool shown = mapFromSource(source->index(row, 0)).isValid();
+            const bool accepted = filterAcceptsRow(row, QModelIndex());
+            if (shown != accepted)
+                differing.emplace_back(row, accepted ? 1 : 0);
+        }
+        // Most changes reached the rows already, through the table's own report of the field.
+        if (differing.empty())
+            return;
+        answers = shownRows();
+        for (const auto &[row, accepted] : differing)
+            answers[size_t(row)] = accepted;
+        changes = qsizetype(differing.size());
+    }
+    if (changes == 0)
+        return;
+
+    // The base asks for every row again; it gets the answers found above instead of each
+    // document looked at once more.
+    m_rowAnswers = std::move(answers);
+    m_answering = true;
+    if (changes >= ManyChanges) {
+        invalidate();
+        // The rows are mapped now, while the answers stand.
+        rowCount();
+    } else {
+        invalidateFilter();
+    }
+    m_answering = false;
+    m_rowAnswers = {};
+}
+
+std::vector<char> FolderDocumentsFilter::shownRows() const
+{
+    std::vector<char> shown(size_t(sourceModel()->rowCount()), 0);
+    const int count = rowCount();
+    for (int row = 0; row < count; ++row) {
+        const int sourceRow = mapToSource(index(row, 0)).row();
+        if (sourceRow >= 0 && size_t(sourceRow) < shown.size())
+            shown[size_t(sourceRow)] = 1;
+    }
+    return shown;
 }
 
 QStringList FolderDocumentsFilter::mimeTypes() const
@@ -111,6 +210,7 @@ bool FolderDocumentsFilter::dropMimeData(
         if (!m_filter)
             return false;
         m_filter->accept(DocumentsModel::documentListFromMimeData(data));
+        m_everyRowPending = true;
         refilter();
         return true;
     }
@@ -138,6 +238,9 @@ bool FolderDocumentsFilter::filterAcceptsRow(int sourceRow, const QModelIndex &s
 {
     if (!m_filter)
         return false;
+    if (m_answering && !sourceParent.isValid() && sourceRow >= 0
+        && size_t(sourceRow) < m_rowAnswers.size())
+        return m_rowAnswers[size_t(sourceRow)] != 0;
     const Document::Pointer document
         = DocumentsModel::document(sourceModel()->index(sourceRow, 0, sourceParent));
     if (!document)

@@ -2,19 +2,25 @@
 
 #include "AbstractSortFilterProxyModel.h"
 
+#include <data/records/Document.h>
+
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
+#include <vector>
+
 class Filter;
 class UpdateTimer;
 
 // Narrows the document table model to the documents of the selected sidebar entry and its
 // descendants (as they were when it was selected), and takes drops on the document views:
-// documents go to the selected entry, files and links are announced for import.
-// GUI thread only; the selected entry is watched, not owned.
+// documents go to the selected entry, files and links are announced for import. A change of
+// the entries' members re-checks the rows of the documents they name; only a change they
+// cannot name costs a look at every row. GUI thread only; the selected entry is watched, not
+// owned.
 class FolderDocumentsFilter : public AbstractSortFilterProxyModel
 {
     Q_OBJECT
@@ -47,9 +53,22 @@ private Q_SLOTS:
 
 private:
     void addFilters(Filter *filter);
+    void noteChangedMembers(const Filter *filter, const QList<Document::Pointer> &documents);
+    void filterCountChanged();
     void refilter();
+    // Whether each source row is shown now, by source row.
+    std::vector<char> shownRows() const;
 
     QPointer<Filter> m_filter;
     QList<QPointer<Filter>> m_filters;
     UpdateTimer *m_updateTimer;
+    // Since the last re-filter: the documents the entries named, and whether a change they
+    // did not name asks for a look at every row.
+    QList<Document::Pointer> m_changedDocuments;
+    bool m_everyRowPending = false;
+    // The selected entry named its changed members just before its countChanged.
+    bool m_membersNamed = false;
+    // While a re-filter hands its answers to the base: each source row's answer.
+    std::vector<char> m_rowAnswers;
+    bool m_answering = false;
 };

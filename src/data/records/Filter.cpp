@@ -4,6 +4,8 @@
 
 #include <shared/DebugLog.h>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -162,10 +164,13 @@ void Filter::adjustOwnCount(const QList<Document::Pointer> &documents)
 
 void Filter::reportCountChange(bool wasEmpty, bool changed)
 {
+    QList<Document::Pointer> members = std::exchange(m_changedMembers, {});
     if (m_hideWhenEmpty && wasEmpty != (count() == 0))
         Q_EMIT visibilityChanged();
-    if (changed)
-        Q_EMIT countChanged();
+    if (!changed)
+        return;
+    Q_EMIT membersChanged(std::move(members));
+    Q_EMIT countChanged();
 }
 
 void Filter::reserveMembers(qsizetype count)
@@ -193,9 +198,11 @@ bool Filter::updateMembership(const Document::Pointer &document)
     }
     if (wasMember && !accepted) {
         m_acceptedDocuments.remove(document);
+        m_changedMembers.append(document);
         changed = true;
     } else if (!wasMember && accepted) {
         m_acceptedDocuments.insert(document);
+        m_changedMembers.append(document);
         changed = true;
     }
     return changed;
@@ -246,6 +253,7 @@ void Filter::documentRemovalRequested(Document::Pointer document)
     if (m_acceptedDocuments.remove(document)) {
         if (count() == 0 && m_hideWhenEmpty)
             Q_EMIT visibilityChanged();
+        Q_EMIT membersChanged({ document });
         Q_EMIT countChanged();
     }
     m_unreadDocuments.remove(document);

@@ -97,7 +97,8 @@ public:
     virtual void adjustCount(const QList<Document::Pointer> &documents);
     // Counting in steps, for an owner that counts many entries in one pass over the documents:
     // the membership and unread sets brought up to date quietly (whether either changed), then
-    // the signals for the whole pass, given whether the entry was empty before it.
+    // the signals for the whole pass, given whether the entry was empty before it. The documents
+    // that joined or left are kept until the report names them.
     bool updateMembership(const Document::Pointer &document);
     void reportCountChange(bool wasEmpty, bool changed);
     // Makes room in the membership and unread sets for that many more documents: a long run of
@@ -138,6 +139,10 @@ public:
     void setViews(const QList<View> &views);
 
 Q_SIGNALS:
+    // Just before a countChanged that comes from the entry's membership bookkeeping: the
+    // documents that joined or left it since the last report, none when only unread documents
+    // changed. A countChanged without it may come from any change of membership.
+    void membersChanged(QList<Document::Pointer> documents);
     void countChanged();
     void dataChanged();
     void visibilityChanged();
@@ -159,6 +164,8 @@ protected:
     QList<View> m_views;
     QSet<Document::Pointer> m_acceptedDocuments;
     QSet<Document::Pointer> m_unreadDocuments;
+    // Joined or left since the last report.
+    QList<Document::Pointer> m_changedMembers;
     bool m_hideWhenEmpty = false;
     bool m_hideHeaderView = false;
     QString m_label;

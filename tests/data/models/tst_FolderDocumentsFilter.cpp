@@ -7,6 +7,10 @@
 #include <data/records/Document.h>
 #include <data/records/Folder.h>
 #include <data/records/Group.h>
+#include <data/sidebar/DeletedFilter.h>
+#include <data/sidebar/FavouritesFilter.h>
+#include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/NoOpFilter.h>
 #include <data/store/DataStore.h>
 #include <shared/UpdateTimer.h>
 
@@ -19,6 +23,7 @@
 #include <QStandardItemModel>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -71,6 +76,84 @@ struct Library
     DocumentList documents;
     std::unique_ptr<DocumentsModel> model;
     FolderDocumentsFilter filter;
+};
+
+// The library with its fixed entries, a folder "parent" holding "child", and the Trash, over
+// many documents; the test keeps its own record of what each document is.
+struct Sidebar
+{
+    explicit Sidebar(int count)
+    {
+        documents = titledDocuments(count);
+        library.addDocuments(documents);
+        trash.addGroup(&library);
+        store.setGroups({ &library });
+        model = std::make_unique<DocumentsModel>(&store, nullptr);
+        filter.setSourceModel(model.get());
+    }
+    Filter *entry(const QString &name)
+    {
+        if (name == u"Favorites")
+            return library.favouritesFilter();
+        if (name == u"All Documents")
+            return library.allDocumentsFilter();
+        if (name == u"Trash")
+            return &trash;
+        return &parent;
+    }
+    // The documents the entry should list, from the test's own record.
+    QSet<Document *> members(const QString &name) const
+    {
+        QSet<Document *> result;
+        for (const Document::Pointer &document : documents) {
+            Document *d = document.data();
+            const bool trashed = inTrash.contains(d);
+            bool member = !trashed;
+            if (name == u"Favorites")
+                member = favourite.contains(d) && !trashed;
+            else if (name == u"Trash")
+                member = trashed;
+            else if (name == u"parent")
+                member = (inParent.contains(d) || inChild.contains(d)) && !trashed;
+            if (member)
+                result.insert(d);
+        }
+        return result;
+    }
+    QSet<Document *> shown() const
+    {
+        QSet<Document *> result;
+        for (int row = 0; row < filter.rowCount(); ++row)
+            result.insert(DocumentsModel::document(filter.index(row, 0)).data());
+        return result;
+    }
+
+    FakeDataStore store;
+    LibraryGroup library { nullptr, nullptr };
+    Folder parent { u"parent"_s, &library, nullptr, nullptr };
+    Folder child { u"child"_s, &parent, nullptr, nullptr };
+    DeletedFilter trash { nullptr };
+    DocumentList documents;
+    QSet<Document *> favourite;
+    QSet<Document *> inParent;
+    QSet<Document *> inChild;
+    QSet<Document *> inTrash;
+    std::unique_ptr<DocumentsModel> model;
+    FolderDocumentsFilter filter;
+};
+
+// Counts the rows the base asks about, to tell a re-check of a few rows from a look at all.
+class CountingDocumentsFilter final : public FolderDocumentsFilter
+{
+public:
+    mutable int asked = 0;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override
+    {
+        ++asked;
+        return FolderDocumentsFilter::filterAcceptsRow(sourceRow, sourceParent);
+    }
 };
 
 // A flat list of rows, each a text and a sort key, as a table of documents is flat.
@@ -144,6 +227,9 @@ private Q_SLOTS:
     void ensureUpToDateRefiltersAtOnce();
     void aGroupCountingInStepsIsLookedAtOnceCounted();
     void manyFiledDocumentsArriveSorted();
+    void listsTheMembersThroughBatchesOfChanges_data();
+    void listsTheMembersThroughBatchesOfChanges();
+    void aNamedChangeLooksAtItsRowsOnly();
     void drops_data();
     void drops();
     void everyRowAndTheEmptyAreaTakeDrops();
@@ -269,6 +355,123 @@ void TestFolderDocumentsFilter::manyFiledDocumentsArriveSorted()
         previous = title;
     }
     QCOMPARE(DocumentsModel::document(sorted.index(2, 0)), many.at(649)); // "m050"
+}
+
+void TestFolderDocumentsFilter::listsTheMembersThroughBatchesOfChanges_data()
+{
+    QTest::addColumn<QString>("entry");
+    for (const QString &entry : { u"Favorites"_s, u"parent"_s, u"Trash"_s, u"All Documents"_s })
+        QTest::addRow("%s", qPrintable(entry)) << entry;
+}
+
+// Batches of many documents and of few, each one bulk change of the table as the document
+// writer saves them; changes the table reports as fields and filings it does not report,
+// documents leaving and coming back: after each batch has been taken in, the list holds exactly
+// the entry's members.
+void TestFolderDocumentsFilter::listsTheMembersThroughBatchesOfChanges()
+{
+    QFETCH(QString, entry);
+    Sidebar sidebar(650);
+    sidebar.filter.setFilterObject(sidebar.entry(entry));
+    QAbstractItemModelTester tester(
+        &sidebar.filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    auto *timer = sidebar.filter.findChild<UpdateTimer *>();
+    QVERIFY(timer);
+    const DocumentList &documents = sidebar.documents;
+    QCOMPARE(sidebar.shown(), sidebar.members(entry));
+
+    // Documents first..last-1 in batches of size, each batch taken in before the next.
+    const auto inBatches = [&](int first, int last, int size,
+                               const std::function<void(const Document::Pointer &)> &change) {
+        for (int start = first; start < last; start += size) {
+            sidebar.model->startBulkChange();
+            for (int i = start; i < std::min(last, start + size); ++i)
+                change(documents.at(i));
+            sidebar.model->endBulkChange();
+            QTRY_VERIFY(!timer->isUpdatePending());
+            QCOMPARE(sidebar.shown(), sidebar.members(entry));
+        }
+    };
+    const auto setFavourite = [&](bool favourite) {
+        return [&sidebar, favourite](const Document::Pointer &document) {
+            document->setFieldValue(Document::FavouriteField, favourite);
+            if (favourite)
+                sidebar.favourite.insert(document.data());
+            else
+                sidebar.favourite.remove(document.data());
+        };
+    };
+    const auto file = [&](Folder *folder, QSet<Document *> *record, bool filed) {
+        return [folder, record, filed](const Document::Pointer &document) {
+            if (filed) {
+                folder->accept({ document });
+                record->insert(document.data());
+            } else {
+                folder->stopAccepting({ document });
+                record->remove(document.data());
+            }
+        };
+    };
+    const auto trash = [&](bool trashed) {
+        return [&sidebar, trashed](const Document::Pointer &document) {
+            if (trashed) {
+                sidebar.library.stopAccepting({ document });
+                sidebar.inTrash.insert(document.data());
+            } else {
+                sidebar.library.accept({ document });
+                sidebar.inTrash.remove(document.data());
+            }
+        };
+    };
+
+    // Batches past 500 rows that come or go make one layout change of the list.
+    inBatches(0, 560, 560, setFavourite(true));
+    inBatches(0, 150, 50, setFavourite(false));
+    inBatches(100, 620, 520, file(&sidebar.child, &sidebar.inChild, true));
+    inBatches(630, 645, 5, file(&sidebar.parent, &sidebar.inParent, true));
+    inBatches(120, 640, 520, trash(true));
+    inBatches(200, 230, 15, trash(false));
+    // Fields no entry looks at change no list.
+    inBatches(0, 100, 50, [](const Document::Pointer &document) {
+        document->setFieldValue(Document::TagsField, QStringList { u"tagged"_s });
+    });
+    inBatches(100, 620, 260, file(&sidebar.child, &sidebar.inChild, false));
+    inBatches(120, 600, 480, trash(false));
+    inBatches(150, 500, 350, setFavourite(false));
+    QVERIFY(!sidebar.shown().isEmpty());
+}
+
+// Documents leaving Favorites as the writer saves them: the base hears of each from the table
+// and the entry names them, so the list asks about their rows and not about every row.
+void TestFolderDocumentsFilter::aNamedChangeLooksAtItsRowsOnly()
+{
+    Sidebar sidebar(0);
+    const DocumentList documents = titledDocuments(2000);
+    for (const Document::Pointer &document : documents)
+        document->setFieldValue(Document::FavouriteField, true);
+    sidebar.library.addDocuments(documents);
+    CountingDocumentsFilter filter;
+    filter.setSourceModel(sidebar.model.get());
+    filter.setFilterObject(sidebar.library.favouritesFilter());
+    QCOMPARE(filter.rowCount(), 2000);
+    auto *timer = filter.findChild<UpdateTimer *>();
+    QVERIFY(timer);
+
+    filter.asked = 0;
+    sidebar.model->startBulkChange();
+    for (int i = 0; i < 20; ++i)
+        documents.at(i)->setFieldValue(Document::FavouriteField, false);
+    sidebar.model->endBulkChange();
+    QVERIFY(timer->isUpdatePending());
+    QTRY_VERIFY(!timer->isUpdatePending());
+    QCOMPARE(filter.rowCount(), 1980);
+    QCOMPARE_LT(filter.asked, 100);
+
+    // A change the entry cannot name still gets a look at every row.
+    filter.asked = 0;
+    Q_EMIT sidebar.library.favouritesFilter()->countChanged();
+    QTRY_VERIFY(!timer->isUpdatePending());
+    QCOMPARE_GE(filter.asked, 1980);
 }
 
 void TestFolderDocumentsFilter::drops_data()
