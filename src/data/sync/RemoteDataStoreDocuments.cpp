@@ -281,8 +281,7 @@ void RemoteDataStore::loadDocumentsSyncStatus()
                     documentsByFormerGroup[document->group()].append(document);
             }
         }
-        for (auto it = documentsByFormerGroup.cbegin(); it != documentsByFormerGroup.cend();
-             ++it) {
+        for (auto it = documentsByFormerGroup.cbegin(); it != documentsByFormerGroup.cend(); ++it) {
             const QSignalBlocker quiet(it.key());
             it.key()->removeDocuments(it.value());
         }

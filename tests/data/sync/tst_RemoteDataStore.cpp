@@ -256,8 +256,8 @@ void TestRemoteDataStore::unsyncedLibraryLeftHalfwayIsMarkedOnceAtTheNextStart()
     QCOMPARE(column(store.get(),
                  u"SELECT documentId || ' ' || remoteId || ' ' || status FROM RemoteDocuments "
                  "ORDER BY documentId"_s),
-        (QStringList { u"1 0 ObjectCreated"_s, u"2 0 ObjectCreated"_s,
-            u"50000 0 ObjectCreated"_s }));
+        (QStringList {
+            u"1 0 ObjectCreated"_s, u"2 0 ObjectCreated"_s, u"50000 0 ObjectCreated"_s }));
     QCOMPARE(column(store.get(), u"SELECT id || ' ' || groupType FROM Groups"_s),
         QStringList { u"0 PersonalGroupType"_s });
     QCOMPARE(store->m_createdDocuments, (QSet<int> { 1, 2, 50000 }));
