@@ -11,6 +11,23 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Rows numbered from 0, each carrying a new document; the documents in the order of the rows.
+QList<Document::Pointer> appendNumberedDocuments(QStandardItemModel *model, int count)
+{
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < count; ++i) {
+        documents.append(Document::create());
+        auto *item = new QStandardItem(QString::number(i)); // owned by the model
+        item->setData(QVariant::fromValue(documents.last()), Qt::UserRole);
+        model->appendRow(item);
+    }
+    return documents;
+}
+
+} // namespace
+
 class TestSelectedDocumentsMapper : public QObject
 {
     Q_OBJECT
@@ -60,13 +77,7 @@ void TestSelectedDocumentsMapper::selectedDocumentsTakeTheValue()
 void TestSelectedDocumentsMapper::largeSelectionIsMarkedThroughTheWriter()
 {
     QStandardItemModel model;
-    QList<Document::Pointer> documents;
-    for (int i = 0; i < 300; ++i) {
-        documents.append(Document::create());
-        auto *item = new QStandardItem(u"doc"_s); // owned by the model
-        item->setData(QVariant::fromValue(documents.last()), Qt::UserRole);
-        model.appendRow(item);
-    }
+    const QList<Document::Pointer> documents = appendNumberedDocuments(&model, 300);
     auto *selection = new QItemSelectionModel(&model, &model);
     // Two ranges that overlap: each document is still written once.
     selection->select(QItemSelection(model.index(0, 0), model.index(199, 0)),
@@ -93,13 +104,7 @@ void TestSelectedDocumentsMapper::largeSelectionIsMarkedThroughTheWriter()
 void TestSelectedDocumentsMapper::rowsOfProxiesMarkTheDocumentsTheyShow()
 {
     QStandardItemModel model;
-    QList<Document::Pointer> documents;
-    for (int i = 0; i < 10; ++i) {
-        documents.append(Document::create());
-        auto *item = new QStandardItem(QString::number(i)); // owned by the model
-        item->setData(QVariant::fromValue(documents.last()), Qt::UserRole);
-        model.appendRow(item);
-    }
+    const QList<Document::Pointer> documents = appendNumberedDocuments(&model, 10);
     // Odd numbers only, highest first: 9 7 5 3 1.
     QSortFilterProxyModel filter;
     filter.setSourceModel(&model);
@@ -128,13 +133,7 @@ void TestSelectedDocumentsMapper::rowsOfProxiesMarkTheDocumentsTheyShow()
 void TestSelectedDocumentsMapper::slicesFollowTheRowsOfTheModelBelow()
 {
     QStandardItemModel model;
-    QList<Document::Pointer> documents;
-    for (int i = 0; i < 10; ++i) {
-        documents.append(Document::create());
-        auto *item = new QStandardItem(QString::number(i)); // owned by the model
-        item->setData(QVariant::fromValue(documents.last()), Qt::UserRole);
-        model.appendRow(item);
-    }
+    const QList<Document::Pointer> documents = appendNumberedDocuments(&model, 10);
     QSortFilterProxyModel sorted;
     sorted.setSourceModel(&model);
     sorted.sort(0, Qt::DescendingOrder);
