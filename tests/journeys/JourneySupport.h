@@ -187,7 +187,8 @@ public:
                 return false;
         }
         m_window->activateWindow();
-        return QTest::qWaitForWindowActive(m_window.data());
+        // A loaded machine can take longer than the toolkit's five seconds to activate it.
+        return QTest::qWaitForWindowActive(m_window.data(), 30000);
     }
 
     // Closes the window as the user does; what it held is saved on the way.
