@@ -63,10 +63,15 @@ void prepareWebEngine()
 }
 
 // Options that only print or uninstall need no window: without a display they still work.
+bool hasWindowSystem()
+{
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
+        || qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+}
+
 void allowWindowlessOptions(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
-        || qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    if (hasWindowSystem())
         return;
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
@@ -294,6 +299,12 @@ int main(int argc, char *argv[])
     const std::optional<SingleInstanceLock::HandOver> earlyHandOver = handOverEarly(argc, argv);
     if (earlyHandOver == SingleInstanceLock::HandOver::Done)
         return 1;
+    // Without a window system the ordinary road could not even start; the failure goes to the
+    // error output instead of a message box.
+    if (earlyHandOver && !hasWindowSystem()) {
+        SingleInstanceLock::showHandOverFailure(*earlyHandOver);
+        return 1;
+    }
     fixOsxMavericksUiFont();
     allowWindowlessOptions(argc, argv);
     prepareWebEngine();

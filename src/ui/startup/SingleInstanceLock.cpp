@@ -115,6 +115,10 @@ bool SingleInstanceLock::tryLock()
 SingleInstanceLock::HandOver SingleInstanceLock::handOverToExistingInstance(const QString &link)
 {
     JsonHttpClient client;
+    // A running instance busy starting on a loaded machine answers late; a link clicked then is
+    // still handed over instead of being reported as not responding.
+    constexpr int HandOverTimeoutMs = 10000;
+    client.setTimeout(HandOverTimeoutMs);
     const quint64 windowId = windowIdOf(client.get(u"/quilleryDesktopInfo"_s));
     if (windowId == 0) {
         LOG_STANDARD << "the running instance did not answer";

@@ -33,13 +33,13 @@ public:
     // and to bring its window to the front. Needs no window system and tells the user nothing.
     [[nodiscard]] HandOver handOverToExistingInstance(const QString &link);
     // Tells the user why the hand-over failed; nothing when it was done.
-    void showHandOverFailure(HandOver result);
+    static void showHandOverFailure(HandOver result);
     // Hands over and tells the user when that cannot be done.
     void activateExistingInstance(const QString &link);
 
     // Waits until the user has closed the message. Without a display the text goes to standard
     // error instead.
-    void showAlreadyRunningMessage(const QString &text);
+    static void showAlreadyRunningMessage(const QString &text);
     // Tells the user why this start cannot run: problem(), in a warning that waits as above.
     void showProblemMessage();
 
@@ -48,7 +48,7 @@ public:
     static void setMessageHandler(MessageHandler handler);
 
 private:
-    void showMessage(const QString &title, const QString &text, bool warning);
+    static void showMessage(const QString &title, const QString &text, bool warning);
 
     int m_fd = -1;
     QString m_problem;

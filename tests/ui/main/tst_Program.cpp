@@ -9,6 +9,9 @@
 
 #include <csignal>
 
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -121,6 +124,7 @@ private Q_SLOTS:
     void startsShowsTheLibraryAndQuits();
     void secondStartHandsOverAndEnds();
     void secondStartWithOnlyALinkNeedsNoWindowSystem();
+    void failedHandOverWithoutWindowSystemSaysSo();
     void crashBesideAWebPageLeavesADumpAndTheRecoveryOffer();
 };
 
@@ -202,7 +206,8 @@ void TestProgram::secondStartWithOnlyALinkNeedsNoWindowSystem()
     sandbox.windowless = true;
     sandbox.withAccount = false;
     QByteArray output;
-    QCOMPARE(run(sandbox, { u"quillery://library"_s }, &output), 1);
+    const int status = run(sandbox, { u"quillery://library"_s }, &output);
+    QVERIFY2(status == 1, (QByteArray::number(status) + ": " + output).constData());
     QVERIFY2(!output.contains("already running"), output.constData());
     QTRY_VERIFY_WITH_TIMEOUT(sandbox.log().contains("link handed over: quillery://library"), 20000);
 
@@ -213,6 +218,24 @@ void TestProgram::secondStartWithOnlyALinkNeedsNoWindowSystem()
 
 // The web engine, running for the welcome page of a first start, must not take the crash handler's
 // place: the dump is written and the next start offers to recover.
+void TestProgram::failedHandOverWithoutWindowSystemSaysSo()
+{
+    // The lock is held but nothing answers on the port: a start with a link and no display
+    // ends with the reason instead of failing to reach a window system.
+    Sandbox sandbox;
+    sandbox.windowless = true;
+    sandbox.withAccount = false;
+    sandbox.portInSettings = true;
+    QFile lockFile(sandbox.home.path() + u"/tmp/quillery-desktop-%1.lock"_s.arg(::getuid()));
+    QVERIFY(lockFile.open(QIODevice::ReadWrite));
+    QCOMPARE(::flock(lockFile.handle(), LOCK_EX | LOCK_NB), 0);
+
+    QByteArray output;
+    const int status = run(sandbox, { u"quillery://library"_s }, &output);
+    QVERIFY2(status == 1, (QByteArray::number(status) + ": " + output).constData());
+    QVERIFY2(output.contains("already running but may not be responding"), output.constData());
+}
+
 void TestProgram::crashBesideAWebPageLeavesADumpAndTheRecoveryOffer()
 {
     Sandbox sandbox;
