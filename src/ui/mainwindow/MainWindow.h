@@ -301,6 +301,10 @@ public Q_SLOTS:
     // The library tab's status text: what is selected of the shown collection.
     void updateStatusMessage();
     void updateViewStatus();
+    // Whether the shown collection has documents, for the actions that need some.
+    void updateCollectionState();
+    // Once, in a later turn, however often the shown collection's count changes meanwhile.
+    void queueViewStatus();
     void setStatusMessage(const QString &text);
 
     // Imports and exports.
@@ -587,6 +591,9 @@ private:
     // The document writer holds it while it writes.
     int m_documentsChangedHold = 0;
     bool m_documentsChangedPending = false;
+    // The shown collection's count: documents added to it change the status line's total.
+    QMetaObject::Connection m_collectionCountConnection;
+    bool m_viewStatusQueued = false;
     FolderManagerImport *m_folderManagerImport = nullptr;
     // The search prefix each entry of the search field's menu inserts.
     QHash<QAction *, QString> m_searchFieldPrefixes;

@@ -28,7 +28,10 @@
 #include <QPointer>
 #include <QSet>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -191,12 +194,38 @@ void MainWindow::updateStatusMessage()
         libraryStatusText(jobsRunning ? 0 : selected, jobsRunning, currentCollection()));
 }
 
-void MainWindow::updateViewStatus()
+void MainWindow::queueViewStatus()
+{
+    if (std::exchange(m_viewStatusQueued, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        m_viewStatusQueued = false;
+        // A message shown over the library tab's line (an import's summary) stays until the
+        // selection changes, which writes the line anew.
+        const PropertiesContextMapper::TabData *tab = m_propertiesContextMapper
+            ? m_propertiesContextMapper->tabData(m_propertiesContextMapper->currentTabIndex())
+            : nullptr;
+        const QString shown = statusBar()->currentMessage();
+        if (m_propertiesContextMapper && m_propertiesContextMapper->currentTabIndex() == 0
+            && !shown.isEmpty() && (!tab || shown != tab->statusMessage)) {
+            updateCollectionState();
+            return;
+        }
+        updateViewStatus();
+    });
+}
+
+void MainWindow::updateCollectionState()
 {
     const Filter *collection = currentCollection();
     // A collection still being counted may hold documents its partial count has not reached.
     m_actionStates.setStateEnabled(ActionStateManager::CollectionNotEmptyState,
         collection && (collection->isCounting() || collection->count() > 0));
+}
+
+void MainWindow::updateViewStatus()
+{
+    updateCollectionState();
     updateStatusMessage();
 }
 

@@ -91,6 +91,9 @@ void MainWindow::onFilterSelected(Filter *filter)
 {
     if (!filter)
         return;
+    disconnect(m_collectionCountConnection);
+    m_collectionCountConnection
+        = connect(filter, &Filter::countChanged, this, &MainWindow::queueViewStatus);
     updateActionStates();
     updateViewStatus();
     if (m_viewMode != ViewerMode) {

@@ -380,6 +380,14 @@ void TestMainWindowSync::statusLineFollowsSelectionAndJobs()
     Q_EMIT job->finished();
     QTRY_COMPARE(tracker->activeJobs(), 0);
     QCOMPARE(window->statusBar()->currentMessage(), u"4 of 5 documents selected"_s);
+
+    // A document added to the shown collection, as an entry made by hand is, counts at once.
+    documents->selectionModel()->clear();
+    QCOMPARE(window->statusBar()->currentMessage(), u"5 documents in collection (2 unread)"_s);
+    const Document::Pointer added = Document::create();
+    added->setFieldValue(Document::TitleField, u"Added by hand"_s);
+    window->dataStore()->libraryGroup()->addDocument(added);
+    QTRY_COMPARE(window->statusBar()->currentMessage(), u"6 documents in collection (3 unread)"_s);
 }
 
 // An edit in the details pane with several documents selected is written into each of them in
