@@ -8,12 +8,14 @@
 #include <shared/DebugLog.h>
 #include <shared/NameParser.h>
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QTimerEvent>
 #include <QUndoCommand>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +23,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int UpdateDelayMs = 200;
+// The time a pass reads rows in one turn, and how often it looks at the clock.
+constexpr qint64 SliceMs = 8;
+constexpr int RowsBetweenClockReads = 64;
 
 using ValueMap = QMap<Quillery::CaseInsensitiveString, QVariant>;
 
@@ -184,6 +189,11 @@ void FieldsModel::setSourceModel(QAbstractItemModel *model)
         connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             &FieldsModel::documentRowsAboutToBeRemoved);
         connect(model, &QAbstractItemModel::dataChanged, this, &FieldsModel::sourceDataChanged);
+        // Moved rows hold the same values, but a pass under way would miss or repeat some.
+        connect(model, &QAbstractItemModel::rowsMoved, this, [this] {
+            if (isUpdating())
+                scheduleUpdate();
+        });
         connect(model, &QAbstractItemModel::modelReset, this, &FieldsModel::documentsModelReset);
         // A collection chosen in the sidebar may bring its rows as one layout change.
         connect(model, &QAbstractItemModel::layoutChanged, this, &FieldsModel::documentsModelReset);
@@ -196,13 +206,14 @@ void FieldsModel::setSourceModel(QAbstractItemModel *model)
 
 void FieldsModel::setDynamicUpdate(bool on)
 {
+    if (on == m_dynamicUpdate)
+        return;
     m_dynamicUpdate = on;
-    if (on) {
-        m_needsUpdate = true;
-        m_updateTimer.start(UpdateDelayMs, this);
-    } else {
-        m_updateTimer.stop();
-    }
+    m_updateTimer.stop();
+    // A list no one looks at is read when it is asked for.
+    cancelPass();
+    if (on)
+        startPass();
 }
 
 bool FieldsModel::doMerge(
@@ -323,48 +334,119 @@ void FieldsModel::update()
 {
     if (!m_needsUpdate)
         return;
-    m_needsUpdate = false;
-    m_values.clear();
-    if (m_sourceModel) {
-        const int rows = m_sourceModel->rowCount();
-        for (int row = 0; row < rows; ++row) {
-            const Document::Pointer document = sourceDocument(row);
-            if (!document)
-                continue;
-            for (Document::Field field : std::as_const(m_fields))
-                addValuesOf(m_values, *document, field);
-        }
+    m_updateTimer.stop();
+    // A pass under way has read rows that are still the source's: every change cancels it.
+    if (m_passRow < 0) {
+        m_passValues.clear();
+        m_passRow = 0;
+        m_passRows = m_sourceModel ? m_sourceModel->rowCount() : 0;
     }
-
-    Q_EMIT layoutAboutToBeChanged();
-    const QModelIndexList persistent = persistentIndexList();
-    const QStringList oldTexts = m_displayedStrings;
-    m_displayedStrings.clear();
-    m_displayedStrings.reserve(m_catchAllValues.size() + m_values.size());
-    QMap<Quillery::CaseInsensitiveString, int> rowOfText;
-    for (const ValueMap *map : { &m_catchAllValues, &m_values }) {
-        for (auto it = map->keyBegin(); it != map->keyEnd(); ++it) {
-            if (!rowOfText.contains(*it))
-                rowOfText.insert(*it, int(m_displayedStrings.size()));
-            m_displayedStrings.append(it->string());
-        }
-    }
-    QModelIndexList moved;
-    moved.reserve(persistent.size());
-    for (const QModelIndex &index : persistent) {
-        const int row = rowOfText.value(oldTexts.value(index.row()), -1);
-        moved.append(row < 0 ? QModelIndex() : this->index(row, 0));
-    }
-    changePersistentIndexList(persistent, moved);
-    Q_EMIT layoutChanged();
+    readRows(-1);
+    finishPass();
 }
 
 void FieldsModel::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() != m_updateTimer.timerId())
+    if (event->timerId() == m_updateTimer.timerId()) {
+        m_updateTimer.stop();
+        startPass();
+    } else if (event->timerId() == m_passTimer.timerId()) {
+        if (readRows(SliceMs))
+            finishPass();
+    }
+}
+
+void FieldsModel::startPass()
+{
+    if (!m_needsUpdate)
         return;
-    m_updateTimer.stop();
-    update();
+    cancelPass();
+    m_passRow = 0;
+    m_passRows = m_sourceModel ? m_sourceModel->rowCount() : 0;
+    // The first slice at once: a small source is done in this turn.
+    if (readRows(SliceMs))
+        finishPass();
+    else
+        m_passTimer.start(0, this);
+}
+
+void FieldsModel::cancelPass()
+{
+    m_passTimer.stop();
+    m_passRow = -1;
+    m_passValues.clear();
+}
+
+bool FieldsModel::readRows(qint64 budgetMs)
+{
+    const int rows = m_sourceModel ? m_sourceModel->rowCount() : 0;
+    if (rows != m_passRows) {
+        // The source changed without saying so: read it again from the start.
+        LOG_VERBOSE << "field list source went from" << m_passRows << "to" << rows << "rows";
+        m_passValues.clear();
+        m_passRow = 0;
+        m_passRows = rows;
+    }
+    const bool limited = budgetMs >= 0;
+    const int end
+        = limited && m_rowsPerTurn > 0 ? qMin(m_passRows, m_passRow + m_rowsPerTurn) : m_passRows;
+    QElapsedTimer clock;
+    clock.start();
+    while (m_passRow < end) {
+        if (const Document::Pointer document = sourceDocument(m_passRow)) {
+            for (Document::Field field : std::as_const(m_fields))
+                addValuesOf(m_passValues, *document, field);
+        }
+        ++m_passRow;
+        if (limited && m_passRow % RowsBetweenClockReads == 0 && clock.elapsed() >= budgetMs)
+            break;
+    }
+    return m_passRow >= m_passRows;
+}
+
+void FieldsModel::finishPass()
+{
+    m_passTimer.stop();
+    m_passRow = -1;
+    m_needsUpdate = false;
+    m_values = std::move(m_passValues);
+    m_passValues.clear();
+
+    Q_EMIT layoutAboutToBeChanged();
+    const QModelIndexList persistent = persistentIndexList();
+    const QStringList oldTexts = m_displayedStrings;
+    const qsizetype oldCatchAll = m_catchAllValues.size();
+    m_displayedStrings.clear();
+    m_displayedStrings.reserve(m_catchAllValues.size() + m_values.size());
+    for (const ValueMap *map : { &m_catchAllValues, &m_values }) {
+        for (auto it = map->keyBegin(); it != map->keyEnd(); ++it)
+            m_displayedStrings.append(it->string());
+    }
+    // A kept row finds its text again in its own part of the list (catch-all rows, values),
+    // each sorted as its map's keys.
+    const auto first = m_displayedStrings.cbegin();
+    const auto valuesBegin = first + m_catchAllValues.size();
+    const auto rowOf = [&](int oldRow) {
+        if (oldRow < 0 || oldRow >= oldTexts.size())
+            return -1;
+        const Quillery::CaseInsensitiveString text(oldTexts.at(oldRow));
+        const auto begin = oldRow < oldCatchAll ? first : valuesBegin;
+        const auto end = oldRow < oldCatchAll ? valuesBegin : m_displayedStrings.cend();
+        const auto found = std::lower_bound(
+            begin, end, text, [](const QString &row, const Quillery::CaseInsensitiveString &key) {
+                return Quillery::CaseInsensitiveString(row) < key;
+            });
+        return found != end && Quillery::CaseInsensitiveString(*found) == text ? int(found - first)
+                                                                               : -1;
+    };
+    QModelIndexList moved;
+    moved.reserve(persistent.size());
+    for (const QModelIndex &index : persistent) {
+        const int row = rowOf(index.row());
+        moved.append(row < 0 ? QModelIndex() : this->index(row, 0));
+    }
+    changePersistentIndexList(persistent, moved);
+    Q_EMIT layoutChanged();
 }
 
 void FieldsModel::documentsModelReset()
@@ -411,6 +493,8 @@ void FieldsModel::sourceDataChanged(const QModelIndex &topLeft, const QModelInde
 void FieldsModel::scheduleUpdate()
 {
     m_needsUpdate = true;
+    // The rows read so far may have moved or changed.
+    cancelPass();
     if (m_dynamicUpdate)
         m_updateTimer.start(UpdateDelayMs, this);
 }

@@ -61,9 +61,15 @@ public:
     // Not owned. The documents already in the model are taken over.
     void setSourceModel(QAbstractItemModel *model);
     QAbstractItemModel *sourceModel() const { return m_sourceModel; }
-    // On: the rows follow the source 200 ms after its last change.
+    // On: the rows follow the source 200 ms after its last change, read over several turns of
+    // the event loop (a large source would otherwise hold the thread for the whole pass). A
+    // change of the source during a pass starts it again; the rows change once, at its end.
+    // Turning it on reads the source at once if it changed since the rows were made.
     void setDynamicUpdate(bool on);
     bool needsUpdate() const { return m_needsUpdate; }
+    // At most this many rows a turn during a pass; 0 (the default): as many as a few
+    // milliseconds allow.
+    void setRowsPerTurn(int rows) { m_rowsPerTurn = qMax(0, rows); }
 
     QStringList displayedStrings() const { return m_displayedStrings; }
     QList<Document::Field> fields() const { return m_fields; }
@@ -83,8 +89,12 @@ public:
     Qt::DropActions supportedDropActions() const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // True while a pass reads the source over several turns.
+    bool isUpdating() const { return m_passRow >= 0; }
+
 public Q_SLOTS:
-    // Recomputes the rows when a change was marked since the last time.
+    // Recomputes the rows when a change was marked since the last time, at once (a pass under
+    // way is finished).
     void update();
 
 protected:
@@ -102,6 +112,13 @@ private:
     Document::Pointer sourceDocument(int row) const;
     // Reads the source's documents again if a reset or layout change came since.
     void takeSourceDocuments();
+    void startPass();
+    void cancelPass();
+    // Reads rows of the pass until budgetMs have gone (all of them when negative); true when
+    // the pass has read every row.
+    bool readRows(qint64 budgetMs);
+    // Makes the rows of the finished pass the model's.
+    void finishPass();
 
     QPointer<QAbstractItemModel> m_sourceModel;
     // The source's documents, for merges. Read again only when a merge needs them: the source
@@ -112,6 +129,13 @@ private:
     bool m_needsUpdate = false;
     bool m_dynamicUpdate = false;
     QBasicTimer m_updateTimer;
+    // The pass under way: the next row to read (-1: none), the row count it started with, and
+    // the values found so far. A slice a turn while it lasts.
+    QBasicTimer m_passTimer;
+    int m_passRow = -1;
+    int m_passRows = 0;
+    int m_rowsPerTurn = 0;
+    QMap<Quillery::CaseInsensitiveString, QVariant> m_passValues;
     QMap<Quillery::CaseInsensitiveString, QVariant> m_values;
     QMap<Quillery::CaseInsensitiveString, QVariant> m_catchAllValues;
     QStringList m_displayedStrings;
