@@ -6,6 +6,7 @@
 #include "BenchUtils.h"
 #include "BenchWindow.h"
 
+#include <data/models/FieldsModel.h>
 #include <data/models/SearchFilter.h>
 #include <data/records/Folder.h>
 #include <data/search/DocumentSearchParser.h>
@@ -20,11 +21,12 @@
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
 #include <shared/widgets/SearchField.h>
+#include <textExtraction/SqliteSearchIndex.h>
 #include <ui/library/DocumentsView.h>
+#include <ui/library/FieldsTreeView.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
 #include <ui/mainwindow/WidgetFactory.h>
-#include <textExtraction/SqliteSearchIndex.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -482,6 +484,14 @@ int main(int argc, char *argv[])
     // The turns right after the library is shown belong to the opening too.
     for (int turn = 0; turn < 20; ++turn)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // So do those until the sidebar's value list has read the library.
+    const qint64 shown = timer.elapsed();
+    const auto *values = qobject_cast<const FieldsModel *>(window->fieldsView()->model());
+    while (values && values->needsUpdate() && timer.elapsed() - shown < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    BenchUtils::printLine(u"the sidebar's value list (%1 rows) was read by %2 ms"_s
+                              .arg(values ? values->rowCount() : 0)
+                              .arg(timer.elapsed()));
     app.listing = false;
     app.watching = false;
     DocumentsView *view = window->form()->documentsView;
