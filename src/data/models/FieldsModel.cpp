@@ -8,7 +8,7 @@
 #include <shared/DebugLog.h>
 #include <shared/NameParser.h>
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QTimerEvent>
@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -25,7 +26,8 @@ namespace {
 constexpr int UpdateDelayMs = 200;
 // The time a pass reads rows in one turn, and how often it looks at the clock.
 constexpr qint64 SliceMs = 8;
-constexpr int RowsBetweenClockReads = 64;
+constexpr int RowsBetweenClockReads = 16;
+constexpr int TextsBetweenClockReads = 1024;
 
 using ValueMap = QMap<Quillery::CaseInsensitiveString, QVariant>;
 
@@ -337,11 +339,12 @@ void FieldsModel::update()
     m_updateTimer.stop();
     // A pass under way has read rows that are still the source's: every change cancels it.
     if (m_passRow < 0) {
-        m_passValues.clear();
+        cancelPass();
         m_passRow = 0;
         m_passRows = m_sourceModel ? m_sourceModel->rowCount() : 0;
     }
-    readRows(-1);
+    readRows(QDeadlineTimer::Forever);
+    collectTexts(QDeadlineTimer::Forever);
     finishPass();
 }
 
@@ -351,8 +354,7 @@ void FieldsModel::timerEvent(QTimerEvent *event)
         m_updateTimer.stop();
         startPass();
     } else if (event->timerId() == m_passTimer.timerId()) {
-        if (readRows(SliceMs))
-            finishPass();
+        continuePass();
     }
 }
 
@@ -364,9 +366,21 @@ void FieldsModel::startPass()
     m_passRow = 0;
     m_passRows = m_sourceModel ? m_sourceModel->rowCount() : 0;
     // The first slice at once: a small source is done in this turn.
-    if (readRows(SliceMs))
+    continuePass();
+}
+
+void FieldsModel::continuePass()
+{
+    if (m_passRow < 0) {
+        // The turn after a pass: the values it replaced go now.
+        m_passTimer.stop();
+        m_passValues.clear();
+        return;
+    }
+    const QDeadlineTimer deadline(SliceMs);
+    if (readRows(deadline) && collectTexts(deadline))
         finishPass();
-    else
+    else if (!m_passTimer.isActive())
         m_passTimer.start(0, this);
 }
 
@@ -375,10 +389,14 @@ void FieldsModel::cancelPass()
     m_passTimer.stop();
     m_passRow = -1;
     m_passValues.clear();
+    m_passTexts.clear();
+    m_passCollecting = false;
 }
 
-bool FieldsModel::readRows(qint64 budgetMs)
+bool FieldsModel::readRows(const QDeadlineTimer &deadline)
 {
+    if (m_passCollecting)
+        return true;
     const int rows = m_sourceModel ? m_sourceModel->rowCount() : 0;
     if (rows != m_passRows) {
         // The source changed without saying so: read it again from the start.
@@ -387,41 +405,60 @@ bool FieldsModel::readRows(qint64 budgetMs)
         m_passRow = 0;
         m_passRows = rows;
     }
-    const bool limited = budgetMs >= 0;
+    const bool limited = !deadline.isForever();
     const int end
         = limited && m_rowsPerTurn > 0 ? qMin(m_passRows, m_passRow + m_rowsPerTurn) : m_passRows;
-    QElapsedTimer clock;
-    clock.start();
     while (m_passRow < end) {
         if (const Document::Pointer document = sourceDocument(m_passRow)) {
             for (Document::Field field : std::as_const(m_fields))
                 addValuesOf(m_passValues, *document, field);
         }
         ++m_passRow;
-        if (limited && m_passRow % RowsBetweenClockReads == 0 && clock.elapsed() >= budgetMs)
+        if (limited && m_passRow % RowsBetweenClockReads == 0 && deadline.hasExpired())
             break;
     }
     return m_passRow >= m_passRows;
 }
 
+bool FieldsModel::collectTexts(const QDeadlineTimer &deadline)
+{
+    if (!m_passCollecting) {
+        m_passCollecting = true;
+        m_passTexts.clear();
+        m_passTexts.reserve(m_catchAllValues.size() + m_passValues.size());
+        for (auto it = m_catchAllValues.keyBegin(); it != m_catchAllValues.keyEnd(); ++it)
+            m_passTexts.append(it->string());
+        m_passKey = m_passValues.keyBegin();
+    }
+    // The values are read: the map no longer changes, and its keys come in the rows' order.
+    int count = 0;
+    for (; m_passKey != m_passValues.keyEnd(); ++m_passKey) {
+        m_passTexts.append(m_passKey->string());
+        if (++count % TextsBetweenClockReads == 0 && deadline.hasExpired()) {
+            ++m_passKey;
+            return m_passKey == m_passValues.keyEnd();
+        }
+    }
+    return true;
+}
+
 void FieldsModel::finishPass()
 {
-    m_passTimer.stop();
     m_passRow = -1;
+    m_passCollecting = false;
     m_needsUpdate = false;
-    m_values = std::move(m_passValues);
-    m_passValues.clear();
+    // The values replaced go in the next turn: a large list takes a while to free.
+    std::swap(m_values, m_passValues);
+    if (m_passValues.isEmpty())
+        m_passTimer.stop();
+    else if (!m_passTimer.isActive())
+        m_passTimer.start(0, this);
 
     Q_EMIT layoutAboutToBeChanged();
     const QModelIndexList persistent = persistentIndexList();
-    const QStringList oldTexts = m_displayedStrings;
+    const QStringList oldTexts = std::exchange(m_displayedStrings, std::move(m_passTexts));
+    m_passTexts.clear();
     const qsizetype oldCatchAll = m_catchAllValues.size();
-    m_displayedStrings.clear();
-    m_displayedStrings.reserve(m_catchAllValues.size() + m_values.size());
-    for (const ValueMap *map : { &m_catchAllValues, &m_values }) {
-        for (auto it = map->keyBegin(); it != map->keyEnd(); ++it)
-            m_displayedStrings.append(it->string());
-    }
     // A kept row finds its text again in its own part of the list (catch-all rows, values),
     // each sorted as its map's keys.
     const auto first = m_displayedStrings.cbegin();

@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QBasicTimer>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMap>
 #include <QMimeData>
@@ -113,10 +114,13 @@ private:
     // Reads the source's documents again if a reset or layout change came since.
     void takeSourceDocuments();
     void startPass();
+    // Reads and collects what a turn's time allows; finishes the pass when all is done.
+    void continuePass();
     void cancelPass();
-    // Reads rows of the pass until budgetMs have gone (all of them when negative); true when
-    // the pass has read every row.
-    bool readRows(qint64 budgetMs);
+    // Reads rows of the pass until the deadline; true when every row is read.
+    bool readRows(const QDeadlineTimer &deadline);
+    // Puts the texts of the rows read in order until the deadline; true when all are.
+    bool collectTexts(const QDeadlineTimer &deadline);
     // Makes the rows of the finished pass the model's.
     void finishPass();
 
@@ -129,13 +133,17 @@ private:
     bool m_needsUpdate = false;
     bool m_dynamicUpdate = false;
     QBasicTimer m_updateTimer;
-    // The pass under way: the next row to read (-1: none), the row count it started with, and
-    // the values found so far. A slice a turn while it lasts.
+    // The pass under way: the next row to read (-1: none), the row count it started with, the
+    // values found so far, then their texts in order up to the next key. A slice a turn while
+    // it lasts, and one more to free the values it replaced.
     QBasicTimer m_passTimer;
     int m_passRow = -1;
     int m_passRows = 0;
-    int m_rowsPerTurn = 0;
     QMap<Quillery::CaseInsensitiveString, QVariant> m_passValues;
+    bool m_passCollecting = false;
+    QMap<Quillery::CaseInsensitiveString, QVariant>::key_iterator m_passKey;
+    QStringList m_passTexts;
+    int m_rowsPerTurn = 0;
     QMap<Quillery::CaseInsensitiveString, QVariant> m_values;
     QMap<Quillery::CaseInsensitiveString, QVariant> m_catchAllValues;
     QStringList m_displayedStrings;
