@@ -6,6 +6,8 @@
 #include "BenchUtils.h"
 #include "BenchWindow.h"
 
+#include <data/models/DocumentsModel.h>
+#include <data/models/FieldsModel.h>
 #include <data/models/SearchFilter.h>
 #include <data/records/Folder.h>
 #include <data/search/DocumentSearchParser.h>
@@ -20,13 +22,15 @@
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
 #include <shared/widgets/SearchField.h>
+#include <textExtraction/SqliteSearchIndex.h>
 #include <ui/library/DocumentsView.h>
+#include <ui/library/FieldsTreeView.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
 #include <ui/mainwindow/WidgetFactory.h>
-#include <textExtraction/SqliteSearchIndex.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
@@ -433,6 +437,56 @@ void timeSelectionThroughClearedSearch(
 
 } // namespace
 
+// Turns the event loop, watching every turn, until done() or 20 s; milliseconds taken.
+template <typename Done> qint64 watchUntil(TimingApplication *app, Done done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    app->mostCpu = 0;
+    app->mostName.clear();
+    app->watching = true;
+    while (!done() && timer.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    app->watching = false;
+    return timer.elapsed();
+}
+
+// The sidebar's value list after a tag added to one document, then after a switch to the
+// authors' list (read then, at once or over the next turns).
+void timeFieldLists(MainWindow *window, TimingApplication *app)
+{
+    auto *list = window->fieldsView();
+    const auto shownList = [list] { return qobject_cast<const FieldsModel *>(list->model()); };
+    DocumentsView *view = window->form()->documentsView;
+    const Document::Pointer document = DocumentsModel::document(view->model()->index(0, 0));
+    if (!document || !shownList())
+        return;
+    const QString tag = u"bench-field-lists"_s;
+    document->setFieldValue(Document::TagsField, document->tags() << tag);
+    const qint64 tagged = watchUntil(app, [&] {
+        return shownList()->displayedStrings().contains(tag) && !shownList()->needsUpdate();
+    });
+    BenchUtils::printLine(
+        u"a tag added to one document: in the list after %1 ms; the costliest turn took %2 ms "
+        "of processor time (%3)"_s.arg(tagged)
+            .arg(app->mostCpu, 0, 'f', 0)
+            .arg(app->mostName));
+
+    QComboBox *fields = window->fieldsComboBox();
+    const double cpu = BenchUtils::threadCpuMs();
+    fields->setCurrentIndex(fields->findData(int(Document::AuthorsField)));
+    const double switchCpu = BenchUtils::threadCpuMs() - cpu;
+    const qint64 read = watchUntil(app, [&] { return !shownList()->needsUpdate(); });
+    BenchUtils::printLine(
+        u"switching the list to the authors (%1 rows): the switch took %2 ms of processor time, "
+        "the list was read after %3 ms more, the costliest turn meanwhile %4 ms (%5)"_s
+            .arg(shownList()->rowCount())
+            .arg(switchCpu, 0, 'f', 0)
+            .arg(read)
+            .arg(app->mostCpu, 0, 'f', 0)
+            .arg(app->mostName));
+}
+
 int main(int argc, char *argv[])
 {
     // A home of its own: settings and the window's files stay out of the user's.
@@ -464,6 +518,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption openingOnly(u"opening-only"_s,
         u"Times only the opening of the window with its library, then closes it."_s);
     parser.addOption(openingOnly);
+    const QCommandLineOption fieldLists(u"field-lists"_s,
+        u"After the opening, times the sidebar's value list following a tag added to one "
+        "document and a switch to the authors' list, then closes the window."_s);
+    parser.addOption(fieldLists);
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
         BenchUtils::printLine(u"usage: benchLibraryView FILE.sqlite"_s);
@@ -482,6 +540,14 @@ int main(int argc, char *argv[])
     // The turns right after the library is shown belong to the opening too.
     for (int turn = 0; turn < 20; ++turn)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // So do those until the sidebar's value list has read the library.
+    const qint64 shown = timer.elapsed();
+    const auto *values = qobject_cast<const FieldsModel *>(window->fieldsView()->model());
+    while (values && values->needsUpdate() && timer.elapsed() - shown < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    BenchUtils::printLine(u"the sidebar's value list (%1 rows) was read by %2 ms"_s
+                              .arg(values ? values->rowCount() : 0)
+                              .arg(timer.elapsed()));
     app.listing = false;
     app.watching = false;
     DocumentsView *view = window->form()->documentsView;
@@ -491,7 +557,12 @@ int main(int argc, char *argv[])
             .arg(view->model()->rowCount())
             .arg(app.mostCpu, 0, 'f', 0)
             .arg(app.mostName));
-    if (parser.isSet(openingOnly)) {
+    if (parser.isSet(fieldLists)) {
+        app.listing = parser.isSet(costlyEvents);
+        timeFieldLists(window, &app);
+        app.listing = false;
+    }
+    if (parser.isSet(openingOnly) || parser.isSet(fieldLists)) {
         BenchWindow::closeWindow(window);
         return 0;
     }

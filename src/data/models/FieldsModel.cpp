@@ -8,19 +8,26 @@
 #include <shared/DebugLog.h>
 #include <shared/NameParser.h>
 
+#include <QDeadlineTimer>
 #include <QFont>
 #include <QGuiApplication>
 #include <QTimerEvent>
 #include <QUndoCommand>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int UpdateDelayMs = 200;
+// The time a pass reads rows in one turn, and how often it looks at the clock.
+constexpr qint64 SliceMs = 8;
+constexpr int RowsBetweenClockReads = 16;
+constexpr int TextsBetweenClockReads = 1024;
 
 using ValueMap = QMap<Quillery::CaseInsensitiveString, QVariant>;
 
@@ -184,6 +191,11 @@ void FieldsModel::setSourceModel(QAbstractItemModel *model)
         connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             &FieldsModel::documentRowsAboutToBeRemoved);
         connect(model, &QAbstractItemModel::dataChanged, this, &FieldsModel::sourceDataChanged);
+        // Moved rows hold the same values, but a pass under way would miss or repeat some.
+        connect(model, &QAbstractItemModel::rowsMoved, this, [this] {
+            if (isUpdating())
+                scheduleUpdate();
+        });
         connect(model, &QAbstractItemModel::modelReset, this, &FieldsModel::documentsModelReset);
         // A collection chosen in the sidebar may bring its rows as one layout change.
         connect(model, &QAbstractItemModel::layoutChanged, this, &FieldsModel::documentsModelReset);
@@ -196,13 +208,14 @@ void FieldsModel::setSourceModel(QAbstractItemModel *model)
 
 void FieldsModel::setDynamicUpdate(bool on)
 {
+    if (on == m_dynamicUpdate)
+        return;
     m_dynamicUpdate = on;
-    if (on) {
-        m_needsUpdate = true;
-        m_updateTimer.start(UpdateDelayMs, this);
-    } else {
-        m_updateTimer.stop();
-    }
+    m_updateTimer.stop();
+    // A list no one looks at is read when it is asked for.
+    cancelPass();
+    if (on)
+        startPass();
 }
 
 bool FieldsModel::doMerge(
@@ -323,48 +336,154 @@ void FieldsModel::update()
 {
     if (!m_needsUpdate)
         return;
-    m_needsUpdate = false;
-    m_values.clear();
-    if (m_sourceModel) {
-        const int rows = m_sourceModel->rowCount();
-        for (int row = 0; row < rows; ++row) {
-            const Document::Pointer document = sourceDocument(row);
-            if (!document)
-                continue;
-            for (Document::Field field : std::as_const(m_fields))
-                addValuesOf(m_values, *document, field);
-        }
+    m_updateTimer.stop();
+    // A pass under way has read rows that are still the source's: every change cancels it.
+    if (m_passRow < 0) {
+        cancelPass();
+        m_passRow = 0;
+        m_passRows = m_sourceModel ? m_sourceModel->rowCount() : 0;
     }
-
-    Q_EMIT layoutAboutToBeChanged();
-    const QModelIndexList persistent = persistentIndexList();
-    const QStringList oldTexts = m_displayedStrings;
-    m_displayedStrings.clear();
-    m_displayedStrings.reserve(m_catchAllValues.size() + m_values.size());
-    QMap<Quillery::CaseInsensitiveString, int> rowOfText;
-    for (const ValueMap *map : { &m_catchAllValues, &m_values }) {
-        for (auto it = map->keyBegin(); it != map->keyEnd(); ++it) {
-            if (!rowOfText.contains(*it))
-                rowOfText.insert(*it, int(m_displayedStrings.size()));
-            m_displayedStrings.append(it->string());
-        }
-    }
-    QModelIndexList moved;
-    moved.reserve(persistent.size());
-    for (const QModelIndex &index : persistent) {
-        const int row = rowOfText.value(oldTexts.value(index.row()), -1);
-        moved.append(row < 0 ? QModelIndex() : this->index(row, 0));
-    }
-    changePersistentIndexList(persistent, moved);
-    Q_EMIT layoutChanged();
+    readRows(QDeadlineTimer::Forever);
+    collectTexts(QDeadlineTimer::Forever);
+    finishPass();
 }
 
 void FieldsModel::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() != m_updateTimer.timerId())
+    if (event->timerId() == m_updateTimer.timerId()) {
+        m_updateTimer.stop();
+        startPass();
+    } else if (event->timerId() == m_passTimer.timerId()) {
+        continuePass();
+    }
+}
+
+void FieldsModel::startPass()
+{
+    if (!m_needsUpdate)
         return;
-    m_updateTimer.stop();
-    update();
+    cancelPass();
+    m_passRow = 0;
+    m_passRows = m_sourceModel ? m_sourceModel->rowCount() : 0;
+    // The first slice at once: a small source is done in this turn.
+    continuePass();
+}
+
+void FieldsModel::continuePass()
+{
+    if (m_passRow < 0) {
+        // The turn after a pass: the values it replaced go now.
+        m_passTimer.stop();
+        m_passValues.clear();
+        return;
+    }
+    const QDeadlineTimer deadline(SliceMs);
+    if (readRows(deadline) && collectTexts(deadline))
+        finishPass();
+    else if (!m_passTimer.isActive())
+        m_passTimer.start(0, this);
+}
+
+void FieldsModel::cancelPass()
+{
+    m_passTimer.stop();
+    m_passRow = -1;
+    m_passValues.clear();
+    m_passTexts.clear();
+    m_passCollecting = false;
+}
+
+bool FieldsModel::readRows(const QDeadlineTimer &deadline)
+{
+    if (m_passCollecting)
+        return true;
+    const int rows = m_sourceModel ? m_sourceModel->rowCount() : 0;
+    if (rows != m_passRows) {
+        // The source changed without saying so: read it again from the start.
+        LOG_VERBOSE << "field list source went from" << m_passRows << "to" << rows << "rows";
+        m_passValues.clear();
+        m_passRow = 0;
+        m_passRows = rows;
+    }
+    const bool limited = !deadline.isForever();
+    const int end
+        = limited && m_rowsPerTurn > 0 ? qMin(m_passRows, m_passRow + m_rowsPerTurn) : m_passRows;
+    while (m_passRow < end) {
+        if (const Document::Pointer document = sourceDocument(m_passRow)) {
+            for (Document::Field field : std::as_const(m_fields))
+                addValuesOf(m_passValues, *document, field);
+        }
+        ++m_passRow;
+        if (limited && m_passRow % RowsBetweenClockReads == 0 && deadline.hasExpired())
+            break;
+    }
+    return m_passRow >= m_passRows;
+}
+
+bool FieldsModel::collectTexts(const QDeadlineTimer &deadline)
+{
+    if (!m_passCollecting) {
+        m_passCollecting = true;
+        m_passTexts.clear();
+        m_passTexts.reserve(m_catchAllValues.size() + m_passValues.size());
+        for (auto it = m_catchAllValues.keyBegin(); it != m_catchAllValues.keyEnd(); ++it)
+            m_passTexts.append(it->string());
+        m_passKey = m_passValues.keyBegin();
+    }
+    // The values are read: the map no longer changes, and its keys come in the rows' order.
+    int count = 0;
+    for (; m_passKey != m_passValues.keyEnd(); ++m_passKey) {
+        m_passTexts.append(m_passKey->string());
+        if (++count % TextsBetweenClockReads == 0 && deadline.hasExpired()) {
+            ++m_passKey;
+            return m_passKey == m_passValues.keyEnd();
+        }
+    }
+    return true;
+}
+
+void FieldsModel::finishPass()
+{
+    m_passRow = -1;
+    m_passCollecting = false;
+    m_needsUpdate = false;
+    // The values replaced go in the next turn: a large list takes a while to free.
+    std::swap(m_values, m_passValues);
+    if (m_passValues.isEmpty())
+        m_passTimer.stop();
+    else if (!m_passTimer.isActive())
+        m_passTimer.start(0, this);
+
+    Q_EMIT layoutAboutToBeChanged();
+    const QModelIndexList persistent = persistentIndexList();
+    const QStringList oldTexts = std::exchange(m_displayedStrings, std::move(m_passTexts));
+    m_passTexts.clear();
+    const qsizetype oldCatchAll = m_catchAllValues.size();
+    // A kept row finds its text again in its own part of the list (catch-all rows, values),
+    // each sorted as its map's keys.
+    const auto first = m_displayedStrings.cbegin();
+    const auto valuesBegin = first + m_catchAllValues.size();
+    const auto rowOf = [&](int oldRow) {
+        if (oldRow < 0 || oldRow >= oldTexts.size())
+            return -1;
+        const Quillery::CaseInsensitiveString text(oldTexts.at(oldRow));
+        const auto begin = oldRow < oldCatchAll ? first : valuesBegin;
+        const auto end = oldRow < oldCatchAll ? valuesBegin : m_displayedStrings.cend();
+        const auto found = std::lower_bound(
+            begin, end, text, [](const QString &row, const Quillery::CaseInsensitiveString &key) {
+                return Quillery::CaseInsensitiveString(row) < key;
+            });
+        return found != end && Quillery::CaseInsensitiveString(*found) == text ? int(found - first)
+                                                                               : -1;
+    };
+    QModelIndexList moved;
+    moved.reserve(persistent.size());
+    for (const QModelIndex &index : persistent) {
+        const int row = rowOf(index.row());
+        moved.append(row < 0 ? QModelIndex() : this->index(row, 0));
+    }
+    changePersistentIndexList(persistent, moved);
+    Q_EMIT layoutChanged();
 }
 
 void FieldsModel::documentsModelReset()
@@ -411,6 +530,8 @@ void FieldsModel::sourceDataChanged(const QModelIndex &topLeft, const QModelInde
 void FieldsModel::scheduleUpdate()
 {
     m_needsUpdate = true;
+    // The rows read so far may have moved or changed.
+    cancelPass();
     if (m_dynamicUpdate)
         m_updateTimer.start(UpdateDelayMs, this);
 }

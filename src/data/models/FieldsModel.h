@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QBasicTimer>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMap>
 #include <QMimeData>
@@ -61,9 +62,15 @@ public:
     // Not owned. The documents already in the model are taken over.
     void setSourceModel(QAbstractItemModel *model);
     QAbstractItemModel *sourceModel() const { return m_sourceModel; }
-    // On: the rows follow the source 200 ms after its last change.
+    // On: the rows follow the source 200 ms after its last change, read over several turns of
+    // the event loop (a large source would otherwise hold the thread for the whole pass). A
+    // change of the source during a pass starts it again; the rows change once, at its end.
+    // Turning it on reads the source at once if it changed since the rows were made.
     void setDynamicUpdate(bool on);
     bool needsUpdate() const { return m_needsUpdate; }
+    // At most this many rows a turn during a pass; 0 (the default): as many as a few
+    // milliseconds allow.
+    void setRowsPerTurn(int rows) { m_rowsPerTurn = qMax(0, rows); }
 
     QStringList displayedStrings() const { return m_displayedStrings; }
     QList<Document::Field> fields() const { return m_fields; }
@@ -83,8 +90,12 @@ public:
     Qt::DropActions supportedDropActions() const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // True while a pass reads the source over several turns.
+    bool isUpdating() const { return m_passRow >= 0; }
+
 public Q_SLOTS:
-    // Recomputes the rows when a change was marked since the last time.
+    // Recomputes the rows when a change was marked since the last time, at once (a pass under
+    // way is finished).
     void update();
 
 protected:
@@ -102,6 +113,16 @@ private:
     Document::Pointer sourceDocument(int row) const;
     // Reads the source's documents again if a reset or layout change came since.
     void takeSourceDocuments();
+    void startPass();
+    // Reads and collects what a turn's time allows; finishes the pass when all is done.
+    void continuePass();
+    void cancelPass();
+    // Reads rows of the pass until the deadline; true when every row is read.
+    bool readRows(const QDeadlineTimer &deadline);
+    // Puts the texts of the rows read in order until the deadline; true when all are.
+    bool collectTexts(const QDeadlineTimer &deadline);
+    // Makes the rows of the finished pass the model's.
+    void finishPass();
 
     QPointer<QAbstractItemModel> m_sourceModel;
     // The source's documents, for merges. Read again only when a merge needs them: the source
@@ -112,6 +133,17 @@ private:
     bool m_needsUpdate = false;
     bool m_dynamicUpdate = false;
     QBasicTimer m_updateTimer;
+    // The pass under way: the next row to read (-1: none), the row count it started with, the
+    // values found so far, then their texts in order up to the next key. A slice a turn while
+    // it lasts, and one more to free the values it replaced.
+    QBasicTimer m_passTimer;
+    int m_passRow = -1;
+    int m_passRows = 0;
+    QMap<Quillery::CaseInsensitiveString, QVariant> m_passValues;
+    bool m_passCollecting = false;
+    QMap<Quillery::CaseInsensitiveString, QVariant>::key_iterator m_passKey;
+    QStringList m_passTexts;
+    int m_rowsPerTurn = 0;
     QMap<Quillery::CaseInsensitiveString, QVariant> m_values;
     QMap<Quillery::CaseInsensitiveString, QVariant> m_catchAllValues;
     QStringList m_displayedStrings;

@@ -135,7 +135,8 @@ void MainWindow::showFieldValues(int comboIndex)
         return;
     if (auto *shown = qobject_cast<FieldsModel *>(m_fieldsView->model()))
         shown->setDynamicUpdate(false);
+    // Reads the documents again if they changed since the list was last shown: a small library
+    // at once, a large one over the next turns.
     model->setDynamicUpdate(true);
-    model->update();
     m_fieldsView->setModel(model);
 }

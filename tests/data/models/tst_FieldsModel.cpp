@@ -51,9 +51,11 @@ public:
 class CollectionFilter final : public QSortFilterProxyModel
 {
 public:
-    void showAll()
+    void showAll() { setShowAll(true); }
+    void hideAll() { setShowAll(false); }
+    void setShowAll(bool on)
     {
-        m_showAll = true;
+        m_showAll = on;
         invalidate();
     }
 
@@ -76,6 +78,26 @@ Document::Pointer tagged(const QStringList &tags)
 {
     return documentWith({ { Document::TagsField, tags } });
 }
+
+// Documents tagged t0, t1 … in that order, their titles' display texts descending so that a
+// sort by title reverses them.
+void appendNumbered(DocumentSource &source, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        source.append(tagged({ u"t%1"_s.arg(i) }));
+        source.item(i, DocumentSource::TitleColumn)->setData(count - i, Qt::DisplayRole);
+    }
+}
+
+QStringList numbered(int count, const QStringList &first = {})
+{
+    QStringList rows = first;
+    for (int i = 0; i < count; ++i)
+        rows << u"t%1"_s.arg(i);
+    return rows;
+}
+
+enum class SourceChange { Insert, RemoveRead, EditRead, Sort, Hide };
 
 struct MergeCase
 {
@@ -103,6 +125,9 @@ private Q_SLOTS:
     void followsRowsThatComeAsALayoutChange();
     void refreshesOnlyWhenAskedWithoutDynamicUpdate();
     void selectionFollowsItsValue();
+    void readsALargeSourceOverSeveralTurns();
+    void changeDuringAPassStartsItAgain_data();
+    void changeDuringAPassStartsItAgain();
     void mergesInEveryDocumentAsOneStep_data();
     void mergesInEveryDocumentAsOneStep();
     void dropsOfForeignDataAreRefused_data();
@@ -250,6 +275,118 @@ void TestFieldsModel::selectionFollowsItsValue()
     source.removeRow(0);
     model.update();
     QVERIFY(!selected.isValid());
+
+    // A value spelt as the catch-all row stays a value.
+    source.append(tagged({ u"all"_s }));
+    model.update();
+    const QPersistentModelIndex value = model.index(2);
+    QCOMPARE(value.data().toString(), u"all"_s);
+    source.append(tagged({ u"b"_s }));
+    model.update();
+    QCOMPARE(value.row(), 2);
+    QCOMPARE(value.data(Qt::EditRole).toString(), u"all"_s);
+}
+
+// The rows change once, when every row of the source is read; until then the list keeps its
+// rows and selection. A list that is hidden stops reading; update() finishes a pass at once.
+void TestFieldsModel::readsALargeSourceOverSeveralTurns()
+{
+    DocumentSource source;
+    source.append(tagged({ u"t5"_s }));
+    FieldsModel model(Document::TagsField, nullptr, FieldsModel::ShowCatchAll);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setRowsPerTurn(2);
+    model.setSourceModel(&source);
+    model.update();
+    const QPersistentModelIndex selected = model.index(1);
+    QCOMPARE(selected.data().toString(), u"t5"_s);
+    source.clear();
+    appendNumbered(source, 10);
+    QSignalSpy layoutChanged(&model, &QAbstractItemModel::layoutChanged);
+
+    model.setDynamicUpdate(true);
+    QVERIFY(model.isUpdating());
+    QCOMPARE(model.displayedStrings(), (QStringList { All, u"t5"_s }));
+    model.setDynamicUpdate(false);
+    QVERIFY(!model.isUpdating());
+    QVERIFY(model.needsUpdate());
+
+    model.setDynamicUpdate(true);
+    QVERIFY(model.isUpdating());
+    QTRY_VERIFY(!model.isUpdating());
+    QCOMPARE(model.displayedStrings(), numbered(10, { All }));
+    QCOMPARE(layoutChanged.count(), 1);
+    QCOMPARE(selected.row(), 6);
+    QCOMPARE(selected.data().toString(), u"t5"_s);
+
+    source.append(tagged({ u"u"_s }));
+    model.setDynamicUpdate(false);
+    model.setDynamicUpdate(true);
+    QVERIFY(model.isUpdating());
+    model.update();
+    QVERIFY(!model.isUpdating());
+    QCOMPARE(model.displayedStrings(), numbered(10, { All }) << u"u"_s);
+    QCOMPARE(layoutChanged.count(), 2);
+}
+
+void TestFieldsModel::changeDuringAPassStartsItAgain_data()
+{
+    QTest::addColumn<SourceChange>("change");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("a row inserted")
+        << SourceChange::Insert << numbered(10, { All }) + QStringList { u"u"_s };
+    QTest::newRow("a read row removed")
+        << SourceChange::RemoveRead << numbered(10, { All }).mid(0, 1) + numbered(10).mid(1);
+    QTest::newRow("a read row's value changed")
+        << SourceChange::EditRead
+        << numbered(10, { All }).mid(0, 1) + numbered(10).mid(1) + QStringList { u"z"_s };
+    // Rows that come as a layout change: the rows not yet read move to the rows read.
+    QTest::newRow("the source sorted") << SourceChange::Sort << numbered(10, { All });
+    QTest::newRow("rows filtered out") << SourceChange::Hide << QStringList { All };
+}
+
+// A change of the source while a pass reads it: the rows read may be stale or moved, so the
+// pass starts again, and the list changes once, to the source's values after the change.
+void TestFieldsModel::changeDuringAPassStartsItAgain()
+{
+    QFETCH(SourceChange, change);
+    QFETCH(QStringList, rows);
+    DocumentSource source;
+    appendNumbered(source, 10);
+    CollectionFilter collection;
+    collection.showAll();
+    collection.setSourceModel(&source);
+    FieldsModel model(Document::TagsField, nullptr, FieldsModel::ShowCatchAll);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setRowsPerTurn(2);
+    model.setSourceModel(&collection);
+    QSignalSpy layoutChanged(&model, &QAbstractItemModel::layoutChanged);
+    model.setDynamicUpdate(true);
+    QVERIFY(model.isUpdating());
+
+    switch (change) {
+    case SourceChange::Insert:
+        source.append(tagged({ u"u"_s }));
+        break;
+    case SourceChange::RemoveRead:
+        source.removeRow(0);
+        break;
+    case SourceChange::EditRead:
+        DocumentsModel::document(source.index(0, 0))
+            ->setFieldValue(Document::TagsField, QStringList { u"z"_s });
+        source.touch(0, DocumentSource::TagsColumn);
+        break;
+    case SourceChange::Sort:
+        source.sort(DocumentSource::TitleColumn);
+        break;
+    case SourceChange::Hide:
+        collection.hideAll();
+        break;
+    }
+    QVERIFY(!model.isUpdating());
+    QTRY_COMPARE(model.displayedStrings(), rows);
+    QVERIFY(!model.isUpdating());
+    QCOMPARE(layoutChanged.count(), 1);
 }
 
 void TestFieldsModel::mergesInEveryDocumentAsOneStep_data()
