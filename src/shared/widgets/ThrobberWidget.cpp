@@ -14,6 +14,13 @@ ThrobberWidget::ThrobberWidget(QWidget *parent)
         &ThrobberWidget::throbberStateChanged);
 }
 
+// The throbber goes first: its time line stops as it is deleted, and tells this widget, which
+// must still be whole then, not the bare QWidget its destructor leaves.
+ThrobberWidget::~ThrobberWidget()
+{
+    delete m_throbber;
+}
+
 QSize ThrobberWidget::sizeHint() const
 {
     return { 16, 16 };

@@ -11,6 +11,7 @@ class ThrobberWidget final : public QWidget
     Q_OBJECT
 public:
     explicit ThrobberWidget(QWidget *parent);
+    ~ThrobberWidget() override;
 
     Throbber *throbber() { return m_throbber; }
     QSize sizeHint() const override;

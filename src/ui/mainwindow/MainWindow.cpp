@@ -302,11 +302,13 @@ MainWindow::~MainWindow()
     m_catalogSearchPresenter = nullptr;
     delete m_recommenderPresenter;
     m_recommenderPresenter = nullptr;
-    delete m_folderSortModel;
-    delete m_filtersModel;
+    // Forgotten as they go: unloading the library below saves the pane's edits once more, and
+    // the writer's reports and the status line look for the lists through these.
+    delete std::exchange(m_folderSortModel, nullptr);
+    delete std::exchange(m_filtersModel, nullptr);
     teardownSearch();
-    delete m_documentsFilter;
-    delete m_documentsModel;
+    delete std::exchange(m_documentsFilter, nullptr);
+    delete std::exchange(m_documentsModel, nullptr);
     stopSearchEngine();
     if (m_remoteDataStore && m_programEndsWithWindow)
         m_remoteDataStore->keepRecordsUntilExit();
@@ -823,12 +825,15 @@ void MainWindow::setupDataStore()
     setupDocumentsModelView();
     // A batch's changes reach the lists as one: documents leaving Favorites then leave it
     // together instead of a row at a time.
+    // The window's last saves, as it closes, are written after the lists have gone.
     connect(m_documentWriter, &DocumentBatchWriter::batchStarted, this, [this] {
         ++m_writerBatchDepth;
-        m_documentsModel->startBulkChange();
+        if (m_documentsModel)
+            m_documentsModel->startBulkChange();
     });
     connect(m_documentWriter, &DocumentBatchWriter::batchEnded, this, [this] {
-        m_documentsModel->endBulkChange();
+        if (m_documentsModel)
+            m_documentsModel->endBulkChange();
         if (--m_writerBatchDepth == 0 && std::exchange(m_selectionChangedInWriterBatch, false))
             onDocumentsViewSelectionChanged();
     });

@@ -18,18 +18,15 @@ void WebViewFrame::setWebView(QWebEngineView *view)
 {
     if (!view)
         return;
-    if (m_view)
-        disconnect(m_view, &QObject::destroyed, this, &WebViewFrame::childDestroyed);
-    connect(view, &QObject::destroyed, this, &WebViewFrame::childDestroyed);
     m_view = view;
     view->setParent(viewport());
     view->setGeometry(viewport()->rect());
     view->show();
 }
 
-void WebViewFrame::childDestroyed()
+QWebEngineView *WebViewFrame::webView() const
 {
-    m_view = nullptr;
+    return m_view.data();
 }
 
 void WebViewFrame::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 
 class QWebEngineView;
 
@@ -14,14 +15,13 @@ public:
     // Makes view the frame's child; a null view changes nothing. The earlier view is neither
     // deleted nor followed any longer.
     void setWebView(QWebEngineView *view);
-    QWebEngineView *webView() const { return m_view; }
+    QWebEngineView *webView() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
-private Q_SLOTS:
-    void childDestroyed();
-
 private:
-    QWebEngineView *m_view = nullptr;
+    // Followed without a slot of this frame: the view is a child that goes while the frame's
+    // destructor deletes its children, when no slot of the frame may run any longer.
+    QPointer<QWebEngineView> m_view;
 };

@@ -128,9 +128,11 @@ void TestGetMembersSyncAction::answerReachesStoreAndDriver()
             information.first().at(0).value<RemotePolicyLimits>().maximumSharedCollections, 5u);
     QCOMPARE(step.membersProxy(), &storeProxy);
     QVERIFY(step.findChildren<RemoteMembersProxy *>().isEmpty());
-    QCOMPARE(m_service->requests().size(), 1);
+    // Held: a loop over a part of the list requests() returns outlives that list.
+    const QList<RecordedRequest> requests = m_service->requests();
+    QCOMPARE(requests.size(), 1);
     // No program object of ours: no last-run version goes with the request.
-    for (const auto &item : m_service->requests().first().queryItems)
+    for (const auto &item : requests.first().queryItems)
         QVERIFY(item.first != u"lastRunVersion"_s);
 }
 

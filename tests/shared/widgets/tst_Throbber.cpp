@@ -42,6 +42,7 @@ private Q_SLOTS:
     void drawsWithinItsSize_data();
     void drawsWithinItsSize();
     void widgetPaintsOnlyWhileRunning();
+    void runningWidgetStopsWhileWhole();
 };
 
 void TestThrobber::startDoesNotRestart()
@@ -104,6 +105,28 @@ void TestThrobber::widgetPaintsOnlyWhileRunning()
     QVERIFY(!paintedArea(grab()).isNull());
     widget.throbber()->stop();
     QVERIFY(paintedArea(grab()).isNull());
+}
+
+// A widget deleted while it turns stops its time line before its own destructor ends: the
+// time line's last state change reaches the widget's slot, which must find a whole widget,
+// not one of which only the QWidget part is left.
+void TestThrobber::runningWidgetStopsWhileWhole()
+{
+    auto *widget = new ThrobberWidget(nullptr);
+    QObject *object = widget;
+    widget->throbber()->start();
+    bool stopped = false;
+    bool whole = false;
+    connect(widget->throbber()->timeLine(), &QTimeLine::stateChanged,
+        [&stopped, &whole, object](QTimeLine::State state) {
+            if (state != QTimeLine::NotRunning)
+                return;
+            stopped = true;
+            whole = qobject_cast<ThrobberWidget *>(object) != nullptr;
+        });
+    delete widget;
+    QVERIFY(stopped);
+    QVERIFY(whole);
 }
 
 QTEST_MAIN(TestThrobber)

@@ -152,6 +152,7 @@ private Q_SLOTS:
     void paneEditIsOneUndoStep_data();
     void paneEditIsOneUndoStep();
     void largeSelectionSaveWritesEachDocumentOnce();
+    void noteAddedToSeveralDocumentsIsKeptAtClose();
 
 private:
     MainWindow *openWindow();
@@ -511,6 +512,35 @@ void TestMainWindowDetails::largeSelectionSaveWritesEachDocumentOnce()
     mapper->undoStack()->undo();
     for (const Document::Pointer &document : documents)
         QCOMPARE(document->fieldValue<QString>(Document::PublicationField), u"Journal of Tests"_s);
+}
+
+// A note added to several documents is written into each of them, and closing the window with
+// them still selected writes nothing more once the lists that follow the writer are gone (the
+// last save took the models it reports to after they were freed).
+void TestMainWindowDetails::noteAddedToSeveralDocumentsIsKeptAtClose()
+{
+    const QStringList uuids = writeLibrary();
+    MainWindow *window = openWindow();
+    DetailsNotesPane *pane = window->detailsPane();
+    PropertiesContextMapper *mapper = window->propertiesContextMapper();
+    DocumentsView *view = selectRow(window, 0);
+    view->selectAll();
+    QTRY_COMPARE(mapper->documents(-1).size(), 3);
+    QTRY_VERIFY(pane->notesWidget()->document(0));
+    pane->tabWidget()->setCurrentWidget(pane->findChild<QWidget *>(u"notesTab"_s));
+    QTextEdit *text = pane->notesWidget()->currentTab()->noteEdit()->textEdit();
+    QTest::keyClicks(text, u"Compare"_s);
+    mapper->saveChanges();
+    MainWindowTestSupport::closeWindow(m_window);
+
+    withLibrary([&uuids](LocalDataStore &store) {
+        for (const QString &uuid : uuids) {
+            const Document::Pointer document = store.documentFromUuid(uuid);
+            QVERIFY(document);
+            QCOMPARE(document->note(),
+                u"<m:note>Read <m:bold>twice</m:bold><m:linebreak /><m:linebreak />Compare</m:note>"_s);
+        }
+    });
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowDetails)
