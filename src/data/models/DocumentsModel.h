@@ -86,6 +86,13 @@ public:
     {
         return row >= 0 && row < m_documents.size() ? m_documents.at(row).data() : nullptr;
     }
+    // The document of a row as the model holds it, null out of range: a pass over every row
+    // takes no reference to each document, which costs a read of memory far apart per row.
+    const Document::Pointer &documentPointerAt(int row) const
+    {
+        static const Document::Pointer none;
+        return row >= 0 && row < m_documents.size() ? m_documents.at(row) : none;
+    }
 
     // A key no document of the search engine's library has: the candidates (see
     // BibtexCitationKeys) are searched for in turn; without an engine, or once it has been
