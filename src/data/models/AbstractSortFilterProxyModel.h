@@ -6,6 +6,7 @@
 #include <QSortFilterProxyModel>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     // when the keys mix kinds that do not order among themselves. Safe on any thread.
     static std::vector<int> keyRanks(
         const std::vector<const QVariant *> &keys, Qt::CaseSensitivity cs, bool localeAware);
+    // Whether a key counts as empty for setEmptyKeysSortLast(). Safe on any thread.
+    static bool isEmptySortKey(const QVariant &key);
     // A top-level index without the base's lookup of the rows' mapping, which a sort of the
     // proxy above asks for twice a comparison and which costs most of that sort.
     QModelIndex index(
@@ -50,6 +53,10 @@ private:
     const QVariant &bottomSortKey(int bottomRow) const;
     int bottomRow(int sourceRow) const;
     void rankAllRows() const;
+    // The document table holds the ranks this sort needs, made on workers.
+    bool hasRanksAtHand() const;
+    // Gives the rows whose key is empty one rank after all others.
+    void rankEmptyKeysLast(const std::function<bool(int)> &isEmpty) const;
     // Makes m_sourceRanks, unless a source row has no rank.
     void rankSourceRows() const;
     void forgetSortKeys() const;
