@@ -15,7 +15,8 @@
 // row of the model at the bottom of the proxy chain (the source itself when it is no proxy)
 // until that model reports the row changed or the rows moved. Once a sort has compared enough
 // rows, every bottom row gets its place in the key order, so that later sorts of the same
-// column (the other direction, another filter here or in a proxy below) compare two numbers.
+// column (the other direction, another filter here or in a proxy below) compare two numbers;
+// at once when the document table holds those places, made on workers.
 // The proxies in between must pass the sort role's data through unchanged.
 class AbstractSortFilterProxyModel : public QSortFilterProxyModel
 {
