@@ -405,8 +405,11 @@ bool AbstractSortFilterProxyModel::lessThan(
     }
     // Ranking costs about one sort of all bottom rows: worth it once sorts have compared as
     // many pairs as there are such rows, and again once changed rows have been compared that
-    // often. A small filtered part of a large model is compared key by key.
-    if (!m_ranksRefused && ++m_unrankedComparisons > m_bottom->rowCount()) {
+    // often. A small filtered part of a large model is compared key by key, unless the document
+    // table has the ranks at hand (looked for once, at the first comparison without ranks).
+    if (!m_ranksRefused
+        && (++m_unrankedComparisons > m_bottom->rowCount()
+            || (m_unrankedComparisons == 1 && m_ranks.empty() && hasRanksAtHand()))) {
         rankAllRows();
         if (left < m_ranks.size() && right < m_ranks.size())
             return m_ranks[left] < m_ranks[right];
@@ -478,6 +481,11 @@ void AbstractSortFilterProxyModel::rankSourceRows() const
     m_sourceRanks = std::move(ranks);
 }
 
+bool AbstractSortFilterProxyModel::isEmptySortKey(const QVariant &key)
+{
+    return isEmptyKey(key);
+}
+
 std::vector<int> AbstractSortFilterProxyModel::keyRanks(
     const std::vector<const QVariant *> &keys, Qt::CaseSensitivity cs, bool localeAware)
 {
@@ -504,12 +512,37 @@ std::vector<int> AbstractSortFilterProxyModel::keyRanks(
     });
 }
 
+bool AbstractSortFilterProxyModel::hasRanksAtHand() const
+{
+    if (!m_ranksLocaleAware || m_sortKeysRole != DocumentsModel::SortRole)
+        return false;
+    const auto *documents = qobject_cast<const DocumentsModel *>(m_bottom.data());
+    return documents && documents->sortKeyRanks(m_bottomColumn)
+        && documents->emptySortKeys(m_bottomColumn);
+}
+
 void AbstractSortFilterProxyModel::rankAllRows() const
 {
     m_unrankedComparisons = 0;
     m_ranks.clear();
     m_sourceRanks.clear();
     const int rows = m_bottom->rowCount();
+    // The document table ranks a column's keys with them on workers, in a locale-aware sort's
+    // order, which for anything but texts is every sort's. A locale-aware sort takes those
+    // ranks without reading a key: reading a hundred thousand keys, each a copy of a value far
+    // from the last, was a tenth of the first sort of the whole library.
+    const auto *documents = qobject_cast<const DocumentsModel *>(m_bottom.data());
+    const bool fromDocuments = documents && m_sortKeysRole == DocumentsModel::SortRole;
+    if (fromDocuments && m_ranksLocaleAware) {
+        const std::vector<int> *made = documents->sortKeyRanks(m_bottomColumn);
+        const std::vector<char> *empty = documents->emptySortKeys(m_bottomColumn);
+        if (made && empty && made->size() == size_t(rows) && empty->size() == size_t(rows)) {
+            m_ranks = *made;
+            if (m_emptyKeysLast)
+                rankEmptyKeysLast([empty](int row) { return (*empty)[size_t(row)] != 0; });
+            return;
+        }
+    }
     // Sized first: the key pointers below must stay valid.
     if (m_sortKeys.size() < size_t(rows))
         m_sortKeys.resize(size_t(rows));
@@ -529,28 +562,29 @@ void AbstractSortFilterProxyModel::rankAllRows() const
         }
     }
 
-    // The document table ranks a column's keys with them on workers, in a locale-aware sort's
-    // order, which for anything but texts is every sort's.
-    const auto *documents = qobject_cast<const DocumentsModel *>(m_bottom.data());
-    if (documents && m_sortKeysRole == DocumentsModel::SortRole
-        && (m_ranksLocaleAware || keyType != QMetaType::QString)) {
+    if (fromDocuments && keyType != QMetaType::QString) {
         if (const std::vector<int> *made = documents->sortKeyRanks(m_bottomColumn);
             made && made->size() == size_t(rows))
             m_ranks = *made;
     }
     if (m_ranks.empty())
         m_ranks = keyRanks(keys, m_ranksCaseSensitivity, m_ranksLocaleAware);
-    if (m_emptyKeysLast) {
-        // One place after every other key, shared by all empty keys.
-        int last = -1;
-        for (int row = 0; row < rows; ++row) {
-            if (!isEmptyKey(*keys[size_t(row)]))
-                last = std::max(last, m_ranks[size_t(row)]);
-        }
-        for (int row = 0; row < rows; ++row) {
-            if (isEmptyKey(*keys[size_t(row)]))
-                m_ranks[size_t(row)] = last + 1;
-        }
+    if (m_emptyKeysLast)
+        rankEmptyKeysLast([&keys](int row) { return isEmptyKey(*keys[size_t(row)]); });
+}
+
+void AbstractSortFilterProxyModel::rankEmptyKeysLast(const std::function<bool(int)> &isEmpty) const
+{
+    // One place after every other key, shared by all empty keys.
+    const int rows = int(m_ranks.size());
+    int last = -1;
+    for (int row = 0; row < rows; ++row) {
+        if (!isEmpty(row))
+            last = std::max(last, m_ranks[size_t(row)]);
+    }
+    for (int row = 0; row < rows; ++row) {
+        if (isEmpty(row))
+            m_ranks[size_t(row)] = last + 1;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QSortFilterProxyModel>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -14,7 +15,8 @@
 // row of the model at the bottom of the proxy chain (the source itself when it is no proxy)
 // until that model reports the row changed or the rows moved. Once a sort has compared enough
 // rows, every bottom row gets its place in the key order, so that later sorts of the same
-// column (the other direction, another filter here or in a proxy below) compare two numbers.
+// column (the other direction, another filter here or in a proxy below) compare two numbers;
+// at once when the document table holds those places, made on workers.
 // The proxies in between must pass the sort role's data through unchanged.
 class AbstractSortFilterProxyModel : public QSortFilterProxyModel
 {
@@ -34,6 +36,8 @@ public:
     // when the keys mix kinds that do not order among themselves. Safe on any thread.
     static std::vector<int> keyRanks(
         const std::vector<const QVariant *> &keys, Qt::CaseSensitivity cs, bool localeAware);
+    // Whether a key counts as empty for setEmptyKeysSortLast(). Safe on any thread.
+    static bool isEmptySortKey(const QVariant &key);
     // A top-level index without the base's lookup of the rows' mapping, which a sort of the
     // proxy above asks for twice a comparison and which costs most of that sort.
     QModelIndex index(
@@ -50,6 +54,10 @@ private:
     const QVariant &bottomSortKey(int bottomRow) const;
     int bottomRow(int sourceRow) const;
     void rankAllRows() const;
+    // The document table holds the ranks this sort needs, made on workers.
+    bool hasRanksAtHand() const;
+    // Gives the rows whose key is empty one rank after all others.
+    void rankEmptyKeysLast(const std::function<bool(int)> &isEmpty) const;
     // Makes m_sourceRanks, unless a source row has no rank.
     void rankSourceRows() const;
     void forgetSortKeys() const;

@@ -672,8 +672,10 @@ struct DocumentsModel::SortKeyBatch
     QList<Document::FieldList> fields;
     QList<std::pair<qsizetype, qsizetype>> chunks;
     std::vector<QVariant> keys;
-    // The keys' places in a locale-aware sort's order, made once they are all in.
+    // The keys' places in a locale-aware sort's order, made once they are all in, and
+    // whether each key is empty.
     std::vector<int> ranks;
+    std::vector<char> empty;
 };
 
 void DocumentsModel::prepareSortKeys(int column)
@@ -741,6 +743,9 @@ void DocumentsModel::prepareSortKeys(int column)
         for (const QVariant &key : batch->keys)
             keys.push_back(&key);
         batch->ranks = AbstractSortFilterProxyModel::keyRanks(keys, Qt::CaseSensitive, true);
+        batch->empty.reserve(batch->keys.size());
+        for (const QVariant &key : batch->keys)
+            batch->empty.push_back(AbstractSortFilterProxyModel::isEmptySortKey(key) ? 1 : 0);
     });
     watcher->setFuture(pending.future);
     m_pendingSortKeys.insert(column, std::move(pending));
@@ -761,20 +766,27 @@ void DocumentsModel::takeSortKeys(int column) const
     keys.resize(m_documents.size());
     std::vector<QVariant> &made = pending.batch->keys;
     const std::vector<int> &madeRanks = pending.batch->ranks;
+    const std::vector<char> &madeEmpty = pending.batch->empty;
     // The ranks hold when the batch made every row's key and none changed meanwhile.
-    bool ranked = madeRanks.size() == made.size() && pending.changed.isEmpty()
-        && pending.documents.size() == m_documents.size();
-    std::vector<int> ranks(ranked ? keys.size() : 0, -1);
+    bool ranked = madeRanks.size() == made.size() && madeEmpty.size() == made.size()
+        && pending.changed.isEmpty() && pending.documents.size() == m_documents.size();
+    RankedKeys ranks;
+    if (ranked) {
+        ranks.ranks.assign(keys.size(), -1);
+        ranks.empty.assign(keys.size(), 0);
+    }
     for (qsizetype i = 0; i < pending.documents.size(); ++i) {
         const Document *document = pending.documents.at(i).data();
         const int row = rowOf(document);
         // Rows gone or changed meanwhile are left to be made when asked for.
         if (row >= 0 && !keys[size_t(row)] && !pending.changed.contains(document))
             keys[size_t(row)] = std::move(made[size_t(i)]);
-        if (ranked && row >= 0)
-            ranks[size_t(row)] = madeRanks[size_t(i)];
-        else
+        if (ranked && row >= 0) {
+            ranks.ranks[size_t(row)] = madeRanks[size_t(i)];
+            ranks.empty[size_t(row)] = madeEmpty[size_t(i)];
+        } else {
             ranked = false;
+        }
     }
     if (ranked)
         m_sortKeyRanks.insert(column, std::move(ranks));
@@ -790,9 +802,14 @@ const std::vector<int> *DocumentsModel::sortKeyRanks(int column) const
 {
     takeFinishedSortKeys(column);
     const auto ranks = m_sortKeyRanks.constFind(column);
-    if (ranks == m_sortKeyRanks.cend() || ranks->size() != size_t(m_documents.size()))
+    if (ranks == m_sortKeyRanks.cend() || ranks->ranks.size() != size_t(m_documents.size()))
         return nullptr;
-    return &*ranks;
+    return &ranks->ranks;
+}
+
+const std::vector<char> *DocumentsModel::emptySortKeys(int column) const
+{
+    return sortKeyRanks(column) ? &m_sortKeyRanks.constFind(column)->empty : nullptr;
 }
 
 void DocumentsModel::sortKeysReadyFor(int column)

@@ -86,6 +86,13 @@ public:
     {
         return row >= 0 && row < m_documents.size() ? m_documents.at(row).data() : nullptr;
     }
+    // The document of a row as the model holds it, null out of range: a pass over every row
+    // takes no reference to each document, which costs a read of memory far apart per row.
+    const Document::Pointer &documentPointerAt(int row) const
+    {
+        static const Document::Pointer none;
+        return row >= 0 && row < m_documents.size() ? m_documents.at(row) : none;
+    }
 
     // A key no document of the search engine's library has: the candidates (see
     // BibtexCitationKeys) are searched for in turn; without an engine, or once it has been
@@ -111,6 +118,9 @@ public:
     // (AbstractSortFilterProxyModel::keyRanks), ranked with the keys on workers; null unless
     // every row's key came from there and none has changed since.
     const std::vector<int> *sortKeyRanks(int column) const;
+    // Beside sortKeyRanks(): by row, whether the key is empty
+    // (AbstractSortFilterProxyModel::isEmptySortKey); null whenever sortKeyRanks() is.
+    const std::vector<char> *emptySortKeys(int column) const;
     // Sorts the proxy (standing on this model) by the column once its keys are ready; the
     // proxy keeps its order until then. A later request for the same proxy replaces one still
     // waiting.
@@ -226,8 +236,14 @@ private:
     // Sort keys by column, aligned with the rows: sorting 100,000 rows asks for each key many
     // times. A row's keys are dropped whenever one of its fields changes.
     mutable QHash<int, std::vector<std::optional<QVariant>>> m_sortKeys;
-    // See sortKeyRanks(); dropped with any row's keys and when rows come or go.
-    mutable QHash<int, std::vector<int>> m_sortKeyRanks;
+    // See sortKeyRanks() and emptySortKeys(); dropped with any row's keys and when rows come
+    // or go.
+    struct RankedKeys
+    {
+        std::vector<int> ranks;
+        std::vector<char> empty;
+    };
+    mutable QHash<int, RankedKeys> m_sortKeyRanks;
     struct SortKeyBatch;
     struct PendingSortKeys
     {

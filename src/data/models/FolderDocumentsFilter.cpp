@@ -26,6 +26,12 @@ FolderDocumentsFilter::FolderDocumentsFilter(QObject *parent)
 
 FolderDocumentsFilter::~FolderDocumentsFilter() = default;
 
+void FolderDocumentsFilter::setSourceModel(QAbstractItemModel *sourceModel)
+{
+    m_table = qobject_cast<const DocumentsModel *>(sourceModel);
+    AbstractSortFilterProxyModel::setSourceModel(sourceModel);
+}
+
 void FolderDocumentsFilter::ensureUpToDate()
 {
     if (!m_updateTimer->isUpdatePending())
@@ -241,8 +247,13 @@ bool FolderDocumentsFilter::filterAcceptsRow(int sourceRow, const QModelIndex &s
     if (m_answering && !sourceParent.isValid() && sourceRow >= 0
         && size_t(sourceRow) < m_rowAnswers.size())
         return m_rowAnswers[size_t(sourceRow)] != 0;
-    const Document::Pointer document
-        = DocumentsModel::document(sourceModel()->index(sourceRow, 0, sourceParent));
+    // Every row is asked for when the entry changes: the table's own pointer is read, not a
+    // copy through the row's data.
+    Document::Pointer copy;
+    if (!m_table || sourceParent.isValid())
+        copy = DocumentsModel::document(sourceModel()->index(sourceRow, 0, sourceParent));
+    const Document::Pointer &document
+        = m_table && !sourceParent.isValid() ? m_table->documentPointerAt(sourceRow) : copy;
     if (!document)
         return false;
     for (const QPointer<Filter> &filter : m_filters) {

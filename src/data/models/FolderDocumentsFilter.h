@@ -12,6 +12,7 @@
 
 #include <vector>
 
+class DocumentsModel;
 class Filter;
 class UpdateTimer;
 
@@ -31,6 +32,8 @@ public:
     Filter *filterObject() const { return m_filter; }
     // Runs a pending re-filter now.
     void ensureUpToDate();
+
+    void setSourceModel(QAbstractItemModel *sourceModel) override;
 
     QStringList mimeTypes() const override;
     bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
@@ -59,6 +62,8 @@ private:
     // Whether each source row is shown now, by source row.
     std::vector<char> shownRows() const;
 
+    // The source when it is the document table: its rows are read without a copy.
+    QPointer<const DocumentsModel> m_table;
     QPointer<Filter> m_filter;
     QList<QPointer<Filter>> m_filters;
     UpdateTimer *m_updateTimer;

@@ -127,7 +127,21 @@ bool fieldLess(const std::pair<Document::Field, QVariant> &entry, Document::Fiel
 
 const QVariant *Document::findField(Field field) const
 {
-    const auto found = std::lower_bound(m_fields.cbegin(), m_fields.cend(), field, fieldLess);
+    // The bookkeeping fields (deletion, favourite, read, type) come first in the list and are
+    // what a pass over every document asks for: the first entries are read in order, which
+    // reads one or two lines of memory where a binary search of a list of a few dozen fields
+    // reads four or five of them, far apart.
+    constexpr qsizetype LeadingEntries = 4;
+    const qsizetype leading = std::min(m_fields.size(), LeadingEntries);
+    for (qsizetype i = 0; i < leading; ++i) {
+        const auto &entry = m_fields.at(i);
+        if (entry.first == field)
+            return &entry.second;
+        if (field < entry.first)
+            return nullptr;
+    }
+    const auto found
+        = std::lower_bound(m_fields.cbegin() + leading, m_fields.cend(), field, fieldLess);
     return found != m_fields.cend() && found->first == field ? &found->second : nullptr;
 }
 

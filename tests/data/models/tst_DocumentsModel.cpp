@@ -18,6 +18,7 @@
 #include <quillery/Uuid.h>
 
 #include <QAbstractItemModelTester>
+#include <QCollator>
 #include <QIcon>
 #include <QPoint>
 #include <QRect>
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -156,6 +158,8 @@ private Q_SLOTS:
     void latestSortRequestWins();
     void sortBeforeTheKeysEndIsHeardTakesThemIn();
     void keysMadeOnWorkersComeRanked();
+    void aSortByTheRanksOrdersAsTheKeysDo_data();
+    void aSortByTheRanksOrdersAsTheKeysDo();
     void documentsNoLongerReachAModelThatWent();
 };
 
@@ -936,6 +940,13 @@ void TestDocumentsModel::keysMadeOnWorkersComeRanked()
     for (const QVariant &key : std::as_const(keys))
         pointers.push_back(&key);
     QCOMPARE(*ranks, AbstractSortFilterProxyModel::keyRanks(pointers, Qt::CaseSensitive, true));
+    const std::vector<char> *empty = model.emptySortKeys(title);
+    QVERIFY(empty);
+    QCOMPARE(empty->size(), keys.size());
+    for (qsizetype row = 0; row < keys.size(); ++row) {
+        QCOMPARE(bool((*empty)[size_t(row)]),
+            AbstractSortFilterProxyModel::isEmptySortKey(keys.at(row)));
+    }
 
     // A sort by them orders the rows as the keys do, and a changed key drops them.
     proxy.setSortLocaleAware(true);
@@ -951,8 +962,107 @@ void TestDocumentsModel::keysMadeOnWorkersComeRanked()
     checkAscending();
     large.documents.at(8)->setFieldValue(Document::TitleField, u"Aardvark"_s);
     QVERIFY(!model.sortKeyRanks(title));
+    QVERIFY(!model.emptySortKeys(title));
     QCOMPARE(DocumentsModel::document(proxy.index(0, 0)), large.documents.at(8));
     checkAscending();
+}
+
+void TestDocumentsModel::aSortByTheRanksOrdersAsTheKeysDo_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<Qt::SortOrder>("order");
+    // When a value changes: never, while the keys are made, or once the rows are sorted.
+    QTest::addColumn<QString>("change");
+    for (const auto &[name, field] : { std::pair(u"title"_s, Document::TitleField),
+             std::pair(u"authors"_s, Document::AuthorsField),
+             std::pair(u"year"_s, Document::YearField) }) {
+        for (const QString &change : { u"never"_s, u"while made"_s, u"once sorted"_s }) {
+            QTest::addRow("%s, ascending, changed %s", qPrintable(name), qPrintable(change))
+                << int(field) << Qt::AscendingOrder << change;
+            QTest::addRow("%s, descending, changed %s", qPrintable(name), qPrintable(change))
+                << int(field) << Qt::DescendingOrder << change;
+        }
+    }
+}
+
+void TestDocumentsModel::aSortByTheRanksOrdersAsTheKeysDo()
+{
+    QFETCH(int, field);
+    QFETCH(Qt::SortOrder, order);
+    QFETCH(QString, change);
+    LargeLibraryByTitle large;
+    const DocumentList &documents = large.documents;
+    DocumentsModel &model = large.model;
+    SearchFilter &proxy = large.proxy;
+    // As the window's list: locale-aware, following changes, empty keys last.
+    proxy.setSortLocaleAware(true);
+    proxy.setDynamicSortFilter(true);
+    const int column = model.columnForField(Document::Field(field));
+    // Ties: equal titles, and the authors and years many documents share or lack.
+    for (const int i : { 10, 11, 12, 4000 })
+        documents.at(i)->setFieldValue(Document::TitleField, u"Same"_s);
+    documents.at(13)->setFieldValue(Document::TitleField, u"same"_s);
+    const auto changeValues = [&documents] {
+        documents.at(20)->setFieldValue(Document::TitleField, u"Aardvark"_s);
+        documents.at(21)->setFieldValue(Document::TitleField, u"Same"_s);
+        documents.at(22)->setAuthors({});
+        documents.at(24)->setAuthors({ { u"Given"_s, u"Aaron"_s } });
+        documents.at(25)->setFieldValue(Document::YearField, 2100);
+        documents.at(26)->setFieldValue(Document::YearField, 1902);
+    };
+
+    QSignalSpy ready(&model, &DocumentsModel::sortKeysReady);
+    {
+        BusyThreadPool busy;
+        model.sortWhenReady(&proxy, column, order);
+        if (change == u"while made")
+            changeValues();
+        busy.release();
+        QVERIFY(ready.wait());
+    }
+    QCOMPARE(proxy.sortColumn(), column);
+    if (change == u"never")
+        QVERIFY(model.sortKeyRanks(column));
+    if (change == u"once sorted")
+        changeValues();
+
+    // The order a sort of the keys themselves gives, equal keys in the rows' order.
+    QList<QVariant> keys;
+    for (int row = 0; row < model.rowCount(); ++row)
+        keys.append(model.index(row, column).data(DocumentsModel::SortRole));
+    const QCollator collator;
+    const auto less = [&keys, &collator](int left, int right) {
+        const QVariant &l = keys.at(left);
+        const QVariant &r = keys.at(right);
+        if (AbstractSortFilterProxyModel::isEmptySortKey(l))
+            return false;
+        if (AbstractSortFilterProxyModel::isEmptySortKey(r))
+            return true;
+        if (l.typeId() == QMetaType::QString)
+            return collator.compare(l.toString(), r.toString()) < 0;
+        return QVariant::compare(l, r) == QPartialOrdering::Less;
+    };
+    QList<int> rows(model.rowCount());
+    std::iota(rows.begin(), rows.end(), 0);
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(rows.begin(), rows.end(), less);
+    else
+        std::stable_sort(rows.begin(), rows.end(), [&less](int l, int r) { return less(r, l); });
+    // A whole sort keeps equal keys in the rows' order; a changed row moved into place goes
+    // anywhere among its equals.
+    const bool exact = change != u"once sorted";
+    QCOMPARE(proxy.rowCount(), model.rowCount());
+    for (int row = 0; row < proxy.rowCount(); ++row) {
+        const int expected = rows.at(row);
+        const int shown = proxy.mapToSource(proxy.index(row, 0)).row();
+        if (exact ? shown != expected : keys.at(shown) != keys.at(expected)) {
+            QFAIL(qPrintable(u"row %1 shows %2 (key %3), expected %4 (key %5)"_s.arg(row)
+                                 .arg(shown)
+                                 .arg(keys.at(shown).toString())
+                                 .arg(expected)
+                                 .arg(keys.at(expected).toString())));
+        }
+    }
 }
 
 void TestDocumentsModel::documentsNoLongerReachAModelThatWent()

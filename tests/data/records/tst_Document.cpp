@@ -94,6 +94,8 @@ private Q_SLOTS:
     void removeSurvivesAnObserverDestroyedByTheRequest();
     void equalityComparesValuesAndFolders();
     void fieldsStayInFieldOrder();
+    void everyFieldIsFoundWhereverItLies_data();
+    void everyFieldIsFoundWhereverItLies();
     void folderMembership();
     void keywordsAndUrlsAreStoredWithoutRepeats();
     void sourceTypeImpliesType_data();
@@ -298,6 +300,37 @@ void TestDocument::equalityComparesValuesAndFolders()
     QVERIFY(*a == *b);
     b->setFieldValue(Document::DayField, 3);
     QVERIFY(*a != *b);
+}
+
+void TestDocument::everyFieldIsFoundWhereverItLies_data()
+{
+    // Lists that end before, at and after the first few entries, which are looked at in order,
+    // with fields at either end of the numbering and gaps between them.
+    QTest::addColumn<QList<int>>("fields");
+    QTest::newRow("none") << QList<int>();
+    QTest::newRow("one") << QList<int> { Document::DeletionPendingField };
+    QTest::newRow("three, gaps") << QList<int> { 0, Document::FavouriteField, Document::YearField };
+    QTest::newRow("four") << QList<int> { Document::ConfirmedField, Document::DeletionPendingField,
+        Document::ReadField, Document::TitleField };
+    QTest::newRow("five") << QList<int> { Document::DeletionPendingField, Document::FavouriteField,
+        Document::TypeField, Document::UuidField, Document::BibtexNoteField };
+    QTest::newRow("many, the first ones missing") << QList<int> { Document::TypeField,
+        Document::UuidField, Document::AbstractField, Document::AuthorsField, Document::TitleField,
+        Document::DoiField, Document::PagesField, Document::YearField };
+}
+
+void TestDocument::everyFieldIsFoundWhereverItLies()
+{
+    QFETCH(QList<int>, fields);
+    Document::FieldList list;
+    for (const int field : std::as_const(fields))
+        list.append({ Document::Field(field), QVariant(u"value %1"_s.arg(field)) });
+    const Document::Pointer document = Document::createWithFields(list);
+    for (int field = 0; field <= Document::BibtexNoteField; ++field) {
+        const QVariant expected
+            = fields.contains(field) ? QVariant(u"value %1"_s.arg(field)) : QVariant();
+        QCOMPARE(document->fieldValue<QVariant>(Document::Field(field)), expected);
+    }
 }
 
 void TestDocument::fieldsStayInFieldOrder()
