@@ -11,8 +11,30 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// SQLite counts the memory it holds under one process-wide lock, taken by every allocation and
+// free of every connection. While a worker thread reads or indexes a large library, the window's
+// connection then waits on that lock a few hundred times a second, and on a loaded machine each
+// wait gives its processor away: a save of a thousand documents stood still for seconds. We read
+// none of those counts, so they are turned off before SQLite starts; the setting only takes
+// effect before the first connection of the process.
+void disableMemoryStatistics()
+{
+    static const bool disabled = [] {
+        const int result = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        if (result != SQLITE_OK)
+            qCWarning(lcShared) << "SQLite keeps its memory statistics:" << result;
+        return result == SQLITE_OK;
+    }();
+    Q_UNUSED(disabled);
+}
+
+} // namespace
+
 SqliteDatabase::SqliteDatabase()
 {
+    disableMemoryStatistics();
     // Only an older library than the one we were built against lacks what we rely on.
     if (sqlite3_libversion_number() < SQLITE_VERSION_NUMBER) {
         qCWarning(lcShared).noquote()

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <sqlite3.h>
+
 using namespace Qt::StringLiterals;
 
 class TestSqliteDatabase : public QObject
@@ -26,6 +28,7 @@ private Q_SLOTS:
     void autoTransactionWrapsWrites();
     void backgroundCheckpoints_data();
     void backgroundCheckpoints();
+    void memoryNotCounted();
 };
 
 void TestSqliteDatabase::openConfiguresConnection_data()
@@ -297,6 +300,17 @@ void TestSqliteDatabase::backgroundCheckpoints()
     QVERIFY(memory.open(u":memory:"_s, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
     memory.setBackgroundCheckpoints(true);
     QVERIFY(!memory.hasBackgroundCheckpoints());
+}
+
+// Counting SQLite's memory takes a lock shared by every connection of the process, which made
+// the window's writes wait on the search index's thread: the counts stay off.
+void TestSqliteDatabase::memoryNotCounted()
+{
+    SqliteDatabase database;
+    QVERIFY(database.open(u":memory:"_s, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+    QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE t (x TEXT)"_s));
+    QVERIFY(SqliteUtils::exec(&database, u"INSERT INTO t VALUES (hex(randomblob(100000)))"_s));
+    QCOMPARE(sqlite3_memory_used(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSqliteDatabase)
