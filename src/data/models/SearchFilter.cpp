@@ -12,7 +12,6 @@
 #include <QAbstractProxyModel>
 #include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QSignalBlocker>
 
 #include <algorithm>
 #include <limits>
@@ -250,7 +249,6 @@ void SearchFilter::setFilterFixedString(const QString &text)
     // The rows stay until the first result arrives, although no longer those of the result.
     setResult(SearchResult());
     m_rowsFollowResult = false;
-    m_blankRowsTakenIn = false;
     startFindingAhead();
     if (replacing) {
         // With no new search, nothing else will tell the status line that none runs.
@@ -331,30 +329,6 @@ bool SearchFilter::findAhead(int count)
     showResult(result);
     m_resultIsJobs = false;
     return true;
-}
-
-void SearchFilter::sort(int column, Qt::SortOrder order)
-{
-    // The same order again sorts nothing; the rows wait for the search's end as they would.
-    if (!m_enabled || !m_searchParameters.isEmpty() || m_rowsFollowResult || !sourceModel()
-        || (column == sortColumn() && order == sortOrder())) {
-        AbstractSortFilterProxyModel::sort(column, order);
-        return;
-    }
-    // The base sorts the rows it has whenever its sort column changes, and filters every row
-    // in the order of the column before: the old rows are put in the source's order and every
-    // row filtered in it, each a sort of numbers, before the one sort by the column. Those
-    // around the model hear of one change of layout.
-    Q_EMIT layoutAboutToBeChanged();
-    {
-        const QSignalBlocker blocker(this);
-        AbstractSortFilterProxyModel::sort(-1, order);
-        invalidate();
-        AbstractSortFilterProxyModel::sort(column, order);
-    }
-    m_rowsFollowResult = true;
-    m_blankRowsTakenIn = true;
-    Q_EMIT layoutChanged();
 }
 
 bool SearchFilter::canFetchMore(const QModelIndex &parent) const
@@ -648,9 +622,6 @@ void SearchFilter::setResult(const SearchResult &result)
 
 void SearchFilter::filterAgain()
 {
-    // The blank query's result selects no row: every row is in since a sort took them in.
-    if (m_blankRowsTakenIn && m_searchParameters.isEmpty())
-        return;
     invalidate();
     m_rowsFollowResult = true;
 }

@@ -75,11 +75,6 @@ public:
     int searchResultLineCount(const Document::Pointer &document) const;
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    // Once a query is cleared, the rows of the last result stay until the search of the blank
-    // query ends and every row is filtered and ordered again. A sort meanwhile takes every row
-    // in at once, in its order, and the search's end then leaves them be: one sort instead of
-    // a sort of the old rows and another of all rows.
-    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
     void setSourceModel(QAbstractItemModel *sourceModel) override;
@@ -225,9 +220,6 @@ private:
     // The rows were filtered and ordered by m_result, and nothing since changed what selects
     // them but the source's rows.
     bool m_rowsFollowResult = false;
-    // Every row was taken in by a sort since the query became blank; its search's result
-    // changes no row.
-    bool m_blankRowsTakenIn = false;
     // Top-level source row by document key, made from m_rowKeys when the result is matched
     // and dropped with any of them. Set when two rows share a key: rows are matched one by one.
     mutable QHash<QString, int> m_rowsByKey;

@@ -227,8 +227,6 @@ private Q_SLOTS:
     void currentRowKeptWhileRowsComeIn_data();
     void currentRowKeptWhileRowsComeIn();
     void partsOfANewSearchReplaceTheRows();
-    void sortAfterClearingTakesEveryRowIn_data();
-    void sortAfterClearingTakesEveryRowIn();
     void largeResultEndsTheSearchOnceAllRowsAreIn();
     void newTextWhileAResultIsTakenInEndsItsSearch_data();
     void newTextWhileAResultIsTakenInEndsItsSearch();
@@ -638,73 +636,6 @@ void TestSearchFilter::currentRowKeptWhileRowsComeIn()
                 .toString()
                 .contains(u"fast growth"_s));
     engine.job->end();
-}
-
-void TestSearchFilter::sortAfterClearingTakesEveryRowIn_data()
-{
-    QTest::addColumn<int>("column");
-    QTest::addColumn<QStringList>("afterSort");
-    const QStringList found { u"growth c"_s, u"growth a"_s, u"growth b"_s };
-    QTest::newRow("another column: every row at once, in its order")
-        << int(Document::TitleField)
-        << QStringList { u"growth a"_s, u"growth b"_s, u"growth c"_s, u"rocks"_s, u"sand"_s };
-    QTest::newRow("the same column: the rows wait for the search's end") << -1 << found;
-}
-
-// A query cleared, and the rows sorted before its search ends (the window going back to its
-// table): the rows are every row in the sort's order, told as one change of layout that keeps
-// the current row, and the search's end changes none of them. The next query filters again.
-void TestSearchFilter::sortAfterClearingTakesEveryRowIn()
-{
-    QFETCH(int, column);
-    QFETCH(QStringList, afterSort);
-    Library library({ u"growth c"_s, u"rocks"_s, u"growth a"_s, u"sand"_s, u"growth b"_s });
-    PartsEngine engine;
-    library.filter.setSearchEngine(&engine);
-    library.filter.setDynamicSortFilter(true);
-    library.filter.sort(Document::SearchResultField);
-    QAbstractItemModelTester tester(
-        &library.filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QItemSelectionModel selection(&library.filter);
-    const auto key = [&library](int index) { return library.documents.at(index)->uuid(); };
-
-    library.filter.setFilterFixedString(u"growth"_s);
-    SearchResult result;
-    result.addResult(key(0), {}, 3);
-    result.addResult(key(2), {}, 2);
-    result.addResult(key(4), {}, 1);
-    engine.job->setResult(result);
-    engine.job->end();
-    QTRY_VERIFY(!library.filter.searchInProgress());
-    QCOMPARE(library.titles(), (QStringList { u"growth c"_s, u"growth a"_s, u"growth b"_s }));
-    selection.setCurrentIndex(library.filter.index(1, 0), QItemSelectionModel::ClearAndSelect);
-
-    library.filter.setFilterFixedString(QString());
-    QVERIFY(engine.job);
-    QSignalSpy layouts(&library.filter, &QAbstractItemModel::layoutChanged);
-    QSignalSpy resets(&library.filter, &QAbstractItemModel::modelReset);
-    library.filter.sort(column < 0 ? library.filter.sortColumn() : column);
-    QCOMPARE(library.titles(), afterSort);
-    QCOMPARE(layouts.size(), afterSort.size() == 5 ? 1 : 0);
-    QCOMPARE(DocumentsModel::document(selection.currentIndex()), library.documents.at(2));
-
-    engine.job->setResult(SearchResult());
-    engine.job->end();
-    QTRY_VERIFY(!library.filter.searchInProgress());
-    QCOMPARE(library.titles().size(), 5);
-    if (afterSort.size() == 5) {
-        QCOMPARE(library.titles(), afterSort);
-        QCOMPARE(layouts.size(), 1);
-    }
-    QCOMPARE(resets.size(), 0);
-    QCOMPARE(DocumentsModel::document(selection.currentIndex()), library.documents.at(2));
-
-    library.filter.setFilterFixedString(u"rocks"_s);
-    result = SearchResult();
-    result.addResult(key(1), {}, 1);
-    engine.job->setResult(result);
-    engine.job->end();
-    QTRY_COMPARE(library.titles(), QStringList { u"rocks"_s });
 }
 
 // A search's parts are taken into its own result only: the first part of a new search, or of
