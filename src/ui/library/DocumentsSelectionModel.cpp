@@ -108,12 +108,27 @@ struct ProxyChain
         return index.isValid() ? index.row() : -1;
     }
 
-    // Marks the row of the list that shows the document, when one does.
-    void markRowOf(const Document *document, char mark, RowStates *rows) const
+    // Marks the rows of the list that show these documents.
+    void markRowsOf(const QList<const Document *> &shown, char mark, RowStates *rows) const
     {
-        const int row = listRow(documents->rowOfDocument(document));
-        if (row >= 0 && size_t(row) < rows->size())
-            (*rows)[size_t(row)] = mark;
+        const auto markListRow = [this, mark, rows](int documentsRow) {
+            const int row = listRow(documentsRow);
+            if (row >= 0 && size_t(row) < rows->size())
+                (*rows)[size_t(row)] = mark;
+        };
+        // Past a few documents in a hundred rows, reading each row's document once costs less
+        // than looking each document's row up: the look-ups go all over the table's index.
+        const int tableRows = documents->rowCount();
+        if (shown.size() <= tableRows / 32) {
+            for (const Document *document : shown)
+                markListRow(documents->rowOfDocument(document));
+            return;
+        }
+        QSet<const Document *> wanted(shown.cbegin(), shown.cend());
+        for (int row = 0; row < tableRows; ++row) {
+            if (wanted.contains(documents->documentAt(row)))
+                markListRow(row);
+        }
     }
 
     // For listRow(): the column of its source each proxy shows first; none when a proxy
@@ -219,8 +234,11 @@ QItemSelection DocumentsSelectionModel::rowsOfDocuments(
     ProxyChain chain(list);
     if (chain.documents) {
         chain.findProxyColumns();
+        QList<const Document *> wanted;
+        wanted.reserve(documents.size());
         for (const Document::Pointer &document : documents)
-            chain.markRowOf(document.data(), SelectedAfter, &states);
+            wanted.append(document.data());
+        chain.markRowsOf(wanted, SelectedAfter, &states);
     } else {
         QSet<const Document *> wanted;
         wanted.reserve(documents.size());
@@ -404,8 +422,7 @@ void DocumentsSelectionModel::restoreSelection()
         return;
     chain.findProxyColumns();
     RowStates states(size_t(list->rowCount()), 0);
-    for (const Document *document : held)
-        chain.markRowOf(document, SelectedAfter, &states);
+    chain.markRowsOf(held, SelectedAfter, &states);
     // As the toolkit does after a layout change, the selection is told nothing: the views
     // draw the new layout whole, and what follows the selection follows the layout change.
     {

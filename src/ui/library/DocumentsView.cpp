@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -267,7 +269,6 @@ void DocumentsView::applyViewMode()
         updateActions();
         restored = m_horizontalHeader->restoreState(m_columnStateName);
         m_citationDelegate->setIndentation(0, 0);
-        reselectSavedSelection();
         break;
     case SearchView: {
         updateActions();
@@ -305,16 +306,16 @@ void DocumentsView::applyViewMode()
     // rows are sorted here by what the header shows.
     if (showSortIndicator && model())
         sort();
-    // A stored layout taken in resets the list once more, which lets go of the selection.
-    if (m_viewMode == TableView && !m_selection->hasSelection())
+    // Selected once the rows are in the table's order and no further reset (a stored layout
+    // taken in) lets go of them: selected before the sort, the selection would be taken out and
+    // put back around it, each selected row found twice.
+    if (m_viewMode == TableView)
         reselectSavedSelection();
 }
 
 void DocumentsView::reselectSavedSelection()
 {
-    if (m_savedSelection.isEmpty())
-        return;
-    const QItemSelection rows = m_selection->rowsOfDocuments(m_savedSelection);
+    const QItemSelection rows = m_selection->rowsOfDocuments(std::exchange(m_savedSelection, {}));
     if (rows.isEmpty())
         return;
     m_selection->setCurrentIndex(

@@ -738,6 +738,13 @@ void MainWindow::onDocumentsViewSelectionChanged()
         m_selectionChangedInWriterBatch = true;
         return;
     }
+    // The same documents selected again in a list laid out anew (a search cleared) are no
+    // news, as after a re-sort; their new order would take a reference to each of them.
+    const auto *selection
+        = qobject_cast<const DocumentsSelectionModel *>(m_ui->documentsView->selectionModel());
+    if (selection && !m_selectedDocuments.isEmpty()
+        && selection->selectsExactly(m_selectedDocuments))
+        return;
     const QList<Document::Pointer> documents = selectedDocuments();
     onDocumentsSelectionChanged(documents);
     // catalogue search and related documents: the details pane's action panel follows the

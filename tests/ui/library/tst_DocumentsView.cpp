@@ -542,7 +542,7 @@ void TestDocumentsView::selectionThroughSwitchToTheTable_data()
 
 // The table sorted by title descending; the search's rows, in that order or by title, with some
 // rows selected apart. Back in the table the same documents are selected, told as rows added,
-// and the current row is the lowest selected one before the table's own order came back.
+// and the current row is the lowest selected one in the table's order.
 void TestDocumentsView::selectionThroughSwitchToTheTable()
 {
     QFETCH(bool, headerMenu);
