@@ -502,6 +502,21 @@ QModelIndex DocumentsModel::index(int row, int column, const QModelIndex &parent
     return createIndex(row, column, m_documents.at(row).data());
 }
 
+QList<Document::Pointer> DocumentsModel::documentsOfRows(const std::vector<bool> &marked) const
+{
+    const qsizetype rows = std::min(qsizetype(marked.size()), m_documents.size());
+    const qsizetype count = std::count(marked.cbegin(), marked.cbegin() + rows, true);
+    if (count == m_documents.size())
+        return m_documents;
+    QList<Document::Pointer> documents;
+    documents.reserve(count);
+    for (qsizetype row = 0; row < rows; ++row) {
+        if (marked[size_t(row)])
+            documents.append(m_documents.at(row));
+    }
+    return documents;
+}
+
 int DocumentsModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_documents.size());

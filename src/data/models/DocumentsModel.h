@@ -93,6 +93,10 @@ public:
         static const Document::Pointer none;
         return row >= 0 && row < m_documents.size() ? m_documents.at(row) : none;
     }
+    // The documents of the rows marked (by row; rows past the marks are not), top to bottom.
+    // With every row marked this is the rows' own list, shared: no document is touched, which
+    // over a whole library is most of the cost of taking each one.
+    QList<Document::Pointer> documentsOfRows(const std::vector<bool> &marked) const;
 
     // A key no document of the search engine's library has: the candidates (see
     // BibtexCitationKeys) are searched for in turn; without an engine, or once it has been

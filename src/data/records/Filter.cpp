@@ -51,6 +51,11 @@ Filter::~Filter()
     }
 }
 
+bool Filter::acceptanceDependsOn(Document::Field) const
+{
+    return true;
+}
+
 bool Filter::canRename() const
 {
     return false;
@@ -242,7 +247,10 @@ void Filter::documentModified(
     const QList<Filter *> children = m_childFilters;
     for (Filter *child : children)
         child->documentModified(document, field, newValue);
-    adjustCount(document);
+    // Every entry hears of every change of every document: most changes cannot move a
+    // document in or out of most entries, and are not looked at.
+    if (field == Document::ReadField || acceptanceDependsOn(field))
+        adjustCount(document);
 }
 
 void Filter::documentRemovalRequested(Document::Pointer document)

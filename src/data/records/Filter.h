@@ -71,6 +71,10 @@ public:
     ~Filter() override;
 
     virtual bool accepts(const Document::Pointer &document) const = 0;
+    // Whether a change of the field may change what accepts() answers for a document, its
+    // parent's answer included. An entry that cannot tell says true. A change of the read flag
+    // is always looked at, for the unread documents.
+    virtual bool acceptanceDependsOn(Document::Field field) const;
     virtual bool canRename() const;
     virtual bool canRemove() const;
     virtual bool canAddChildFolder() const;

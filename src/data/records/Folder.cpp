@@ -82,6 +82,13 @@ bool Folder::accepts(const Document::Pointer &document) const
     return !group || group->accepts(document);
 }
 
+bool Folder::acceptanceDependsOn(Document::Field field) const
+{
+    // Filing is no field: it comes as documentAddedToFolder and documentRemovedFromFolder.
+    const Group *group = ascendToGroup();
+    return group && group->acceptanceDependsOn(field);
+}
+
 Folder::FiledDocuments::FiledDocuments(const QList<Document::Pointer> &documents)
     : m_documents(documents)
 {

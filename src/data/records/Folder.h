@@ -43,6 +43,7 @@ public:
     };
 
     bool accepts(const Document::Pointer &document) const override;
+    bool acceptanceDependsOn(Document::Field field) const override;
     void adjustCount(const QList<Document::Pointer> &documents) override;
     // The same result as adjustCount(filed.documents()).
     void adjustFiledCount(const FiledDocuments &filed);

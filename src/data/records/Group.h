@@ -40,6 +40,7 @@ public:
 
     // Members that are not pending deletion.
     bool accepts(const Document::Pointer &document) const override;
+    bool acceptanceDependsOn(Document::Field field) const override;
     bool canAddDocuments() const override;
     bool canAddChildFolder() const override;
     int documentRemovalType() const override;

@@ -20,6 +20,12 @@ bool FieldValueFilter::accepts(const Document::Pointer &document) const
     return Quillery::valueEquals(document->fieldValue<QVariant>(m_field), m_value);
 }
 
+bool FieldValueFilter::acceptanceDependsOn(Document::Field field) const
+{
+    const Filter *parent = parentFilter();
+    return field == m_field || (parent && parent->acceptanceDependsOn(field));
+}
+
 bool FieldValueFilter::canAddDocuments() const
 {
     return true;

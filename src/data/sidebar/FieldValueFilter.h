@@ -15,6 +15,7 @@ public:
 
     // False when the parent entry does not accept the document.
     bool accepts(const Document::Pointer &document) const override;
+    bool acceptanceDependsOn(Document::Field field) const override;
     bool canAddDocuments() const override;
     int documentRemovalType() const override;
     // The parent entry takes the documents first.

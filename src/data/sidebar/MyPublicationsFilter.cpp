@@ -45,6 +45,12 @@ bool MyPublicationsFilter::accepts(const Document::Pointer &document) const
     return isPublished(document);
 }
 
+bool MyPublicationsFilter::acceptanceDependsOn(Document::Field field) const
+{
+    const Filter *parent = parentFilter();
+    return field == Document::PrivacyField || (parent && parent->acceptanceDependsOn(field));
+}
+
 bool MyPublicationsFilter::canAddDocuments() const
 {
     return true;

@@ -17,6 +17,7 @@ public:
     ~MyPublicationsFilter() override;
 
     bool accepts(const Document::Pointer &document) const override;
+    bool acceptanceDependsOn(Document::Field field) const override;
     bool canAddDocuments() const override;
     int documentRemovalType() const override;
     // While empty, the page "/clientcontent/emptyMyPublications/" with the document list as

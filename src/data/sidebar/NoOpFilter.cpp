@@ -17,6 +17,12 @@ bool NoOpFilter::accepts(const Document::Pointer &document) const
     return parent && parent->accepts(document);
 }
 
+bool NoOpFilter::acceptanceDependsOn(Document::Field field) const
+{
+    const Filter *parent = parentFilter();
+    return parent && parent->acceptanceDependsOn(field);
+}
+
 bool NoOpFilter::canAddDocuments() const
 {
     const Filter *parent = parentFilter();

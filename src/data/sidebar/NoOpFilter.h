@@ -11,6 +11,7 @@ public:
     NoOpFilter(const QString &label, Filter *parent);
 
     bool accepts(const Document::Pointer &document) const override;
+    bool acceptanceDependsOn(Document::Field field) const override;
     bool canAddDocuments() const override;
     int documentRemovalType() const override;
     void accept(const QList<Document::Pointer> &documents) override;

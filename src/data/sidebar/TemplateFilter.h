@@ -11,6 +11,7 @@ public:
     TemplateFilter(const QString &defaultText, Filter *parent);
 
     bool accepts(const Document::Pointer &document) const override;
+    bool acceptanceDependsOn(Document::Field) const override { return false; }
     int count() const override;
     bool canRename() const override { return m_canRename; }
     void accept(const QList<Document::Pointer> &documents) override;

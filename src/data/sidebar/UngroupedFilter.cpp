@@ -39,6 +39,13 @@ bool UngroupedFilter::accepts(const Document::Pointer &document) const
         != Document::CiteULikeImporter;
 }
 
+bool UngroupedFilter::acceptanceDependsOn(Document::Field field) const
+{
+    const Filter *parent = parentFilter();
+    return field == Document::PrivacyField || field == Document::ImporterField
+        || (parent && parent->acceptanceDependsOn(field));
+}
+
 bool UngroupedFilter::canAddDocuments() const
 {
     return true;

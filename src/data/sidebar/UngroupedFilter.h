@@ -11,6 +11,7 @@ public:
     explicit UngroupedFilter(QObject *parent);
 
     bool accepts(const Document::Pointer &document) const override;
+    bool acceptanceDependsOn(Document::Field field) const override;
     bool canAddDocuments() const override;
     int documentRemovalType() const override;
     // Takes the documents out of every folder and out of the published ones.

@@ -161,7 +161,6 @@ void LocalDataStore::finishOpening(
             m_opened = true;
             m_documentIdMap.reserve(documents.size());
             m_uuidToIdMap.reserve(documents.size());
-            m_documentCache.reserve(documents.size());
             // A large library is taken in over several turns, each within LoadingSliceMs.
             addLoadingStep([this, documents, next = qsizetype(0)]() mutable {
                 return takeDocuments(documents, &next, QDeadlineTimer(LoadingSliceMs));
@@ -296,12 +295,11 @@ LocalDataStore::~LocalDataStore()
         struct Kept
         {
             QList<Document::Pointer> documents;
-            QHash<QString, Document::FieldList> fieldTables;
             TwoWayHash<QSharedPointer<Document>, int> ids;
             QHash<QString, int> uuids;
         };
-        ProgramEnd::keep(Kept { std::move(documents), m_documentCache.fieldTables(),
-            std::move(m_documentIdMap), std::move(m_uuidToIdMap) });
+        ProgramEnd::keep(
+            Kept { std::move(documents), std::move(m_documentIdMap), std::move(m_uuidToIdMap) });
     }
 }
 
@@ -485,8 +483,7 @@ void LocalDataStore::documentModified(
             saveDocumentModifications(field, {qMakePair(id, value)});
     }
     if (field != Document::ModifiedField)
-        Q_EMIT documentsChanged({document});
-    m_documentCache.update(document->uuid(), document);
+        Q_EMIT documentsChanged({ document });
 }
 
 bool LocalDataStore::changesByFieldLessThan(const PendingChange &a, const PendingChange &b)
@@ -586,7 +583,6 @@ void LocalDataStore::reserveDocuments(qsizetype count)
     const qsizetype total = m_uuidToIdMap.size() + qMax<qsizetype>(0, count);
     m_documentIdMap.reserve(total);
     m_uuidToIdMap.reserve(total);
-    m_documentCache.reserve(total);
 }
 
 bool LocalDataStore::takeDocuments(
@@ -604,7 +600,6 @@ bool LocalDataStore::takeDocuments(
             m_documentIdMap.insert(document, id);
             m_uuidToIdMap.insert(uuid, id);
             document->addObserver(this);
-            m_documentCache.update(uuid, document);
         }
         if (deadline.hasExpired())
             break;
@@ -661,7 +656,12 @@ bool LocalDataStore::isDocumentLoaded(int id) const
 
 bool LocalDataStore::fetchDocument(const QString &uuid, Document::Pointer document)
 {
-    return m_documentCache.fetch(uuid, document);
+    LOG_ASSERT(document, return false);
+    // The store's copy is the loaded document itself, which every change reaches first: a copy
+    // kept beside it would cost each write a copy of the document's whole field table.
+    const Document::Pointer stored = documentFromUuid(uuid);
+    document->setFieldList(stored ? stored->fieldList() : Document::FieldList());
+    return bool(stored);
 }
 
 QStringList LocalDataStore::documentsFromContentHash(const QString &hash) const
@@ -796,7 +796,6 @@ bool LocalDataStore::storeNewDocument(const Document::Pointer &document)
         m_uuidToIdMap.remove(document->uuid());
         return false;
     }
-    m_documentCache.update(document->uuid(), document);
     return true;
 }
 
@@ -860,7 +859,6 @@ void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
         m_uuidToIdMap.remove(document->uuid());
         document->setId(0);
         m_documentIdMap.removeKey(document);
-        m_documentCache.remove(document->uuid());
     }
     if (removed.isEmpty())
         return;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "DataStore.h"
-#include "DocumentCache.h"
 #include <data/maintenance/DataCleaner.h>
 
 #include <data/records/Document.h>
@@ -301,7 +300,6 @@ private:
     // tries again to store them whole.
     QSet<Document::Pointer> m_unsavedDocuments;
     int m_openError = 0;
-    DocumentCache m_documentCache;
     bool m_keepRecordsUntilExit = false;
     // A file link was written or removed since the unused files were last looked for: only
     // then does closing look for them again, which reads every file of a large library.

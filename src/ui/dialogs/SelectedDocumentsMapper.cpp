@@ -1,5 +1,7 @@
 #include "SelectedDocumentsMapper.h"
 
+#include <data/models/DocumentsModel.h>
+
 #include <QAbstractProxyModel>
 #include <QItemSelectionModel>
 #include <QSet>
@@ -44,10 +46,14 @@ QList<Document::Pointer> documentsOfRows(const QAbstractItemModel *top, std::vec
                     named[size_t(row)] = true;
             }
             QList<Document::Pointer> ordered;
-            ordered.reserve(documents.size());
-            for (size_t row = 0; row < named.size(); ++row) {
-                if (named[row])
-                    ordered.append(documentOf(model->index(int(row), 0)));
+            if (const auto *bottom = qobject_cast<const DocumentsModel *>(model)) {
+                ordered = bottom->documentsOfRows(named);
+            } else {
+                ordered.reserve(documents.size());
+                for (size_t row = 0; row < named.size(); ++row) {
+                    if (named[row])
+                        ordered.append(documentOf(model->index(int(row), 0)));
+                }
             }
             for (const Document::Pointer &document : std::as_const(documents)) {
                 if (document)
@@ -127,7 +133,9 @@ void SelectedDocumentsMapper::setValue(Document::Field field, const QVariant &va
             documents[kept] = document;
         ++kept;
     }
-    documents.resize(kept);
+    // The list may be the model's own: resizing it to its size would copy it.
+    if (kept < documents.size())
+        documents.resize(kept);
     DocumentBatchWriter::Change change;
     change.fields.append({ field, value });
     if (m_writer) {

@@ -140,6 +140,7 @@ private Q_SLOTS:
     void announcingAKnownDocumentAgainKeepsOneRow();
     void aLongListBecomesRowsOverSeveralTurns();
     void removalIsReportedPerRunOfRows();
+    void documentsOfMarkedRows();
     void editing_data();
     void editing();
     void bulkChangeReportsTheChangedRuns_data();
@@ -373,6 +374,23 @@ void TestDocumentsModel::removalIsReportedPerRunOfRows()
             documents.at(0), documents.at(4), documents.at(5), documents.at(6), documents.at(8) }));
     QVERIFY(!model.documentFromUuid(documents.at(7)->uuid()));
     QCOMPARE(model.documentFromUuid(documents.at(8)->uuid()), documents.at(8));
+}
+
+void TestDocumentsModel::documentsOfMarkedRows()
+{
+    Library library(0);
+    DocumentsModel model(&library.store, nullptr);
+    const DocumentList documents = titledDocuments(4);
+    Q_EMIT library.group.documentsAdded(documents);
+    QCOMPARE(model.documentsOfRows({ false, true, false, true }),
+        (DocumentList { documents.at(1), documents.at(3) }));
+    // Rows past the marks are not marked; marks past the rows name nothing.
+    QCOMPARE(
+        model.documentsOfRows({ true, true }), (DocumentList { documents.at(0), documents.at(1) }));
+    QCOMPARE(model.documentsOfRows({ false, false, true, false, true }),
+        DocumentList { documents.at(2) });
+    QCOMPARE(model.documentsOfRows(std::vector<bool>(5, true)), documents);
+    QVERIFY(model.documentsOfRows({}).isEmpty());
 }
 
 void TestDocumentsModel::editing_data()

@@ -20,6 +20,8 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +60,8 @@ private Q_SLOTS:
     void fixedEntriesInOrder();
     void fixedEntriesAcceptTheirDocuments_data();
     void fixedEntriesAcceptTheirDocuments();
+    void entriesFollowOnlyTheFieldsTheyRead_data();
+    void entriesFollowOnlyTheFieldsTheyRead();
     void dropsOnFixedEntriesWriteTheirFields();
     void collectionEntries_data();
     void collectionEntries();
@@ -142,6 +146,68 @@ void TestLibraryGroup::fixedEntriesAcceptTheirDocuments()
     for (const Filter *entry : fixed) {
         if (entry->count() >= 0)
             QCOMPARE(entry->count(), entries.contains(entry->data(Qt::DisplayRole)) ? 1 : 0);
+    }
+}
+
+void TestLibraryGroup::entriesFollowOnlyTheFieldsTheyRead_data()
+{
+    QTest::addColumn<bool>("changeFiled");
+    QTest::addColumn<Document::Field>("field");
+    QTest::addColumn<QVariant>("value");
+    // Count and unread count of All Documents, the subfolder, Favorites and Unsorted afterwards.
+    QTest::addColumn<QList<int>>("counts");
+    const QList<int> before = { 2, 2, 1, 1, 2, 2, 1, 1 };
+    QTest::newRow("pending deletion, through the group")
+        << true << Document::DeletionPendingField << QVariant(true)
+        << QList<int> { 1, 1, 0, 0, 1, 1, 1, 1 };
+    QTest::newRow("read") << true << Document::ReadField << QVariant(true)
+                          << QList<int> { 2, 1, 1, 0, 2, 1, 1, 1 };
+    QTest::newRow("not favourite") << true << Document::FavouriteField << QVariant(false)
+                                   << QList<int> { 2, 2, 1, 1, 1, 1, 1, 1 };
+    QTest::newRow("published") << false << Document::PrivacyField
+                               << QVariant::fromValue(Document::PublishedDocument)
+                               << QList<int> { 2, 2, 1, 1, 2, 2, 0, 0 };
+    QTest::newRow("a field no entry reads")
+        << true << Document::TitleField << QVariant(u"Other title"_s) << before;
+}
+
+void TestLibraryGroup::entriesFollowOnlyTheFieldsTheyRead()
+{
+    QFETCH(bool, changeFiled);
+    QFETCH(Document::Field, field);
+    QFETCH(QVariant, value);
+    QFETCH(QList<int>, counts);
+    LibraryGroup library(nullptr, nullptr);
+    Folder folder(u"f"_s, &library, nullptr, nullptr);
+    Folder subfolder(u"s"_s, &library, nullptr, nullptr);
+    QVERIFY(subfolder.setParentFolder(&folder));
+    const Document::Pointer filed = Document::create();
+    const Document::Pointer unsorted = Document::create();
+    filed->setFieldValue(Document::TitleField, u"Filed"_s);
+    library.addDocuments({ filed, unsorted });
+    filed->addToFolder(&subfolder);
+    filed->setFieldValue(Document::FavouriteField, true);
+    unsorted->setFieldValue(Document::FavouriteField, true);
+    const QList<Filter *> entries = { library.allDocumentsFilter(), &subfolder,
+        library.favouritesFilter(), library.ungroupedFilter() };
+    const auto countsNow = [&entries] {
+        QList<int> now;
+        for (const Filter *entry : entries)
+            now << entry->count() << entry->unreadCount();
+        return now;
+    };
+    const QList<int> before = countsNow();
+    QCOMPARE(before, (QList<int> { 2, 2, 1, 1, 2, 2, 1, 1 }));
+
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (Filter *entry : entries)
+        spies.push_back(std::make_unique<QSignalSpy>(entry, &Filter::countChanged));
+    (changeFiled ? filed : unsorted)->setFieldValue(field, value);
+    QCOMPARE(countsNow(), counts);
+    // An entry tells of a change of its counts, and of nothing else.
+    for (size_t i = 0; i < spies.size(); ++i) {
+        const bool changed = counts.mid(qsizetype(2 * i), 2) != before.mid(qsizetype(2 * i), 2);
+        QCOMPARE(spies.at(i)->count() > 0, changed);
     }
 }
 
