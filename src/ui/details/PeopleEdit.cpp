@@ -60,14 +60,15 @@ bool isWordCharacter(char32_t c)
     return c == U'_' || QChar::isLetterOrNumber(c);
 }
 
-// Whether word occurs in text where a word starts (or, for a word that starts with a mark,
+// Whether word occurs in text, without regard to case, where a word starts (or, for a word that starts with a mark,
 // right after a word), as a regular expression's \b before it would find.
 bool startsWordIn(const QString &text, const QString &word)
 {
     if (word.isEmpty())
         return true;
     const bool wordStartsWithWord = isWordCharacter(codePointAt(word, 0));
-    for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + 1)) {
+    for (qsizetype at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(word, at + 1, Qt::CaseInsensitive)) {
         const bool afterWord = at > 0 && isWordCharacter(codePointBefore(text, at));
         if (afterWord != wordStartsWithWord)
             return true;
@@ -198,7 +199,6 @@ void PeopleEdit::takeAutoCompleteValues()
 {
     m_valuesStale = false;
     m_values.clear();
-    m_foldedValues.clear();
     // The values the list offers are those of the last finished pass over the library: new
     // ones appear when the model's pass started on focus (or a later keystroke) ends.
     m_lastWord.clear();
@@ -226,9 +226,6 @@ void PeopleEdit::takeAutoCompleteValues()
         for (const QString &value : std::as_const(trimmedOnes))
             m_values.append(value);
     }
-    m_foldedValues.reserve(m_values.size());
-    for (const QString &value : std::as_const(m_values))
-        m_foldedValues.append(value.toLower());
 }
 
 void PeopleEdit::updateAutoCompleteModel(const QStringList &words)
@@ -240,15 +237,10 @@ void PeopleEdit::updateAutoCompleteModel(const QStringList &words)
         if (m_valuesStale)
             takeAutoCompleteValues();
     }
-    QStringList folded;
-    folded.reserve(words.size());
-    for (const QString &word : words)
-        folded.append(word.toLower());
-
     QList<CompletionCandidate> candidates;
-    const auto consider = [&](const QString &value, const QString &foldedValue) {
-        const bool matches = std::all_of(folded.cbegin(), folded.cend(),
-            [&foldedValue](const QString &word) { return startsWordIn(foldedValue, word); });
+    const auto consider = [&](const QString &value) {
+        const bool matches = std::all_of(words.cbegin(), words.cend(),
+            [&value](const QString &word) { return startsWordIn(value, word); });
         if (matches)
             candidates.append(CompletionCandidate { value, scoreMatch(value, words) });
     };
@@ -257,10 +249,10 @@ void PeopleEdit::updateAutoCompleteModel(const QStringList &words)
         QStringList values = m_completionModel->stringList();
         values.removeOne(m_typedCandidate);
         for (const QString &value : std::as_const(values))
-            consider(value, value.toLower());
+            consider(value);
     } else {
-        for (qsizetype i = 0; i < m_values.size(); ++i)
-            consider(m_values.at(i), m_foldedValues.at(i));
+        for (const QString &value : std::as_const(m_values))
+            consider(value);
     }
     if (!words.isEmpty())
         m_lastWord = words.last();

@@ -125,10 +125,8 @@ private:
     QPointer<FieldsModel> m_autoCompleteModel;
     Document::Field m_autoCompleteFieldType = Document::Field(0);
     QString m_lastWord;
-    // The completion model's values and their lower-case forms, taken again on the first
-    // keystroke after its rows changed.
+    // The completion model's values, taken again on the first keystroke after its rows changed.
     QStringList m_values;
-    QStringList m_foldedValues;
     bool m_valuesStale = true;
     RichTextDelegate *m_completionDelegate;
     QList<FormatStatus> m_lineTypes;
