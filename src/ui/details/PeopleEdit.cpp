@@ -60,8 +60,8 @@ bool isWordCharacter(char32_t c)
     return c == U'_' || QChar::isLetterOrNumber(c);
 }
 
-// Whether word occurs in text, without regard to case, where a word starts (or, for a word that starts with a mark,
-// right after a word), as a regular expression's \b before it would find.
+// Whether word occurs in text, without regard to case, where a word starts (or, for a word that
+// starts with a mark, right after a word), as a regular expression's \b before it would find.
 bool startsWordIn(const QString &text, const QString &word)
 {
     if (word.isEmpty())
