@@ -42,12 +42,12 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QStringListModel>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -519,8 +519,9 @@ void timeAuthorTyping(MainWindow *window, TimingApplication *app)
     const double wholeStart = BenchUtils::threadCpuMs();
     authors->update();
     const double wholeCpu = BenchUtils::threadCpuMs() - wholeStart;
-    BenchUtils::printLine(u"the authors' list read whole in one turn: %1 ms of processor time"_s
-                              .arg(wholeCpu, 0, 'f', 0));
+    BenchUtils::printLine(
+        u"the authors' list read whole in one turn: %1 ms of processor time"_s.arg(
+            wholeCpu, 0, 'f', 0));
     // One change the list has not read.
     addAuthor(u"Kim"_s, u"Smithbench"_s);
     const bool stale = authors->needsUpdate();
@@ -559,8 +560,7 @@ void timeAuthorTyping(MainWindow *window, TimingApplication *app)
         u"author typed in an editor (list %1, %2 rows): the costliest turn from the focus to "
         "the last key took %3 ms of processor time (goal 50 ms; %4); the list was read after "
         "%5 ms with turns of at most %6 ms; %7 completions after \"smi\", the new name %8 "
-        "after \"smith\""_s
-            .arg(stale ? u"changed"_s : u"unchanged"_s)
+        "after \"smith\""_s.arg(stale ? u"changed"_s : u"unchanged"_s)
             .arg(authors->rowCount())
             .arg(std::max(app->mostCpu, readCpu), 0, 'f', 0)
             .arg(app->mostName)
