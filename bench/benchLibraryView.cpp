@@ -23,6 +23,7 @@
 #include <shared/SqliteQuery.h>
 #include <shared/widgets/SearchField.h>
 #include <textExtraction/SqliteSearchIndex.h>
+#include <ui/details/PeopleTextEdit.h>
 #include <ui/library/DocumentsView.h>
 #include <ui/library/FieldsTreeView.h>
 #include <ui/mainwindow/MainWindow.h>
@@ -41,9 +42,12 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -487,6 +491,85 @@ void timeFieldLists(MainWindow *window, TimingApplication *app)
             .arg(app->mostName));
 }
 
+// An author editor completing from the window's authors' list after an author was added to
+// one document: the focus, "smi" typed one key a turn, the list read, then "th" typed.
+void timeAuthorTyping(MainWindow *window, TimingApplication *app)
+{
+    auto *authors
+        = window->findChild<FieldsModel *>(u"fieldsModel%1"_s.arg(int(Document::AuthorsField)));
+    DocumentsView *view = window->form()->documentsView;
+    if (view->model()->rowCount() == 0)
+        switchTo(window, window->dataStore()->libraryGroup()->allDocumentsFilter());
+    watchUntil(app, [&] { return view->model()->rowCount() > 0; });
+    const Document::Pointer document = DocumentsModel::document(view->model()->index(0, 0));
+    if (!authors || !document)
+        return;
+    const auto addAuthor = [&](const QString &given, const QString &last) {
+        QList<QStringList> people
+            = document->fieldValue<QList<QStringList>>(Document::AuthorsField);
+        people.append({ given, last });
+        document->setFieldValue(Document::AuthorsField, QVariant::fromValue(people));
+        for (int turn = 0; turn < 5 && !authors->needsUpdate(); ++turn)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    // The list as the last session left it; then what reading it whole after a change costs
+    // (what the first keystroke did before the list was read over several turns).
+    authors->update();
+    addAuthor(u"Lee"_s, u"Smithearlier"_s);
+    const double wholeStart = BenchUtils::threadCpuMs();
+    authors->update();
+    const double wholeCpu = BenchUtils::threadCpuMs() - wholeStart;
+    BenchUtils::printLine(
+        u"the authors' list read whole in one turn: %1 ms of processor time"_s.arg(
+            wholeCpu, 0, 'f', 0));
+    // One change the list has not read.
+    addAuthor(u"Kim"_s, u"Smithbench"_s);
+    const bool stale = authors->needsUpdate();
+
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    auto *edit = new PeopleTextEdit(&host); // owned by host
+    layout->addWidget(edit);
+    edit->setAutoCompleteModel(authors);
+    host.resize(400, 300);
+    host.show();
+    host.activateWindow();
+    QApplication::processEvents();
+
+    app->mostCpu = 0;
+    app->mostName.clear();
+    app->watching = true;
+    const auto typeKeys = [&](const QString &keys) {
+        for (const QChar key : keys) {
+            QTest::keyClick(edit, key.toLatin1());
+            for (int turn = 0; turn < 3; ++turn)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    };
+    edit->setFocus(Qt::OtherFocusReason);
+    typeKeys(u"smi"_s);
+    const int rowsBefore = int(edit->completionModel()->rowCount());
+    app->watching = false;
+    const qint64 read = watchUntil(app, [&] { return !authors->needsUpdate(); });
+    const double readCpu = app->mostCpu;
+    app->watching = true;
+    typeKeys(u"th"_s);
+    app->watching = false;
+    const bool offered = edit->completionModel()->stringList().contains(u"Smithbench, Kim"_s);
+    BenchUtils::printLine(
+        u"author typed in an editor (list %1, %2 rows): the costliest turn from the focus to "
+        "the last key took %3 ms of processor time (goal 50 ms; %4); the list was read after "
+        "%5 ms with turns of at most %6 ms; %7 completions after \"smi\", the new name %8 "
+        "after \"smith\""_s.arg(stale ? u"changed"_s : u"unchanged"_s)
+            .arg(authors->rowCount())
+            .arg(std::max(app->mostCpu, readCpu), 0, 'f', 0)
+            .arg(app->mostName)
+            .arg(read)
+            .arg(readCpu, 0, 'f', 0)
+            .arg(rowsBefore)
+            .arg(offered ? u"offered"_s : u"missing"_s));
+}
+
 int main(int argc, char *argv[])
 {
     // A home of its own: settings and the window's files stay out of the user's.
@@ -522,6 +605,10 @@ int main(int argc, char *argv[])
         u"After the opening, times the sidebar's value list following a tag added to one "
         "document and a switch to the authors' list, then closes the window."_s);
     parser.addOption(fieldLists);
+    const QCommandLineOption authorTyping(u"author-typing"_s,
+        u"After the opening, times typing an author in an editor that completes from the "
+        "window's authors' list after one document's authors changed, then closes the window."_s);
+    parser.addOption(authorTyping);
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
         BenchUtils::printLine(u"usage: benchLibraryView FILE.sqlite"_s);
@@ -562,7 +649,12 @@ int main(int argc, char *argv[])
         timeFieldLists(window, &app);
         app.listing = false;
     }
-    if (parser.isSet(openingOnly) || parser.isSet(fieldLists)) {
+    if (parser.isSet(authorTyping)) {
+        app.listing = parser.isSet(costlyEvents);
+        timeAuthorTyping(window, &app);
+        app.listing = false;
+    }
+    if (parser.isSet(openingOnly) || parser.isSet(fieldLists) || parser.isSet(authorTyping)) {
         BenchWindow::closeWindow(window);
         return 0;
     }

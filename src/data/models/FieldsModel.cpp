@@ -348,6 +348,14 @@ void FieldsModel::update()
     finishPass();
 }
 
+void FieldsModel::updateInSlices()
+{
+    if (!m_needsUpdate || isUpdating())
+        return;
+    m_updateTimer.stop();
+    startPass();
+}
+
 void FieldsModel::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == m_updateTimer.timerId()) {

@@ -97,6 +97,10 @@ public Q_SLOTS:
     // Recomputes the rows when a change was marked since the last time, at once (a pass under
     // way is finished).
     void update();
+    // As update(), but read over several turns as the dynamic update does, whether it is on
+    // or not; a pass under way goes on. The rows change at the end of the pass. A change of the
+    // source cancels the pass when the dynamic update is off: call again to start anew.
+    void updateInSlices();
 
 protected:
     void timerEvent(QTimerEvent *event) override;

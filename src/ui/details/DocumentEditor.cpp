@@ -23,6 +23,7 @@
 #include <shared/Platform.h>
 #include <shared/widgets/CompleterDelegate.h>
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -705,6 +706,21 @@ void DocumentEditor::updateTabOrder()
 void DocumentEditor::setAutoCompleteFieldsModels(const QMap<Document::Field, FieldsModel *> &models)
 {
     m_completers.clear();
+    // A field's values are read over the next turns when its editor takes the focus; until
+    // that pass ends the completer offers those read before.
+    if (!m_completionFocusConnection) {
+        m_completionFocusConnection
+            = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+                  for (auto it = m_completers.cbegin(); it != m_completers.cend(); ++it) {
+                      QWidget *editor = m_editors.value(it.key());
+                      if (now && editor && (now == editor || editor->isAncestorOf(now))) {
+                          if (auto *model = qobject_cast<FieldsModel *>(it.value()->model()))
+                              model->updateInSlices();
+                          return;
+                      }
+                  }
+              });
+    }
     for (auto it = models.cbegin(); it != models.cend(); ++it) {
         auto *completer = new QCompleter(it.value(), this);
         completer->setCaseSensitivity(Qt::CaseInsensitive);

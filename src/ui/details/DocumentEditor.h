@@ -305,6 +305,7 @@ private:
     Document::Pointer m_document;
     bool m_modified = false;
     QHash<Document::Field, QCompleter *> m_completers;
+    QMetaObject::Connection m_completionFocusConnection;
     QHash<Document::Field, PeopleTextEdit *> m_peopleEditors;
     // One status per line of the person list converted last (PeopleEdit::FormatStatus).
     QList<int> m_peopleFormatStatus;

@@ -29,6 +29,53 @@ bool isReturnKey(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+qsizetype codePointLength(const QString &text, qsizetype i)
+{
+    return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
+        ? 2
+        : 1;
+}
+
+char32_t codePointAt(const QString &text, qsizetype i)
+{
+    return codePointLength(text, i) == 2 ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+                                         : char32_t(text.at(i).unicode());
+}
+
+// The code point that ends before i.
+char32_t codePointBefore(const QString &text, qsizetype i)
+{
+    if (i >= 2 && text.at(i - 1).isLowSurrogate() && text.at(i - 2).isHighSurrogate())
+        return QChar::surrogateToUcs4(text.at(i - 2), text.at(i - 1));
+    return char32_t(text.at(i - 1).unicode());
+}
+
+bool isLetterAt(const QString &text, qsizetype i)
+{
+    return QChar::isLetter(codePointAt(text, i));
+}
+
+bool isWordCharacter(char32_t c)
+{
+    return c == U'_' || QChar::isLetterOrNumber(c);
+}
+
+// Whether word occurs in text, without regard to case, where a word starts (or, for a word that
+// starts with a mark, right after a word), as a regular expression's \b before it would find.
+bool startsWordIn(const QString &text, const QString &word)
+{
+    if (word.isEmpty())
+        return true;
+    const bool wordStartsWithWord = isWordCharacter(codePointAt(word, 0));
+    for (qsizetype at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+        const bool afterWord = at > 0 && isWordCharacter(codePointBefore(text, at));
+        if (afterWord != wordStartsWithWord)
+            return true;
+    }
+    return false;
+}
+
 QString upperFirst(QString text)
 {
     if (!text.isEmpty())
@@ -110,7 +157,18 @@ void PeopleEdit::setLineType(const QList<PeopleEdit::FormatStatus> &types)
 
 void PeopleEdit::setAutoCompleteModel(FieldsModel *model)
 {
+    if (m_autoCompleteModel)
+        disconnect(m_autoCompleteModel, nullptr, this, nullptr);
     m_autoCompleteModel = model;
+    m_valuesStale = true;
+    if (!model)
+        return;
+    const auto markStale = [this] { m_valuesStale = true; };
+    connect(model, &QAbstractItemModel::layoutChanged, this, markStale);
+    connect(model, &QAbstractItemModel::modelReset, this, markStale);
+    connect(model, &QAbstractItemModel::rowsInserted, this, markStale);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, markStale);
+    connect(model, &QAbstractItemModel::dataChanged, this, markStale);
 }
 
 void PeopleEdit::setAutoCompleteFieldType(Document::Field field)
@@ -137,46 +195,68 @@ void PeopleEdit::positionAutoComplete()
         popup->setGeometry(geometry);
 }
 
+void PeopleEdit::takeAutoCompleteValues()
+{
+    m_valuesStale = false;
+    m_values.clear();
+    // The values the list offers are those of the last finished pass over the library: new
+    // ones appear when the model's pass started on focus (or a later keystroke) ends.
+    m_lastWord.clear();
+    if (!m_autoCompleteModel)
+        return;
+    const QStringList displayed = m_autoCompleteModel->displayedStrings();
+    m_values.reserve(displayed.size());
+    // The model's values differ without regard to case; only blanks around one can make it
+    // another's equal. The rows without a value ("All") come first and offer nothing.
+    int row = 0;
+    while (row < displayed.size() && m_autoCompleteModel->index(row, 0).data(Qt::EditRole).isNull())
+        ++row;
+    QSet<QString> trimmedOnes;
+    for (; row < displayed.size(); ++row) {
+        const QString &value = displayed.at(row);
+        const QString trimmed = value.trimmed();
+        if (trimmed.size() == value.size())
+            m_values.append(value);
+        else if (!trimmed.isEmpty())
+            trimmedOnes.insert(trimmed);
+    }
+    if (!trimmedOnes.isEmpty()) {
+        for (const QString &value : std::as_const(m_values))
+            trimmedOnes.remove(value);
+        for (const QString &value : std::as_const(trimmedOnes))
+            m_values.append(value);
+    }
+}
+
 void PeopleEdit::updateAutoCompleteModel(const QStringList &words)
 {
-    QStringList values;
     if (m_autoCompleteModel) {
-        m_autoCompleteModel->update();
-        QSet<QString> seen;
-        const QStringList displayed = m_autoCompleteModel->displayedStrings();
-        for (const QString &value : displayed) {
-            const QString trimmed = value.trimmed();
-            if (!seen.contains(trimmed)) {
-                seen.insert(trimmed);
-                values.append(trimmed);
-            }
-        }
+        // A large library is read over the next turns; until then the list offers what the
+        // model held before.
+        m_autoCompleteModel->updateInSlices();
+        if (m_valuesStale)
+            takeAutoCompleteValues();
     }
-    if (!words.isEmpty()) {
-        // While the user extends the last word, search only what the last search found.
-        if (!m_lastWord.isEmpty() && words.last().startsWith(m_lastWord)) {
-            values = m_completionModel->stringList();
-            values.removeOne(m_typedCandidate);
-        }
-        m_lastWord = words.last();
-    }
-
-    QList<QRegularExpression> expressions;
-    expressions.reserve(words.size());
-    for (const QString &word : words)
-        expressions.append(QRegularExpression(u"\\b"_s + QRegularExpression::escape(word),
-            QRegularExpression::CaseInsensitiveOption
-                | QRegularExpression::UseUnicodePropertiesOption));
-
     QList<CompletionCandidate> candidates;
-    for (const QString &value : std::as_const(values)) {
-        const bool matches = std::all_of(expressions.cbegin(), expressions.cend(),
-            [&value](const QRegularExpression &expression) {
-                return expression.match(value).hasMatch();
-            });
+    const auto consider = [&](const QString &value) {
+        const bool matches = std::all_of(words.cbegin(), words.cend(),
+            [&value](const QString &word) { return startsWordIn(value, word); });
         if (matches)
             candidates.append(CompletionCandidate { value, scoreMatch(value, words) });
+    };
+    // While the user extends the last word, search only what the last search found.
+    if (!words.isEmpty() && !m_lastWord.isEmpty() && words.last().startsWith(m_lastWord)) {
+        QStringList values = m_completionModel->stringList();
+        values.removeOne(m_typedCandidate);
+        for (const QString &value : std::as_const(values))
+            consider(value);
+    } else {
+        for (const QString &value : std::as_const(m_values))
+            consider(value);
     }
+    if (!words.isEmpty())
+        m_lastWord = words.last();
+
     m_typedCandidate = currentEntryText().simplified() + m_institutionSuffix;
     candidates.append(CompletionCandidate { m_typedCandidate, 9999 });
     std::sort(candidates.begin(), candidates.end(),
@@ -191,11 +271,18 @@ void PeopleEdit::updateAutoCompleteModel(const QStringList &words)
 
 int PeopleEdit::scoreMatch(const QString &value, const QStringList &words) const
 {
-    static const QRegularExpression letters(u"\\p{L}+"_s);
     int score = 1;
-    QRegularExpressionMatchIterator tokens = letters.globalMatch(value);
-    while (tokens.hasNext()) {
-        const QString token = tokens.next().captured();
+    // Each run of letters is a token.
+    qsizetype i = 0;
+    while (i < value.size()) {
+        const qsizetype start = i;
+        while (i < value.size() && isLetterAt(value, i))
+            i += codePointLength(value, i);
+        if (i == start) {
+            i += codePointLength(value, i);
+            continue;
+        }
+        const QStringView token = QStringView(value).mid(start, i - start);
         for (const QString &word : words) {
             if (token.startsWith(word, Qt::CaseInsensitive))
                 score += token.compare(word, Qt::CaseInsensitive) == 0 ? 2 : 1;
@@ -462,6 +549,9 @@ void PeopleEdit::keyReleaseEvent(QKeyEvent *event)
 
 void PeopleEdit::focusInEvent(QFocusEvent *event)
 {
+    // The library's names are read over the next turns, ready by the first keystroke.
+    if (m_autoCompleteModel && !isReadOnly())
+        m_autoCompleteModel->updateInSlices();
     displayHint();
     ExpandingTextEdit::focusInEvent(event);
 }

@@ -112,6 +112,8 @@ private:
     QPoint popupPosition(const QPoint &inEditor) const;
     QLabel *ensureHintLabel();
     QListView *ensureCompletionPopup();
+    // Takes the values of the completion model, without blanks around them.
+    void takeAutoCompleteValues();
 
     QPointer<QLabel> m_hintLabel;
     QString m_separator;
@@ -123,6 +125,9 @@ private:
     QPointer<FieldsModel> m_autoCompleteModel;
     Document::Field m_autoCompleteFieldType = Document::Field(0);
     QString m_lastWord;
+    // The completion model's values, taken again on the first keystroke after its rows changed.
+    QStringList m_values;
+    bool m_valuesStale = true;
     RichTextDelegate *m_completionDelegate;
     QList<FormatStatus> m_lineTypes;
     QString m_institutionSuffix;

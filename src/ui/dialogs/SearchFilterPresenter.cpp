@@ -15,6 +15,8 @@
 #include <QItemSelectionModel>
 #include <QSettings>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -259,9 +261,20 @@ void SearchFilterPresenter::rename(
     if (!model)
         return;
     model->doMerge(field, { QVariant(oldValue) }, QVariant(newValue));
-    if (FieldsModel *shown = m_valueModels.value(selectedFilterField()))
-        shown->update();
-    selectValue(newValue);
+    FieldsModel *shown = m_valueModels.value(selectedFilterField());
+    if (!shown || !shown->needsUpdate()) {
+        selectValue(newValue);
+        return;
+    }
+    // A large library's values are read over several turns: the new value is selected when
+    // the list has it (a small library's at once).
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection
+        = connect(shown, &QAbstractItemModel::layoutChanged, this, [this, connection, newValue] {
+              disconnect(*connection);
+              selectValue(newValue);
+          });
+    shown->updateInSlices();
 }
 
 void SearchFilterPresenter::selectValue(const QString &value)

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void institutionRowEntersTypedTextProtected();
     void lineEditorCompletionReplacesOnlyItsEntry();
     void withoutModelNothingOpens();
+    void completionFollowsLibraryReadInSlices();
 };
 
 void TestPeopleEdit::initTestCase()
@@ -420,4 +421,46 @@ void TestPeopleEdit::withoutModelNothingOpens()
 }
 
 QTEST_MAIN(TestPeopleEdit)
+// A library that changed is read again over several turns once the editor has the focus; the
+// list offers the earlier names meanwhile and the new ones after. The catch-all row of the
+// sidebar's lists ("All") is no name.
+void TestPeopleEdit::completionFollowsLibraryReadInSlices()
+{
+    QStandardItemModel source;
+    const auto addDocument = [&source](const People &authors) {
+        const Document::Pointer document = Document::create();
+        document->setFieldValue(Document::AuthorsField, QVariant::fromValue(authors));
+        auto *item = new QStandardItem(); // owned by the model
+        item->setData(QVariant::fromValue(document), DocumentsModel::DocumentRole);
+        source.appendRow(item);
+    };
+    for (int i = 0; i < 20; ++i)
+        addDocument({ { u"Alan"_s, u"Smith%1"_s.arg(i) } });
+    FieldsModel model(Document::AuthorsField, nullptr, FieldsModel::ShowCatchAll);
+    model.setSourceModel(&source);
+    model.setRowsPerTurn(3);
+    model.update();
+
+    Window window(Kind::Text);
+    window.edit->setAutoCompleteModel(&model);
+    QVERIFY(window.focusEditor());
+    QTest::keyClicks(window.edit, u"al"_s);
+    QCOMPARE(rows(*window.edit).size(), 21);
+    QVERIFY(!rows(*window.edit).contains(u"All"_s));
+
+    window.leaveEditor();
+    window.edit->clear();
+    addDocument({ { u"Alma"_s, u"Jones"_s } });
+    QVERIFY(model.needsUpdate());
+    QVERIFY(window.focusEditor());
+    QVERIFY(model.isUpdating());
+    QTest::keyClicks(window.edit, u"al"_s);
+    QVERIFY(!rows(*window.edit).contains(u"Jones, Alma"_s));
+    QTRY_VERIFY(!model.isUpdating());
+    QVERIFY(!model.needsUpdate());
+    QTest::keyClicks(window.edit, u"m"_s);
+    QCOMPARE(
+        rows(*window.edit), QStringList({ u"alm (Institution/Organization)"_s, u"Jones, Alma"_s }));
+}
+
 #include "tst_PeopleEdit.moc"

@@ -172,17 +172,19 @@ void TestSearchFilterPresenter::renamedValueIsSelected()
     auto *notification = qobject_cast<SearchNotification *>(bar.currentNotification().data());
     QVERIFY(notification);
     // The list learns of changed documents from its source, as from the document model; it
-    // reads them again when the presenter updates it.
+    // reads them again when the presenter updates it, here a row a turn as a large library.
     values.setDynamicUpdate(false);
+    values.setRowsPerTurn(1);
     documents.item(0)->setData(1, Qt::DisplayRole);
     Q_EMIT notification->rename(Document::TagsField, u"red"_s, u"crimson"_s);
+    QVERIFY(values.isUpdating());
 
     QCOMPARE(
         created.at(0)->fieldValue<QStringList>(Document::TagsField), QStringList { u"crimson"_s });
     QVERIFY(created.at(1)->fieldValue<QStringList>(Document::TagsField).contains(u"crimson"_s));
     QCOMPARE(
         created.at(2)->fieldValue<QStringList>(Document::TagsField), QStringList { u"green"_s });
-    QCOMPARE(view.currentIndex().data(Qt::DisplayRole).toString(), u"crimson"_s);
+    QTRY_COMPARE(view.currentIndex().data(Qt::DisplayRole).toString(), u"crimson"_s);
 }
 
 void TestSearchFilterPresenter::storedFieldChoiceIsRestored_data()
