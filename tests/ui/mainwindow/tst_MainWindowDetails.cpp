@@ -157,6 +157,8 @@ private Q_SLOTS:
 private:
     MainWindow *openWindow();
     DocumentsView *selectRow(MainWindow *window, int row);
+    // Every row of the three, once the pane's mapper has taken them.
+    DocumentsView *selectAllRows(MainWindow *window);
 
     QPointer<MainWindow> m_window;
     // Outlives the window that searches with it.
@@ -195,6 +197,14 @@ DocumentsView *TestMainWindowDetails::selectRow(MainWindow *window, int row)
     DocumentsView *view = window->form()->documentsView;
     [&] { QTRY_COMPARE(view->model()->rowCount(), 3); }();
     view->selectRow(row);
+    return view;
+}
+
+DocumentsView *TestMainWindowDetails::selectAllRows(MainWindow *window)
+{
+    DocumentsView *view = selectRow(window, 0);
+    view->selectAll();
+    [&] { QTRY_COMPARE(window->propertiesContextMapper()->documents(-1).size(), 3); }();
     return view;
 }
 
@@ -381,9 +391,7 @@ void TestMainWindowDetails::paneFollowsTheRowsTheListShows()
     MainWindow *window = openWindow();
     DetailsNotesPane *pane = window->detailsPane();
     PropertiesContextMapper *mapper = window->propertiesContextMapper();
-    DocumentsView *view = selectRow(window, 0);
-    view->selectAll();
-    QTRY_COMPARE(mapper->documents(-1).size(), 3);
+    DocumentsView *view = selectAllRows(window);
 
     if (narrowing == Narrowing::EmptyCollection) {
         window->selectFilter(window->dataStore()->libraryGroup()->favouritesFilter());
@@ -523,9 +531,7 @@ void TestMainWindowDetails::noteAddedToSeveralDocumentsIsKeptAtClose()
     MainWindow *window = openWindow();
     DetailsNotesPane *pane = window->detailsPane();
     PropertiesContextMapper *mapper = window->propertiesContextMapper();
-    DocumentsView *view = selectRow(window, 0);
-    view->selectAll();
-    QTRY_COMPARE(mapper->documents(-1).size(), 3);
+    selectAllRows(window);
     QTRY_VERIFY(pane->notesWidget()->document(0));
     pane->tabWidget()->setCurrentWidget(pane->findChild<QWidget *>(u"notesTab"_s));
     QTextEdit *text = pane->notesWidget()->currentTab()->noteEdit()->textEdit();
