@@ -202,12 +202,12 @@ void MainWindow::queueViewStatus()
         m_viewStatusQueued = false;
         // A message shown over the library tab's line (an import's summary) stays until the
         // selection changes, which writes the line anew.
-        const PropertiesContextMapper::TabData *tab = m_propertiesContextMapper
-            ? m_propertiesContextMapper->tabData(m_propertiesContextMapper->currentTabIndex())
-            : nullptr;
+        const bool libraryTabShown
+            = m_propertiesContextMapper && m_propertiesContextMapper->currentTabIndex() == 0;
+        const PropertiesContextMapper::TabData *tab
+            = libraryTabShown ? m_propertiesContextMapper->tabData(0) : nullptr;
         const QString shown = statusBar()->currentMessage();
-        if (m_propertiesContextMapper && m_propertiesContextMapper->currentTabIndex() == 0
-            && !shown.isEmpty() && (!tab || shown != tab->statusMessage)) {
+        if (libraryTabShown && !shown.isEmpty() && (!tab || shown != tab->statusMessage)) {
             updateCollectionState();
             return;
         }
