@@ -79,6 +79,7 @@ public:
         : m_documents(std::move(documents))
     {
     }
+    ~KeyLookupEngine() override { stopSearches(); }
 
 protected:
     SearchResult find(const QList<SearchParameters> &parameters) override
