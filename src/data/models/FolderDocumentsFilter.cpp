@@ -112,28 +112,25 @@ void FolderDocumentsFilter::prepareFilterObject(Filter *filter)
                     m_prepared.membersNamed = true;
                 m_prepared.changedDocuments.append(documents);
             }));
-        // Another set of entries than the one read: the pass starts again over the new set.
-        const auto again = [this] { prepareFilterObject(m_prepared.filter); };
-        connections.append(connect(entry, &Filter::childFilterAdded, this, again));
-        connections.append(connect(entry, &Filter::childFilterRemoved, this, again));
-        connections.append(connect(entry, &QObject::destroyed, this, [this] {
-            dropPreparation();
-            Q_EMIT preparationEnded();
-        }));
+        // Another set of entries than the one read, or one gone: selected, it looks at every row.
+        const auto giveUp = [this] { endPreparationUnfinished(); };
+        connections.append(connect(entry, &Filter::childFilterAdded, this, giveUp));
+        connections.append(connect(entry, &Filter::childFilterRemoved, this, giveUp));
+        connections.append(connect(entry, &QObject::destroyed, this, giveUp));
     }
     connections.append(connect(filter, &Filter::countChanged, this, [this] {
         // As for a selected entry: a count reported while the group counts changes no
         // membership, and one its members did not name may come from any change.
         if (!std::exchange(m_prepared.membersNamed, false) && m_prepared.filter
             && !m_prepared.filter->isCounting())
-            restartPreparation();
+            passOverturned();
     }));
     connections.append(connect(source, &QAbstractItemModel::dataChanged, this,
         [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
             if (!topLeft.parent().isValid() && topLeft.row() < m_prepared.nextRow)
                 m_prepared.changedRows.emplace_back(topLeft.row(), bottomRight.row());
         }));
-    const auto restart = [this] { restartPreparation(); };
+    const auto restart = [this] { passOverturned(); };
     for (auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
         connections.append(connect(source, signal, this, restart));
     connections.append(connect(source, &QAbstractItemModel::rowsMoved, this, restart));
@@ -157,6 +154,22 @@ void FolderDocumentsFilter::restartPreparation()
     m_prepared.membersNamed = false;
     if (!m_prepared.sliceTimer.isActive())
         m_prepared.sliceTimer.start(0, this);
+}
+
+void FolderDocumentsFilter::passOverturned()
+{
+    // A library that keeps changing would keep the pass from ever ending.
+    constexpr int MaximumRestarts = 2;
+    if (++m_prepared.restarts > MaximumRestarts)
+        endPreparationUnfinished();
+    else
+        restartPreparation();
+}
+
+void FolderDocumentsFilter::endPreparationUnfinished()
+{
+    dropPreparation();
+    Q_EMIT preparationEnded();
 }
 
 void FolderDocumentsFilter::dropPreparation()

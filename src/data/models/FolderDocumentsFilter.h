@@ -40,9 +40,9 @@ public:
     // Finds the rows the entry shows in slices of a few milliseconds a turn, then emits
     // preparationEnded(); setFilterObject(filter) takes those answers, with the rows of the
     // documents changed since looked at again. A change of the source's rows or one the entries
-    // cannot name starts the pass again; an entry of the pass that goes ends it unfinished
-    // (preparationEnded() too); another call, or a selection of any entry, drops it. Null drops
-    // a pass under way.
+    // cannot name starts the pass again, the third such change ends it unfinished, as does a
+    // change of the entries themselves (preparationEnded() too, and the selection looks at every
+    // row); another call, or a selection of any entry, drops it. Null drops a pass under way.
     void prepareFilterObject(Filter *filter);
     bool isPreparing() const { return m_prepared.filter && !m_prepared.complete; }
 
@@ -77,6 +77,8 @@ private:
     bool accepted(const QList<QPointer<Filter>> &filters, int sourceRow) const;
     void prepareSlice();
     void restartPreparation();
+    void passOverturned();
+    void endPreparationUnfinished();
     void dropPreparation();
     // The prepared answers for the entry about to be selected, brought up to date; empty when
     // there are none for it.
@@ -109,6 +111,7 @@ private:
         QList<Document::Pointer> changedDocuments;
         std::vector<std::pair<int, int>> changedRows;
         bool membersNamed = false;
+        int restarts = 0;
         QList<QMetaObject::Connection> connections;
         QBasicTimer sliceTimer;
     };

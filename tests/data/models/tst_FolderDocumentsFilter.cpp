@@ -483,8 +483,9 @@ void TestFolderDocumentsFilter::aPreparedEntryShowsItsMembersThroughChanges_data
     // Made while the pass is under way (before its first slice) or once it has ended.
     QTest::addColumn<bool>("duringPass");
     for (const QString &entry : { u"parent"_s, u"Favorites"_s, u"All Documents"_s }) {
-        for (const QString &change : { u"none"_s, u"filed"_s, u"unfiled"_s, u"favourite"_s,
-                 u"trashed"_s, u"added"_s, u"removed"_s, u"unnamed count"_s }) {
+        for (const QString &change :
+            { u"none"_s, u"filed"_s, u"unfiled"_s, u"favourite"_s, u"trashed"_s, u"added"_s,
+                u"removed"_s, u"unnamed count"_s, u"unnamed counts"_s, u"subfolder"_s }) {
             for (const bool during : { true, false }) {
                 QTest::addRow("%s, %s, %s", qPrintable(entry), qPrintable(change),
                     during ? "during the pass" : "after it")
@@ -551,6 +552,14 @@ void TestFolderDocumentsFilter::aPreparedEntryShowsItsMembersThroughChanges()
         sidebar.library.removeDocument(documents.at(14));
     } else if (change == u"unnamed count") {
         Q_EMIT sidebar.entry(entry)->countChanged();
+    } else if (change == u"unnamed counts") {
+        // Changes that keep coming end the pass unfinished: the selection looks at every row.
+        for (int i = 0; i < 5; ++i)
+            Q_EMIT sidebar.entry(entry)->countChanged();
+    } else if (change == u"subfolder") {
+        auto *folder = new Folder(u"new"_s, &sidebar.child, &sidebar.child, nullptr);
+        folder->accept({ documents.at(52) });
+        sidebar.inChild.insert(documents.at(52).data());
     }
     // A change the pass cannot follow starts it again.
     QTRY_VERIFY(!sidebar.filter.isPreparing());
