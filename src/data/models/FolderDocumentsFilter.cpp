@@ -6,12 +6,30 @@
 #include <shared/MimeDataParser.h>
 #include <shared/UpdateTimer.h>
 
+#include <QDeadlineTimer>
 #include <QMimeData>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A preparation's slice, and how many rows it reads between looks at the clock.
+constexpr qint64 PreparationSliceMs = 8;
+constexpr int PreparedRowsBetweenClockReads = 64;
+
+void collectPreparedFilters(Filter *filter, QList<QPointer<Filter>> &filters)
+{
+    filters.append(filter);
+    const QList<Filter *> children = filter->childFilters();
+    for (Filter *child : children)
+        collectPreparedFilters(child, filters);
+}
+
+} // namespace
 
 FolderDocumentsFilter::FolderDocumentsFilter(QObject *parent)
     : AbstractSortFilterProxyModel(parent)
@@ -24,10 +42,14 @@ FolderDocumentsFilter::FolderDocumentsFilter(QObject *parent)
         m_updateTimer, &UpdateTimer::update, this, &FolderDocumentsFilter::invalidateFilterSlot);
 }
 
-FolderDocumentsFilter::~FolderDocumentsFilter() = default;
+FolderDocumentsFilter::~FolderDocumentsFilter()
+{
+    dropPreparation();
+}
 
 void FolderDocumentsFilter::setSourceModel(QAbstractItemModel *sourceModel)
 {
+    dropPreparation();
     m_table = qobject_cast<const DocumentsModel *>(sourceModel);
     AbstractSortFilterProxyModel::setSourceModel(sourceModel);
 }
@@ -44,6 +66,7 @@ void FolderDocumentsFilter::setFilterObject(Filter *filter)
 {
     if (filter == m_filter)
         return;
+    std::vector<char> prepared = takePreparedAnswers(filter);
     for (const QPointer<Filter> &watched : std::as_const(m_filters)) {
         if (watched)
             disconnect(watched, nullptr, this, nullptr);
@@ -60,7 +83,172 @@ void FolderDocumentsFilter::setFilterObject(Filter *filter)
     }
     // Another entry shows mostly other rows: one layout change instead of a removal or an
     // insertion per run of rows, which costs each view above its own rework.
+    if (prepared.empty()) {
+        invalidate();
+        return;
+    }
+    m_rowAnswers = std::move(prepared);
+    m_answering = true;
     invalidate();
+    // The rows are mapped now, while the answers stand.
+    rowCount();
+    m_answering = false;
+    m_rowAnswers = {};
+}
+
+void FolderDocumentsFilter::prepareFilterObject(Filter *filter)
+{
+    dropPreparation();
+    QAbstractItemModel *source = sourceModel();
+    if (!filter || !source)
+        return;
+    m_prepared.filter = filter;
+    collectPreparedFilters(filter, m_prepared.filters);
+    auto &connections = m_prepared.connections;
+    for (const QPointer<Filter> &entry : std::as_const(m_prepared.filters)) {
+        connections.append(connect(entry, &Filter::membersChanged, this,
+            [this, named = entry == filter](const QList<Document::Pointer> &documents) {
+                if (named)
+                    m_prepared.membersNamed = true;
+                m_prepared.changedDocuments.append(documents);
+            }));
+        // Another set of entries than the one read, or one gone: selected, it looks at every row.
+        const auto giveUp = [this] { endPreparationUnfinished(); };
+        connections.append(connect(entry, &Filter::childFilterAdded, this, giveUp));
+        connections.append(connect(entry, &Filter::childFilterRemoved, this, giveUp));
+        connections.append(connect(entry, &QObject::destroyed, this, giveUp));
+    }
+    connections.append(connect(filter, &Filter::countChanged, this, [this] {
+        // As for a selected entry: a count reported while the group counts changes no
+        // membership, and one its members did not name may come from any change.
+        if (!std::exchange(m_prepared.membersNamed, false) && m_prepared.filter
+            && !m_prepared.filter->isCounting())
+            passOverturned();
+    }));
+    connections.append(connect(source, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+            if (!topLeft.parent().isValid() && topLeft.row() < m_prepared.nextRow)
+                m_prepared.changedRows.emplace_back(topLeft.row(), bottomRight.row());
+        }));
+    const auto restart = [this] { passOverturned(); };
+    for (auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
+        connections.append(connect(source, signal, this, restart));
+    connections.append(connect(source, &QAbstractItemModel::rowsMoved, this, restart));
+    connections.append(connect(source, &QAbstractItemModel::layoutChanged, this, restart));
+    connections.append(connect(source, &QAbstractItemModel::modelReset, this, restart));
+    restartPreparation();
+}
+
+void FolderDocumentsFilter::restartPreparation()
+{
+    QAbstractItemModel *source = sourceModel();
+    if (!m_prepared.filter || !source) {
+        dropPreparation();
+        return;
+    }
+    m_prepared.answers.assign(size_t(source->rowCount()), 0);
+    m_prepared.nextRow = 0;
+    m_prepared.complete = false;
+    m_prepared.changedDocuments.clear();
+    m_prepared.changedRows.clear();
+    m_prepared.membersNamed = false;
+    if (!m_prepared.sliceTimer.isActive())
+        m_prepared.sliceTimer.start(0, this);
+}
+
+void FolderDocumentsFilter::passOverturned()
+{
+    // A library that keeps changing would keep the pass from ever ending.
+    constexpr int MaximumRestarts = 2;
+    if (++m_prepared.restarts > MaximumRestarts)
+        endPreparationUnfinished();
+    else
+        restartPreparation();
+}
+
+void FolderDocumentsFilter::endPreparationUnfinished()
+{
+    dropPreparation();
+    Q_EMIT preparationEnded();
+}
+
+void FolderDocumentsFilter::dropPreparation()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_prepared.connections))
+        disconnect(connection);
+    m_prepared.sliceTimer.stop();
+    m_prepared = {};
+}
+
+void FolderDocumentsFilter::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_prepared.sliceTimer.timerId())
+        prepareSlice();
+    else
+        AbstractSortFilterProxyModel::timerEvent(event);
+}
+
+void FolderDocumentsFilter::prepareSlice()
+{
+    QAbstractItemModel *source = sourceModel();
+    if (!m_prepared.filter || !source) {
+        dropPreparation();
+        return;
+    }
+    const int rows = int(m_prepared.answers.size());
+    const QDeadlineTimer deadline(PreparationSliceMs);
+    while (m_prepared.nextRow < rows) {
+        const int row = m_prepared.nextRow++;
+        m_prepared.answers[size_t(row)] = accepted(m_prepared.filters, row) ? 1 : 0;
+        if (m_prepared.nextRow % PreparedRowsBetweenClockReads == 0 && deadline.hasExpired())
+            return;
+    }
+    m_prepared.sliceTimer.stop();
+    m_prepared.complete = true;
+    Q_EMIT preparationEnded();
+}
+
+std::vector<char> FolderDocumentsFilter::takePreparedAnswers(Filter *filter)
+{
+    Preparation prepared = std::exchange(m_prepared, {});
+    for (const QMetaObject::Connection &connection : std::as_const(prepared.connections))
+        disconnect(connection);
+    prepared.sliceTimer.stop();
+    const QAbstractItemModel *source = sourceModel();
+    if (!filter || prepared.filter != filter || !prepared.complete || !source
+        || prepared.answers.size() != size_t(source->rowCount()))
+        return {};
+    std::vector<char> &answers = prepared.answers;
+    const int rows = int(answers.size());
+    for (const auto &[first, last] : prepared.changedRows) {
+        for (int row = std::max(first, 0); row <= last && row < rows; ++row)
+            answers[size_t(row)] = accepted(prepared.filters, row) ? 1 : 0;
+    }
+    if (m_table) {
+        for (const Document::Pointer &document : std::as_const(prepared.changedDocuments)) {
+            if (const int row = m_table->rowOfDocument(document.data()); row >= 0 && row < rows)
+                answers[size_t(row)] = accepted(prepared.filters, row) ? 1 : 0;
+        }
+    } else if (!prepared.changedDocuments.isEmpty()) {
+        return {};
+    }
+    return std::move(answers);
+}
+
+bool FolderDocumentsFilter::accepted(const QList<QPointer<Filter>> &filters, int sourceRow) const
+{
+    // The table's own pointer is read, not a copy through the row's data.
+    Document::Pointer copy;
+    if (!m_table)
+        copy = DocumentsModel::document(sourceModel()->index(sourceRow, 0));
+    const Document::Pointer &document = m_table ? m_table->documentPointerAt(sourceRow) : copy;
+    if (!document)
+        return false;
+    for (const QPointer<Filter> &filter : filters) {
+        if (filter && filter->accepts(document))
+            return true;
+    }
+    return false;
 }
 
 void FolderDocumentsFilter::addFilters(Filter *filter)
@@ -247,13 +435,10 @@ bool FolderDocumentsFilter::filterAcceptsRow(int sourceRow, const QModelIndex &s
     if (m_answering && !sourceParent.isValid() && sourceRow >= 0
         && size_t(sourceRow) < m_rowAnswers.size())
         return m_rowAnswers[size_t(sourceRow)] != 0;
-    // Every row is asked for when the entry changes: the table's own pointer is read, not a
-    // copy through the row's data.
-    Document::Pointer copy;
-    if (!m_table || sourceParent.isValid())
-        copy = DocumentsModel::document(sourceModel()->index(sourceRow, 0, sourceParent));
-    const Document::Pointer &document
-        = m_table && !sourceParent.isValid() ? m_table->documentPointerAt(sourceRow) : copy;
+    if (!sourceParent.isValid())
+        return accepted(m_filters, sourceRow);
+    const Document::Pointer document
+        = DocumentsModel::document(sourceModel()->index(sourceRow, 0, sourceParent));
     if (!document)
         return false;
     for (const QPointer<Filter> &filter : m_filters) {

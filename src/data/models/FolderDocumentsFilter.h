@@ -4,6 +4,7 @@
 
 #include <data/records/Document.h>
 
+#include <QBasicTimer>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -20,8 +21,9 @@ class UpdateTimer;
 // descendants (as they were when it was selected), and takes drops on the document views:
 // documents go to the selected entry, files and links are announced for import. A change of
 // the entries' members re-checks the rows of the documents they name; only a change they
-// cannot name costs a look at every row. GUI thread only; the selected entry is watched, not
-// owned.
+// cannot name costs a look at every row. An entry about to be selected can be looked at over
+// several turns beforehand (prepareFilterObject), so that selecting it reads no document. GUI
+// thread only; the selected entry is watched, not owned.
 class FolderDocumentsFilter : public AbstractSortFilterProxyModel
 {
     Q_OBJECT
@@ -35,6 +37,15 @@ public:
 
     void setSourceModel(QAbstractItemModel *sourceModel) override;
 
+    // Finds the rows the entry shows in slices of a few milliseconds a turn, then emits
+    // preparationEnded(); setFilterObject(filter) takes those answers, with the rows of the
+    // documents changed since looked at again. A change of the source's rows or one the entries
+    // cannot name starts the pass again, the third such change ends it unfinished, as does a
+    // change of the entries themselves (preparationEnded() too, and the selection looks at every
+    // row); another call, or a selection of any entry, drops it. Null drops a pass under way.
+    void prepareFilterObject(Filter *filter);
+    bool isPreparing() const { return m_prepared.filter && !m_prepared.complete; }
+
     QStringList mimeTypes() const override;
     bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
         const QModelIndex &parent) override;
@@ -47,9 +58,11 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void urlsDropped(QList<QUrl> urls, QString origin);
+    void preparationEnded();
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    void timerEvent(QTimerEvent *event) override;
 
 private Q_SLOTS:
     void invalidateFilterSlot();
@@ -61,6 +74,15 @@ private:
     void refilter();
     // Whether each source row is shown now, by source row.
     std::vector<char> shownRows() const;
+    bool accepted(const QList<QPointer<Filter>> &filters, int sourceRow) const;
+    void prepareSlice();
+    void restartPreparation();
+    void passOverturned();
+    void endPreparationUnfinished();
+    void dropPreparation();
+    // The prepared answers for the entry about to be selected, brought up to date; empty when
+    // there are none for it.
+    std::vector<char> takePreparedAnswers(Filter *filter);
 
     // The source when it is the document table: its rows are read without a copy.
     QPointer<const DocumentsModel> m_table;
@@ -76,4 +98,22 @@ private:
     // While a re-filter hands its answers to the base: each source row's answer.
     std::vector<char> m_rowAnswers;
     bool m_answering = false;
+
+    struct Preparation
+    {
+        QPointer<Filter> filter;
+        QList<QPointer<Filter>> filters;
+        std::vector<char> answers;
+        int nextRow = 0;
+        bool complete = false;
+        // Since the pass read them: the documents the entries named, and the source rows
+        // whose data changed.
+        QList<Document::Pointer> changedDocuments;
+        std::vector<std::pair<int, int>> changedRows;
+        bool membersNamed = false;
+        int restarts = 0;
+        QList<QMetaObject::Connection> connections;
+        QBasicTimer sliceTimer;
+    };
+    Preparation m_prepared;
 };

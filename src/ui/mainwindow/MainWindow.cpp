@@ -927,14 +927,14 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
     if (sortColumn < 0) {
         // A large library becomes the table's rows over a few turns: shown once they are in.
         if (!m_documentsModel->isTakingIn()) {
-            showLibrary(store);
+            prepareLibrary(store);
             return;
         }
         m_sortKeysConnection = connect(m_documentsModel, &DocumentsModel::documentsTakenIn, this,
             [this, opened = QPointer<RemoteDataStore>(store)] {
                 disconnect(m_sortKeysConnection);
                 if (opened && opened == m_remoteDataStore)
-                    showLibrary(opened);
+                    prepareLibrary(opened);
             });
         return;
     }
@@ -944,9 +944,42 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
                 return;
             disconnect(m_sortKeysConnection);
             if (opened && opened == m_remoteDataStore)
-                showLibrary(opened);
+                prepareLibrary(opened);
         });
     m_documentsModel->prepareSortKeys(sortColumn);
+}
+
+void MainWindow::prepareLibrary(RemoteDataStore *store)
+{
+    // Over a large library each of these holds the window for a while: the search index's
+    // files are opened in a turn of their own, and the rows of the entry to show are found over
+    // several turns, so that selecting it reads no document. Each step is in a turn after the
+    // one that called for it.
+    disconnect(m_sortKeysConnection);
+    const QPointer<RemoteDataStore> opened(store);
+    const auto current = [this, opened] { return opened && opened == m_remoteDataStore; };
+    QTimer::singleShot(0, this, [this, opened, current] {
+        if (!current())
+            return;
+        searchEngineDataStoreChanged(opened);
+        QTimer::singleShot(0, this, [this, opened, current] {
+            if (!current())
+                return;
+            m_documentsFilter->prepareFilterObject(restoredEntry());
+            if (!m_documentsFilter->isPreparing()) {
+                showLibrary(opened);
+                return;
+            }
+            m_sortKeysConnection = connect(m_documentsFilter,
+                &FolderDocumentsFilter::preparationEnded, this, [this, opened, current] {
+                    disconnect(m_sortKeysConnection);
+                    QTimer::singleShot(0, this, [this, opened, current] {
+                        if (current())
+                            showLibrary(opened);
+                    });
+                });
+        });
+    });
 }
 
 void MainWindow::showLibrary(RemoteDataStore *store)

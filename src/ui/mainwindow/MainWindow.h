@@ -495,6 +495,9 @@ private:
     void setupFoldersModelView();
     void openRemoteDataStore(const Account &account);
     void remoteDataStoreOpened(RemoteDataStore *store);
+    // The opened library's search index, then the rows of the entry it is to show, over turns
+    // of their own before the library is shown.
+    void prepareLibrary(RemoteDataStore *store);
     // The opened library joins the views and the services.
     void showLibrary(RemoteDataStore *store);
     void checkDataStoreLoaded(RemoteDataStore *store);
@@ -532,7 +535,8 @@ private:
     QUndoStack *m_undoStack = nullptr;
     UnionDataStore *m_unionDataStore = nullptr;
     QPointer<RemoteDataStore> m_remoteDataStore;
-    // Waits for the sort keys of an opened library, or for its rows when nothing sorts them.
+    // Waits for the sort keys of an opened library, or for its rows when nothing sorts them,
+    // then for the rows of the entry it is to show.
     QMetaObject::Connection m_sortKeysConnection;
     NoOpEventLog *m_noEventLog = nullptr;
     // The journal abbreviations of formatting, exports and the plug-ins; it follows the
@@ -556,6 +560,8 @@ private:
     // The remembered entry once the library is read, or the quick start chosen for this start;
     // All Documents without either.
     void restoreSidebarSelection();
+    // The entry restoreSidebarSelection() is expected to select: null for the quick start.
+    Filter *restoredEntry() const;
     // Whether this start shows the quick start once the window is ready.
     bool isQuickstartChosen() const;
     void saveSidebarSelection();

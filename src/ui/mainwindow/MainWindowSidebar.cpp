@@ -148,6 +148,18 @@ void MainWindow::restoreSidebarSelection()
         selectAllDocuments();
 }
 
+Filter *MainWindow::restoredEntry() const
+{
+    if (!m_filtersModel || (m_quickstartPending && isQuickstartChosen()))
+        return nullptr;
+    const QString path = Settings::global()->value(Settings::View_SelectedFolder).toString();
+    if (path != u"/"_s) {
+        if (Filter *entry = FiltersModel::filter(m_filtersModel->indexFromPath(path)))
+            return entry;
+    }
+    return m_filtersModel->allDocumentsFilter();
+}
+
 void MainWindow::saveSidebarSelection()
 {
     if (m_folderPresenter)

@@ -230,6 +230,8 @@ private Q_SLOTS:
     void listsTheMembersThroughBatchesOfChanges_data();
     void listsTheMembersThroughBatchesOfChanges();
     void aNamedChangeLooksAtItsRowsOnly();
+    void aPreparedEntryShowsItsMembersThroughChanges_data();
+    void aPreparedEntryShowsItsMembersThroughChanges();
     void drops_data();
     void drops();
     void everyRowAndTheEmptyAreaTakeDrops();
@@ -472,6 +474,110 @@ void TestFolderDocumentsFilter::aNamedChangeLooksAtItsRowsOnly()
     Q_EMIT sidebar.library.favouritesFilter()->countChanged();
     QTRY_VERIFY(!timer->isUpdatePending());
     QCOMPARE_GE(filter.asked, 1980);
+}
+
+void TestFolderDocumentsFilter::aPreparedEntryShowsItsMembersThroughChanges_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("change");
+    // Made while the pass is under way (before its first slice) or once it has ended.
+    QTest::addColumn<bool>("duringPass");
+    for (const QString &entry : { u"parent"_s, u"Favorites"_s, u"All Documents"_s }) {
+        for (const QString &change :
+            { u"none"_s, u"filed"_s, u"unfiled"_s, u"favourite"_s, u"trashed"_s, u"added"_s,
+                u"removed"_s, u"unnamed count"_s, u"unnamed counts"_s, u"subfolder"_s }) {
+            for (const bool during : { true, false }) {
+                QTest::addRow("%s, %s, %s", qPrintable(entry), qPrintable(change),
+                    during ? "during the pass" : "after it")
+                    << entry << change << during;
+            }
+        }
+    }
+}
+
+// An entry looked at over several turns before it is selected shows exactly its members when it
+// is selected, whatever changed in between.
+void TestFolderDocumentsFilter::aPreparedEntryShowsItsMembersThroughChanges()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, change);
+    QFETCH(bool, duringPass);
+    Sidebar sidebar(60);
+    const DocumentList &documents = sidebar.documents;
+    for (int i = 0; i < 20; ++i) {
+        Folder *folder = i % 2 ? &sidebar.child : &sidebar.parent;
+        folder->accept({ documents.at(i) });
+        (i % 2 ? sidebar.inChild : sidebar.inParent).insert(documents.at(i).data());
+    }
+    for (int i = 10; i < 40; ++i) {
+        documents.at(i)->setFieldValue(Document::FavouriteField, true);
+        sidebar.favourite.insert(documents.at(i).data());
+    }
+    QTest::qWait(0);
+    QAbstractItemModelTester tester(
+        &sidebar.filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy ended(&sidebar.filter, &FolderDocumentsFilter::preparationEnded);
+
+    sidebar.filter.prepareFilterObject(sidebar.entry(entry));
+    QVERIFY(sidebar.filter.isPreparing());
+    if (!duringPass) {
+        QVERIFY(ended.wait());
+        QVERIFY(!sidebar.filter.isPreparing());
+    }
+    const Document::Pointer &document = documents.at(1); // in child, a favourite
+    if (change == u"filed") {
+        sidebar.parent.accept({ documents.at(50) });
+        sidebar.inParent.insert(documents.at(50).data());
+    } else if (change == u"unfiled") {
+        sidebar.child.stopAccepting({ document });
+        sidebar.inChild.remove(document.data());
+    } else if (change == u"favourite") {
+        documents.at(12)->setFieldValue(Document::FavouriteField, false);
+        sidebar.favourite.remove(documents.at(12).data());
+        documents.at(1)->setFieldValue(Document::FavouriteField, true);
+        sidebar.favourite.insert(documents.at(1).data());
+    } else if (change == u"trashed") {
+        sidebar.library.stopAccepting({ documents.at(15) });
+        sidebar.inTrash.insert(documents.at(15).data());
+    } else if (change == u"added") {
+        Document::Pointer added = Document::create();
+        added->setFieldValue(Document::TitleField, u"added"_s);
+        added->setFieldValue(Document::FavouriteField, true);
+        added->addToFolder(&sidebar.parent);
+        sidebar.library.addDocument(added);
+        sidebar.documents.append(added);
+        sidebar.favourite.insert(added.data());
+        sidebar.inParent.insert(added.data());
+    } else if (change == u"removed") {
+        sidebar.library.removeDocument(documents.at(14));
+    } else if (change == u"unnamed count") {
+        Q_EMIT sidebar.entry(entry)->countChanged();
+    } else if (change == u"unnamed counts") {
+        // Changes that keep coming end the pass unfinished: the selection looks at every row.
+        for (int i = 0; i < 5; ++i)
+            Q_EMIT sidebar.entry(entry)->countChanged();
+    } else if (change == u"subfolder") {
+        auto *folder = new Folder(u"new"_s, &sidebar.child, &sidebar.child, nullptr);
+        folder->accept({ documents.at(52) });
+        sidebar.inChild.insert(documents.at(52).data());
+    }
+    // A change the pass cannot follow starts it again.
+    QTRY_VERIFY(!sidebar.filter.isPreparing());
+    QVERIFY(!ended.isEmpty());
+
+    sidebar.filter.setFilterObject(sidebar.entry(entry));
+    QSet<Document *> members = sidebar.members(entry);
+    if (change == u"removed")
+        members.remove(documents.at(14).data());
+    QCOMPARE(sidebar.shown(), members);
+    // And it goes on following them.
+    sidebar.parent.accept({ documents.at(55) });
+    sidebar.inParent.insert(documents.at(55).data());
+    members = sidebar.members(entry);
+    if (change == u"removed")
+        members.remove(documents.at(14).data());
+    sidebar.filter.ensureUpToDate();
+    QTRY_COMPARE(sidebar.shown(), members);
 }
 
 void TestFolderDocumentsFilter::drops_data()
