@@ -211,6 +211,7 @@ void FieldsModel::setDynamicUpdate(bool on)
     if (on == m_dynamicUpdate)
         return;
     m_dynamicUpdate = on;
+    m_passAsked = false;
     m_updateTimer.stop();
     // A list no one looks at is read when it is asked for.
     cancelPass();
@@ -350,7 +351,10 @@ void FieldsModel::update()
 
 void FieldsModel::updateInSlices()
 {
-    if (!m_needsUpdate || isUpdating())
+    if (!m_needsUpdate)
+        return;
+    m_passAsked = true;
+    if (isUpdating())
         return;
     m_updateTimer.stop();
     startPass();
@@ -455,6 +459,7 @@ void FieldsModel::finishPass()
     m_passRow = -1;
     m_passCollecting = false;
     m_needsUpdate = false;
+    m_passAsked = false;
     // The values replaced go in the next turn: a large list takes a while to free.
     std::swap(m_values, m_passValues);
     if (m_passValues.isEmpty())
@@ -540,7 +545,7 @@ void FieldsModel::scheduleUpdate()
     m_needsUpdate = true;
     // The rows read so far may have moved or changed.
     cancelPass();
-    if (m_dynamicUpdate)
+    if (m_dynamicUpdate || m_passAsked)
         m_updateTimer.start(UpdateDelayMs, this);
 }
 

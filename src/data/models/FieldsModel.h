@@ -99,7 +99,8 @@ public Q_SLOTS:
     void update();
     // As update(), but read over several turns as the dynamic update does, whether it is on
     // or not; a pass under way goes on. The rows change at the end of the pass. A change of the
-    // source cancels the pass when the dynamic update is off: call again to start anew.
+    // source on the way starts the pass again, as the dynamic update does, until one ends;
+    // turning the dynamic update off drops the request.
     void updateInSlices();
 
 protected:
@@ -136,6 +137,8 @@ private:
     bool m_documentsStale = true;
     bool m_needsUpdate = false;
     bool m_dynamicUpdate = false;
+    // updateInSlices() was called and no pass has ended since.
+    bool m_passAsked = false;
     QBasicTimer m_updateTimer;
     // The pass under way: the next row to read (-1: none), the row count it started with, the
     // values found so far, then their texts in order up to the next key. A slice a turn while
