@@ -384,9 +384,9 @@ void FieldsModel::startPass()
 void FieldsModel::continuePass()
 {
     if (m_passRow < 0) {
-        // The turn after a pass: the values it replaced go now.
-        m_passTimer.stop();
-        m_passValues.clear();
+        // The turns after a pass: the values it replaced or dropped go a slice at a time.
+        if (disposeValues(QDeadlineTimer(SliceMs)))
+            m_passTimer.stop();
         return;
     }
     const QDeadlineTimer deadline(SliceMs);
@@ -400,9 +400,33 @@ void FieldsModel::cancelPass()
 {
     m_passTimer.stop();
     m_passRow = -1;
-    m_passValues.clear();
+    discardValues(m_passValues);
     m_passTexts.clear();
     m_passCollecting = false;
+}
+
+void FieldsModel::discardValues(QMap<Quillery::CaseInsensitiveString, QVariant> &values)
+{
+    if (values.isEmpty())
+        return;
+    // A large list takes a while to free: it goes over the next turns, unless another is
+    // still going.
+    if (m_disposal.isEmpty())
+        m_disposal = std::move(values);
+    values.clear();
+    if (!m_passTimer.isActive())
+        m_passTimer.start(0, this);
+}
+
+bool FieldsModel::disposeValues(const QDeadlineTimer &deadline)
+{
+    int count = 0;
+    while (!m_disposal.isEmpty()) {
+        m_disposal.erase(m_disposal.cbegin());
+        if (++count % TextsBetweenClockReads == 0 && deadline.hasExpired())
+            return false;
+    }
+    return true;
 }
 
 bool FieldsModel::readRows(const QDeadlineTimer &deadline)
@@ -460,12 +484,10 @@ void FieldsModel::finishPass()
     m_passCollecting = false;
     m_needsUpdate = false;
     m_passAsked = false;
-    // The values replaced go in the next turn: a large list takes a while to free.
     std::swap(m_values, m_passValues);
-    if (m_passValues.isEmpty())
+    discardValues(m_passValues);
+    if (m_disposal.isEmpty())
         m_passTimer.stop();
-    else if (!m_passTimer.isActive())
-        m_passTimer.start(0, this);
 
     Q_EMIT layoutAboutToBeChanged();
     const QModelIndexList persistent = persistentIndexList();
