@@ -496,7 +496,8 @@ void timeFieldLists(MainWindow *window, TimingApplication *app)
 
 // The details pane's author editor, completing from the window's authors' list over the whole
 // library, after an author was added to one document: the focus, "smi" typed one key a turn on a
-// new line, the list read, then "th" typed.
+// new line, the list read, then "thb" typed (the list shows the best hundred names, and more
+// than a hundred in the library are Smith).
 void timeAuthorTyping(MainWindow *window, TimingApplication *app)
 {
     auto *authors = window->findChild<FieldsModel *>(u"peopleCompletionModel"_s);
@@ -570,14 +571,14 @@ void timeAuthorTyping(MainWindow *window, TimingApplication *app)
     app->mostCpu = typingCpu;
     app->mostName = typingName;
     app->watching = true;
-    typeKeys(u"th"_s);
+    typeKeys(u"thb"_s);
     app->watching = false;
     const bool offered = edit->completionModel()->stringList().contains(u"Smithbench, Kim"_s);
     BenchUtils::printLine(
         u"author typed in the details pane (list %1, %2 rows): the costliest turn from the "
         "focus to the last key took %3 ms of processor time (goal 50 ms; %4); the list was "
         "read after %5 ms with turns of at most %6 ms; %7 completions after \"smi\", the new "
-        "name %8 after \"smith\""_s.arg(stale ? u"changed"_s : u"unchanged"_s)
+        "name %8 after \"smithb\""_s.arg(stale ? u"changed"_s : u"unchanged"_s)
             .arg(authors->rowCount())
             .arg(std::max(app->mostCpu, readCpu), 0, 'f', 0)
             .arg(app->mostName)
