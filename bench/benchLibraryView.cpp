@@ -535,7 +535,8 @@ void timeAuthorTyping(MainWindow *window, TimingApplication *app)
 
     // The document in the details pane, its author editor at the end of its text.
     window->activateWindow();
-    QTest::qWaitForWindowActive(window, 10000);
+    if (!QTest::qWaitForWindowActive(window, 10000))
+        BenchUtils::printLine(u"the window did not become active: the editor may not take keys"_s);
     view->selectRow(0);
     DocumentEditor *editor = window->detailsPane()->documentEditor();
     watchUntil(app, [&] { return editor->document() == document; });
