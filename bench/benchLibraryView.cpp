@@ -23,6 +23,8 @@
 #include <shared/SqliteQuery.h>
 #include <shared/widgets/SearchField.h>
 #include <textExtraction/SqliteSearchIndex.h>
+#include <ui/details/DetailsNotesPane.h>
+#include <ui/details/DocumentEditor.h>
 #include <ui/details/PeopleTextEdit.h>
 #include <ui/library/DocumentsView.h>
 #include <ui/library/FieldsTreeView.h>
@@ -47,7 +49,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -441,15 +442,17 @@ void timeSelectionThroughClearedSearch(
 
 } // namespace
 
-// Turns the event loop, watching every turn, until done() or 20 s; milliseconds taken.
-template <typename Done> qint64 watchUntil(TimingApplication *app, Done done)
+// Turns the event loop, watching every turn, until done() or the limit (20 s); milliseconds
+// taken.
+template <typename Done>
+qint64 watchUntil(TimingApplication *app, Done done, qint64 limitMs = 20000)
 {
     QElapsedTimer timer;
     timer.start();
     app->mostCpu = 0;
     app->mostName.clear();
     app->watching = true;
-    while (!done() && timer.elapsed() < 20000)
+    while (!done() && timer.elapsed() < limitMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     app->watching = false;
     return timer.elapsed();
@@ -491,12 +494,13 @@ void timeFieldLists(MainWindow *window, TimingApplication *app)
             .arg(app->mostName));
 }
 
-// An author editor completing from the window's authors' list after an author was added to
-// one document: the focus, "smi" typed one key a turn, the list read, then "th" typed.
+// The details pane's author editor, completing from the window's authors' list over the whole
+// library, after an author was added to one document: the focus, "smi" typed one key a turn on a
+// new line, the list read, then "thb" typed (the list shows the best hundred names, and more
+// than a hundred in the library are Smith).
 void timeAuthorTyping(MainWindow *window, TimingApplication *app)
 {
-    auto *authors
-        = window->findChild<FieldsModel *>(u"fieldsModel%1"_s.arg(int(Document::AuthorsField)));
+    auto *authors = window->findChild<FieldsModel *>(u"peopleCompletionModel"_s);
     DocumentsView *view = window->form()->documentsView;
     if (view->model()->rowCount() == 0)
         switchTo(window, window->dataStore()->libraryGroup()->allDocumentsFilter());
@@ -504,6 +508,9 @@ void timeAuthorTyping(MainWindow *window, TimingApplication *app)
     const Document::Pointer document = DocumentsModel::document(view->model()->index(0, 0));
     if (!authors || !document)
         return;
+    // Nothing has read the list since the window opened: it costs nothing until an editor of
+    // authors takes the focus.
+    const bool unreadAtStart = authors->needsUpdate() && authors->rowCount() == 0;
     const auto addAuthor = [&](const QString &given, const QString &last) {
         QList<QStringList> people
             = document->fieldValue<QList<QStringList>>(Document::AuthorsField);
@@ -512,29 +519,32 @@ void timeAuthorTyping(MainWindow *window, TimingApplication *app)
         for (int turn = 0; turn < 5 && !authors->needsUpdate(); ++turn)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     };
-    // The list as the last session left it; then what reading it whole after a change costs
-    // (what the first keystroke did before the list was read over several turns).
+    // What reading the list whole in one turn costs (what the first keystroke did before the
+    // list was read over several turns); then one change the list has not read.
     authors->update();
     addAuthor(u"Lee"_s, u"Smithearlier"_s);
     const double wholeStart = BenchUtils::threadCpuMs();
     authors->update();
     const double wholeCpu = BenchUtils::threadCpuMs() - wholeStart;
     BenchUtils::printLine(
-        u"the authors' list read whole in one turn: %1 ms of processor time"_s.arg(
-            wholeCpu, 0, 'f', 0));
-    // One change the list has not read.
+        u"the authors' list (%1 at start) read whole in one turn: %2 ms of processor time"_s
+            .arg(unreadAtStart ? u"unread"_s : u"read"_s)
+            .arg(wholeCpu, 0, 'f', 0));
     addAuthor(u"Kim"_s, u"Smithbench"_s);
     const bool stale = authors->needsUpdate();
 
-    QWidget host;
-    auto *layout = new QVBoxLayout(&host);
-    auto *edit = new PeopleTextEdit(&host); // owned by host
-    layout->addWidget(edit);
-    edit->setAutoCompleteModel(authors);
-    host.resize(400, 300);
-    host.show();
-    host.activateWindow();
-    QApplication::processEvents();
+    // The document in the details pane, its author editor at the end of its text.
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window, 10000))
+        BenchUtils::printLine(u"the window did not become active: the editor may not take keys"_s);
+    view->selectRow(0);
+    DocumentEditor *editor = window->detailsPane()->documentEditor();
+    watchUntil(app, [&] { return editor->document() == document; });
+    auto *edit = qobject_cast<PeopleTextEdit *>(editor->fieldEditor(Document::AuthorsField));
+    if (!edit || !edit->isVisible()) {
+        BenchUtils::printLine(u"the details pane shows no author editor"_s);
+        return;
+    }
 
     app->mostCpu = 0;
     app->mostName.clear();
@@ -547,20 +557,29 @@ void timeAuthorTyping(MainWindow *window, TimingApplication *app)
         }
     };
     edit->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Return);
     typeKeys(u"smi"_s);
     const int rowsBefore = int(edit->completionModel()->rowCount());
     app->watching = false;
-    const qint64 read = watchUntil(app, [&] { return !authors->needsUpdate(); });
+    // watchUntil() starts its own count: the typing's costliest turn so far is kept apart.
+    const double typingCpu = app->mostCpu;
+    const QString typingName = app->mostName;
+    // A loaded machine reads the whole library's authors for well over 20 s.
+    const qint64 read = watchUntil(
+        app, [&] { return !authors->needsUpdate(); }, 90000);
     const double readCpu = app->mostCpu;
+    app->mostCpu = typingCpu;
+    app->mostName = typingName;
     app->watching = true;
-    typeKeys(u"th"_s);
+    typeKeys(u"thb"_s);
     app->watching = false;
     const bool offered = edit->completionModel()->stringList().contains(u"Smithbench, Kim"_s);
     BenchUtils::printLine(
-        u"author typed in an editor (list %1, %2 rows): the costliest turn from the focus to "
-        "the last key took %3 ms of processor time (goal 50 ms; %4); the list was read after "
-        "%5 ms with turns of at most %6 ms; %7 completions after \"smi\", the new name %8 "
-        "after \"smith\""_s.arg(stale ? u"changed"_s : u"unchanged"_s)
+        u"author typed in the details pane (list %1, %2 rows): the costliest turn from the "
+        "focus to the last key took %3 ms of processor time (goal 50 ms; %4); the list was "
+        "read after %5 ms with turns of at most %6 ms; %7 completions after \"smi\", the new "
+        "name %8 after \"smithb\""_s.arg(stale ? u"changed"_s : u"unchanged"_s)
             .arg(authors->rowCount())
             .arg(std::max(app->mostCpu, readCpu), 0, 'f', 0)
             .arg(app->mostName)
@@ -606,8 +625,9 @@ int main(int argc, char *argv[])
         "document and a switch to the authors' list, then closes the window."_s);
     parser.addOption(fieldLists);
     const QCommandLineOption authorTyping(u"author-typing"_s,
-        u"After the opening, times typing an author in an editor that completes from the "
-        "window's authors' list after one document's authors changed, then closes the window."_s);
+        u"After the opening, times typing an author in the details pane's author editor, which "
+        "completes from the whole library's authors, after one document's authors changed, then "
+        "closes the window."_s);
     parser.addOption(authorTyping);
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {

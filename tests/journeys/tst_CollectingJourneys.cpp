@@ -5,8 +5,10 @@
 
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentEditor.h>
+#include <ui/details/DocumentForm.h>
 #include <ui/details/NoteTabs.h>
 #include <ui/details/NotesWidget.h>
+#include <ui/details/PeopleEdit.h>
 #include <ui/details/RichNoteEdit.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/duplicates/DocumentEditorDeduplication.h>
@@ -15,11 +17,14 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListView>
 #include <QMetaEnum>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStringListModel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -130,6 +135,89 @@ bool followNoticeLink(NotificationBar *bar)
     return followed.count() == 1;
 }
 
+// The number the status line gives for the shown collection: "12 documents in collection",
+// "1 of 12 documents selected"; -1 when it gives none.
+int statusCount(MainWindow *window)
+{
+    static const QRegularExpression count(u"(\\d+) documents?\\b"_s);
+    const QRegularExpressionMatch match = count.match(window->statusBar()->currentMessage());
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// What the user does in the dialog of a new document, and what was seen on the way.
+struct ManualEntry
+{
+    QString title;
+    QString typedAuthor;
+    // The completion the user takes: the first one offered that starts so.
+    QString takenPrefix;
+    QString taken;
+    QStringList offered;
+    bool saved = false;
+};
+
+// Waits for File › Add Entry Manually…'s dialog, types the title, types the author's first
+// letters, clicks the offered completion and presses Save; the dialog is closed whatever
+// happens, so that the journey goes on.
+void fillNextManualEntry(ManualEntry *entry)
+{
+    auto *timer = new QTimer(qApp); // deletes itself once it answered
+    timer->setInterval(50);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, entry] {
+        auto *form = qobject_cast<DocumentForm *>(QApplication::activeModalWidget());
+        if (!form || !form->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        const auto clickInto = [](QTextEdit *edit) {
+            QTest::mouseClick(
+                edit->viewport(), Qt::LeftButton, {}, edit->viewport()->rect().center());
+            return QTest::qWaitFor([edit] { return edit->hasFocus(); }, 5000);
+        };
+        auto *title = qobject_cast<QTextEdit *>(form->editor()->fieldEditor(Document::TitleField));
+        auto *authors
+            = qobject_cast<PeopleEdit *>(form->editor()->fieldEditor(Document::AuthorsField));
+        if (title && authors && clickInto(title)) {
+            QTest::keyClicks(title, entry->title);
+            if (clickInto(authors)) {
+                QTest::keyClicks(authors, entry->typedAuthor);
+                QListView *popup = nullptr;
+                int row = -1;
+                QTest::qWaitFor(
+                    [&] {
+                        popup = authors->completionPopup();
+                        entry->offered = popup && popup->isVisible()
+                            ? authors->completionModel()->stringList()
+                            : QStringList();
+                        for (row = 0; row < entry->offered.size(); ++row) {
+                            if (entry->offered.at(row).startsWith(entry->takenPrefix))
+                                return true;
+                        }
+                        row = -1;
+                        return false;
+                    },
+                    10000);
+                if (row >= 0) {
+                    entry->taken = entry->offered.at(row);
+                    const QModelIndex index = popup->model()->index(row, 0);
+                    popup->scrollTo(index);
+                    QTest::mouseClick(
+                        popup->viewport(), Qt::LeftButton, {}, popup->visualRect(index).center());
+                }
+            }
+        }
+        screenshot(form, u"journey-12-new-document.png"_s);
+        QAbstractButton *save = form->buttonBox()->button(QDialogButtonBox::Save);
+        if (!entry->taken.isEmpty() && save && save->isEnabled()) {
+            QTest::mouseClick(save, Qt::LeftButton);
+            entry->saved = true;
+        }
+        if (form->isVisible())
+            form->reject();
+    });
+    timer->start();
+}
+
 } // namespace
 
 class TestCollectingJourneys : public QObject
@@ -142,6 +230,7 @@ private Q_SLOTS:
     void copiesOfOnePaperAreMergedIntoOne();
     void duplicateReviewDismissesMergesAndUndoes();
     void mergeNoticeUndoSavesThePaneFirst();
+    void manualEntryTakesAnAuthorOfTheLibrary();
 
 private:
     QTemporaryDir m_home;
@@ -557,6 +646,49 @@ void TestCollectingJourneys::mergeNoticeUndoSavesThePaneFirst()
     for (const Document::Pointer &copy : std::as_const(copies))
         QVERIFY(isInTrash(copy));
     QVERIFY(screenshot(window, u"journey-9-redone.png"_s));
+}
+
+// File › Add Entry Manually…: a title, the first letters of an author the library holds and
+// the completion offered for them; the new document has that very author, and the status line
+// counts it at once.
+void TestCollectingJourneys::manualEntryTakesAnAuthorOfTheLibrary()
+{
+    useDataDirectory(m_home.filePath(u"library-12"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(
+        importInputs(program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-12"_s))));
+    MainWindow *window = program.window();
+    skipTips(window);
+    const int imported = program.table()->model()->rowCount();
+    // The import's report leaves the status line to the list's count at the first click.
+    QVERIFY(clickRow(program.table(), 0));
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        statusCount(window) == imported, qPrintable(window->statusBar()->currentMessage()), 10000);
+    QStringList jordano;
+    for (const QStringList &person :
+        libraryByTitle(window).value(bibtexTitles().at(5))->authors()) {
+        if (person.constLast() == u"Jordano"_s)
+            jordano = person;
+    }
+    QVERIFY(!jordano.isEmpty());
+
+    ManualEntry entry;
+    entry.title = u"Frugivory notes from the field season"_s;
+    entry.typedAuthor = u"Jord"_s;
+    entry.takenPrefix = u"Jordano,"_s;
+    fillNextManualEntry(&entry);
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionManualEntry));
+    QVERIFY2(!entry.taken.isEmpty(), qPrintable(entry.offered.join(u" | "_s)));
+    QVERIFY(entry.saved);
+
+    QTRY_VERIFY2(
+        statusCount(window) == imported + 1, qPrintable(window->statusBar()->currentMessage()));
+    const Document::Pointer added = libraryByTitle(window).value(entry.title);
+    QVERIFY(added);
+    QCOMPARE(added->authors(), QList<QStringList> { jordano });
+    QTRY_VERIFY(rowOfTitle(program.table(), entry.title) >= 0);
+    QVERIFY(screenshot(window, u"journey-12-added.png"_s));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestCollectingJourneys)

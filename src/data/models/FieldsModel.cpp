@@ -211,6 +211,7 @@ void FieldsModel::setDynamicUpdate(bool on)
     if (on == m_dynamicUpdate)
         return;
     m_dynamicUpdate = on;
+    m_passAsked = false;
     m_updateTimer.stop();
     // A list no one looks at is read when it is asked for.
     cancelPass();
@@ -350,7 +351,10 @@ void FieldsModel::update()
 
 void FieldsModel::updateInSlices()
 {
-    if (!m_needsUpdate || isUpdating())
+    if (!m_needsUpdate)
+        return;
+    m_passAsked = true;
+    if (isUpdating())
         return;
     m_updateTimer.stop();
     startPass();
@@ -380,9 +384,9 @@ void FieldsModel::startPass()
 void FieldsModel::continuePass()
 {
     if (m_passRow < 0) {
-        // The turn after a pass: the values it replaced go now.
-        m_passTimer.stop();
-        m_passValues.clear();
+        // The turns after a pass: the values it replaced or dropped go a slice at a time.
+        if (disposeValues(QDeadlineTimer(SliceMs)))
+            m_passTimer.stop();
         return;
     }
     const QDeadlineTimer deadline(SliceMs);
@@ -396,9 +400,33 @@ void FieldsModel::cancelPass()
 {
     m_passTimer.stop();
     m_passRow = -1;
-    m_passValues.clear();
+    discardValues(m_passValues);
     m_passTexts.clear();
     m_passCollecting = false;
+}
+
+void FieldsModel::discardValues(QMap<Quillery::CaseInsensitiveString, QVariant> &values)
+{
+    if (values.isEmpty())
+        return;
+    // A large list takes a while to free: it goes over the next turns, unless another is
+    // still going.
+    if (m_disposal.isEmpty())
+        m_disposal = std::move(values);
+    values.clear();
+    if (!m_passTimer.isActive())
+        m_passTimer.start(0, this);
+}
+
+bool FieldsModel::disposeValues(const QDeadlineTimer &deadline)
+{
+    int count = 0;
+    while (!m_disposal.isEmpty()) {
+        m_disposal.erase(m_disposal.cbegin());
+        if (++count % TextsBetweenClockReads == 0 && deadline.hasExpired())
+            return false;
+    }
+    return true;
 }
 
 bool FieldsModel::readRows(const QDeadlineTimer &deadline)
@@ -455,12 +483,11 @@ void FieldsModel::finishPass()
     m_passRow = -1;
     m_passCollecting = false;
     m_needsUpdate = false;
-    // The values replaced go in the next turn: a large list takes a while to free.
+    m_passAsked = false;
     std::swap(m_values, m_passValues);
-    if (m_passValues.isEmpty())
+    discardValues(m_passValues);
+    if (m_disposal.isEmpty())
         m_passTimer.stop();
-    else if (!m_passTimer.isActive())
-        m_passTimer.start(0, this);
 
     Q_EMIT layoutAboutToBeChanged();
     const QModelIndexList persistent = persistentIndexList();
@@ -540,7 +567,7 @@ void FieldsModel::scheduleUpdate()
     m_needsUpdate = true;
     // The rows read so far may have moved or changed.
     cancelPass();
-    if (m_dynamicUpdate)
+    if (m_dynamicUpdate || m_passAsked)
         m_updateTimer.start(UpdateDelayMs, this);
 }
 

@@ -99,7 +99,8 @@ public Q_SLOTS:
     void update();
     // As update(), but read over several turns as the dynamic update does, whether it is on
     // or not; a pass under way goes on. The rows change at the end of the pass. A change of the
-    // source cancels the pass when the dynamic update is off: call again to start anew.
+    // source on the way starts the pass again, as the dynamic update does, until one ends;
+    // turning the dynamic update off drops the request.
     void updateInSlices();
 
 protected:
@@ -121,6 +122,11 @@ private:
     // Reads and collects what a turn's time allows; finishes the pass when all is done.
     void continuePass();
     void cancelPass();
+    // Hands values no longer needed to the turns after a pass, which free them a slice at a
+    // time.
+    void discardValues(QMap<Quillery::CaseInsensitiveString, QVariant> &values);
+    // Frees discarded values until the deadline; true when none are left.
+    bool disposeValues(const QDeadlineTimer &deadline);
     // Reads rows of the pass until the deadline; true when every row is read.
     bool readRows(const QDeadlineTimer &deadline);
     // Puts the texts of the rows read in order until the deadline; true when all are.
@@ -136,14 +142,17 @@ private:
     bool m_documentsStale = true;
     bool m_needsUpdate = false;
     bool m_dynamicUpdate = false;
+    // updateInSlices() was called and no pass has ended since.
+    bool m_passAsked = false;
     QBasicTimer m_updateTimer;
     // The pass under way: the next row to read (-1: none), the row count it started with, the
     // values found so far, then their texts in order up to the next key. A slice a turn while
-    // it lasts, and one more to free the values it replaced.
+    // it lasts, then slices to free the values it replaced (or a cancelled pass had found).
     QBasicTimer m_passTimer;
     int m_passRow = -1;
     int m_passRows = 0;
     QMap<Quillery::CaseInsensitiveString, QVariant> m_passValues;
+    QMap<Quillery::CaseInsensitiveString, QVariant> m_disposal;
     bool m_passCollecting = false;
     QMap<Quillery::CaseInsensitiveString, QVariant>::key_iterator m_passKey;
     QStringList m_passTexts;

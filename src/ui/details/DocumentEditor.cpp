@@ -727,15 +727,25 @@ void DocumentEditor::setAutoCompleteFieldsModels(const QMap<Document::Field, Fie
         new CompleterDelegate(completer, completer);
         m_completers.insert(it.key(), completer);
         QWidget *editor = m_editors.value(it.key());
-        if (auto *list = qobject_cast<StringListEdit *>(editor))
+        // The values changed after the focus came (the pane's own save among them) are read
+        // again at the next keystroke.
+        const auto readValues = [model = QPointer<FieldsModel>(it.value()), editor] {
+            if (model && editor->hasFocus())
+                model->updateInSlices();
+        };
+        if (auto *list = qobject_cast<StringListEdit *>(editor)) {
             list->setCompleter(completer);
-        else if (auto *text = qobject_cast<ExpandingTextEdit *>(editor))
+            connect(list, &QTextEdit::textChanged, completer, readValues);
+        } else if (auto *text = qobject_cast<ExpandingTextEdit *>(editor)) {
             text->setCompleter(new TextEditCompleter(text, completer, this));
-        else if (auto *line = qobject_cast<QLineEdit *>(editor))
+            connect(text, &QTextEdit::textChanged, completer, readValues);
+        } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
             line->setCompleter(completer);
-        else
+            connect(line, &QLineEdit::textEdited, completer, readValues);
+        } else {
             LOG_STANDARD << "Unable to install auto-complete model on field"
                          << Document::nameFromField(it.key());
+        }
     }
 }
 

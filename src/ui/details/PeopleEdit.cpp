@@ -83,6 +83,9 @@ QString upperFirst(QString text)
     return text;
 }
 
+// The most completions the list shows at a time, after the typed text's own row.
+constexpr qsizetype MaxShownCompletions = 100;
+
 } // namespace
 
 bool PeopleEdit::CompletionCandidate::operator<(const CompletionCandidate &other) const
@@ -202,6 +205,7 @@ void PeopleEdit::takeAutoCompleteValues()
     // The values the list offers are those of the last finished pass over the library: new
     // ones appear when the model's pass started on focus (or a later keystroke) ends.
     m_lastWord.clear();
+    m_lastMatches.clear();
     if (!m_autoCompleteModel)
         return;
     const QStringList displayed = m_autoCompleteModel->displayedStrings();
@@ -246,9 +250,7 @@ void PeopleEdit::updateAutoCompleteModel(const QStringList &words)
     };
     // While the user extends the last word, search only what the last search found.
     if (!words.isEmpty() && !m_lastWord.isEmpty() && words.last().startsWith(m_lastWord)) {
-        QStringList values = m_completionModel->stringList();
-        values.removeOne(m_typedCandidate);
-        for (const QString &value : std::as_const(values))
+        for (const QString &value : std::as_const(m_lastMatches))
             consider(value);
     } else {
         for (const QString &value : std::as_const(m_values))
@@ -256,16 +258,23 @@ void PeopleEdit::updateAutoCompleteModel(const QStringList &words)
     }
     if (!words.isEmpty())
         m_lastWord = words.last();
-
-    m_typedCandidate = currentEntryText().simplified() + m_institutionSuffix;
-    candidates.append(CompletionCandidate { m_typedCandidate, 9999 });
-    std::sort(candidates.begin(), candidates.end(),
-        [](const CompletionCandidate &a, const CompletionCandidate &b) { return b < a; });
-
-    QStringList rows;
-    rows.reserve(candidates.size());
+    m_lastMatches.clear();
+    m_lastMatches.reserve(candidates.size());
     for (const CompletionCandidate &candidate : std::as_const(candidates))
-        rows.append(candidate.text);
+        m_lastMatches.append(candidate.text);
+
+    // A letter or two match thousands of a large library's names: the list shows the best
+    // ones, and the next letters narrow down all of them. Sorting and laying out every match
+    // held the window for a tenth of a second.
+    const qsizetype shown = std::min(candidates.size(), MaxShownCompletions);
+    std::partial_sort(candidates.begin(), candidates.begin() + shown, candidates.end(),
+        [](const CompletionCandidate &a, const CompletionCandidate &b) { return b < a; });
+    m_typedCandidate = currentEntryText().simplified() + m_institutionSuffix;
+    QStringList rows;
+    rows.reserve(shown + 1);
+    rows.append(m_typedCandidate);
+    for (qsizetype i = 0; i < shown; ++i)
+        rows.append(candidates.at(i).text);
     m_completionModel->setStringList(rows);
 }
 

@@ -125,6 +125,8 @@ private:
     QPointer<FieldsModel> m_autoCompleteModel;
     Document::Field m_autoCompleteFieldType = Document::Field(0);
     QString m_lastWord;
+    // Every value the last search found, of which the list shows the best.
+    QStringList m_lastMatches;
     // The completion model's values, taken again on the first keystroke after its rows changed.
     QStringList m_values;
     bool m_valuesStale = true;

@@ -847,6 +847,7 @@ void MainWindow::setupDataStore()
     m_selectedDocumentsMapper->setDocumentWriter(m_documentWriter);
     setupFieldsModels();
     setupFoldersModelView();
+    setupAutoCompleteModelView();
     connectSearch();
     m_account = Account::fromSettings();
     if (!m_account.email().isEmpty()) {

@@ -842,9 +842,15 @@ public:
 private:
     // Makes the shared lookup proxy and wires the two commands; runs once the commands exist.
     void setupDocumentForm();
-    QMap<Document::Field, FieldsModel *> autoCompleteFieldsModels() const;
+    // The editors' completion lists over the whole library, whatever the sidebar shows: given
+    // to the details pane's editor here, and to the document dialog's editor as it opens. A
+    // list reads the library, over several turns, only when an editor of its field takes the
+    // focus.
+    void setupAutoCompleteModelView();
 
     QAction *m_editDocumentAction = nullptr;
+    QMap<Document::Field, FieldsModel *> m_completionModels;
+    FieldsModel *m_peopleCompletionModel = nullptr;
     RemoteDocumentsProxy *m_lookupProxy = nullptr;
 
     // Library search: the field filter and the text-search filter over the folder filter, the

@@ -3,14 +3,19 @@
 #include "MainWindowForm.h"
 
 #include <data/models/DocumentChangeCommand.h>
+#include <data/models/DocumentsModel.h>
 #include <data/models/FieldsModel.h>
 #include <data/store/DocumentUndoObserver.h>
 #include <remote/RemoteDocumentsProxy.h>
 #include <shared/DebugLog.h>
+#include <shared/widgets/CompleterDelegate.h>
+#include <ui/details/DetailsNotesPane.h>
+#include <ui/details/DocumentEditor.h>
 #include <ui/details/DocumentForm.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 
 #include <QAction>
+#include <QCompleter>
 #include <QPointer>
 #include <QUndoStack>
 
@@ -38,18 +43,35 @@ void MainWindow::setupDocumentForm()
     addAction(m_editDocumentAction);
 }
 
-QMap<Document::Field, FieldsModel *> MainWindow::autoCompleteFieldsModels() const
+void MainWindow::setupAutoCompleteModelView()
 {
-    QMap<Document::Field, FieldsModel *> models;
-    for (auto it = m_fieldsModels.cbegin(); it != m_fieldsModels.cend(); ++it)
-        models.insert(Document::Field(it.key()), it.value());
-    return models;
+    const auto makeModel = [this](Document::Field field, const QString &name) {
+        auto *model = new FieldsModel(field, m_undoStack, FieldsModel::HideCatchAll, this);
+        model->setObjectName(name);
+        // No dynamic update: a list nobody types into must not read a large library at start
+        // or after every change. The editors ask for the read when they take the focus.
+        model->setSourceModel(m_documentsModel);
+        return model;
+    };
+    for (const Document::Field field : { Document::CityField, Document::KeywordsField,
+             Document::PublisherField, Document::PublicationField, Document::TagsField })
+        m_completionModels.insert(field, makeModel(field, u"completionModel%1"_s.arg(int(field))));
+    m_peopleCompletionModel = makeModel(Document::AuthorsField, u"peopleCompletionModel"_s);
+
+    DocumentEditor *editor = m_ui->detailsNotesPane->documentEditor();
+    editor->setAutoCompleteFieldsModels(m_completionModels);
+    auto *tags = new QCompleter(m_completionModels.value(Document::TagsField), editor);
+    tags->setObjectName(u"tagsCompleter"_s);
+    tags->setCaseSensitivity(Qt::CaseInsensitive);
+    new CompleterDelegate(tags, tags); // owned by the completer
+    editor->setTagsCompleter(tags);
+    editor->setPeopleEditAutoCompleteFieldsModel(m_peopleCompletionModel);
 }
 
 void MainWindow::addDocumentManually()
 {
-    const Document::Pointer document = DocumentForm::createDocument(autoCompleteFieldsModels(),
-        m_fieldsModels.value(Document::AuthorsField), m_searchEngine, eventLog(), this);
+    const Document::Pointer document = DocumentForm::createDocument(
+        m_completionModels, m_peopleCompletionModel, m_searchEngine, eventLog(), this);
     if (!document)
         return;
     LOG_STANDARD << "document added by hand" << document->uuid();
@@ -65,8 +87,8 @@ void MainWindow::editSelectedDocument()
     // pane's pending edits are a step of their own before it.
     m_propertiesContextMapper->saveChanges();
     DocumentUndoObserver observer(documents.first());
-    DocumentForm::editDocument(documents.first(), autoCompleteFieldsModels(),
-        m_fieldsModels.value(Document::AuthorsField), m_searchEngine, this);
+    DocumentForm::editDocument(
+        documents.first(), m_completionModels, m_peopleCompletionModel, m_searchEngine, this);
     if (DocumentChangeCommand *command = observer.createDocumentChangeCommand())
         m_undoStack->push(command); // the stack owns it
 }

@@ -332,24 +332,37 @@ void TestFieldsModel::readsALargeSourceOverSeveralTurns()
 void TestFieldsModel::changeDuringAPassStartsItAgain_data()
 {
     QTest::addColumn<SourceChange>("change");
+    QTest::addColumn<bool>("dynamic");
     QTest::addColumn<QStringList>("rows");
-    QTest::newRow("a row inserted")
-        << SourceChange::Insert << numbered(10, { All }) + QStringList { u"u"_s };
-    QTest::newRow("a read row removed")
-        << SourceChange::RemoveRead << numbered(10, { All }).mid(0, 1) + numbered(10).mid(1);
-    QTest::newRow("a read row's value changed")
-        << SourceChange::EditRead
-        << numbered(10, { All }).mid(0, 1) + numbered(10).mid(1) + QStringList { u"z"_s };
-    // Rows that come as a layout change: the rows not yet read move to the rows read.
-    QTest::newRow("the source sorted") << SourceChange::Sort << numbered(10, { All });
-    QTest::newRow("rows filtered out") << SourceChange::Hide << QStringList { All };
+    const struct
+    {
+        const char *name;
+        SourceChange change;
+        QStringList rows;
+    } changes[] = {
+        { "a row inserted", SourceChange::Insert, numbered(10, { All }) + QStringList { u"u"_s } },
+        { "a read row removed", SourceChange::RemoveRead,
+            numbered(10, { All }).mid(0, 1) + numbered(10).mid(1) },
+        { "a read row's value changed", SourceChange::EditRead,
+            numbered(10, { All }).mid(0, 1) + numbered(10).mid(1) + QStringList { u"z"_s } },
+        // Rows that come as a layout change: the rows not yet read move to the rows read.
+        { "the source sorted", SourceChange::Sort, numbered(10, { All }) },
+        { "rows filtered out", SourceChange::Hide, QStringList { All } },
+    };
+    // The pass of the dynamic update, or one asked for once (an editor taking the focus).
+    for (const auto &change : changes) {
+        QTest::addRow("%s, dynamic update", change.name) << change.change << true << change.rows;
+        QTest::addRow("%s, asked once", change.name) << change.change << false << change.rows;
+    }
 }
 
 // A change of the source while a pass reads it: the rows read may be stale or moved, so the
-// pass starts again, and the list changes once, to the source's values after the change.
+// pass starts again, and the list changes once, to the source's values after the change. A
+// pass asked for once goes on so until one ends.
 void TestFieldsModel::changeDuringAPassStartsItAgain()
 {
     QFETCH(SourceChange, change);
+    QFETCH(bool, dynamic);
     QFETCH(QStringList, rows);
     DocumentSource source;
     appendNumbered(source, 10);
@@ -361,7 +374,10 @@ void TestFieldsModel::changeDuringAPassStartsItAgain()
     model.setRowsPerTurn(2);
     model.setSourceModel(&collection);
     QSignalSpy layoutChanged(&model, &QAbstractItemModel::layoutChanged);
-    model.setDynamicUpdate(true);
+    if (dynamic)
+        model.setDynamicUpdate(true);
+    else
+        model.updateInSlices();
     QVERIFY(model.isUpdating());
 
     switch (change) {
@@ -385,6 +401,13 @@ void TestFieldsModel::changeDuringAPassStartsItAgain()
     }
     QVERIFY(!model.isUpdating());
     QTRY_COMPARE(model.displayedStrings(), rows);
+    QVERIFY(!model.isUpdating());
+    QCOMPARE(layoutChanged.count(), 1);
+    if (dynamic)
+        return;
+    // The pass asked for has ended: a later change waits for the next request.
+    source.append(tagged({ u"later"_s }));
+    QTest::qWait(400);
     QVERIFY(!model.isUpdating());
     QCOMPARE(layoutChanged.count(), 1);
 }

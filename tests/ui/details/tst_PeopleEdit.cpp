@@ -86,6 +86,7 @@ private Q_SLOTS:
     void lineEditorCompletionReplacesOnlyItsEntry();
     void withoutModelNothingOpens();
     void completionFollowsLibraryReadInSlices();
+    void manyMatchesShowTheBestAndNarrowDownAll();
 };
 
 void TestPeopleEdit::initTestCase()
@@ -367,6 +368,28 @@ void TestPeopleEdit::completionOffersLibraryPersons()
     QVERIFY(!popup->isVisible());
     QTest::keyClick(window.edit, Qt::Key_Space, Qt::ControlModifier);
     QVERIFY(popup->isVisible());
+}
+
+// Two letters match much of a large library: the list shows the best hundred after the typed
+// row, and the next letter still finds a name that was not shown.
+void TestPeopleEdit::manyMatchesShowTheBestAndNarrowDownAll()
+{
+    QList<People> documents;
+    for (int i = 0; i < 150; ++i)
+        documents.append({ { u"Bo"_s, u"Smith%1"_s.arg(i, 3, 10, QChar(u'0')) } });
+    documents.append({ { u"Bo"_s, u"Smalley"_s } });
+    AuthorsLibrary library(documents);
+    Window window(Kind::Text);
+    window.edit->setAutoCompleteModel(&library.model);
+    QVERIFY(window.focusEditor());
+
+    QTest::keyClicks(window.edit, u"sm"_s);
+    QCOMPARE(rows(*window.edit).size(), 101);
+    QCOMPARE(rows(*window.edit).at(1), u"Smith149, Bo"_s);
+    QVERIFY(!rows(*window.edit).contains(u"Smalley, Bo"_s));
+    QTest::keyClicks(window.edit, u"a"_s);
+    QCOMPARE(
+        rows(*window.edit), QStringList({ u"sma (Institution/Organization)"_s, u"Smalley, Bo"_s }));
 }
 
 void TestPeopleEdit::institutionRowEntersTypedTextProtected()

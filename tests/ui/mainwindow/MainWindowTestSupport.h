@@ -4,12 +4,17 @@
 #include <shared/Locations.h>
 #include <shared/Settings.h>
 
+#include <ui/details/PeopleEdit.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/WidgetFactory.h>
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
+#include <QListView>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStringListModel>
 #include <QTcpServer>
 #include <QTest>
 
@@ -56,6 +61,25 @@ inline void closeWindow(const QPointer<MainWindow> &window)
         return;
     window->close();
     QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
+}
+
+// What a field editor's completion offers for the text typed so far: the author editors' own
+// list, or the entries of a completer's popup that shows.
+inline QStringList offeredCompletions(QWidget *editor)
+{
+    if (auto *people = qobject_cast<PeopleEdit *>(editor))
+        return people->completionPopup() && people->completionPopup()->isVisible()
+            ? people->completionModel()->stringList()
+            : QStringList();
+    QStringList offered;
+    for (QCompleter *completer : editor->window()->findChildren<QCompleter *>()) {
+        if (completer->widget() != editor || !completer->popup()->isVisible())
+            continue;
+        QAbstractItemModel *model = completer->completionModel();
+        for (int row = 0; row < model->rowCount(); ++row)
+            offered << model->index(row, 0).data().toString();
+    }
+    return offered;
 }
 
 } // namespace MainWindowTestSupport

@@ -97,6 +97,28 @@ void writeLargeLibrary(int count)
     });
 }
 
+// "Shown", a favourite, and "Elsewhere", which only All Documents lists, with an author, a
+// journal and a tag no other document has.
+void writeLibraryWithAnOutsider()
+{
+    withLibrary([](LocalDataStore &store) {
+        Document::Pointer shown = Document::create();
+        shown->setFieldValue(Document::TitleField, u"Shown"_s);
+        shown->setFieldValue(Document::FavouriteField, true);
+        Document::Pointer elsewhere = Document::create();
+        elsewhere->setFieldValue(Document::TitleField, u"Elsewhere"_s);
+        elsewhere->setFieldValue(Document::AuthorsField,
+            QVariant::fromValue(QList<QStringList> { { u"Anna"_s, u"Zimmermann"_s } }));
+        elsewhere->setFieldValue(Document::PublicationField, u"Quarterly Review of Elsewhere"_s);
+        elsewhere->setFieldValue(Document::TagsField, QStringList { u"faraway"_s });
+        for (const Document::Pointer &document : { shown, elsewhere }) {
+            document->setType(Document::JournalArticle);
+            document->setFieldValue(Document::ConfirmedField, true);
+        }
+        store.libraryGroup()->addDocuments({ shown, elsewhere });
+    });
+}
+
 QString editorText(const QWidget *editor)
 {
     if (const auto *text = qobject_cast<const QTextEdit *>(editor))
@@ -153,6 +175,8 @@ private Q_SLOTS:
     void paneEditIsOneUndoStep();
     void largeSelectionSaveWritesEachDocumentOnce();
     void noteAddedToSeveralDocumentsIsKeptAtClose();
+    void paneEditorsCompleteFromTheWholeLibrary_data();
+    void paneEditorsCompleteFromTheWholeLibrary();
 
 private:
     MainWindow *openWindow();
@@ -547,6 +571,45 @@ void TestMainWindowDetails::noteAddedToSeveralDocumentsIsKeptAtClose()
                 u"<m:note>Read <m:bold>twice</m:bold><m:linebreak /><m:linebreak />Compare</m:note>"_s);
         }
     });
+}
+
+void TestMainWindowDetails::paneEditorsCompleteFromTheWholeLibrary_data()
+{
+    QTest::addColumn<Document::Field>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("author") << Document::AuthorsField << u"zimm"_s << u"Zimmermann, Anna"_s;
+    QTest::newRow("journal") << Document::PublicationField << u"Quarterly"_s
+                             << u"Quarterly Review of Elsewhere"_s;
+    QTest::newRow("tag") << Document::TagsField << u"far"_s << u"faraway"_s;
+}
+
+// The pane's editors offer the values of the whole library, not only those of the collection
+// the sidebar shows.
+void TestMainWindowDetails::paneEditorsCompleteFromTheWholeLibrary()
+{
+    QFETCH(Document::Field, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, offered);
+    writeLibraryWithAnOutsider();
+    MainWindow *window = openWindow();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->selectFilter(window->dataStore()->libraryGroup()->favouritesFilter());
+    DocumentsView *view = window->form()->documentsView;
+    QTRY_COMPARE(view->model()->rowCount(), 1);
+    view->selectRow(0);
+    DocumentEditor *editor = window->detailsPane()->documentEditor();
+    QTRY_VERIFY(editor->document());
+    QCOMPARE(editor->document()->fieldValue<QString>(Document::TitleField), u"Shown"_s);
+
+    QWidget *fieldEditor = editor->fieldEditor(field);
+    QVERIFY(fieldEditor && fieldEditor->isVisible());
+    fieldEditor->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(fieldEditor->hasFocus());
+    QTest::keyClicks(fieldEditor, typed);
+    QTRY_VERIFY2(MainWindowTestSupport::offeredCompletions(fieldEditor).contains(offered),
+        qPrintable(MainWindowTestSupport::offeredCompletions(fieldEditor).join(u" | "_s)));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowDetails)

@@ -2,6 +2,7 @@
 #include "RecordTestSupport.h"
 
 #include <data/records/Document.h>
+#include <data/sidebar/FavouritesFilter.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/DataStore.h>
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void editDocumentChangesTheLibraryOnSaveOnly_data();
     void editDocumentChangesTheLibraryOnSaveOnly();
     void attachedScriptIsNotStartedFromTheDialog();
+    void dialogCompletesFromTheWholeLibrary_data();
+    void dialogCompletesFromTheWholeLibrary();
 
 private:
     MainWindow *openWindow();
@@ -193,6 +196,54 @@ void TestMainWindowDocumentForm::attachedScriptIsNotStartedFromTheDialog()
     QVERIFY2(bar->currentNotification()->text().contains(
                  u"\"setup.sh\" was not opened because opening it could start a program"_s),
         qPrintable(bar->currentNotification()->text()));
+}
+
+void TestMainWindowDocumentForm::dialogCompletesFromTheWholeLibrary_data()
+{
+    QTest::addColumn<Document::Field>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("author") << Document::AuthorsField << u"zimm"_s << u"Zimmermann, Anna"_s;
+    QTest::newRow("journal") << Document::PublicationField << u"Quarterly"_s
+                             << u"Quarterly Review of Elsewhere"_s;
+}
+
+// A new document's editor offers the values of the whole library while the sidebar shows an
+// empty collection.
+void TestMainWindowDocumentForm::dialogCompletesFromTheWholeLibrary()
+{
+    QFETCH(Document::Field, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, offered);
+    const Document::Pointer elsewhere = Document::create();
+    elsewhere->setType(Document::JournalArticle);
+    elsewhere->setFieldValue(Document::TitleField, u"Elsewhere"_s);
+    elsewhere->setFieldValue(Document::AuthorsField,
+        QVariant::fromValue(QList<QStringList> { { u"Anna"_s, u"Zimmermann"_s } }));
+    elsewhere->setFieldValue(Document::PublicationField, u"Quarterly Review of Elsewhere"_s);
+    writeLibrary({ elsewhere });
+    MainWindow *window = openWindow();
+    window->selectFilter(window->dataStore()->libraryGroup()->favouritesFilter());
+    QTRY_COMPARE(window->form()->documentsView->model()->rowCount(), 0);
+
+    QStringList shown;
+    DocumentForm::setRunner([&](DocumentForm *form) {
+        form->show();
+        form->activateWindow();
+        QWidget *editor = form->editor()->fieldEditor(field);
+        editor->setFocus(Qt::MouseFocusReason);
+        if (!QTest::qWaitFor([editor] { return editor->hasFocus(); }))
+            return int(QDialog::Rejected);
+        QTest::keyClicks(editor, typed);
+        QTest::qWaitFor([&] {
+            shown = MainWindowTestSupport::offeredCompletions(editor);
+            return shown.contains(offered);
+        });
+        form->buttonBox()->button(QDialogButtonBox::Cancel)->click();
+        return form->result();
+    });
+    window->form()->actionManualEntry->trigger();
+    QVERIFY2(shown.contains(offered), qPrintable(shown.join(u" | "_s)));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowDocumentForm)
