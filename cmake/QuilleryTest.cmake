@@ -17,6 +17,9 @@
 # Compile definitions a single test needs are appended to its source file's COMPILE_DEFINITIONS.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(QUILLERY_TEST_BATCH_SIZE 16 CACHE STRING "The most test sources compiled as one unit")
+# A test that runs longer fails; sanitizer builds run several times slower and set more. CTest's
+# --timeout does not change it: that is only for tests without a time of their own.
+set(QUILLERY_TEST_TIMEOUT 300 CACHE STRING "Seconds a test may run")
 
 function(quillery_add_test name)
     cmake_parse_arguments(ARG "XVFB;STANDALONE" "" "LIBS;SOURCES" ${ARGN})
@@ -64,7 +67,7 @@ function(quillery_add_test name)
     endif()
     set_tests_properties(${name} PROPERTIES
         LABELS "${folder}"
-        TIMEOUT 300
+        TIMEOUT ${QUILLERY_TEST_TIMEOUT}
         ENVIRONMENT "${environment}")
 endfunction()
 

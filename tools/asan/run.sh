@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs tests of an AddressSanitizer build, writing the reports to REPORTS.PID:
 #   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
-#       -DQUILLERY_JEMALLOC=OFF -DQUILLERY_TEST_DEBUG_INFO=ON \
+#       -DQUILLERY_JEMALLOC=OFF -DQUILLERY_TEST_DEBUG_INFO=ON -DQUILLERY_TEST_TIMEOUT=900 \
 #       "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" \
 #       "-DCMAKE_CXX_FLAGS=-fsanitize=address -fno-omit-frame-pointer" \
 #       "-DCMAKE_C_FLAGS=-fsanitize=address -fno-omit-frame-pointer" \

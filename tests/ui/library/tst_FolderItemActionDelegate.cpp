@@ -75,6 +75,8 @@ struct Sidebar
         }
         return nullptr;
     }
+    // The action found would point into a list gone at the end of the statement.
+    static const ViewAction *find(QList<ViewAction> &&actions, int type) = delete;
 
     FakeDataStore store;
     LibraryGroup library { nullptr, nullptr };
@@ -272,8 +274,8 @@ void tst_FolderItemActionDelegate::branchArrowTogglesWithoutSelecting()
     const QModelIndex leaf = sidebar.indexOf(&sidebar.leaf);
     view->setCurrentIndex(leaf);
     QSignalSpy toggled(&sidebar.actions, &FolderItemActionDelegate::toggleBranch);
-    const ViewAction *arrow
-        = Sidebar::find(sidebar.actionsOf(&sidebar.nested), FolderItemActionDelegate::BranchAction);
+    const QList<ViewAction> actions = sidebar.actionsOf(&sidebar.nested);
+    const ViewAction *arrow = Sidebar::find(actions, FolderItemActionDelegate::BranchAction);
     QVERIFY(arrow);
     const QPoint onArrow = view->visualRect(nested).topLeft() + arrow->rect.center();
     QVERIFY(view->isExpanded(nested));
@@ -296,12 +298,12 @@ void tst_FolderItemActionDelegate::frozenGroupOpensQuota()
 {
     Sidebar sidebar;
     FiltersView *view = sidebar.view;
-    QVERIFY(!Sidebar::find(
-        sidebar.actionsOf(&sidebar.team), FolderItemActionDelegate::FrozenGroupAction));
+    const QList<ViewAction> thawed = sidebar.actionsOf(&sidebar.team);
+    QVERIFY(!Sidebar::find(thawed, FolderItemActionDelegate::FrozenGroupAction));
     sidebar.team.setFrozen(true);
     const QModelIndex team = sidebar.indexOf(&sidebar.team);
-    const ViewAction *warning
-        = Sidebar::find(sidebar.actionsOf(&sidebar.team), FolderItemActionDelegate::FrozenGroupAction);
+    const QList<ViewAction> actions = sidebar.actionsOf(&sidebar.team);
+    const ViewAction *warning = Sidebar::find(actions, FolderItemActionDelegate::FrozenGroupAction);
     QVERIFY(warning);
     QVERIFY(warning->interactive);
     QCOMPARE(warning->cursorShape, Qt::PointingHandCursor);
