@@ -589,6 +589,8 @@ void timeRename(MainWindow *window, TimingApplication *app, Document::Field fiel
     QComboBox *fields = window->fieldsComboBox();
     fields->setCurrentIndex(fields->findData(int(field)));
     watchUntil(app, [&] { return !model->needsUpdate() && !model->isUpdating(); });
+    // The list view lays a long list out in a turn after it is read.
+    watchUntil(app, [] { return false; }, 1000);
     // The value held most, as the list shows it.
     QHash<QString, int> counts;
     const QAbstractItemModel *documents = view->model();
