@@ -13,9 +13,9 @@
 #include <data/search/DocumentSearchParser.h>
 #include <data/search/DocumentSearchUtils.h>
 #include <data/search/SqliteSearchEngine.h>
-#include <data/store/DocumentBatchWriter.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
+#include <data/store/DocumentBatchWriter.h>
 #include <data/sync/RemoteDataStore.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
@@ -590,7 +590,8 @@ void timeRename(MainWindow *window, TimingApplication *app, Document::Field fiel
     fields->setCurrentIndex(fields->findData(int(field)));
     watchUntil(app, [&] { return !model->needsUpdate() && !model->isUpdating(); });
     // The list view lays a long list out in a turn after it is read.
-    watchUntil(app, [] { return false; }, 1000);
+    watchUntil(
+        app, [] { return false; }, 1000);
     // The value held most, as the list shows it.
     QHash<QString, int> counts;
     const QAbstractItemModel *documents = view->model();
@@ -641,8 +642,8 @@ void timeRename(MainWindow *window, TimingApplication *app, Document::Field fiel
         callCpu = BenchUtils::threadCpuMs() - cpu;
         called = clock.elapsed();
     });
-    const qint64 written
-        = watchUntil(app, [&] { return called >= 0 && !model->isMerging(); }, 300000);
+    const qint64 written = watchUntil(
+        app, [&] { return called >= 0 && !model->isMerging(); }, 300000);
     const double allCpu = BenchUtils::threadCpuMs() - startCpu;
     const double writtenCpu = app->mostCpu;
     const QString writtenName = app->mostName;
