@@ -154,6 +154,8 @@ QVariant mergedValue(const Document &document, Document::Field field,
 // A change of more rows than this during a merge's reading reads the source again, a slice a
 // turn, rather than those rows in one turn.
 constexpr int MergeRowsReadAtOnce = 1000;
+// A merge of a source read in one slice, of at most this many documents, is written at once.
+constexpr qsizetype SmallMergeDocuments = 100;
 
 } // namespace
 
@@ -172,6 +174,8 @@ struct FieldsModel::Merge
     QSet<Document::Pointer> documents;
     // Given to the writer: the merge ends once the writer has written them.
     bool handedOver = false;
+    // The turns its reading took so far.
+    int slices = 0;
 
     bool isReading() const { return row >= 0 && !handedOver; }
     bool changes(const Document &document) const
@@ -368,7 +372,10 @@ void FieldsModel::continueMerges(const QDeadlineTimer &deadline)
         }
         if (!readMergeRows(merge, deadline))
             break;
-        if (!deadline.isForever()) {
+        // A source read in one slice is small: its merge is done in the call that asked for
+        // it, whatever the clock says.
+        const bool small = merge.slices == 1 && merge.documents.size() <= SmallMergeDocuments;
+        if (!deadline.isForever() && !small) {
             // Documents the writer changed meanwhile were taken in as their rows changed;
             // those it still has to write must be written first.
             if (out->isWriting())
@@ -378,6 +385,8 @@ void FieldsModel::continueMerges(const QDeadlineTimer &deadline)
                 break;
         }
         handMergeToWriter(merge);
+        if (small)
+            out->finish();
     }
     m_inMergeStep = false;
     if (!m_merges.empty() && !waitingForWriter)
@@ -399,6 +408,7 @@ bool FieldsModel::readMergeRows(Merge &merge, const QDeadlineTimer &deadline)
         merge.row = 0;
         merge.rows = rows;
     }
+    ++merge.slices;
     const bool limited = !deadline.isForever();
     const int end
         = limited && m_rowsPerTurn > 0 ? qMin(merge.rows, merge.row + m_rowsPerTurn) : merge.rows;

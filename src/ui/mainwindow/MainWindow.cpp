@@ -31,9 +31,6 @@
 #include <data/sidebar/NoOpFilter.h>
 #include <data/sidebar/TemplateFilter.h>
 #include <data/sidebar/WebViewFilter.h>
-#include <ui/preferences/PreferencesDialog.h>
-#include <ui/preferences/ProxySettingsForm.h>
-#include <ui/web/WebView.h>
 #include <data/store/ApplicationOAuth2.h>
 #include <data/store/DataStore.h>
 #include <data/store/EventUtils.h>
@@ -41,6 +38,9 @@
 #include <data/store/ServiceScheduler.h>
 #include <data/store/UnionDataStore.h>
 #include <data/sync/RemoteDataStore.h>
+#include <ui/preferences/PreferencesDialog.h>
+#include <ui/preferences/ProxySettingsForm.h>
+#include <ui/web/WebView.h>
 
 #include <httpServer/HttpServerController.h>
 
