@@ -3,7 +3,9 @@
 #include <data/search/SearchEngine.h>
 #include <data/search/SearchJob.h>
 
+#include <QFuture>
 #include <QFutureWatcher>
+#include <QList>
 #include <QMutex>
 #include <QSemaphore>
 #include <QTimer>
@@ -15,17 +17,40 @@
 // A search engine whose searches can be held: while the gate is closed every search waits in it,
 // so a test can show that its caller goes on without the answer. Subclasses say what is found,
 // on a pool thread; the job publishes it and then finishes on its own thread.
+// A search may still be queued on the pool or under way when the test is done with the engine
+// (a window that shows every row again without waiting for the blank query's answer): the
+// engine waits for its searches when it goes. Each subclass calls stopSearches() in its own
+// destructor: by this class's, find() and what it reads are gone.
 class GatedSearchEngine : public SearchEngine
 {
 public:
+    ~GatedSearchEngine() override { stopSearches(); }
+
     SearchResult search(const QList<SearchParameters> &parameters)
     {
         ++started;
         if (m_closed)
             m_gate.acquire();
-        SearchResult result = find(parameters);
+        SearchResult result = m_stopping ? SearchResult() : find(parameters);
         ++finished;
         return result;
+    }
+    // Lets every search out of the gate and waits for each one started; from here on they find
+    // nothing. GUI thread.
+    void stopSearches()
+    {
+        m_stopping = true;
+        openGate();
+        // A search still queued runs here, finding nothing.
+        for (QFuture<SearchResult> &running : m_running)
+            running.waitForFinished();
+        m_running.clear();
+    }
+    // GUI thread, by the job that started the search.
+    void addRunning(const QFuture<SearchResult> &search)
+    {
+        m_running.removeIf([](const QFuture<SearchResult> &done) { return done.isFinished(); });
+        m_running.append(search);
     }
     void closeGate() { m_closed = true; }
     void openGate()
@@ -46,11 +71,13 @@ protected:
 
 private:
     std::atomic<bool> m_closed = false;
+    std::atomic<bool> m_stopping = false;
     QSemaphore m_gate;
+    QList<QFuture<SearchResult>> m_running;
 };
 
 // The job of a GatedSearchEngine. The search keeps what it needs itself, so the job may be
-// deleted while it runs; the engine must outlive its searches.
+// deleted while it runs; the engine waits for it when it goes first.
 class GatedSearchJob final : public SearchJob
 {
 public:
@@ -71,15 +98,19 @@ public:
             return;
         }
         m_watcher = new QFutureWatcher<SearchResult>(this); // a child of the job
-        connect(m_watcher, &QFutureWatcherBase::finished, this, [this] {
+        // Taken now: the engine may be gone when the search's end arrives.
+        const int endDelayMs = m_search->engine->endDelayMs;
+        connect(m_watcher, &QFutureWatcherBase::finished, this, [this, endDelayMs] {
             setResult(m_watcher->result());
-            if (m_search->engine->endDelayMs > 0)
-                QTimer::singleShot(
-                    m_search->engine->endDelayMs, this, [this] { Q_EMIT finished(); });
+            if (endDelayMs > 0)
+                QTimer::singleShot(endDelayMs, this, [this] { Q_EMIT finished(); });
             else
                 Q_EMIT finished();
         });
-        m_watcher->setFuture(QtConcurrent::run([search = m_search] { return search->run(); }));
+        const QFuture<SearchResult> search
+            = QtConcurrent::run([search = m_search] { return search->run(); });
+        m_search->engine->addRunning(search);
+        m_watcher->setFuture(search);
     }
     void wait() override
     {

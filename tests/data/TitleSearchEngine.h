@@ -14,6 +14,8 @@
 class TitleSearchEngine final : public GatedSearchEngine
 {
 public:
+    ~TitleSearchEngine() override { stopSearches(); }
+
     QHash<QString, QString> titles; // by document UUID
 
 protected:

@@ -19,7 +19,6 @@
 #include <shared/ProgramEnd.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QFutureWatcher>
 #include <QGuiApplication>
@@ -31,6 +30,7 @@
 #include <QtConcurrentMap>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +39,15 @@ using namespace ItemDataRoles;
 namespace {
 
 constexpr int FieldColumnCount = Document::YearField + 1;
+
+// The processor time this thread has taken, in ns: unlike the clock on the wall, it does not
+// run on while a busy machine gives the processor to others.
+qint64 threadCpuNanoseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 bool isRightAligned(Document::Field field)
 {
@@ -286,14 +295,16 @@ void DocumentsModel::endBulkChange()
     m_bulkChangedRows.clear();
     // A report that takes rows out of a list costs a pass over the list's rows, and a
     // selection's rows, one run in the list, may be scattered over the table: once the reports
-    // have taken long, the rest of a column's runs go in one range.
+    // have taken long, the rest of a column's runs go in one range. Long in processor time:
+    // one range over rows far apart makes every list above check (and perhaps re-sort) every
+    // row between them, a second of work on a large library, and on a busy machine the wall
+    // clock passes the mark after a few cheap reports.
     constexpr qint64 RunsNanoseconds = 50000000;
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 started = threadCpuNanoseconds();
     for (size_t first = 0; first < ranges.size(); ++first) {
         const Range &range = ranges[first];
         size_t last = first;
-        if (clock.nsecsElapsed() > RunsNanoseconds) {
+        if (threadCpuNanoseconds() - started > RunsNanoseconds) {
             while (last + 1 < ranges.size() && ranges[last + 1].left == range.left
                 && ranges[last + 1].right == range.right)
                 ++last;

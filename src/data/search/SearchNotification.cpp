@@ -114,7 +114,8 @@ SearchNotification::SearchNotification(const QString &searchText, const QString 
     if (!scopeIsAllDocuments && state != InvalidQuery)
         link = tr(". Search in <a href=\"%1\">All Documents</a>").arg(allDocumentsLink);
 
-    setText(u"<html>"_s + message + fieldDescription + link + u"</html>"_s);
+    m_message = u"<html>"_s + message + fieldDescription + link + u"</html>"_s;
+    setText(m_message);
     setCloseActionText(tr("Clear"));
 }
 
@@ -149,8 +150,15 @@ void SearchNotification::close(Notification::CloseReason reason)
 
 void SearchNotification::indexingProgressChanged(int completed, int total)
 {
-    if (m_searchState != SearchInProgress || total <= 0)
+    // A field filter's message says what the list is narrowed to, and its Clear ends that: the
+    // index's progress never takes its place.
+    if (m_searchState != SearchInProgress || m_hasFieldFilter || total <= 0)
         return;
+    // Once the index is done, the search's own message is back.
+    if (completed >= total) {
+        setText(m_message);
+        return;
+    }
     const int percent = int(std::floor(completed * 100.0 / total + 0.5));
     setText(tr("Updating search index - %1% complete").arg(percent));
 }

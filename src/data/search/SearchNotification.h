@@ -40,6 +40,8 @@ public:
 public Q_SLOTS:
     void linkActivated(const QString &location) override;
     void close(Notification::CloseReason reason) override;
+    // While the search runs without a field filter: the index's progress in place of the
+    // message, until the index is done.
     void indexingProgressChanged(int completed, int total);
 
 Q_SIGNALS:
@@ -56,4 +58,6 @@ private:
     bool m_hasFieldFilter;
     QString m_scopeName;
     SearchState m_searchState;
+    // The text made for the state, shown again when the index's progress has ended.
+    QString m_message;
 };

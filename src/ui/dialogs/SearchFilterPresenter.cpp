@@ -56,15 +56,20 @@ SearchFilterPresenter::~SearchFilterPresenter() = default;
 void SearchFilterPresenter::setSearchFilters(SearchFilter *fieldFilter, SearchFilter *searchFilter,
     SearchField *searchField, NotificationBar *notificationBar)
 {
-    if (m_searchFilter)
-        disconnect(m_searchFilter, nullptr, this, nullptr);
+    for (SearchFilter *filter : { m_fieldFilter.data(), m_searchFilter.data() }) {
+        if (filter)
+            disconnect(filter, nullptr, this, nullptr);
+    }
     m_fieldFilter = fieldFilter;
     m_searchFilter = searchFilter;
     m_searchField = searchField;
     m_notificationBar = notificationBar;
-    if (m_searchFilter)
-        connect(
-            m_searchFilter, &SearchFilter::updated, this, &SearchFilterPresenter::searchUpdated);
+    // The notification follows either filter's search to its end: the field filter's would
+    // otherwise say for ever that it runs.
+    for (SearchFilter *filter : { m_fieldFilter.data(), m_searchFilter.data() }) {
+        if (filter)
+            connect(filter, &SearchFilter::updated, this, &SearchFilterPresenter::searchUpdated);
+    }
 }
 
 void SearchFilterPresenter::setFieldValues(QAbstractItemView *valueView, QComboBox *fieldChoice)
@@ -120,13 +125,24 @@ void SearchFilterPresenter::filterTypeChanged()
             = connect(m_valueView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &SearchFilterPresenter::selectedFilterChanged);
     }
+    // After the selection model's own connections, so that it has let go of rows that went.
+    for (const QMetaObject::Connection &connection : std::as_const(m_valuesConnections))
+        disconnect(connection);
+    m_valuesConnections.clear();
+    if (m_valueView && m_valueView->model()) {
+        const QAbstractItemModel *values = m_valueView->model();
+        m_valuesConnections = {
+            connect(values, &QAbstractItemModel::layoutChanged, this,
+                &SearchFilterPresenter::valuesChanged),
+            connect(values, &QAbstractItemModel::modelReset, this,
+                &SearchFilterPresenter::valuesChanged),
+        };
+    }
     updateSearchNotification();
 }
 
-void SearchFilterPresenter::selectedFilterChanged()
+QString SearchFilterPresenter::selectedTerms() const
 {
-    if (!m_fieldFilter || !m_valueView || !m_valueView->selectionModel())
-        return;
     const Document::Field field = selectedFilterField();
     QStringList terms;
     const QModelIndexList selected = m_valueView->selectionModel()->selectedIndexes();
@@ -137,8 +153,33 @@ void SearchFilterPresenter::selectedFilterChanged()
             break;
         terms.append(term);
     }
-    m_fieldFilter->setFilterFixedString(terms.join(u' '));
+    return terms.join(u' ');
+}
+
+void SearchFilterPresenter::selectedFilterChanged()
+{
+    if (!m_fieldFilter || !m_valueView || !m_valueView->selectionModel())
+        return;
+    m_fieldFilter->setFilterFixedString(selectedTerms());
     updateSearchNotification();
+}
+
+void SearchFilterPresenter::valuesChanged()
+{
+    if (!m_fieldFilter || !m_valueView || !m_valueView->selectionModel())
+        return;
+    // A selected value that no document holds any more (an edit undone, its last document
+    // deleted, renamed elsewhere) loses its row, and the selection model drops it without a
+    // word: the filter must not go on narrowing the list to it.
+    if (selectedTerms() == m_fieldFilter->searchText())
+        return;
+    LOG_VERBOSE << "a value the list was filtered by is gone";
+    // Left without a selection, the list falls back to "All", as the sidebar does when its
+    // entry goes.
+    if (m_valueView->selectionModel()->hasSelection())
+        selectedFilterChanged();
+    else
+        clearFilter();
 }
 
 void SearchFilterPresenter::setFilter(const Filter *filter)

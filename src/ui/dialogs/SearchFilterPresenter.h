@@ -2,6 +2,7 @@
 
 #include <data/records/Document.h>
 
+#include <QList>
 #include <QMap>
 #include <QMetaObject>
 #include <QObject>
@@ -34,7 +35,8 @@ public:
 
     // The list of one field's values under the sidebar and the choice of that field (item data:
     // the Document::Field). Selected values narrow the field filter to the documents that carry
-    // all of them. Neither owned.
+    // all of them. When a selected value leaves the list (no document holds it any more), the
+    // filter follows what stays selected, or falls back to the catch-all row. Neither owned.
     void setFieldValues(QAbstractItemView *valueView, QComboBox *fieldChoice);
     Document::Field selectedFilterField() const;
     // The value lists by field, for renaming a value from the search notification. Not owned.
@@ -66,6 +68,10 @@ private:
     // The value list shows another field's values.
     void filterTypeChanged();
     void selectedFilterChanged();
+    // The value list's rows changed: a selected value may be gone.
+    void valuesChanged();
+    // The field filter's query for the values selected in the list.
+    QString selectedTerms() const;
     void searchUpdated();
     void updateSearchNotification();
     void rename(Document::Field field, const QString &oldValue, const QString &newValue);
@@ -81,6 +87,7 @@ private:
     QPointer<QAbstractItemView> m_valueView;
     QPointer<QComboBox> m_fieldChoice;
     QMetaObject::Connection m_selectionConnection;
+    QList<QMetaObject::Connection> m_valuesConnections;
     QMap<Document::Field, FieldsModel *> m_valueModels;
     const Filter *m_filter = nullptr;
     QString m_filterName;

@@ -24,8 +24,10 @@
 #include <QRect>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -79,6 +81,7 @@ public:
         : m_documents(std::move(documents))
     {
     }
+    ~KeyLookupEngine() override { stopSearches(); }
 
 protected:
     SearchResult find(const QList<SearchParameters> &parameters) override
@@ -112,6 +115,28 @@ DocumentList largeLibraryDocuments(int count)
         documents.append(document);
     }
     return documents;
+}
+
+// What each report of a change costs whoever takes it: nothing, a wait (the thread off the
+// processor, as on a busy machine), or work.
+enum class ReportCost { None, Waiting, Working };
+
+qint64 threadCpuNanoseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+void pay(ReportCost cost)
+{
+    constexpr int Milliseconds = 30;
+    if (cost == ReportCost::Waiting) {
+        QThread::msleep(Milliseconds);
+    } else if (cost == ReportCost::Working) {
+        const qint64 started = threadCpuNanoseconds();
+        while (threadCpuNanoseconds() - started < qint64(Milliseconds) * 1000000) { }
+    }
 }
 
 // Enough rows for prepareSortKeys to make a column's keys on workers, in several pieces.
@@ -444,31 +469,56 @@ void TestDocumentsModel::bulkChangeReportsTheChangedRuns_data()
     // A change is (row, field); a report is the rectangle from (column, top) to (column, bottom).
     QTest::addColumn<QList<QPoint>>("changes");
     QTest::addColumn<QList<QRect>>("reports");
+    QTest::addColumn<ReportCost>("cost");
     const auto change = [](int row, Document::Field field) { return QPoint(row, int(field)); };
     const auto report = [](int top, int bottom, Document::Field left, Document::Field right) {
         return QRect(QPoint(int(left), top), QPoint(int(right), bottom));
     };
-    QTest::newRow("nothing") << QList<QPoint>() << QList<QRect>();
+    QTest::newRow("nothing") << QList<QPoint>() << QList<QRect>() << ReportCost::None;
     QTest::newRow("rows far apart each alone")
         << QList<QPoint> { change(150, Document::TitleField), change(0, Document::TitleField),
                change(299, Document::TitleField) }
         << QList<QRect> { report(0, 0, Document::TitleField, Document::TitleField),
                report(150, 150, Document::TitleField, Document::TitleField),
-               report(299, 299, Document::TitleField, Document::TitleField) };
+               report(299, 299, Document::TitleField, Document::TitleField) }
+        << ReportCost::None;
     QTest::newRow("close rows together")
         << QList<QPoint> { change(40, Document::TitleField), change(10, Document::TitleField),
                change(12, Document::TitleField), change(12, Document::TitleField) }
-        << QList<QRect> { report(10, 40, Document::TitleField, Document::TitleField) };
+        << QList<QRect> { report(10, 40, Document::TitleField, Document::TitleField) }
+        << ReportCost::None;
     QTest::newRow("adjacent columns of the same rows together")
         << QList<QPoint> { change(5, Document::TitleField), change(5, Document::TagsField),
                change(200, Document::TagsField), change(200, Document::TitleField) }
         << QList<QRect> { report(5, 5, Document::TagsField, Document::TitleField),
-               report(200, 200, Document::TagsField, Document::TitleField) };
+               report(200, 200, Document::TagsField, Document::TitleField) }
+        << ReportCost::None;
     // A range over both would name every column between them, the sort column perhaps.
     QTest::newRow("columns apart each alone")
         << QList<QPoint> { change(5, Document::TitleField), change(5, Document::ReadField) }
         << QList<QRect> { report(5, 5, Document::ReadField, Document::ReadField),
-               report(5, 5, Document::TitleField, Document::TitleField) };
+               report(5, 5, Document::TitleField, Document::TitleField) }
+        << ReportCost::None;
+    // Past 50 ms of the reports' work, the rest of a column's runs go in one range: each row
+    // leaving a list costs a pass over it. Time the thread spent waiting for the processor is
+    // no such work, and one range over rows far apart costs every list above a check of each
+    // row between them.
+    const QList<QPoint> scattered { change(0, Document::TitleField),
+        change(100, Document::TitleField), change(200, Document::TitleField),
+        change(299, Document::TitleField) };
+    QTest::newRow("reports waiting for the processor each alone")
+        << scattered
+        << QList<QRect> { report(0, 0, Document::TitleField, Document::TitleField),
+               report(100, 100, Document::TitleField, Document::TitleField),
+               report(200, 200, Document::TitleField, Document::TitleField),
+               report(299, 299, Document::TitleField, Document::TitleField) }
+        << ReportCost::Waiting;
+    QTest::newRow("costly reports, the rest in one range")
+        << scattered
+        << QList<QRect> { report(0, 0, Document::TitleField, Document::TitleField),
+               report(100, 100, Document::TitleField, Document::TitleField),
+               report(200, 299, Document::TitleField, Document::TitleField) }
+        << ReportCost::Working;
 }
 
 // A bulk change reports each column's changed rows once, at its end, without naming the
@@ -477,10 +527,12 @@ void TestDocumentsModel::bulkChangeReportsTheChangedRuns()
 {
     QFETCH(QList<QPoint>, changes);
     QFETCH(QList<QRect>, reports);
+    QFETCH(ReportCost, cost);
     Library library(300);
     DocumentsModel model(&library.store, nullptr);
     const DocumentList rows = library.rows(model);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    connect(&model, &QAbstractItemModel::dataChanged, this, [&cost] { pay(cost); });
 
     model.startBulkChange();
     model.startBulkChange();
@@ -511,6 +563,7 @@ void TestDocumentsModel::bulkChangeReportsTheChangedRuns()
     QCOMPARE(reported, reports);
 
     // Outside a bulk change each cell is reported as it changes.
+    cost = ReportCost::None;
     changed.clear();
     rows.at(7)->setYear(2001);
     QCOMPARE(changed.size(), 1);

@@ -48,6 +48,7 @@ public:
         : m_documents(std::move(documents))
     {
     }
+    ~TitleEngine() override { stopSearches(); }
     QHash<QString, int> scores; // by title
     QHash<QString, Matches> matches; // by title
     Replacements suggestions;

@@ -11,8 +11,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +24,9 @@ namespace {
 // in it.
 class GateEngine final : public GatedSearchEngine
 {
+public:
+    ~GateEngine() override { stopSearches(); }
+
 protected:
     SearchResult find(const QList<SearchParameters> &parameters) override
     {
@@ -73,6 +78,7 @@ private Q_SLOTS:
     void resultComesWithFinishedOnTheJobsThread();
     void canceledBeforeStartFinishesWithoutSearching();
     void deletedWhileSearchingReturnsAtOnce();
+    void engineGoingWaitsForItsSearches();
     void engineTracksItsRunningJobs();
     void waitingCancelsRunningJobsWithoutAnEventLoop();
     void canceledEngineMakesNoJobs_data();
@@ -147,6 +153,31 @@ void TestSearchJob::deletedWhileSearchingReturnsAtOnce()
     QVERIFY(watched.isNull());
     engine.openGate();
     QTRY_COMPARE(engine.finished.load(), 1);
+}
+
+// A test may be done with the engine while searches still wait in its gate or on the pool (a
+// window that shows every row again without waiting for the blank query's answer): the engine
+// waits for them when it goes, and they find nothing; their jobs end as usual afterwards.
+void TestSearchJob::engineGoingWaitsForItsSearches()
+{
+    // More than the pool runs at once: some searches are still queued when the engine goes.
+    const int searches = QThreadPool::globalInstance()->maxThreadCount() + 2;
+    std::vector<std::unique_ptr<SearchJob>> jobs;
+    std::vector<std::unique_ptr<QSignalSpy>> ends;
+    auto engine = std::make_unique<GateEngine>();
+    engine->closeGate();
+    for (int i = 0; i < searches; ++i) {
+        jobs.emplace_back(engine->asyncSearch(twoTitles, SearchEngine::NoSearchFlags));
+        ends.push_back(std::make_unique<QSignalSpy>(jobs.back().get(), &WorkerJob::finished));
+        jobs.back()->start();
+    }
+    QTRY_VERIFY(engine->started.load() > 0);
+    engine.reset();
+
+    for (int i = 0; i < searches; ++i) {
+        QTRY_COMPARE(ends.at(size_t(i))->size(), 1);
+        QCOMPARE(jobs.at(size_t(i))->result().count(), 0);
+    }
 }
 
 void TestSearchJob::engineTracksItsRunningJobs()

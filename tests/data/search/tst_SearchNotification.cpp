@@ -7,6 +7,9 @@ using namespace Qt::StringLiterals;
 
 using State = SearchNotification::SearchState;
 using Parameters = QList<SearchParameters>;
+// Steps of the index's progress: completed, total.
+using Progress = QList<std::pair<int, int>>;
+Q_DECLARE_METATYPE(Progress)
 
 class TestSearchNotification : public QObject
 {
@@ -174,30 +177,41 @@ void TestSearchNotification::closingClearsTheSearch()
 void TestSearchNotification::indexingProgress_data()
 {
     QTest::addColumn<int>("state");
-    QTest::addColumn<int>("completed");
-    QTest::addColumn<int>("total");
+    QTest::addColumn<bool>("fieldFilter");
+    QTest::addColumn<Progress>("progress");
     QTest::addColumn<QString>("text");
 
     const int running = SearchNotification::SearchInProgress;
-    QTest::newRow("a third") << running << 1 << 3 << u"Updating search index - 33% complete"_s;
-    QTest::newRow("two thirds") << running << 2 << 3 << u"Updating search index - 67% complete"_s;
-    QTest::newRow("half") << running << 1 << 2 << u"Updating search index - 50% complete"_s;
-    QTest::newRow("no total") << running << 0 << 0 << QString();
+    QTest::newRow("a third") << running << false << Progress { { 1, 3 } }
+                             << u"Updating search index - 33% complete"_s;
+    QTest::newRow("two thirds") << running << false << Progress { { 2, 3 } }
+                                << u"Updating search index - 67% complete"_s;
+    QTest::newRow("half") << running << false << Progress { { 1, 2 } }
+                          << u"Updating search index - 50% complete"_s;
+    QTest::newRow("no total") << running << false << Progress { { 0, 0 } } << QString();
+    QTest::newRow("index done: the search's message again")
+        << running << false << Progress { { 1, 2 }, { 2, 2 } } << QString();
+    QTest::newRow("a field filter's message stays")
+        << running << true << Progress { { 1, 2 } } << QString();
     QTest::newRow("ignored once finished")
-        << int(SearchNotification::SearchComplete) << 1 << 2 << QString();
+        << int(SearchNotification::SearchComplete) << false << Progress { { 1, 2 } } << QString();
 }
 
 void TestSearchNotification::indexingProgress()
 {
     QFETCH(int, state);
-    QFETCH(int, completed);
-    QFETCH(int, total);
+    QFETCH(bool, fieldFilter);
+    QFETCH(Progress, progress);
     QFETCH(QString, text);
 
-    SearchNotification notification(u"gene"_s, QString(), {}, u"Lab"_s, true, State(state),
+    const Parameters filter = fieldFilter
+        ? Parameters { SearchParameters(Document::AuthorsField, { u"Wiesel Torsten"_s }, {}) }
+        : Parameters();
+    SearchNotification notification(u"gene"_s, QString(), filter, u"Lab"_s, true, State(state),
         QString(), Document::NullField, QString(), 0);
     const QString before = notification.text();
-    notification.indexingProgressChanged(completed, total);
+    for (const auto &[completed, total] : std::as_const(progress))
+        notification.indexingProgressChanged(completed, total);
     QCOMPARE(notification.text(), text.isEmpty() ? before : text);
 }
 

@@ -22,6 +22,8 @@ namespace {
 class EveryDocumentSearchEngine final : public GatedSearchEngine
 {
 public:
+    ~EveryDocumentSearchEngine() override { stopSearches(); }
+
     Document::Pointer documentForKey(const QString &key) const override
     {
         for (const Document::Pointer &document : documents) {

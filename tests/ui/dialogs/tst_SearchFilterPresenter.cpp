@@ -1,3 +1,5 @@
+#include "GatedSearchEngine.h"
+
 #include <data/models/DocumentsModel.h>
 #include <data/models/FieldsModel.h>
 #include <data/models/SearchFilter.h>
@@ -30,6 +32,7 @@ private Q_SLOTS:
     void typedQueryIsShownAsText();
     void disabledValueListKeepsTheBar();
     void renamedValueIsSelected();
+    void fieldFilterMessageFollowsItsSearch();
     void storedFieldChoiceIsRestored_data();
     void storedFieldChoiceIsRestored();
 };
@@ -187,6 +190,48 @@ void TestSearchFilterPresenter::renamedValueIsSelected()
     QCOMPARE(
         created.at(2)->fieldValue<QStringList>(Document::TagsField), QStringList { u"green"_s });
     QTRY_COMPARE(view.currentIndex().data(Qt::DisplayRole).toString(), u"crimson"_s);
+}
+
+// The bar says the field filter's search runs until its result is in, then what the list shows.
+void TestSearchFilterPresenter::fieldFilterMessageFollowsItsSearch()
+{
+    class NothingFound final : public GatedSearchEngine
+    {
+    protected:
+        SearchResult find(const QList<SearchParameters> &) override { return {}; }
+    };
+    NothingFound engine;
+    engine.closeGate();
+    SearchFilter fieldFilter;
+    fieldFilter.setSearchEngine(&engine);
+    SearchFilter searchFilter;
+    searchFilter.setSearchEngine(&engine);
+    QStandardItemModel values;
+    values.appendRow(new QStandardItem(u"All"_s)); // owned by the model
+    auto *red = new QStandardItem(u"red"_s); // owned by the model
+    red->setData(u"red"_s, Qt::EditRole);
+    values.appendRow(red);
+    QListView view;
+    view.setModel(&values);
+    QComboBox choice;
+    choice.addItem(u"Filter by My Tags"_s, int(Document::TagsField));
+    NotificationBar bar;
+    SearchFilterPresenter presenter;
+    presenter.setSearchFilters(&fieldFilter, &searchFilter, nullptr, &bar);
+    presenter.setFieldValues(&view, &choice);
+
+    view.setCurrentIndex(values.index(1, 0));
+    QCOMPARE(fieldFilter.searchText(), u"tag:\"red\""_s);
+    const auto shownState = [&bar] {
+        const auto *shown = qobject_cast<SearchNotification *>(bar.currentNotification().data());
+        return shown ? int(shown->searchState()) : -1;
+    };
+    QCOMPARE(shownState(), int(SearchNotification::SearchInProgress));
+    engine.openGate();
+    QTRY_COMPARE(shownState(), int(SearchNotification::SearchComplete));
+    QVERIFY2(
+        bar.currentNotification()->text().contains(u"Showing documents tagged &quot;red&quot;"_s),
+        qPrintable(bar.currentNotification()->text()));
 }
 
 void TestSearchFilterPresenter::storedFieldChoiceIsRestored_data()

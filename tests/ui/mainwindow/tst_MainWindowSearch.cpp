@@ -2,6 +2,7 @@
 #include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
 
+#include <data/models/DocumentChangeCommand.h>
 #include <data/models/DocumentsModel.h>
 #include <data/models/SearchFilter.h>
 #include <data/records/Document.h>
@@ -9,26 +10,30 @@
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/DataStore.h>
+#include <data/store/DocumentUndoObserver.h>
 #include <data/store/LocalDataStore.h>
 #include <shared/widgets/SearchField.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/library/DocumentsView.h>
-#include <ui/mainwindow/MainWindow.h>
+#include <ui/library/FieldsTreeView.h>
 #include <ui/library/FiltersView.h>
 #include <ui/library/FolderPresenter.h>
+#include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
 
 #include <common/SandboxedTestMain.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTreeView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
+#include <QUndoStack>
 
 using namespace Qt::StringLiterals;
 
@@ -121,6 +126,8 @@ private Q_SLOTS:
     void mergedDocumentShowsInTheOpenSearch();
     void searchInAllDocumentsLinkWidensTheSearch();
     void clearedSearchShowsTheHeadersOrder();
+    void filterFallsBackWhenItsValueGoes_data();
+    void filterFallsBackWhenItsValueGoes();
 
 private:
     // Opens the library of the titles above with a title engine that knows them.
@@ -297,6 +304,115 @@ void TestMainWindowSearch::clearedSearchShowsTheHeadersOrder()
     QCOMPARE(view->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
     QTRY_COMPARE(titlesInOrder(view), byAuthor);
     window->setSearchEngine(nullptr);
+}
+
+void TestMainWindowSearch::filterFallsBackWhenItsValueGoes_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("byUndo");
+
+    const QVariant author = QVariant::fromValue(QStringList { u"Torsten"_s, u"Wiesel"_s });
+    QTest::newRow("author, edit undone")
+        << int(Document::AuthorsField) << author << u"Wiesel, Torsten"_s << true;
+    QTest::newRow("tag, edit undone")
+        << int(Document::TagsField) << QVariant(u"vision"_s) << u"vision"_s << true;
+    QTest::newRow("keyword, edit undone")
+        << int(Document::KeywordsField) << QVariant(u"cortex"_s) << u"cortex"_s << true;
+    QTest::newRow("publication, edit undone")
+        << int(Document::PublicationField) << QVariant(u"J Physiol"_s) << u"J Physiol"_s << true;
+    QTest::newRow("author, only document deleted")
+        << int(Document::AuthorsField) << author << u"Wiesel, Torsten"_s << false;
+    QTest::newRow("publication, only document deleted")
+        << int(Document::PublicationField) << QVariant(u"J Physiol"_s) << u"J Physiol"_s << false;
+}
+
+// The value list filters the table by a value that one document gained in an edit. When no
+// document holds the value any more, the list selects "All" again, as the sidebar falls back
+// when its entry goes: the table shows the collection, as the status line counts it, and the
+// bar no longer speaks of the filter.
+void TestMainWindowSearch::filterFallsBackWhenItsValueGoes()
+{
+    QFETCH(int, field);
+    QFETCH(QVariant, value);
+    QFETCH(QString, shown);
+    QFETCH(bool, byUndo);
+
+    writeLibrary();
+    MainWindow *window = MainWindowTestSupport::openWindow();
+    m_window = window;
+    window->resize(1200, 700);
+    window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    DocumentsView *view = window->form()->documentsView;
+    QTRY_COMPARE(view->model()->rowCount(), 3);
+    Document::Pointer edited;
+    for (const Document::Pointer &document : window->dataStore()->libraryGroup()->documents()) {
+        if (document->fieldValue<QString>(Document::TitleField) == libraryTitles.at(2))
+            edited = document;
+    }
+    QVERIFY(edited);
+
+    // The edit, as the details pane leaves it on the window's undo stack.
+    QUndoStack *undoStack = window->propertiesContextMapper()->undoStack();
+    QVERIFY(undoStack);
+    {
+        DocumentUndoObserver observer(edited);
+        QVariant changed = value;
+        if (field == int(Document::AuthorsField)) {
+            QList<QStringList> people = edited->authors();
+            people.append(value.toStringList());
+            changed = QVariant::fromValue(people);
+        } else if (field != int(Document::PublicationField)) {
+            changed = QStringList { value.toString() };
+        }
+        edited->setFieldValue(Document::Field(field), changed);
+        undoStack->push(observer.createDocumentChangeCommand()); // owned by the stack
+    }
+
+    QComboBox *fields = window->fieldsComboBox();
+    fields->setCurrentIndex(fields->findData(field));
+    FieldsTreeView *list = window->fieldsView();
+    const auto rowOf = [list](const QString &text) {
+        const QAbstractItemModel *model = list->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data().toString() == text)
+                return row;
+        }
+        return -1;
+    };
+    QTRY_VERIFY(rowOf(shown) > 0);
+    const QModelIndex valueRow = list->model()->index(rowOf(shown), 0);
+    list->scrollTo(valueRow);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(valueRow).center());
+    QTRY_COMPARE(titlesInOrder(view), QStringList { libraryTitles.at(2) });
+    NotificationBar *bar = window->form()->libraryNotificationBar;
+    const auto barText = [bar] {
+        return bar->currentNotification() ? bar->currentNotification()->text() : QString();
+    };
+    // The filter's message, not the progress of the index updated for the edit.
+    QTRY_VERIFY2(barText().contains(u"Showing documents"_s), qPrintable(barText()));
+
+    int expected = 3;
+    if (byUndo) {
+        undoStack->undo();
+    } else {
+        view->selectAll();
+        window->moveCurrentDocumentsToTrash();
+        expected = 2;
+    }
+    QTRY_COMPARE(view->model()->rowCount(), expected);
+    QTRY_COMPARE(
+        list->selectionModel()->selectedIndexes(), QModelIndexList { list->model()->index(0, 0) });
+    QCOMPARE(list->currentIndex().row(), 0);
+    QVERIFY(rowOf(shown) < 0);
+    QCOMPARE(window->findChild<SearchFilter *>(u"fieldSearchFilter"_s)->searchText(), QString());
+    const QString status = window->propertiesContextMapper()->tabData(0)->statusMessage;
+    QVERIFY2(status.startsWith(u"%1 documents in collection"_s.arg(expected)), qPrintable(status));
+    // The filter's message goes with it, and no progress of the index stays in its place.
+    QTRY_VERIFY2(!barText().contains(u"search index"_s), qPrintable(barText()));
+    QVERIFY2(!qobject_cast<SearchNotification *>(bar->currentNotification().data()),
+        qPrintable(barText()));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowSearch)
