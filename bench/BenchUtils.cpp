@@ -18,14 +18,112 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+const QString RunFolderPrefix = u"quillery-bench-"_s;
+
+// The run folder's path for the signal handler, which may not allocate.
+char s_runFolderPath[4096] = {};
+
+bool processIsGone(qint64 pid)
+{
+    // EPERM: the process lives under another user.
+    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the folders of earlier runs whose process is gone.
+void removeFoldersOfEndedRuns(const QDir &temporary)
+{
+    const QFileInfoList entries = temporary.entryInfoList(
+        { RunFolderPrefix + u'*' }, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        bool ok = false;
+        const qint64 pid
+            = entry.fileName().mid(RunFolderPrefix.size()).section(u'-', 0, 0).toLongLong(&ok);
+        if (!ok || entry.isSymLink() || entry.ownerId() != ::getuid() || !processIsGone(pid))
+            continue;
+        // Links in it (the library linked into a home) go, not what they point to.
+        if (QDir(entry.filePath()).removeRecursively())
+            BenchUtils::printLine(
+                u"removed %1, left by an earlier run that ended"_s.arg(entry.filePath()));
+    }
+}
+
+// SIGINT, SIGTERM: the folder is removed by "rm -rf", started without the locks a fork takes
+// (the signal may have come in the middle of an allocation), then the signal ends the program.
+void removeRunFolderOnSignal(int signal)
+{
+    if (s_runFolderPath[0] != 0) {
+        const pid_t child = ::_Fork();
+        if (child == 0) {
+            char rm[] = "/bin/rm";
+            char options[] = "-rf";
+            char separator[] = "--";
+            char *const arguments[] = { rm, options, separator, s_runFolderPath, nullptr };
+            char *const environment[] = { nullptr };
+            ::execve(rm, arguments, environment);
+            ::_exit(127);
+        }
+        if (child > 0) {
+            int status = 0;
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+        }
+    }
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+struct RunFolderOwner
+{
+    QString path;
+    ~RunFolderOwner()
+    {
+        if (!path.isEmpty())
+            QDir(path).removeRecursively();
+    }
+};
+
+} // namespace
+
 namespace BenchUtils {
+
+QString runFolder()
+{
+    static RunFolderOwner owner;
+    if (!owner.path.isEmpty())
+        return owner.path;
+    const QDir temporary(QDir::tempPath());
+    removeFoldersOfEndedRuns(temporary);
+    const QString program
+        = QFileInfo(QString::fromLocal8Bit(program_invocation_name)).fileName().remove(u'/');
+    const QString path
+        = temporary.filePath(RunFolderPrefix + QString::number(::getpid()) + u'-' + program);
+    if (!QDir().mkpath(path))
+        return QDir::tempPath();
+    owner.path = path;
+    const QByteArray native = QFile::encodeName(path);
+    if (native.size() < qsizetype(sizeof s_runFolderPath)) {
+        std::memcpy(s_runFolderPath, native.constData(), size_t(native.size()) + 1);
+        struct sigaction action = {};
+        action.sa_handler = removeRunFolderOnSignal;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, nullptr);
+        ::sigaction(SIGTERM, &action, nullptr);
+    }
+    return path;
+}
 
 double peakResidentMiB()
 {

@@ -21,6 +21,15 @@ QString sourceFolder();
 // The generated papers (the build's corpus folder, see README.md).
 QString corpusFolder();
 
+// A folder of this run's own for temporary homes and copies, made on the first call under the
+// system's temporary folder and named after the process id: "quillery-bench-PID-PROGRAM".
+// It goes, with everything in it, at the normal end of the program and on SIGINT or SIGTERM
+// (the signal then ends the program as it would have). A run killed otherwise cannot clean
+// up: the first call also removes the folders of earlier runs whose process is gone, never
+// one of a live process. Make temporary folders inside it:
+// QTemporaryDir(BenchUtils::runFolder() + "/home-XXXXXX").
+QString runFolder();
+
 // Peak resident set size of this process so far, in MiB.
 double peakResidentMiB();
 // Processor time the calling thread has used so far, in ms: on a loaded machine it holds where

@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
     }
     BenchUtils::registerLibraryTypes();
 
-    QTemporaryDir work;
+    QTemporaryDir work(BenchUtils::runFolder() + u"/work-XXXXXX"_s);
     const QDir data(work.path());
     // The library of a user who is not signed in.
     const QString library = data.filePath(u"online.sqlite"_s);

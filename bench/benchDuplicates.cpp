@@ -361,7 +361,7 @@ int main(int argc, char *argv[])
     QString key;
     if (!BenchUtils::libraryFileArgument(parser, u"benchDuplicates"_s, &dataDirectory, &key))
         return 2;
-    QTemporaryDir copyDirectory;
+    QTemporaryDir copyDirectory(BenchUtils::runFolder() + u"/copyDirectory-XXXXXX"_s);
     const QString fileName = key + u".sqlite"_s;
     if (!QFile::copy(QDir(dataDirectory).filePath(fileName), copyDirectory.filePath(fileName))) {
         BenchUtils::printLine(u"could not copy the library"_s);

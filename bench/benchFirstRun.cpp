@@ -585,7 +585,7 @@ int timeDetector(const QString &home, int rounds)
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir home;
+    QTemporaryDir home(BenchUtils::runFolder() + u"/home-XXXXXX"_s);
     BenchWindow::useHome(home.path());
     // A home of its own: no reference manager of the machine's user is found.
     qputenv("HOME", QFile::encodeName(home.path() + u"/user"_s));

@@ -129,7 +129,7 @@ int main(int argc, char *argv[])
     if (!BenchUtils::libraryFileArgument(parser, u"benchJsonRecords"_s, &dataDirectory, &key))
         return 2;
     BenchUtils::registerLibraryTypes();
-    QTemporaryDir work;
+    QTemporaryDir work(BenchUtils::runFolder() + u"/work-XXXXXX"_s);
 
     OApiCanonicalDocuments answer;
     {

@@ -15,9 +15,11 @@
 #include <data/search/SqliteSearchEngine.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
+#include <data/store/DocumentBatchWriter.h>
 #include <data/sync/RemoteDataStore.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
+#include <shared/NameParser.h>
 #include <shared/Settings.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
@@ -589,11 +591,113 @@ void timeAuthorTyping(MainWindow *window, TimingApplication *app)
             .arg(offered ? u"offered"_s : u"missing"_s));
 }
 
+// Renames, in the sidebar's value list of the field, the value the most documents of the
+// library hold, as the list's Rename does: the costliest turn from the rename to the list
+// showing the new name, and the time it took.
+void timeRename(MainWindow *window, TimingApplication *app, Document::Field field)
+{
+    auto *model = window->findChild<FieldsModel *>(u"fieldsModel%1"_s.arg(int(field)));
+    DocumentsView *view = window->form()->documentsView;
+    if (view->model()->rowCount() == 0)
+        switchTo(window, window->dataStore()->libraryGroup()->allDocumentsFilter());
+    watchUntil(app, [&] { return view->model()->rowCount() > 0; });
+    if (!model)
+        return;
+    QComboBox *fields = window->fieldsComboBox();
+    fields->setCurrentIndex(fields->findData(int(field)));
+    watchUntil(app, [&] { return !model->needsUpdate() && !model->isUpdating(); });
+    // The list view lays a long list out in a turn after it is read.
+    watchUntil(
+        app, [] { return false; }, 1000);
+    // The value held most, as the list shows it.
+    QHash<QString, int> counts;
+    const QAbstractItemModel *documents = view->model();
+    for (int row = 0; row < documents->rowCount(); ++row) {
+        const Document::Pointer document = DocumentsModel::document(documents->index(row, 0));
+        if (!document)
+            continue;
+        if (field == Document::TagsField) {
+            for (const QString &tag : document->tags())
+                ++counts[tag];
+        } else {
+            for (const QStringList &person :
+                document->fieldValue<QList<QStringList>>(Document::AuthorsField))
+                ++counts[NameParser::formatName(person, NameParser::LastNameFirstOutput)];
+        }
+    }
+    QString oldValue;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (oldValue.isEmpty() || it.value() > counts.value(oldValue))
+            oldValue = it.key();
+    }
+    if (oldValue.isEmpty())
+        return;
+    const QString newValue = oldValue + u" renamed"_s;
+    // The documents read, the writer takes them; the list's source changing its rows
+    // meanwhile makes the reading start again.
+    auto *writer = window->findChild<DocumentBatchWriter *>();
+    qint64 read = -1;
+    int sourceChanges = 0;
+    QElapsedTimer clock;
+    const QMetaObject::Connection writing
+        = QObject::connect(writer, &DocumentBatchWriter::writingChanged, [&](bool on) {
+              if (on && read < 0)
+                  read = clock.elapsed();
+          });
+    const auto countChange = [&] { sourceChanges += read < 0 ? 1 : 0; };
+    const QList<QMetaObject::Connection> watched {
+        QObject::connect(model->sourceModel(), &QAbstractItemModel::layoutChanged, countChange),
+        QObject::connect(model->sourceModel(), &QAbstractItemModel::modelReset, countChange),
+    };
+    clock.start();
+    qint64 called = -1;
+    double callCpu = 0;
+    const double startCpu = BenchUtils::threadCpuMs();
+    QTimer::singleShot(0, model, [&] {
+        const double cpu = BenchUtils::threadCpuMs();
+        model->doMerge(field, { QVariant(oldValue) }, QVariant(newValue));
+        callCpu = BenchUtils::threadCpuMs() - cpu;
+        called = clock.elapsed();
+    });
+    const qint64 written = watchUntil(
+        app, [&] { return called >= 0 && !model->isMerging(); }, 300000);
+    const double allCpu = BenchUtils::threadCpuMs() - startCpu;
+    const double writtenCpu = app->mostCpu;
+    const QString writtenName = app->mostName;
+    QObject::disconnect(writing);
+    for (const QMetaObject::Connection &connection : std::as_const(watched))
+        QObject::disconnect(connection);
+    const qint64 listed = watchUntil(
+        app,
+        [&] {
+            return !model->needsUpdate() && !model->isUpdating()
+                && model->displayedStrings().contains(newValue);
+        },
+        300000);
+    BenchUtils::printLine(
+        u"renaming the %1 \"%2\" of %3 documents: the call took %4 ms of processor time, the "
+        "documents were read after %5 ms (the list's source changed its rows %6 times meanwhile) "
+        "and written after %7 ms, %8 ms of the window's processor time in all, the costliest "
+        "turn %9 ms (%10); the list showed the new name %11 ms later (costliest turn %12 ms)"_s
+            .arg(field == Document::TagsField ? u"tag"_s : u"author"_s)
+            .arg(oldValue)
+            .arg(counts.value(oldValue))
+            .arg(callCpu, 0, 'f', 0)
+            .arg(read)
+            .arg(sourceChanges)
+            .arg(written)
+            .arg(allCpu, 0, 'f', 0)
+            .arg(std::max(writtenCpu, callCpu), 0, 'f', 0)
+            .arg(writtenName)
+            .arg(listed)
+            .arg(app->mostCpu, 0, 'f', 0));
+}
+
 int main(int argc, char *argv[])
 {
     // A home of its own: settings and the window's files stay out of the user's.
     // A home kept between runs keeps the search index made in it.
-    QTemporaryDir temporaryHome;
+    QTemporaryDir temporaryHome(BenchUtils::runFolder() + u"/temporaryHome-XXXXXX"_s);
     const QString keptHome = qEnvironmentVariable("BENCH_LIBRARY_VIEW_HOME");
     const QString home = keptHome.isEmpty() ? temporaryHome.path() : keptHome;
     BenchWindow::useHome(home);
@@ -629,6 +733,10 @@ int main(int argc, char *argv[])
         "completes from the whole library's authors, after one document's authors changed, then "
         "closes the window."_s);
     parser.addOption(authorTyping);
+    const QCommandLineOption rename(u"rename"_s,
+        u"After the opening, times renaming in the sidebar's value list the tag, then the "
+        "author, that the most documents hold, then closes the window."_s);
+    parser.addOption(rename);
     parser.process(app);
     if (parser.positionalArguments().size() != 1) {
         BenchUtils::printLine(u"usage: benchLibraryView FILE.sqlite"_s);
@@ -674,7 +782,14 @@ int main(int argc, char *argv[])
         timeAuthorTyping(window, &app);
         app.listing = false;
     }
-    if (parser.isSet(openingOnly) || parser.isSet(fieldLists) || parser.isSet(authorTyping)) {
+    if (parser.isSet(rename)) {
+        app.listing = parser.isSet(costlyEvents);
+        timeRename(window, &app, Document::TagsField);
+        timeRename(window, &app, Document::AuthorsField);
+        app.listing = false;
+    }
+    if (parser.isSet(openingOnly) || parser.isSet(fieldLists) || parser.isSet(authorTyping)
+        || parser.isSet(rename)) {
         BenchWindow::closeWindow(window);
         return 0;
     }

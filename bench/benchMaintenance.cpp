@@ -110,7 +110,7 @@ int main(int argc, char *argv[])
     const QString library = parser.positionalArguments().first();
     BenchUtils::registerLibraryTypes();
 
-    QTemporaryDir work;
+    QTemporaryDir work(BenchUtils::runFolder() + u"/work-XXXXXX"_s);
     const QString copy = work.path() + u"/copy.sqlite"_s;
     if (!copyLibrary(library, copy))
         return 1;

@@ -119,7 +119,7 @@ int timeFolderImport(const QString &folder, int limit)
 {
     // The truth files beside the papers are scanned too, as other files in a user's folder
     // are, but only the PDFs are imported.
-    QTemporaryDir home;
+    QTemporaryDir home(BenchUtils::runFolder() + u"/home-XXXXXX"_s);
     const std::unique_ptr<LocalDataStore> store
         = BenchUtils::openLibrary(home.path(), u"library"_s);
     if (!store)

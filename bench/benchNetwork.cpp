@@ -151,7 +151,7 @@ QString throughput(qint64 bytes, double seconds)
 int main(int argc, char *argv[])
 {
     // The downloads go into a home of their own, removed at the end.
-    QTemporaryDir home;
+    QTemporaryDir home(BenchUtils::runFolder() + u"/home-XXXXXX"_s);
     if (!home.isValid())
         return 1;
     qputenv("HOME", home.path().toUtf8());

@@ -154,7 +154,7 @@ int main(int argc, char *argv[])
     }
     const QByteArray base = sample.readAll();
 
-    QTemporaryDir temporary;
+    QTemporaryDir temporary(BenchUtils::runFolder() + u"/temporary-XXXXXX"_s);
     const QString workFolder = parser.isSet(u"work"_s) ? parser.value(u"work"_s) : temporary.path();
     QDir().mkpath(workFolder);
     const QDir work(workFolder);

@@ -252,7 +252,7 @@ public:
     QProcessEnvironment environment;
 
 private:
-    QTemporaryDir m_folder;
+    QTemporaryDir m_folder { BenchUtils::runFolder() + u"/home-XXXXXX"_s };
     std::unique_ptr<SessionBus> m_bus;
 };
 

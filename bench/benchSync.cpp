@@ -158,7 +158,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    QTemporaryDir work;
+    QTemporaryDir work(BenchUtils::runFolder() + u"/work-XXXXXX"_s);
     if (!work.isValid())
         return 1;
     qputenv("HOME", work.filePath(u"home"_s).toUtf8());

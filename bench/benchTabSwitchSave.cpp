@@ -162,7 +162,7 @@ private:
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir home;
+    QTemporaryDir home(BenchUtils::runFolder() + u"/home-XXXXXX"_s);
     BenchWindow::useHome(home.path());
     TurnWatchingApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

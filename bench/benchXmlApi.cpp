@@ -176,7 +176,7 @@ int main(int argc, char *argv[])
     if (!BenchUtils::libraryFileArgument(parser, u"benchXmlApi"_s, &dataDirectory, &key))
         return 2;
     BenchUtils::registerLibraryTypes();
-    QTemporaryDir work;
+    QTemporaryDir work(BenchUtils::runFolder() + u"/work-XXXXXX"_s);
     // BENCH_XML_API_ANSWER=FILE keeps the answer there, for reading it again with --read.
     const QString kept = qEnvironmentVariable("BENCH_XML_API_ANSWER");
     const QString answerPath = kept.isEmpty() ? work.filePath(u"get.xml"_s) : kept;

@@ -46,7 +46,7 @@ qint64 timeSyncRun(ZoteroSync *sync, int *documents)
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir home;
+    QTemporaryDir home(BenchUtils::runFolder() + u"/home-XXXXXX"_s);
     if (!home.isValid())
         return 1;
     qputenv("HOME", QFile::encodeName(home.path()));
@@ -77,7 +77,7 @@ int main(int argc, char *argv[])
                 .arg(BenchUtils::peakResidentMiB(), 0, 'f', 0));
     }
 
-    QTemporaryDir folder;
+    QTemporaryDir folder(BenchUtils::runFolder() + u"/folder-XXXXXX"_s);
     {
         const std::unique_ptr<LocalDataStore> store
             = BenchUtils::openLibrary(folder.path(), u"library"_s);

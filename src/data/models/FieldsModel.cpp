@@ -4,7 +4,7 @@
 
 #include <data/records/DocumentValueComparison.h>
 #include <data/records/FieldDescriptor.h>
-#include <data/store/DocumentUndoObserver.h>
+#include <data/store/DocumentBatchWriter.h>
 #include <shared/DebugLog.h>
 #include <shared/NameParser.h>
 
@@ -12,7 +12,6 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QTimerEvent>
-#include <QUndoCommand>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -118,21 +117,72 @@ bool mergeList(QList<Item> &list, const QSet<QString> &keys, const Item &target,
 }
 
 template <typename Item, typename KeyOf>
-void mergeDocuments(const QSet<Document::Pointer> &documents, Document::Field field,
-    const QSet<QString> &keys, const Item &target, KeyOf keyOf, QUndoCommand *parent)
+QVariant mergedList(const Document &document, Document::Field field, const QSet<QString> &keys,
+    const Item &target, KeyOf keyOf)
 {
-    for (const Document::Pointer &document : documents) {
-        const QList<Item> old = document->fieldValue<QList<Item>>(field);
-        QList<Item> merged = old;
-        if (!mergeList(merged, keys, target, keyOf) || merged == old)
-            continue;
-        DocumentUndoObserver observer(document);
-        document->setFieldValue(field, QVariant::fromValue(merged));
-        observer.createDocumentChangeCommand(parent); // owned by parent
+    const QList<Item> old = document.fieldValue<QList<Item>>(field);
+    QList<Item> merged = old;
+    if (!mergeList(merged, keys, target, keyOf) || merged == old)
+        return {};
+    return QVariant::fromValue(merged);
+}
+
+// What a merge makes of the field: its values keyed by one of keys replaced by target. Invalid
+// when the document holds none of them or the field would not change.
+QVariant mergedValue(const Document &document, Document::Field field,
+    FieldDescriptor::DataType type, const QSet<QString> &keys, const QVariant &target)
+{
+    switch (type) {
+    case FieldDescriptor::StringData: {
+        const QVariant value = document.fieldValue<QVariant>(field);
+        const QString text = target.toString();
+        if (!keys.contains(value.toString().toCaseFolded())
+            || Quillery::valueEquals(value, QVariant(text)))
+            return {};
+        return text;
+    }
+    case FieldDescriptor::StringListData:
+        return mergedList<QString>(
+            document, field, keys, target.toString(), [](const QString &text) { return text; });
+    case FieldDescriptor::PeopleData:
+        return mergedList<QStringList>(document, field, keys, target.toStringList(), personText);
+    default:
+        return {};
     }
 }
 
+// A change of more rows than this during a merge's reading reads the source again, a slice a
+// turn, rather than those rows in one turn.
+constexpr int MergeRowsReadAtOnce = 1000;
+// A merge of a source read in one slice, of at most this many documents, is written at once.
+constexpr qsizetype SmallMergeDocuments = 100;
+
 } // namespace
+
+struct FieldsModel::Merge
+{
+    Document::Field field = Document::NullField;
+    FieldDescriptor::DataType type = FieldDescriptor::StringData;
+    QSet<QString> keys;
+    QVariant target;
+    qsizetype values = 0;
+    // The next row of the source to read, -1 before the reading starts, and the source's row
+    // count as it stands, the changes announced since the start taken in.
+    int row = -1;
+    int rows = 0;
+    // The documents read so far that the merge changes.
+    QSet<Document::Pointer> documents;
+    // Given to the writer: the merge ends once the writer has written them.
+    bool handedOver = false;
+    // The turns its reading took so far.
+    int slices = 0;
+
+    bool isReading() const { return row >= 0 && !handedOver; }
+    bool changes(const Document &document) const
+    {
+        return mergedValue(document, field, type, keys, target).isValid();
+    }
+};
 
 FieldsModelMimeData::FieldsModelMimeData(Document::Field field, const QList<QVariant> &values)
     : m_field(field)
@@ -173,7 +223,17 @@ FieldsModel::FieldsModel(const QList<Document::Field> &fields, QUndoStack *undoS
     init(mode);
 }
 
-FieldsModel::~FieldsModel() = default;
+FieldsModel::~FieldsModel()
+{
+    if (m_merges.empty())
+        return;
+    // Part of a source would be merged and the rest not.
+    if (!m_sourceModel) {
+        LOG_STANDARD << m_merges.size() << "merges of field values dropped: their list is gone";
+        return;
+    }
+    finishMerges();
+}
 
 void FieldsModel::init(FieldsModel::CatchAllMode mode)
 {
@@ -193,6 +253,8 @@ void FieldsModel::setSourceModel(QAbstractItemModel *model)
         connect(model, &QAbstractItemModel::dataChanged, this, &FieldsModel::sourceDataChanged);
         // Moved rows hold the same values, but a pass under way would miss or repeat some.
         connect(model, &QAbstractItemModel::rowsMoved, this, [this] {
+            if (!m_merges.empty() && m_merges.front()->isReading())
+                m_merges.front()->row = -1;
             if (isUpdating())
                 scheduleUpdate();
         });
@@ -200,9 +262,9 @@ void FieldsModel::setSourceModel(QAbstractItemModel *model)
         // A collection chosen in the sidebar may bring its rows as one layout change.
         connect(model, &QAbstractItemModel::layoutChanged, this, &FieldsModel::documentsModelReset);
     }
-    // A merge must reach the documents that were there before this model was attached.
-    m_documents.clear();
-    m_documentsStale = true;
+    // A merge reads the new source from its start.
+    if (!m_merges.empty() && m_merges.front()->isReading())
+        m_merges.front()->row = -1;
     scheduleUpdate();
 }
 
@@ -225,43 +287,171 @@ bool FieldsModel::doMerge(
     const FieldDescriptor::DataType type = FieldDescriptor::fieldDataType(field);
     if (keyText(type, target).isEmpty())
         return false;
-    const QSet<QString> keys = foldedKeys(type, values);
-    takeSourceDocuments();
-    auto command = std::make_unique<QUndoCommand>();
-    switch (type) {
-    case FieldDescriptor::StringData: {
-        const QString text = target.toString();
-        for (const Document::Pointer &document : std::as_const(m_documents)) {
-            const QVariant value = document->fieldValue<QVariant>(field);
-            if (!keys.contains(value.toString().toCaseFolded())
-                || Quillery::valueEquals(value, QVariant(text)))
-                continue;
-            DocumentUndoObserver observer(document);
-            document->setFieldValue(field, text);
-            observer.createDocumentChangeCommand(command.get()); // owned by command
-        }
-        break;
-    }
-    case FieldDescriptor::StringListData:
-        mergeDocuments<QString>(
-            m_documents, field, keys, target.toString(), [](const QString &text) { return text; },
-            command.get());
-        break;
-    case FieldDescriptor::PeopleData:
-        mergeDocuments<QStringList>(
-            m_documents, field, keys, target.toStringList(), personText, command.get());
-        break;
-    default:
+    if (type != FieldDescriptor::StringData && type != FieldDescriptor::StringListData
+        && type != FieldDescriptor::PeopleData)
         return false;
-    }
-    if (command->childCount() == 0)
-        return false;
-    LOG_VERBOSE << "merged" << values.size() << "values of field" << Document::nameFromField(field)
-                << "in" << command->childCount() << "documents";
+    auto merge = std::make_unique<Merge>();
+    merge->field = field;
+    merge->type = type;
+    merge->keys = foldedKeys(type, values);
+    merge->target = target;
+    merge->values = values.size();
+    m_merges.push_back(std::move(merge));
+    const int stackCount = m_undoStack ? m_undoStack->count() : 0;
+    // The first slice at once: a small source is merged before this returns.
+    if (m_merges.size() == 1)
+        continueMerges(QDeadlineTimer(SliceMs));
     if (!m_undoStack)
         return false;
-    m_undoStack->push(command.release()); // owned by the stack
-    return true;
+    return isMerging() || m_undoStack->count() != stackCount;
+}
+
+void FieldsModel::setDocumentWriter(DocumentBatchWriter *writer)
+{
+    if (m_writer == writer)
+        return;
+    if (m_writer)
+        disconnect(m_writer, nullptr, this, nullptr);
+    // What was given to the old writer is written before another takes the next merges.
+    DocumentBatchWriter *old = m_writer ? m_writer.data() : m_ownWriter.get();
+    if (old && isMerging())
+        old->finish();
+    m_writer = writer;
+    if (writer) {
+        connect(writer, &DocumentBatchWriter::writingChanged, this, [this](bool writing) {
+            if (!writing && isMerging())
+                m_mergeTimer.start(0, this);
+        });
+    }
+}
+
+void FieldsModel::finishMerges()
+{
+    continueMerges(QDeadlineTimer::Forever);
+}
+
+DocumentBatchWriter *FieldsModel::writer()
+{
+    if (m_writer)
+        return m_writer;
+    if (!m_ownWriter) {
+        m_ownWriter = std::make_unique<DocumentBatchWriter>(nullptr);
+        connect(
+            m_ownWriter.get(), &DocumentBatchWriter::writingChanged, this, [this](bool writing) {
+                if (!writing && isMerging())
+                    m_mergeTimer.start(0, this);
+            });
+    }
+    return m_ownWriter.get();
+}
+
+void FieldsModel::continueMerges(const QDeadlineTimer &deadline)
+{
+    // The writer's signals come back here while a merge is given to it.
+    if (m_inMergeStep)
+        return;
+    m_inMergeStep = true;
+    m_mergeTimer.stop();
+    bool waitingForWriter = false;
+    bool ended = false;
+    while (!m_merges.empty()) {
+        Merge &merge = *m_merges.front();
+        // A merge reads the documents as what was asked of the writer before leaves them, and
+        // ends once its own documents are written.
+        DocumentBatchWriter *out = writer();
+        if (out->isWriting()) {
+            if (!deadline.isForever()) {
+                waitingForWriter = true;
+                break;
+            }
+            out->finish();
+        }
+        if (merge.handedOver) {
+            m_merges.pop_front();
+            ended = m_merges.empty();
+            continue;
+        }
+        if (!readMergeRows(merge, deadline))
+            break;
+        // A source read in one slice is small: its merge is done in the call that asked for
+        // it, whatever the clock says.
+        const bool small = merge.slices == 1 && merge.documents.size() <= SmallMergeDocuments;
+        if (!deadline.isForever() && !small) {
+            // Documents the writer changed meanwhile were taken in as their rows changed;
+            // those it still has to write must be written first.
+            if (out->isWriting())
+                continue;
+            // The writer's first slice comes in a turn of its own.
+            if (deadline.hasExpired())
+                break;
+        }
+        handMergeToWriter(merge);
+        if (small)
+            out->finish();
+    }
+    m_inMergeStep = false;
+    if (!m_merges.empty() && !waitingForWriter)
+        m_mergeTimer.start(0, this);
+    if (ended)
+        Q_EMIT mergesFinished();
+}
+
+bool FieldsModel::readMergeRows(Merge &merge, const QDeadlineTimer &deadline)
+{
+    const int rows = m_sourceModel ? m_sourceModel->rowCount() : 0;
+    if (merge.row >= 0 && rows != merge.rows) {
+        // The source changed without saying so.
+        LOG_VERBOSE << "merge source went from" << merge.rows << "to" << rows << "rows";
+        merge.row = -1;
+    }
+    if (merge.row < 0) {
+        merge.documents.clear();
+        merge.row = 0;
+        merge.rows = rows;
+    }
+    ++merge.slices;
+    const bool limited = !deadline.isForever();
+    const int end
+        = limited && m_rowsPerTurn > 0 ? qMin(merge.rows, merge.row + m_rowsPerTurn) : merge.rows;
+    while (merge.row < end) {
+        takeMergeDocument(merge, sourceDocument(merge.row));
+        ++merge.row;
+        if (limited && merge.row % RowsBetweenClockReads == 0 && deadline.hasExpired())
+            break;
+    }
+    return merge.row >= merge.rows;
+}
+
+void FieldsModel::takeMergeDocument(Merge &merge, const Document::Pointer &document)
+{
+    if (!document)
+        return;
+    if (merge.changes(*document))
+        merge.documents.insert(document);
+    else
+        merge.documents.remove(document);
+}
+
+void FieldsModel::handMergeToWriter(Merge &merge)
+{
+    merge.handedOver = true;
+    if (merge.documents.isEmpty())
+        return;
+    LOG_VERBOSE << "merging" << merge.values << "values of field"
+                << Document::nameFromField(merge.field) << "in" << merge.documents.size()
+                << "documents";
+    const QList<Document::Pointer> documents(merge.documents.cbegin(), merge.documents.cend());
+    merge.documents.clear();
+    DocumentBatchWriter::Change change;
+    // Each document is merged as the writer reaches it: one changed since it was read gets
+    // what the merge makes of it then.
+    change.eachDocument = [field = merge.field, type = merge.type, keys = merge.keys,
+                              target = merge.target](const Document::Pointer &document) {
+        const QVariant merged = mergedValue(*document, field, type, keys, target);
+        if (merged.isValid())
+            document->setFieldValue(field, merged);
+    };
+    writer()->write(documents, std::move(change), m_undoStack);
 }
 
 int FieldsModel::rowCount(const QModelIndex &parent) const
@@ -367,6 +557,8 @@ void FieldsModel::timerEvent(QTimerEvent *event)
         startPass();
     } else if (event->timerId() == m_passTimer.timerId()) {
         continuePass();
+    } else if (event->timerId() == m_mergeTimer.timerId()) {
+        continueMerges(QDeadlineTimer(SliceMs));
     }
 }
 
@@ -523,26 +715,38 @@ void FieldsModel::finishPass()
 
 void FieldsModel::documentsModelReset()
 {
-    // The reset or layout change may have brought other documents; merges must reach all of
-    // them.
-    m_documents.clear();
-    m_documentsStale = true;
+    // The rows may have moved: a merge reads them again.
+    if (!m_merges.empty() && m_merges.front()->isReading())
+        m_merges.front()->row = -1;
     scheduleUpdate();
 }
 
 void FieldsModel::documentRowsInserted(const QModelIndex &, int start, int end)
 {
-    for (int row = start; row <= end && !m_documentsStale; ++row) {
-        if (const Document::Pointer document = sourceDocument(row))
-            m_documents.insert(document);
+    if (!m_merges.empty() && m_merges.front()->isReading()) {
+        // Rows that come before the ones a merge has read are read now.
+        Merge &merge = *m_merges.front();
+        const int count = end - start + 1;
+        merge.rows += count;
+        if (start < merge.row) {
+            for (int row = start; row <= end; ++row)
+                takeMergeDocument(merge, sourceDocument(row));
+            merge.row += count;
+        }
     }
     scheduleUpdate();
 }
 
 void FieldsModel::documentRowsAboutToBeRemoved(const QModelIndex &, int start, int end)
 {
-    for (int row = start; row <= end && !m_documentsStale; ++row)
-        m_documents.remove(sourceDocument(row));
+    if (!m_merges.empty() && m_merges.front()->isReading()) {
+        Merge &merge = *m_merges.front();
+        const int read = qMax(0, qMin(end + 1, merge.row) - start);
+        for (int row = start; row < start + read; ++row)
+            merge.documents.remove(sourceDocument(row));
+        merge.row -= read;
+        merge.rows -= end - start + 1;
+    }
     scheduleUpdate();
 }
 
@@ -550,16 +754,30 @@ void FieldsModel::sourceDataChanged(const QModelIndex &topLeft, const QModelInde
 {
     if (!m_sourceModel || !topLeft.isValid())
         return;
+    Merge *merge
+        = !m_merges.empty() && m_merges.front()->isReading() ? m_merges.front().get() : nullptr;
+    bool listed = false;
+    bool merged = false;
     for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
         const QVariant field = m_sourceModel->index(topLeft.row(), column, topLeft.parent())
                                    .data(DocumentsModel::FieldRole);
         bool ok = false;
         const int number = field.toInt(&ok);
-        if (ok && m_fields.contains(Document::Field(number))) {
-            scheduleUpdate();
-            return;
+        listed = listed || (ok && m_fields.contains(Document::Field(number)));
+        merged = merged || (ok && merge && merge->field == Document::Field(number));
+    }
+    if (merged) {
+        // The rows a merge has read are read again; many of them in slices, from the start.
+        const int last = qMin(bottomRight.row(), merge->row - 1);
+        if (last - topLeft.row() >= MergeRowsReadAtOnce) {
+            merge->row = -1;
+        } else {
+            for (int row = topLeft.row(); row <= last; ++row)
+                takeMergeDocument(*merge, sourceDocument(row));
         }
     }
+    if (listed)
+        scheduleUpdate();
 }
 
 void FieldsModel::scheduleUpdate()
@@ -576,20 +794,4 @@ Document::Pointer FieldsModel::sourceDocument(int row) const
     if (!m_sourceModel)
         return {};
     return DocumentsModel::document(m_sourceModel->index(row, 0));
-}
-
-void FieldsModel::takeSourceDocuments()
-{
-    if (!m_documentsStale)
-        return;
-    m_documents.clear();
-    m_documentsStale = false;
-    if (!m_sourceModel)
-        return;
-    const int rows = m_sourceModel->rowCount();
-    m_documents.reserve(rows);
-    for (int row = 0; row < rows; ++row) {
-        if (const Document::Pointer document = sourceDocument(row))
-            m_documents.insert(document);
-    }
 }

@@ -14,6 +14,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <deque>
+#include <memory>
+
+class DocumentBatchWriter;
 class QUndoStack;
 
 // Drag data of FieldsModel: the field and the dragged values, understood only inside this
@@ -68,18 +72,29 @@ public:
     // Turning it on reads the source at once if it changed since the rows were made.
     void setDynamicUpdate(bool on);
     bool needsUpdate() const { return m_needsUpdate; }
-    // At most this many rows a turn during a pass; 0 (the default): as many as a few
-    // milliseconds allow.
+    // At most this many rows a turn during a pass or a merge's reading; 0 (the default): as
+    // many as a few milliseconds allow.
     void setRowsPerTurn(int rows) { m_rowsPerTurn = qMax(0, rows); }
 
     QStringList displayedStrings() const { return m_displayedStrings; }
     QList<Document::Field> fields() const { return m_fields; }
 
     // Replaces, in every document of the source, each value that matches one of values
-    // (without regard to case, as the rows are keyed) by target. True when an undo command was
-    // pushed; without an undo stack the documents change and the answer is false. An empty
-    // target, or a field that is neither text, text list nor people list, changes nothing.
+    // (without regard to case, as the rows are keyed) by target, as one undo step. The source
+    // is read a slice a turn, as a pass reads it (a small source before this returns), once
+    // the writer has written what was asked of it before; the documents that hold the values
+    // then go to the writer, which writes them a slice a turn. Merges run in the order they
+    // were asked for. True when an undo command was pushed, or may be once the source is read;
+    // without an undo stack the documents change and the answer is false. An empty target, or
+    // a field that is neither text, text list nor people list, changes nothing.
     bool doMerge(Document::Field field, const QList<QVariant> &values, const QVariant &target);
+    // Merges are written through this writer (not owned); without one through one of the
+    // model's own, which writes into no store.
+    void setDocumentWriter(DocumentBatchWriter *writer);
+    // From a merge's start until the writer has written its documents.
+    bool isMerging() const { return !m_merges.empty(); }
+    // Ends the merges under way at once: their sources read and their documents written.
+    void finishMerges();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -92,6 +107,10 @@ public:
 
     // True while a pass reads the source over several turns.
     bool isUpdating() const { return m_passRow >= 0; }
+
+Q_SIGNALS:
+    // The last merge under way has its documents written.
+    void mergesFinished();
 
 public Q_SLOTS:
     // Recomputes the rows when a change was marked since the last time, at once (a pass under
@@ -114,10 +133,10 @@ private Q_SLOTS:
     void scheduleUpdate();
 
 private:
+    struct Merge;
+
     void init(FieldsModel::CatchAllMode mode);
     Document::Pointer sourceDocument(int row) const;
-    // Reads the source's documents again if a reset or layout change came since.
-    void takeSourceDocuments();
     void startPass();
     // Reads and collects what a turn's time allows; finishes the pass when all is done.
     void continuePass();
@@ -133,13 +152,16 @@ private:
     bool collectTexts(const QDeadlineTimer &deadline);
     // Makes the rows of the finished pass the model's.
     void finishPass();
+    DocumentBatchWriter *writer();
+    // Takes the first merge as far as it can go in the time given (forever: to its end), then
+    // the next ones; schedules the next turn's slice when one is left.
+    void continueMerges(const QDeadlineTimer &deadline);
+    // Reads rows of the first merge's source until the deadline; true when every row is read.
+    bool readMergeRows(Merge &merge, const QDeadlineTimer &deadline);
+    void takeMergeDocument(Merge &merge, const Document::Pointer &document);
+    void handMergeToWriter(Merge &merge);
 
     QPointer<QAbstractItemModel> m_sourceModel;
-    // The source's documents, for merges. Read again only when a merge needs them: the source
-    // changes its layout at every sort and filter, and reading a large library then cost every
-    // one of these models a pass over it.
-    QSet<Document::Pointer> m_documents;
-    bool m_documentsStale = true;
     bool m_needsUpdate = false;
     bool m_dynamicUpdate = false;
     // updateInSlices() was called and no pass has ended since.
@@ -162,4 +184,11 @@ private:
     QStringList m_displayedStrings;
     QList<Document::Field> m_fields;
     QUndoStack *m_undoStack = nullptr;
+    // The merges under way, in their order: the first reads the source or waits for the
+    // writer, the others wait for it.
+    std::deque<std::unique_ptr<Merge>> m_merges;
+    QBasicTimer m_mergeTimer;
+    bool m_inMergeStep = false;
+    QPointer<DocumentBatchWriter> m_writer;
+    std::unique_ptr<DocumentBatchWriter> m_ownWriter;
 };

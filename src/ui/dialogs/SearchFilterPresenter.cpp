@@ -302,6 +302,20 @@ void SearchFilterPresenter::rename(
     if (!model)
         return;
     model->doMerge(field, { QVariant(oldValue) }, QVariant(newValue));
+    if (!model->isMerging()) {
+        selectRenamedValue(newValue);
+        return;
+    }
+    // A large library's documents are read and changed over several turns.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(model, &FieldsModel::mergesFinished, this, [this, connection, newValue] {
+        disconnect(*connection);
+        selectRenamedValue(newValue);
+    });
+}
+
+void SearchFilterPresenter::selectRenamedValue(const QString &newValue)
+{
     FieldsModel *shown = m_valueModels.value(selectedFilterField());
     if (!shown || !shown->needsUpdate()) {
         selectValue(newValue);

@@ -75,6 +75,8 @@ private:
     void searchUpdated();
     void updateSearchNotification();
     void rename(Document::Field field, const QString &oldValue, const QString &newValue);
+    // Selects the renamed value once the value list shows it.
+    void selectRenamedValue(const QString &value);
     // Makes the first row showing the text the value list's current row.
     void selectValue(const QString &value);
 

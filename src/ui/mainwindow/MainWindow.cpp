@@ -16,6 +16,7 @@
 #include <data/duplicates/DuplicateDocumentsFinder.h>
 #include <data/maintenance/BackupCoordinator.h>
 #include <data/models/DocumentsModel.h>
+#include <data/models/FieldsModel.h>
 #include <data/models/FiltersModel.h>
 #include <data/models/FolderDocumentsFilter.h>
 #include <data/models/FolderSortModel.h>
@@ -30,9 +31,6 @@
 #include <data/sidebar/NoOpFilter.h>
 #include <data/sidebar/TemplateFilter.h>
 #include <data/sidebar/WebViewFilter.h>
-#include <ui/preferences/PreferencesDialog.h>
-#include <ui/preferences/ProxySettingsForm.h>
-#include <ui/web/WebView.h>
 #include <data/store/ApplicationOAuth2.h>
 #include <data/store/DataStore.h>
 #include <data/store/EventUtils.h>
@@ -40,6 +38,9 @@
 #include <data/store/ServiceScheduler.h>
 #include <data/store/UnionDataStore.h>
 #include <data/sync/RemoteDataStore.h>
+#include <ui/preferences/PreferencesDialog.h>
+#include <ui/preferences/ProxySettingsForm.h>
+#include <ui/web/WebView.h>
 
 #include <httpServer/HttpServerController.h>
 
@@ -273,6 +274,9 @@ MainWindow::~MainWindow()
     // competes with the store's last writes.
     m_backupCoordinator->cancelBackup();
     m_propertiesContextMapper->finalSave();
+    // Renames in the sidebar's value lists still reading their documents are written too.
+    for (FieldsModel *model : std::as_const(m_fieldsModels))
+        model->finishMerges();
     m_documentWriter->finish();
     m_closing = true;
     if (m_deduplicationPresenter)
@@ -1060,6 +1064,8 @@ QString MainWindow::unloadRemoteDataStore()
         return {};
     // Edits still open in the pane, or still being written, belong to this library.
     m_propertiesContextMapper->finalSave();
+    for (FieldsModel *model : std::as_const(m_fieldsModels))
+        model->finishMerges();
     m_documentWriter->finish();
     releaseStoreServices();
     const QString key = store->key();

@@ -115,6 +115,8 @@ void MainWindow::setupFieldsModels()
         // so a large library is not read four times over at every change.
         model->setDynamicUpdate(false);
         model->setSourceModel(m_documentsFilter);
+        // Renames write their documents a slice at a time, after what the writer has queued.
+        model->setDocumentWriter(m_documentWriter);
         m_fieldsModels.insert(field, model);
     }
     m_fieldsView->setDragEnabled(true);

@@ -1,6 +1,7 @@
 #include <data/models/DocumentsModel.h>
 #include <data/models/FieldsModel.h>
 #include <data/records/Document.h>
+#include <data/store/DocumentBatchWriter.h>
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -8,6 +9,8 @@
 #include <QStandardItemModel>
 #include <QTest>
 #include <QUndoStack>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -27,7 +30,8 @@ public:
     static constexpr int TitleColumn = 0;
     static constexpr int TagsColumn = 1;
 
-    void append(const Document::Pointer &document)
+    void append(const Document::Pointer &document) { insert(rowCount(), document); }
+    void insert(int position, const Document::Pointer &document)
     {
         QList<QStandardItem *> row;
         for (Document::Field field : { Document::TitleField, Document::TagsField }) {
@@ -36,7 +40,7 @@ public:
             item->setData(QVariant::fromValue(field), DocumentsModel::FieldRole);
             row.append(item);
         }
-        appendRow(row); // owned by the model
+        insertRow(position, row); // owned by the model
     }
     // Announces a change of one cell, as the document model does after a field change.
     void touch(int row, int column)
@@ -97,7 +101,7 @@ QStringList numbered(int count, const QStringList &first = {})
     return rows;
 }
 
-enum class SourceChange { Insert, RemoveRead, EditRead, Sort, Hide };
+enum class SourceChange { Insert, InsertBeforeRead, RemoveRead, EditRead, Sort, Hide };
 
 struct MergeCase
 {
@@ -130,6 +134,9 @@ private Q_SLOTS:
     void changeDuringAPassStartsItAgain();
     void mergesInEveryDocumentAsOneStep_data();
     void mergesInEveryDocumentAsOneStep();
+    void mergesALargeSourceOverSeveralTurns();
+    void changeDuringAMergeIsMergedToo_data();
+    void changeDuringAMergeIsMergedToo();
     void dropsOfForeignDataAreRefused_data();
     void dropsOfForeignDataAreRefused();
 };
@@ -341,6 +348,8 @@ void TestFieldsModel::changeDuringAPassStartsItAgain_data()
         QStringList rows;
     } changes[] = {
         { "a row inserted", SourceChange::Insert, numbered(10, { All }) + QStringList { u"u"_s } },
+        { "a row inserted among the rows read", SourceChange::InsertBeforeRead,
+            numbered(10, { All }) + QStringList { u"u"_s } },
         { "a read row removed", SourceChange::RemoveRead,
             numbered(10, { All }).mid(0, 1) + numbered(10).mid(1) },
         { "a read row's value changed", SourceChange::EditRead,
@@ -383,6 +392,9 @@ void TestFieldsModel::changeDuringAPassStartsItAgain()
     switch (change) {
     case SourceChange::Insert:
         source.append(tagged({ u"u"_s }));
+        break;
+    case SourceChange::InsertBeforeRead:
+        source.insert(1, tagged({ u"u"_s }));
         break;
     case SourceChange::RemoveRead:
         source.removeRow(0);
@@ -468,6 +480,121 @@ void TestFieldsModel::mergesInEveryDocumentAsOneStep()
     stack.redo();
     for (int i = 0; i < documents.size(); ++i)
         QCOMPARE(documents.at(i)->fieldValue<QVariant>(merge.field), merge.after.at(i));
+}
+
+// A source too large for one turn: the merge reads it a few rows a turn and the writer writes
+// one document a turn, yet it is one undo step. A second rename asked for meanwhile waits for
+// the first one's documents, so that it renames what the first one made.
+void TestFieldsModel::mergesALargeSourceOverSeveralTurns()
+{
+    DocumentSource source;
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < 40; ++i) {
+        documents.append(tagged({ u"keep"_s, i % 2 ? u"A"_s : u"a"_s }));
+        source.append(documents.last());
+        source.append(tagged({ u"other"_s }));
+    }
+    const auto tagsOf = [&documents](const QStringList &tags) {
+        return std::all_of(documents.cbegin(), documents.cend(),
+            [&tags](const Document::Pointer &document) { return document->tags() == tags; });
+    };
+    QUndoStack stack;
+    DocumentBatchWriter writer(nullptr);
+    writer.setSliceMilliseconds(0);
+    FieldsModel model(Document::TagsField, &stack, FieldsModel::ShowCatchAll);
+    model.setRowsPerTurn(4);
+    model.setDocumentWriter(&writer);
+    model.setSourceModel(&source);
+    QSignalSpy finished(&model, &FieldsModel::mergesFinished);
+
+    QVERIFY(model.doMerge(Document::TagsField, { u"a"_s }, u"b"_s));
+    QVERIFY(model.isMerging());
+    QCOMPARE(stack.count(), 0);
+    QCOMPARE(documents.last()->tags(), (QStringList { u"keep"_s, u"A"_s }));
+    QVERIFY(model.doMerge(Document::TagsField, { u"B"_s }, u"c"_s));
+    QTRY_VERIFY(!model.isMerging());
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(tagsOf({ u"keep"_s, u"c"_s }));
+    QCOMPARE(stack.count(), 2);
+
+    stack.undo();
+    QVERIFY(tagsOf({ u"keep"_s, u"b"_s }));
+    stack.undo();
+    for (int i = 0; i < documents.size(); ++i)
+        QCOMPARE(documents.at(i)->tags(), (QStringList { u"keep"_s, i % 2 ? u"A"_s : u"a"_s }));
+    stack.redo();
+    QVERIFY(tagsOf({ u"keep"_s, u"b"_s }));
+    QCOMPARE(DocumentsModel::document(source.index(1, 0))->tags(), QStringList { u"other"_s });
+}
+
+void TestFieldsModel::changeDuringAMergeIsMergedToo_data()
+{
+    QTest::addColumn<SourceChange>("change");
+    QTest::newRow("a row inserted ahead") << SourceChange::Insert;
+    QTest::newRow("a row inserted among the rows read") << SourceChange::InsertBeforeRead;
+    QTest::newRow("a read row removed") << SourceChange::RemoveRead;
+    QTest::newRow("a read row's value changed") << SourceChange::EditRead;
+    QTest::newRow("the source sorted") << SourceChange::Sort;
+    QTest::newRow("rows filtered out") << SourceChange::Hide;
+}
+
+// A change of the source while a merge reads it: the merge changes what the source holds once
+// it has read it, as if it had read it all at once after the change.
+void TestFieldsModel::changeDuringAMergeIsMergedToo()
+{
+    QFETCH(SourceChange, change);
+    DocumentSource source;
+    for (int i = 0; i < 10; ++i) {
+        source.append(tagged({ i % 3 ? u"a"_s : u"x"_s }));
+        source.item(i, DocumentSource::TitleColumn)->setData(10 - i, Qt::DisplayRole);
+    }
+    CollectionFilter collection;
+    collection.showAll();
+    collection.setSourceModel(&source);
+    QUndoStack stack;
+    FieldsModel model(Document::TagsField, &stack, FieldsModel::ShowCatchAll);
+    model.setRowsPerTurn(2);
+    model.setSourceModel(&collection);
+    QVERIFY(model.doMerge(Document::TagsField, { u"a"_s }, u"b"_s));
+    QVERIFY(model.isMerging());
+
+    const Document::Pointer first = DocumentsModel::document(source.index(0, 0));
+    const Document::Pointer second = DocumentsModel::document(source.index(1, 0));
+    const Document::Pointer added = tagged({ u"a"_s });
+    switch (change) {
+    case SourceChange::Insert:
+        source.append(added);
+        break;
+    case SourceChange::InsertBeforeRead:
+        source.insert(1, added);
+        break;
+    case SourceChange::RemoveRead:
+        source.removeRow(1);
+        break;
+    case SourceChange::EditRead:
+        first->setFieldValue(Document::TagsField, QStringList { u"A"_s });
+        source.touch(0, DocumentSource::TagsColumn);
+        break;
+    case SourceChange::Sort:
+        source.sort(DocumentSource::TitleColumn);
+        break;
+    case SourceChange::Hide:
+        collection.hideAll();
+        break;
+    }
+    QTRY_VERIFY(!model.isMerging());
+
+    QStringList left;
+    for (int row = 0; row < source.rowCount(); ++row)
+        left += DocumentsModel::document(source.index(row, 0))->tags();
+    left.removeDuplicates();
+    left.sort();
+    const QStringList expected = change == SourceChange::Hide ? QStringList { u"a"_s, u"x"_s }
+                                                              : QStringList { u"b"_s, u"x"_s };
+    QCOMPARE(left, expected);
+    if (change == SourceChange::RemoveRead)
+        QCOMPARE(second->tags(), QStringList { u"a"_s });
+    QCOMPARE(stack.count(), change == SourceChange::Hide ? 0 : 1);
 }
 
 void TestFieldsModel::dropsOfForeignDataAreRefused_data()

@@ -142,7 +142,7 @@ void TestSearchFilterPresenter::disabledValueListKeepsTheBar()
 }
 
 // The search notification's rename merges the old value into the new one on every document
-// that has it, and the list then selects the new value.
+// that has it, and the list then selects the new value once it has read the documents again.
 void TestSearchFilterPresenter::renamedValueIsSelected()
 {
     QStandardItemModel documents;
@@ -180,7 +180,9 @@ void TestSearchFilterPresenter::renamedValueIsSelected()
     values.setRowsPerTurn(1);
     documents.item(0)->setData(1, Qt::DisplayRole);
     Q_EMIT notification->rename(Document::TagsField, u"red"_s, u"crimson"_s);
-    QVERIFY(values.isUpdating());
+    // The documents too are read a row a turn before they change.
+    QVERIFY(values.isMerging());
+    QTRY_VERIFY(!values.isMerging());
 
     QCOMPARE(
         created.at(0)->fieldValue<QStringList>(Document::TagsField), QStringList { u"crimson"_s });
