@@ -4,6 +4,7 @@
 #include <pdfViewer/widgets/ViewerTabHost.h>
 
 #include <data/records/DocumentValueComparison.h>
+#include <data/store/DataStore.h>
 
 #include <shared/DebugLog.h>
 #include <shared/NoteFormatter.h>
@@ -74,6 +75,14 @@ public:
 
     const QList<Document::Pointer> &documents() const { return m_documents; }
 
+    // A document's group may have become read-only since: the only part of what they share
+    // that may change without a change of theirs.
+    void readReadOnlyAgain()
+    {
+        m_readOnly = std::any_of(m_documents.cbegin(), m_documents.cend(),
+            [](const Document::Pointer &document) { return document->isReadOnly(); });
+    }
+
     // Changes queued for every one of the documents, in their order.
     QList<DocumentBatchWriter::Change> pending;
 
@@ -118,6 +127,16 @@ PropertiesContextMapper::PropertiesContextMapper(ViewerTabHost *tabs, QWidget *d
     m_saveTimer->setMinimumDelay(2000);
     m_saveTimer->setMaximumDelay(5000);
     connect(m_saveTimer, &UpdateTimer::update, this, &PropertiesContextMapper::saveChanges);
+    // What a selection had in common is kept only while none of the library's documents
+    // changes; a change anywhere is cheaper to take as news than to look for among them.
+    if (m_store) {
+        connect(m_store, &DataStore::documentsChanged, this,
+            &PropertiesContextMapper::forgetCombinations);
+        connect(m_store, &DataStore::documentsRemoved, this,
+            &PropertiesContextMapper::forgetCombinations);
+        connect(
+            m_store, &DataStore::groupsRemoved, this, &PropertiesContextMapper::forgetCombinations);
+    }
 }
 
 PropertiesContextMapper::~PropertiesContextMapper()
@@ -150,6 +169,23 @@ PropertiesContextMapper::TabData &PropertiesContextMapper::createTabData(int tab
     if (m_tabData.size() <= tabIndex)
         m_tabData.resize(tabIndex + 1);
     return m_tabData[tabIndex];
+}
+
+void PropertiesContextMapper::setDocumentWriter(DocumentBatchWriter *writer)
+{
+    if (m_writer)
+        disconnect(m_writer, nullptr, this, nullptr);
+    m_writer = writer;
+    // Documents the writer changes need not belong to the store.
+    if (m_writer)
+        connect(m_writer, &DocumentBatchWriter::writingChanged, this,
+            &PropertiesContextMapper::forgetCombinations);
+}
+
+void PropertiesContextMapper::forgetCombinations()
+{
+    m_kept.reset();
+    m_combinationKeepable = false;
 }
 
 void PropertiesContextMapper::finalSave()
@@ -235,6 +271,19 @@ void PropertiesContextMapper::showDocuments(const QList<Document::Pointer> &docu
         ? m_writer->prepareToShow(documents)
         : QList<const DocumentBatchWriter::Change *>();
     if (documents.size() > 1) {
+        // The selection shown last, back after a tab switch or an empty selection, is shown
+        // at once when nothing of it has changed since.
+        if (m_kept && pending.isEmpty() && m_kept->documents() == documents) {
+            m_combination = std::move(m_kept);
+            m_combination->readReadOnlyAgain();
+            m_combinationKeepable = true;
+            showRepresentative();
+            Q_EMIT activeDocumentsChanged(documents);
+            return;
+        }
+        m_kept.reset();
+        // One with changes still to be written is as they will be, not as they are.
+        m_combinationKeepable = pending.isEmpty();
         m_combination = std::make_unique<Combination>(documents);
         for (const DocumentBatchWriter::Change *change : pending)
             m_combination->pending.append(*change);
@@ -276,12 +325,16 @@ void PropertiesContextMapper::combineSlice()
 
 void PropertiesContextMapper::showRepresentative()
 {
-    const std::unique_ptr<Combination> combination = std::move(m_combination);
+    std::unique_ptr<Combination> combination = std::move(m_combination);
     m_representative = combination->representative();
+    const int count = int(combination->documents().size());
+    // Kept before the pane takes it: a change its showing makes is news too.
+    if (m_combinationKeepable)
+        m_kept = std::move(combination);
     setSingleDocument(m_representative);
     if (m_detailsPane)
         m_detailsPane->setEnabled(true);
-    Q_EMIT activeDocumentChanged(m_representative, int(combination->documents().size()));
+    Q_EMIT activeDocumentChanged(m_representative, count);
 }
 
 void PropertiesContextMapper::setSingleDocument(const Document::Pointer &document)

@@ -28,7 +28,9 @@ class ViewerTabHost;
 // then shows the documents and message of the new one. Two or more documents are shown through
 // a representative that holds only what they have in common; that of a large selection is put
 // together a slice per turn of the event loop, the pane showing no document and taking no edit
-// until it is whole. GUI thread only; the collaborators are not owned.
+// until it is whole. What a whole selection has in common is kept while none of its documents
+// changes, so that a tab switch back to it shows it at once. GUI thread only; the collaborators
+// are not owned.
 class PropertiesContextMapper final : public QObject, public DocumentObserver
 {
     Q_OBJECT
@@ -64,12 +66,14 @@ public:
     void finalSave();
     // The writer of saves into several documents: documents it still has to write are shown as
     // they will be. Not owned.
-    void setDocumentWriter(DocumentBatchWriter *writer) { m_writer = writer; }
+    void setDocumentWriter(DocumentBatchWriter *writer);
     // The time the representative may take per turn of the event loop before it yields; 0
     // takes one document per turn, less than 0 all of them at once.
     void setCombineMilliseconds(int milliseconds) { m_combineMilliseconds = milliseconds; }
     // True while the representative of the current documents is being put together.
     bool isCombining() const { return bool(m_combination); }
+    // True while what the last whole selection has in common is kept for showing it again.
+    bool hasKeptCombination() const { return bool(m_kept); }
 
     // The representative of at least one document: the fields all of them hold with equal
     // values, the tags they share, no note, and confirmed, so that no review is asked for.
@@ -116,6 +120,8 @@ private:
     void showDocuments(const QList<Document::Pointer> &documents);
     void combineSlice();
     void showRepresentative();
+    // Forgets what was kept, and makes the combination under way unfit for keeping.
+    void forgetCombinations();
     void setSingleDocument(const Document::Pointer &document);
     TabData &createTabData(int tabIndex);
 
@@ -130,6 +136,10 @@ private:
     Document::Pointer m_representative;
     // The representative being put together; null when none is.
     std::unique_ptr<Combination> m_combination;
+    // The last whole combination, while no document has changed since it began; null if none.
+    std::unique_ptr<Combination> m_kept;
+    // False once a document changed while the combination under way was being put together.
+    bool m_combinationKeepable = true;
     int m_combineMilliseconds = 8;
     bool m_combineScheduled = false;
     UpdateTimer *m_saveTimer;

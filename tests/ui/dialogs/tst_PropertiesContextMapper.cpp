@@ -1,3 +1,4 @@
+#include "FakeDataStore.h"
 #include "RecordTestSupport.h"
 
 #include <pdfViewer/widgets/PdfViewer.h>
@@ -97,6 +98,8 @@ private Q_SLOTS:
     void saveAsksForTheShownDocuments();
     void largeSelectionIsShownOnceCombined_data();
     void largeSelectionIsShownOnceCombined();
+    void selectionComesBackAtOnceUnlessChanged_data();
+    void selectionComesBackAtOnceUnlessChanged();
 };
 
 void TestPropertiesContextMapper::initTestCase()
@@ -389,6 +392,74 @@ void TestPropertiesContextMapper::largeSelectionIsShownOnceCombined()
         shown->fieldValue<QString>(Document::PublisherField), queuedChange ? u"New"_s : u"Old"_s);
     QCOMPARE(shown->fieldValue<bool>(Document::ConfirmedField), true);
     // The same as the whole selection taken at once, once written.
+    QTRY_VERIFY(!writer.isWriting());
+    QVERIFY(shown->fieldList()
+        == PropertiesContextMapper::createRepresentativeDocument(documents)->fieldList());
+}
+
+void TestPropertiesContextMapper::selectionComesBackAtOnceUnlessChanged_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("publication");
+    QTest::newRow("unchanged") << QString() << u"Nature"_s;
+    QTest::newRow("a document changed") << u"store"_s << QString();
+    QTest::newRow("a save still being written") << u"writer"_s << u"Nature"_s;
+    QTest::newRow("another selection between") << u"selection"_s << u"Nature"_s;
+}
+
+// A tab switch back to a large selection shows what it shares at once, as it was, while none
+// of its documents has changed; after a change it is put together again.
+void TestPropertiesContextMapper::selectionComesBackAtOnceUnlessChanged()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, publication);
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < 20; ++i) {
+        const Document::Pointer each = document(u"Title %1"_s.arg(i), { u"a"_s });
+        each->setFieldValue(Document::PublicationField, u"Nature"_s);
+        documents.append(each);
+    }
+    FakeDataStore store;
+    DocumentBatchWriter writer(nullptr);
+    writer.setSliceMilliseconds(0);
+    TestTabs tabs(2);
+    QWidget pane;
+    PropertiesContextMapper mapper(&tabs, &pane, nullptr, &store, nullptr);
+    mapper.setDocumentWriter(&writer);
+    mapper.setCombineMilliseconds(0);
+    mapper.setCurrentTabIndex(0);
+    mapper.setDocuments(0, documents);
+    QTRY_VERIFY(!mapper.isCombining());
+    const Document::Pointer before = mapper.shownDocument();
+    QVERIFY(mapper.hasKeptCombination());
+
+    mapper.setCurrentTabIndex(1);
+    QVERIFY(!mapper.shownDocument());
+    if (change == u"store") {
+        documents.at(12)->setFieldValue(Document::PublicationField, u"Science"_s);
+        Q_EMIT store.documentsChanged({ documents.at(12) });
+    } else if (change == u"writer") {
+        DocumentBatchWriter::Change publisher;
+        publisher.fields = { { Document::PublisherField, u"New"_s } };
+        writer.write(documents, publisher);
+    } else if (change == u"selection") {
+        mapper.setCurrentTabIndex(0);
+        mapper.setDocuments(0, documents.mid(0, 10));
+        QTRY_VERIFY(!mapper.isCombining());
+        mapper.setDocuments(0, documents);
+    }
+    QSignalSpy active(&mapper, &PropertiesContextMapper::activeDocumentChanged);
+    mapper.setCurrentTabIndex(0);
+    const bool again = !change.isEmpty();
+    QCOMPARE(mapper.isCombining(), again);
+    QTRY_VERIFY(!mapper.isCombining());
+    QVERIFY(pane.isEnabled());
+    QCOMPARE(active.count(), again ? 2 : 1);
+    const Document::Pointer shown = mapper.shownDocument();
+    // A new representative each time: edits made to the last one are not shown again.
+    QVERIFY(shown && shown != before);
+    QCOMPARE(shown->fieldValue<QString>(Document::PublicationField), publication);
+    QCOMPARE(shown->tags(), QStringList { u"a"_s });
     QTRY_VERIFY(!writer.isWriting());
     QVERIFY(shown->fieldList()
         == PropertiesContextMapper::createRepresentativeDocument(documents)->fieldList());
