@@ -235,7 +235,8 @@ void TestMainWindowDocumentForm::dialogCompletesFromTheWholeLibrary()
         if (!QTest::qWaitFor([editor] { return editor->hasFocus(); }))
             return int(QDialog::Rejected);
         QTest::keyClicks(editor, typed);
-        QTest::qWaitFor([&] {
+        // The check after the dialog says what was offered when the wait gave up.
+        (void)QTest::qWaitFor([&] {
             shown = MainWindowTestSupport::offeredCompletions(editor);
             return shown.contains(offered);
         });
