@@ -74,7 +74,8 @@ void fillUnion(QPainter *painter, const QList<QRect> &rects, const QColor &color
 QImage noteIconLayer(const QString &installedName, const QString &resource)
 {
     QImage image;
-    if (image.load(Locations::findReadOnlyDataFile(installedName), "PNG"))
+    const QString installed = Locations::findReadOnlyDataFile(installedName);
+    if (!installed.isEmpty() && image.load(installed, "PNG"))
         return image;
     QSvgRenderer svg(resource);
     image = QImage(svg.defaultSize(), QImage::Format_ARGB32_Premultiplied);
