@@ -32,19 +32,19 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTcpServer>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -100,6 +100,14 @@ public:
         choice.accepted = !choice.folder.isEmpty();
         return choice;
     }
+};
+
+// What every journey's test class is: the web engine is made ready as main() makes it ready,
+// before the application object exists (QTest and the sandboxed main call initMain() first).
+class Test : public QObject
+{
+public:
+    static void initMain() { StartupManager::prepareWebEngine(); }
 };
 
 // Once per test executable: the record types the library's threads pass around, a local server

@@ -17,7 +17,7 @@ using namespace Journey;
 // Help › Create Backup… writes a zip of the library, Help › Restore backup offers the automatic
 // backups with their dates and document counts, and restoring the zip brings the library back as
 // it was when the backup was made.
-class TestBackupJourneys : public QObject
+class TestBackupJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

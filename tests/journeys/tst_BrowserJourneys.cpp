@@ -108,7 +108,7 @@ bool waitForTitle(QWebEngineView *view, const QString &title)
 // the browser followed link by link and left with Back. The service and the other site are
 // stand-ins on the loopback address, over http: the engine does not trust the test authority,
 // so no credentials go.
-class TestBrowserJourneys : public QObject
+class TestBrowserJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

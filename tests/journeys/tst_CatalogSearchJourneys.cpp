@@ -25,7 +25,7 @@
 using namespace Qt::StringLiterals;
 using namespace Journey;
 
-class TestCatalogSearchJourneys : public QObject
+class TestCatalogSearchJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

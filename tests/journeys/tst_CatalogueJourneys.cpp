@@ -57,7 +57,7 @@ void typeInto(QWidget *editor, const QString &text)
 // The web service's catalogue from the window, over the XML API of an https stand-in: a paper
 // added with File › Add Files… is completed from the catalogue, a DOI typed into the details
 // pane is looked up, and a paper the import could not complete is searched for by its title.
-class TestCatalogueJourneys : public QObject
+class TestCatalogueJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

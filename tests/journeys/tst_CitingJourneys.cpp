@@ -36,7 +36,7 @@ QAction *styleEntry(QMenu *styles, const QString &title)
 
 } // namespace
 
-class TestCitingJourneys : public QObject
+class TestCitingJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

@@ -220,7 +220,7 @@ void fillNextManualEntry(ManualEntry *entry)
 
 } // namespace
 
-class TestCollectingJourneys : public QObject
+class TestCollectingJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

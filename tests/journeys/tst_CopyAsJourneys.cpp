@@ -17,7 +17,7 @@ using namespace Journey;
 // Edit › Copy As › BibTeX Entry with two rows selected puts both entries on the clipboard; the
 // document list's context menu offers the same forms. Ctrl+Shift+D opens the debug console,
 // whose "Show Event Viewer" lists the library's usage events.
-class TestCopyAsJourneys : public QObject
+class TestCopyAsJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

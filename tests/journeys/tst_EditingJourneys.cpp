@@ -97,7 +97,7 @@ char *toString(const Edited &state)
 
 } // namespace
 
-class TestEditingJourneys : public QObject
+class TestEditingJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

@@ -25,7 +25,7 @@ using namespace Journey;
 
 // A signed-in user selects a paper and opens the details pane's "Enrichments" tab: the page
 // lists the tables and figures that the web service's enrichment service found in its PDF.
-class TestEnrichmentsJourneys : public QObject
+class TestEnrichmentsJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

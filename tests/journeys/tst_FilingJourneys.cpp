@@ -16,7 +16,7 @@ bool sidebarHas(MainWindow *window, const QString &label)
 
 } // namespace
 
-class TestFilingJourneys : public QObject
+class TestFilingJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

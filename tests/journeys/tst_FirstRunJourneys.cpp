@@ -213,7 +213,7 @@ QJsonObject entry(const QString &title)
 
 // A first start as a user makes it: the program in a fresh home and data directory, without
 // stored credentials, started as main() starts it, through the first-run wizard to the window.
-class TestFirstRunJourneys : public QObject
+class TestFirstRunJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

@@ -61,7 +61,7 @@ bool synchronizeLibrary(MainWindow *window)
 // A shared group's settings opened from the header above the document list: the web service's
 // settings page (the stand-in's, over http) slides down over the list with the group's server
 // id, and the header's button closes it again.
-class TestGroupSettingsJourneys : public QObject
+class TestGroupSettingsJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

@@ -44,7 +44,7 @@ bool showsDocumentList(MainWindow *window)
 
 } // namespace
 
-class TestNavigatingJourneys : public QObject
+class TestNavigatingJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

@@ -72,7 +72,7 @@ quint16 unusedPort()
 // No web service answers: the contacts of the left pane, the account usage of the preferences
 // and the e-mail dialog each show their offline page, and "Retry" on it asks for the service's
 // page again. The service's address is a loopback port nobody listens on, over http.
-class TestOfflineJourneys : public QObject
+class TestOfflineJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

@@ -95,7 +95,7 @@ OrganizerDragWidget *inRow(OrganizerForm *form, const QString &placeholder)
 
 } // namespace
 
-class TestOrganiserJourneys : public QObject
+class TestOrganiserJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

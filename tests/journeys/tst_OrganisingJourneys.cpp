@@ -13,7 +13,7 @@
 using namespace Qt::StringLiterals;
 using namespace Journey;
 
-class TestOrganisingJourneys : public QObject
+class TestOrganisingJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

@@ -84,7 +84,7 @@ void pressKeys(MainWindow *window, Qt::Key key, Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
-class TestOutlineJourneys : public QObject
+class TestOutlineJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

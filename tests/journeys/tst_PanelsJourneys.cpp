@@ -13,7 +13,7 @@ using namespace Journey;
 // The arrow on the edge of the details pane hides the pane and brings it back at the width it
 // had, also after a restart; the status bar keeps its filter button under the sidebar and shows
 // the window's messages.
-class TestPanelsJourneys : public QObject
+class TestPanelsJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

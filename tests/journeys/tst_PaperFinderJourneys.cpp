@@ -40,7 +40,7 @@ bool dialogScreenshot(QWidget *dialog, const QString &name)
 
 } // namespace
 
-class TestPaperFinderJourneys : public QObject
+class TestPaperFinderJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

@@ -22,7 +22,7 @@ using namespace Journey;
 
 // Options from the menu: every page shown, a proxy typed into the Connection page and kept with
 // OK, the page showing it again when the window is reopened; Help › About in its own box.
-class TestPreferencesJourneys : public QObject
+class TestPreferencesJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

@@ -98,7 +98,7 @@ QList<Annotation::Pointer> shownHighlights(PdfWidgetImpl *viewer)
 
 } // namespace
 
-class TestPrintExportJourneys : public QObject
+class TestPrintExportJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

@@ -104,7 +104,7 @@ void clickTab(MainWindow *window, int index)
 
 } // namespace
 
-class TestReadingJourneys : public QObject
+class TestReadingJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 using namespace Journey;
 
 // A reading list kept in another reference manager comes in as RIS and goes out as EndNote XML.
-class TestReferenceFormatJourneys : public QObject
+class TestReferenceFormatJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

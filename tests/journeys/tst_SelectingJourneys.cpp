@@ -283,7 +283,7 @@ bool startOnWholeLibrary(Program &program)
 
 // A library of thousands of documents, all of them selected at once: marked as favourites and
 // back, edited in the details pane, searched and the search cleared.
-class TestSelectingJourneys : public QObject
+class TestSelectingJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

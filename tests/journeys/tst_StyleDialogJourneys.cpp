@@ -20,7 +20,7 @@ using namespace Journey;
 // View › Citation Style › More Styles...: the user looks at every tab of the citation style
 // dialog, chooses the journal abbreviation list that citations use, installs a style from an
 // address, and finds it checked in the recently used styles of the menu.
-class TestStyleDialogJourneys : public QObject
+class TestStyleDialogJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

@@ -21,7 +21,7 @@ using namespace Journey;
 // View › Citation Style › More Styles..., then "Get More Styles": the signed-in user types a search
 // of the web service's style repository over https and installs the style found from its row,
 // which becomes the selected style.
-class TestStyleRepositoryJourneys : public QObject
+class TestStyleRepositoryJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

@@ -132,7 +132,7 @@ void retitle(Program &program, const QString &from, const QString &to, const QSt
 // stand-in: the first run fills the table, an edit in the details pane reaches the server, an
 // edit made on both sides opens the conflict dialog, and a server nobody answers at leaves the
 // library as it was with a notice in the notification bar.
-class TestSyncJourneys : public QObject
+class TestSyncJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

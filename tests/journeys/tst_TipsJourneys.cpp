@@ -17,7 +17,7 @@ using namespace Journey;
 // A new user's first start shows the shipped tour of speech bubbles over the window; once it is
 // gone through with "Next" it stays away, until the program starts with --reset-speech-bubbles.
 // An author's test sheet of the tour, written over the real window, pictures every bubble.
-class TestTipsJourneys : public QObject
+class TestTipsJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

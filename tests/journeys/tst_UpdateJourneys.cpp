@@ -18,7 +18,7 @@ using namespace Journey;
 
 // Help › Check for Updates › Check Now against the update server: the program is up to date, a
 // new version is announced with its release notes, or the server cannot be reached.
-class TestUpdateJourneys : public QObject
+class TestUpdateJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

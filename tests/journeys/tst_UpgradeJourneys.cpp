@@ -11,7 +11,7 @@ using namespace Journey;
 
 // A library left by an old version of the program: starting over it, the user sees the
 // database being upgraded in a waiting dialog, then the library's documents in the table.
-class TestUpgradeJourneys : public QObject
+class TestUpgradeJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

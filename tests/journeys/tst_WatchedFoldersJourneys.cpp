@@ -33,7 +33,7 @@ using namespace Journey;
 // put there afterwards lands in the library. Options › Document Details: an optional field
 // ticked for the type of the selected paper, and the details editor shows it. File › Add Files
 // twice from one folder: the folder's other PDF is offered, reviewed and imported.
-class TestWatchedFoldersJourneys : public QObject
+class TestWatchedFoldersJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

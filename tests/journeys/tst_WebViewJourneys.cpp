@@ -52,7 +52,7 @@ QString pageText(WebView *view)
 
 } // namespace
 
-class TestWebViewJourneys : public QObject
+class TestWebViewJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:

@@ -10,6 +10,8 @@
 
 #include <localData/InMemoryEventLog.h>
 
+#include <network/web/WebContentHandler.h>
+
 #include <shared/Account.h>
 #include <shared/InMemoryOAuth2Session.h>
 #include <shared/OAuth2Session.h>
@@ -22,6 +24,8 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QUrl>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +69,16 @@ void StartupManager::installRestart()
         manager->start(CommandLineOptions());
     };
     ResetApplication::setStartup(std::move(startup));
+}
+
+// The engine refuses to start as root with its sandbox on (containers, test machines): there it
+// runs without one.
+void StartupManager::prepareWebEngine()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    WebContentHandler::registerUrlScheme();
 }
 
 StartupManager::~StartupManager()

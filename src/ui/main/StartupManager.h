@@ -21,6 +21,10 @@ public:
     StartupManager();
     ~StartupManager() override;
 
+    // Before the application object exists: the web views' engine shares its graphics contexts,
+    // knows the program's schemes, and as root runs without its sandbox.
+    static void prepareWebEngine();
+
     void setForceSignIn(bool force) { m_forceSignIn = force; }
     void start(const CommandLineOptions &options);
     bool isSafeToOpen() const;

@@ -11,7 +11,6 @@
 #include <citationFormat/CslEngine.h>
 #include <citationFormat/CslStyles.h>
 #include <data/maintenance/DataRescue.h>
-#include <network/web/WebContentHandler.h>
 #include <openapi/OpenApiEventsProxy.h>
 
 #include <shared/BreakpadCrashHandler.h>
@@ -50,17 +49,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The web views' engine must share its graphics contexts and learn our schemes before it starts,
-// and it refuses to start as root with its sandbox on (containers, test machines): there it runs
-// without one.
-void prepareWebEngine()
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    WebContentHandler::registerUrlScheme();
-}
 
 // Options that only print or uninstall need no window: without a display they still work.
 bool hasWindowSystem()
@@ -307,7 +295,7 @@ int main(int argc, char *argv[])
     }
     fixOsxMavericksUiFont();
     allowWindowlessOptions(argc, argv);
-    prepareWebEngine();
+    StartupManager::prepareWebEngine();
 
     // Outlives the application object, whose end takes the web engine down: a crash there
     // leaves a dump too.
