@@ -29,6 +29,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -191,12 +192,30 @@ public:
         m_window->resize(1280, 800);
         if (!m_window->isLibraryLoaded()) {
             QSignalSpy loaded(m_window.data(), &MainWindow::libraryLoaded);
-            if (!loaded.wait(60000))
+            if (!loaded.wait(60000)) {
+                qWarning() << "the window's library was not read within 60 s";
                 return false;
+            }
         }
-        m_window->activateWindow();
-        // A loaded machine can take longer than the toolkit's five seconds to activate it.
-        return QTest::qWaitForWindowActive(m_window.data(), 30000);
+        return activateWindow();
+    }
+
+    // Brings the window to the front and waits until it has the keyboard, as a user who clicks
+    // on it would. With no window manager on the virtual display, the display drops a request
+    // stamped before the focus last moved (a closing wizard gives it back to the screen): the
+    // request is repeated until one holds. A loaded machine, or a slow build, can take far
+    // longer than the toolkit's five seconds.
+    bool activateWindow()
+    {
+        QDeadlineTimer deadline(30000);
+        while (m_window && !deadline.hasExpired()) {
+            m_window->raise();
+            m_window->activateWindow();
+            if (QTest::qWaitForWindowActive(m_window.data(), 1000))
+                return true;
+        }
+        qWarning() << "the window did not become active within 30 s";
+        return false;
     }
 
     // Closes the window as the user does; what it held is saved on the way.
