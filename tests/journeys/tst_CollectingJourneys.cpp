@@ -183,7 +183,8 @@ void fillNextManualEntry(ManualEntry *entry)
                 QTest::keyClicks(authors, entry->typedAuthor);
                 QListView *popup = nullptr;
                 int row = -1;
-                QTest::qWaitFor(
+                // Whether a name was offered is in row, which the journey checks after.
+                (void)QTest::qWaitFor(
                     [&] {
                         popup = authors->completionPopup();
                         entry->offered = popup && popup->isVisible()
