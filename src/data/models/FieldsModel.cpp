@@ -317,12 +317,17 @@ void FieldsModel::setDocumentWriter(DocumentBatchWriter *writer)
     if (old && isMerging())
         old->finish();
     m_writer = writer;
-    if (writer) {
-        connect(writer, &DocumentBatchWriter::writingChanged, this, [this](bool writing) {
-            if (!writing && isMerging())
-                m_mergeTimer.start(0, this);
-        });
-    }
+    if (writer)
+        followWriter(writer);
+}
+
+void FieldsModel::followWriter(DocumentBatchWriter *writer)
+{
+    // A merge waiting for the writer goes on once it has written what it had.
+    connect(writer, &DocumentBatchWriter::writingChanged, this, [this](bool writing) {
+        if (!writing && isMerging())
+            m_mergeTimer.start(0, this);
+    });
 }
 
 void FieldsModel::finishMerges()
@@ -336,11 +341,7 @@ DocumentBatchWriter *FieldsModel::writer()
         return m_writer;
     if (!m_ownWriter) {
         m_ownWriter = std::make_unique<DocumentBatchWriter>(nullptr);
-        connect(
-            m_ownWriter.get(), &DocumentBatchWriter::writingChanged, this, [this](bool writing) {
-                if (!writing && isMerging())
-                    m_mergeTimer.start(0, this);
-            });
+        followWriter(m_ownWriter.get());
     }
     return m_ownWriter.get();
 }

@@ -153,6 +153,7 @@ private:
     // Makes the rows of the finished pass the model's.
     void finishPass();
     DocumentBatchWriter *writer();
+    void followWriter(DocumentBatchWriter *writer);
     // Takes the first merge as far as it can go in the time given (forever: to its end), then
     // the next ones; schedules the next turn's slice when one is left.
     void continueMerges(const QDeadlineTimer &deadline);
