@@ -1243,6 +1243,7 @@ void MainWindow::showEvent(QShowEvent *event)
     if (!m_shownOnce) {
         m_shownOnce = true;
         configure();
+        updateShowHidePane();
         QTimer::singleShot(1000, this, [this] {
             if (m_remoteDataStore)
                 m_remoteDataStore->syncAll();

@@ -69,6 +69,7 @@ void MainWindow::setViewModeForTab(int index)
     const auto splitterUpdate = qScopeGuard([this, index] {
         showSearchOfTab(index);
         updateFindActions();
+        updateShowHidePane();
         if (m_statusBarController)
             m_statusBarController->setPdfSplitter(
                 index != 0 ? m_tabViewController->currentSplitter() : nullptr);

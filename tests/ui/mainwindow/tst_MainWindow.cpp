@@ -656,6 +656,8 @@ void TestMainWindow::showHidePaneTogglesTheDetailsPane()
     QAction *toggle = window->form()->showHidePane;
     MainWindowController *controller = window->controller();
     QVERIFY(controller->isDocumentPropertiesPaneVisible());
+    QVERIFY(toggle->isChecked());
+    QCOMPARE(toggle->text(), u"Show Document Details"_s);
     toggle->trigger();
     QVERIFY(!controller->isDocumentPropertiesPaneVisible());
     QVERIFY(!toggle->isChecked());
