@@ -455,9 +455,10 @@ void TestPreferencesJourneys::keptOnlyOnOkThroughARefusedZoteroDatabase()
     NetworkAccess::updateApplicationProxy(settings);
 }
 
-// Options › File Organizer: filing switched on, files renamed with underscores, into a folder
-// that already holds a file. Answering No to the question keeps the page unsaved and the dialog
-// open; Yes keeps it, and the library's paper is filed there under the new name.
+// Options › File Organizer: filing switched on, files sorted into sub-folders and renamed with
+// underscores, into a folder that already holds a file. Answering No to the question keeps the page
+// unsaved and the dialog open; Yes keeps it, and the library's paper is filed there under the new
+// name.
 void TestPreferencesJourneys::organiserMovedToAFolderWithFiles()
 {
     useDataDirectory(m_home.filePath(u"organiser"_s));
@@ -488,8 +489,10 @@ void TestPreferencesJourneys::organiserMovedToAFolderWithFiles()
     whenShown<PreferencesDialog>([&](PreferencesDialog *dialog) {
         clickTab(dialog, u"File Organizer"_s);
         tickGroup(dialog, u"storageLocationGroup"_s);
-        if (!dialog->findChild<QGroupBox *>(u"fileOrganizerGroup"_s)->isChecked())
-            tickGroup(dialog, u"fileOrganizerGroup"_s);
+        for (const QString &step : { u"folderSortGroup"_s, u"fileOrganizerGroup"_s }) {
+            if (!dialog->findChild<QGroupBox *>(step)->isChecked())
+                tickGroup(dialog, step);
+        }
         typeInto(dialog, u"storageLocationEdit"_s, folder);
         auto *form = dialog->findChild<QWidget *>(u"fileOrganizerForm"_s);
         auto *separator = form->findChild<QComboBox *>(u"separatorComboBox"_s);
@@ -519,13 +522,15 @@ void TestPreferencesJourneys::organiserMovedToAFolderWithFiles()
     QCOMPARE(folderExample, QDir::toNativeSeparators(folder) + u"/<b>Author</b>/<b>Journal</b>/"_s);
     QVERIFY(organizer->copyToCollectionEnabled());
     QVERIFY(organizer->renameEnabled());
+    QVERIFY(organizer->subFoldersEnabled());
+    QCOMPARE(organizer->organizeFolderFormat(), u"%a/%p"_s);
     QCOMPARE(organizer->organizeFileFormat(), u"%a_%y_%t"_s);
     QCOMPARE(organizer->organizerLocation(), folder + u'/');
 
     // The paper is filed into the folder under the new name; the user's own file stays.
     const Document::Pointer document = documentAt(program.table(), 0);
-    const QString filed
-        = folder + u'/' + Organizer::parseFileName(document, u"%a_%y_%t"_s) + u".pdf"_s;
+    const QString filed = folder + u'/' + Organizer::parseFolderName(document, u"%a/%p"_s) + u'/'
+        + Organizer::parseFileName(document, u"%a_%y_%t"_s) + u".pdf"_s;
     QTRY_COMPARE_WITH_TIMEOUT(document->files().constFirst().localFilePath(), filed, 30000);
     QVERIFY(QFile::exists(filed));
     QVERIFY(QFile::exists(folder + u"/reading notes.txt"_s));
