@@ -1,15 +1,26 @@
 #include "JourneySupport.h"
 
+#include "../importExport/zotero/ZoteroFixture.h"
+
 #include <common/SandboxedTestMain.h>
+#include <data/records/FieldDescriptor.h>
+#include <importExport/zotero/ZoteroSync.h>
 #include <network/NetworkAccess.h>
+#include <organizer/Organizer.h>
+#include <shared/SecretStore.h>
+#include <ui/details/DetailsNotesPane.h>
+#include <ui/details/DocumentEditor.h>
 #include <ui/dialogs/AboutDialog.h>
 #include <ui/preferences/PreferencesDialog.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
+#include <QListView>
 #include <QNetworkProxy>
 #include <QPushButton>
 #include <QSpinBox>
@@ -21,13 +32,17 @@ using namespace Qt::StringLiterals;
 using namespace Journey;
 
 // Options from the menu: every page shown, a proxy typed into the Connection page and kept with
-// OK, the page showing it again when the window is reopened; Help › About in its own box.
+// OK, the page showing it again when the window is reopened; BibTeX syncing, a Zotero database
+// and a proxy with a password, cancelled, then kept through a refused Zotero database; the file
+// organiser moved to a folder that already holds files; Help › About in its own box.
 class TestPreferencesJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
     void proxyChangedAndKept();
+    void keptOnlyOnOkThroughARefusedZoteroDatabase();
+    void organiserMovedToAFolderWithFiles();
     void aboutBox();
 
 private:
@@ -51,10 +66,75 @@ private:
         QTabBar *bar = tabs->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     }
+    static void clickTab(PreferencesDialog *dialog, const QString &title)
+    {
+        QTabWidget *tabs = dialog->tabWidget();
+        for (int index = 0; index < tabs->count(); ++index) {
+            if (tabs->tabText(index) == title)
+                clickTab(tabs, index);
+        }
+    }
     static void save(QWidget *dialog, const QString &name)
     {
         QTest::qWait(200);
         dialog->grab().save(QCoreApplication::applicationDirPath() + u'/' + name);
+    }
+    static QPushButton *button(QDialog *dialog, QDialogButtonBox::StandardButton which)
+    {
+        return dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(which);
+    }
+    // A click on a check box or radio button, on its box.
+    static void tick(QWidget *dialog, const QString &name)
+    {
+        auto *box = dialog->findChild<QAbstractButton *>(name);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    }
+    // The space bar on a checkable group box, which ticks its title's box.
+    static void tickGroup(QWidget *dialog, const QString &name)
+    {
+        auto *group = dialog->findChild<QGroupBox *>(name);
+        group->setFocus();
+        QTest::keyClick(group, Qt::Key_Space);
+    }
+    // The field's text replaced by typing, as the user selects it all and types over it.
+    static void typeInto(QWidget *dialog, const QString &name, const QString &text)
+    {
+        auto *field = dialog->findChild<QLineEdit *>(name);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    }
+    static void typePort(QWidget *dialog, const QString &digits)
+    {
+        auto *port = dialog->findChild<QSpinBox *>(u"portField"_s);
+        port->setFocus();
+        QTest::keyClick(port, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(port, digits);
+        QTest::keyClick(port, Qt::Key_Tab);
+    }
+    // Runs on every message box shown while the journey goes on: notes its text and answers
+    // with the first of the buttons that it has.
+    QTimer *answerMessageBoxes(
+        QStringList *texts, const QList<QMessageBox::StandardButton> *answers)
+    {
+        auto *timer = new QTimer(this);
+        timer->setInterval(30);
+        connect(timer, &QTimer::timeout, timer, [texts, answers] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            texts->append(box->text());
+            for (QMessageBox::StandardButton answer : *answers) {
+                if (QAbstractButton *choice = box->button(answer)) {
+                    choice->click();
+                    return;
+                }
+            }
+            box->reject();
+        });
+        timer->start();
+        return timer;
     }
 
     QTemporaryDir m_home;
@@ -154,6 +234,327 @@ void TestPreferencesJourneys::proxyChangedAndKept()
     NetworkAccess::updateApplicationProxy(settings);
     for (const QString &name : std::as_const(screenshots))
         QVERIFY(QFileInfo(QCoreApplication::applicationDirPath() + u'/' + name).size() > 0);
+}
+
+// Options › BibTeX, Zotero, Connection and Document Details edited, then cancelled: nothing is
+// stored. The same edits with OK, while the Zotero database named does not exist: the warning,
+// the dialog left open, the import stored as off and no longer followed, the pages after the
+// Zotero page still unsaved; a second OK keeps them. The program then uses them: the proxy with
+// its password (kept in the secret store, in no settings file), BibTeX files for each document,
+// the citation key in the details editor.
+void TestPreferencesJourneys::keptOnlyOnOkThroughARefusedZoteroDatabase()
+{
+    useDataDirectory(m_home.filePath(u"kept"_s));
+    Settings *settings = Settings::global();
+    const QString followed
+        = makeZoteroLibrary(m_home.filePath(u"zotero"_s), u"zotero-current.sql"_s);
+    QVERIFY(!followed.isEmpty());
+    const QString missing = m_home.filePath(u"moved away/zotero.sqlite"_s);
+    const QString bibFolder = m_home.filePath(u"bibtex files"_s);
+    QVERIFY(QDir().mkpath(bibFolder));
+    const QString password = u"pr0xy-secret-journey"_s;
+
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    QVERIFY(
+        importList(program, QFINDTESTDATA("data/field-ecology.bib"), int(bibtexTitles().size())));
+    QStringList messages;
+    QList<QMessageBox::StandardButton> answers { QMessageBox::Ok };
+    QTimer *answering = answerMessageBoxes(&messages, &answers);
+    const auto reopen = [&] {
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window)
+            && chooseMenuEntry(window, program.form()->menuSettings, program.form()->actionOptions);
+    };
+
+    // A Zotero database to follow, kept with OK.
+    whenShown<PreferencesDialog>([&](PreferencesDialog *dialog) {
+        clickTab(dialog, u"Zotero"_s);
+        tickGroup(dialog, u"zoteroSync"_s);
+        typeInto(dialog, u"zoteroPath"_s, followed);
+        QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    QVERIFY(chooseMenuEntry(window, program.form()->menuSettings, program.form()->actionOptions));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(messages.isEmpty());
+    QVERIFY(window->zoteroSync()->isEnabled());
+    QCOMPARE(window->zoteroSync()->sqlitePath(), followed);
+    waitForJobs(window);
+
+    Document::Type type = Document::Generic;
+    const auto userFields = [&type] {
+        QList<int> fields;
+        for (const FieldDescriptor &descriptor : FieldDescriptor::userFieldsForType(type))
+            fields << descriptor.field();
+        return fields;
+    };
+    const QList<Settings::Key> keys = { Settings::Bibtex_UsePublicationAbbreviations,
+        Settings::BibtexSync_Enabled, Settings::BibtexSync_SyncMode, Settings::BibtexSync_Path,
+        Settings::Zotero_SqliteFilePath, Settings::Zotero_SyncEnabled,
+        Settings::QuilleryWeb_ProxyType, Settings::QuilleryWeb_ProxyServer,
+        Settings::QuilleryWeb_ProxyPort, Settings::QuilleryWeb_ProxyUser,
+        Settings::QuilleryWeb_ProxyPassword };
+    const auto stored = [&] {
+        QVariantList values;
+        for (Settings::Key key : keys)
+            values << settings->value(key);
+        return values;
+    };
+    QVERIFY(clickRow(program.table(), 0));
+    type = documentAt(program.table(), 0)->type();
+    const QList<int> fieldsBefore = userFields();
+    QVERIFY(!fieldsBefore.contains(Document::CitationKeyField));
+
+    bool okWithoutPort = true;
+    int portAfterTooLarge = 0;
+    const auto edit = [&](PreferencesDialog *dialog) {
+        clickTab(dialog, u"Document Details"_s);
+        auto *list = dialog->findChild<QListView *>(u"listView"_s);
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (index.data(Qt::CheckStateRole).toInt() == Qt::Unchecked) {
+                list->scrollTo(index);
+                QTest::mouseClick(
+                    list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+                QTest::keyClick(list, Qt::Key_Space);
+                break;
+            }
+        }
+        clickTab(dialog, u"BibTeX"_s);
+        tick(dialog, u"enableBibtexSyncingBox"_s);
+        tick(dialog, u"filePerDocumentOption"_s);
+        tick(dialog, u"usePublicationAbbreviationsBox"_s);
+        typeInto(dialog, u"pathEdit"_s, bibFolder);
+        clickTab(dialog, u"Zotero"_s);
+        typeInto(dialog, u"zoteroPath"_s, missing);
+        clickTab(dialog, u"Connection"_s);
+        auto *type = dialog->findChild<QComboBox *>(u"proxyTypeField"_s);
+        type->setFocus();
+        QTest::keyClick(type, Qt::Key_Down);
+        QTest::keyClick(type, Qt::Key_Down);
+        typeInto(dialog, u"serverField"_s, u"socks.journey.test"_s);
+        typePort(dialog, u"0"_s);
+        okWithoutPort = button(dialog, QDialogButtonBox::Ok)->isEnabled();
+        typePort(dialog, u"70000"_s);
+        portAfterTooLarge = dialog->findChild<QSpinBox *>(u"portField"_s)->value();
+        typePort(dialog, u"1081"_s);
+        typeInto(dialog, u"usernameField"_s, u"ada"_s);
+        typeInto(dialog, u"passwordField"_s, password);
+    };
+
+    // Cancelled: nothing of it is stored.
+    const QVariantList before = stored();
+    whenShown<PreferencesDialog>([&](PreferencesDialog *dialog) {
+        edit(dialog);
+        QTest::mouseClick(button(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    QVERIFY(reopen());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(stored(), before);
+    QCOMPARE(userFields(), fieldsBefore);
+    QVERIFY(!okWithoutPort);
+    QVERIFY2(portAfterTooLarge <= 65535, qPrintable(QString::number(portAfterTooLarge)));
+
+    // OK twice: the first stops at the Zotero page.
+    bool openAfterRefusal = false;
+    bool followedAfterRefusal = true;
+    QVariantList afterRefusal;
+    whenShown<PreferencesDialog>([&](PreferencesDialog *dialog) {
+        edit(dialog);
+        save(dialog, u"preferences-journey-bibtex-zotero-proxy.png"_s);
+        QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+        QTest::qWait(300);
+        openAfterRefusal = dialog->isVisible();
+        followedAfterRefusal = window->zoteroSync()->isEnabled();
+        afterRefusal = stored();
+        save(dialog, u"preferences-journey-zotero-refused.png"_s);
+        QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    QVERIFY(reopen());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(messages, QStringList { u"Selected Zotero file is not readable"_s });
+    QVERIFY(openAfterRefusal);
+    QVERIFY(!followedAfterRefusal);
+    QVariantList expected = before;
+    expected[keys.indexOf(Settings::Zotero_SqliteFilePath)] = missing;
+    expected[keys.indexOf(Settings::Zotero_SyncEnabled)] = false;
+    QCOMPARE(afterRefusal, expected);
+
+    expected = QVariantList { true, true, u"FilePerDocument"_s, bibFolder, missing, false,
+        u"Socks5Proxy"_s, u"socks.journey.test"_s, 1081, u"ada"_s, password };
+    QCOMPARE(stored(), expected);
+    QVERIFY(!window->zoteroSync()->isEnabled());
+    // Syncing shows the citation key first, before the field ticked on Document Details.
+    const QList<int> fieldsAfter = userFields();
+    QCOMPARE(fieldsAfter.size(), fieldsBefore.size() + 2);
+    QCOMPARE(fieldsAfter.constFirst(), int(Document::CitationKeyField));
+    DocumentEditor *editor = program.form()->detailsNotesPane->documentEditor();
+    QTRY_VERIFY(editor->fieldEditor(Document::CitationKeyField)
+        && editor->fieldEditor(Document::CitationKeyField)->isVisibleTo(editor));
+    const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
+    QCOMPARE(proxy.type(), QNetworkProxy::Socks5Proxy);
+    QCOMPARE(proxy.hostName(), u"socks.journey.test"_s);
+    QCOMPARE(proxy.port(), 1081);
+    QCOMPARE(proxy.user(), u"ada"_s);
+    QCOMPARE(proxy.password(), password);
+    QCOMPARE(SecretStore::global()->value(u"QuilleryWeb/proxyPassword"_s), password);
+    // The settings files hold the proxy's server and never its password.
+    settings->store()->sync();
+    QStringList holdingServer;
+    for (const char *variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME" }) {
+        QDirIterator files(
+            qEnvironmentVariable(variable), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.fileName().endsWith(u"/secrets.json"_s) || !file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray text = file.readAll();
+            QVERIFY2(!text.contains(password.toUtf8()), qPrintable(file.fileName()));
+            if (text.contains("socks.journey.test"))
+                holdingServer << file.fileName();
+        }
+    }
+    QVERIFY(!holdingServer.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QDir(bibFolder).entryList({ u"*.bib"_s }, QDir::Files).size() >= bibtexTitles().size(),
+        30000);
+
+    // Reopened: the pages show what was kept, with nothing to apply.
+    QStringList shown;
+    bool applyEnabled = true;
+    whenShown<PreferencesDialog>([&](PreferencesDialog *dialog) {
+        clickTab(dialog, u"BibTeX"_s);
+        for (const QString &name : { u"enableBibtexSyncingBox"_s, u"filePerDocumentOption"_s,
+                 u"usePublicationAbbreviationsBox"_s })
+            shown << (dialog->findChild<QAbstractButton *>(name)->isChecked() ? name : u"-"_s);
+        shown << dialog->findChild<QLineEdit *>(u"pathEdit"_s)->text();
+        clickTab(dialog, u"Zotero"_s);
+        shown << (dialog->findChild<QGroupBox *>(u"zoteroSync"_s)->isChecked() ? u"on"_s
+                                                                               : u"off"_s);
+        shown << dialog->findChild<QLineEdit *>(u"zoteroPath"_s)->text();
+        clickTab(dialog, u"Connection"_s);
+        shown << dialog->findChild<QComboBox *>(u"proxyTypeField"_s)->currentText();
+        shown << QString::number(dialog->findChild<QSpinBox *>(u"portField"_s)->value());
+        shown << dialog->findChild<QLineEdit *>(u"passwordField"_s)->text();
+        applyEnabled = button(dialog, QDialogButtonBox::Apply)->isEnabled();
+        save(dialog, u"preferences-journey-kept.png"_s);
+        QTest::mouseClick(button(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    QVERIFY(reopen());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(shown,
+        (QStringList { u"enableBibtexSyncingBox"_s, u"filePerDocumentOption"_s,
+            u"usePublicationAbbreviationsBox"_s, QDir::toNativeSeparators(bibFolder), u"off"_s,
+            QDir::toNativeSeparators(missing), u"SOCKS 5 Proxy"_s, u"1081"_s, password }));
+    QVERIFY(!applyEnabled);
+    delete answering;
+
+    // Back to no proxy for what runs after.
+    settings->setValue(Settings::QuilleryWeb_ProxyType, u"NoProxy"_s);
+    NetworkAccess::updateApplicationProxy(settings);
+}
+
+// Options › File Organizer: filing switched on, files sorted into sub-folders and renamed with
+// underscores, into a folder that already holds a file. Answering No to the question keeps the page
+// unsaved and the dialog open; Yes keeps it, and the library's paper is filed there under the new
+// name.
+void TestPreferencesJourneys::organiserMovedToAFolderWithFiles()
+{
+    useDataDirectory(m_home.filePath(u"organiser"_s));
+    const QString folder = m_home.filePath(u"Filed papers"_s);
+    QVERIFY(QDir().mkpath(folder));
+    {
+        QFile notes(folder + u"/reading notes.txt"_s);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("kept by the user");
+    }
+    const QString paper = m_home.filePath(u"meltwater.pdf"_s);
+    QVERIFY(QFile::copy(QFINDTESTDATA("data/papers") + u"/meltwater.pdf"_s, paper));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    QVERIFY(importList(program, paper, 1));
+    Organizer *organizer = window->organizer();
+    const QString locationBefore = organizer->organizerLocation();
+    QVERIFY(!organizer->copyToCollectionEnabled());
+
+    QStringList questions;
+    QList<QMessageBox::StandardButton> answers { QMessageBox::No };
+    QTimer *answering = answerMessageBoxes(&questions, &answers);
+    QString folderExample;
+    bool openAfterNo = false;
+    bool filingAfterNo = true;
+    QString locationAfterNo;
+    whenShown<PreferencesDialog>([&](PreferencesDialog *dialog) {
+        clickTab(dialog, u"File Organizer"_s);
+        tickGroup(dialog, u"storageLocationGroup"_s);
+        for (const QString &step : { u"folderSortGroup"_s, u"fileOrganizerGroup"_s }) {
+            if (!dialog->findChild<QGroupBox *>(step)->isChecked())
+                tickGroup(dialog, step);
+        }
+        typeInto(dialog, u"storageLocationEdit"_s, folder);
+        auto *form = dialog->findChild<QWidget *>(u"fileOrganizerForm"_s);
+        auto *separator = form->findChild<QComboBox *>(u"separatorComboBox"_s);
+        separator->setFocus();
+        QTest::keyClick(separator, Qt::Key_Down);
+        folderExample = dialog->findChild<QWidget *>(u"folderSortForm"_s)
+                            ->findChild<QLabel *>(u"exampleLabel"_s)
+                            ->text();
+        save(dialog, u"preferences-journey-organiser.png"_s);
+        QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+        QTest::qWait(300);
+        openAfterNo = dialog->isVisible();
+        filingAfterNo = organizer->copyToCollectionEnabled();
+        locationAfterNo = organizer->organizerLocation();
+        answers = { QMessageBox::Yes };
+        QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    QVERIFY(chooseMenuEntry(window, program.form()->menuSettings, program.form()->actionOptions));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    const QString question
+        = u"The folder '%1' already has files in it. Do you still want to use it "
+          "as your file organizer folder?"_s.arg(folder);
+    QCOMPARE(questions, (QStringList { question, question }));
+    QVERIFY(openAfterNo);
+    QVERIFY(!filingAfterNo);
+    QCOMPARE(locationAfterNo, locationBefore);
+    QCOMPARE(folderExample, QDir::toNativeSeparators(folder) + u"/<b>Author</b>/<b>Journal</b>/"_s);
+    QVERIFY(organizer->copyToCollectionEnabled());
+    QVERIFY(organizer->renameEnabled());
+    QVERIFY(organizer->subFoldersEnabled());
+    QCOMPARE(organizer->organizeFolderFormat(), u"%a/%p"_s);
+    QCOMPARE(organizer->organizeFileFormat(), u"%a_%y_%t"_s);
+    QCOMPARE(organizer->organizerLocation(), folder + u'/');
+
+    // The paper is filed into the folder under the new name; the user's own file stays.
+    const Document::Pointer document = documentAt(program.table(), 0);
+    const QString filed = folder + u'/' + Organizer::parseFolderName(document, u"%a/%p"_s) + u'/'
+        + Organizer::parseFileName(document, u"%a_%y_%t"_s) + u".pdf"_s;
+    QTRY_COMPARE_WITH_TIMEOUT(document->files().constFirst().localFilePath(), filed, 30000);
+    QVERIFY(QFile::exists(filed));
+    QVERIFY(QFile::exists(folder + u"/reading notes.txt"_s));
+    waitForJobs(window);
+
+    // Reopened: the page shows the folder and the separator kept.
+    QString shownFolder;
+    QString shownSeparator;
+    whenShown<PreferencesDialog>([&](PreferencesDialog *dialog) {
+        clickTab(dialog, u"File Organizer"_s);
+        shownFolder = dialog->findChild<QLineEdit *>(u"storageLocationEdit"_s)->text();
+        shownSeparator = dialog->findChild<QWidget *>(u"fileOrganizerForm"_s)
+                             ->findChild<QComboBox *>(u"separatorComboBox"_s)
+                             ->currentText();
+        save(dialog, u"preferences-journey-organiser-kept.png"_s);
+        QTest::mouseClick(button(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(chooseMenuEntry(window, program.form()->menuSettings, program.form()->actionOptions));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(shownFolder, QDir::toNativeSeparators(folder));
+    QCOMPARE(shownSeparator, u"Underscore-separated"_s);
+    delete answering;
 }
 
 void TestPreferencesJourneys::aboutBox()

@@ -100,7 +100,12 @@ QPushButton *OrganizerFolderForm::tidyButton() const
 
 QString OrganizerFolderForm::currentPath() const
 {
-    return QDir::cleanPath(QDir::fromNativeSeparators(m_ui->storageLocationEdit->text()));
+    const QString typed = QDir::fromNativeSeparators(m_ui->storageLocationEdit->text());
+    if (typed.isEmpty())
+        return QString();
+    // A relative folder is the one the page shows for it once loaded again: below the
+    // application's folder, not below whatever folder the program was started from.
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(typed));
 }
 
 void OrganizerFolderForm::normalisePath()
@@ -143,7 +148,11 @@ void OrganizerFolderForm::saveSettings(Organizer *organizer)
     if (!organizer)
         return;
     normalisePath();
-    const QString path = currentPath();
+    // An emptied field stands for the folder the page shows when none is stored; stored empty,
+    // it would leave filing on with nowhere to file.
+    QString path = currentPath();
+    if (path.isEmpty())
+        path = QDir::cleanPath(Organizer::defaultOrganizerLocation());
     if (Locations::portableMode())
         organizer->setOrganizerLocation(
             QDir(QCoreApplication::applicationDirPath()).relativeFilePath(path));

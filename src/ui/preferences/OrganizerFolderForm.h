@@ -17,7 +17,8 @@ public:
     explicit OrganizerFolderForm(QWidget *parent);
     ~OrganizerFolderForm() override;
 
-    // The field's path with "/" separators, cleaned, without a trailing separator.
+    // The field's path with "/" separators, cleaned, without a trailing separator; a relative
+    // one below the application's folder, as loading shows it; empty for an empty field.
     QString currentPath() const;
     bool isChanged() const { return m_changed; }
     // Tidy Up works on the stored folder: it is offered only while filing is on and the field

@@ -418,8 +418,10 @@ void PreferencesDialog::saveSettings()
         m_folderMonitorForm->saveSettings();
     if (m_zoteroForm && m_zoteroForm->isChanged()) {
         // A refused database stops the save here; the later pages wait for the next OK or
-        // Apply, and the dialog stays open.
+        // Apply, and the dialog stays open. The page stored the import as off all the same: the
+        // window must stop following the database it followed before.
         if (!m_zoteroForm->saveSettings()) {
+            Q_EMIT zoteroSettingsChanged();
             updateButtonBox();
             return;
         }

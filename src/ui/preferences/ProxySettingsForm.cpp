@@ -194,7 +194,16 @@ QString ProxySettingsForm::resultMessage() const
 
 void ProxySettingsForm::setApplicationProxy()
 {
-    NetworkAccess::updateApplicationProxy(Settings::global());
+    Settings *settings = Settings::global();
+    // At start-up the keyring may not have answered yet, and the proxy is then set without its
+    // password: it is set again once the password arrives.
+    static const QMetaObject::Connection followsPassword = QObject::connect(
+        settings, &Settings::settingChanged, settings, [settings](Settings::Key key) {
+            if (key == Settings::QuilleryWeb_ProxyPassword)
+                NetworkAccess::updateApplicationProxy(settings);
+        });
+    Q_UNUSED(followsPassword)
+    NetworkAccess::updateApplicationProxy(settings);
 }
 
 void ProxySettingsForm::loadSettings()

@@ -41,7 +41,8 @@ public:
     // The message the last connection test produced; empty while none is shown.
     QString resultMessage() const;
 
-    // Makes the stored proxy the application's: at start-up, and on every save.
+    // Makes the stored proxy the application's: at start-up, and on every save. From the first
+    // call on, a password that arrives from the keyring later is put to use as well.
     static void setApplicationProxy();
 
 public Q_SLOTS:

@@ -79,6 +79,8 @@ private Q_SLOTS:
     void filingOffKeepsTheStepsChoices_data();
     void filingOffKeepsTheStepsChoices();
     void loadingAndSavingWithoutEditsWritesNothing();
+    void folderStoredIsTheOneShown_data();
+    void folderStoredIsTheOneShown();
 
 private:
     QTemporaryDir m_dir;
@@ -257,6 +259,37 @@ void TestOrganizerPreferencesController::loadingAndSavingWithoutEditsWritesNothi
     page.controller.saveSettings();
     QCOMPARE(m_store.values, before);
     QVERIFY(page.questions.isEmpty());
+}
+
+void TestOrganizerPreferencesController::folderStoredIsTheOneShown_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // without the trailing "/"
+
+    const QString applicationFolder = QCoreApplication::applicationDirPath();
+    QTest::newRow("absolute") << m_dir.filePath(u"lib"_s) << m_dir.filePath(u"lib"_s);
+    QTest::newRow("relative") << u"papers/filed"_s << applicationFolder + u"/papers/filed"_s;
+    QTest::newRow("emptied") << QString() << QDir::cleanPath(Organizer::defaultOrganizerLocation());
+}
+
+// What the page stores, the organiser files into, and the page shows when opened again are one
+// folder.
+void TestOrganizerPreferencesController::folderStoredIsTheOneShown()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+
+    m_organizer->setOrganizerLocation(m_dir.filePath(u"old"_s));
+    m_organizer->setCopyToCollectionEnabled(true);
+    OrganizerPage page(m_organizer.get());
+    page.folderForm->locationEdit()->setText(QDir::toNativeSeparators(typed));
+    page.controller.saveSettings();
+    QVERIFY(!page.controller.isChanged());
+    QCOMPARE(m_organizer->organizerLocation(), stored + u'/');
+
+    OrganizerPage reopened(m_organizer.get());
+    QCOMPARE(reopened.folderForm->currentPath(), stored);
+    QCOMPARE(reopened.folderForm->locationEdit()->text(), QDir::toNativeSeparators(stored));
 }
 
 QTEST_MAIN(TestOrganizerPreferencesController)

@@ -332,8 +332,9 @@ void TestPreferencesDialog::saveOrderWithARefusingZoteroPage_data()
     QTest::addColumn<QStringList>("firstOk");
     QTest::addColumn<QStringList>("secondOk");
 
+    // The refused page stored the import as off: the window is told, so that it stops following.
     QTest::newRow("zotero refuses: the rest waits for the next OK")
-        << false << QStringList() << QStringList { u"proxy"_s, u"saved"_s };
+        << false << QStringList { u"zotero"_s } << QStringList { u"proxy"_s, u"saved"_s };
     QTest::newRow("zotero accepts: all in one")
         << true << QStringList { u"zotero"_s, u"proxy"_s, u"saved"_s } << QStringList();
 }

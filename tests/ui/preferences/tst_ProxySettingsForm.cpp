@@ -59,6 +59,7 @@ private Q_SLOTS:
     void passwordOnlyInTheKeyring();
     void silentKeyringKeepsTheStoredPassword_data();
     void silentKeyringKeepsTheStoredPassword();
+    void passwordArrivingLateReachesTheApplicationProxy();
     void failedTestLinksEscapedSupportPage();
     void typedProxyIsTestedThroughIt();
 
@@ -324,6 +325,35 @@ void TestProxySettingsForm::silentKeyringKeepsTheStoredPassword()
 
     QCOMPARE(keyring->entry(key).value_or(QString()), stored);
     QCOMPARE(settings->value(Settings::QuilleryWeb_ProxyPassword).toString(), stored);
+}
+
+// The program sets its proxy as it starts, often before the keyring has answered.
+void TestProxySettingsForm::passwordArrivingLateReachesTheApplicationProxy()
+{
+    QTemporaryDir keyringDir;
+    const QString key = Settings::keyName(Settings::QuilleryWeb_ProxyPassword);
+    auto keyring = std::make_shared<FakeKeyring::Control>(FakeKeyring::Mode::Hold);
+    keyring->setEntry(key, u"kept"_s);
+    SecretStore secrets(u"tst_ProxySettingsForm"_s, keyringDir.filePath(u"secrets"_s),
+        SecretStore::Backend::Keyring, std::make_unique<FakeKeyring>(keyring));
+    Settings *settings = Settings::global();
+    settings->setSecretStore(&secrets);
+    const auto restore = qScopeGuard([settings] { settings->setSecretStore(nullptr); });
+    settings->setValue(Settings::QuilleryWeb_ProxyType, u"HttpProxy"_s);
+    settings->setValue(Settings::QuilleryWeb_ProxyServer, u"proxy.example.org"_s);
+    settings->setValue(Settings::QuilleryWeb_ProxyPort, 3128);
+    settings->setValue(Settings::QuilleryWeb_ProxyUser, u"ada"_s);
+
+    ProxySettingsForm::setApplicationProxy();
+    QCOMPARE(QNetworkProxy::applicationProxy().hostName(), u"proxy.example.org"_s);
+    QCOMPARE(QNetworkProxy::applicationProxy().password(), QString());
+
+    keyring->setMode(FakeKeyring::Mode::Answer);
+    keyring->answerHeld();
+    QVERIFY(secrets.waitForPendingWork(QDeadlineTimer(10000)));
+    QTRY_COMPARE(QNetworkProxy::applicationProxy().password(), u"kept"_s);
+    QCOMPARE(QNetworkProxy::applicationProxy().user(), u"ada"_s);
+    QCOMPARE(QNetworkProxy::applicationProxy().port(), 3128);
 }
 
 void TestProxySettingsForm::failedTestLinksEscapedSupportPage()
