@@ -26,7 +26,7 @@ bool isTuned(const QString &path)
         u"/bib/base/xampl.bib"_s, u"/jurabib/jbtest.bib"_s, u"/jurabib/book.bib"_s,
         u"/archaeologie/archaeologie-examples.bib"_s, u"/biblatex/examples/97-annotations.bib"_s,
         // held out at first; looked into when biber stopped at its export
-        u"/beebe/epodd.bib"_s };
+        u"/beebe/epodd.bib"_s, u"/beebe/texbook2.bib"_s, u"/frankenstein/frankenstein.bib"_s };
     for (const QString &end : tuned) {
         if (path.endsWith(end))
             return true;

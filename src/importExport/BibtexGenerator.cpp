@@ -188,11 +188,23 @@ QString BibtexGenerator::formatName(const QStringList &person) const
         lastName = match.captured(1);
         suffix = match.captured(2);
     }
-    const QString last = protect(lastName, given.isEmpty());
+    QString last = protect(lastName, given.isEmpty());
     if (given.isEmpty())
         return last;
-    return (last.isEmpty() ? u"{}"_s : last) + (suffix.isEmpty() ? QString() : u", "_s + suffix)
-        + u", "_s + given.join(u' ');
+    if (last.isEmpty())
+        last = u"{}"_s;
+    // biber skips the whole entry when a name holds more than two commas, braced ones
+    // included, unless the name begins with a brace and ends with one. Bracing the last name
+    // and the last given name changes none of the parts BibTeX and we read.
+    const qsizetype commas
+        = last.count(u',') + given.join(QString()).count(u',') + (suffix.isEmpty() ? 1 : 2);
+    if (commas > 2) {
+        if (!last.startsWith(u'{'))
+            last = u'{' + last + u'}';
+        if (!given.last().endsWith(u'}'))
+            given.last() = u'{' + given.last() + u'}';
+    }
+    return last + (suffix.isEmpty() ? QString() : u", "_s + suffix) + u", "_s + given.join(u' ');
 }
 
 QString BibtexGenerator::formatNames(const QList<QStringList> &persons) const

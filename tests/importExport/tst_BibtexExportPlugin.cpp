@@ -140,7 +140,8 @@ QList<Document::Pointer> TestBibtexExportPlugin::sampleDocuments()
     thesis->setFieldValue(Document::TitleField, u"A Thesis"_s);
     thesis->setFieldValue(Document::InstitutionField, u"Some University"_s);
     thesis->setFieldValue(Document::EditorsField,
-        QVariant::fromValue(Persons { { u"Émile"_s, u"Zola"_s }, { u"Ana"_s, u"Ruiz"_s } }));
+        QVariant::fromValue(Persons { { u"Émile"_s, u"Zola"_s }, { u"Ana"_s, u"Ruiz"_s },
+            { u"Paul"_s, u"Campbell"_s, u"(Beloit College, 700 College St., Beloit, WI)"_s } }));
 
     Document::Pointer web = Document::create();
     web->setType(Document::WebPage);
@@ -235,6 +236,14 @@ void TestBibtexExportPlugin::fields_data()
             QVariant::fromValue(Persons { { u"John"_s, u"Randall Jr."_s },
                 { u"Ed"_s, u"Ford II"_s }, { u"Thomas"_s, u"Weir, Jr."_s } }),
             u"author = {Randall, Jr., John and Ford, II, Ed and {Weir, Jr.}, Thomas}"_s });
+    // biber skips an entry with a name of more than two commas unless braces open and end it.
+    add("name of many commas opens and ends with a brace",
+        { Document::Generic, Document::EditorsField,
+            QVariant::fromValue(Persons { { u"Paul"_s, u"J"_s, u"Campbell"_s,
+                                              u"(Beloit College, 700 College St., Beloit, WI)"_s },
+                { u"Ann"_s, u"B"_s, u"Smith, Jones, Ltd"_s } }),
+            u"editor = {{(Beloit College, 700 College St., Beloit, WI)}, Paul J. {Campbell} and "
+            u"{Smith, Jones, Ltd}, Ann {B.}}"_s });
     add("given names with accents",
         { Document::Generic, Document::AuthorsField,
             QVariant::fromValue(Persons { { u"Émile"_s, u"Zola"_s } }),

@@ -793,6 +793,11 @@ void TestBibtexImportPlugin::roundTrip_data()
             << people({ { part, u"Doe"_s }, { u"Ann"_s, part }, { part },
                    { u"Ann"_s, part, u"Doe"_s } });
     }
+    row("names of more than two commas", Document::Book, Document::EditorsField,
+        people({ { u"Paul"_s, u"J"_s, u"Campbell"_s,
+                     u"(Beloit College, 700 College St., Beloit, WI)"_s },
+            { u"Ann"_s, u"B"_s, u"Smith, Jones, Ltd"_s }, { u"Ed"_s, u"Ford, Sons III"_s },
+            { u"Eve"_s, u"Jean, Paul"_s, u"Smith, Jr."_s } }));
     row("unknown commands kept", Document::JournalArticle, Document::TitleField,
         u"\\bibcorporate{ACM} and \\mbox{in vitro} at C:\\temp"_s);
     row("day", Document::JournalArticle, Document::DayField, 17);
