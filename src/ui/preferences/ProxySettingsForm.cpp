@@ -197,12 +197,17 @@ void ProxySettingsForm::setApplicationProxy()
     Settings *settings = Settings::global();
     // At start-up the keyring may not have answered yet, and the proxy is then set without its
     // password: it is set again once the password arrives.
-    static const QMetaObject::Connection followsPassword = QObject::connect(
-        settings, &Settings::settingChanged, settings, [settings](Settings::Key key) {
-            if (key == Settings::QuilleryWeb_ProxyPassword)
-                NetworkAccess::updateApplicationProxy(settings);
-        });
-    Q_UNUSED(followsPassword)
+    // Once for each settings object, so that settings made anew (as tests make them) are followed
+    // too.
+    static constexpr char Following[] = "_quillery_proxyFollowsPassword";
+    if (!settings->property(Following).toBool()) {
+        settings->setProperty(Following, true);
+        QObject::connect(
+            settings, &Settings::settingChanged, settings, [settings](Settings::Key key) {
+                if (key == Settings::QuilleryWeb_ProxyPassword)
+                    NetworkAccess::updateApplicationProxy(settings);
+            });
+    }
     NetworkAccess::updateApplicationProxy(settings);
 }
 
