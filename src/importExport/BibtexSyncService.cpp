@@ -233,6 +233,17 @@ QString BibtexSyncService::generateCitationKey(Document::Pointer document)
     return key;
 }
 
+QString BibtexSyncService::syncFolder(const QString &path)
+{
+    if (path.trimmed().isEmpty())
+        return QString();
+    if (QDir::isAbsolutePath(path))
+        return path;
+    // Below the application's folder, as a relative organiser folder is; the working directory
+    // is wherever the program happened to be started from.
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(path));
+}
+
 QString BibtexSyncService::safeFileName(const QString &name)
 {
     QString result;
@@ -282,7 +293,10 @@ QString BibtexSyncService::createBibtexFilePath(
         break;
     }
     }
-    const QDir folder(m_path);
+    const QString folderPath = syncFolder(m_path);
+    if (folderPath.isEmpty())
+        return {};
+    const QDir folder(folderPath);
     const QString path = QDir::cleanPath(folder.absoluteFilePath(fileName + u".bib"_s));
     if (QFileInfo(path).absolutePath() != QDir::cleanPath(folder.absolutePath())) {
         LOG_STANDARD << "Refusing BibTeX file outside its folder" << path;
@@ -391,8 +405,17 @@ void BibtexSyncService::generateBibtexFiles()
 {
     WallClockTimer timer(u"void BibtexSyncService::generateBibtexFiles()"_s);
     timer.setSilent(true);
-    if (!isCanceled()) {
-        QDir folder(m_path);
+    const QString folderPath = syncFolder(m_path);
+    if (folderPath.isEmpty()) {
+        if (!m_missingFolderLogged) {
+            LOG_STANDARD << "No folder is set for the automatic BibTeX files; none are written";
+            m_missingFolderLogged = true;
+        }
+    } else {
+        m_missingFolderLogged = false;
+    }
+    if (!isCanceled() && !folderPath.isEmpty()) {
+        QDir folder(folderPath);
         if (!folder.exists() && !folder.mkpath(u"."_s))
             LOG_STANDARD << "Unable to create directory" << folder.absolutePath();
 

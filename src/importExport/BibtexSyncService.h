@@ -16,9 +16,9 @@ class UpdateTimer;
 class WorkerJob;
 
 // Keeps the automatic BibTeX files of the library up to date: one file for the library, one per
-// folder or one per document, in the folder of "BibtexSync/path". Lives on the service
-// scheduler's thread; a burst of changes becomes one pass. Names from the library become safe
-// file names inside that folder, and no two folders share a file.
+// folder or one per document, in the folder of "BibtexSync/path" (see syncFolder()). Lives on
+// the service scheduler's thread; a burst of changes becomes one pass. Names from the library
+// become safe file names inside that folder, and no two folders share a file.
 class BibtexSyncService : public DataStoreService
 {
     Q_OBJECT
@@ -34,8 +34,13 @@ public:
     void readSettings() override;
     void writeSettings() override;
 
+    // The setting's text as stored; syncFolder() tells where it leads.
     QString path() const { return m_path; }
     void setPath(const QString &path) { m_path = path; }
+    // The folder the files go to: an absolute path as it is, a relative one below the
+    // application's folder (never below the folder the program was started from), and none
+    // for an empty path, which writes no files.
+    static QString syncFolder(const QString &path);
     SyncMode syncMode() const { return m_syncMode; }
     void setSyncMode(SyncMode mode);
     void setMinUpdateDelay(int milliseconds);
@@ -63,7 +68,7 @@ private:
     void setDocumentKey(const QString &documentId, const QString &key);
     void removeDocumentKey(const QString &documentId);
     QString generateCitationKey(Document::Pointer document);
-    // Empty when the name does not lead to a file inside the folder.
+    // Empty when there is no folder, or the name does not lead to a file inside it.
     QString createBibtexFilePath(const QList<Document::Pointer> &documents, const QString &name);
     QList<Document::Pointer> allDocuments();
     QList<Document::Pointer> takeDocuments();
@@ -83,4 +88,6 @@ private:
     QHash<QString, int> m_citationKeyCounts;
     QHash<QString, QString> m_documentKeys;
     bool m_citationKeysLoaded = false;
+    // A pass without a folder says so in the log once, not at every change.
+    bool m_missingFolderLogged = false;
 };

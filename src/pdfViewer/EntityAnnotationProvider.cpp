@@ -63,6 +63,11 @@ EntityAnnotationProvider::~EntityAnnotationProvider()
 
 void EntityAnnotationProvider::fetch(const QString &fileHash, FetchTypes types)
 {
+    // The same fetch asked for again while it runs goes on. Cancelling requests only to send
+    // them again costs a round trip, and the toolkit hands a failure that was already on its way
+    // to the cancelled reply as a second error.
+    if (m_fetching && !fileHash.isEmpty() && fileHash == m_fileHash && types == m_fetchTypes)
+        return;
     for (const QSharedPointer<OApiRequestEnrichments> &request : std::as_const(m_pendingRequests)) {
         request->disconnect(this);
         m_requestKinds.remove(request.data());
@@ -210,7 +215,7 @@ void EntityAnnotationProvider::requestFailed(OApiRequestEnrichments *request, co
         return;
     }
     m_answeredTypes |= m_requestKinds.value(request);
-    qInfo() << "Enrichments of" << m_fileHash << "not fetched:" << error.debugMessage();
+    qInfo() << "Enrichments of" << m_fileHash << "not fetched:" << error.toString();
     m_fetchErrors.append(error);
 }
 

@@ -47,7 +47,8 @@ public:
     explicit EntityAnnotationProvider(QObject *parent = nullptr);
     ~EntityAnnotationProvider() override;
 
-    // Replaces the current fetch: its requests are canceled and its annotations dropped.
+    // Replaces the current fetch: its requests are canceled and its annotations dropped. The
+    // same file and kinds asked for while their fetch runs leave it running.
     void fetch(const QString &fileHash, FetchTypes types);
     QString fileHash() const { return m_fileHash; }
     bool isFetching() const { return m_fetching; }

@@ -1,9 +1,13 @@
 #include <importExport/BibtexSyncService.h>
+#include <quillery/Uuid.h>
+#include <shared/FileDebugLog.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -152,6 +156,8 @@ private Q_SLOTS:
     void filePerDocumentKeepsKeysInsideTheFolder();
     void keysInUseAreNotReused();
     void settingsSelectTheMode();
+    void folderOfTheSetting_data();
+    void folderOfTheSetting();
 
 private:
     // Runs the pass that the last change scheduled.
@@ -162,11 +168,16 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_path;
+    QTemporaryDir m_logDir;
 };
 
 void TestBibtexSyncService::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_logDir.isValid());
+    auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog());
+    QVERIFY(log);
+    log->setLogFilePath(m_logDir.filePath(u"log"_s));
 }
 
 void TestBibtexSyncService::init()
@@ -376,6 +387,73 @@ void TestBibtexSyncService::settingsSelectTheMode()
     // Outside the folder layout a folder change starts no pass.
     service.storeFolderChanged(Quillery::Uuid::createUuid());
     QVERIFY(service.isIdle());
+}
+
+void TestBibtexSyncService::folderOfTheSetting_data()
+{
+    QTest::addColumn<QString>("setting"); // "{temp}": the test's temporary folder
+    QTest::addColumn<QString>("folder"); // where the file goes, "{app}": the program's folder
+
+    // One name per run: the program's folder is shared by the runs of the test.
+    const QString relative = u"bibtex-sync-%1/bib"_s.arg(
+        Quillery::Uuid::createUuid().toString(Quillery::Uuid::WithoutBraces));
+    QTest::newRow("absolute") << u"{temp}/sync/bib"_s << u"{temp}/sync/bib"_s;
+    QTest::newRow("relative") << relative << u"{app}/"_s + relative;
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("blank") << u"  "_s << QString();
+}
+
+// Stored relative or empty, the folder never leads to the working directory: a relative one
+// lies below the program's folder, and none writes nothing and says so once.
+void TestBibtexSyncService::folderOfTheSetting()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, folder);
+    const QString applicationFolder = QCoreApplication::applicationDirPath();
+    setting.replace(u"{temp}"_s, m_dir->path());
+    folder.replace(u"{temp}"_s, m_dir->path()).replace(u"{app}"_s, applicationFolder);
+    const QString made = folder.startsWith(applicationFolder)
+        ? applicationFolder + u'/' + setting.section(u'/', 0, 0)
+        : QString();
+    const auto removeMade = qScopeGuard([made] {
+        if (!made.isEmpty())
+            QDir(made).removeRecursively();
+    });
+    const QString startedIn = QDir::currentPath();
+    const auto restore = qScopeGuard([startedIn] { QDir::setCurrent(startedIn); });
+    QTemporaryDir workingDirectory;
+    QVERIFY(QDir::setCurrent(workingDirectory.path()));
+
+    Settings *settings = Settings::global();
+    settings->setValue(Settings::BibtexSync_Path, setting, Settings::SessionOnly);
+    settings->setValue(Settings::BibtexSync_Enabled, true, Settings::SessionOnly);
+    BibtexSyncService service;
+    service.setMinUpdateDelay(10);
+    FakeLibrary library(&service);
+    const Document::Pointer document = library.add(u"key"_s);
+    applicationDebugLog()->close();
+    for (const QString &name : QDir(m_logDir.path()).entryList(QDir::Files))
+        QFile::remove(m_logDir.filePath(name));
+
+    service.readSettings();
+    QVERIFY(passDone(service));
+    service.storeDocumentsChanged({ document->uuid() });
+    QVERIFY(passDone(service));
+
+    // What users stored stays as they stored it.
+    QCOMPARE(service.path(), setting);
+    QCOMPARE(filesIn(workingDirectory.path()), QStringList());
+    if (!folder.isEmpty())
+        QCOMPARE(keysIn(folder + u"/library.bib"_s), QStringList { u"key"_s });
+    applicationDebugLog()->close();
+    QString logged;
+    for (const QString &name : QDir(m_logDir.path()).entryList(QDir::Files)) {
+        QFile log(m_logDir.filePath(name));
+        if (log.open(QIODevice::ReadOnly))
+            logged += QString::fromUtf8(log.readAll());
+    }
+    QCOMPARE(logged.count(u"No folder is set for the automatic BibTeX files"_s),
+        folder.isEmpty() ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestBibtexSyncService)

@@ -3,15 +3,19 @@
 #include <data/records/AnnotationCollection.h>
 #include <data/records/ApiError.h>
 #include <localData/EntityAnnotationCache.h>
+#include <openapi/OpenApiEnrichmentsRequest.h>
 #include <openapi/OpenApiQueryFactory.h>
 #include <pdfViewer/EntityAnnotationProvider.h>
+#include <shared/Factory.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -65,6 +69,19 @@ QStringList labels(const QVector<QSharedPointer<EntityAnnotation>> &annotations)
     return result;
 }
 
+// Makes the provider's requests as the program does, and counts them.
+class CountingFactory final : public Factory<OApiRequestEnrichments>
+{
+public:
+    QSharedPointer<OApiRequestEnrichments> create() override
+    {
+        ++made;
+        return QSharedPointer<OApiRequestEnrichments>(
+            new OpenApiEnrichmentsRequest(nullptr), &QObject::deleteLater);
+    }
+    int made = 0;
+};
+
 QStringList collected(const EntityAnnotationProvider &provider)
 {
     QStringList result;
@@ -93,6 +110,8 @@ private Q_SLOTS:
     void notReadyAnswers();
     void laterAttemptAsksOnlyForMissingKinds();
     void newFetchDropsTheOldOne();
+    void sameFetchWhileRunningGoesOn();
+    void failureSaysWhatFailed();
     void summary();
 
 private:
@@ -374,6 +393,53 @@ void TestEntityAnnotationProvider::newFetchDropsTheOldOne()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(provider.fileHash(), otherHash);
     QCOMPARE(labels(provider.allEntities({})), QStringList { u"New"_s });
+}
+
+// Asked for again while it runs (the outline pane refreshing), a fetch neither cancels its
+// requests nor sends them twice.
+void TestEntityAnnotationProvider::sameFetchWhileRunningGoesOn()
+{
+    m_service->setAnswers(tocPath, { { 200, contents({ record(u".Title"_s, u"Once"_s) }) } });
+    const auto requests = QSharedPointer<CountingFactory>::create();
+    EntityAnnotationProvider provider;
+    provider.setRequestFactory(requests);
+    QSignalSpy started(&provider, &EntityAnnotationProvider::fetchStarted);
+    QSignalSpy finished(&provider, qOverload<>(&EntityAnnotationProvider::fetchFinished));
+    provider.fetch(fileHash, EntityAnnotationProvider::FetchContents);
+    provider.fetch(fileHash, EntityAnnotationProvider::FetchContents);
+    QVERIFY(finished.wait());
+    QTest::qWait(50);
+
+    QCOMPARE(requests->made, 1);
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(labels(provider.allEntities({})), QStringList { u"Once"_s });
+
+    // Over, the same fetch asks again.
+    provider.fetch(fileHash, EntityAnnotationProvider::FetchContents);
+    QVERIFY(finished.wait());
+    QCOMPARE(requests->made, 2);
+}
+
+// Without an answer there is no message of the service's: the log says what failed.
+void TestEntityAnnotationProvider::failureSaysWhatFailed()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    OpenApiQueryFactory::setOpenApiServer(u"127.0.0.1"_s);
+    OpenApiQueryFactory::setOpenApiPort(port);
+
+    EntityAnnotationProvider provider;
+    QSignalSpy finished(&provider, qOverload<>(&EntityAnnotationProvider::fetchFinished));
+    QTest::ignoreMessage(QtInfoMsg,
+        QRegularExpression(
+            u"^Enrichments of \"%1\" not fetched: \".*Connection refused.*\"$"_s.arg(fileHash)));
+    provider.fetch(fileHash, EntityAnnotationProvider::FetchContents);
+    QVERIFY(finished.wait());
+    QCOMPARE(provider.fetchErrors().size(), 1);
+    QVERIFY(provider.fetchErrors().first().networkError().isConnectionError());
 }
 
 void TestEntityAnnotationProvider::summary()
