@@ -8,6 +8,7 @@
 
 #include <quillery/Uuid.h>
 
+#include <shared/BuildSlowness.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/SettingStore.h>
@@ -103,6 +104,12 @@ public:
     }
 };
 
+// How long a journey waits for the program to do what a user waits for (a window activated, a
+// page shown): 30 s, and as many times longer as the build is slower. An AddressSanitizer build on
+// a busy machine took 5 to 19 s to activate the window after the first-run wizard, and over 30 s
+// for a web page's first load.
+inline constexpr int programTimeout = 30000 * Build::slowness;
+
 // What every journey's test class is: the web engine is made ready as main() makes it ready,
 // before the application object exists (QTest and the sandboxed main call initMain() first).
 class Test : public QObject
@@ -192,8 +199,9 @@ public:
         m_window->resize(1280, 800);
         if (!m_window->isLibraryLoaded()) {
             QSignalSpy loaded(m_window.data(), &MainWindow::libraryLoaded);
-            if (!loaded.wait(60000)) {
-                qWarning() << "the window's library was not read within 60 s";
+            if (!loaded.wait(2 * programTimeout)) {
+                qWarning() << "the window's library was not read within"
+                           << 2 * programTimeout / 1000 << "s";
                 return false;
             }
         }
@@ -207,14 +215,14 @@ public:
     // longer than the toolkit's five seconds.
     bool activateWindow()
     {
-        QDeadlineTimer deadline(30000);
+        QDeadlineTimer deadline(programTimeout);
         while (m_window && !deadline.hasExpired()) {
             m_window->raise();
             m_window->activateWindow();
             if (QTest::qWaitForWindowActive(m_window.data(), 1000))
                 return true;
         }
-        qWarning() << "the window did not become active within 30 s";
+        qWarning() << "the window did not become active within" << programTimeout / 1000 << "s";
         return false;
     }
 

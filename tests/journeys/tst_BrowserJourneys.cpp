@@ -30,7 +30,7 @@ using namespace Journey;
 
 namespace {
 
-constexpr int pageTimeout = 30000;
+constexpr int pageTimeout = Journey::programTimeout;
 const QString recipient = u"ann@example.org"_s;
 
 // The service's contacts page: a contact to drop documents on, and a link that asks for the
@@ -157,9 +157,16 @@ void TestBrowserJourneys::initTestCase()
 WebViewContacts *TestBrowserJourneys::shownContacts(MainWindow *window)
 {
     WebViewContacts *contacts = window->contactsView();
-    if (!contacts || !QTest::qWaitFor([&] { return contacts->isVisible(); }, pageTimeout))
+    if (!contacts || !QTest::qWaitFor([&] { return contacts->isVisible(); }, pageTimeout)) {
+        qWarning() << "the contacts view was not shown within" << pageTimeout / 1000 << "s";
         return nullptr;
-    return waitForTitle(contacts, u"contacts"_s) ? contacts : nullptr;
+    }
+    if (!waitForTitle(contacts, u"contacts"_s)) {
+        qWarning() << "the contacts page was not there within" << pageTimeout / 1000
+                   << "s; the view shows" << contacts->url().toString().left(200);
+        return nullptr;
+    }
+    return contacts;
 }
 
 void TestBrowserJourneys::contactsLinkOpensTheInternalBrowserAndBackLeavesIt()

@@ -418,7 +418,8 @@ void TestFirstRunJourneys::newUserSignsInImportsAndChoosesAPaper()
     const QStringList pdfTitles { paperTitles().at(1), paperTitles().at(2) };
     QTRY_COMPARE_WITH_TIMEOUT(listedTitles(list), pdfTitles, 20000);
     QCOMPARE(listedTitles(list, true), pdfTitles);
-    QVERIFY(next->isEnabled());
+    // Next waits for the import's lookups, which may outlast the list's titles.
+    QTRY_VERIFY_WITH_TIMEOUT(next->isEnabled(), programTimeout);
     QVERIFY(screenshot(wizard, u"first-run-import-list.png"_s));
 
     // The popular papers of the discipline; the user picks the second.

@@ -11,6 +11,7 @@
 #include <network/web/AutoReloader.h>
 #include <network/web/WebContentHandler.h>
 #include <network/web/WebPage.h>
+#include <shared/BuildSlowness.h>
 #include <shared/DebugLog.h>
 #include <shared/DefaultEndpoints.h>
 #include <shared/GenericLinkHandler.h>
@@ -49,7 +50,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int LoadTimeoutMs = 20000;
+// A page's first load in a sanitizer build on a busy machine takes well over 20 s without being
+// stuck.
+constexpr int LoadTimeoutMs = 20000 * Build::slowness;
 constexpr int IndicatorHalfSize = 8;
 int s_createdViews = 0;
 bool s_engineStarted = false;

@@ -6,6 +6,7 @@
 #include <ui/web/WebView.h>
 
 #include <network/NetworkAccess.h>
+#include <network/web/WebContentHandler.h>
 
 #include <organizer/Organizer.h>
 
@@ -69,6 +70,10 @@ using Site = QMap<QString, QByteArray>;
 class TestPaperFinderDialog : public QObject
 {
     Q_OBJECT
+public:
+    // Local pages are shown as the program shows them.
+    static void initMain() { WebContentHandler::registerUrlScheme(); }
+
 private Q_SLOTS:
     void initTestCase();
     void queryDescribesTheDocument_data();

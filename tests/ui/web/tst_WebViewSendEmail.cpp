@@ -8,6 +8,7 @@
 #include <data/records/DocumentFile.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sync/RemoteDataStore.h>
+#include <network/web/WebContentHandler.h>
 #include <shared/Account.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
@@ -45,6 +46,10 @@ QString sha1(const QByteArray &content)
 class TestWebViewSendEmail : public QObject
 {
     Q_OBJECT
+public:
+    // Local pages are shown as the program shows them.
+    static void initMain() { WebContentHandler::registerUrlScheme(); }
+
 private Q_SLOTS:
     void initTestCase();
     void init();
