@@ -602,11 +602,9 @@ void FieldsModel::discardValues(QMap<Quillery::CaseInsensitiveString, QVariant> 
 {
     if (values.isEmpty())
         return;
-    // A large list takes a while to free: it goes over the next turns, unless another is
-    // still going.
-    if (m_disposal.isEmpty())
-        m_disposal = std::move(values);
-    values.clear();
+    // A large list takes a while to free: it goes over the next turns, also while another is
+    // still going (an edit during a pass would otherwise free the pass's values in its turn).
+    m_disposals.push_back(std::exchange(values, {}));
     if (!m_passTimer.isActive())
         m_passTimer.start(0, this);
 }
@@ -614,10 +612,14 @@ void FieldsModel::discardValues(QMap<Quillery::CaseInsensitiveString, QVariant> 
 bool FieldsModel::disposeValues(const QDeadlineTimer &deadline)
 {
     int count = 0;
-    while (!m_disposal.isEmpty()) {
-        m_disposal.erase(m_disposal.cbegin());
-        if (++count % TextsBetweenClockReads == 0 && deadline.hasExpired())
-            return false;
+    while (!m_disposals.empty()) {
+        ValueMap &values = m_disposals.front();
+        while (!values.isEmpty()) {
+            values.erase(values.cbegin());
+            if (++count % TextsBetweenClockReads == 0 && deadline.hasExpired())
+                return false;
+        }
+        m_disposals.pop_front();
     }
     return true;
 }
@@ -679,7 +681,7 @@ void FieldsModel::finishPass()
     m_passAsked = false;
     std::swap(m_values, m_passValues);
     discardValues(m_passValues);
-    if (m_disposal.isEmpty())
+    if (m_disposals.empty())
         m_passTimer.stop();
 
     Q_EMIT layoutAboutToBeChanged();
