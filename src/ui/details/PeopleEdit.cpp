@@ -62,6 +62,11 @@ bool isWordCharacter(char32_t c)
     return c == U'_' || QChar::isLetterOrNumber(c);
 }
 
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
 // Whether word occurs in text, without regard to case, where a word starts (or, for a word that
 // starts with a mark, right after a word), as a regular expression's \b before it would find.
 bool startsWordIn(const QString &text, const QString &word)
@@ -73,9 +78,14 @@ bool startsWordIn(const QString &text, const QString &word)
         // Compared only where no word character comes before: a name has a few such places.
         const QStringView view(text);
         const qsizetype last = text.size() - word.size();
+        const char16_t first = asciiLower(word.at(0).unicode());
         bool afterWord = false;
         for (qsizetype at = 0; at <= last; at += codePointLength(text, at)) {
-            if (!afterWord && view.sliced(at).startsWith(word, Qt::CaseInsensitive))
+            // Most names are written in plain letters: a first letter that differs there
+            // needs no comparison.
+            const char16_t here = asciiLower(text.at(at).unicode());
+            const bool mayMatch = here == first || here >= 0x80 || first >= 0x80;
+            if (!afterWord && mayMatch && view.sliced(at).startsWith(word, Qt::CaseInsensitive))
                 return true;
             afterWord = isWordCharacter(codePointAt(text, at));
         }
@@ -178,7 +188,14 @@ void PeopleEdit::setAutoCompleteModel(FieldsModel *model)
     m_valuesStale = true;
     if (!model)
         return;
-    const auto markStale = [this] { m_valuesStale = true; };
+    // The values are taken again at the next keystroke: the model frees the ones it replaced
+    // a slice at a time, once the editor lets go of them.
+    const auto markStale = [this] {
+        m_valuesStale = true;
+        m_lastWord.clear();
+        m_lastMatches.clear();
+        m_values.clear();
+    };
     connect(model, &QAbstractItemModel::layoutChanged, this, markStale);
     connect(model, &QAbstractItemModel::modelReset, this, markStale);
     connect(model, &QAbstractItemModel::rowsInserted, this, markStale);
