@@ -594,7 +594,7 @@ void FieldsModel::cancelPass()
     m_passTimer.stop();
     m_passRow = -1;
     discardValues(m_passValues);
-    m_passTexts.clear();
+    discardTexts(m_passTexts);
     m_passCollecting = false;
 }
 
@@ -602,11 +602,18 @@ void FieldsModel::discardValues(QMap<Quillery::CaseInsensitiveString, QVariant> 
 {
     if (values.isEmpty())
         return;
-    // A large list takes a while to free: it goes over the next turns, unless another is
-    // still going.
-    if (m_disposal.isEmpty())
-        m_disposal = std::move(values);
-    values.clear();
+    // A large list takes a while to free: it goes over the next turns, also while another is
+    // still going (an edit during a pass would otherwise free the pass's values in its turn).
+    m_disposals.push_back(std::exchange(values, {}));
+    if (!m_passTimer.isActive())
+        m_passTimer.start(0, this);
+}
+
+void FieldsModel::discardTexts(QStringList &texts)
+{
+    if (texts.isEmpty())
+        return;
+    m_textDisposals.push_back(std::exchange(texts, {}));
     if (!m_passTimer.isActive())
         m_passTimer.start(0, this);
 }
@@ -614,10 +621,24 @@ void FieldsModel::discardValues(QMap<Quillery::CaseInsensitiveString, QVariant> 
 bool FieldsModel::disposeValues(const QDeadlineTimer &deadline)
 {
     int count = 0;
-    while (!m_disposal.isEmpty()) {
-        m_disposal.erase(m_disposal.cbegin());
-        if (++count % TextsBetweenClockReads == 0 && deadline.hasExpired())
-            return false;
+    while (!m_disposals.empty()) {
+        ValueMap &values = m_disposals.front();
+        while (!values.isEmpty()) {
+            values.erase(values.cbegin());
+            if (++count % TextsBetweenClockReads == 0 && deadline.hasExpired())
+                return false;
+        }
+        m_disposals.pop_front();
+    }
+    while (!m_textDisposals.empty()) {
+        QStringList &texts = m_textDisposals.front();
+        // A list shared with a reader is that reader's to free; cutting it would copy it.
+        while (texts.isDetached() && !texts.isEmpty()) {
+            texts.resize(std::max<qsizetype>(0, texts.size() - TextsBetweenClockReads));
+            if (deadline.hasExpired())
+                return false;
+        }
+        m_textDisposals.pop_front();
     }
     return true;
 }
@@ -679,12 +700,12 @@ void FieldsModel::finishPass()
     m_passAsked = false;
     std::swap(m_values, m_passValues);
     discardValues(m_passValues);
-    if (m_disposal.isEmpty())
+    if (m_disposals.empty() && m_textDisposals.empty())
         m_passTimer.stop();
 
     Q_EMIT layoutAboutToBeChanged();
     const QModelIndexList persistent = persistentIndexList();
-    const QStringList oldTexts = std::exchange(m_displayedStrings, std::move(m_passTexts));
+    QStringList oldTexts = std::exchange(m_displayedStrings, std::move(m_passTexts));
     m_passTexts.clear();
     const qsizetype oldCatchAll = m_catchAllValues.size();
     // A kept row finds its text again in its own part of the list (catch-all rows, values),
@@ -712,6 +733,8 @@ void FieldsModel::finishPass()
     }
     changePersistentIndexList(persistent, moved);
     Q_EMIT layoutChanged();
+    // Readers of the old rows have let go of them by now.
+    discardTexts(oldTexts);
 }
 
 void FieldsModel::documentsModelReset()

@@ -142,9 +142,11 @@ private:
     void continuePass();
     void cancelPass();
     // Hands values no longer needed to the turns after a pass, which free them a slice at a
-    // time.
+    // time, after those handed over before.
     void discardValues(QMap<Quillery::CaseInsensitiveString, QVariant> &values);
-    // Frees discarded values until the deadline; true when none are left.
+    // As discardValues(), for the texts of rows.
+    void discardTexts(QStringList &texts);
+    // Frees discarded values and texts until the deadline; true when none are left.
     bool disposeValues(const QDeadlineTimer &deadline);
     // Reads rows of the pass until the deadline; true when every row is read.
     bool readRows(const QDeadlineTimer &deadline);
@@ -175,7 +177,8 @@ private:
     int m_passRow = -1;
     int m_passRows = 0;
     QMap<Quillery::CaseInsensitiveString, QVariant> m_passValues;
-    QMap<Quillery::CaseInsensitiveString, QVariant> m_disposal;
+    std::deque<QMap<Quillery::CaseInsensitiveString, QVariant>> m_disposals;
+    std::deque<QStringList> m_textDisposals;
     bool m_passCollecting = false;
     QMap<Quillery::CaseInsensitiveString, QVariant>::key_iterator m_passKey;
     QStringList m_passTexts;

@@ -19,6 +19,8 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -60,6 +62,11 @@ bool isWordCharacter(char32_t c)
     return c == U'_' || QChar::isLetterOrNumber(c);
 }
 
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
 // Whether word occurs in text, without regard to case, where a word starts (or, for a word that
 // starts with a mark, right after a word), as a regular expression's \b before it would find.
 bool startsWordIn(const QString &text, const QString &word)
@@ -67,6 +74,23 @@ bool startsWordIn(const QString &text, const QString &word)
     if (word.isEmpty())
         return true;
     const bool wordStartsWithWord = isWordCharacter(codePointAt(word, 0));
+    if (wordStartsWithWord) {
+        // Compared only where no word character comes before: a name has a few such places.
+        const QStringView view(text);
+        const qsizetype last = text.size() - word.size();
+        const char16_t first = asciiLower(word.at(0).unicode());
+        bool afterWord = false;
+        for (qsizetype at = 0; at <= last; at += codePointLength(text, at)) {
+            // Most names are written in plain letters: a first letter that differs there
+            // needs no comparison.
+            const char16_t here = asciiLower(text.at(at).unicode());
+            const bool mayMatch = here == first || here >= 0x80 || first >= 0x80;
+            if (!afterWord && mayMatch && view.sliced(at).startsWith(word, Qt::CaseInsensitive))
+                return true;
+            afterWord = isWordCharacter(codePointAt(text, at));
+        }
+        return false;
+    }
     for (qsizetype at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
          at = text.indexOf(word, at + 1, Qt::CaseInsensitive)) {
         const bool afterWord = at > 0 && isWordCharacter(codePointBefore(text, at));
@@ -74,6 +98,11 @@ bool startsWordIn(const QString &text, const QString &word)
             return true;
     }
     return false;
+}
+
+bool hasBlanksAround(const QString &value)
+{
+    return !value.isEmpty() && (value.front().isSpace() || value.back().isSpace());
 }
 
 QString upperFirst(QString text)
@@ -87,13 +116,6 @@ QString upperFirst(QString text)
 constexpr qsizetype MaxShownCompletions = 100;
 
 } // namespace
-
-bool PeopleEdit::CompletionCandidate::operator<(const CompletionCandidate &other) const
-{
-    if (score != other.score)
-        return score < other.score;
-    return text < other.text;
-}
 
 PeopleEdit::PeopleEdit(const QString &separator, QWidget *parent)
     : ExpandingTextEdit(parent)
@@ -166,7 +188,14 @@ void PeopleEdit::setAutoCompleteModel(FieldsModel *model)
     m_valuesStale = true;
     if (!model)
         return;
-    const auto markStale = [this] { m_valuesStale = true; };
+    // The values are taken again at the next keystroke: the model frees the ones it replaced
+    // a slice at a time, once the editor lets go of them.
+    const auto markStale = [this] {
+        m_valuesStale = true;
+        m_lastWord.clear();
+        m_lastMatches.clear();
+        m_values.clear();
+    };
     connect(model, &QAbstractItemModel::layoutChanged, this, markStale);
     connect(model, &QAbstractItemModel::modelReset, this, markStale);
     connect(model, &QAbstractItemModel::rowsInserted, this, markStale);
@@ -201,35 +230,77 @@ void PeopleEdit::positionAutoComplete()
 void PeopleEdit::takeAutoCompleteValues()
 {
     m_valuesStale = false;
-    m_values.clear();
+    m_valuesTrimmed = false;
     // The values the list offers are those of the last finished pass over the library: new
     // ones appear when the model's pass started on focus (or a later keystroke) ends.
     m_lastWord.clear();
     m_lastMatches.clear();
-    if (!m_autoCompleteModel)
+    if (!m_autoCompleteModel) {
+        m_values.clear();
+        m_valuesBegin = 0;
         return;
-    const QStringList displayed = m_autoCompleteModel->displayedStrings();
-    m_values.reserve(displayed.size());
+    }
+    // Shared with the model: a large library's names are not copied at a keystroke.
+    m_values = m_autoCompleteModel->displayedStrings();
+    // The rows without a value ("All") come first and offer nothing.
+    m_valuesBegin = 0;
+    while (m_valuesBegin < m_values.size()
+        && m_autoCompleteModel->index(int(m_valuesBegin), 0).data(Qt::EditRole).isNull())
+        ++m_valuesBegin;
+}
+
+void PeopleEdit::trimAutoCompleteValues()
+{
+    m_valuesTrimmed = true;
+    m_lastWord.clear();
+    m_lastMatches.clear();
+    const QStringList values = std::exchange(m_values, {});
+    m_values.reserve(values.size() - m_valuesBegin);
     // The model's values differ without regard to case; only blanks around one can make it
-    // another's equal. The rows without a value ("All") come first and offer nothing.
-    int row = 0;
-    while (row < displayed.size() && m_autoCompleteModel->index(row, 0).data(Qt::EditRole).isNull())
-        ++row;
+    // another's equal.
     QSet<QString> trimmedOnes;
-    for (; row < displayed.size(); ++row) {
-        const QString &value = displayed.at(row);
-        const QString trimmed = value.trimmed();
-        if (trimmed.size() == value.size())
+    for (qsizetype row = m_valuesBegin; row < values.size(); ++row) {
+        const QString &value = values.at(row);
+        if (!hasBlanksAround(value))
             m_values.append(value);
-        else if (!trimmed.isEmpty())
+        else if (const QString trimmed = value.trimmed(); !trimmed.isEmpty())
             trimmedOnes.insert(trimmed);
     }
-    if (!trimmedOnes.isEmpty()) {
-        for (const QString &value : std::as_const(m_values))
-            trimmedOnes.remove(value);
-        for (const QString &value : std::as_const(trimmedOnes))
-            m_values.append(value);
+    m_valuesBegin = 0;
+    for (const QString &value : std::as_const(m_values))
+        trimmedOnes.remove(value);
+    for (const QString &value : std::as_const(trimmedOnes))
+        m_values.append(value);
+}
+
+bool PeopleEdit::findMatches(const QStringList &words, QList<qsizetype> &matches) const
+{
+    const auto holdsWords = [&words](const QString &value) {
+        return std::all_of(words.cbegin(), words.cend(),
+            [&value](const QString &word) { return startsWordIn(value, word); });
+    };
+    // While the user extends the last word, search only what the last search found.
+    if (!words.isEmpty() && !m_lastWord.isEmpty() && words.last().startsWith(m_lastWord)) {
+        for (const qsizetype row : m_lastMatches) {
+            if (holdsWords(m_values.at(row)))
+                matches.append(row);
+        }
+        return true;
     }
+    // Each value's characters lie apart in memory: fetching those of the values a little
+    // further on while matching one keeps the pass from waiting for each in turn.
+    constexpr qsizetype FetchAhead = 16;
+    const qsizetype end = m_values.size();
+    for (qsizetype row = m_valuesBegin; row < end; ++row) {
+        if (row + FetchAhead < end)
+            __builtin_prefetch(m_values.at(row + FetchAhead).constData());
+        const QString &value = m_values.at(row);
+        if (!m_valuesTrimmed && hasBlanksAround(value))
+            return false;
+        if (holdsWords(value))
+            matches.append(row);
+    }
+    return true;
 }
 
 void PeopleEdit::updateAutoCompleteModel(const QStringList &words)
@@ -241,40 +312,43 @@ void PeopleEdit::updateAutoCompleteModel(const QStringList &words)
         if (m_valuesStale)
             takeAutoCompleteValues();
     }
-    QList<CompletionCandidate> candidates;
-    const auto consider = [&](const QString &value) {
-        const bool matches = std::all_of(words.cbegin(), words.cend(),
-            [&value](const QString &word) { return startsWordIn(value, word); });
-        if (matches)
-            candidates.append(CompletionCandidate { value, scoreMatch(value, words) });
-    };
-    // While the user extends the last word, search only what the last search found.
-    if (!words.isEmpty() && !m_lastWord.isEmpty() && words.last().startsWith(m_lastWord)) {
-        for (const QString &value : std::as_const(m_lastMatches))
-            consider(value);
-    } else {
-        for (const QString &value : std::as_const(m_values))
-            consider(value);
+    QList<qsizetype> matches;
+    if (!findMatches(words, matches)) {
+        // Rare: a value with blanks around it, offered trimmed unless it is another's equal.
+        trimAutoCompleteValues();
+        matches.clear();
+        findMatches(words, matches);
     }
     if (!words.isEmpty())
         m_lastWord = words.last();
-    m_lastMatches.clear();
-    m_lastMatches.reserve(candidates.size());
-    for (const CompletionCandidate &candidate : std::as_const(candidates))
-        m_lastMatches.append(candidate.text);
 
     // A letter or two match thousands of a large library's names: the list shows the best
     // ones, and the next letters narrow down all of them. Sorting and laying out every match
     // held the window for a tenth of a second.
-    const qsizetype shown = std::min(candidates.size(), MaxShownCompletions);
-    std::partial_sort(candidates.begin(), candidates.begin() + shown, candidates.end(),
-        [](const CompletionCandidate &a, const CompletionCandidate &b) { return b < a; });
+    struct Candidate
+    {
+        qsizetype row;
+        int score;
+    };
+    std::vector<Candidate> candidates;
+    candidates.reserve(matches.size());
+    for (const qsizetype row : std::as_const(matches))
+        candidates.push_back({ row, scoreMatch(m_values.at(row), words) });
+    m_lastMatches = std::move(matches);
+    // The greatest score first, then the greatest text.
+    const auto better = [this](const Candidate &a, const Candidate &b) {
+        if (a.score != b.score)
+            return a.score > b.score;
+        return m_values.at(a.row) > m_values.at(b.row);
+    };
+    const auto shown = qsizetype(std::min(candidates.size(), size_t(MaxShownCompletions)));
+    std::partial_sort(candidates.begin(), candidates.begin() + shown, candidates.end(), better);
     m_typedCandidate = currentEntryText().simplified() + m_institutionSuffix;
     QStringList rows;
     rows.reserve(shown + 1);
     rows.append(m_typedCandidate);
     for (qsizetype i = 0; i < shown; ++i)
-        rows.append(candidates.at(i).text);
+        rows.append(m_values.at(candidates.at(size_t(i)).row));
     m_completionModel->setStringList(rows);
 }
 

@@ -29,14 +29,6 @@ public:
         KeepAsIs = 1,
     };
 
-    struct CompletionCandidate
-    {
-        QString text;
-        int score = 0;
-        // By score, then by text; the list shows the greatest first.
-        bool operator<(const CompletionCandidate &other) const;
-    };
-
     PeopleEdit(const QString &separator, QWidget *parent = nullptr);
     ~PeopleEdit() override;
 
@@ -112,8 +104,14 @@ private:
     QPoint popupPosition(const QPoint &inEditor) const;
     QLabel *ensureHintLabel();
     QListView *ensureCompletionPopup();
-    // Takes the values of the completion model, without blanks around them.
+    // Takes the values of the completion model as they stand.
     void takeAutoCompleteValues();
+    // Replaces the values by a list of their own, without blanks around them.
+    void trimAutoCompleteValues();
+    // The rows of the values that hold every word, searching those of the last search when
+    // the user only extended its last word. False, finding nothing, when a value with blanks
+    // around it is met before the values were trimmed.
+    bool findMatches(const QStringList &words, QList<qsizetype> &matches) const;
 
     QPointer<QLabel> m_hintLabel;
     QString m_separator;
@@ -125,10 +123,15 @@ private:
     QPointer<FieldsModel> m_autoCompleteModel;
     Document::Field m_autoCompleteFieldType = Document::Field(0);
     QString m_lastWord;
-    // Every value the last search found, of which the list shows the best.
-    QStringList m_lastMatches;
-    // The completion model's values, taken again on the first keystroke after its rows changed.
+    // The rows in m_values of every value the last search found, of which the list shows the
+    // best.
+    QList<qsizetype> m_lastMatches;
+    // The completion model's values from the row m_valuesBegin on, taken again on the first
+    // keystroke after its rows changed: the model's own list, shared, until a value with
+    // blanks around it makes the editor trim them into a list of its own.
     QStringList m_values;
+    qsizetype m_valuesBegin = 0;
+    bool m_valuesTrimmed = false;
     bool m_valuesStale = true;
     RichTextDelegate *m_completionDelegate;
     QList<FormatStatus> m_lineTypes;

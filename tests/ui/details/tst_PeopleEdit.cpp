@@ -87,6 +87,8 @@ private Q_SLOTS:
     void withoutModelNothingOpens();
     void completionFollowsLibraryReadInSlices();
     void manyMatchesShowTheBestAndNarrowDownAll();
+    void completionMatchesWordStarts_data();
+    void completionMatchesWordStarts();
 };
 
 void TestPeopleEdit::initTestCase()
@@ -390,6 +392,50 @@ void TestPeopleEdit::manyMatchesShowTheBestAndNarrowDownAll()
     QTest::keyClicks(window.edit, u"a"_s);
     QCOMPARE(
         rows(*window.edit), QStringList({ u"sma (Institution/Organization)"_s, u"Smalley, Bo"_s }));
+}
+
+void TestPeopleEdit::completionMatchesWordStarts_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("offered");
+    QTest::newRow("first word") << u"smi"_s << QStringList { u"Smith, John"_s };
+    QTest::newRow("inside a word: nothing") << u"ith"_s << QStringList();
+    QTest::newRow("later word") << u"jo"_s << QStringList { u"Smith, John"_s };
+    QTest::newRow("after a hyphen, other case, accents")
+        << u"LÓP"_s << QStringList { u"García-López, Ana"_s };
+    QTest::newRow("a word starting with a mark, right after a word")
+        << u"-ló"_s << QStringList { u"García-López, Ana"_s };
+    QTest::newRow("after an apostrophe") << u"brien"_s << QStringList { u"O'Brien, Émile"_s };
+    QTest::newRow("accented first letter") << u"émi"_s << QStringList { u"O'Brien, Émile"_s };
+    QTest::newRow("beyond the basic plane")
+        << u"\U0001D49Cda"_s << QStringList { u"Lovelace, \U0001D49Cda"_s };
+    QTest::newRow("blanks around a value: offered trimmed, once")
+        << u"lee"_s << QStringList { u"Lee Group"_s };
+    QTest::newRow("every word") << u"group lee"_s << QStringList { u"Lee Group"_s };
+}
+
+// The names offered hold a word starting with each typed word, without regard to case; a name
+// stored with blanks around it is offered without them.
+void TestPeopleEdit::completionMatchesWordStarts()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, offered);
+    AuthorsLibrary library({ { { u"John"_s, u"Smith"_s }, { u"Bob"_s, u"Blacksmith"_s } },
+        { { u"Ana"_s, u"García-López"_s }, { u"Émile"_s, u"O'Brien"_s } },
+        { { u"\U0001D49Cda"_s, u"Lovelace"_s } }, { { u" Lee Group "_s } },
+        { { u"Lee Group"_s } } });
+    Window window(Kind::Text);
+    window.edit->setAutoCompleteModel(&library.model);
+    QVERIFY(window.focusEditor());
+    // Key by key, also the letters no key code stands for.
+    for (qsizetype at = 0; at < typed.size();) {
+        const qsizetype length = typed.at(at).isHighSurrogate() ? 2 : 1;
+        QTest::sendKeyEvent(
+            QTest::Click, window.edit, Qt::Key_unknown, typed.mid(at, length), Qt::NoModifier);
+        at += length;
+    }
+    QCOMPARE(
+        rows(*window.edit), QStringList { typed + u" (Institution/Organization)"_s } + offered);
 }
 
 void TestPeopleEdit::institutionRowEntersTypedTextProtected()
