@@ -116,6 +116,8 @@ bool DocumentEditor::eventFilter(QObject *watched, QEvent *event)
 
 DocumentEditor::~DocumentEditor()
 {
+    // The widgets' destruction moves the focus, and by then this editor's members are gone.
+    disconnect(m_completionFocusConnection);
     if (m_document)
         m_document->removeObserver(this);
 }

@@ -2,6 +2,7 @@
 #include "LibraryTestSupport.h"
 
 #include <common/SandboxedTestMain.h>
+#include <data/models/FieldsModel.h>
 #include <data/records/Document.h>
 #include <data/records/DocumentValueComparison.h>
 #include <localData/Event.h>
@@ -75,6 +76,7 @@ private Q_SLOTS:
     void modifiedTimeIsStampedOnlyWhenAValueChanged();
     void untouchedValueKeepsItsStoredForm();
     void focusedEditorKeepsWhatTheUserTypes();
+    void editorGoesWithTheFocusInACompletedField();
     void returnInTheTitleEndsTheEdit_data();
     void returnInTheTitleEndsTheEdit();
     void documentChangeElsewhereKeepsUnsavedFlag_data();
@@ -469,6 +471,31 @@ void TestDocumentEditor::untouchedValueKeepsItsStoredForm()
     editor.save();
     QCOMPARE(document->fieldValue<QString>(Document::PublicationField), u"Other journal"_s);
     QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Spaced   title"_s);
+}
+
+// Destroying the widgets moves the focus out of the completed field, after the editor's own
+// members are gone: nothing of the editor may answer that move.
+void TestDocumentEditor::editorGoesWithTheFocusInACompletedField()
+{
+    FieldsModel journals(Document::PublicationField, nullptr, FieldsModel::HideCatchAll);
+    QWidget window;
+    window.resize(400, 800);
+    auto *editor = new DocumentEditor(&window);
+    editor->resize(400, 800);
+    editor->setAutoCompleteFieldsModels({ { Document::PublicationField, &journals } });
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    editor->setDocument(document);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    QWidget *journal = editor->fieldEditor(Document::PublicationField);
+    QVERIFY(journal);
+    journal->setFocus();
+    QTRY_VERIFY(journal->hasFocus());
+    delete editor;
+    QVERIFY(!window.focusWidget() || window.isAncestorOf(window.focusWidget()));
 }
 
 void TestDocumentEditor::focusedEditorKeepsWhatTheUserTypes()
