@@ -145,7 +145,11 @@ CitationEditor::CitationEditor(DocumentsModel *model, SearchEngine *engine, Loca
     connect(m_suppressAuthor, &QCheckBox::stateChanged, this, &CitationEditor::locatorChanged);
 }
 
-CitationEditor::~CitationEditor() = default;
+CitationEditor::~CitationEditor()
+{
+    // The widgets' destruction moves the focus, and by then this editor's members are gone.
+    disconnect(m_focusConnection);
+}
 
 void CitationEditor::buildForm()
 {
