@@ -482,7 +482,7 @@ void TestDocumentBatchWriter::batchesAreSizedByProcessorTime_data()
     // (about 21 batches), half of that or less with a slice measured on the wall.
     QTest::newRow("descheduled") << 160 << 1000 << 1000 << 15 << 30;
     // Waiting for something else and taking no processor time (a disk, a lock), a batch still
-    // ends: 100 ms of waiting within the 32 ms the changes may take on the wall.
+    // ends: 100 ms of waiting go in batches of the 32 ms the changes may take on the wall.
     QTest::newRow("waiting, no processor time") << 50 << 0 << 2000 << 3 << 50;
 }
 
