@@ -12,6 +12,7 @@
 #include <data/search/SearchEngine.h>
 #include <data/search/SearchJob.h>
 #include <data/store/DataStore.h>
+#include <quillery/ThreadCpuTimer.h>
 #include <shared/DateUtils.h>
 #include <shared/DebugLog.h>
 #include <shared/ItemDataRoles.h>
@@ -30,7 +31,6 @@
 #include <QtConcurrentMap>
 
 #include <algorithm>
-#include <ctime>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -39,15 +39,6 @@ using namespace ItemDataRoles;
 namespace {
 
 constexpr int FieldColumnCount = Document::YearField + 1;
-
-// The processor time this thread has taken, in ns: unlike the clock on the wall, it does not
-// run on while a busy machine gives the processor to others.
-qint64 threadCpuNanoseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 
 bool isRightAligned(Document::Field field)
 {
@@ -300,11 +291,12 @@ void DocumentsModel::endBulkChange()
     // row between them, a second of work on a large library, and on a busy machine the wall
     // clock passes the mark after a few cheap reports.
     constexpr qint64 RunsNanoseconds = 50000000;
-    const qint64 started = threadCpuNanoseconds();
+    ThreadCpuTimer reporting;
+    reporting.start();
     for (size_t first = 0; first < ranges.size(); ++first) {
         const Range &range = ranges[first];
         size_t last = first;
-        if (threadCpuNanoseconds() - started > RunsNanoseconds) {
+        if (reporting.nsecsElapsed() > RunsNanoseconds) {
             while (last + 1 < ranges.size() && ranges[last + 1].left == range.left
                 && ranges[last + 1].right == range.right)
                 ++last;

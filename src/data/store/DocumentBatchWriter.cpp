@@ -3,8 +3,9 @@
 #include "DataStore.h"
 #include "DocumentUndoObserver.h"
 
+#include <quillery/ThreadCpuTimer.h>
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QTimer>
@@ -198,20 +199,22 @@ void DocumentBatchWriter::writeSlice()
     if (m_jobs.empty() || m_inSlice)
         return;
     m_inSlice = true;
+    // Slices are measured in the processor time of this thread: on a busy machine the wall
+    // clock also runs while the thread waits for a processor, which made batches of a document
+    // or two, each paying the whole end of a batch, and a save took many times as long.
     // What the last batch cost beyond its changes: the end of its slice, and the turns the
     // lists took over its changes before this slice.
     const qint64 overheadNs
         = m_lastEndNs + (m_sinceLastSlice.isValid() ? m_sinceLastSlice.nsecsElapsed() : 0);
     m_sinceLastSlice.invalidate();
-    QElapsedTimer clock;
+    ThreadCpuTimer clock;
     clock.start();
     // The documents take their changes in part of the slice: the rest goes to the end of the
     // batch (the database writes, the lists' updates), which comes after them. Where a batch
-    // costs more than the slice whatever its size (a busy machine, a long list), smaller
-    // batches would keep the window no freer and only write fewer documents a turn: the changes
-    // then take a quarter of that cost, up to four slices. The turn stays within five slices,
-    // the end of its batch included, which grows with the documents changed as the last one
-    // did.
+    // costs more than the slice whatever its size (a long list), smaller batches would keep
+    // the window no freer and only write fewer documents a turn: the changes then take a
+    // quarter of that cost, up to four slices. The turn stays within five slices, the end of
+    // its batch included, which grows with the documents changed as the last one did.
     const qint64 sliceNs = qint64(m_sliceMilliseconds) * 1000000;
     qint64 changesNs
         = std::max(qint64(double(sliceNs) * m_changesShare), std::min(overheadNs / 4, 4 * sliceNs));
@@ -220,6 +223,10 @@ void DocumentBatchWriter::writeSlice()
         changesNs = std::max(
             sliceNs, std::min(changesNs, qint64(double(5 * sliceNs) / (1.0 + endPerChange))));
     }
+    // A thread that waits for something other than a processor (the disk, a lock) takes no
+    // processor time meanwhile: the changes hold it no longer on the wall than the largest
+    // batch's changes take of the processor.
+    const qint64 changesWallNs = 4 * sliceNs;
     qint64 changedNs = 0;
     {
         DataStore::Transaction transaction(m_store.data());
@@ -233,7 +240,9 @@ void DocumentBatchWriter::writeSlice()
                 const Document::Pointer &document = job.documents.at(job.next++);
                 if (!m_removed.contains(document) && !job.writtenEarly.contains(document.data()))
                     writeOne(job, document);
-                yield = m_sliceMilliseconds >= 0 && clock.nsecsElapsed() >= changesNs;
+                yield = m_sliceMilliseconds >= 0
+                    && (clock.nsecsElapsed() >= changesNs
+                        || clock.wallNsecsElapsed() >= changesWallNs);
             }
             if (job.next >= job.documents.size())
                 m_jobs.pop_front();

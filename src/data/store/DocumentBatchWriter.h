@@ -1,8 +1,8 @@
 #pragma once
 
 #include <data/records/Document.h>
+#include <quillery/ThreadCpuTimer.h>
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -62,9 +62,10 @@ public:
     // event loop.
     QList<const Change *> prepareToShow(const QList<Document::Pointer> &documents);
 
-    // The time a slice may take before it yields, the end of its batch included; 0 writes one
-    // document per slice. Where a batch costs more than that whatever its size, the changes
-    // take a quarter of what the last batch cost, up to four times this time.
+    // The processor time a slice may take before it yields, the end of its batch included; 0
+    // writes one document per slice. Where a batch costs more than that whatever its size, the
+    // changes take a quarter of what the last batch cost, up to four times this time, and on the
+    // wall at most four times this time.
     void setSliceMilliseconds(int milliseconds) { m_sliceMilliseconds = milliseconds; }
 
 Q_SIGNALS:
@@ -94,12 +95,12 @@ private:
     // The part of a slice the documents' changes may take; the rest is left to the end of the
     // batch. Learnt from the slices written.
     double m_changesShare = 0.5;
-    // The end of the last slice's batch, and the time since it: the batch's cost beyond its
-    // changes.
+    // The end of the last slice's batch, and the processor time this thread took since it: the
+    // batch's cost beyond its changes.
     qint64 m_lastEndNs = 0;
     // The documents' changes of the last slice.
     qint64 m_lastChangedNs = 0;
-    QElapsedTimer m_sinceLastSlice;
+    ThreadCpuTimer m_sinceLastSlice;
     bool m_sliceScheduled = false;
     bool m_inSlice = false;
     bool m_writing = false;

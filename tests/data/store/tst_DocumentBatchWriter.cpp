@@ -2,14 +2,15 @@
 
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/DocumentBatchWriter.h>
+#include <quillery/ThreadCpuTimer.h>
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -76,10 +77,10 @@ bool isOld(const Document::Pointer &document)
         && tags == QStringList({ u"a"_s, u"b"_s });
 }
 
-// Holds the thread for the given time, as work on it would.
+// Takes the given processor time of the thread, as work on it would, however busy the machine.
 void spin(qint64 nanoseconds)
 {
-    QElapsedTimer clock;
+    ThreadCpuTimer clock;
     clock.start();
     while (clock.nsecsElapsed() < nanoseconds) { }
 }
@@ -176,6 +177,8 @@ private Q_SLOTS:
     void stepWhileWritingLeavesOneState_data();
     void stepWhileWritingLeavesOneState();
     void batchesCostlierThanASliceStillWriteManyDocuments();
+    void batchesAreSizedByProcessorTime_data();
+    void batchesAreSizedByProcessorTime();
 };
 
 // The first slice is written at once, the rest in later turns of the event loop; each document
@@ -465,6 +468,49 @@ void TestDocumentBatchWriter::batchesCostlierThanASliceStillWriteManyDocuments()
         QCOMPARE(document->fieldValue<QString>(Document::PublisherField), u"New"_s);
     // About 50 documents a batch; a document or two a batch before.
     QVERIFY2(batches <= 20, qPrintable(u"%1 batches"_s.arg(batches)));
+}
+
+void TestDocumentBatchWriter::batchesAreSizedByProcessorTime_data()
+{
+    QTest::addColumn<int>("documentCount");
+    QTest::addColumn<int>("cpuMicroseconds");
+    QTest::addColumn<int>("waitMicroseconds");
+    QTest::addColumn<int>("minBatches");
+    QTest::addColumn<int>("maxBatches");
+    // Waiting beside its work, as a thread does on a busy machine, the writer writes as many
+    // documents a batch as without waiting: 8 of these in a slice of 8 ms of processor time
+    // (about 21 batches), half of that or less with a slice measured on the wall.
+    QTest::newRow("descheduled") << 160 << 1000 << 1000 << 15 << 30;
+    // Waiting for something else and taking no processor time (a disk, a lock), a batch still
+    // ends: 100 ms of waiting go in batches of the 32 ms the changes may take on the wall.
+    QTest::newRow("waiting, no processor time") << 50 << 0 << 2000 << 3 << 50;
+}
+
+// The documents' changes of a slice take their share of a slice in the processor time of the
+// thread, the wall clock only bounding it.
+void TestDocumentBatchWriter::batchesAreSizedByProcessorTime()
+{
+    QFETCH(int, documentCount);
+    QFETCH(int, cpuMicroseconds);
+    QFETCH(int, waitMicroseconds);
+    QFETCH(int, minBatches);
+    QFETCH(int, maxBatches);
+    const QList<Document::Pointer> documents = titledDocuments(documentCount);
+    DocumentBatchWriter writer(nullptr);
+    int batches = 0;
+    connect(&writer, &DocumentBatchWriter::batchEnded, this, [&batches] { ++batches; });
+    DocumentBatchWriter::Change change;
+    change.fields = { { Document::PublisherField, u"New"_s } };
+    change.eachDocument = [=](const Document::Pointer &) {
+        spin(qint64(cpuMicroseconds) * 1000);
+        QThread::usleep(waitMicroseconds);
+    };
+    writer.write(documents, change);
+    QTRY_VERIFY_WITH_TIMEOUT(!writer.isWriting(), 30000);
+    for (const Document::Pointer &document : documents)
+        QCOMPARE(document->fieldValue<QString>(Document::PublisherField), u"New"_s);
+    QVERIFY2(
+        batches >= minBatches && batches <= maxBatches, qPrintable(u"%1 batches"_s.arg(batches)));
 }
 
 QTEST_MAIN(TestDocumentBatchWriter)
