@@ -442,6 +442,13 @@ void CitationCluster::readFieldText(
     }
     const QString marker = u"CSL_CITATION "_s;
     const qsizetype markerAt = m_fieldCodeTemplate.indexOf(marker);
+    // A field whose text stops at the marker has lost its JSON (blanks at the end of a field code
+    // do not always survive): it is read by its identifiers, as the older form is, and the
+    // marker goes, so that it is not written twice.
+    if (markerAt < 0) {
+        static const QRegularExpression danglingMarker(u"\\s*CSL_CITATION\\s*$"_s);
+        m_fieldCodeTemplate.remove(danglingMarker);
+    }
     m_displayedText = formatToPlainText(displayedText);
     if (m_fieldCodeTemplate.isEmpty())
         m_fieldCodeTemplate = citationPrefix;
