@@ -130,7 +130,10 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
     writer.writeField(u"SP"_s, pages.first);
     writer.writeField(u"EP"_s, pages.second);
     writer.writeField(u"CY"_s, text(Document::CityField));
-    writer.writeField(u"SN"_s, text(Document::IsbnField));
+    // SN holds the ISSN of a journal article and the ISBN of anything else, as the reader takes it.
+    writer.writeField(u"SN"_s,
+        text(document->type() == Document::JournalArticle ? Document::IssnField
+                                                          : Document::IsbnField));
     writer.writeField(u"DO"_s, text(Document::DoiField));
     const QList<QUrl> urls = document->urls();
     for (const QUrl &url : urls)

@@ -187,6 +187,13 @@ void TestRisExportPlugin::lines_data()
     QTest::newRow("a title over lines stays on one")
         << title << QByteArray("TY  - JOUR\nT1  - A study of TY  - renal function\nER  - \n");
 
+    // The reader takes SN as the ISSN of a journal article: the ISBN written there once lost it.
+    const Document::Pointer article = typed(Document::JournalArticle);
+    article->setFieldValue(Document::IssnField, u"1234-5678"_s);
+    article->setFieldValue(Document::IsbnField, u"978-0-521-43776-9"_s);
+    QTest::newRow("journal article: the ISSN")
+        << article << QByteArray("TY  - JOUR\nSN  - 1234-5678\nER  - \n");
+
     const Document::Pointer files = typed(Document::Generic);
     files->setFiles({ DocumentFile(u"abc"_s, QUrl(), QUrl()) });
     QTest::newRow("file without a local copy")
