@@ -94,9 +94,11 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
     const auto text
         = [&document](Document::Field field) { return document->fieldValue<QString>(field); };
 
+    // The type read goes back when it is a RIS type: the Ovid reader, which marks its documents
+    // as read from RIS, keeps the record's own words ("Journal Article") as their type.
     QString type = document->sourceType();
     if (document->fieldValue<int>(Document::ImporterField) != Document::RisImporter
-        || type.isEmpty())
+        || !RisImportPlugin::isValidEntryType(type))
         type = RisImportPlugin::documentToRisType(document->type());
     writer.writeField(u"TY"_s, type);
     writer.writeField(u"T1"_s, text(Document::TitleField));

@@ -151,6 +151,13 @@ void TestRisExportPlugin::lines_data()
     QTest::newRow("RIS type read is written back")
         << fromRis << QByteArray("TY  - ABST\nER  - \n");
 
+    // As the Ovid reader leaves them: "TY  - Journal Article" read back as a generic work.
+    const Document::Pointer fromOvid = typed(Document::JournalArticle);
+    fromOvid->setFieldValue(Document::ImporterField, int(Document::RisImporter));
+    fromOvid->setSourceType(u"Journal Article"_s);
+    QTest::newRow("a type read that is no RIS type")
+        << fromOvid << QByteArray("TY  - JOUR\nER  - \n");
+
     const auto dated = [&typed](int year, int month) {
         const Document::Pointer document = typed(Document::Generic);
         document->setFieldValue(Document::YearField, year);
