@@ -4,13 +4,20 @@
 // written and read again, and every field the first reading gave must come back as it was.
 
 #include <data/records/Document.h>
+#include <importExport/ImportJob.h>
+#include <shared/SecretStore.h>
+#include <shared/Settings.h>
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QSet>
+#include <QStandardPaths>
 #include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <cstdint>
 #include <cstdio>
@@ -18,12 +25,32 @@
 
 namespace RoundTripCheck {
 
-// One application object for the whole run: the readers use the toolkit's text codecs.
+// One application object for the whole run: the readers use the toolkit's text codecs. It is
+// never destroyed: the settings' secret store may still be reading on its thread at exit.
 inline void ensureApplication(const char *name)
 {
     static int argc = 1;
     static char *argv[] = { const_cast<char *>(name), nullptr };
-    static QCoreApplication app(argc, argv);
+    [[maybe_unused]] static const QCoreApplication *app = new QCoreApplication(argc, argv);
+}
+
+// The application object for code that reads the settings (the data folders go through them):
+// its folders in a temporary folder in the toolkit's test mode, which also keeps the secret store
+// from the keyring, and the store's first reading done before any input, so that none is still
+// running when the process exits.
+inline void ensureApplicationWithSettings(const char *name)
+{
+    static const bool prepared = [name] {
+        static QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
+        QStandardPaths::setTestModeEnabled(true);
+        ensureApplication(name);
+        Settings::global();
+        return SecretStore::global()->waitForPendingWork(QDeadlineTimer(10000));
+    }();
+    Q_UNUSED(prepared);
 }
 
 // Control characters shown as \uXXXX, so that the report shows where the texts differ.
@@ -109,16 +136,19 @@ inline void compare(const QList<Document::Pointer> &before, const QList<Document
 }
 
 // One fuzzer input through a reader and a writer of one format: what the first reading gives is
-// written and read again, and the people of each document must come back as they were.
+// written and read again, and the people of each document must come back as they were. Both
+// readings go through an import job, as File › Import reads a file.
 template<typename Reader, typename Writer>
 int run(const char *name, const uint8_t *data, size_t size)
 {
     ensureApplication(name);
     const auto readAll = [](const QByteArray &bytes) {
-        QByteArray copy = bytes;
-        QBuffer buffer(&copy);
-        buffer.open(QIODevice::ReadOnly);
-        return Reader().importDocuments(nullptr, &buffer);
+        auto *buffer = new QBuffer; // owned by the job
+        buffer->setData(bytes);
+        Reader reader;
+        ImportJob job(&reader, buffer, QUrl());
+        job.run();
+        return job.documents();
     };
     const QList<Document::Pointer> documents
         = readAll(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));

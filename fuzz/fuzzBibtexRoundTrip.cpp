@@ -1,6 +1,7 @@
 // Reads any bytes as BibTeX, writes every entry read and reads it back: the reader must end on
 // every input, and each value it gives must come back from the writer as it went in.
 
+#include <data/records/BibtexCitationKeys.h>
 #include <importExport/BibtexGenerator.h>
 #include <importExport/BibtexParser.h>
 #include <shared/NameParser.h>
@@ -80,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QHash<QString, QString> fields;
         for (auto it = entry.fields.keyBegin(); it != entry.fields.keyEnd(); ++it) {
             if (it->isEmpty() || BibtexParser::isVerbatimField(*it) || *it == u"month"_s)
+                continue;
+            // A name holding what no field name may hold (control characters) is written
+            // cleaned, as another field.
+            if (BibtexCitationKeys::sanitiseKeyName(*it) != *it)
                 continue;
             fields.insert(*it, entry.value(*it));
         }
