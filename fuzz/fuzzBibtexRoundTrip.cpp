@@ -1,6 +1,8 @@
 // Reads any bytes as BibTeX, writes every entry read and reads it back: the reader must end on
 // every input, and each value it gives must come back from the writer as it went in.
 
+#include "RoundTripCheck.h"
+
 #include <data/records/BibtexCitationKeys.h>
 #include <importExport/BibtexGenerator.h>
 #include <importExport/BibtexParser.h>
@@ -68,10 +70,8 @@ QByteArray visible(const QString &text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzzBibtexRoundTrip";
-    static char *argv[] = { name, nullptr };
-    static QCoreApplication app(argc, argv);
+    // The reader looks up settings (and so the data folders) on the way.
+    RoundTripCheck::ensureApplicationWithSettings("fuzzBibtexRoundTrip");
 
     const QList<BibtexParser::Entry> entries
         = readAll(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
