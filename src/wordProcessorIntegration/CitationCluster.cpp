@@ -455,7 +455,12 @@ void CitationCluster::readFieldText(
 
     if (markerAt >= 0) {
         const QString jsonText = m_fieldCodeTemplate.mid(markerAt + marker.size());
-        m_fieldCodeTemplate = m_fieldCodeTemplate.left(markerAt) + u"CSL_CITATION <JSONDATA>"_s;
+        // The identifiers before the marker end at a blank: a field without one there gets it,
+        // or the marker would be written over with them.
+        QString lead = m_fieldCodeTemplate.left(markerAt);
+        if (!lead.isEmpty() && !lead.back().isSpace())
+            lead += u' ';
+        m_fieldCodeTemplate = lead + u"CSL_CITATION <JSONDATA>"_s;
         bool ok = false;
         const QVariantMap object = JsonUtils::parseObject(jsonText, &ok);
         if (!ok || !object.contains(u"citationItems"_s)) {

@@ -152,6 +152,11 @@ void TestCitationCluster::readFieldText_data()
                                   << u"(Smith, 2001)"_s
                                   << u"ADDIN Quillery Citation%1 CSL_CITATION "_s.arg(uuidA)
                                   << justA << automatic << QString() << 0 << false;
+    // The marker was written over with the identifiers, and the field read as the older form.
+    QTest::newRow("no blank before the marker")
+        << u"ADDIN Quillery Citation%1CSL_CITATION "_s.arg(uuidA) + json << u"(Smith, 2001)"_s
+        << u"ADDIN Quillery Citation%1 CSL_CITATION "_s.arg(uuidA) << justA << automatic
+        << QString() << 0 << false;
     QTest::newRow("unknown prefix kept") << u"Something else CSL_CITATION "_s + json << u"x"_s
                                          << u"ADDIN Something else CSL_CITATION "_s << justA
                                          << automatic << QString() << 0 << false;
