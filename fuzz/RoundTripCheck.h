@@ -12,11 +12,11 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QList>
 #include <QSet>
 #include <QStandardPaths>
 #include <QString>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <cstdint>
@@ -35,16 +35,19 @@ inline void ensureApplication(const char *name)
 }
 
 // The application object for code that reads the settings (the data folders go through them):
-// its folders in a temporary folder in the toolkit's test mode, which also keeps the secret store
-// from the keyring, and the store's first reading done before any input, so that none is still
-// running when the process exits.
+// the home folder, and so the toolkit's test-mode folders, in one folder of the temporary
+// directory per target, which every run reuses (libFuzzer may end a process without running its
+// destructors); test mode also keeps the secret store from the keyring. The store's first
+// reading is done before any input, so that none is still running when the process exits.
 inline void ensureApplicationWithSettings(const char *name)
 {
     static const bool prepared = [name] {
-        static QTemporaryDir home;
-        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-        qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
+        const QString home = QDir::temp().filePath(
+            QStringLiteral("quillery-fuzz-%1").arg(QString::fromLatin1(name)));
+        QDir().mkpath(home);
+        qputenv("HOME", home.toUtf8());
+        for (const char *variable : { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" })
+            qunsetenv(variable);
         QStandardPaths::setTestModeEnabled(true);
         ensureApplication(name);
         Settings::global();
