@@ -4,13 +4,20 @@
 // written and read again, and every field the first reading gave must come back as it was.
 
 #include <data/records/Document.h>
+#include <importExport/ImportJob.h>
+#include <shared/SecretStore.h>
+#include <shared/Settings.h>
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QList>
 #include <QSet>
+#include <QStandardPaths>
 #include <QString>
+#include <QUrl>
 
 #include <cstdint>
 #include <cstdio>
@@ -18,12 +25,35 @@
 
 namespace RoundTripCheck {
 
-// One application object for the whole run: the readers use the toolkit's text codecs.
+// One application object for the whole run: the readers use the toolkit's text codecs. It is
+// never destroyed: the settings' secret store may still be reading on its thread at exit.
 inline void ensureApplication(const char *name)
 {
     static int argc = 1;
     static char *argv[] = { const_cast<char *>(name), nullptr };
-    static QCoreApplication app(argc, argv);
+    [[maybe_unused]] static const QCoreApplication *app = new QCoreApplication(argc, argv);
+}
+
+// The application object for code that reads the settings (the data folders go through them):
+// the home folder, and so the toolkit's test-mode folders, in one folder of the temporary
+// directory per target, which every run reuses (libFuzzer may end a process without running its
+// destructors); test mode also keeps the secret store from the keyring. The store's first
+// reading is done before any input, so that none is still running when the process exits.
+inline void ensureApplicationWithSettings(const char *name)
+{
+    static const bool prepared = [name] {
+        const QString home = QDir::temp().filePath(
+            QStringLiteral("quillery-fuzz-%1").arg(QString::fromLatin1(name)));
+        QDir().mkpath(home);
+        qputenv("HOME", home.toUtf8());
+        for (const char *variable : { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" })
+            qunsetenv(variable);
+        QStandardPaths::setTestModeEnabled(true);
+        ensureApplication(name);
+        Settings::global();
+        return SecretStore::global()->waitForPendingWork(QDeadlineTimer(10000));
+    }();
+    Q_UNUSED(prepared);
 }
 
 // Control characters shown as \uXXXX, so that the report shows where the texts differ.
@@ -109,16 +139,19 @@ inline void compare(const QList<Document::Pointer> &before, const QList<Document
 }
 
 // One fuzzer input through a reader and a writer of one format: what the first reading gives is
-// written and read again, and the people of each document must come back as they were.
+// written and read again, and the people of each document must come back as they were. Both
+// readings go through an import job, as File › Import reads a file.
 template<typename Reader, typename Writer>
 int run(const char *name, const uint8_t *data, size_t size)
 {
     ensureApplication(name);
     const auto readAll = [](const QByteArray &bytes) {
-        QByteArray copy = bytes;
-        QBuffer buffer(&copy);
-        buffer.open(QIODevice::ReadOnly);
-        return Reader().importDocuments(nullptr, &buffer);
+        auto *buffer = new QBuffer; // owned by the job
+        buffer->setData(bytes);
+        Reader reader;
+        ImportJob job(&reader, buffer, QUrl());
+        job.run();
+        return job.documents();
     };
     const QList<Document::Pointer> documents
         = readAll(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));

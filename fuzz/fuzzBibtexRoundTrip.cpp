@@ -1,6 +1,9 @@
 // Reads any bytes as BibTeX, writes every entry read and reads it back: the reader must end on
 // every input, and each value it gives must come back from the writer as it went in.
 
+#include "RoundTripCheck.h"
+
+#include <data/records/BibtexCitationKeys.h>
 #include <importExport/BibtexGenerator.h>
 #include <importExport/BibtexParser.h>
 #include <shared/NameParser.h>
@@ -67,10 +70,8 @@ QByteArray visible(const QString &text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "fuzzBibtexRoundTrip";
-    static char *argv[] = { name, nullptr };
-    static QCoreApplication app(argc, argv);
+    // The reader looks up settings (and so the data folders) on the way.
+    RoundTripCheck::ensureApplicationWithSettings("fuzzBibtexRoundTrip");
 
     const QList<BibtexParser::Entry> entries
         = readAll(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
@@ -80,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QHash<QString, QString> fields;
         for (auto it = entry.fields.keyBegin(); it != entry.fields.keyEnd(); ++it) {
             if (it->isEmpty() || BibtexParser::isVerbatimField(*it) || *it == u"month"_s)
+                continue;
+            // A name holding what no field name may hold (control characters) is written
+            // cleaned, as another field.
+            if (BibtexCitationKeys::sanitiseKeyName(*it) != *it)
                 continue;
             fields.insert(*it, entry.value(*it));
         }

@@ -191,10 +191,19 @@ QVariantMap DocumentToCiteprocJson::convert(
     const int month
         = Document::monthFromVariant(document->fieldValue<QVariant>(Document::MonthField));
     const int year = document->year();
-    // Year 0 would count as a valid date: a document without a year has no date at all.
-    if (year != 0)
-        item.insert(u"issued"_s,
-            dateTimeToVariant(DateTime::fromPartialData(year, month, day, -1, -1, -1)));
+    // Year 0 would count as a valid date: a document without a year has no date at all. The
+    // parts go as the document holds them: a DateTime would cut a year beyond 32767 to 16 bits
+    // and a month of 257 to January.
+    if (year != 0 && year != -1) {
+        QVariantList parts { QString::number(year) };
+        if (month >= 1 && month <= 12) {
+            parts.append(QString::number(month));
+            if (day >= 1 && day <= 31)
+                parts.append(QString::number(day));
+        }
+        item.insert(
+            u"issued"_s, QVariantMap { { u"date-parts"_s, QVariantList { QVariant(parts) } } });
+    }
     item.insert(u"PMID"_s, CslEquivalents::quilleryToCslPmid(document->pmid()));
 
     if (document->type() == Document::Thesis

@@ -51,20 +51,22 @@ QString BibtexGenerator::withTexDashes(const QString &text)
 {
     if (!text.contains(u'-') && !text.contains(QChar(0x2013)) && !text.contains(QChar(0x2014)))
         return text;
+    const auto isDash
+        = [](QChar c) { return c == u'-' || c == QChar(0x2013) || c == QChar(0x2014); };
     QString result;
     result.reserve(text.size() + 8);
     for (qsizetype at = 0; at < text.size(); ++at) {
         const QChar c = text.at(at);
-        if (c == QChar(0x2013)) {
+        // Hyphens and dashes side by side are kept apart, so that they do not read back as one
+        // dash or as a run of hyphens ("——" as "---{}---", not "------").
+        if (isDash(c) && at > 0 && isDash(text.at(at - 1)))
+            result += u"{}"_s;
+        if (c == QChar(0x2013))
             result += u"--"_s;
-        } else if (c == QChar(0x2014)) {
+        else if (c == QChar(0x2014))
             result += u"---"_s;
-        } else if (c == u'-' && at > 0 && text.at(at - 1) == u'-') {
-            // Hyphens of the text stay hyphens and do not become a dash when read.
-            result += u"{}-"_s;
-        } else {
+        else
             result += c;
-        }
     }
     return result;
 }

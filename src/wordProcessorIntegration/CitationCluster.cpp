@@ -442,13 +442,25 @@ void CitationCluster::readFieldText(
     }
     const QString marker = u"CSL_CITATION "_s;
     const qsizetype markerAt = m_fieldCodeTemplate.indexOf(marker);
+    // A field whose text stops at the marker has lost its JSON (blanks at the end of a field code
+    // do not always survive): it is read by its identifiers, as the older form is, and the
+    // marker goes, so that it is not written twice.
+    if (markerAt < 0) {
+        static const QRegularExpression danglingMarker(u"\\s*CSL_CITATION\\s*$"_s);
+        m_fieldCodeTemplate.remove(danglingMarker);
+    }
     m_displayedText = formatToPlainText(displayedText);
     if (m_fieldCodeTemplate.isEmpty())
         m_fieldCodeTemplate = citationPrefix;
 
     if (markerAt >= 0) {
         const QString jsonText = m_fieldCodeTemplate.mid(markerAt + marker.size());
-        m_fieldCodeTemplate = m_fieldCodeTemplate.left(markerAt) + u"CSL_CITATION <JSONDATA>"_s;
+        // The identifiers before the marker end at a blank: a field without one there gets it,
+        // or the marker would be written over with them.
+        QString lead = m_fieldCodeTemplate.left(markerAt);
+        if (!lead.isEmpty() && !lead.back().isSpace())
+            lead += u' ';
+        m_fieldCodeTemplate = lead + u"CSL_CITATION <JSONDATA>"_s;
         bool ok = false;
         const QVariantMap object = JsonUtils::parseObject(jsonText, &ok);
         if (!ok || !object.contains(u"citationItems"_s)) {

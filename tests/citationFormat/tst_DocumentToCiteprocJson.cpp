@@ -150,6 +150,10 @@ void TestDocumentToCiteprocJson::dates_data()
     QTest::addColumn<QStringList>("parts");
     QTest::newRow("year only") << 2010 << 0 << 0 << QStringList { u"2010"_s };
     QTest::newRow("full date") << 2010 << 5 << 3 << QStringList { u"2010"_s, u"5"_s, u"3"_s };
+    QTest::newRow("day without a month") << 2010 << 0 << 3 << QStringList { u"2010"_s };
+    // Both once came out of a 16-bit year and an 8-bit month: -26438, and January.
+    QTest::newRow("year beyond 16 bits") << 39098 << 0 << 0 << QStringList { u"39098"_s };
+    QTest::newRow("month that is none") << 2010 << 257 << 3 << QStringList { u"2010"_s };
 }
 
 void TestDocumentToCiteprocJson::dates()
@@ -158,9 +162,16 @@ void TestDocumentToCiteprocJson::dates()
     QFETCH(int, month);
     QFETCH(int, day);
     QFETCH(QStringList, parts);
-    const QVariant date = DocumentToCiteprocJson::dateTimeToVariant(
-        DateTime::fromPartialData(year, month, day, -1, -1, -1));
-    QCOMPARE(date.toMap().value(u"date-parts"_s).toList().value(0).toStringList(), parts);
+    const Document::Pointer document = Document::create();
+    document->setYear(year);
+    if (month != 0)
+        document->setFieldValue(Document::MonthField, month);
+    if (day != 0)
+        document->setFieldValue(Document::DayField, day);
+    const QVariantMap item = DocumentToCiteprocJson::convert(document, u"ITEM-1"_s, false);
+    QCOMPARE(
+        item.value(u"issued"_s).toMap().value(u"date-parts"_s).toList().value(0).toStringList(),
+        parts);
     // Without a year a document has no date at all, not the year 0.
     Document::Pointer undated = Document::create();
     undated->setFieldValue(Document::TitleField, u"T"_s);

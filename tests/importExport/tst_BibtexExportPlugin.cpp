@@ -231,6 +231,10 @@ void TestBibtexExportPlugin::fields_data()
     add("en and em dashes as TeX writes them, hyphens kept apart",
         { Document::Generic, Document::TitleField, u"a\u2013b\u2014c -- d"_s,
             u"title = {a--b---c -{}- d}"_s });
+    // Written side by side, they read back as a run of hyphens.
+    add("dashes side by side kept apart",
+        { Document::Generic, Document::TitleField, u"a\u2014\u2014b\u2013-c"_s,
+            u"title = {a---{}---b--{}-c}"_s });
     add("suffix in the third part",
         { Document::Generic, Document::AuthorsField,
             QVariant::fromValue(Persons { { u"John"_s, u"Randall Jr."_s },

@@ -163,8 +163,8 @@ void TestBibtexParser::reads_data()
         << "@misc{m, note = {a % b}, title = \"c % d\"}"_ba
         << QStringList { u"misc m: note=a % b; title=c % d"_s };
     QTest::newRow("dashes of TeX, hyphens of pages as written")
-        << "@misc{m, title = {A--B---C -{}- D}, pages = {1--5}}"_ba
-        << QStringList { u"misc m: pages=1--5; title=A\u2013B\u2014C -- D"_s };
+        << "@misc{m, title = {A--B---C -{}- D---{}---E}, pages = {1--5}}"_ba
+        << QStringList { u"misc m: pages=1--5; title=A\u2013B\u2014C -- D\u2014\u2014E"_s };
     QTest::newRow("hyphenation hints, italic corrections and logos")
         << "@misc{m, title = {Big\\-e\\-low {\\em of\\/} \\TeX{} and \\LaTeX}}"_ba
         << QStringList { u"misc m: title=Bigelow of TeX and LaTeX"_s };

@@ -152,6 +152,11 @@ void TestCitationCluster::readFieldText_data()
                                   << u"(Smith, 2001)"_s
                                   << u"ADDIN Quillery Citation%1 CSL_CITATION "_s.arg(uuidA)
                                   << justA << automatic << QString() << 0 << false;
+    // The marker was written over with the identifiers, and the field read as the older form.
+    QTest::newRow("no blank before the marker")
+        << u"ADDIN Quillery Citation%1CSL_CITATION "_s.arg(uuidA) + json << u"(Smith, 2001)"_s
+        << u"ADDIN Quillery Citation%1 CSL_CITATION "_s.arg(uuidA) << justA << automatic
+        << QString() << 0 << false;
     QTest::newRow("unknown prefix kept") << u"Something else CSL_CITATION "_s + json << u"x"_s
                                          << u"ADDIN Something else CSL_CITATION "_s << justA
                                          << automatic << QString() << 0 << false;
@@ -175,6 +180,12 @@ void TestCitationCluster::readFieldText_data()
         << u"ADDIN Quillery Citation%1;%2 trailing words CSL_CITATION "_s.arg(uuidA, uuidMissing)
         << (justA + QStringList { u"Document not found ((Smith, 2001; ?))"_s }) << automatic
         << u"(Smith, 2001; ?)"_s << 1 << false;
+    // Written once more, the marker with nothing after it came out twice, and the field no
+    // longer read.
+    QTest::newRow("current form whose JSON was trimmed off")
+        << u"ADDIN Quillery Edited Citation%1 CSL_CITATION"_s.arg(uuidA) << u"typed"_s
+        << u"ADDIN Quillery Edited Citation%1 CSL_CITATION "_s.arg(uuidA) << justA << manual
+        << u"typed"_s << 0 << false;
     QTest::newRow("older form, unknown prefix") << u"Cite%1"_s.arg(uuidA) << QString()
                                                 << QString() << QStringList() << automatic
                                                 << QString() << 0 << true;

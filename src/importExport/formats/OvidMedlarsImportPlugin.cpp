@@ -79,10 +79,11 @@ Source sourceOf(const QString &text)
     return result;
 }
 
-// The path of a resolver link without its leading "/": the DOI itself.
+// The path of a resolver link without its leading "/": the DOI itself, without the blanks an
+// encoded one ("%20") leaves at its ends.
 QString doiOfLink(const QUrl &url)
 {
-    return url.path().mid(1);
+    return url.path().mid(1).trimmed();
 }
 
 } // namespace

@@ -94,9 +94,11 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
     const auto text
         = [&document](Document::Field field) { return document->fieldValue<QString>(field); };
 
+    // The type read goes back when it is a RIS type: the Ovid reader, which marks its documents
+    // as read from RIS, keeps the record's own words ("Journal Article") as their type.
     QString type = document->sourceType();
     if (document->fieldValue<int>(Document::ImporterField) != Document::RisImporter
-        || type.isEmpty())
+        || !RisImportPlugin::isValidEntryType(type))
         type = RisImportPlugin::documentToRisType(document->type());
     writer.writeField(u"TY"_s, type);
     writer.writeField(u"T1"_s, text(Document::TitleField));
@@ -130,7 +132,10 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
     writer.writeField(u"SP"_s, pages.first);
     writer.writeField(u"EP"_s, pages.second);
     writer.writeField(u"CY"_s, text(Document::CityField));
-    writer.writeField(u"SN"_s, text(Document::IsbnField));
+    // SN holds the ISSN of a journal article and the ISBN of anything else, as the reader takes it.
+    writer.writeField(u"SN"_s,
+        text(document->type() == Document::JournalArticle ? Document::IssnField
+                                                          : Document::IsbnField));
     writer.writeField(u"DO"_s, text(Document::DoiField));
     const QList<QUrl> urls = document->urls();
     for (const QUrl &url : urls)

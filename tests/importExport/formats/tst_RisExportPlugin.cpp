@@ -151,6 +151,13 @@ void TestRisExportPlugin::lines_data()
     QTest::newRow("RIS type read is written back")
         << fromRis << QByteArray("TY  - ABST\nER  - \n");
 
+    // As the Ovid reader leaves them: "TY  - Journal Article" read back as a generic work.
+    const Document::Pointer fromOvid = typed(Document::JournalArticle);
+    fromOvid->setFieldValue(Document::ImporterField, int(Document::RisImporter));
+    fromOvid->setSourceType(u"Journal Article"_s);
+    QTest::newRow("a type read that is no RIS type")
+        << fromOvid << QByteArray("TY  - JOUR\nER  - \n");
+
     const auto dated = [&typed](int year, int month) {
         const Document::Pointer document = typed(Document::Generic);
         document->setFieldValue(Document::YearField, year);
@@ -186,6 +193,13 @@ void TestRisExportPlugin::lines_data()
     title->setFieldValue(Document::TitleField, u"A study of\nTY  - renal function"_s);
     QTest::newRow("a title over lines stays on one")
         << title << QByteArray("TY  - JOUR\nT1  - A study of TY  - renal function\nER  - \n");
+
+    // The reader takes SN as the ISSN of a journal article: the ISBN written there once lost it.
+    const Document::Pointer article = typed(Document::JournalArticle);
+    article->setFieldValue(Document::IssnField, u"1234-5678"_s);
+    article->setFieldValue(Document::IsbnField, u"978-0-521-43776-9"_s);
+    QTest::newRow("journal article: the ISSN")
+        << article << QByteArray("TY  - JOUR\nSN  - 1234-5678\nER  - \n");
 
     const Document::Pointer files = typed(Document::Generic);
     files->setFiles({ DocumentFile(u"abc"_s, QUrl(), QUrl()) });

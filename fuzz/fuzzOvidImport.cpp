@@ -1,0 +1,97 @@
+// Reads any bytes as an Ovid (Medlars) export through an import job, as File › Import does: the
+// reader must end on every input, give no more documents than the input has record markers, and
+// give texts and name parts without blanks at their ends. The documents are then written as RIS
+// and read back: their people must come back as they were (other fields that change are listed
+// once, as the RIS round trip lists them).
+
+#include "RoundTripCheck.h"
+
+#include <importExport/formats/OvidMedlarsFileParser.h>
+#include <importExport/formats/OvidMedlarsImportPlugin.h>
+#include <importExport/formats/RisExportPlugin.h>
+#include <importExport/formats/RisImportPlugin.h>
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<Document::Pointer> importThroughJob(ImportPlugin *plugin, const QByteArray &bytes)
+{
+    auto *buffer = new QBuffer; // owned by the job
+    buffer->setData(bytes);
+    ImportJob job(plugin, buffer, QUrl());
+    job.run();
+    return job.documents();
+}
+
+qsizetype markerLines(const QByteArray &bytes)
+{
+    static const QRegularExpression lineBreak(u"\r\n|\r|\n"_s);
+    qsizetype count = 0;
+    const QStringList lines = QString::fromUtf8(bytes).split(lineBreak);
+    // The reader steps over white space before a record's marker.
+    for (const QString &line : lines) {
+        qsizetype start = 0;
+        while (start < line.size() && line.at(start).isSpace())
+            ++start;
+        count += OvidMedlarsFileParser::isRecordMarker(line.mid(start)) ? 1 : 0;
+    }
+    return count;
+}
+
+bool hasBlankAtAnEnd(const QString &text)
+{
+    return !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+}
+
+void checkDocument(const Document::Pointer &document, const QByteArray &input)
+{
+    const QHash<Document::Field, QVariant> fields = document->fields();
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        const QVariant &value = it.value();
+        if (value.userType() == QMetaType::QString && it.key() != Document::NoteField
+            && hasBlankAtAnEnd(value.toString()))
+            RoundTripCheck::fail(
+                Document::nameFromField(it.key()) + u" ends in a blank"_s, value, value, input);
+        if (value.canConvert<QList<QStringList>>() && value.userType() != QMetaType::QString
+            && value.userType() != QMetaType::QStringList) {
+            const QList<QStringList> persons = value.value<QList<QStringList>>();
+            for (const QStringList &person : persons) {
+                for (const QString &part : person) {
+                    if (hasBlankAtAnEnd(part))
+                        RoundTripCheck::fail(
+                            Document::nameFromField(it.key()) + u" has a padded name part"_s, value,
+                            value, input);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    RoundTripCheck::ensureApplication("fuzzOvidImport");
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    OvidMedlarsImportPlugin ovid;
+    const QList<Document::Pointer> documents = importThroughJob(&ovid, input);
+    if (documents.size() > markerLines(input))
+        RoundTripCheck::fail(u"the document count"_s, markerLines(input), documents.size(), input);
+    for (const Document::Pointer &document : documents)
+        checkDocument(document, input);
+    if (documents.isEmpty())
+        return 0;
+
+    QBuffer written;
+    written.open(QIODevice::WriteOnly);
+    RisExportPlugin().exportDocuments(nullptr, &written, documents, {});
+    RisImportPlugin ris;
+    RoundTripCheck::compare(documents, importThroughJob(&ris, written.data()), written.data(),
+        { Document::UuidField, Document::AddedField, Document::ModifiedField,
+            Document::ImporterField },
+        { Document::AuthorsField, Document::EditorsField });
+    return 0;
+}
