@@ -291,7 +291,9 @@ void TestCslEngine::unansweredRunFailsAndThePageIsMadeAnew()
     CslEngine engine(nullptr);
     QVERIFY(formatOnce(engine, u"apa.csl"_s));
     const Document::Pointer document = walden();
-    engine.setRunTimeout(1);
+    // Due at the next turn after the request has gone: no answer can come back across the
+    // page's process that soon, however busy the machine (1 ms lost that race under load).
+    engine.setRunTimeout(0);
     const CslEngine::Result late = waitForRun(engine, engine.formatDocuments({ document }));
     QVERIFY(!late.ok());
     QVERIFY(late.errorMessage.contains(u"did not answer"_s));
