@@ -1,5 +1,6 @@
 #include "../../pdfViewer/EnrichmentStandIn.h"
 
+#include <network/web/WebContentHandler.h>
 #include <ui/details/EnrichmentsTabView.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/web/EnrichmentsTabItem.h>
@@ -122,6 +123,10 @@ QByteArray contents(const QStringList &types)
 class TestEnrichmentsTabView : public QObject
 {
     Q_OBJECT
+public:
+    // The program's pages come from its own scheme, known to the engine before it starts.
+    static void initMain() { WebContentHandler::registerUrlScheme(); }
+
 private Q_SLOTS:
     void init();
     void cleanup();

@@ -1,5 +1,6 @@
 #include "ImportTestSupport.h"
 
+#include <network/web/WebContentHandler.h>
 #include <data/records/DocumentCopyMovePolicy.h>
 #include <importExport/ImportJob.h>
 #include <localData/Event.h>
@@ -41,6 +42,10 @@ bool skipStored()
 class TestMyPublicationsWarning : public QObject
 {
     Q_OBJECT
+public:
+    // The program's pages come from its own scheme, known to the engine before it starts.
+    static void initMain() { WebContentHandler::registerUrlScheme(); }
+
 private Q_SLOTS:
     void initTestCase();
     void init();
