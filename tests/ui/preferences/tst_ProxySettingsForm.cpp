@@ -286,30 +286,51 @@ void TestProxySettingsForm::silentKeyringKeepsTheStoredPassword_data()
     QTest::newRow("emptied after the keyring answered") << true << QString() << QString();
 }
 
+namespace {
+
+// A keyring that holds "kept" as the proxy password and answers only when told, put in use as
+// the settings' secret store for its lifetime.
+struct HeldKeyring
+{
+    HeldKeyring() { Settings::global()->setSecretStore(&secrets); }
+    ~HeldKeyring() { Settings::global()->setSecretStore(nullptr); }
+
+    // Lets the keyring answer what it held, and waits until the store has taken it.
+    bool answer()
+    {
+        control->setMode(FakeKeyring::Mode::Answer);
+        control->answerHeld();
+        return secrets.waitForPendingWork(QDeadlineTimer(10000));
+    }
+
+    const QString key = Settings::keyName(Settings::QuilleryWeb_ProxyPassword);
+    const std::shared_ptr<FakeKeyring::Control> control = [this] {
+        auto held = std::make_shared<FakeKeyring::Control>(FakeKeyring::Mode::Hold);
+        held->setEntry(key, u"kept"_s);
+        return held;
+    }();
+    QTemporaryDir dir;
+    SecretStore secrets { u"tst_ProxySettingsForm"_s, dir.filePath(u"secrets"_s),
+        SecretStore::Backend::Keyring, std::make_unique<FakeKeyring>(control) };
+};
+
+} // namespace
+
 void TestProxySettingsForm::silentKeyringKeepsTheStoredPassword()
 {
     QFETCH(bool, answerBeforeSave);
     QFETCH(QString, typed);
     QFETCH(QString, stored);
 
-    QTemporaryDir keyringDir;
-    const QString key = Settings::keyName(Settings::QuilleryWeb_ProxyPassword);
-    auto keyring = std::make_shared<FakeKeyring::Control>(FakeKeyring::Mode::Hold);
-    keyring->setEntry(key, u"kept"_s);
-    SecretStore secrets(u"tst_ProxySettingsForm"_s, keyringDir.filePath(u"secrets"_s),
-        SecretStore::Backend::Keyring, std::make_unique<FakeKeyring>(keyring));
+    HeldKeyring keyring;
     Settings *settings = Settings::global();
-    settings->setSecretStore(&secrets);
-    const auto restore = qScopeGuard([settings] { settings->setSecretStore(nullptr); });
 
     ProxySettingsForm form(nullptr);
     form.loadSettings();
     QLineEdit *password = line(form, u"passwordField"_s);
     QCOMPARE(password->text(), QString());
     auto answerKeyring = [&] {
-        keyring->setMode(FakeKeyring::Mode::Answer);
-        keyring->answerHeld();
-        QVERIFY(secrets.waitForPendingWork(QDeadlineTimer(10000)));
+        QVERIFY(keyring.answer());
         QCoreApplication::sendPostedEvents();
     };
     if (answerBeforeSave) {
@@ -323,22 +344,15 @@ void TestProxySettingsForm::silentKeyringKeepsTheStoredPassword()
     form.saveSettings();
     answerKeyring();
 
-    QCOMPARE(keyring->entry(key).value_or(QString()), stored);
+    QCOMPARE(keyring.control->entry(keyring.key).value_or(QString()), stored);
     QCOMPARE(settings->value(Settings::QuilleryWeb_ProxyPassword).toString(), stored);
 }
 
 // The program sets its proxy as it starts, often before the keyring has answered.
 void TestProxySettingsForm::passwordArrivingLateReachesTheApplicationProxy()
 {
-    QTemporaryDir keyringDir;
-    const QString key = Settings::keyName(Settings::QuilleryWeb_ProxyPassword);
-    auto keyring = std::make_shared<FakeKeyring::Control>(FakeKeyring::Mode::Hold);
-    keyring->setEntry(key, u"kept"_s);
-    SecretStore secrets(u"tst_ProxySettingsForm"_s, keyringDir.filePath(u"secrets"_s),
-        SecretStore::Backend::Keyring, std::make_unique<FakeKeyring>(keyring));
+    HeldKeyring keyring;
     Settings *settings = Settings::global();
-    settings->setSecretStore(&secrets);
-    const auto restore = qScopeGuard([settings] { settings->setSecretStore(nullptr); });
     settings->setValue(Settings::QuilleryWeb_ProxyType, u"HttpProxy"_s);
     settings->setValue(Settings::QuilleryWeb_ProxyServer, u"proxy.example.org"_s);
     settings->setValue(Settings::QuilleryWeb_ProxyPort, 3128);
@@ -348,9 +362,7 @@ void TestProxySettingsForm::passwordArrivingLateReachesTheApplicationProxy()
     QCOMPARE(QNetworkProxy::applicationProxy().hostName(), u"proxy.example.org"_s);
     QCOMPARE(QNetworkProxy::applicationProxy().password(), QString());
 
-    keyring->setMode(FakeKeyring::Mode::Answer);
-    keyring->answerHeld();
-    QVERIFY(secrets.waitForPendingWork(QDeadlineTimer(10000)));
+    QVERIFY(keyring.answer());
     QTRY_COMPARE(QNetworkProxy::applicationProxy().password(), u"kept"_s);
     QCOMPARE(QNetworkProxy::applicationProxy().user(), u"ada"_s);
     QCOMPARE(QNetworkProxy::applicationProxy().port(), 3128);
