@@ -97,7 +97,8 @@ QString BibtexGenerator::encodeValue(const QString &text) const
 {
     // The reader drops braces and keeps "~" as a tie: a brace of the text goes out escaped, a
     // tie as it is. A command the translator does not know was read as written and goes out
-    // so, with its arguments.
+    // so, with its arguments; so does an accent over a group it cannot put the accent on
+    // ("\\'{\\tt x}").
     QString result;
     result.reserve(text.size() + text.size() / 8);
     const qsizetype size = text.size();
@@ -126,7 +127,15 @@ QString BibtexGenerator::encodeValue(const QString &text) const
             qsizetype end = at + 1;
             while (end < size && LatexCommandParser::isAsciiLetter(text.at(end)))
                 ++end;
-            if (end == at + 1 || m_parser.knowsCommand(text.mid(at + 1, end - at - 1)))
+            const bool word = end > at + 1;
+            if (!word && end < size)
+                ++end;
+            bool takesArgument = false;
+            const bool known
+                = m_parser.knowsCommand(text.mid(at + 1, end - at - 1), &takesArgument);
+            if (!word && !known)
+                continue;
+            if (known && !takesArgument)
                 continue;
             bool complete = false;
             const qsizetype optionalEnd
@@ -137,6 +146,13 @@ QString BibtexGenerator::encodeValue(const QString &text) const
                 = m_parser.readArguments(text, int(end), u'{', u'}', &complete);
             if (complete)
                 end = groupEnd;
+            if (known) {
+                // The reader keeps an accent's group as written and decodes it alone: what it
+                // could not decode is written back unchanged, anything else as its text.
+                const QString command = text.mid(at, end - at);
+                if (!complete || m_parser.decode(command) != command)
+                    continue;
+            }
             flush(at);
             result += QStringView(text).mid(at, end - at);
             afterCommandWord = LatexCommandParser::isAsciiLetter(text.at(end - 1));

@@ -800,6 +800,8 @@ void TestBibtexImportPlugin::roundTrip_data()
             { u"Eve"_s, u"Jean, Paul"_s, u"Smith, Jr."_s } }));
     row("unknown commands kept", Document::JournalArticle, Document::TitleField,
         u"\\bibcorporate{ACM} and \\mbox{in vitro} at C:\\temp"_s);
+    row("accent over a styled letter", Document::JournalArticle, Document::TitleField,
+        u"\\'{\\tt x} and \\'{\\emph{a}}, \\c{\\tt c}"_s);
     row("day", Document::JournalArticle, Document::DayField, 17);
     row("access date", Document::JournalArticle, Document::DateAccessedField, u"2020-01-31"_s);
     row("editors", Document::Book, Document::EditorsField,

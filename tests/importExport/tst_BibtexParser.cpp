@@ -151,6 +151,9 @@ void TestBibtexParser::reads_data()
            "\\emphasis{Y}}, author = {{\\sc Smith}, John}}"_ba
         << QStringList { u"misc m: author={Smith}, John; title=Birds and Prunus mahaleb, in vivo X"
                          "\\emphasis{Y}"_s };
+    QTest::newRow("accent over a styled letter kept as written")
+        << "@misc{m, title = {\\'{\\tt x} and \\'{\\emph{a}}}}"_ba
+        << QStringList { u"misc m: title=\\'{\\tt x} and \\'{\\emph{a}}"_s };
     QTest::newRow("names split before decoding")
         << "@misc{m, author = {Asl\\i and {\\O}rsted, Hans and Smith\\\\}}"_ba
         << QStringList { u"misc m: author=Asl\u0131 and \u00d8rsted, Hans and Smith"_s };
