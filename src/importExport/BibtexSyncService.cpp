@@ -9,6 +9,7 @@
 #include <quillery/WallClockTimer.h>
 #include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
 #include <shared/Platform.h>
 #include <shared/Settings.h>
 #include <shared/UpdateTimer.h>
@@ -239,9 +240,9 @@ QString BibtexSyncService::syncFolder(const QString &path)
         return QString();
     if (QDir::isAbsolutePath(path))
         return path;
-    // Below the application's folder, as a relative organiser folder is; the working directory
-    // is wherever the program happened to be started from.
-    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(path));
+    // As a relative organiser folder: the working directory is wherever the program happened to
+    // be started from.
+    return QDir::cleanPath(Locations::absoluteFromApplicationDirectory(path));
 }
 
 QString BibtexSyncService::safeFileName(const QString &name)

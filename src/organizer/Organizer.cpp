@@ -172,8 +172,8 @@ void Organizer::setRenameFileFormat(const QString &pattern)
 
 QString Organizer::organizerLocation() const
 {
-    return QFileInfo(m_settings->value(Settings::Organiser_OrganiserLocation).toString())
-        .absoluteFilePath();
+    return Locations::absoluteFromApplicationDirectory(
+        m_settings->value(Settings::Organiser_OrganiserLocation).toString());
 }
 
 void Organizer::setOrganizerLocation(const QString &location)

@@ -50,6 +50,13 @@ QString Locations::applicationDirectory()
     return QCoreApplication::applicationDirPath();
 }
 
+QString Locations::absoluteFromApplicationDirectory(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    return QDir(applicationDirectory()).absoluteFilePath(path);
+}
+
 QString Locations::storageLocation(QStandardPaths::StandardLocation kind)
 {
     QMutexLocker locker(&m_locationsMutex);

@@ -58,6 +58,11 @@ public:
     // The first existing directory name along getDataLocations(); empty as above.
     static QString findDirectory(const QString &name);
 
+    // A folder the user or a setting gave, made absolute: a relative one lies below the
+    // program's own folder (as a portable installation stores its folders), never below the
+    // folder the program happened to be started from. Empty for an empty path.
+    static QString absoluteFromApplicationDirectory(const QString &path);
+
 private:
     static QString applicationDirectory();
 

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void patternsExpandTheDocumentsFields();
     void storedFormsOfPatternsAndLocation_data();
     void storedFormsOfPatternsAndLocation();
+    void relativeLocationLiesBelowTheProgramsFolder();
     void downloadedFilesNeverOverwrite();
     void downloadedFilesGoIntoThePatternsSubFolders();
     void requestsOutsideTheOrganizerFolderAreRefused_data();
@@ -120,6 +121,21 @@ void TestOrganizer::patternsExpandTheDocumentsFields()
     QFETCH(QString, expected);
     const Document::Pointer document = makeDocument(people(surnames), year, title, u"Math. Ann."_s);
     QCOMPARE(Organizer::parseName(document, pattern), expected);
+}
+
+// A portable installation stores its organiser folder relative to the program: files go there,
+// wherever the program was started from.
+void TestOrganizer::relativeLocationLiesBelowTheProgramsFolder()
+{
+    QTemporaryDir elsewhere;
+    const QString started = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    const auto back = qScopeGuard([&started] { QDir::setCurrent(started); });
+    Organizer organizer(m_settings.get());
+    organizer.setOrganizerLocation(u"papers"_s);
+    const QString expected = QCoreApplication::applicationDirPath() + u"/papers/"_s;
+    QCOMPARE(organizer.organizerLocation(), expected);
+    QCOMPARE(organizer.archiveDir(), expected + u"Archive"_s);
 }
 
 void TestOrganizer::storedFormsOfPatternsAndLocation_data()

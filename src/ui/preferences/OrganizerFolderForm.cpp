@@ -103,9 +103,8 @@ QString OrganizerFolderForm::currentPath() const
     const QString typed = QDir::fromNativeSeparators(m_ui->storageLocationEdit->text());
     if (typed.isEmpty())
         return QString();
-    // A relative folder is the one the page shows for it once loaded again: below the
-    // application's folder, not below whatever folder the program was started from.
-    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(typed));
+    // A relative folder is the one the organiser files into, as the page shows it when loaded.
+    return QDir::cleanPath(Locations::absoluteFromApplicationDirectory(typed));
 }
 
 void OrganizerFolderForm::normalisePath()
@@ -136,8 +135,7 @@ void OrganizerFolderForm::loadSettings(Organizer *organizer)
     QString location = organizer->organizerLocation();
     if (location.isEmpty())
         location = Organizer::defaultOrganizerLocation();
-    const QString absolute
-        = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(location);
+    const QString absolute = Locations::absoluteFromApplicationDirectory(location);
     m_ui->storageLocationEdit->setText(QDir::toNativeSeparators(absolute));
     normalisePath();
     setChanged(false);
