@@ -4,7 +4,6 @@
 
 #include <pdfViewer/widgets/NoteEditor.h>
 #include <shared/DebugLog.h>
-#include <shared/widgets/UiUtilities.h>
 
 #include <QDateTime>
 #include <QFrame>
@@ -124,9 +123,10 @@ StickyNoteConflictResolutionDialog::StickyNoteConflictResolutionDialog(QWidget *
         &StickyNoteConflictResolutionDialog::acceptRemoteVersion);
     connect(skip, &QPushButton::clicked, this, &StickyNoteConflictResolutionDialog::nextOrFinish);
     connect(skipAll, &QPushButton::clicked, this, &QDialog::reject);
-    connect(
-        m_previous, &QPushButton::clicked, this, &StickyNoteConflictResolutionDialog::showPrevious);
-    connect(m_next, &QPushButton::clicked, this, &StickyNoteConflictResolutionDialog::showNext);
+    connect(m_previous, &QPushButton::clicked, this,
+        &StickyNoteConflictResolutionDialog::showPreviousAnnotation);
+    connect(m_next, &QPushButton::clicked, this,
+        &StickyNoteConflictResolutionDialog::showNextAnnotation);
 }
 
 int StickyNoteConflictResolutionDialog::resolve(StickyNoteConflictResolver *resolver)
@@ -134,8 +134,7 @@ int StickyNoteConflictResolutionDialog::resolve(StickyNoteConflictResolver *reso
     showConflicts(resolver);
     if (m_uuids.isEmpty())
         return Accepted;
-    // Without a user to ask, the conflicts wait for the next run.
-    const int result = UiUtilities::canShowDialogs() ? exec() : int(Rejected);
+    const int result = exec();
     m_resolver = nullptr;
     return result;
 }
@@ -156,6 +155,12 @@ QString StickyNoteConflictResolutionDialog::currentUuid() const
 void StickyNoteConflictResolutionDialog::showConflict(int index)
 {
     m_index = index;
+    showCurrentAnnotation();
+}
+
+void StickyNoteConflictResolutionDialog::showCurrentAnnotation()
+{
+    const int index = m_index;
     m_previous->setEnabled(index > 0);
     m_next->setEnabled(index >= 0 && index + 1 < m_uuids.size());
     m_selector->setText(
@@ -218,13 +223,13 @@ void StickyNoteConflictResolutionDialog::nextOrFinish()
         showConflict(m_index + 1);
 }
 
-void StickyNoteConflictResolutionDialog::showPrevious()
+void StickyNoteConflictResolutionDialog::showPreviousAnnotation()
 {
     if (m_index > 0)
         showConflict(m_index - 1);
 }
 
-void StickyNoteConflictResolutionDialog::showNext()
+void StickyNoteConflictResolutionDialog::showNextAnnotation()
 {
     if (m_index + 1 < m_uuids.size())
         showConflict(m_index + 1);

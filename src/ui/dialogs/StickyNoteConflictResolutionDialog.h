@@ -20,25 +20,26 @@ class StickyNoteConflictResolutionDialog : public QDialog
 public:
     explicit StickyNoteConflictResolutionDialog(QWidget *parent = nullptr);
 
-    // Runs modally while the resolver exists and returns when the dialog is closed; without
-    // conflicts it returns at once.
-    int resolve(StickyNoteConflictResolver *resolver);
     // Shows the first conflict without running the dialog.
     void showConflicts(StickyNoteConflictResolver *resolver);
     QString currentUuid() const;
 
 public Q_SLOTS:
+    // Runs modally while the resolver exists and returns when the dialog is closed; without
+    // conflicts it returns at once.
+    int resolve(StickyNoteConflictResolver *resolver);
     // The local editor's text stays on the note.
     void acceptLocalVersion();
     // The web service's text, from its editor, and its position go onto the note.
     void acceptRemoteVersion();
     // Leaves the note in conflict and moves on; after the last one the dialog closes.
     void nextOrFinish();
-    void showPrevious();
-    void showNext();
+    void showPreviousAnnotation();
+    void showNextAnnotation();
 
 private:
     void showConflict(int index);
+    void showCurrentAnnotation();
     void displayNote(NoteEditor *editor, const QSharedPointer<PdfNote> &note);
 
     StickyNoteConflictResolver *m_resolver = nullptr;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimeZone>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void walksTheConflicts_data();
     void walksTheConflicts();
     void titleAndAuthorShowAsTheyStand();
+    void resolveRunsModallyUntilTheLastChoice();
 };
 
 void TestStickyNoteConflictResolutionDialog::chosenVersionsAreWrittenIntoTheLocalNotes_data()
@@ -216,6 +218,38 @@ void TestStickyNoteConflictResolutionDialog::titleAndAuthorShowAsTheyStand()
                        ->findChild<QLabel *>(u"authorLabel"_s);
     QCOMPARE(author->text(), u"<b>Ada</b> <img src=\"x\">"_s);
     QCOMPARE(author->textFormat(), Qt::PlainText);
+}
+
+void TestStickyNoteConflictResolutionDialog::resolveRunsModallyUntilTheLastChoice()
+{
+    StickyNoteConflictResolutionDialog dialog;
+    OrderedResolver none;
+    QCOMPARE(dialog.resolve(&none), int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible());
+
+    OrderedResolver resolver;
+    for (int i = 1; i <= 3; ++i) {
+        StickyNoteConflictResolver::ConflictData data;
+        data.localNote = note(u"local %1"_s.arg(i), 1);
+        data.serverNote = note(u"web %1"_s.arg(i), 3);
+        data.document = Document::create(QString());
+        resolver.order << QString::number(i);
+        resolver.conflicts.insert(QString::number(i), data);
+    }
+    // The choices are made while resolve() waits in the dialog's own loop.
+    QStringList shown;
+    QTimer::singleShot(0, &dialog, [&] {
+        for (const char *button : { "acceptLocalButton", "skipButton", "acceptRemoteButton" }) {
+            shown << dialog.findChild<QLabel *>(u"m_selectorLabel"_s)->text();
+            dialog.findChild<QPushButton *>(QString::fromLatin1(button))->click();
+        }
+    });
+    QCOMPARE(dialog.resolve(&resolver), int(QDialog::Accepted));
+    QCOMPARE(shown,
+        QStringList({ u"Sticky note 1 of 3 with conflicts"_s,
+            u"Sticky note 2 of 3 with conflicts"_s, u"Sticky note 3 of 3 with conflicts"_s }));
+    QCOMPARE(resolver.resolved, QStringList({ u"1"_s, u"3"_s }));
+    QVERIFY(!dialog.isVisible());
 }
 
 QTEST_MAIN(TestStickyNoteConflictResolutionDialog)
