@@ -124,14 +124,15 @@ void ErrorDialog::errorDialog(const QString &message, const QString &details, QW
     dialog.setMessageType(type);
     if (closeDelayMs > 0)
         dialog.lockCloseButton(closeDelayMs);
-    if (runner()) {
+    if (runner())
         runner()(&dialog);
-    } else if (UiUtilities::canShowDialogs()) {
+    else
         dialog.exec();
-    } else {
-        // Nobody could close it: the log keeps the message instead.
-        LOG_STANDARD << "error not shown:" << dialog.message();
-    }
+}
+
+bool ErrorDialog::canBeAnswered()
+{
+    return runner() || UiUtilities::canShowDialogs();
 }
 
 QString ErrorDialog::escapedText(const QString &text)

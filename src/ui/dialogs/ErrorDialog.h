@@ -27,7 +27,7 @@ public:
     ErrorDialog(const QString &message, const QString &details, QWidget *parent);
     ~ErrorDialog() override;
 
-    // Builds one, runs it modally and destroys it.
+    // Builds one, runs it modally (or through the runner, when set) and destroys it.
     static void errorDialog(const QString &message, const QString &details, QWidget *parent,
         ErrorDialog::MessageType type = Error, int closeDelayMs = 0);
 
@@ -39,6 +39,9 @@ public:
     // block; it answers with the dialog's result.
     using Runner = std::function<int(ErrorDialog *)>;
     static void setRunner(Runner runner);
+    // Whether someone could answer errorDialog(): a runner is set, or the platform shows
+    // windows.
+    static bool canBeAnswered();
 
     void setMessageType(ErrorDialog::MessageType type);
     void lockCloseButton(int ms);

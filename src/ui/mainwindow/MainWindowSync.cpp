@@ -45,6 +45,21 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Where nobody could close the dialog (no display), the log keeps the message instead.
+void showSyncErrorDialog(const QString &message, const QString &details, QWidget *parent,
+    ErrorDialog::MessageType type = ErrorDialog::Error)
+{
+    if (!ErrorDialog::canBeAnswered()) {
+        LOG_STANDARD << "error not shown:" << message;
+        return;
+    }
+    ErrorDialog::errorDialog(message, details, parent, type);
+}
+
+} // namespace
+
 void MainWindow::setupSyncAndNotices()
 {
     m_ui->notificationBar->setFlashingEnabled(true);
@@ -161,14 +176,13 @@ void MainWindow::showSyncNotification(SyncNotification *notification)
         return;
     }
     const std::unique_ptr<SyncNotification> owned(notification);
-    ErrorDialog::errorDialog(owned->text(), owned->detailsText(), this);
+    showSyncErrorDialog(owned->text(), owned->detailsText(), this);
 }
 
 void MainWindow::showNotificationDetails(const QString &details)
 {
     // The details are the service's or the network's own words, never markup.
-    ErrorDialog::errorDialog(
-        ErrorDialog::escapedText(details), QString(), this, ErrorDialog::Problem);
+    showSyncErrorDialog(ErrorDialog::escapedText(details), QString(), this, ErrorDialog::Problem);
 }
 
 void MainWindow::resolveSyncConflicts(DocumentConflictResolver *resolver)
@@ -182,6 +196,9 @@ void MainWindow::resolveSyncConflicts(DocumentConflictResolver *resolver)
 
 void MainWindow::resolveSyncConflicts(StickyNoteConflictResolver *resolver)
 {
+    // Without a user to ask, the conflicts wait for the next run.
+    if (!UiUtilities::canShowDialogs())
+        return;
     QPointer<StickyNoteConflictResolutionDialog> dialog
         = new StickyNoteConflictResolutionDialog(this);
     dialog->resolve(resolver);
@@ -191,7 +208,7 @@ void MainWindow::resolveSyncConflicts(StickyNoteConflictResolver *resolver)
 
 void MainWindow::showClearPersonalError(const ApiError &error)
 {
-    ErrorDialog::errorDialog(
+    showSyncErrorDialog(
         ErrorDialog::escapedText(error.errorMessage().text), error.debugMessage(), this);
 }
 

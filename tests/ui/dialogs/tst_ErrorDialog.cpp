@@ -1,10 +1,12 @@
 #include <ui/dialogs/ErrorDialog.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +36,7 @@ private Q_SLOTS:
     void linksReachTheMainWindow_data();
     void linksReachTheMainWindow();
     void errorDialogRunsThroughTheRunner();
+    void errorDialogRunsModallyWithItsCloseLock();
     void outsideTextShowsAsItStands_data();
     void outsideTextShowsAsItStands();
 };
@@ -133,6 +136,29 @@ void TestErrorDialog::errorDialogRunsThroughTheRunner()
     ErrorDialog::setRunner({});
     QCOMPARE(seen,
         (QStringList { u"A Problem Occurred"_s, u"Could not load"_s, u"detail"_s, u"locked"_s }));
+}
+
+void TestErrorDialog::errorDialogRunsModallyWithItsCloseLock()
+{
+    // Escape while the close button is locked, then once it is free again.
+    QStringList seen;
+    const auto pressEscape = [&seen] {
+        auto *dialog = qobject_cast<ErrorDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            seen << u"no dialog"_s;
+            return;
+        }
+        seen << (dialog->closeButton()->isEnabled() ? u"open"_s : u"locked"_s);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    };
+    QTimer::singleShot(0, this, pressEscape);
+    QTimer::singleShot(600, this, pressEscape);
+    QTimer::singleShot(5000, this, [] {
+        if (auto *left = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            left->accept();
+    });
+    ErrorDialog::errorDialog(u"Could not load"_s, QString(), nullptr, ErrorDialog::Problem, 300);
+    QCOMPARE(seen, (QStringList { u"locked"_s, u"open"_s }));
 }
 
 void TestErrorDialog::outsideTextShowsAsItStands_data()
