@@ -40,16 +40,19 @@ Q_SIGNALS:
     void checkStarted(bool silent);
     void downloadStarted(WorkerJob *job);
 
-private:
-    void startUpdateCheck(UpdateDownloader::UpdateCheckMode mode);
-    UpdateFoundDialog *ensureDialog();
-    bool canInstall() const;
-    void updateFound(const QUrl &changelogUrl, const QByteArray &content);
+private Q_SLOTS:
+    // content: the release notes' page as the server sent it.
+    void updateFound(const QUrl &changelogUrl, const QByteArray &content = {});
     void noUpdateFound();
     void updateChangelogFailed(const QString &errorString);
     void startUpdateDownload();
     void updateDownloadFailed(const QString &errorMessage);
     void applyDownloadedUpdates(const QString &location);
+
+private:
+    void startUpdateCheck(UpdateDownloader::UpdateCheckMode mode);
+    UpdateFoundDialog *ensureDialog();
+    bool canInstall() const;
 
     QWidget *m_window;
     QPointer<UpdateDownloader> m_downloader;

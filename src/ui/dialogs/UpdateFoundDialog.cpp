@@ -1,10 +1,14 @@
 #include "UpdateFoundDialog.h"
 
+#include <shared/Platform.h>
+
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -85,4 +89,29 @@ void UpdateFoundDialog::setState(
     m_messageLabel->setMinimumHeight(m_messageLabel->heightForWidth(400));
     m_messageArea->setVisible(!shownMessage.isEmpty());
     adjustSize();
+}
+
+void UpdateFoundDialog::setState(State state, const QUrl &changelogUrl, const QString &message)
+{
+    QString shownMessage;
+    QByteArray notes;
+    switch (state) {
+    case UpToDate:
+        shownMessage = tr("You are using the latest version of Quillery Desktop (%1)")
+                           .arg(QCoreApplication::applicationVersion());
+        break;
+    case CheckFailed:
+        shownMessage
+            = tr("Quillery Desktop was unable to check for a newer version: %1").arg(message);
+        break;
+    case UpdateFound:
+        if (!changelogUrl.isEmpty()) {
+            const QString address = changelogUrl.toString().toHtmlEscaped();
+            notes = u"<p><a href=\"%1\">%1</a></p>"_s.arg(address).toUtf8();
+        }
+        break;
+    case Checking:
+        break;
+    }
+    setState(state, shownMessage, notes, state == UpdateFound && !Platform::isUnixDistroBuild());
 }

@@ -6,6 +6,7 @@ class QDialogButtonBox;
 class QLabel;
 class QPushButton;
 class QTextBrowser;
+class QUrl;
 
 // What an update check found: "checking", the release notes of a new version, "up to date" or
 // why the check failed. Accepting it (Install, offered only when the program can install the
@@ -27,6 +28,10 @@ public:
     // changelog: the release notes' HTML, shown only for a found update.
     void setState(State state, const QString &message, const QByteArray &changelog = {},
         bool installOffered = false);
+    // The same from the release notes' address: their page is not fetched here, the address is
+    // shown as a link. Install is offered for a found update unless this is a distribution's
+    // build; what accepting does is the caller's.
+    void setState(State state, const QUrl &changelogUrl, const QString &message);
     State state() const { return m_state; }
 
 private:

@@ -17,9 +17,10 @@ public:
     QString progressMessage() const override;
     void run() override { }
 
-private:
+private Q_SLOTS:
     void updateProgressChanged(size_t downloaded, size_t total);
 
+private:
     size_t m_downloaded = 0;
     size_t m_total = 0;
 };

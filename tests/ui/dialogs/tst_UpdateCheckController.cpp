@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -35,6 +37,8 @@ private Q_SLOTS:
     void unencryptedConnectionSettingAsksOverHttp();
     void updateThatCannotBeInstalledInstallsNothing_data();
     void updateThatCannotBeInstalledInstallsNothing();
+    void dialogStateFromTheNotesAddress_data();
+    void dialogStateFromTheNotesAddress();
 
 private:
     std::unique_ptr<WebServiceStandIn> m_server;
@@ -205,6 +209,58 @@ void TestUpdateCheckController::updateThatCannotBeInstalledInstallsNothing()
     // reach the shared stand-in, so the requests are told apart by what they ask for.)
     for (const RecordedRequest &request : m_server->requests())
         QVERIFY2(request.path.endsWith(u"/changelog.html"_s), qPrintable(request.path));
+}
+
+void TestUpdateCheckController::dialogStateFromTheNotesAddress_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QUrl>("notes");
+    QTest::addColumn<bool>("distribution");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message"); // %1: the program's version
+    QTest::addColumn<QStringList>("buttons");
+    const QUrl notes(u"https://127.0.0.1/notes?v=<2>"_s);
+    QTest::newRow("checking") << 0 << QUrl() << false << u"Checking for Updates"_s
+                              << u"Checking for Updates..."_s << QStringList { u"Close"_s };
+    QTest::newRow("found") << 1 << notes << false << u"Update Found"_s << QString()
+                           << QStringList { u"Not Now"_s, u"Install"_s };
+    QTest::newRow("found, distribution build")
+        << 1 << notes << true << u"Update Found"_s << QString() << QStringList { u"Close"_s };
+    QTest::newRow("up to date") << 2 << QUrl() << false << u"Quillery Update"_s
+                                << u"You are using the latest version of Quillery Desktop (%1)"_s
+                                << QStringList { u"Close"_s };
+    QTest::newRow("failed") << 3 << QUrl() << false << u"Quillery Update"_s
+                            << u"Quillery Desktop was unable to check for a newer version: "
+                               "<b>timed out</b>"_s
+                            << QStringList { u"Close"_s };
+}
+
+void TestUpdateCheckController::dialogStateFromTheNotesAddress()
+{
+    QFETCH(int, state);
+    QFETCH(QUrl, notes);
+    QFETCH(bool, distribution);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    QFETCH(QStringList, buttons);
+    Platform::setUnixDistroBuild(distribution);
+    UpdateFoundDialog dialog(nullptr);
+    dialog.setState(UpdateFoundDialog::State(state), notes, u"<b>timed out</b>"_s);
+    QCOMPARE(dialog.windowTitle(), title);
+    auto *label = dialog.findChild<QLabel *>(u"updateMessageLabel"_s);
+    QCOMPARE(label->text(), message.replace(u"%1"_s, QCoreApplication::applicationVersion()));
+    QCOMPARE(label->textFormat(), state == 1 ? Qt::RichText : Qt::PlainText);
+    QStringList shown;
+    for (QAbstractButton *button : dialog.findChild<QDialogButtonBox *>()->buttons())
+        shown << button->text();
+    shown.sort();
+    buttons.sort();
+    QCOMPARE(shown, buttons);
+    // The notes are not fetched: their address is shown, escaped.
+    auto *view = dialog.findChild<QTextBrowser *>(u"updateChangelogView"_s);
+    QCOMPARE(view->isVisibleTo(&dialog), !notes.isEmpty());
+    if (!notes.isEmpty())
+        QVERIFY(view->toPlainText().contains(notes.toString()));
 }
 
 QTEST_MAIN(TestUpdateCheckController)
