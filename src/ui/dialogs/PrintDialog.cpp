@@ -7,9 +7,8 @@
 #include <localData/EventLog.h>
 #include <pdfnet/writer/PdfAugmenter.h>
 #include <shared/DebugLog.h>
+#include <shared/widgets/ComboBoxNoWheel.h>
 
-#include <QEvent>
-#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -28,7 +27,7 @@ PrintDialog::PrintDialog(QWidget *parent, const PdfAugmenter::PdfAugmenterSettin
     const std::optional<QStringList> &printers)
     : QDialog(parent)
     , m_settingsWidget(new PdfAugmentationSettingsWidget(this))
-    , m_printers(new QComboBox(this))
+    , m_printers(new ComboBoxNoWheel(this))
     , m_buttonBox(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
     setObjectName(u"PrintDialog"_s);
@@ -44,9 +43,6 @@ PrintDialog::PrintDialog(QWidget *parent, const PdfAugmenter::PdfAugmenterSettin
     auto *printerLabel = new QLabel(tr("Printer:"), this);
     printerLabel->setObjectName(u"label"_s);
     m_printers->setObjectName(u"selectPrinterCombo"_s);
-    // The wheel over the list must not switch printers unnoticed.
-    m_printers->setFocusPolicy(Qt::StrongFocus);
-    m_printers->installEventFilter(this);
     m_buttonBox->setObjectName(u"buttonBox"_s);
     m_buttonBox->setToolTip(tr("Print or cancle"));
     auto *layout = new QVBoxLayout(this);
@@ -74,15 +70,6 @@ PdfAugmenter::PdfAugmenterSettingsTO PrintDialog::getPdfAugmenterSettings() cons
 QString PrintDialog::printerName() const
 {
     return m_printers->currentText();
-}
-
-bool PrintDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_printers && event->type() == QEvent::Wheel) {
-        event->ignore();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void PrintDialog::onConfigurationChanged(bool ok)

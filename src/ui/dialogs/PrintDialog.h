@@ -12,10 +12,10 @@
 
 #include <optional>
 
+class ComboBoxNoWheel;
 class DocumentFile;
 class EventLog;
 class PdfAugmentationSettingsWidget;
-class QComboBox;
 class QDialogButtonBox;
 class QPrinter;
 class QWidget;
@@ -51,14 +51,11 @@ public:
         const QList<Annotation::Pointer> &annotations,
         const PdfAugmenter::PdfAugmenterSettingsTO &settings, QString *errorMessage);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private Q_SLOTS:
     void onConfigurationChanged(bool ok);
 
 private:
     PdfAugmentationSettingsWidget *m_settingsWidget;
-    QComboBox *m_printers;
+    ComboBoxNoWheel *m_printers;
     QDialogButtonBox *m_buttonBox;
 };

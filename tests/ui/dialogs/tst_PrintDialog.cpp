@@ -1,3 +1,4 @@
+#include <shared/widgets/ComboBoxNoWheel.h>
 #include <ui/dialogs/PrintDialog.h>
 
 #include <data/records/DocumentFile.h>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +44,7 @@ private Q_SLOTS:
     void chosenElementsArePrinted_data();
     void chosenElementsArePrinted();
     void withoutPrinterOnlyTellsSo();
+    void firstPrinterIsChosenAndTheWheelLeavesIt();
 };
 
 void TestPrintDialog::printsTheAnnotatedCopy_data()
@@ -177,6 +180,23 @@ void TestPrintDialog::withoutPrinterOnlyTellsSo()
         (QStringList {
             u"|No printer found."_s, u"No printer found. Check if your printer is connected."_s }));
     QVERIFY(log.events.isEmpty());
+}
+
+void TestPrintDialog::firstPrinterIsChosenAndTheWheelLeavesIt()
+{
+    PrintDialog dialog(nullptr, {}, QStringList { u"Office"_s, u"Lab"_s });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *printers = dialog.findChild<ComboBoxNoWheel *>(u"selectPrinterCombo"_s);
+    QVERIFY(printers);
+    QCOMPARE(dialog.printerName(), u"Office"_s);
+    const QPointF centre = QRectF(printers->rect()).center();
+    QWheelEvent wheel(centre, printers->mapToGlobal(centre), QPoint(), QPoint(0, -120),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(printers, &wheel);
+    QCOMPARE(dialog.printerName(), u"Office"_s);
+    printers->setCurrentIndex(1);
+    QCOMPARE(dialog.printerName(), u"Lab"_s);
 }
 
 QTEST_MAIN(TestPrintDialog)
