@@ -34,19 +34,23 @@ ErrorDialog::ErrorDialog(const QString &message, const QString &details, QWidget
     setObjectName(u"ErrorDialogClass"_s);
     resize(432, 399);
     auto *layout = new QVBoxLayout(this);
+    layout->setObjectName(u"verticalLayout"_s);
     layout->setSpacing(6);
     layout->setContentsMargins(11, 11, 11, 11);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     auto *top = new QHBoxLayout;
+    top->setObjectName(u"horizontalLayout_2"_s);
     top->setSpacing(6);
     auto *iconColumn = new QVBoxLayout;
+    iconColumn->setObjectName(u"verticalLayout_3"_s);
     iconColumn->setSpacing(6);
     m_errorIcon = new QLabel(u"[ICON]"_s, this);
     m_errorIcon->setObjectName(u"errorIcon"_s);
     iconColumn->addWidget(m_errorIcon);
     iconColumn->addStretch();
     auto *textColumn = new QVBoxLayout;
+    textColumn->setObjectName(u"verticalLayout_2"_s);
     textColumn->setSpacing(6);
     m_errorMessage = new QTextBrowser(this);
     m_errorMessage->setObjectName(u"errorMessage"_s);
