@@ -238,7 +238,9 @@ void DebugDialog::captureMessages()
     QMutexLocker locker(&messageMutex);
     if (m_capturing)
         return;
-    const QtMessageHandler previous = qInstallMessageHandler(&DebugDialog::messageHandler);
+    const QtMessageHandler previous
+        = qInstallMessageHandler(qOverload<QtMsgType, const QMessageLogContext &, const QString &>(
+            &DebugDialog::messageHandler));
     if (!m_installedDebugDialog.load())
         m_previousHandler = previous;
     m_capturing = true;
@@ -253,7 +255,9 @@ void DebugDialog::installMessageHandler()
             return;
         // A second console takes over, but the chain keeps the original handler.
         if (!m_installedDebugDialog.load() && !m_capturing)
-            m_previousHandler = qInstallMessageHandler(&DebugDialog::messageHandler);
+            m_previousHandler = qInstallMessageHandler(
+                qOverload<QtMsgType, const QMessageLogContext &, const QString &>(
+                    &DebugDialog::messageHandler));
         m_installedDebugDialog.store(this);
         kept.swap(keptBeforeConsole);
     }
@@ -282,6 +286,11 @@ void DebugDialog::messageHandler(
     // Messages may come from any thread; the view is the GUI thread's. Posted while the lock
     // keeps the console from going: a console that goes takes its posted calls with it.
     QMetaObject::invokeMethod(dialog, "addMessage", Qt::QueuedConnection, Q_ARG(QString, message));
+}
+
+void DebugDialog::messageHandler(QtMsgType type, const char *message)
+{
+    messageHandler(type, QMessageLogContext(), QString::fromLatin1(message));
 }
 
 QShortcut *DebugDialog::createShortcut(QWidget *parent)

@@ -40,6 +40,8 @@ public:
     void installMessageHandler();
     static void messageHandler(
         QtMsgType type, const QMessageLogContext &context, const QString &message);
+    // The same for a message in Latin-1 without its context.
+    static void messageHandler(QtMsgType type, const char *message);
     // A Ctrl+Shift+D shortcut on the widget's window that opens a new console each time, for
     // windows without one of their own; owned by the widget.
     static QShortcut *createShortcut(QWidget *parent);

@@ -146,6 +146,8 @@ void TestDebugDialog::messagesGoOnlyToTheReceivingConsole()
         worker->start();
         QVERIFY(worker->wait(5000));
         QTRY_VERIFY(dialog->messages().contains(u"from a worker"_s));
+        DebugDialog::messageHandler(QtWarningMsg, "handed in directly");
+        QTRY_VERIFY(dialog->messages().contains(u"handed in directly"_s));
         QCOMPARE(handled, QStringList());
     }
     // Gone with the console: the handler before it is back.
