@@ -3,6 +3,7 @@
 #include <common/SandboxedTestMain.h>
 #include <ui/dialogs/SplitterHandleToggle.h>
 #include <ui/dialogs/SplitterToggle.h>
+#include <ui/dialogs/WidgetFilterQuickshare.h>
 #include <ui/library/statusbar/StatusBar.h>
 
 #include <QTemporaryDir>
@@ -12,13 +13,14 @@ using namespace Journey;
 
 // The arrow on the edge of the details pane hides the pane and brings it back at the width it
 // had, also after a restart; the status bar keeps its filter button under the sidebar and shows
-// the window's messages.
+// the window's messages; that button folds the sidebar's value list away and brings it back.
 class TestPanelsJourneys : public Journey::Test
 {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
     void detailsPaneArrow();
+    void filterButton();
 
 private:
     QTemporaryDir m_home;
@@ -96,6 +98,37 @@ void TestPanelsJourneys::detailsPaneArrow()
         clickArrow(splitter);
     QVERIFY(splitter->isCollapsablePaneVisible());
     QVERIFY(screenshot(window, u"panels-journey-details-after-restart.png"_s));
+}
+
+void TestPanelsJourneys::filterButton()
+{
+    useDataDirectory(m_home.filePath(u"filter-library"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    WidgetFilterQuickshare *switcher = program.form()->filterOrQuickshare;
+    auto *button = window->findChild<QPushButton *>(u"statusBarFiltersButton"_s);
+    QVERIFY(switcher && button);
+    QTRY_VERIFY(switcher->isVisible());
+    QVERIFY(button->isChecked());
+
+    // The button of the shown list folds it away, and brings it back.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(!switcher->isVisible());
+    QVERIFY(!button->isChecked());
+    QVERIFY(screenshot(window, u"panels-journey-filters-folded.png"_s));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(switcher->isVisible());
+    QVERIFY(button->isChecked());
+    QCOMPARE(switcher->visibleWidget(), WidgetFilterQuickshare::FilterWidget);
+
+    // Without quick share the list is there after a restart, even when it was folded away.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(!switcher->isVisible());
+    QVERIFY(program.restart());
+    switcher = program.form()->filterOrQuickshare;
+    QTRY_VERIFY(switcher->isVisible());
+    QVERIFY(program.window()->findChild<QPushButton *>(u"statusBarFiltersButton"_s)->isChecked());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestPanelsJourneys)

@@ -21,6 +21,11 @@ public:
         SearchComplete = 1,
         SearchFailed = 2, // the error text is appended and "Repair" offered
         InvalidQuery = 3, // the error text is the whole message
+        // The same states by the names the search filter's presenter uses.
+        InProgress = SearchInProgress,
+        Finished = SearchComplete,
+        Failed = SearchFailed,
+        TermTooShort = InvalidQuery,
     };
     Q_ENUM(SearchState)
 

@@ -397,6 +397,15 @@ DocumentBatchWriter::Change PropertiesContextMapper::representativeChanges(
         }
         change.addedTags = newTags;
     }
+    // The representative asks for no review: documents whose details the user edited through it
+    // count as confirmed, as a single document does once its review is done.
+    if (!change.fields.isEmpty() || !change.addedTags.isEmpty() || !change.removedTags.isEmpty()) {
+        const auto confirmed = std::find_if(change.fields.cbegin(), change.fields.cend(),
+            [](const auto &entry) { return entry.first >= Document::ConfirmedField; });
+        if (confirmed == change.fields.cend() || confirmed->first != Document::ConfirmedField)
+            change.fields.insert(
+                confirmed - change.fields.cbegin(), { Document::ConfirmedField, true });
+    }
     return change;
 }
 

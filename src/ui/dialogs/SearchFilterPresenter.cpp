@@ -250,24 +250,24 @@ void SearchFilterPresenter::updateSearchNotification()
     if (errorText.isEmpty() && m_fieldFilter)
         errorText = m_fieldFilter->errorText();
     const int fieldError = m_fieldFilter ? m_fieldFilter->errorType() : ParseException::NoError;
-    SearchNotification::SearchState state = SearchNotification::SearchComplete;
+    SearchNotification::SearchState state = SearchNotification::Finished;
     QString badTerm;
     Document::Field badField = Document::NullField;
     if (m_searchFilter->errorType() == ParseException::TokenTooShort) {
         badTerm = m_searchFilter->tokenError();
         errorText = tr("Term \"%1\" is too short").arg(badTerm);
-        state = SearchNotification::InvalidQuery;
+        state = SearchNotification::TermTooShort;
     } else if (fieldError == ParseException::TokenTooShort) {
         badTerm = m_fieldFilter->tokenError();
         errorText = tr("Term \"%1\" is too short").arg(badTerm);
         badField = selectedFilterField();
-        state = SearchNotification::InvalidQuery;
+        state = SearchNotification::TermTooShort;
     } else if (!errorText.isEmpty() || m_searchFilter->errorType() != ParseException::NoError
         || fieldError != ParseException::NoError) {
-        state = SearchNotification::SearchFailed;
+        state = SearchNotification::Failed;
     } else if (m_searchFilter->searchInProgress()
         || (m_fieldFilter && m_fieldFilter->searchInProgress())) {
-        state = SearchNotification::SearchInProgress;
+        state = SearchNotification::InProgress;
     }
 
     auto *notification = new SearchNotification(m_searchFilter->searchText(),
@@ -287,7 +287,7 @@ void SearchFilterPresenter::updateSearchNotification()
             if (!engine->repairIndex())
                 LOG_STANDARD << "the search index could not be repaired";
         });
-        if (state == SearchNotification::SearchInProgress) {
+        if (state == SearchNotification::InProgress) {
             connect(engine, &SearchEngine::indexingProgressChanged, notification,
                 &SearchNotification::indexingProgressChanged);
         }

@@ -23,15 +23,13 @@
 #include <ui/catalog/RecommenderViewPresenter.h>
 
 #include <ui/dialogs/DebugDialog.h>
-#include <ui/preferences/PreferencesDialog.h>
 #include <ui/dialogs/WidgetFilterQuickshare.h> // filters
+#include <ui/library/statusbar/StatusBar.h>
+#include <ui/library/statusbar/StatusBarController.h>
+#include <ui/preferences/PreferencesDialog.h>
 #include <ui/speechBubbles/SpeechBubblesManager.h>
 #include <ui/speechBubbles/SpeechBubblesScenariosDialog.h>
 #include <ui/web/WebView.h>
-#include <ui/library/statusbar/StatusBar.h>
-#include <ui/library/statusbar/PushStatusbarButton.h>
-#include <ui/library/statusbar/PushStatusbarButtonContainer.h>
-#include <ui/library/statusbar/StatusBarController.h>
 
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
@@ -286,22 +284,6 @@ void MainWindow::addStatusBarButtonsQuickshareSwitch()
             &StatusBarController::trackerJobAdded);
         connect(m_jobTracker, &JobTracker::allJobsFinished, m_statusBarController,
             &StatusBarController::allJobsFinished);
-    }
-    // The left pane's buttons switch it between the filters and quick share, and show which
-    // one is up.
-    if (auto *switcher = qobject_cast<WidgetFilterQuickshare *>(m_ui->filterOrQuickshare)) {
-        const QList<PushStatusbarButton *> buttons
-            = m_statusBarController->buttonContainer()->buttons();
-        for (PushStatusbarButton *button : buttons) {
-            if (button->objectName() == u"statusBarFiltersButton"_s)
-                switcher->setButton(WidgetFilterQuickshare::FilterWidget, button);
-            else if (button->objectName() == u"statusBarQuickshareButton"_s)
-                switcher->setButton(WidgetFilterQuickshare::QuickshareWidget, button);
-        }
-        connect(m_statusBarController, &StatusBarController::statusBarButtonActivated, switcher,
-            [switcher](PushStatusbarButton *button) { switcher->buttonActivated(button); });
-        // The stored choice was read with the panes; the buttons now show it.
-        switcher->setVisibleWidget(switcher->visibleWidget());
     }
 }
 

@@ -249,11 +249,16 @@ void TestPropertiesContextMapper::editsOfSeveralReachEachDocument()
     second->setFieldValue(Document::PublisherField, u"Shared Press"_s);
     second->setFieldValue(Document::VolumeField, u"3"_s);
     second->setTags({ u"keep"_s, u"drop"_s });
+    second->setFieldValue(Document::ConfirmedField, false);
     const QList<Document::Pointer> documents { first, second };
 
     const Document::Pointer shared
         = PropertiesContextMapper::createRepresentativeDocument(documents);
     const QHash<Document::Field, QVariant> before = shared->fields();
+    // Saved without an edit, it writes nothing, not even the confirmation.
+    const DocumentBatchWriter::Change unchanged
+        = PropertiesContextMapper::representativeChanges(before, shared);
+    QVERIFY(unchanged.fields.isEmpty() && unchanged.addedTags.isEmpty());
     shared->setFieldValue(Document::PublisherField, u"New Press"_s);
     shared->setFieldValue(Document::VolumeField, QVariant());
     shared->setFieldValue(Document::CityField, u"Oslo"_s);
@@ -266,6 +271,8 @@ void TestPropertiesContextMapper::editsOfSeveralReachEachDocument()
         QVERIFY(document->fieldValue<QString>(Document::VolumeField).isEmpty());
         QVERIFY(document->tags().contains(u"added"_s));
         QVERIFY(!document->tags().contains(u"drop"_s));
+        // Edited through a representative that needs no review: confirmed.
+        QVERIFY(document->fieldValue<bool>(Document::ConfirmedField));
     }
     QCOMPARE(first->fieldValue<QString>(Document::TitleField), u"First"_s);
     QCOMPARE(second->fieldValue<QString>(Document::TitleField), u"Second"_s);

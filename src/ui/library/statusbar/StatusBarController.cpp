@@ -8,6 +8,7 @@
 #include <shared/Platform.h>
 #include <shared/Settings.h>
 #include <shared/widgets/JobTracker.h>
+#include <ui/dialogs/WidgetFilterQuickshare.h>
 
 #include <QSpacerItem>
 #include <QSplitter>
@@ -19,8 +20,9 @@ static void registerStatusBarIcons()
     Q_INIT_RESOURCE(StatusBarIcons);
 }
 
-StatusBarController::StatusBarController(StatusBar *statusBar, QWidget *quickshareSwitcher,
-    QSplitter *leftPaneSplitter, QSpacerItem *spacer, QWidget *parent)
+StatusBarController::StatusBarController(StatusBar *statusBar,
+    WidgetFilterQuickshare *quickshareSwitcher, QSplitter *leftPaneSplitter, QSpacerItem *spacer,
+    QWidget *parent)
     : QObject(parent)
     , m_quickshareSwitcher(quickshareSwitcher)
     , m_statusBar(statusBar)
@@ -57,6 +59,12 @@ StatusBarController::StatusBarController(StatusBar *statusBar, QWidget *quicksha
         buttons.append(quickshare);
     }
     m_buttons->setButtons(buttons);
+    if (m_quickshareSwitcher) {
+        m_quickshareSwitcher->setButton(WidgetFilterQuickshare::FilterWidget, filters);
+        if (buttons.size() > 1)
+            m_quickshareSwitcher->setButton(
+                WidgetFilterQuickshare::QuickshareWidget, buttons.at(1));
+    }
 
     if (m_statusBar) {
         m_statusBar->addLeftAlignedWidget(m_buttons);
@@ -68,6 +76,9 @@ StatusBarController::StatusBarController(StatusBar *statusBar, QWidget *quicksha
         connect(m_statusBar, &StatusBar::sizeChanged, this,
             &StatusBarController::updateWidthForMessage);
     }
+    // The stored choice, now with the buttons that show it.
+    if (m_quickshareSwitcher)
+        m_quickshareSwitcher->loadSettings();
     if (m_leftPaneSplitter) {
         if (m_statusBar)
             connect(m_leftPaneSplitter, &QSplitter::splitterMoved, m_statusBar,
@@ -165,6 +176,10 @@ QSplitter *StatusBarController::pdfSplitter() const
 
 void StatusBarController::buttonActivated()
 {
-    if (auto *button = qobject_cast<PushStatusbarButton *>(sender()))
-        Q_EMIT statusBarButtonActivated(button);
+    auto *button = qobject_cast<PushStatusbarButton *>(sender());
+    if (!button)
+        return;
+    if (m_quickshareSwitcher)
+        m_quickshareSwitcher->buttonActivated(button);
+    Q_EMIT statusBarButtonActivated(button);
 }

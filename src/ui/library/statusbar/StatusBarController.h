@@ -10,6 +10,7 @@ class QSpacerItem;
 class QSplitter;
 class QWidget;
 class StatusBar;
+class WidgetFilterQuickshare;
 
 // Keeps the main window's status bar in step with the window: its divider at the position of
 // the window's sidebar splitter (both ways), its mode after the view and the running jobs (in a
@@ -22,9 +23,10 @@ public:
     // The viewer tab's view mode, as the main window numbers its modes.
     static constexpr int ViewerViewMode = 1;
 
-    // quickshareSwitcher: the widget that switches the left pane between filters and quick
-    // share; spacer: the window's bottom spacer (changed on macOS only). None is owned.
-    StatusBarController(StatusBar *statusBar, QWidget *quickshareSwitcher,
+    // quickshareSwitcher: switches the left pane between filters and quick share; it is given
+    // the buttons, loads its stored choice and follows their clicks. spacer: the window's bottom
+    // spacer (changed on macOS only). None is owned.
+    StatusBarController(StatusBar *statusBar, WidgetFilterQuickshare *quickshareSwitcher,
         QSplitter *leftPaneSplitter, QSpacerItem *spacer, QWidget *parent);
 
     // Not owned and not connected: the owner connects its jobAdded() and allJobsFinished().
@@ -54,7 +56,7 @@ Q_SIGNALS:
 private:
     void updateStatusBarMode();
 
-    QPointer<QWidget> m_quickshareSwitcher;
+    QPointer<WidgetFilterQuickshare> m_quickshareSwitcher;
     QPointer<StatusBar> m_statusBar;
     QPointer<QSplitter> m_leftPaneSplitter;
     QPointer<QSplitter> m_pdfSplitter;

@@ -8,12 +8,14 @@
 #include <shared/Settings.h>
 #include <shared/WorkerJob.h>
 #include <shared/widgets/JobTracker.h>
+#include <ui/dialogs/WidgetFilterQuickshare.h>
 #include <ui/library/FooterDivider.h>
 
 #include <common/SandboxedTestMain.h>
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
@@ -33,17 +35,20 @@ struct Window
 {
     QMainWindow window;
     QSplitter *sidebarSplitter = new QSplitter(&window);
+    WidgetFilterQuickshare *switcher = new WidgetFilterQuickshare(&window);
     StatusBar *bar = new StatusBar(&window);
     JobTracker *tracker = new JobTracker(bar);
     StatusBarController *controller;
 
     Window()
     {
-        sidebarSplitter->addWidget(new QWidget);
+        switcher->setWidget(WidgetFilterQuickshare::FilterWidget, new QWidget);
+        switcher->setWidget(WidgetFilterQuickshare::QuickshareWidget, new QWidget);
+        sidebarSplitter->addWidget(switcher);
         sidebarSplitter->addWidget(new QWidget);
         window.setCentralWidget(sidebarSplitter);
         window.setStatusBar(bar);
-        controller = new StatusBarController(bar, nullptr, sidebarSplitter, nullptr, &window);
+        controller = new StatusBarController(bar, switcher, sidebarSplitter, nullptr, &window);
         bar->addWidgetAfterHandle(tracker);
         controller->setJobTracker(tracker);
         QObject::connect(
@@ -57,6 +62,10 @@ struct Window
     QLabel *label() const { return bar->findChild<QLabel *>(u"statusBarMessageLabel"_s); }
     QWidget *buttons() const { return controller->buttonContainer(); }
     QWidget *jobWrapper() const { return bar->widgetsAfterHandle().first(); }
+    QPushButton *button(const QString &name) const
+    {
+        return controller->buttonContainer()->findChild<QPushButton *>(name);
+    }
 };
 
 } // namespace
@@ -74,6 +83,8 @@ private Q_SLOTS:
     void theDividersFollowEachOther();
     void quickshareButtonOnlyWithTheFeature_data();
     void quickshareButtonOnlyWithTheFeature();
+    void buttonsSwitchTheLeftPane_data();
+    void buttonsSwitchTheLeftPane();
     void platformCorrection_data();
     void platformCorrection();
 };
@@ -81,6 +92,7 @@ private Q_SLOTS:
 void TestStatusBar::init()
 {
     Settings::global()->remove(Settings::Feature_QuicksharePane);
+    Settings::global()->remove(Settings::View_filterQuickshareMode);
 }
 
 void TestStatusBar::modeFollowsTheViewAndTheJobs_data()
@@ -219,6 +231,48 @@ void TestStatusBar::quickshareButtonOnlyWithTheFeature()
     QSignalSpy activated(w.controller, &StatusBarController::statusBarButtonActivated);
     w.controller->buttonContainer()->buttons().first()->click();
     QCOMPARE(activated.count(), 1);
+}
+
+// The controller gives the switcher its buttons and stored choice; a click on the shown pane's
+// button collapses the switcher, a click on the other's swaps the panes.
+void TestStatusBar::buttonsSwitchTheLeftPane_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::addColumn<QStringList>("clicks");
+    // The pane shown at first, then after each click.
+    QTest::addColumn<QList<int>>("shown");
+    const QString filters = u"statusBarFiltersButton"_s;
+    const QString quickshare = u"statusBarQuickshareButton"_s;
+    constexpr int none = WidgetFilterQuickshare::NoWidget;
+    constexpr int filter = WidgetFilterQuickshare::FilterWidget;
+    constexpr int share = WidgetFilterQuickshare::QuickshareWidget;
+    QTest::newRow("filters only") << false << QStringList { filters, filters }
+                                  << QList<int> { filter, none, filter };
+    QTest::newRow("with quick share")
+        << true << QStringList { filters, filters, quickshare, quickshare }
+        << QList<int> { share, filter, none, share, none };
+}
+
+void TestStatusBar::buttonsSwitchTheLeftPane()
+{
+    QFETCH(bool, feature);
+    QFETCH(QStringList, clicks);
+    QFETCH(QList<int>, shown);
+    Settings::global()->setValue(Settings::Feature_QuicksharePane, feature);
+    Window w;
+    const auto check = [&w](int expected) {
+        QCOMPARE(int(w.switcher->visibleWidget()), expected);
+        QCOMPARE(w.switcher->isVisible(), expected != WidgetFilterQuickshare::NoWidget);
+        const QList<PushStatusbarButton *> buttons = w.controller->buttonContainer()->buttons();
+        for (int i = 0; i < buttons.size(); ++i)
+            QCOMPARE(
+                buttons.at(i)->isChecked(), expected == WidgetFilterQuickshare::FilterWidget + i);
+    };
+    check(shown.first());
+    for (int i = 0; i < clicks.size() && !QTest::currentTestFailed(); ++i) {
+        w.button(clicks.at(i))->click();
+        check(shown.at(i + 1));
+    }
 }
 
 void TestStatusBar::platformCorrection_data()
