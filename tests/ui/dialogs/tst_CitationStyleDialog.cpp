@@ -293,6 +293,14 @@ void TestCitationStyleDialog::searchingAsYouTypeAndInstalling()
     QCOMPARE(searches.size(), 3);
     QCOMPARE(list->model()->rowCount(), 0);
     QCOMPARE(m_dialog->pendingSearches(), 0);
+
+    // A page asked for directly: a blank text is not sent, another one is, and counted.
+    QVERIFY(!m_dialog->beginStyleSearch(u"  "_s, 0));
+    QCOMPARE(searches.size(), 3);
+    QVERIFY(m_dialog->beginStyleSearch(u"apa"_s, 22));
+    QCOMPARE(
+        searches.last(), QVariantList({ u"apa"_s, 22, 2 * m_dialog->moreStylesVisibleItems() }));
+    QCOMPARE(m_dialog->pendingSearches(), 1);
 }
 
 void TestCitationStyleDialog::pagingWhileScrolling_data()
