@@ -69,10 +69,15 @@ void CitationStyleDialog::buildForm()
     resize(644, 472);
     setMinimumWidth(644);
     auto *layout = new QVBoxLayout(this);
+    layout->setObjectName(u"verticalLayout"_s);
     layout->setSpacing(8);
+    QMargins margins = layout->contentsMargins();
+    margins.setBottom(8);
+    layout->setContentsMargins(margins);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(u"tabWidget"_s);
+    m_tabs->setMinimumHeight(370);
     layout->addWidget(m_tabs);
 
     auto *installed = new QWidget(m_tabs);
@@ -86,7 +91,10 @@ void CitationStyleDialog::buildForm()
     m_searchField->setPlaceholderText(tr("Search my citation styles"));
     m_searchField->setClearButtonEnabled(true);
     m_searchField->installEventFilter(this);
-    installedLayout->addWidget(m_searchField);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setObjectName(u"searchLayout"_s);
+    searchRow->addWidget(m_searchField);
+    installedLayout->addLayout(searchRow);
     m_styleList = new ListViewState(installed);
     m_styleList->setObjectName(u"styleNameList"_s);
     m_styleList->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -95,8 +103,11 @@ void CitationStyleDialog::buildForm()
     m_styleList->enableContextMenu(m_styles);
     installedLayout->addWidget(m_styleList);
     auto *accessRow = new QHBoxLayout;
-    accessRow->addWidget(
-        new QLabel(tr("Include URLs and Date Accessed in Bibliographies:"), installed));
+    accessRow->setObjectName(u"horizontalLayout_4"_s);
+    auto *accessLabel
+        = new QLabel(tr("Include URLs and Date Accessed in Bibliographies:"), installed);
+    accessLabel->setObjectName(u"label"_s);
+    accessRow->addWidget(accessLabel);
     m_includeAccess = new QComboBox(installed);
     m_includeAccess->setObjectName(u"includeAccess"_s);
     accessRow->addWidget(m_includeAccess);
@@ -161,6 +172,7 @@ void CitationStyleDialog::buildForm()
     m_tabs->addTab(about, tr("About"));
 
     auto *buttons = new QHBoxLayout;
+    buttons->setObjectName(u"horizontalLayout_2"_s);
     buttons->addStretch();
     auto *done = new QPushButton(tr("Done"), this);
     done->setObjectName(u"doneButton"_s);
