@@ -186,9 +186,28 @@ void TestStyleDialogJourneys::tabsListsAndAStyleFromAnAddress()
     QVERIFY(installed->isChecked());
     QTest::qWait(200);
     QVERIFY(saveScreenshot(styleMenu, u"style-menu-recent-styles.png"_s));
-    styleMenu->hide();
-    view->hide();
+    QTest::keyClick(styleMenu, Qt::Key_Escape);
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTRY_VERIFY(!view->isVisible());
     QCOMPARE(Settings::global()->value(Settings::View_CitationStyle).toString(), addressStyleId);
+
+    // "Journal Abbreviations..." opens the dialog on its abbreviations; Escape closes it and
+    // keeps the style and the list. The pointer leaves the menu's place first, so that resting
+    // it there again opens the submenu.
+    QTest::mouseMove(window->centralWidget(), window->centralWidget()->rect().center());
+    QVERIFY(chooseSubmenuEntry(window, program.form()->menuView, styleMenu,
+        menuEntry(styleMenu, u"journalAbbreviationsAction"_s)));
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(tabs->currentWidget()->objectName(), u"citationStylesAbbreviations"_s);
+    QTRY_VERIFY(citeUsing->isVisible());
+    QCOMPARE(citeUsing->currentText(), u"Zoology"_s);
+    QTest::keyClick(
+        QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Escape);
+    QTRY_VERIFY(!dialog->isVisible());
+    QCOMPARE(CslStyles::instance()->selectedStyleId(), addressStyleId);
+    QCOMPARE(Settings::global()->value(Settings::View_PublicationAbbreviationsList).toString(),
+        u"Zoology"_s);
+    QVERIFY(program.warnings.isEmpty());
 }
 
 QTEST_MAIN(TestStyleDialogJourneys)

@@ -4,7 +4,11 @@
 #include <common/webservice/LoopbackTls.h>
 #include <common/webservice/OpenApiStandIn.h>
 #include <openapi/OpenApiQueryFactory.h>
+#include <shared/Notification.h>
+#include <shared/widgets/Throbber.h>
+#include <shared/widgets/ThrobberWidget.h>
 #include <ui/dialogs/CitationStyleDialog.h>
+#include <ui/dialogs/NotificationBar.h>
 
 #include <QLineEdit>
 #include <QListView>
@@ -20,7 +24,7 @@ using namespace Journey;
 
 // View › Citation Style › More Styles..., then "Get More Styles": the signed-in user types a search
 // of the web service's style repository over https and installs the style found from its row,
-// which becomes the selected style.
+// which becomes the selected style; a search the repository fails is reported above the hits.
 class TestStyleRepositoryJourneys : public Journey::Test
 {
     Q_OBJECT
@@ -161,6 +165,22 @@ void TestStyleRepositoryJourneys::findAndInstallAStyle()
             continue; // the search before the sign-in
         QCOMPARE(token->second, u"access-1"_s);
     }
+
+    // The repository fails the next search: the message shows above the hits, and nothing is
+    // left waiting for an answer.
+    m_service->answer("GET", u"/styles/search/"_s, OpenApiStandIn::error(500, "server_error"));
+    QTest::mouseClick(fieldText, Qt::LeftButton);
+    QTest::keyClicks(fieldText, u" journal"_s);
+    auto *bar = dialog->findChild<NotificationBar *>(u"moreStyles_notificationBar"_s);
+    QVERIFY(bar);
+    QTRY_VERIFY_WITH_TIMEOUT(bar->currentNotification(), 20000);
+    QCOMPARE(bar->currentNotification()->text(), u"Server error when searching styles."_s);
+    QTRY_COMPARE(dialog->pendingSearches(), 0);
+    auto *busy = dialog->findChild<ThrobberWidget *>(u"more_throbberWidget"_s);
+    QVERIFY(busy && !busy->throbber()->isActive());
+    QTest::qWait(300);
+    QVERIFY(dialog->grab().save(
+        QCoreApplication::applicationDirPath() + u"/style-repository-search-failed.png"_s));
     dialog->close();
 }
 

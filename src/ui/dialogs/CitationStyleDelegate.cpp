@@ -25,7 +25,15 @@ QColor CitationStyleDelegate::semiHighlightColor(const QColor &a, const QColor &
 
 QSize CitationStyleDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
-    return QSize(100, index.row() == m_editingRow ? m_editorHeight : defaultHeight());
+    const bool editing = m_editingIndex.isValid() && m_editingIndex == index;
+    return QSize(100, editing ? m_editorHeight : defaultHeight());
+}
+
+void CitationStyleDelegate::setEdittingRow(int row)
+{
+    m_editingIndex = row >= 0 && m_view && m_view->model()
+        ? QPersistentModelIndex(m_view->model()->index(row, 0))
+        : QPersistentModelIndex();
 }
 
 EditDelegateWidget *CitationStyleDelegate::editor() const
@@ -102,7 +110,7 @@ void CitationStyleDelegate::paint(
 QWidget *CitationStyleDelegate::createEditor(
     QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    m_editingRow = index.row();
+    m_editingIndex = index;
     Q_EMIT const_cast<CitationStyleDelegate *>(this)->sizeHintChanged(index);
     auto *editor = new EditDelegateWidget(parent); // the view owns its editors
     m_editor = editor;
@@ -165,11 +173,11 @@ void CitationStyleDelegate::closeEditWidget()
 {
     if (!m_view || !m_view->model())
         return;
-    const QModelIndex index = m_view->model()->index(m_editingRow, 0);
+    const QModelIndex index = m_editingIndex;
     // The editor may go while the record is written back (a model reset closes it).
     const QPointer<EditDelegateWidget> editor = m_editor;
     saveData(editor, m_view->model(), index);
-    m_editingRow = -1;
+    m_editingIndex = QPersistentModelIndex();
     // Closed here, the editor is only deleted later: a second close must not find it.
     m_editor = nullptr;
     if (editor)
@@ -180,7 +188,7 @@ void CitationStyleDelegate::closeEditWidget()
 void CitationStyleDelegate::editorClosed(QWidget *, QAbstractItemDelegate::EndEditHint)
 {
     m_editor = nullptr;
-    m_editingRow = -1;
+    m_editingIndex = QPersistentModelIndex();
 }
 
 bool CitationStyleDelegate::eventFilter(QObject *object, QEvent *event)

@@ -2,6 +2,7 @@
 
 #include <shared/widgets/StyledItemDelegate.h>
 
+#include <QPersistentModelIndex>
 #include <QPointer>
 
 class EditDelegateWidget;
@@ -31,8 +32,9 @@ public:
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;
 
-    void setEdittingRow(int row) { m_editingRow = row; }
-    int editingRow() const { return m_editingRow; }
+    // The row of the open editor row; -1 when none is open.
+    void setEdittingRow(int row);
+    int editingRow() const { return m_editingIndex.isValid() ? m_editingIndex.row() : -1; }
     EditDelegateWidget *editor() const;
     void emitSizeHintChanged(const QModelIndex &index);
     void paintBackground(
@@ -51,6 +53,7 @@ private:
 
     ListViewState *m_view;
     mutable QPointer<EditDelegateWidget> m_editor;
-    mutable int m_editingRow = -1;
+    // Follows its row as a search filters the rows above it away and back.
+    mutable QPersistentModelIndex m_editingIndex;
     mutable int m_editorHeight = 0;
 };

@@ -9,7 +9,6 @@
 #include <citationFormat/CslStyles.h>
 #include <citationFormat/MoreCslStyles.h>
 #include <data/store/EventUtils.h>
-#include <data/sync/RemoteDataStore.h>
 #include <localData/AbbreviationsStore.h>
 #include <localData/EventLog.h>
 #include <shared/Notification.h>
@@ -57,10 +56,8 @@ CitationStyleDialog::CitationStyleDialog(CslStyles *styles, const WidgetFactory 
     if (AbbreviationsStore *store = m_styles->abbreviationsStore())
         m_abbreviations = new PublicationAbbreviationsWidget(store, scheduler, eventLog, this);
     buildForm();
-    connect(m_styles, &CslStyles::styleChanged, this, [this] {
-        if (isVisible())
-            selectCurrentStyle();
-    });
+    connect(m_styles, &CslStyles::styleChanged, this,
+        &CitationStyleDialog::selectCurrentStyleIfVisible);
 }
 
 CitationStyleDialog::~CitationStyleDialog() = default;
@@ -72,10 +69,15 @@ void CitationStyleDialog::buildForm()
     resize(644, 472);
     setMinimumWidth(644);
     auto *layout = new QVBoxLayout(this);
+    layout->setObjectName(u"verticalLayout"_s);
     layout->setSpacing(8);
+    QMargins margins = layout->contentsMargins();
+    margins.setBottom(8);
+    layout->setContentsMargins(margins);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(u"tabWidget"_s);
+    m_tabs->setMinimumHeight(370);
     layout->addWidget(m_tabs);
 
     auto *installed = new QWidget(m_tabs);
@@ -89,7 +91,10 @@ void CitationStyleDialog::buildForm()
     m_searchField->setPlaceholderText(tr("Search my citation styles"));
     m_searchField->setClearButtonEnabled(true);
     m_searchField->installEventFilter(this);
-    installedLayout->addWidget(m_searchField);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setObjectName(u"searchLayout"_s);
+    searchRow->addWidget(m_searchField);
+    installedLayout->addLayout(searchRow);
     m_styleList = new ListViewState(installed);
     m_styleList->setObjectName(u"styleNameList"_s);
     m_styleList->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -98,8 +103,11 @@ void CitationStyleDialog::buildForm()
     m_styleList->enableContextMenu(m_styles);
     installedLayout->addWidget(m_styleList);
     auto *accessRow = new QHBoxLayout;
-    accessRow->addWidget(
-        new QLabel(tr("Include URLs and Date Accessed in Bibliographies:"), installed));
+    accessRow->setObjectName(u"horizontalLayout_4"_s);
+    auto *accessLabel
+        = new QLabel(tr("Include URLs and Date Accessed in Bibliographies:"), installed);
+    accessLabel->setObjectName(u"label"_s);
+    accessRow->addWidget(accessLabel);
     m_includeAccess = new QComboBox(installed);
     m_includeAccess->setObjectName(u"includeAccess"_s);
     accessRow->addWidget(m_includeAccess);
@@ -164,6 +172,7 @@ void CitationStyleDialog::buildForm()
     m_tabs->addTab(about, tr("About"));
 
     auto *buttons = new QHBoxLayout;
+    buttons->setObjectName(u"horizontalLayout_2"_s);
     buttons->addStretch();
     auto *done = new QPushButton(tr("Done"), this);
     done->setObjectName(u"doneButton"_s);
@@ -188,11 +197,8 @@ void CitationStyleDialog::buildForm()
     m_installedProxy->sort(0, Qt::AscendingOrder);
     m_styleList->setModel(m_installedProxy);
     // The current row moves off the rows a search filters away: that move chooses no style.
-    connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString &text) {
-        const bool filtering = std::exchange(m_filtering, true);
-        m_installedProxy->setFilterFixedString(text);
-        m_filtering = filtering;
-    });
+    connect(
+        m_searchField, &QLineEdit::textChanged, this, &CitationStyleDialog::searchFieldTextChanged);
     // The current row, not a click, previews: the editor row that opens on the current row
     // moves the rows under the pointer between press and release.
     connect(m_styleList->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -226,6 +232,19 @@ void CitationStyleDialog::buildForm()
     m_styleList->viewport()->setMouseTracking(true);
     m_styleList->viewport()->installEventFilter(this);
     m_tabs->setCurrentIndex(InstalledTab);
+}
+
+void CitationStyleDialog::searchFieldTextChanged(const QString &searchStyle)
+{
+    const bool filtering = std::exchange(m_filtering, true);
+    m_installedProxy->setFilterFixedString(searchStyle);
+    m_filtering = filtering;
+}
+
+void CitationStyleDialog::selectCurrentStyleIfVisible()
+{
+    if (isVisible())
+        selectCurrentStyle();
 }
 
 void CitationStyleDialog::pointedRowChanged(const QModelIndex &index)
@@ -407,16 +426,10 @@ void CitationStyleDialog::gotSearchRemoteCsls(const RemoteStylesProxy::SearchRes
         m_throbber->throbber()->stop();
 }
 
-void CitationStyleDialog::setPublicationList(RemoteDataStore *store)
+void CitationStyleDialog::setPublicationList(PublicationList *publications)
 {
-    m_publicationList = store;
     if (m_abbreviations)
-        m_abbreviations->setPublicationList(store);
-}
-
-RemoteDataStore *CitationStyleDialog::publicationList() const
-{
-    return m_publicationList;
+        m_abbreviations->setPublicationList(publications);
 }
 
 bool CitationStyleDialog::eventFilter(QObject *watched, QEvent *event)
@@ -568,12 +581,22 @@ void CitationStyleDialog::showNotification(const QString &message)
     const QString text = message.toHtmlEscaped();
     const auto installed = QSharedPointer<Notification>::create(QIcon(), text, false, nullptr);
     const auto moreStyles = QSharedPointer<Notification>::create(QIcon(), text, false, nullptr);
-    connect(installed.data(), &Notification::closed, m_moreStylesNotificationBar,
-        &NotificationBar::dismissNotification);
-    connect(moreStyles.data(), &Notification::closed, m_notificationBar,
-        &NotificationBar::dismissNotification);
+    connect(installed.data(), &Notification::closed, this,
+        &CitationStyleDialog::moreStyles_closeNotificationBar);
+    connect(
+        moreStyles.data(), &Notification::closed, this, &CitationStyleDialog::closeNotificationBar);
     m_notificationBar->addNotification(installed);
     m_moreStylesNotificationBar->addNotification(moreStyles);
+}
+
+void CitationStyleDialog::moreStyles_closeNotificationBar()
+{
+    m_moreStylesNotificationBar->dismissNotification();
+}
+
+void CitationStyleDialog::closeNotificationBar()
+{
+    m_notificationBar->dismissNotification();
 }
 
 void CitationStyleDialog::showApiError(const QString &error)

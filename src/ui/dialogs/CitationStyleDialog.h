@@ -19,7 +19,7 @@ class PublicationAbbreviationsWidget;
 class QComboBox;
 class QLineEdit;
 class QResizeEvent;
-class RemoteDataStore;
+class PublicationList;
 class QSortFilterProxyModel;
 class SearchField_qt;
 class QTabWidget;
@@ -57,14 +57,16 @@ public:
     // The style the owner makes current again after a plug-in's choice; the dialog ignores it.
     void setPreviousStyleId(const QString &id) { m_previousStyleId = id; }
     QString previousStyleId() const { return m_previousStyleId; }
-    // The library whose publications the style search can be limited to; not owned, may be null.
-    void setPublicationList(RemoteDataStore *store);
-    RemoteDataStore *publicationList() const;
+    // The library's publications, for the abbreviations page's filter; not owned, may be null.
+    void setPublicationList(PublicationList *publications);
     // Remote searches sent and not answered yet; the busy indicator runs while there are any.
     int pendingSearches() const { return m_pendingSearches; }
     // How many 36-pixel style rows the list of the current tab shows; at least 1. A remote
     // search asks for twice as many hits.
     int moreStylesVisibleItems() const;
+    // Asks for a page of hits from start. False when the text is empty: such a search is never
+    // sent, so it is not counted.
+    bool beginStyleSearch(const QString &text, int start);
 
 public Q_SLOTS:
     void searchCslsFailed(const QString &error);
@@ -87,27 +89,33 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
+private Q_SLOTS:
+    void selectCurrentStyleIfVisible();
+    void changeToInstalledTab();
+    void acceptDialog();
+    void selectNextStyle();
+    // Asks for the page around the first hit not yet fetched near the top of the list.
+    void fetchMoreStylesIfNeeded();
+    // The search field's text changed: the first page of the new query is asked for.
+    void more_searchTextChanged(const QString &text);
+    // The message bars of the two style tabs close together.
+    void moreStyles_closeNotificationBar();
+    void closeNotificationBar();
+    // Filters the installed styles by title.
+    void searchFieldTextChanged(const QString &searchStyle);
+    void currentTabChanged(int index);
+    void showNotification(const QString &message);
+
 private:
     static void scrollList(QAbstractItemView *view, int key);
     void buildForm();
-    void acceptDialog();
     void selectCurrentStyle();
     void styleActivated(const QModelIndex &index);
-    void selectNextStyle();
     void accessChanged();
-    void currentTabChanged(int index);
-    void showNotification(const QString &message);
-    void changeToInstalledTab();
     // A remote search was answered, failed or gave way to another.
     void searchEnded();
     void emitStyleChanged(bool addToRecentStyles);
     QWidget *buildGetMoreStylesPage();
-    // The search field's text changed: the first page of the new query is asked for.
-    void more_searchTextChanged(const QString &text);
-    // Asks for the page around the first hit not yet fetched near the top of the list.
-    void fetchMoreStylesIfNeeded();
-    // False when the text is empty: such a search is never sent, so it is not counted.
-    bool beginStyleSearch(const QString &text, int start);
     void relayDownload(const QString &styleId, CslStyles::ActionPostDownload action);
     // The user may be about to choose the row's style: it is built ahead once the pointer has
     // rested on the row.
@@ -139,7 +147,6 @@ private:
     bool m_searchTabVisited = false;
     // Null until the first query; an empty query counts as asked.
     QString m_lastRemoteQuery;
-    QPointer<RemoteDataStore> m_publicationList;
     QTimer *m_rowRestTimer = nullptr;
     // The installed list is being filtered by the search field.
     bool m_filtering = false;

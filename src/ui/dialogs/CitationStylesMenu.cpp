@@ -19,8 +19,8 @@ CitationStylesMenu::CitationStylesMenu(QMenu *menu, CslStyles *styles, QObject *
     , m_menu(menu)
     , m_styles(styles)
     , m_styleGroup(new QActionGroup(menu))
-    , m_moreStyles(new QAction(tr("More Styles..."), this))
-    , m_abbreviations(new QAction(tr("Journal Abbreviations..."), this))
+    , m_moreStyles(new QAction(QObject::tr("More Styles..."), this))
+    , m_abbreviations(new QAction(QObject::tr("Journal Abbreviations..."), this))
     , m_separator(new QAction(this))
     , m_hoverTimer(new QTimer(this))
 {

@@ -30,10 +30,13 @@ public:
 Q_SIGNALS:
     void showCitationStyleDialog(CitationStyleDialog::Tab tab);
 
-private:
+private Q_SLOTS:
+    // Rebuilds the menu and checks the entries titled styleName.
     void citationStyleChanged(const QString &styleName);
-    void rebuild();
     void menuTriggered(QAction *action);
+
+private:
+    void rebuild();
     void entryHovered(QAction *action);
     void prepareHoveredStyle();
 

@@ -69,6 +69,11 @@ CopyDocumentAsMenu::CopyDocumentAsMenu(QAction *action, CslStyles *styles, QObje
             m_styles, &CslStyles::bibliographyReady, this, &CopyDocumentAsMenu::takeBibliography);
 }
 
+CopyDocumentAsMenu::CopyDocumentAsMenu(QAction *action, QObject *parent)
+    : CopyDocumentAsMenu(action, CslStyles::instance(), parent)
+{
+}
+
 CopyDocumentAsMenu::~CopyDocumentAsMenu()
 {
     if (m_action && m_action->menu() == m_menu.get())

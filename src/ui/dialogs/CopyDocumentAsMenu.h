@@ -26,6 +26,8 @@ public:
     // action: the menu entry; styles: the registry that formats. Neither is owned. The
     // "File Info" entry is there only when "debug/copyFileInfo" is on at construction.
     CopyDocumentAsMenu(QAction *action, CslStyles *styles, QObject *parent);
+    // Formats with the process's style registry (CslStyles::instance()).
+    CopyDocumentAsMenu(QAction *action, QObject *parent);
     ~CopyDocumentAsMenu() override;
 
     QAction *action() const { return m_action; }

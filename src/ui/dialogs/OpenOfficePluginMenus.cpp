@@ -24,7 +24,7 @@ OpenOfficePluginMenus::OpenOfficePluginMenus(
         action->setObjectName(
             u"action%1PluginInstall"_s.arg(OpenOfficePluginInstaller::suiteName(suite)));
         action->setVisible(false);
-        connect(action, &QAction::triggered, this, [this, suite] { actionTriggered(suite); });
+        connect(action, &QAction::triggered, this, &OpenOfficePluginMenus::actionTriggered);
         m_menu->insertAction(before, action);
         m_entries.insert(suite, { NoAction, action });
     }
@@ -53,10 +53,18 @@ void OpenOfficePluginMenus::updateActionVisibility(
 }
 
 // A start while a run is under way does nothing: that run reports at its end as usual.
-void OpenOfficePluginMenus::actionTriggered(OpenOfficeVersion::Suite suite)
+void OpenOfficePluginMenus::actionTriggered()
 {
-    m_thread->setAction(suite,
-        kind(suite) == UninstallAction ? OpenOfficePluginInstallerThread::Uninstall
-                                       : OpenOfficePluginInstallerThread::Install);
-    m_thread->start(QThread::InheritPriority);
+    const auto *action = qobject_cast<QAction *>(sender());
+    if (!action)
+        return;
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        if (it->action != action)
+            continue;
+        m_thread->setAction(it.key(),
+            it->kind == UninstallAction ? OpenOfficePluginInstallerThread::Uninstall
+                                        : OpenOfficePluginInstallerThread::Install);
+        m_thread->start(QThread::InheritPriority);
+        return;
+    }
 }

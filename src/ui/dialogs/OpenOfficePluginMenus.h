@@ -11,7 +11,7 @@ class QMenu;
 
 // One menu entry per office suite found on the machine, reading "Install <suite> Plugin" or
 // "Uninstall <suite> Plugin" as the installer thread reports, and carried out on that thread.
-class OpenOfficePluginMenus final : public QObject
+class OpenOfficePluginMenus : public QObject
 {
     Q_OBJECT
 public:
@@ -35,7 +35,8 @@ public:
 protected Q_SLOTS:
     void updateActionVisibility(
         OpenOfficeVersion::Suite suite, bool installAvailable, bool uninstallAvailable);
-    void actionTriggered(OpenOfficeVersion::Suite suite);
+    // Carries out the entry that sent the signal; nothing for any other sender.
+    void actionTriggered();
 
 private:
     struct MenuEntry

@@ -293,6 +293,14 @@ void TestCitationStyleDialog::searchingAsYouTypeAndInstalling()
     QCOMPARE(searches.size(), 3);
     QCOMPARE(list->model()->rowCount(), 0);
     QCOMPARE(m_dialog->pendingSearches(), 0);
+
+    // A page asked for directly: a blank text is not sent, another one is, and counted.
+    QVERIFY(!m_dialog->beginStyleSearch(u"  "_s, 0));
+    QCOMPARE(searches.size(), 3);
+    QVERIFY(m_dialog->beginStyleSearch(u"apa"_s, 22));
+    QCOMPARE(
+        searches.last(), QVariantList({ u"apa"_s, 22, 2 * m_dialog->moreStylesVisibleItems() }));
+    QCOMPARE(m_dialog->pendingSearches(), 1);
 }
 
 void TestCitationStyleDialog::pagingWhileScrolling_data()
@@ -649,6 +657,27 @@ void TestCitationStyleDialog::typingASearchKeepsTheStyle()
     QCOMPARE(field->text(), u"nature"_s);
     QCOMPARE(QApplication::focusWidget(), field);
     QCOMPARE(m_styles->selectedStyleId(), alpha);
+    // The editor row keeps its height on its own row as the filter takes rows away and gives
+    // them back; no other row is left standing tall and empty.
+    auto *list = m_dialog->findChild<QListView *>(u"styleNameList"_s);
+    const auto checkRowHeights = [list] {
+        int editors = 0;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            const QWidget *editor = list->indexWidget(index);
+            editors += editor ? 1 : 0;
+            const int expected = editor ? editor->sizeHint().height() : rowHeight;
+            if (list->visualRect(index).height() != expected)
+                return u"row %1 is %2 high, not %3"_s.arg(row)
+                    .arg(list->visualRect(index).height())
+                    .arg(expected);
+        }
+        return editors == 1 ? QString() : u"%1 editor rows"_s.arg(editors);
+    };
+    QTRY_COMPARE(checkRowHeights(), QString());
+    field->clear();
+    QTRY_COMPARE(checkRowHeights(), QString());
+    QCOMPARE(list->currentIndex().data().toString(), u"Nature"_s);
 }
 
 QTEST_MAIN(TestCitationStyleDialog)

@@ -27,6 +27,7 @@ class TestCopyDocumentAsMenu : public QObject
 private Q_SLOTS:
     void initTestCase();
     void copiesTheBibliographyAsHtmlAndText();
+    void numberedStyleNumbersEachReference();
     void styleThatCannotFormatReportsAndCopiesNothing();
     void eachFormReachesTheClipboard_data();
     void eachFormReachesTheClipboard();
@@ -132,6 +133,35 @@ void TestCopyDocumentAsMenu::copiesTheBibliographyAsHtmlAndText()
     formatted->trigger();
     QVERIFY(copied.wait(30000));
     QVERIFY(QGuiApplication::clipboard()->text().startsWith(u"Ängström, A. (1868)."_s));
+}
+
+// A numbered style numbers the copied references 1, 2, 3 in the order of the selection, in both
+// forms.
+void TestCopyDocumentAsMenu::numberedStyleNumbersEachReference()
+{
+    QTemporaryDir directory;
+    QVERIFY(QFile::copy(u"/usr/share/citation-style-language/styles/ieee.csl"_s,
+        directory.filePath(u"ieee.csl"_s)));
+    CslStyles styles({ directory.path() });
+    QVERIFY(styles.setSelectedStyleId(u"http://www.zotero.org/styles/ieee"_s, false));
+    const QHash<QString, Document::Pointer> all = fixture();
+    QAction action(u"Copy As"_s);
+    CopyDocumentAsMenu menu(&action, &styles, nullptr);
+    QSignalSpy copied(&menu, &CopyDocumentAsMenu::copied);
+    menu.setDocuments({ all.value(u"B"_s), all.value(u"C"_s), all.value(u"A"_s) });
+    menu.copyAsFormattedCitation();
+    QVERIFY(copied.wait(30000));
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    for (const QString &form : { data->text(), data->html() }) {
+        const qsizetype first = form.indexOf(u"[1]"_s);
+        const qsizetype second = form.indexOf(u"[2]"_s);
+        const qsizetype third = form.indexOf(u"[3]"_s);
+        QVERIFY2(first >= 0 && first < second && second < third, qPrintable(form));
+        QVERIFY2(
+            !form.contains(u"[4]"_s) && !form.contains(u"citation-number"_s), qPrintable(form));
+        QVERIFY2(form.indexOf(u"Salts"_s) < form.indexOf(u"Tides"_s), qPrintable(form));
+    }
 }
 
 void TestCopyDocumentAsMenu::styleThatCannotFormatReportsAndCopiesNothing()
@@ -353,7 +383,7 @@ void TestCopyDocumentAsMenu::submenuEntriesAndShortcuts()
     QFETCH(QStringList, entries);
     Settings::global()->setValue(Settings::Debug_CopyFileInfoMenuItem, fileInfo);
     QAction action(u"Copy As"_s);
-    CopyDocumentAsMenu menu(&action, nullptr, nullptr);
+    CopyDocumentAsMenu menu(&action, nullptr);
     QStringList shown;
     for (const QAction *item : action.menu()->actions())
         shown << item->text() + u'|' + item->shortcut().toString(QKeySequence::PortableText);
