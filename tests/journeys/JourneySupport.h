@@ -196,7 +196,9 @@ public:
         };
         hooks.openUrl = [](const QUrl &, int) {};
         m_window->setDialogHooks(std::move(hooks));
-        m_window->resize(1280, 800);
+        // The whole screen: the window's own default is centred and smaller, and a larger
+        // window left there would reach past the screen's edges, out of the screenshots.
+        m_window->setGeometry(0, 0, 1280, 800);
         if (!m_window->isLibraryLoaded()) {
             QSignalSpy loaded(m_window.data(), &MainWindow::libraryLoaded);
             if (!loaded.wait(2 * programTimeout)) {
