@@ -55,6 +55,7 @@
 #include <ui/catalog/CatalogSearchViewPresenter.h>
 #include <ui/catalog/RecommenderViewPresenter.h>
 #include <ui/dialogs/ContextMenusSetup.h>
+#include <ui/dialogs/ErrorDialog.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SearchFilterPresenter.h>
@@ -1043,18 +1044,17 @@ void MainWindow::checkDataStoreLoaded(RemoteDataStore *store)
     message += tr("\n\nA temporary empty database has been created instead. Any changes made "
                   "will not be saved. Your existing data has been left intact.");
     LOG_STANDARD << "library could not be opened:" << store->openError();
-    if (UiUtilities::canShowDialogs())
-        QMessageBox::warning(this, tr("Quillery"), message);
+    // A serious message: its close button waits five seconds so that it is read.
+    if (ErrorDialog::canBeAnswered())
+        ErrorDialog::errorDialog(
+            ErrorDialog::escapedText(message), QString(), this, ErrorDialog::Problem, 5000);
     else
         std::fprintf(stderr, "%s\n", qPrintable(message));
-    // Until the notification bar exists the notice stays in the status bar for the whole run.
-    auto *notice = new QLabel(
+    addNotification(Notification::Pointer::create(QIcon(),
         tr("There was a problem opening your database. A temporary database was created "
            "instead. Please note that <b>changes will not be saved</b>. Please check that you "
            "are running the latest version of Quillery Desktop."),
-        statusBar());
-    notice->setObjectName(u"temporaryDatabaseNotice"_s);
-    statusBar()->addPermanentWidget(notice);
+        false, nullptr));
 }
 
 QString MainWindow::unloadRemoteDataStore()

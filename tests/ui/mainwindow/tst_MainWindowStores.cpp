@@ -24,6 +24,8 @@
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteUtils.h>
 
+#include <ui/dialogs/ErrorDialog.h>
+#include <ui/dialogs/NotificationBar.h>
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
 #include <ui/library/FilterViewsController.h>
 #include <ui/library/FolderPresenter.h>
@@ -40,9 +42,11 @@
 #include <common/HttpTestServer.h>
 #include <common/SandboxedTestMain.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +101,7 @@ private Q_SLOTS:
     void openingSelectsItsEntryOnce();
     void recommendationsFollowTheFeatureOnOpening_data();
     void recommendationsFollowTheFeatureOnOpening();
+    void libraryOfANewerVersionIsReportedAndLeftAlone();
 
 private:
     MainWindow *openWindow();
@@ -415,6 +420,53 @@ void TestMainWindowStores::recommendationsFollowTheFeatureOnOpening()
     QCOMPARE(toggle->isVisible(), feature);
     Settings::global()->remove(Settings::General_EnableRecommendations);
     Settings::global()->remove(Settings::Feature_Recommendations);
+}
+
+void TestMainWindowStores::libraryOfANewerVersionIsReportedAndLeftAlone()
+{
+    writeLibraryWithFolder();
+    const QString file = Locations::dataLocation() + u"/online.sqlite"_s;
+    {
+        SqliteDatabase database;
+        QVERIFY(database.open(file, SqliteDatabase::ReadWrite));
+        SqliteQuery query(&database);
+        QVERIFY(query.exec(u"INSERT OR REPLACE INTO SchemaVersion (key, value) VALUES "
+                           u"('schemaVersion', 999), ('compatibleSchemaVersion', 999), "
+                           u"('lastRunSchemaVersion', 999)"_s));
+    }
+    QStringList shown;
+    bool closeLocked = false;
+    ErrorDialog::setRunner([&shown, &closeLocked](ErrorDialog *dialog) {
+        shown << dialog->windowTitle() + u": "_s + dialog->message();
+        closeLocked = !dialog->closeButton()->isEnabled();
+        return int(QDialog::Rejected);
+    });
+    const auto forgetRunner = qScopeGuard([] { ErrorDialog::setRunner({}); });
+    MainWindow *window = openWindow();
+    QVERIFY(window->isLibraryLoaded());
+
+    // One warning, which cannot be closed at once, and a lasting notice above the library.
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(u"A Problem Occurred: Your local database could not be "
+                                      u"loaded because it was created with a newer version"_s),
+        qPrintable(shown.first()));
+    QVERIFY(shown.first().contains(u"A temporary empty database has been created instead."_s));
+    QVERIFY(closeLocked);
+    const Notification::Pointer notice = window->form()->notificationBar->currentNotification();
+    QVERIFY(notice);
+    QVERIFY(notice->text().startsWith(u"There was a problem opening your database."_s));
+    QVERIFY(!notice->isBusy());
+
+    // The library on disk keeps its documents and its version.
+    MainWindowTestSupport::closeWindow(m_window);
+    SqliteDatabase database;
+    QVERIFY(database.open(file, SqliteDatabase::ReadOnly));
+    SqliteQuery query(&database);
+    QVERIFY(query.exec(u"SELECT (SELECT value FROM SchemaVersion WHERE key = 'schemaVersion'), "
+                       u"(SELECT COUNT(*) FROM Documents)"_s));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 999);
+    QCOMPARE(query.value(1).toInt(), 3);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowStores)
