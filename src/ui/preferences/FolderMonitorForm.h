@@ -29,8 +29,8 @@ public:
     DirModelCheckable *folderModel() const { return m_folderModel; }
 
 public Q_SLOTS:
-    // Reloads the stored ticks into the tree; unsaved ticks are dropped but the page stays
-    // marked changed until it is saved.
+    // Reloads the stored ticks into the tree; unsaved ticks are dropped and the page is left with
+    // nothing to save.
     void loadSettings();
     void saveSettings();
     // Switches folder monitoring on and starts the importer's monitors.
