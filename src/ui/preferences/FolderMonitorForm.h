@@ -39,6 +39,9 @@ public Q_SLOTS:
 Q_SIGNALS:
     void formChanged();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private Q_SLOTS:
     void changed();
 
@@ -51,4 +54,6 @@ private:
     QPointer<FolderManagerImport> m_importer; // the window may replace its importer
     bool m_changed = false;
     bool m_initialised = false;
+    // The tree keeps the documents folder in view until the user first uses it.
+    bool m_followDocuments = false;
 };

@@ -4,6 +4,7 @@
 #include <common/SandboxedTestMain.h>
 #include <importExport/FolderManagerImport.h>
 #include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
 #include <shared/MonitoredFolders.h>
 #include <shared/Settings.h>
 
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void checkMap();
     void tickedFolderIsBoldAndItsSubtreeGreyed();
     void pageBuildsItsTreeOnce();
+    void documentsFolderIsShown();
     void savingStoresTheTicksAndHandsThemToTheImporter();
     void disabledMonitoringIsSwitchedOnByTheNotification();
 
@@ -182,6 +184,27 @@ void TestFolderMonitorForm::pageBuildsItsTreeOnce()
     QCOMPARE(page.folderModel(), model);
     QCOMPARE(model->checkedStatuses(), parseMap(u"d=2"_s));
     QVERIFY(page.isChanged());
+}
+
+// The page opens at the documents folder, and keeps it in view while the folders above it and
+// their siblings are read.
+void TestFolderMonitorForm::documentsFolderIsShown()
+{
+    const QString documents = QDir::cleanPath(Locations::documentsLocation());
+    QVERIFY(QDir().mkpath(documents));
+    FolderMonitorForm page(nullptr, nullptr);
+    page.resize(600, 300);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.initialise();
+    auto *tree = page.findChild<QTreeView *>(u"folderListView"_s);
+    const auto shown = [&] {
+        const QRect rect = tree->visualRect(page.folderModel()->index(documents));
+        return rect.isValid() && tree->viewport()->rect().contains(rect.center());
+    };
+    QTRY_VERIFY(shown());
+    QTest::qWait(500);
+    QVERIFY(shown());
 }
 
 void TestFolderMonitorForm::savingStoresTheTicksAndHandsThemToTheImporter()
