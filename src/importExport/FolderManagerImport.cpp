@@ -133,11 +133,16 @@ bool FolderManagerImport::isMonitoredFile(const QFileInfo &info)
 
 bool FolderManagerImport::isMonitoredFolder(const QDir &dir)
 {
-    // Only a folder the user unchecked is skipped; the others follow their watched ancestor.
+    // Only a folder the user unchecked is skipped; the others follow their watched ancestor. The
+    // preferences page names folders with a trailing '/', File › Watch Folder without.
     const QString path = QDir::cleanPath(dir.absolutePath());
     QMutexLocker locker(&m_checkedFoldersLock);
-    const auto it = m_checkedFolders.constFind(path);
-    return it == m_checkedFolders.cend() || it.value().toInt() != Qt::Unchecked;
+    for (const QString &key : { path, path + u'/' }) {
+        const auto it = m_checkedFolders.constFind(key);
+        if (it != m_checkedFolders.cend() && it.value().toInt() == Qt::Unchecked)
+            return false;
+    }
+    return true;
 }
 
 QMap<QString, QDateTime> FolderManagerImport::getFileList(const QString &directory)

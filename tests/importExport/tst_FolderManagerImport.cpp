@@ -63,12 +63,15 @@ void TestFolderManagerImport::oneMonitorPerOutermostCheckedFolder()
         { root + u"/papers/2020"_s, int(Qt::Checked) },
         { root + u"/papers-old"_s, int(Qt::Checked) },
         { root + u"/partly"_s, int(Qt::PartiallyChecked) },
-        { root + u"/papers/skipped"_s, int(Qt::Unchecked) } };
+        { root + u"/papers/skipped"_s, int(Qt::Unchecked) },
+        // as the preferences page names folders
+        { root + u"/papers/unticked on the page/"_s, int(Qt::Unchecked) } };
     FolderManagerImport folders(states, nullptr, nullptr, nullptr);
     QCOMPARE(folders.watchedFolders(),
         (QStringList { root + u"/papers"_s, root + u"/papers-old"_s }));
     QCOMPARE(folders.checkedFolders(), states);
     QVERIFY(!folders.isMonitoredFolder(QDir(root + u"/papers/skipped"_s)));
+    QVERIFY(!folders.isMonitoredFolder(QDir(root + u"/papers/unticked on the page"_s)));
     QVERIFY(folders.isMonitoredFolder(QDir(root + u"/papers/2021"_s)));
 
     folders.setCheckedFolders({});

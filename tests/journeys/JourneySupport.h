@@ -94,8 +94,13 @@ public:
         asked << u"overwrite"_s;
         return true;
     }
-    FolderChoice chooseFolder(QWidget *, bool watch) override
+    // The program's own folder dialog, for journeys that pick the folder in it.
+    bool realFolderDialog = false;
+
+    FolderChoice chooseFolder(QWidget *parent, bool watch) override
     {
+        if (realFolderDialog)
+            return ImportExportDialogProvider::Dialogs::chooseFolder(parent, watch);
         asked << (watch ? u"watch"_s : u"folder"_s);
         FolderChoice choice;
         choice.folder = std::exchange(folder, {});

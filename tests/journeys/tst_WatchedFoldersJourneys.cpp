@@ -5,18 +5,22 @@
 #include <data/records/DocumentFile.h>
 #include <data/records/DocumentType.h>
 #include <data/records/FieldDescriptor.h>
+#include <shared/Locations.h>
 #include <shared/MonitoredFolders.h>
 #include <ui/details/DetailsNotesPane.h>
-#include <ui/dialogs/NotificationBar.h>
 #include <ui/details/DocumentEditor.h>
+#include <ui/dialogs/FolderImportDialog.h>
+#include <ui/dialogs/NotificationBar.h>
 #include <ui/preferences/DirModelCheckable.h>
 #include <ui/preferences/FieldsForm.h>
 #include <ui/preferences/FolderMonitorForm.h>
 #include <ui/preferences/PreferencesDialog.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileSystemModel>
 #include <QListView>
 #include <QPushButton>
 #include <QTabBar>
@@ -32,7 +36,9 @@ using namespace Journey;
 // Options › Watched Folders: a folder of the user's ticked in the tree and kept with OK, a PDF
 // put there afterwards lands in the library. Options › Document Details: an optional field
 // ticked for the type of the selected paper, and the details editor shows it. File › Add Files
-// twice from one folder: the folder's other PDF is offered, reviewed and imported.
+// twice from one folder: the folder's other PDF is offered, reviewed and imported. File › Add
+// Folder: a folder picked in the folder dialog without its subfolders adds only its own PDF, and
+// the next folder dialog remembers the choice.
 class TestWatchedFoldersJourneys : public Journey::Test
 {
     Q_OBJECT
@@ -40,6 +46,7 @@ private Q_SLOTS:
     void initTestCase();
     void watchedFolderAndDocumentDetails();
     void otherPdfsOfAFolderAreOffered();
+    void folderAddedThroughTheFolderDialog();
 
 private:
     // Runs the journey's steps on the preferences window once it shows.
@@ -257,6 +264,91 @@ void TestWatchedFoldersJourneys::otherPdfsOfAFolderAreOffered()
     QCOMPARE(offered, QStringList { u"seed-dispersal.pdf"_s });
     QTRY_COMPARE_WITH_TIMEOUT(program.table()->model()->rowCount(), 3, 60000);
     waitForJobs(window);
+}
+
+void TestWatchedFoldersJourneys::folderAddedThroughTheFolderDialog()
+{
+    useDataDirectory(m_home.filePath(u"library-add-folder"_s));
+    // Beside the documents folder, which the dialog opens at.
+    const QString folder = QDir(Locations::documentsLocation()).filePath(u"Reading group ü"_s);
+    const QString drafts = folder + u"/drafts"_s;
+    QVERIFY(QDir().mkpath(drafts));
+    const QString papers = QFINDTESTDATA("data/papers");
+    QVERIFY(QFile::copy(papers + u"/meltwater.pdf"_s, folder + u"/meltwater.pdf"_s));
+    QVERIFY(QFile::copy(papers + u"/retrieval.pdf"_s, drafts + u"/retrieval.pdf"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    program.dialogs()->realFolderDialog = true;
+
+    // Runs the steps on the folder dialog once it shows.
+    const auto whenFolderDialogShown = [this](std::function<void(FolderImportDialog *)> steps) {
+        auto *poll = new QTimer(this); // deletes itself once it ran the steps
+        poll->setInterval(50);
+        connect(poll, &QTimer::timeout, this, [poll, steps] {
+            auto *dialog = qobject_cast<FolderImportDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            steps(dialog);
+        });
+        poll->start();
+    };
+
+    // File › Add Folder: the folder clicked in the tree, its subfolders left out, OK.
+    QString title;
+    QString boxText;
+    bool picked = false;
+    whenFolderDialogShown([&](FolderImportDialog *dialog) {
+        title = dialog->windowTitle();
+        auto *tree = dialog->findChild<QTreeView *>(u"folderListView"_s);
+        auto *box = dialog->findChild<QCheckBox *>(u"cbImportSubfolders"_s);
+        boxText = box->text();
+        // The tree lists the folders as they are read, and shows the documents folder's.
+        const auto folderRect = [tree, &folder] {
+            auto *model = qobject_cast<QFileSystemModel *>(tree->model());
+            return tree->visualRect(model->index(folder));
+        };
+        const auto shown = [&] {
+            const QRect rect = folderRect();
+            return rect.isValid() && tree->viewport()->rect().contains(rect.center());
+        };
+        // Shown, and still shown once the listings on the way are all in.
+        picked = QTest::qWaitFor(shown, programTimeout);
+        QTest::qWait(500);
+        picked = picked && shown();
+        if (picked) {
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, folderRect().center());
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+            save(dialog, u"add-folder-journey-dialog.png"_s);
+        }
+        clickButton(dialog, picked ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+    });
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFolder));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(picked);
+    QCOMPARE(title, u"Add Folder"_s);
+    QCOMPARE(boxText, u"Also import from subfolders"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(program.table()->model()->rowCount(), 1, 60000);
+    waitForJobs(window);
+    QCOMPARE(QFileInfo(documentAt(program.table(), 0)->files().constFirst().localFilePath())
+                 .absoluteFilePath(),
+        QFileInfo(folder + u"/meltwater.pdf"_s).absoluteFilePath());
+
+    // The next folder dialog starts without subfolders; cancelled, it adds nothing.
+    bool subfoldersTicked = true;
+    whenFolderDialogShown([&](FolderImportDialog *dialog) {
+        subfoldersTicked = dialog->findChild<QCheckBox *>(u"cbImportSubfolders"_s)->isChecked();
+        clickButton(dialog, QDialogButtonBox::Cancel);
+    });
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFolder));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!subfoldersTicked);
+    QTest::qWait(500);
+    waitForJobs(window);
+    QCOMPARE(program.table()->model()->rowCount(), 1);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestWatchedFoldersJourneys)

@@ -29,6 +29,8 @@ public:
     // Shows (first) or removes the citation-key field in the extra fields of every document
     // type, keeping the other extra fields in their order; written to the settings at once.
     static void setCitationKeyFieldVisible(bool visible);
+    // Enables or disables the sync mode, the path and its Browse button only.
+    void setSyncOptionsEnabled(bool enabled);
 
 public Q_SLOTS:
     void loadSettings();
@@ -47,8 +49,6 @@ private Q_SLOTS:
     void selectSyncFolder();
 
 private:
-    void setSyncOptionsEnabled(bool enabled);
-
     QCheckBox *m_escapeSpecialChars;
     QCheckBox *m_usePublicationAbbreviations;
     QCheckBox *m_enableSync;

@@ -72,8 +72,14 @@ bool DirModelCheckable::isBold(const QModelIndex &index) const
 
 void DirModelCheckable::setCheckedStatuses(const QMap<QString, QVariant> &statuses)
 {
-    for (auto entry = statuses.constBegin(); entry != statuses.constEnd(); ++entry)
-        m_statuses.insert(entry.key(), entry.value());
+    // File › Watch Folder stores its folders without the trailing '/' the tree's paths end in:
+    // read so, they would show unticked and could never be unticked here.
+    for (auto entry = statuses.constBegin(); entry != statuses.constEnd(); ++entry) {
+        QString path = QDir::fromNativeSeparators(entry.key());
+        if (!path.endsWith(u'/'))
+            path.append(u'/');
+        m_statuses.insert(path, entry.value());
+    }
     removeRedundantStatuses();
 }
 

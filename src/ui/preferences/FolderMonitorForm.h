@@ -29,8 +29,8 @@ public:
     DirModelCheckable *folderModel() const { return m_folderModel; }
 
 public Q_SLOTS:
-    // Reloads the stored ticks into the tree; unsaved ticks are dropped but the page stays
-    // marked changed until it is saved.
+    // Reloads the stored ticks into the tree; unsaved ticks are dropped and the page is left with
+    // nothing to save.
     void loadSettings();
     void saveSettings();
     // Switches folder monitoring on and starts the importer's monitors.
@@ -38,6 +38,9 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void formChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private Q_SLOTS:
     void changed();
@@ -51,4 +54,6 @@ private:
     QPointer<FolderManagerImport> m_importer; // the window may replace its importer
     bool m_changed = false;
     bool m_initialised = false;
+    // The tree keeps the documents folder in view until the user first uses it.
+    bool m_followDocuments = false;
 };

@@ -107,7 +107,8 @@ PreferencesDialog::PreferencesDialog(FolderManagerImport *importer, ServiceSched
     // An OK whose save was refused is over once the dialog is cancelled: a later Apply must not
     // close it.
     connect(this, &QDialog::rejected, this, [this] { m_closeAfterSave = false; });
-    connect(m_tabWidget, &QTabWidget::currentChanged, this, &PreferencesDialog::tabChanged);
+    connect(m_tabWidget, &QTabWidget::currentChanged, this,
+        &PreferencesDialog::on_tabWidget_currentChanged);
 
     buildPage(General);
     reloadSettings();
@@ -461,7 +462,7 @@ void PreferencesDialog::generalTabChanged()
     updateButtonBox();
 }
 
-void PreferencesDialog::tabChanged(int index)
+void PreferencesDialog::on_tabWidget_currentChanged(int index)
 {
     buildPage(index);
     if (index == WatchedFolders)

@@ -77,7 +77,9 @@ private Q_SLOTS:
     void updateButtonBox();
     void hideAcceptedDialog();
     void generalTabChanged();
-    void tabChanged(int index);
+    // Builds the page chosen, and prepares the Watched Folders and Zotero pages on their first
+    // showing.
+    void on_tabWidget_currentChanged(int index);
 
 protected:
     void showEvent(QShowEvent *event) override;

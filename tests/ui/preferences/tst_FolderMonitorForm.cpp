@@ -4,6 +4,7 @@
 #include <common/SandboxedTestMain.h>
 #include <importExport/FolderManagerImport.h>
 #include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
 #include <shared/MonitoredFolders.h>
 #include <shared/Settings.h>
 
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void checkMap();
     void tickedFolderIsBoldAndItsSubtreeGreyed();
     void pageBuildsItsTreeOnce();
+    void documentsFolderIsShown();
     void savingStoresTheTicksAndHandsThemToTheImporter();
     void disabledMonitoringIsSwitchedOnByTheNotification();
 
@@ -65,7 +67,12 @@ QMap<QString, QVariant> TestFolderMonitorForm::parseMap(const QString &text) con
     const QStringList entries = text.split(u',', Qt::SkipEmptyParts);
     for (const QString &entry : entries) {
         const QStringList parts = entry.split(u'=');
-        map.insert(folder(parts.at(0)), parts.at(1).toInt());
+        QString path = parts.at(0);
+        if (path.endsWith(u'!'))
+            path = folder(path.chopped(1)).chopped(1);
+        else
+            path = folder(path);
+        map.insert(path, parts.at(1).toInt());
     }
     return map;
 }
@@ -96,6 +103,9 @@ void TestFolderMonitorForm::checkMap_data()
     QTest::newRow("a vanished ticked folder stays, an unticked one goes")
         << u"/nonexistent-quillery/x/=2,/nonexistent-quillery/y/=0"_s << u""_s << true
         << u"/nonexistent-quillery/x/=2"_s << u".=0"_s;
+    // "!" marks a folder named without its trailing separator, as File › Watch Folder names it.
+    QTest::newRow("folders watched through the folder dialog")
+        << u"a!=2,a/b!=0"_s << u""_s << true << u"a=2,a/b=0"_s << u"a=1,a/b=0,a/c=2"_s;
     QTest::newRow("a name with blanks and accents")
         << u""_s << u"d/e f ü=2"_s << true << u"d/e f ü=2"_s << u"d=1,d/e f ü=2,a=0"_s;
 }
@@ -174,6 +184,27 @@ void TestFolderMonitorForm::pageBuildsItsTreeOnce()
     QCOMPARE(page.folderModel(), model);
     QCOMPARE(model->checkedStatuses(), parseMap(u"d=2"_s));
     QVERIFY(page.isChanged());
+}
+
+// The page opens at the documents folder, and keeps it in view while the folders above it and
+// their siblings are read.
+void TestFolderMonitorForm::documentsFolderIsShown()
+{
+    const QString documents = QDir::cleanPath(Locations::documentsLocation());
+    QVERIFY(QDir().mkpath(documents));
+    FolderMonitorForm page(nullptr, nullptr);
+    page.resize(600, 300);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.initialise();
+    auto *tree = page.findChild<QTreeView *>(u"folderListView"_s);
+    const auto shown = [&] {
+        const QRect rect = tree->visualRect(page.folderModel()->index(documents));
+        return rect.isValid() && tree->viewport()->rect().contains(rect.center());
+    };
+    QTRY_VERIFY(shown());
+    QTest::qWait(500);
+    QVERIFY(shown());
 }
 
 void TestFolderMonitorForm::savingStoresTheTicksAndHandsThemToTheImporter()
