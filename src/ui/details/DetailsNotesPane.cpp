@@ -254,16 +254,20 @@ QWidget *DetailsNotesPane::widgetForView(const Filter::DetailView &view, int web
 void DetailsNotesPane::setViews(const QVector<Filter::DetailView> &views)
 {
     QVector<Filter::DetailView> shown = views;
-    const bool hasDetails = std::any_of(views.cbegin(), views.cend(),
-        [](const Filter::DetailView &view) { return view.type == detailsView; });
-    if (hasDetails && featureOn(Settings::Feature_PdfTableOfContents)) {
+    const auto holds = [&views](int type) {
+        return std::any_of(views.cbegin(), views.cend(),
+            [type](const Filter::DetailView &view) { return view.type == type; });
+    };
+    const bool hasDetails = holds(detailsView);
+    // The views the pane showed, given back (after a tab switch), hold these already.
+    if (hasDetails && featureOn(Settings::Feature_PdfTableOfContents) && !holds(bookmarksView)) {
         Filter::DetailView contents;
         contents.type = bookmarksView;
         contents.title = tr("Contents");
         shown.append(contents);
     }
     // Appended even without an enrichments view, which then simply gets no tab.
-    if (hasDetails && featureOn(Settings::Feature_EnrichmentsTab)) {
+    if (hasDetails && featureOn(Settings::Feature_EnrichmentsTab) && !holds(enrichmentsView)) {
         Filter::DetailView enrichments;
         enrichments.type = enrichmentsView;
         enrichments.title = tr("Enrichments");

@@ -4,6 +4,7 @@
 #include <pdfViewer/widgets/ViewerTabHost.h>
 
 #include <data/records/DocumentValueComparison.h>
+#include <data/records/Group.h>
 #include <data/store/DataStore.h>
 
 #include <shared/DebugLog.h>
@@ -37,6 +38,7 @@ public:
         const QStringList tags = first.tags();
         m_tags = QSet<QString>(tags.cbegin(), tags.cend());
         m_readOnly = first.isReadOnly();
+        noteGroup(first, 0);
     }
 
     // Takes documents in for about the time given (0: one document; less than 0: all of
@@ -76,11 +78,21 @@ public:
     const QList<Document::Pointer> &documents() const { return m_documents; }
 
     // A document's group may have become read-only since: the only part of what they share
-    // that may change without a change of theirs.
+    // that may change without a change of theirs. Their groups are asked, a handful for
+    // thousands of documents, rather than each document again.
     void readReadOnlyAgain()
     {
-        m_readOnly = std::any_of(m_documents.cbegin(), m_documents.cend(),
-            [](const Document::Pointer &document) { return document->isReadOnly(); });
+        const bool groupsLeft = std::all_of(m_groups.cbegin(), m_groups.cend(),
+            [](const QPointer<const Group> &group) { return !group.isNull(); });
+        if (!groupsLeft) {
+            m_readOnly = std::any_of(m_documents.cbegin(), m_documents.cend(),
+                [](const Document::Pointer &document) { return document->isReadOnly(); });
+            return;
+        }
+        m_readOnly = std::any_of(m_groups.cbegin(), m_groups.cend(),
+                         [](const QPointer<const Group> &group) { return group->isReadOnly(); })
+            || std::any_of(m_withoutGroup.cbegin(), m_withoutGroup.cend(),
+                [this](qsizetype index) { return m_documents.at(index)->isReadOnly(); });
     }
 
     // Changes queued for every one of the documents, in their order.
@@ -102,6 +114,20 @@ private:
             m_tags.removeIf([&tags](const QString &tag) { return !tags.contains(tag); });
         }
         m_readOnly = m_readOnly || theirs.isReadOnly();
+        noteGroup(theirs, m_next - 1);
+    }
+
+    void noteGroup(const Document &document, qsizetype index)
+    {
+        const Group *group = document.group();
+        if (!group) {
+            m_withoutGroup.append(index);
+        } else if (group != m_lastGroup) {
+            m_lastGroup = group;
+            if (!std::any_of(m_groups.cbegin(), m_groups.cend(),
+                    [group](const QPointer<const Group> &known) { return known == group; }))
+                m_groups.append(group);
+        }
     }
 
     QList<Document::Pointer> m_documents;
@@ -109,6 +135,11 @@ private:
     Document::FieldList m_common;
     QSet<QString> m_tags;
     bool m_readOnly = false;
+    // The groups of the documents taken in, and the documents without one, which decide
+    // alone whether they are read-only.
+    QList<QPointer<const Group>> m_groups;
+    const Group *m_lastGroup = nullptr;
+    QList<qsizetype> m_withoutGroup;
 };
 
 PropertiesContextMapper::PropertiesContextMapper(ViewerTabHost *tabs, QWidget *detailsPane,

@@ -218,7 +218,10 @@ void MainWindowTabViewController::restoreDetailViews(int index)
     }
     const ViewsState state = m_viewsStates.value(index);
     if (pane) {
-        pane->setViews(state.views);
+        // Rebuilding the pane's tabs costs the switch a pass over its widgets; the library and
+        // its viewers mostly show the same views.
+        if (pane->views() != state.views)
+            pane->setViews(state.views);
         pane->setCurrentTabIndex(state.currentTabIndex);
     }
 }
@@ -278,7 +281,9 @@ void MainWindowTabViewController::handleTabChange(int index)
 {
     if (index < 0)
         return;
-    if (m_currentIndex >= 0)
+    // A web page hides the details pane: its views stay those of the tab before.
+    const auto showsPane = [this](int tab) { return tab == 0 || viewerPage(tab); };
+    if (m_currentIndex >= 0 && showsPane(m_currentIndex))
         saveDetailViews(m_currentIndex);
     rememberSplitterSizes();
     SplitterToggle *target = nullptr;
@@ -291,7 +296,8 @@ void MainWindowTabViewController::handleTabChange(int index)
         if (index == 0)
             target = m_librarySplitter;
     }
-    restoreDetailViews(index);
+    if (showsPane(index))
+        restoreDetailViews(index);
     restoreSplitterSizes(target);
     restoreDetailsPaneCollapsedState(m_detailsPaneCollapsed, target);
     m_stack->setCurrentIndex(index);

@@ -102,6 +102,13 @@ void TestDetailsNotesPane::collectionViewsBecomeTabs()
     QCOMPARE(pane.currentTabIndex(), 1);
     pane.setCurrentTabIndex(0);
     QCOMPARE(pane.currentView(), DetailsNotesPane::DetailsView);
+
+    // Given back as they are, as a tab switch does, they stay as they are.
+    const QVector<Filter::DetailView> shown = pane.views();
+    pane.setViews(shown);
+    QCOMPARE(pane.views(), shown);
+    QCOMPARE(tabTitles(pane.tabWidget()),
+        (QStringList { u"Details"_s, u"Notes"_s, u"Contents"_s, u"Enrichments"_s }));
 }
 
 void TestDetailsNotesPane::oneViewShowsWithoutTabs()

@@ -6,6 +6,7 @@
 #include <pdfViewer/widgets/ViewerTabHost.h>
 
 #include <data/records/Document.h>
+#include <data/records/Group.h>
 #include <data/store/DocumentBatchWriter.h>
 
 #include <QSignalSpy>
@@ -100,6 +101,8 @@ private Q_SLOTS:
     void largeSelectionIsShownOnceCombined();
     void selectionComesBackAtOnceUnlessChanged_data();
     void selectionComesBackAtOnceUnlessChanged();
+    void keptSelectionFollowsItsGroupsPermissions_data();
+    void keptSelectionFollowsItsGroupsPermissions();
 };
 
 void TestPropertiesContextMapper::initTestCase()
@@ -470,6 +473,63 @@ void TestPropertiesContextMapper::selectionComesBackAtOnceUnlessChanged()
     QTRY_VERIFY(!writer.isWriting());
     QVERIFY(shown->fieldList()
         == PropertiesContextMapper::createRepresentativeDocument(documents)->fieldList());
+}
+
+void TestPropertiesContextMapper::keptSelectionFollowsItsGroupsPermissions_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("readOnlyBefore");
+    QTest::addColumn<bool>("readOnlyAfter");
+    QTest::newRow("unchanged") << QString() << false << false;
+    QTest::newRow("a group became read-only") << u"shared read-only"_s << false << true;
+    QTest::newRow("a group became writable") << u"shared writable"_s << true << false;
+    QTest::newRow("a document without group became read-only")
+        << u"loose read-only"_s << false << true;
+    QTest::newRow("a read-only group went away") << u"shared deleted"_s << true << false;
+}
+
+// Whether a selection can be edited depends on its documents' groups, which may change while
+// the selection is kept for a tab switch back: the pane then offers or refuses edits as the
+// groups say now. Documents of two groups, one of them alternating, and some without a group.
+void TestPropertiesContextMapper::keptSelectionFollowsItsGroupsPermissions()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, readOnlyBefore);
+    QFETCH(bool, readOnlyAfter);
+    Group library(u"Library"_s, nullptr, nullptr);
+    auto shared = std::make_unique<Group>(u"Shared"_s, nullptr, nullptr);
+    shared->setPermissions(readOnlyBefore ? Group::ReadOnly : Group::ReadWrite);
+    QList<Document::Pointer> documents;
+    for (int i = 0; i < 30; ++i) {
+        const Document::Pointer each = document(u"Title %1"_s.arg(i));
+        if (i < 25)
+            (i % 2 ? static_cast<Group *>(shared.get()) : &library)->accept({ each });
+        documents.append(each);
+    }
+    QCOMPARE(documents.at(1)->group(), shared.get());
+    FakeDataStore store;
+    TestTabs tabs(2);
+    QWidget pane;
+    PropertiesContextMapper mapper(&tabs, &pane, nullptr, &store, nullptr);
+    mapper.setCombineMilliseconds(0);
+    mapper.setCurrentTabIndex(0);
+    mapper.setDocuments(0, documents);
+    QTRY_VERIFY(!mapper.isCombining());
+    QCOMPARE(mapper.shownDocument()->isReadOnly(), readOnlyBefore);
+
+    mapper.setCurrentTabIndex(1);
+    if (change == u"shared read-only")
+        shared->setPermissions(Group::ReadOnly);
+    else if (change == u"shared writable")
+        shared->setPermissions(Group::ReadWrite);
+    else if (change == u"loose read-only")
+        documents.at(27)->setReadOnlyIfNoGroup(true);
+    else if (change == u"shared deleted")
+        shared.reset();
+    mapper.setCurrentTabIndex(0);
+    // Shown at once, without being put together again.
+    QVERIFY(!mapper.isCombining());
+    QCOMPARE(mapper.shownDocument()->isReadOnly(), readOnlyAfter);
 }
 
 QTEST_MAIN(TestPropertiesContextMapper)

@@ -79,9 +79,15 @@ public:
         setMinimumWidth(100);
     }
     QVector<Filter::DetailView> views() const override { return m_views; }
-    void setViews(const QVector<Filter::DetailView> &views) override { m_views = views; }
+    void setViews(const QVector<Filter::DetailView> &views) override
+    {
+        m_views = views;
+        ++rebuilds;
+    }
     int currentTabIndex() const override { return m_current; }
     void setCurrentTabIndex(int index) override { m_current = index; }
+
+    int rebuilds = 0;
 
 private:
     QVector<Filter::DetailView> m_views;
@@ -205,6 +211,7 @@ private Q_SLOTS:
     void closingATabNeverTakesTheDetailsPaneDown();
     void closingAllTabsOfADocumentLeavesOthers();
     void detailViewsAreRememberedPerTab();
+    void detailViewsAreRebuiltOnlyWhenTheyDiffer();
     void firstVisitShowsTheDetailViewsOfTheDocumentsGroup();
     void closingAnEarlierTabKeepsLaterTabsDetailViews();
     void aCollapsedPaneStaysCollapsedInViewerTabs();
@@ -474,6 +481,41 @@ void TestMainWindowTabViewController::detailViewsAreRememberedPerTab()
     tabs.controller->selectTab(viewerTab);
     QCOMPARE(tabs.pane->views(), Filter::View::defaultDetailViews());
     QCOMPARE(tabs.pane->currentTabIndex(), 1);
+}
+
+// Rebuilding the pane's tabs is most of a tab switch's own work: the views the pane shows
+// already are only selected again, and a web page, which hides the pane, leaves them alone.
+void TestMainWindowTabViewController::detailViewsAreRebuiltOnlyWhenTheyDiffer()
+{
+    Tabs tabs;
+    tabs.pane->setViews(Filter::View::defaultDetailViews());
+    tabs.pane->setCurrentTabIndex(1);
+    const int viewerTab = tabs.open(documentWithFiles(u"A"_s, { u"a1"_s }), u"a1"_s);
+    auto *web = new QWidget(&tabs.window); // the controller owns it from here
+    const int webTab = tabs.controller->addWebTab(u"Web"_s, web);
+    tabs.pane->rebuilds = 0;
+
+    tabs.controller->selectTab(viewerTab);
+    QCOMPARE(tabs.pane->currentTabIndex(), 0);
+    tabs.controller->selectTab(webTab);
+    QCOMPARE(tabs.pane->views(), Filter::View::defaultDetailViews());
+    tabs.controller->selectLibraryTab();
+    QCOMPARE(tabs.pane->currentTabIndex(), 1);
+    QCOMPARE(tabs.pane->rebuilds, 0);
+
+    const auto libraryViews = Filter::View::defaultDetailViews() + webView(u"Related"_s);
+    tabs.pane->setViews(libraryViews);
+    tabs.pane->rebuilds = 0;
+    tabs.controller->selectTab(webTab);
+    QCOMPARE(tabs.pane->views(), libraryViews);
+    tabs.controller->selectLibraryTab();
+    QCOMPARE(tabs.pane->rebuilds, 0);
+    tabs.controller->selectTab(viewerTab);
+    QCOMPARE(tabs.pane->views(), Filter::View::defaultDetailViews());
+    tabs.controller->selectTab(webTab);
+    tabs.controller->selectLibraryTab();
+    QCOMPARE(tabs.pane->views(), libraryViews);
+    QCOMPARE(tabs.pane->rebuilds, 2);
 }
 
 void TestMainWindowTabViewController::firstVisitShowsTheDetailViewsOfTheDocumentsGroup()
