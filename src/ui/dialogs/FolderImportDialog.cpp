@@ -1,16 +1,15 @@
 #include "FolderImportDialog.h"
 
 #include <shared/Locations.h>
+#include <shared/widgets/TreeItemKeeper.h>
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QEvent>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScrollBar>
 #include <QSettings>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -78,39 +77,19 @@ FolderImportDialog::FolderImportDialog(QWidget *parent, Mode mode)
         const QModelIndex index = m_folderModel->index(documents);
         m_folderListView->scrollTo(index, QAbstractItemView::EnsureVisible);
         m_folderListView->expand(index);
-        // The model reads the folders on the way down, and sorts them, later: the documents
-        // folder is brought into view again as they come in, until the user takes the tree.
-        const auto showDocuments = [this, documents] {
-            if (m_followDocuments)
-                m_folderListView->scrollTo(
-                    m_folderModel->index(documents), QAbstractItemView::EnsureVisible);
-        };
-        connect(m_folderModel, &QAbstractItemModel::rowsInserted, this, showDocuments);
-        connect(m_folderModel, &QAbstractItemModel::layoutChanged, this, showDocuments);
-        for (QObject *part : { static_cast<QObject *>(m_folderListView),
-                 static_cast<QObject *>(m_folderListView->viewport()),
-                 static_cast<QObject *>(m_folderListView->verticalScrollBar()) })
-            part->installEventFilter(this);
+        // The model reads the folders on the way down, and sorts them, later.
+        auto *keeper = new TreeItemKeeper(m_folderListView, // owned by the view
+            [this, documents] { return m_folderModel->index(documents); });
+        connect(
+            m_folderModel, &QAbstractItemModel::rowsInserted, keeper, &TreeItemKeeper::showItem);
+        connect(
+            m_folderModel, &QAbstractItemModel::layoutChanged, keeper, &TreeItemKeeper::showItem);
     }
 
     const QSettings settings;
     m_importSubfolders->setChecked(
         settings.value(recurseKey, m_importSubfolders->isChecked()).toBool());
     connect(this, &QDialog::accepted, this, &FolderImportDialog::saveState);
-}
-
-bool FolderImportDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-        m_followDocuments = false;
-        break;
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 QString FolderImportDialog::selectedFolder() const

@@ -24,9 +24,6 @@ public:
     // Makes the folder the tree's current one; false when the tree does not know it.
     bool setSelectedFolder(const QString &path);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private Q_SLOTS:
     void saveState();
 
@@ -35,6 +32,4 @@ private:
     QTreeView *m_folderListView;
     QCheckBox *m_importSubfolders;
     QFileSystemModel *m_folderModel;
-    // The tree keeps the documents folder in view until the user first uses it.
-    bool m_followDocuments = true;
 };

@@ -8,13 +8,12 @@
 #include <shared/Locations.h>
 #include <shared/MonitoredFolders.h>
 #include <shared/Settings.h>
+#include <shared/widgets/TreeItemKeeper.h>
 #include <ui/dialogs/NotificationBar.h>
 
 #include <QDir>
-#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -85,22 +84,17 @@ void FolderMonitorForm::initialise()
     m_folderListView->show();
     connect(
         m_folderModel, &DirModelCheckable::checkedStatusChanged, this, &FolderMonitorForm::changed);
-    // The folders on the way down to the documents folder are read after the page is shown: the
-    // documents folder is brought into view again as their listings come in, until the user
-    // first uses the tree.
-    connect(m_folderModel, &FolderTreeModel::directoryLoaded, this, [this](const QString &path) {
-        const QString documents = QDir::cleanPath(Locations::documentsLocation());
-        const QString loaded = QDir::cleanPath(path);
-        const bool onTheWay = loaded == documents
-            || documents.startsWith(loaded.endsWith(u'/') ? loaded : loaded + u'/');
-        if (m_followDocuments && onTheWay)
-            m_folderListView->scrollTo(
-                m_folderModel->index(documents), QAbstractItemView::EnsureVisible);
-    });
-    for (QObject *part : { static_cast<QObject *>(m_folderListView),
-             static_cast<QObject *>(m_folderListView->viewport()),
-             static_cast<QObject *>(m_folderListView->verticalScrollBar()) })
-        part->installEventFilter(this);
+    // The folders on the way down to the documents folder are read after the page is shown.
+    const QString documents = QDir::cleanPath(Locations::documentsLocation());
+    m_documentsKeeper = new TreeItemKeeper(m_folderListView, // owned by the view
+        [this, documents] { return m_folderModel->index(documents); });
+    connect(m_folderModel, &FolderTreeModel::directoryLoaded, this,
+        [this, documents](const QString &path) {
+            const QString loaded = QDir::cleanPath(path);
+            if (loaded == documents
+                || documents.startsWith(loaded.endsWith(u'/') ? loaded : loaded + u'/'))
+                m_documentsKeeper->showItem();
+        });
     m_initialised = true;
     loadSettings();
 }
@@ -118,7 +112,7 @@ void FolderMonitorForm::loadSettings()
         const QModelIndex index = m_folderModel->index(documents);
         m_folderListView->scrollTo(index, QAbstractItemView::EnsureVisible);
         m_folderListView->expand(index);
-        m_followDocuments = true;
+        m_documentsKeeper->follow();
     }
     // Filling the tree is no edit.
     m_changed = false;
@@ -142,20 +136,6 @@ void FolderMonitorForm::enableMonitoring()
     m_folderListView->setEnabled(true);
     if (m_importer)
         m_importer->start();
-}
-
-bool FolderMonitorForm::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-        m_followDocuments = false;
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void FolderMonitorForm::changed()

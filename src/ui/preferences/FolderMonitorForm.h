@@ -9,6 +9,7 @@ class MonitoredFolders;
 class NotificationBar;
 class QLabel;
 class QTreeView;
+class TreeItemKeeper;
 
 // The Watched Folders page: a tree of the file system whose ticked folders are watched for new
 // PDF files. The ticks are stored in the "monitor" watched-folders database and handed to the
@@ -39,9 +40,6 @@ public Q_SLOTS:
 Q_SIGNALS:
     void formChanged();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private Q_SLOTS:
     void changed();
 
@@ -54,6 +52,5 @@ private:
     QPointer<FolderManagerImport> m_importer; // the window may replace its importer
     bool m_changed = false;
     bool m_initialised = false;
-    // The tree keeps the documents folder in view until the user first uses it.
-    bool m_followDocuments = false;
+    TreeItemKeeper *m_documentsKeeper = nullptr; // owned by the tree view
 };
