@@ -212,6 +212,20 @@ bool BibtexParser::isVerbatimField(const QString &name)
     return names.contains(name);
 }
 
+QString BibtexParser::cleanFieldName(const QString &name)
+{
+    // biber skips a control character where a name is expected, as no part of it.
+    const auto dropped = [](QChar c) {
+        return c.category() == QChar::Other_Control
+            || (c.unicode() < 0x80 && std::strchr(KeyNameStops, char(c.unicode())));
+    };
+    if (std::none_of(name.cbegin(), name.cend(), dropped))
+        return name;
+    QString result = name;
+    result.removeIf(dropped);
+    return result;
+}
+
 bool BibtexParser::preserveNewLinesInField(const QString &name)
 {
     return name == "note"_L1 || name == "annote"_L1 || name == "abstract"_L1;
@@ -849,7 +863,7 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
 
 QPair<QString, QString> BibtexParser::parseField()
 {
-    const QString name = readName().toLower();
+    const QString name = cleanFieldName(readName().toLower());
     if (name.isEmpty()) {
         LOG_STANDARD << "Empty field name at byte" << m_pos;
         return {};

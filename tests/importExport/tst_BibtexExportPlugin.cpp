@@ -57,6 +57,7 @@ private Q_SLOTS:
     void fields_data();
     void fields();
     void headerAndEmptyEntries();
+    void fieldNamesLoseControlCharacters();
     void keysAreUniqueAndValid();
     void generateCitationKeysStoresKeys();
     void cancelledJobKeepsWrittenEntries();
@@ -281,6 +282,40 @@ void TestBibtexExportPlugin::headerAndEmptyEntries()
     QCOMPARE(exportText({}, u"% head\n\n"_s), u"% head\n\n"_s);
     Document::Pointer document = keyed(u"empty"_s);
     QCOMPARE(exportText({ document }), u"@misc{empty,\n}\n"_s);
+}
+
+// biber skips control characters where it reads a name, and the reader does the same: the
+// writer leaves them out, and a name of nothing else goes with its value.
+void TestBibtexExportPlugin::fieldNamesLoseControlCharacters()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        BibtexGenerator generator(&buffer);
+        generator.writeEntry(u"misc"_s, u"k"_s,
+            { { u"ti\x01tle\x7f"_s, u"t"_s }, { u"n"_s + QChar(0) + u"ote"_s, u"N"_s },
+                { u"\x02\x1f"_s, u"dropped"_s }, { u"h\x85ow"_s, u"H"_s } });
+    }
+    const QString written = QString::fromUtf8(buffer.data());
+    QCOMPARE(written, u"@misc{k,\nhow = {H},\nnote = {N},\ntitle = {t}\n}\n"_s);
+
+    const QString biber = QStandardPaths::findExecutable(u"biber"_s);
+    if (biber.isEmpty())
+        QSKIP("biber is not installed");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // With a name left as it was, biber would stop at the entry with a syntax error.
+    QFile file(dir.filePath(u"names.bib"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(buffer.data());
+    file.close();
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(biber, { u"--tool"_s, u"--output-directory"_s, dir.path(), u"names.bib"_s });
+    QVERIFY(process.waitForFinished(120000));
+    const QString output = QString::fromUtf8(process.readAllStandardOutput())
+        + QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(process.exitCode() == 0 && !output.contains(u"ERROR"_s), qPrintable(output));
 }
 
 void TestBibtexExportPlugin::keysAreUniqueAndValid()
