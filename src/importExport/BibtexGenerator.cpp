@@ -80,6 +80,11 @@ void BibtexGenerator::writeField(const QString &rawName, const QString &value)
         // A page range's "--" is a range, which the reader knows as such.
         if (name != u"pages"_s)
             text = withTexDashes(text);
+        // A line of a note that starts with "@" and a type reads as the next entry where the
+        // value's closing brace is missing: its "@" goes in braces, which the reader drops.
+        static const QRegularExpression lineStartingWithAt(u"(\\n[ \\t\\r\\f\\v]*)@"_s);
+        if (text.contains(u'\n'))
+            text.replace(lineStartingWithAt, u"\\1{@}"_s);
     }
     if (name == u"title"_s)
         text = addBracesToPreserveCapitalization(text);

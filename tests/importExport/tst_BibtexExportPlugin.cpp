@@ -5,6 +5,7 @@
 #include <importExport/BibtexExportPlugin.h>
 #include <importExport/BibtexGenerator.h>
 #include <importExport/BibtexImportPlugin.h>
+#include <importExport/BibtexParser.h>
 #include <importExport/ExportJob.h>
 #include <importExport/ImportExportManager.h>
 #include <importExport/ImportPluginRegistry.h>
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void fields();
     void headerAndEmptyEntries();
     void fieldNamesLoseControlCharacters();
+    void linesStartingWithAnEntryStayInTheValue();
     void keysAreUniqueAndValid();
     void generateCitationKeysStoresKeys();
     void cancelledJobKeepsWrittenEntries();
@@ -316,6 +318,29 @@ void TestBibtexExportPlugin::fieldNamesLoseControlCharacters()
     const QString output = QString::fromUtf8(process.readAllStandardOutput())
         + QString::fromUtf8(process.readAllStandardError());
     QVERIFY2(process.exitCode() == 0 && !output.contains(u"ERROR"_s), qPrintable(output));
+}
+
+// A note that holds a BibTeX entry on a line of its own, or a letter the writer encodes with a
+// brace ("@e\\`{A}" from "@eÀ"), comes back whole instead of as a second entry.
+void TestBibtexExportPlugin::linesStartingWithAnEntryStayInTheValue()
+{
+    const QHash<QString, QString> fields { { u"note"_s, u"See:\n@book{k, title = {T}}"_s },
+        { u"abstract"_s, u"a\n@e\u00c0"_s } };
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        BibtexGenerator generator(&buffer);
+        generator.writeEntry(u"misc"_s, u"k"_s, fields);
+    }
+    buffer.close();
+    buffer.open(QIODevice::ReadOnly);
+    BibtexParser parser(&buffer);
+    QList<BibtexParser::Entry> entries;
+    while (parser.hasNext())
+        entries.append(parser.next());
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().value(u"note"_s), fields.value(u"note"_s));
+    QCOMPARE(entries.first().value(u"abstract"_s), fields.value(u"abstract"_s));
 }
 
 void TestBibtexExportPlugin::keysAreUniqueAndValid()
