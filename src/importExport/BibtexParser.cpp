@@ -271,7 +271,16 @@ QString BibtexParser::decodeBytes(qsizetype begin, qsizetype end) const
     if (end <= begin)
         return QString();
     const char *bytes = m_data.constData() + begin;
-    return m_utf8 ? QString::fromUtf8(bytes, end - begin) : fromWindows1252(bytes, end - begin);
+    if (!m_utf8)
+        return fromWindows1252(bytes, end - begin);
+    // QString::fromUtf8 drops a byte-order mark at the start: one that begins a value is text.
+    qsizetype marks = 0;
+    while (end - begin - 3 * marks >= 3 && std::memcmp(bytes + 3 * marks, "\xEF\xBB\xBF", 3) == 0)
+        ++marks;
+    if (marks == 0)
+        return QString::fromUtf8(bytes, end - begin);
+    return QString(marks, QChar(0xFEFF))
+        + QString::fromUtf8(bytes + 3 * marks, end - begin - 3 * marks);
 }
 
 QString BibtexParser::simplified(const QString &text)
