@@ -3,7 +3,6 @@
 
 #include "RoundTripCheck.h"
 
-#include <data/records/BibtexCitationKeys.h>
 #include <importExport/BibtexGenerator.h>
 #include <importExport/BibtexParser.h>
 #include <shared/NameParser.h>
@@ -81,10 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QHash<QString, QString> fields;
         for (auto it = entry.fields.keyBegin(); it != entry.fields.keyEnd(); ++it) {
             if (it->isEmpty() || BibtexParser::isVerbatimField(*it) || *it == u"month"_s)
-                continue;
-            // A name holding what no field name may hold (control characters) is written
-            // cleaned, as another field.
-            if (BibtexCitationKeys::sanitiseKeyName(*it) != *it)
                 continue;
             fields.insert(*it, entry.value(*it));
         }

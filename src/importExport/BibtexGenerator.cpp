@@ -35,7 +35,7 @@ void BibtexGenerator::writeEntry(
     bool written = false;
     for (const QString &name : std::as_const(names)) {
         const QString value = fields.value(name);
-        if (name.isEmpty() || value.isEmpty())
+        if (value.isEmpty() || BibtexParser::cleanFieldName(name).isEmpty())
             continue;
         m_stream << ",\n";
         writeField(name, value);
@@ -71,26 +71,31 @@ QString BibtexGenerator::withTexDashes(const QString &text)
     return result;
 }
 
-void BibtexGenerator::writeField(const QString &name, const QString &value)
+void BibtexGenerator::writeField(const QString &rawName, const QString &value)
 {
+    const QString name = BibtexParser::cleanFieldName(rawName);
     QString text = value;
     if (!BibtexParser::isNameField(name) && !isVerbatimField(name)) {
         text = encodeValue(value);
         // A page range's "--" is a range, which the reader knows as such.
         if (name != u"pages"_s)
             text = withTexDashes(text);
+        // A line of a note that starts with "@" and a type reads as the next entry where the
+        // value's closing brace is missing: its "@" goes in braces, which the reader drops.
+        static const QRegularExpression lineStartingWithAt(u"(\\n[ \\t\\r\\f\\v]*)@"_s);
+        if (text.contains(u'\n'))
+            text.replace(lineStartingWithAt, u"\\1{@}"_s);
     }
-    const QString fieldName = BibtexCitationKeys::sanitiseKeyName(name);
     if (name == u"title"_s)
         text = addBracesToPreserveCapitalization(text);
     if (name == u"month"_s) {
-        m_stream << fieldName << " = " << text;
+        m_stream << name << " = " << text;
         return;
     }
     text = ExportUtilities::balanceBibtexBraces(text);
     if (name == u"url"_s)
         text.replace(u"\\~{}"_s, u"~"_s);
-    m_stream << fieldName << " = {" << text << u'}';
+    m_stream << name << " = {" << text << u'}';
 }
 
 QString BibtexGenerator::encodeValue(const QString &text) const

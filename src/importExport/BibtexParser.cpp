@@ -212,6 +212,20 @@ bool BibtexParser::isVerbatimField(const QString &name)
     return names.contains(name);
 }
 
+QString BibtexParser::cleanFieldName(const QString &name)
+{
+    // biber skips a control character where a name is expected, as no part of it.
+    const auto dropped = [](QChar c) {
+        return c.category() == QChar::Other_Control
+            || (c.unicode() < 0x80 && std::strchr(KeyNameStops, char(c.unicode())));
+    };
+    if (std::none_of(name.cbegin(), name.cend(), dropped))
+        return name;
+    QString result = name;
+    result.removeIf(dropped);
+    return result;
+}
+
 bool BibtexParser::preserveNewLinesInField(const QString &name)
 {
     return name == "note"_L1 || name == "annote"_L1 || name == "abstract"_L1;
@@ -257,7 +271,16 @@ QString BibtexParser::decodeBytes(qsizetype begin, qsizetype end) const
     if (end <= begin)
         return QString();
     const char *bytes = m_data.constData() + begin;
-    return m_utf8 ? QString::fromUtf8(bytes, end - begin) : fromWindows1252(bytes, end - begin);
+    if (!m_utf8)
+        return fromWindows1252(bytes, end - begin);
+    // QString::fromUtf8 drops a byte-order mark at the start: one that begins a value is text.
+    qsizetype marks = 0;
+    while (end - begin - 3 * marks >= 3 && std::memcmp(bytes + 3 * marks, "\xEF\xBB\xBF", 3) == 0)
+        ++marks;
+    if (marks == 0)
+        return QString::fromUtf8(bytes, end - begin);
+    return QString(marks, QChar(0xFEFF))
+        + QString::fromUtf8(bytes + 3 * marks, end - begin - 3 * marks);
 }
 
 QString BibtexParser::simplified(const QString &text)
@@ -849,7 +872,7 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
 
 QPair<QString, QString> BibtexParser::parseField()
 {
-    const QString name = readName().toLower();
+    const QString name = cleanFieldName(readName().toLower());
     if (name.isEmpty()) {
         LOG_STANDARD << "Empty field name at byte" << m_pos;
         return {};

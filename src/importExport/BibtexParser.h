@@ -120,6 +120,9 @@ public:
     static const QStringList &keepMultipleValuesFields();
     // Links and identifiers, read as written: no LaTeX decoding.
     static bool isVerbatimField(const QString &name);
+    // A field name without control characters and without what ends a name (kept by the
+    // reader only after a backslash): the name as the reader gives it and the writer writes it.
+    static QString cleanFieldName(const QString &name);
     // Windows-1252 bytes as text; the five unassigned bytes keep their Latin-1 meaning.
     static QString fromWindows1252(const char *bytes, qsizetype size);
 

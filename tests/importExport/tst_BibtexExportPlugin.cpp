@@ -5,6 +5,7 @@
 #include <importExport/BibtexExportPlugin.h>
 #include <importExport/BibtexGenerator.h>
 #include <importExport/BibtexImportPlugin.h>
+#include <importExport/BibtexParser.h>
 #include <importExport/ExportJob.h>
 #include <importExport/ImportExportManager.h>
 #include <importExport/ImportPluginRegistry.h>
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void fields_data();
     void fields();
     void headerAndEmptyEntries();
+    void fieldNamesLoseControlCharacters();
+    void linesStartingWithAnEntryStayInTheValue();
     void keysAreUniqueAndValid();
     void generateCitationKeysStoresKeys();
     void cancelledJobKeepsWrittenEntries();
@@ -281,6 +284,63 @@ void TestBibtexExportPlugin::headerAndEmptyEntries()
     QCOMPARE(exportText({}, u"% head\n\n"_s), u"% head\n\n"_s);
     Document::Pointer document = keyed(u"empty"_s);
     QCOMPARE(exportText({ document }), u"@misc{empty,\n}\n"_s);
+}
+
+// biber skips control characters where it reads a name, and the reader does the same: the
+// writer leaves them out, and a name of nothing else goes with its value.
+void TestBibtexExportPlugin::fieldNamesLoseControlCharacters()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        BibtexGenerator generator(&buffer);
+        generator.writeEntry(u"misc"_s, u"k"_s,
+            { { u"ti\x01tle\x7f"_s, u"t"_s }, { u"n"_s + QChar(0) + u"ote"_s, u"N"_s },
+                { u"\x02\x1f"_s, u"dropped"_s }, { u"h\x85ow"_s, u"H"_s } });
+    }
+    const QString written = QString::fromUtf8(buffer.data());
+    QCOMPARE(written, u"@misc{k,\nhow = {H},\nnote = {N},\ntitle = {t}\n}\n"_s);
+
+    const QString biber = QStandardPaths::findExecutable(u"biber"_s);
+    if (biber.isEmpty())
+        QSKIP("biber is not installed");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // With a name left as it was, biber would stop at the entry with a syntax error.
+    QFile file(dir.filePath(u"names.bib"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(buffer.data());
+    file.close();
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(biber, { u"--tool"_s, u"--output-directory"_s, dir.path(), u"names.bib"_s });
+    QVERIFY(process.waitForFinished(120000));
+    const QString output = QString::fromUtf8(process.readAllStandardOutput())
+        + QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(process.exitCode() == 0 && !output.contains(u"ERROR"_s), qPrintable(output));
+}
+
+// A note that holds a BibTeX entry on a line of its own, or a letter the writer encodes with a
+// brace ("@e\\`{A}" from "@eÀ"), comes back whole instead of as a second entry.
+void TestBibtexExportPlugin::linesStartingWithAnEntryStayInTheValue()
+{
+    const QHash<QString, QString> fields { { u"note"_s, u"See:\n@book{k, title = {T}}"_s },
+        { u"abstract"_s, u"a\n@e\u00c0"_s } };
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        BibtexGenerator generator(&buffer);
+        generator.writeEntry(u"misc"_s, u"k"_s, fields);
+    }
+    buffer.close();
+    buffer.open(QIODevice::ReadOnly);
+    BibtexParser parser(&buffer);
+    QList<BibtexParser::Entry> entries;
+    while (parser.hasNext())
+        entries.append(parser.next());
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().value(u"note"_s), fields.value(u"note"_s));
+    QCOMPARE(entries.first().value(u"abstract"_s), fields.value(u"abstract"_s));
 }
 
 void TestBibtexExportPlugin::keysAreUniqueAndValid()
