@@ -121,9 +121,7 @@ void UpdateCheckController::noUpdateFound()
 {
     if (m_checkMode != UpdateDownloader::ExplicitCheck)
         return;
-    ensureDialog()->setState(UpdateFoundDialog::UpToDate,
-        tr("You are using the latest version of Quillery Desktop (%1)")
-            .arg(QCoreApplication::applicationVersion()));
+    ensureDialog()->setState(UpdateFoundDialog::UpToDate, QUrl(), QString());
 }
 
 void UpdateCheckController::updateChangelogFailed(const QString &errorString)
@@ -131,8 +129,7 @@ void UpdateCheckController::updateChangelogFailed(const QString &errorString)
     LOG_STANDARD << "update check failed:" << errorString;
     if (m_checkMode != UpdateDownloader::ExplicitCheck)
         return;
-    ensureDialog()->setState(UpdateFoundDialog::CheckFailed,
-        tr("Quillery Desktop was unable to check for a newer version: %1").arg(errorString));
+    ensureDialog()->setState(UpdateFoundDialog::CheckFailed, QUrl(), errorString);
 }
 
 // Installing needs the release key that checks what is downloaded; a distribution's package
