@@ -238,10 +238,8 @@ QString BibtexSyncService::syncFolder(const QString &path)
 {
     if (path.trimmed().isEmpty())
         return QString();
-    if (QDir::isAbsolutePath(path))
-        return path;
-    // As a relative organiser folder: the working directory is wherever the program happened to
-    // be started from.
+    // A relative folder lies below the program's folder, as a relative organiser folder does: the
+    // working directory is wherever the program happened to be started from.
     return QDir::cleanPath(Locations::absoluteFromApplicationDirectory(path));
 }
 

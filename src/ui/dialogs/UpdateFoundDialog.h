@@ -29,8 +29,9 @@ public:
     void setState(State state, const QString &message, const QByteArray &changelog = {},
         bool installOffered = false);
     // The same from the release notes' address, with the dialog's own texts around the reason a
-    // failed check gives: the notes' page is not fetched here, the address is shown as a link. Install is offered for a found update unless this is a distribution's
-    // build; what accepting does is the caller's.
+    // failed check gives: the notes' page is not fetched here, the address is shown as a link.
+    // Install is offered for a found update unless this is a distribution's build; what accepting
+    // does is the caller's.
     void setState(State state, const QUrl &changelogUrl, const QString &message);
     State state() const { return m_state; }
 
