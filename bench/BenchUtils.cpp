@@ -6,6 +6,8 @@
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
 #include <quillery/Uuid.h>
+#include <shared/DebugLog.h>
+#include <shared/FileDebugLog.h>
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -123,6 +125,12 @@ QString runFolder()
         ::sigaction(SIGTERM, &action, nullptr);
     }
     return path;
+}
+
+void keepLogInRunFolder()
+{
+    if (auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog()))
+        log->setLogFilePath(runFolder() + u"/log"_s);
 }
 
 double peakResidentMiB()

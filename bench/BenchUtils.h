@@ -29,6 +29,10 @@ QString corpusFolder();
 // one of a live process. Make temporary folders inside it:
 // QTemporaryDir(BenchUtils::runFolder() + "/home-XXXXXX").
 QString runFolder();
+// Sends the program's log, which only the program's own start-up places, into runFolder():
+// left alone, it is written to the working folder and stays there after the run. Call it
+// right after making the application object.
+void keepLogInRunFolder();
 
 // Peak resident set size of this process so far, in MiB.
 double peakResidentMiB();

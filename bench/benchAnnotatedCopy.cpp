@@ -70,6 +70,7 @@ QList<Annotation::Pointer> makeAnnotations(int pages, int notes, int highlights)
 int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Annotated copy of a PDF against qpdf copying it."_s);
     parser.addHelpOption();

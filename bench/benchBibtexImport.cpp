@@ -117,6 +117,7 @@ void timeBibtex(const QString &folder)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QStandardPaths::setTestModeEnabled(true);
 
     QCommandLineParser parser;

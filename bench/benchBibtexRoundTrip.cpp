@@ -52,6 +52,7 @@ QString percent(qint64 equal, qint64 values)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QStandardPaths::setTestModeEnabled(true);
     Document::registerMetaTypes();
     QCommandLineParser parser;

@@ -120,6 +120,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QStandardPaths::setTestModeEnabled(true);
 
     QCommandLineParser parser;

@@ -459,6 +459,7 @@ int main(int argc, char *argv[])
     const bool afterStart
         = std::find(argv, argv + argc, std::string_view("--after-start")) != argv + argc;
     QApplication application(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QStandardPaths::setTestModeEnabled(true);
     Document::registerMetaTypes();
     CslEngine::setLocalesDirectory(localesDirectory);

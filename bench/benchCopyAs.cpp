@@ -207,6 +207,7 @@ int main(int argc, char *argv[])
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     }
     QApplication application(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QStandardPaths::setTestModeEnabled(true);
 
     QCommandLineParser parser;

@@ -38,6 +38,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     // Settings read by the store come from the test locations, never the user's.
     QStandardPaths::setTestModeEnabled(true);
 

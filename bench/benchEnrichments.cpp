@@ -96,6 +96,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     WebContentHandler::registerUrlScheme();
     QApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     NetworkAccess network;
     WebContentHandler handler(&network, Locations::findDirectory(u"webContent"_s));
 

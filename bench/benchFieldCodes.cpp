@@ -18,6 +18,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     const int count = 1000;
     const QStringList families { u"M\u00fcller"_s, u"O\u2019Neil"_s, u"van der Berg"_s,
         u"Smith"_s, u"Garc\u00eda M\u00e1rquez"_s, u"Nakamura"_s };

@@ -120,6 +120,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addPositionalArgument(u"file"_s, u"A library of 10,000 documents (….sqlite)."_s);

@@ -702,6 +702,7 @@ int main(int argc, char *argv[])
     const QString home = keptHome.isEmpty() ? temporaryHome.path() : keptHome;
     BenchWindow::useHome(home);
     TimingApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setOrganizationName(u"QuilleryBench"_s);
     QApplication::setApplicationName(u"benchLibraryView"_s);

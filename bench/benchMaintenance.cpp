@@ -96,6 +96,7 @@ qint64 timeUpgradeAndRepair(const QString &path, DataCleaner::RepairMode mode, b
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QStandardPaths::setTestModeEnabled(true);
 
     QCommandLineParser parser;

@@ -177,6 +177,7 @@ int timeFolderImport(const QString &folder, int limit)
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QStandardPaths::setTestModeEnabled(true);
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Times the metadata extraction and a folder import"_s);

@@ -159,6 +159,7 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", (home.path() + u"/config"_s).toUtf8());
     qputenv("TMPDIR", home.path().toUtf8());
     QCoreApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     app.setApplicationName(u"benchNetwork"_s);
 
     QCommandLineParser parser;

@@ -85,6 +85,7 @@ double curlCalls(const QTemporaryDir &dir, const QUrl &url, int count)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({ u"count"_s, u"Calls to time (default 1000)."_s, u"N"_s, u"1000"_s });

@@ -52,6 +52,7 @@ void printReaderStages(const QString &filePath)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     // Settings read by the store come from the test locations, never the user's.
     QStandardPaths::setTestModeEnabled(true);
 

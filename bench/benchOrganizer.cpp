@@ -132,6 +132,7 @@ int countFiledUnder(const QList<Document::Pointer> &documents, const QString &fo
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QStandardPaths::setTestModeEnabled(true);
 
     QCommandLineParser parser;

@@ -4,6 +4,8 @@
 // `pdftotext` of the whole file and the same search repeated, and the page-image cache's peak
 // while scrolling through the whole file in the renderer.
 
+#include "BenchUtils.h"
+
 #include <pdfnet/PdfImageGenerator.h>
 #include <pdfnet/PdfRenderer.h>
 #include <pdfnet/PdfTextSelector.h>
@@ -58,6 +60,7 @@ void waitUntil(const std::function<bool()> &done)
 int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                   : u"/usr/share/doc/texlive-doc/latex/biblatex/biblatex.pdf"_s;
     if (!QFile::exists(file)) {

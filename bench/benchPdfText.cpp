@@ -3,6 +3,7 @@
 // text output device alone, as `pdftotext -f 1 -l 2` does, in the same process. Prints both
 // totals (best of a few rounds) and their ratio.
 
+#include "BenchUtils.h"
 #include "FirstPagesText.h"
 
 #include <textExtraction/PdfEngine.h>
@@ -61,6 +62,7 @@ qsizetype popplerAlone(const QString &path)
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Text of the first two pages of PDFs, ours vs poppler's"_s);
     parser.addHelpOption();

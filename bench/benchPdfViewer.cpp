@@ -8,6 +8,8 @@
 // search for a word near the end against `pdftotext` of the whole file. The widget's first page is
 // also rendered by `pdftoppm` at the same resolution, side by side.
 
+#include "BenchUtils.h"
+
 #include <data/records/AnnotationCollection.h>
 #include <localData/PdfHighlight.h>
 #include <localData/PdfNote.h>
@@ -256,6 +258,7 @@ struct Frame
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QString file = u"/usr/share/doc/texlive-doc/latex/biblatex/biblatex.pdf"_s;
     Repaint scrollRepaint = Repaint::Pending;
     for (int i = 1; i < argc; ++i) {

@@ -96,6 +96,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication application(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     // --replies FOLDER: each style's first reply and bibliography file are written there, the
     // bibliography's temporary name replaced, so that two builds' outputs can be compared.
     const QStringList arguments = application.arguments();

@@ -120,6 +120,7 @@ void pickTerms(LocalDataStore *store, int count, QStringList *titleWords, QStrin
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QStandardPaths::setTestModeEnabled(true);
 
     QCommandLineParser parser;

@@ -404,6 +404,7 @@ int timeWithAndWithoutTips(const QString &programPath, const QString &library, i
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Times the program's start on a library."_s);
     parser.addHelpOption();

@@ -165,6 +165,7 @@ int main(int argc, char *argv[])
     QTemporaryDir home(BenchUtils::runFolder() + u"/home-XXXXXX"_s);
     BenchWindow::useHome(home.path());
     TurnWatchingApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setOrganizationName(u"QuilleryBench"_s);
     QApplication::setApplicationName(u"benchTabSwitchSave"_s);

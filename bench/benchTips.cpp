@@ -154,6 +154,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     const QByteArray bytes = scenarioFile(scenarioCount);
     QTemporaryDir folder;
     const QString path = folder.filePath(u"speechBubbles_scenarios.json"_s);

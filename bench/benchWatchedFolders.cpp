@@ -167,6 +167,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QApplication::setOrganizationName(u"QuilleryBench"_s);
     QApplication::setApplicationName(u"benchWatchedFolders"_s);
 

@@ -125,6 +125,7 @@ int main(int argc, char **argv)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     WebContentHandler::registerUrlScheme();
     QApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QTemporaryDir content;
     QFile page(content.filePath(u"page.html"_s));
     if (!page.open(QIODevice::WriteOnly))

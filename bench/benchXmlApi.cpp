@@ -162,6 +162,7 @@ int readAnswer(const QString &path)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption(

@@ -51,6 +51,7 @@ int main(int argc, char *argv[])
         return 1;
     qputenv("HOME", QFile::encodeName(home.path()));
     QCoreApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QStandardPaths::setTestModeEnabled(true);
 
     QCommandLineParser parser;

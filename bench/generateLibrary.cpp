@@ -554,6 +554,7 @@ private:
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     // Settings read by the store come from the test locations, never the user's.
     QStandardPaths::setTestModeEnabled(true);
 

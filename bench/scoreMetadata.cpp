@@ -118,6 +118,7 @@ Document::Pointer importPdf(PdfImportPlugin *plugin, const QString &path)
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
+    BenchUtils::keepLogInRunFolder();
     QStandardPaths::setTestModeEnabled(true);
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Scores the metadata extraction on generated papers"_s);
