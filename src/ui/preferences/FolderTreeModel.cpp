@@ -140,31 +140,41 @@ std::optional<FolderStamp> stampOf(const QString &path)
 // The names of the folder's subfolders, hidden ones and symbolic links left out; nothing when
 // the folder cannot be read. The entry's type comes from the listing itself where the file
 // system gives it, so that a folder of thousands of files costs no status call per file.
-// `device` gets the file system the folder is on.
+// `device` gets the file system the folder is on. The entries are read straight into a buffer
+// of our own: opening a directory stream costs a status call and an allocation more per folder.
 std::optional<QStringList> readSubfolders(const QString &path, dev_t *device = nullptr)
 {
-    DIR *dir = ::opendir(QFile::encodeName(path).constData());
-    if (!dir)
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
     if (device) {
         struct stat info;
-        *device = ::fstat(::dirfd(dir), &info) == 0 ? info.st_dev : dev_t(-1);
+        *device = ::fstat(fd, &info) == 0 ? info.st_dev : dev_t(-1);
     }
     QStringList names;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        unsigned char type = entry->d_type;
-        if (type == DT_UNKNOWN) {
-            struct stat info;
-            if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+    alignas(dirent64) char buffer[32768];
+    // A read that fails part of the way keeps the names read before it.
+    for (;;) {
+        const ssize_t size = ::getdents64(fd, buffer, sizeof buffer);
+        if (size <= 0)
+            break;
+        for (ssize_t at = 0; at < size;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
+            at += entry->d_reclen;
+            if (entry->d_name[0] == '.')
                 continue;
-            type = S_ISDIR(info.st_mode) ? DT_DIR : DT_REG;
+            unsigned char type = entry->d_type;
+            if (type == DT_UNKNOWN) {
+                struct stat info;
+                if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                type = S_ISDIR(info.st_mode) ? DT_DIR : DT_REG;
+            }
+            if (type == DT_DIR)
+                names.append(QFile::decodeName(entry->d_name));
         }
-        if (type == DT_DIR)
-            names.append(QFile::decodeName(entry->d_name));
     }
-    ::closedir(dir);
+    ::close(fd);
     return names;
 }
 
