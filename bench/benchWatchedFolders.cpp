@@ -83,6 +83,25 @@ double findTime(const QString &home)
     return QString::fromUtf8(shell.readAll()).trimmed().toDouble() * 1000;
 }
 
+// The processor time so far of this process's thread of that name, in ms; -1 when there is
+// none.
+double namedThreadCpuMs(const QByteArray &name)
+{
+    const QStringList tasks
+        = QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks) {
+        QFile comm(u"/proc/self/task/%1/comm"_s.arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name)
+            continue;
+        QFile schedule(u"/proc/self/task/%1/schedstat"_s.arg(task));
+        if (!schedule.open(QIODevice::ReadOnly))
+            return -1;
+        // The first field is the time on a processor, in ns.
+        return schedule.readAll().split(' ').value(0).toDouble() / 1e6;
+    }
+    return -1;
+}
+
 struct TreeRound
 {
     double ms = 0;
@@ -97,6 +116,7 @@ TreeRound treeTime(const QString &home, int expected)
     TreeRound round;
     QElapsedTimer clock;
     clock.start();
+    const double windowCpuStart = BenchUtils::threadCpuMs();
     FolderMonitorForm page(nullptr, nullptr);
     page.resize(673, 389);
     page.show();
@@ -150,6 +170,12 @@ TreeRound treeTime(const QString &home, int expected)
         BenchUtils::printLine(u"opening the home %1 ms"_s.arg(opening.elapsed()));
     loop.exec();
     round.ms = double(clock.nsecsElapsed()) / 1e6;
+    // Each round's page has a model, and so a reading thread, of its own: all its time is this
+    // round's.
+    if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
+        BenchUtils::printLine(u"processor: window thread %1 ms, reading thread %2 ms"_s
+                                  .arg(BenchUtils::threadCpuMs() - windowCpuStart, 0, 'f', 1)
+                                  .arg(namedThreadCpuMs("FolderTreeModel"), 0, 'f', 1));
     round.longestPauseMs = std::max(round.longestPauseMs, sinceTick.elapsed());
     round.folders = listed;
     if (qEnvironmentVariableIsSet("BENCH_DEBUG"))

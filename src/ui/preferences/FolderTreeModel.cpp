@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMutex>
 #include <QSet>
+#include <QSocketNotifier>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -20,9 +21,12 @@
 #include <vector>
 
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -136,33 +140,172 @@ std::optional<FolderStamp> stampOf(const QString &path)
 // The names of the folder's subfolders, hidden ones and symbolic links left out; nothing when
 // the folder cannot be read. The entry's type comes from the listing itself where the file
 // system gives it, so that a folder of thousands of files costs no status call per file.
-// `device` gets the file system the folder is on.
+// `device` gets the file system the folder is on. The entries are read straight into a buffer
+// of our own: opening a directory stream costs a status call and an allocation more per folder.
 std::optional<QStringList> readSubfolders(const QString &path, dev_t *device = nullptr)
 {
-    DIR *dir = ::opendir(QFile::encodeName(path).constData());
-    if (!dir)
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
     if (device) {
         struct stat info;
-        *device = ::fstat(::dirfd(dir), &info) == 0 ? info.st_dev : dev_t(-1);
+        *device = ::fstat(fd, &info) == 0 ? info.st_dev : dev_t(-1);
     }
     QStringList names;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        unsigned char type = entry->d_type;
-        if (type == DT_UNKNOWN) {
-            struct stat info;
-            if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+    alignas(dirent64) char buffer[32768];
+    // A read that fails part of the way keeps the names read before it.
+    for (;;) {
+        const ssize_t size = ::getdents64(fd, buffer, sizeof buffer);
+        if (size <= 0)
+            break;
+        for (ssize_t at = 0; at < size;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
+            at += entry->d_reclen;
+            if (entry->d_name[0] == '.')
                 continue;
-            type = S_ISDIR(info.st_mode) ? DT_DIR : DT_REG;
+            unsigned char type = entry->d_type;
+            if (type == DT_UNKNOWN) {
+                struct stat info;
+                if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                type = S_ISDIR(info.st_mode) ? DT_DIR : DT_REG;
+            }
+            if (type == DT_DIR)
+                names.append(QFile::decodeName(entry->d_name));
         }
-        if (type == DT_DIR)
-            names.append(QFile::decodeName(entry->d_name));
     }
-    ::closedir(dir);
+    ::close(fd);
     return names;
 }
+
+// The folders the reading thread follows, through the kernel's inotify with one call per folder:
+// the toolkit's watcher also asks each path's status and looks for it in a list of all it watches,
+// which over the folders of a large home costs more than reading them. Where inotify cannot be had
+// (the user's instances used up) the toolkit's watcher stands in, and polls. Lives on the reading
+// thread; `changed` is called there, once the watch on a folder removed or unmounted is let go.
+class FolderWatcher final : public QObject
+{
+public:
+    FolderWatcher(std::function<void(const QString &path)> changed, QObject *parent)
+        : QObject(parent)
+        , m_changed(std::move(changed))
+        , m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd < 0) {
+            m_fallback = new QFileSystemWatcher(this);
+            connect(m_fallback, &QFileSystemWatcher::directoryChanged, this,
+                [this](const QString &path) { m_changed(path); });
+            return;
+        }
+        m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, &FolderWatcher::readEvents);
+    }
+    ~FolderWatcher() override
+    {
+        if (m_fd < 0)
+            return;
+        // Closing lets go of every watch at once; the notifier, a child deleted after this,
+        // must not look at the closed descriptor any more.
+        m_notifier->setEnabled(false);
+        ::close(m_fd);
+    }
+
+    // The paths that could not be watched: gone, no folder, or no watches left.
+    QStringList add(const QStringList &paths)
+    {
+        if (m_fallback)
+            return m_fallback->addPaths(paths);
+        QStringList failed;
+        for (const QString &path : paths) {
+            if (m_byPath.contains(path))
+                continue;
+            // Changes of the folder's entries and its removal. A folder moved away tells nothing
+            // of its own: its parent's change lets it go.
+            const int watch = ::inotify_add_watch(m_fd, QFile::encodeName(path).constData(),
+                IN_ATTRIB | IN_MOVE | IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_ONLYDIR);
+            if (watch < 0) {
+                failed.append(path);
+                continue;
+            }
+            m_byPath.insert(path, watch);
+            m_byWatch.insert(watch, path);
+        }
+        return failed;
+    }
+    bool add(const QString &path) { return add(QStringList { path }).isEmpty(); }
+
+    void remove(const QStringList &paths)
+    {
+        if (m_fallback) {
+            m_fallback->removePaths(paths);
+            return;
+        }
+        for (const QString &path : paths) {
+            const auto found = m_byPath.constFind(path);
+            if (found == m_byPath.constEnd())
+                continue;
+            const int watch = *found;
+            m_byPath.erase(found);
+            m_byWatch.remove(watch, path);
+            // Another path to the same folder keeps the watch.
+            if (!m_byWatch.contains(watch))
+                ::inotify_rm_watch(m_fd, watch);
+        }
+    }
+
+    bool contains(const QString &path) const
+    {
+        return m_fallback ? m_fallback->directories().contains(path) : m_byPath.contains(path);
+    }
+
+private:
+    void readEvents()
+    {
+        // The events of one read count once per folder.
+        QList<int> watches;
+        QHash<int, quint32> masks;
+        alignas(inotify_event) char buffer[16384];
+        // A folder changing without end leaves the rest for the notifier's next turn.
+        for (int reads = 0; reads < 16; ++reads) {
+            const ssize_t size = ::read(m_fd, buffer, sizeof buffer);
+            if (size < 0 && errno == EINTR)
+                continue;
+            if (size <= 0)
+                break;
+            for (ssize_t at = 0; at < size;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                auto mask = masks.find(event->wd);
+                if (mask == masks.end()) {
+                    watches.append(event->wd);
+                    masks.insert(event->wd, event->mask);
+                } else {
+                    *mask |= event->mask;
+                }
+            }
+        }
+        QStringList changed;
+        for (const int watch : std::as_const(watches)) {
+            const QStringList paths = m_byWatch.values(watch);
+            changed += paths;
+            // The kernel has let go of the watch, or is about to.
+            if (masks.value(watch) & (IN_DELETE_SELF | IN_UNMOUNT | IN_IGNORED)) {
+                for (const QString &path : paths)
+                    m_byPath.remove(path);
+                m_byWatch.remove(watch);
+            }
+        }
+        for (const QString &path : std::as_const(changed))
+            m_changed(path);
+    }
+
+    std::function<void(const QString &path)> m_changed;
+    int m_fd;
+    QSocketNotifier *m_notifier = nullptr;
+    QFileSystemWatcher *m_fallback = nullptr;
+    QHash<QString, int> m_byPath;
+    QMultiHash<int, QString> m_byWatch;
+};
 
 // Lives on the model's reading thread: reads the folders asked for, one after the other, and
 // watches the folders it read, reading one again when it changes. While nothing is asked for it
@@ -300,13 +443,10 @@ private:
     {
         if (paths.isEmpty())
             return;
-        if (!m_watcher) {
-            m_watcher = new QFileSystemWatcher(this);
-            connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
-                [this](const QString &path) { readAgain(path); });
-        }
+        if (!m_watcher)
+            m_watcher = new FolderWatcher([this](const QString &path) { readAgain(path); }, this);
         // A folder gone before it was watched is tried again when it is asked for next.
-        const QStringList failed = m_watcher->addPaths(paths);
+        const QStringList failed = m_watcher->add(paths);
         for (const QString &path : failed)
             m_watched.remove(path);
     }
@@ -321,9 +461,9 @@ private:
         // name meanwhile is watched anew, and its parent's listing drops it from the tree
         // otherwise. A folder moved away sends no word of its own: its parent's change lets it
         // go.
-        if (!m_watcher->directories().contains(path)) {
+        if (!m_watcher->contains(path)) {
             release(path, false);
-            if (!QFileInfo(path).isDir() || !m_watcher->addPath(path))
+            if (!QFileInfo(path).isDir() || !m_watcher->add(path))
                 m_watched.remove(path);
         }
         releaseGoneSubfolders(path);
@@ -365,14 +505,14 @@ private:
             }
         }
         if (!released.isEmpty())
-            m_watcher->removePaths(released);
+            m_watcher->remove(released);
     }
 
     std::shared_ptr<FolderReadQueue> m_queue;
     FolderTreeModel *m_model; // only as the receiver of queued calls
     std::function<void()> m_deliver;
     std::optional<QCollator> m_collator; // made on this thread
-    QFileSystemWatcher *m_watcher = nullptr;
+    FolderWatcher *m_watcher = nullptr;
     // Watched folders by path, with the id of their folder in the model.
     QHash<QString, quint64> m_watched;
     std::deque<ReadAhead> m_readAhead;
