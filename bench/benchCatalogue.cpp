@@ -19,7 +19,7 @@
 #include <data/store/ApplicationOAuth2.h>
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <openapi/OpenApiQueryFactory.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>

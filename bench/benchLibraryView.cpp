@@ -16,7 +16,7 @@
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/DocumentBatchWriter.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/NameParser.h>

@@ -13,7 +13,7 @@
 #include <data/records/Group.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/LocalDataStore.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <shared/Account.h>
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include <citationFormat/CslStyles.h>
 #include <data/models/DocumentsModel.h>
 #include <data/store/EventUtils.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 
 #include <httpServer/HttpRequest.h>
 #include <httpServer/HttpResponseData.h>

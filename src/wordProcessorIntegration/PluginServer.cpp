@@ -6,7 +6,7 @@
 #include <data/records/Folder.h>
 #include <data/search/SearchEngine.h>
 #include <data/sidebar/SharedGroup.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 
 #include <shared/DebugLog.h>
 

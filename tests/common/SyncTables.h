@@ -14,7 +14,7 @@
 inline bool createSyncTables(SqliteDatabase *database)
 {
     const QString path = QDir(QString::fromLocal8Bit(QT_TESTCASE_SOURCEDIR))
-                             .filePath(QStringLiteral("../../src/data/sync/RemoteDataStoreSchema.sql"));
+                             .filePath(QStringLiteral("../../src/sync/RemoteDataStoreSchema.sql"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

@@ -3,7 +3,7 @@
 #include <common/SandboxedTestMain.h>
 #include <common/webservice/SyncServiceStandIn.h>
 #include <common/webservice/WebServiceStandIn.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <ui/dialogs/SlidingContainerWidget.h>
 #include <ui/library/GroupSettingsWidget.h>
 #include <ui/speechBubbles/SpeechBubbleWidget.h>

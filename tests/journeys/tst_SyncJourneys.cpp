@@ -5,7 +5,7 @@
 #include <common/webservice/SyncServiceStandIn.h>
 #include <common/webservice/WebServiceStandIn.h>
 #include <data/records/FieldDescriptor.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <shared/Notification.h>
 #include <ui/details/DocumentEditor.h>
 #include <ui/dialogs/NotificationBar.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <data/records/Document.h>
-#include <data/sync/DocumentFileFetcher.h>
+#include <sync/DocumentFileFetcher.h>
 
 #include <localData/Event.h>
 

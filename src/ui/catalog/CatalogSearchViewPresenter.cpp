@@ -18,8 +18,8 @@
 #include <data/store/ApplicationOAuth2.h>
 #include <data/store/EventUtils.h>
 #include <data/store/TemporaryDataStore.h>
-#include <data/sync/CanonicalDocumentCache.h>
-#include <data/sync/CanonicalDocumentService.h>
+#include <sync/CanonicalDocumentCache.h>
+#include <sync/CanonicalDocumentService.h>
 #include <openapi/OApiRequestCatalog.h>
 #include <openapi/OApiRequestDocument.h>
 #include <openapi/OpenApiToLocalTypes.h>

@@ -15,9 +15,9 @@
 #include <data/sidebar/CatalogSearchGroup.h>
 #include <data/store/ApplicationOAuth2.h>
 #include <data/store/EventUtils.h>
-#include <data/sync/CanonicalDocumentCache.h>
-#include <data/sync/CanonicalDocumentService.h>
-#include <data/sync/DocumentRemoteIdMapper.h>
+#include <sync/CanonicalDocumentCache.h>
+#include <sync/CanonicalDocumentService.h>
+#include <sync/DocumentRemoteIdMapper.h>
 #include <openapi/OApiRequestCatalog.h>
 #include <openapi/OApiRequestDocument.h>
 #include <openapi/OApiRequestRecommendations.h>

@@ -3,7 +3,7 @@
 #include <data/records/CanonicalDocument.h>
 #include <data/records/Document.h>
 #include <data/records/DocumentObserver.h>
-#include <data/sync/CanonicalDocumentService.h>
+#include <sync/CanonicalDocumentService.h>
 #include <shared/SimpleStateMachine.h>
 
 #include <QPixmap>

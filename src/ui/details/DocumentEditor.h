@@ -6,7 +6,7 @@
 #include <data/records/DocumentObserver.h>
 #include <data/records/FieldDescriptor.h>
 #include <data/records/RemoteDocument.h>
-#include <data/sync/DocumentFileFetcher.h>
+#include <sync/DocumentFileFetcher.h>
 #include <xmlapi/SearchProvider.h>
 
 #include <QFont>

@@ -13,8 +13,8 @@
 #include <data/records/DocumentValueComparison.h>
 #include <data/store/EventUtils.h>
 #include <data/store/LocalDataStore.h>
-#include <data/sync/DocumentFileFetcher.h>
-#include <data/sync/SyncNotification.h>
+#include <sync/DocumentFileFetcher.h>
+#include <sync/SyncNotification.h>
 
 #include <shared/DebugLog.h>
 #include <shared/SimpleLinkHandler.h>

@@ -1,7 +1,7 @@
 #include "FilterViewsController.h"
 
 #include <data/records/Group.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <ui/dialogs/DetailViewsPane.h>
 #include <ui/web/JSDataStore.h>
 #include <ui/web/WebView.h>

@@ -8,8 +8,8 @@
 #include <data/sidebar/SharedGroup.h>
 #include <data/sidebar/SimpleGroup.h>
 #include <data/sidebar/SyncedFilter.h>
-#include <data/sync/RemoteDataStore.h>
-#include <data/sync/SynchronizeJob.h>
+#include <sync/RemoteDataStore.h>
+#include <sync/SynchronizeJob.h>
 #include <shared/widgets/Throbber.h>
 #include <shared/widgets/ThrobberWidget.h>
 #include <ui/dialogs/SlidingContainerWidget.h>

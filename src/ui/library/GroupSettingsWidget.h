@@ -1,7 +1,7 @@
 #pragma once
 
 #include <data/records/Filter.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <shared/Account.h>
 #include <ui/web/WebEnums.h>
 

@@ -2,7 +2,7 @@
 
 #include "GenericDropHandler.h"
 
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <shared/DebugLog.h>
 #include <ui/web/JSGeneral.h>
 #include <ui/web/WebView.h>

@@ -37,7 +37,7 @@
 #include <data/store/MassDocumentUndoObserver.h>
 #include <data/store/ServiceScheduler.h>
 #include <data/store/UnionDataStore.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <ui/preferences/PreferencesDialog.h>
 #include <ui/preferences/ProxySettingsForm.h>
 #include <ui/web/WebView.h>

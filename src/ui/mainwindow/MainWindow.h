@@ -8,7 +8,7 @@
 #include <data/records/Document.h>
 #include <data/records/NotificationTemplateMap.h>
 #include <data/store/DocumentBatchWriter.h>
-#include <data/sync/DocumentFileFetcher.h>
+#include <sync/DocumentFileFetcher.h>
 
 #include <shared/Account.h>
 #include <shared/LinkHandler.h>
@@ -135,7 +135,7 @@ class MainWindow : public QMainWindow, public MainWindowLinks
     Q_MOC_INCLUDE("importExport/ImportJob.h")
     Q_MOC_INCLUDE("importExport/ImportJobCollection.h")
     Q_MOC_INCLUDE("shared/JobsBatchTracker.h")
-    Q_MOC_INCLUDE("data/sync/RemoteDataStore.h")
+    Q_MOC_INCLUDE("sync/RemoteDataStore.h")
 public:
     enum ViewMode { LibraryMode = 0, ViewerMode = 1, TrashMode = 2, WebViewMode = 3 };
 

@@ -7,7 +7,7 @@
 #include <ui/catalog/CatalogSearchViewPresenter.h>
 #include <ui/catalog/RecommenderViewPresenter.h>
 
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -11,7 +11,7 @@
 #include <data/records/Filter.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <ui/dialogs/DetailViewsPane.h>
 #include <ui/library/FilterViewsController.h>
 #include <ui/library/FiltersView.h>

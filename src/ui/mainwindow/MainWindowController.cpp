@@ -24,7 +24,7 @@
 #include <data/sidebar/UngroupedFilter.h>
 #include <data/store/ApplicationOAuth2.h>
 #include <data/store/DataStore.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <quillery/Uuid.h>
 #include <shared/DebugLog.h>
 #include <shared/Notification.h>

@@ -26,7 +26,7 @@
 #include <data/store/DataStore.h>
 #include <data/store/DocumentUndoObserver.h>
 #include <data/store/MassDocumentUndoObserver.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 
 #include <shared/DebugLog.h>
 #include <shared/NoteFormatter.h>

@@ -17,7 +17,7 @@
 #include <data/store/DataStore.h>
 #include <data/store/ImportHistoryManager.h>
 #include <data/store/UnionDataStore.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <importExport/ExportJob.h>
 #include <importExport/FolderManagerImport.h>
 #include <importExport/ImportExportEventUtils.h>

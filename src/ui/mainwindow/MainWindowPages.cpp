@@ -18,7 +18,7 @@
 #include <data/sidebar/RecommendationsFilter.h>
 #include <data/sidebar/ServicesFilter.h>
 #include <data/store/UnionDataStore.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <ui/catalog/RecommendationsView.h>
 #include <ui/catalog/RecommenderViewPresenter.h>
 

@@ -15,7 +15,7 @@
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/ApplicationOAuth2.h>
 #include <data/store/UnionDataStore.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <httpServer/HttpServerController.h>
 #include <ui/dialogs/CitationStylesMenu.h>
 #include <ui/dialogs/WordProcessorPluginInstalledDialog.h>

@@ -1,7 +1,7 @@
 #include "MainWindow.h"
 
 #include <data/search/SqliteSearchEngine.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 
 using namespace Qt::StringLiterals;
 

@@ -37,8 +37,8 @@
 #include <data/store/HtmlLocalStorageMapper.h>
 #include <data/store/InDatabaseOAuth2Session.h>
 #include <data/store/UnionDataStore.h>
-#include <data/sync/CanonicalDocumentService.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/CanonicalDocumentService.h>
+#include <sync/RemoteDataStore.h>
 
 #include <localData/AbbreviationsStore.h>
 #include <localData/NoOpEventLog.h>

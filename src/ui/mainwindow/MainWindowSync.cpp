@@ -8,10 +8,10 @@
 #include <data/records/ApiError.h>
 #include <data/records/Filter.h>
 #include <data/store/SyncedEventLog.h>
-#include <data/sync/DocumentConflictResolver.h>
-#include <data/sync/RemoteDataStore.h>
-#include <data/sync/SyncNotification.h>
-#include <data/sync/SynchronizeJob.h>
+#include <sync/DocumentConflictResolver.h>
+#include <sync/RemoteDataStore.h>
+#include <sync/SyncNotification.h>
+#include <sync/SynchronizeJob.h>
 
 #include <ui/dialogs/ErrorDialog.h>
 #include <ui/dialogs/NotificationBar.h>

@@ -16,8 +16,8 @@
 #include <data/store/ApplicationOAuth2.h>
 #include <data/store/EventUtils.h>
 #include <data/store/UnionDataStore.h>
-#include <data/sync/RemoteDataStore.h>
-#include <data/sync/SyncNotification.h>
+#include <sync/RemoteDataStore.h>
+#include <sync/SyncNotification.h>
 
 #include <localData/PdfViewStateMapper.h>
 

@@ -1,7 +1,7 @@
 #include "SuggestedDocumentsTableView.h"
 
 #include <data/records/Document.h>
-#include <data/sync/DocumentFileFetcher.h>
+#include <sync/DocumentFileFetcher.h>
 
 #include <QHeaderView>
 #include <QMenu>

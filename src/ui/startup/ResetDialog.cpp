@@ -3,7 +3,7 @@
 #include "ui_ResetDialog.h"
 
 #include <data/maintenance/DataRescue.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <shared/DebugLog.h>
 #include <shared/LinkHandler.h>
 #include <shared/Locations.h>

@@ -1,9 +1,9 @@
 #include "JSDataStore.h"
 
 #include <data/records/Group.h>
-#include <data/sync/RemoteDataStore.h>
-#include <data/sync/SyncNotification.h>
-#include <data/sync/SynchronizeJob.h>
+#include <sync/RemoteDataStore.h>
+#include <sync/SyncNotification.h>
+#include <sync/SynchronizeJob.h>
 #include <shared/DebugLog.h>
 
 #include <QMetaEnum>

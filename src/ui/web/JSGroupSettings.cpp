@@ -3,7 +3,7 @@
 #include <data/records/Folder.h>
 #include <data/records/Group.h>
 #include <data/sidebar/MyPublicationsFilter.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <shared/DebugLog.h>
 
 #include <QMetaEnum>

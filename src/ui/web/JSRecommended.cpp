@@ -3,7 +3,7 @@
 #include <data/models/FolderDocumentsFilter.h>
 #include <data/records/Document.h>
 #include <data/sidebar/RecommendationsFilter.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #include "SendEmailDocumentsSerializer.h"
 
 #include <data/store/AnnotationService.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <openapi/OpenApiDocumentJson.h>
 
 #include <QJsonArray>

@@ -8,7 +8,7 @@
 #include <data/sidebar/RecentlyAddedFilter.h>
 #include <data/sidebar/SharedGroup.h>
 #include <data/sidebar/SyncedFilter.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <shared/DebugLog.h>
 #include <shared/Platform.h>
 #include <shared/widgets/MacStyle.h>

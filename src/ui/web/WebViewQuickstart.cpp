@@ -3,7 +3,7 @@
 #include "JSQuickstart.h"
 
 #include <data/store/EventUtils.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <network/web/WebContentHandler.h>
 
 #include <QUrlQuery>

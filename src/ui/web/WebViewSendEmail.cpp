@@ -6,7 +6,7 @@
 
 #include <data/records/DocumentFile.h>
 #include <data/store/ApplicationOAuth2.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <remote/RemoteFile.h>
 #include <remote/RemoteFilesProxy.h>
 #include <shared/DebugLog.h>

@@ -7,7 +7,7 @@
 #include <wordProcessorIntegration/PluginServer.h>
 
 #include <data/records/Filter.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 
 #include <shared/DebugLog.h>
 #include <shared/widgets/MessageDialog.h>

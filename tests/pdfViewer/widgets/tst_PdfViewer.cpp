@@ -14,7 +14,7 @@
 
 #include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
-#include <data/sync/DocumentFileFetcher.h>
+#include <sync/DocumentFileFetcher.h>
 
 #include <data/records/AnnotationCollection.h>
 #include <localData/EntityAnnotation.h>

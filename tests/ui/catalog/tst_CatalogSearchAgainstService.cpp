@@ -6,9 +6,9 @@
 #include <data/models/DocumentsModel.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/ApplicationOAuth2.h>
-#include <data/sync/CanonicalDocumentService.h>
-#include <data/sync/DocumentRemoteIdMapper.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/CanonicalDocumentService.h>
+#include <sync/DocumentRemoteIdMapper.h>
+#include <sync/RemoteDataStore.h>
 #include <openapi/OpenApiQueryFactory.h>
 #include <shared/Account.h>
 #include <shared/GlobalSettings.h>

@@ -5,7 +5,7 @@
 
 #include <data/models/DocumentsModel.h>
 #include <data/records/ApiError.h>
-#include <data/sync/DocumentRemoteIdMapper.h>
+#include <sync/DocumentRemoteIdMapper.h>
 #include <localData/Event.h>
 #include <localData/EventLog.h>
 #include <openapi/OApiCanonicalDocumentIds.h>

@@ -1,5 +1,5 @@
 #include <localData/Event.h>
-#include <data/sync/CanonicalDocumentService.h>
+#include <sync/CanonicalDocumentService.h>
 #include <localData/EventLog.h>
 #include <shared/Account.h>
 #include <ui/details/CatalogLinkBadge.h>

@@ -1,5 +1,5 @@
 #include <data/records/Document.h>
-#include <data/sync/AnnotationSyncConflictResolver.h>
+#include <sync/AnnotationSyncConflictResolver.h>
 #include <localData/PdfNote.h>
 #include <pdfViewer/widgets/NoteEditor.h>
 #include <ui/dialogs/StickyNoteConflictResolutionDialog.h>

@@ -11,7 +11,7 @@
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
 #include <data/store/ServiceScheduler.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 
 #include <httpServer/JsonHttpClient.h>
 

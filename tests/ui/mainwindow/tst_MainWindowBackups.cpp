@@ -5,7 +5,7 @@
 #include <data/maintenance/BackupTask.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/LocalDataStore.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>

@@ -14,8 +14,8 @@
 #include <data/store/HtmlLocalStorageFactory.h>
 #include <data/store/HtmlLocalStorageMapper.h>
 #include <data/store/LocalDataStore.h>
-#include <data/sync/CanonicalDocumentService.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/CanonicalDocumentService.h>
+#include <sync/RemoteDataStore.h>
 
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>

@@ -6,9 +6,9 @@
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/LocalDataStore.h>
-#include <data/sync/RemoteDataStore.h>
-#include <data/sync/SyncNotification.h>
-#include <data/sync/SynchronizeJob.h>
+#include <sync/RemoteDataStore.h>
+#include <sync/SyncNotification.h>
+#include <sync/SynchronizeJob.h>
 
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>

@@ -9,7 +9,7 @@
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/DataStore.h>
-#include <data/sync/DocumentFileFetcher.h>
+#include <sync/DocumentFileFetcher.h>
 
 #include <citationFormat/CslStyles.h>
 #include <localData/AbbreviationsStore.h>

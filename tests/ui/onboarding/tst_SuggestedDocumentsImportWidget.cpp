@@ -4,7 +4,7 @@
 #include <ui/onboarding/SuggestedDocumentsTableView.h>
 
 #include <data/records/DocumentFile.h>
-#include <data/sync/DocumentFileFetcher.h>
+#include <sync/DocumentFileFetcher.h>
 #include <shared/widgets/Throbber.h>
 #include <shared/widgets/ThrobberWidget.h>
 #include <shared/widgets/WebKitLabel.h>

@@ -4,7 +4,7 @@
 #include <data/maintenance/BackupHelper.h>
 #include <data/maintenance/BackupTask.h>
 #include <data/maintenance/DataRescue.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <shared/Account.h>
 #include <shared/Settings.h>
 #include <shared/SqliteDatabase.h>

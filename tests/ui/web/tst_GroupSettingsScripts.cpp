@@ -10,9 +10,9 @@
 #include <data/sidebar/RecentlyAddedFilter.h>
 #include <data/sidebar/RecommendationsFilter.h>
 #include <data/sidebar/SharedGroup.h>
-#include <data/sync/RemoteDataStore.h>
-#include <data/sync/SyncNotification.h>
-#include <data/sync/SyncQueue.h>
+#include <sync/RemoteDataStore.h>
+#include <sync/SyncNotification.h>
+#include <sync/SyncQueue.h>
 #include <localData/EventLog.h>
 #include <quillery/Uuid.h>
 #include <shared/Account.h>

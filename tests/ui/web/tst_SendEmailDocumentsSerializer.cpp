@@ -3,7 +3,7 @@
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/SharedGroup.h>
 #include <data/store/AnnotationService.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <localData/PdfHighlight.h>
 #include <localData/PdfNote.h>
 #include <shared/Account.h>

@@ -5,7 +5,7 @@
 #include <data/records/RemoteGroup.h>
 #include <data/sidebar/MyPublicationsFilter.h>
 #include <data/sidebar/SharedGroup.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <network/web/WebContentHandler.h>
 #include <quillery/Uuid.h>
 #include <shared/Account.h>

@@ -7,7 +7,7 @@
 #include <data/records/ApiError.h>
 #include <data/records/DocumentFile.h>
 #include <data/sidebar/LibraryGroup.h>
-#include <data/sync/RemoteDataStore.h>
+#include <sync/RemoteDataStore.h>
 #include <network/web/WebContentHandler.h>
 #include <shared/Account.h>
 #include <shared/GlobalSettings.h>

@@ -1,7 +1,7 @@
 #include "DocumentConflictResolutionDialog.h"
 
 #include <data/records/FieldDescriptor.h>
-#include <data/sync/DocumentConflictResolver.h>
+#include <sync/DocumentConflictResolver.h>
 #include <remote/RemoteDocumentsProxy.h>
 #include <ui/details/CatalogLinkBadge.h>
 #include <ui/details/DocumentEditor.h>

@@ -1,6 +1,6 @@
 #include <RecordTestSupport.h>
 #include <data/records/FieldDescriptor.h>
-#include <data/sync/DocumentConflictResolver.h>
+#include <sync/DocumentConflictResolver.h>
 #include <ui/details/DocumentEditor.h>
 #include <ui/dialogs/sync/DocumentConflictResolutionDialog.h>
 

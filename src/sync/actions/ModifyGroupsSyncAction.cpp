@@ -1,0 +1,49 @@
+#include "ModifyGroupsSyncAction.h"
+
+#include <sync/RemoteDataStore.h>
+#include <sync/SyncDriver.h>
+
+#include <remote/RemoteGroupsProxy.h>
+#include <shared/DebugLog.h>
+
+ModifyGroupsSyncAction::ModifyGroupsSyncAction(RemoteDataStore *store, SyncDriver *driver)
+    : SendGroupsSyncAction(store, driver, SynchronizeJob::ModifyGroups, "modified")
+{
+}
+
+QList<QMetaObject::Connection> ModifyGroupsSyncAction::connectGroupsProxy(RemoteGroupsProxy *proxy)
+{
+    return { connect(proxy, &RemoteGroupsProxy::updated, this, &ModifyGroupsSyncAction::groupsSent),
+        connect(
+            proxy, &RemoteGroupsProxy::updateFailed, this, &ModifyGroupsSyncAction::sendFailed) };
+}
+
+QList<RemoteGroup> ModifyGroupsSyncAction::groupsToSend()
+{
+    return m_store->unsyncedModifiedGroups();
+}
+
+void ModifyGroupsSyncAction::sendRecords(const QList<RemoteGroup> &groups)
+{
+    m_groupsProxy->update(groups);
+}
+
+void ModifyGroupsSyncAction::applySentGroups(const QList<RemoteGroup> &groups)
+{
+    m_store->groupsModified(groups);
+}
+
+void ModifyGroupsSyncAction::sendFailed(const ApiError &error)
+{
+    if (error.errorType() == ApiError::OUTOFDATE) {
+        LOG_STANDARD << "the groups changed on the server; listing them again";
+        m_driver->restartSync(this);
+        return;
+    }
+    // A clash that names no folder leaves nothing to renew.
+    if (error.errorType() == ApiError::UUIDCLASH && error.uuidList().isEmpty()) {
+        fail(error);
+        return;
+    }
+    SendGroupsSyncAction::sendFailed(error);
+}

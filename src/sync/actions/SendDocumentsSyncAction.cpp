@@ -1,0 +1,89 @@
+#include "SendDocumentsSyncAction.h"
+
+#include <data/records/Group.h>
+#include <sync/RemoteDataStore.h>
+
+#include <remote/RemoteDocumentsProxy.h>
+
+#include <QSet>
+
+SendDocumentsSyncAction::SendDocumentsSyncAction(
+    RemoteDataStore *store, SyncDriver *driver, SynchronizeJob::Action action)
+    : SyncAction(store, driver, action)
+    , m_store(store)
+{
+}
+
+void SendDocumentsSyncAction::setDocumentsProxy(RemoteDocumentsProxy *proxy)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    if (proxy)
+        m_connections = connectDocumentsProxy(proxy);
+    m_documentsProxy = proxy;
+}
+
+void SendDocumentsSyncAction::resetSends()
+{
+    m_skippedCount = 0;
+    m_sendCounts.clear();
+    m_lastBatch.clear();
+}
+
+QList<int> SendDocumentsSyncAction::nextBatch(const QList<int> &ids)
+{
+    return takeBatch(ids);
+}
+
+QList<int> SendDocumentsSyncAction::nextBatch(const QSet<int> &ids)
+{
+    return takeBatch(ids);
+}
+
+template <typename Ids> QList<int> SendDocumentsSyncAction::takeBatch(const Ids &ids)
+{
+    QList<int> batch;
+    for (int id : ids) {
+        if (batch.size() >= RemoteDataStore::BATCH_SIZE)
+            break;
+        // Sent before in this step and never confirmed: it waits for the next run.
+        if (m_sendCounts.value(id) >= MaxSendsPerDocument)
+            continue;
+        const Document::Pointer document = m_store->documentFromLocalId(id);
+        if (!document)
+            continue;
+        if (m_store->canSyncChangesInGroup(document->group()))
+            batch.append(id);
+        else
+            ++m_skippedCount;
+    }
+    return batch;
+}
+
+void SendDocumentsSyncAction::sendBatch(const QList<int> &batch)
+{
+    QList<RemoteDocument> records;
+    records.reserve(batch.size());
+    for (int id : batch)
+        records.append(m_store->createRemoteDocument(id));
+    m_store->updateRemoteDocumentPayloads(&records);
+    for (int id : batch) {
+        ++m_sendCounts[id];
+        m_sentEditCounts.insert(id, m_store->documentEditCount(id));
+    }
+    m_lastBatch = batch;
+    sendRecords(records);
+}
+
+void SendDocumentsSyncAction::unsendLastBatch()
+{
+    for (int id : std::as_const(m_lastBatch))
+        --m_sendCounts[id];
+}
+
+bool SendDocumentsSyncAction::editedSinceSent(int localId) const
+{
+    const auto sent = m_sentEditCounts.constFind(localId);
+    return sent != m_sentEditCounts.constEnd() && *sent != m_store->documentEditCount(localId);
+}

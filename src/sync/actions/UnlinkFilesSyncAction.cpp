@@ -1,0 +1,80 @@
+#include "UnlinkFilesSyncAction.h"
+
+#include <sync/RemoteDataStore.h>
+#include <sync/SyncDriver.h>
+
+#include <remote/RemoteFilesProxy.h>
+#include <shared/DebugLog.h>
+#include <shared/SqlQuery.h>
+
+UnlinkFilesSyncAction::UnlinkFilesSyncAction(RemoteDataStore *store, SyncDriver *driver)
+    : TransferFilesSyncAction(store, driver, SynchronizeJob::UnlinkFiles)
+{
+}
+
+QList<QMetaObject::Connection> UnlinkFilesSyncAction::connectFilesProxy(RemoteFilesProxy *proxy)
+{
+    return { connect(proxy, &RemoteFilesProxy::unlinked, this,
+                 &UnlinkFilesSyncAction::filesUnlinked),
+        connect(proxy, &RemoteFilesProxy::unlinkFailed, this,
+            &UnlinkFilesSyncAction::fileUnlinkFailed) };
+}
+
+void UnlinkFilesSyncAction::start()
+{
+    m_requestsSent = 0;
+    unlinkFiles();
+}
+
+void UnlinkFilesSyncAction::unlinkFiles()
+{
+    const QList<RemoteFile> &files = m_remoteDataStore->m_filesToUnlink;
+    if (files.isEmpty()) {
+        m_driver->actionDone(this);
+        return;
+    }
+    if (m_requestsSent >= MaxRequestsPerRun) {
+        LOG_STANDARD << "Server did not confirm the removal of" << files.size()
+                     << "files; trying again in the next run";
+        m_driver->actionDone(this);
+        return;
+    }
+    LOG_ASSERT(m_filesProxy, m_driver->actionFailed(this, ApiError()); return );
+    ++m_requestsSent;
+    m_filesProxy->unlink(files);
+}
+
+void UnlinkFilesSyncAction::filesUnlinked(const QList<RemoteFile> &files)
+{
+    // A late answer still tells what the server removed, so it is applied; only the running
+    // step goes on.
+    {
+        SqlTransaction transaction(m_remoteDataStore->database());
+        ++m_remoteDataStore->m_applyingServerChanges;
+        for (const RemoteFile &file : files) {
+            // The confirmation covers every entry of that file, also one queued twice.
+            m_remoteDataStore->m_filesToUnlink.removeAll(file);
+            const Document::Pointer document
+                = m_remoteDataStore->documentFromRemoteId(file.documentId);
+            LOG_ASSERT(document, continue);
+            QList<DocumentFile> attachments = document->files();
+            for (DocumentFile &attachment : attachments) {
+                if (attachment.hash().compare(file.hash, Qt::CaseInsensitive) == 0) {
+                    attachment.setRemoteFile(QUrl());
+                    break;
+                }
+            }
+            document->setFiles(attachments);
+        }
+        --m_remoteDataStore->m_applyingServerChanges;
+    }
+    // Reported only once the changes are committed: the next step may start from the report.
+    if (inProgress())
+        unlinkFiles();
+}
+
+void UnlinkFilesSyncAction::fileUnlinkFailed(const ApiError &error)
+{
+    if (inProgress())
+        m_driver->actionFailed(this, error);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <sync/actions/TransferFilesSyncAction.h>
+
+#include <data/records/ApiError.h>
+#include <remote/RemoteFile.h>
+
+#include <QList>
+
+// Removes from the web service the copies of the files on the store's unlink list, all in one
+// request, and clears the remote URL of each attachment the server reports as removed. Entries
+// the answer leaves out are sent again, a bounded number of times per run; a failed request
+// keeps the whole list for the next run. GUI thread; the store and the proxy are not owned.
+class UnlinkFilesSyncAction final : public TransferFilesSyncAction
+{
+    Q_OBJECT
+public:
+    // Requests one run may send before the entries still unconfirmed wait for the next run.
+    static constexpr int MaxRequestsPerRun = 5;
+
+    UnlinkFilesSyncAction(RemoteDataStore *store, SyncDriver *driver);
+
+    void start() override;
+    void unlinkFiles();
+
+private Q_SLOTS:
+    void filesUnlinked(const QList<RemoteFile> &files);
+    void fileUnlinkFailed(const ApiError &error);
+
+protected:
+    QList<QMetaObject::Connection> connectFilesProxy(RemoteFilesProxy *proxy) override;
+
+private:
+    int m_requestsSent = 0;
+};

@@ -1,0 +1,157 @@
+#include "UploadFilesSyncAction.h"
+
+#include <data/records/DocumentFileUtils.h>
+#include <data/store/MergeDataMapper.h>
+#include <sync/RemoteDataStore.h>
+#include <sync/SyncDriver.h>
+
+#include <remote/RemoteFilesProxy.h>
+#include <shared/DebugLog.h>
+
+UploadFilesSyncAction::UploadFilesSyncAction(RemoteDataStore *store, SyncDriver *driver)
+    : TransferFilesSyncAction(store, driver, SynchronizeJob::UploadFiles)
+{
+}
+
+QList<QMetaObject::Connection> UploadFilesSyncAction::connectFilesProxy(RemoteFilesProxy *proxy)
+{
+    return { connect(proxy, &RemoteFilesProxy::created, this, &UploadFilesSyncAction::fileUploaded),
+        connect(proxy, &RemoteFilesProxy::createFailed, this,
+            &UploadFilesSyncAction::fileUploadFailed) };
+}
+
+void UploadFilesSyncAction::start()
+{
+    uploadNextFile();
+}
+
+void UploadFilesSyncAction::uploadNextFile()
+{
+    QList<RemoteFile> &files = m_remoteDataStore->m_filesToUpload;
+    beginNextFile(&files);
+    while (!files.isEmpty()) {
+        if (!inProgress())
+            return;
+        RemoteFile entry = files.first();
+        const Document::Pointer document
+            = m_remoteDataStore->documentFromRemoteId(entry.documentId);
+        if (document
+            && m_remoteDataStore->shouldTransferFiles(
+                document, RemoteDataStore::UploadAttachments)) {
+            if (entry.uri.isEmpty()) {
+                LOG_STANDARD
+                    << "ASSERT: (!m_remoteDataStore->m_filesToUpload.first().url.isEmpty())";
+                files.removeFirst();
+                continue;
+            }
+            LOG_ASSERT(m_filesProxy, m_driver->actionFailed(this, ApiError()); return );
+            // The document may have moved to another group since the preparation.
+            const auto group = m_remoteDataStore->m_remoteGroupMap.constFind(document->group());
+            entry.groupId = group == m_remoteDataStore->m_remoteGroupMap.cend()
+                ? RemoteFile::NoGroup
+                : group->remoteId;
+            entry.document = document;
+            m_remoteDataStore->m_dataTransferred = true;
+            m_filesProxy->create(entry);
+            return;
+        }
+        files.removeFirst();
+    }
+    m_driver->actionDone(this);
+}
+
+void UploadFilesSyncAction::fileUploaded(const RemoteFile &file)
+{
+    if (!inProgress())
+        return;
+    {
+        const QList<RemoteFile> &files = m_remoteDataStore->m_filesToUpload;
+        // Not the answer to the request under way (one of a run that was stopped): that
+        // request still answers.
+        if (files.isEmpty() || files.first().hash.compare(file.hash, Qt::CaseInsensitive) != 0
+            || (file.documentId != 0 && file.documentId != files.first().documentId)) {
+            LOG_STANDARD << "Uploaded file that was not sent now:" << file.hash;
+            return;
+        }
+    }
+    if (SynchronizeJob *job = m_driver->syncJob())
+        job->incrementCurrentActionProgress(1);
+    QList<RemoteFile> &files = m_remoteDataStore->m_filesToUpload;
+    if (!files.isEmpty()) {
+        updateDocumentBaseValue();
+        files.removeFirst();
+    }
+    uploadNextFile();
+}
+
+void UploadFilesSyncAction::updateDocumentBaseValue()
+{
+    const QList<RemoteFile> &files = m_remoteDataStore->m_filesToUpload;
+    LOG_ASSERT(!files.isEmpty(), return );
+    MergeDataMapper *mapper = m_remoteDataStore->m_mergeDataMapper.get();
+    LOG_ASSERT(mapper, return );
+    const RemoteFile entry = files.first();
+    const Document::Pointer document = m_remoteDataStore->documentFromRemoteId(entry.documentId);
+    if (!document)
+        return;
+    const int localId = m_remoteDataStore->idFromDocument(document);
+
+    const MergeDataMapper::Values values = mapper->fetchBaseValues(localId);
+    const auto base = std::find_if(values.cbegin(), values.cend(),
+        [](const auto &value) { return value.first == Document::FilesField; });
+    if (base == values.cend())
+        return;
+    QList<DocumentFile> baseFiles;
+    if (base->second.canConvert<QList<DocumentFile>>())
+        baseFiles = base->second.value<QList<DocumentFile>>();
+
+    const QList<DocumentFile> current = document->files();
+    const auto uploaded
+        = std::find_if(current.cbegin(), current.cend(), [&entry](const DocumentFile &file) {
+              return file.hash().compare(entry.hash, Qt::CaseInsensitive) == 0;
+          });
+    if (uploaded == current.cend())
+        return;
+    baseFiles.append(*uploaded);
+    const bool same = DocumentFileUtils::compareDocumentFileListsByHash(baseFiles, current);
+
+    DataStore::Transaction transaction(m_remoteDataStore);
+    // A base value is never overwritten: it goes first.
+    mapper->clearBaseValue(localId, Document::FilesField);
+    if (!same)
+        mapper->recordBaseValue(localId, Document::FilesField, QVariant::fromValue(baseFiles));
+}
+
+void UploadFilesSyncAction::fileUploadFailed(const ApiError &error)
+{
+    if (!inProgress())
+        return;
+    if (SynchronizeJob *job = m_driver->syncJob())
+        job->incrementCurrentActionProgress(1);
+    QList<RemoteFile> &files = m_remoteDataStore->m_filesToUpload;
+    switch (error.errorType()) {
+    case ApiError::CLIENTFILENOTFOUND:
+        break;
+    case ApiError::CLIENTFILECONTENTCHANGED:
+        if (!files.isEmpty())
+            m_remoteDataStore->fileContentChanged(files.first().uri);
+        break;
+    case ApiError::FILESIZELIMITEXCEEDED:
+        m_remoteDataStore->reportNonFatalError(error.errorMessage().text);
+        break;
+    case ApiError::SERVICEUNAVAILABLE:
+        break;
+    default:
+        m_driver->actionFailed(this, error);
+        return;
+    }
+    if (error.errorType() == ApiError::SERVICEUNAVAILABLE) {
+        m_remoteDataStore->reportNonFatalError(
+            tr("There was a temporary problem uploading some of your files."));
+        files.clear();
+    } else if (!files.isEmpty()) {
+        files.removeFirst();
+    }
+    // Without a job the list is dropped and the step reports done.
+    uploadNextFile();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <sync/actions/TransferFilesSyncAction.h>
+
+#include <data/records/ApiError.h>
+#include <remote/RemoteFile.h>
+
+#include <QList>
+
+// Sends, one at a time, the files on the store's upload list and, after each, adds the file to
+// its document's merge base of attachments. A missing or changed local file, or one over the
+// size limit, is skipped; a temporary server problem ends the uploads of the run with one
+// message; any other failure fails the step and keeps the list for the next run. GUI thread;
+// the store and the proxy are not owned.
+class UploadFilesSyncAction final : public TransferFilesSyncAction
+{
+    Q_OBJECT
+public:
+    UploadFilesSyncAction(RemoteDataStore *store, SyncDriver *driver);
+
+    void start() override;
+    void uploadNextFile();
+    // Records the first entry of the upload list, just sent, in its document's merge base.
+    void updateDocumentBaseValue();
+
+private Q_SLOTS:
+    void fileUploaded(const RemoteFile &file);
+    void fileUploadFailed(const ApiError &error);
+
+protected:
+    QList<QMetaObject::Connection> connectFilesProxy(RemoteFilesProxy *proxy) override;
+};
