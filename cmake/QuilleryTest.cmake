@@ -69,6 +69,16 @@ function(quillery_add_test name)
         LABELS "${folder}"
         TIMEOUT ${QUILLERY_TEST_TIMEOUT}
         ENVIRONMENT "${environment}")
+    quillery_test_uses_temporary_folder(${name})
+endfunction()
+
+# The test keeps its temporary files in the run's temporary folder (tests/CMakeLists.txt), which
+# must be empty once every test has ended.
+function(quillery_test_uses_temporary_folder name)
+    if(QUILLERY_TEST_TEMPORARY_FOLDER)
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "TMPDIR=${QUILLERY_TEST_TEMPORARY_FOLDER}")
+        set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED temporaryFolder)
+    endif()
 endfunction()
 
 # The program of a folder's tests; its main is written once the folder's CMakeLists.txt has added
