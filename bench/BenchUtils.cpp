@@ -127,6 +127,23 @@ QString runFolder()
     return path;
 }
 
+void keepHomeInRunFolder()
+{
+    const QString home = runFolder() + u"/home"_s;
+    const QString runtime = home + u"/runtime"_s;
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + u"/.config"_s));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + u"/.local/share"_s));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home + u"/.cache"_s));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    // No session bus: a keyring call would otherwise start one (and a keyring daemon that stays
+    // after the run) or reach the user's keyring. The program falls back on its secrets file;
+    // a benchmark that starts the program gives it a bus of the run's own.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
 void keepLogInRunFolder()
 {
     if (auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog()))

@@ -29,6 +29,13 @@ QString corpusFolder();
 // one of a live process. Make temporary folders inside it:
 // QTemporaryDir(BenchUtils::runFolder() + "/home-XXXXXX").
 QString runFolder();
+// Points HOME and the XDG folders (configuration, data, cache, runtime) into runFolder(), so
+// that nothing a run writes (settings, the test mode's folders under HOME, caches, keyrings,
+// documents folders) reaches the user's home or outlives the run, and each run starts fresh;
+// the run has no session bus.
+// Call it first in main, before the application object and before a benchmark chooses folders
+// of its own.
+void keepHomeInRunFolder();
 // Sends the program's log, which only the program's own start-up places, into runFolder():
 // left alone, it is written to the working folder and stays there after the run. Call it
 // right after making the application object.

@@ -69,6 +69,7 @@ QList<Annotation::Pointer> makeAnnotations(int pages, int notes, int highlights)
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QGuiApplication application(argc, argv);
     BenchUtils::keepLogInRunFolder();
     QCommandLineParser parser;

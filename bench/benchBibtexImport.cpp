@@ -116,6 +116,7 @@ void timeBibtex(const QString &folder)
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QCoreApplication app(argc, argv);
     BenchUtils::keepLogInRunFolder();
     QStandardPaths::setTestModeEnabled(true);

@@ -51,6 +51,7 @@ QString percent(qint64 equal, qint64 values)
 
 int main(int argc, char **argv)
 {
+    BenchUtils::keepHomeInRunFolder();
     QCoreApplication app(argc, argv);
     BenchUtils::keepLogInRunFolder();
     QStandardPaths::setTestModeEnabled(true);

@@ -108,6 +108,7 @@ QString notificationText(MainWindow *window)
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QTemporaryDir home(BenchUtils::runFolder() + u"/home-XXXXXX"_s);
     BenchWindow::useHome(home.path());
     // A page the window may show runs in the web engine, which as root needs its sandbox off.

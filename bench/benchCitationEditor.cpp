@@ -117,6 +117,7 @@ double timeDirectMatch(SqliteDatabase *database, const QString &match)
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -441,6 +441,7 @@ int runBenchmarks()
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // Run as root, Chromium lowers the priority of a hidden page's renderer (nice 5), which it
     // does only where it may raise it again: not for a user's own desktop session. The page

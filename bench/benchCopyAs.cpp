@@ -197,6 +197,7 @@ int run(const QString &dataDirectory, const QString &key)
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The hidden page's renderer runs at node's priority, as on a user's own desktop.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");

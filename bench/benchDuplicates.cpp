@@ -323,6 +323,7 @@ int runImport(LocalDataStore *store, const QList<Document::Pointer> &documents,
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -93,6 +93,7 @@ double median(QList<double> values)
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     WebContentHandler::registerUrlScheme();
     QApplication app(argc, argv);

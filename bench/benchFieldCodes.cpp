@@ -16,6 +16,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char **argv)
 {
+    BenchUtils::keepHomeInRunFolder();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     BenchUtils::keepLogInRunFolder();

@@ -585,6 +585,7 @@ int timeDetector(const QString &home, int rounds)
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QTemporaryDir home(BenchUtils::runFolder() + u"/home-XXXXXX"_s);
     BenchWindow::useHome(home.path());
     // A home of its own: no reference manager of the machine's user is found.

@@ -137,6 +137,7 @@ void runClient(const std::function<void()> &client)
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QCoreApplication app(argc, argv);
     BenchUtils::keepLogInRunFolder();
     const int count = app.arguments().size() > 1 ? app.arguments().at(1).toInt() : 2000;

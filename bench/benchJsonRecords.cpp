@@ -119,6 +119,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QCoreApplication app(argc, argv);
     BenchUtils::keepLogInRunFolder();
     QCommandLineParser parser;

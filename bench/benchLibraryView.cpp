@@ -695,6 +695,7 @@ void timeRename(MainWindow *window, TimingApplication *app, Document::Field fiel
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     // A home of its own: settings and the window's files stay out of the user's.
     // A home kept between runs keeps the search index made in it.
     QTemporaryDir temporaryHome(BenchUtils::runFolder() + u"/temporaryHome-XXXXXX"_s);

@@ -95,6 +95,7 @@ qint64 timeUpgradeAndRepair(const QString &path, DataCleaner::RepairMode mode, b
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QCoreApplication app(argc, argv);
     BenchUtils::keepLogInRunFolder();
     QStandardPaths::setTestModeEnabled(true);

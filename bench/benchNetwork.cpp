@@ -150,6 +150,7 @@ QString throughput(qint64 bytes, double seconds)
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     // The downloads go into a home of their own, removed at the end.
     QTemporaryDir home(BenchUtils::runFolder() + u"/home-XXXXXX"_s);
     if (!home.isValid())

@@ -84,6 +84,7 @@ double curlCalls(const QTemporaryDir &dir, const QUrl &url, int count)
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QCoreApplication app(argc, argv);
     BenchUtils::keepLogInRunFolder();
     QCommandLineParser parser;

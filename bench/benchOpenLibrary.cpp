@@ -51,6 +51,7 @@ void printReaderStages(const QString &filePath)
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QCoreApplication app(argc, argv);
     BenchUtils::keepLogInRunFolder();
     // Settings read by the store come from the test locations, never the user's.

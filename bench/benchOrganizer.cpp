@@ -131,6 +131,7 @@ int countFiledUnder(const QList<Document::Pointer> &documents, const QString &fo
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QCoreApplication app(argc, argv);
     BenchUtils::keepLogInRunFolder();
     QStandardPaths::setTestModeEnabled(true);

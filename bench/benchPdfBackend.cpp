@@ -59,6 +59,7 @@ void waitUntil(const std::function<bool()> &done)
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QGuiApplication application(argc, argv);
     BenchUtils::keepLogInRunFolder();
     const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1])

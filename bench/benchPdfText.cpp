@@ -61,6 +61,7 @@ qsizetype popplerAlone(const QString &path)
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QCoreApplication application(argc, argv);
     BenchUtils::keepLogInRunFolder();
     QCommandLineParser parser;

@@ -257,6 +257,7 @@ struct Frame
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QApplication application(argc, argv);
     BenchUtils::keepLogInRunFolder();
     QString file = u"/usr/share/doc/texlive-doc/latex/biblatex/biblatex.pdf"_s;

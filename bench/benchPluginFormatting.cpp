@@ -94,6 +94,7 @@ template <typename T> T median(QList<T> values)
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication application(argc, argv);
     BenchUtils::keepLogInRunFolder();

@@ -133,6 +133,7 @@ Opening openPreferences(MainWindow *window)
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QTemporaryDir home(BenchUtils::runFolder() + u"/home-XXXXXX"_s);
     BenchWindow::useHome(home.path());
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

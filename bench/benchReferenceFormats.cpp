@@ -130,6 +130,7 @@ void timeImport(
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QCoreApplication app(argc, argv);
     BenchUtils::keepLogInRunFolder();
     QStandardPaths::setTestModeEnabled(true);

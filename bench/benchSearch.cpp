@@ -119,6 +119,7 @@ void pickTerms(LocalDataStore *store, int count, QStringList *titleWords, QStrin
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QCoreApplication app(argc, argv);
     BenchUtils::keepLogInRunFolder();
     QStandardPaths::setTestModeEnabled(true);

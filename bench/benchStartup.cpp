@@ -403,6 +403,7 @@ int timeWithAndWithoutTips(const QString &programPath, const QString &library, i
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QCoreApplication app(argc, argv);
     BenchUtils::keepLogInRunFolder();
     QCommandLineParser parser;

@@ -136,6 +136,7 @@ qint64 timeRun(RemoteDataStore *store, const std::function<void()> &start, qint6
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     // No window is shown: the program needs no display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

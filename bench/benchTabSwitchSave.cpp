@@ -162,6 +162,7 @@ private:
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QTemporaryDir home(BenchUtils::runFolder() + u"/home-XXXXXX"_s);
     BenchWindow::useHome(home.path());
     TurnWatchingApplication app(argc, argv);

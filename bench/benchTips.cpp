@@ -151,6 +151,7 @@ bool benchFollowing()
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -187,6 +187,7 @@ TreeRound treeTime(const QString &home, int expected)
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QTemporaryDir sandbox(BenchUtils::runFolder() + u"/sandbox-XXXXXX"_s);
     qputenv("XDG_DATA_HOME", (sandbox.path() + u"/data"_s).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (sandbox.path() + u"/config"_s).toLocal8Bit());

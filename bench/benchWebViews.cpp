@@ -122,6 +122,7 @@ void measure(QWebEngineView *view, const QUrl &url, Figures *figures)
 
 int main(int argc, char **argv)
 {
+    BenchUtils::keepHomeInRunFolder();
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     WebContentHandler::registerUrlScheme();
     QApplication app(argc, argv);

@@ -161,6 +161,7 @@ int readAnswer(const QString &path)
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QCoreApplication app(argc, argv);
     BenchUtils::keepLogInRunFolder();
     QCommandLineParser parser;

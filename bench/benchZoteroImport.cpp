@@ -46,6 +46,7 @@ qint64 timeSyncRun(ZoteroSync *sync, int *documents)
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QTemporaryDir home(BenchUtils::runFolder() + u"/home-XXXXXX"_s);
     if (!home.isValid())
         return 1;

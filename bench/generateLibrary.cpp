@@ -553,6 +553,7 @@ private:
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QCoreApplication app(argc, argv);
     BenchUtils::keepLogInRunFolder();
     // Settings read by the store come from the test locations, never the user's.

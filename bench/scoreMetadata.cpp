@@ -117,6 +117,7 @@ Document::Pointer importPdf(PdfImportPlugin *plugin, const QString &path)
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     QCoreApplication application(argc, argv);
     BenchUtils::keepLogInRunFolder();
     QStandardPaths::setTestModeEnabled(true);

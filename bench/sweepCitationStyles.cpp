@@ -591,6 +591,7 @@ int runSweep(const QCommandLineParser &parser)
 
 int main(int argc, char *argv[])
 {
+    BenchUtils::keepHomeInRunFolder();
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-renderer-backgrounding");
