@@ -48,6 +48,9 @@ function(quillery_add_test name)
         file(CREATE_LINK "${group}" "${program}" SYMBOLIC)
     endif()
     set_target_properties(${name} PROPERTIES QUILLERY_TEST_PROGRAM "${program}")
+    # No session bus: on a display, a keyring call would start one by itself, with a keyring
+    # daemon that outlives the test. The keyring test brings a private session of its own.
+    set(noSessionBus "DBUS_SESSION_BUS_ADDRESS=disabled:")
     if(ARG_XVFB)
         # Each test looks for a free display from a number of its own: tests started at the same
         # moment would otherwise both find the first free number, and one of their servers fail.
@@ -60,10 +63,10 @@ function(quillery_add_test name)
         math(EXPR serverNumber "100 + 20 * ${xvfbTests}")
         add_test(NAME ${name}
             COMMAND xvfb-run -a -n ${serverNumber} -s "-screen 0 1280x800x24" "${program}")
-        set(environment "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QUILLERY_DISABLE_BREAKPAD=1")
+        set(environment "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;QUILLERY_DISABLE_BREAKPAD=1;${noSessionBus}")
     else()
         add_test(NAME ${name} COMMAND "${program}")
-        set(environment "QT_QPA_PLATFORM=offscreen;QUILLERY_DISABLE_BREAKPAD=1")
+        set(environment "QT_QPA_PLATFORM=offscreen;QUILLERY_DISABLE_BREAKPAD=1;${noSessionBus}")
     endif()
     set_tests_properties(${name} PROPERTIES
         LABELS "${folder}"
