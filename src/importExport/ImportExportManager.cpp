@@ -23,6 +23,7 @@
 #include <localData/AbbreviationsStore.h>
 #include <network/FileDownloader.h>
 #include <network/NetworkAccess.h>
+#include <quillery/ReadableFiles.h>
 #include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
 #include <shared/QuilleryLocale.h>
@@ -123,8 +124,15 @@ ImportJob *ImportExportManager::importFromUrl(
 {
     if (error)
         *error = NoImportError;
-    ImportPlugin *plugin = findImportPlugin(QString(), url, nullptr, allowAnyFile);
-    if (!plugin) {
+    const QString path = url.toLocalFile();
+    ImportPlugin *candidate = nullptr;
+    ImportPlugin *plugin = importPluginByName(QString(), url, &candidate);
+    // A local file that its name ties to no format is judged by its content, which the job
+    // reads on the import thread: a pipe or a device file must not stop the window.
+    const bool byContent = !plugin && candidate && !path.isEmpty();
+    if (!plugin && !byContent && allowAnyFile)
+        plugin = candidate;
+    if (!plugin && !byContent) {
         if (isWebScheme(url)) {
             ImportJob *job = createImportJob(nullptr, url, error);
             if (job)
@@ -138,8 +146,9 @@ ImportJob *ImportExportManager::importFromUrl(
     ImportJob *job = createImportJob(plugin, url, error);
     if (!job)
         return nullptr;
-    const QString path = url.toLocalFile();
     if (!path.isEmpty()) {
+        if (byContent)
+            job->setPluginChooser(contentChooser(candidate, allowAnyFile));
         job->setDevice(new QFile(path)); // owned by the job, which opens it
         job->setFriendlyName(QFileInfo(path).baseName());
         startJob(job);
@@ -222,29 +231,16 @@ QList<ImportFolderJob *> ImportExportManager::importFolder(const QString &path, 
 ImportPlugin *ImportExportManager::findImportPlugin(
     const QString &mimeType, const QUrl &url, QIODevice *device, bool allowAnyFile) const
 {
-    ImportPlugin *result = nullptr;
     ImportPlugin *candidate = nullptr;
-    if (!mimeType.isEmpty()) {
-        ImportPlugin *byMime = importPluginForMimeType(mimeType);
-        if (byMime && !isDefaultPlugin(byMime))
-            result = byMime;
-        else
-            candidate = byMime;
-    }
-    if (!result) {
-        ImportPlugin *byName = importPluginForUrl(url, false);
-        if (byName && !isDefaultPlugin(byName))
-            result = byName;
-        else if (byName)
-            candidate = byName;
-    }
+    ImportPlugin *result = importPluginByName(mimeType, url, &candidate);
     if (!result) {
         ImportPlugin *byContent = nullptr;
         if (device && !device->isSequential()
             && (device->isOpen() || device->open(QIODevice::ReadOnly))) {
             byContent = importPluginForContent(device);
             device->close();
-        } else if (const QString path = url.toLocalFile(); !path.isEmpty()) {
+        } else if (const QString path = url.toLocalFile();
+                   !path.isEmpty() && ReadableFiles().isOrdinaryFile(path)) {
             // An unreadable file would read as empty, which only the catch-all accepts; the
             // catch-all is the candidate already, since its pattern matches every name.
             QFile file(path);
@@ -256,6 +252,37 @@ ImportPlugin *ImportExportManager::findImportPlugin(
     if (!allowAnyFile && isDefaultPlugin(result))
         return nullptr;
     return result;
+}
+
+ImportPlugin *ImportExportManager::importPluginByName(
+    const QString &mimeType, const QUrl &url, ImportPlugin **candidate) const
+{
+    ImportPlugin *found = nullptr;
+    if (!mimeType.isEmpty()) {
+        ImportPlugin *byMime = importPluginForMimeType(mimeType);
+        if (byMime && !isDefaultPlugin(byMime))
+            return byMime;
+        found = byMime;
+    }
+    ImportPlugin *byName = importPluginForUrl(url, false);
+    if (byName && !isDefaultPlugin(byName))
+        return byName;
+    if (byName)
+        found = byName;
+    if (candidate)
+        *candidate = found;
+    return nullptr;
+}
+
+ImportJob::PluginChooser ImportExportManager::contentChooser(
+    ImportPlugin *candidate, bool allowAnyFile) const
+{
+    return [registry = m_registry, candidate, allowAnyFile](QIODevice *device) {
+        ImportPlugin *plugin = pluginForContent(registry, device);
+        if (!plugin)
+            plugin = candidate;
+        return !allowAnyFile && isDefaultPlugin(plugin) ? nullptr : plugin;
+    };
 }
 
 ImportPlugin *ImportExportManager::importPluginForUrl(
@@ -289,9 +316,15 @@ ImportPlugin *ImportExportManager::importPluginForMimeType(const QString &mimeTy
 
 ImportPlugin *ImportExportManager::importPluginForContent(QIODevice *device) const
 {
-    if (!device || !m_registry)
+    return pluginForContent(m_registry, device);
+}
+
+ImportPlugin *ImportExportManager::pluginForContent(
+    const ImportPluginRegistry *registry, QIODevice *device)
+{
+    if (!device || !registry)
         return nullptr;
-    const QList<ImportPlugin *> plugins = m_registry->importPlugins();
+    const QList<ImportPlugin *> plugins = registry->importPlugins();
     for (ImportPlugin *plugin : plugins) {
         const qint64 position = device->pos();
         if (plugin->canImportFrom(device))
@@ -449,7 +482,11 @@ void ImportExportManager::downloadCompleted(FileDownloader *downloader)
     job->setDevice(new QFile(info.filePath)); // owned by the job
     updateJobUrl(job, localUrl.toString());
     const QString mimeType = info.contentType.section(u';', 0, 0).trimmed();
-    job->setPlugin(findImportPlugin(mimeType, localUrl, job->device(), true));
+    // After a download the catch-all is always allowed; the content is read by the job.
+    ImportPlugin *candidate = nullptr;
+    job->setPlugin(importPluginByName(mimeType, localUrl, &candidate));
+    if (!job->plugin())
+        job->setPluginChooser(contentChooser(candidate, true));
     QString name = info.fileName.isEmpty() ? info.hash : QFileInfo(info.fileName).baseName();
     if (!downloader->url().host().isEmpty())
         name += u" @ "_s + downloader->url().host();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImportJob.h"
 #include "ImportPlugin.h"
 
 #include <data/records/Document.h>
@@ -22,7 +23,6 @@ class ExportJob;
 class ExportPlugin;
 class FileDownloader;
 class ImportFolderJob;
-class ImportJob;
 class ImportPluginRegistry;
 class ImportPostProcessor;
 class QIODevice;
@@ -49,7 +49,10 @@ public:
     ~ImportExportManager() override;
 
     // Each returns started jobs, or null/empty; allowAnyFile lets the catch-all plug-in take
-    // an input that no format plug-in claims. The error arguments may be null.
+    // an input that no format plug-in claims. The error arguments may be null. A local file
+    // that its name ties to no format gets a job all the same: the job judges the content on
+    // the import thread and ends with NoDocumentsRead when no format takes it. Nothing here
+    // opens a file.
     ImportJob *importFromUrl(
         const QUrl &url, bool allowAnyFile, ImportExportManager::ImportError *error = nullptr);
     ImportJob *importFromFile(
@@ -67,17 +70,26 @@ public:
     // A started folder scan; the caller imports what it finds (importFiles, allowAnyFile false).
     QList<ImportFolderJob *> importFolder(const QString &path, bool recursive);
 
-    // MIME type first, then the name's pattern, then the content, registry order in each.
+    // MIME type first, then the name's pattern, then the content, registry order in each. Reads
+    // the device or the local file (only a regular one): keep it off the GUI thread for files.
     ImportPlugin *findImportPlugin(
         const QString &mimeType, const QUrl &url, QIODevice *device, bool allowAnyFile) const;
+    // The choice by MIME type and name alone, which reads nothing. Null when neither names a
+    // format; the catch-all, when its pattern matched, is then left in candidate for the content
+    // test of contentChooser.
+    ImportPlugin *importPluginByName(
+        const QString &mimeType, const QUrl &url, ImportPlugin **candidate) const;
+    // Completes a choice by name from the content, on the thread that reads the input: the format
+    // whose test takes it, else the candidate; null for the catch-all unless allowAnyFile. Asks
+    // the plug-in registry, not the manager, so it may run after the manager is gone.
+    ImportJob::PluginChooser contentChooser(ImportPlugin *candidate, bool allowAnyFile) const;
     ImportPlugin *importPluginForUrl(const QUrl &url, bool checkType,
         ImportPlugin::Type type = ImportPlugin::DocumentFormat) const;
     ImportPlugin *importPluginForMimeType(const QString &mimeType) const;
     ImportPlugin *importPluginForContent(QIODevice *device) const;
     bool canImportFromUrl(const QUrl &url) const;
     bool canImportFromUrlByPluginOfType(const QUrl &url, ImportPlugin::Type type) const;
-    // Whether some import plug-in's pattern matches the name; the folder scan asks it from the
-    // import thread.
+    // Whether some import plug-in's pattern matches the name, the catch-all's "*" included.
     bool canImportFromFile(const QString &fileName) const;
 
     // Null when a job for the same URL text is still registered. Never writes the error.
@@ -136,6 +148,7 @@ public Q_SLOTS:
 
 private:
     static void createProcessWideState();
+    static ImportPlugin *pluginForContent(const ImportPluginRegistry *registry, QIODevice *device);
     ImportJob *importJobOfDownload(FileDownloader *downloader) const;
 
     QNetworkAccessManager *m_networkAccess;

@@ -4,8 +4,10 @@
 
 class ImportExportManager;
 
-// The folder scan behind adding a folder: reports every file whose name some import plug-in's
-// pattern matches. It imports nothing; the caller imports what foundFiles reports.
+// The folder scan behind adding a folder, on the import thread: reports the regular files that a
+// format plug-in takes, by name or, failing that, by content, so that a folder import never
+// becomes a job for every file of a disk. It imports nothing; the caller imports what
+// foundFiles reports (importFiles, allowAnyFile false).
 class ImportFolderJob : public ScanFolderJob
 {
     Q_OBJECT

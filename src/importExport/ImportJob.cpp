@@ -3,11 +3,13 @@
 #include "ImportExportManager.h"
 #include "ImportPlugin.h"
 
+#include <quillery/ReadableFiles.h>
 #include <shared/DebugLog.h>
 #include <shared/NoteFormatter.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
@@ -133,16 +135,51 @@ QList<QStringList> ImportJob::cleanListStringListField(const QList<QStringList> 
     return cleaned;
 }
 
+bool ImportJob::openDevice()
+{
+    if (m_device->isOpen())
+        return m_device->isReadable();
+    // A pipe or a device waits for a writer and the kernel's files never end: such a "file" is
+    // not opened at all, whatever its name.
+    if (const auto *file = qobject_cast<QFile *>(m_device);
+        file && !ReadableFiles().isOrdinaryFile(file->fileName())) {
+        LOG_STANDARD << "not a regular file:" << file->fileName();
+        return false;
+    }
+    return m_device->open(QIODevice::ReadOnly);
+}
+
+bool ImportJob::choosePlugin()
+{
+    if (m_plugin)
+        return true;
+    if (m_pluginChooser) {
+        m_plugin = m_pluginChooser(m_device);
+        m_device->reset();
+    }
+    if (!m_plugin)
+        return false;
+    setProgress(0, m_plugin->steps());
+    return true;
+}
+
 void ImportJob::run()
 {
-    if (!m_device || !m_plugin || isCanceled()) {
+    if (!m_device || (!m_plugin && !m_pluginChooser) || isCanceled()) {
         Q_EMIT finished();
         return;
     }
-    if ((!m_device->isOpen() && !m_device->open(QIODevice::ReadOnly))
-        || (m_device->isOpen() && !m_device->isReadable())) {
+    if (!openDevice()) {
         m_error = CannotReadFile;
         Q_EMIT importError(CannotReadFile);
+        Q_EMIT finished();
+        return;
+    }
+    if (!choosePlugin()) {
+        LOG_STANDARD << "no import plug-in takes the content of" << m_url.toString();
+        m_device->close();
+        m_error = NoDocumentsRead;
+        Q_EMIT importError(NoDocumentsRead);
         Q_EMIT finished();
         return;
     }

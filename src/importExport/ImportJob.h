@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 class ImportExportManager;
 class ImportPlugin;
 class QIODevice;
@@ -53,7 +55,15 @@ public:
     void setDevice(QIODevice *device);
     QIODevice *device() const { return m_device; }
     void setPlugin(ImportPlugin *plugin) { m_plugin = plugin; }
+    // Set once the job has run when the plug-in was left to the content.
     ImportPlugin *plugin() const { return m_plugin; }
+    // For a job without plug-in: called on the job's thread with the opened device, it names
+    // the plug-in from what the input holds, or null when none takes it (NoDocumentsRead).
+    using PluginChooser = std::function<ImportPlugin *(QIODevice *device)>;
+    void setPluginChooser(ImportJob::PluginChooser chooser)
+    {
+        m_pluginChooser = std::move(chooser);
+    }
     void setFriendlyName(const QString &name) { m_friendlyName = name; }
     QString friendlyName() const { return m_friendlyName; }
     // Kept for the caller, which opens the imported document after the batch.
@@ -85,9 +95,12 @@ Q_SIGNALS:
     void importError(ImportJob::Error error);
 
 private:
+    bool openDevice();
+    bool choosePlugin();
     void cleanDocuments();
 
     ImportPlugin *m_plugin;
+    PluginChooser m_pluginChooser;
     QIODevice *m_device;
     QPointer<ImportExportManager> m_manager; // a manager may go before the jobs it started
     QUrl m_url;

@@ -12,8 +12,8 @@ class ImportJob;
 class QIODevice;
 
 // A reader of one input format. importDocuments runs on the import thread, once per job, and
-// returns new documents that are not in the library; canImportFrom runs on the GUI thread while
-// the manager chooses a plug-in and keeps no state.
+// returns new documents that are not in the library; canImportFrom keeps no state and may run
+// on any thread: the import thread for files, the GUI thread for pasted data.
 class ImportPlugin : public ImportExportPlugin
 {
     Q_GADGET

@@ -1,5 +1,6 @@
 #include "ScanFolderJob.h"
 
+#include "DebugLog.h"
 #include "logging.h"
 
 #include <quillery/FileSystemUtils.h>
@@ -40,6 +41,14 @@ void ScanFolderJob::run()
 void ScanFolderJob::scanStarted()
 {
     m_progressClock.start();
+    m_foldersWalked.clear();
+}
+
+const ReadableFiles &ScanFolderJob::readableFiles()
+{
+    if (!m_readableFiles)
+        m_readableFiles.emplace();
+    return *m_readableFiles;
 }
 
 void ScanFolderJob::reportFound(const ScanFolderJob::FileList &files, const QStringList &paths)
@@ -78,6 +87,12 @@ ScanFolderJob::FileList ScanFolderJob::importableContents(const QString &path, b
     FileList files;
     if (isCanceled())
         return files;
+    const std::optional<ReadableFiles::Identity> folder = readableFiles().ordinaryFolder(path);
+    if (!folder || m_foldersWalked.contains(*folder)) {
+        LOG_STANDARD << "passing by" << path << "(not an ordinary folder, or walked already)";
+        return files;
+    }
+    m_foldersWalked.insert(*folder);
 
     folderScanStarted(path);
 
@@ -86,6 +101,8 @@ ScanFolderJob::FileList ScanFolderJob::importableContents(const QString &path, b
     for (const QFileInfo &entry : entries) {
         if (isCanceled())
             return files;
+        if (!entry.isDir() && !readableFiles().isOrdinaryFile(entry.absoluteFilePath()))
+            continue;
         FileInfo file { entry, QVariant() };
         if (acceptFile(entry, &file.data))
             files.append(file);

@@ -2,17 +2,24 @@
 
 #include "WorkerJob.h"
 
+#include <quillery/ReadableFiles.h>
+
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
 #include <atomic>
+#include <optional>
 
 // Walks a folder tree depth first and collects the entries a derived job accepts. Runs once on
 // whatever thread executes it; the result arrives as one pair of foundFiles signals at the end.
+// Only folders and regular files are offered: devices, pipes and sockets (also behind a link)
+// and the kernel's file systems (/proc, /sys, /dev) are passed by, since reading them can block
+// for ever; a folder met twice is walked once.
 class ScanFolderJob : public WorkerJob
 {
     Q_OBJECT
@@ -47,7 +54,8 @@ Q_SIGNALS:
     void foundFiles(const QStringList &files);
 
 protected:
-    // Whether the entry is kept; may attach a value to it through data. Runs on the job's thread.
+    // Whether the entry, a folder or a regular file, is kept; may attach a value to it through
+    // data. Runs on the job's thread.
     virtual bool acceptFile(const QFileInfo &info, QVariant *data) const = 0;
     // The kept entries of one folder and, when recursive, of its subfolders (symbolic links to
     // folders are never followed). Derived jobs override it to skip folders.
@@ -67,6 +75,8 @@ protected:
     void scanStarted();
     void reportFound(const ScanFolderJob::FileList &files, const QStringList &paths);
     bool foundFileInfosWanted() const;
+    // Made on the job's thread at its first use, since it reads the mount table.
+    const ReadableFiles &readableFiles();
 
 private:
     QString m_directory;
@@ -75,4 +85,6 @@ private:
     QElapsedTimer m_progressClock;
     bool m_emitResultsOnCancel = false;
     qint64 m_elapsedMilliseconds = 0;
+    std::optional<ReadableFiles> m_readableFiles;
+    QSet<ReadableFiles::Identity> m_foldersWalked;
 };

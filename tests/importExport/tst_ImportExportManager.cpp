@@ -1,6 +1,7 @@
 #include "ImportTestSupport.h"
 
 #include <common/HttpTestServer.h>
+#include <common/SpecialFiles.h>
 
 #include <data/models/DocumentsModel.h>
 #include <data/records/DocumentCopyMovePolicy.h>
@@ -22,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -82,6 +84,28 @@ public:
     }
 };
 
+// Takes the files that start with "REC", seen by content only, and notes the threads that ask it.
+class RecordPlugin final : public ImportPlugin
+{
+public:
+    RecordPlugin()
+        : ImportPlugin(u"records"_s, ReferenceFormat)
+    {
+    }
+    bool canImportFrom(QIODevice *device) const override
+    {
+        testThreads.append(QThread::currentThread());
+        return device->peek(3) == "REC";
+    }
+    QList<Document::Pointer> importDocuments(ImportJob *, QIODevice *device) override
+    {
+        const Document::Pointer document = Document::create();
+        document->setFieldValue(Document::TitleField, QString::fromUtf8(device->readAll()));
+        return { document };
+    }
+    mutable QList<QThread *> testThreads;
+};
+
 // Waits for the job's end and returns its documents (empty when it completed none).
 QList<Document::Pointer> waitForImport(ImportJob *job)
 {
@@ -118,11 +142,15 @@ private Q_SLOTS:
     void webFileIsDownloadedThenImported();
     void failedDownloadEndsTheJobWithAWarning();
     void importFilesSkipsRefusedFiles();
+    void specialFilesAreNeverOpened_data();
+    void specialFilesAreNeverOpened();
+    void contentIsJudgedOnTheImportThread();
     void sameFileIsRefusedUntilItsJobFinishes();
     void pastedTextIsNeverRefused();
     void postProcessorsRunBeforeTheCallersHandlers();
     void folderScan_data();
     void folderScan();
+    void folderScanCanBeCancelled();
     void nameFilters();
     void exportPicksTheWriterByName();
     void secondManagerSharesThePlugins();
@@ -169,15 +197,16 @@ void TestImportExportManager::choosesThePlugin()
     const QString path
         = writeFile(m_dir.filePath(QString::fromLatin1(QTest::currentDataTag())), name, content);
     ImportExportManager manager;
-    ImportExportManager::ImportError error = ImportExportManager::NoImportError;
+    ImportExportManager::ImportError error = ImportExportManager::UnsupportedFormatError;
+    // A local file is always taken on: what its name leaves open, the job reads off this thread.
     std::unique_ptr<ImportJob> job(manager.importFromFile(path, allowAnyFile, &error));
+    QVERIFY(job);
+    QCOMPARE(error, ImportExportManager::NoImportError);
+    QCOMPARE(job->friendlyName(), QFileInfo(path).baseName());
+    waitForImport(job.get());
     QCOMPARE(formatOf(job.get()), format);
-    QCOMPARE(error,
-        job ? ImportExportManager::NoImportError : ImportExportManager::UnsupportedFormatError);
-    if (job) {
-        waitForImport(job.get());
-        QCOMPARE(job->friendlyName(), QFileInfo(path).baseName());
-    }
+    if (format == u"(none)"_s)
+        QCOMPARE(job->error(), ImportJob::NoDocumentsRead);
 }
 
 void TestImportExportManager::catchAllImportLandsInTheTargetFilter()
@@ -360,20 +389,96 @@ void TestImportExportManager::failedDownloadEndsTheJobWithAWarning()
 void TestImportExportManager::importFilesSkipsRefusedFiles()
 {
     const QString folder = m_dir.filePath(u"files"_s);
-    const QStringList paths = { writeFile(folder, u"a.pdf"_s, pdfBytes()),
-        writeFile(folder, u"b.docx"_s, "PK"), writeFile(folder, u"c.pdf"_s, pdfBytes() + "c") };
+    const QString pdf = writeFile(folder, u"a.pdf"_s, pdfBytes());
+    const QString unknown = writeFile(folder, u"b.docx"_s, "PK");
     ImportExportManager manager;
     Errors errors;
-    const QList<ImportJob *> jobs = manager.importFiles(paths, true, false, &errors);
+    // The second a.pdf is refused while the first one's job is registered.
+    const QList<ImportJob *> jobs
+        = manager.importFiles({ pdf, unknown, pdf }, true, false, &errors);
     QCOMPARE(jobs.size(), 2);
-    QCOMPARE(errors,
-        (Errors { ImportExportManager::NoImportError, ImportExportManager::UnsupportedFormatError,
-            ImportExportManager::NoImportError }));
+    QCOMPARE(errors, Errors(3, ImportExportManager::NoImportError));
+    QSignalSpy unknownErrors(jobs.at(1), &ImportJob::importError);
     for (ImportJob *job : jobs) {
         QVERIFY(job->autoDelete());
         QSignalSpy destroyed(job, &QObject::destroyed);
         QVERIFY(destroyed.wait(20000)); // deletes itself after finished
     }
+    // No format takes the unknown file, and the catch-all was not allowed.
+    QCOMPARE(unknownErrors.count(), 1);
+    QCOMPARE(unknownErrors.first().at(0).value<ImportJob::Error>(), ImportJob::NoDocumentsRead);
+}
+
+void TestImportExportManager::specialFilesAreNeverOpened_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe without extension") << u"pipe"_s << u"fifo"_s;
+    QTest::newRow("pipe named as a PDF") << u"pipe.pdf"_s << u"fifo"_s;
+    QTest::newRow("socket named as BibTeX") << u"socket.bib"_s << u"socket"_s;
+    QTest::newRow("device named as RIS") << u"device.ris"_s << u"device"_s;
+    QTest::newRow("link loop") << u"loop"_s << u"loop"_s;
+    QTest::newRow("kernel file behind a link") << u"status.bib"_s << u"proc"_s;
+}
+
+void TestImportExportManager::specialFilesAreNeverOpened()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    if (kind == u"fifo"_s)
+        QVERIFY(SpecialFiles::makeFifo(path));
+    else if (kind == u"socket"_s)
+        QVERIFY(SpecialFiles::makeSocket(path));
+    else if (kind == u"device"_s)
+        QVERIFY(SpecialFiles::makeDevice(path));
+    else if (kind == u"loop"_s)
+        QVERIFY(SpecialFiles::makeLinkLoop(path, folder.filePath(u"other"_s)));
+    else
+        QVERIFY(QFile::link(u"/proc/self/status"_s, path));
+    const SpecialFiles::FifoWatch watch({ path });
+
+    // Dropped on the window, with the catch-all allowed: neither this thread nor the import
+    // thread may wait on it.
+    ImportExportManager manager;
+    std::unique_ptr<ImportJob> job(manager.importFromFile(path, true));
+    QVERIFY(job);
+    QSignalSpy completed(job.get(), &ImportJob::importCompleted);
+    QSignalSpy finished(job.get(), &WorkerJob::finished);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(watch.openings(), 0);
+    QCOMPARE(job->error(), ImportJob::CannotReadFile);
+    QCOMPARE(completed.count(), 0);
+}
+
+void TestImportExportManager::contentIsJudgedOnTheImportThread()
+{
+    auto *records = new RecordPlugin(); // owned by the registry
+    ImportPluginRegistry registry;
+    registry.registerImportPlugin(records);
+    registry.registerImportPlugin(new DefaultImportPlugin()); // owned by the registry
+    ImportExportManager manager;
+    manager.setPluginRegistry(&registry);
+    const QString folder = m_dir.filePath(u"by-content"_s);
+    const QString path = writeFile(folder, u"list"_s, "REC one");
+    writeFile(folder, u"other"_s, "prose");
+
+    std::unique_ptr<ImportJob> job(manager.importFromFile(path, false));
+    QVERIFY(job);
+    QCOMPARE(waitForImport(job.get()).size(), 1);
+    QCOMPARE(job->plugin(), records);
+
+    const QList<ImportFolderJob *> scans = manager.importFolder(folder, false);
+    std::unique_ptr<ImportFolderJob> scan(scans.value(0));
+    QVERIFY(scan);
+    QSignalSpy found(scan.get(), qOverload<const QStringList &>(&ScanFolderJob::foundFiles));
+    QVERIFY(QSignalSpy(scan.get(), &WorkerJob::finished).wait(20000));
+    QCOMPARE(found.count(), 1);
+    QCOMPARE(found.first().at(0).toStringList(), QStringList { path });
+
+    QVERIFY(!records->testThreads.isEmpty());
+    QVERIFY(!records->testThreads.contains(QThread::currentThread()));
 }
 
 void TestImportExportManager::sameFileIsRefusedUntilItsJobFinishes()
@@ -442,22 +547,35 @@ void TestImportExportManager::folderScan_data()
 {
     QTest::addColumn<bool>("recursive");
     QTest::addColumn<QStringList>("found");
-    QTest::newRow("this folder") << false << QStringList { u"a.pdf"_s, u"b.ris"_s, u"c.docx"_s };
+    QTest::newRow("this folder") << false << QStringList { u"a.pdf"_s, u"b.ris"_s, u"notes.txt"_s };
     QTest::newRow("with sub-folders")
-        << true << QStringList { u"a.pdf"_s, u"b.ris"_s, u"c.docx"_s, u"d/e.pdf"_s };
+        << true << QStringList { u"a.pdf"_s, u"b.ris"_s, u"d/e.pdf"_s, u"notes.txt"_s };
 }
 
 void TestImportExportManager::folderScan()
 {
     QFETCH(bool, recursive);
     QFETCH(QStringList, found);
-    const QString folder = m_dir.filePath(u"scan"_s);
+    QTemporaryDir root;
+    const QString folder = root.filePath(u"scan"_s);
     writeFile(folder, u"a.pdf"_s, pdfBytes());
     writeFile(folder, u"b.ris"_s, "TY  - JOUR\n");
-    writeFile(folder, u"c.docx"_s, "PK");
+    writeFile(folder, u"notes.txt"_s, "TY  - BOOK\n"); // RIS by its content
+    writeFile(folder, u"c.docx"_s, "PK"); // no format takes it
     writeFile(folder, u".hidden.pdf"_s, pdfBytes());
     writeFile(folder + u"/d"_s, u"e.pdf"_s, pdfBytes());
     QFile::link(folder + u"/d"_s, folder + u"/link"_s); // neither reported nor followed
+    // What a scan of a whole disk meets: none of it is reported, the pipes are never opened.
+    const QStringList pipes = { folder + u"/pipe"_s, folder + u"/d/pipe.bib"_s };
+    for (const QString &pipe : pipes)
+        QVERIFY(SpecialFiles::makeFifo(pipe));
+    QVERIFY(SpecialFiles::makeSocket(folder + u"/socket.pdf"_s));
+    QVERIFY(SpecialFiles::makeDevice(folder + u"/device.bib"_s));
+    QVERIFY(SpecialFiles::makeLinkLoop(folder + u"/loop.ris"_s, folder + u"/loop2.ris"_s));
+    QVERIFY(QFile::link(u"/proc/self/status"_s, folder + u"/status.ris"_s));
+    QVERIFY(QFile::link(u"/proc/self"_s, folder + u"/d/process"_s));
+    const SpecialFiles::FifoWatch watch(pipes);
+
     ImportExportManager manager;
     const QList<ImportFolderJob *> jobs = manager.importFolder(folder, recursive);
     QCOMPARE(jobs.size(), 1);
@@ -472,6 +590,28 @@ void TestImportExportManager::folderScan()
         relative.append(QDir(folder).relativeFilePath(path));
     relative.sort();
     QCOMPARE(relative, found);
+    QCOMPARE(watch.openings(), 0);
+}
+
+void TestImportExportManager::folderScanCanBeCancelled()
+{
+    QTemporaryDir root;
+    for (const QString &sub : { u"a"_s, u"b"_s, u"c"_s })
+        writeFile(root.filePath(sub), u"paper.pdf"_s, pdfBytes());
+    ImportExportManager manager;
+    const QList<ImportFolderJob *> jobs = manager.importFolder(root.path(), true);
+    std::unique_ptr<ImportFolderJob> job(jobs.value(0));
+    QVERIFY(job);
+    // The job tracker's cancel button, pressed while the first folder is read.
+    connect(
+        job.get(), &ScanFolderJob::scanningDirectory, job.get(), [&job] { job->cancel(); },
+        Qt::DirectConnection);
+    QSignalSpy foundFiles(job.get(), qOverload<const QStringList &>(&ScanFolderJob::foundFiles));
+    QSignalSpy finished(job.get(), &WorkerJob::finished);
+    QVERIFY(finished.wait(20000));
+    QVERIFY(job->isCanceled());
+    QCOMPARE(foundFiles.count(), 0);
+    QCOMPARE(job->progressMessage(), u"Searching For Files to Import - Scanned 1 Folders"_s);
 }
 
 void TestImportExportManager::nameFilters()

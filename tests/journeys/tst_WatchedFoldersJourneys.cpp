@@ -1,6 +1,7 @@
 #include "JourneySupport.h"
 
 #include <common/SandboxedTestMain.h>
+#include <common/SpecialFiles.h>
 
 #include <data/records/DocumentFile.h>
 #include <data/records/DocumentType.h>
@@ -37,8 +38,9 @@ using namespace Journey;
 // put there afterwards lands in the library. Options › Document Details: an optional field
 // ticked for the type of the selected paper, and the details editor shows it. File › Add Files
 // twice from one folder: the folder's other PDF is offered, reviewed and imported. File › Add
-// Folder: a folder picked in the folder dialog without its subfolders adds only its own PDF, and
-// the next folder dialog remembers the choice.
+// Folder: OK waits for a folder picked in the tree, a typed path picks none; the folder picked
+// without its subfolders adds only its own PDF, passing by the pipes in it without a freeze,
+// and the next folder dialog remembers the choice.
 class TestWatchedFoldersJourneys : public Journey::Test
 {
     Q_OBJECT
@@ -276,6 +278,11 @@ void TestWatchedFoldersJourneys::folderAddedThroughTheFolderDialog()
     const QString papers = QFINDTESTDATA("data/papers");
     QVERIFY(QFile::copy(papers + u"/meltwater.pdf"_s, folder + u"/meltwater.pdf"_s));
     QVERIFY(QFile::copy(papers + u"/retrieval.pdf"_s, drafts + u"/retrieval.pdf"_s));
+    // Reading a pipe waits for a writer: on the window's thread that froze the window for good.
+    const QStringList pipes = { folder + u"/stream"_s, folder + u"/stream.bib"_s };
+    for (const QString &pipe : pipes)
+        QVERIFY(SpecialFiles::makeFifo(pipe));
+    const SpecialFiles::FifoWatch watch(pipes);
     Program program;
     QVERIFY(program.start());
     MainWindow *window = program.window();
@@ -297,15 +304,25 @@ void TestWatchedFoldersJourneys::folderAddedThroughTheFolderDialog()
         poll->start();
     };
 
-    // File › Add Folder: the folder clicked in the tree, its subfolders left out, OK.
+    // File › Add Folder: OK stays off until a folder is clicked in the tree, also after a path
+    // typed into the tree; then the folder clicked, its subfolders left out, OK.
     QString title;
     QString boxText;
     bool picked = false;
+    bool okWithoutFolder = true;
+    bool okAfterTypedPath = true;
+    bool okWithFolder = false;
     whenFolderDialogShown([&](FolderImportDialog *dialog) {
         title = dialog->windowTitle();
         auto *tree = dialog->findChild<QTreeView *>(u"folderListView"_s);
         auto *box = dialog->findChild<QCheckBox *>(u"cbImportSubfolders"_s);
+        QPushButton *ok
+            = dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(QDialogButtonBox::Ok);
         boxText = box->text();
+        okWithoutFolder = ok->isEnabled();
+        tree->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(tree, u"/tmp/papers"_s); // the test's keys are ASCII only
+        okAfterTypedPath = ok->isEnabled();
         // The tree lists the folders as they are read, and shows the documents folder's.
         const auto folderRect = [tree, &folder] {
             auto *model = qobject_cast<QFileSystemModel *>(tree->model());
@@ -321,6 +338,7 @@ void TestWatchedFoldersJourneys::folderAddedThroughTheFolderDialog()
         picked = picked && shown();
         if (picked) {
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, folderRect().center());
+            okWithFolder = ok->isEnabled();
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
             save(dialog, u"add-folder-journey-dialog.png"_s);
         }
@@ -331,11 +349,15 @@ void TestWatchedFoldersJourneys::folderAddedThroughTheFolderDialog()
     QVERIFY(picked);
     QCOMPARE(title, u"Add Folder"_s);
     QCOMPARE(boxText, u"Also import from subfolders"_s);
+    QVERIFY(!okWithoutFolder);
+    QVERIFY(!okAfterTypedPath);
+    QVERIFY(okWithFolder);
     QTRY_COMPARE_WITH_TIMEOUT(program.table()->model()->rowCount(), 1, 60000);
     waitForJobs(window);
     QCOMPARE(QFileInfo(documentAt(program.table(), 0)->files().constFirst().localFilePath())
                  .absoluteFilePath(),
         QFileInfo(folder + u"/meltwater.pdf"_s).absoluteFilePath());
+    QCOMPARE(watch.openings(), 0);
 
     // The next folder dialog starts without subfolders; cancelled, it adds nothing.
     bool subfoldersTicked = true;

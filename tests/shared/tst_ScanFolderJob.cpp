@@ -1,5 +1,6 @@
 #include <shared/ScanFolderJob.h>
 
+#include <common/SpecialFiles.h>
 #include <common/TestUtils.h>
 
 #include <QDir>
@@ -48,6 +49,9 @@ private Q_SLOTS:
     void walk_data();
     void walk();
     void attachedDataAndPaths();
+    void passesBySpecialEntries();
+    void passesByKernelFileSystems_data();
+    void passesByKernelFileSystems();
     void canceledBeforeRun_data();
     void canceledBeforeRun();
 
@@ -139,6 +143,47 @@ void TestScanFolderJob::attachedDataAndPaths()
             QCOMPARE(file.data.toLongLong(), 4);
     }
     QCOMPARE(paths.at(0).at(0).toStringList(), expectedPaths);
+}
+
+void TestScanFolderJob::passesBySpecialEntries()
+{
+    const QString root = m_dir->path();
+    QVERIFY(SpecialFiles::makeFifo(root + u"/pipe.pdf"_s));
+    QVERIFY(SpecialFiles::makeSocket(root + u"/socket.pdf"_s));
+    QVERIFY(SpecialFiles::makeDevice(root + u"/device.pdf"_s));
+    QVERIFY(SpecialFiles::makeLinkLoop(root + u"/loop.pdf"_s, root + u"/loop2.pdf"_s));
+    QVERIFY(QFile::link(u"/proc/self/status"_s, root + u"/status.pdf"_s));
+    QVERIFY(QFile::link(root + u"/pipe.pdf"_s, root + u"/linkToPipe.pdf"_s));
+
+    SizeScanJob job(root, ScanFolderJob::NonRecursive);
+    QSignalSpy found(&job, qOverload<const ScanFolderJob::FileList &>(&ScanFolderJob::foundFiles));
+    job.run();
+    QStringList paths = relativePaths(root, found.at(0).at(0).value<ScanFolderJob::FileList>());
+    paths.sort();
+    QCOMPARE(
+        paths, (QStringList { u"a.pdf"_s, u"linkToA.pdf"_s, u"linkToSub"_s, u"sub"_s, u"sub2"_s }));
+}
+
+void TestScanFolderJob::passesByKernelFileSystems_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("proc") << u"/proc/sys"_s;
+    QTest::newRow("sysfs") << u"/sys/kernel"_s;
+    QTest::newRow("devtmpfs") << u"/dev"_s;
+}
+
+void TestScanFolderJob::passesByKernelFileSystems()
+{
+    QFETCH(QString, folder);
+    if (!QFileInfo(folder).isDir())
+        QSKIP("this system has no such folder");
+    SizeScanJob job(folder, ScanFolderJob::Recursive);
+    QSignalSpy found(&job, qOverload<const ScanFolderJob::FileList &>(&ScanFolderJob::foundFiles));
+    QSignalSpy scanning(&job, &ScanFolderJob::scanningDirectory);
+    job.run();
+    QCOMPARE(found.count(), 1);
+    QVERIFY(found.at(0).at(0).value<ScanFolderJob::FileList>().isEmpty());
+    QCOMPARE(scanning.count(), 0);
 }
 
 void TestScanFolderJob::canceledBeforeRun_data()

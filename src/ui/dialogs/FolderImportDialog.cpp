@@ -3,13 +3,16 @@
 #include <shared/Locations.h>
 #include <shared/widgets/TreeItemKeeper.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -20,12 +23,36 @@ namespace {
 
 const QString recurseKey = u"folderImportRecurse"_s;
 
+// The tree's search by typed name would take the "/" of a typed path for the file system's root,
+// and the next name for one of the folders shown, and select it: the keys of a typed path, up
+// to a pause as long as the search's own, choose nothing.
+class FolderTreeView final : public QTreeView
+{
+public:
+    using QTreeView::QTreeView;
+
+    void keyboardSearch(const QString &search) override
+    {
+        const bool inPath = m_pathTyped.isValid()
+            && m_pathTyped.elapsed() < QApplication::keyboardInputInterval();
+        if (inPath || search.contains(u'/') || search.contains(u'\\')) {
+            m_pathTyped.start();
+            return;
+        }
+        m_pathTyped.invalidate();
+        QTreeView::keyboardSearch(search);
+    }
+
+private:
+    QElapsedTimer m_pathTyped;
+};
+
 } // namespace
 
 FolderImportDialog::FolderImportDialog(QWidget *parent, Mode mode)
     : QDialog(parent)
     , m_label(new QLabel(tr("Select the folder you would like to import:"), this))
-    , m_folderListView(new QTreeView(this))
+    , m_folderListView(new FolderTreeView(this))
     , m_importSubfolders(new QCheckBox(tr("Also import from subfolders"), this))
     , m_folderModel(new QFileSystemModel(this))
 {
@@ -38,6 +65,7 @@ FolderImportDialog::FolderImportDialog(QWidget *parent, Mode mode)
     m_importSubfolders->setChecked(true);
     auto *buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttonBox->setObjectName(u"buttonBox"_s);
+    m_okButton = buttonBox->button(QDialogButtonBox::Ok);
 
     auto *outer = new QVBoxLayout(this);
     outer->setSpacing(6);
@@ -68,6 +96,11 @@ FolderImportDialog::FolderImportDialog(QWidget *parent, Mode mode)
     m_folderModel->setFilter(
         QDir::AllDirs | QDir::Drives | QDir::NoSymLinks | QDir::NoDotAndDotDot);
     m_folderModel->setRootPath(QString());
+    // The tree makes its first row current when it gets the focus, without selecting it: only a
+    // folder the user selected counts as chosen.
+    m_okButton->setEnabled(false);
+    connect(m_folderListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [this] { m_okButton->setEnabled(!selectedFolder().isEmpty()); });
     m_folderListView->setColumnWidth(0, 325);
     for (int column = 1; column <= 3; ++column)
         m_folderListView->hideColumn(column);
@@ -94,8 +127,8 @@ FolderImportDialog::FolderImportDialog(QWidget *parent, Mode mode)
 
 QString FolderImportDialog::selectedFolder() const
 {
-    const QModelIndex current = m_folderListView->selectionModel()->currentIndex();
-    return current.isValid() ? m_folderModel->filePath(current) : QString();
+    const QModelIndexList selected = m_folderListView->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QString() : m_folderModel->filePath(selected.constFirst());
 }
 
 bool FolderImportDialog::importRecursive() const
@@ -108,7 +141,8 @@ bool FolderImportDialog::setSelectedFolder(const QString &path)
     const QModelIndex index = m_folderModel->index(path);
     if (!index.isValid())
         return false;
-    m_folderListView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_folderListView->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     return true;
 }
 

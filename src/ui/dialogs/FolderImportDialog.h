@@ -5,6 +5,7 @@
 class QCheckBox;
 class QFileSystemModel;
 class QLabel;
+class QPushButton;
 class QTreeView;
 
 // Lets the user pick one folder, to import its files once or to watch it, and whether its
@@ -17,11 +18,11 @@ public:
 
     FolderImportDialog(QWidget *parent, Mode mode);
 
-    // The tree's current folder; empty when none is current.
+    // The folder selected in the tree; empty while none is. OK is enabled only with one.
     QString selectedFolder() const;
     bool importRecursive() const;
 
-    // Makes the folder the tree's current one; false when the tree does not know it.
+    // Selects the folder in the tree; false when the tree does not know it.
     bool setSelectedFolder(const QString &path);
 
 private Q_SLOTS:
@@ -32,4 +33,5 @@ private:
     QTreeView *m_folderListView;
     QCheckBox *m_importSubfolders;
     QFileSystemModel *m_folderModel;
+    QPushButton *m_okButton = nullptr;
 };

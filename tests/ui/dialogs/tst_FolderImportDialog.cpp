@@ -3,10 +3,13 @@
 #include <common/SandboxedTestMain.h>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +23,7 @@ private Q_SLOTS:
     void subfolderChoiceIsRememberedOnlyWhenAccepted_data();
     void subfolderChoiceIsRememberedOnlyWhenAccepted();
     void selectedFolderIsTheCurrentOne();
+    void okNeedsAChosenFolder();
 };
 
 void TestFolderImportDialog::modesNameWhatTheyDo_data()
@@ -82,6 +86,29 @@ void TestFolderImportDialog::selectedFolderIsTheCurrentOne()
     QCOMPARE(dialog.selectedFolder(), QString());
     QVERIFY(dialog.setSelectedFolder(folder.path()));
     QCOMPARE(QDir(dialog.selectedFolder()), QDir(folder.path()));
+}
+
+void TestFolderImportDialog::okNeedsAChosenFolder()
+{
+    QTemporaryDir folder;
+    FolderImportDialog dialog(nullptr, FolderImportDialog::ImportMode);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QPushButton *ok
+        = dialog.findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(QDialogButtonBox::Ok);
+    auto *tree = dialog.findChild<QTreeView *>(u"folderListView"_s);
+    // The focus makes the tree's first row, the file system's root, current: that is no choice.
+    tree->setFocus(Qt::TabFocusReason);
+    QVERIFY(!ok->isEnabled());
+    // Nor is a typed path, whose first "/" the tree's search by name would match with the root.
+    QTest::keyClicks(tree, folder.path());
+    QCOMPARE(dialog.selectedFolder(), QString());
+    QVERIFY(!ok->isEnabled());
+
+    QVERIFY(dialog.setSelectedFolder(folder.path()));
+    QVERIFY(ok->isEnabled());
+    tree->clearSelection();
+    QVERIFY(!ok->isEnabled());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestFolderImportDialog)
