@@ -26,6 +26,7 @@
 #include <QThread>
 
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -399,11 +400,14 @@ void TestImportExportManager::importFilesSkipsRefusedFiles()
     QCOMPARE(jobs.size(), 2);
     QCOMPARE(errors, Errors(3, ImportExportManager::NoImportError));
     QSignalSpy unknownErrors(jobs.at(1), &ImportJob::importError);
+    // Every spy before the first wait: the other job may end, and delete itself, meanwhile.
+    std::vector<std::unique_ptr<QSignalSpy>> destroyed;
     for (ImportJob *job : jobs) {
         QVERIFY(job->autoDelete());
-        QSignalSpy destroyed(job, &QObject::destroyed);
-        QVERIFY(destroyed.wait(20000)); // deletes itself after finished
+        destroyed.push_back(std::make_unique<QSignalSpy>(job, &QObject::destroyed));
     }
+    for (const auto &spy : destroyed)
+        QTRY_COMPARE_WITH_TIMEOUT(spy->count(), 1, 20000); // deletes itself after finished
     // No format takes the unknown file, and the catch-all was not allowed.
     QCOMPARE(unknownErrors.count(), 1);
     QCOMPARE(unknownErrors.first().at(0).value<ImportJob::Error>(), ImportJob::NoDocumentsRead);

@@ -304,14 +304,13 @@ void TestWatchedFoldersJourneys::folderAddedThroughTheFolderDialog()
         poll->start();
     };
 
-    // File › Add Folder: OK stays off until a folder is clicked in the tree, also after a path
-    // typed into the tree; then the folder clicked, its subfolders left out, OK.
+    // File › Add Folder: OK stays off with nothing chosen, also after a path typed into the
+    // tree; the user cancels. Typing ends the tree's keeping the documents folder in view, so the
+    // folder is picked in a dialog opened afresh.
     QString title;
     QString boxText;
-    bool picked = false;
     bool okWithoutFolder = true;
     bool okAfterTypedPath = true;
-    bool okWithFolder = false;
     whenFolderDialogShown([&](FolderImportDialog *dialog) {
         title = dialog->windowTitle();
         auto *tree = dialog->findChild<QTreeView *>(u"folderListView"_s);
@@ -323,6 +322,20 @@ void TestWatchedFoldersJourneys::folderAddedThroughTheFolderDialog()
         tree->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(tree, u"/tmp/papers"_s); // the test's keys are ASCII only
         okAfterTypedPath = ok->isEnabled();
+        clickButton(dialog, QDialogButtonBox::Cancel);
+    });
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFolder));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(program.table()->model()->rowCount(), 0);
+
+    // Again: the folder clicked, its subfolders left out, OK.
+    bool picked = false;
+    bool okWithFolder = false;
+    whenFolderDialogShown([&](FolderImportDialog *dialog) {
+        auto *tree = dialog->findChild<QTreeView *>(u"folderListView"_s);
+        auto *box = dialog->findChild<QCheckBox *>(u"cbImportSubfolders"_s);
+        QPushButton *ok
+            = dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(QDialogButtonBox::Ok);
         // The tree lists the folders as they are read, and shows the documents folder's.
         const auto folderRect = [tree, &folder] {
             auto *model = qobject_cast<QFileSystemModel *>(tree->model());
