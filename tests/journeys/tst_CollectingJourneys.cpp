@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace Journey;
 
@@ -401,6 +403,10 @@ void TestCollectingJourneys::copiesOfOnePaperAreMergedIntoOne()
     QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, u"undoAction"_s));
     QTRY_COMPARE(program.table()->model()->rowCount(), 4);
     QCOMPARE(shownTitles(program.table()).filter(title, Qt::CaseInsensitive).size(), 3);
+    // Nothing of the merge is left in the trash, to be restored as a fourth copy.
+    const QList<Document::Pointer> undone = window->dataStore()->libraryGroup()->documents();
+    QCOMPARE(undone.size(), 4);
+    QVERIFY(std::none_of(undone.cbegin(), undone.cend(), isInTrash));
     QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, u"redoAction"_s));
     QTRY_COMPARE(program.table()->model()->rowCount(), 2);
     QVERIFY(screenshot(window, u"journey-7-after-redo.png"_s));
@@ -632,15 +638,17 @@ void TestCollectingJourneys::mergeNoticeUndoSavesThePaneFirst()
     for (const Document::Pointer &copy : std::as_const(copies))
         QVERIFY(isInTrash(copy));
 
-    // The notice's Undo once more takes back the merge.
+    // The notice's Undo once more takes back the merge: the merged paper leaves the library,
+    // the trash included.
     QVERIFY(followNoticeLink(bar));
-    QTRY_VERIFY(isInTrash(merged));
+    QTRY_VERIFY(!window->dataStore()->libraryGroup()->documents().contains(merged));
     for (const Document::Pointer &copy : std::as_const(copies))
         QVERIFY(!isInTrash(copy));
 
     // Redo twice: the merge, then the note, on the merged paper.
     QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, redo));
-    QTRY_VERIFY(!isInTrash(merged));
+    QTRY_VERIFY(window->dataStore()->libraryGroup()->documents().contains(merged));
+    QVERIFY(!isInTrash(merged));
     QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, redo));
     QTRY_VERIFY(merged->note().contains(note));
     QVERIFY(!isInTrash(merged));
