@@ -233,6 +233,7 @@ private Q_SLOTS:
     void copiesOfOnePaperAreMergedIntoOne();
     void duplicateReviewDismissesMergesAndUndoes();
     void mergeNoticeUndoSavesThePaneFirst();
+    void listWithoutTitlesReadAgainAddsNothing();
     void manualEntryTakesAnAuthorOfTheLibrary();
 
 private:
@@ -655,6 +656,31 @@ void TestCollectingJourneys::mergeNoticeUndoSavesThePaneFirst()
     for (const Document::Pointer &copy : std::as_const(copies))
         QVERIFY(isInTrash(copy));
     QVERIFY(screenshot(window, u"journey-9-redone.png"_s));
+}
+
+// A reading list with entries that have no title, or one word of a title, is added; the user
+// adds the same list once more: nothing is added again, and the status line says so.
+void TestCollectingJourneys::listWithoutTitlesReadAgainAddsNothing()
+{
+    useDataDirectory(m_home.filePath(u"library-13"_s));
+    const QString list = m_home.filePath(u"untitled-entries.bib"_s);
+    QVERIFY(QFile::copy(QFINDTESTDATA("data/untitled-entries.bib"), list));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importList(program, list, 4));
+    waitForJobs(program.window());
+
+    MainWindow *window = program.window();
+    program.dialogs()->files = QStringList { list };
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
+    waitForJobs(window);
+    const QString all = u"All 4 documents are already in your library; nothing was added"_s;
+    const bool reported
+        = QTest::qWaitFor([&] { return window->statusBar()->currentMessage() == all; }, 30000);
+    QVERIFY(screenshot(window, u"journey-13-read-again.png"_s));
+    QVERIFY2(reported, qPrintable(window->statusBar()->currentMessage()));
+    QCOMPARE(program.table()->model()->rowCount(), 4);
+    QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), 4);
 }
 
 // File › Add Entry Manually…: a title, the first letters of an author the library holds and
