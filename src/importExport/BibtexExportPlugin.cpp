@@ -205,9 +205,23 @@ void BibtexExportPlugin::exportDocuments(WorkerJob *job, QIODevice *device,
     }
     // Keys already given are taken, so that no generated key repeats one of them.
     QSet<QString> usedKeys;
-    for (const Document::Pointer &document : documents)
-        usedKeys.insert(document->fieldValue<QString>(Document::CitationKeyField));
+    // bibtex and biber drop an entry whose key came before in any letter case, as a repeated
+    // entry. A key that two documents hold (one work imported twice) stays with the first of
+    // them; the others get a suffix, as a generated key that is taken does.
+    QHash<QString, qsizetype> firstHolders;
     const qsizetype total = documents.size();
+    for (qsizetype i = 0; i < total; ++i) {
+        const QString key = documents.at(i)->fieldValue<QString>(Document::CitationKeyField);
+        usedKeys.insert(key);
+        const QString folded = key.toCaseFolded();
+        if (!key.isEmpty() && !firstHolders.contains(folded))
+            firstHolders.insert(folded, i);
+    }
+    QSet<QString> writtenKeys;
+    const auto taken = [&writtenKeys, &firstHolders](const QString &key) {
+        const QString folded = key.toCaseFolded();
+        return writtenKeys.contains(folded) || firstHolders.contains(folded);
+    };
     for (qsizetype i = 0; i < total; ++i) {
         if (job && job->isCanceled())
             break;
@@ -216,6 +230,12 @@ void BibtexExportPlugin::exportDocuments(WorkerJob *job, QIODevice *device,
         QHash<QString, QString> fields;
         entryFor(
             documents.at(i), generator, &usedKeys, publicationAbbreviations, &type, &key, &fields);
+        const QString folded = key.toCaseFolded();
+        if (writtenKeys.contains(folded) || firstHolders.value(folded, i) != i) {
+            key = BibtexCitationKeys::uniqueKey(key, taken);
+            usedKeys.insert(key);
+        }
+        writtenKeys.insert(key.toCaseFolded());
         generator.writeEntry(type, key, fields);
         if (job)
             job->setProgress(int(double(i + 1) / double(total) * 100.0), 100);

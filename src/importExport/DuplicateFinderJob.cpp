@@ -79,6 +79,10 @@ QList<Document::Pointer> DuplicateFinderJob::filterCandidates(
     QList<Document::Pointer> candidates;
     if (!m_store || !document)
         return candidates;
+    const QList<SearchParameters> query
+        = SearchEngineDuplicateFinder::duplicateCandidatesQuery(document);
+    const bool byKey
+        = !query.isEmpty() && !query.first().mustContain(Document::CitationKeyField).isEmpty();
     const QStringList uuids = result.results();
     for (const QString &uuid : uuids) {
         // A document already in the library finds itself; it is not its own duplicate.
@@ -86,6 +90,7 @@ QList<Document::Pointer> DuplicateFinderJob::filterCandidates(
             continue;
         const Document::Pointer candidate = m_store->documentFromUuid(uuid);
         if (candidate && candidate != document
+            && (!byKey || SearchEngineDuplicateFinder::sameCitationKey(document, candidate))
             && SearchEngineDuplicateFinder::similarity(document, candidate) > 0.9)
             candidates.append(candidate);
     }

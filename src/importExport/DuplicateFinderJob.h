@@ -25,7 +25,8 @@ public:
     void start();
     // One result per checked document, in the order of the list.
     QVector<SearchEngineDuplicateFinder::DuplicateResult> results() const { return m_results; }
-    // The search's hits that pass the similarity test; never the document itself.
+    // The search's hits that pass the similarity test, and hold the document's citation key
+    // when the search was by key; never the document itself.
     QList<Document::Pointer> filterCandidates(
         const Document::Pointer &document, const SearchResult &result) const;
     void addResult(const SearchEngineDuplicateFinder::DuplicateResult &result);

@@ -144,8 +144,12 @@ void ImportJobCollection::finishedDuplicateSearch(DuplicateFinderJob *search)
     const QList<Document::Pointer> documents = processDuplicateSearchResults(search, url);
     QStringList known;
     for (const Document::Pointer &document : documents) {
-        if (document && document->group())
-            known.append(document->fieldValue<QString>(Document::TitleField));
+        if (!document || !document->group())
+            continue;
+        // An entry without a title is known to the user by its citation key.
+        const QString title = document->fieldValue<QString>(Document::TitleField);
+        known.append(
+            title.isEmpty() ? document->fieldValue<QString>(Document::CitationKeyField) : title);
     }
     if (!known.isEmpty())
         Q_EMIT documentsAlreadyInLibrary(known);

@@ -72,7 +72,7 @@ Q_SIGNALS:
     void allJobsFinished(QList<Document::Pointer> documents);
     void duplicateSearchStarted(WorkerJob *job);
     // Imported documents the library held already took the place of the new ones; the titles
-    // of those library documents, one for each.
+    // of those library documents (the citation key of one without a title), one for each.
     void documentsAlreadyInLibrary(QStringList titles);
 
 private Q_SLOTS:

@@ -129,16 +129,43 @@ QList<SearchParameters> SearchEngineDuplicateFinder::duplicateCandidatesQuery(
     const QString title = document->fieldValue<QString>(Document::TitleField).toLower();
     QStringList words = SearchTokenizer().tokenize(title);
     if (words == QStringList { u"no"_s, u"title"_s })
-        return {};
+        words.clear();
     std::sort(words.begin(), words.end());
     QStringList kept;
     for (const QString &word : std::as_const(words)) {
         if (word.size() > 3 && !SimilarTermFinder::isStopWord(word))
             kept.append(word);
     }
-    if (kept.size() < 2)
-        return {};
     SearchParameters parameters;
-    parameters.setMustContain(Document::NullField, kept);
+    if (kept.size() >= 2) {
+        parameters.setMustContain(Document::NullField, kept);
+        return { parameters };
+    }
+    // Without a title to search by, a record is looked up by its citation key: a BibTeX entry
+    // without a title, imported again, must meet its first copy. The key's words are searched
+    // as one phrase, and a hit must then hold the whole key (sameCitationKey).
+    const QString key = citationKeyWords(document);
+    if (key.isEmpty())
+        return {};
+    parameters.setMustContain(Document::CitationKeyField, { key });
     return { parameters };
+}
+
+QString SearchEngineDuplicateFinder::citationKeyWords(const Document::Pointer &document)
+{
+    const QString key = document->fieldValue<QString>(Document::CitationKeyField);
+    QString words;
+    words.reserve(key.size());
+    for (const QChar c : key)
+        words.append(c.isLetterOrNumber() ? c : QChar(u' '));
+    return words.simplified();
+}
+
+bool SearchEngineDuplicateFinder::sameCitationKey(
+    const Document::Pointer &first, const Document::Pointer &second)
+{
+    const QString key = first->fieldValue<QString>(Document::CitationKeyField);
+    return !key.isEmpty()
+        && key.compare(second->fieldValue<QString>(Document::CitationKeyField), Qt::CaseInsensitive)
+        == 0;
 }

@@ -40,8 +40,12 @@ public:
 
     // 1 when the titles are close, the years compatible and the author surnames shared, else 0.
     static double similarity(const Document::Pointer &first, const Document::Pointer &second);
-    // One condition with every significant title word, or none for a title without two.
+    // One condition with every significant title word; for a title without two, one with the
+    // words of the citation key (searched in the key field); none without either.
     static QList<SearchParameters> duplicateCandidatesQuery(const Document::Pointer &document);
+    // Candidates found by their citation key are duplicates only with the very same key, in
+    // any letter case as for bibtex; false when the first has no key.
+    static bool sameCitationKey(const Document::Pointer &first, const Document::Pointer &second);
 
 protected:
     // The candidates of a document when there is no engine to ask: none here.
@@ -49,6 +53,8 @@ protected:
 
 private:
     friend class DuplicateFinderJob;
+    // The letters and digits of the key, each run of others made one blank.
+    static QString citationKeyWords(const Document::Pointer &document);
     void duplicateSearchFinished(DuplicateFinderJob *job);
 
     QPointer<SearchEngine> m_engine;

@@ -9,27 +9,36 @@
 
 #include <algorithm>
 
-// Finds the documents whose title holds every word of the query, from titles taken on the GUI
-// thread beforehand.
+// Finds the documents whose title holds every word of the query, and whose citation key holds
+// every citation key term, from titles and keys taken on the GUI thread beforehand. Only
+// documents with a title entry (an empty one will do) are found.
 class TitleSearchEngine final : public GatedSearchEngine
 {
 public:
     ~TitleSearchEngine() override { stopSearches(); }
 
     QHash<QString, QString> titles; // by document UUID
+    QHash<QString, QString> citationKeys; // by document UUID
 
 protected:
     SearchResult find(const QList<SearchParameters> &parameters) override
     {
         SearchResult found;
+        const auto holdsAll = [](const QString &text, const QStringList &terms) {
+            return std::all_of(terms.cbegin(), terms.cend(),
+                [&](const QString &term) { return text.contains(term, Qt::CaseInsensitive); });
+        };
         for (const SearchParameters &alternative : parameters) {
             const QStringList words = alternative.mustContain(Document::NullField);
+            const QStringList keyTerms = alternative.mustContain(Document::CitationKeyField);
             for (auto it = titles.cbegin(); it != titles.cend(); ++it) {
-                const bool all
-                    = std::all_of(words.cbegin(), words.cend(), [&](const QString &word) {
-                          return it.value().contains(word, Qt::CaseInsensitive);
-                      });
-                if (all)
+                // The index keeps a key's words apart: "Knuth:1984" holds "knuth 1984".
+                QString key = citationKeys.value(it.key());
+                for (QChar &c : key) {
+                    if (!c.isLetterOrNumber())
+                        c = u' ';
+                }
+                if (holdsAll(it.value(), words) && holdsAll(key.simplified(), keyTerms))
                     found.addResult(it.key(), {}, 1);
             }
         }

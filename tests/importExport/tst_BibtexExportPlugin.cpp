@@ -38,6 +38,17 @@ QString exportText(const QList<Document::Pointer> &documents, const QString &hea
     return QString::fromUtf8(buffer.data());
 }
 
+// The key of each entry, in the order written.
+QStringList writtenKeys(const QString &written)
+{
+    QStringList keys;
+    for (const QString &line : written.split(u'\n')) {
+        if (line.startsWith(u'@'))
+            keys.append(line.mid(line.indexOf(u'{') + 1).remove(u','));
+    }
+    return keys;
+}
+
 Document::Pointer keyed(const QString &key)
 {
     // Without the title a new document starts with.
@@ -61,6 +72,7 @@ private Q_SLOTS:
     void fieldNamesLoseControlCharacters();
     void linesStartingWithAnEntryStayInTheValue();
     void keysAreUniqueAndValid();
+    void repeatedKeysAreWrittenOnce();
     void generateCitationKeysStoresKeys();
     void cancelledJobKeepsWrittenEntries();
     void publicationAbbreviationsFollowTheSetting();
@@ -353,12 +365,7 @@ void TestBibtexExportPlugin::keysAreUniqueAndValid()
     smith->setFieldValue(Document::YearField, 2001);
     Document::Pointer nobody1 = Document::create();
     Document::Pointer nobody2 = Document::create();
-    const QString written = exportText({ typed, smith, nobody1, nobody2, taken });
-    QStringList keys;
-    for (const QString &line : written.split(u'\n')) {
-        if (line.startsWith(u'@'))
-            keys.append(line.mid(line.indexOf(u'{') + 1).remove(u','));
-    }
+    const QStringList keys = writtenKeys(exportText({ typed, smith, nobody1, nobody2, taken }));
     QCOMPARE(keys.size(), 5);
     QCOMPARE(keys.at(0), u"mykey2"_s);
     QCOMPARE(keys.at(4), u"Smith2001"_s);
@@ -366,6 +373,50 @@ void TestBibtexExportPlugin::keysAreUniqueAndValid()
     QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), 5);
     // Keys made for the export are not stored in the documents.
     QVERIFY(smith->fieldValue<QString>(Document::CitationKeyField).isEmpty());
+}
+
+// A work imported twice holds its key twice: bibtex and biber would drop the second entry as a
+// repeated one, also when the keys differ in letter case only.
+void TestBibtexExportPlugin::repeatedKeysAreWrittenOnce()
+{
+    QList<Document::Pointer> documents;
+    for (const QString &key : { u"Lee2010"_s, u"Lee2010"_s, u"lee2010"_s, u"Lee2010a"_s }) {
+        Document::Pointer document = keyed(key);
+        document->setFieldValue(Document::TitleField, u"Work %1"_s.arg(documents.size()));
+        document->setFieldValue(
+            Document::AuthorsField, QVariant::fromValue(Persons { { u"A."_s, u"Lee"_s } }));
+        document->setFieldValue(Document::YearField, 2010);
+        documents.append(document);
+    }
+    const QString written = exportText(documents);
+    // The first holder keeps the key, and a key a later document holds is not taken from it.
+    QCOMPARE(writtenKeys(written),
+        (QStringList { u"Lee2010"_s, u"Lee2010b"_s, u"lee2010c"_s, u"Lee2010a"_s }));
+    // The documents keep their own keys.
+    QCOMPARE(documents.at(1)->fieldValue<QString>(Document::CitationKeyField), u"Lee2010"_s);
+
+    const QString bibtex = QStandardPaths::findExecutable(u"bibtex"_s);
+    if (bibtex.isEmpty())
+        QSKIP("bibtex is not installed");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile bib(dir.filePath(u"repeated.bib"_s));
+    QVERIFY(bib.open(QIODevice::WriteOnly));
+    bib.write(written.toUtf8());
+    bib.close();
+    QFile aux(dir.filePath(u"repeated.aux"_s));
+    QVERIFY(aux.open(QIODevice::WriteOnly));
+    aux.write("\\citation{*}\n\\bibdata{repeated}\n\\bibstyle{plain}\n");
+    aux.close();
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(bibtex, { u"repeated"_s });
+    QVERIFY(process.waitForFinished(60000));
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(!output.contains(u"Repeated entry"_s) && process.exitCode() < 2, qPrintable(output));
+    QFile bbl(dir.filePath(u"repeated.bbl"_s));
+    QVERIFY(bbl.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(bbl.readAll()).count(u"\\bibitem"_s), 4);
 }
 
 void TestBibtexExportPlugin::generateCitationKeysStoresKeys()

@@ -506,11 +506,24 @@ void TestBibtexImportPlugin::realFilesRoundTrip()
         BibtexExportPlugin().exportDocuments(nullptr, &written, read, {});
         const QList<Document::Pointer> readAgain = importBytes(written.data());
         QCOMPARE(readAgain.size(), read.size());
+        // A key the file gives twice (in any letter case) is written with a suffix from its
+        // second entry on, so that bibtex keeps both.
+        QHash<QString, int> keyCounts;
+        for (const Document::Pointer &document : read)
+            ++keyCounts[document->fieldValue<QString>(Document::CitationKeyField).toCaseFolded()];
         for (qsizetype i = 0; i < read.size(); ++i) {
             QHash<Document::Field, QVariant> before = read.at(i)->fields();
             QHash<Document::Field, QVariant> after = readAgain.at(i)->fields();
             before.remove(Document::UuidField);
             after.remove(Document::UuidField);
+            const QString key = read.at(i)->fieldValue<QString>(Document::CitationKeyField);
+            if (keyCounts.value(key.toCaseFolded()) > 1) {
+                const QString keyAgain = after.take(Document::CitationKeyField).toString();
+                QVERIFY2(keyAgain.startsWith(key),
+                    qPrintable(u"%1: %2 became %3"_s.arg(QFileInfo(path).fileName(), key,
+                        keyAgain)));
+                before.remove(Document::CitationKeyField);
+            }
             for (auto it = before.cbegin(); it != before.cend(); ++it) {
                 const QVariant again = after.take(it.key());
                 QVERIFY2(again == it.value(),

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void withoutFinderDocumentsArriveAsEachJobCompletes();
     void duplicates_data();
     void duplicates();
+    void entriesAlreadyThereAreNamed();
     void closestDocument_data();
     void closestDocument();
     void copyInTheTrashGivesWayToOneInUse();
@@ -142,6 +143,32 @@ void TestImportJobCollection::duplicates()
         QCOMPARE(existing.at(i)->files().size(), row.filesAfter.at(i));
     if (!row.importedKept && row.duplicateFiles.first() == 0)
         QCOMPARE(existing.first()->files().first().hash(), hash);
+}
+
+// The user is told which entries were taken as already there: a title-less one by its key.
+void TestImportJobCollection::entriesAlreadyThereAreNamed()
+{
+    MemoryLibrary library;
+    const Document::Pointer titled = library.addDocument(u"The TeXbook"_s);
+    const Document::Pointer untitled = library.addDocument(QString());
+    untitled->setFieldValue(Document::CitationKeyField, u"ctan"_s);
+    DocumentCopyMovePolicy policy(nullptr);
+    ImportJob job(nullptr, nullptr, QUrl::fromLocalFile(u"/tmp/list.bib"_s));
+    ImportJobCollection collection({ &job }, library.folder, &policy, &library.store);
+    auto *finder = new TableDuplicateFinder(); // owned by the collection
+    collection.setDuplicateFinder(finder);
+    QSignalSpy finished(&collection, &ImportJobCollection::allJobsFinished);
+    QSignalSpy known(&collection, &ImportJobCollection::documentsAlreadyInLibrary);
+    const QList<Document::Pointer> imported { Document::create(), Document::create(),
+        importedDocument(u"New"_s, QString(), QUrl()) };
+    finder->duplicates.insert(imported.at(0), { titled });
+    finder->duplicates.insert(imported.at(1), { untitled });
+    Q_EMIT job.importCompleted(imported);
+    Q_EMIT job.finished();
+    QVERIFY(finished.wait());
+    QCOMPARE(known.count(), 1);
+    QCOMPARE(known.first().first().toStringList(), (QStringList { u"The TeXbook"_s, u"ctan"_s }));
+    QCOMPARE(reported(finished), (QSet<Document::Pointer> { titled, untitled, imported.at(2) }));
 }
 
 void TestImportJobCollection::closestDocument_data()

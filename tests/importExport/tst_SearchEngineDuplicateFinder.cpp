@@ -43,12 +43,15 @@ private Q_SLOTS:
     void initTestCase() { registerRecordTypes(); }
     void query_data();
     void query();
+    void keyQuery_data();
+    void keyQuery();
     void similarity_data();
     void similarity();
     void eachDocumentGetsItsCandidates();
     void aMissingSearchRecordsNoDuplicate();
     void cancelEndsTheJob();
     void bibtexEntryAlreadyInTheLibraryIsReported();
+    void titleLessBibtexEntryImportedAgainIsFound();
 
 private:
     QList<SearchEngineDuplicateFinder::DuplicateResult> check(
@@ -101,6 +104,38 @@ void TestSearchEngineDuplicateFinder::query()
     }
     QCOMPARE(query.size(), 1);
     QCOMPARE(query.first().mustContain(Document::NullField), words);
+}
+
+void TestSearchEngineDuplicateFinder::keyQuery_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("keyWords");
+    QTest::newRow("no title") << QString() << u"Knuth:1984"_s << u"Knuth 1984"_s;
+    QTest::newRow("the default title") << u"No title"_s << u"Knuth:1984"_s << u"Knuth 1984"_s;
+    QTest::newRow("one significant word") << u"The Cell"_s << u"cell-99"_s << u"cell 99"_s;
+    QTest::newRow("a title to search by") << u"Deep Learning Methods"_s << u"dl"_s << QString();
+    QTest::newRow("no key") << QString() << QString() << QString();
+    QTest::newRow("a key without a letter or digit") << QString() << u"::"_s << QString();
+}
+
+// A record without a title to search by is looked up by the words of its citation key.
+void TestSearchEngineDuplicateFinder::keyQuery()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, key);
+    QFETCH(QString, keyWords);
+    Document::Pointer document = paper(title);
+    document->setFieldValue(Document::CitationKeyField, key);
+    const QList<SearchParameters> query
+        = SearchEngineDuplicateFinder::duplicateCandidatesQuery(document);
+    if (keyWords.isEmpty()) {
+        QVERIFY(query.isEmpty() || query.first().mustContain(Document::CitationKeyField).isEmpty());
+        return;
+    }
+    QCOMPARE(query.size(), 1);
+    QCOMPARE(query.first().mustContain(Document::CitationKeyField), QStringList { keyWords });
+    QVERIFY(query.first().mustContain(Document::NullField).isEmpty());
 }
 
 void TestSearchEngineDuplicateFinder::similarity_data()
@@ -229,6 +264,48 @@ void TestSearchEngineDuplicateFinder::bibtexEntryAlreadyInTheLibraryIsReported()
     const auto results = check(finder, imported);
     QCOMPARE(results.size(), 1);
     QCOMPARE(results.first().candidates, QList<Document::Pointer> { inLibrary });
+}
+
+// The same .bib read a second time: its entries without a title meet their first copies by
+// the citation key; an entry of another work under a longer key, or under the same key with
+// other authors, does not.
+void TestSearchEngineDuplicateFinder::titleLessBibtexEntryImportedAgainIsFound()
+{
+    const QByteArray bibtex("@misc{ctan,\n  author = {{CTAN team}},\n"
+                            "  howpublished = {\\url{https://ctan.org}},\n  year = {2024}\n}\n"
+                            "@misc{knuth84,\n  author = {Knuth, Donald},\n  year = {1984}\n}\n"
+                            "@book{texbook,\n  author = {Knuth, Donald},\n"
+                            "  title = {The {\\TeX}book},\n  year = {1984}\n}\n");
+    const auto read = [](const QByteArray &text) {
+        QByteArray bytes = text;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return BibtexImportPlugin().importDocuments(nullptr, &buffer);
+    };
+    MemoryLibrary library;
+    TitleSearchEngine engine;
+    const QList<Document::Pointer> first = read(bibtex);
+    QCOMPARE(first.size(), 3);
+    library.group->accept(first);
+    const Document::Pointer otherWork = read("@misc{knuth84a,\n  author = {Knuth, Donald},\n"
+                                             "  year = {1984}\n}\n")
+                                            .constFirst();
+    library.group->accept({ otherWork });
+    for (const Document::Pointer &document : library.group->documents()) {
+        engine.titles.insert(document->uuid(), document->fieldValue<QString>(Document::TitleField));
+        engine.citationKeys.insert(
+            document->uuid(), document->fieldValue<QString>(Document::CitationKeyField));
+    }
+    SearchEngineDuplicateFinder finder(&engine, &library.store);
+
+    const auto results = check(
+        finder, read(bibtex + "@misc{ctan,\n  author = {Someone, Else},\n  year = {2024}\n}\n"));
+    QCOMPARE(results.size(), 4);
+    QCOMPARE(results.at(0).candidates, QList<Document::Pointer> { first.at(0) });
+    QCOMPARE(results.at(1).candidates, QList<Document::Pointer> { first.at(1) });
+    // The title's one significant word makes no query either; the key finds it.
+    QCOMPARE(results.at(2).candidates, QList<Document::Pointer> { first.at(2) });
+    QVERIFY(results.at(3).candidates.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSearchEngineDuplicateFinder)

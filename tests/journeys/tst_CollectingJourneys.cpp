@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace Journey;
 
@@ -231,6 +233,7 @@ private Q_SLOTS:
     void copiesOfOnePaperAreMergedIntoOne();
     void duplicateReviewDismissesMergesAndUndoes();
     void mergeNoticeUndoSavesThePaneFirst();
+    void listWithoutTitlesReadAgainAddsNothing();
     void manualEntryTakesAnAuthorOfTheLibrary();
 
 private:
@@ -401,6 +404,10 @@ void TestCollectingJourneys::copiesOfOnePaperAreMergedIntoOne()
     QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, u"undoAction"_s));
     QTRY_COMPARE(program.table()->model()->rowCount(), 4);
     QCOMPARE(shownTitles(program.table()).filter(title, Qt::CaseInsensitive).size(), 3);
+    // Nothing of the merge is left in the trash, to be restored as a fourth copy.
+    const QList<Document::Pointer> undone = window->dataStore()->libraryGroup()->documents();
+    QCOMPARE(undone.size(), 4);
+    QVERIFY(std::none_of(undone.cbegin(), undone.cend(), isInTrash));
     QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, u"redoAction"_s));
     QTRY_COMPARE(program.table()->model()->rowCount(), 2);
     QVERIFY(screenshot(window, u"journey-7-after-redo.png"_s));
@@ -632,21 +639,48 @@ void TestCollectingJourneys::mergeNoticeUndoSavesThePaneFirst()
     for (const Document::Pointer &copy : std::as_const(copies))
         QVERIFY(isInTrash(copy));
 
-    // The notice's Undo once more takes back the merge.
+    // The notice's Undo once more takes back the merge: the merged paper leaves the library,
+    // the trash included.
     QVERIFY(followNoticeLink(bar));
-    QTRY_VERIFY(isInTrash(merged));
+    QTRY_VERIFY(!window->dataStore()->libraryGroup()->documents().contains(merged));
     for (const Document::Pointer &copy : std::as_const(copies))
         QVERIFY(!isInTrash(copy));
 
     // Redo twice: the merge, then the note, on the merged paper.
     QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, redo));
-    QTRY_VERIFY(!isInTrash(merged));
+    QTRY_VERIFY(window->dataStore()->libraryGroup()->documents().contains(merged));
+    QVERIFY(!isInTrash(merged));
     QVERIFY(chooseMenuEntry(window, program.form()->menuEdit, redo));
     QTRY_VERIFY(merged->note().contains(note));
     QVERIFY(!isInTrash(merged));
     for (const Document::Pointer &copy : std::as_const(copies))
         QVERIFY(isInTrash(copy));
     QVERIFY(screenshot(window, u"journey-9-redone.png"_s));
+}
+
+// A reading list with entries that have no title, or one word of a title, is added; the user
+// adds the same list once more: nothing is added again, and the status line says so.
+void TestCollectingJourneys::listWithoutTitlesReadAgainAddsNothing()
+{
+    useDataDirectory(m_home.filePath(u"library-13"_s));
+    const QString list = m_home.filePath(u"untitled-entries.bib"_s);
+    QVERIFY(QFile::copy(QFINDTESTDATA("data/untitled-entries.bib"), list));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importList(program, list, 4));
+    waitForJobs(program.window());
+
+    MainWindow *window = program.window();
+    program.dialogs()->files = QStringList { list };
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
+    waitForJobs(window);
+    const QString all = u"All 4 documents are already in your library; nothing was added"_s;
+    const bool reported
+        = QTest::qWaitFor([&] { return window->statusBar()->currentMessage() == all; }, 30000);
+    QVERIFY(screenshot(window, u"journey-13-read-again.png"_s));
+    QVERIFY2(reported, qPrintable(window->statusBar()->currentMessage()));
+    QCOMPARE(program.table()->model()->rowCount(), 4);
+    QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), 4);
 }
 
 // File › Add Entry Manually…: a title, the first letters of an author the library holds and

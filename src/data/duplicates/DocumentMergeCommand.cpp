@@ -87,11 +87,12 @@ void DocumentMergeCommand::redo()
 
 void DocumentMergeCommand::undo()
 {
+    const DataStore::Transaction transaction(m_store);
     for (const Document::Pointer &duplicate : std::as_const(m_duplicates)) {
         duplicate->setFieldValue(Document::DeletionPendingField, false);
         duplicate->setFieldValue(Document::DeduplicatedField, false);
     }
-    m_newDocument->setFieldValue(Document::DeletionPendingField, true);
+    removeNewDocument();
     if (m_store)
         EventUtils::recordUndoMergeEvent(
             m_store->eventLog(), m_newDocument->uuid(), uuids(m_duplicates), m_manualMerge);
@@ -99,6 +100,19 @@ void DocumentMergeCommand::undo()
         m_model->appendDuplicate(m_newDocument, m_duplicates, m_mergedFields);
         m_model->undoneUsed(int(m_duplicates.size()));
     }
+}
+
+void DocumentMergeCommand::removeNewDocument()
+{
+    const QList<Folder *> folders = m_newDocument->folders();
+    for (Folder *folder : folders)
+        m_newDocument->removeFromFolder(folder);
+    Group::removeFromParentGroup({ m_newDocument });
+    // Out of every group, so that redo adds it to the library again rather than finding it
+    // there already.
+    m_newDocument->setGroup(nullptr);
+    // Its annotation copies went with it from the store.
+    m_annotationsMerged = m_newDocument->id() > 0;
 }
 
 void DocumentMergeCommand::mergeAnnotations()

@@ -16,8 +16,9 @@ class LocalDataStore;
 
 // Merges duplicates into a new document as one undo step. Redo files the new document where
 // the duplicates are and marks the duplicates merged away (pending deletion); undo brings them
-// back unchanged and marks the new document pending deletion. Nothing is deleted either way.
-// GUI thread; the review model is held weakly, since a new duplicate check replaces it.
+// back unchanged and takes the new document out of the library for good, not into the trash,
+// where restoring it would give the work twice. GUI thread; the review model is held weakly,
+// since a new duplicate check replaces it.
 class DocumentMergeCommand final : public QUndoCommand
 {
 public:
@@ -40,11 +41,13 @@ public:
 
     // The linked files only, each without its server address.
     static QList<DocumentFile> resetFileRemoteUrls(const QList<DocumentFile> &files);
-    // Copies the duplicates' annotations onto the new document, once: the copies stay on it
-    // through undo and come back with it on redo.
+    // Copies the duplicates' annotations onto the new document, once while it is in the
+    // library: undo removes the copies with it, and the next redo copies them again.
     void mergeAnnotations();
 
 private:
+    void removeNewDocument();
+
     Document::Pointer m_newDocument;
     QList<Document::Pointer> m_duplicates;
     QPointer<DeduplicationTreeModel> m_model;

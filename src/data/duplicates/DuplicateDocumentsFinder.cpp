@@ -365,8 +365,12 @@ void visitTokenWords(const DuplicateDocumentsFinder::SearchParameters &parameter
             continue;
         kept.append(word);
     }
-    if (kept.size() < shingle)
+    // Too few words left for a shingle: the value is one token of all its words, so that two
+    // copies of a title made only of short and stop words still meet.
+    if (kept.size() < shingle) {
+        visit(words.cbegin(), words.cend());
         return;
+    }
     // When one mistyped word can spoil every shingle (no more shingles than words in one),
     // the single words come too: two records of a short title with a typo still share tokens.
     const bool withWords = shingle > 1 && kept.size() - shingle + 1 <= shingle;

@@ -67,8 +67,8 @@ public:
         TokensCollection();
         explicit TokensCollection(SearchParameters &parameters);
 
-        // The token ids of the value, recorded for the uuid; empty for a value too short or
-        // without words.
+        // The token ids of the value, recorded for the uuid; empty only for a value without
+        // words.
         QSet<quint32> addTokens(const QString &uuid, const QString &value, int shingleSize);
         // The two steps of addTokens: the words of the value made into tokens, which needs no
         // collection and runs outside the lock, and the tokens given ids and recorded.

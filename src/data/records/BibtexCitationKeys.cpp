@@ -65,9 +65,17 @@ QString BibtexCitationKeys::generateCitationKey(QSet<QString> *usedKeys, Documen
         key += QString::number(year);
     key = sanitiseKeyName(key);
 
-    QString candidate = key;
-    for (int counter = 0; usedKeys->contains(candidate); ++counter)
-        candidate = key + suffix(counter);
+    const QString candidate
+        = uniqueKey(key, [usedKeys](const QString &taken) { return usedKeys->contains(taken); });
     usedKeys->insert(candidate);
+    return candidate;
+}
+
+QString BibtexCitationKeys::uniqueKey(
+    const QString &key, const std::function<bool(const QString &)> &taken)
+{
+    QString candidate = key;
+    for (int counter = 0; taken(candidate); ++counter)
+        candidate = key + suffix(counter);
     return candidate;
 }

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 // Citation keys for BibTeX entries: unique within the set of used keys that the caller keeps
 // (one set per export run) and free of the characters that break the entry syntax.
 class BibtexCitationKeys
@@ -22,4 +24,8 @@ public:
     // usedKeys. A null string when there is no usable person, an empty one when the last name
     // is empty; usedKeys is left alone then.
     static QString generateCitationKey(QSet<QString> *usedKeys, Document::Pointer document);
+
+    // The key itself when taken(key) is false, else the key with the first of the suffixes a,
+    // b, ... z, ba, bb ... for which taken() is false.
+    static QString uniqueKey(const QString &key, const std::function<bool(const QString &)> &taken);
 };

@@ -71,19 +71,39 @@ void TestDocumentMergeCommand::mergeFilesTheNewDocumentWhereTheDuplicatesWere()
     EventLog *log = store->eventLog();
     QCOMPARE(log->fetchEvent(log->count() - 1).type(), Event::DocumentsMerge);
 
-    stack.undo();
-    QVERIFY(merged->fieldValue<bool>(Document::DeletionPendingField));
-    QCOMPARE(log->fetchEvent(log->count() - 1).type(), Event::DocumentsUndoMerge);
-    for (const Document::Pointer &duplicate : duplicates) {
-        QVERIFY(!duplicate->fieldValue<bool>(Document::DeletionPendingField));
-        QVERIFY(!duplicate->fieldValue<bool>(Document::DeduplicatedField));
-        QCOMPARE(duplicate->group(), store->libraryGroup());
-    }
-    QCOMPARE(duplicates.at(1)->folders().size(), 2);
+    const auto storedDocuments
+        = [&store] { return queryCell(store.get(), u"SELECT COUNT(*) FROM Documents"_s).toInt(); };
+    const QString mergedFolderLinks
+        = u"SELECT COUNT(*) FROM DocumentFolders JOIN Documents ON "
+          "Documents.id = documentId WHERE uuid = '%1'"_s.arg(merged->uuid());
+    QCOMPARE(storedDocuments(), 3);
+    QCOMPARE(queryCell(store.get(), mergedFolderLinks).toInt(), 2);
+    for (int round = 0; round < 2; ++round) {
+        // The library is as it was before the merge: the merged document is not left in the
+        // trash, where restoring it would give the work three times.
+        stack.undo();
+        QCOMPARE(log->fetchEvent(log->count() - 1).type(), Event::DocumentsUndoMerge);
+        QVERIFY(!store->documentFromUuid(merged->uuid()));
+        QVERIFY(!merged->group());
+        QVERIFY(merged->folders().isEmpty());
+        QCOMPARE(storedDocuments(), 2);
+        QCOMPARE(store->libraryGroup()->documents().size(), 2);
+        for (const Document::Pointer &duplicate : duplicates) {
+            QVERIFY(!duplicate->fieldValue<bool>(Document::DeletionPendingField));
+            QVERIFY(!duplicate->fieldValue<bool>(Document::DeduplicatedField));
+            QCOMPARE(duplicate->group(), store->libraryGroup());
+        }
+        QCOMPARE(duplicates.at(1)->folders().size(), 2);
 
-    stack.redo();
-    QVERIFY(!merged->fieldValue<bool>(Document::DeletionPendingField));
-    QVERIFY(duplicates.at(0)->fieldValue<bool>(Document::DeletionPendingField));
+        stack.redo();
+        QCOMPARE(store->documentFromUuid(merged->uuid()), merged);
+        QCOMPARE(merged->group(), store->libraryGroup());
+        QCOMPARE(merged->folders().size(), 2);
+        QVERIFY(!merged->fieldValue<bool>(Document::DeletionPendingField));
+        QVERIFY(duplicates.at(0)->fieldValue<bool>(Document::DeletionPendingField));
+        QCOMPARE(storedDocuments(), 3);
+        QCOMPARE(queryCell(store.get(), mergedFolderLinks).toInt(), 2);
+    }
 }
 
 void TestDocumentMergeCommand::unlinkedFilesAreDroppedAndServerCopiesForgotten()
@@ -165,7 +185,8 @@ void TestDocumentMergeCommand::repeatedUndoAndRedoKeepOneCopyOfEachAnnotation()
         QCOMPARE(service->annotationsForDocument(duplicates.at(0)).size(), 1);
 
         stack.undo();
-        QVERIFY(merged->fieldValue<bool>(Document::DeletionPendingField));
+        QVERIFY(!merged->group());
+        QVERIFY(service->annotationsForDocument(merged).isEmpty());
         for (const Document::Pointer &duplicate : duplicates) {
             QVERIFY(!duplicate->fieldValue<bool>(Document::DeletionPendingField));
             QCOMPARE(duplicate->group(), store->libraryGroup());

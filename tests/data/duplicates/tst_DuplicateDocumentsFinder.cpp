@@ -154,8 +154,11 @@ void TestDuplicateDocumentsFinder::tokens_data()
         << u"The Art Of Deep Nets In Big Graphs Today"_s << 2
         << QStringList { u"artdeep"_s, u"deepnets"_s, u"netsbig"_s, u"biggraphs"_s,
                u"graphstoday"_s };
-    QTest::newRow("too few words left for the shingle")
-        << u"of in at to by an on deep nets"_s << 3 << QStringList {};
+    QTest::newRow("too few words left for the shingle: all words make one token")
+        << u"of in at to by an on deep nets"_s << 3 << QStringList { u"ofinattobyanondeepnets"_s };
+    QTest::newRow("one word left under a shingle of two")
+        << u"The PC the to by the the IV TeX"_s << 2
+        << QStringList { u"thepcthetobythetheivtex"_s };
     QTest::newRow("repeats are numbered")
         << u"x y x y"_s << 1 << QStringList { u"x"_s, u"y"_s, u"x~0"_s, u"y~0"_s };
     QTest::newRow("third repeat") << u"x x x"_s << 1 << QStringList { u"x"_s, u"x~0"_s, u"x~1"_s };
@@ -308,6 +311,12 @@ void TestDuplicateDocumentsFinder::clusters_data()
         << QList<Values> { paper(u"A calendar for the year of 2018 and of the"_s),
                paper(u"A calendar for the yaer of 2018 and of the"_s),
                paper(u"A calendar for the year of 2018 and of the"_s, 1950, u"Jones"_s) }
+        << QList<QList<int>> { { 0, 1 } };
+    // Nine words of which only one is neither short nor a stop word.
+    QTest::newRow("exact copies of a title of short and stop words")
+        << QList<Values> { paper(u"The PC the to by the the IV TeX"_s, 1972),
+               paper(u"The PC the to by the the IV TeX"_s, 1972),
+               paper(u"The PC the to by the the IV TeX Book"_s, 1972) }
         << QList<QList<int>> { { 0, 1 } };
     QTest::newRow("untitled documents are no candidates")
         << QList<Values> { paper(u"No Title"_s), paper(u"No Title"_s) } << QList<QList<int>> {};

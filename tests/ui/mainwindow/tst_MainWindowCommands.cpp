@@ -514,7 +514,8 @@ void TestMainWindowCommands::mergeCommandKeepsTheValuesAndUndoes()
     QTRY_COMPARE(view->model()->rowCount(), 2);
     for (const Document::Pointer &original : originals)
         QVERIFY(!original->fieldValue<bool>(Document::DeletionPendingField));
-    QVERIFY(merged->fieldValue<bool>(Document::DeletionPendingField));
+    // Out of the library, not in its trash.
+    QVERIFY(!window->dataStore()->libraryGroup()->documents().contains(merged));
 }
 
 // The review's own menu dismisses the clicked document; the library search is off while the
