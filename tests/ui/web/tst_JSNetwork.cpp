@@ -53,6 +53,8 @@ private Q_SLOTS:
     void onlyWebAddressesAreKept_data();
     void onlyWebAddressesAreKept();
     void pageHeadersButNoCredentials();
+    void headersThatWouldWriteTheirOwnLinesAreRefused_data();
+    void headersThatWouldWriteTheirOwnLinesAreRefused();
     void responseIsRead();
     void bodyFilesLiveWithTheirResponse_data();
     void bodyFilesLiveWithTheirResponse();
@@ -166,6 +168,61 @@ void TestJSNetwork::pageHeadersButNoCredentials()
     QVERIFY(recorded.header("X-Paper") == "second" || recorded.header("X-Paper") == "lower");
     QVERIFY(!recorded.hasHeader("Authorization"));
     QVERIFY(!recorded.header("Cookie").contains("stolen"));
+}
+
+void TestJSNetwork::headersThatWouldWriteTheirOwnLinesAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("sent");
+    // Every refused case carries "stolen": nothing of it may reach the server.
+    QTest::newRow("token") << u"X-Paper_1.v2"_s << u"kept"_s << true;
+    QTest::newRow("tab and non-ASCII in the value") << u"X-Paper"_s << u"Grüß\tkept"_s << true;
+    QTest::newRow("Cookie") << u"Cookie"_s << u"stolen=1"_s << false;
+    QTest::newRow("mixed case") << u"aUtHoRiZaTiOn"_s << u"Basic stolen"_s << false;
+    QTest::newRow("padded") << u" Cookie "_s << u"stolen=1"_s << false;
+    QTest::newRow("tab after the name") << u"Authorization\t"_s << u"Basic stolen"_s << false;
+    QTest::newRow("colon in the name") << u"Cookie:session"_s << u"stolen"_s << false;
+    QTest::newRow("a whole line as the name") << u"X-A: stolen"_s << u"b"_s << false;
+    QTest::newRow("blank inside the name") << u"X Paper"_s << u"stolen"_s << false;
+    QTest::newRow("parenthesis") << u"X-Paper(1)"_s << u"stolen"_s << false;
+    QTest::newRow("non-ASCII name") << u"X-Päper"_s << u"stolen"_s << false;
+    QTest::newRow("line break in the name") << u"X-A\r\nCookie"_s << u"stolen"_s << false;
+    QTest::newRow("empty name") << QString() << u"stolen"_s << false;
+    QTest::newRow("CR LF in the value")
+        << u"X-Paper"_s << u"a\r\nAuthorization: Basic stolen"_s << false;
+    QTest::newRow("LF in the value") << u"X-Paper"_s << u"a\nCookie: stolen=1"_s << false;
+    QTest::newRow("CR in the value") << u"X-Paper"_s << u"a\rCookie: stolen=1"_s << false;
+    QTest::newRow("NUL in the value") << u"X-Paper"_s << u"a\0stolen"_s << false;
+    QTest::newRow("second request in the value")
+        << u"X-Paper"_s << u"a\r\n\r\nGET /stolen HTTP/1.1\r\nHost: x"_s << false;
+}
+
+void TestJSNetwork::headersThatWouldWriteTheirOwnLinesAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(bool, sent);
+    m_server.reply("GET", u"/headers"_s, StandInReply::ok("ok"));
+    NetworkAccess access;
+    JSNetwork network(&access, nullptr);
+    JSNetworkRequest *request = createRequest(&network, m_server.url(u"/headers"_s).toString());
+    request->setHeader(name, value);
+    QVERIFY(fetchFinished(&network, request));
+    QTest::qWait(50); // a smuggled second request would arrive now
+
+    QCOMPARE(m_server.requests().size(), 1);
+    const RecordedRequest recorded = m_server.requests().constFirst();
+    QCOMPARE(recorded.path, u"/headers"_s);
+    if (sent) {
+        QCOMPARE(recorded.header(name.toUtf8()), value.toUtf8());
+        return;
+    }
+    for (const auto &header : recorded.headers) {
+        QVERIFY2(!header.first.contains("stolen") && !header.second.contains("stolen"),
+            (header.first + ": " + header.second).constData());
+    }
+    QVERIFY(!recorded.hasHeader("Authorization"));
 }
 
 void TestJSNetwork::responseIsRead()
