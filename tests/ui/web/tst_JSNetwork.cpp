@@ -56,6 +56,8 @@ private Q_SLOTS:
     void headersThatWouldWriteTheirOwnLinesAreRefused_data();
     void headersThatWouldWriteTheirOwnLinesAreRefused();
     void responseIsRead();
+    void redirectsAreFollowedWithoutTheFirstHostsCookies_data();
+    void redirectsAreFollowedWithoutTheFirstHostsCookies();
     void bodyFilesLiveWithTheirResponse_data();
     void bodyFilesLiveWithTheirResponse();
     void oversizedBodiesAreDropped();
@@ -257,6 +259,45 @@ void TestJSNetwork::responseIsRead()
         = fetchFinished(&network, createRequest(&network, u"http://127.0.0.1:1/"_s));
     QVERIFY(unreachable);
     QCOMPARE(unreachable->responseCode(), 0);
+}
+
+void TestJSNetwork::redirectsAreFollowedWithoutTheFirstHostsCookies_data()
+{
+    QTest::addColumn<bool>("anotherHost");
+    QTest::newRow("the same host") << false;
+    QTest::newRow("another host") << true;
+}
+
+void TestJSNetwork::redirectsAreFollowedWithoutTheFirstHostsCookies()
+{
+    QFETCH(bool, anotherHost);
+    WebServiceStandIn second;
+    QVERIFY(second.isListening());
+    WebServiceStandIn &landingServer = anotherHost ? second : m_server;
+    QUrl landing = landingServer.url(u"/landing"_s);
+    if (anotherHost)
+        landing.setHost(u"localhost"_s);
+    StandInReply setsACookie = StandInReply::ok("set");
+    setsACookie.headers.append({ QByteArray("Set-Cookie"), QByteArray("session=abc; Path=/") });
+    m_server.reply("GET", u"/set"_s, setsACookie);
+    StandInReply moved = StandInReply::redirect(302, landing.toEncoded());
+    moved.body = "moved";
+    m_server.reply("GET", u"/start"_s, moved);
+    landingServer.reply("GET", u"/landing"_s, StandInReply::ok("landed"));
+    NetworkAccess::clearAllCookies();
+    NetworkAccess access;
+    JSNetwork network(&access, nullptr);
+    QVERIFY(fetchFinished(&network, createRequest(&network, m_server.url(u"/set"_s).toString())));
+
+    JSNetworkResponse *response
+        = fetchFinished(&network, createRequest(&network, m_server.url(u"/start"_s).toString()));
+    QVERIFY(response);
+    QCOMPARE(response->responseCode(), 200);
+    QCOMPARE(response->body(), "landed"_ba);
+    const RecordedRequest landed = landingServer.requests().constLast();
+    QCOMPARE(landed.path, u"/landing"_s);
+    QCOMPARE(landed.header("Cookie").contains("session=abc"), !anotherHost);
+    NetworkAccess::clearAllCookies();
 }
 
 void TestJSNetwork::bodyFilesLiveWithTheirResponse_data()
