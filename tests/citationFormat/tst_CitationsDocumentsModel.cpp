@@ -325,11 +325,15 @@ void TestCitationsDocumentsModel::titlesKeepTheWordsOfTheNumberPlaceholder_data(
 {
     QTest::addColumn<QString>("style");
     QTest::addColumn<bool>("formatted"); // false: copied before the engine answered
+    QTest::addColumn<QString>("secondTitle");
     QTest::addColumn<QString>("firstNumber"); // before the first title; empty for none
     QTest::addColumn<QString>("secondNumber");
-    QTest::newRow("numbered style") << ieee << true << u"[1]"_s << u"[2]"_s;
-    QTest::newRow("author-date style") << apa << true << QString() << QString();
-    QTest::newRow("not formatted yet") << harvard1 << false << QString() << QString();
+    const QString words = u"citation-number"_s;
+    QTest::newRow("numbered style") << ieee << true << words << u"[1]"_s << u"[2]"_s;
+    QTest::newRow("author-date style") << apa << true << words << QString() << QString();
+    QTest::newRow("not formatted yet") << harvard1 << false << words << QString() << QString();
+    QTest::newRow("the placeholder's markup in a title")
+        << apa << true << CitationNumbers::placeholder() << QString() << QString();
 }
 
 // What a copy and a drag carry: a title's own words are never taken for the number's place.
@@ -337,10 +341,11 @@ void TestCitationsDocumentsModel::titlesKeepTheWordsOfTheNumberPlaceholder()
 {
     QFETCH(QString, style);
     QFETCH(bool, formatted);
+    QFETCH(QString, secondTitle);
     QFETCH(QString, firstNumber);
     QFETCH(QString, secondNumber);
     const QString first = u"Café and the citation-number problem"_s;
-    const QString second = u"citation-number"_s;
+    const QString &second = secondTitle;
     FakeDataStore store;
     Group group { u"Group"_s, nullptr, nullptr };
     const QList<Document::Pointer> documents
