@@ -214,15 +214,18 @@ function takeItems(request, prefix)
     }
 }
 
-// A document formatted alone for the program's lists and copies shows "citation-number" where
-// its style prints its number: a list or a copy of many puts each document's own number there.
-// Only the engines of styles that print numbers are given the wrapper, which the processor calls
-// for every variable.
+// A document formatted alone for the program's lists and copies shows a placeholder where its
+// style prints its number: a list or a copy of many puts each document's own number there. The
+// placeholder is markup, which the processor never makes of a document's text (that comes out
+// escaped), so that a title with these words in it keeps them; the program looks for exactly this
+// text (CitationNumbers). Only the engines of styles that print numbers are given the wrapper,
+// which the processor calls for every variable.
+var citationNumberPlaceholder = '<span class="quillery-citation-number">citation-number</span>';
 var markingNumbers = false;
 var numberingSys = Object.assign({}, sys, {
     variableWrapper : function(params, prePunct, str, postPunct) {
         if (markingNumbers && params.variableNames[0] === "citation-number")
-            str = str.replace(/[0-9]+/, "citation-number");
+            str = str.replace(/[0-9]+/, function() { return citationNumberPlaceholder; });
         return prePunct + str + postPunct;
     }
 });

@@ -2,6 +2,8 @@
 
 #include "CslStyles.h"
 
+#include <shared/CitationNumbers.h>
+
 #include <QTextDocument>
 
 #include <algorithm>
@@ -98,18 +100,7 @@ QVariant CitationsDocumentsModel::createMimeData(
 
 QString CitationsDocumentsModel::numberCitations(const QString &html)
 {
-    static const QString marker = u"citation-number"_s;
-    QString numbered;
-    numbered.reserve(html.size());
-    int number = 0;
-    qsizetype from = 0;
-    for (qsizetype at = html.indexOf(marker); at >= 0; at = html.indexOf(marker, from)) {
-        numbered += QStringView(html).mid(from, at - from);
-        numbered += QString::number(++number);
-        from = at + marker.size();
-    }
-    numbered += QStringView(html).mid(from);
-    return numbered;
+    return CitationNumbers::numberedInOrder(html);
 }
 
 QString CitationsDocumentsModel::convertUnicodeToXmlEntities(const QString &text)

@@ -22,8 +22,9 @@ public:
     QVariant createMimeData(
         const QString &format, const QList<Document::Pointer> &documents) const override;
 
-    // Each "citation-number" a numbered style left in the formatted documents replaced by the
-    // documents' running numbers from 1, in the order of the texts.
+    // Each number placeholder a numbered style left in the formatted documents
+    // (CitationNumbers) replaced by the documents' running numbers from 1, in the order of the
+    // texts.
     static QString numberCitations(const QString &html);
     // Every UTF-16 unit above 126 as a numeric character reference.
     static QString convertUnicodeToXmlEntities(const QString &text);

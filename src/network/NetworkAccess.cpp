@@ -43,9 +43,6 @@ NetworkAccess::NetworkAccess(QObject *parent, BackendType type)
     if (platformBackend)
         m_backend.reset(NetworkBackend::createBackend());
     setCookieJar(new CookieJar(sharedCookieStore(), this));
-    // Redirects of a NetworkReply are its own (it drops the credentials and cookies on the way and
-    // keeps its own limit), asked for on its request; the replies that callers read directly keep
-    // the toolkit's safe following, so that a redirect never passes for the answer.
     new ProxyAuthenticationHandler(this, this);
 }
 
@@ -212,8 +209,14 @@ void NetworkAccess::setCookieJar(QNetworkCookieJar *jar)
 }
 
 QNetworkReply *NetworkAccess::createRequest(QNetworkAccessManager::Operation operation,
-    const QNetworkRequest &request, QIODevice *outgoingData)
+    const QNetworkRequest &originalRequest, QIODevice *outgoingData)
 {
+    // The toolkit's own following sends the first request's Authorization and Cookie headers,
+    // and the first host's cookies, on to wherever the server points. Redirects are NetworkReply's
+    // alone, whatever the caller asked for: it drops them and keeps its own limit.
+    QNetworkRequest request(originalRequest);
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     const QUrl url = request.url();
     Q_EMIT urlRequested(url);
     checkForAuthChange(request);

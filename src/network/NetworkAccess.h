@@ -22,8 +22,9 @@ class Settings;
 // The program's network manager: every request goes through one. It answers "chrome" URLs
 // (and, when set, all web URLs) from resource fetchers on the thread pool, shares one cookie
 // store with the managers of all threads and empties it when the credentials change, and
-// leaves redirects to NetworkReply. Used only from the thread it lives in; the shared instance
-// is the GUI thread's, other threads make their own.
+// leaves the redirects of every request to NetworkReply: a reply read without one ends at the
+// redirect. Used only from the thread it lives in; the shared instance is the GUI thread's,
+// other threads make their own.
 class NetworkAccess final : public QNetworkAccessManager
 {
     Q_OBJECT

@@ -19,11 +19,11 @@ class NetworkReply final : public QObject
 {
     Q_OBJECT
 public:
-    // A child of the reply's manager. The reply's request came from withManualRedirects(), so
-    // that the redirects are this object's to follow.
+    // A child of the reply's manager. The toolkit must not follow the reply's redirects itself,
+    // so that they are this object's to follow: a NetworkAccess never does, for a manager of
+    // another kind the request comes from withManualRedirects().
     explicit NetworkReply(QNetworkReply *reply);
-    // The request with the toolkit's own redirect following turned off for it alone; managers
-    // follow the redirects of the replies nobody wraps.
+    // The request with the toolkit's own redirect following turned off for it.
     static QNetworkRequest withManualRedirects(QNetworkRequest request);
     ~NetworkReply() override;
 

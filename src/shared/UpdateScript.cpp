@@ -9,6 +9,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+const QString parentPlaceholder = u"PARENT_DIR"_s;
+
 // Every "file" element at any depth below the section, in document order.
 QList<QDomElement> fileElementsBelow(const QDomElement &section)
 {
@@ -73,11 +75,23 @@ bool UpdateScript::isContainedPath(const QString &path)
     if (path.isEmpty() || path.contains(u'\\'))
         return false;
     const QStringList parts = path.split(u'/');
-    for (const QString &part : parts) {
-        if (part.isEmpty() || part == u".."_s)
+    if (parts.size() == 1 && parts.first() == parentPlaceholder)
+        return false;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString &part = parts.at(i);
+        // Elsewhere the placeholder would be an ordinary name here and a step up to whoever
+        // replaces every occurrence.
+        if (part.isEmpty() || part == u".."_s || (i > 0 && part == parentPlaceholder))
             return false;
     }
     return true;
+}
+
+QString UpdateScript::installedDependencyPath(const QString &dependency)
+{
+    if (dependency == parentPlaceholder || dependency.startsWith(parentPlaceholder + u'/'))
+        return u".."_s + dependency.mid(parentPlaceholder.size());
+    return dependency;
 }
 
 std::optional<QString> UpdateScript::firstUncontainedPath() const
@@ -91,6 +105,10 @@ std::optional<QString> UpdateScript::firstUncontainedPath() const
     for (const QString &dependency : m_dependencies) {
         if (!isContainedPath(dependency))
             return dependency;
+    }
+    for (const QString &path : m_filesToUninstall) {
+        if (!isContainedPath(path))
+            return path;
     }
     return std::nullopt;
 }

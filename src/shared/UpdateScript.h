@@ -56,10 +56,15 @@ public:
     const FileInfo *findUpdate(const QString &path) const;
 
     // A path that stays inside the folder it is joined to: relative, with "/" between non-empty
-    // parts, none of them "..", and no backslash.
+    // parts, none of them "..", and no backslash. "PARENT_DIR" may only be the first part, and
+    // not the only one: among the installed files it names the installation's parent.
     static bool isContainedPath(const QString &path);
-    // The first name, link target or dependency of the script that is not a contained path.
+    // The first name, link target, dependency or file to remove of the script that is not a
+    // contained path.
     std::optional<QString> firstUncontainedPath() const;
+    // Where an installed dependency lies, relative to the installation directory: a leading
+    // "PARENT_DIR" is its parent, "..". Nowhere else is the name replaced.
+    static QString installedDependencyPath(const QString &dependency);
 
 private:
     bool parse(const QString &path);

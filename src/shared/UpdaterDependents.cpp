@@ -33,6 +33,13 @@ bool UpdaterDependents::cloneDependents(const QString &destination)
     }
     const QStringList dependencies = m_script->dependencies();
     for (const QString &dependency : dependencies) {
+        // Both the copy and its source are joined from this path: it must keep them in their
+        // folders (the source may be one step up, in the installation's parent).
+        if (!UpdateScript::isContainedPath(dependency)) {
+            LOG_TO(m_log, DebugLog::Standard)
+                << "Refusing a dependency outside the installation:" << dependency;
+            return false;
+        }
         const QString target = destination + u'/' + dependency;
         const QDir targetDirectory = QFileInfo(target).dir();
         if (!targetDirectory.exists()) {
@@ -55,7 +62,7 @@ bool UpdaterDependents::cloneDependents(const QString &destination)
                 << "Did not find match for dependency " << dependency
                 << "in updated files, looking for match in existing files";
             source = m_installationDirectory + u'/'
-                + QString(dependency).replace(u"PARENT_DIR"_s, u".."_s);
+                + UpdateScript::installedDependencyPath(dependency);
         }
         if (QFileInfo::exists(target) && !QFile::remove(target)) {
             LOG_TO(m_log, DebugLog::Standard)

@@ -1,6 +1,5 @@
 #include "XmlUtils.h"
 
-#include "XmlPath.h"
 #include "XmlStreamReader.h"
 
 using namespace Qt::StringLiterals;
@@ -60,19 +59,23 @@ QList<QStringList> XmlUtils::parseTable(const QString &xml)
     if (!reader.readToStartElement())
         return rows;
 
-    XmlPath path;
-    const int rowPath = path.addPath(u"tr"_s);
-    const int cellPath = path.addPath(u"tr/td"_s);
-    path.begin(&reader);
+    // Only the root's own rows and their own cells: the rows of a section (tbody) or of a table
+    // nested in a cell are no rows of this table.
     qsizetype columns = 0;
-    while (path.nextMatch()) {
-        const int matched = path.matchedPath();
-        if (matched == rowPath) {
-            rows.append(QStringList());
-        } else if (matched == cellPath && !rows.isEmpty()) {
-            rows.last().append(reader.readNestedElementText(true));
-            columns = std::max(columns, rows.last().size());
+    while (reader.readNextStartElement()) {
+        if (reader.qualifiedName() != u"tr") {
+            reader.skipCurrentElement();
+            continue;
         }
+        QStringList row;
+        while (reader.readNextStartElement()) {
+            if (reader.qualifiedName() == u"td")
+                row.append(reader.readNestedElementText(true));
+            else
+                reader.skipCurrentElement();
+        }
+        columns = std::max(columns, row.size());
+        rows.append(row);
     }
     for (QStringList &row : rows) {
         while (row.size() < columns)

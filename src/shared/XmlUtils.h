@@ -17,6 +17,7 @@ public:
     static QString replaceIllegalChars(const QString &text);
     // Entity references are left as they are.
     static QString stripXmlTags(const QString &text);
-    // The rows of the first element's tr children as cell texts, short rows padded.
+    // The rows of the first element's tr children as the texts of their td children, short rows
+    // padded; rows and cells nested deeper are not read.
     static QList<QStringList> parseTable(const QString &xml);
 };

@@ -5,6 +5,7 @@
 #include <citationFormat/CslStyles.h>
 
 #include <data/records/Group.h>
+#include <shared/CitationNumbers.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 #include <shared/widgets/CitationTextDelegate.h>
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTableView>
@@ -32,6 +34,12 @@ const QString harvard1 = u"http://www.zotero.org/styles/harvard1"_s;
 // How long the rows may wait for the engine. The first rows start the page, which took 13 to 28 s
 // with a dozen copies of this test beside other work on eight cores, and over 30 s once.
 constexpr int AnswerTimeoutMs = 90'000;
+
+// IEEE's number as the engine leaves it for the lists and copies.
+QString ieeeNumber()
+{
+    return u"[%1]"_s.arg(CitationNumbers::placeholder());
+}
 
 Document::Pointer makeDocument(const QString &family, const QString &title, int year)
 {
@@ -58,6 +66,8 @@ private Q_SLOTS:
     void rowsShowTheStyleChosenLast_data();
     void rowsShowTheStyleChosenLast();
     void copiesCarryTheFormattedReferences();
+    void titlesKeepTheWordsOfTheNumberPlaceholder_data();
+    void titlesKeepTheWordsOfTheNumberPlaceholder();
 
 private:
     QString citation(const CitationsDocumentsModel &model, int row) const;
@@ -165,7 +175,7 @@ void TestCitationsDocumentsModel::citationColumnFollowsStyleAndDocuments()
     QVERIFY(!changed.isEmpty());
     QCOMPARE(changed.first().at(0).value<QModelIndex>().column(), column);
     // A numbered style leaves the number's place to the list, which numbers its rows.
-    QVERIFY(waitForCitations(model, u"[citation-number]"_s));
+    QVERIFY(waitForCitations(model, ieeeNumber()));
     QVERIFY2(citation(model, documents.at(1)).contains(u"“Ice,”"_s),
         qPrintable(citation(model, documents.at(1))));
     view.viewport()->update();
@@ -174,7 +184,7 @@ void TestCitationsDocumentsModel::citationColumnFollowsStyleAndDocuments()
         QCoreApplication::applicationDirPath() + u"/tst_CitationsDocumentsModel.png"_s);
 
     documents.at(1)->setFieldValue(Document::TitleField, u"Glaciers"_s);
-    QVERIFY(waitForCitations(model, u"[citation-number]"_s));
+    QVERIFY(waitForCitations(model, ieeeNumber()));
     QTRY_VERIFY_WITH_TIMEOUT(
         citation(model, documents.at(1)).contains(u"Glaciers"_s), AnswerTimeoutMs);
 
@@ -223,7 +233,7 @@ void TestCitationsDocumentsModel::rowsShowTheStyleChosenLast_data()
     QTest::newRow("to a style pointed at, through its parent")
         << QStringList { harvard1 } << u"pointed at"_s << u") ‘"_s;
     QTest::newRow("pointed at, then another chosen")
-        << QStringList { ieee } << u"pointed at"_s << u"[citation-number]"_s;
+        << QStringList { ieee } << u"pointed at"_s << ieeeNumber();
 }
 
 void TestCitationsDocumentsModel::rowsShowTheStyleChosenLast()
@@ -294,7 +304,7 @@ void TestCitationsDocumentsModel::copiesCarryTheFormattedReferences()
         makeDocument(u"Bohr"_s, u"Atoms"_s, 1913), makeDocument(u"Noether"_s, u"Rings"_s, 1921) };
     group.addDocuments(three);
     QVERIFY(m_styles->setSelectedStyleId(ieee, false));
-    QVERIFY(waitForCitations(model, u"[citation-number]"_s));
+    QVERIFY(waitForCitations(model, ieeeNumber()));
     const QString numbered = model.createMimeData(u"text/plain"_s, three).toString();
     QVERIFY2(numbered.indexOf(u"[1]"_s) >= 0
             && numbered.indexOf(u"[1]"_s) < numbered.indexOf(u"Radium"_s)
@@ -305,10 +315,73 @@ void TestCitationsDocumentsModel::copiesCarryTheFormattedReferences()
         qPrintable(numbered));
     QVERIFY(!numbered.contains(u"citation-number"_s));
     QVERIFY(model.createMimeData(u"text/html"_s, three).toString().contains(u"[2]"_s));
-    QCOMPARE(
-        CitationsDocumentsModel::numberCitations(
-            u"<p>citation-number a citation-number</p><p>citation-numbercitation-number</p>"_s),
-        u"<p>1 a 2</p><p>34</p>"_s);
+    const QString number = CitationNumbers::placeholder();
+    QCOMPARE(CitationsDocumentsModel::numberCitations(
+                 u"<p>%1 a %1</p><p>%1%1 citation-number</p>"_s.arg(number)),
+        u"<p>1 a 2</p><p>34 citation-number</p>"_s);
+}
+
+void TestCitationsDocumentsModel::titlesKeepTheWordsOfTheNumberPlaceholder_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("formatted"); // false: copied before the engine answered
+    QTest::addColumn<QString>("secondTitle");
+    QTest::addColumn<QString>("firstNumber"); // before the first title; empty for none
+    QTest::addColumn<QString>("secondNumber");
+    const QString words = u"citation-number"_s;
+    QTest::newRow("numbered style") << ieee << true << words << u"[1]"_s << u"[2]"_s;
+    QTest::newRow("author-date style") << apa << true << words << QString() << QString();
+    QTest::newRow("not formatted yet") << harvard1 << false << words << QString() << QString();
+    QTest::newRow("the placeholder's markup in a title")
+        << apa << true << CitationNumbers::placeholder() << QString() << QString();
+}
+
+// What a copy and a drag carry: a title's own words are never taken for the number's place.
+void TestCitationsDocumentsModel::titlesKeepTheWordsOfTheNumberPlaceholder()
+{
+    QFETCH(QString, style);
+    QFETCH(bool, formatted);
+    QFETCH(QString, secondTitle);
+    QFETCH(QString, firstNumber);
+    QFETCH(QString, secondNumber);
+    const QString first = u"Café and the citation-number problem"_s;
+    const QString &second = secondTitle;
+    FakeDataStore store;
+    Group group { u"Group"_s, nullptr, nullptr };
+    const QList<Document::Pointer> documents
+        = { makeDocument(u"Curie"_s, first, 1903), makeDocument(u"Bohr"_s, second, 1913) };
+    group.addDocuments(documents);
+    store.setGroups({ &group });
+    QVERIFY(m_styles->setSelectedStyleId(style, false));
+    CitationsDocumentsModel model(&store, m_styles.get(), nullptr);
+    if (formatted)
+        QVERIFY(waitForCitations(model, u"19"_s));
+    else
+        QVERIFY(!m_styles->cachedCitation(documents.first()));
+
+    QModelIndexList rows;
+    for (const Document::Pointer &document : documents) {
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (DocumentsModel::document(model.index(row, 0)) == document)
+                rows.append(model.index(row, 0));
+        }
+    }
+    const std::unique_ptr<QMimeData> dragged(model.mimeData(rows));
+    QVERIFY(dragged);
+    const QString copied = model.createMimeData(u"text/plain"_s, documents).toString();
+    for (const QString &text : { copied, dragged->text() }) {
+        const qsizetype firstTitle = text.indexOf(first);
+        const qsizetype secondTitle = text.indexOf(second, firstTitle + first.size());
+        QVERIFY2(firstTitle >= 0 && secondTitle > firstTitle, qPrintable(text));
+        QVERIFY2(!text.contains(u" 1 problem"_s), qPrintable(text));
+        if (!firstNumber.isEmpty()) {
+            QVERIFY2(text.indexOf(firstNumber) < firstTitle, qPrintable(text));
+            const qsizetype at = text.indexOf(secondNumber);
+            QVERIFY2(at > firstTitle && at < secondTitle, qPrintable(text));
+        }
+    }
+    const QString html = model.createMimeData(u"text/html"_s, documents).toString();
+    QVERIFY2(html.contains(u"Caf&#233; and the citation-number problem"_s), qPrintable(html));
 }
 
 QTEST_MAIN(TestCitationsDocumentsModel)

@@ -9,6 +9,7 @@
 
 #include <localData/AbbreviationsStore.h>
 
+#include <shared/CitationNumbers.h>
 #include <shared/Locations.h>
 
 #include <QDir>
@@ -196,7 +197,7 @@ QString expectedAlone(const QJsonObject &entry)
 // the engine marks the number's place for the lists that number their rows.
 QString numberedAlone(QString text)
 {
-    return text.replace(u"citation-number"_s, u"1"_s);
+    return CitationNumbers::withNumber(text, 1);
 }
 
 // The ids the reference script gives the documents of a request, in their order.

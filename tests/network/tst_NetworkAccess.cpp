@@ -2,6 +2,7 @@
 #include <network/CookieJar.h>
 #include <network/CookieStore.h>
 #include <network/NetworkAccess.h>
+#include <network/NetworkReply.h>
 #include <network/ResourceFetcher.h>
 #include <shared/GlobalSettings.h>
 
@@ -72,6 +73,8 @@ private Q_SLOTS:
     void applicationProxyFromTheSettings_data();
     void applicationProxyFromTheSettings();
     void sslErrorsStandUnlessTheUserIgnoresThem();
+    void redirectsNeverCarryTheFirstRequestsCredentials_data();
+    void redirectsNeverCarryTheFirstRequestsCredentials();
 
 private:
     QTemporaryDir m_home;
@@ -212,6 +215,61 @@ void TestNetworkAccess::sslErrorsStandUnlessTheUserIgnoresThem()
     QVERIFY(NetworkAccess::handleSslErrors(reply.get(), errors));
     Settings::global()->remove(Settings::General_IgnoreSslErrors);
     reply->abort();
+}
+
+void TestNetworkAccess::redirectsNeverCarryTheFirstRequestsCredentials_data()
+{
+    QTest::addColumn<bool>("anotherHost");
+    QTest::addColumn<int>("policy"); // -1: the caller asks for none
+    QTest::newRow("another host") << true << -1;
+    QTest::newRow("the same host") << false << -1;
+    QTest::newRow("another host, marked manual")
+        << true << int(QNetworkRequest::ManualRedirectPolicy);
+    QTest::newRow("another host, the toolkit's following asked for")
+        << true << int(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+// A request of the access point, whether its caller marked it or not: the redirect is followed,
+// and the follow-up carries the cookies of its own host only.
+void TestNetworkAccess::redirectsNeverCarryTheFirstRequestsCredentials()
+{
+    QFETCH(bool, anotherHost);
+    QFETCH(int, policy);
+    WebServiceStandIn first;
+    WebServiceStandIn second;
+    QVERIFY(first.isListening() && second.isListening());
+    WebServiceStandIn &landingServer = anotherHost ? second : first;
+    QUrl landing = landingServer.url(u"/landing"_s);
+    if (anotherHost)
+        landing.setHost(u"localhost"_s);
+    first.reply({}, u"/set"_s, setsACookie());
+    first.reply({}, u"/start"_s, StandInReply::redirect(302, landing.toEncoded()));
+    landingServer.reply({}, u"/landing"_s, StandInReply::ok("landed"));
+    NetworkAccess::clearAllCookies();
+    NetworkAccess access(nullptr, NetworkAccess::QtBackend);
+    sentCookie(first, access, u"/set"_s);
+    QCOMPARE(NetworkAccess::sharedCookieStore()->count(), 1);
+
+    QNetworkRequest request(first.url(u"/start"_s));
+    request.setRawHeader("Authorization", "Basic bWU6aGFzaA==");
+    request.setRawHeader("Cookie", "private=1");
+    request.setRawHeader("X-Kept", "yes");
+    if (policy >= 0)
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, policy);
+    NetworkReply reply(access.get(request));
+    QSignalSpy finished(&reply, &NetworkReply::finished);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(reply.reply()->readAll(), QByteArray("landed"));
+
+    const RecordedRequest landed = landingServer.requests().constLast();
+    QCOMPARE(landed.path, u"/landing"_s);
+    QVERIFY(!landed.hasHeader("Authorization"));
+    QVERIFY(!landed.header("Cookie").contains("private"));
+    // The jar's cookies go to their own host only.
+    QCOMPARE(landed.header("Cookie").contains("session=abc"), !anotherHost);
+    QCOMPARE(landed.header("X-Kept"), QByteArray("yes"));
+    QCOMPARE(reply.redirectCount(), 1);
+    NetworkAccess::clearAllCookies();
 }
 
 QTEST_GUILESS_MAIN(TestNetworkAccess)

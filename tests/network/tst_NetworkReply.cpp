@@ -53,7 +53,7 @@ private Q_SLOTS:
     void redirects_data();
     void redirects();
     void redirectOutOfTheWebIsRefused();
-    void repliesNobodyWrapsFollowRedirects();
+    void repliesNobodyWrapsEndAtTheRedirect();
     void secondHostNeverSeesCredentials();
     void logsLeaveSecretsOut();
     void certificateNobodySigned_data();
@@ -156,9 +156,10 @@ void TestNetworkReply::redirectOutOfTheWebIsRefused()
     QVERIFY(!reply->reply()->readAll().contains("private"));
 }
 
-// The callers that read a reply directly still get the answer at the end of the redirects, not
-// the redirect itself passed off as the answer.
-void TestNetworkReply::repliesNobodyWrapsFollowRedirects()
+// The toolkit never follows a redirect of the access point itself, where it would send the
+// credentials on: a reply read without a NetworkReply ends at the redirect, and the target is not
+// asked.
+void TestNetworkReply::repliesNobodyWrapsEndAtTheRedirect()
 {
     WebServiceStandIn server;
     QVERIFY(server.isListening());
@@ -169,9 +170,9 @@ void TestNetworkReply::repliesNobodyWrapsFollowRedirects()
     std::unique_ptr<QNetworkReply> reply(access.get(QNetworkRequest(server.url(u"/r0"_s))));
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
     QVERIFY(finished.wait(20000));
-    QCOMPARE(reply->error(), QNetworkReply::NoError);
-    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
-    QCOMPARE(reply->readAll(), QByteArray("done"));
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 302);
+    QCOMPARE(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl(), QUrl(u"/r1"_s));
+    QCOMPARE(server.requests().size(), 1);
 }
 
 void TestNetworkReply::secondHostNeverSeesCredentials()

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void newFormatScriptPreferred();
     void containedPaths_data();
     void containedPaths();
+    void everyListOfTheScriptIsChecked_data();
+    void everyListOfTheScriptIsChecked();
 
 private:
     QString write(const QString &name, const QByteArray &content);
@@ -215,6 +217,12 @@ void TestUpdateScript::containedPaths_data()
 
     QTest::newRow("plain") << u"bin/quillery"_s << true;
     QTest::newRow("parent placeholder") << u"PARENT_DIR/lib/a.so"_s << true;
+    QTest::newRow("placeholder inside") << u"lib/PARENT_DIR/PARENT_DIR/a.so"_s << false;
+    QTest::newRow("placeholder twice at the front") << u"PARENT_DIR/PARENT_DIR/a.so"_s << false;
+    QTest::newRow("placeholder last") << u"lib/PARENT_DIR"_s << false;
+    QTest::newRow("placeholder alone") << u"PARENT_DIR"_s << false;
+    QTest::newRow("placeholder then a step up") << u"PARENT_DIR/../a.so"_s << false;
+    QTest::newRow("placeholder as part of a name") << u"PARENT_DIRS/a.so"_s << true;
     QTest::newRow("dots inside a name") << u"lib/a..so"_s << true;
     QTest::newRow("parent step") << u"../evil"_s << false;
     QTest::newRow("parent step inside") << u"lib/../../evil"_s << false;
@@ -229,6 +237,41 @@ void TestUpdateScript::containedPaths()
 {
     QFETCH(QString, path);
     QTEST(UpdateScript::isContainedPath(path), "contained");
+}
+
+void TestUpdateScript::everyListOfTheScriptIsChecked_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::newRow("file to install") << u"install"_s;
+    QTest::newRow("link target") << u"link"_s;
+    QTest::newRow("dependency") << u"dependency"_s;
+    QTest::newRow("file to remove") << u"uninstall"_s;
+}
+
+void TestUpdateScript::everyListOfTheScriptIsChecked()
+{
+    QFETCH(QString, list);
+    const QString escaping = u"lib/../../outside"_s;
+    UpdateScript::FileInfo file;
+    file.name = u"bin/quillery"_s;
+    UpdateScript::FileInfo link;
+    link.name = u"lib/a.so"_s;
+    link.target = u"a.so.1"_s;
+    QStringList dependencies { u"PARENT_DIR/lib/a.so"_s };
+    QStringList uninstall { u"lib/old.so"_s };
+    const UpdateScript sound({ file, link }, uninstall, dependencies, nullptr);
+    QCOMPARE(sound.firstUncontainedPath(), std::nullopt);
+
+    if (list == u"install"_s)
+        file.name = escaping;
+    else if (list == u"link"_s)
+        link.target = escaping;
+    else if (list == u"dependency"_s)
+        dependencies.append(escaping);
+    else
+        uninstall.append(escaping);
+    const UpdateScript script({ file, link }, uninstall, dependencies, nullptr);
+    QCOMPARE(script.firstUncontainedPath(), std::optional<QString>(escaping));
 }
 
 QTEST_GUILESS_MAIN(TestUpdateScript)

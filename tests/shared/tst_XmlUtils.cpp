@@ -97,8 +97,15 @@ void TestXmlUtils::parseTable_data()
         << u"<table><tr><th>h</th></tr><tr><td>1</td></tr></table>"_s
         << Rows { { QString() }, { u"1"_s } };
     QTest::newRow("only the first element")
-        << u"<div><table><tr><td>a</td></tr></table></div><tr><td>b</td></tr>"_s
-        << Rows { { u"a"_s } };
+        << u"<table><tr><td>a</td></tr></table><tr><td>b</td></tr>"_s << Rows { { u"a"_s } };
+    QTest::newRow("rows of a section are not read")
+        << u"<table><tbody><tr><td>z</td></tr></tbody><tr><td>1</td></tr></table>"_s
+        << Rows { { u"1"_s } };
+    QTest::newRow("rows of a wrapped table are not read")
+        << u"<div><table><tr><td>a</td></tr></table></div>"_s << Rows {};
+    QTest::newRow("cells of a nested row are not read")
+        << u"<table><tr><td>1</td><span><td>x</td></span><td>2</td></tr></table>"_s
+        << Rows { { u"1"_s, u"2"_s } };
     QTest::newRow("no element") << u"text"_s << Rows {};
     QTest::newRow("rows before an error kept")
         << u"<table><tr><td>a</td></tr><tr><td>b</tr></table>"_s << Rows { { u"a"_s }, { u"b"_s } };

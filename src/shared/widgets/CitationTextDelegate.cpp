@@ -1,5 +1,7 @@
 #include "CitationTextDelegate.h"
 
+#include <shared/CitationNumbers.h>
+
 using namespace Qt::StringLiterals;
 
 QString CitationTextDelegate::richTextForIndex(const QModelIndex &index) const
@@ -9,5 +11,5 @@ QString CitationTextDelegate::richTextForIndex(const QModelIndex &index) const
     // line of the table the two blocks run together, so a space parts them.
     html.replace(
         u"</div><div class=\"csl-right-inline\">"_s, u" </div><div class=\"csl-right-inline\">"_s);
-    return html.replace(u"citation-number"_s, QString::number(index.row() + 1));
+    return CitationNumbers::withNumber(html, index.row() + 1);
 }

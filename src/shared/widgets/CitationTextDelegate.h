@@ -2,8 +2,8 @@
 
 #include "RichTextDelegate.h"
 
-// Paints formatted citations; "citation-number" in an item's HTML becomes its row number,
-// counted from 1.
+// Paints formatted citations; the number placeholder in an item's HTML (CitationNumbers) becomes
+// its row number, counted from 1.
 class CitationTextDelegate : public RichTextDelegate
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "JSNetworkRequest.h"
 #include "JSNetworkResponse.h"
 
+#include <network/NetworkReply.h>
 #include <shared/DebugLog.h>
 
 #include <QDir>
@@ -56,18 +57,20 @@ QObject *JSNetwork::fetch(QObject *requestObject)
     if (!request || request->parent() != this || !m_manager)
         return nullptr;
     const QString method = request->method();
+    // Redirects are followed by the wrapper, which sends no credentials of the first host on.
+    const QNetworkRequest sent = NetworkReply::withManualRedirects(request->request());
     QNetworkReply *reply = nullptr;
     if (method == "GET"_L1)
-        reply = m_manager->get(request->request());
+        reply = m_manager->get(sent);
     else if (method == "POST"_L1)
-        reply = m_manager->post(request->request(), request->body().toUtf8());
+        reply = m_manager->post(sent, request->body().toUtf8());
     else if (method == "PUT"_L1)
-        reply = m_manager->put(request->request(), request->body().toUtf8());
+        reply = m_manager->put(sent, request->body().toUtf8());
     else if (method == "DELETE"_L1)
-        reply = m_manager->deleteResource(request->request());
+        reply = m_manager->deleteResource(sent);
     else
         return nullptr;
-    return new JSNetworkResponse(this, request, reply, this);
+    return new JSNetworkResponse(this, request, new NetworkReply(reply), this);
 }
 
 QObject *JSNetwork::currentResponse() const

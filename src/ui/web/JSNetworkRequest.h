@@ -14,11 +14,13 @@ public:
     explicit JSNetworkRequest(QObject *parent = nullptr);
 
     // The toolkit's request: the stored URL and each stored header as UTF-8 bytes, except the
-    // credential headers ("Cookie", "Authorization", in any letter case), which a page may not
-    // set: the program's cookie handling and sign-in decide those.
+    // refused ones (isRefusedHeader).
     QNetworkRequest request() const;
     QHash<QString, QString> headers() const { return m_headers; }
-    static bool isRefusedHeader(const QString &name);
+    // A page may not set the credential headers ("Cookie", "Authorization", in any letter case
+    // and padding): the program's cookie handling and sign-in decide those. Nor may it write
+    // lines of its own: a name must be an HTTP token, a value holds no CR, LF or NUL.
+    static bool isRefusedHeader(const QString &name, const QString &value);
 
 public Q_SLOTS:
     QString url() const { return m_url; }

@@ -6,6 +6,8 @@
 #include <shared/DebugLog.h>
 #include <shared/FileTypeDetector.h>
 
+#include <network/NetworkReply.h>
+
 #include <QFile>
 #include <QNetworkReply>
 #include <QTemporaryFile>
@@ -25,17 +27,17 @@ QString loggedUrl(const QUrl &url)
 } // namespace
 
 JSNetworkResponse::JSNetworkResponse(
-    JSNetwork *network, JSNetworkRequest *request, QNetworkReply *reply, QObject *parent)
+    JSNetwork *network, JSNetworkRequest *request, NetworkReply *reply, QObject *parent)
     : QObject(parent)
     , m_network(network)
     , m_request(request)
     , m_reply(reply)
 {
     reply->setParent(this);
-    connect(reply, &QNetworkReply::readyRead, this, &JSNetworkResponse::readAvailable);
-    connect(reply, &QNetworkReply::finished, this, &JSNetworkResponse::replyFinished);
-    connect(reply, &QNetworkReply::downloadProgress, this, &JSNetworkResponse::downloadProgress);
-    if (reply->isFinished())
+    connect(reply, &NetworkReply::readyRead, this, &JSNetworkResponse::readAvailable);
+    connect(reply, &NetworkReply::finished, this, &JSNetworkResponse::replyFinished);
+    connect(reply, &NetworkReply::downloadProgress, this, &JSNetworkResponse::downloadProgress);
+    if (reply->reply() && reply->reply()->isFinished())
         QMetaObject::invokeMethod(this, &JSNetworkResponse::replyFinished, Qt::QueuedConnection);
 }
 
@@ -43,7 +45,7 @@ JSNetworkResponse::~JSNetworkResponse()
 {
     if (m_reply) {
         m_reply->disconnect(this);
-        m_reply->abort();
+        m_reply->cancel();
     }
     if (!m_bodyFile.isEmpty() && QFile::exists(m_bodyFile) && !QFile::remove(m_bodyFile))
         LOG_STANDARD << "Unable to remove temporary file" << m_bodyFile;
@@ -58,15 +60,15 @@ int JSNetworkResponse::responseCode() const
 {
     if (!m_reply || m_tooLarge)
         return 0;
-    return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return m_reply->httpStatus();
 }
 
 QStringList JSNetworkResponse::headers() const
 {
     QStringList names;
-    if (!m_reply)
+    if (!m_reply || !m_reply->reply())
         return names;
-    const QList<QByteArray> raw = m_reply->rawHeaderList();
+    const QList<QByteArray> raw = m_reply->reply()->rawHeaderList();
     for (const QByteArray &name : raw)
         names.append(QString::fromUtf8(name));
     return names;
@@ -74,7 +76,9 @@ QStringList JSNetworkResponse::headers() const
 
 QString JSNetworkResponse::headerValue(const QString &header) const
 {
-    return m_reply ? QString::fromUtf8(m_reply->rawHeader(header.toLatin1())) : QString();
+    if (!m_reply || !m_reply->reply())
+        return QString();
+    return QString::fromUtf8(m_reply->reply()->rawHeader(header.toLatin1()));
 }
 
 QString JSNetworkResponse::bodyString() const
@@ -90,18 +94,24 @@ QString JSNetworkResponse::bodyFileUrl() const
 
 void JSNetworkResponse::readAvailable()
 {
-    if (!m_reply || m_tooLarge)
+    QNetworkReply *current = m_reply ? m_reply->reply() : nullptr;
+    if (!current || m_tooLarge)
         return;
-    m_body += m_reply->readAll();
+    // What a redirect said is not the answer.
+    if (m_reply->redirectCount() != m_bodyRedirect) {
+        m_body.clear();
+        m_bodyRedirect = m_reply->redirectCount();
+    }
+    m_body += current->readAll();
     const qint64 limit
         = m_network ? m_network->maximumBodySize() : JSNetwork::defaultMaximumBodySize;
     if (m_body.size() > limit) {
         LOG_STANDARD << "page response body over" << limit << "bytes dropped"
-                     << loggedUrl(m_reply->url());
+                     << loggedUrl(current->url());
         m_tooLarge = true;
         m_body.clear();
         m_body.squeeze();
-        m_reply->abort();
+        m_reply->cancel();
     }
 }
 

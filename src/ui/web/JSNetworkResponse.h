@@ -8,12 +8,12 @@
 
 class JSNetwork;
 class JSNetworkRequest;
-class QNetworkReply;
+class NetworkReply;
 
-// The answer to one request a page sent through JSNetwork. The body is read as it arrives, up
-// to the network's size limit (beyond it the transfer is stopped and the body stays empty), and
-// is written to a file of the network's private folder when the request asked for that. The file
-// goes with the response.
+// The answer to one request a page sent through JSNetwork, after the redirects of a GET or HEAD.
+// The body is read as it arrives, up to the network's size limit (beyond it the transfer is
+// stopped and the body stays empty), and is written to a file of the network's private folder
+// when the request asked for that. The file goes with the response.
 class JSNetworkResponse final : public QObject
 {
     Q_OBJECT
@@ -21,7 +21,7 @@ public:
     // The response becomes the reply's parent: a transfer still running when the response goes
     // is stopped.
     JSNetworkResponse(
-        JSNetwork *network, JSNetworkRequest *request, QNetworkReply *reply, QObject *parent);
+        JSNetwork *network, JSNetworkRequest *request, NetworkReply *reply, QObject *parent);
     ~JSNetworkResponse() override;
 
     QString bodyFile() const { return m_bodyFile; }
@@ -54,7 +54,9 @@ private:
 
     QPointer<JSNetwork> m_network;
     QPointer<JSNetworkRequest> m_request;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<NetworkReply> m_reply;
+    // The reply of the redirect chain whose body m_body holds, by its redirect count.
+    int m_bodyRedirect = 0;
     QByteArray m_body;
     QString m_bodyFile;
     bool m_finished = false;

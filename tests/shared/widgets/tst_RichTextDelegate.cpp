@@ -1,3 +1,4 @@
+#include <shared/CitationNumbers.h>
 #include <shared/FormattedText.h>
 #include <shared/widgets/CitationSuggestionDelegate.h>
 #include <shared/widgets/CitationTextDelegate.h>
@@ -182,10 +183,15 @@ void TestRichTextDelegate::elidedOnlyWhenTooNarrow()
 
 void TestRichTextDelegate::citationNumbersAreRowNumbers()
 {
-    QStringListModel model({ u"[citation-number] Smith, citation-number"_s, u"citation-number"_s });
+    const QString number = CitationNumbers::placeholder();
+    QStringListModel model({ u"[%1] Smith, %1"_s.arg(number), number,
+        u"[%1] Smith, The citation-number problem"_s.arg(number) });
     CitationTextDelegate citations;
     QCOMPARE(citations.richTextForIndex(model.index(0, 0)), u"[1] Smith, 1"_s);
     QCOMPARE(citations.richTextForIndex(model.index(1, 0)), u"2"_s);
+    // A title's own words are no placeholder.
+    QCOMPARE(
+        citations.richTextForIndex(model.index(2, 0)), u"[3] Smith, The citation-number problem"_s);
 
     // A number in its margin block stays apart from the reference it numbers.
     QStringListModel numbered({ u"<div class=\"csl-entry\"><div class=\"csl-left-margin\">[1]</div>"

@@ -53,7 +53,11 @@ private Q_SLOTS:
     void onlyWebAddressesAreKept_data();
     void onlyWebAddressesAreKept();
     void pageHeadersButNoCredentials();
+    void headersThatWouldWriteTheirOwnLinesAreRefused_data();
+    void headersThatWouldWriteTheirOwnLinesAreRefused();
     void responseIsRead();
+    void redirectsAreFollowedWithoutTheFirstHostsCookies_data();
+    void redirectsAreFollowedWithoutTheFirstHostsCookies();
     void bodyFilesLiveWithTheirResponse_data();
     void bodyFilesLiveWithTheirResponse();
     void oversizedBodiesAreDropped();
@@ -168,6 +172,61 @@ void TestJSNetwork::pageHeadersButNoCredentials()
     QVERIFY(!recorded.header("Cookie").contains("stolen"));
 }
 
+void TestJSNetwork::headersThatWouldWriteTheirOwnLinesAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("sent");
+    // Every refused case carries "stolen": nothing of it may reach the server.
+    QTest::newRow("token") << u"X-Paper_1.v2"_s << u"kept"_s << true;
+    QTest::newRow("tab and non-ASCII in the value") << u"X-Paper"_s << u"Grüß\tkept"_s << true;
+    QTest::newRow("Cookie") << u"Cookie"_s << u"stolen=1"_s << false;
+    QTest::newRow("mixed case") << u"aUtHoRiZaTiOn"_s << u"Basic stolen"_s << false;
+    QTest::newRow("padded") << u" Cookie "_s << u"stolen=1"_s << false;
+    QTest::newRow("tab after the name") << u"Authorization\t"_s << u"Basic stolen"_s << false;
+    QTest::newRow("colon in the name") << u"Cookie:session"_s << u"stolen"_s << false;
+    QTest::newRow("a whole line as the name") << u"X-A: stolen"_s << u"b"_s << false;
+    QTest::newRow("blank inside the name") << u"X Paper"_s << u"stolen"_s << false;
+    QTest::newRow("parenthesis") << u"X-Paper(1)"_s << u"stolen"_s << false;
+    QTest::newRow("non-ASCII name") << u"X-Päper"_s << u"stolen"_s << false;
+    QTest::newRow("line break in the name") << u"X-A\r\nCookie"_s << u"stolen"_s << false;
+    QTest::newRow("empty name") << QString() << u"stolen"_s << false;
+    QTest::newRow("CR LF in the value")
+        << u"X-Paper"_s << u"a\r\nAuthorization: Basic stolen"_s << false;
+    QTest::newRow("LF in the value") << u"X-Paper"_s << u"a\nCookie: stolen=1"_s << false;
+    QTest::newRow("CR in the value") << u"X-Paper"_s << u"a\rCookie: stolen=1"_s << false;
+    QTest::newRow("NUL in the value") << u"X-Paper"_s << u"a\0stolen"_s << false;
+    QTest::newRow("second request in the value")
+        << u"X-Paper"_s << u"a\r\n\r\nGET /stolen HTTP/1.1\r\nHost: x"_s << false;
+}
+
+void TestJSNetwork::headersThatWouldWriteTheirOwnLinesAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(bool, sent);
+    m_server.reply("GET", u"/headers"_s, StandInReply::ok("ok"));
+    NetworkAccess access;
+    JSNetwork network(&access, nullptr);
+    JSNetworkRequest *request = createRequest(&network, m_server.url(u"/headers"_s).toString());
+    request->setHeader(name, value);
+    QVERIFY(fetchFinished(&network, request));
+    QTest::qWait(50); // a smuggled second request would arrive now
+
+    QCOMPARE(m_server.requests().size(), 1);
+    const RecordedRequest recorded = m_server.requests().constFirst();
+    QCOMPARE(recorded.path, u"/headers"_s);
+    if (sent) {
+        QCOMPARE(recorded.header(name.toUtf8()), value.toUtf8());
+        return;
+    }
+    for (const auto &header : recorded.headers) {
+        QVERIFY2(!header.first.contains("stolen") && !header.second.contains("stolen"),
+            (header.first + ": " + header.second).constData());
+    }
+    QVERIFY(!recorded.hasHeader("Authorization"));
+}
+
 void TestJSNetwork::responseIsRead()
 {
     StandInReply answer = StandInReply::withStatus(404, "not\0here"_ba);
@@ -200,6 +259,45 @@ void TestJSNetwork::responseIsRead()
         = fetchFinished(&network, createRequest(&network, u"http://127.0.0.1:1/"_s));
     QVERIFY(unreachable);
     QCOMPARE(unreachable->responseCode(), 0);
+}
+
+void TestJSNetwork::redirectsAreFollowedWithoutTheFirstHostsCookies_data()
+{
+    QTest::addColumn<bool>("anotherHost");
+    QTest::newRow("the same host") << false;
+    QTest::newRow("another host") << true;
+}
+
+void TestJSNetwork::redirectsAreFollowedWithoutTheFirstHostsCookies()
+{
+    QFETCH(bool, anotherHost);
+    WebServiceStandIn second;
+    QVERIFY(second.isListening());
+    WebServiceStandIn &landingServer = anotherHost ? second : m_server;
+    QUrl landing = landingServer.url(u"/landing"_s);
+    if (anotherHost)
+        landing.setHost(u"localhost"_s);
+    StandInReply setsACookie = StandInReply::ok("set");
+    setsACookie.headers.append({ QByteArray("Set-Cookie"), QByteArray("session=abc; Path=/") });
+    m_server.reply("GET", u"/set"_s, setsACookie);
+    StandInReply moved = StandInReply::redirect(302, landing.toEncoded());
+    moved.body = "moved";
+    m_server.reply("GET", u"/start"_s, moved);
+    landingServer.reply("GET", u"/landing"_s, StandInReply::ok("landed"));
+    NetworkAccess::clearAllCookies();
+    NetworkAccess access;
+    JSNetwork network(&access, nullptr);
+    QVERIFY(fetchFinished(&network, createRequest(&network, m_server.url(u"/set"_s).toString())));
+
+    JSNetworkResponse *response
+        = fetchFinished(&network, createRequest(&network, m_server.url(u"/start"_s).toString()));
+    QVERIFY(response);
+    QCOMPARE(response->responseCode(), 200);
+    QCOMPARE(response->body(), "landed"_ba);
+    const RecordedRequest landed = landingServer.requests().constLast();
+    QCOMPARE(landed.path, u"/landing"_s);
+    QCOMPARE(landed.header("Cookie").contains("session=abc"), !anotherHost);
+    NetworkAccess::clearAllCookies();
 }
 
 void TestJSNetwork::bodyFilesLiveWithTheirResponse_data()
