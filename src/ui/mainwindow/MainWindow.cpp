@@ -855,14 +855,42 @@ void MainWindow::setupDataStore()
     setupAutoCompleteModelView();
     connectSearch();
     m_account = Account::fromSettings();
+    // The library started without an account goes to an account only once that account signed
+    // in: after a failed sign-in a start without the account finds it where it was.
     if (!m_account.email().isEmpty()) {
-        RemoteDataStore::changeKeyIfNotSynced(
-            Locations::dataLocation(), u"online"_s, m_account.databaseKey());
+        if (Account::hasSignedIn(m_account))
+            RemoteDataStore::changeKeyIfNotSynced(
+                Locations::dataLocation(), u"online"_s, m_account.databaseKey());
+        else
+            LOG_STANDARD << "library online stays apart: the account" << m_account.databaseKey()
+                         << "has not signed in yet";
     }
     m_ui->actionSignOut->setText(tr("Sign Out (%1)").arg(m_account.email()));
     // Without an account there is nobody to sign out.
     m_ui->actionSignOut->setVisible(!m_account.email().isEmpty());
     openRemoteDataStore(m_account);
+    tellOfLibrariesKeptApart(m_account.databaseKey());
+}
+
+// Documents in a library under another key are never hidden without a word.
+void MainWindow::tellOfLibrariesKeptApart(const QString &key)
+{
+    const QStringList others
+        = RemoteDataStore::unsyncedLibrariesBesides(Locations::dataLocation(), key);
+    for (const QString &other : others) {
+        LOG_STANDARD << "library" << other << "holds documents never synchronised; open is" << key;
+        QString text;
+        if (other == u"online"_s) {
+            text = tr("The documents you added without signing in are kept in a library of "
+                      "their own and are not shown here. Sign out to work with them.");
+        } else {
+            const QString email = Account::accountFromKey(other).email();
+            text = tr("The library kept for %1 holds documents that were never synchronised; "
+                      "they are not shown here. Sign in as %1 to work with them.")
+                       .arg((email.isEmpty() ? other : email).toHtmlEscaped());
+        }
+        addNotification(Notification::Pointer::create(QIcon(), text, false, nullptr));
+    }
 }
 
 void MainWindow::setupDocumentsModelView()
@@ -1088,7 +1116,8 @@ void MainWindow::loadRemoteDataStore(const QString &previousKey)
     // The account member keeps its value: another account always means a restart.
     const Account account = Account::fromSettings();
     dismissLoginNotification();
-    if (!previousKey.isEmpty() && previousKey != account.databaseKey()) {
+    if (!previousKey.isEmpty() && previousKey != account.databaseKey()
+        && Account::hasSignedIn(account)) {
         RemoteDataStore::changeKeyIfNotSynced(
             Locations::dataLocation(), previousKey, account.databaseKey());
     }

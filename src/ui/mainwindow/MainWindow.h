@@ -491,6 +491,8 @@ private:
     void setupMainTabBar();
     void setupPlatformStylingOnWidgets();
     void setupDataStore();
+    // A notice for each other library whose documents the library of key does not show.
+    void tellOfLibrariesKeptApart(const QString &key);
     void setupDocumentsModelView();
     void setupFoldersModelView();
     void openRemoteDataStore(const Account &account);
