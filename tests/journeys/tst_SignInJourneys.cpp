@@ -171,12 +171,16 @@ void TestSignInJourneys::failedSignInKeepsTheLibrary()
         // The synchronisation reaches the server's address, and says it cannot connect.
         QTRY_VERIFY_WITH_TIMEOUT(noticeText(window).contains(u"Unable to connect"_s), 30000);
         QVERIFY(screenshot(window, u"sign-in-failed.png"_s));
-        // The notice closed, F5 tries again, and says again why it could not.
         auto *close = window->form()->notificationBar->findChild<QPushButton *>(
             u"notificationBarCloseButton"_s);
         QVERIFY(close);
+        // Closed, it gives way to what the window said before the synchronisation: where the
+        // documents are.
         QTest::mouseClick(close, Qt::LeftButton);
-        QTRY_VERIFY(noticeText(window).isEmpty());
+        QTRY_VERIFY(noticeText(window).startsWith(
+            u"The documents you added without signing in are kept in a library of their own"_s));
+        QVERIFY(screenshot(window, u"sign-in-failed-library-apart.png"_s));
+        // F5 tries again, and says again why it could not.
         pressSynchronize(window);
         QTRY_VERIFY_WITH_TIMEOUT(noticeText(window).contains(u"Unable to connect"_s), 30000);
     }

@@ -872,27 +872,6 @@ void MainWindow::setupDataStore()
     tellOfLibrariesKeptApart(m_account.databaseKey());
 }
 
-// Documents in a library under another key are never hidden without a word.
-void MainWindow::tellOfLibrariesKeptApart(const QString &key)
-{
-    const QStringList others
-        = RemoteDataStore::unsyncedLibrariesBesides(Locations::dataLocation(), key);
-    for (const QString &other : others) {
-        LOG_STANDARD << "library" << other << "holds documents never synchronised; open is" << key;
-        QString text;
-        if (other == u"online"_s) {
-            text = tr("The documents you added without signing in are kept in a library of "
-                      "their own and are not shown here. Sign out to work with them.");
-        } else {
-            const QString email = Account::accountFromKey(other).email();
-            text = tr("The library kept for %1 holds documents that were never synchronised; "
-                      "they are not shown here. Sign in as %1 to work with them.")
-                       .arg((email.isEmpty() ? other : email).toHtmlEscaped());
-        }
-        addNotification(Notification::Pointer::create(QIcon(), text, false, nullptr));
-    }
-}
-
 void MainWindow::setupDocumentsModelView()
 {
     m_documentsModel = new CitationsDocumentsModel(m_unionDataStore, CslStyles::instance(), this);

@@ -151,6 +151,7 @@ void MainWindow::synchronising(bool isSyncing, SynchronizeJob *job)
     }
     if (isSyncing)
         return;
+    showKeptApartNoticeAgain();
     if (m_syncRequested) {
         m_syncRequested = false;
         synchronize();

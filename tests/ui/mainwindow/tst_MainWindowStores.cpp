@@ -519,11 +519,30 @@ void TestMainWindowStores::libraryWithoutAccountGoesOnlyToASignedInAccount()
     const QDir data(Locations::dataLocation());
     QCOMPARE(data.exists(u"online.sqlite"_s), !signedIn);
     QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), signedIn ? 3 : 0);
-    const Notification::Pointer notice = window->form()->notificationBar->currentNotification();
+    NotificationBar *bar = window->form()->notificationBar;
+    const Notification::Pointer notice = bar->currentNotification();
     QCOMPARE(notice
             && notice->text().startsWith(u"The documents you added without signing in "
                                          u"are kept in a library of their own"_s),
         !signedIn);
+    if (signedIn)
+        return;
+
+    // A synchronisation's notice takes the bar; once the user closed it, the notice is back.
+    const auto failed
+        = Notification::Pointer::create(QIcon(), u"Unable to connect"_s, false, nullptr);
+    bar->addNotification(failed);
+    Q_EMIT window->remoteDataStore()->synchronising(true, nullptr);
+    Q_EMIT window->remoteDataStore()->synchronising(false, nullptr);
+    QCOMPARE(bar->currentNotification(), failed);
+    bar->dismissNotification();
+    QTRY_COMPARE(bar->currentNotification(), notice);
+    // Closed by the user, it stays closed.
+    bar->dismissNotification();
+    Q_EMIT window->remoteDataStore()->synchronising(true, nullptr);
+    Q_EMIT window->remoteDataStore()->synchronising(false, nullptr);
+    QCoreApplication::processEvents();
+    QVERIFY(!bar->currentNotification());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowStores)
