@@ -48,8 +48,7 @@ QDialog *waitForWizard()
 }
 
 // The one visible widget of that name on the wizard's current page.
-template <typename Widget>
-Widget *visibleChild(QDialog *wizard, const QString &name)
+template <typename Widget> Widget *visibleChild(QDialog *wizard, const QString &name)
 {
     const QList<Widget *> found = wizard->findChildren<Widget *>(name);
     for (Widget *widget : found) {
@@ -155,9 +154,9 @@ void TestSignInJourneys::failedSignInKeepsTheLibrary()
         CommandLineOptions options;
         QString printed;
         QTextStream output(&printed);
-        QVERIFY(!options.handleOptions({ u"quillery"_s, u"--account"_s, u"x@example.org"_s,
-                                           u"--password"_s, u"y"_s, u"--server"_s,
-                                           u"https://127.0.0.1:%1"_s.arg(closed) },
+        QVERIFY(!options.handleOptions(
+            { u"quillery"_s, u"--account"_s, u"x@example.org"_s, u"--password"_s, u"y"_s,
+                u"--server"_s, u"https://127.0.0.1:%1"_s.arg(closed) },
             &output, &output));
         Program program;
         QVERIFY(program.start(options));
