@@ -47,6 +47,8 @@ void OAuth2AccountValidator::validCredentials(const OAuth2Authentication::OAuth2
         m_session->setAccessToken(tokens.accessToken);
         m_session->setRefreshToken(tokens.refreshToken);
     }
+    // From here on the account may take over the library kept without an account.
+    Account::setLoginSuccess(m_account);
     Q_EMIT accountValid(m_account);
 }
 

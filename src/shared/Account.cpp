@@ -15,11 +15,13 @@
 #include <QSettings>
 
 #include <atomic>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 QSet<QByteArray> Account::m_workingAccounts;
 QMutex Account::m_workingAccountMutex;
+bool Account::m_workingAccountsLoaded = false;
 
 namespace {
 
@@ -99,18 +101,31 @@ void Account::setServer(const QString &server)
 {
     m_serverUrl.setScheme(scheme());
     // "host:port" names a server listening on a port of its own (a staging or local server).
-    const qsizetype colon = server.indexOf(u':');
+    const QString address = serverAddress(server);
+    const qsizetype colon = address.indexOf(u':');
     bool isNumber = false;
-    const int port = colon > 0 && server.count(u':') == 1
-        ? QStringView(server).mid(colon + 1).toInt(&isNumber)
+    const int port = colon > 0 && address.count(u':') == 1
+        ? QStringView(address).mid(colon + 1).toInt(&isNumber)
         : -1;
     if (isNumber && port > 0 && port < 65536) {
-        m_serverUrl.setHost(server.left(colon));
+        m_serverUrl.setHost(address.left(colon));
         m_serverUrl.setPort(port);
     } else {
-        m_serverUrl.setHost(server);
+        m_serverUrl.setHost(address);
         m_serverUrl.setPort(-1);
     }
+}
+
+QString Account::serverAddress(const QString &server)
+{
+    if (!server.contains(u"://"_s))
+        return server;
+    const QUrl url(server.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return server;
+    if (url.port() == -1)
+        return url.host();
+    return url.host() + u':' + QString::number(url.port());
 }
 
 QString Account::server() const
@@ -258,10 +273,26 @@ void Account::setLoginSuccess(const Account &account)
     }
     const QByteArray identifier = account.uniqueIdentifier();
     QMutexLocker locker(&m_workingAccountMutex);
+    // The record keeps the sign-ins of earlier runs: writing only this run's would forget them.
+    loadWorkingAccountsOnce();
     if (m_workingAccounts.contains(identifier))
         return;
     m_workingAccounts.insert(identifier);
     saveWorkingAccounts();
+}
+
+bool Account::hasSignedIn(const Account &account)
+{
+    QMutexLocker locker(&m_workingAccountMutex);
+    loadWorkingAccountsOnce();
+    return m_workingAccounts.contains(account.uniqueIdentifier());
+}
+
+void Account::loadWorkingAccountsOnce()
+{
+    if (std::exchange(m_workingAccountsLoaded, true))
+        return;
+    loadWorkingAccounts();
 }
 
 void Account::saveWorkingAccounts()

@@ -26,7 +26,12 @@ public:
     Account(const QString &email, const QString &passwordHash, const QUrl &serverUrl);
 
     void init(const QString &server);
+    // server is "host", "host:port" or an address with its scheme ("https://host:port"); the
+    // scheme stays the account's own.
     void setServer(const QString &server);
+    // The "host" or "host:port" that an address given with its scheme names; other text as it
+    // stands.
+    static QString serverAddress(const QString &server);
 
     QString email() const { return m_email; }
     void setEmail(const QString &email) { m_email = email; }
@@ -74,11 +79,16 @@ public:
 
     // Records a successful sign-in in the global settings file; any thread.
     static void setLoginSuccess(const Account &account);
+    // True once these credentials signed in, in this run or an earlier one. GUI thread.
+    static bool hasSignedIn(const Account &account);
     // Not while another thread records a sign-in.
     static void loadWorkingAccounts();
     static void saveWorkingAccounts();
 
 private:
+    // With m_workingAccountMutex held.
+    static void loadWorkingAccountsOnce();
+
     QString m_email;
     QString m_passwordHash;
     QUrl m_serverUrl;
@@ -86,6 +96,7 @@ private:
 
     static QSet<QByteArray> m_workingAccounts;
     static QMutex m_workingAccountMutex;
+    static bool m_workingAccountsLoaded;
 };
 
 Q_DECLARE_METATYPE(Account)

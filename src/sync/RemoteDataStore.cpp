@@ -47,6 +47,7 @@
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaEnum>
@@ -520,7 +521,34 @@ bool wasSynchronised(const QString &path)
     return query.value(0).toInt() > 0;
 }
 
+bool holdsDocuments(const QString &path)
+{
+    SqliteDatabase database;
+    if (!database.open(path, SqliteDatabase::ReadOnly))
+        return false;
+    SqliteQuery query(&database);
+    return query.exec(u"SELECT 1 FROM Documents LIMIT 1"_s) && query.next();
+}
+
 } // namespace
+
+QStringList RemoteDataStore::unsyncedLibrariesBesides(
+    const QString &dataDirectory, const QString &key)
+{
+    QStringList keys;
+    const QStringList files
+        = QDir(dataDirectory).entryList({ u"*.sqlite"_s }, QDir::Files, QDir::Name);
+    for (const QString &file : files) {
+        const QString other = file.chopped(int(qstrlen(".sqlite")));
+        // Other databases of the program (the watched folders') live beside the libraries.
+        if (other == key || (other != u"online"_s && !other.contains(u'@')))
+            continue;
+        const QString path = Locations::localDatabaseFilePath(dataDirectory, other);
+        if (!wasSynchronised(path) && holdsDocuments(path))
+            keys.append(other);
+    }
+    return keys;
+}
 
 bool RemoteDataStore::changeKeyIfNotSynced(
     const QString &dataDirectory, const QString &oldKey, const QString &newKey)

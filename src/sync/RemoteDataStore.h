@@ -189,6 +189,9 @@ public:
     // whether it renamed.
     static bool changeKeyIfNotSynced(
         const QString &dataDirectory, const QString &oldKey, const QString &newKey);
+    // The keys of the other libraries in dataDirectory ("online" and accounts' keys) that hold
+    // documents and were never synchronised: documents the library of key does not show.
+    static QStringList unsyncedLibrariesBesides(const QString &dataDirectory, const QString &key);
 
     // All six results through the pointers; texts translated.
     static void translateError(const ApiError &error, SyncNotification::MessageType *type,

@@ -210,12 +210,17 @@ void TestOAuth2Authentication::validatorKeepsValidTokens()
     QSignalSpy invalid(&validator, &AccountValidator::accountInvalid);
     QSignalSpy cannot(&validator, &AccountValidator::cannotValidate);
 
-    validator.validate(Account(u"me+you@example.org"_s, u"wrong"_s, QString()));
+    const Account wrong(u"me+you@example.org"_s, u"wrong"_s, QString());
+    validator.validate(wrong);
     QTRY_COMPARE(invalid.size(), 1);
     QVERIFY(session.accessToken().isEmpty());
+    QVERIFY(!Account::hasSignedIn(wrong));
 
-    validator.validate(Account(u"me+you@example.org"_s, u"0123456789abcdef"_s, QString()));
+    // A valid sign-in is recorded: from now on the account may take over a library.
+    const Account right(u"me+you@example.org"_s, u"0123456789abcdef"_s, QString());
+    validator.validate(right);
     QTRY_COMPARE(valid.size(), 1);
+    QVERIFY(Account::hasSignedIn(right));
     QCOMPARE(valid.at(0).at(0).value<Account>().passwordHash(), u"0123456789abcdef"_s);
     QCOMPARE(session.accessToken(), u"access-1"_s);
     QCOMPARE(session.refreshToken(), u"refresh-1"_s);

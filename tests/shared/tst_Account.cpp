@@ -53,6 +53,7 @@ private Q_SLOTS:
     void sameAccountIgnoresThePassword();
     void settingsDurability_data();
     void settingsDurability();
+    void signInsOfEarlierRunsAreKnown();
     void loginRecordedOnce();
 
 private:
@@ -170,6 +171,9 @@ void TestAccount::serverSettingMayNameAPort_data()
     QTest::newRow("host and port") << u"127.0.0.1:8080"_s << u"127.0.0.1"_s << 8080;
     QTest::newRow("port out of range") << u"127.0.0.1:70000"_s << QString() << 443;
     QTest::newRow("not a port") << u"host:name"_s << QString() << 443;
+    QTest::newRow("scheme, host and port") << u"https://127.0.0.1:9"_s << u"127.0.0.1"_s << 9;
+    QTest::newRow("scheme and host")
+        << u"https://sync.example.org/"_s << u"sync.example.org"_s << 443;
 }
 
 void TestAccount::serverSettingMayNameAPort()
@@ -241,19 +245,43 @@ void TestAccount::settingsDurability()
     QCOMPARE(Account::fromSettings().email(), QString());
 }
 
+// An account's library is handed to it only once it signed in: a sign-in of an earlier run
+// counts, the same e-mail with another password does not.
+void TestAccount::signInsOfEarlierRunsAreKnown()
+{
+    const Account carol(u"carol@example.org"_s, u"hash"_s, u"host"_s);
+    QSettings *file = globalFile();
+    file->beginGroup(u"QuilleryWeb"_s);
+    file->beginWriteArray(u"WorkingAccounts"_s, 1);
+    file->setArrayIndex(0);
+    file->setValue(u"id"_s, carol.uniqueIdentifier());
+    file->endArray();
+    file->endGroup();
+
+    QVERIFY(Account::hasSignedIn(carol));
+    const Account otherPassword(u"carol@example.org"_s, u"other"_s, u"host"_s);
+    QVERIFY(!Account::hasSignedIn(otherPassword));
+    Account::setLoginSuccess(otherPassword);
+    QVERIFY(Account::hasSignedIn(otherPassword));
+    // Recording a sign-in keeps those of earlier runs.
+    QCOMPARE(workingAccountsInFile(), 2);
+}
+
 void TestAccount::loginRecordedOnce()
 {
+    // The sign-ins recorded before stay in the record.
+    const int earlier = workingAccountsInFile();
     globalFile()->remove(u"QuilleryWeb/WorkingAccounts"_s);
     const Account ada(u"ada@example.org"_s, u"hash"_s, u"host"_s);
     Account::setLoginSuccess(ada);
-    QCOMPARE(workingAccountsInFile(), 1);
+    QCOMPARE(workingAccountsInFile(), earlier + 1);
 
     globalFile()->remove(u"QuilleryWeb/WorkingAccounts"_s);
     Account::setLoginSuccess(ada);
     QCOMPARE(workingAccountsInFile(), 0); // already known: nothing written
 
     Account::setLoginSuccess(Account(u"bob@example.org"_s, u"hash"_s, u"host"_s));
-    QCOMPARE(workingAccountsInFile(), 2);
+    QCOMPARE(workingAccountsInFile(), earlier + 2);
 }
 
 QTEST_GUILESS_MAIN(TestAccount)

@@ -130,6 +130,7 @@ private Q_SLOTS:
     void serverTokenKeepsTheLatestOnly();
     void unsyncedLibraryFollowsTheAccountKey_data();
     void unsyncedLibraryFollowsTheAccountKey();
+    void librariesKeptApartAreFound();
     void pushTimerFollowsTheSetting_data();
     void pushTimerFollowsTheSetting();
     void informationAnswerUpdatesLimitsMessagesAndResources();
@@ -702,6 +703,34 @@ void TestRemoteDataStore::unsyncedLibraryFollowsTheAccountKey()
     QFETCH(bool, renamed);
     QCOMPARE(QFile::exists(dir.filePath(u"online.sqlite"_s)), !oldTable.isEmpty() && !renamed);
     QCOMPARE(QFile::exists(dir.filePath(u"a@b.sqlite"_s)), newExists || renamed);
+}
+
+// The libraries whose documents another key's window does not show: never synchronised, not
+// empty, and a library at all.
+void TestRemoteDataStore::librariesKeptApartAreFound()
+{
+    QTemporaryDir dir;
+    const auto write = [&dir](const QString &key, const QStringList &statements) {
+        SqliteDatabase database;
+        QVERIFY(database.open(
+            dir.filePath(key + u".sqlite"_s), SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+        SqliteQuery query(&database);
+        for (const QString &statement : statements)
+            QVERIFY(query.exec(statement));
+    };
+    const QString documents = u"CREATE TABLE Documents (id INTEGER)"_s;
+    const QString oneDocument = u"INSERT INTO Documents VALUES (1)"_s;
+    write(u"online"_s, { documents, oneDocument });
+    write(u"ada@example.org@host"_s, { documents, oneDocument });
+    write(u"new@example.org@host"_s, { documents });
+    write(u"synced@example.org@host"_s,
+        { documents, oneDocument, u"CREATE TABLE SynchronisationToken (token VARCHAR)"_s });
+    write(u"monitor"_s, { documents, oneDocument });
+
+    QCOMPARE(RemoteDataStore::unsyncedLibrariesBesides(dir.path(), u"online"_s),
+        QStringList { u"ada@example.org@host"_s });
+    QCOMPARE(RemoteDataStore::unsyncedLibrariesBesides(dir.path(), u"new@example.org@host"_s),
+        QStringList({ u"ada@example.org@host"_s, u"online"_s }));
 }
 
 void TestRemoteDataStore::pushTimerFollowsTheSetting_data()

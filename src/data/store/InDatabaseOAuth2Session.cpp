@@ -63,8 +63,12 @@ QString InDatabaseOAuth2Session::token(Settings::Key key) const
 
 void InDatabaseOAuth2Session::setToken(Settings::Key key, const QString &token)
 {
-    if (!m_dataStore)
+    // Without a library there is no account to keep the token for.
+    if (!m_dataStore) {
+        if (!token.isEmpty())
+            LOG_STANDARD << "token" << Settings::keyName(key) << "not kept: no library is open";
         return;
+    }
     const bool changed = this->token(key) != token;
     // Returns at once; the secret store logs a token it could not keep.
     const QString name = secretName(key);

@@ -49,7 +49,8 @@ void UpdateCheckController::startUpdateCheck(UpdateDownloader::UpdateCheckMode m
     Settings *settings = Settings::global();
     const QDir folder(QStandardPaths::writableLocation(QStandardPaths::TempLocation)
         + u"/quilleryDesktopUpdateDownload"_s);
-    m_downloader = new UpdateDownloader(settings->value(Settings::QuilleryWeb_Server).toString(),
+    m_downloader = new UpdateDownloader(
+        Account::serverAddress(settings->value(Settings::QuilleryWeb_Server).toString()),
         QCoreApplication::applicationVersion(),
         !settings->value(Settings::General_UnencryptedConnection).toBool(), folder,
         applicationDebugLog(), Account::fromSettings(), this);

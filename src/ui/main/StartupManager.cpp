@@ -162,15 +162,6 @@ void StartupManager::createAndShowMainWindow()
 void StartupManager::closeOnboardingCreateMainWindow()
 {
     createAndShowMainWindow();
-    // The tokens belong to the account in the settings only when the wizard confirmed one: a
-    // sign-in that was skipped half-way may have left another account's tokens behind.
-    InMemoryOAuth2Session *wizardSession = Singleton<InMemoryOAuth2Session>::instance();
-    OAuth2Session *session = ApplicationOAuth2::session();
-    const bool confirmed = m_onBoardingState && m_onBoardingState->accountConfirmed();
-    if (confirmed && wizardSession && session && !wizardSession->accessToken().isEmpty()) {
-        session->setAccessToken(wizardSession->accessToken());
-        session->setRefreshToken(wizardSession->refreshToken());
-    }
     m_onBoardingDialog.release()->deleteLater();
     OnBoardingState *state = m_onBoardingState.release();
     if (state && m_mainWindow)
@@ -179,13 +170,27 @@ void StartupManager::closeOnboardingCreateMainWindow()
         state->deleteLater();
 }
 
+// The tokens belong to the account in the settings only when the wizard confirmed one: a
+// sign-in that was skipped half-way may have left another account's tokens behind.
+void StartupManager::handOverTokens(const OnBoardingState *state)
+{
+    InMemoryOAuth2Session *wizardSession = Singleton<InMemoryOAuth2Session>::instance();
+    OAuth2Session *session = ApplicationOAuth2::session();
+    if (!state->accountConfirmed() || !wizardSession || !session
+        || wizardSession->accessToken().isEmpty())
+        return;
+    session->setAccessToken(wizardSession->accessToken());
+    session->setRefreshToken(wizardSession->refreshToken());
+}
+
 // The window reads its library in the background, and until it is there it has nowhere to put
-// documents and drops events: the wizard's state waits for it, and goes with a window that
-// closes before.
+// documents, drops events, and the tokens kept with the library have no place either: the
+// wizard's state waits for it, and goes with a window that closes before.
 void StartupManager::handOverOnceLibraryLoaded(MainWindow *window, OnBoardingState *state)
 {
     const auto handOver = [window = QPointer<MainWindow>(window), state] {
         if (window) {
+            handOverTokens(state);
             state->eventLog()->transferTo(window->eventLog());
             window->addDocumentsToAllDocuments(state->documentsToImport());
         }

@@ -51,9 +51,10 @@ private Q_SLOTS:
 
 private:
     static void installRestart();
-    // Gives the window the wizard's events and chosen documents once its library is read, then
-    // deletes the state.
+    // Gives the window the wizard's tokens, events and chosen documents once its library is
+    // read, then deletes the state.
     static void handOverOnceLibraryLoaded(MainWindow *window, OnBoardingState *state);
+    static void handOverTokens(const OnBoardingState *state);
 
     QPointer<MainWindow> m_mainWindow;
     std::unique_ptr<QDialog> m_onBoardingDialog;

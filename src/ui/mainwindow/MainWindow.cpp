@@ -855,14 +855,21 @@ void MainWindow::setupDataStore()
     setupAutoCompleteModelView();
     connectSearch();
     m_account = Account::fromSettings();
+    // The library started without an account goes to an account only once that account signed
+    // in: after a failed sign-in a start without the account finds it where it was.
     if (!m_account.email().isEmpty()) {
-        RemoteDataStore::changeKeyIfNotSynced(
-            Locations::dataLocation(), u"online"_s, m_account.databaseKey());
+        if (Account::hasSignedIn(m_account))
+            RemoteDataStore::changeKeyIfNotSynced(
+                Locations::dataLocation(), u"online"_s, m_account.databaseKey());
+        else
+            LOG_STANDARD << "library online stays apart: the account" << m_account.databaseKey()
+                         << "has not signed in yet";
     }
     m_ui->actionSignOut->setText(tr("Sign Out (%1)").arg(m_account.email()));
     // Without an account there is nobody to sign out.
     m_ui->actionSignOut->setVisible(!m_account.email().isEmpty());
     openRemoteDataStore(m_account);
+    tellOfLibrariesKeptApart(m_account.databaseKey());
 }
 
 void MainWindow::setupDocumentsModelView()
@@ -1088,7 +1095,8 @@ void MainWindow::loadRemoteDataStore(const QString &previousKey)
     // The account member keeps its value: another account always means a restart.
     const Account account = Account::fromSettings();
     dismissLoginNotification();
-    if (!previousKey.isEmpty() && previousKey != account.databaseKey()) {
+    if (!previousKey.isEmpty() && previousKey != account.databaseKey()
+        && Account::hasSignedIn(account)) {
         RemoteDataStore::changeKeyIfNotSynced(
             Locations::dataLocation(), previousKey, account.databaseKey());
     }

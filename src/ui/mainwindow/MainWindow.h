@@ -491,6 +491,9 @@ private:
     void setupMainTabBar();
     void setupPlatformStylingOnWidgets();
     void setupDataStore();
+    // A notice of the other libraries whose documents the library of key does not show.
+    void tellOfLibrariesKeptApart(const QString &key);
+    void showKeptApartNoticeAgain();
     void setupDocumentsModelView();
     void setupFoldersModelView();
     void openRemoteDataStore(const Account &account);
@@ -623,6 +626,8 @@ private:
     int runMessageBox(QMessageBox *box);
 
     bool m_syncRequested = false;
+    // Says that other libraries hold documents this one does not show; null once closed.
+    Notification::Pointer m_keptApartNotice;
     MessageBoxRunner m_messageBoxRunner;
 
     // Members of notices and the status line.

@@ -10,13 +10,13 @@
 
 #include <importExport/zotero/ZoteroSync.h>
 
+#include <pdfViewer/widgets/PdfViewer.h>
 #include <ui/details/CatalogLinkBadge.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentEditor.h>
 #include <ui/details/NoteTabs.h>
 #include <ui/dialogs/DebugDialog.h>
-#include <pdfViewer/widgets/PdfViewer.h>
-#include <ui/preferences/PreferencesDialog.h>
+#include <ui/dialogs/NotificationBar.h>
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
 #include <ui/duplicates/DeduplicationView.h>
 #include <ui/duplicates/DocumentDetailsDeduplicationPanel.h>
@@ -26,6 +26,7 @@
 #include <ui/library/FolderPresenter.h>
 #include <ui/library/GroupSettingsWidget.h>
 #include <ui/library/InactivityDetector.h>
+#include <ui/preferences/PreferencesDialog.h>
 #include <ui/speechBubbles/SpeechBubblesManager.h>
 
 #include <data/models/FiltersModel.h>
@@ -45,8 +46,10 @@
 #include <remote/RemoteDocumentsProxy.h>
 #include <wordProcessorIntegration/PluginServer.h>
 
+#include <shared/Account.h>
 #include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
 #include <shared/Settings.h>
 #include <shared/Singleton.h>
 #include <shared/widgets/JobTracker.h>
@@ -266,6 +269,57 @@ void MainWindow::dataStoreChanged(RemoteDataStore *store)
     header->setAllDocumentsFilter(nullptr);
     header->setMyPublicationsFilter(nullptr);
     localStorage.setHtmlLocalStorageStore(nullptr);
+}
+
+// Documents in a library under another key are never hidden without a word.
+void MainWindow::tellOfLibrariesKeptApart(const QString &key)
+{
+    m_keptApartNotice.reset();
+    const QStringList others
+        = RemoteDataStore::unsyncedLibrariesBesides(Locations::dataLocation(), key);
+    if (others.isEmpty())
+        return;
+    LOG_STANDARD << "libraries" << others << "hold documents never synchronised; open is" << key;
+    QString text;
+    if (others.contains(u"online"_s)) {
+        text = tr("The documents you added without signing in are kept in a library of their "
+                  "own and are not shown here. Sign out to work with them.");
+    } else {
+        QStringList owners;
+        for (const QString &other : others) {
+            const QString email = Account::accountFromKey(other).email();
+            owners << (email.isEmpty() ? other : email).toHtmlEscaped();
+        }
+        text = tr("The library kept for %1 holds documents that were never synchronised; they "
+                  "are not shown here. Sign in as %1 to work with them.")
+                   .arg(owners.join(u", "_s));
+    }
+    m_keptApartNotice = Notification::Pointer::create(QIcon(), text, false, nullptr);
+    connect(m_keptApartNotice.data(), &Notification::closed, this,
+        [this] { m_keptApartNotice.reset(); });
+    addNotification(m_keptApartNotice);
+}
+
+// The bar shows one notice at a time: a synchronisation's own notice takes its place, and the
+// notice of the libraries kept apart comes back once that one is closed.
+void MainWindow::showKeptApartNoticeAgain()
+{
+    const Notification::Pointer shown = m_ui->notificationBar->currentNotification();
+    if (!m_keptApartNotice || shown == m_keptApartNotice)
+        return;
+    if (!shown) {
+        addNotification(m_keptApartNotice);
+        return;
+    }
+    connect(
+        shown.data(), &Notification::closed, this,
+        [this] {
+            if (m_keptApartNotice
+                && m_ui->notificationBar->currentNotification() != m_keptApartNotice)
+                addNotification(m_keptApartNotice);
+        },
+        // Queued: the bar finishes closing the other one first.
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 void MainWindow::connectRemoteDataStore(RemoteDataStore *store)

@@ -91,9 +91,21 @@ void MainWindow::synchronize()
         return;
     }
     RemoteDataStore *store = m_remoteDataStore;
-    if (!store)
+    if (!store) {
+        LOG_STANDARD << "no library is open: nothing to synchronise";
+        statusBar()->showMessage(
+            tr("The library is still being opened; synchronize it once it shows."), 10000);
         return;
+    }
     if (!store->isAccountKeyValid()) {
+        LOG_STANDARD << "no account is signed in: the library is not synchronised";
+        auto notice = Notification::Pointer::create(QIcon(),
+            tr("This library belongs to no account, so there is nothing to synchronize it "
+               "with. Sign in to synchronize it."),
+            false, nullptr);
+        notice->addAction(0, tr("Sign In"));
+        connect(notice.data(), &Notification::triggered, this, &MainWindow::signInAndRestart);
+        m_ui->notificationBar->addNotification(notice);
         sendEventLog();
         return;
     }
@@ -139,6 +151,7 @@ void MainWindow::synchronising(bool isSyncing, SynchronizeJob *job)
     }
     if (isSyncing)
         return;
+    showKeptApartNoticeAgain();
     if (m_syncRequested) {
         m_syncRequested = false;
         synchronize();

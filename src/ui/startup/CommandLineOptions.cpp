@@ -247,8 +247,15 @@ bool CommandLineOptions::handleOptions(
         setEndpoints(DefaultEndpoints::Live);
     else if (staging)
         setEndpoints(DefaultEndpoints::Staging);
-    else if (parser.isSet(u"server"_s))
-        setForThisRun(Settings::QuilleryWeb_Server, parser.value(u"server"_s));
+    else if (parser.isSet(u"server"_s)) {
+        // Everything that reads the setting takes it as "host" or "host:port".
+        const QString server = parser.value(u"server"_s);
+        if (server.startsWith(u"http://"_s, Qt::CaseInsensitive) && !parser.isSet(u"http"_s))
+            warn(errors,
+                tr("Warning: the server is reached over https; --http is needed for plain "
+                   "http."));
+        setForThisRun(Settings::QuilleryWeb_Server, Account::serverAddress(server));
+    }
 
     if (parser.isSet(u"account"_s))
         setForThisRun(Settings::QuilleryWeb_UserEmail, parser.value(u"account"_s));

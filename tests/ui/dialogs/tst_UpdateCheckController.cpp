@@ -35,6 +35,7 @@ private Q_SLOTS:
     void answersTheCheck_data();
     void answersTheCheck();
     void unencryptedConnectionSettingAsksOverHttp();
+    void serverGivenWithItsSchemeIsAsked();
     void updateThatCannotBeInstalledInstallsNothing_data();
     void updateThatCannotBeInstalledInstallsNothing();
     void dialogStateFromTheNotesAddress_data();
@@ -160,6 +161,22 @@ void TestUpdateCheckController::unencryptedConnectionSettingAsksOverHttp()
     QCOMPARE(controller.updateUrl().scheme(), u"http"_s);
     controller.silentCheckForUpdates();
     QCOMPARE(controller.updateUrl().scheme(), u"https"_s);
+}
+
+// A server setting written with its scheme, as "--setting" keeps it: the check goes to its
+// host and port, not to a host called "https".
+void TestUpdateCheckController::serverGivenWithItsSchemeIsAsked()
+{
+    Settings *settings = Settings::global();
+    const QString server = settings->value(Settings::QuilleryWeb_Server).toString();
+    settings->setValue(Settings::QuilleryWeb_Server, u"https://"_s + server, Settings::SessionOnly);
+    QWidget window;
+    UpdateCheckController controller(&window);
+    controller.silentCheckForUpdates();
+    settings->setValue(Settings::QuilleryWeb_Server, server, Settings::SessionOnly);
+    QCOMPARE(controller.updateUrl().host(), u"127.0.0.1"_s);
+    QCOMPARE(controller.updateUrl().port(), int(m_server->port()));
+    QTRY_COMPARE(m_server->requests().size(), 1);
 }
 
 void TestUpdateCheckController::updateThatCannotBeInstalledInstallsNothing_data()

@@ -1,6 +1,8 @@
 #include <ui/main/StartupManager.h>
 #include <ui/mainwindow/MainWindow.h>
+#include <ui/onboarding/OnBoardingAccountValidator.h>
 #include <ui/onboarding/OnBoardingDialog.h>
+#include <ui/onboarding/OnBoardingDialogFactory.h>
 #include <ui/onboarding/OnBoardingStep.h>
 #include <ui/startup/CommandLineOptions.h>
 
@@ -8,6 +10,7 @@
 #include <data/records/Folder.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/DataStore.h>
+#include <sync/RemoteDataStore.h>
 
 #include <quillery/Uuid.h>
 
@@ -16,17 +19,22 @@
 #include <localData/Event.h>
 #include <localData/EventLog.h>
 #include <localData/InMemoryEventLog.h>
+#include <shared/Account.h>
 #include <shared/GlobalSettings.h>
 #include <shared/InMemoryOAuth2Session.h>
 #include <shared/OAuth2Session.h>
-#include <shared/Singleton.h>
+#include <shared/SecretStore.h>
 #include <shared/Settings.h>
+#include <shared/Singleton.h>
 
 #include <common/SandboxedTestMain.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +61,7 @@ private Q_SLOTS:
     void showsTheMainWindow();
     void startWithAWindowDoesNothing();
     void wizardsDocumentsReachTheLibrary();
+    void wizardsTokensAreKept();
 
 private:
     QPointer<MainWindow> m_window;
@@ -60,6 +69,8 @@ private:
 
 void TestStartupManager::initTestCase()
 {
+    // The tokens of a kept account go to the secrets file, never to a desktop keyring.
+    QStandardPaths::setTestModeEnabled(true);
     Document::registerMetaTypes();
     Document::registerDocumentTypes();
     Folder::registerMetaTypes();
@@ -183,6 +194,72 @@ void TestStartupManager::wizardsDocumentsReachTheLibrary()
         types << log->fetchEvent(i).type();
     QCOMPARE(types.first(), Event::StartApplication);
     QVERIFY(types.contains(Event::OnBoardingSetups));
+}
+
+// The wizard's sign-in leaves its tokens in its own session; at Finish they go to the account's
+// library, which the window is still reading, and must be there then and at the next start.
+void TestStartupManager::wizardsTokensAreKept()
+{
+    Settings *settings = Settings::global();
+    settings->remove(Settings::QuilleryWeb_PasswordHash);
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    // Nothing listens there: the window's synchronisation stays on this machine.
+    settings->setValue(Settings::QuilleryWeb_Server, u"127.0.0.1:%1"_s.arg(probe.serverPort()),
+        Settings::SessionOnly);
+    probe.close();
+    const auto forget = qScopeGuard([settings] {
+        settings->remove(Settings::QuilleryWeb_UserEmail);
+        settings->remove(Settings::QuilleryWeb_PasswordHash);
+        settings->remove(Settings::QuilleryWeb_Server);
+    });
+    {
+        StartupManager manager;
+        manager.start(CommandLineOptions());
+        OnBoardingDialog *wizard = nullptr;
+        QTRY_VERIFY((wizard = findWizard()) && wizard->isVisible());
+        OnBoardingState *state = manager.onBoardingState();
+        QVERIFY(state);
+        // Signed in, with "Stay signed in" ticked.
+        state->accountValidator()->setAccountDurability(Account::Persistent);
+        state->accountValidated(Account(u"ada@example.org"_s, Account::hashPassword(u"pw"_s),
+            settings->value(Settings::QuilleryWeb_Server).toString()));
+        InMemoryOAuth2Session *wizardSession = Singleton<InMemoryOAuth2Session>::instance();
+        wizardSession->setAccessToken(u"wizard-access"_s);
+        wizardSession->setRefreshToken(u"wizard-refresh"_s);
+
+        QSignalSpy done(&manager, &StartupManager::done);
+        wizard->accept();
+        if (done.isEmpty())
+            QVERIFY(done.wait(10000));
+        m_window = manager.mainWindow();
+        QVERIFY(m_window);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isLibraryLoaded(), 30000);
+        OAuth2Session *session = ApplicationOAuth2::session();
+        QTRY_COMPARE(session->accessToken(), u"wizard-access"_s);
+        QCOMPARE(session->refreshToken(), u"wizard-refresh"_s);
+        // On disk, where another run of the program reads them.
+        QVERIFY(SecretStore::global()->waitForPendingWork(QDeadlineTimer(10000)));
+        SecretStore onDisk(
+            u"Quillery"_s, SecretStore::global()->filePath(), SecretStore::Backend::File);
+        const QString key = m_window->remoteDataStore()->key();
+        QCOMPARE(
+            onDisk.value(key + u'/' + Settings::keyName(Settings::QuilleryWeb_OAuth2AccessToken)),
+            u"wizard-access"_s);
+        wizardSession->setAccessToken(QString());
+        wizardSession->setRefreshToken(QString());
+        cleanup();
+    }
+
+    // The next start: the account is kept, and its library holds the tokens.
+    StartupManager manager;
+    manager.start(CommandLineOptions());
+    m_window = manager.mainWindow();
+    QVERIFY(m_window);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isLibraryLoaded(), 30000);
+    OAuth2Session *session = ApplicationOAuth2::session();
+    QTRY_COMPARE(session->accessToken(), u"wizard-access"_s);
+    QCOMPARE(session->refreshToken(), u"wizard-refresh"_s);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestStartupManager)

@@ -17,6 +17,7 @@
 #include <sync/CanonicalDocumentService.h>
 #include <sync/RemoteDataStore.h>
 
+#include <shared/Account.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/Settings.h>
@@ -44,10 +45,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,6 +105,8 @@ private Q_SLOTS:
     void recommendationsFollowTheFeatureOnOpening_data();
     void recommendationsFollowTheFeatureOnOpening();
     void libraryOfANewerVersionIsReportedAndLeftAlone();
+    void libraryWithoutAccountGoesOnlyToASignedInAccount_data();
+    void libraryWithoutAccountGoesOnlyToASignedInAccount();
 
 private:
     MainWindow *openWindow();
@@ -467,6 +472,77 @@ void TestMainWindowStores::libraryOfANewerVersionIsReportedAndLeftAlone()
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toInt(), 999);
     QCOMPARE(query.value(1).toInt(), 3);
+}
+
+void TestMainWindowStores::libraryWithoutAccountGoesOnlyToASignedInAccount_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<bool>("signedIn");
+    QTest::newRow("account that never signed in") << u"new@example.org"_s << false;
+    QTest::newRow("account that signed in") << u"known@example.org"_s << true;
+}
+
+// The library kept without an account goes to an account only once that account signed in;
+// until then the account's window says where those documents are.
+void TestMainWindowStores::libraryWithoutAccountGoesOnlyToASignedInAccount()
+{
+    QFETCH(QString, email);
+    QFETCH(bool, signedIn);
+    writeLibraryWithFolder();
+    // Nothing listens there, on this machine.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const QString server = u"127.0.0.1:%1"_s.arg(probe.serverPort());
+    probe.close();
+    Settings *settings = Settings::global();
+    settings->setValue(Settings::QuilleryWeb_Server, server, Settings::SessionOnly);
+    settings->setValue(Settings::QuilleryWeb_UserEmail, email, Settings::SessionOnly);
+    settings->setValue(
+        Settings::QuilleryWeb_PasswordHash, Account::hashPassword(email), Settings::SessionOnly);
+    const auto forget = qScopeGuard([settings] {
+        settings->remove(Settings::QuilleryWeb_Server);
+        settings->remove(Settings::QuilleryWeb_UserEmail);
+        settings->remove(Settings::QuilleryWeb_PasswordHash);
+    });
+    const Account account = Account::fromSettings();
+    if (signedIn)
+        Account::setLoginSuccess(account);
+
+    // Not shown: a synchronisation, which starts once the window shows, would put its own
+    // notice over the window's.
+    MainWindow *window = WidgetFactory::instance()->createMainWindow(nullptr);
+    m_window = window;
+    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
+    QVERIFY(QMetaObject::invokeMethod(window, "ready"));
+    QVERIFY(window->isLibraryLoaded() || loaded.wait(60000));
+    QCOMPARE(window->remoteDataStore()->key(), account.databaseKey());
+    const QDir data(Locations::dataLocation());
+    QCOMPARE(data.exists(u"online.sqlite"_s), !signedIn);
+    QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), signedIn ? 3 : 0);
+    NotificationBar *bar = window->form()->notificationBar;
+    const Notification::Pointer notice = bar->currentNotification();
+    QCOMPARE(notice
+            && notice->text().startsWith(u"The documents you added without signing in "
+                                         u"are kept in a library of their own"_s),
+        !signedIn);
+    if (signedIn)
+        return;
+
+    // A synchronisation's notice takes the bar; once the user closed it, the notice is back.
+    const auto failed
+        = Notification::Pointer::create(QIcon(), u"Unable to connect"_s, false, nullptr);
+    bar->addNotification(failed);
+    Q_EMIT window->remoteDataStore()->synchronising(true, nullptr);
+    Q_EMIT window->remoteDataStore()->synchronising(false, nullptr);
+    QCOMPARE(bar->currentNotification(), failed);
+    bar->dismissNotification();
+    QTRY_COMPARE(bar->currentNotification(), notice);
+    // Closed by the user, it stays closed.
+    bar->dismissNotification();
+    Q_EMIT window->remoteDataStore()->synchronising(true, nullptr);
+    Q_EMIT window->remoteDataStore()->synchronising(false, nullptr);
+    QCoreApplication::processEvents();
+    QVERIFY(!bar->currentNotification());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowStores)

@@ -167,11 +167,18 @@ void TestMainWindowSync::firstUserSyncShowsTheSettingsNoticeOnce()
     window->synchronize();
     QVERIFY(!bar()->currentNotification());
 
-    // Without an accepted account key nothing is shown, not even the first time.
+    // Without an accepted account key the settings notice waits, even the first time; the
+    // user learns why nothing is synchronised, and can sign in from there.
     QSettings().remove(u"FirstSync"_s);
     window->remoteDataStore()->setAccountKeyValid(false);
     window->synchronize();
-    QVERIFY(!bar()->currentNotification());
+    const Notification::Pointer why = bar()->currentNotification();
+    QVERIFY(why);
+    QVERIFY2(
+        why->text().startsWith(u"This library belongs to no account"_s), qPrintable(why->text()));
+    QVERIFY(QSettings().value(u"FirstSync"_s, true).toBool());
+    why->trigger(0);
+    QTRY_COMPARE(m_signIns, QList<QObject *> { window });
 }
 
 void TestMainWindowSync::requestsDuringARunGiveOneMoreRun()

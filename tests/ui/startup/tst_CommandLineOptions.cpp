@@ -122,6 +122,20 @@ void TestCommandLineOptions::handleOptions_data()
         << Row { .arguments = { u"--unix-distro-build"_s }, .distroBuild = true };
     QTest::newRow("server") << Row { { u"--server"_s, u"sync.example.org"_s }, false, 0,
         { { Settings::QuilleryWeb_Server, u"sync.example.org"_s } } };
+    // Kept as host and port, the form every reader of the setting takes.
+    QTest::newRow("server with scheme and port")
+        << Row { { u"--server"_s, u"https://127.0.0.1:9"_s }, false, 0,
+               { { Settings::QuilleryWeb_Server, u"127.0.0.1:9"_s } } };
+    QTest::newRow("server with scheme and path")
+        << Row { { u"--server"_s, u"https://sync.example.org/"_s }, false, 0,
+               { { Settings::QuilleryWeb_Server, u"sync.example.org"_s } } };
+    const QString httpsServer
+        = u"Warning: the server is reached over https; --http is needed for plain http."_s;
+    QTest::newRow("http server without --http warns")
+        << Row { .arguments = { u"--server"_s, u"http://127.0.0.1:8080"_s },
+               .settings = { { Settings::QuilleryWeb_Server, u"127.0.0.1:8080"_s } },
+               .errors = httpsServer + u'\n',
+               .warnings = { httpsServer } };
     QTest::newRow("verbose log") << Row { .arguments = { u"--verbose-log"_s },
         .settings = { { Settings::General_VerboseLogging, true } },
         .verboseLog = true };
