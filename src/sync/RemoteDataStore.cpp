@@ -530,6 +530,19 @@ bool holdsDocuments(const QString &path)
     return query.exec(u"SELECT 1 FROM Documents LIMIT 1"_s) && query.next();
 }
 
+// A library made by a start whose account had not signed in: no documents, no folders, never
+// synchronised.
+bool isUnusedLibrary(const QString &path)
+{
+    if (wasSynchronised(path) || holdsDocuments(path))
+        return false;
+    SqliteDatabase database;
+    if (!database.open(path, SqliteDatabase::ReadOnly))
+        return false;
+    SqliteQuery query(&database);
+    return !(query.exec(u"SELECT 1 FROM Folders LIMIT 1"_s) && query.next());
+}
+
 } // namespace
 
 QStringList RemoteDataStore::unsyncedLibrariesBesides(
@@ -557,8 +570,22 @@ bool RemoteDataStore::changeKeyIfNotSynced(
         return false;
     const QString from = Locations::localDatabaseFilePath(dataDirectory, oldKey);
     const QString to = Locations::localDatabaseFilePath(dataDirectory, newKey);
-    if (QFileInfo::exists(to) || !QFileInfo::exists(from) || wasSynchronised(from))
+    if (!QFileInfo::exists(from) || wasSynchronised(from))
         return false;
+    if (QFileInfo::exists(to)) {
+        // A start whose sign-in failed opened an empty library for the account; the library
+        // kept without an account takes its place once the account has signed in. The empty
+        // file is set aside, not deleted.
+        if (!isUnusedLibrary(to))
+            return false;
+        const QString aside = to + u".unused-"_s
+            + QDateTime::currentDateTimeUtc().toString(u"yyyyMMddhhmmss"_s);
+        if (!QFile::rename(to, aside)) {
+            LOG_STANDARD << "could not set the unused library" << to << "aside";
+            return false;
+        }
+        LOG_STANDARD << "unused library" << to << "set aside as" << aside;
+    }
     if (!QFile::rename(from, to)) {
         LOG_STANDARD << "could not move the library" << from << "to" << to;
         return false;

@@ -17,6 +17,7 @@
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
@@ -671,38 +672,52 @@ void TestRemoteDataStore::serverTokenKeepsTheLatestOnly()
 void TestRemoteDataStore::unsyncedLibraryFollowsTheAccountKey_data()
 {
     QTest::addColumn<QString>("oldTable"); // a table of the old library; empty: no old library
-    QTest::addColumn<bool>("newExists");
+    QTest::addColumn<QString>("newLibrary"); // the account's library: empty, unused, used
     QTest::addColumn<bool>("renamed");
 
-    QTest::newRow("never synchronised") << u"Documents"_s << false << true;
-    QTest::newRow("has a sync token") << u"SynchronisationToken"_s << false << false;
-    QTest::newRow("has an old sync time") << u"SynchronisationTime"_s << false << false;
-    QTest::newRow("the account has a library") << u"Documents"_s << true << false;
-    QTest::newRow("no old library") << QString() << false << false;
+    QTest::newRow("never synchronised") << u"Documents"_s << QString() << true;
+    QTest::newRow("has a sync token") << u"SynchronisationToken"_s << QString() << false;
+    QTest::newRow("has an old sync time") << u"SynchronisationTime"_s << QString() << false;
+    QTest::newRow("the account has a library") << u"Documents"_s << u"used"_s << false;
+    // The empty library a start opened while the account could not sign in.
+    QTest::newRow("the account's library is unused") << u"Documents"_s << u"unused"_s << true;
+    QTest::newRow("no old library") << QString() << QString() << false;
 }
 
 void TestRemoteDataStore::unsyncedLibraryFollowsTheAccountKey()
 {
     QFETCH(QString, oldTable);
-    QFETCH(bool, newExists);
+    QFETCH(QString, newLibrary);
     QTemporaryDir dir;
-    const auto write = [&dir](const QString &key, const QString &table) {
+    const auto write = [&dir](const QString &key, const QString &table, bool withRow) {
         SqliteDatabase database;
         QVERIFY(database.open(dir.filePath(key + u".sqlite"_s),
             SqliteDatabase::ReadWrite | SqliteDatabase::Create));
         SqliteQuery query(&database);
         QVERIFY(query.exec(u"CREATE TABLE %1 (value VARCHAR)"_s.arg(table)));
+        if (withRow)
+            QVERIFY(query.exec(u"INSERT INTO %1 VALUES ('old')"_s.arg(table)));
     };
     if (!oldTable.isEmpty())
-        write(u"online"_s, oldTable);
-    if (newExists)
-        write(u"a@b"_s, u"Documents"_s);
+        write(u"online"_s, oldTable, true);
+    if (!newLibrary.isEmpty())
+        write(u"a@b"_s, u"Documents"_s, newLibrary == u"used"_s);
 
     QVERIFY(!RemoteDataStore::changeKeyIfNotSynced(dir.path(), QString(), u"a@b"_s));
     QTEST(RemoteDataStore::changeKeyIfNotSynced(dir.path(), u"online"_s, u"a@b"_s), "renamed");
     QFETCH(bool, renamed);
     QCOMPARE(QFile::exists(dir.filePath(u"online.sqlite"_s)), !oldTable.isEmpty() && !renamed);
-    QCOMPARE(QFile::exists(dir.filePath(u"a@b.sqlite"_s)), newExists || renamed);
+    QCOMPARE(QFile::exists(dir.filePath(u"a@b.sqlite"_s)), !newLibrary.isEmpty() || renamed);
+    // An unused library is set aside, never deleted.
+    const QStringList aside = QDir(dir.path()).entryList({ u"a@b.sqlite.unused-*"_s });
+    QCOMPARE(aside.size(), newLibrary == u"unused"_s ? 1 : 0);
+    if (renamed && oldTable == u"Documents"_s) {
+        SqliteDatabase database;
+        QVERIFY(database.open(dir.filePath(u"a@b.sqlite"_s), SqliteDatabase::ReadOnly));
+        SqliteQuery query(&database);
+        QVERIFY(query.exec(u"SELECT value FROM Documents"_s) && query.next());
+        QCOMPARE(query.value(0).toString(), u"old"_s);
+    }
 }
 
 // The libraries whose documents another key's window does not show: never synchronised, not
