@@ -147,6 +147,7 @@ void MainWindow::restoreBackupAction(QAction *action)
     // The check and preparation run off the GUI thread; the dialog shows how far they are and
     // may stop them.
     connect(&restorer, &BackupHelper::progressChanged, dialog, &ResetDialog::setProgress);
+    connect(&restorer, &BackupHelper::preparationFailed, dialog, &ResetDialog::setRefusalReason);
     connect(dialog, &ResetDialog::cancelRequested, &restorer, &BackupHelper::cancel);
     // Once the backup is in place: the restored library opens, and its store asks the server to
     // empty the personal library there.

@@ -186,6 +186,12 @@ void ResetDialog::setProgress(int percent)
     m_progressBar->show();
 }
 
+void ResetDialog::setRefusalReason(const QString &reason)
+{
+    if (m_checking)
+        m_refusalReason = reason;
+}
+
 void ResetDialog::okClicked()
 {
     switch (m_stage) {
@@ -261,6 +267,7 @@ void ResetDialog::startRestore()
     m_progressBar->setValue(0);
     m_checking = true;
     m_cancelRequested = false;
+    m_refusalReason.clear();
     bool correctFile = false;
     Q_EMIT checkBackupFile(&correctFile);
     m_checking = false;
@@ -274,11 +281,12 @@ void ResetDialog::startRestore()
         return;
     }
     if (!correctFile) {
-        showSteps({ m_checkingText },
-            u"<BR>"_s
-                + tr("The selected file does not contain a valid database backup for the "
-                     "current user or there is some problem preparing the restore "
-                     "procedure."));
+        const QString reason = !m_refusalReason.isEmpty()
+            ? m_refusalReason.toHtmlEscaped()
+            : tr("The selected file does not contain a valid database backup for the "
+                 "current user or there is some problem preparing the restore "
+                 "procedure.");
+        showSteps({ m_checkingText }, u"<BR>"_s + reason);
         stop(Stage::Failed);
         return;
     }

@@ -253,7 +253,8 @@ void TestBackupTask::zipLayout()
         (QSet<QString> { u"monitor.sqlite"_s, u"online.sqlite"_s }));
     QCOMPARE(names.last(), u"info.txt"_s);
     QTemporaryDir extracted;
-    QVERIFY(BackupArchive::extractVerified(archive, extracted.path()));
+    QVERIFY(BackupArchive::extractVerified(
+        archive, extracted.path(), BackupArchive::writableBytes(extracted.path())));
     QCOMPARE(readFile(QDir(extracted.path()).filePath(u"info.txt"_s)),
         onTheHour.toString(Qt::TextDate).toLocal8Bit());
     QVERIFY(task.verifyCompressedBackup(archive));
