@@ -102,6 +102,7 @@ private Q_SLOTS:
     void recommendationsFollowTheFeatureOnOpening_data();
     void recommendationsFollowTheFeatureOnOpening();
     void libraryOfANewerVersionIsReportedAndLeftAlone();
+    void repairAskedForOnTheCommandLineIsReported();
 
 private:
     MainWindow *openWindow();
@@ -467,6 +468,21 @@ void TestMainWindowStores::libraryOfANewerVersionIsReportedAndLeftAlone()
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toInt(), 999);
     QCOMPARE(query.value(1).toInt(), 3);
+}
+
+// --repair-database: the window says that the library was checked and repaired.
+void TestMainWindowStores::repairAskedForOnTheCommandLineIsReported()
+{
+    writeLibraryWithFolder();
+    Settings::global()->setValue(Settings::General_RepairDatabase, true, Settings::SessionOnly);
+    const auto forget
+        = qScopeGuard([] { Settings::global()->remove(Settings::General_RepairDatabase); });
+    MainWindow *window = openWindow();
+    QVERIFY(window->isLibraryLoaded());
+    QVERIFY(window->remoteDataStore()->repairedOnRequest());
+    const Notification::Pointer notice = window->form()->notificationBar->currentNotification();
+    QVERIFY(notice);
+    QVERIFY2(notice->text().contains(u"checked and repaired"_s), qPrintable(notice->text()));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowStores)
