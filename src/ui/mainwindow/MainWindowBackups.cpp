@@ -206,8 +206,10 @@ void MainWindow::prepareToRestoreBackup()
 
 void MainWindow::afterRestoreBackup()
 {
-    // The reconciliation after a successful restore has opened it already.
-    if (m_reopeningAfterRestore)
+    // The reconciliation after a successful restore has opened it already, and it may have
+    // finished opening (and the restore its bookkeeping) before the dialog gets here: a second
+    // store on the same library would show every group twice.
+    if (m_reopeningAfterRestore || m_remoteDataStore)
         return;
     LOG_STANDARD << "opening the library again after a restore";
     m_reopeningAfterRestore = true;
