@@ -1,18 +1,90 @@
 #include "JourneySupport.h"
 
 #include <common/SandboxedTestMain.h>
+#include <common/webservice/LoopbackTls.h>
+#include <common/webservice/SyncServiceStandIn.h>
+#include <common/webservice/WebServiceStandIn.h>
 #include <data/maintenance/BackupTask.h>
+#include <sync/RemoteDataStore.h>
+#include <ui/dialogs/ErrorDialog.h>
 #include <ui/library/HelpMenu.h>
 #include <ui/startup/ResetDialog.h>
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 using namespace Journey;
+
+namespace {
+
+const QString account = u"reader@example.org"_s;
+const QString passwordHash = u"0123abcd"_s;
+
+QJsonObject entry(const QString &title)
+{
+    return { { u"type"_s, u"JournalArticle"_s },
+        { u"fields"_s, QJsonObject { { u"TitleField"_s, title } } } };
+}
+
+// File › Synchronize Library, then waits for the run to end.
+bool synchronizeLibrary(MainWindow *window)
+{
+    RemoteDataStore *store = window->remoteDataStore();
+    QAction *entry = nullptr;
+    for (QAction *action : window->form()->menuFile->actions()) {
+        if (action->objectName() == u"synchronizeAction"_s)
+            entry = action;
+    }
+    if (!store || !entry || !QTest::qWaitFor([entry] { return entry->isEnabled(); }, 30000))
+        return false;
+    QSignalSpy synchronising(store, &RemoteDataStore::synchronising);
+    if (!chooseMenuEntry(window, window->form()->menuFile, entry))
+        return false;
+    return QTest::qWaitFor(
+        [&] {
+            for (const QList<QVariant> &report : std::as_const(synchronising)) {
+                if (!report.at(0).toBool())
+                    return window->jobTracker()->activeJobs() == 0;
+            }
+            return false;
+        },
+        60000);
+}
+
+// How many of the sidebar's entries, at any depth, read so.
+int sidebarEntries(MainWindow *window, const QString &label, const QModelIndex &parent = {})
+{
+    const QAbstractItemModel *model = window->form()->foldersView->model();
+    int count = 0;
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        count += (entryLabel(index) == label ? 1 : 0) + sidebarEntries(window, label, index);
+    }
+    return count;
+}
+
+// The titles of the server's documents in the group (0: the personal library), sorted.
+QStringList serverTitles(const SyncServiceStandIn &service, quint64 group)
+{
+    QStringList titles;
+    const QJsonArray documents = service.state(account).value(u"documents"_s).toArray();
+    for (const QJsonValue &value : documents) {
+        const QJsonObject document = value.toObject();
+        if (document.value(u"group"_s).toVariant().toULongLong() == group)
+            titles.append(document.value(u"fields"_s).toObject().value(u"title"_s).toString());
+    }
+    titles.sort();
+    return titles;
+}
+
+} // namespace
 
 // Help › Create Backup… writes a zip of the library, Help › Restore backup offers the automatic
 // backups with their dates and document counts, and restoring the zip brings the library back as
@@ -23,6 +95,8 @@ class TestBackupJourneys : public Journey::Test
 private Q_SLOTS:
     void initTestCase();
     void backupAndRestore();
+    void signedInRestore_data();
+    void signedInRestore();
 
 private:
     // Help menu, the pointer resting on Restore backup: the submenu once it shows.
@@ -100,13 +174,11 @@ void TestBackupJourneys::backupAndRestore()
     const QString documents = u" - Documents: %1"_s.arg(bibtexTitles().size());
     QStringList shown = restoreMenuTexts(window);
     QCOMPARE(shown.size(), 5);
-    QCOMPARE(shown.mid(3), (QStringList { u"-"_s, u"Other..."_s }));
-    shown = shown.mid(0, 3);
-    shown.sort();
-    QStringList expected = { hourly.toString(Qt::TextDate) + documents,
-        first.toString(Qt::TextDate) + documents, first.toString(Qt::TextDate) + documents };
-    expected.sort();
-    QCOMPARE(shown, expected);
+    // The newest first.
+    QCOMPARE(shown,
+        (QStringList { hourly.toString(Qt::TextDate) + documents,
+            first.toString(Qt::TextDate) + documents, first.toString(Qt::TextDate) + documents,
+            u"-"_s, u"Other..."_s }));
 
     // Help › Create Backup… into a file the user names without its ending.
     const QString named = m_home.filePath(u"my-library"_s);
@@ -172,6 +244,148 @@ void TestBackupJourneys::backupAndRestore()
     // The library as it was before the restore waits in its safety folder.
     QCOMPARE(QDir(data).entryList({ u"restore-2*"_s }, QDir::Dirs).size(), 1);
     QVERIFY(screenshot(window, u"backup-journey-after-restore.png"_s));
+}
+
+void TestBackupJourneys::signedInRestore_data()
+{
+    QTest::addColumn<bool>("online");
+    QTest::newRow("server reachable") << true;
+    QTest::newRow("server unreachable") << false;
+}
+
+// Signed in, with a shared group: restoring a zip leaves the group's documents and folders out
+// of My Library, empties the personal library on the server (or, offline, says that it could
+// not), and the next run brings the group back once.
+void TestBackupJourneys::signedInRestore()
+{
+    QFETCH(bool, online);
+
+    QVERIFY(LoopbackTls::trustAuthority());
+    WebServiceStandIn server(LoopbackTls::serverConfiguration());
+    QVERIFY(server.isListening());
+    SyncServiceStandIn service(&server);
+    service.addAccount(account, passwordHash);
+    Settings *settings = Settings::global();
+    const auto useServer = [settings](quint16 port) {
+        settings->setValue(
+            Settings::QuilleryWeb_Server, u"127.0.0.1:%1"_s.arg(port), Settings::SessionOnly);
+    };
+    useServer(server.port());
+    settings->setValue(Settings::QuilleryWeb_UserEmail, account, Settings::SessionOnly);
+    settings->setValue(Settings::QuilleryWeb_PasswordHash, passwordHash, Settings::SessionOnly);
+    const auto signOut = qScopeGuard([settings] {
+        settings->remove(Settings::QuilleryWeb_UserEmail);
+        settings->remove(Settings::QuilleryWeb_PasswordHash);
+        settings->remove(Settings::QuilleryWeb_Server);
+    });
+    const quint64 team = service.addGroup(account, u"Field Team"_s);
+    const quint64 notes = service.addFolder(account, team, u"Field Notes"_s);
+    QVERIFY(service.addDocument(account, entry(u"Shared Paper"_s), team, { notes }));
+    QVERIFY(service.addDocument(account, entry(u"Personal Paper"_s)));
+
+    useDataDirectory(m_home.filePath(online ? u"online"_s : u"offline"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    QVERIFY(synchronizeLibrary(window));
+    QTRY_VERIFY_WITH_TIMEOUT(window->remoteDataStore()->groupFromRemoteId(team), 10000);
+
+    const QString backup = m_home.filePath(online ? u"online.zip"_s : u"offline.zip"_s);
+    QStringList notices;
+    QString steps;
+    MainWindow::DialogHooks hooks;
+    hooks.chooseFile
+        = [&backup](const QString &, const QString &, const QString &, bool) { return backup; };
+    hooks.notify
+        = [&notices](QMessageBox::Icon, const QString &, const QString &text) { notices << text; };
+    hooks.openUrl = [](const QUrl &, int) {};
+    hooks.exec = [&steps, online](QDialog *dialog) {
+        auto *restoreDialog = qobject_cast<ResetDialog *>(dialog);
+        if (!restoreDialog)
+            return int(QDialog::Rejected);
+        restoreDialog->show();
+        auto *phrase = restoreDialog->findChild<QLabel *>(u"sourceText"_s);
+        QTest::keyClicks(restoreDialog->findChild<QLineEdit *>(u"lineEdit"_s), phrase->text());
+        auto *ok = restoreDialog->findChild<QPushButton *>(u"okButton"_s);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        // The list of steps shows once the restore runs; Ok comes back at its end.
+        auto *label = restoreDialog->findChild<QLabel *>(u"label"_s);
+        if (!QTest::qWaitFor(
+                [ok, label] { return label->text().contains(u"</UL>"_s) && ok->isEnabled(); },
+                60000))
+            qWarning() << "the restore did not report its end";
+        steps = label->text();
+        QTest::qWait(300);
+        restoreDialog->grab().save(QCoreApplication::applicationDirPath()
+            + (online ? u"/backup-journey-signed-in-restored.png"_s
+                      : u"/backup-journey-offline-restored.png"_s));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        return restoreDialog->result();
+    };
+    window->setDialogHooks(hooks);
+    auto *create = window->findChild<QAction *>(u"createBackupAction"_s);
+    QVERIFY(chooseMenuEntry(window, window->form()->helpMenu, create));
+    QTRY_COMPARE(notices.size(), 1);
+    QVERIFY2(notices.first().startsWith(u"Database files successfully backed up in"_s),
+        qPrintable(notices.first()));
+
+    QStringList errors;
+    ErrorDialog::setRunner([&errors](ErrorDialog *dialog) {
+        errors << dialog->message();
+        dialog->grab().save(
+            QCoreApplication::applicationDirPath() + u"/backup-journey-offline-error.png"_s);
+        return int(QDialog::Rejected);
+    });
+    const auto forgetRunner = qScopeGuard([] { ErrorDialog::setRunner({}); });
+    if (!online) {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 unused = closed.serverPort();
+        closed.close();
+        useServer(unused);
+    }
+    QMenu *restore = openRestoreMenu(window);
+    QVERIFY(restore);
+    QAction *other = restore->findChild<QAction *>(u"restoreOtherBackupAction"_s);
+    QVERIFY(other);
+    const QRect place = restore->actionGeometry(other);
+    QTest::mouseMove(restore, place.center());
+    QTest::mouseClick(restore, Qt::LeftButton, {}, place.center());
+    QTRY_VERIFY_WITH_TIMEOUT(!steps.isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->isLibraryLoaded(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->jobTracker()->activeJobs(), 0, 60000);
+
+    // What the user reads is text, never markup shown as it stands.
+    for (const QString &text : std::as_const(errors) + QStringList { steps })
+        QVERIFY2(!text.contains(u"&lt;"_s), qPrintable(text));
+    if (online) {
+        QVERIFY2(steps.contains(u"Successfully restored"_s), qPrintable(steps));
+        QVERIFY(errors.isEmpty());
+        QVERIFY(synchronizeLibrary(window));
+        // The restored library is the personal library on the server now; the group is back.
+        QCOMPARE(serverTitles(service, 0), QStringList { u"Personal Paper"_s });
+        QTRY_VERIFY_WITH_TIMEOUT(window->remoteDataStore()->groupFromRemoteId(team), 10000);
+    } else {
+        QVERIFY2(steps.contains(u"Deleting your server data failed."_s), qPrintable(steps));
+        QVERIFY2(steps.contains(u"still holds your previous data"_s), qPrintable(steps));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(u"Unable to"_s), qPrintable(errors.first()));
+    }
+    QCOMPARE(sidebarEntries(window, u"My Library"_s), 1);
+    QCOMPARE(sidebarEntries(window, u"Field Notes"_s), online ? 1 : 0);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    const QHash<QString, Document::Pointer> library = libraryByTitle(window);
+    QVERIFY(library.contains(u"Personal Paper"_s));
+    if (online) {
+        QVERIFY(window->remoteDataStore()->groupFromRemoteId(team)->documents().size() == 1);
+        QCOMPARE(window->remoteDataStore()->libraryGroup()->documents().size(), 1);
+    } else {
+        QVERIFY(!library.contains(u"Shared Paper"_s));
+    }
+    QVERIFY(screenshot(window,
+        online ? u"backup-journey-signed-in-after-restore.png"_s
+               : u"backup-journey-offline-after-restore.png"_s));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestBackupJourneys)

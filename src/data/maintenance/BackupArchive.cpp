@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -87,41 +88,57 @@ bool isCancelled(const BackupArchive::CancelCheck &cancelled)
     return cancelled && cancelled();
 }
 
+// Writes the entry's bytes up to its recorded size; one byte more, which a crafted entry whose
+// data inflates past the size it records would give, fails the entry before it is written.
 bool extractEntry(zip_t *archive, zip_uint64_t index, const zip_stat_t &stat, const QString &path,
-    const BackupArchive::CancelCheck &cancelled)
+    const BackupArchive::CancelCheck &cancelled, BackupArchive::Failure *failure)
 {
     zip_file_t *entry = zip_fopen_index(archive, index, 0);
     if (!entry) {
         LOG_STANDARD << "cannot read entry" << path << ":"
                      << QString::fromUtf8(zip_strerror(archive));
+        *failure = BackupArchive::Failure::Damaged;
         return false;
     }
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         LOG_STANDARD << "cannot write" << path << ":" << out.errorString();
+        *failure = BackupArchive::Failure::Unreadable;
         zip_fclose(entry);
         return false;
     }
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    const qint64 declared = qint64(stat.size);
     qint64 total = 0;
     bool ok = true;
     for (;;) {
         if (isCancelled(cancelled)) {
+            *failure = BackupArchive::Failure::Cancelled;
             ok = false;
             break;
         }
-        const zip_int64_t read = zip_fread(entry, buffer.data(), zip_uint64_t(buffer.size()));
+        const qint64 wanted = qMin<qint64>(buffer.size(), declared - total + 1);
+        const zip_int64_t read = zip_fread(entry, buffer.data(), zip_uint64_t(wanted));
         if (read < 0) {
             // A checksum mismatch shows here, once the entry has been read to its end.
             LOG_STANDARD << "reading" << path
                          << "failed:" << QString::fromUtf8(zip_file_strerror(entry));
+            *failure = BackupArchive::Failure::Damaged;
             ok = false;
             break;
         }
         if (read == 0)
             break;
+        if (total + read > declared) {
+            LOG_STANDARD << "entry" << path << "holds more than the" << declared
+                         << "bytes it records";
+            *failure = BackupArchive::Failure::Damaged;
+            ok = false;
+            break;
+        }
         if (out.write(buffer.constData(), read) != read) {
             LOG_STANDARD << "writing" << path << "failed:" << out.errorString();
+            *failure = BackupArchive::Failure::NoSpace;
             ok = false;
             break;
         }
@@ -130,26 +147,39 @@ bool extractEntry(zip_t *archive, zip_uint64_t index, const zip_stat_t &stat, co
     const int closed = zip_fclose(entry);
     if (ok && closed != 0) {
         LOG_STANDARD << "reading" << path << "failed:" << zipErrorText(closed);
+        *failure = BackupArchive::Failure::Damaged;
         ok = false;
     }
-    if (ok && (stat.valid & ZIP_STAT_SIZE) && zip_uint64_t(total) != stat.size) {
-        LOG_STANDARD << "entry" << path << "has" << total << "bytes instead of" << stat.size;
+    if (ok && total != declared) {
+        LOG_STANDARD << "entry" << path << "has" << total << "bytes instead of" << declared;
+        *failure = BackupArchive::Failure::Damaged;
         ok = false;
     }
-    if (!out.flush()) {
+    if (!out.flush() && ok) {
         LOG_STANDARD << "writing" << path << "failed:" << out.errorString();
+        *failure = BackupArchive::Failure::NoSpace;
         ok = false;
     }
     return ok;
 }
 
-bool passesIntegrityCheck(const QString &path, const BackupArchive::CancelCheck &cancelled)
+// libraryWanted: the file must hold the documents table too.
+bool passesIntegrityCheck(const QString &path, const BackupArchive::CancelCheck &cancelled,
+    bool libraryWanted = false, bool integrityWanted = true)
 {
     SqliteDatabase database;
     if (!database.open(path, SqliteDatabase::ReadWrite)) {
         LOG_STANDARD << "cannot open" << path;
         return false;
     }
+    if (libraryWanted && !SqliteUtils::containsTable(&database, u"Documents"_s)) {
+        LOG_STANDARD << QFileInfo(path).fileName() << "of" << QFileInfo(path).size()
+                     << "bytes holds no library";
+        database.close();
+        return false;
+    }
+    if (!integrityWanted)
+        return database.close();
     // The check reads every page of the file: a cancel ends it early, as failed.
     if (cancelled) {
         sqlite3_progress_handler(
@@ -326,9 +356,12 @@ std::optional<QList<QPair<QString, qint64>>> BackupArchive::entries(const QStrin
     return result;
 }
 
-std::optional<QStringList> BackupArchive::extractVerified(
-    const QString &zipPath, const QString &directory, const CancelCheck &cancelled)
+std::optional<QStringList> BackupArchive::extractVerified(const QString &zipPath,
+    const QString &directory, qint64 byteLimit, const CancelCheck &cancelled, Failure *failure)
 {
+    Failure ignored = Failure::None;
+    Failure *why = failure ? failure : &ignored;
+    *why = Failure::Unreadable;
     ZipArchive archive = openZip(zipPath, ZIP_RDONLY | ZIP_CHECKCONS);
     if (!archive)
         return std::nullopt;
@@ -338,14 +371,15 @@ std::optional<QStringList> BackupArchive::extractVerified(
         return std::nullopt;
     }
     const QString &information = InformationFile;
-    QStringList names;
+    QList<zip_stat_t> stats;
+    stats.reserve(count);
     QSet<QString> seen;
-    const QDir target(directory);
+    qint64 needed = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0
-            || !(stat.valid & ZIP_STAT_NAME)) {
+            || !(stat.valid & ZIP_STAT_NAME) || !(stat.valid & ZIP_STAT_SIZE)) {
             LOG_STANDARD << "entry" << i << "of" << zipPath << "cannot be read";
             return std::nullopt;
         }
@@ -353,17 +387,40 @@ std::optional<QStringList> BackupArchive::extractVerified(
         // Two names that differ only in case would land on one file on some file systems.
         if ((!isPlainDatabaseName(name) && name != information) || seen.contains(name.toLower())) {
             LOG_STANDARD << "entry" << name << "of" << zipPath << "refused";
+            *why = Failure::Refused;
             return std::nullopt;
         }
         seen.insert(name.toLower());
-        if (!extractEntry(archive.get(), zip_uint64_t(i), stat, target.filePath(name), cancelled))
+        // Sizes past what any file system holds count as too large, not as negative.
+        needed += qint64(qMin<zip_uint64_t>(stat.size, zip_uint64_t(1) << 62));
+        needed = qMin(needed, qint64(1) << 62);
+        stats.append(stat);
+    }
+    if (needed > byteLimit) {
+        LOG_STANDARD << zipPath << "needs" << needed << "bytes;" << byteLimit << "may be written in"
+                     << directory;
+        *why = Failure::NoSpace;
+        return std::nullopt;
+    }
+    QStringList names;
+    const QDir target(directory);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const zip_stat_t &stat = stats.at(i);
+        const QString name = QString::fromUtf8(stat.name);
+        if (!extractEntry(
+                archive.get(), zip_uint64_t(i), stat, target.filePath(name), cancelled, why))
             return std::nullopt;
         names.append(name);
     }
     for (const QString &name : std::as_const(names)) {
-        if (isCancelled(cancelled)
-            || (name != information && !passesIntegrityCheck(target.filePath(name), cancelled)))
+        if (isCancelled(cancelled)) {
+            *why = Failure::Cancelled;
             return std::nullopt;
+        }
+        if (name != information && !passesIntegrityCheck(target.filePath(name), cancelled)) {
+            *why = isCancelled(cancelled) ? Failure::Cancelled : Failure::Damaged;
+            return std::nullopt;
+        }
     }
     if (!names.contains(information)) {
         archive.reset();
@@ -376,7 +433,26 @@ std::optional<QStringList> BackupArchive::extractVerified(
                 names.append(information);
         }
     }
+    *why = Failure::None;
     return names;
+}
+
+qint64 BackupArchive::writableBytes(const QString &directory)
+{
+    // Room for the system and for the journal of the restored library's repair.
+    constexpr qint64 margin = 64 * 1024 * 1024;
+    const QStorageInfo storage(directory);
+    if (!storage.isValid() || !storage.isReady())
+        return 0;
+    return qMax<qint64>(storage.bytesAvailable() - margin, 0);
+}
+
+bool BackupArchive::isRestorableLibrary(
+    const QString &path, bool checkIntegrity, const CancelCheck &cancelled)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    return passesIntegrityCheck(path, cancelled, true, checkIntegrity);
 }
 
 std::optional<BackupArchive::Summary> BackupArchive::summary(const QString &zipPath)

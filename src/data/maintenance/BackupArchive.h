@@ -36,17 +36,40 @@ qint64 snapshotSize(const QString &databasePath);
 bool write(const QString &zipPath, const QStringList &databasePaths, const QByteArray &info,
     const CancelCheck &cancelled = {});
 
+// Why extractVerified refused a zip.
+enum class Failure {
+    None,
+    Unreadable, // no zip, or one that cannot be read
+    Refused, // an entry that may not be restored: a folder, a path, an unknown kind of file
+    Damaged, // an entry that differs from what the zip records of it, or a database that fails
+             // its integrity check
+    NoSpace, // the entries need more than the bytes allowed
+    Cancelled,
+};
+
 // Names and sizes of a zip's entries; nothing when the file is no readable zip.
 std::optional<QList<QPair<QString, qint64>>> entries(const QString &zipPath);
 
 // Extracts every entry into directory, an existing empty folder, and checks it: the archive is
 // consistent, each entry is a plain file name ("*.sqlite" or InformationFile), reads back whole
-// with its checksum, and each database passes SQLite's integrity check. Zips written by earlier
-// versions carry their date in the archive comment instead of InformationFile: the file is then
-// written from it. The names written, or nothing when any check fails or cancelled answers true
-// (directory may then hold part of the entries).
-std::optional<QStringList> extractVerified(
-    const QString &zipPath, const QString &directory, const CancelCheck &cancelled = {});
+// with its checksum and exactly its recorded size, and each database passes SQLite's integrity
+// check. Nothing is written unless the recorded sizes together fit in byteLimit, and no entry
+// is written past its recorded size. Zips written by earlier versions carry their date in the
+// archive comment instead of InformationFile: the file is then written from it. The names
+// written, or nothing when any check fails or cancelled answers true (directory may then hold
+// part of the entries, and failure says why).
+std::optional<QStringList> extractVerified(const QString &zipPath, const QString &directory,
+    qint64 byteLimit, const CancelCheck &cancelled = {}, Failure *failure = nullptr);
+
+// The bytes a restore may write into directory: what its file system has free, less a margin
+// that keeps the system and the library's own journal going; 0 when unknown.
+qint64 writableBytes(const QString &directory);
+
+// Whether the file is a library database a restore may put in place: it opens and holds the
+// documents table (an empty file is a valid SQLite database, but no library), and, with
+// checkIntegrity, passes SQLite's integrity check.
+bool isRestorableLibrary(
+    const QString &path, bool checkIntegrity, const CancelCheck &cancelled = {});
 
 // The creation time and document count that earlier versions recorded in the comment of their
 // zips; nothing when the file has no such record.

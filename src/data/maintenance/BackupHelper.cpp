@@ -86,6 +86,27 @@ void BackupHelper::restoreBackupFilesTestAndPrepare(bool *success)
         QDir(task->restoreFolderPath()).removeRecursively();
         *success = false;
     }
+    if (*success || m_cancelled)
+        return;
+    switch (task->restoreFailure()) {
+    case BackupTask::RestoreFailure::NoSpace:
+        Q_EMIT preparationFailed(tr("There is not enough free disk space to unpack the backup. "
+                                    "Nothing has been changed; free some space and try again."));
+        break;
+    case BackupTask::RestoreFailure::Damaged:
+        Q_EMIT preparationFailed(tr("The backup file is damaged: its files are not what it says "
+                                    "they are. Nothing has been changed."));
+        break;
+    case BackupTask::RestoreFailure::NotALibrary:
+        Q_EMIT preparationFailed(tr("The library in the backup is empty or damaged and cannot be "
+                                    "restored. Nothing has been changed."));
+        break;
+    case BackupTask::RestoreFailure::None:
+    case BackupTask::RestoreFailure::NotABackup:
+    case BackupTask::RestoreFailure::CleaningFailed:
+    case BackupTask::RestoreFailure::Stopped:
+        break;
+    }
 }
 
 void BackupHelper::restoreBackupFiles(bool *success)

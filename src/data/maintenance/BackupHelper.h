@@ -46,6 +46,9 @@ public Q_SLOTS:
 Q_SIGNALS:
     // How far the preparation has come, 0 to 100.
     void progressChanged(int percent);
+    // The backup was refused; reason is one sentence for the user, which says that nothing
+    // was changed. Not emitted for a cancelled preparation.
+    void preparationFailed(const QString &reason);
 
 private:
     // Runs work on the pool and returns its result once done; user input waits meanwhile

@@ -121,6 +121,11 @@ QDateTime BackupTask::backupCreationDate(const QString &folderPath) const
     return QDateTime::fromString(line, Qt::TextDate);
 }
 
+qint64 BackupTask::writableBytes() const
+{
+    return BackupArchive::writableBytes(m_directory);
+}
+
 qint64 BackupTask::timeElapsed(const QString &slotName) const
 {
     return backupCreationDate(slotPath(slotName)).secsTo(now());
@@ -305,7 +310,7 @@ int BackupTask::countDocuments(const QString &folderPath) const
 
 QList<BackupTask::BackupInformation> BackupTask::getBackupList() const
 {
-    QList<BackupInformation> list;
+    QList<QPair<QDateTime, BackupInformation>> dated;
     const QStringList folders
         = QDir(m_directory).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QString &name : folders) {
@@ -315,9 +320,10 @@ QList<BackupTask::BackupInformation> BackupTask::getBackupList() const
         const int count = countDocuments(path);
         if (count < 1)
             continue;
-        list.append({ backupCreationDate(path).toString(Qt::TextDate) + u" - Documents: "_s
-                + QString::number(count),
-            path });
+        const QDateTime created = backupCreationDate(path);
+        dated.append({ created,
+            { created.toString(Qt::TextDate) + u" - Documents: "_s + QString::number(count),
+                path } });
     }
     // Earlier versions kept daily zips in a folder of their own; they stay restorable.
     const QDir legacy(slotPath(legacyBackupFolder));
@@ -328,10 +334,19 @@ QList<BackupTask::BackupInformation> BackupTask::getBackupList() const
             = BackupArchive::summary(zip.absoluteFilePath());
         if (!summary || summary->documentCount < 1)
             continue;
-        list.append({ summary->created.toLocalTime().toString(Qt::TextDate) + u" - Documents: "_s
-                + QString::number(summary->documentCount),
-            zip.absoluteFilePath() });
+        const QDateTime created = summary->created.toLocalTime();
+        dated.append({ created,
+            { created.toString(Qt::TextDate) + u" - Documents: "_s
+                    + QString::number(summary->documentCount),
+                zip.absoluteFilePath() } });
     }
+    // The newest first: the one a user usually wants. An undated slot goes last.
+    std::stable_sort(
+        dated.begin(), dated.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QList<BackupInformation> list;
+    list.reserve(dated.size());
+    for (const auto &entry : std::as_const(dated))
+        list.append(entry.second);
     return list;
 }
 
@@ -373,14 +388,18 @@ bool BackupTask::verifyCompressedBackup(const QString &archivePath)
 
 bool BackupTask::restoreTestAndPrepare(const QString &path)
 {
+    m_restoreFailure = RestoreFailure::None;
     removeFolder(m_restoreFolderPath);
     if (!QDir().mkpath(m_restoreFolderPath)) {
         LOG_STANDARD << "cannot make" << m_restoreFolderPath;
+        m_restoreFailure = RestoreFailure::NoSpace;
         return false;
     }
     reportProgress(0);
+    const auto stopped = [this] { return m_stopRequested.load(); };
+    const bool fromSlot = QFileInfo(path).isDir();
     bool filled = true;
-    if (QFileInfo(path).isDir()) {
+    if (fromSlot) {
         // Only plain files of the slot; a database copy is checked below like a zip's.
         const QStringList names = plainFiles(path);
         qint64 total = 0;
@@ -388,8 +407,14 @@ bool BackupTask::restoreTestAndPrepare(const QString &path)
             total += QFileInfo(QDir(path).filePath(name)).size();
         qint64 copied = 0;
         const QStringList journals = DataRescue::journalSuffixes();
+        if (total > writableBytes()) {
+            LOG_STANDARD << "the slot" << path << "needs" << total << "bytes;" << writableBytes()
+                         << "may be written";
+            m_restoreFailure = RestoreFailure::NoSpace;
+            filled = false;
+        }
         for (const QString &name : names) {
-            if (m_stopRequested)
+            if (m_stopRequested || !filled)
                 break;
             // A database's journal is read with it by SQLite; a copy of one beside the copied
             // database would be replayed into it.
@@ -413,24 +438,45 @@ bool BackupTask::restoreTestAndPrepare(const QString &path)
             }
         }
     } else {
-        filled = BackupArchive::extractVerified(path, m_restoreFolderPath, [this] {
-            return m_stopRequested.load();
-        }).has_value();
+        BackupArchive::Failure failure = BackupArchive::Failure::None;
+        filled = BackupArchive::extractVerified(
+            path, m_restoreFolderPath, writableBytes(), stopped, &failure)
+                     .has_value();
+        if (failure == BackupArchive::Failure::NoSpace)
+            m_restoreFailure = RestoreFailure::NoSpace;
+        else if (failure == BackupArchive::Failure::Damaged)
+            m_restoreFailure = RestoreFailure::Damaged;
     }
     reportProgress(CopiedPercent);
     const QStringList files = plainFiles(m_restoreFolderPath);
     const bool hasInfo = files.contains(m_informationFile);
     const bool hasDatabase = files.contains(m_databaseFile);
-    const bool cleaned = filled && !m_stopRequested && cleanAllFiles();
-    if (filled && hasInfo && hasDatabase && cleaned && !m_stopRequested) {
+    // A library that is not there or not sound would be emptied or half-filled by the repair
+    // below and then take the place of the current one. A zip's databases have passed the
+    // integrity check already.
+    const bool sound = filled && hasDatabase && !m_stopRequested
+        && BackupArchive::isRestorableLibrary(
+            QDir(m_restoreFolderPath).filePath(m_databaseFile), fromSlot, stopped);
+    const bool cleaned = sound && hasInfo && !m_stopRequested && cleanAllFiles();
+    if (cleaned && !m_stopRequested) {
         reportProgress(100);
         return true;
     }
     if (m_stopRequested) {
         LOG_STANDARD << "restore of" << path << "stopped before anything was replaced";
+        m_restoreFailure = RestoreFailure::Stopped;
     } else {
         LOG_STANDARD << "backup" << path << "refused: complete" << filled << "dated" << hasInfo
-                     << "of this account" << hasDatabase << "cleaned" << cleaned;
+                     << "of this account" << hasDatabase << "sound library" << sound << "cleaned"
+                     << cleaned;
+        if (m_restoreFailure == RestoreFailure::None) {
+            if (!filled || !hasInfo || !hasDatabase)
+                m_restoreFailure = RestoreFailure::NotABackup;
+            else if (!sound)
+                m_restoreFailure = RestoreFailure::NotALibrary;
+            else
+                m_restoreFailure = RestoreFailure::CleaningFailed;
+        }
     }
     removeFolder(m_restoreFolderPath);
     return false;
@@ -505,6 +551,7 @@ bool BackupTask::cleanDataBase(const QString &fileName)
         };
         const QString created = u"ObjectCreated"_s;
         const QString removed = u"ObjectRemoved"_s;
+        ok = removeSharedGroups(&database) && ok;
         run(u"Groups"_s, u"DELETE from Groups WHERE id != 0"_s);
         run(u"Groups"_s,
             u"UPDATE Groups SET status = '%1' WHERE id = 0"_s.arg(u"ObjectModified"_s));
@@ -541,6 +588,53 @@ bool BackupTask::cleanDataBase(const QString &fileName)
                 .arg(created, removed));
     }
     return database.close() && ok;
+}
+
+// A shared group goes with its folders and documents, as when the web service reports it
+// removed: left behind without its group, they would sit in the personal library as copies that
+// never sync, beside the group that the next synchronisation brings back.
+bool BackupTask::removeSharedGroups(SqliteDatabase *database) const
+{
+    const bool documents = SqliteUtils::containsTable(database, u"RemoteDocuments"_s);
+    const bool folders = SqliteUtils::containsTable(database, u"RemoteFolders"_s);
+    if (!documents && !folders)
+        return true;
+    SqlTransaction transaction(database);
+    bool ok = true;
+    if (documents) {
+        ok = SqliteUtils::deleteAndCascade(database, DataCleaner::documentDependencies(database),
+            u"DELETE FROM Documents WHERE id IN (SELECT documentId FROM RemoteDocuments WHERE "
+            "groupId != 0)"_s);
+        // Removals waiting for the server, whose documents are gone already.
+        ok = ok && SqliteUtils::exec(database, u"DELETE FROM RemoteDocuments WHERE groupId != 0"_s);
+    }
+    if (folders && ok) {
+        QVector<SqlForeignKey> keys { { u"DocumentFolders"_s, u"folderId"_s, u"Folders"_s,
+                                          u"id"_s },
+            { u"RemoteFolders"_s, u"folderId"_s, u"Folders"_s, u"id"_s } };
+        if (SqliteUtils::containsTable(database, u"DocumentFoldersBase"_s))
+            keys.append({ u"DocumentFoldersBase"_s, u"folderId"_s, u"Folders"_s, u"id"_s });
+        // Sub-folders follow their parent whatever group their own row names.
+        ok = SqliteUtils::deleteAndCascade(database, keys,
+            u"WITH RECURSIVE gone(id) AS (SELECT folderId FROM RemoteFolders WHERE groupId != 0 "
+            "UNION SELECT Folders.id FROM Folders JOIN gone ON Folders.parentId = gone.id) "
+            "DELETE FROM Folders WHERE id IN gone"_s);
+    }
+    if (ok) {
+        // The files that only the removed documents referred to.
+        try {
+            ExceptionSqlQuery query(database);
+            DataCleaner().cleanOrphanedFiles(&query);
+        } catch (const ExceptionSqlQuery::Exception &failure) {
+            LOG_STANDARD << "failed at" << failure.query << ":" << failure.errorMessage;
+            ok = false;
+        }
+    }
+    if (!ok) {
+        LOG_STANDARD << "removing the shared groups from the backup failed";
+        transaction.rollback();
+    }
+    return ok;
 }
 
 bool BackupTask::restore()

@@ -14,9 +14,22 @@
 // committed state. A short-lived value: one task per backup, listing or restore step, made on
 // the GUI thread. The automatic backup and both steps of a restore run on a pool thread, the
 // listing and the zip the user asks for on the GUI thread.
+class SqliteDatabase;
+
 class BackupTask
 {
 public:
+    // Why the last restoreTestAndPrepare refused its backup.
+    enum class RestoreFailure {
+        None,
+        NotABackup, // no backup of this account: no zip, no date, another account's library
+        Damaged, // a file of the backup differs from what the backup records of it
+        NoSpace, // the backup needs more room than the data directory's disk has free
+        NotALibrary, // this account's database in the backup is empty or damaged
+        CleaningFailed, // the library could not be prepared for restoring
+        Stopped,
+    };
+
     struct BackupInformation
     {
         QString description; // the text of the restore menu's entry
@@ -58,8 +71,8 @@ public:
     // Opens the slot's copy of the current database read-only; 0 when it has none or no
     // documents. Creates nothing in the folder.
     int countDocuments(const QString &folderPath) const;
-    // Slots 1, 3 and 5 when they hold documents, then the zips of earlier versions' automatic
-    // backups.
+    // Slots 1, 3 and 5 when they hold documents and the zips of earlier versions' automatic
+    // backups, newest first.
     QList<BackupInformation> getBackupList() const;
 
     bool createCompressed(const QString &archivePath) const;
@@ -71,10 +84,13 @@ public:
     void setRestorePath(const QString &path) { m_restorePath = path; }
     QString restoreFolderPath() const { return m_restoreFolderPath; }
 
-    // Copies or checks and unpacks the backup into "restore-temp" and cleans the current
-    // database there of its synchronisation state. True when the backup may be restored;
-    // otherwise (also when stopped) the working folder is gone and the directory unchanged.
+    // Copies or checks and unpacks the backup into "restore-temp", checks that this account's
+    // library there opens and is sound, and cleans it of its synchronisation state and of the
+    // shared groups. True when the backup may be restored; otherwise (also when stopped) the
+    // working folder is gone, the directory unchanged and restoreFailure() says why. Nothing is
+    // written when the backup needs more than writableBytes().
     bool restoreTestAndPrepare(const QString &path);
+    RestoreFailure restoreFailure() const { return m_restoreFailure; }
     bool cleanAllFiles();
     bool cleanDataBase(const QString &fileName);
     // Puts the prepared databases in place of the directory's, keeping the previous ones in a
@@ -89,6 +105,8 @@ public:
 protected:
     // Moves a database with its journal files, never over an existing file.
     virtual bool moveDatabase(const QString &from, const QString &to);
+    // The bytes a restore may write into the directory.
+    virtual qint64 writableBytes() const;
 
 private:
     QString slotPath(const QString &name) const;
@@ -98,6 +116,7 @@ private:
     // The prepared databases that the restore puts in place.
     QStringList replacedDatabases() const;
     bool putInPlace(bool relevantOnly);
+    bool removeSharedGroups(SqliteDatabase *database) const;
     bool copyClosedFile(
         const QString &source, const QString &target, qint64 *copied, qint64 total) const;
     void reportProgress(int percent) const;
@@ -113,4 +132,5 @@ private:
     Clock m_clock;
     Progress m_progress;
     std::atomic_bool m_stopRequested = false;
+    RestoreFailure m_restoreFailure = RestoreFailure::None;
 };

@@ -2,11 +2,13 @@
 
 #include "SQLiteTableSchemaModifier.h"
 
+#include <shared/SqlForeignKey.h>
 #include <shared/SqlQuery.h>
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class Notification;
 class SqliteDatabase;
@@ -74,6 +76,10 @@ public:
     void handleException(const QString &message, const ExceptionSqlQuery::Exception &exception);
     void handleException(
         const QString &message, const SQLiteTableSchemaModifier::ModifyException &exception);
+
+    // Every row that belongs to a document, along the keys of the tables the database holds:
+    // for SqliteUtils::deleteAndCascade on a delete from Documents.
+    static QVector<SqlForeignKey> documentDependencies(SqliteDatabase *database);
 
     // Copies the database file into the archive folder of the data directory; throws nothing.
     bool archiveDatabase(SqliteDatabase *database);

@@ -373,7 +373,7 @@ void DataCleaner::removeEmptyHighlights(SqliteDatabase *database)
         throw ExceptionSqlQuery::Exception { QString(), u"Unable to remove empty highlights"_s };
 }
 
-void DataCleaner::removeReferenceDocuments(SqliteDatabase *database)
+QVector<SqlForeignKey> DataCleaner::documentDependencies(SqliteDatabase *database)
 {
     const QString documents = u"Documents"_s;
     const QVector<SqlForeignKey> keys {
@@ -397,16 +397,22 @@ void DataCleaner::removeReferenceDocuments(SqliteDatabase *database)
         { u"RemoteFileHighlights"_s, u"uuid"_s, u"FileHighlights"_s, u"uuid"_s },
         { u"RemoteFileNotes"_s, u"uuid"_s, u"FileNotes"_s, u"uuid"_s },
     };
-    // Only a database that marks reference-only documents has any; tables an older layout
-    // lacks have no rows to follow.
+    // Tables an older layout lacks have no rows to follow.
+    QVector<SqlForeignKey> present;
+    for (const SqlForeignKey &key : keys) {
+        if (SqliteUtils::containsTable(database, key.dependentTable))
+            present.append(key);
+    }
+    return present;
+}
+
+void DataCleaner::removeReferenceDocuments(SqliteDatabase *database)
+{
+    const QString documents = u"Documents"_s;
+    // Only a database that marks reference-only documents has any.
     if (tableHasColumn(database, documents, u"onlyReference"_s)) {
-        QVector<SqlForeignKey> present;
-        for (const SqlForeignKey &key : keys) {
-            if (SqliteUtils::containsTable(database, key.dependentTable))
-                present.append(key);
-        }
-        if (!SqliteUtils::deleteAndCascade(
-                database, present, u"DELETE FROM Documents WHERE onlyReference = 'true'"_s))
+        if (!SqliteUtils::deleteAndCascade(database, documentDependencies(database),
+                u"DELETE FROM Documents WHERE onlyReference = 'true'"_s))
             throw ExceptionSqlQuery::Exception { QString(), u"unable to remove references"_s };
     }
     ExceptionSqlQuery query(database);

@@ -82,6 +82,8 @@ void LocalDataStore::open(const QString &dataDirectory, const QString &key,
 
     const DataCleaner::RepairMode mode
         = repairRequested() ? DataCleaner::ForceRepair : DataCleaner::RepairIfNeeded;
+    if (mode == DataCleaner::ForceRepair)
+        LOG_STANDARD << "repairing" << key << "as the settings ask (--repair-database)";
     const QPointer<Notification> told(notification);
     // The run tells its texts to a notice of its own, which the worker alone touches; its
     // signals reach the caller's notice on this thread.
@@ -94,7 +96,7 @@ void LocalDataStore::open(const QString &dataDirectory, const QString &key,
     }
     auto *watcher = new QFutureWatcher<DataCleaner::UpgradeError>(this); // deleted when done
     connect(watcher, &QFutureWatcherBase::finished, this,
-        [this, watcher, dataDirectory, key, schema, told, relay] {
+        [this, watcher, dataDirectory, key, schema, told, relay, mode] {
             watcher->deleteLater();
             if (relay)
                 relay->disconnect();
@@ -110,6 +112,10 @@ void LocalDataStore::open(const QString &dataDirectory, const QString &key,
             } else if (result == DataCleaner::UpgradeFailed) {
                 LOG_STANDARD << "Unable to upgrade database";
                 error = 2;
+            }
+            if (mode == DataCleaner::ForceRepair) {
+                m_repairedOnRequest = error == 0;
+                LOG_STANDARD << "repair of" << key << (error == 0 ? "done" : "failed");
             }
             finishOpening(dataDirectory, schema, error);
         });

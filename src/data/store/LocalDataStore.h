@@ -99,6 +99,9 @@ public:
     bool isOpen() const { return m_opened && m_openError == 0; }
     // 1: the library is newer than this program, 2: its upgrade failed, 3: it is locked.
     int openError() const { return m_openError; }
+    // Whether the open ran the repair that the settings asked for (General_RepairDatabase, the
+    // command line's --repair-database) and it succeeded.
+    bool repairedOnRequest() const { return m_repairedOnRequest; }
     SqliteDatabase *database() const { return m_database; }
 
     // DataStore
@@ -300,6 +303,7 @@ private:
     // tries again to store them whole.
     QSet<Document::Pointer> m_unsavedDocuments;
     int m_openError = 0;
+    bool m_repairedOnRequest = false;
     bool m_keepRecordsUntilExit = false;
     // A file link was written or removed since the unused files were last looked for: only
     // then does closing look for them again, which reads every file of a large library.

@@ -926,6 +926,12 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
     if (store != m_remoteDataStore)
         return;
     checkDataStoreLoaded(store);
+    if (store->repairedOnRequest()) {
+        addNotification(Notification::Pointer::create(QIcon(),
+            tr("Your library database was checked and repaired, as asked with "
+               "--repair-database. The log file lists what was fixed."),
+            false, nullptr));
+    }
     // catalogue search: a new library starts without a query, logging to its own events
     if (m_catalogSearchPresenter) {
         m_catalogSearchPresenter->clear();

@@ -147,6 +147,7 @@ void MainWindow::restoreBackupAction(QAction *action)
     // The check and preparation run off the GUI thread; the dialog shows how far they are and
     // may stop them.
     connect(&restorer, &BackupHelper::progressChanged, dialog, &ResetDialog::setProgress);
+    connect(&restorer, &BackupHelper::preparationFailed, dialog, &ResetDialog::setRefusalReason);
     connect(dialog, &ResetDialog::cancelRequested, &restorer, &BackupHelper::cancel);
     // Once the backup is in place: the restored library opens, and its store asks the server to
     // empty the personal library there.
@@ -205,8 +206,10 @@ void MainWindow::prepareToRestoreBackup()
 
 void MainWindow::afterRestoreBackup()
 {
-    // The reconciliation after a successful restore has opened it already.
-    if (m_reopeningAfterRestore)
+    // The reconciliation after a successful restore has opened it already, and it may have
+    // finished opening (and the restore its bookkeeping) before the dialog gets here: a second
+    // store on the same library would show every group twice.
+    if (m_reopeningAfterRestore || m_remoteDataStore)
         return;
     LOG_STANDARD << "opening the library again after a restore";
     m_reopeningAfterRestore = true;

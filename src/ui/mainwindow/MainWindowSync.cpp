@@ -221,8 +221,15 @@ void MainWindow::resolveSyncConflicts(StickyNoteConflictResolver *resolver)
 
 void MainWindow::showClearPersonalError(const ApiError &error)
 {
-    showSyncErrorDialog(
-        ErrorDialog::escapedText(error.errorMessage().text), error.debugMessage(), this);
+    // As a failed run reports it: the service's own words escaped, the program's advice (a
+    // connection that failed) as the rich text it is.
+    SyncNotification::MessageType type = SyncNotification::Unknown;
+    QString message;
+    QString details;
+    RemoteDataStore::ErrorSeverity severity = RemoteDataStore::UnexpectedError;
+    bool serverMessage = false;
+    RemoteDataStore::translateError(error, &type, &message, &details, &severity, &serverMessage);
+    showSyncErrorDialog(message, details, this);
 }
 
 bool MainWindow::hasValidLogin() const

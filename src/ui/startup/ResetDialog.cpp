@@ -40,8 +40,8 @@ ResetDialog::ResetDialog(DialogType type, QWidget *window)
     , m_window(window)
     , m_checkingText(listItem(tr("Checking the backup files...")))
     , m_deletingText(listItem(tr("Deleting your server data...")))
-    , m_deletingFailedText(listItem(tr("<font color=\"red\">Deleting your server data failed.<br>"
-                                       "<b>Try again later.</b></font>")))
+    , m_deletingFailedText(listItem(u"<font color=\"red\">%1</font>"_s.arg(
+          tr("Deleting your server data failed.").toHtmlEscaped())))
     , m_closingText(listItem(tr("Closing databases...")))
     , m_restoringText(listItem(tr("Restoring databases...")))
 {
@@ -186,6 +186,12 @@ void ResetDialog::setProgress(int percent)
     m_progressBar->show();
 }
 
+void ResetDialog::setRefusalReason(const QString &reason)
+{
+    if (m_checking)
+        m_refusalReason = reason;
+}
+
 void ResetDialog::okClicked()
 {
     switch (m_stage) {
@@ -261,6 +267,7 @@ void ResetDialog::startRestore()
     m_progressBar->setValue(0);
     m_checking = true;
     m_cancelRequested = false;
+    m_refusalReason.clear();
     bool correctFile = false;
     Q_EMIT checkBackupFile(&correctFile);
     m_checking = false;
@@ -274,11 +281,12 @@ void ResetDialog::startRestore()
         return;
     }
     if (!correctFile) {
-        showSteps({ m_checkingText },
-            u"<BR>"_s
-                + tr("The selected file does not contain a valid database backup for the "
-                     "current user or there is some problem preparing the restore "
-                     "procedure."));
+        const QString reason = !m_refusalReason.isEmpty()
+            ? m_refusalReason.toHtmlEscaped()
+            : tr("The selected file does not contain a valid database backup for the "
+                 "current user or there is some problem preparing the restore "
+                 "procedure.");
+        showSteps({ m_checkingText }, u"<BR>"_s + reason);
         stop(Stage::Failed);
         return;
     }
@@ -294,7 +302,12 @@ void ResetDialog::startRestore()
     Q_EMIT filesRestored();
     const QStringList steps = { m_checkingText, m_closingText, m_restoringText, m_deletingText };
     if (m_serverClearingFailed) {
-        showSteps(steps + QStringList { m_deletingFailedText });
+        // The local restore stands: the user must know that the server copy is still there.
+        showSteps(steps + QStringList { m_deletingFailedText },
+            tr("Your library was restored from the backup on this computer, but Quillery Web "
+               "still holds your previous data. Restore the backup again once Quillery Web can "
+               "be reached, so that it holds the restored library too.")
+                .toHtmlEscaped());
         stop(Stage::Failed);
         return;
     }

@@ -78,6 +78,9 @@ public Q_SLOTS:
     void startRestore();
     // How far the check and preparation of the backup have come, 0 to 100.
     void setProgress(int percent);
+    // Why the backup was refused, one sentence for the user; shown in place of the general
+    // refusal. Only while the backup is checked.
+    void setRefusalReason(const QString &reason);
     void checkConfirmationText(const QString &text);
     void openLink(const QString &link);
 
@@ -106,6 +109,7 @@ private:
     Stage m_stage = Stage::Confirming;
     bool m_checking = false;
     bool m_cancelRequested = false;
+    QString m_refusalReason;
     QString m_checkingText;
     QString m_deletingText;
     QString m_deletingFailedText;

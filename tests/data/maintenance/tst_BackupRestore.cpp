@@ -3,6 +3,7 @@
 #include <LibraryTestSupport.h>
 #include <common/SyncTables.h>
 #include <common/TestUtils.h>
+#include <data/maintenance/BackupArchive.h>
 #include <data/maintenance/BackupCoordinator.h>
 #include <data/maintenance/BackupHelper.h>
 #include <data/maintenance/BackupTask.h>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QObject>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,7 +45,38 @@ private:
     int m_moves = 0;
 };
 
+// A data directory on a disk with only so many bytes free.
+class SmallDiskBackupTask final : public BackupTask
+{
+public:
+    SmallDiskBackupTask(const QString &directory, qint64 free)
+        : BackupTask(directory)
+        , m_free(free)
+    {
+    }
+
+protected:
+    qint64 writableBytes() const override { return m_free; }
+
+private:
+    qint64 m_free;
+};
+
 enum class Damage { None, Truncate, FlipByteInData, NotZip };
+
+// Sets the size that the zip records of its first entry, in its local header and in the
+// central directory, to size; the data stays as it was.
+bool recordFirstEntrySize(QByteArray *zip, quint32 size)
+{
+    const qsizetype central = zip->indexOf("PK\x01\x02");
+    if (!zip->startsWith("PK\x03\x04") || central < 0)
+        return false;
+    for (const qsizetype at : { qsizetype(22), central + 24 }) {
+        for (int i = 0; i < 4; ++i)
+            (*zip)[at + i] = char((size >> (8 * i)) & 0xff);
+    }
+    return true;
+}
 
 class TestBackupRestore : public QObject
 {
@@ -64,6 +97,12 @@ private Q_SLOTS:
     void cancelledPreparationChangesNothing_data();
     void cancelledPreparationChangesNothing();
     void slotDatabaseWithJournalIsReadThroughSqlite();
+    void entryIsNeverWrittenPastItsRecordedSize();
+    void backupLargerThanTheFreeSpaceChangesNothing_data();
+    void backupLargerThanTheFreeSpaceChangesNothing();
+    void unsoundSlotLibraryChangesNothing_data();
+    void unsoundSlotLibraryChangesNothing();
+    void sharedGroupsGoWithTheirFoldersAndDocuments();
 
 private:
     QString dataPath(const QString &name) const { return QDir(m_data).filePath(name); }
@@ -306,6 +345,7 @@ void TestBackupRestore::badBackupChangesNothing_data()
     QTest::newRow("names differing in case")
         << Entries { { u"online.sqlite"_s, library }, { u"ONLINE.sqlite"_s, library }, info }
         << Damage::None;
+    QTest::newRow("empty library") << Entries { { u"online.sqlite"_s, {} }, info } << Damage::None;
     QTest::newRow("garbage database")
         << Entries { { u"online.sqlite"_s, "not a database" }, info } << Damage::None;
     QTest::newRow("corrupt database page")
@@ -519,6 +559,142 @@ void TestBackupRestore::slotDatabaseWithJournalIsReadThroughSqlite()
 
     QCOMPARE(MaintenanceTestSupport::titles(dataPath(u"online.sqlite"_s)),
         QStringList { u"Changed in the slot"_s });
+}
+
+void TestBackupRestore::entryIsNeverWrittenPastItsRecordedSize()
+{
+    // 8 MiB that deflate to a few kilobytes, in an entry that records 100 000 bytes.
+    QVERIFY(MaintenanceTestSupport::writeZip(m_backupPath,
+        { { u"online.sqlite"_s, QByteArray(8 * 1024 * 1024, 'a') },
+            { u"info.txt"_s, "Mon Mar 2 10:00:00 2026" } }));
+    QByteArray zip = readFile(m_backupPath);
+    QVERIFY(zip.size() < 100000);
+    QVERIFY(recordFirstEntrySize(&zip, 100000));
+    QVERIFY(writeFile(m_backupPath, zip));
+
+    QTemporaryDir target;
+    QVERIFY(target.isValid());
+    const QString written = QDir(target.path()).filePath(u"online.sqlite"_s);
+    qint64 largest = 0;
+    const auto watch = [&] {
+        largest = qMax(largest, QFileInfo(written).size());
+        return false;
+    };
+    BackupArchive::Failure failure = BackupArchive::Failure::None;
+    QVERIFY(!BackupArchive::extractVerified(
+        m_backupPath, target.path(), qint64(1) << 40, watch, &failure));
+    QCOMPARE(failure, BackupArchive::Failure::Damaged);
+    watch();
+    QVERIFY2(largest <= 100000, qPrintable(QString::number(largest)));
+}
+
+void TestBackupRestore::backupLargerThanTheFreeSpaceChangesNothing_data()
+{
+    QTest::addColumn<bool>("zip");
+    QTest::newRow("slot") << false;
+    QTest::newRow("zip") << true;
+}
+
+void TestBackupRestore::backupLargerThanTheFreeSpaceChangesNothing()
+{
+    QFETCH(bool, zip);
+
+    makeData({ u"In the backup"_s });
+    if (zip)
+        QVERIFY(BackupTask(m_data).createCompressed(m_backupPath));
+    else
+        BackupTask(m_data).createBackup();
+    makeData({ u"Current"_s });
+    const auto before = MaintenanceTestSupport::folderState(m_data);
+    const QString backup = zip ? m_backupPath : dataPath(u"backupSlot1"_s);
+
+    // Room for the library alone, not for it and the watched-folder database beside it.
+    const qint64 library = QFileInfo(dataPath(u"online.sqlite"_s)).size();
+    SmallDiskBackupTask task(m_data, library + 1024);
+    QVERIFY(!task.restoreTestAndPrepare(backup));
+    QCOMPARE(task.restoreFailure(), BackupTask::RestoreFailure::NoSpace);
+    QCOMPARE(MaintenanceTestSupport::folderState(m_data), before);
+
+    SmallDiskBackupTask roomy(m_data, qint64(1) << 40);
+    QVERIFY(roomy.restoreTestAndPrepare(backup));
+}
+
+void TestBackupRestore::unsoundSlotLibraryChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("library");
+
+    QByteArray brokenPage = m_libraryBytes;
+    brokenPage.replace(4096, 200, QByteArray(200, '\xff'));
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("garbage") << QByteArray("not a database");
+    QTest::newRow("corrupt page") << brokenPage;
+}
+
+void TestBackupRestore::unsoundSlotLibraryChangesNothing()
+{
+    QFETCH(QByteArray, library);
+
+    makeData({ u"Kept"_s });
+    BackupTask(m_data).createBackup();
+    QVERIFY(writeFile(dataPath(u"backupSlot1/online.sqlite"_s), library));
+    const auto before = MaintenanceTestSupport::folderState(m_data);
+
+    BackupCoordinator coordinator(nullptr, m_data);
+    BackupHelper helper(&coordinator);
+    QSignalSpy refused(&helper, &BackupHelper::preparationFailed);
+    helper.setRestoreBackupPath(dataPath(u"backupSlot1"_s));
+    bool correctFile = true;
+    helper.restoreBackupFilesTestAndPrepare(&correctFile);
+    QVERIFY(!correctFile);
+    QCOMPARE(refused.count(), 1);
+    QVERIFY2(refused.first().first().toString().contains(u"Nothing has been changed"_s),
+        qPrintable(refused.first().first().toString()));
+    QCOMPARE(MaintenanceTestSupport::folderState(m_data), before);
+    QCOMPARE(
+        MaintenanceTestSupport::titles(dataPath(u"online.sqlite"_s)), QStringList { u"Kept"_s });
+}
+
+void TestBackupRestore::sharedGroupsGoWithTheirFoldersAndDocuments()
+{
+    makeData({ u"Personal"_s, u"Team paper"_s, u"Also in the team"_s });
+    {
+        SqliteDatabase database;
+        QVERIFY(database.open(dataPath(u"online.sqlite"_s), SqliteDatabase::ReadWrite));
+        const QStringList statements = {
+            // Documents 2 and 3 belong to the shared group 5, with its folder and sub-folder.
+            u"UPDATE RemoteDocuments SET groupId = 5 WHERE documentId IN (2, 3)"_s,
+            u"INSERT INTO Folders (id, uuid, name, parentId, access, syncPolicy, "
+            "downloadFilesPolicy, uploadFilesPolicy) VALUES (2, '{team}', 'Team', NULL, 'a', 's', "
+            "0, 0), (3, '{sub}', 'Team sub', 2, 'a', 's', 0, 0)"_s,
+            u"INSERT INTO RemoteFolders VALUES (2, 71, 0, 5, 'ObjectUnchanged', 1)"_s,
+            u"INSERT INTO DocumentFolders VALUES (2, 2), (3, 3), (1, 1)"_s,
+            u"INSERT INTO DocumentContributors (documentId, contribution, lastName) VALUES "
+            "(1, 'author', 'Here'), (2, 'author', 'There')"_s,
+            u"INSERT INTO Files (hash, localUrl) VALUES ('h1', 'file:///p.pdf'), ('h2', "
+            "'file:///t.pdf')"_s,
+        };
+        for (const QString &statement : statements)
+            QVERIFY2(SqliteUtils::exec(&database, statement), qPrintable(statement));
+        QVERIFY(database.close());
+    }
+    QVERIFY(BackupTask(m_data).createCompressed(m_backupPath));
+    makeData({ u"Current"_s });
+
+    BackupTask task(m_data);
+    QVERIFY(task.restoreTestAndPrepare(m_backupPath));
+    task.setRestorePath(m_backupPath);
+    QVERIFY(task.restore());
+
+    QCOMPARE(column(u"SELECT title FROM Documents ORDER BY id"_s), QStringList { u"Personal"_s });
+    QCOMPARE(column(u"SELECT name FROM Folders ORDER BY id"_s), QStringList { u"Reading"_s });
+    QCOMPARE(column(u"SELECT documentId || ' ' || folderId FROM DocumentFolders"_s),
+        QStringList { u"1 1"_s });
+    QCOMPARE(column(u"SELECT DISTINCT groupId FROM RemoteDocuments"_s), QStringList { u"0"_s });
+    QCOMPARE(column(u"SELECT folderId FROM RemoteFolders"_s), QStringList { u"1"_s });
+    QCOMPARE(column(u"SELECT lastName FROM DocumentContributors"_s), QStringList { u"Here"_s });
+    QCOMPARE(column(u"SELECT DISTINCT documentId FROM DocumentFiles"_s), QStringList { u"1"_s });
+    QCOMPARE(column(u"SELECT hash FROM Files"_s), QStringList { u"h1"_s });
+    QCOMPARE(column(u"SELECT id FROM Groups"_s), QStringList { u"0"_s });
 }
 
 QTEST_GUILESS_MAIN(TestBackupRestore)

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void failedBackupKeepsTheLastGoodOne();
     void slotHoldsLastCommittedRowsOfDatabaseBeingWritten();
     void backupListOffersSlotsOneThreeAndFive();
+    void backupListIsNewestFirst();
     void zipLayout();
     void zipCheck_data();
     void zipCheck();
@@ -230,6 +231,41 @@ void TestBackupTask::backupListOffersSlotsOneThreeAndFive()
     QCOMPARE(MaintenanceTestSupport::folderState(dir.filePath(slot(5))), slotFive);
 }
 
+void TestBackupTask::backupListIsNewestFirst()
+{
+    QTemporaryDir data;
+    const QDir dir(data.path());
+    makeData(dir, { u"Current"_s });
+    const QDateTime newest(QDate(2026, 3, 2), QTime(10, 0));
+    // Slot 5 a week old, slot 3 a day old, and an earlier version's zip between slot 1 and 3.
+    const QList<QPair<int, QDateTime>> slots
+        = { { 5, newest.addDays(-7) }, { 1, newest }, { 3, newest.addDays(-1) } };
+    for (const auto &[number, created] : slots) {
+        QVERIFY(dir.mkpath(slot(number)));
+        QVERIFY(MaintenanceTestSupport::makeLibrary(
+            dir.filePath(slot(number) + u"/online.sqlite"_s), { u"Paper"_s }));
+        QVERIFY(writeFile(dir.filePath(slot(number) + u"/info.txt"_s),
+            created.toString(Qt::TextDate).toLocal8Bit()));
+    }
+    QVERIFY(dir.mkpath(u"backups"_s));
+    const QString legacyZip = dir.filePath(u"backups/backup-20260302-090000-000.zip"_s);
+    QVERIFY(MaintenanceTestSupport::writeZip(legacyZip,
+        { { u"online.sqlite"_s, readFile(dir.filePath(slot(1) + u"/online.sqlite"_s)) } }));
+    const QByteArray comment = QJsonDocument(
+        QJsonObject { { u"created"_s, newest.addSecs(-3600).toUTC().toString(Qt::ISODate) },
+            { u"documents"_s,
+                1 } }).toJson(QJsonDocument::Compact);
+    zip_t *archive = zip_open(QFile::encodeName(legacyZip).constData(), 0, nullptr);
+    QVERIFY(archive);
+    zip_set_archive_comment(archive, comment.constData(), zip_uint16_t(comment.size()));
+    QCOMPARE(zip_close(archive), 0);
+
+    QStringList offered;
+    for (const BackupTask::BackupInformation &backup : BackupTask(data.path()).getBackupList())
+        offered.append(QFileInfo(backup.filePath).fileName());
+    QCOMPARE(offered, (QStringList { slot(1), QFileInfo(legacyZip).fileName(), slot(3), slot(5) }));
+}
+
 void TestBackupTask::zipLayout()
 {
     QTemporaryDir data;
@@ -253,7 +289,8 @@ void TestBackupTask::zipLayout()
         (QSet<QString> { u"monitor.sqlite"_s, u"online.sqlite"_s }));
     QCOMPARE(names.last(), u"info.txt"_s);
     QTemporaryDir extracted;
-    QVERIFY(BackupArchive::extractVerified(archive, extracted.path()));
+    QVERIFY(BackupArchive::extractVerified(
+        archive, extracted.path(), BackupArchive::writableBytes(extracted.path())));
     QCOMPARE(readFile(QDir(extracted.path()).filePath(u"info.txt"_s)),
         onTheHour.toString(Qt::TextDate).toLocal8Bit());
     QVERIFY(task.verifyCompressedBackup(archive));

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void restoreMenuListsEachBackupOnce();
     void restoreReopensTheRestoredLibrary();
     void restoreClearsTheServerCopyThroughTheRemoteStore();
+    void libraryOpenedDuringTheServerStepOpensOnce();
     void resetFromTheRunningProgramStartsAgain();
 
 private:
@@ -356,6 +357,43 @@ void TestMainWindowBackups::restoreClearsTheServerCopyThroughTheRemoteStore()
     QVERIFY2(steps.contains(u"Deleting your server data..."_s), qPrintable(steps));
     QVERIFY2(steps.contains(u"Successfully restored"_s), qPrintable(steps));
     QTRY_VERIFY_WITH_TIMEOUT(window->isLibraryLoaded(), 60000);
+}
+
+// The restored library may finish opening while the server's copy is still being cleared: the
+// dialog's end of the restore then opens nothing more, and the sidebar lists it once.
+void TestMainWindowBackups::libraryOpenedDuringTheServerStepOpensOnce()
+{
+    addToLibrary(1);
+    MainWindow *window = openWindow();
+    const QString backup = m_files.filePath(u"one.zip"_s);
+    m_chosenPath = backup;
+    window->createBackup();
+
+    m_exec = [&](QDialog *dialog) {
+        auto *restore = qobject_cast<ResetDialog *>(dialog);
+        if (!restore)
+            return int(QDialog::Rejected);
+        // After the restorer's swap and server step, as a slow server answer would let it.
+        connect(restore, &ResetDialog::restoreFiles, this, [window](bool *) {
+            if (!window->isLibraryLoaded())
+                QSignalSpy(window, &MainWindow::libraryLoaded).wait(60000);
+        });
+        restore->startRestore();
+        return restore->result();
+    };
+    QMenu *menu = window->helpMenu()->restoreBackupMenu();
+    Q_EMIT menu->aboutToShow();
+    Q_EMIT menu->aboutToHide();
+    window->restoreBackupAction(menu->actions().constLast());
+    QTRY_VERIFY_WITH_TIMEOUT(window->isLibraryLoaded(), 60000);
+    QTest::qWait(200);
+    QVERIFY(window->isLibraryLoaded());
+
+    int libraries = 0;
+    for (Group *group : window->dataStore()->groups())
+        libraries += qobject_cast<LibraryGroup *>(group) ? 1 : 0;
+    QCOMPARE(libraries, 1);
+    QCOMPARE(window->form()->documentsView->model()->rowCount(), 1);
 }
 
 // Help › Reset, confirmed: once the dialog is gone the library is set aside, the account

@@ -107,6 +107,7 @@ private Q_SLOTS:
     void libraryOfANewerVersionIsReportedAndLeftAlone();
     void libraryWithoutAccountGoesOnlyToASignedInAccount_data();
     void libraryWithoutAccountGoesOnlyToASignedInAccount();
+    void repairAskedForOnTheCommandLineIsReported();
 
 private:
     MainWindow *openWindow();
@@ -543,6 +544,21 @@ void TestMainWindowStores::libraryWithoutAccountGoesOnlyToASignedInAccount()
     Q_EMIT window->remoteDataStore()->synchronising(false, nullptr);
     QCoreApplication::processEvents();
     QVERIFY(!bar->currentNotification());
+}
+
+// --repair-database: the window says that the library was checked and repaired.
+void TestMainWindowStores::repairAskedForOnTheCommandLineIsReported()
+{
+    writeLibraryWithFolder();
+    Settings::global()->setValue(Settings::General_RepairDatabase, true, Settings::SessionOnly);
+    const auto forget
+        = qScopeGuard([] { Settings::global()->remove(Settings::General_RepairDatabase); });
+    MainWindow *window = openWindow();
+    QVERIFY(window->isLibraryLoaded());
+    QVERIFY(window->remoteDataStore()->repairedOnRequest());
+    const Notification::Pointer notice = window->form()->notificationBar->currentNotification();
+    QVERIFY(notice);
+    QVERIFY2(notice->text().contains(u"checked and repaired"_s), qPrintable(notice->text()));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowStores)

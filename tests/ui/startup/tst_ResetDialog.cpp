@@ -362,7 +362,7 @@ void TestResetDialog::restoreClearsTheServerCopyAfterTheLocalRestore()
     confirm(dialog.get());
 
     auto *label = dialog->findChild<QLabel *>(u"label"_s);
-    const QString end = restored ? u"Successfully restored"_s : u"Try again later."_s;
+    const QString end = restored ? u"Successfully restored"_s : u"still holds your previous data"_s;
     QTRY_VERIFY(label->text().contains(end));
     QCOMPARE(label->text().contains(u"Deleting your server data..."_s), deletingShown);
     QCOMPARE(calls, (QStringList { u"close"_s, u"local restore"_s, u"server cleared"_s }));
