@@ -111,7 +111,7 @@ void AnnotationSyncEngine::loadSyncStatus(Annotation::Type type)
 {
     LOG_ASSERT(m_mapper, return );
     QHash<QString, int> statuses;
-    QHash<QString, unsigned int> revisions;
+    QHash<QString, quint64> revisions;
     m_mapper->fetchSyncInfo(type, &statuses, &revisions);
     for (auto it = statuses.cbegin(); it != statuses.cend(); ++it) {
         m_syncData.insert(it.key(),
@@ -265,7 +265,7 @@ void AnnotationSyncEngine::actionDone(SyncEngineAction *step)
 }
 
 void AnnotationSyncEngine::setState(
-    const QString &uuid, RemoteEnums::RemoteStatusType status, quint32 revision)
+    const QString &uuid, RemoteEnums::RemoteStatusType status, quint64 revision)
 {
     auto it = m_syncData.find(uuid);
     LOG_ASSERT(it != m_syncData.end(), return );
@@ -365,7 +365,7 @@ void AnnotationSyncEngine::fetchedIds(
                     it->type == Annotation::Note ? RemoteEnums::ObjectModified
                                                  : RemoteEnums::ObjectUnchanged,
                     record.revision);
-            } else if (qint32(it->revision) < qint32(record.revision)) {
+            } else if (it->revision < record.revision) {
                 m_annotationsToFetch.append(record);
             }
         }
@@ -442,7 +442,7 @@ QHash<QString, AnnotationSyncEngine::ConflictData> AnnotationSyncEngine::conflic
             = m_annotationService ? m_annotationService->fetch(uuid) : nullptr;
         ConflictData conflict;
         conflict.localRevision = it->revision;
-        conflict.serverRevision = qint32(record.revision);
+        conflict.serverRevision = record.revision;
         conflict.localNote = local.dynamicCast<PdfNote>();
         conflict.serverNote = record.annotation.dynamicCast<PdfNote>();
         conflict.document = m_annotationService ? m_annotationService->document(local) : nullptr;

@@ -36,7 +36,7 @@ public:
     struct SyncData
     {
         RemoteEnums::RemoteStatusType status = RemoteEnums::ObjectUnchanged;
-        quint32 revision = 0; // the server's, as last seen; 0 for one it never had
+        quint64 revision = 0; // the server's, as last seen; 0 for one it never had
         Annotation::Type type = Annotation::Highlight; // the table the state is kept in
     };
 
@@ -113,7 +113,7 @@ private:
     void restartWithListing(SyncEngineAction *step);
     // Drops the state of UUIDs whose annotation the library no longer holds.
     void dropUntracked(const QSet<QString> &uuids);
-    void setState(const QString &uuid, RemoteEnums::RemoteStatusType status, quint32 revision);
+    void setState(const QString &uuid, RemoteEnums::RemoteStatusType status, quint64 revision);
 
     QPointer<AnnotationService> m_annotationService;
     AnnotationMapper *m_mapper;
