@@ -797,6 +797,7 @@ void TestFileSyncActions::fullRunSendsALocalFileOnce()
     Document::Pointer document = addDocument(u"Mine"_s, 0, {});
     document->setFiles({ DocumentFile(sha1("made here"), local, QUrl()) });
     QSignalSpy running(m_store.get(), &RemoteDataStore::synchronising);
+    m_service->clearRequests();
     m_store->syncAll();
     QTRY_VERIFY_WITH_TIMEOUT(!running.isEmpty() && !running.last().at(0).toBool(), 60000);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'|')));
@@ -805,6 +806,18 @@ void TestFileSyncActions::fullRunSendsALocalFileOnce()
     QCOMPARE(serverFiles(id), QStringList { sha1("made here") });
     QCOMPARE(m_sync->fileContent(sha1("made here")), QByteArray("made here"));
     const int sent = m_sync->callCount(u"files/create"_s);
+    // The files service names the personal library by the id of no group.
+    QStringList groupIds;
+    const QList<RecordedRequest> requests = m_service->requests();
+    for (const RecordedRequest &request : requests) {
+        if (!request.path.endsWith(u"files/create.xml"_s))
+            continue;
+        for (const auto &item : request.queryItems) {
+            if (item.first == u"group_id"_s)
+                groupIds.append(item.second);
+        }
+    }
+    QCOMPARE(groupIds, QStringList(sent, u"18446744073709551615"_s));
 
     // Once the server lists the file with the document, further runs send nothing.
     for (int run = 0; run < 2; ++run) {
