@@ -171,6 +171,47 @@ quint64 AnnotationSyncEngine::serverDocumentIdOf(const QString &uuid) const
     return document ? m_remoteStore->remoteIdFromDocument(document) : 0;
 }
 
+QSet<int> AnnotationSyncEngine::documentsWithUnsentChanges() const
+{
+    QSet<int> documentIds;
+    if (!m_annotationService)
+        return documentIds;
+    for (auto it = m_syncData.cbegin(); it != m_syncData.cend(); ++it) {
+        if (it->status != RemoteEnums::ObjectCreated && it->status != RemoteEnums::ObjectModified)
+            continue;
+        const Annotation::Pointer annotation = m_annotationService->fetch(it.key());
+        if (annotation && !annotation->isUnlinked())
+            documentIds.insert(m_annotationService->documentId(annotation));
+    }
+    documentIds.remove(0);
+    return documentIds;
+}
+
+void AnnotationSyncEngine::documentRecreated(int localId)
+{
+    LOG_ASSERT(m_annotationService && m_mapper, return );
+    const QSet<Annotation::Pointer> annotations
+        = m_annotationService->annotationsForDocument(localId);
+    for (const Annotation::Pointer &annotation : annotations) {
+        const QString uuid = annotation->uuid();
+        const auto it = m_syncData.constFind(uuid);
+        const Annotation::Type type = it != m_syncData.cend() ? it->type : annotation->type();
+        if (annotation->isUnlinked()
+            || (it != m_syncData.cend() && it->status == RemoteEnums::ObjectRemoved)) {
+            m_annotationService->removeLocalData(uuid);
+            removeSyncData(uuid, type);
+            continue;
+        }
+        if (it != m_syncData.cend() && it->status == RemoteEnums::ObjectCreated)
+            continue;
+        m_syncData.insert(uuid, { RemoteEnums::ObjectCreated, 0, type });
+        m_mapper->removeSyncInfo(uuid, type);
+        m_mapper->saveNewSyncInfo(annotation);
+    }
+    if (!annotations.isEmpty())
+        Q_EMIT requestPushSync();
+}
+
 QList<RemoteAnnotation> AnnotationSyncEngine::remoteAnnotations(const QSet<QString> &uuids) const
 {
     QList<RemoteAnnotation> records;

@@ -64,6 +64,11 @@ public:
     QList<RemoteAnnotation> remoteAnnotations(const QSet<QString> &uuids) const;
     // The server id of the document holding the local annotation; 0 when it has none.
     quint64 serverDocumentIdOf(const QString &uuid) const;
+    // The local ids of the documents holding annotations added or edited here and not yet sent.
+    QSet<int> documentsWithUnsentChanges() const;
+    // The server removed the document with its annotations, and the document goes back to it as
+    // a new one: its annotations go with it as new ones, those removed here are forgotten.
+    void documentRecreated(int localId);
     void actionFailed(SyncAction *action, const ApiError &error);
 
     QQueue<SyncAction *> syncActionQueue() const override;
