@@ -154,7 +154,13 @@ struct Run
     QString errors;
 };
 
-enum class KillPoint { MidListing, CreateAppliedBeforeReply, MidFileDownload, MidAnnotationCreate };
+enum class KillPoint {
+    MidListing,
+    CreateAppliedBeforeReply,
+    MidFileDownload,
+    MidAnnotationCreate,
+    MidNoteCreateOfAKeptDocument, // a note added to a document removed on the server
+};
 
 } // namespace
 
@@ -639,6 +645,7 @@ void TestTwoClients::killedRuns_data()
     QTest::newRow("create applied before its reply") << KillPoint::CreateAppliedBeforeReply;
     QTest::newRow("mid file download") << KillPoint::MidFileDownload;
     QTest::newRow("mid annotation create") << KillPoint::MidAnnotationCreate;
+    QTest::newRow("mid note create of a kept document") << KillPoint::MidNoteCreateOfAKeptDocument;
 }
 
 void TestTwoClients::killedRuns()
@@ -668,6 +675,19 @@ void TestTwoClients::killedRuns()
         edits.append(QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Listed 3"_s },
             { u"uuid"_s, newUuid() }, { u"note"_s, u"A note"_s } });
         break;
+    case KillPoint::MidNoteCreateOfAKeptDocument: {
+        route = u"annotations/create"_s;
+        edits.append(QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Listed 3"_s },
+            { u"uuid"_s, newUuid() }, { u"note"_s, u"A note"_s } });
+        const QJsonArray documents = m_service->state(m_email).value(u"documents"_s).toArray();
+        for (const QJsonValue &document : documents) {
+            if (document[u"fields"_s][u"title"_s].toString() == u"Listed 3"_s)
+                QVERIFY(m_service->removeDocument(
+                    m_email, document[u"id"_s].toVariant().toULongLong()));
+        }
+        QCOMPARE(server().size(), 19);
+        break;
+    }
     case KillPoint::MidFileDownload: {
         route = u"files/download"_s;
         const QString hash = m_service->addFileContent(QByteArray(256 * 1024, 'p'), u"paper.pdf"_s);
@@ -732,8 +752,12 @@ void TestTwoClients::killedRuns()
         }
         QCOMPARE(copies, 1);
     }
-    if (point == KillPoint::MidAnnotationCreate) {
+    if (point == KillPoint::MidAnnotationCreate
+        || point == KillPoint::MidNoteCreateOfAKeptDocument) {
         QCOMPARE(m_service->state(m_email).value(u"annotations"_s).toArray().size(), 1);
+        QCOMPARE(server().size(), 20);
+        QCOMPARE(describe(attachmentsOf(settled.library)),
+            describe(serverAttachments(m_service->state(m_email))));
     }
 }
 
