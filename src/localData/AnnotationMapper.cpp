@@ -317,7 +317,7 @@ bool AnnotationMapper::saveNewSyncInfo(const QSharedPointer<Annotation> &annotat
 }
 
 bool AnnotationMapper::saveSyncInfo(
-    const QString &uuid, Annotation::Type type, int status, unsigned int revision)
+    const QString &uuid, Annotation::Type type, int status, quint64 revision)
 {
     const QString key = statusKey(status);
     LOG_ASSERT(!key.isEmpty(), return false);
@@ -367,7 +367,7 @@ void AnnotationMapper::removeSyncInfo(int documentId, Annotation::Type type)
 }
 
 void AnnotationMapper::fetchSyncInfo(
-    Annotation::Type type, QHash<QString, int> *statuses, QHash<QString, unsigned int> *revisions)
+    Annotation::Type type, QHash<QString, int> *statuses, QHash<QString, quint64> *revisions)
 {
     LOG_ASSERT(statuses, return );
     SqlQuery query(database());
@@ -382,6 +382,6 @@ void AnnotationMapper::fetchSyncInfo(
                          << "read as ObjectUnchanged";
         statuses->insert(uuid, status.valueOr(ObjectUnchanged));
         if (revisions)
-            revisions->insert(uuid, query.value(2).toUInt());
+            revisions->insert(uuid, query.value(2).toULongLong());
     }
 }

@@ -59,17 +59,16 @@ public:
 
     bool saveNewSyncInfo(const QSharedPointer<Annotation> &annotation);
     // A revision of 0 keeps the stored one. ObjectRemoved also marks the local row unlinked.
-    bool saveSyncInfo(
-        const QString &uuid, Annotation::Type type, int status, unsigned int revision);
+    bool saveSyncInfo(const QString &uuid, Annotation::Type type, int status, quint64 revision);
     bool removeSyncInfo(const QString &uuid, Annotation::Type type);
     void removeSyncInfo(int documentId, Annotation::Type type);
     // An unknown stored status is logged and read as ObjectUnchanged. revisions may be null.
-    void fetchSyncInfo(Annotation::Type type, QHash<QString, int> *statuses,
-        QHash<QString, unsigned int> *revisions);
+    void fetchSyncInfo(
+        Annotation::Type type, QHash<QString, int> *statuses, QHash<QString, quint64> *revisions);
     // The same for a hash keyed to the status enumeration itself.
     template <typename Status>
-    void fetchSyncInfo(Annotation::Type type, QHash<QString, Status> *statuses,
-        QHash<QString, unsigned int> *revisions)
+    void fetchSyncInfo(
+        Annotation::Type type, QHash<QString, Status> *statuses, QHash<QString, quint64> *revisions)
     {
         static_assert(std::is_enum_v<Status>);
         LOG_ASSERT(statuses, return );

@@ -111,7 +111,7 @@ void AnnotationSyncEngine::loadSyncStatus(Annotation::Type type)
 {
     LOG_ASSERT(m_mapper, return );
     QHash<QString, int> statuses;
-    QHash<QString, unsigned int> revisions;
+    QHash<QString, quint64> revisions;
     m_mapper->fetchSyncInfo(type, &statuses, &revisions);
     for (auto it = statuses.cbegin(); it != statuses.cend(); ++it) {
         m_syncData.insert(it.key(),
@@ -169,6 +169,47 @@ quint64 AnnotationSyncEngine::serverDocumentIdOf(const QString &uuid) const
         ? m_remoteStore->documentFromId(m_annotationService->documentId(annotation))
         : Document::Pointer();
     return document ? m_remoteStore->remoteIdFromDocument(document) : 0;
+}
+
+QSet<int> AnnotationSyncEngine::documentsWithUnsentChanges() const
+{
+    QSet<int> documentIds;
+    if (!m_annotationService)
+        return documentIds;
+    for (auto it = m_syncData.cbegin(); it != m_syncData.cend(); ++it) {
+        if (it->status != RemoteEnums::ObjectCreated && it->status != RemoteEnums::ObjectModified)
+            continue;
+        const Annotation::Pointer annotation = m_annotationService->fetch(it.key());
+        if (annotation && !annotation->isUnlinked())
+            documentIds.insert(m_annotationService->documentId(annotation));
+    }
+    documentIds.remove(0);
+    return documentIds;
+}
+
+void AnnotationSyncEngine::documentRecreated(int localId)
+{
+    LOG_ASSERT(m_annotationService && m_mapper, return );
+    const QSet<Annotation::Pointer> annotations
+        = m_annotationService->annotationsForDocument(localId);
+    for (const Annotation::Pointer &annotation : annotations) {
+        const QString uuid = annotation->uuid();
+        const auto it = m_syncData.constFind(uuid);
+        const Annotation::Type type = it != m_syncData.cend() ? it->type : annotation->type();
+        if (annotation->isUnlinked()
+            || (it != m_syncData.cend() && it->status == RemoteEnums::ObjectRemoved)) {
+            m_annotationService->removeLocalData(uuid);
+            removeSyncData(uuid, type);
+            continue;
+        }
+        if (it != m_syncData.cend() && it->status == RemoteEnums::ObjectCreated)
+            continue;
+        m_syncData.insert(uuid, { RemoteEnums::ObjectCreated, 0, type });
+        m_mapper->removeSyncInfo(uuid, type);
+        m_mapper->saveNewSyncInfo(annotation);
+    }
+    if (!annotations.isEmpty())
+        Q_EMIT requestPushSync();
 }
 
 QList<RemoteAnnotation> AnnotationSyncEngine::remoteAnnotations(const QSet<QString> &uuids) const
@@ -265,7 +306,7 @@ void AnnotationSyncEngine::actionDone(SyncEngineAction *step)
 }
 
 void AnnotationSyncEngine::setState(
-    const QString &uuid, RemoteEnums::RemoteStatusType status, quint32 revision)
+    const QString &uuid, RemoteEnums::RemoteStatusType status, quint64 revision)
 {
     auto it = m_syncData.find(uuid);
     LOG_ASSERT(it != m_syncData.end(), return );
@@ -365,7 +406,7 @@ void AnnotationSyncEngine::fetchedIds(
                     it->type == Annotation::Note ? RemoteEnums::ObjectModified
                                                  : RemoteEnums::ObjectUnchanged,
                     record.revision);
-            } else if (qint32(it->revision) < qint32(record.revision)) {
+            } else if (it->revision < record.revision) {
                 m_annotationsToFetch.append(record);
             }
         }
@@ -442,7 +483,7 @@ QHash<QString, AnnotationSyncEngine::ConflictData> AnnotationSyncEngine::conflic
             = m_annotationService ? m_annotationService->fetch(uuid) : nullptr;
         ConflictData conflict;
         conflict.localRevision = it->revision;
-        conflict.serverRevision = qint32(record.revision);
+        conflict.serverRevision = record.revision;
         conflict.localNote = local.dynamicCast<PdfNote>();
         conflict.serverNote = record.annotation.dynamicCast<PdfNote>();
         conflict.document = m_annotationService ? m_annotationService->document(local) : nullptr;

@@ -36,7 +36,7 @@ public:
     struct SyncData
     {
         RemoteEnums::RemoteStatusType status = RemoteEnums::ObjectUnchanged;
-        quint32 revision = 0; // the server's, as last seen; 0 for one it never had
+        quint64 revision = 0; // the server's, as last seen; 0 for one it never had
         Annotation::Type type = Annotation::Highlight; // the table the state is kept in
     };
 
@@ -64,6 +64,11 @@ public:
     QList<RemoteAnnotation> remoteAnnotations(const QSet<QString> &uuids) const;
     // The server id of the document holding the local annotation; 0 when it has none.
     quint64 serverDocumentIdOf(const QString &uuid) const;
+    // The local ids of the documents holding annotations added or edited here and not yet sent.
+    QSet<int> documentsWithUnsentChanges() const;
+    // The server removed the document with its annotations, and the document goes back to it as
+    // a new one: its annotations go with it as new ones, those removed here are forgotten.
+    void documentRecreated(int localId);
     void actionFailed(SyncAction *action, const ApiError &error);
 
     QQueue<SyncAction *> syncActionQueue() const override;
@@ -113,7 +118,7 @@ private:
     void restartWithListing(SyncEngineAction *step);
     // Drops the state of UUIDs whose annotation the library no longer holds.
     void dropUntracked(const QSet<QString> &uuids);
-    void setState(const QString &uuid, RemoteEnums::RemoteStatusType status, quint32 revision);
+    void setState(const QString &uuid, RemoteEnums::RemoteStatusType status, quint64 revision);
 
     QPointer<AnnotationService> m_annotationService;
     AnnotationMapper *m_mapper;

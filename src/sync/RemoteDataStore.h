@@ -533,6 +533,8 @@ private:
     // Turns a document the server removed while it had unsent changes into one to create
     // again; false when it cannot be sent.
     bool keepRemovedDocument(int localId, quint64 remoteId);
+    // Whether an attached file of the document waits to reach the server.
+    bool hasUnsentFiles(int localId) const;
     // -- end documents
 
     void setupSyncQueue(const QString &server);

@@ -7,6 +7,7 @@
 #include "SyncQueue.h"
 #include "actions/FetchUnknownDocumentsSyncAction.h"
 
+#include <data/records/DocumentFile.h>
 #include <data/records/DocumentValueComparison.h>
 #include <data/records/Folder.h>
 #include <data/records/Group.h>
@@ -22,6 +23,8 @@
 #include <QElapsedTimer>
 #include <QMultiMap>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -744,6 +747,10 @@ int RemoteDataStore::processRemovedDocuments(const QSet<quint64> &remoteIds)
 
     QList<int> localIds;
     int kept = 0;
+    // Notes go with their document: removing it locally would take their unsent edits along.
+    const QSet<int> annotated = !remoteIds.isEmpty() && m_annotationSyncEngine
+        ? m_annotationSyncEngine->documentsWithUnsentChanges()
+        : QSet<int>();
     for (quint64 remoteId : remoteIds) {
         if (m_removedDocuments.contains(remoteId))
             continue; // removed here too; the remove step still sends it
@@ -753,7 +760,9 @@ int RemoteDataStore::processRemovedDocuments(const QSet<quint64> &remoteIds)
             = m_documentSyncStatus.value(localId, RemoteEnums::ObjectUnchanged);
         if (status == RemoteEnums::ObjectCreated)
             continue;
-        if (status == RemoteEnums::ObjectModified && keepRemovedDocument(localId, remoteId)) {
+        const bool unsent = status == RemoteEnums::ObjectModified || annotated.contains(localId)
+            || hasUnsentFiles(localId);
+        if (unsent && keepRemovedDocument(localId, remoteId)) {
             ++kept;
             continue;
         }
@@ -792,14 +801,71 @@ bool RemoteDataStore::keepRemovedDocument(int localId, quint64 remoteId)
     // Changes not yet sent would go with the document: it goes back to the server as new.
     LOG_STANDARD << "document" << localId << "removed on the server as" << remoteId
                  << "has unsent changes; it is kept and created again";
+    // Transfers queued under the old server id have no document on the server to go to.
+    const auto ofRemovedCopy
+        = [remoteId](const RemoteFile &file) { return file.documentId == remoteId; };
+    m_filesToUpload.removeIf(ofRemovedCopy);
+    m_filesToDownload.removeIf(ofRemovedCopy);
+    m_filesToUnlink.removeIf(ofRemovedCopy);
+    removeFilesFromUnlinkQueue(remoteId);
+
     m_localToRemoteIdMap.removeKey(localId);
     m_modifiedDocuments.remove(localId);
     m_documentSyncStatus.insert(localId, RemoteEnums::ObjectCreated);
     m_createdDocuments.insert(localId);
     (void)documentMapper()->updateSyncStatus(localId, 0, RemoteEnums::ObjectCreated);
     m_mergeDataMapper->deleteMergeData(localId);
+
+    // The server's copies of the files went with its document: they are all sent again once
+    // the document is back, and those removed here have nothing left to remove there.
+    const QList<DocumentFile> files = document->files();
+    QList<DocumentFile> local;
+    local.reserve(files.size());
+    for (DocumentFile file : files) {
+        if (file.isUnlinked())
+            continue;
+        file.setRemoteFile(QUrl());
+        local.append(file);
+    }
+    if (local != files) {
+        ServerDocumentChangesScope applying(&m_applyingServerChanges);
+        document->setFiles(local);
+    }
+    if (m_annotationSyncEngine)
+        m_annotationSyncEngine->documentRecreated(localId);
     m_pushSyncTimer->scheduleUpdate();
     return true;
+}
+
+bool RemoteDataStore::hasUnsentFiles(int localId) const
+{
+    const Document::Pointer document = documentFromId(localId);
+    if (!document || !shouldTransferFiles(document, UploadAttachments))
+        return false;
+    QList<DocumentFile> candidates;
+    const QList<DocumentFile> files = document->files();
+    for (DocumentFile file : files) {
+        if (file.isUnlinked() || file.remoteFileState() == 1)
+            continue;
+        file.updateStatus();
+        if (file.localFileState() == 1)
+            candidates.append(file);
+    }
+    if (candidates.isEmpty())
+        return false;
+    // A file stays out of the base of the attachments until its upload is confirmed; without a
+    // base every file is on the server, waiting only for the listing that gives its address.
+    const MergeDataMapper::Values values = m_mergeDataMapper->fetchBaseValues(localId);
+    const auto base = std::find_if(values.cbegin(), values.cend(),
+        [](const auto &value) { return value.first == Document::FilesField; });
+    if (base == values.cend())
+        return false;
+    QSet<QString> sent;
+    const QList<DocumentFile> baseFiles = base->second.value<QList<DocumentFile>>();
+    for (const DocumentFile &file : baseFiles)
+        sent.insert(file.hash().toLower());
+    return std::any_of(candidates.cbegin(), candidates.cend(),
+        [&sent](const DocumentFile &file) { return !sent.contains(file.hash().toLower()); });
 }
 
 void RemoteDataStore::processDocumentFolderLinks(

@@ -122,7 +122,7 @@ RemoteAnnotation XmlApiAnnotation::fromDomElement(const QDomElement &element)
                 tolerantParseFloat(p.attribute(u"m:y"_s))));
         const QDateTime modified = timeFromText(element.firstChildElement(u"m:modified"_s).text());
         const QString note = element.firstChildElement(u"m:note"_s).text();
-        record.revision = static_cast<quint32>(element.attribute(u"m:revision"_s).toInt());
+        record.revision = element.attribute(u"m:revision"_s).toULongLong();
         record.annotation = Annotation::Pointer(new PdfNote(
             point, fileHash, authorText, created, modified, uuid, note, Annotation::Linked));
     }

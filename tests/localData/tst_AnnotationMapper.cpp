@@ -325,17 +325,17 @@ void TestAnnotationMapper::syncRowsFollowStatusAndRevision()
     QVERIFY(tables.mapper.saveSyncInfo(NoteUuid, Annotation::Note, Modified, 12));
     QVERIFY(tables.mapper.saveSyncInfo(NoteUuid, Annotation::Note, Unchanged, 0));
     QHash<QString, int> statuses;
-    QHash<QString, unsigned int> revisions;
+    QHash<QString, quint64> revisions;
     tables.mapper.fetchSyncInfo(Annotation::Note, &statuses, &revisions);
     QCOMPARE(statuses.value(NoteUuid), int(Unchanged));
-    QCOMPARE(revisions.value(NoteUuid), 12u);
+    QCOMPARE(revisions.value(NoteUuid), 12ull);
     QCOMPARE(tables.value(u"SELECT unlinked FROM FileNotes"_s).toString(), u"false"_s);
 
-    QVERIFY(tables.mapper.saveSyncInfo(NoteUuid, Annotation::Note, Removed, 4000000000u));
+    QVERIFY(tables.mapper.saveSyncInfo(NoteUuid, Annotation::Note, Removed, 5000000000ull));
     QCOMPARE(tables.value(u"SELECT unlinked FROM FileNotes"_s).toString(), u"true"_s);
     tables.mapper.fetchSyncInfo(Annotation::Note, &statuses, &revisions);
     QCOMPARE(statuses.value(NoteUuid), int(Removed));
-    QCOMPARE(revisions.value(NoteUuid), 4000000000u);
+    QCOMPARE(revisions.value(NoteUuid), 5000000000ull);
 
     QVERIFY(!tables.mapper.saveSyncInfo(NoteUuid, Annotation::Note, 9, 0));
     QVERIFY(tables.mapper.removeSyncInfo(NoteUuid, Annotation::Note));
@@ -385,11 +385,11 @@ void TestAnnotationMapper::storedStatusTexts()
     QCOMPARE(statuses.value(u"b"_s, -1), int(Created));
 
     QHash<QString, Status> typed;
-    QHash<QString, unsigned int> revisions;
+    QHash<QString, quint64> revisions;
     tables.mapper.fetchSyncInfo(Annotation::Highlight, &typed, &revisions);
     QCOMPARE(int(typed.value(u"a"_s)), status);
     QCOMPARE(typed.value(u"b"_s), Created);
-    QCOMPARE(revisions.value(u"b"_s), 5u);
+    QCOMPARE(revisions.value(u"b"_s), 5ull);
 }
 
 void TestAnnotationMapper::idsOfFilesAndDocuments()

@@ -49,11 +49,11 @@ void TestAnnotationSyncConflictResolver::keepsItsOwnCopyOfTheConflicts()
     AnnotationSyncConflictResolver resolver(conflicts);
     conflicts.clear();
 
-    QCOMPARE(resolver.conflictData(u"a"_s).serverRevision, 7);
+    QCOMPARE(resolver.conflictData(u"a"_s).serverRevision, 7ull);
     QCOMPARE(resolver.conflictData(u"a"_s).localNote, conflict.localNote);
     const StickyNoteConflictResolver::ConflictData unknown = resolver.conflictData(u"b"_s);
-    QCOMPARE(unknown.localRevision, 0u);
-    QCOMPARE(unknown.serverRevision, 0);
+    QCOMPARE(unknown.localRevision, 0ull);
+    QCOMPARE(unknown.serverRevision, 0ull);
     QVERIFY(!unknown.localNote && !unknown.serverNote && !unknown.document);
 }
 

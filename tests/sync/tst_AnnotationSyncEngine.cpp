@@ -57,7 +57,7 @@ QString bare(const QString &uuid)
 
 // A sticky note as the server keeps it.
 QByteArray noteElement(
-    const QString &uuid, const QString &text, int revision, quint64 document = ServerDocument)
+    const QString &uuid, const QString &text, quint64 revision, quint64 document = ServerDocument)
 {
     return "<m:stickynote m:uuid=\"" + bare(uuid).toUtf8() + "\" m:document=\""
         + QByteArray::number(document) + "\" m:group=\"0\" m:filehash=\"" + HashA.toUtf8()
@@ -208,7 +208,7 @@ private:
     void fullSync() { sync(m_engine->syncActionQueue()); }
     void pushSync() { sync(m_engine->pushSyncActionQueue()); }
     QString status(const Annotation::Pointer &annotation) const;
-    int revision(const Annotation::Pointer &annotation) const;
+    qint64 revision(const Annotation::Pointer &annotation) const;
     // The requests to the annotations object since the last clearRequests(), as their tags.
     QStringList requestTags() const;
     // Local note on the document, sent by a full run.
@@ -301,13 +301,13 @@ QString TestAnnotationSyncEngine::status(const Annotation::Pointer &annotation) 
     return found ? query.value(0).toString() : QString();
 }
 
-int TestAnnotationSyncEngine::revision(const Annotation::Pointer &annotation) const
+qint64 TestAnnotationSyncEngine::revision(const Annotation::Pointer &annotation) const
 {
     SqliteQuery query(m_store->database());
     const bool found = query.exec(u"SELECT revision FROM %1 WHERE uuid = '%2'"_s.arg(
                            m_mapper->syncInfoTableName(annotation->type()), annotation->uuid()))
         && query.next();
-    return found ? query.value(0).toInt() : -1;
+    return found ? query.value(0).toLongLong() : -1;
 }
 
 QStringList TestAnnotationSyncEngine::requestTags() const
@@ -399,7 +399,7 @@ void TestAnnotationSyncEngine::firstSyncExchangesBothWays()
     QCOMPARE(arrived->note(), u"written on the web"_s);
     QCOMPARE(m_annotations->document(arrived), m_document);
     QCOMPARE(status(arrived), u"ObjectUnchanged"_s);
-    QCOMPARE(revision(arrived), 3);
+    QCOMPARE(revision(arrived), qint64(3));
     QVERIFY(!m_annotations->fetch(ofUnknownDocument));
     QCOMPARE(status(note), u"ObjectUnchanged"_s);
     QCOMPARE(status(highlight), u"ObjectUnchanged"_s);
@@ -443,21 +443,23 @@ void TestAnnotationSyncEngine::fetchesInBatchesOf200()
 
 void TestAnnotationSyncEngine::onlyNewerRevisionsAreFetched_data()
 {
-    QTest::addColumn<int>("serverRevision");
+    QTest::addColumn<qint64>("serverRevision");
     QTest::addColumn<bool>("fetched");
-    QTest::newRow("same revision") << 0 << false;
-    QTest::newRow("higher revision") << 4 << true;
+    QTest::newRow("same revision") << qint64(0) << false;
+    QTest::newRow("higher revision") << qint64(4) << true;
+    QTest::newRow("higher revision past 31 bits") << qint64(2147483648) << true;
+    QTest::newRow("higher revision past 32 bits") << qint64(5000000000) << true;
 }
 
 void TestAnnotationSyncEngine::onlyNewerRevisionsAreFetched()
 {
-    QFETCH(int, serverRevision);
+    QFETCH(qint64, serverRevision);
     QFETCH(bool, fetched);
     const Annotation::Pointer note = syncedNote(u"first words"_s);
     QVERIFY(note);
-    const int stored = revision(note);
-    m_server->addAnnotation(
-        noteElement(note->uuid(), u"later words"_s, serverRevision ? serverRevision : stored));
+    const qint64 stored = revision(note);
+    m_server->addAnnotation(noteElement(
+        note->uuid(), u"later words"_s, quint64(serverRevision ? serverRevision : stored)));
 
     fullSync();
 
@@ -572,7 +574,7 @@ void TestAnnotationSyncEngine::interruptedCreateIsLinkedNotDoubled()
     QCOMPARE(requestTags(), (QStringList { u"create"_s, u"getIds"_s, u"update"_s }));
     QCOMPARE(m_annotations->fetch(note->uuid()), note);
     QCOMPARE(status(note), u"ObjectUnchanged"_s);
-    QCOMPARE(revision(note), 1);
+    QCOMPARE(revision(note), qint64(1));
     QCOMPARE(m_server->annotations().keys(), QStringList { bare(note->uuid()) });
     QVERIFY(m_server->annotations().value(bare(note->uuid())).contains("edited since"));
 }
@@ -630,7 +632,7 @@ void TestAnnotationSyncEngine::conflictsGoToTheResolver()
     QFETCH(QString, kept);
     const Annotation::Pointer note = syncedNote(u"first words"_s);
     QVERIFY(note);
-    const int before = revision(note);
+    const qint64 before = revision(note);
     note->setNote(u"edited here"_s);
     m_server->addAnnotation(noteElement(note->uuid(), u"edited on the web"_s, before + 5));
     int offered = 0;
@@ -759,7 +761,7 @@ void TestAnnotationSyncEngine::staleUpdateMeetsTheServersNewerNote()
     QCOMPARE(annotations.first()[u"note"_s].toString(), u"edited here"_s);
     QCOMPARE(annotations.first()[u"revision"_s].toInt(), 3);
     QCOMPARE(status(note), u"ObjectUnchanged"_s);
-    QCOMPARE(revision(note), 3);
+    QCOMPARE(revision(note), qint64(3));
 }
 
 void TestAnnotationSyncEngine::createAppliedWithoutAnswerIsNotDoubled()

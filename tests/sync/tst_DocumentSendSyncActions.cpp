@@ -227,6 +227,7 @@ private Q_SLOTS:
     void documentsStillClashingAfterAListingGetNewUuids();
     void modifiedDocumentsReachTheServer_data();
     void modifiedDocumentsReachTheServer();
+    void firstEditAfterAPushedCreateCarriesItsVersion();
     void editWhileSendingIsKept_data();
     void editWhileSendingIsKept();
     void unconfirmedUpdateIsNotResentEndlessly();
@@ -542,6 +543,31 @@ void TestDocumentSendSyncActions::modifiedDocumentsReachTheServer()
         QVERIFY(document->fieldValue<QString>(Document::TitleField).endsWith(u" edited"_s));
     }
     QCOMPARE(m_store->m_mergeDataMapper->countDocumentsWithConflicts(), 0);
+}
+
+void TestDocumentSendSyncActions::firstEditAfterAPushedCreateCarriesItsVersion()
+{
+    // A push run lists nothing after its creates: only the create's answer names the version.
+    const QList<Document::Pointer> local = addLocal(1, u"t"_s);
+    QVERIFY(pushRun().contains(u"CreateDocuments done"_s));
+    const Document::Pointer document = local.first();
+    QVERIFY(m_store->remoteIdFromDocument(document) != 0);
+    QCOMPARE(m_store->m_mergeDataMapper->fetchVersion(document->id()), u"1"_s);
+
+    document->setFieldValue(Document::TitleField, u"edited"_s);
+    m_server->clearRequests();
+    const QStringList reports = pushRun();
+    QVERIFY2(!reports.contains(u"ModifyDocuments restart"_s), qPrintable(reports.join(u", "_s)));
+    QByteArray sent;
+    const QList<RecordedRequest> requests = m_server->requests();
+    for (const RecordedRequest &request : requests) {
+        if (request.path.contains(u"documents/update"_s))
+            sent = request.body;
+    }
+    QVERIFY2(sent.contains("<m:version>1</m:version>"), sent.constData());
+    QCOMPARE(serverTitles().value(bare(document->fieldValue<QString>(Document::UuidField))),
+        u"edited"_s);
+    QCOMPARE(m_store->m_mergeDataMapper->fetchVersion(document->id()), u"2"_s);
 }
 
 void TestDocumentSendSyncActions::editWhileSendingIsKept_data()

@@ -163,6 +163,8 @@ private Q_SLOTS:
     void fullRunBringsTheServersFiles_data();
     void fullRunBringsTheServersFiles();
     void fullRunSendsALocalFileOnce();
+    void filesOfADocumentRemovedOnTheServer_data();
+    void filesOfADocumentRemovedOnTheServer();
 
     void uploadWithFaults_data();
     void uploadWithFaults();
@@ -797,6 +799,7 @@ void TestFileSyncActions::fullRunSendsALocalFileOnce()
     Document::Pointer document = addDocument(u"Mine"_s, 0, {});
     document->setFiles({ DocumentFile(sha1("made here"), local, QUrl()) });
     QSignalSpy running(m_store.get(), &RemoteDataStore::synchronising);
+    m_service->clearRequests();
     m_store->syncAll();
     QTRY_VERIFY_WITH_TIMEOUT(!running.isEmpty() && !running.last().at(0).toBool(), 60000);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'|')));
@@ -805,6 +808,18 @@ void TestFileSyncActions::fullRunSendsALocalFileOnce()
     QCOMPARE(serverFiles(id), QStringList { sha1("made here") });
     QCOMPARE(m_sync->fileContent(sha1("made here")), QByteArray("made here"));
     const int sent = m_sync->callCount(u"files/create"_s);
+    // The files service names the personal library by the id of no group.
+    QStringList groupIds;
+    const QList<RecordedRequest> requests = m_service->requests();
+    for (const RecordedRequest &request : requests) {
+        if (!request.path.endsWith(u"files/create.xml"_s))
+            continue;
+        for (const auto &item : request.queryItems) {
+            if (item.first == u"group_id"_s)
+                groupIds.append(item.second);
+        }
+    }
+    QCOMPARE(groupIds, QStringList(sent, u"18446744073709551615"_s));
 
     // Once the server lists the file with the document, further runs send nothing.
     for (int run = 0; run < 2; ++run) {
@@ -816,6 +831,65 @@ void TestFileSyncActions::fullRunSendsALocalFileOnce()
     QCOMPARE(document->files().size(), 1);
     QCOMPARE(document->files().first().localFile(), local);
     QCOMPARE(document->files().first().remoteFile(), remoteUrl(sha1("made here")));
+}
+
+void TestFileSyncActions::filesOfADocumentRemovedOnTheServer_data()
+{
+    QTest::addColumn<QString>("unsent"); // what waits here when the server removes the document
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a file whose upload failed") << u"file"_s << true;
+    QTest::newRow("an edit of a document with a sent file") << u"edit"_s << true;
+    QTest::newRow("nothing") << QString() << false;
+}
+
+void TestFileSyncActions::filesOfADocumentRemovedOnTheServer()
+{
+    QFETCH(QString, unsent);
+    QFETCH(bool, kept);
+    QSignalSpy running(m_store.get(), &RemoteDataStore::synchronising);
+    const auto runOnce = [&] {
+        running.clear();
+        m_store->syncAll();
+        return QTest::qWaitFor(
+            [&] { return !running.isEmpty() && !running.last().at(0).toBool(); }, 60000);
+    };
+    const QString hash = sha1("made here");
+    Document::Pointer document = addDocument(u"Mine"_s, 0, {});
+    document->setFiles({ DocumentFile(hash, localFile(u"mine.pdf"_s, "made here"), QUrl()) });
+    if (unsent == u"file"_s)
+        m_sync->failNext(u"files/create"_s, 1, { SyncServiceStandIn::FaultKind::Status, 503 });
+    QVERIFY(runOnce());
+    const quint64 first = m_store->remoteIdFromDocument(document);
+    QVERIFY(first != 0);
+    QCOMPARE(serverFiles(first).isEmpty(), unsent == u"file"_s);
+    if (unsent != u"file"_s) {
+        // The listing gives the sent file its address on the server.
+        QVERIFY(runOnce());
+        QVERIFY(!document->files().first().remoteFile().isEmpty());
+    }
+    if (unsent == u"edit"_s)
+        document->setFieldValue(Document::TitleField, u"Mine, edited"_s);
+
+    QVERIFY(m_sync->removeDocument(email, first));
+    m_messages.clear();
+    QVERIFY(runOnce());
+    const QJsonArray onServer = m_sync->state(email).value(u"documents"_s).toArray();
+    if (!kept) {
+        QVERIFY(m_store->libraryGroup()->documents().isEmpty());
+        QVERIFY(onServer.isEmpty());
+        return;
+    }
+    // Back on the server as a new document, with its file sent again.
+    QCOMPARE(m_store->libraryGroup()->documents(), QList<Document::Pointer> { document });
+    const quint64 second = m_store->remoteIdFromDocument(document);
+    QVERIFY(second != 0 && second != first);
+    QCOMPARE(onServer.size(), 1);
+    QCOMPARE(serverFiles(second), QStringList { hash });
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(runOnce());
+    QCOMPARE(document->files().size(), 1);
+    QCOMPARE(document->files().first().remoteFile(), remoteUrl(hash));
+    QCOMPARE(serverFiles(second), QStringList { hash });
 }
 
 void TestFileSyncActions::oneDocumentRequestRunsInTheStoresQueue()

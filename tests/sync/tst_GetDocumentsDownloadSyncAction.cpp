@@ -5,8 +5,19 @@
 #include <common/webservice/WebServiceStandIn.h>
 
 #include <data/sidebar/LibraryGroup.h>
+#include <data/store/AnnotationService.h>
 #include <data/store/DataStoreSchema.h>
 #include <data/store/MergeDataMapper.h>
+#include <localData/AnnotationMapper.h>
+#include <localData/PdfNote.h>
+#include <network/NetworkError.h>
+#include <quillery/Uuid.h>
+#include <remote/RemoteDocumentsProxy.h>
+#include <shared/GlobalSettings.h>
+#include <shared/Settings.h>
+#include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
+#include <sync/AnnotationSyncEngine.h>
 #include <sync/DocumentConflictResolver.h>
 #include <sync/RemoteDataStore.h>
 #include <sync/RemoteDataStoreDocumentFeeder.h>
@@ -14,12 +25,6 @@
 #include <sync/SyncNotification.h>
 #include <sync/actions/GetDocumentsDownloadSyncAction.h>
 #include <sync/actions/GetDocumentsProcessSyncAction.h>
-#include <network/NetworkError.h>
-#include <quillery/Uuid.h>
-#include <remote/RemoteDocumentsProxy.h>
-#include <shared/GlobalSettings.h>
-#include <shared/Settings.h>
-#include <shared/SqliteDatabase.h>
 
 #include <QJsonObject>
 #include <QPointer>
@@ -226,6 +231,8 @@ private Q_SLOTS:
     void inconsistentBatchRestartsTheRun();
     void removalsAreAppliedInSlices();
     void unsentEditsSurviveServerRemovalsAndTheUserIsToldOnce();
+    void unsentNotesKeepARemovedDocumentWithAllItsNotes_data();
+    void unsentNotesKeepARemovedDocumentWithAllItsNotes();
     void specialFirstSyncListsEverything();
     void conflictsAreOfferedOnceEverythingIsCommitted_data();
     void conflictsAreOfferedOnceEverythingIsCommitted();
@@ -526,6 +533,107 @@ void TestGetDocumentsDownloadSyncAction::unsentEditsSurviveServerRemovalsAndTheU
     QCOMPARE(told.size(), 1);
     QVERIFY2(told.first().startsWith(u"2 document"_s), qPrintable(told.first()));
     QCOMPARE(m_store->lastServerToken(), u"r2"_s);
+}
+
+void TestGetDocumentsDownloadSyncAction::unsentNotesKeepARemovedDocumentWithAllItsNotes_data()
+{
+    // The sync states of the document's two notes when the server removes it, and whether its
+    // own fields were edited here.
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("note added here")
+        << int(RemoteEnums::ObjectCreated) << int(RemoteEnums::ObjectUnchanged) << false << true;
+    QTest::newRow("note edited here")
+        << int(RemoteEnums::ObjectModified) << int(RemoteEnums::ObjectUnchanged) << false << true;
+    QTest::newRow("document edited, notes in step")
+        << int(RemoteEnums::ObjectUnchanged) << int(RemoteEnums::ObjectUnchanged) << true << true;
+    QTest::newRow("note removed here, the other edited")
+        << int(RemoteEnums::ObjectRemoved) << int(RemoteEnums::ObjectModified) << false << true;
+    QTest::newRow("notes in step")
+        << int(RemoteEnums::ObjectUnchanged) << int(RemoteEnums::ObjectUnchanged) << false << false;
+    QTest::newRow("note removed here")
+        << int(RemoteEnums::ObjectRemoved) << int(RemoteEnums::ObjectUnchanged) << false << false;
+}
+
+void TestGetDocumentsDownloadSyncAction::unsentNotesKeepARemovedDocumentWithAllItsNotes()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(bool, edited);
+    QFETCH(bool, kept);
+    syncFirstListing(2);
+    const Document::Pointer document = m_store->documentFromRemoteId(2);
+    QVERIFY(document);
+    AnnotationService *annotations = m_store->annotationService();
+    AnnotationMapper mapper(m_store->database(), nullptr);
+    QStringList uuids;
+    QList<Annotation::Pointer> notes;
+    const QList<int> states { first, second };
+    for (int i = 0; i < 2; ++i) {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        notes.append(Annotation::Pointer(
+            new PdfNote(PdfPoint(1, QPointF(10, 20)), QString(), QString(), now, now,
+                Quillery::Uuid::createUuid().toString(), u"note %1"_s.arg(i), Annotation::Linked)));
+        QVERIFY(annotations->addAnnotation(document, notes.last()));
+        uuids.append(notes.last()->uuid());
+        // Sent by an earlier run.
+        if (states.at(i) != RemoteEnums::ObjectCreated)
+            QVERIFY(mapper.saveSyncInfo(
+                uuids.at(i), Annotation::Note, RemoteEnums::ObjectUnchanged, 3));
+    }
+    m_store->m_annotationSyncEngine->loadSyncStatus();
+    // The user's edits since.
+    for (int i = 0; i < 2; ++i) {
+        if (states.at(i) == RemoteEnums::ObjectModified) {
+            notes.at(i)->setNote(u"edited here"_s);
+            notes.at(i)->save();
+        } else if (states.at(i) == RemoteEnums::ObjectRemoved) {
+            notes.at(i)->unlink();
+        }
+    }
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(int(m_store->m_annotationSyncEngine
+                         ->annotationsWithStatus(RemoteEnums::RemoteStatusType(states.at(i)))
+                         .contains(uuids.at(i))),
+            1);
+    if (edited)
+        document->setFieldValue(Document::TitleField, u"mine"_s);
+
+    QCOMPARE(runListing({ { { unchanged(1) } }, u"r2"_s, {} }).size(), 2);
+
+    QCOMPARE(m_store->libraryGroup()->documents().contains(document), kept);
+    const QSet<Annotation::Pointer> held = annotations->annotationsForDocument(document->id());
+    if (!kept) {
+        QVERIFY(held.isEmpty());
+        return;
+    }
+    QVERIFY(m_store->m_createdDocuments.contains(document->id()));
+    // Every note of the document goes back with it as a new one; one removed here is forgotten.
+    QStringList expected;
+    for (int i = 0; i < 2; ++i) {
+        if (states.at(i) != RemoteEnums::ObjectRemoved)
+            expected.append(uuids.at(i));
+    }
+    QStringList left;
+    for (const Annotation::Pointer &note : held)
+        left.append(note->uuid());
+    left.sort();
+    expected.sort();
+    QCOMPARE(left, expected);
+    for (const QString &uuid : std::as_const(expected)) {
+        SqlQuery query(m_store->database());
+        QVERIFY(query.prepare(u"SELECT status FROM RemoteFileNotes WHERE uuid = :uuid"_s));
+        query.bindValue(":uuid", uuid);
+        QVERIFY(query.exec() && query.next());
+        QCOMPARE(query.value(0).toString(), u"ObjectCreated"_s);
+    }
+    QCOMPARE(
+        m_store->m_annotationSyncEngine->annotationsWithStatus(RemoteEnums::ObjectCreated).size(),
+        expected.size());
+    QVERIFY(m_store->m_annotationSyncEngine->annotationsWithStatus(RemoteEnums::ObjectRemoved)
+                .isEmpty());
 }
 
 void TestGetDocumentsDownloadSyncAction::specialFirstSyncListsEverything()

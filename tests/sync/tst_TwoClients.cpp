@@ -2,6 +2,7 @@
 #include <common/webservice/SyncServiceStandIn.h>
 #include <common/webservice/WebServiceStandIn.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -94,6 +95,50 @@ View serverView(const QJsonObject &state)
     return view;
 }
 
+// Per document UUID, its notes' texts and its files' hashes, as a client holds them (with
+// whether each file is there) and as the server does.
+View attachmentsOf(const QJsonObject &library)
+{
+    View view;
+    for (const QJsonValue &value : library.value(u"documents"_s).toArray()) {
+        const QJsonObject document = value.toObject();
+        QStringList notes;
+        for (const QJsonValue &annotation : document.value(u"annotations"_s).toArray())
+            notes.append(annotation.toObject().value(u"note"_s).toString());
+        notes.sort();
+        QStringList files;
+        for (const QJsonValue &file : document.value(u"files"_s).toArray()) {
+            files.append(file.toObject().value(u"hash"_s).toString()
+                + (file.toObject().value(u"present"_s).toBool() ? QString() : u" (absent)"_s));
+        }
+        files.sort();
+        view.insert(plainUuid(document.value(u"uuid"_s).toString()),
+            notes.join(u',') + u" | "_s + files.join(u','));
+    }
+    return view;
+}
+
+View serverAttachments(const QJsonObject &state)
+{
+    QHash<QString, QStringList> notes;
+    for (const QJsonValue &value : state.value(u"annotations"_s).toArray())
+        notes[value.toObject().value(u"document"_s).toString()].append(
+            value.toObject().value(u"note"_s).toString());
+    View view;
+    for (const QJsonValue &value : state.value(u"documents"_s).toArray()) {
+        const QJsonObject document = value.toObject();
+        QStringList texts = notes.value(document.value(u"id"_s).toVariant().toString());
+        texts.sort();
+        QStringList files;
+        for (const QJsonValue &hash : document.value(u"files"_s).toArray())
+            files.append(hash.toString());
+        files.sort();
+        view.insert(plainUuid(document.value(u"uuid"_s).toString()),
+            texts.join(u',') + u" | "_s + files.join(u','));
+    }
+    return view;
+}
+
 QString describe(const View &view)
 {
     QStringList lines;
@@ -109,7 +154,13 @@ struct Run
     QString errors;
 };
 
-enum class KillPoint { MidListing, CreateAppliedBeforeReply, MidFileDownload, MidAnnotationCreate };
+enum class KillPoint {
+    MidListing,
+    CreateAppliedBeforeReply,
+    MidFileDownload,
+    MidAnnotationCreate,
+    MidNoteCreateOfAKeptDocument, // a note added to a document removed on the server
+};
 
 } // namespace
 
@@ -128,6 +179,8 @@ private Q_SLOTS:
     void firstSyncOfALibraryMadeBeforeSync();
     void concurrentEdits_data();
     void concurrentEdits();
+    void removedByTheOtherClient_data();
+    void removedByTheOtherClient();
     void stickyNoteEditedOnBothSides_data();
     void stickyNoteEditedOnBothSides();
     void interruptedRuns_data();
@@ -376,6 +429,107 @@ void TestTwoClients::concurrentEdits()
     QCOMPARE(describe(clientView(other.library)), describe(view));
 }
 
+void TestTwoClients::removedByTheOtherClient_data()
+{
+    QTest::addColumn<QString>("edit"); // what A does to the document B removed
+    QTest::addColumn<QString>("faultRoute"); // A's run meets a dropped connection there
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("note added") << u"addNote"_s << QString() << true;
+    QTest::newRow("note edited") << u"editNote"_s << QString() << true;
+    QTest::newRow("file attached") << u"attachFile"_s << QString() << true;
+    QTest::newRow("title edited") << u"editDocument"_s << QString() << true;
+    QTest::newRow("note added, its create dropped")
+        << u"addNote"_s << u"annotations/create"_s << true;
+    QTest::newRow("title edited, the file's upload dropped")
+        << u"editDocument"_s << u"files/create"_s << true;
+    QTest::newRow("nothing") << QString() << QString() << false;
+}
+
+void TestTwoClients::removedByTheOtherClient()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, faultRoute);
+    QFETCH(bool, kept);
+
+    const QString uuid = newUuid();
+    m_service->addDocument(m_email, entry(uuid, u"Shared"_s));
+    m_service->addDocument(m_email, entry(newUuid(), u"Other"_s));
+    const auto writeFile = [this](const QString &name, const QByteArray &content) {
+        QFile file(m_dir + u'/' + name);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size()
+            ? file.fileName()
+            : QString();
+    };
+    const QString paper = writeFile(u"paper.pdf"_s, "%PDF-1.4 the paper");
+    QVERIFY(!paper.isEmpty());
+    // The notes are on the paper.
+    const QString paperHash = QString::fromLatin1(
+        QCryptographicHash::hash("%PDF-1.4 the paper", QCryptographicHash::Sha1).toHex());
+    const QString note = newUuid();
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    const Run annotated = run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"attachFile"_s }, { u"doc"_s, uuid }, { u"path"_s, paper } },
+            QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, uuid }, { u"uuid"_s, note },
+                { u"note"_s, u"Old note"_s }, { u"file"_s, paperHash } } });
+    QVERIFY2(annotated.exitCode == 0, qPrintable(annotated.errors));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    const Run seen = run(u"b"_s, u"full"_s);
+    QVERIFY2(seen.exitCode == 0, qPrintable(seen.errors));
+    const View before = serverAttachments(m_service->state(m_email));
+    QVERIFY2(before.value(uuid).startsWith(u"Old note | "_s) && !before.value(uuid).endsWith(u' '),
+        qPrintable(describe(before)));
+    QCOMPARE(describe(attachmentsOf(seen.library)), describe(before));
+
+    const Run removed = run(u"b"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"removeDocument"_s }, { u"doc"_s, uuid } } });
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.errors));
+    QVERIFY(!server().contains(uuid));
+
+    QJsonArray edits;
+    if (edit == u"addNote"_s) {
+        edits.append(QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, uuid },
+            { u"uuid"_s, newUuid() }, { u"note"_s, u"New note"_s }, { u"file"_s, paperHash } });
+    } else if (edit == u"editNote"_s) {
+        edits.append(QJsonObject {
+            { u"op"_s, u"editNote"_s }, { u"uuid"_s, note }, { u"note"_s, u"Edited note"_s } });
+    } else if (edit == u"attachFile"_s) {
+        const QString second = writeFile(u"second.pdf"_s, "%PDF-1.4 the second paper");
+        edits.append(QJsonObject {
+            { u"op"_s, u"attachFile"_s }, { u"doc"_s, uuid }, { u"path"_s, second } });
+    } else if (edit == u"editDocument"_s) {
+        edits.append(QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, uuid },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Edited title"_s } } } });
+    }
+    if (!faultRoute.isEmpty())
+        m_service->failNext(faultRoute, 1, Fault { FaultKind::Drop }, m_email);
+    const Run edited = run(u"a"_s, u"full"_s, edits);
+    QVERIFY2(edited.exitCode != -1, qPrintable(edited.errors));
+    m_service->clearFaults();
+    const Run settled = run(u"a"_s, u"full"_s);
+    QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+    const Run other = run(u"b"_s, u"full"_s);
+    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+    const Run last = run(u"a"_s, u"full"_s);
+    QVERIFY2(last.exitCode == 0, qPrintable(last.errors));
+
+    const View onServer = serverAttachments(m_service->state(m_email));
+    QCOMPARE(onServer.contains(uuid), kept);
+    QCOMPARE(onServer.size(), kept ? 2 : 1);
+    if (kept) {
+        // Nothing of the document is lost: its notes, old and new, and its files.
+        const QString line = onServer.value(uuid);
+        QVERIFY2(line.contains(edit == u"editNote"_s ? u"Edited note"_s : u"Old note"_s),
+            qPrintable(line));
+        if (edit == u"addNote"_s)
+            QVERIFY2(line.contains(u"New note"_s), qPrintable(line));
+        QCOMPARE(line.section(u" | "_s, 1).split(u',').size(), edit == u"attachFile"_s ? 2 : 1);
+    }
+    QCOMPARE(describe(attachmentsOf(last.library)), describe(onServer));
+    QCOMPARE(describe(attachmentsOf(other.library)), describe(onServer));
+    QCOMPARE(describe(clientView(last.library)), describe(server()));
+    QCOMPARE(describe(clientView(other.library)), describe(server()));
+}
+
 void TestTwoClients::stickyNoteEditedOnBothSides_data()
 {
     QTest::addColumn<QString>("resolve");
@@ -491,6 +645,7 @@ void TestTwoClients::killedRuns_data()
     QTest::newRow("create applied before its reply") << KillPoint::CreateAppliedBeforeReply;
     QTest::newRow("mid file download") << KillPoint::MidFileDownload;
     QTest::newRow("mid annotation create") << KillPoint::MidAnnotationCreate;
+    QTest::newRow("mid note create of a kept document") << KillPoint::MidNoteCreateOfAKeptDocument;
 }
 
 void TestTwoClients::killedRuns()
@@ -520,6 +675,19 @@ void TestTwoClients::killedRuns()
         edits.append(QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Listed 3"_s },
             { u"uuid"_s, newUuid() }, { u"note"_s, u"A note"_s } });
         break;
+    case KillPoint::MidNoteCreateOfAKeptDocument: {
+        route = u"annotations/create"_s;
+        edits.append(QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Listed 3"_s },
+            { u"uuid"_s, newUuid() }, { u"note"_s, u"A note"_s } });
+        const QJsonArray documents = m_service->state(m_email).value(u"documents"_s).toArray();
+        for (const QJsonValue &document : documents) {
+            if (document[u"fields"_s][u"title"_s].toString() == u"Listed 3"_s)
+                QVERIFY(m_service->removeDocument(
+                    m_email, document[u"id"_s].toVariant().toULongLong()));
+        }
+        QCOMPARE(server().size(), 19);
+        break;
+    }
     case KillPoint::MidFileDownload: {
         route = u"files/download"_s;
         const QString hash = m_service->addFileContent(QByteArray(256 * 1024, 'p'), u"paper.pdf"_s);
@@ -584,8 +752,12 @@ void TestTwoClients::killedRuns()
         }
         QCOMPARE(copies, 1);
     }
-    if (point == KillPoint::MidAnnotationCreate) {
+    if (point == KillPoint::MidAnnotationCreate
+        || point == KillPoint::MidNoteCreateOfAKeptDocument) {
         QCOMPARE(m_service->state(m_email).value(u"annotations"_s).toArray().size(), 1);
+        QCOMPARE(server().size(), 20);
+        QCOMPARE(describe(attachmentsOf(settled.library)),
+            describe(serverAttachments(m_service->state(m_email))));
     }
 }
 

@@ -111,7 +111,7 @@ void TestXmlApiAnnotation::written_data()
     QTest::newRow("unset ids")
         << unset << int(XmlApiObject::IdentifiersOnly)
         << u"<m:stickynote m:document=\"18446744073709551615\" m:filehash=\"abc123\" "
-           u"m:group=\"18446744073709551615\" m:revision=\"4294967295\" m:uuid=\"3333\"/>"_s;
+           u"m:group=\"18446744073709551615\" m:revision=\"18446744073709551615\" m:uuid=\"3333\"/>"_s;
 }
 
 void TestXmlApiAnnotation::written()
@@ -177,7 +177,7 @@ void TestXmlApiAnnotation::reading_data()
     QTest::addColumn<QString>("author");
     QTest::addColumn<int>("rects");
     QTest::addColumn<quint64>("documentId");
-    QTest::addColumn<quint32>("revision");
+    QTest::addColumn<quint64>("revision");
     QTest::addColumn<QString>("uuid");
 
     QTest::newRow("another element")
@@ -192,10 +192,14 @@ void TestXmlApiAnnotation::reading_data()
         << u"<m:stickynote m:document=\"7\" m:revision=\"4294967295\"><m:author "
            u"m:isCurrentUser=\"true\">"
            u"<m:name><m:givenName>Me</m:givenName><m:surname>Self</m:surname></m:name></m:author></m:stickynote>"_s
-        << true << QString() << 1 << 7ull << 0u << u"{}"_s;
+        << true << QString() << 1 << 7ull << 4294967295ull << u"{}"_s;
     QTest::newRow("revision and comma decimals")
         << u"<m:stickynote m:revision=\"9\"><m:pagePoint m:page=\"2\" m:x=\"12,5\" m:y=\"3\"/></m:stickynote>"_s
-        << true << QString() << 1 << 0ull << 9u << u"{}"_s;
+        << true << QString() << 1 << 0ull << 9ull << u"{}"_s;
+    QTest::newRow("revision past 31 bits") << u"<m:stickynote m:revision=\"2147483648\"/>"_s << true
+                                           << QString() << 1 << 0ull << 2147483648ull << u"{}"_s;
+    QTest::newRow("revision past 32 bits") << u"<m:stickynote m:revision=\"5000000000\"/>"_s << true
+                                           << QString() << 1 << 0ull << 5000000000ull << u"{}"_s;
 }
 
 void TestXmlApiAnnotation::reading()

@@ -9,14 +9,14 @@
 struct RemoteAnnotation
 {
     static constexpr quint64 UnsetId = std::numeric_limits<quint64>::max();
-    static constexpr quint32 UnsetRevision = std::numeric_limits<quint32>::max();
+    static constexpr quint64 UnsetRevision = std::numeric_limits<quint64>::max();
 
     bool isValidRemoteId() const { return remoteDocumentId != UnsetId; }
 
     Annotation::Pointer annotation; // a PdfHighlight or a PdfNote
     quint64 remoteDocumentId = UnsetId;
     quint64 remoteGroupId = UnsetId;
-    quint32 revision = UnsetRevision; // sticky notes only
+    quint64 revision = UnsetRevision; // sticky notes only
 };
 
 Q_DECLARE_METATYPE(RemoteAnnotation)

@@ -13,6 +13,8 @@
 #include <QMetaEnum>
 #include <QUrl>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -73,6 +75,61 @@ QString joinEscaped(const QStringList &list)
     return parts.join(u',');
 }
 
+using People = QList<QStringList>;
+
+// Persons separated by ';', their name parts by ','. Empty parts are kept: a name without a
+// surname ends in ','. Persons without any part and a list of one empty name cannot be written
+// so; those lists are kept as JSON instead.
+QString legacyPeopleText(const People &people)
+{
+    QStringList persons;
+    persons.reserve(people.size());
+    for (const QStringList &person : people)
+        persons.append(joinEscaped(person));
+    return persons.join(u';');
+}
+
+People legacyPeople(const QString &text)
+{
+    People people;
+    if (text.isEmpty())
+        return people;
+    const QStringList persons = splitEscaped(text, u';', true);
+    for (const QString &person : persons) {
+        QStringList parts;
+        const QStringList names = splitEscaped(person, u',', true);
+        for (const QString &name : names)
+            parts.append(unescaped(name));
+        people.append(parts);
+    }
+    return people;
+}
+
+std::optional<People> jsonPeople(const QString &text)
+{
+    if (!text.startsWith(u'['))
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    People people;
+    const QJsonArray persons = document.array();
+    for (const QJsonValue &person : persons) {
+        if (!person.isArray())
+            return std::nullopt;
+        QStringList parts;
+        const QJsonArray names = person.toArray();
+        for (const QJsonValue &name : names) {
+            if (!name.isString())
+                return std::nullopt;
+            parts.append(name.toString());
+        }
+        people.append(parts);
+    }
+    return people;
+}
+
 template <typename Enum> QVariant enumVariant(const QString &text, Enum fallback)
 {
     const Option<Enum> value = MapperBase::enumFromKey<Enum>(text);
@@ -84,15 +141,15 @@ template <typename Enum> QVariant enumVariant(const QString &text, Enum fallback
 QString MergeDataMapper::Serializer::serialize(const QVariant &value) const
 {
     const QMetaType type = value.metaType();
-    if (type == QMetaType::fromType<QList<QStringList>>()) {
-        QString text;
-        const QList<QStringList> people = value.value<QList<QStringList>>();
-        for (const QStringList &person : people) {
-            if (!text.isEmpty())
-                text += u';';
-            text += joinEscaped(person);
-        }
-        return text;
+    if (type == QMetaType::fromType<People>()) {
+        const People people = value.value<People>();
+        const QString text = legacyPeopleText(people);
+        if (legacyPeople(text) == people && !jsonPeople(text))
+            return text;
+        QJsonArray persons;
+        for (const QStringList &person : people)
+            persons.append(QJsonArray::fromStringList(person));
+        return QString::fromUtf8(QJsonDocument(persons).toJson(QJsonDocument::Compact));
     }
     if (type == QMetaType::fromType<QStringList>())
         return joinEscaped(value.toStringList());
@@ -164,16 +221,8 @@ QVariant MergeDataMapper::Serializer::deserialize(
         return list;
     }
     case FieldDescriptor::PeopleData: {
-        QList<QStringList> people;
-        const QStringList persons = splitEscaped(text, u';', false);
-        for (const QString &person : persons) {
-            QStringList parts;
-            const QStringList names = splitEscaped(person, u',', false);
-            for (const QString &name : names)
-                parts.append(unescaped(name));
-            people.append(parts);
-        }
-        return QVariant::fromValue(people);
+        const std::optional<People> json = jsonPeople(text);
+        return QVariant::fromValue(json ? *json : legacyPeople(text));
     }
     case FieldDescriptor::UInt64Data:
         return text.toULongLong();

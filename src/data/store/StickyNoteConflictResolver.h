@@ -18,8 +18,8 @@ public:
     // holds; serverNote is the web service's version and is stored nowhere.
     struct ConflictData
     {
-        quint32 localRevision = 0; // the web service's revision the local edit started from
-        qint32 serverRevision = 0;
+        quint64 localRevision = 0; // the web service's revision the local edit started from
+        quint64 serverRevision = 0;
         QSharedPointer<PdfNote> localNote;
         QSharedPointer<PdfNote> serverNote;
         Document::Pointer document;

@@ -134,6 +134,9 @@ void CreateDocumentsSyncAction::applyCreatedDocuments(const QList<RemoteDocument
             continue;
         // Edited after it went out: the server holds the version sent, not this one.
         m_store->linkLocalServerDocumentIds(localId, record.remoteId, editedSinceSent(localId));
+        // The next edit goes out against it; without one, a push run would have none to send.
+        if (!record.version.isEmpty())
+            m_store->m_mergeDataMapper->recordVersion(localId, record.version);
         m_store->m_mergeDataMapper->recordBaseFolders(
             localId, m_store->documentFolderIdList(local));
         m_store->m_mergeDataMapper->recordBaseValue(

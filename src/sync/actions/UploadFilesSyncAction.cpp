@@ -1,6 +1,7 @@
 #include "UploadFilesSyncAction.h"
 
 #include <data/records/DocumentFileUtils.h>
+#include <data/sidebar/LibraryGroup.h>
 #include <data/store/MergeDataMapper.h>
 #include <sync/RemoteDataStore.h>
 #include <sync/SyncDriver.h>
@@ -45,9 +46,11 @@ void UploadFilesSyncAction::uploadNextFile()
                 continue;
             }
             LOG_ASSERT(m_filesProxy, m_driver->actionFailed(this, ApiError()); return );
-            // The document may have moved to another group since the preparation.
+            // The document may have moved to another group since the preparation. The files
+            // service takes the personal library for the id of no group, not for its id 0.
             const auto group = m_remoteDataStore->m_remoteGroupMap.constFind(document->group());
             entry.groupId = group == m_remoteDataStore->m_remoteGroupMap.cend()
+                    || qobject_cast<LibraryGroup *>(document->group())
                 ? RemoteFile::NoGroup
                 : group->remoteId;
             entry.document = document;

@@ -325,7 +325,7 @@ void TestRemoteRecords::annotationRemoteId()
 {
     RemoteAnnotation annotation;
     QVERIFY(!annotation.isValidRemoteId());
-    QCOMPARE(annotation.revision, 4294967295u);
+    QCOMPARE(annotation.revision, 18446744073709551615ull);
     annotation.remoteDocumentId = 0;
     QVERIFY(annotation.isValidRemoteId());
 }

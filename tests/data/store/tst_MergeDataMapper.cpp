@@ -83,6 +83,18 @@ void TestMergeDataMapper::storedValues_data()
     row("author parts with separators", Document::AuthorsField,
         QVariant::fromValue(People { { u"A;B"_s, u"van, Beethoven"_s } }),
         u"A\\;B,van\\, Beethoven"_s);
+    row("author without a surname", Document::AuthorsField,
+        QVariant::fromValue(People { { u"Jo"_s, u"Ann"_s, u""_s } }), u"Jo,Ann,"_s);
+    row("empty name parts first and between", Document::AuthorsField,
+        QVariant::fromValue(People { { u""_s, u"Ann"_s }, { u"A"_s, u""_s, u"B"_s } }),
+        u",Ann;A,,B"_s);
+    row("no authors", Document::AuthorsField, QVariant::fromValue(People {}), QString());
+    row("person without names", Document::AuthorsField,
+        QVariant::fromValue(People { { u"A"_s }, {}, { u"B"_s } }), u"[[\"A\"],[],[\"B\"]]"_s);
+    row("one empty name", Document::AuthorsField, QVariant::fromValue(People { { u""_s } }),
+        u"[[\"\"]]"_s);
+    row("name written like a list", Document::AuthorsField,
+        QVariant::fromValue(People { { u"[[\"x\"]]"_s } }), u"[[\"[[\\\"x\\\"]]\"]]"_s);
     row("urls", Document::UrlsField,
         QVariant::fromValue(QList<QUrl> { QUrl(u"https://a.org/x?q=1,2;3"_s), QUrl(u"b:c"_s) }),
         u"https://a.org/x?q=1,2;3\nb:c"_s);
