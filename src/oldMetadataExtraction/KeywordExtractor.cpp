@@ -80,9 +80,10 @@ QVector<QString> KeywordExtractor::Extract(const QVector<QString> &lines)
             keywords.unite(ExtractKeyWords(rest));
         // Below a heading that holds keywords, the next line is the page's unless the list
         // was broken at the line's end.
+        // A line that ends with a colon heads what follows ("ACM Reference Format:").
         bool goesOn = rest.size() <= 3 || listGoesOn(rest);
         for (qsizetype next = i + 1; goesOn && next < i + m_window && next < lines.size()
-             && lines.at(next).size() >= m_minLineLength;
+             && lines.at(next).size() >= m_minLineLength && !lines.at(next).trimmed().endsWith(u':');
              ++next) {
             keywords.unite(ExtractKeyWords(lines.at(next)));
             goesOn = rest.size() <= 3 || listGoesOn(lines.at(next));

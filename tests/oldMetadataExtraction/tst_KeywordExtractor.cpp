@@ -95,6 +95,11 @@ void TestKeywordExtractor::keywords_data()
         << marker << Texts {}
         << Texts { u"Keywords: graphs; trees. Submitted to ECP on December 7, 2020"_s }
         << Texts { u"graphs"_s, u"trees"_s };
+    QTest::newRow("a heading below the list")
+        << marker << Texts {}
+        << Texts { u"KEYWORDS"_s, u"graphs, spanning trees, matroids"_s,
+               u"ACM Reference Format:"_s, u"Anna Berg and Tomas Lind. 2019. Meadows of the Alps."_s }
+        << Texts { u"graphs"_s, u"matroids"_s, u"spanning trees"_s };
     QTest::newRow("heading of mathematics journals")
         << Texts { u"Key words"_s } << Texts {}
         << Texts { u"Key words and phrases. Markov chains, mixing times"_s }
