@@ -2,8 +2,9 @@
 // through the PDF import plug-in, as an import job does, and compares the document with the
 // paper's truth file (NAME.json beside NAME.pdf, see tools/metadata-data/corpus). Prints the
 // misses (file, field, expected, got), then for each field the share of papers it got right,
-// and as a baseline how often the PDF's own Info title is right. A DOI or journal given for a
-// paper that prints none counts as a miss of its own.
+// and as a baseline how often the PDF's own Info title is right. A DOI, journal, volume, issue,
+// pages or keywords given for a paper that prints none (a cited work's, a date of the page's)
+// counts as a miss of its own.
 
 #include "BenchUtils.h"
 
@@ -157,14 +158,25 @@ int main(int argc, char *argv[])
         Journal,
         SpuriousJournal,
         Volume,
+        SpuriousVolume,
+        Issue,
+        SpuriousIssue,
         Pages,
+        SpuriousPages,
+        Keywords,
+        SpuriousKeywords,
         InfoTitle,
         FieldCount
     };
     Score scores[FieldCount] = { { u"title exactly right"_s }, { u"first author's surname"_s },
         { u"all authors exactly right"_s }, { u"year"_s }, { u"DOI (where printed)"_s },
         { u"no DOI given where none is printed"_s }, { u"journal (where printed)"_s },
-        { u"no journal given where none is printed"_s }, { u"volume"_s }, { u"pages"_s },
+        { u"no journal given where none is printed"_s }, { u"volume (where printed)"_s },
+        { u"no volume given where none is printed"_s }, { u"issue (where printed)"_s },
+        { u"no issue given where none is printed"_s }, { u"pages (where printed)"_s },
+        { u"no pages given where none are printed"_s },
+        { u"keywords: none but the printed ones"_s },
+        { u"no keywords given where none are printed"_s },
         { u"baseline: PDF Info title exactly right"_s } };
     // The same scores for each layout of the truth files, in the order first met.
     QStringList layouts;
@@ -276,12 +288,42 @@ int main(int argc, char *argv[])
             judge(SpuriousJournal, gotJournal.isEmpty() || journalRight, u"-"_s,
                 text(Document::PublicationField));
 
-        const QString volume = truth.value(u"volume"_s).toString();
-        judge(Volume, text(Document::VolumeField) == volume, volume, text(Document::VolumeField));
+        // Truth files of older sets say nothing of it: their papers print every field. Where the
+        // truth cannot tell that a field is printed, the paper's own value is no spurious one.
+        auto judgePrinted = [&](int field, int spurious, const char *printedKey,
+                                const QString &expected, const QString &got) {
+            if (truth.value(QLatin1String(printedKey)).toBool(true))
+                judge(field, got == expected, expected, got);
+            else
+                judge(spurious, got.isEmpty() || got == expected, u"-"_s, got);
+        };
+        judgePrinted(Volume, SpuriousVolume, "volumePrinted", truth.value(u"volume"_s).toString(),
+            text(Document::VolumeField));
+        judgePrinted(Issue, SpuriousIssue, "issuePrinted", truth.value(u"issue"_s).toString(),
+            text(Document::IssueField));
+        judgePrinted(Pages, SpuriousPages, "pagesPrinted",
+            normalizedPages(truth.value(u"pages"_s).toString()),
+            normalizedPages(text(Document::PagesField)));
 
-        const QString pages = truth.value(u"pages"_s).toString();
-        judge(Pages, normalizedPages(text(Document::PagesField)) == pages, pages,
-            text(Document::PagesField));
+        // A keyword is right when its letters are among those of the printed keywords, however
+        // the line was split; a date or a note of the page is not.
+        if (truth.contains(u"keywords"_s)) {
+            const QStringList gotKeywords = document ? document->keywords() : QStringList();
+            QStringList truthKeywords;
+            for (const QJsonValue &keyword : truth.value(u"keywords"_s).toArray())
+                truthKeywords.append(keyword.toString());
+            if (truth.value(u"keywordsPrinted"_s).toBool()) {
+                const QString printed = letterKey(truthKeywords.join(u' '));
+                QStringList wrong;
+                for (const QString &keyword : gotKeywords) {
+                    if (!printed.contains(letterKey(keyword)))
+                        wrong.append(keyword);
+                }
+                judge(Keywords, wrong.isEmpty(), truthKeywords.join(u"; "_s), wrong.join(u"; "_s));
+            } else {
+                judge(SpuriousKeywords, gotKeywords.isEmpty(), u"-"_s, gotKeywords.join(u"; "_s));
+            }
+        }
 
         judge(InfoTitle,
             normalizedTitle(truth.value(u"pdfInfoTitle"_s).toString()) == normalizedTitle(title),
@@ -312,12 +354,14 @@ int main(int argc, char *argv[])
         titlesRightButForBlanks));
     if (parser.isSet(layoutOption)) {
         BenchUtils::printLine(u"by layout: papers, title, surname, all authors, year, DOI, "
-                              "no spurious DOI, journal, no spurious journal"_s);
+                              "no spurious DOI, journal, no spurious journal, no spurious "
+                              "volume, issue, pages"_s);
         for (const QString &layout : std::as_const(layouts)) {
             const QVector<Score> &byLayout = layoutScores.value(layout);
             QString line = u"%1 %2"_s.arg(layout, -20).arg(byLayout[Title].total, 4);
             for (const int field :
-                { Title, Surname, AllAuthors, Year, Doi, SpuriousDoi, Journal, SpuriousJournal })
+                { Title, Surname, AllAuthors, Year, Doi, SpuriousDoi, Journal, SpuriousJournal,
+                    SpuriousVolume, SpuriousIssue, SpuriousPages })
                 line += u"  "_s + percent(byLayout[field].right, byLayout[field].total);
             BenchUtils::printLine(line);
         }

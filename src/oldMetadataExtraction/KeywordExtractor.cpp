@@ -3,6 +3,7 @@
 #include "TextUtil.h"
 
 #include <QRegExp>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -15,9 +16,39 @@ KeywordExtractor::KeywordExtractor(int window, int minLineLength,
 {
 }
 
+namespace {
+
+// A phrase that dates the paper or tells its history: "December 7", "7 December 2020",
+// "submitted to ECP on", "final version accepted on"; or a number alone, as a code or a
+// reference's volume gives it.
+bool isNote(const QString &phrase)
+{
+    static const QRegularExpression note(
+        u"\\b(?:submitted|accepted|received|revised|published|final version|manuscript)\\b"
+        u"|\\b(?:jan(?:uary)?|feb(?:ruary)?|mar(?:ch)?|apr(?:il)?|may|june?|july?|aug(?:ust)?|"
+        u"sep(?:t(?:ember)?)?|oct(?:ober)?|nov(?:ember)?|dec(?:ember)?)\\.?\\s\\d{1,4}\\b"
+        u"|\\b\\d{1,2}\\s(?:january|february|march|april|may|june|july|august|september|"
+        u"october|november|december)\\b"
+        u"|^[\\d\\s-]*$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return note.match(phrase).hasMatch();
+}
+
+// Whether a line's list goes on in the next line: it ends with a separator or a word broken
+// at the line's end.
+bool listGoesOn(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return !trimmed.isEmpty() && QStringView(u",;-\u00b7\u2022\u2013\u2014").contains(trimmed.back());
+}
+
+} // namespace
+
 QString KeywordExtractor::InitializePattern() const
 {
-    return u"^.{0,3}("_s + TextUtil::JoinEscaped(m_markerWords) + u")\\s*"_s;
+    // "Key words and phrases." is how mathematics journals head the list.
+    return u"^.{0,3}("_s + TextUtil::JoinEscaped(m_markerWords)
+        + u")(?:\\s+and\\s+phrases\\b)?\\s*"_s;
 }
 
 QVector<QString> KeywordExtractor::Extract(const QString &text)
@@ -47,10 +78,16 @@ QVector<QString> KeywordExtractor::Extract(const QVector<QString> &lines)
         const QString rest = line.mid(match + heading.matchedLength()).simplified();
         if (rest.size() > 3)
             keywords.unite(ExtractKeyWords(rest));
-        for (qsizetype next = i + 1;
-             next < i + m_window && next < lines.size() && lines.at(next).size() >= m_minLineLength;
-             ++next)
+        // Below a heading that holds keywords, the next line is the page's unless the list
+        // was broken at the line's end.
+        // A line that ends with a colon heads what follows ("ACM Reference Format:").
+        bool goesOn = rest.size() <= 3 || listGoesOn(rest);
+        for (qsizetype next = i + 1; goesOn && next < i + m_window && next < lines.size()
+             && lines.at(next).size() >= m_minLineLength && !lines.at(next).trimmed().endsWith(u':');
+             ++next) {
             keywords.unite(ExtractKeyWords(lines.at(next)));
+            goesOn = rest.size() <= 3 || listGoesOn(lines.at(next));
+        }
         break;
     }
     return QVector<QString>(keywords.cbegin(), keywords.cend());
@@ -66,7 +103,7 @@ QSet<QString> KeywordExtractor::ExtractKeyWords(const QString &text) const
         if (match < 0)
             break;
         const QString keyword = phrase.cap(1).simplified();
-        if (!m_nonKeywords.contains(keyword))
+        if (!m_nonKeywords.contains(keyword) && !isNote(keyword))
             phrases.insert(keyword);
         position = match + qMax(phrase.matchedLength(), 1);
     }

@@ -7,12 +7,15 @@
 #include <QVector>
 
 // Keyword phrases of at most four words after the first line that starts with a keyword heading,
-// from that line and the long lines right after it. The result has no meaningful order.
+// from that line and the long lines right after it that go on with the list: below a heading
+// alone on its line, or after a line that ends with a separator. The dates and notes of the
+// page ("December 7", "final version accepted on") are no keywords. The result has no
+// meaningful order.
 class KeywordExtractor : public Extractor
 {
 public:
     // window counts the heading line: with 4 at most three more lines are read, each of at
-    // least minLineLength characters.
+    // least minLineLength characters; a line that does not go on with the list ends it.
     KeywordExtractor(int window, int minLineLength, const QVector<QString> &markerWords,
         const QVector<QString> &nonKeywords);
 

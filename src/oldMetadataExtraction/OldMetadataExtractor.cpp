@@ -149,6 +149,55 @@ QVector<QString> withoutSectionHeadings(QVector<QString> texts)
     return texts;
 }
 
+// The number that a line prints as its page's number: a number alone or as "Page 12",
+// "- 12 -", "12 of 20"; in the page's first or last line (its head or foot) also the line's
+// first or last word. Empty for a number inside a line, such as a section's, a year or a
+// volume, and for one that ends a line of the text, which count no sheets.
+QString pageNumberOf(const QString &edge, bool headOrFoot)
+{
+    static const QRegularExpression alone(
+        u"^\\W{0,2}(?:page\\s)?(\\d{1,6})(?:\\s(?:of|/)\\s\\d{1,6})?\\W{0,2}$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    if (!headOrFoot) {
+        const QRegularExpressionMatch match = alone.match(edge.simplified());
+        return match.hasMatch() ? match.captured(1) : QString();
+    }
+    static const QRegularExpression numbered(
+        u"^\\W{0,2}(?:page\\s)?(\\d{1,6})(?:\\s(?:of|/)\\s\\d{1,6})?\\W{0,2}(?:\\s|$)"
+        u"|(?:^|\\s)\\W{0,2}(?:page\\s)?(\\d{1,6})\\W{0,2}$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QString text = edge.simplified();
+    QString numbers;
+    const QRegularExpressionMatch first = numbered.match(text);
+    if (!first.hasMatch())
+        return numbers;
+    numbers = first.captured(1).isEmpty() ? first.captured(2) : first.captured(1);
+    // A line may open with one number and end with another ("12 J. Smith et al. / Journal 4").
+    static const QRegularExpression last(u"\\s\\W{0,2}(\\d{1,6})\\W{0,2}$"_s);
+    const QRegularExpressionMatch end = last.match(text);
+    if (end.hasMatch() && end.capturedStart(1) > first.capturedEnd())
+        numbers += u' ' + end.captured(1);
+    return numbers;
+}
+
+// The texts but for the notes that date the manuscript ("Received 3 July 2012; accepted ...",
+// "Submitted to ... on December 7, 2020", "This version: 24 November 1986"): their months and
+// numbers are no issue, volume or pages.
+QVector<QString> withoutDateLines(const QVector<QString> &texts)
+{
+    static const QRegularExpression note(
+        u"\\b(?:received|accepted|submitted|revised|revision|compiled|draft of|this version|"
+        u"final version|available online|published online|manuscript)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    QVector<QString> kept;
+    kept.reserve(texts.size());
+    for (const QString &text : texts) {
+        if (!note.match(text).hasMatch())
+            kept.append(text);
+    }
+    return kept;
+}
+
 bool isFooterWord(const QString &text)
 {
     return text.size() >= 2 && text.at(0).category() != QChar::Letter_Lowercase
@@ -443,7 +492,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // The end of an entry that the page before began: the lines that open the page, in the
     // size of the entry after them, up to one that ends an entry, right above an entry
     // numbered past the first ("Networks of ..., Mar Biotechnol 13" "(1968) 1195-1210." then
-    // "[3] Liu, P., ...").
+    // "[3] Liu, P., ...") or above one by author and year, which lists have no number for
+    // ("//doi.org/10.1007/x" then "Berg, A., Lind, T. (1978).").
     static const QRegularExpression laterNumber(
         u"^\\s*(?:\\[(\\d{1,3})\\]|\\((\\d{1,3})\\)|(\\d{1,3})\\.)\\s"_s);
     for (qsizetype end = 0; end < std::min<qsizetype>(texts.size() - 1, entryMaxLines); ++end) {
@@ -460,7 +510,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         bool sameSize = true;
         for (qsizetype i = 0; i <= end && sizes.size() == texts.size(); ++i)
             sameSize = sameSize && sizes.at(i) == sizes.at(end + 1);
-        if (label > 1 && sameSize && startsEntry(next, true)) {
+        const bool datedEntry = label == 0 && authorYear.match(next).hasMatch()
+            && startsEntry(next, false);
+        if ((label > 1 || datedEntry) && sameSize && startsEntry(next, true)) {
             for (qsizetype i = 0; i <= end; ++i)
                 list[i] = true;
             afterHeading = true;
@@ -577,7 +629,7 @@ QVector<QString> OldMetadataExtractor::WithoutReferenceEntries(
 
 QVector<QString> OldMetadataExtractor::GetQueryListForVN() const
 {
-    const QVector<QString> texts = KeptLinesAsText(1);
+    const QVector<QString> texts = withoutDateLines(KeptLinesAsText(1));
     if (queryHeadLines + queryTailLines >= texts.size())
         return texts;
     return texts.mid(0, queryHeadLines) + texts.mid(texts.size() - queryTailLines);
@@ -1103,14 +1155,19 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
                 edges = GetLinesAsText(page, queryHeadLines, true)
                     + GetLinesAsText(page, queryTailLines, false);
             }
-            for (const QString &edge : edges) {
+            for (qsizetype i = 0; i < edges.size(); ++i) {
                 text += u' ';
-                text += edge;
+                text += pageNumberOf(edges.at(i), i == 0 || i + 1 == edges.size());
             }
             pageTexts.append(text);
         }
         PageNumbersExtractor2 printed(pageCount);
         candidates = printed.Extract(pageTexts);
+        // Sheets numbered from 1 are the file's own, as a preprint or manuscript numbers them,
+        // not its pages in a journal.
+        static const QRegularExpression fromOne(u"^0*1\\D"_s);
+        if (!candidates.isEmpty() && fromOne.match(candidates.first()).hasMatch())
+            candidates.clear();
     }
     return FormatConverter::ConvertPageNumbersToRequiredFormat(candidates);
 }

@@ -78,6 +78,32 @@ void TestKeywordExtractor::keywords_data()
         << Texts {} << Texts {} << Texts { u"abc  graphs, trees"_s, u"short"_s }
         << Texts { u"graphs"_s, u"trees"_s };
     QTest::newRow("no lines") << marker << Texts {} << Texts {} << Texts {};
+    QTest::newRow("a note below the list")
+        << marker << Texts {}
+        << Texts { u"Keywords: graphs, trees"_s,
+               u"Submitted to ECP on December 7, 2020, final version accepted on"_s }
+        << Texts { u"graphs"_s, u"trees"_s };
+    QTest::newRow("body text below the list")
+        << marker << Texts {}
+        << Texts { u"Keywords: graphs; trees"_s, u"The present work addresses a problem of"_s }
+        << Texts { u"graphs"_s, u"trees"_s };
+    QTest::newRow("a list broken at the line's end goes on")
+        << marker << Texts {}
+        << Texts { u"Keywords: graphs, trees,"_s, u"spanning forests, matroid theory"_s }
+        << Texts { u"graphs"_s, u"matroid theory"_s, u"spanning forests"_s, u"trees"_s };
+    QTest::newRow("dates and notes inside the list")
+        << marker << Texts {}
+        << Texts { u"Keywords: graphs; trees. Submitted to ECP on December 7, 2020"_s }
+        << Texts { u"graphs"_s, u"trees"_s };
+    QTest::newRow("a heading below the list")
+        << marker << Texts {}
+        << Texts { u"KEYWORDS"_s, u"graphs, spanning trees, matroids"_s,
+               u"ACM Reference Format:"_s, u"Anna Berg and Tomas Lind. 2019. Meadows of the Alps."_s }
+        << Texts { u"graphs"_s, u"matroids"_s, u"spanning trees"_s };
+    QTest::newRow("heading of mathematics journals")
+        << Texts { u"Key words"_s } << Texts {}
+        << Texts { u"Key words and phrases. Markov chains, mixing times"_s }
+        << Texts { u"Markov chains"_s, u"mixing times"_s };
 }
 
 void TestKeywordExtractor::keywords()

@@ -183,6 +183,8 @@ private Q_SLOTS:
     void paperWithJournalHeaderAndFooter_data();
     void paperWithJournalHeaderAndFooter();
     void pagesFromPrintedNumbers();
+    void nothingBorrowedFromNotesSheetsOrReferences_data();
+    void nothingBorrowedFromNotesSheetsOrReferences();
     void ownDoiBeforeABrokenAddress_data();
     void ownDoiBeforeABrokenAddress();
     void ownDoiBesideAReferenceList_data();
@@ -395,6 +397,73 @@ void TestOldMetadataExtractor::pagesFromPrintedNumbers()
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     QCOMPARE(driver.Extract(u"Pages"_s), QVector<QString> { u"233-241"_s });
+}
+
+// Made-up manuscripts that print no volume, issue, pages or DOI of their own: their dates,
+// sheet numbers and cited works give none.
+void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
+{
+    QTest::addColumn<QVector<QVector<Line>>>("pages");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVector<QString>>("expected");
+    const auto sheets = [](int first, int count, const QString &form) {
+        QVector<QVector<Line>> pages;
+        for (int page = first; page < first + count; ++page) {
+            QVector<Line> lines = plainLines(numbered(u"Text line"_s, 8));
+            lines.append(line(form.arg(page)));
+            pages.append(lines);
+        }
+        return pages;
+    };
+    QTest::newRow("sheets numbered from 1") << sheets(1, 3, u"%1"_s) << u"Pages"_s
+                                            << QVector<QString> {};
+    QTest::newRow("sheets numbered from 1 as \"Page n\"")
+        << sheets(1, 4, u"Page %1"_s) << u"Pages"_s << QVector<QString> {};
+    QTest::newRow("journal pages printed as sheet numbers")
+        << sheets(233, 3, u"%1"_s) << u"Pages"_s << QVector<QString> { u"233-235"_s };
+    // Numbers inside the lines count no sheets: "Text line 4" on one page and "5" on the next.
+    QVector<QVector<Line>> inside;
+    for (int page = 0; page < 3; ++page) {
+        inside.append(plainLines({ u"Text line %1 of the section"_s.arg(page + 4),
+            u"More text"_s, u"Section %1 goes on"_s.arg(page + 4) }));
+    }
+    QTest::newRow("numbers inside head and foot lines")
+        << inside << u"Pages"_s << QVector<QString> {};
+
+    const QVector<Line> title = plainLines({ u"Meadows of the Alps"_s, u"Anna Berg and Tomas Lind"_s,
+        u"Received 3 July 2012; accepted 5 June 2013"_s, u"Abstract"_s });
+    QTest::newRow("dates of the manuscript are no issue")
+        << QVector<QVector<Line>> { title + plainLines(numbered(u"Body text"_s, 10)) }
+        << u"Issue"_s << QVector<QString> {};
+    QTest::newRow("dates of a submission note are no issue")
+        << QVector<QVector<Line>> { plainLines({ u"Meadows of the Alps"_s, u"Anna Berg"_s,
+               u"Submitted to Alpine Letters on December 7, 2020; final version"_s,
+               u"accepted on January 2021"_s, u"Abstract"_s }) }
+        << u"Issue"_s << QVector<QString> {};
+
+    // A list by author and year goes on at the top of page 2, where its open entry ends with
+    // the cited work's DOI.
+    QVector<Line> first = plainLines(numbered(u"Body text of the paper"_s, 6));
+    first += QVector<Line> { line(u"References"_s, 10, true),
+        line(u"Berg, A., Lind, T. (1990). Glacier retreat. Journal of"_s, 9),
+        line(u"Glaciology, 130, 851439. https:"_s, 9) };
+    const QVector<Line> second { line(u"//doi.org/10.1007/s12505-020-3167-7"_s, 9),
+        line(u"Weber, S., Esposito, W. (1978). Batteries. Exp Econ, 1(2), 201\u2013208."_s, 9),
+        line(u"Dlamini, B. (1971). Plumes. Signals, 63, 889970."_s, 9) };
+    QTest::newRow("a cited work's DOI at the top of page 2")
+        << QVector<QVector<Line>> { first, second + plainLines(numbered(u"Text"_s, 4)) }
+        << u"DOI"_s << QVector<QString> {};
+}
+
+void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences()
+{
+    QFETCH(QVector<QVector<Line>>, pages);
+    QFETCH(QString, field);
+    QFETCH(QVector<QString>, expected);
+    const FakeReader reader(pages);
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(driver.Extract(field), expected);
 }
 
 void TestOldMetadataExtractor::unknownNamesAndNoDataSource()
@@ -697,9 +766,10 @@ void TestOldMetadataExtractor::keywordsWindow()
     QFETCH(int, lastFollowingLine);
     QFETCH(bool, pageThreeRead);
     QStringList texts = numbered(u"line"_s, 40);
-    texts[headingLine] = u"Keywords: Meadow; Alpine"_s;
+    // Each line ends with a separator: the list goes on in the next.
+    texts[headingLine] = u"Keywords: Meadow; Alpine;"_s;
     for (int i = headingLine + 1; i < lastFollowingLine; ++i)
-        texts[i] = u"Field studies of highland plants"_s;
+        texts[i] = u"Field studies of highland plants;"_s;
     if (lastFollowingLine >= 0)
         texts[lastFollowingLine] = u"Tundra; Permafrost soils here"_s;
     const FakeReader reader(

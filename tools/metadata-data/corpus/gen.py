@@ -79,6 +79,8 @@ class Paper:
             self.layout = r.choice(HELDOUT2_LAYOUTS)
         elif test == "heldout3":
             self.layout = r.choice(HELDOUT3_LAYOUTS)
+        elif test == "heldout4":
+            self.layout = r.choice(HELDOUT4_LAYOUTS)
         elif test == "classes-heldout":
             self.layout = r.choice(CLASS_LAYOUTS)
         else:
@@ -96,6 +98,8 @@ class Paper:
         self.doi_printed = r.random() < 0.8
         self.keywords = r.sample(pools.KEYWORDS, r.randint(3, 5))
         self.title_case = r.choice(["asis"] * 8 + ["upper"])
+        # An article number printed in place of pages; set by render() for a share of papers.
+        self.article_number = None
         self.pdf_title_kind = r.choice(["right"] * 4 + ["junk"] * 3 + ["none"] * 3)
 
     # -- content -----------------------------------------------------------------------------
@@ -194,6 +198,8 @@ class Paper:
         return "\\mbox{" + tex(fmt.format(self.doi)) + "}"
 
     def pages_text(self):
+        if self.article_number:
+            return f"Article~{self.article_number}"
         return f"{self.first_page}--{self.last_page}"
 
     def citation_line(self):
@@ -212,7 +218,14 @@ class Paper:
             f"{j}, {y}, {v}({n or 1}), {p}",
             f"{j}\\\\ Volume {v}, Number {n or 1}, {m} {y}, Pages {p}",
         ]
-        return r.choice(forms)
+        chosen = r.choice(forms)
+        if self.article_number:
+            # Drawn apart, so that the paper's other choices stay as they were.
+            a = self.article_number
+            chosen = random.Random(f"{self.title}/article/{self.year}").choice([
+                f"{j} {v}, {a} ({y})", f"{j}, Vol.~{v}, Article~{a}, {y}", f"{j} ({y}) {v}:{a}",
+                f"{short} {y}, {v}, {a}", f"{j} {v}, Article No.~{a}, {m} {y}"])
+        return chosen
 
     def dates_line(self):
         r = self.rng
@@ -1676,9 +1689,11 @@ def reference_doi(f, year):
     ])()
 
 
-def reference_list(p, f, journals, surnames, words):
+def reference_list(p, f, journals, surnames, words, extra=None):
     """A reference list as papers print them: numbered or by author and year, with journals,
-    volumes, pages, years and DOIs of the cited works."""
+    volumes, pages, years and DOIs of the cited works. With extra (random numbers of their own,
+    so that the lists drawn without it stay as they were), some cited works are numbered by
+    article ("81, 561108 (2010)") and some entries give the volume and issue in words."""
     style = f.choice(["bracket", "bracket", "dotted", "authoryear", "authoryear"])
     heading = f.choice(REFERENCE_HEADINGS)
     out = ["\\section*{" + heading + "}\n{\\small\\raggedright\n"]
@@ -1696,7 +1711,25 @@ def reference_list(p, f, journals, surnames, words):
             doi = " " + f.choice(["doi:" + tex(d), "\\url{https://doi.org/" + d + "}",
                                   "DOI: " + tex(d), "\\url{https://doi.org/" + d + "}",
                                   "\\url{http://dx.doi.org/" + d + "}"])
-        if style == "authoryear":
+        cited = None
+        if extra is not None:
+            kind = extra.choice(["plain", "plain", "article", "words"])
+            if kind == "article":
+                cited = f"{vol}, {extra.randint(100000, 999999)} ({year})"
+            elif kind == "words":
+                cited = (f"Vol.~{vol}, No.~{extra.randint(1, 12)}, pp.~{pages}, "
+                         f"{MONTHS[extra.randrange(12)]} {year}")
+        if cited is not None:
+            entry = (", ".join(tex(n) for n in names) + f", {tex(title)}, \\textit{{{tex(jname)}}} "
+                     f"{cited}.{doi}")
+            if style == "authoryear":
+                entry = (", ".join(tex(n) for n in names) + f" ({year}). {tex(title)}. \\textit{{{tex(jname)}}}, "
+                         f"{cited.replace(f' ({year})', '')}.{doi}")
+                out.append("\\noindent\\hangindent=1.5em " + entry + "\\par\n")
+            else:
+                label = f"[{i + 1}]" if style == "bracket" else f"{i + 1}."
+                out.append("\\noindent\\hangindent=1.5em " + label + " " + entry + "\\par\n")
+        elif style == "authoryear":
             entry = (", ".join(tex(n) for n in names) + f" ({year}). {tex(title)}. \\textit{{{tex(jname)}}}, "
                      f"{vol}({f.randint(1, 12)}), {pages}.{doi}")
             out.append("\\noindent\\hangindent=1.5em " + entry + "\\par\n")
@@ -1861,6 +1894,73 @@ def layout_letters(p):
            "\\begin{document}", "\\twocolumn[{" + head + "}]\\thispagestyle{firstpage}", p.body(),
            "\\end{document}"]
     return doc, {"class": "article", "columns": 2, "cover": False}
+
+
+# -- manuscripts: no journal, volume, issue, pages or DOI of their own -------------------------------
+# A submitted or accepted manuscript as its authors post it: sheets numbered from 1, a note of
+# submission and acceptance with dates ("Submitted to ... on December 7, 2020"), a keyword line,
+# and a reference list on page 1 or 2 (in two columns in part) whose cited works carry DOIs,
+# volumes, issues, pages and article numbers. The training and test sets have one form, the
+# fourth held-out set another of its own.
+def submission_notes(p, r, variant):
+    other = r.choice(load_journals_cached())[0]
+
+    def d(y):
+        return f"{MONTHS[r.randrange(12)]} {r.randint(1, 28)}, {y}"
+    if variant == "a":
+        forms = [f"Submitted to {tex(other)} on {d(p.year - 1)}",
+                 f"Manuscript submitted {d(p.year - 1)}; final version accepted on {d(p.year)}",
+                 f"Submitted to {tex(other)} on {d(p.year)}. This is the authors' version.",
+                 f"Final version accepted on {d(p.year)}"]
+    else:
+        abbreviation = "".join(w[0] for w in other.split() if w[0].isupper())[:4] or "JMS"
+        forms = [f"Submitted to {abbreviation} on {d(p.year - 1)}, final version accepted on {d(p.year)}",
+                 f"Manuscript received {d(p.year - 1)}; revised {d(p.year)}; accepted {d(p.year)}",
+                 f"Preprint submitted to {tex(other)}, {d(p.year)}",
+                 f"Received by the editors {d(p.year - 1)}. Final version accepted on {d(p.year)}."]
+    return r.choice(forms)
+
+
+def layout_manuscript(p, variant="a"):
+    r = p.rng
+    m = p.manuscript_rng
+    twocol = m.random() < 0.5
+    opts = [r.choice(["10pt", "11pt"]), "a4paper"] + (["twocolumn"] if twocol else [])
+    note = submission_notes(p, m, variant)
+    if variant == "a":
+        label = m.choice(["Keywords:", "Key words:", "KEYWORDS"])
+        names = p.author_line(marks="super", width=55)
+        head = ("{\\centering{\\Large\\bfseries " + tex(p.display_title()) + "\\par}\\vspace{1em}{\\large "
+                + names + "\\par}\\vspace{0.5em}{\\small " + p.affiliation_block(prefix="") + "\\par}"
+                "\\vspace{0.5em}{\\small\\itshape " + note + "\\par}}\\vspace{1em}")
+        after = ("\\par\\noindent\\textbf{" + label + "} " + tex(", ".join(p.keywords)) + "\\par\n")
+        foot = "\\cfoot{\\thepage}"
+    else:
+        label = m.choice(["Index Terms---", "Key words and phrases.", "Keywords."])
+        names = p.author_line(marks="none", width=60)
+        head = ("{\\centering{\\LARGE " + tex(p.display_title()) + "\\par}\\vspace{1.2em}{\\normalsize\\scshape "
+                + names + "\\par}\\vspace{0.8em}}")
+        after = "\\par\\noindent{\\small\\textit{" + label + "} " + tex(", ".join(p.keywords)) + "}\\par\n"
+        foot = "\\rfoot{\\small " + m.choice(["Page \\thepage", "\\thepage", "-- \\thepage\\ --"]) + "}"
+    styles = ("\\usepackage{fancyhdr}\\fancypagestyle{firstpage}{\\fancyhf{}" + foot
+              + "\\renewcommand{\\headrulewidth}{0pt}}\\pagestyle{firstpage}\n")
+    abstract = ("\\begin{abstract}" + tex(p.abstract()) + "\\end{abstract}" if not twocol else
+                "{\\small\\noindent\\textbf{Abstract.} " + tex(p.abstract()) + "\\par}\\vspace{0.5em}")
+    doc = [f"\\documentclass[{','.join(opts)}]{{article}}", preamble_common(p),
+           "\\usepackage[margin=2cm]{geometry}", styles, hyperref_lines(p), "\\begin{document}"]
+    if twocol:
+        doc.append("\\twocolumn[{" + head + abstract + after + "}]\\thispagestyle{firstpage}")
+    else:
+        doc += [head, abstract, after]
+    if variant == "b":
+        doc.append("{\\renewcommand{\\thefootnote}{}\\footnotetext{" + note + "}}")
+    doc += [p.body(), "\\end{document}"]
+    return doc, {"class": "article", "columns": 2 if twocol else 1, "cover": False}
+
+
+# The fourth held-out set: manuscripts of their own form, and published papers that print an
+# article number in place of pages, none of them in the other sets. Never tune on it.
+HELDOUT4_LAYOUTS = ["manuscript-b", "manuscript-b", "manuscript-b", "ascelike", "letters", "preprint"]
 
 
 # -- document classes as they print themselves ----------------------------------------------------
@@ -2317,6 +2417,7 @@ LAYOUTS = {
     "ejpecp": layout_ejpecp, "megajournal": layout_megajournal, "society": layout_society,
     "ascelike": layout_ascelike, "asaetr": layout_asaetr, "pracjourn": layout_pracjourn,
     "preprint": layout_preprint, "letters": layout_letters,
+    "manuscript": layout_manuscript, "manuscript-b": lambda p: layout_manuscript(p, "b"),
     "class-amsart": class_amsart, "class-cas-sc": lambda p: class_cas(p, "cas-sc"),
     "class-cas-dc": lambda p: class_cas(p, "cas-dc"), "class-tugboat": class_tugboat,
     "class-ieee-journal": lambda p: class_ieee(p, False), "class-ieee-conf": lambda p: class_ieee(p, True),
@@ -2351,6 +2452,24 @@ def journal_on_first_pages(path, p):
     return any(re.sub(r"\W+", " ", n).lower().strip() in key for n in names)
 
 
+def first_pages_text(path):
+    try:
+        return subprocess.run(["pdftotext", "-f", "1", "-l", "2", "-enc", "UTF-8", path, "-"],
+                              capture_output=True, text=True, timeout=30).stdout
+    except (OSError, subprocess.TimeoutExpired):
+        return ""
+
+
+def issue_printed(text, p):
+    """Whether the issue can be read as an issue on pages 1 and 2: "No. 3", "Issue 3",
+    "12(3)", "Vol. 12, 3."; a bare number is not told from the others."""
+    n, v = p.issue, p.volume
+    text = re.sub(r"\s+", " ", text)
+    return any(re.search(pattern, text) for pattern in (
+        rf"\b(?:No|NO|Nr|Number|NUMBER|Issue|ISSUE|Iss)\.?\s?{n}\b", rf"\b{v}\s?\({n}\)",
+        rf"\b(?:Vol|VOL|Volume)\.?\s?{v},\s?{n}\b"))
+
+
 def pdf_info(path):
     try:
         out = subprocess.run(["pdfinfo", "-enc", "UTF-8", path], capture_output=True, text=True,
@@ -2367,7 +2486,10 @@ def pdf_info(path):
     return title, pages
 
 
-FEATURE_SETS = {"train", "test", "heldout3", "classes-heldout"}
+FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout"}
+# Layouts whose citation lines are all of citation_line(), so that an article number there
+# stands wherever pages would.
+ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
 CLASS_SHARE = 0.3
 
 
@@ -2399,6 +2521,32 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
     if features:
         frng = random.Random(f"{seed}/{index}/{attempt}/features")
         add_features(p, frng, journals)
+        # Manuscripts and article numbers, drawn with random numbers of their own, so that the
+        # other papers stay as they were.
+        mrng = random.Random(f"{seed}/{index}/{attempt}/manuscript")
+        p.manuscript_rng = mrng
+        if set_name in ("train", "test") and p.layout not in CLASS_LAYOUTS and mrng.random() < 0.12:
+            p.layout = "manuscript"
+        if p.layout.startswith("manuscript"):
+            p.preprint = False
+            p.doi_printed = False
+            p.doi_footnote = False
+            test = bool(p.test)
+            surnames = pools.SURNAME_TEST + pools.SURNAME_TRAIN if test else pools.SURNAME_TRAIN
+            words = pools.TITLE_OBJ_TEST + pools.TITLE_OBJ_TRAIN if test else pools.TITLE_OBJ_TRAIN
+            p.references = (reference_list(p, frng, journals, surnames, words, extra=mrng)
+                            if mrng.random() < 0.85 else "")
+            p.floats = ""
+            p.body_paragraphs = mrng.randint(3, 6) if p.references else 1
+        elif (p.layout in ARTICLE_NUMBER_LAYOUTS and not p.preprint
+              and mrng.random() < (0.5 if set_name == "heldout4" else 0.12)):
+            p.article_number = str(mrng.randint(100000, 999999)) if mrng.random() < 0.6 \
+                else "e" + str(mrng.randint(1000, 99999))
+        if p.layout.startswith("manuscript") or p.preprint or p.article_number:
+            # Sheets numbered from 1: the paper has no pages in a journal of its own.
+            if last_page is None:
+                p.last_page -= p.first_page - 1
+            p.first_page = 1
     doc, meta = LAYOUTS[p.layout](p)
     source = "\n".join(x for x in doc if x) + "\n"
     if features:
@@ -2475,7 +2623,10 @@ def make_one(args):
             # Some layouts leave the DOI out even when it was drawn as printed.
             doi_printed = p.doi_printed and doi_on_first_pages(pdf, p.doi)
             journal_printed = journal_on_first_pages(pdf, p)
+            first_pages = first_pages_text(pdf)
             shutil.copy(pdf, os.path.join(out_dir, name + ".pdf"))
+        own_citation = not (p.layout.startswith("manuscript") or getattr(p, "preprint", False))
+        keywords_printed = bool(p.keywords) and p.keywords[0].lower() in re.sub(r"\s+", " ", first_pages).lower()
         truth = {
             "file": name + ".pdf",
             "title": plain_formula(p.title),
@@ -2487,9 +2638,14 @@ def make_one(args):
             "journalPrinted": journal_printed,
             "references": bool(getattr(p, "references", "")),
             "journalAbbreviation": p.journal_short or None,
-            "volume": str(p.volume),
-            "issue": str(p.issue),
-            "pages": f"{p.first_page}-{p.last_page}",
+            "volume": str(p.volume) if own_citation else "",
+            "volumePrinted": own_citation,
+            "issue": str(p.issue) if own_citation else "",
+            "issuePrinted": own_citation and not p.article_number and issue_printed(first_pages, p),
+            "pages": (p.article_number or f"{p.first_page}-{p.last_page}") if own_citation else "",
+            "pagesPrinted": own_citation,
+            "keywords": p.keywords,
+            "keywordsPrinted": keywords_printed,
             "pdfInfoTitle": info_title,
             "layout": p.layout,
             "titlePrintedUpperCase": (p.title_case == "upper"
@@ -2504,7 +2660,8 @@ def make_one(args):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
-    ap.add_argument("--set", choices=["train", "test", "heldout", "heldout2", "heldout3", "classes-heldout"], required=True)
+    ap.add_argument("--set", choices=["train", "test", "heldout", "heldout2", "heldout3", "heldout4",
+                                      "classes-heldout"], required=True)
     ap.add_argument("--count", type=int, required=True)
     ap.add_argument("--first", type=int, default=1, help="index of the first paper")
     ap.add_argument("--seed", required=True)
