@@ -6,6 +6,7 @@
 #include "PdfTextExtractorAdapter.h"
 
 #include <new-metadata-extraction/SvmMetadataExtractor.h>
+#include <new-metadata-extraction/WordListReader.h>
 #include <oldMetadataExtraction/DOIExtractor.h>
 #include <oldMetadataExtraction/DataFilter.h>
 #include <oldMetadataExtraction/JournalKnowledgeBase.h>
@@ -85,8 +86,11 @@ QString withParticlesInSurname(const QString &name)
         u"del"_s, u"della"_s, u"di"_s, u"da"_s, u"dos"_s, u"das"_s, u"do"_s, u"du"_s, u"des"_s,
         u"la"_s, u"le"_s, u"los"_s, u"las"_s, u"zu"_s, u"zur"_s, u"ten"_s, u"ter"_s, u"'t"_s,
         u"\u2019t"_s, u"af"_s, u"al"_s, u"el"_s, u"bin"_s, u"ibn"_s, u"st"_s };
+    // Arabic family names open with their article or kinship word in capitals too: "El Amrani",
+    // "Ben Ali", "Abd El Aziz", "Abu Zaid".
     static const QSet<QString> capitalParticles { u"Van"_s, u"Von"_s, u"De"_s, u"Del"_s, u"Della"_s,
-        u"Di"_s, u"Da"_s, u"Du"_s, u"Le"_s, u"La"_s, u"Dos"_s };
+        u"Di"_s, u"Da"_s, u"Du"_s, u"Le"_s, u"La"_s, u"Dos"_s, u"El"_s, u"Al"_s, u"Ben"_s, u"Bin"_s,
+        u"Ibn"_s, u"Abd"_s, u"Abu"_s };
     if (name.contains(u','))
         return name;
     // In a name set in capitals, "WIREMU VAN DER BERG", the particles are known by their letters
@@ -108,6 +112,47 @@ QString withParticlesInSurname(const QString &name)
         }
     }
     return name;
+}
+
+// The given names of the word lists, case folded; read once.
+const QSet<QString> &givenNames()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> folded;
+        const QString path = Locations::findReadOnlyDataFile(u"word-lists/first-names.txt"_s);
+        if (path.isEmpty())
+            return folded;
+        const QSet<QString> listed = WordListReader::read(path);
+        folded.reserve(listed.size());
+        for (const QString &name : listed)
+            folded.insert(name.toCaseFolded());
+        return folded;
+    }();
+    return names;
+}
+
+// Spanish and Portuguese names carry a family name of two words after one or two given names
+// ("Jos\u00E9 Luis Rodr\u00EDguez Zapatero", "Marta S\u00E1nchez Gil"): two words left after
+// the given names that the word lists know are the family name, in the form "Family, Given".
+QString withFamilyNameOfTwoWords(const QString &name)
+{
+    if (name.contains(u','))
+        return name;
+    const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
+    constexpr int familyWords = 2;
+    if (words.size() < 1 + familyWords)
+        return name;
+    const auto isInitial = [](const QString &word) {
+        return word.size() == 1 || word.contains(u'.') || word == word.toUpper();
+    };
+    qsizetype given = 1;
+    while (given < words.size() - 1
+        && (isInitial(words.at(given)) || givenNames().contains(words.at(given).toCaseFolded())))
+        ++given;
+    if (words.size() - given != familyWords
+        || std::any_of(words.cbegin() + given, words.cend(), isInitial))
+        return name;
+    return words.mid(given).join(u' ') + u", "_s + words.mid(0, given).join(u' ');
 }
 
 // "O'BRIEN-SMITH" as "O'Brien-Smith".
@@ -500,17 +545,20 @@ QList<QStringList> MetadataExtractor::convertAuthors(const QStringList &names)
     QList<QStringList> authors;
     authors.reserve(names.size());
     for (const QString &name : names) {
-        QString text = withParticlesInSurname(name);
         // A name set all in capitals is brought to its usual case first: its initials stand
         // apart ("H S DOE"), so "HUI LI" has a given name of three letters, not three initials.
-        if (text == text.toUpper() && text != text.toLower()) {
+        // Its particles are in lower case by then ("ANA dos SANTOS"); the rest is in capitals.
+        const bool capitals = name == name.toUpper() && name != name.toLower();
+        QString text = withParticlesInSurname(name);
+        if (capitals) {
             QStringList words = text.split(u' ');
             for (QString &word : words) {
-                if (word.size() > 1)
+                if (word.size() > 1 && word == word.toUpper())
                     word = capitalizedWords(word);
             }
             text = words.join(u' ');
         }
+        text = withFamilyNameOfTwoWords(text);
         QStringList parts = NameParser::parseName(text, NameParser::CommaSeparatedInput);
         // Only names set in capitals get their case changed: "McDonald" and "von Neumann"
         // are right as printed.
