@@ -23,7 +23,8 @@ FeatureFinder finder()
     finder.addDetector(std::make_unique<ListFeatureDetector>());
     auto wordLists = std::make_unique<WordListFeatureDetector>();
     wordLists->addWordList(
-        { u"van"_s, u"der"_s, u"de"_s, u"la"_s, u"von"_s }, FeatureEnum::WordList_VanName);
+        { u"van"_s, u"der"_s, u"de"_s, u"la"_s, u"von"_s, u"al"_s, u"el"_s, u"ben"_s },
+        FeatureEnum::WordList_VanName);
     wordLists->addWordList({ u"John"_s, u"Jane"_s, u"Wei"_s, u"Anna"_s, u"Jos\u00E9"_s, u"Luis"_s,
                                u"Francisco"_s, u"Javier"_s, u"Marta"_s },
         FeatureEnum::WordList_FirstName);
