@@ -78,42 +78,6 @@ QString joinPunctuation(const QString &title)
         .replace(hyphen, u"-"_s);
 }
 
-// "Anna van der Berg" as "van der Berg, Anna": the name parser would keep only the last word
-// as the surname.
-QString withParticlesInSurname(const QString &name)
-{
-    static const QSet<QString> particles { u"van"_s, u"von"_s, u"der"_s, u"den"_s, u"de"_s,
-        u"del"_s, u"della"_s, u"di"_s, u"da"_s, u"dos"_s, u"das"_s, u"do"_s, u"du"_s, u"des"_s,
-        u"la"_s, u"le"_s, u"los"_s, u"las"_s, u"zu"_s, u"zur"_s, u"ten"_s, u"ter"_s, u"'t"_s,
-        u"\u2019t"_s, u"af"_s, u"al"_s, u"el"_s, u"bin"_s, u"ibn"_s, u"st"_s };
-    // Arabic family names open with their article or kinship word in capitals too: "El Amrani",
-    // "Ben Ali", "Abd El Aziz", "Abu Zaid".
-    static const QSet<QString> capitalParticles { u"Van"_s, u"Von"_s, u"De"_s, u"Del"_s, u"Della"_s,
-        u"Di"_s, u"Da"_s, u"Du"_s, u"Le"_s, u"La"_s, u"Dos"_s, u"El"_s, u"Al"_s, u"Ben"_s, u"Bin"_s,
-        u"Ibn"_s, u"Abd"_s, u"Abu"_s };
-    if (name.contains(u','))
-        return name;
-    // In a name set in capitals, "WIREMU VAN DER BERG", the particles are known by their letters
-    // and set in lower case again.
-    const bool capitals = name == name.toUpper() && name != name.toLower();
-    QStringList words = name.simplified().split(u' ');
-    // Small capitals print a lower-case particle as a word in capitals ("B. M. DE Vries").
-    const auto isCapitals = [](const QString &word) {
-        return word.size() > 1 && word == word.toUpper() && word != word.toLower();
-    };
-    for (qsizetype i = 1; i + 1 < words.size(); ++i) {
-        if (particles.contains(words.at(i).toLower())
-            && (capitals || (isCapitals(words.at(i)) && !isCapitals(words.last()))))
-            words[i] = words.at(i).toLower();
-    }
-    for (qsizetype i = 1; i + 1 < words.size(); ++i) {
-        if (particles.contains(words.at(i)) || capitalParticles.contains(words.at(i))) {
-            return words.mid(i).join(u' ') + u", "_s + words.mid(0, i).join(u' ');
-        }
-    }
-    return name;
-}
-
 // The given names of the word lists, case folded; read once.
 const QSet<QString> &givenNames()
 {
@@ -129,6 +93,54 @@ const QSet<QString> &givenNames()
         return folded;
     }();
     return names;
+}
+
+// "Anna van der Berg" as "van der Berg, Anna": the name parser would keep only the last word
+// as the surname.
+QString withParticlesInSurname(const QString &name)
+{
+    static const QSet<QString> particles { u"van"_s, u"von"_s, u"der"_s, u"den"_s, u"de"_s,
+        u"del"_s, u"della"_s, u"di"_s, u"da"_s, u"dos"_s, u"das"_s, u"do"_s, u"du"_s, u"des"_s,
+        u"la"_s, u"le"_s, u"los"_s, u"las"_s, u"zu"_s, u"zur"_s, u"ten"_s, u"ter"_s, u"'t"_s,
+        u"\u2019t"_s, u"af"_s, u"al"_s, u"el"_s, u"bin"_s, u"ibn"_s, u"st"_s, u"abd"_s, u"abu"_s,
+        u"ben"_s };
+    // Arabic family names open with their article or kinship word in capitals too: "El Amrani",
+    // "Ben Ali", "Abd El Aziz", "Abu Zaid".
+    static const QSet<QString> capitalParticles { u"Van"_s, u"Von"_s, u"De"_s, u"Del"_s, u"Della"_s,
+        u"Di"_s, u"Da"_s, u"Du"_s, u"Le"_s, u"La"_s, u"Dos"_s, u"El"_s, u"Al"_s, u"Ben"_s, u"Bin"_s,
+        u"Ibn"_s, u"Abd"_s, u"Abu"_s };
+    if (name.contains(u','))
+        return name;
+    // In a name set in capitals, "WIREMU VAN DER BERG", the particles are known by their letters
+    // and set in lower case again.
+    const bool capitals = name == name.toUpper() && name != name.toLower();
+    QStringList words = name.simplified().split(u' ');
+    // Small capitals print a lower-case particle as a word in capitals ("B. M. DE Vries").
+    const auto isCapitals = [](const QString &word) {
+        return word.size() > 1 && word == word.toUpper() && word != word.toLower();
+    };
+    // Arabic names write their particles capitalised ("Abd El Aziz").
+    static const QSet<QString> capitalised { u"el"_s, u"al"_s, u"ben"_s, u"bin"_s, u"ibn"_s,
+        u"abd"_s, u"abu"_s };
+    for (qsizetype i = 1; i + 1 < words.size(); ++i) {
+        const QString lower = words.at(i).toLower();
+        if (particles.contains(lower)
+            && (capitals || (isCapitals(words.at(i)) && !isCapitals(words.last()))))
+            words[i] = capitalised.contains(lower) ? lower.front().toUpper() + lower.mid(1) : lower;
+    }
+    for (qsizetype i = 1; i + 1 < words.size(); ++i) {
+        if (particles.contains(words.at(i)) || capitalParticles.contains(words.at(i))) {
+            // A Spanish family name may hold a particle after its first word ("Luis
+            // Fern\u00E1ndez de C\u00F3rdoba"): a word before the particle that is neither a given
+            // name nor an initial opens the family name.
+            const QString &before = words.at(i - 1);
+            const bool familyWord = i > 1 && before.size() > 1 && !before.contains(u'.')
+                && before != before.toUpper() && !givenNames().contains(before.toCaseFolded());
+            const qsizetype family = familyWord ? i - 1 : i;
+            return words.mid(family).join(u' ') + u", "_s + words.mid(0, family).join(u' ');
+        }
+    }
+    return name;
 }
 
 // Spanish and Portuguese names carry a family name of two words after one or two given names

@@ -102,13 +102,13 @@ bool citesEtAl(const TokenLine &line)
 }
 
 // A sentence, as acknowledgements and footnotes print them around names ("We thank Jane Doe
-// for ...", "This work was supported by the DFG"): words in lower case that neither particles
-// nor the small words of an institution's name are.
+// for ...", "This work was supported by the DFG", "J. Doe is with the"): words in lower case that
+// neither particles nor the small words of an institution's name are.
 bool readsAsSentence(const TokenLine &line, const TokenFeatureMap &features)
 {
     static const QSet<QString> institutionWords { u"of"_s, u"for"_s, u"the"_s, u"and"_s, u"at"_s,
         u"in"_s, u"on"_s, u"und"_s, u"et"_s, u"y"_s, u"e"_s, u"fur"_s, u"f\u00FCr"_s };
-    constexpr int sentenceWords = 3;
+    constexpr int sentenceWords = 2;
     int words = 0;
     for (int i = 0; i < line.count() && words < sentenceWords; ++i) {
         const QString &text = line.at(i).text;
@@ -192,13 +192,15 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
         }
         return false;
     };
-    // "Spain", "The Netherlands", "Republic of Korea".
+    // "Spain", "The Netherlands", "Republic of Korea", "Spain (e-mail: ...)".
     const auto namesCountry = [&](int from, int to) {
         bool country = false;
         for (int t = from; t < to; ++t) {
             const QString &text = line.at(t).text;
             if (isCountryWord(line.tokens, line.first + t, features))
                 country = true;
+            else if (country && !text.front().isLetterOrNumber())
+                break;
             else if (text.compare("the"_L1, Qt::CaseInsensitive) != 0 && text != "of"_L1)
                 return false;
         }

@@ -327,6 +327,13 @@ void TestMetadataExtractor::authorNames_data()
         << u"Karim Abd El Aziz"_s << QStringList { u"Karim"_s, u"Abd El Aziz"_s };
     QTest::newRow("Ben in a family name")
         << u"Mohamed Ben Ali"_s << QStringList { u"Mohamed"_s, u"Ben Ali"_s };
+    QTest::newRow("a particle inside a family name of two words")
+        << u"Luis Fern\u00E1ndez de C\u00F3rdoba"_s
+        << QStringList { u"Luis"_s, u"Fern\u00E1ndez de C\u00F3rdoba"_s };
+    QTest::newRow("a particle after two given names")
+        << u"Jan Willem van der Berg"_s << QStringList { u"Jan"_s, u"Willem"_s, u"van der Berg"_s };
+    QTest::newRow("Arabic particles in capitals")
+        << u"KARIM ABD EL AZIZ"_s << QStringList { u"Karim"_s, u"Abd El Aziz"_s };
     QTest::newRow("Ben as a given name") << u"Ben Salem"_s << QStringList { u"Ben"_s, u"Salem"_s };
     QTest::newRow("a short given name in capitals before particles")
         << u"ANA DOS SANTOS"_s << QStringList { u"Ana"_s, u"dos Santos"_s };

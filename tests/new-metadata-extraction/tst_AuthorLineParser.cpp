@@ -194,6 +194,12 @@ void TestAuthorLineParser::parse_data()
            u"of "
            "Oxford, UK"_s
         << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a footnote's address")
+        << u"J. Doe is with the Instituto de F\u00EDsica, Porto Alegre, Brazil (e-mail: j@x.org)."_s
+        << QStringList {};
+    QTest::newRow("an address broken after its institution's cue word")
+        << u"de F\u00EDsica Te\u00F3rica, La Laguna, Tenerife, Spain (e-mail: j@x.org)."_s
+        << QStringList {};
     QTest::newRow("a label before the names")
         << u"Authors' addresses: Jane Doe, University of Oxford, UK"_s
         << QStringList { u"Jane Doe"_s };
