@@ -1027,8 +1027,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && (isInitialPart(tokens.at(initials).text)
                 || (initials > 0 && tokens.at(initials).text == "."_L1
                     && isInitialPart(tokens.at(initials - 1).text)));
+        // Two or three words of a longer name may stand before the break ("..., and Jos\u00E9
+        // Luis" then "Rodr\u00EDguez Zapatero, Life Fellow, IEEE") when the next line's first
+        // words are all that is left of it: a separator follows them.
+        constexpr int mostNameWords = 4;
+        const int wordsAfter = wordsInPart(following, 0, 1);
+        const bool longerName = wordsBefore >= 2 && wordsBefore + wordsAfter <= mostNameWords
+            && following.count() > wordsAfter && separatesNames(following.at(wordsAfter).text)
+            && !annotated.tokenFeatures.hasFeature(
+                following.first, FeatureEnum::WordList_Cue_Insitution);
         return endsWithNamePart(tokens) && opensWithNamePart(following)
-                && (wordsBefore == 1 || initialsBefore) && wordsInPart(following, 0, 1) == 1
+                && ((wordsAfter == 1 && (wordsBefore == 1 || initialsBefore)) || longerName)
             ? next
             : -1;
     };
