@@ -2550,6 +2550,13 @@ def author_revtex(p):
     r = p.rng
     opts = ["aps", r.choice(["prb", "prl", "pre", "prd"]), r.choice(["reprint", "preprint"]), "groupedaddress"]
     affs = author_set_affiliations(p)
+    # The class prints the authors of one set of affiliations together, in the order of each
+    # set's first author: the truth lists them as printed.
+    order = []
+    for a in p.authors:
+        if a["affiliations"] not in order:
+            order.append(a["affiliations"])
+    p.authors = sorted(p.authors, key=lambda a: order.index(a["affiliations"]))
     auth = []
     for a in p.authors:
         s = "\\author{" + tex(p.name(a)) + "}\n"
