@@ -6,6 +6,7 @@
 #include "PdfTextExtractorAdapter.h"
 
 #include <new-metadata-extraction/SvmMetadataExtractor.h>
+#include <new-metadata-extraction/WordListReader.h>
 #include <oldMetadataExtraction/DOIExtractor.h>
 #include <oldMetadataExtraction/DataFilter.h>
 #include <oldMetadataExtraction/JournalKnowledgeBase.h>
@@ -77,6 +78,23 @@ QString joinPunctuation(const QString &title)
         .replace(hyphen, u"-"_s);
 }
 
+// The given names of the word lists, case folded; read once.
+const QSet<QString> &givenNames()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> folded;
+        const QString path = Locations::findReadOnlyDataFile(u"word-lists/first-names.txt"_s);
+        if (path.isEmpty())
+            return folded;
+        const QSet<QString> listed = WordListReader::read(path);
+        folded.reserve(listed.size());
+        for (const QString &name : listed)
+            folded.insert(name.toCaseFolded());
+        return folded;
+    }();
+    return names;
+}
+
 // "Anna van der Berg" as "van der Berg, Anna": the name parser would keep only the last word
 // as the surname.
 QString withParticlesInSurname(const QString &name)
@@ -84,9 +102,13 @@ QString withParticlesInSurname(const QString &name)
     static const QSet<QString> particles { u"van"_s, u"von"_s, u"der"_s, u"den"_s, u"de"_s,
         u"del"_s, u"della"_s, u"di"_s, u"da"_s, u"dos"_s, u"das"_s, u"do"_s, u"du"_s, u"des"_s,
         u"la"_s, u"le"_s, u"los"_s, u"las"_s, u"zu"_s, u"zur"_s, u"ten"_s, u"ter"_s, u"'t"_s,
-        u"\u2019t"_s, u"af"_s, u"al"_s, u"el"_s, u"bin"_s, u"ibn"_s, u"st"_s };
+        u"\u2019t"_s, u"af"_s, u"al"_s, u"el"_s, u"bin"_s, u"ibn"_s, u"st"_s, u"abd"_s, u"abu"_s,
+        u"ben"_s };
+    // Arabic family names open with their article or kinship word in capitals too: "El Amrani",
+    // "Ben Ali", "Abd El Aziz", "Abu Zaid".
     static const QSet<QString> capitalParticles { u"Van"_s, u"Von"_s, u"De"_s, u"Del"_s, u"Della"_s,
-        u"Di"_s, u"Da"_s, u"Du"_s, u"Le"_s, u"La"_s, u"Dos"_s };
+        u"Di"_s, u"Da"_s, u"Du"_s, u"Le"_s, u"La"_s, u"Dos"_s, u"El"_s, u"Al"_s, u"Ben"_s, u"Bin"_s,
+        u"Ibn"_s, u"Abd"_s, u"Abu"_s };
     if (name.contains(u','))
         return name;
     // In a name set in capitals, "WIREMU VAN DER BERG", the particles are known by their letters
@@ -97,17 +119,52 @@ QString withParticlesInSurname(const QString &name)
     const auto isCapitals = [](const QString &word) {
         return word.size() > 1 && word == word.toUpper() && word != word.toLower();
     };
+    // Arabic names write their particles capitalised ("Abd El Aziz").
+    static const QSet<QString> capitalised { u"el"_s, u"al"_s, u"ben"_s, u"bin"_s, u"ibn"_s,
+        u"abd"_s, u"abu"_s };
     for (qsizetype i = 1; i + 1 < words.size(); ++i) {
-        if (particles.contains(words.at(i).toLower())
+        const QString lower = words.at(i).toLower();
+        if (particles.contains(lower)
             && (capitals || (isCapitals(words.at(i)) && !isCapitals(words.last()))))
-            words[i] = words.at(i).toLower();
+            words[i] = capitalised.contains(lower) ? lower.front().toUpper() + lower.mid(1) : lower;
     }
     for (qsizetype i = 1; i + 1 < words.size(); ++i) {
         if (particles.contains(words.at(i)) || capitalParticles.contains(words.at(i))) {
-            return words.mid(i).join(u' ') + u", "_s + words.mid(0, i).join(u' ');
+            // A Spanish family name may hold a particle after its first word ("Luis
+            // Fern\u00E1ndez de C\u00F3rdoba"): a word before the particle that is neither a given
+            // name nor an initial opens the family name.
+            const QString &before = words.at(i - 1);
+            const bool familyWord = i > 1 && before.size() > 1 && !before.contains(u'.')
+                && before != before.toUpper() && !givenNames().contains(before.toCaseFolded());
+            const qsizetype family = familyWord ? i - 1 : i;
+            return words.mid(family).join(u' ') + u", "_s + words.mid(0, family).join(u' ');
         }
     }
     return name;
+}
+
+// Spanish and Portuguese names carry a family name of two words after one or two given names
+// ("Jos\u00E9 Luis Rodr\u00EDguez Zapatero", "Marta S\u00E1nchez Gil"): two words left after
+// the given names that the word lists know are the family name, in the form "Family, Given".
+QString withFamilyNameOfTwoWords(const QString &name)
+{
+    if (name.contains(u','))
+        return name;
+    const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
+    constexpr int familyWords = 2;
+    if (words.size() < 1 + familyWords)
+        return name;
+    const auto isInitial = [](const QString &word) {
+        return word.size() == 1 || word.contains(u'.') || word == word.toUpper();
+    };
+    qsizetype given = 1;
+    while (given < words.size() - 1
+        && (isInitial(words.at(given)) || givenNames().contains(words.at(given).toCaseFolded())))
+        ++given;
+    if (words.size() - given != familyWords
+        || std::any_of(words.cbegin() + given, words.cend(), isInitial))
+        return name;
+    return words.mid(given).join(u' ') + u", "_s + words.mid(0, given).join(u' ');
 }
 
 // "O'BRIEN-SMITH" as "O'Brien-Smith".
@@ -500,17 +557,20 @@ QList<QStringList> MetadataExtractor::convertAuthors(const QStringList &names)
     QList<QStringList> authors;
     authors.reserve(names.size());
     for (const QString &name : names) {
-        QString text = withParticlesInSurname(name);
         // A name set all in capitals is brought to its usual case first: its initials stand
         // apart ("H S DOE"), so "HUI LI" has a given name of three letters, not three initials.
-        if (text == text.toUpper() && text != text.toLower()) {
+        // Its particles are in lower case by then ("ANA dos SANTOS"); the rest is in capitals.
+        const bool capitals = name == name.toUpper() && name != name.toLower();
+        QString text = withParticlesInSurname(name);
+        if (capitals) {
             QStringList words = text.split(u' ');
             for (QString &word : words) {
-                if (word.size() > 1)
+                if (word.size() > 1 && word == word.toUpper())
                     word = capitalizedWords(word);
             }
             text = words.join(u' ');
         }
+        text = withFamilyNameOfTwoWords(text);
         QStringList parts = NameParser::parseName(text, NameParser::CommaSeparatedInput);
         // Only names set in capitals get their case changed: "McDonald" and "von Neumann"
         // are right as printed.

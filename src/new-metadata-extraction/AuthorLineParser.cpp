@@ -1,6 +1,9 @@
 #include "AuthorLineParser.h"
 
 #include "FeatureEnum.h"
+#include "WordListReader.h"
+
+#include <shared/Locations.h>
 
 #include <QSet>
 
@@ -55,6 +58,68 @@ bool isHyphenatedWord(const QString &text)
     return longPart;
 }
 
+// The words of country names, case folded; read once. A token carries the feature of the first
+// word list that holds it, so the name lists shadow "Spain", "France" and "Israel".
+const QSet<QString> &countryWords()
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> folded;
+        const QString path = Locations::findReadOnlyDataFile(u"word-lists/country-names.txt"_s);
+        if (path.isEmpty())
+            return folded;
+        const QSet<QString> listed = WordListReader::read(path);
+        folded.reserve(listed.size());
+        for (const QString &word : listed)
+            folded.insert(word.toCaseFolded());
+        return folded;
+    }();
+    return words;
+}
+
+// Only a part of a line made of nothing else is known as a country by these words: "Jordan",
+// "Costa" and "Jan" are also names.
+bool isCountryWord(const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
+{
+    return features.hasFeature(token, FeatureEnum::WordList_Country)
+        || countryWords().contains(tokens.at(token).text.toCaseFolded());
+}
+
+bool isPlaceWord(int token, const TokenFeatureMap &features)
+{
+    return features.hasFeature(token, FeatureEnum::WordList_Cue_Insitution)
+        || features.hasFeature(token, FeatureEnum::WordList_Country);
+}
+
+// "Guo et al.": a running head or a citation names the first author and no list of names.
+bool citesEtAl(const TokenLine &line)
+{
+    for (int i = 0; i + 1 < line.count(); ++i) {
+        if (line.at(i).text == "et"_L1 && line.at(i + 1).text.startsWith("al"_L1)
+            && (line.at(i + 1).text.size() == 2 || line.at(i + 1).text.at(2) == u'.'))
+            return true;
+    }
+    return false;
+}
+
+// A sentence, as acknowledgements and footnotes print them around names ("We thank Jane Doe
+// for ...", "This work was supported by the DFG", "J. Doe is with the"): words in lower case that
+// neither particles nor the small words of an institution's name are.
+bool readsAsSentence(const TokenLine &line, const TokenFeatureMap &features)
+{
+    static const QSet<QString> institutionWords { u"of"_s, u"for"_s, u"the"_s, u"and"_s, u"at"_s,
+        u"in"_s, u"on"_s, u"und"_s, u"et"_s, u"y"_s, u"e"_s, u"fur"_s, u"f\u00FCr"_s };
+    constexpr int sentenceWords = 2;
+    int words = 0;
+    for (int i = 0; i < line.count() && words < sentenceWords; ++i) {
+        const QString &text = line.at(i).text;
+        if (text.size() > 1 && text.front().isLower() && isLetterWord(text)
+            && !features.hasFeature(line.first + i, FeatureEnum::WordList_VanName)
+            && !AuthorLineParser::isInnerParticle(text) && !institutionWords.contains(text))
+            ++words;
+    }
+    return words >= sentenceWords;
+}
+
 } // namespace
 
 AuthorLineParser::~AuthorLineParser() = default;
@@ -62,12 +127,21 @@ AuthorLineParser::~AuthorLineParser() = default;
 QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap &features) const
 {
     QStringList names;
-    if (isCitationLine(line))
+    if (isCitationLine(line) || citesEtAl(line) || readsAsSentence(line, features))
         return names;
     // "By Jane Doe and John Smith"
     const bool byline
         = line.count() > 2 && line.at(0).text.compare("by"_L1, Qt::CaseInsensitive) == 0;
-    const TokenLine nameTokens = byline ? TokenLine(line.tokens, line.first + 1, line.last) : line;
+    TokenLine nameTokens = byline ? TokenLine(line.tokens, line.first + 1, line.last) : line;
+    // "Authors' addresses: Jane Doe, ...", "Corresponding author: Jane Doe": a label's words
+    // before its colon are no name.
+    constexpr int mostLabelTokens = 5;
+    for (int i = 1; i < std::min(nameTokens.count() - 1, mostLabelTokens); ++i) {
+        if (nameTokens.at(i).text.startsWith(u':')) {
+            nameTokens.first += i + 1;
+            break;
+        }
+    }
     const QVector<TokenLine> kept
         = filterCandidates(parseCommaSeparated(nameTokens, features), features);
     for (const TokenLine &candidate : kept) {
@@ -106,26 +180,63 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
         if (start >= end)
             return false;
         for (int t = start; t < end; ++t) {
-            if (!features.hasFeature(line.first + t, FeatureEnum::WordList_Country))
+            if (!isCountryWord(line.tokens, line.first + t, features))
                 return false;
         }
         return true;
     };
-    int start = 0;
-    while (start < count) {
-        int separator = partEnd(start);
-        if (separator < count) {
-            // A single word before a separator is no name of its own.
-            if (start < separator - 1 && !beforeCountry(separator))
-                runs += parseSpaceSeparated(
-                    TokenLine(line.tokens, line.first + start, line.first + separator - 1),
-                    features);
-            start = separator + 1;
-        } else {
-            runs += parseSpaceSeparated(
-                TokenLine(line.tokens, line.first + start, line.first + count - 1), features);
-            break;
+    const auto holdsPlaceWord = [&](int from, int to) {
+        for (int t = from; t < to; ++t) {
+            if (isPlaceWord(line.first + t, features))
+                return true;
         }
+        return false;
+    };
+    // "Spain", "The Netherlands", "Republic of Korea", "Spain (e-mail: ...)".
+    const auto namesCountry = [&](int from, int to) {
+        bool country = false;
+        for (int t = from; t < to; ++t) {
+            const QString &text = line.at(t).text;
+            if (isCountryWord(line.tokens, line.first + t, features))
+                country = true;
+            else if (country && !text.front().isLetterOrNumber())
+                break;
+            else if (text.compare("the"_L1, Qt::CaseInsensitive) != 0 && text != "of"_L1)
+                return false;
+        }
+        return country;
+    };
+    QVector<std::pair<int, int>> parts;
+    for (int start = 0; start < count;) {
+        const int end = partEnd(start);
+        parts.append({ start, end });
+        start = end + 1;
+    }
+    const bool separated = parts.size() > 1 || (!parts.isEmpty() && parts.first().second < count);
+    // The parts after an institution's name up to its country, and those before a country back
+    // to an institution's name, are its address: a city of capitalised words ("Instituto de
+    // Astrof\u00EDsica, La Laguna, Tenerife, Spain") is no name.
+    QList<bool> address(parts.size(), false);
+    bool inAddress = false;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const auto [start, end] = parts.at(i);
+        const bool place = holdsPlaceWord(start, end);
+        const bool country = namesCountry(start, end);
+        address[i] = country || (inAddress && !place);
+        inAddress = !country && (place || inAddress);
+        if (country) {
+            for (qsizetype j = i - 1;
+                 j >= 0 && !holdsPlaceWord(parts.at(j).first, parts.at(j).second); --j)
+                address[j] = true;
+        }
+    }
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const auto [start, end] = parts.at(i);
+        // A single word before a separator is no name of its own.
+        if (!address.at(i) && (end >= count || (start < end - 1 && !beforeCountry(end))))
+            runs += parseSpaceSeparated(
+                TokenLine(line.tokens, line.first + start, line.first + end - 1), features,
+                separated);
     }
     return runs;
 }
@@ -137,7 +248,7 @@ bool AuthorLineParser::isInnerParticle(const QString &text)
 }
 
 QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
-    const TokenLine &segment, const TokenFeatureMap &features) const
+    const TokenLine &segment, const TokenFeatureMap &features, bool separated) const
 {
     // An affiliation mark ("Schmidt a"), the inner particles of "van 't Hof" and "de los
     // Santos" and the small words of an institution's name ("Institute of Applied ...") are no
@@ -154,14 +265,27 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
     }
     if (parts.size() <= 3)
         return { segment };
+    // Four words are one person with two given names and a family name of two words ("Jos\u00E9
+    // Luis Rodr\u00EDguez Zapatero") or two persons ("Jane Doe John Smith"): the given names tell.
+    // Between separators they are one person unless the third word alone is a given name.
+    if (parts.size() == 4) {
+        const bool secondGiven = features.hasFeature(parts.at(1), FeatureEnum::WordList_FirstName);
+        const bool thirdGiven = features.hasFeature(parts.at(2), FeatureEnum::WordList_FirstName);
+        const bool placeWord = std::any_of(
+            parts.cbegin(), parts.cend(), [&features](int t) { return isPlaceWord(t, features); });
+        if (!placeWord && (separated ? secondGiven || !thirdGiven : secondGiven && !thirdGiven))
+            return { segment };
+    }
     QVector<TokenLine> runs;
     int runStart = segment.first;
     int namePartsInRun = 0;
     for (int t = segment.first; t <= segment.last; ++t) {
         // The words after an institution's or a country's are the rest of an address
-        // ("Research Unit for Energy Systems"), no names.
-        if (features.hasFeature(t, FeatureEnum::WordList_Cue_Insitution)
-            || features.hasFeature(t, FeatureEnum::WordList_Country)) {
+        // ("Research Unit for Energy Systems"), no names; the words right before it name it
+        // ("King Abdullah University", "Max Planck Institute").
+        if (isPlaceWord(t, features)) {
+            if (!runs.isEmpty() && namePartsInRun == 0 && runs.last().last == t - 1)
+                runs.removeLast();
             runs.append(TokenLine(segment.tokens, runStart, segment.last));
             break;
         }
@@ -193,8 +317,7 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
                 ++accepted;
             if (isNamePart(candidate, t, features))
                 ++nameParts;
-            placeWord = features.hasFeature(t, FeatureEnum::WordList_Cue_Insitution)
-                || features.hasFeature(t, FeatureEnum::WordList_Country);
+            placeWord = isPlaceWord(t, features);
         }
         // "Senior Member, IEEE": a membership grade after a name.
         bool grade = true;

@@ -9,7 +9,7 @@
 
 // Splits a line of author names into one name per person. Uses only the tokens and their token
 // features; separators are ",", ";", "&" and "and", and a separator-free run of four or more
-// name words is cut into pairs. Stateless.
+// name words is cut into pairs unless its given names make four words one name. Stateless.
 class AuthorLineParser
 {
 public:
@@ -23,8 +23,9 @@ public:
 
     QVector<TokenLine> parseCommaSeparated(
         const TokenLine &line, const TokenFeatureMap &features) const;
+    // A segment of a line that holds separators elsewhere (separated) is more likely one name.
     QVector<TokenLine> parseSpaceSeparated(
-        const TokenLine &segment, const TokenFeatureMap &features) const;
+        const TokenLine &segment, const TokenFeatureMap &features, bool separated = false) const;
     QString tokensToAuthor(const TokenLine &candidate, const TokenFeatureMap &features) const;
     // Keeps letters, white space, "-" and apostrophes between letters, then simplifies the
     // white space.

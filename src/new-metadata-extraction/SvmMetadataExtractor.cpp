@@ -862,10 +862,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // first row's affiliations ("Jane Doe" "John Smith" "University of ..." "Anna Berg"): a
     // line of nothing but names a few lines below an author line, in its style and its size,
     // which is not the text's.
+    // Classes that set names and affiliations in the text's size group the names by their
+    // affiliations, each group's lines after its names ("Jane Doe and John Smith" "University
+    // of ..." "Anna Berg" "Institute of ..."): there a line right below an affiliation's is one.
+    const auto belowAffiliation = [&](int line) {
+        const TokenLine &before = annotated.lines.at(line - 1);
+        for (int t = before.first; t <= before.last; ++t) {
+            if (annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Cue_Insitution))
+                return true;
+        }
+        return false;
+    };
     constexpr int affiliationLines = 10;
     for (int i = 1; i < lineCount; ++i) {
         if (lineLabels.at(i) != LineClassifier::OtherLine || citation.at(i) || neverTitle.at(i)
-            || std::abs(fontSize(i) - bodySize) < sameSize || annotated.lines.at(i).count() == 0)
+            || (std::abs(fontSize(i) - bodySize) < sameSize && !belowAffiliation(i))
+            || annotated.lines.at(i).count() == 0)
             continue;
         int author = i - 1;
         while (author >= 0 && i - author <= affiliationLines
@@ -881,12 +893,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // the dictionary but none of a heading.
         const TokenLine &tokens = annotated.lines.at(i);
         bool dictionaryWord = false;
-        // The particles of a surname ("de los Santos") are no heading's words either.
+        // The particles of a surname ("de los Santos") and the "and" before a last name are no
+        // heading's words either.
         for (int t = tokens.first; t <= tokens.last && !dictionaryWord; ++t)
             dictionaryWord = annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary)
                 && tokens.tokens.at(t).text.size() > 1
                 && !annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_VanName)
-                && !AuthorLineParser::isInnerParticle(tokens.tokens.at(t).text);
+                && !AuthorLineParser::isInnerParticle(tokens.tokens.at(t).text)
+                && tokens.tokens.at(t).text != "and"_L1;
         if (!dictionaryWord && readsAsNames(tokens, annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
@@ -1013,8 +1027,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && (isInitialPart(tokens.at(initials).text)
                 || (initials > 0 && tokens.at(initials).text == "."_L1
                     && isInitialPart(tokens.at(initials - 1).text)));
+        // Two or three words of a longer name may stand before the break ("..., and Jos\u00E9
+        // Luis" then "Rodr\u00EDguez Zapatero, Life Fellow, IEEE") when the next line's first
+        // words are all that is left of it: a separator follows them.
+        constexpr int mostNameWords = 4;
+        const int wordsAfter = wordsInPart(following, 0, 1);
+        const bool longerName = wordsBefore >= 2 && wordsBefore + wordsAfter <= mostNameWords
+            && following.count() > wordsAfter && separatesNames(following.at(wordsAfter).text)
+            && !annotated.tokenFeatures.hasFeature(
+                following.first, FeatureEnum::WordList_Cue_Insitution);
         return endsWithNamePart(tokens) && opensWithNamePart(following)
-                && (wordsBefore == 1 || initialsBefore) && wordsInPart(following, 0, 1) == 1
+                && ((wordsAfter == 1 && (wordsBefore == 1 || initialsBefore)) || longerName)
             ? next
             : -1;
     };

@@ -311,6 +311,34 @@ void TestMetadataExtractor::authorNames_data()
         << u"Di Wu"_s << QStringList { u"Di"_s, u"Wu"_s };
     QTest::newRow("surname first")
         << u"van Dijk, Pieter"_s << QStringList { u"Pieter"_s, u"van Dijk"_s };
+    QTest::newRow("a family name of two words after two given names")
+        << u"Jos\u00E9 Luis Rodr\u00EDguez Zapatero"_s
+        << QStringList { u"Jos\u00E9"_s, u"Luis"_s, u"Rodr\u00EDguez Zapatero"_s };
+    QTest::newRow("a family name of two words after one given name")
+        << u"Marta S\u00E1nchez Gil"_s << QStringList { u"Marta"_s, u"S\u00E1nchez Gil"_s };
+    QTest::newRow("a family name of two words after initials")
+        << u"F. J. G\u00F3mez P\u00E9rez"_s
+        << QStringList { u"F"_s, u"J"_s, u"G\u00F3mez P\u00E9rez"_s };
+    QTest::newRow("two given names before one family name")
+        << u"Anna Maria Schmidt"_s << QStringList { u"Anna"_s, u"Maria"_s, u"Schmidt"_s };
+    QTest::newRow("Arabic article")
+        << u"Rachid El Fassi"_s << QStringList { u"Rachid"_s, u"El Fassi"_s };
+    QTest::newRow("Arabic kinship word and article")
+        << u"Karim Abd El Aziz"_s << QStringList { u"Karim"_s, u"Abd El Aziz"_s };
+    QTest::newRow("Ben in a family name")
+        << u"Mohamed Ben Ali"_s << QStringList { u"Mohamed"_s, u"Ben Ali"_s };
+    QTest::newRow("a particle inside a family name of two words")
+        << u"Luis Fern\u00E1ndez de C\u00F3rdoba"_s
+        << QStringList { u"Luis"_s, u"Fern\u00E1ndez de C\u00F3rdoba"_s };
+    QTest::newRow("a particle after two given names")
+        << u"Jan Willem van der Berg"_s << QStringList { u"Jan"_s, u"Willem"_s, u"van der Berg"_s };
+    QTest::newRow("Arabic particles in capitals")
+        << u"KARIM ABD EL AZIZ"_s << QStringList { u"Karim"_s, u"Abd El Aziz"_s };
+    QTest::newRow("Ben as a given name") << u"Ben Salem"_s << QStringList { u"Ben"_s, u"Salem"_s };
+    QTest::newRow("a short given name in capitals before particles")
+        << u"ANA DOS SANTOS"_s << QStringList { u"Ana"_s, u"dos Santos"_s };
+    QTest::newRow("a short given name in capitals before a particle")
+        << u"JAN DE BOER"_s << QStringList { u"Jan"_s, u"de Boer"_s };
 }
 
 void TestMetadataExtractor::authorNames()

@@ -14,8 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The features the parser reads: shapes, particles, titles, institutions and countries. Name
-// lists play no part in it.
+// The features the parser reads: shapes, particles, given names, titles, institutions and
+// countries.
 FeatureFinder finder()
 {
     FeatureFinder finder;
@@ -23,12 +23,19 @@ FeatureFinder finder()
     finder.addDetector(std::make_unique<ListFeatureDetector>());
     auto wordLists = std::make_unique<WordListFeatureDetector>();
     wordLists->addWordList(
-        { u"van"_s, u"der"_s, u"de"_s, u"la"_s, u"von"_s }, FeatureEnum::WordList_VanName);
+        { u"van"_s, u"der"_s, u"de"_s, u"la"_s, u"von"_s, u"al"_s, u"el"_s, u"ben"_s },
+        FeatureEnum::WordList_VanName);
+    wordLists->addWordList({ u"John"_s, u"Jane"_s, u"Wei"_s, u"Anna"_s, u"Jos\u00E9"_s, u"Luis"_s,
+                               u"Francisco"_s, u"Javier"_s, u"Marta"_s },
+        FeatureEnum::WordList_FirstName);
+    // A name list that holds a country shadows it: the token gets the name's feature.
+    wordLists->addWordList({ u"Spain"_s }, FeatureEnum::WordList_Surname);
     wordLists->addWordList({ u"Germany"_s, u"UK"_s, u"China"_s, u"Brazil"_s, u"USA"_s }, FeatureEnum::WordList_Country);
     wordLists->addWordList({ u"Dr"_s, u"Prof"_s }, FeatureEnum::WordList_Title);
     wordLists->addWordList({ u"PhD"_s, u"Jr"_s }, FeatureEnum::WordList_Title_After);
     wordLists->addWordList(
-        { u"University"_s, u"Institute"_s, u"Department"_s }, FeatureEnum::WordList_Cue_Insitution);
+        { u"University"_s, u"Institute"_s, u"Department"_s, u"Instituto"_s, u"Universidad"_s },
+        FeatureEnum::WordList_Cue_Insitution);
     finder.addDetector(std::move(wordLists));
     return finder;
 }
@@ -164,6 +171,51 @@ void TestAuthorLineParser::parse_data()
         << u"Plant Cell Reports, doi: 10.1007/s00299"_s << QStringList {};
     QTest::newRow("a surname that is a cue word stays")
         << u"John Vol, Anna Doi"_s << QStringList { u"John Vol"_s, u"Anna Doi"_s };
+    // Front matter around the names: running heads, acknowledgements, addresses
+    QTest::newRow("a running head's et al.") << u"Guo et al."_s << QStringList {};
+    QTest::newRow("et al. after names") << u"Wei Guo, Jane Doe et al."_s << QStringList {};
+    QTest::newRow("an acknowledgement naming people")
+        << u"We thank Prof. Jan van der Berg and Jane Doe for discussions. This work was"_s
+        << QStringList {};
+    QTest::newRow("a funding sentence")
+        << u"This work was supported by the DFG SFB-1294 and"_s << QStringList {};
+    QTest::newRow("the words before an institution's cue word name it")
+        << u"King Abdullah University of Science and Technology"_s << QStringList {};
+    QTest::newRow("a city of capitalised words after an institution")
+        << u"Instituto de Astrof\u00EDsica, La Laguna, Tenerife, Brazil"_s << QStringList {};
+    QTest::newRow("a city and region alone on a line before a country")
+        << u"San Crist\u00F3bal de La Laguna, Tenerife, Brazil"_s << QStringList {};
+    QTest::newRow("a country that a name list shadows")
+        << u"La Laguna, Tenerife, Spain"_s << QStringList {};
+    QTest::newRow("a country of more than one word")
+        << u"Jane Doe, Delft University, Delft, The Netherlands"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("names go on after an address's country")
+        << u"Jane Doe, Instituto de F\u00EDsica, Porto Alegre, Brazil, and John Smith, University "
+           u"of "
+           "Oxford, UK"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
+    QTest::newRow("a footnote's address")
+        << u"J. Doe is with the Instituto de F\u00EDsica, Porto Alegre, Brazil (e-mail: j@x.org)."_s
+        << QStringList {};
+    QTest::newRow("an address broken after its institution's cue word")
+        << u"de F\u00EDsica Te\u00F3rica, La Laguna, Tenerife, Spain (e-mail: j@x.org)."_s
+        << QStringList {};
+    QTest::newRow("a label before the names")
+        << u"Authors' addresses: Jane Doe, University of Oxford, UK"_s
+        << QStringList { u"Jane Doe"_s };
+    // Family names of two words
+    QTest::newRow("two given names and a family name of two words")
+        << u"Jos\u00E9 Luis Rodr\u00EDguez Zapatero, Jane Doe"_s
+        << QStringList { u"Jos\u00E9 Luis Rodr\u00EDguez Zapatero"_s, u"Jane Doe"_s };
+    QTest::newRow("a family name of two words alone on a line")
+        << u"Francisco Javier G\u00F3mez P\u00E9rez"_s
+        << QStringList { u"Francisco Javier G\u00F3mez P\u00E9rez"_s };
+    QTest::newRow("four words between separators are two names when the third is a given name")
+        << u"Wei Zhang, John Smith Jane Doe"_s
+        << QStringList { u"Wei Zhang"_s, u"John Smith"_s, u"Jane Doe"_s };
+    QTest::newRow("particles of Arabic names")
+        << u"Rachid El Fassi, Karim Abd El Aziz and Mohamed Ben Ali"_s
+        << QStringList { u"Rachid El Fassi"_s, u"Karim Abd El Aziz"_s, u"Mohamed Ben Ali"_s };
     QTest::newRow("empty line") << QString() << QStringList {};
 }
 

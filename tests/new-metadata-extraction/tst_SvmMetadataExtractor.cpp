@@ -730,6 +730,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"W N P\u00F5der"_s, u"Maarja Johnson"_s,
                u"Dmitri N Thorsteinsd\u00F3ttir"_s, u"Aino Beauch\u00EAne"_s };
+    QTest::newRow("names grouped by affiliation in the text's size are read")
+        << u"<size 18>Deep learning\n<size 10>Anna Li and Pablo Moreno\nTsinghua University, "
+           "Beijing, China\nThomas Kim and Ngozi Wu\nKing Abdullah University, Thuwal, Saudi "
+           "Arabia"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s, u"Thomas Kim"_s, u"Ngozi Wu"_s };
+    QTest::newRow("a name of four words broken after its given names is read across the break")
+        << u"<size 18>Deep learning\n<size 12>Wei Conti, Fellow, IEEE, and Jos\u00E9 Luis\n"
+           "Rodr\u00EDguez Zapatero, Life Fellow, IEEE"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Wei Conti"_s, u"Jos\u00E9 Luis Rodr\u00EDguez Zapatero"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};

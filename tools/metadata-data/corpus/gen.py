@@ -83,6 +83,8 @@ class Paper:
             self.layout = r.choice(HELDOUT4_LAYOUTS)
         elif test == "classes-heldout":
             self.layout = r.choice(CLASS_LAYOUTS)
+        elif test in AUTHOR_SETS:
+            self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
             self.layout = r.choice(TRAIN_LAYOUTS + (TEST_ONLY_LAYOUTS * 2 if test else []))
         self.journal, self.journal_short = r.choice(journals)
@@ -2398,6 +2400,324 @@ def class_quantum(p):
     return doc, {"class": "quantumarticle", "columns": 1, "cover": False}
 
 
+# -- author blocks as real papers print them ------------------------------------------------------
+# The author sets ("authors", tuned on, and "authors-heldout", never tuned on) put the front
+# matter of real classes under strain: family names of two words and names with particles,
+# one to eight authors, lines of names broken before "and", author blocks side by side,
+# affiliation lines between lines of names, memberships after names, addresses and
+# acknowledgements that name places and institutions with capitalised words, running heads
+# with "et al.". Each set has names, institutions and places of its own.
+AUTHOR_SETS = ("authors", "authors-heldout")
+AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
+                  "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
+# (given names, family name) as the paper prints them.
+COMPOUND_NAMES = {
+    "authors": [
+        ("José Luis", "Rodríguez Zapatero"), ("María", "García Márquez"), ("Pieter", "van der Berg"),
+        ("Juan", "de la Cruz"), ("Ana", "dos Santos"), ("Youssef", "El Amrani"), ("Mohamed", "Ben Ali"),
+        ("Luis", "Fernández de Córdoba"), ("Carmen", "López Ortega"), ("Jan", "de Boer"),
+        ("Marta", "Sánchez Gil"), ("Hans", "van den Broek"), ("Paulo", "da Costa"), ("Rachid", "El Fassi"),
+        ("Ines", "Ben Salem"), ("Pablo", "Martín Moreno"), ("Laura", "de la Fuente"), ("Karim", "Abd El Aziz"),
+        ("Francisco Javier", "Gómez Pérez"), ("Luc", "Van Gool"), ("Erik", "ter Haar"), ("Mariana", "dos Anjos"),
+    ],
+    "authors-heldout": [
+        ("Juan Carlos", "Martínez Villalba"), ("Lucía", "Herrera Soto"), ("Joost", "van der Meer"),
+        ("Miguel", "de las Heras"), ("Rita", "das Neves"), ("Karim", "El Idrissi"), ("Sami", "Ben Youssef"),
+        ("Ana Isabel", "Ruiz de Gopegui"), ("Antonio", "Pérez Lorenzo"), ("Willem", "de Wit"),
+        ("Elena", "Castro Díaz"), ("Koen", "van der Linden"), ("Tiago", "de Oliveira"),
+        ("Hassan", "El Mansouri"), ("Amira", "Ben Hamida"), ("Sergio", "Navarro Prieto"),
+        ("Pilar", "de la Torre"), ("Omar", "Abu Zaid"), ("María José", "Blanco Iglesias"),
+        ("Dirk", "Van Hecke"), ("Bram", "ter Steege"), ("Felipe", "dos Reis Pinto"),
+    ],
+}
+PLAIN_NAMES = {
+    "authors": (["Wei", "Jing", "Hiroshi", "Anna", "Thomas", "Priya", "Olga", "Kwame", "Sofia", "Daniel",
+                 "Yuki", "Fatima", "Lars", "Chiara", "Mehmet", "Ngozi"],
+                ["Guo", "Li", "Zhang", "Tanaka", "Schmidt", "Iyer", "Petrova", "Mensah", "Rossi", "Weber",
+                 "Sato", "Haddad", "Nilsson", "Conti", "Öztürk", "Okeke", "Wu", "Kim"]),
+    "authors-heldout": (["Xin", "Mei", "Kenji", "Eva", "Martin", "Ravi", "Irina", "Kofi", "Giulia", "Jonas",
+                         "Aiko", "Layla", "Nils", "Paola", "Emre", "Chidi"],
+                        ["Feng", "Zhou", "Mori", "Hartmann", "Keller", "Menon", "Volkova", "Boateng", "Greco",
+                         "Lang", "Ito", "Nasser", "Berg", "Ferraro", "Kaya", "Eze", "Hu", "Lee"]),
+}
+# Institutions and places whose names are capitalised words, as affiliations, addresses and
+# acknowledgements print them.
+AUTHOR_AFFILIATIONS = {
+    "authors": [
+        ("Universidad de La Laguna", "San Cristóbal de La Laguna, Spain"),
+        ("King Abdullah University of Science and Technology", "Thuwal, Saudi Arabia"),
+        ("Instituto de Astrofísica de Canarias", "La Laguna, Tenerife, Spain"),
+        ("Universidade de São Paulo", "São Paulo, Brazil"),
+        ("Delft University of Technology", "Delft, The Netherlands"),
+        ("Université Mohammed V", "Rabat, Morocco"),
+        ("Max Planck Institute for Intelligent Systems", "Tübingen, Germany"),
+        ("Tsinghua University", "Beijing, China"),
+        ("Universidad Politécnica de Madrid", "Madrid, Spain"),
+        ("École Normale Supérieure", "Paris, France"),
+    ],
+    "authors-heldout": [
+        ("Universidad de Las Palmas de Gran Canaria", "Las Palmas, Spain"),
+        ("King Fahd University of Petroleum and Minerals", "Dhahran, Saudi Arabia"),
+        ("Instituto de Física Teórica", "Cantoblanco, Madrid, Spain"),
+        ("Universidade Federal do Rio de Janeiro", "Rio de Janeiro, Brazil"),
+        ("Eindhoven University of Technology", "Eindhoven, The Netherlands"),
+        ("Université de Tunis El Manar", "Tunis, Tunisia"),
+        ("Helmholtz-Zentrum Dresden-Rossendorf", "Dresden, Germany"),
+        ("Zhejiang University", "Hangzhou, China"),
+        ("Universidad de Santiago de Compostela", "Santiago de Compostela, Spain"),
+        ("Sorbonne Université", "Paris, France"),
+    ],
+}
+AUTHOR_FUNDERS = {
+    "authors": ["the Deutsche Forschungsgemeinschaft (DFG) through SFB-1294", "the DFG SFB-1283 and the Max Planck Society",
+                "King Abdullah University of Science and Technology (KAUST)", "the Agencia Estatal de Investigación of Spain",
+                "the National Natural Science Foundation of China"],
+    "authors-heldout": ["the Deutsche Forschungsgemeinschaft (DFG) under TRR 181", "the European Research Council (ERC)",
+                        "King Fahd University of Petroleum and Minerals", "the Fundação de Amparo à Pesquisa do Estado de São Paulo",
+                        "the Netherlands Organisation for Scientific Research (NWO)"],
+}
+
+
+def author_set_names(p, set_name, a):
+    """One to eight authors, about half of them with a family name of two words or particles,
+    some printed with initials; affiliations drawn from three."""
+    n = a.choice([1, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 7, 8])
+    compound = COMPOUND_NAMES[set_name]
+    given, surnames = PLAIN_NAMES[set_name]
+    initials = a.random() < 0.2
+    authors = []
+    seen = set()
+    while len(authors) < n:
+        if a.random() < 0.5:
+            g, s = a.choice(compound)
+        else:
+            g, s = a.choice(given), a.choice(surnames)
+        if s in seen:
+            continue
+        seen.add(s)
+        if initials:
+            g = " ".join(w[0] + "." for w in g.split())
+        authors.append({"given": g, "surname": s, "affiliations": sorted(a.sample(range(3), a.randint(1, 2)))})
+    return authors
+
+
+def author_set_affiliations(p):
+    r = random.Random(p.title + "/author-affiliations")
+    return r.sample(AUTHOR_AFFILIATIONS[p.author_set], 3)
+
+
+def acknowledgements(p, f):
+    """An acknowledgement that thanks people by name and funders with capitalised words."""
+    thanked = " and ".join(f.choice(["Dr.~", "Prof.~", ""]) + tex(g + " " + s)
+                           for g, s in f.sample(COMPOUND_NAMES[p.author_set], 2))
+    return ("\\section*{Acknowledgements}\nWe thank " + thanked + " for discussions. This work was supported by "
+            + tex(f.choice(AUTHOR_FUNDERS[p.author_set])) + " and by the "
+            + tex(f.choice(AUTHOR_AFFILIATIONS[p.author_set])[0]) + ".\n\n")
+
+
+def prepare_author_paper(p):
+    """A class paper's reference list and floats, a short body so that the acknowledgements and
+    the addresses at the end stand on the first two pages."""
+    f = prepare_class_paper(p)
+    p.body_paragraphs = f.randint(1, 3)
+    if f.random() < 0.6:
+        p.references = acknowledgements(p, f) + p.references
+    return f
+
+
+def author_amsart(p):
+    f = prepare_author_paper(p)
+    r = p.rng
+    affs = author_set_affiliations(p)
+    auth = []
+    for a in p.authors:
+        inst, city = affs[a["affiliations"][0]]
+        auth.append("\\author{" + tex(p.name(a)) + "}\n\\address{" + tex(inst) + ", " + tex(city)
+                    + "}\n\\email{" + tex(p.email(a)) + "}")
+    doc = ["\\documentclass[" + r.choice(["10pt", "11pt", "12pt"]) + "]{amsart}", preamble_common(p),
+           hyperref_lines(p), "\\begin{document}",
+           "\\title{" + tex(p.title) + "}", "\n".join(auth),
+           ("\\thanks{" + p.funding + "}") if p.funding else "",
+           "\\date{" + p.dates_line() + "}", "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\maketitle", p.body(), "\\end{document}"]
+    return doc, {"class": "amsart", "columns": 1, "cover": False}
+
+
+def author_acmart(p, conference):
+    f = prepare_author_paper(p)
+    affs = author_set_affiliations(p)
+    auth = []
+    # Authors of one institution may share its block.
+    for a in p.authors:
+        inst, city = affs[a["affiliations"][0]]
+        parts = city.split(", ")
+        auth.append("\\author{" + tex(p.name(a)) + "}\n\\affiliation{\\institution{" + tex(inst)
+                    + "}\\city{" + tex(parts[0]) + "}\\country{" + tex(parts[-1]) + "}}\n"
+                    + ("\\email{" + tex(p.email(a)) + "}" if f.random() < 0.7 else ""))
+    t = p.pdf_title()
+    if conference:
+        p.journal = "Proceedings of the ACM Conference on " + f.choice(["Knowledge Discovery and Data Mining",
+                                                                      "Human Factors in Computing Systems"])
+        p.journal_short = ""
+        head = ["\\documentclass[sigconf]{acmart}",
+                "\\acmConference[" + ("KDD" if "Knowledge" in p.journal else "CHI") + " '" + str(p.year % 100)
+                + "]{" + tex(p.journal) + "}{" + MONTHS[p.month] + " " + str(f.randint(1, 28)) + ", "
+                + str(p.year) + "}{" + tex(f.choice(["Lisbon, Portugal", "Seoul, Korea", "Toronto, Canada"])) + "}",
+                "\\acmBooktitle{" + tex(p.journal) + "}", "\\acmPrice{15.00}", "\\acmISBN{978-1-4503-"
+                + str(f.randint(1000, 9999)) + "-" + str(f.randint(0, 9)) + "}"]
+    else:
+        fmt, code = f.choice(ACM_JOURNALS)
+        p.journal, p.journal_short = ACM_JOURNAL_NAMES[code]
+        head = ["\\documentclass[" + fmt + "]{acmart}", "\\acmJournal{" + code + "}",
+                "\\acmVolume{" + str(p.volume) + "}\\acmNumber{" + str(p.issue) + "}\\acmArticle{"
+                + str(f.randint(1, 250)) + "}\\acmMonth{" + str(p.month + 1) + "}"]
+    doc = head + ["\\copyrightyear{" + str(p.year) + "}", "\\acmYear{" + str(p.year) + "}",
+                  ("\\acmDOI{" + tex(p.doi) + "}") if p.doi_printed else "\\acmDOI{}",
+                  "\\setcopyright{acmlicensed}", "\\usepackage[utf8]{inputenc}",
+                  ("\\hypersetup{pdftitle={" + tex(t) + "}}") if t else "",
+                  "\\begin{document}", "\\title{" + tex(p.title) + "}", "\n".join(auth),
+                  "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+                  "\\keywords{" + tex(", ".join(p.keywords)) + "}",
+                  "\\maketitle", p.body(), "\\end{document}"]
+    return doc, {"class": "acmart-" + ("sigconf" if conference else "journal"), "columns": 2 if conference else 1,
+                 "cover": False}
+
+
+def author_ieee(p):
+    f = prepare_author_paper(p)
+    # Two columns of the class's small type need more text for a second page.
+    p.body_paragraphs = f.randint(5, 8)
+    ieee_journal_name(p, f)
+    affs = author_set_affiliations(p)
+    names = []
+    for a in p.authors:
+        n = tex(p.name(a))
+        if f.random() < 0.7:
+            n += ",~\\IEEEmembership{" + f.choice(IEEE_MEMBERSHIPS) + "}"
+        names.append(n)
+    author = ", ".join(names[:-1]) + (", and " if len(names) > 2 else " and " if len(names) > 1 else "") + names[-1]
+    inst, city = affs[0]
+    author += ("\\thanks{" + tex(p.name(p.authors[0])) + " is with the " + tex(inst) + ", " + tex(city)
+               + " (e-mail: " + tex(p.email(p.authors[0])) + ").}")
+    if len(p.authors) > 1:
+        inst, city = affs[1]
+        author += ("\\thanks{" + ", ".join(tex(p.name(a)) for a in p.authors[1:]) + (" are" if len(p.authors) > 2 else " is")
+                   + " with the " + tex(inst) + ", " + tex(city) + ".}")
+    author += "\\thanks{Manuscript " + p.dates_line().lower() + ".}"
+    head = (tex(p.journal).upper() + ", VOL.~" + str(p.volume) + ", NO.~" + str(p.issue) + ", "
+            + MONTHS[p.month].upper() + " " + str(p.year))
+    doc = ["\\documentclass[journal]{IEEEtran}", preamble_common(p, font=False), hyperref_lines(p),
+           "\\begin{document}", "\\title{" + tex(p.display_title()) + "}", "\\author{" + author + "}",
+           "\\markboth{" + head + "}{" + tex(p.authors[0]['surname'])
+           + (" \\MakeLowercase{\\textit{et al.}}" if len(p.authors) > 1 else "") + ": " + tex(p.title.split(':')[0]) + "}",
+           "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\begin{IEEEkeywords}", tex(", ".join(p.keywords)), "\\end{IEEEkeywords}",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "IEEEtran", "columns": 2, "cover": False}
+
+
+def author_cas(p):
+    f = prepare_author_paper(p)
+    cls = f.choice(["cas-sc", "cas-dc"])
+    affs = author_set_affiliations(p)
+    used = sorted({x for a in p.authors for x in a["affiliations"]})
+    auth = []
+    for i, a in enumerate(p.authors):
+        s = "\\author[" + ",".join(str(x + 1) for x in a["affiliations"]) + "]{" + tex(p.name(a)) + "}"
+        if i == 0:
+            s += "\\cormark[1]\n\\ead{" + tex(p.email(a)) + "}"
+        auth.append(s)
+    addr = "\n".join("\\affiliation[" + str(x + 1) + "]{organization={" + tex(affs[x][0])
+                     + "}, city={" + tex(affs[x][1].split(', ')[0]) + "}, country={"
+                     + tex(affs[x][1].split(', ')[-1]) + "}}" for x in used)
+    doc = ["\\documentclass[a4paper,fleqn]{" + cls + "}", "\\usepackage[numbers]{natbib}",
+           preamble_common(p, font=False), hyperref_lines(p, loaded_by_class=True),
+           "\\shorttitle{" + tex(p.title.split(':')[0][:40]) + "}",
+           "\\shortauthors{" + tex(p.authors[0]['surname']) + (" et~al." if len(p.authors) > 1 else "") + "}",
+           "\\begin{document}", "\\let\\WriteBookmarks\\relax",
+           "\\title [mode = title]{" + tex(p.display_title()) + "}",
+           "\n".join(auth), addr, "\\cortext[1]{Corresponding author}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\begin{keywords}", tex(" \\sep ".join(p.keywords)).replace("\\textbackslash{}sep", "\\sep"),
+           "\\end{keywords}", "\\maketitle", p.body(), "\\end{document}"]
+    return doc, {"class": cls, "columns": 2 if cls == "cas-dc" else 1, "cover": False}
+
+
+def author_revtex(p):
+    """Grouped addresses: the authors of one affiliation, then its line, then the next group."""
+    f = prepare_author_paper(p)
+    r = p.rng
+    opts = ["aps", r.choice(["prb", "prl", "pre", "prd"]), r.choice(["reprint", "preprint"]), "groupedaddress"]
+    affs = author_set_affiliations(p)
+    # The class prints the authors of one set of affiliations together, in the order of each
+    # set's first author: the truth lists them as printed.
+    order = []
+    for a in p.authors:
+        if a["affiliations"] not in order:
+            order.append(a["affiliations"])
+    p.authors = sorted(p.authors, key=lambda a: order.index(a["affiliations"]))
+    auth = []
+    for a in p.authors:
+        s = "\\author{" + tex(p.name(a)) + "}\n"
+        if f.random() < 0.2:
+            s += "\\email{" + tex(p.email(a)) + "}\n"
+        for x in a["affiliations"]:
+            s += "\\affiliation{" + tex(affs[x][0]) + ", " + tex(affs[x][1]) + "}\n"
+        auth.append(s)
+    doc = ["\\documentclass[" + ",".join(opts) + "]{revtex4-2}", preamble_common(p, font=False),
+           hyperref_lines(p), "\\begin{document}",
+           "\\title{" + tex(p.display_title()) + "}", "".join(auth),
+           "\\date{" + p.dates_line() + "}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\maketitle", p.body(), "\\end{document}"]
+    return doc, {"class": "revtex4-2", "columns": 1 if "preprint" in opts else 2, "cover": False}
+
+
+def author_article(p, blocks):
+    """The standard class with blocks of name, institution and place side by side, or with
+    lines of names broken before "and" and affiliations in footnotes."""
+    f = prepare_author_paper(p)
+    r = p.rng
+    affs = author_set_affiliations(p)
+    if blocks:
+        parts = []
+        for a in p.authors:
+            inst, city = affs[a["affiliations"][0]]
+            parts.append("\\begin{tabular}[t]{c}" + tex(p.name(a)) + "\\\\ {\\small " + tex(inst) + "}\\\\ {\\small "
+                         + tex(city) + "}" + ("\\\\ {\\small\\ttfamily " + tex(p.email(a)) + "}" if f.random() < 0.5 else "")
+                         + "\\end{tabular}")
+        author = " \\and ".join(parts)
+    else:
+        names = [tex(p.name(a)) + "$^{" + ",".join(str(x + 1) for x in a["affiliations"]) + "}$" for a in p.authors]
+        # Lines of two or three names; the last name on a line of its own after "and".
+        per = f.choice([2, 3])
+        out = ""
+        for i, n in enumerate(names):
+            if i:
+                if i == len(names) - 1:
+                    if i % per == 0:
+                        out += f.choice([",\\\\ and " if len(names) > 2 else "\\\\ and ", " and\\\\ "])
+                    else:
+                        out += ", and " if len(names) > 2 else " and "
+                else:
+                    out += ",\\\\ " if i % per == 0 else ", "
+            out += n
+        used = sorted({x for a in p.authors for x in a["affiliations"]})
+        # A group never spans a line of the title block's table: each line sets its own size.
+        author = out + "\\\\[1ex] " + "\\\\ ".join(
+            f"\\small $^{{{x + 1}}}${tex(affs[x][0])}, {tex(affs[x][1])}" for x in used)
+    head = ("\\usepackage{fancyhdr}\\pagestyle{fancy}\\fancyhf{}\\fancyhead[L]{\\footnotesize "
+            + tex(p.authors[0]['surname']) + (" et al." if len(p.authors) > 1 else "") + "}\\fancyhead[R]{\\footnotesize "
+            + tex(p.journal) + "}\\fancyfoot[C]{\\thepage}\\setlength{\\headheight}{14pt}")
+    doc = ["\\documentclass[" + r.choice(["10pt", "11pt"]) + "," + r.choice(["onecolumn", "twocolumn"]) + "]{article}",
+           "\\usepackage[margin=2cm]{geometry}", preamble_common(p), head, hyperref_lines(p),
+           "\\begin{document}", "\\title{" + tex(p.display_title()) + "}", "\\author{" + author + "}",
+           "\\date{" + p.citation_line().replace("\\\\", ",") + "}", "\\maketitle", "\\thispagestyle{fancy}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}", p.body(), "\\end{document}"]
+    return doc, {"class": "article", "columns": 1, "cover": False}
+
+
 LAYOUTS = {
     "article": layout_article, "custom": layout_custom, "revtex": layout_revtex,
     "ieee": layout_ieee, "elsarticle": layout_elsarticle, "llncs": layout_llncs,
@@ -2423,6 +2743,11 @@ LAYOUTS = {
     "class-ieee-journal": lambda p: class_ieee(p, False), "class-ieee-conf": lambda p: class_ieee(p, True),
     "class-acmart-journal": class_acmart_journal, "class-mnras": class_mnras, "class-llncs": class_llncs,
     "class-aastex": class_aastex, "class-elsarticle": class_elsarticle, "class-quantum": class_quantum,
+    "authors-amsart": author_amsart, "authors-acmart-conf": lambda p: author_acmart(p, True),
+    "authors-acmart-journal": lambda p: author_acmart(p, False), "authors-ieee-journal": author_ieee,
+    "authors-cas": author_cas, "authors-revtex": author_revtex,
+    "authors-article-blocks": lambda p: author_article(p, True),
+    "authors-article-lines": lambda p: author_article(p, False),
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -2499,8 +2824,13 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
     rng = random.Random(f"{seed}/{index}/{attempt}")
     # The held-out set draws its names and words from the test pools and its layouts from a
     # list of its own.
-    kind = set_name if set_name.startswith("heldout") or set_name == "classes-heldout" else set_name == "test"
+    kind = (set_name if set_name.startswith("heldout") or set_name in ("classes-heldout",) + AUTHOR_SETS
+            else set_name == "test")
     p = Paper(rng, kind, journals)
+    if set_name in AUTHOR_SETS:
+        # The names are drawn with random numbers of their own.
+        p.author_set = set_name
+        p.authors = author_set_names(p, set_name, random.Random(f"{seed}/{index}/{attempt}/authors"))
     if set_name in ("train", "test"):
         # A share of the papers is typeset with a real class as it prints itself; drawn with
         # random numbers of their own, so the other papers stay as they were.
@@ -2661,7 +2991,7 @@ def make_one(args):
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--set", choices=["train", "test", "heldout", "heldout2", "heldout3", "heldout4",
-                                      "classes-heldout"], required=True)
+                                      "classes-heldout"] + list(AUTHOR_SETS), required=True)
     ap.add_argument("--count", type=int, required=True)
     ap.add_argument("--first", type=int, default=1, help="index of the first paper")
     ap.add_argument("--seed", required=True)
