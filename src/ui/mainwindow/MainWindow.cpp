@@ -860,8 +860,10 @@ void MainWindow::setupDataStore()
             Locations::dataLocation(), u"online"_s, m_account.databaseKey());
     }
     m_ui->actionSignOut->setText(tr("Sign Out (%1)").arg(m_account.email()));
-    // Without an account there is nobody to sign out.
+    // Without an account there is nobody to sign out, and the user who chose to work without
+    // one is asked to sign in only from here.
     m_ui->actionSignOut->setVisible(!m_account.email().isEmpty());
+    m_ui->actionSignIn->setVisible(m_account.email().isEmpty());
     openRemoteDataStore(m_account);
 }
 
