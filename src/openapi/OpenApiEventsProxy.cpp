@@ -4,6 +4,7 @@
 #include "OAuth2Authentication.h"
 
 #include <openapi/OApiEventList.h>
+#include <shared/OAuth2Session.h>
 #include <shared/Platform.h>
 
 #include <QCoreApplication>
@@ -49,6 +50,12 @@ void OpenApiEventsProxy::sendEvents(const QList<Event> &events)
 {
     if (m_request->isRunning())
         return;
+    // Without an account nobody is signed in to send them for: they stay unsent in the library.
+    const OAuth2Session *signedIn = session();
+    if (!signedIn || (signedIn->accessToken().isEmpty() && signedIn->refreshToken().isEmpty())) {
+        Q_EMIT eventsSendFailed();
+        return;
+    }
     m_lastSequenceNumber = 0;
     OApiEventList batch;
     const qsizetype count = qMin<qsizetype>(events.size(), MaxEventsPerRequest);

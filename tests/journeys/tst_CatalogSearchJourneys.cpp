@@ -83,7 +83,8 @@ void TestCatalogSearchJourneys::withoutTheServiceASearchEndsInItsNotice()
     NotificationBar *bar = window->form()->libraryNotificationBar;
     QTRY_VERIFY_WITH_TIMEOUT(bar->currentNotification()
             && bar->currentNotification()->text()
-                == u"There was an error during the search, please try again."_s,
+                == u"Literature Search needs a connection to the Quillery web service, which "
+                   "cannot be reached. Check your connection, then search again."_s,
         30000);
     QVERIFY(bar->isVisible());
     QVERIFY(program.table()->isVisible());

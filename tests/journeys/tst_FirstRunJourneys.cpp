@@ -18,9 +18,11 @@
 #include <QLabel>
 #include <QNetworkProxy>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <memory>
@@ -98,6 +100,29 @@ QDialog *shownWizard()
             return qobject_cast<QDialog *>(window);
     }
     return nullptr;
+}
+
+// The display's own picture of a shown window, saved into the build folder: what the toolkit
+// paints but the display leaves black is black here. True when the picture was saved and at
+// most a third of it is near black.
+bool screenPicture(QWidget *shown, const QString &fileName)
+{
+    QTest::qWait(300);
+    QScreen *screen = shown->screen();
+    const QRect area = shown->frameGeometry();
+    const QImage image
+        = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    if (image.isNull() || !image.save(QCoreApplication::applicationDirPath() + u"/"_s + fileName))
+        return false;
+    qsizetype dark = 0;
+    qsizetype all = 0;
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2, ++all) {
+            if (qGray(image.pixel(x, y)) < 40)
+                ++dark;
+        }
+    }
+    return dark * 3 <= all;
 }
 
 QDialog *waitForWizard()
@@ -272,6 +297,7 @@ void TestFirstRunJourneys::init()
              Settings::QuilleryWeb_OAuth2AccessToken, Settings::QuilleryWeb_OAuth2RefreshToken,
              Settings::General_FirstRun, Settings::General_ShowQuickstart })
         settings->remove(key);
+    settings->store()->remove(u"General/signInDeclined"_s);
     QVERIFY(settings->value(Settings::QuilleryWeb_PasswordHash).toString().isEmpty());
     InMemoryOAuth2Session *session = Singleton<InMemoryOAuth2Session>::instance();
     session->setAccessToken(QString());
@@ -343,6 +369,47 @@ void TestFirstRunJourneys::withoutTheServiceSkipOpensTheLibrary()
     QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
     QCOMPARE(program.table()->model()->rowCount(), 0);
     QVERIFY(screenshot(window, u"first-run-offline-window.png"_s));
+
+    // The second and third starts: the user chose to work without an account, and the wizard
+    // stays away. Menus and dialogs paint on the display as on the first start.
+    Ui_MainWindow *form = program.form();
+    for (const int start : { 2, 3 }) {
+        program.quit();
+        QVERIFY2(program.start(), qPrintable(u"start %1"_s.arg(start)));
+        window = program.window();
+        form = program.form();
+        QVERIFY(!shownWizard());
+        QVERIFY(window->account().email().isEmpty());
+        QVERIFY(openMenu(window, form->menuFile));
+        QVERIFY(form->actionSignIn->isVisible());
+        QVERIFY(!form->actionSignOut->isVisible());
+        QVERIFY(screenPicture(form->menuFile, u"first-run-start-%1-file-menu.png"_s.arg(start)));
+        form->menuFile->close();
+    }
+    bool dialogPainted = false;
+    QTimer watch;
+    watch.setInterval(50);
+    connect(&watch, &QTimer::timeout, &watch, [&watch, &dialogPainted] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible())
+            return;
+        watch.stop();
+        dialogPainted = screenPicture(dialog, u"first-run-start-3-options.png"_s);
+        dialog->close();
+    });
+    watch.start();
+    QVERIFY(chooseMenuEntry(window, form->menuSettings, form->actionOptions));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(dialogPainted);
+
+    // Asked for from the menu, the wizard comes back; closing it leaves the window as it was.
+    QVERIFY(chooseMenuEntry(window, form->menuFile, form->actionSignIn));
+    wizard = waitForWizard();
+    QVERIFY(wizard);
+    QTest::keyClick(wizard, Qt::Key_Escape);
+    QTRY_VERIFY(!shownWizard());
+    QVERIFY(window->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Against the service's stand-in: the user signs in, imports two PDFs of a folder, chooses one

@@ -23,12 +23,14 @@ class TestTipsJourneys : public Journey::Test
 private Q_SLOTS:
     void initTestCase();
     void tourOnceThenAgainAfterReset();
+    void firstRunTourLeadsFromTheGuideToTheLibrary();
     void testSheetOfTheShippedTour();
 
 private:
     // The shown bubble of the window, once it shows over its target; null when none shows.
     static SpeechBubbleWidget *shownBubble(MainWindow *window, int wait = 10000);
-    // Clicks "Next" on every bubble of the tour; false when a bubble is missing or off its target.
+    // Clicks "Next" on every bubble of the tour from the shown one; false when a bubble is missing
+    // or off its target.
     static bool followTourToTheEnd(MainWindow *window);
 
     QTemporaryDir m_home;
@@ -56,7 +58,7 @@ bool TestTipsJourneys::followTourToTheEnd(MainWindow *window)
     if (!manager->currentScenario())
         return false;
     const int steps = manager->currentScenario()->steps();
-    for (int step = 0; step < steps; ++step) {
+    for (int step = std::max(manager->currentBubbleIndex(), 0); step < steps; ++step) {
         SpeechBubbleWidget *bubble = shownBubble(window);
         if (!bubble || manager->currentBubbleIndex() != step) {
             qWarning() << "no bubble at step" << step;
@@ -130,6 +132,35 @@ void TestTipsJourneys::tourOnceThenAgainAfterReset()
     QVERIFY(bubble);
     QCOMPARE(window->speechBubblesManager()->currentBubbleIndex(), 0);
     QCOMPARE(bubble->targetWidget(), program.form()->foldersView);
+    QVERIFY(followTourToTheEnd(window));
+}
+
+// A new user's first window opens on the welcome guide, a web page beside the collections: the
+// tour goes on from there to the library, with Add Files in reach, and to its last bubble.
+void TestTipsJourneys::firstRunTourLeadsFromTheGuideToTheLibrary()
+{
+    useDataDirectory(m_home.filePath(u"first-run"_s));
+    Settings *settings = Settings::global();
+    settings->setValue(Settings::General_FirstRun, true);
+    settings->remove(Settings::General_ShowQuickstart);
+    const auto restore = qScopeGuard([settings] {
+        settings->setValue(Settings::General_FirstRun, false);
+        settings->setValue(Settings::General_ShowQuickstart, false);
+    });
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    SpeechBubblesManager *manager = window->speechBubblesManager();
+    QVERIFY(shownBubble(window));
+    QTRY_VERIFY(window->viewMode() != MainWindow::LibraryMode);
+
+    QTest::mouseClick(shownBubble(window)->leftButton(), Qt::LeftButton);
+    SpeechBubbleWidget *addFiles = shownBubble(window);
+    QVERIFY(addFiles);
+    QTRY_COMPARE(manager->currentBubbleIndex(), 1);
+    QVERIFY(addFiles->targetWidget());
+    QTRY_VERIFY(addFiles->targetWidget()->isEnabled());
+    QCOMPARE(window->viewMode(), MainWindow::LibraryMode);
     QVERIFY(followTourToTheEnd(window));
 }
 

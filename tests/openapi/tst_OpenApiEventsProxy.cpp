@@ -48,6 +48,7 @@ private Q_SLOTS:
     void batches_data();
     void batches();
     void secondBatchWhileOneIsUnderWayIsDropped();
+    void withoutAnAccountNothingGoesOut();
     void eventRecord();
     void installedFactoryMakesThisProxy();
 
@@ -141,6 +142,21 @@ void TestOpenApiEventsProxy::secondBatchWhileOneIsUnderWayIsDropped()
     proxy.sendEvents(numberedEvents(5));
     QVERIFY(succeeded.wait(5000));
     QCOMPARE(succeeded.last().first().value<quint64>(), quint64(5));
+}
+
+// Nobody signed in: the events are reported unsent, and kept so, without a request.
+void TestOpenApiEventsProxy::withoutAnAccountNothingGoesOut()
+{
+    m_service->answer("POST", u"/events/_batch/"_s, noContent());
+    InMemoryOAuth2Session nobody;
+    OpenApiEventsProxy proxy(&nobody, u"session-1"_s);
+    QSignalSpy succeeded(&proxy, &RemoteEventsProxy::eventsSendSucceeded);
+    QSignalSpy failed(&proxy, &RemoteEventsProxy::eventsSendFailed);
+    proxy.sendEvents(numberedEvents(3));
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(!proxy.isRequestRunning());
+    QCOMPARE(succeeded.size(), 0);
+    QVERIFY(m_service->apiRequests().isEmpty());
 }
 
 void TestOpenApiEventsProxy::eventRecord()

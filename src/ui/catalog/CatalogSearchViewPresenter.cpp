@@ -56,6 +56,36 @@ QString errorText(const ApiError &error)
     return text;
 }
 
+// No connection to the service could be made at all; an answer broken off is another failure.
+bool isUnreachable(const NetworkError &error)
+{
+    switch (error.error()) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return error.httpStatus() == 0;
+    default:
+        return false;
+    }
+}
+
+// A service that cannot be reached is said so, as the other pages of the service say it.
+QString failureText(const ApiError &error)
+{
+    if (isUnreachable(error.networkError())) {
+        return CatalogSearchViewPresenter::tr(
+            "Literature Search needs a connection to the Quillery web service, which cannot be "
+            "reached. Check your connection, then search again.");
+    }
+    return CatalogSearchViewPresenter::tr(
+        "There was an error during the search, please try again.");
+}
+
 } // namespace
 
 CatalogSearchViewPresenter::CatalogSearchViewPresenter(
@@ -398,7 +428,7 @@ void CatalogSearchViewPresenter::canonicalFailed(const ApiError &error)
             it.value() = 0;
     }
     acceptFoundDocuments();
-    showFailure(tr("There was an error during the search, please try again."));
+    showFailure(failureText(error));
 }
 
 void CatalogSearchViewPresenter::searchFailed(const ApiError &error)
@@ -409,7 +439,7 @@ void CatalogSearchViewPresenter::searchFailed(const ApiError &error)
     m_searchFailed = true;
     // The failure is the search's record; what was found before is shown again.
     acceptFoundDocuments(false);
-    showFailure(tr("There was an error during the search, please try again."));
+    showFailure(failureText(error));
 }
 
 void CatalogSearchViewPresenter::showFailure(const QString &message)

@@ -4,6 +4,7 @@
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/WidgetFactory.h>
 #include <ui/onboarding/OnBoardingDialog.h>
+#include <ui/onboarding/OnBoardingLoginStep.h>
 #include <ui/startup/SplashScreen.h>
 
 #include <data/store/ApplicationOAuth2.h>
@@ -120,9 +121,12 @@ bool StartupManager::isSafeToOpen() const
 
 bool StartupManager::isOnBoardingNeeded() const
 {
-    if (Settings::global()->value(Settings::QuilleryWeb_PasswordHash).toString().isEmpty())
+    if (m_forceSignIn)
         return true;
-    return m_forceSignIn;
+    // A user who skipped the sign-in works without an account and is asked again only from
+    // the menu.
+    return Settings::global()->value(Settings::QuilleryWeb_PasswordHash).toString().isEmpty()
+        && !OnBoardingLoginStep::isSignInDeclined();
 }
 
 void StartupManager::createAndShowOnBoardingDialog(OnBoardingDialogFactory::Setup setup)

@@ -183,6 +183,17 @@ void runResets(const CommandLineOptions &options)
         CommandLineOptions::resetSpeechBubbles();
 }
 
+// The window writes that the first run is over when it closes. A run that ended without closing
+// it has been, though: the next start must not bring back the first run's guide and tips.
+void endFirstRunAfterUncleanExit(const CrashHandler &crashHandler)
+{
+    if (crashHandler.lastRunExitedCleanly()
+        || !Settings::global()->value(Settings::General_FirstRun).toBool())
+        return;
+    LOG_STANDARD << "the first run ended without closing its window: the first run is over";
+    Settings::global()->setValue(Settings::General_FirstRun, false);
+}
+
 void runCrashRecovery(const CrashHandler &crashHandler, CrashRecoveryDialog::RecoveryActions actions)
 {
     if (!crashHandler.lastRunExitedCleanly()
@@ -357,6 +368,7 @@ int main(int argc, char *argv[])
         if (FileDebugLog *log = applicationFileLog())
             log->setLogFilePath(u"stderr"_s);
     QCoreApplication::processEvents();
+    endFirstRunAfterUncleanExit(crashHandler);
     runCrashRecovery(crashHandler, options.recoveryActions());
     setupThreading();
     // Usage events go to the web service through its JSON API.

@@ -6,6 +6,7 @@
 #include <importExport/ImportFolderJob.h>
 #include <importExport/ImportJob.h>
 #include <importExport/ImportPlugin.h>
+#include <importExport/ImportPluginRegistry.h>
 #include <ui/dialogs/FolderImportDialog.h>
 
 #include <shared/DebugLog.h>
@@ -121,8 +122,20 @@ QList<ImportJob *> ImportExportDialogProvider::showImportDialog(
     const QString filters = entries.join(u";;"_s);
     const QString preselected = m_manager->importNameFilterByFormat(format);
 
+    // Chosen from the Import menu, a reference list's dialog is titled after its format.
+    QString title = tr("Add Files");
+    const ImportPluginRegistry *registry = m_manager->pluginRegistry();
+    const QList<ImportPlugin *> plugins
+        = registry ? registry->importPlugins() : QList<ImportPlugin *>();
+    for (const ImportPlugin *plugin : plugins) {
+        if (!format.isEmpty() && plugin->formatName() == format
+            && plugin->type() == ImportPlugin::ReferenceFormat && !plugin->title().isEmpty()) {
+            title = tr("Import %1").arg(plugin->title());
+            break;
+        }
+    }
     const QStringList chosen = m_dialogs->openFiles(
-        parent, tr("Add Files"), Locations::lastDocumentsLocation(), filters, preselected);
+        parent, title, Locations::lastDocumentsLocation(), filters, preselected);
     m_selectedFiles.clear();
     for (const QString &path : chosen)
         m_selectedFiles.append(QDir::fromNativeSeparators(path));

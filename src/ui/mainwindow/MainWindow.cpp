@@ -866,8 +866,10 @@ void MainWindow::setupDataStore()
                          << "has not signed in yet";
     }
     m_ui->actionSignOut->setText(tr("Sign Out (%1)").arg(m_account.email()));
-    // Without an account there is nobody to sign out.
+    // Without an account there is nobody to sign out, and the user who chose to work without
+    // one is asked to sign in only from here.
     m_ui->actionSignOut->setVisible(!m_account.email().isEmpty());
+    m_ui->actionSignIn->setVisible(m_account.email().isEmpty());
     openRemoteDataStore(m_account);
     tellOfLibrariesKeptApart(m_account.databaseKey());
 }

@@ -61,6 +61,7 @@ void Ui_MainWindow::setupUi(QWidget *mainWindow)
     actionViewAsCitations = action(mainWindow, u"actionViewAsCitations"_s);
     actionViewAsCitations->setCheckable(true);
     actionSignOut = action(mainWindow, u"actionSignOut"_s);
+    actionSignIn = action(mainWindow, u"actionSignIn"_s);
     actionQuit = action(mainWindow, u"actionQuit"_s);
     actionExport = action(mainWindow, u"actionExport"_s);
     actionManualMerge = action(mainWindow, u"actionManualMerge"_s);
@@ -250,7 +251,7 @@ void Ui_MainWindow::setupUi(QWidget *mainWindow)
     menuFile->addSeparator();
     menuFile->addActions({ actionCloseViewerTab, actionViewerExport, actionViewerPrint });
     menuFile->addSeparator();
-    menuFile->addActions({ actionRenameDocumentFiles, actionSignOut, actionQuit });
+    menuFile->addActions({ actionRenameDocumentFiles, actionSignOut, actionSignIn, actionQuit });
     menuEdit->addActions({ actionCut, actionCopy, actionCopyAs, actionPaste });
     menuView->addActions({ actionViewAsTable, actionViewAsCitations });
     menuView->addSeparator();
@@ -285,6 +286,7 @@ void Ui_MainWindow::retranslateUi(QWidget *mainWindow)
         { actionViewAsTable, QT_TRANSLATE_NOOP("MainWindow", "Library as Table") },
         { actionViewAsCitations, QT_TRANSLATE_NOOP("MainWindow", "Library as Citations") },
         { actionSignOut, QT_TRANSLATE_NOOP("MainWindow", "Sign Out") },
+        { actionSignIn, QT_TRANSLATE_NOOP("MainWindow", "Sign In...") },
         { actionQuit, QT_TRANSLATE_NOOP("MainWindow", "Quit") },
         { actionExport, QT_TRANSLATE_NOOP("MainWindow", "Export...") },
         { actionManualMerge, QT_TRANSLATE_NOOP("MainWindow", "Merge Documents") },

@@ -80,6 +80,7 @@ struct Ui_MainWindow
     QAction *actionViewAsTable = nullptr;
     QAction *actionViewAsCitations = nullptr;
     QAction *actionSignOut = nullptr;
+    QAction *actionSignIn = nullptr;
     QAction *actionQuit = nullptr;
     QAction *actionExport = nullptr;
     QAction *actionManualMerge = nullptr;

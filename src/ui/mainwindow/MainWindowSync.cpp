@@ -64,6 +64,7 @@ void MainWindow::setupSyncAndNotices()
 {
     m_ui->notificationBar->setFlashingEnabled(true);
     connect(m_ui->actionSignOut, &QAction::triggered, this, &MainWindow::signOut);
+    connect(m_ui->actionSignIn, &QAction::triggered, this, &MainWindow::signInAndRestart);
     connect(m_ui->actionLogin, &QAction::triggered, this, &MainWindow::showAccountQuota);
     connect(m_folderItemDelegate, &FolderItemActionDelegate::showAccountQuota, this,
         &MainWindow::showAccountQuota);

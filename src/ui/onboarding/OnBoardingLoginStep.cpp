@@ -8,6 +8,7 @@
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
 #include <shared/GlobalSettings.h>
+#include <shared/SettingStore.h>
 #include <shared/Template.h>
 #include <ui/preferences/ProxySettingsDialog.h>
 
@@ -25,6 +26,7 @@ const QString downloadLink
 const QString registrationLink = u"https://%1/join/?trackingUrl=/join/formreg/client/onboarding"_s;
 const QString supportLink = u"https://%1/support/"_s;
 const QString connectionTestContext = u"onboarding-login-dialog"_s;
+const QString signInDeclinedKey = u"General/signInDeclined"_s;
 
 // The link on the host of the server setting, when it names one with "%1".
 QString setLinkServer(const QString &link)
@@ -134,8 +136,15 @@ void OnBoardingLoginStep::getExtraButtonLabel(QString &label) const
     label = tr("Register");
 }
 
+bool OnBoardingLoginStep::isSignInDeclined()
+{
+    return Settings::global()->store()->value(signInDeclinedKey, false).toBool();
+}
+
 bool OnBoardingLoginStep::skipButtonClicked()
 {
+    LOG_STANDARD << "sign-in skipped: the program starts without an account";
+    Settings::global()->store()->setValue(signInDeclinedKey, true);
     // A sign-in may hang on a silent network: Skip ends it, and an answer still on its way must
     // not save an account for a wizard that ended without one.
     if (m_validating && m_validator)
@@ -190,6 +199,7 @@ void OnBoardingLoginStep::submitted()
 void OnBoardingLoginStep::accountValid(const Account &account)
 {
     m_validating = false;
+    Settings::global()->store()->remove(signInDeclinedKey);
     setCanContinue(true);
     setCanPressExtraButton(true);
     m_account = account;

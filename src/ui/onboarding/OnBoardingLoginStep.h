@@ -27,6 +27,10 @@ public:
     Account currentAccount() const;
     LoginWidget *loginWidget() const { return m_loginWidget.data(); }
 
+    // Whether the user's last answer to the wizard was Skip: the program then starts without
+    // it until the user asks to sign in. A sign-in forgets the answer.
+    static bool isSignInDeclined();
+
     void getNextButtonLabel(QString &label) const override;
     bool usesExtraButton() const override;
     void getExtraButtonLabel(QString &label) const override;

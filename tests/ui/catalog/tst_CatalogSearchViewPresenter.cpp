@@ -308,19 +308,26 @@ void TestCatalogSearchViewPresenter::detailsAreFetchedInBatchesOfTwentyFive()
 void TestCatalogSearchViewPresenter::failuresEndTheBusyStateAndTellTheUser_data()
 {
     QTest::addColumn<bool>("inDetails");
-    QTest::newRow("search") << false;
-    QTest::newRow("details") << true;
+    QTest::addColumn<bool>("unreachable");
+    QTest::newRow("search") << false << false;
+    QTest::newRow("details") << true << false;
+    QTest::newRow("search, service unreachable") << false << true;
+    QTest::newRow("details, service unreachable") << true << true;
 }
 
 void TestCatalogSearchViewPresenter::failuresEndTheBusyStateAndTellTheUser()
 {
     QFETCH(bool, inDetails);
+    QFETCH(bool, unreachable);
     m_answered.clear();
     QSignalSpy busyEnded(m_presenter.get(), &CustomDocumentsViewPresenter::endBusy);
     search(u"q"_s);
     QVERIFY(m_presenter->specialRowDelegate()->isThrobberShown());
-    const ApiError error(NetworkError(QNetworkReply::InternalServerError, 500, u"Internal"_s),
-        ApiError::SERVERERROR, u"boom"_s);
+    const ApiError error = unreachable
+        ? ApiError(NetworkError(QNetworkReply::ConnectionRefusedError, 0, u"refused"_s),
+            ApiError::UNKNOWN, u"refused"_s)
+        : ApiError(NetworkError(QNetworkReply::InternalServerError, 500, u"Internal"_s),
+            ApiError::SERVERERROR, u"boom"_s);
     if (inDetails) {
         answerSearch(page(0, 3, 3));
         Q_EMIT m_presenter->documentRequest()->documentsFailed(error);
@@ -329,10 +336,13 @@ void TestCatalogSearchViewPresenter::failuresEndTheBusyStateAndTellTheUser()
     }
     QVERIFY(!busyEnded.isEmpty());
     QVERIFY(!m_presenter->specialRowDelegate()->isThrobberShown());
-    QCOMPARE(notice(), u"There was an error during the search, please try again."_s);
+    QCOMPARE(notice(),
+        unreachable ? u"Literature Search needs a connection to the Quillery web service, which "
+                      "cannot be reached. Check your connection, then search again."_s
+                    : u"There was an error during the search, please try again."_s);
     QVERIFY(m_window->bar.isVisible());
     QCOMPARE(m_window->bar.autoDismissDelay(), -1);
-    if (!inDetails) {
+    if (!inDetails && !unreachable) {
         const QList<Event> executed = m_events.ofType(Event::CatalogSearchExecuted);
         QCOMPARE(executed.size(), 1);
         QCOMPARE(attribute(executed.first(), Event::ErrorMessage).toString(),

@@ -126,6 +126,7 @@ private Q_SLOTS:
     void secondStartWithOnlyALinkNeedsNoWindowSystem();
     void failedHandOverWithoutWindowSystemSaysSo();
     void crashBesideAWebPageLeavesADumpAndTheRecoveryOffer();
+    void firstRunEndedByACrashKeepsTheFinishedTourAway();
 };
 
 void TestProgram::helpEndsWithStatusZero()
@@ -262,6 +263,28 @@ void TestProgram::crashBesideAWebPageLeavesADumpAndTheRecoveryOffer()
     QTRY_VERIFY_WITH_TIMEOUT(sandbox.log().contains("offering crash recovery"), 60000);
     next.kill();
     QVERIFY(next.waitForFinished(30000));
+}
+
+// A first run that crashed after the user went through the tips: the next start is no first run,
+// and the tour it finished stays finished.
+void TestProgram::firstRunEndedByACrashKeepsTheFinishedTourAway()
+{
+    Sandbox sandbox;
+    const QString settingsFile
+        = sandbox.home.path() + u"/config/Quillery Ltd./Quillery Desktop.conf"_s;
+    {
+        QSettings settings(settingsFile, QSettings::IniFormat);
+        settings.setValue(u"firstRun"_s, true);
+        settings.setValue(u"SpeechBubbles/scenariosStatus"_s, u"welcome:Completed"_s);
+        settings.setValue(u"CrashReport/lastRunExitedCleanly"_s, false);
+        // Another version's crash: no recovery dialog waits for an answer.
+        settings.setValue(u"CrashReport/lastRunVersion"_s, u"0.0.1"_s);
+    }
+    QCOMPARE(run(sandbox, { u"--quit"_s }), 0);
+    QSettings settings(settingsFile, QSettings::IniFormat);
+    QCOMPARE(settings.value(u"SpeechBubbles/scenariosStatus"_s).toString(), u"welcome:Completed"_s);
+    QCOMPARE(settings.value(u"firstRun"_s).toBool(), false);
+    QVERIFY(sandbox.log().contains("the first run is over"));
 }
 
 QTEST_GUILESS_MAIN(TestProgram)

@@ -34,11 +34,13 @@ public:
     QStringList asked;
     QStringList filters;
     QString preselectedFilter;
+    QString title;
 
-    QStringList openFiles(QWidget *, const QString &, const QString &, const QString &filterList,
-        const QString &selectedFilter) override
+    QStringList openFiles(QWidget *, const QString &caption, const QString &,
+        const QString &filterList, const QString &selectedFilter) override
     {
         asked << u"open"_s;
+        title = caption;
         filters = filterList.split(u";;"_s);
         preselectedFilter = selectedFilter;
         return files;
@@ -128,22 +130,27 @@ void TestImportExportDialogProvider::addFilesOffersTheFormatsOfTheChosenGroups_d
     QTest::addColumn<QString>("format");
     QTest::addColumn<QStringList>("filters");
     QTest::addColumn<QString>("preselected");
+    QTest::addColumn<QString>("title");
 
     const QString pdf = u"PDF (*.pdf)"_s;
     const QString ris = u"RIS (*.ris)"_s;
     QTest::newRow("reference lists")
         << int(ImportExportDialogProvider::ReferenceListFormats) << u"ris"_s
-        << QStringList { u"All supported formats (*.ris)"_s, ris } << ris;
+        << QStringList { u"All supported formats (*.ris)"_s, ris } << ris << u"Import RIS"_s;
     QTest::newRow("document files")
         << int(ImportExportDialogProvider::DocumentFileFormats) << u"pdf"_s
-        << QStringList { u"All supported formats (*.pdf)"_s, pdf } << pdf;
+        << QStringList { u"All supported formats (*.pdf)"_s, pdf } << pdf << u"Add Files"_s;
+    // The Import menu's entries offer both groups with their format chosen.
+    QTest::newRow("both, a reference list chosen")
+        << 3 << u"ris"_s << QStringList { u"All supported formats (*.pdf *.ris)"_s, ris, pdf }
+        << ris << u"Import RIS"_s;
     // Registered after the PDF format, listed before it.
     QTest::newRow("both") << 3 << u"unknown"_s
                           << QStringList { u"All supported formats (*.pdf *.ris)"_s, ris, pdf }
-                          << QString();
+                          << QString() << u"Add Files"_s;
     QTest::newRow("no format") << 3 << QString()
                                << QStringList { u"All supported formats (*.pdf *.ris)"_s, ris, pdf }
-                               << QString();
+                               << QString() << u"Add Files"_s;
 }
 
 void TestImportExportDialogProvider::addFilesOffersTheFormatsOfTheChosenGroups()
@@ -152,6 +159,7 @@ void TestImportExportDialogProvider::addFilesOffersTheFormatsOfTheChosenGroups()
     QFETCH(QString, format);
     QFETCH(QStringList, filters);
     QFETCH(QString, preselected);
+    QFETCH(QString, title);
 
     ImportPluginRegistry registry;
     registry.registerImportPlugin(new NamedFormat(
@@ -165,6 +173,7 @@ void TestImportExportDialogProvider::addFilesOffersTheFormatsOfTheChosenGroups()
     QVERIFY(jobs.isEmpty());
     QCOMPARE(m_dialogs->filters, filters);
     QCOMPARE(m_dialogs->preselectedFilter, preselected);
+    QCOMPARE(m_dialogs->title, title);
 }
 
 void TestImportExportDialogProvider::addFilesImportsAnyChosenFileAndRemembersItsFolder_data()
