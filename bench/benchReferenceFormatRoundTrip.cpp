@@ -1,7 +1,7 @@
-// Reads every installed .bib file (TeX Live's bibtex/bib tree and the TeX Live documentation)
-// through our BibTeX import, writes the documents as RIS and as EndNote XML, reads each file
-// back through our import and through bibutils, and prints per format and per field how many
-// values came back equal.
+// Reads every installed .bib file (TeX Live's bibtex/bib tree and the TeX Live documentation,
+// whose example files of apacite and biblatex-apa come compressed) through our BibTeX import,
+// writes the documents as RIS and as EndNote XML, reads each file back through our import and
+// through bibutils, and prints per format and per field how many values came back equal.
 
 #include "BenchUtils.h"
 #include "ReferenceFormatRoundTrip.h"
@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -44,7 +45,8 @@ int main(int argc, char **argv)
     if (files.isEmpty()) {
         for (const QString &root : { u"/usr/share/texlive/texmf-dist/bibtex/bib"_s,
                  u"/usr/share/texmf/bibtex/bib"_s, u"/usr/share/doc/texlive-doc"_s }) {
-            QDirIterator it(root, { u"*.bib"_s }, QDir::Files, QDirIterator::Subdirectories);
+            QDirIterator it(
+                root, { u"*.bib"_s, u"*.bib.gz"_s }, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext())
                 files.append(it.next());
         }
@@ -62,8 +64,16 @@ int main(int argc, char **argv)
     ReferenceFormatRoundTrip::Result totals[2];
     int bibutilsFailures[2] = { 0, 0 };
     for (int i = 0; i < files.size(); ++i) {
-        const QList<Document::Pointer> documents
-            = ReferenceFormatRoundTrip::readBibtex(files.at(i));
+        QString path = files.at(i);
+        if (path.endsWith(u".gz"_s)) {
+            path = work.filePath(QString::number(i) + u"-source.bib"_s);
+            QProcess gunzip;
+            gunzip.setStandardOutputFile(path);
+            gunzip.start(u"gzip"_s, { u"-dc"_s, files.at(i) });
+            if (!gunzip.waitForFinished() || gunzip.exitCode() != 0)
+                continue;
+        }
+        const QList<Document::Pointer> documents = ReferenceFormatRoundTrip::readBibtex(path);
         if (documents.isEmpty())
             continue;
         for (int f = 0; f < 2; ++f) {
