@@ -353,6 +353,52 @@ QString BibtexParser::composed(const QString &text)
     return result.normalized(QString::NormalizationForm_C);
 }
 
+namespace {
+
+// The markup of bibliography styles (apacite, biblatex-apa, the sort-key trick of classic
+// files) that users' files carry, by what it prints.
+enum class StyleMarkup {
+    None,
+    // Prints its argument: the command goes, its group stays (and keeps a corporate name whole).
+    Argument,
+    // Prints nothing, and nothing of its argument either.
+    NothingWithArgument,
+    // Prints nothing.
+    Nothing,
+    NoDate,
+    InPress,
+};
+
+StyleMarkup styleMarkup(QStringView name)
+{
+    static constexpr std::pair<QStringView, StyleMarkup> commands[] {
+        { u"bibcorporate", StyleMarkup::Argument },
+        { u"bibliteral", StyleMarkup::Argument },
+        { u"bibinitial", StyleMarkup::Argument },
+        { u"hbox", StyleMarkup::Argument },
+        { u"mbox", StyleMarkup::Argument },
+        { u"APACSortNoop", StyleMarkup::NothingWithArgument },
+        { u"SortNoop", StyleMarkup::NothingWithArgument },
+        { u"noopsort", StyleMarkup::NothingWithArgument },
+        { u"bibeditortype", StyleMarkup::NothingWithArgument },
+        { u"bibnodot", StyleMarkup::NothingWithArgument },
+        { u"protect", StyleMarkup::Nothing },
+        { u"relax", StyleMarkup::Nothing },
+        { u"ignorespaces", StyleMarkup::Nothing },
+        { u"indexskipbracenodot", StyleMarkup::Nothing },
+        { u"bibskipbracenodot", StyleMarkup::Nothing },
+        { u"bibnodate", StyleMarkup::NoDate },
+        { u"BIP", StyleMarkup::InPress },
+    };
+    for (const auto &[command, markup] : commands) {
+        if (command == name)
+            return markup;
+    }
+    return StyleMarkup::None;
+}
+
+} // namespace
+
 bool BibtexParser::isQuoteCommand(QStringView name)
 {
     return name == u"mkbibquote" || name == u"enquote" || name == u"textquote";
@@ -393,7 +439,8 @@ void BibtexParser::appendWithoutFontCommands(QStringView text, QString *out)
             at += 2;
             continue;
         }
-        if (at > 0 && isFontCommand(text.mid(at + 1, end - at - 1))) {
+        const QStringView name = text.mid(at + 1, end - at - 1);
+        if (at > 0 && (isFontCommand(name) || styleMarkup(name) == StyleMarkup::Argument)) {
             while (end < size && text.at(end).isSpace())
                 ++end;
         } else {
@@ -434,7 +481,41 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
                 commandWordEnd = -1;
                 continue;
             }
-            if (word && isFontCommand(QStringView(text).mid(at + 1, end - at - 1))) {
+            const StyleMarkup markup = word
+                ? styleMarkup(QStringView(text).mid(at + 1, end - at - 1))
+                : StyleMarkup::None;
+            // A command that prints nothing goes where markup stands, before another command or
+            // at the end of a group; before a word it may be what parts an accent from it.
+            qsizetype next = end;
+            while (next < size && text.at(next).isSpace())
+                ++next;
+            const bool beforeMarkup
+                = next >= size || text.at(next) == u'\\' || text.at(next) == u'}';
+            if (markup != StyleMarkup::None && markup != StyleMarkup::Argument
+                && (markup != StyleMarkup::Nothing || beforeMarkup)) {
+                at = end;
+                if (markup == StyleMarkup::NothingWithArgument) {
+                    bool complete = false;
+                    const qsizetype groupEnd
+                        = m_latex.readArguments(text, int(at), u'{', u'}', &complete);
+                    if (complete)
+                        at = groupEnd;
+                } else {
+                    // A command word ends at the blanks after it, as TeX reads it.
+                    while (at < size && text.at(at).isSpace())
+                        ++at;
+                    if (at + 1 < size && text.at(at) == u'{' && text.at(at + 1) == u'}')
+                        at += 2;
+                }
+                if (markup == StyleMarkup::NoDate)
+                    stripped += u"n.d."_s;
+                else if (markup == StyleMarkup::InPress)
+                    stripped += u"in press"_s;
+                commandWordEnd = -1;
+                continue;
+            }
+            if (markup == StyleMarkup::Argument
+                || (word && isFontCommand(QStringView(text).mid(at + 1, end - at - 1)))) {
                 // Italics, bold and the like change how the text looks, not what it says:
                 // the text stays, its group's braces go like any other's.
                 at = end;

@@ -799,7 +799,7 @@ void TestBibtexImportPlugin::roundTrip_data()
     // Every part the writer has to protect, as a given name, a last name and a name alone.
     const QStringList awkwardParts { u"Jean, Paul"_s, u"John, Jr."_s, u"Smith and Sons"_s,
         u"de la Cruz"_s, u"Asl\u0131"_s, u"S\u00f8"_s, u"Stra\u00df"_s, u"O'Neil-Smith"_s,
-        u"AT&T"_s, u"50% Co"_s, u"a~b"_s, u"von"_s, u"\\relax"_s, u"Jr."_s };
+        u"AT&T"_s, u"50% Co"_s, u"a~b"_s, u"von"_s, u"\\acro"_s, u"Jr."_s };
     for (const QString &part : awkwardParts) {
         QTest::newRow(qPrintable(u"name part: "_s + part))
             << int(Document::JournalArticle) << int(Document::AuthorsField)
@@ -812,7 +812,7 @@ void TestBibtexImportPlugin::roundTrip_data()
             { u"Ann"_s, u"B"_s, u"Smith, Jones, Ltd"_s }, { u"Ed"_s, u"Ford, Sons III"_s },
             { u"Eve"_s, u"Jean, Paul"_s, u"Smith, Jr."_s } }));
     row("unknown commands kept", Document::JournalArticle, Document::TitleField,
-        u"\\bibcorporate{ACM} and \\mbox{in vitro} at C:\\temp"_s);
+        u"\\acro{ACM} and \\species{in vitro} at C:\\temp"_s);
     row("accent over a styled letter", Document::JournalArticle, Document::TitleField,
         u"\\'{\\tt x} and \\'{\\emph{a}}, \\c{\\tt c}"_s);
     row("day", Document::JournalArticle, Document::DayField, 17);

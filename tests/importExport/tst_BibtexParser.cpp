@@ -151,8 +151,28 @@ void TestBibtexParser::reads_data()
         << "@misc{m, title = {AT\\&{T} Labs}, note = {Stra\\ss[ and caf\\'e}}"_ba
         << QStringList { u"misc m: note=Stra\u00df[ and caf\u00e9; title=AT&T Labs"_s };
     QTest::newRow("unknown command kept as written")
-        << "@misc{m, title = {{\\bibcorporate{ACM}} at {\\em Work}}}"_ba
-        << QStringList { u"misc m: title=\\bibcorporate{ACM} at Work"_s };
+        << "@misc{m, title = {{\\acro{ACM}} at {\\em Work}}}"_ba
+        << QStringList { u"misc m: title=\\acro{ACM} at Work"_s };
+    // The forms of apacite's and biblatex-apa's example files.
+    QTest::newRow("apacite corporate author stays one braced name")
+        << "@book{b, author = {{\\bibcorporate{Real Academia Espa\\~{n}ola}} and "
+           "{\\bibcorporate{Task Force}}}}"_ba
+        << QStringList { u"book b: author={{Real Academia Espa\u00f1ola}} and {{Task Force}}"_s };
+    QTest::newRow("apacite literal and skip commands")
+        << "@book{b, author = {Bulatao, E. {\\protect\\bibliteral{(with Winford)}"
+           "\\protect\\indexskipbracenodot}}}"_ba
+        << QStringList { u"book b: author=Bulatao, E. {{(with Winford)}}"_s };
+    QTest::newRow("apacite no date, in press, sort key, no dot")
+        << "@misc{m, year = {\\bibnodate}, date = {\\BIP}, title = {{\\APACSortNoop{LaTeX}}"
+           "{\\LaTeX} Guide}, note = {\\url{http://x.org}\\bibnodot{.}}}"_ba
+        << QStringList { u"misc m: date=in press; note=\\url{http://x.org}; title=LaTeX Guide; "
+                         "year=n.d."_s };
+    QTest::newRow("classic sort key and biblatex-apa relax")
+        << "@misc{m, title = {{\\noopsort{b}}Beta}, author = {{Epocrates\\relax}}}"_ba
+        << QStringList { u"misc m: author={Epocrates}; title=Beta"_s };
+    QTest::newRow("tilde accent in its three forms")
+        << "@misc{m, title = {Pe\\~{n}a, Mu{\\~n}oz, Ib\\'a\\~nez}}"_ba
+        << QStringList { u"misc m: title=Pe\u00f1a, Mu\u00f1oz, Ib\u00e1\u00f1ez"_s };
     QTest::newRow("font commands leave their text")
         << "@misc{m, title = {Birds and \\emph{Prunus mahaleb}, {\\it in vivo} \\textbf {X}"
            "\\emphasis{Y}}, author = {{\\sc Smith}, John}}"_ba

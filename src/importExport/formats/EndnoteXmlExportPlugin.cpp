@@ -114,22 +114,31 @@ void EndnoteXmlExportPlugin::writeRecord(const Document::Pointer &document)
         = [&document](Document::Field field) { return document->fieldValue<QString>(field); };
     writeIfNotEmpty(u"volume"_s, text(Document::VolumeField));
     writeIfNotEmpty(u"issue"_s, text(Document::IssueField));
+    writeIfNotEmpty(u"section"_s, text(Document::ChapterField));
     writeIfNotEmpty(u"edition"_s, text(Document::EditionField));
     writeIfNotEmpty(u"reprint-edition"_s, text(Document::ReprintEditionField));
     writeList(u"keywords"_s, u"keyword"_s, document->keywords());
     writeDates(document);
     writeIfNotEmpty(u"pub-location"_s, text(Document::CityField));
     writeIfNotEmpty(u"publisher"_s, text(Document::PublisherField));
-    writeIfNotEmpty(u"isbn"_s, text(Document::IsbnField));
+    // One element holds the ISBN or the ISSN: a journal article's ISSN, anything else's ISBN,
+    // else whichever the document has; the reader tells an ISSN by its shape.
+    const bool article = document->type() == Document::JournalArticle;
+    QString serialNumber = text(article ? Document::IssnField : Document::IsbnField);
+    if (serialNumber.isEmpty())
+        serialNumber = text(article ? Document::IsbnField : Document::IssnField);
+    writeIfNotEmpty(u"isbn"_s, serialNumber);
     if (const quint64 pmid = document->fieldValue<quint64>(Document::PmidField); pmid != 0)
         m_writer.writeTextElement(u"accession-num"_s, QString::number(pmid));
     writeIfNotEmpty(u"electronic-resource-num"_s, text(Document::DoiField));
+    writeIfNotEmpty(u"work-type"_s, text(Document::UserTypeField));
     const QString note = text(Document::NoteField);
     const QString plainNote = note.isEmpty() ? QString() : NoteFormatter::noteXmlToPlainText(note);
     writeIfNotEmpty(u"notes"_s, plainNote);
     writeIfNotEmpty(u"research-notes"_s, plainNote);
     writeIfNotEmpty(u"language"_s, text(Document::LanguageField));
     writeUrls(document);
+    writeIfNotEmpty(u"access-date"_s, text(Document::DateAccessedField));
     writeIfNotEmpty(u"label"_s, document->tags().join(u';'));
     writeIfNotEmpty(u"abstract"_s, text(Document::AbstractField));
     m_writer.writeEndElement();
@@ -168,13 +177,18 @@ void EndnoteXmlExportPlugin::writeContributors(const Document::Pointer &document
     const QStringList authors = formatted(document->authors());
     const QStringList editors
         = formatted(document->fieldValue<QList<QStringList>>(Document::EditorsField));
-    if (authors.isEmpty() && editors.isEmpty())
+    // The subsidiary authors are the translators of a book.
+    const QStringList translators
+        = formatted(document->fieldValue<QList<QStringList>>(Document::TranslatorsField));
+    if (authors.isEmpty() && editors.isEmpty() && translators.isEmpty())
         return;
     m_writer.writeStartElement(u"contributors"_s);
     if (!authors.isEmpty())
         writeList(u"authors"_s, u"author"_s, authors);
     if (!editors.isEmpty())
         writeList(u"secondary-authors"_s, u"author"_s, editors);
+    if (!translators.isEmpty())
+        writeList(u"subsidiary-authors"_s, u"author"_s, translators);
     m_writer.writeEndElement();
 }
 
@@ -187,6 +201,7 @@ void EndnoteXmlExportPlugin::writeTitles(const Document::Pointer &document)
     writeIfNotEmpty(u"title"_s, title);
     writeIfNotEmpty(
         u"secondary-title"_s, document->fieldValue<QString>(Document::PublicationField));
+    writeIfNotEmpty(u"tertiary-title"_s, document->fieldValue<QString>(Document::SeriesField));
     writeIfNotEmpty(u"short-title"_s, document->fieldValue<QString>(Document::ShortTitleField));
     m_writer.writeEndElement();
 }
@@ -207,10 +222,22 @@ void EndnoteXmlExportPlugin::writePages(const Document::Pointer &document)
 void EndnoteXmlExportPlugin::writeDates(const Document::Pointer &document)
 {
     const int year = document->fieldValue<int>(Document::YearField);
-    if (year == 0)
+    const int month = document->fieldValue<int>(Document::MonthField);
+    const int day = document->fieldValue<int>(Document::DayField);
+    const bool hasMonth = month >= 1 && month <= 12;
+    if (year == 0 && !hasMonth)
         return;
     m_writer.writeStartElement(u"dates"_s);
-    m_writer.writeTextElement(u"year"_s, QString::number(year));
+    if (year != 0)
+        m_writer.writeTextElement(u"year"_s, QString::number(year));
+    // The publication date holds month and day as the other program writes them: "May 12".
+    if (hasMonth) {
+        m_writer.writeStartElement(u"pub-dates"_s);
+        m_writer.writeTextElement(u"date"_s,
+            EndnoteXmlImportPlugin::englishMonthName(month)
+                + (day > 0 ? u' ' + QString::number(day) : QString()));
+        m_writer.writeEndElement();
+    }
     m_writer.writeEndElement();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -99,4 +100,34 @@ Document::Type EndnoteXmlImportPlugin::endnoteToDocumentType(const QString &name
         { u"Unpublished Work"_s, Document::WorkingPaper },
     };
     return types.value(name, Document::Generic);
+}
+
+namespace {
+
+const char *const englishMonths[] = { "January", "February", "March", "April", "May", "June",
+    "July", "August", "September", "October", "November", "December" };
+
+} // namespace
+
+QString EndnoteXmlImportPlugin::englishMonthName(int month)
+{
+    return month >= 1 && month <= 12 ? QString::fromLatin1(englishMonths[month - 1]) : QString();
+}
+
+QPair<int, int> EndnoteXmlImportPlugin::monthAndDay(const QString &date)
+{
+    static const QRegularExpression form(u"^\\s*([A-Za-z]{3,})\\.?(?:\\s+(\\d{1,2}))?\\b"_s);
+    const QRegularExpressionMatch match = form.match(date);
+    if (!match.hasMatch())
+        return { 0, 0 };
+    const QString name = match.captured(1);
+    for (int month = 1; month <= 12; ++month) {
+        const QString full = englishMonthName(month);
+        if (name.compare(full, Qt::CaseInsensitive) == 0
+            || (name.size() == 3 && full.startsWith(name, Qt::CaseInsensitive))) {
+            const int day = match.captured(2).toInt();
+            return { month, day >= 1 && day <= 31 ? day : 0 };
+        }
+    }
+    return { 0, 0 };
 }

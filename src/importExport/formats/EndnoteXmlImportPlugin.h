@@ -25,4 +25,9 @@ public:
     static QPair<int, QString> documentToEndnoteType(Document::Type type);
     // Generic for a name not in the table.
     static Document::Type endnoteToDocumentType(const QString &name);
+    // "January" for 1; dates in these files are written in English whatever the user's language.
+    static QString englishMonthName(int month);
+    // Month and day of a publication date such as "May 12", "Dec.", "March 3, 2004"; each 0
+    // where the text does not give it.
+    static QPair<int, int> monthAndDay(const QString &date);
 };

@@ -23,6 +23,7 @@ namespace {
 
 const QString internalPdfPrefix = u"internal-pdf://"_s;
 
+// Line ends and tabs stay: an abstract keeps its paragraphs.
 QString printableOnly(QString text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -33,6 +34,8 @@ QString printableOnly(QString text)
                 text[i + 1] = u' ';
             }
             ++i;
+        } else if (c == u'\n' || c == u'\r' || c == u'\t') {
+            continue;
         } else if (c.isSurrogate() || !c.isPrint()) {
             text[i] = u' ';
         }
@@ -155,8 +158,9 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
         { u"pub-location"_s, Document::CityField },
         { u"publisher"_s, Document::PublisherField },
         { u"orig-pub"_s, Document::OriginalPublicationField },
-        { u"isbn"_s, Document::IsbnField },
         { u"electronic-resource-num"_s, Document::DoiField },
+        { u"work-type"_s, Document::UserTypeField },
+        { u"access-date"_s, Document::DateAccessedField },
         { u"language"_s, Document::LanguageField },
         { u"title"_s, Document::TitleField },
         { u"secondary_title"_s, Document::PublicationField },
@@ -165,10 +169,10 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
     static const QSet<QString> unhandled { u"source-app"_s, u"rec-number"_s, u"foreign-keys"_s,
         u"auth-address"_s, u"auth-affiliation"_s, u"secondary-volume"_s, u"secondary-issue"_s,
         u"num-vols"_s, u"reprint-status"_s, u"call-num"_s, u"report-id"_s, u"coden"_s, u"image"_s,
-        u"caption"_s, u"work-type"_s, u"reviewed-item"_s, u"availability"_s, u"remote-source"_s,
-        u"meeting-place"_s, u"work-location"_s, u"work-extent"_s, u"pack-method"_s, u"size"_s,
-        u"repro-ratio"_s, u"remote-database-name"_s, u"remote-database-provider"_s,
-        u"access-date"_s, u"modify-date"_s, u"reference_type"_s };
+        u"caption"_s, u"reviewed-item"_s, u"availability"_s, u"remote-source"_s, u"meeting-place"_s,
+        u"work-location"_s, u"work-extent"_s, u"pack-method"_s, u"size"_s, u"repro-ratio"_s,
+        u"remote-database-name"_s, u"remote-database-provider"_s, u"modify-date"_s,
+        u"reference_type"_s };
     static const QRegularExpression discarded(u"^(custom|misc)\\d$"_s);
 
     const QString element = name().toString();
@@ -199,6 +203,14 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
     } else if (element == "pages"_L1) {
         document->setFieldValue(
             Document::PagesField, ImportUtilities::convertPageRange(readNestedElementText()));
+    } else if (element == "isbn"_L1) {
+        // One element for both numbers: a journal's is its ISSN, and so is any of that shape.
+        const QString number = readNestedElementText();
+        document->setFieldValue(document->type() == Document::JournalArticle
+                    || ReferenceFileLinks::looksLikeIssn(number)
+                ? Document::IssnField
+                : Document::IsbnField,
+            number);
     } else if (element == "accession-num"_L1) {
         document->setPmid(readNestedElementText().trimmed().toULongLong());
     } else if (element == "year"_L1) {
@@ -245,11 +257,12 @@ void EndnoteXmlReader::setDataFolders(const QString &libraryPath)
 
 void EndnoteXmlReader::readContributors(Document::Pointer document)
 {
-    if (nameIs("authors") || nameIs("tertiary-authors") || nameIs("subsidiary-authors")
-        || nameIs("translated-authors"))
+    if (nameIs("authors") || nameIs("tertiary-authors") || nameIs("translated-authors"))
         readChildElements(&EndnoteXmlReader::readAuthor, document);
     else if (nameIs("secondary-authors"))
         readChildElements(&EndnoteXmlReader::readEditor, document);
+    else if (nameIs("subsidiary-authors"))
+        readChildElements(&EndnoteXmlReader::readTranslator, document);
     else
         skipUnexpectedElement();
 }
@@ -279,6 +292,11 @@ void EndnoteXmlReader::readEditor(Document::Pointer document)
     addPerson(document, Document::EditorsField);
 }
 
+void EndnoteXmlReader::readTranslator(Document::Pointer document)
+{
+    addPerson(document, Document::TranslatorsField);
+}
+
 void EndnoteXmlReader::readTitles(Document::Pointer document)
 {
     if (nameIs("title"))
@@ -287,7 +305,9 @@ void EndnoteXmlReader::readTitles(Document::Pointer document)
         document->setFieldValue(Document::ShortTitleField, readNestedElementText());
     else if (nameIs("secondary-title"))
         document->setFieldValue(Document::PublicationField, readNestedElementText());
-    else if (nameIs("tertiary-title") || nameIs("alt-title") || nameIs("translated-title"))
+    else if (nameIs("tertiary-title"))
+        document->setFieldValue(Document::SeriesField, readNestedElementText());
+    else if (nameIs("alt-title") || nameIs("translated-title"))
         skipUnhandledElement();
     else
         skipUnexpectedElement();
@@ -318,10 +338,26 @@ void EndnoteXmlReader::readDates(Document::Pointer document)
 {
     if (nameIs("year"))
         document->setYear(readNestedElementText().trimmed().toInt());
-    else if (nameIs("pub-dates") || nameIs("copyright-dates"))
+    else if (nameIs("pub-dates"))
+        readChildElements(&EndnoteXmlReader::readPublicationDate, document);
+    else if (nameIs("copyright-dates"))
         readChildElements(&EndnoteXmlReader::readDate, document);
     else
         skipUnexpectedElement();
+}
+
+void EndnoteXmlReader::readPublicationDate(Document::Pointer document)
+{
+    if (!nameIs("date")) {
+        skipUnexpectedElement();
+        return;
+    }
+    const auto [month, day] = EndnoteXmlImportPlugin::monthAndDay(readNestedElementText());
+    if (month > 0 && document->fieldValue<int>(Document::MonthField) == 0) {
+        document->setFieldValue(Document::MonthField, month);
+        if (day > 0)
+            document->setFieldValue(Document::DayField, day);
+    }
 }
 
 void EndnoteXmlReader::readDate(Document::Pointer)

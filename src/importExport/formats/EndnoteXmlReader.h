@@ -35,10 +35,12 @@ private:
     void readContributors(Document::Pointer document);
     void readAuthor(Document::Pointer document);
     void readEditor(Document::Pointer document);
+    void readTranslator(Document::Pointer document);
     void readTitles(Document::Pointer document);
     void readPeriodical(Document::Pointer document);
     void readKeyword(Document::Pointer document);
     void readDates(Document::Pointer document);
+    void readPublicationDate(Document::Pointer document);
     void readDate(Document::Pointer document);
     void readUrls(Document::Pointer document);
     void readUrl(Document::Pointer document);

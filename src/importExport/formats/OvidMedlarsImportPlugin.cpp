@@ -42,9 +42,12 @@ QList<QStringList> personsOf(const QStringList &names)
 {
     QList<QStringList> persons;
     persons.reserve(names.size());
+    // BIOSIS ends each name with its role in brackets ("[Author]", "[Reprint Author; E-mail:
+    // ...]"), the bracket left open where the line was cut.
+    static const QRegularExpression role(u"\\s*\\[[^\\[]*$"_s);
     for (const QString &name : names) {
-        const QStringList person
-            = NameParser::parseName(withSurnameComma(name), NameParser::CommaSeparatedInput);
+        const QStringList person = NameParser::parseName(
+            withSurnameComma(QString(name).remove(role)), NameParser::CommaSeparatedInput);
         if (!NameParser::isNobody(person))
             persons.append(person);
     }

@@ -4,7 +4,10 @@
 
 #include <QFileInfo>
 #include <QIODevice>
+#include <QRegularExpression>
 #include <QStringDecoder>
+
+using namespace Qt::StringLiterals;
 
 DocumentFile ReferenceFileLinks::attachInside(const QString &folder, const QString &path)
 {
@@ -27,4 +30,10 @@ QString ReferenceFileLinks::peekText(QIODevice *device, int characters)
     QStringDecoder decoder(byBom.value_or(QStringConverter::Utf8));
     const QString text = decoder.decode(bytes);
     return text.left(characters);
+}
+
+bool ReferenceFileLinks::looksLikeIssn(const QString &number)
+{
+    static const QRegularExpression issn(u"^\\d{4}-?\\d{3}[\\dXx]$"_s);
+    return issn.match(number.trimmed()).hasMatch();
 }

@@ -23,4 +23,7 @@ public:
     // The first characters of the device without consuming them, decoded as UTF-8 unless a
     // byte-order mark names another encoding.
     static QString peekText(QIODevice *device, int characters);
+    // Whether a serial number has an ISSN's shape (four digits, an optional hyphen, three digits
+    // and a check digit or X): the formats hold the ISSN and the ISBN in one field.
+    static bool looksLikeIssn(const QString &number);
 };

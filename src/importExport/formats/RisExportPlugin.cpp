@@ -1,5 +1,6 @@
 #include "RisExportPlugin.h"
 
+#include "ReferenceFileLinks.h"
 #include "RisFileParser.h"
 #include "RisImportPlugin.h"
 
@@ -109,16 +110,26 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
         = document->fieldValue<QList<QStringList>>(Document::EditorsField);
     for (const QStringList &person : editors)
         writer.writeField(u"ED"_s, formatName(person));
+    const QList<QStringList> translators
+        = document->fieldValue<QList<QStringList>>(Document::TranslatorsField);
+    for (const QStringList &person : translators)
+        writer.writeField(u"A4"_s, formatName(person));
     const int year = document->fieldValue<int>(Document::YearField);
     const int month = document->fieldValue<int>(Document::MonthField);
+    const int day = document->fieldValue<int>(Document::DayField);
     if (year > 0 || month > 0) {
         writer.writeField(u"Y1"_s,
             (year > 0 ? document->yearAsYYYYString() : QString()) + u'/'
-                + (month > 0 ? document->monthAsMMString() : QString()) + u"//"_s);
+                + (month > 0 ? document->monthAsMMString() : QString()) + u'/'
+                + (month > 0 && day > 0 ? QString::number(day).rightJustified(2, u'0') : QString())
+                + u'/');
     }
     const QStringList keywords = document->keywords();
     for (const QString &keyword : keywords)
         writer.writeField(u"KW"_s, keyword);
+    const QStringList tags = document->tags();
+    for (const QString &tag : tags)
+        writer.writeField(u"LB"_s, tag);
     writer.writeField(u"PB"_s, text(Document::PublisherField));
     writer.writeField(u"JF"_s, text(Document::PublicationField));
     writer.writeField(u"VL"_s, text(Document::VolumeField));
@@ -127,15 +138,22 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
     if (document->type() == Document::Report)
         writer.writeField(u"VL"_s, text(Document::SeriesNumberField));
     writer.writeField(u"T3"_s, text(Document::SeriesField));
+    writer.writeField(u"ST"_s, text(Document::ShortTitleField));
+    writer.writeField(u"M3"_s, text(Document::UserTypeField));
     writer.writeField(u"IS"_s, text(Document::IssueField));
     const QPair<QString, QString> pages = formatPages(text(Document::PagesField));
     writer.writeField(u"SP"_s, pages.first);
     writer.writeField(u"EP"_s, pages.second);
     writer.writeField(u"CY"_s, text(Document::CityField));
-    // SN holds the ISSN of a journal article and the ISBN of anything else, as the reader takes it.
-    writer.writeField(u"SN"_s,
-        text(document->type() == Document::JournalArticle ? Document::IssnField
-                                                          : Document::IsbnField));
+    // SN holds the ISSN of a journal article and the ISBN of anything else, as the reader takes
+    // it; an ISSN alone is written too, since the reader knows it by its shape.
+    const bool article = document->type() == Document::JournalArticle;
+    QString serialNumber = text(article ? Document::IssnField : Document::IsbnField);
+    if (serialNumber.isEmpty() && !article
+        && ReferenceFileLinks::looksLikeIssn(text(Document::IssnField)))
+        serialNumber = text(Document::IssnField);
+    writer.writeField(u"SN"_s, serialNumber);
+    writer.writeField(u"IN"_s, text(Document::InstitutionField));
     writer.writeField(u"DO"_s, text(Document::DoiField));
     const QList<QUrl> urls = document->urls();
     for (const QUrl &url : urls)

@@ -20,15 +20,15 @@
 using namespace Qt::StringLiterals;
 
 const char *RisImportPlugin::RIS_REFERENCE_TYPES[] = { "ABST", "ADVS", "ART", "BILL", "BOOK",
-    "CASE", "CHAP", "COMP", "CONF", "CTLG", "DATA", "ELEC", "GEN", "HEAR", "ICOMM", "INPR", "JFULL",
-    "JOUR", "MAP", "MGZN", "MPCT", "MUSIC", "NEWS", "PAMP", "PAT", "PCOMM", "RPRT", "SER", "SLIDE",
-    "SOUND", "STAT", "THES", "UNBILL", "UNPB", "VIDEO", nullptr };
+    "CASE", "CHAP", "COMP", "CONF", "CTLG", "DATA", "ELEC", "ENCYC", "GEN", "HEAR", "ICOMM", "INPR",
+    "JFULL", "JOUR", "MAP", "MGZN", "MPCT", "MUSIC", "NEWS", "PAMP", "PAT", "PCOMM", "RPRT", "SER",
+    "SLIDE", "SOUND", "STAT", "THES", "UNBILL", "UNPB", "VIDEO", nullptr };
 
 namespace {
 
 using TypeRow = std::pair<const char *, Document::Type>;
 
-// RIS types and document types, both ways; "MGZN" reads as a journal article.
+// RIS types and document types, both ways.
 constexpr TypeRow typeRows[] = {
     { "BILL", Document::Bill },
     { "BOOK", Document::Book },
@@ -36,6 +36,7 @@ constexpr TypeRow typeRows[] = {
     { "CHAP", Document::BookSection },
     { "COMP", Document::ComputerProgram },
     { "CONF", Document::ConferenceProceedings },
+    { "ENCYC", Document::EncyclopediaArticle },
     { "HEAR", Document::Hearing },
     { "ICOMM", Document::WebPage },
     { "JOUR", Document::JournalArticle },
@@ -104,7 +105,6 @@ Document::Type RisImportPlugin::risToDocumentType(const QString &risType)
         QHash<QString, Document::Type> table;
         for (const TypeRow &row : typeRows)
             table.insert(QString::fromLatin1(row.first), row.second);
-        table.insert(u"MGZN"_s, Document::JournalArticle);
         return table;
     }();
     return types.value(risType, Document::Generic);
@@ -196,6 +196,9 @@ void RisImportPlugin::convertTitleFields(
         titleTags.append(u"BT"_s);
     document->setFieldValue(Document::TitleField, entry.firstValue(titleTags));
     document->setFieldValue(Document::SeriesField, entry.firstValue(u"T3"_s));
+    document->setFieldValue(Document::ShortTitleField, entry.firstValue(u"ST"_s));
+    // "Type of work": the kind of thesis or report, as a BibTeX "type" holds it.
+    document->setFieldValue(Document::UserTypeField, entry.firstValue(u"M3"_s));
 }
 
 void RisImportPlugin::convertAuthorFields(
@@ -207,6 +210,9 @@ void RisImportPlugin::convertAuthorFields(
     const QList<QStringList> editors = personsOf(entry.fieldValues({ u"A2"_s, u"ED"_s }));
     if (!editors.isEmpty())
         document->setFieldValue(Document::EditorsField, editors);
+    const QList<QStringList> translators = personsOf(entry.fieldValues(u"A4"_s));
+    if (!translators.isEmpty())
+        document->setFieldValue(Document::TranslatorsField, translators);
 }
 
 void RisImportPlugin::convertYearNotesAbstractFields(
@@ -250,6 +256,15 @@ void RisImportPlugin::convertKeywordsReprintFields(
     keywords.removeAll(QString());
     if (!keywords.isEmpty())
         document->setKeywords(keywords);
+    // The user's own tags are labels, apart from the keywords.
+    QStringList tags;
+    const QStringList labels = entry.fieldValues(u"LB"_s);
+    for (const QString &label : labels) {
+        if (const QString tag = label.trimmed(); !tag.isEmpty())
+            tags.append(tag);
+    }
+    if (!tags.isEmpty())
+        document->setTags(tags);
 }
 
 void RisImportPlugin::convertPeriodicalFields(
@@ -284,9 +299,12 @@ void RisImportPlugin::convertPeriodicalPublisherFields(
 
     document->setFieldValue(Document::CityField, entry.firstValue(u"CY"_s));
     document->setFieldValue(Document::PublisherField, entry.firstValue(u"PB"_s));
-    document->setFieldValue(
-        document->type() == Document::JournalArticle ? Document::IssnField : Document::IsbnField,
-        entry.firstValue(u"SN"_s));
+    const QString serialNumber = entry.firstValue(u"SN"_s);
+    document->setFieldValue(document->type() == Document::JournalArticle
+                || ReferenceFileLinks::looksLikeIssn(serialNumber)
+            ? Document::IssnField
+            : Document::IsbnField,
+        serialNumber);
     const QString address = entry.firstValue(u"AD"_s);
     if (!address.isEmpty())
         document->setFieldValue(Document::CityField, address);

@@ -1031,6 +1031,11 @@ QHash<QString, Document::Field> ZoteroImportPlugin::initZoteroToDocumentField()
         { u"country"_s, Document::CountryField },
         { u"applicationNumber"_s, Document::ApplicationNumberField },
         { u"title"_s, Document::TitleField },
+        // The types whose title has a name of its own: a case's name, an act's, an e-mail's
+        // subject.
+        { u"caseName"_s, Document::TitleField },
+        { u"nameOfAct"_s, Document::TitleField },
+        { u"subject"_s, Document::TitleField },
         { u"shortTitle"_s, Document::ShortTitleField },
     };
 }

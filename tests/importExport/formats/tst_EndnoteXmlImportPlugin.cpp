@@ -160,8 +160,9 @@ void TestEndnoteXmlImportPlugin::fields_data()
     QTest::newRow("the same research note once")
         << FieldCase { "<notes>a</notes><research-notes>a</research-notes>", Document::NoteField,
                u"a"_s };
-    QTest::newRow("abstract on one line") << FieldCase { "<abstract>one\ntwo\tthree</abstract>",
-        Document::AbstractField, u"one two three"_s };
+    QTest::newRow("abstract keeps its lines, an unassigned character becomes a blank")
+        << FieldCase { "<abstract>one\ntwo\tthree\u0378four</abstract>", Document::AbstractField,
+               u"one\ntwo\tthree four"_s };
     QTest::newRow("tags split") << FieldCase { "<label>x, y;z\nw</label>", Document::TagsField,
         u"w|x|y|z"_s };
     QTest::newRow("keywords appended")

@@ -122,6 +122,10 @@ void TestOvidMedlarsImportPlugin::fields_data()
         << FieldCase { "AU  - Behan L.\n", Document::AuthorsField, u"L Behan"_s };
     QTest::newRow("a blank full name is nobody")
         << FieldCase { "FA  -  \nAU  - Curie, M.\n", Document::AuthorsField, u"M Curie"_s };
+    QTest::newRow("BIOSIS roles after the names")
+        << FieldCase { "AU  - Curie, Marie [Author]\nAU  - Joliot, F. [Reprint Author; E-mail: "
+                       "fj@example.org]\nAU  - Perrin J [Reprint Author; E-mail:\n",
+               Document::AuthorsField, u"Marie Curie;F Joliot;J Perrin"_s };
     QTest::newRow("short names without full ones")
         << FieldCase { "AU  - Curie, M.\n", Document::AuthorsField, u"M Curie"_s };
     QTest::newRow("date with a day gives the year")

@@ -145,8 +145,10 @@ void TestRisExportPlugin::lines_data()
     };
     QTest::newRow("magazine article")
         << typed(Document::MagazineArticle) << QByteArray("TY  - MGZN\nER  - \n");
-    QTest::newRow("encyclopedia article") << typed(Document::EncyclopediaArticle)
-                                          << QByteArray("TY  - GEN\nER  - \n");
+    QTest::newRow("encyclopedia article")
+        << typed(Document::EncyclopediaArticle) << QByteArray("TY  - ENCYC\nER  - \n");
+    QTest::newRow("television broadcast has no RIS type")
+        << typed(Document::TelevisionBroadcast) << QByteArray("TY  - GEN\nER  - \n");
     const Document::Pointer fromRis = importBytes("TY  - ABST\nER  - \n").first();
     QTest::newRow("RIS type read is written back")
         << fromRis << QByteArray("TY  - ABST\nER  - \n");

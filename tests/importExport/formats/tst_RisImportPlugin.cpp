@@ -108,8 +108,8 @@ void TestRisImportPlugin::types_data()
     QTest::addColumn<Document::Type>("type");
     QTest::addColumn<bool>("warned");
     QTest::newRow("JOUR") << u"JOUR"_s << Document::JournalArticle << false;
-    QTest::newRow("MGZN reads as a journal article")
-        << u"MGZN"_s << Document::JournalArticle << false;
+    QTest::newRow("MGZN") << u"MGZN"_s << Document::MagazineArticle << false;
+    QTest::newRow("ENCYC") << u"ENCYC"_s << Document::EncyclopediaArticle << false;
     QTest::newRow("CHAP") << u"CHAP"_s << Document::BookSection << false;
     QTest::newRow("RPRT") << u"RPRT"_s << Document::Report << false;
     QTest::newRow("ICOMM") << u"ICOMM"_s << Document::WebPage << false;

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void lowerBoundKeepsSameSecondItems_data();
     void lowerBoundKeepsSameSecondItems();
     void bookSectionKeepsItsBookTitleAndItsOwnAuthors();
+    void caseAndActNamesAreTheirTitles();
     void failingStatementFailsTheRun();
     void cancelledRunReturnsNoEmptyDocuments();
     void eachRunStartsAfresh();
@@ -280,6 +281,29 @@ void TestZoteroImportPlugin::bookSectionKeepsItsBookTitleAndItsOwnAuthors()
     QCOMPARE(chapter->authors(), (QList<QStringList> { { u"Chris"_s, u"Chapter"_s } }));
     QCOMPARE(chapter->fieldValue<QList<QStringList>>(Document::EditorsField),
         (QList<QStringList> { { u"Ed"_s, u"Itor"_s } }));
+}
+
+void TestZoteroImportPlugin::caseAndActNamesAreTheirTitles()
+{
+    const QString path = library(u"zotero-current.sql"_s,
+        "INSERT INTO itemTypes (itemTypeID, typeName) VALUES (7, 'case');"
+        "INSERT INTO fields (fieldID, fieldName) VALUES (58, 'caseName'), (130, 'nameOfAct');"
+        "INSERT INTO items VALUES (30, 7, '2020-01-05 00:00:00', '2020-01-05 00:00:00',"
+        "    '2020-01-05 00:00:00', 1, 'ITEM30AA', 0, 0),"
+        "    (31, 20, '2020-01-05 00:00:00', '2020-01-05 00:00:00',"
+        "    '2020-01-05 00:00:00', 1, 'ITEM31AA', 0, 0);"
+        "INSERT INTO itemDataValues VALUES (30, 'Brown v. Board of Education'),"
+        "    (31, 'Clean Air Act');"
+        "INSERT INTO itemData VALUES (30, 58, 30), (31, 130, 31);");
+    QVERIFY(!path.isEmpty());
+    ZoteroImportPlugin plugin;
+    QFile file(path);
+    const QList<Document::Pointer> documents = plugin.openAndImportDocuments(nullptr, &file, true);
+    QVERIFY2(plugin.importSuccess(), qPrintable(plugin.errorText()));
+    const Document::Pointer brown = withTitle(documents, u"Brown v. Board of Education"_s);
+    QVERIFY(brown);
+    QCOMPARE(brown->type(), Document::Case);
+    QVERIFY(withTitle(documents, u"Clean Air Act"_s));
 }
 
 void TestZoteroImportPlugin::failingStatementFailsTheRun()
