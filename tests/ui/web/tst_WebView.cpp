@@ -11,6 +11,7 @@
 
 #include <network/NetworkAccess.h>
 #include <network/web/WebContentHandler.h>
+#include <shared/BuildSlowness.h>
 #include <shared/GenericLinkHandler.h>
 #include <shared/GlobalSettingStore.h>
 #include <shared/GlobalSettings.h>
@@ -1018,8 +1019,10 @@ void TestWebView::timeOutWithoutProgress()
     QSignalSpy failed(&view, &WebView::pageLoadingFailed);
     view.load(QUrl(u"http://127.0.0.1:%1/slow"_s.arg(silent.serverPort())));
     QVERIFY(view.isLoadingIndicatorShown());
+    // The view gives a sanitizer build's slow loads longer.
+    constexpr int giveUpMs = 20000 * Build::slowness;
     QVERIFY(!failed.wait(15000));
-    QVERIFY(failed.wait(10000));
+    QVERIFY(failed.wait(giveUpMs - 10000));
     QVERIFY(!view.isLoadingIndicatorShown());
     QTRY_VERIFY_WITH_TIMEOUT(shownText(&view).contains(u"Timed out here"_s), 10000);
 }
