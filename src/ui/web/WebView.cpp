@@ -238,7 +238,6 @@ WebView::WebView(QWidget *parent)
 
 WebView::WebView(JSGeneral *scriptObject, QWidget *parent)
     : QWebEngineView(parent)
-    , m_channel(new QWebChannel(this))
     , m_timeout(new QTimer(this))
 {
     ++s_createdViews;
@@ -248,6 +247,9 @@ WebView::WebView(JSGeneral *scriptObject, QWidget *parent)
     m_indicator->hide();
     setAttribute(Qt::WA_AcceptTouchEvents, false);
     setPage(new WebViewPage(this));
+    // The page's engine holds the channel by a plain pointer: the channel goes with the page,
+    // after the engine.
+    m_channel = new QWebChannel(page());
     LinkSchemeRefusal::install(page()->profile());
     s_engineStarted = true;
     m_localStorage = Singleton<HtmlLocalStorageFactory>::instance()->create(this);
@@ -289,6 +291,9 @@ WebView::~WebView()
 {
     if (m_inspector)
         delete m_inspector.data();
+    // The page goes after the view, with the children: what it reports as it goes, a load it
+    // gives up, must not reach the parts of the view that are gone.
+    disconnect(page(), nullptr, this, nullptr);
 }
 
 int WebView::createdCount()

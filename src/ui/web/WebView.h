@@ -274,7 +274,7 @@ private:
     QList<QPointer<GenericLinkHandler>> m_linkHandlers;
     ViewDropHandler *m_dropHandler = nullptr;
     QPointer<JSGeneral> m_scriptObject;
-    QWebChannel *m_channel;
+    QWebChannel *m_channel = nullptr;
     QTimer *m_timeout;
     LoadWithAuthRequest m_lastRequest;
     // The last plain load; empty after an authenticated one.
