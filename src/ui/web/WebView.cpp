@@ -38,6 +38,7 @@
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineCertificateError>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -46,6 +47,8 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -209,11 +212,17 @@ protected:
         // The program's own links never load, whoever asks.
         if (WebContentHandler::linkSchemes().contains(url.scheme().toLatin1()))
             return false;
+        const bool setByProgram = type == NavigationTypeTyped && m_view->takeHtmlSetByProgram();
+        if (type != NavigationTypeRedirect)
+            m_view->m_navigationByProgram = type == NavigationTypeTyped
+                || type == NavigationTypeBackForward || type == NavigationTypeReload;
         // Before the document commits: a page elsewhere never sees the channel. Going to a page
         // of ours, the channel comes only once that page is shown, unless the page shown now
         // has it already: the navigation may still stop and leave the present page in place.
-        const bool setByProgram = type == NavigationTypeTyped && m_view->takeHtmlSetByProgram();
-        m_view->updateBridgeBeforeNavigation(url, setByProgram);
+        if (!m_view->updateBridgeBeforeNavigation(url, setByProgram)) {
+            m_view->navigateAgainWithoutBridge(url, type);
+            return false;
+        }
         m_view->updatePopupCaller(url);
         return true;
     }
@@ -229,7 +238,6 @@ WebView::WebView(QWidget *parent)
 
 WebView::WebView(JSGeneral *scriptObject, QWidget *parent)
     : QWebEngineView(parent)
-    , m_channel(new QWebChannel(this))
     , m_timeout(new QTimer(this))
 {
     ++s_createdViews;
@@ -239,6 +247,9 @@ WebView::WebView(JSGeneral *scriptObject, QWidget *parent)
     m_indicator->hide();
     setAttribute(Qt::WA_AcceptTouchEvents, false);
     setPage(new WebViewPage(this));
+    // The page's engine holds the channel by a plain pointer: the channel goes with the page,
+    // after the engine.
+    m_channel = new QWebChannel(page());
     LinkSchemeRefusal::install(page()->profile());
     s_engineStarted = true;
     m_localStorage = Singleton<HtmlLocalStorageFactory>::instance()->create(this);
@@ -280,6 +291,9 @@ WebView::~WebView()
 {
     if (m_inspector)
         delete m_inspector.data();
+    // The page goes after the view, with the children: what it reports as it goes, a load it
+    // gives up, must not reach the parts of the view that are gone.
+    disconnect(page(), nullptr, this, nullptr);
 }
 
 int WebView::createdCount()
@@ -403,7 +417,10 @@ void WebView::load(const QUrl &url)
     m_lastUrl = url;
     m_lastRequest = {};
     startLoading();
-    loadOnceErrorPageIsIn([this, url] { QWebEngineView::load(url); });
+    loadOnceErrorPageIsIn([this, url] {
+        prepareBridgeForLoad(url);
+        QWebEngineView::load(url);
+    });
 }
 
 void WebView::loadOnceErrorPageIsIn(std::function<void()> load)
@@ -506,7 +523,10 @@ void WebView::loadWithAuthenticationPostContent(const QString &path, const Accou
     // The service's origin for the bridge is the account's server, known before the page commits.
     const QWebEngineHttpRequest request
         = authenticatedRequest(path, account, body, options, contentType);
-    loadOnceErrorPageIsIn([this, request] { QWebEngineView::load(request); });
+    loadOnceErrorPageIsIn([this, request] {
+        prepareBridgeForLoad(request.url());
+        QWebEngineView::load(request);
+    });
 }
 
 QWebEngineHttpRequest WebView::authenticatedRequest(const QString &path, const Account &account,
@@ -652,13 +672,82 @@ void WebView::updateBridge(const QUrl &url, bool setByProgram)
     m_bridgeUrl = url;
 }
 
-void WebView::updateBridgeBeforeNavigation(const QUrl &url, bool setByProgram)
+bool WebView::updateBridgeBeforeNavigation(const QUrl &url, bool setByProgram)
 {
     const bool own = isOwnPage(url) || (setByProgram && url.scheme() == u"data"_s);
     // Attached now, the channel would reach the page still shown, which may be another site's.
     if (own && !m_bridgeAttached && m_bridgeWasDetached)
-        return;
+        return true;
+    // The web engine crashes when the channel changes under a navigation that did not come
+    // from the page (a load, a step in the history, a reload, or a redirect of one of these):
+    // it may have made the frame for the other site already. A link, form or script of the
+    // page has none yet when it is asked.
+    if (!own && m_bridgeAttached && m_navigationByProgram)
+        return false;
     updateBridge(url, setByProgram);
+    return true;
+}
+
+void WebView::prepareBridgeForLoad(const QUrl &url)
+{
+    if (isOwnPage(url)) {
+        attachBridgeBeforeFirstLoad();
+        return;
+    }
+    if (!m_bridgeAttached)
+        return;
+    // A navigation still under way may have its frame for another site: it goes first.
+    if (m_navigating)
+        QWebEngineView::stop();
+    updateBridge(url, false);
+}
+
+void WebView::attachBridgeBeforeFirstLoad()
+{
+    // Later pages of ours get the channel once they are shown.
+    if (m_bridgeAttached || m_bridgeWasDetached || m_navigating)
+        return;
+    QWebChannel *current = page()->webChannel();
+    if (current && current != m_channel)
+        m_ownerChannel = current;
+    if (!current)
+        page()->setWebChannel(m_channel);
+    m_bridgeAttached = true;
+}
+
+void WebView::navigateAgainWithoutBridge(const QUrl &url, QWebEnginePage::NavigationType type)
+{
+    m_navigationAgain = { url, type, m_loadNumber };
+}
+
+// The engine has reported the end of the navigation refused for the bridge's sake: the channel
+// goes, and the navigation starts again. Whether one was refused.
+bool WebView::refusedNavigationEnded()
+{
+    if (!m_navigationAgain)
+        return false;
+    // Not from within the engine's report.
+    QTimer::singleShot(0, this, [this, again = *std::exchange(m_navigationAgain, std::nullopt)] {
+        if (again.loadNumber != m_loadNumber)
+            return;
+        if (auto *webPage = qobject_cast<WebPage *>(page()))
+            webPage->clearLastError();
+        updateBridge(again.url, false);
+        if (again.type == QWebEnginePage::NavigationTypeBackForward) {
+            QWebEngineHistory *steps = history();
+            QList<QWebEngineHistoryItem> items = steps->backItems(steps->count());
+            std::reverse(items.begin(), items.end());
+            items += steps->forwardItems(steps->count());
+            for (const QWebEngineHistoryItem &item : std::as_const(items)) {
+                if (item.url() == again.url) {
+                    steps->goToItem(item);
+                    return;
+                }
+            }
+        }
+        QWebEngineView::load(again.url);
+    });
+    return true;
 }
 
 void WebView::followShownPage()
@@ -677,6 +766,7 @@ void WebView::followShownPage()
 void WebView::setHtml(const QString &html, const QUrl &baseUrl)
 {
     m_htmlSetByProgram = true;
+    attachBridgeBeforeFirstLoad();
     QWebEngineView::setHtml(html, baseUrl);
 }
 
@@ -768,21 +858,29 @@ void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
 {
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
+        m_navigating = true;
         // A new document: the earlier one's connections and storage go.
         if (m_scriptObject)
             m_scriptObject->resetConnections();
         m_localStorage->setOrigin(QString());
         return;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
+        m_navigating = false;
         // Stopped: a newer navigation took its place, or stopLoading() was called. The page
         // shown may be the one that was there before.
         followShownPage();
+        if (refusedNavigationEnded())
+            return;
         errorPageLoadEnded();
         return;
     case QWebEngineLoadingInfo::LoadFailedStatus:
+        m_navigating = false;
         followShownPage();
         // The error page's own failure: the load waiting for it goes, and is the one watched.
         if (errorPageLoadEnded())
+            return;
+        // Refused to start again without the bridge: the load goes on.
+        if (refusedNavigationEnded())
             return;
         // A link the view took, or a navigation a newer one replaced: no failure of the page.
         if (WebContentHandler::linkSchemes().contains(info.url().scheme().toLatin1()))
@@ -796,6 +894,7 @@ void WebView::loadingChanged(const QWebEngineLoadingInfo &info)
         }
         return;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
+        m_navigating = false;
         // A navigation that did not commit (a download, an empty answer) leaves the page that
         // was there; its channel follows what is shown.
         // The channel follows what is shown when that is not what it was decided for.

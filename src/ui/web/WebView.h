@@ -16,6 +16,7 @@
 #include <QWebEngineView>
 
 #include <functional>
+#include <optional>
 
 class AutoReloader;
 class HtmlLocalStorage;
@@ -39,7 +40,10 @@ class ViewDropHandler;
 // or listens for the window event "quilleryready". Calls are asynchronous: results come to a
 // callback given as the last argument. A page that makes a channel client of its own takes the
 // transport over, and whenQuilleryReady() then waits in vain. Other pages get no channel at all:
-// it is taken off before a navigation elsewhere commits; sub-frames never get it.
+// it is taken off before a navigation elsewhere commits; sub-frames never get it. The channel
+// changes only while the engine is not navigating for the program: a load elsewhere takes it off
+// first, and a step in the history or a redirect that leads elsewhere from a page with the channel
+// is stopped and made again without it (a redirected post then arrives as a plain request).
 class WebView : public QWebEngineView
 {
     Q_OBJECT
@@ -241,8 +245,15 @@ private:
     // Gives the page at url the channel, or takes it away.
     void updateBridge(const QUrl &url, bool setByProgram);
     // Takes the channel away before a navigation elsewhere; gives it only where the page shown
-    // has it already.
-    void updateBridgeBeforeNavigation(const QUrl &url, bool setByProgram);
+    // has it already. False when the navigation must not go on with the channel as it is: it
+    // is to be refused and started again without it.
+    bool updateBridgeBeforeNavigation(const QUrl &url, bool setByProgram);
+    // Before the program's own load of url, while the engine navigates nowhere: takes the
+    // channel away when url is elsewhere, or gives it to the view's first page.
+    void prepareBridgeForLoad(const QUrl &url);
+    void attachBridgeBeforeFirstLoad();
+    void navigateAgainWithoutBridge(const QUrl &url, QWebEnginePage::NavigationType type);
+    bool refusedNavigationEnded();
     // Has the channel follow the page that is shown, handing it over to a new document.
     void followShownPage();
     bool takeHtmlSetByProgram();
@@ -263,7 +274,7 @@ private:
     QList<QPointer<GenericLinkHandler>> m_linkHandlers;
     ViewDropHandler *m_dropHandler = nullptr;
     QPointer<JSGeneral> m_scriptObject;
-    QWebChannel *m_channel;
+    QWebChannel *m_channel = nullptr;
     QTimer *m_timeout;
     LoadWithAuthRequest m_lastRequest;
     // The last plain load; empty after an authenticated one.
@@ -277,6 +288,20 @@ private:
     bool m_bridgeAttached = false;
     bool m_bridgeWasDetached = false;
     bool m_bridgeNeedsRestart = false;
+    // The main frame's latest navigation is a load, a step in the history or a reload, not one
+    // of the page's links, forms or scripts.
+    bool m_navigationByProgram = false;
+    // Between the engine's report of a load's start and that of its end.
+    bool m_navigating = false;
+    // A navigation refused so that it starts again without the bridge, once the engine has
+    // ended it.
+    struct NavigationAgain
+    {
+        QUrl url;
+        QWebEnginePage::NavigationType type;
+        quint64 loadNumber;
+    };
+    std::optional<NavigationAgain> m_navigationAgain;
     // Set just before the program's own setHtml(): only that navigation counts as its HTML.
     bool m_htmlSetByProgram = false;
     // The address the channel was last given or taken away for.

@@ -11,6 +11,7 @@
 
 #include <network/NetworkAccess.h>
 #include <network/web/WebContentHandler.h>
+#include <shared/BuildSlowness.h>
 #include <shared/GenericLinkHandler.h>
 #include <shared/GlobalSettingStore.h>
 #include <shared/GlobalSettings.h>
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -161,6 +163,8 @@ private Q_SLOTS:
     void credentialsOnlyOverHttps();
     void failedLoadsAreReported_data();
     void failedLoadsAreReported();
+    void viewsWithFailedLoadsAreFreed_data();
+    void viewsWithFailedLoadsAreFreed();
     void stoppedLoadIsNoFailure();
     void dropsFollowTheHandler();
     void followedLinksGoToTheHandlersFirst();
@@ -172,6 +176,8 @@ private Q_SLOTS:
     void bridgeOnlyForOwnPages();
     void storageFollowsThePageOrigin();
     void framesOfOurPagesGetNoBridge();
+    void foreignPageAfterOursGetsNoBridge_data();
+    void foreignPageAfterOursGetsNoBridge();
     void formEncodingIsUtf8Once_data();
     void formEncodingIsUtf8Once();
     void queryOptionsRoundTrip();
@@ -330,6 +336,58 @@ void TestWebView::failedLoadsAreReported()
             return shown.contains(u"needs a connection"_s);
         }(),
         10000);
+}
+
+void TestWebView::viewsWithFailedLoadsAreFreed_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("inDialog");
+    QTest::addColumn<bool>("waitForErrorPage");
+    // As a user offline opens and closes dialogs with web pages, before or after their offline
+    // page is in.
+    QTest::newRow("refused connection, error page still coming") << u"refused"_s << false << false;
+    QTest::newRow("refused connection, error page shown") << u"refused"_s << false << true;
+    QTest::newRow("signed-in request in a dialog") << u"signed in"_s << true << false;
+    QTest::newRow("file refused by the view, in a dialog") << u"file"_s << true << false;
+}
+
+void TestWebView::viewsWithFailedLoadsAreFreed()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, inDialog);
+    QFETCH(bool, waitForErrorPage);
+    const Account account(
+        u"ann@example.org"_s, u"0123456789abcdef0123456789abcdef01234567"_s, u"127.0.0.1:1"_s);
+    for (int round = 0; round < 10; ++round) {
+        QPointer<QDialog> dialog = inDialog ? new QDialog : nullptr;
+        QPointer<WebView> view = new WebView(dialog);
+        view->resize(400, 300);
+        if (dialog)
+            dialog->show();
+        else
+            view->show();
+        QSignalSpy failed(view.data(), &WebView::pageLoadingFailed);
+        if (address == u"signed in"_s)
+            view->loadWithAuthentication(u"/clientcontent/page/"_s, account, {}, {});
+        else if (address == u"file"_s)
+            view->load(QUrl::fromLocalFile(m_outside.filePath(u"secret.txt"_s)));
+        else
+            view->load(QUrl(u"http://127.0.0.1:1/page"_s));
+        QVERIFY(failed.wait(20000));
+        if (waitForErrorPage)
+            QTRY_VERIFY_WITH_TIMEOUT(shownText(view).contains(u"needs a connection"_s), 10000);
+        QWidget *window = dialog ? static_cast<QWidget *>(dialog.data()) : view.data();
+        window->close();
+        window->deleteLater();
+        QTRY_VERIFY(!view);
+    }
+    // The engine still serves views.
+    WebView view(nullptr);
+    view.resize(300, 200);
+    view.show();
+    QSignalSpy ready(&view, &WebView::contentReady);
+    view.load(WebContentHandler::chromeUrl(u"offline-no-cancel.html"_s));
+    QVERIFY(ready.wait(15000));
 }
 
 void TestWebView::stoppedLoadIsNoFailure()
@@ -627,6 +685,108 @@ void TestWebView::framesOfOurPagesGetNoBridge()
     QCOMPARE(probe(&view, BridgeProbe), u"api 1, storage object"_s);
 }
 
+void TestWebView::foreignPageAfterOursGetsNoBridge_data()
+{
+    QTest::addColumn<bool>("fromService");
+    QTest::addColumn<QString>("how");
+    // A local page reaches no remote address by itself: only the program takes it elsewhere.
+    QTest::newRow("offline page, loaded by the program") << false << u"load"_s;
+    QTest::newRow("service page, loaded by the program") << true << u"load"_s;
+    QTest::newRow("service page, the page goes there") << true << u"script"_s;
+    QTest::newRow("service page, a link of the page") << true << u"link"_s;
+    QTest::newRow("offline page, the service sends it there") << false << u"redirect"_s;
+    QTest::newRow("offline page, back in the history") << false << u"back"_s;
+    QTest::newRow("offline page, on the way to the service") << false << u"midway"_s;
+}
+
+void TestWebView::foreignPageAfterOursGetsNoBridge()
+{
+    QFETCH(bool, fromService);
+    QFETCH(QString, how);
+    // The other site looks for the channel's transport from its first script to its last.
+    WebServiceStandIn foreign;
+    StandInReply page;
+    page.headers = { { "Content-Type", "text/html" } };
+    page.body = R"(<html><body>elsewhere<script>
+        window.sawTransport = false;
+        function look() {
+            if (typeof qt !== 'undefined' && qt.webChannelTransport)
+                window.sawTransport = true;
+        }
+        look();
+        document.addEventListener('DOMContentLoaded', look);
+        setInterval(look, 10);
+        </script></body></html>)";
+    foreign.reply("GET", u"/page"_s, page);
+    // Another site than the service's 127.0.0.1, so that the engine gives it a frame of its own.
+    QUrl elsewhere = foreign.url(u"/page"_s);
+    elsewhere.setHost(u"localhost"_s);
+    WebServiceStandIn service;
+    StandInReply own;
+    own.headers = { { "Content-Type", "text/html" } };
+    own.body = "<html><body>ours</body></html>";
+    service.reply("POST", u"/clientcontent/page/*"_s, own);
+    StandInReply away;
+    away.status = 302;
+    away.headers = { { "Location", elsewhere.toEncoded() } };
+    service.reply("POST", u"/clientcontent/away/*"_s, away);
+    StandInReply slow = own;
+    slow.delayMs = 3000;
+    service.reply("POST", u"/clientcontent/slow/*"_s, slow);
+    Settings::global()->setValue(
+        Settings::General_UnencryptedConnection, true, Settings::SessionOnly);
+    const auto unencrypted
+        = qScopeGuard([] { Settings::global()->remove(Settings::General_UnencryptedConnection); });
+    const Account account(u"ann@example.org"_s, u"0123456789abcdef0123456789abcdef01234567"_s,
+        u"127.0.0.1:%1"_s.arg(service.port()));
+
+    WebView view(nullptr);
+    view.quilleryScriptObject()->setOpenLinksInternallyByDefault(true);
+    view.resize(400, 300);
+    view.show();
+    QSignalSpy ready(&view, &WebView::contentReady);
+    if (how == u"back"_s) {
+        view.load(elsewhere);
+        QVERIFY(ready.wait(15000));
+    }
+    if (fromService)
+        view.loadWithAuthentication(u"/clientcontent/page/"_s, account, {}, {});
+    else
+        view.load(WebContentHandler::chromeUrl(u"offline.html"_s));
+    QVERIFY(ready.wait(15000));
+    QCOMPARE(probe(&view, BridgeProbe), u"api 1, storage object"_s);
+    if (how == u"load"_s) {
+        view.load(elsewhere);
+        QVERIFY(ready.wait(15000));
+    } else if (how == u"back"_s) {
+        view.back();
+    } else if (how == u"midway"_s) {
+        view.loadWithAuthentication(u"/clientcontent/slow/"_s, account, {}, {});
+        QTest::qWait(500);
+        view.load(elsewhere);
+        QVERIFY(ready.wait(15000));
+    } else if (how == u"redirect"_s) {
+        view.loadWithAuthentication(u"/clientcontent/away/"_s, account, {}, {});
+        QVERIFY(ready.wait(15000));
+    } else if (how == u"script"_s) {
+        view.page()->runJavaScript(u"location.href = '%1'"_s.arg(elsewhere.toString()));
+    } else {
+        view.page()->runJavaScript(
+            u"var a = document.createElement('a'); a.href = '%1'; document.body.appendChild(a);"
+            " a.click();"_s.arg(elsewhere.toString()));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(shownText(&view).contains(u"elsewhere"_s), 15000);
+    QCOMPARE(view.url(), elsewhere);
+    QTest::qWait(300);
+    QVERIFY(!view.isBridgeAttached());
+    QCOMPARE(probe(&view, u"window.probe = String(window.sawTransport)"_s), u"false"_s);
+    QCOMPARE(probe(&view, BridgeProbe), u"none"_s);
+    // Back on a page of ours the bridge is there again.
+    view.load(WebContentHandler::chromeUrl(u"offline.html"_s));
+    QVERIFY(ready.wait(15000));
+    QCOMPARE(probe(&view, BridgeProbe), u"api 1, storage object"_s);
+}
+
 void TestWebView::storageFollowsThePageOrigin()
 {
     MemoryStorageStore store;
@@ -859,8 +1019,10 @@ void TestWebView::timeOutWithoutProgress()
     QSignalSpy failed(&view, &WebView::pageLoadingFailed);
     view.load(QUrl(u"http://127.0.0.1:%1/slow"_s.arg(silent.serverPort())));
     QVERIFY(view.isLoadingIndicatorShown());
+    // The view gives a sanitizer build's slow loads longer.
+    constexpr int giveUpMs = 20000 * Build::slowness;
     QVERIFY(!failed.wait(15000));
-    QVERIFY(failed.wait(10000));
+    QVERIFY(failed.wait(giveUpMs - 10000));
     QVERIFY(!view.isLoadingIndicatorShown());
     QTRY_VERIFY_WITH_TIMEOUT(shownText(&view).contains(u"Timed out here"_s), 10000);
 }
