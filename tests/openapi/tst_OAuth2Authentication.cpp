@@ -11,6 +11,7 @@
 #include <common/webservice/OpenApiStandIn.h>
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -293,6 +294,13 @@ void TestOAuth2Authentication::verboseLogHoldsNoSecrets()
     auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog());
     QVERIFY(log);
     const QString logPath = m_dir.filePath(u"verbose.log"_s);
+    // The log goes back to where it was: what is logged after the test would otherwise make
+    // the removed temporary folder again.
+    const auto restore = qScopeGuard([log, previous = log->logFilePath()] {
+        log->setLogLevel(DebugLog::Standard);
+        log->close();
+        log->setLogFilePath(previous);
+    });
     log->setLogFilePath(logPath);
     log->setLogLevel(DebugLog::Verbose);
 
