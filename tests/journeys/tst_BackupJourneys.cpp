@@ -1,4 +1,4 @@
-#include "JourneySupport.h"
+#include "SyncJourneySupport.h"
 
 #include <common/SandboxedTestMain.h>
 #include <common/webservice/LoopbackTls.h>
@@ -31,31 +31,6 @@ QJsonObject entry(const QString &title)
 {
     return { { u"type"_s, u"JournalArticle"_s },
         { u"fields"_s, QJsonObject { { u"TitleField"_s, title } } } };
-}
-
-// File › Synchronize Library, then waits for the run to end.
-bool synchronizeLibrary(MainWindow *window)
-{
-    RemoteDataStore *store = window->remoteDataStore();
-    QAction *entry = nullptr;
-    for (QAction *action : window->form()->menuFile->actions()) {
-        if (action->objectName() == u"synchronizeAction"_s)
-            entry = action;
-    }
-    if (!store || !entry || !QTest::qWaitFor([entry] { return entry->isEnabled(); }, 30000))
-        return false;
-    QSignalSpy synchronising(store, &RemoteDataStore::synchronising);
-    if (!chooseMenuEntry(window, window->form()->menuFile, entry))
-        return false;
-    return QTest::qWaitFor(
-        [&] {
-            for (const QList<QVariant> &report : std::as_const(synchronising)) {
-                if (!report.at(0).toBool())
-                    return window->jobTracker()->activeJobs() == 0;
-            }
-            return false;
-        },
-        60000);
 }
 
 // How many of the sidebar's entries, at any depth, read so.

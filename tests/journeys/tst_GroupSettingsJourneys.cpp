@@ -1,4 +1,4 @@
-#include "JourneySupport.h"
+#include "SyncJourneySupport.h"
 
 #include <common/SandboxedTestMain.h>
 #include <common/webservice/SyncServiceStandIn.h>
@@ -30,31 +30,6 @@ const QByteArray SettingsPage
     = "<html><head><title>Field Team settings</title></head><body style='font-family: sans-serif'>"
       "<h2>Field Team</h2><p>Who may see the group, and which files travel with it.</p>"
       "<label><input type='checkbox' checked> Upload attached files</label></body></html>";
-
-// File › Synchronize Library, then waits for the run to end.
-bool synchronizeLibrary(MainWindow *window)
-{
-    RemoteDataStore *store = window->remoteDataStore();
-    QAction *entry = nullptr;
-    for (QAction *action : window->form()->menuFile->actions()) {
-        if (action->objectName() == u"synchronizeAction"_s)
-            entry = action;
-    }
-    if (!store || !entry || !QTest::qWaitFor([entry] { return entry->isEnabled(); }, 30000))
-        return false;
-    QSignalSpy synchronising(store, &RemoteDataStore::synchronising);
-    if (!chooseMenuEntry(window, window->form()->menuFile, entry))
-        return false;
-    return QTest::qWaitFor(
-        [&] {
-            for (const QList<QVariant> &report : std::as_const(synchronising)) {
-                if (!report.at(0).toBool())
-                    return window->jobTracker()->activeJobs() == 0;
-            }
-            return false;
-        },
-        60000);
-}
 
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "JourneySupport.h"
+#include "SyncJourneySupport.h"
 
 #include <common/SandboxedTestMain.h>
 #include <common/webservice/LoopbackTls.h>
@@ -57,36 +57,6 @@ QStringList sortedServerTitles(const SyncServiceStandIn &service)
     QStringList titles = serverTitles(service).values();
     titles.sort();
     return titles;
-}
-
-QAction *synchronizeEntry(MainWindow *window)
-{
-    for (QAction *entry : window->form()->menuFile->actions()) {
-        if (entry->objectName() == u"synchronizeAction"_s)
-            return entry;
-    }
-    return nullptr;
-}
-
-// File › Synchronize Library, then waits for the run to end.
-bool synchronizeLibrary(MainWindow *window)
-{
-    RemoteDataStore *store = window->remoteDataStore();
-    QAction *entry = synchronizeEntry(window);
-    if (!store || !entry || !QTest::qWaitFor([entry] { return entry->isEnabled(); }, 30000))
-        return false;
-    QSignalSpy synchronising(store, &RemoteDataStore::synchronising);
-    if (!chooseMenuEntry(window, window->form()->menuFile, entry))
-        return false;
-    return QTest::qWaitFor(
-        [&] {
-            for (const QList<QVariant> &report : std::as_const(synchronising)) {
-                if (!report.at(0).toBool())
-                    return window->jobTracker()->activeJobs() == 0;
-            }
-            return false;
-        },
-        60000);
 }
 
 // A click into the title's editor in the details pane, its text selected and replaced by typing.
