@@ -618,4 +618,44 @@ inline bool importInputs(Program &program, const Inputs &inputs)
         60000);
 }
 
+// A port of this machine that nobody listens on; 0 when none could be found.
+inline quint16 closedPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return 0;
+    return probe.serverPort();
+}
+
+// The first-run wizard, once it shows; null while it does not.
+inline QDialog *shownWizard()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->objectName() == QStringLiteral("OnBoardingDialog") && window->isVisible())
+            return qobject_cast<QDialog *>(window);
+    }
+    return nullptr;
+}
+
+// The first-run wizard, once it shows within 10 s; null otherwise.
+inline QDialog *waitForWizard()
+{
+    QDialog *wizard = nullptr;
+    return QTest::qWaitFor([&wizard] { return (wizard = shownWizard()) != nullptr; }, 10000)
+        ? wizard
+        : nullptr;
+}
+
+// The one visible widget of that name inside the dialog (a wizard's current page).
+template <typename Widget> Widget *visibleChild(QDialog *dialog, const QString &name)
+{
+    const QList<Widget *> found = dialog->findChildren<Widget *>(name);
+    for (Widget *widget : found) {
+        if (widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
 } // namespace Journey

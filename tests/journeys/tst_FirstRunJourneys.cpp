@@ -82,26 +82,6 @@ QByteArray popularPapersJson()
     return json + "]";
 }
 
-// A port of this machine that nobody listens on.
-quint16 closedPort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost))
-        return 0;
-    return probe.serverPort();
-}
-
-// The first-run wizard, once it shows.
-QDialog *shownWizard()
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->objectName() == u"OnBoardingDialog"_s && window->isVisible())
-            return qobject_cast<QDialog *>(window);
-    }
-    return nullptr;
-}
-
 // The display's own picture of a shown window, saved into the build folder: what the toolkit
 // paints but the display leaves black is black here. True when the picture was saved and at
 // most a third of it is near black.
@@ -125,14 +105,6 @@ bool screenPicture(QWidget *shown, const QString &fileName)
     return dark * 3 <= all;
 }
 
-QDialog *waitForWizard()
-{
-    QDialog *wizard = nullptr;
-    return QTest::qWaitFor([&wizard] { return (wizard = shownWizard()) != nullptr; }, 10000)
-        ? wizard
-        : nullptr;
-}
-
 QPushButton *button(QDialog *wizard, const QString &name)
 {
     return wizard->findChild<QPushButton *>(name);
@@ -149,18 +121,6 @@ QString progress(QDialog *wizard)
 {
     const auto *label = wizard->findChild<QLabel *>(u"progressLabel"_s);
     return label ? label->text() : QString();
-}
-
-// The one visible widget of that name on the wizard's current page.
-template <typename Widget>
-Widget *visibleChild(QDialog *wizard, const QString &name)
-{
-    const QList<Widget *> found = wizard->findChildren<Widget *>(name);
-    for (Widget *widget : found) {
-        if (widget->isVisible())
-            return widget;
-    }
-    return nullptr;
 }
 
 QString plainText(const QString &html)

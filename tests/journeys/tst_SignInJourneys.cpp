@@ -20,44 +20,6 @@ using namespace Journey;
 
 namespace {
 
-// A port of this machine that nobody listens on.
-quint16 closedPort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost))
-        return 0;
-    return probe.serverPort();
-}
-
-QDialog *shownWizard()
-{
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->objectName() == u"OnBoardingDialog"_s && window->isVisible())
-            return qobject_cast<QDialog *>(window);
-    }
-    return nullptr;
-}
-
-QDialog *waitForWizard()
-{
-    QDialog *wizard = nullptr;
-    return QTest::qWaitFor([&wizard] { return (wizard = shownWizard()) != nullptr; }, 10000)
-        ? wizard
-        : nullptr;
-}
-
-// The one visible widget of that name on the wizard's current page.
-template <typename Widget> Widget *visibleChild(QDialog *wizard, const QString &name)
-{
-    const QList<Widget *> found = wizard->findChildren<Widget *>(name);
-    for (Widget *widget : found) {
-        if (widget->isVisible())
-            return widget;
-    }
-    return nullptr;
-}
-
 QString noticeText(MainWindow *window)
 {
     const Notification::Pointer notice = window->form()->notificationBar->currentNotification();
