@@ -41,9 +41,14 @@ OpenApiRequest::OpenApiRequest(
     connect(this, &OpenApiRequest::callFailed, this, &OpenApiRequest::processCallFailedLog);
     connect(this, &OpenApiRequest::callFailed, this, &OpenApiRequest::processCallFailed);
     connect(this, &OpenApiRequest::callResult, this, &OpenApiRequest::processCallResult);
-    if (!QMetaType::fromName("ApiError").isValid())
-        qRegisterMetaType<ApiError>("ApiError");
-    qRegisterMetaType<OpenApiRequest::RequestAttributes>("OpenApiRequest::RequestAttributes");
+    // Once: a request is made for every call, and a registration by name looks the name up.
+    static const bool registered = [] {
+        if (!QMetaType::fromName("ApiError").isValid())
+            qRegisterMetaType<ApiError>("ApiError");
+        qRegisterMetaType<OpenApiRequest::RequestAttributes>("OpenApiRequest::RequestAttributes");
+        return true;
+    }();
+    Q_UNUSED(registered);
     setNetwork(NetworkAccess::sharedNetworkAccess());
 }
 
@@ -96,10 +101,14 @@ QString OpenApiRequest::anonymizeIdsInPath(const QString &path)
         if (part.isEmpty())
             continue;
         bool ok = false;
-        const Quillery::Uuid uuid = Quillery::Uuid::fromString(part, &ok);
-        if (ok && !uuid.isNull()) {
-            part = u"{uuid}"_s;
-            continue;
+        // Only a part of a uuid's length (32, 36 or 38 characters) is worth its pattern.
+        const qsizetype length = QStringView(part).trimmed().size();
+        if (length >= 32 && length <= 38) {
+            const Quillery::Uuid uuid = Quillery::Uuid::fromString(part, &ok);
+            if (ok && !uuid.isNull()) {
+                part = u"{uuid}"_s;
+                continue;
+            }
         }
         if (SecureHash::isValidSha1(part)) {
             part = u"{sha1}"_s;
@@ -219,7 +228,8 @@ bool OpenApiRequest::call(const QUrl &url, const QString &method, const Paramete
 
     QNetworkRequest request
         = OpenApiQueryFactory::createRequest(url, method, parameters, m_session);
-    LOG_VERBOSE << "sending OAPI request to:" << OpenApiQueryFactory::urlForLog(request.url());
+    if (applicationDebugLog() && applicationDebugLog()->logLevel() >= DebugLog::Verbose)
+        LOG_VERBOSE << "sending OAPI request to:" << OpenApiQueryFactory::urlForLog(request.url());
     request.setAttribute(attributesAttribute, QVariant::fromValue(attributes));
     for (auto it = attributes.contentTypeHeaders.constBegin();
          it != attributes.contentTypeHeaders.constEnd(); ++it) {
