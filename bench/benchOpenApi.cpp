@@ -1,7 +1,8 @@
 // Times the JSON API client against the stand-in: COUNT sequential catalogue-document calls
 // (OApiRequestDocument::oneDocument, the answer read into its record), beside the same GETs
-// through a plain QNetworkAccessManager in the same process and "curl" on the same URLs, one
-// after the other over one connection. Then RENEWALS calls each made with an expired token,
+// through a plain QNetworkAccessManager in the same process, the two taking turns for ROUNDS
+// rounds (the best of each shown, with the processor time of the calling thread), and "curl" on
+// the same URLs, one after the other over one connection. Then RENEWALS calls each made with an expired token,
 // counting the token renewals and repeats they cost.
 
 #include "BenchUtils.h"
@@ -36,9 +37,11 @@ double seconds(const QElapsedTimer &clock)
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
-// Seconds of count sequential calls through the client; failures counted.
-double clientCalls(OAuth2Session *session, int count, int *failures)
+// Seconds of count sequential calls through the client; failures counted. The processor time
+// the calling thread spent goes to *cpuMs.
+double clientCalls(OAuth2Session *session, int count, int *failures, double *cpuMs = nullptr)
 {
+    const double cpuStart = BenchUtils::threadCpuMs();
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < count; ++i) {
@@ -50,13 +53,16 @@ double clientCalls(OAuth2Session *session, int count, int *failures)
         call.oneDocument(u"C1"_s);
         loop.exec();
     }
+    if (cpuMs)
+        *cpuMs = BenchUtils::threadCpuMs() - cpuStart;
     return seconds(clock);
 }
 
 // Seconds of the same GETs through a plain manager.
-double plainCalls(const QUrl &url, int count, int *failures)
+double plainCalls(const QUrl &url, int count, int *failures, double *cpuMs = nullptr)
 {
     QNetworkAccessManager manager;
+    const double cpuStart = BenchUtils::threadCpuMs();
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < count; ++i) {
@@ -68,6 +74,8 @@ double plainCalls(const QUrl &url, int count, int *failures)
             ++*failures;
         reply->deleteLater();
     }
+    if (cpuMs)
+        *cpuMs = BenchUtils::threadCpuMs() - cpuStart;
     return seconds(clock);
 }
 
@@ -90,10 +98,14 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({ u"count"_s, u"Calls to time (default 1000)."_s, u"N"_s, u"1000"_s });
+    parser.addOption({ u"rounds"_s,
+        u"Rounds of both sides, taking turns; the best of each is shown (default 3)."_s, u"R"_s,
+        u"3"_s });
     parser.addOption(
         { u"renewals"_s, u"Calls with an expired token (default 100)."_s, u"N"_s, u"100"_s });
     parser.process(app);
     const int count = qMax(1, parser.value(u"count"_s).toInt());
+    const int rounds = qMax(1, parser.value(u"rounds"_s).toInt());
     const int renewals = qMax(0, parser.value(u"renewals"_s).toInt());
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -114,12 +126,27 @@ int main(int argc, char *argv[])
     int failures = 0;
     clientCalls(&session, 20, &failures); // warm up: connection, type registrations
     plainCalls(url, 20, &failures);
-    const double client = clientCalls(&session, count, &failures);
-    const double plain = plainCalls(url, count, &failures);
+    // The two sides take turns, so that a change of the machine's load meets both.
+    double client = 1e300;
+    double plain = 1e300;
+    double clientCpu = 1e300;
+    double plainCpu = 1e300;
+    for (int round = 0; round < rounds; ++round) {
+        double cpu = 0;
+        client = qMin(client, clientCalls(&session, count, &failures, &cpu));
+        clientCpu = qMin(clientCpu, cpu);
+        plain = qMin(plain, plainCalls(url, count, &failures, &cpu));
+        plainCpu = qMin(plainCpu, cpu);
+    }
     const double curl = curlCalls(dir, url, count);
-    BenchUtils::printLine(u"%1 sequential catalogue-document calls:"_s.arg(count));
-    BenchUtils::printLine(u"  client (OApiRequestDocument): %1 s"_s.arg(client, 0, 'f', 3));
-    BenchUtils::printLine(u"  plain QNetworkAccessManager:  %1 s"_s.arg(plain, 0, 'f', 3));
+    BenchUtils::printLine(
+        u"%1 sequential catalogue-document calls, best of %2 rounds:"_s.arg(count).arg(rounds));
+    BenchUtils::printLine(u"  client (OApiRequestDocument): %1 s (processor %2 s)"_s
+            .arg(client, 0, 'f', 3)
+            .arg(clientCpu / 1000, 0, 'f', 3));
+    BenchUtils::printLine(u"  plain QNetworkAccessManager:  %1 s (processor %2 s)"_s
+            .arg(plain, 0, 'f', 3)
+            .arg(plainCpu / 1000, 0, 'f', 3));
     BenchUtils::printLine(u"  curl, same URLs:              %1 s"_s.arg(curl, 0, 'f', 3));
     BenchUtils::printLine(
         u"  client / plain: %1 (goal at most 1.2)"_s.arg(client / plain, 0, 'f', 2));

@@ -28,6 +28,29 @@ bool isSecretParameter(const QString &name)
         || name.contains(u"secret"_s, Qt::CaseInsensitive);
 }
 
+// What a part of a path stands for in a profiler sample's name: a placeholder for an id, or
+// nothing when the part is kept.
+QString idPlaceholder(QStringView part)
+{
+    if (part.isEmpty())
+        return QString();
+    // Only a part of a uuid's length (32, 36 or 38 characters) is worth its pattern.
+    const qsizetype length = part.trimmed().size();
+    if (length >= 32 && length <= 38) {
+        bool ok = false;
+        const Quillery::Uuid uuid = Quillery::Uuid::fromString(part.toString(), &ok);
+        if (ok && !uuid.isNull())
+            return u"{uuid}"_s;
+    }
+    if (part.size() == 40 && SecureHash::isValidSha1(part.toString()))
+        return u"{sha1}"_s;
+    bool ok = false;
+    const quint64 number = part.toULongLong(&ok);
+    if (ok && number != 0)
+        return u"{id}"_s;
+    return QString();
+}
+
 } // namespace
 
 OpenApiRequest::OpenApiRequest(
@@ -41,9 +64,14 @@ OpenApiRequest::OpenApiRequest(
     connect(this, &OpenApiRequest::callFailed, this, &OpenApiRequest::processCallFailedLog);
     connect(this, &OpenApiRequest::callFailed, this, &OpenApiRequest::processCallFailed);
     connect(this, &OpenApiRequest::callResult, this, &OpenApiRequest::processCallResult);
-    if (!QMetaType::fromName("ApiError").isValid())
-        qRegisterMetaType<ApiError>("ApiError");
-    qRegisterMetaType<OpenApiRequest::RequestAttributes>("OpenApiRequest::RequestAttributes");
+    // Once: a request is made for every call, and a registration by name looks the name up.
+    static const bool registered = [] {
+        if (!QMetaType::fromName("ApiError").isValid())
+            qRegisterMetaType<ApiError>("ApiError");
+        qRegisterMetaType<OpenApiRequest::RequestAttributes>("OpenApiRequest::RequestAttributes");
+        return true;
+    }();
+    Q_UNUSED(registered);
     setNetwork(NetworkAccess::sharedNetworkAccess());
 }
 
@@ -89,35 +117,41 @@ QString OpenApiRequest::createQueryPath(const QString &method) const
 
 QString OpenApiRequest::anonymizeIdsInPath(const QString &path)
 {
-    if (path.isEmpty())
-        return QString();
-    QStringList parts = path.split(u'/', Qt::KeepEmptyParts);
-    for (QString &part : parts) {
-        if (part.isEmpty())
-            continue;
-        bool ok = false;
-        const Quillery::Uuid uuid = Quillery::Uuid::fromString(part, &ok);
-        if (ok && !uuid.isNull()) {
-            part = u"{uuid}"_s;
-            continue;
+    // Run for every call, whose path mostly holds no id: the text is rebuilt only once a part is
+    // replaced.
+    const QStringView whole(path);
+    QString anonymized;
+    qsizetype copied = 0;
+    qsizetype start = 0;
+    while (start <= whole.size()) {
+        qsizetype end = whole.indexOf(u'/', start);
+        if (end < 0)
+            end = whole.size();
+        const QString placeholder = idPlaceholder(whole.sliced(start, end - start));
+        if (!placeholder.isEmpty()) {
+            anonymized += whole.sliced(copied, start - copied);
+            anonymized += placeholder;
+            copied = end;
         }
-        if (SecureHash::isValidSha1(part)) {
-            part = u"{sha1}"_s;
-            continue;
-        }
-        const quint64 number = part.toULongLong(&ok);
-        if (ok && number != 0)
-            part = u"{id}"_s;
+        start = end + 1;
     }
-    return parts.join(u'/');
+    if (copied == 0)
+        return path;
+    anonymized += whole.sliced(copied);
+    return anonymized;
 }
 
 bool OpenApiRequest::isJson(const QString &contentType)
 {
     // The media type alone counts: "application/json; charset=utf-8" is JSON, and so are the
     // structured "+json" types.
-    const QString mediaType = contentType.section(u';', 0, 0).trimmed().toLower();
-    return mediaType == u"application/json"_s || mediaType.endsWith(u"json"_s);
+    QStringView mediaType(contentType);
+    const qsizetype parameters = mediaType.indexOf(u';');
+    if (parameters >= 0)
+        mediaType.truncate(parameters);
+    mediaType = mediaType.trimmed();
+    return mediaType.compare(u"application/json", Qt::CaseInsensitive) == 0
+        || mediaType.endsWith(u"json", Qt::CaseInsensitive);
 }
 
 OpenApiRequest::RequestAttributes OpenApiRequest::attributesFromNetworkReply(
@@ -219,7 +253,8 @@ bool OpenApiRequest::call(const QUrl &url, const QString &method, const Paramete
 
     QNetworkRequest request
         = OpenApiQueryFactory::createRequest(url, method, parameters, m_session);
-    LOG_VERBOSE << "sending OAPI request to:" << OpenApiQueryFactory::urlForLog(request.url());
+    if (applicationDebugLog() && applicationDebugLog()->logLevel() >= DebugLog::Verbose)
+        LOG_VERBOSE << "sending OAPI request to:" << OpenApiQueryFactory::urlForLog(request.url());
     request.setAttribute(attributesAttribute, QVariant::fromValue(attributes));
     for (auto it = attributes.contentTypeHeaders.constBegin();
          it != attributes.contentTypeHeaders.constEnd(); ++it) {

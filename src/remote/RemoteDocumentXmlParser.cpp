@@ -301,6 +301,17 @@ XmlPath *RemoteDocumentXmlParser::cachedPath(const QString &path)
     return matcher;
 }
 
+QString RemoteDocumentXmlParser::sharedValue(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    const auto found = m_sharedValues.constFind(text);
+    if (found != m_sharedValues.cend())
+        return *found;
+    m_sharedValues.insert(text);
+    return text;
+}
+
 RemoteDocument RemoteDocumentXmlParser::read(XmlStreamReader *reader)
 {
     const QVector<FieldTagName> &tags = fieldTagNames();
@@ -346,7 +357,7 @@ RemoteDocument RemoteDocumentXmlParser::read(XmlStreamReader *reader)
         } else if (name == u"urns"_s) {
             parseUrnList(reader, &fields);
         } else if (name == u"version"_s) {
-            remoteDocument.version = reader->readNestedElementText();
+            remoteDocument.version = sharedValue(reader->readNestedElementText());
         } else {
             const QStringView qualifiedName = reader->qualifiedName();
             bool handled = false;
@@ -399,6 +410,8 @@ QVariant RemoteDocumentXmlParser::parseFieldValue(
     case FieldDescriptor::IntData:
         return reader->readNestedElementText().toInt();
     case FieldDescriptor::StringData:
+        if (field == Document::PublicationField)
+            return sharedValue(reader->readNestedElementText());
         return reader->readNestedElementText();
     case FieldDescriptor::PeopleData:
         return parsePeopleList(reader);
@@ -486,14 +499,20 @@ QVariant RemoteDocumentXmlParser::parsePeopleList(XmlStreamReader *reader)
     while (path->nextMatch()) {
         switch (path->matchedPath()) {
         case 0:
-            givenName = reader->readElementText(QXmlStreamReader::IncludeChildElements);
+            givenName = reader->readNestedElementText();
             break;
         case 1:
-            surname = reader->readElementText(QXmlStreamReader::IncludeChildElements);
+            surname = reader->readNestedElementText();
             break;
         case 2: {
-            QStringList person = givenName.split(u' ', Qt::SkipEmptyParts);
-            person.append(surname);
+            // Lists made at their size, of names shared with the answer's other documents: an
+            // answer holds a whole library's authors.
+            const QList<QStringView> parts = QStringView(givenName).split(u' ', Qt::SkipEmptyParts);
+            QStringList person;
+            person.reserve(parts.size() + 1);
+            for (const QStringView part : parts)
+                person.append(sharedValue(part.toString()));
+            person.append(sharedValue(surname));
             people.append(person);
             givenName.clear();
             surname.clear();
@@ -503,6 +522,7 @@ QVariant RemoteDocumentXmlParser::parsePeopleList(XmlStreamReader *reader)
             break;
         }
     }
+    people.squeeze();
     return QVariant::fromValue(people);
 }
 
@@ -513,16 +533,20 @@ QStringList RemoteDocumentXmlParser::parseList(
     QStringList items;
     path->begin(reader);
     while (path->nextMatch())
-        items.append(reader->readNestedElementText());
+        items.append(sharedValue(reader->readNestedElementText()));
+    items.squeeze();
     return items;
 }
 
 QList<QUrl> RemoteDocumentXmlParser::parseUrlList(
     XmlStreamReader *reader, const QString &listTag, const QString &itemTag)
 {
+    XmlPath *path = cachedPath(u"%1/%2"_s.arg(listTag, itemTag));
     QList<QUrl> urls;
-    for (const QString &item : parseList(reader, listTag, itemTag))
-        urls.append(QUrl(item));
+    path->begin(reader);
+    while (path->nextMatch())
+        urls.append(QUrl(reader->readNestedElementText()));
+    urls.squeeze();
     return urls;
 }
 

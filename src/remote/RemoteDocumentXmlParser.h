@@ -9,6 +9,7 @@
 #include <QFlags>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QUrl>
 #include <QVariant>
 #include <QVector>
@@ -77,8 +78,12 @@ private:
     void parseFolder(XmlStreamReader *reader, RemoteDocument *remoteDocument);
     static QString readRaw(QXmlStreamReader *reader);
     XmlPath *cachedPath(const QString &path);
+    // The text given once before with this value, or text itself the first time: names, tags,
+    // keywords and publications recur over an answer's documents, which then share one copy.
+    QString sharedValue(const QString &text);
 
     QHash<QString, XmlPath *> pathCache;
+    QSet<QString> m_sharedValues;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(RemoteDocumentXmlParser::OutputFlags)

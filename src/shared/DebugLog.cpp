@@ -112,7 +112,8 @@ ThreadSafeTextStreamWriter application_log_writer(DebugLog::LogLevel level)
 ThreadSafeTextStreamWriter startLogEntry(DebugLog *log, DebugLog::LogLevel level,
                                          const CodeLocation &location)
 {
-    if (!log)
+    // A filtered entry costs no header: verbose entries sit on paths run for every request.
+    if (!log || level > log->logLevel())
         return ThreadSafeTextStreamWriter(nullptr, nullptr);
     const QString header = log->logHeader(location);
     ThreadSafeTextStreamWriter writer = log->log(level);

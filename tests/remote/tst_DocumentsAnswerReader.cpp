@@ -68,6 +68,7 @@ private Q_SLOTS:
     void progressOnlyPastTheFirstMebibyte();
     void writtenDocumentsReadBack_data();
     void writtenDocumentsReadBack();
+    void recurringValuesShareOneCopy();
 };
 
 void TestDocumentsAnswerReader::lists_data()
@@ -275,6 +276,47 @@ void TestDocumentsAnswerReader::writtenDocumentsReadBack()
         QCOMPARE(reading.answer.documents.size(), 1);
         QCOMPARE(reading.answer.documents.first().remoteId, 9876543210123ull);
     }
+}
+
+void TestDocumentsAnswerReader::recurringValuesShareOneCopy()
+{
+    // An answer holds a whole library: the names, tags and publication that recur over its
+    // documents are kept once, not once per document.
+    QByteArray documents;
+    for (int id = 1; id <= 2; ++id) {
+        documents += "<m:document><m:id>" + QByteArray::number(id)
+            + "</m:id><m:title>Paper " + QByteArray::number(id)
+            + "</m:title><m:authors><m:names><m:name><m:givenName>Ada  M.</m:givenName>"
+              "<m:surname>Lovelace</m:surname></m:name></m:names></m:authors>"
+              "<m:tags><m:tag>engines</m:tag></m:tags>"
+              "<m:publication>Notes on the Engine</m:publication></m:document>";
+    }
+    const Reading reading = readAnswer(
+        u"get"_s, answer("get", "<m:documents>" + documents + "</m:documents><m:revision>r</m:revision>"));
+    QVERIFY(reading.ok);
+    QCOMPARE(reading.answer.documents.size(), 2);
+    const Document::Pointer first = reading.answer.documents.at(0).document;
+    const Document::Pointer second = reading.answer.documents.at(1).document;
+    QVERIFY(first && second);
+    const auto authors = [](const Document::Pointer &document) {
+        return document->fieldValue<QList<QStringList>>(Document::AuthorsField);
+    };
+    QCOMPARE(authors(first), (QList<QList<QString>> { { u"Ada"_s, u"M."_s, u"Lovelace"_s } }));
+    QCOMPARE(authors(second), authors(first));
+    for (int part = 0; part < 3; ++part) {
+        QCOMPARE(authors(second).first().at(part).constData(),
+            authors(first).first().at(part).constData());
+    }
+    const QStringList firstTags = first->fieldValue<QStringList>(Document::TagsField);
+    const QStringList secondTags = second->fieldValue<QStringList>(Document::TagsField);
+    QCOMPARE(secondTags, QStringList { u"engines"_s });
+    QCOMPARE(secondTags.first().constData(), firstTags.first().constData());
+    const QString firstPublication = first->fieldValue<QString>(Document::PublicationField);
+    const QString secondPublication = second->fieldValue<QString>(Document::PublicationField);
+    QCOMPARE(secondPublication, u"Notes on the Engine"_s);
+    QCOMPARE(secondPublication.constData(), firstPublication.constData());
+    // Titles differ from one document to the next and stay their own.
+    QCOMPARE(second->fieldValue<QString>(Document::TitleField), u"Paper 2"_s);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentsAnswerReader)

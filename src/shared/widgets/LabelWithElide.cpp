@@ -1,5 +1,6 @@
 #include "LabelWithElide.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QResizeEvent>
 
@@ -16,6 +17,10 @@ LabelWithElide::LabelWithElide(const QString &text, QWidget *parent, Qt::WindowF
 
 void LabelWithElide::setText(const QString &text)
 {
+    // Progress labels are given the same text at every step of a job: cutting it again lays the
+    // whole text out each time.
+    if (text == m_fullText && width() == m_elidedWidth)
+        return;
     m_fullText = text;
     updateElidedText();
 }
@@ -23,6 +28,13 @@ void LabelWithElide::setText(const QString &text)
 QSize LabelWithElide::minimumSizeHint() const
 {
     return QSize(0, QLabel::minimumSizeHint().height());
+}
+
+void LabelWithElide::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_elidedWidth = -1;
 }
 
 void LabelWithElide::resizeEvent(QResizeEvent *event)
@@ -33,6 +45,7 @@ void LabelWithElide::resizeEvent(QResizeEvent *event)
 
 void LabelWithElide::updateElidedText()
 {
+    m_elidedWidth = width();
     QLabel::setText(elidedText(m_fullText));
 }
 

@@ -20,10 +20,13 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void updateElidedText();
 
     QString m_fullText;
+    // The width the shown text was cut to; -1 before the first cut and after a change of font.
+    int m_elidedWidth = -1;
 };

@@ -1,5 +1,7 @@
 #include "ImportDocumentsModel.h"
 
+#include <algorithm>
+
 ImportDocumentsModel::ImportDocumentsModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -21,6 +23,33 @@ void ImportDocumentsModel::stopObserving()
 
 void ImportDocumentsModel::setDocuments(const QList<Document::Pointer> &documents)
 {
+    // An import hands the whole list over again for each file it adds: the new documents at the
+    // end become rows of their own, where a reset would have every view lay out every row again.
+    const qsizetype kept = m_entries.size();
+    if (kept > 0 && documents.size() > kept
+        && std::equal(m_entries.cbegin(), m_entries.cend(), documents.cbegin(),
+            [](const Entry &entry, const Document::Pointer &document) {
+                return entry.document == document;
+            })) {
+        m_selectionHistory.clear();
+        bool statusChanged = false;
+        for (Entry &entry : m_entries) {
+            statusChanged = statusChanged || entry.status != DontImport;
+            entry.status = DontImport;
+        }
+        if (statusChanged)
+            Q_EMIT dataChanged(index(0, 0), index(int(kept) - 1, columnCount() - 1));
+        beginInsertRows(QModelIndex(), int(kept), int(documents.size()) - 1);
+        m_entries.reserve(documents.size());
+        for (qsizetype i = kept; i < documents.size(); ++i) {
+            const Document::Pointer &document = documents.at(i);
+            if (document)
+                document->addObserver(this);
+            m_entries.append(Entry { DontImport, document });
+        }
+        endInsertRows();
+        return;
+    }
     beginResetModel();
     stopObserving();
     m_entries.clear();

@@ -24,7 +24,8 @@ public:
     explicit ImportDocumentsModel(QObject *parent = nullptr);
     ~ImportDocumentsModel() override;
 
-    // Every row starts unchosen, and the selection history starts empty.
+    // Every row starts unchosen, and the selection history starts empty. A list that extends the
+    // one shown inserts its new rows instead of resetting the model.
     void setDocuments(const QList<Document::Pointer> &documents);
     // Emits nothing: callers call it right after setDocuments.
     void setTopNDocumentsToImport(int n);

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void clicksToggleAndAreRemembered();
     void importedRowsStayAsTheyAre();
     void newDocumentsStartOverAndOldOnesAreNoLongerWatched();
+    void aLongerListInsertsItsNewRows();
     void aChangedDocumentRepaintsItsRow();
     void itemData_data();
     void itemData();
@@ -116,6 +117,42 @@ void TestImportDocumentsModel::newDocumentsStartOverAndOldOnesAreNoLongerWatched
     // A document outliving its list is changed without calling into it.
     fresh.at(0)->setFieldValue(Document::TitleField, u"Changed"_s);
     QCOMPARE(changed.size(), 1);
+}
+
+void TestImportDocumentsModel::aLongerListInsertsItsNewRows()
+{
+    // An import lists its files one by one: the rows shown stay, the new ones are inserted.
+    QList<Document::Pointer> documents = makeDocuments(3);
+    ImportDocumentsModel model;
+    model.setDocuments(documents);
+    model.toggleImport(model.index(0, 0));
+    const QPersistentModelIndex second = model.index(1, 0);
+
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    documents.append(makeDocuments(2));
+    model.setDocuments(documents);
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 3);
+    QCOMPARE(inserted.first().at(2).toInt(), 4);
+    QCOMPARE(second.row(), 1);
+    QCOMPARE(model.documents(), documents);
+    // As with any new list, every row starts unchosen and the history over.
+    QCOMPARE(checkStates(model), (QList<int> { Off, Off, Off, Off, Off }));
+    QCOMPARE(model.selectionHistory(), QList<int>());
+
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    documents.at(4)->setFieldValue(Document::TitleField, u"Changed"_s);
+    documents.at(0)->setFieldValue(Document::TitleField, u"Changed"_s);
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 4);
+    QCOMPARE(changed.at(1).at(0).toModelIndex().row(), 0);
+
+    // A list that is not the shown one with more at its end starts over.
+    model.setDocuments(makeDocuments(6));
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(model.rowCount(), 6);
 }
 
 void TestImportDocumentsModel::aChangedDocumentRepaintsItsRow()
