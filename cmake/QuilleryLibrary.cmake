@@ -231,8 +231,10 @@ function(quillery_test_code_options target)
     else()
         target_compile_options(${target} PRIVATE -O0 -g0)
     endif()
+    # mold's --strip-debug also drops the symbol table: a benchmark keeps its link whole, so that
+    # a profiler names its functions.
     get_target_property(type ${target} TYPE)
-    if(type STREQUAL "EXECUTABLE")
+    if(type STREQUAL "EXECUTABLE" AND NOT ARG_OPTIMISED)
         target_link_options(${target} PRIVATE -Wl,--strip-debug)
     endif()
 endfunction()
