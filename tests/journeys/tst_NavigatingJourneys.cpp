@@ -2,9 +2,9 @@
 
 #include <common/SandboxedTestMain.h>
 
-#include <ui/web/WebViewFrame.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/library/FilterNameEdit.h>
+#include <ui/web/WebViewFrame.h>
 
 #include <QContextMenuEvent>
 #include <QStackedWidget>
@@ -187,8 +187,8 @@ void TestNavigatingJourneys::eachEntryShowsItsOwnNoticesAndCommands()
         u"Trash"_s, u"My Publications"_s, u"All Documents"_s };
     for (const bool withDocuments : { false, true }) {
         if (withDocuments) {
-            QVERIFY(importInputs(program,
-                copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-entries"_s))));
+            QVERIFY(importInputs(
+                program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-entries"_s))));
         }
         for (const QString &entry : round) {
             QVERIFY2(clickSidebarEntry(window, entry), qPrintable(entry));

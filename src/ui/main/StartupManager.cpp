@@ -54,8 +54,8 @@ void StartupManager::installRestart()
         if (mainWindow) {
             // Only an accepted wizard replaces the window: after a refusal the old window may
             // still close (the user quits), and must not bring a new one up while it goes.
-            connect(manager, &StartupManager::onBoardingAccepted, mainWindow,
-                [manager, mainWindow] {
+            connect(
+                manager, &StartupManager::onBoardingAccepted, mainWindow, [manager, mainWindow] {
                     // Queued: the new window is made once the old one is entirely gone.
                     connect(mainWindow, &QObject::destroyed, manager,
                         &StartupManager::closeOnboardingCreateMainWindow, Qt::QueuedConnection);

@@ -127,8 +127,8 @@ void MainWindow::updateFolderMessage(Filter *filter)
     m_ui->libraryMessage->hide();
     // The catalogue's results are read-only too, but nobody follows them: the notice speaks of
     // shared groups only, and leaves with the group, not on the collection selected next.
-    const bool followed = qobject_cast<SharedGroup *>(group) && group->isReadOnly()
-        && !filter->isInvisible();
+    const bool followed
+        = qobject_cast<SharedGroup *>(group) && group->isReadOnly() && !filter->isInvisible();
     NotificationBar *bar = m_ui->libraryNotificationBar;
     const bool shown = m_followedGroupNotice && bar->currentNotification() == m_followedGroupNotice;
     if (followed && !shown) {
