@@ -672,9 +672,9 @@ void PdfWidgetImpl::openUrlTarget(const QUrl &url)
     // The address stays at hand for a browser the user starts, or another computer.
     DesktopServices::openUrl(url, this, [this](const QUrl &notOpened) {
         QGuiApplication::clipboard()->setText(notOpened.toDisplayString());
-        showMessage(tr("No program on this computer opens \"%1\"; the address was copied to the "
-                       "clipboard.")
-                        .arg(notOpened.toDisplayString()));
+        // Without the address, which may be longer than the message strip is wide.
+        showMessage(tr("No program on this computer opens this link; its address was copied to "
+                       "the clipboard."));
     });
 }
 

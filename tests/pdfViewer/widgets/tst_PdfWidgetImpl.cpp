@@ -802,7 +802,6 @@ void tst_PdfWidgetImpl::webLinkWithoutABrowserSaysSo()
     qputenv("PATH", path);
     QVERIFY(done);
     QTRY_VERIFY(m_widget->messageText().startsWith(u"No program on this computer opens"_s));
-    QVERIFY(m_widget->messageText().contains(u"https://example.org/paper"_s));
     QCOMPARE(QGuiApplication::clipboard()->text(), u"https://example.org/paper"_s);
 }
 
