@@ -2,6 +2,7 @@
 
 #include "AppleScript.h"
 #include "DebugLog.h"
+#include "DesktopLinkOpener.h"
 #include "Platform.h"
 
 #include <quillery/StringUtils.h>
@@ -47,6 +48,15 @@ bool DesktopServices::openUrl(const QUrl &url)
         return false;
     }
     return openConfirmedUrl(url);
+}
+
+bool DesktopServices::openUrl(
+    const QUrl &url, QObject *context, std::function<void(const QUrl &url)> notOpened)
+{
+    DesktopLinkOpener::setPendingReport(context, std::move(notOpened));
+    const bool opened = openUrl(url);
+    DesktopLinkOpener::setPendingReport(nullptr, {});
+    return opened;
 }
 
 bool DesktopServices::openConfirmedUrl(const QUrl &url)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QObject>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+#include <functional>
 
 // Hands work to the desktop: opens URLs with the desktop's programs and reveals files in
 // the file browser. Programs started here get the desktop's library path, never ours.
@@ -14,6 +17,10 @@ public:
     // from outside content (a note, a PDF, a web page) and could run a program: it is refused
     // and logged, and false returned. GUI thread.
     static bool openUrl(const QUrl &url);
+    // As above; where the desktop can tell, notOpened is called later, on this thread and while
+    // context lives, when no program took the link (no browser on the computer).
+    static bool openUrl(
+        const QUrl &url, QObject *context, std::function<void(const QUrl &url)> notOpened);
     // Opens a URL of any scheme: for URLs the user has confirmed, or local files the program
     // itself keeps. GUI thread.
     static bool openConfirmedUrl(const QUrl &url);

@@ -2,8 +2,11 @@
 
 #include <common/SandboxedTestMain.h>
 
+#include <ui/dialogs/NotificationBar.h>
+#include <ui/library/FilterNameEdit.h>
 #include <ui/web/WebViewFrame.h>
 
+#include <QContextMenuEvent>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
@@ -50,6 +53,7 @@ class TestNavigatingJourneys : public Journey::Test
 private Q_SLOTS:
     void initTestCase();
     void webPageEntriesAndTheListTakeTurnsManyTimes();
+    void eachEntryShowsItsOwnNoticesAndCommands();
 
 private:
     QTemporaryDir m_home;
@@ -117,6 +121,112 @@ void TestNavigatingJourneys::webPageEntriesAndTheListTakeTurnsManyTimes()
     QTRY_VERIFY(shownWebView(window));
     program.quit();
     QVERIFY(!program.window());
+}
+
+namespace {
+
+// What the notice bar over the list says, or nothing while it is hidden.
+QString listNotice(MainWindow *window)
+{
+    const NotificationBar *bar = window->form()->libraryNotificationBar;
+    const Notification::Pointer notice = bar->currentNotification();
+    return bar->isVisible() && notice ? notice->text() : QString();
+}
+
+QString selectedEntry(MainWindow *window)
+{
+    const QModelIndexList selected
+        = window->form()->foldersView->selectionModel()->selectedIndexes();
+    return selected.size() == 1 ? entryLabel(selected.first()) : QString();
+}
+
+// The sidebar's menu, opened with the right mouse button on the entry; null when none shows.
+QMenu *openEntryMenu(MainWindow *window, const QString &label)
+{
+    FiltersView *sidebar = window->form()->foldersView;
+    const QModelIndex entry = findEntry(sidebar->model(), label);
+    if (!entry.isValid())
+        return nullptr;
+    const QPoint at = sidebar->visualRect(entry).center();
+    QTest::mouseClick(sidebar->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent event(
+        QContextMenuEvent::Mouse, at, sidebar->viewport()->mapToGlobal(at), Qt::NoModifier);
+    QApplication::sendEvent(sidebar->viewport(), &event);
+    QMenu *shown = nullptr;
+    QTest::qWaitFor(
+        [&shown] { return (shown = qobject_cast<QMenu *>(QApplication::activePopupWidget())); },
+        2000);
+    return shown;
+}
+
+QAction *menuEntry(const QMenu *menu, const QString &name)
+{
+    const QList<QAction *> entries = menu->actions();
+    for (QAction *entry : entries) {
+        if (entry->objectName() == name)
+            return entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A new user goes round the sidebar of an empty library, then of one with documents: My
+// Publications and the library's collections never say that they are a public group followed,
+// Literature Search before them included; "Create Folder..." starts a folder and leaves the list
+// on the collection it showed; the built-in All Documents cannot be renamed or removed.
+void TestNavigatingJourneys::eachEntryShowsItsOwnNoticesAndCommands()
+{
+    useDataDirectory(m_home.filePath(u"library-entries"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    const QStringList round { u"Literature Search"_s, u"My Publications"_s, u"All Documents"_s,
+        u"Recently Added"_s, u"Literature Search"_s, u"Favorites"_s, u"My Publications"_s,
+        u"Trash"_s, u"My Publications"_s, u"All Documents"_s };
+    for (const bool withDocuments : { false, true }) {
+        if (withDocuments) {
+            QVERIFY(importInputs(
+                program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-entries"_s))));
+        }
+        for (const QString &entry : round) {
+            QVERIFY2(clickSidebarEntry(window, entry), qPrintable(entry));
+            QTest::qWait(200);
+            QVERIFY2(!listNotice(window).contains(u"public group"_s), qPrintable(entry));
+            if (entry == u"My Publications"_s && !withDocuments)
+                QVERIFY(screenshot(window, u"journey-entries-publications-empty.png"_s));
+        }
+    }
+    QVERIFY(screenshot(window, u"journey-entries-publications.png"_s));
+
+    DocumentsView *table = program.table();
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    const int rows = table->model()->rowCount();
+    QVERIFY(rows > 0);
+    QVERIFY(clickSidebarEntry(window, u"Create Folder..."_s));
+    QTRY_VERIFY(window->form()->foldersView->findChild<FilterNameEdit *>());
+    QVERIFY(screenshot(window, u"journey-entries-create-folder.png"_s));
+    QCOMPARE(selectedEntry(window), u"All Documents"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!window->form()->foldersView->findChild<FilterNameEdit *>());
+    QCOMPARE(selectedEntry(window), u"All Documents"_s);
+    QCOMPARE(table->model()->rowCount(), rows);
+    // A search runs over the collection still shown.
+    typeSearch(window, bibtexTitles().first().left(10));
+    QTRY_VERIFY(table->model()->rowCount() > 0 && table->model()->rowCount() < rows);
+    typeSearch(window, QString());
+    QTRY_COMPARE(table->model()->rowCount(), rows);
+
+    QMenu *menu = openEntryMenu(window, u"All Documents"_s);
+    QVERIFY(menu);
+    QVERIFY(screenshot(menu, u"journey-entries-all-documents-menu.png"_s));
+    for (const QString &name : { u"renameFolderAction"_s, u"RemoveCollectionAction"_s }) {
+        const QAction *entry = menuEntry(menu, name);
+        QVERIFY2(entry, qPrintable(name));
+        QVERIFY2(!entry->isEnabled() || !entry->isVisible(), qPrintable(name));
+    }
+    menu->close();
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestNavigatingJourneys)

@@ -7,11 +7,16 @@
 #include <ui/library/MainTabBar.h>
 #include <ui/mainwindow/MainWindowTabViewController.h>
 
+#include <shared/DesktopLinkOpener.h>
+
 #include <common/SandboxedTestMain.h>
 
+#include <QClipboard>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -113,6 +118,7 @@ private Q_SLOTS:
     void highlightUndoRedoAndReopen();
     void paperOpenedFromASearchShowsItsWords_data();
     void paperOpenedFromASearchShowsItsWords();
+    void aWebLinkWithoutABrowserSaysSo();
 
 private:
     QTemporaryDir m_home;
@@ -294,6 +300,52 @@ void TestReadingJourneys::paperOpenedFromASearchShowsItsWords()
     QVERIFY(bar);
     QVERIFY(bar->matchCount() > 0);
     QVERIFY(screenshot(window, u"journey-11-%1.png"_s.arg(name)));
+}
+
+// On a computer without a browser, where xdg-open says only on its error output that no program
+// opens the address: a click on a paper's web link says so in the viewer and puts the address on
+// the clipboard.
+void TestReadingJourneys::aWebLinkWithoutABrowserSaysSo()
+{
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    QFile opener(bin.filePath(u"xdg-open"_s));
+    QVERIFY(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    opener.close();
+    QVERIFY(opener.setPermissions(
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    // As the program's start installs it.
+    DesktopLinkOpener::install();
+    const auto restore = qScopeGuard([&path] {
+        for (const QString &scheme : { u"http"_s, u"https"_s, u"mailto"_s })
+            QDesktopServices::unsetUrlHandler(scheme);
+        qputenv("PATH", path);
+    });
+
+    useDataDirectory(m_home.filePath(u"library-link"_s));
+    const QString paper = m_home.filePath(u"web-link.pdf"_s);
+    QVERIFY(QFile::copy(QFINDTESTDATA("data/linked/web-link.pdf"), paper));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    QVERIFY(importList(program, paper, 1));
+    doubleClickRow(program.table(), 0);
+    PdfWidgetImpl *viewer = nullptr;
+    QTRY_VERIFY((viewer = window->currentPdfWidget()));
+    QTRY_VERIFY(viewer->pageCount() > 0);
+    viewer->setSearchString(u"Plotlist"_s);
+    QList<QRect> found;
+    QTRY_VERIFY(!(found = viewer->currentMatchRects()).isEmpty());
+    viewer->setSearchString(QString());
+    QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, found.first().center());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        viewer->messageText().startsWith(u"No program on this computer opens"_s), 10000);
+    QVERIFY(screenshot(window, u"journey-reading-link-without-browser.png"_s));
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"https://example.org/boulder-plots"_s);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestReadingJourneys)

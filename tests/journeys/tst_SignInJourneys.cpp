@@ -50,6 +50,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void failedSignInKeepsTheLibrary();
+    void quitRightAfterTurningDownTheSignIn();
 
 private:
     QTemporaryDir m_home;
@@ -173,6 +174,29 @@ void TestSignInJourneys::failedSignInKeepsTheLibrary()
     QVERIFY(screenshot(window, u"sign-in-skipped-sync.png"_s));
     // Restores what prepareProgram() set up for the journeys.
     settings->setValue(Settings::QuilleryWeb_PasswordHash, u"0123abcd"_s, Settings::SessionOnly);
+}
+
+// File › Sign In..., then Escape on the wizard and the window closed in the same turn of the
+// event loop, as a user quitting at once does: the program ends without a crash.
+void TestSignInJourneys::quitRightAfterTurningDownTheSignIn()
+{
+    useDataDirectory(m_home.filePath(u"library-quit"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    skipTips(window);
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionSignIn));
+    QDialog *wizard = waitForWizard();
+    QVERIFY(wizard);
+    const QPointer<QDialog> shown = wizard;
+    QTest::keyClick(wizard, Qt::Key_Escape);
+    program.quit();
+    // Turned down, the wizard brings no new window: none is left once the old one has gone.
+    QTRY_VERIFY(!shown);
+    QTest::qWait(500);
+    const QWidgetList left = QApplication::topLevelWidgets();
+    for (const QWidget *widget : left)
+        QVERIFY2(!qobject_cast<const MainWindow *>(widget), "a window came up after the refusal");
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestSignInJourneys)

@@ -3,7 +3,8 @@
 #include <data/records/Filter.h>
 
 // A placeholder row ("Create Folder...") that stands for a collection not created yet and
-// proposes a name for it. Makes itself a child entry of the parent.
+// proposes a name for it. Makes itself a child entry of the parent. It is never selected: a click
+// starts the creation while the list and search stay on the collection selected before.
 class TemplateFilter : public Filter
 {
     Q_OBJECT
@@ -14,6 +15,7 @@ public:
     bool acceptanceDependsOn(Document::Field) const override { return false; }
     int count() const override;
     bool canRename() const override { return m_canRename; }
+    bool canSelect() const override { return false; }
     void accept(const QList<Document::Pointer> &documents) override;
     // The edit text is the first free name among the parent's children.
     QVariant data(int role) const override;

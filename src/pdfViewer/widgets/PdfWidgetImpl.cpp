@@ -15,6 +15,7 @@
 
 #include <shared/DateUtils.h>
 #include <shared/DebugLog.h>
+#include <shared/DesktopServices.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/Settings.h>
@@ -23,7 +24,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QInputDialog>
@@ -669,7 +669,13 @@ void PdfWidgetImpl::openUrlTarget(const QUrl &url)
                         .arg(url.toDisplayString()));
         return;
     }
-    QDesktopServices::openUrl(url);
+    // The address stays at hand for a browser the user starts, or another computer.
+    DesktopServices::openUrl(url, this, [this](const QUrl &notOpened) {
+        QGuiApplication::clipboard()->setText(notOpened.toDisplayString());
+        // Without the address, which may be longer than the message strip is wide.
+        showMessage(tr("No program on this computer opens this link; its address was copied to "
+                       "the clipboard."));
+    });
 }
 
 PdfLinkTarget PdfWidgetImpl::linkAt(const QPoint &viewportPoint) const

@@ -189,6 +189,14 @@ QModelIndex FiltersView::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
     return QTreeView::moveCursor(cursorAction, modifiers);
 }
 
+QItemSelectionModel::SelectionFlags FiltersView::selectionCommand(
+    const QModelIndex &index, const QEvent *event) const
+{
+    if (index.isValid() && !(index.flags() & Qt::ItemIsSelectable))
+        return QItemSelectionModel::NoUpdate;
+    return QTreeView::selectionCommand(index, event);
+}
+
 void FiltersView::drawRow(
     QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {

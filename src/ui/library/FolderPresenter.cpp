@@ -232,7 +232,15 @@ void FolderPresenter::onFoldersViewSelectionChanged(
     if (indexes.size() == 1 && !indexes.first().parent().isValid()) {
         const QModelIndex child = m_sortModel->index(0, 0, indexes.first());
         if (child.isValid()) {
-            selection->select(child, QItemSelectionModel::ClearAndSelect);
+            if (child.flags() & Qt::ItemIsSelectable) {
+                selection->select(child, QItemSelectionModel::ClearAndSelect);
+            } else {
+                // A heading whose first entry is a placeholder ("Create Group...") keeps the
+                // collection selected before, as a click on the placeholder itself does.
+                const QSignalBlocker blocker(selection);
+                selection->clearSelection();
+                selection->select(deselected, QItemSelectionModel::Select);
+            }
             foldersViewClicked(child);
             return;
         }
@@ -413,6 +421,8 @@ void FolderPresenter::writeSettings(QSettings *)
 
 void FolderPresenter::folderContextMenuRequested(const QPoint &position)
 {
+    // The entry may have been selected by the keyboard or at start-up, without a click.
+    updateFilterContextMenuActions();
     Filter *current = currentFilter();
     if (m_editSettingsAction) {
         m_editSettingsAction->setText(

@@ -52,11 +52,15 @@ void StartupManager::installRestart()
             QApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
         });
         if (mainWindow) {
+            // Only an accepted wizard replaces the window: after a refusal the old window may
+            // still close (the user quits), and must not bring a new one up while it goes.
             connect(
-                manager, &StartupManager::onBoardingAccepted, mainWindow, &QObject::deleteLater);
-            // Queued: the new window is made once the old one is entirely gone.
-            connect(mainWindow, &QObject::destroyed, manager,
-                &StartupManager::closeOnboardingCreateMainWindow, Qt::QueuedConnection);
+                manager, &StartupManager::onBoardingAccepted, mainWindow, [manager, mainWindow] {
+                    // Queued: the new window is made once the old one is entirely gone.
+                    connect(mainWindow, &QObject::destroyed, manager,
+                        &StartupManager::closeOnboardingCreateMainWindow, Qt::QueuedConnection);
+                    mainWindow->deleteLater();
+                });
         } else {
             connect(manager, &StartupManager::onBoardingAccepted, manager,
                 &StartupManager::closeOnboardingCreateMainWindow);

@@ -17,13 +17,14 @@
 #include <shared/CodeLocation.h>
 #include <shared/CrashHandler.h>
 #include <shared/DebugLog.h>
+#include <shared/DesktopLinkOpener.h>
 #include <shared/FileDebugLog.h>
-#include <shared/Locations.h>
 #include <shared/GlobalSettings.h>
+#include <shared/Locations.h>
 #include <shared/Settings.h>
 #include <shared/widgets/QuilleryApplication.h>
-#include <shared/widgets/UiUtilities.h>
 #include <shared/widgets/QuilleryLinkHandlerInstaller.h>
+#include <shared/widgets/UiUtilities.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -373,6 +374,8 @@ int main(int argc, char *argv[])
     setupThreading();
     // Usage events go to the web service through its JSON API.
     OpenApiEventsProxy::install();
+    // Links given to the desktop report when no program opens them.
+    DesktopLinkOpener::install();
     disableGesturesOnWindows();
     if (!QuilleryLinkHandlerInstaller::isHandlerInstalled())
         QuilleryLinkHandlerInstaller::installHandler();

@@ -27,6 +27,9 @@ public:
         RemovableFromCollectionState = 0x0400,
         DeduplicationState = 0x0800,
         CollectionNotEmptyState = 0x1000,
+        // The selected entry is a folder or group of the user's, not a built-in collection.
+        CollectionRenamableState = 0x2000,
+        CollectionRemovableState = 0x4000,
     };
     Q_DECLARE_FLAGS(States, State)
 

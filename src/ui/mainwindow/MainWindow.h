@@ -628,6 +628,8 @@ private:
     bool m_syncRequested = false;
     // Says that other libraries hold documents this one does not show; null once closed.
     Notification::Pointer m_keptApartNotice;
+    // Shown over the list while a shared group the user only follows is selected.
+    Notification::Pointer m_followedGroupNotice;
     MessageBoxRunner m_messageBoxRunner;
 
     // Members of notices and the status line.

@@ -140,6 +140,8 @@ void setup(ActionStateManager &manager, const MainWindowActionSet &set)
         anyOf(S::LibraryModeState | S::ViewerModeState), nullptr);
     addGroup(
         manager, list() << A::RemoveFromFolder, nullptr, allOf(S::RemovableFromCollectionState));
+    addGroup(manager, list() << A::RenameFolder, nullptr, allOf(S::CollectionRenamableState));
+    addGroup(manager, list() << A::RemoveCollection, nullptr, allOf(S::CollectionRemovableState));
     addGroup(manager,
         list() << s.actionManualEntry << s.actionImportFolder << s.actionImportFile
                << A::NewDocument << A::RemoveDocument << A::RemoveFromFolder << A::RenameFolder

@@ -9,6 +9,7 @@
 #include <data/records/Filter.h>
 #include <data/records/Group.h>
 #include <data/records/RemoteEnums.h>
+#include <data/sidebar/SharedGroup.h>
 #include <data/sidebar/TemplateFilter.h>
 
 #include <ui/catalog/CatalogSearchViewPresenter.h>
@@ -124,14 +125,23 @@ void MainWindow::updateFolderMessage(Filter *filter)
         return;
     Group *group = filter->ascendToGroup();
     m_ui->libraryMessage->hide();
-    if (!group)
-        return;
-    if (group->isReadOnly() && !filter->isInvisible()) {
-        m_ui->libraryNotificationBar->addNotification(Notification::Pointer::create(QIcon(),
+    // The catalogue's results are read-only too, but nobody follows them: the notice speaks of
+    // shared groups only, and leaves with the group, not on the collection selected next.
+    const bool followed
+        = qobject_cast<SharedGroup *>(group) && group->isReadOnly() && !filter->isInvisible();
+    NotificationBar *bar = m_ui->libraryNotificationBar;
+    const bool shown = m_followedGroupNotice && bar->currentNotification() == m_followedGroupNotice;
+    if (followed && !shown) {
+        m_followedGroupNotice = Notification::Pointer::create(QIcon(),
             tr("This is a public group which you are following. If you wish to edit these "
                "documents you can drag and drop them to your library or another group."),
-            false, nullptr));
+            false, nullptr);
+        bar->addNotification(m_followedGroupNotice);
+    } else if (!followed && shown) {
+        bar->dismissNotification();
     }
+    if (!group)
+        return;
     NotificationTemplateMap::NotificationTemplate notice;
     if (group->isFrozen())
         notice = group->notificationTemplate(RemoteEnums::FrozenStatus);

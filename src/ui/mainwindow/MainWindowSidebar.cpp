@@ -104,6 +104,10 @@ void MainWindow::onFilterSelected(Filter *filter)
     m_actionStates.setStateEnabled(ActionStateManager::CollectionSelectedState,
         !m_folderPresenter->isWebViewSelected() && !m_folderPresenter->isTrashSelected()
             && !m_folderPresenter->isTemplateFilterSelected());
+    m_actionStates.setStateEnabled(
+        ActionStateManager::CollectionRenamableState, filter->canRename());
+    m_actionStates.setStateEnabled(
+        ActionStateManager::CollectionRemovableState, filter->canRemove());
     const bool writable = m_folderPresenter->isWritableGroupSelected();
     m_actionStates.setStateEnabled(ActionStateManager::WritableGroupState, writable);
     m_ui->documentsView->setReadOnlyMode(!writable);

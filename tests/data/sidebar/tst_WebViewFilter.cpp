@@ -113,7 +113,7 @@ void TestWebViewFilter::entriesWithoutDocuments_data()
                             << u"SpacerEntry"_s << -1 << false << false << 0;
     QTest::newRow("template row") << MakeEntry(
         [](Filter *parent) { return new TemplateFilter(u"Create..."_s, parent); })
-                                  << u"TemplateFilter"_s << -1 << true << true << 0;
+                                  << u"TemplateFilter"_s << -1 << false << true << 0;
     QTest::newRow("collection heading")
         << MakeEntry([](Filter *) { return new FilterCollection(true, nullptr); })
         << u"FilterCollection"_s << -1 << true << false << 0;

@@ -13,6 +13,7 @@
 #include <pdfViewer/widgets/ViewerSelectionActionBar.h>
 #include <pdfnet/PdfRenderer.h>
 #include <shared/DateUtils.h>
+#include <shared/DesktopLinkOpener.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -174,6 +175,7 @@ private Q_SLOTS:
     void outlineAddressesOpenOnlyForWebAndMail();
     void clickedLinksAreFollowed_data();
     void clickedLinksAreFollowed();
+    void webLinkWithoutABrowserSaysSo();
     void cursorShowsWhatIsUnderThePointer_data();
     void cursorShowsWhatIsUnderThePointer();
     void noteIconsTakeTheNotesColour_data();
@@ -768,6 +770,39 @@ void tst_PdfWidgetImpl::clickedLinksAreFollowed()
     QTest::mouseClick(m_widget->viewport(), Qt::LeftButton, {}, rects.first().center());
     QCOMPARE(m_widget->pageNumber(), page);
     QCOMPARE(desktop.opened, opened);
+}
+
+// No browser on the computer: xdg-open fails and says so on its error output only, so the viewer
+// says that no program opens the address, which is on the clipboard.
+void tst_PdfWidgetImpl::webLinkWithoutABrowserSaysSo()
+{
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    QFile script(bin.filePath(u"xdg-open"_s));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(
+        "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    script.close();
+    QVERIFY(script.setPermissions(
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    DesktopLinkOpener opener(u"xdg-open"_s);
+    QDesktopServices::setUrlHandler(u"https"_s, &opener, "open");
+    QSignalSpy finished(&opener, &DesktopLinkOpener::finished);
+
+    m_widget->setFileName(m_pdf);
+    m_widget->setSearchString(u"Web"_s);
+    const QList<QRect> rects = m_widget->currentMatchRects();
+    QVERIFY(!rects.isEmpty());
+    m_widget->setSearchString(QString());
+    QTest::mouseClick(m_widget->viewport(), Qt::LeftButton, {}, rects.first().center());
+    const bool done = finished.wait(10000);
+    QDesktopServices::unsetUrlHandler(u"https"_s);
+    qputenv("PATH", path);
+    QVERIFY(done);
+    QTRY_VERIFY(m_widget->messageText().startsWith(u"No program on this computer opens"_s));
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"https://example.org/paper"_s);
 }
 
 void tst_PdfWidgetImpl::cursorShowsWhatIsUnderThePointer_data()

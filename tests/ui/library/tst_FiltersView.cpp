@@ -89,6 +89,7 @@ private Q_SLOTS:
     void highlightedRowFill_data();
     void highlightedRowFill();
     void clickingSelectedEntryEditsIt();
+    void placeholderRowKeepsTheSelection();
     void templateEditor_data();
     void templateEditor();
     void editorTextStartsWhereTextIsPainted();
@@ -274,6 +275,25 @@ void tst_FiltersView::clickingSelectedEntryEditsIt()
     view->setFocus(); // the editor loses the focus
     QTRY_COMPARE(sidebar.alpha.data(Qt::DisplayRole).toString(), u"Gamma"_s);
     QTRY_VERIFY(!view->isEditingItem(alpha));
+}
+
+// A click or the arrow keys on "Create Folder..." move the cursor there but leave the
+// selected collection, which the list and the search work on, as it was.
+void tst_FiltersView::placeholderRowKeepsTheSelection()
+{
+    Sidebar sidebar;
+    FiltersView *view = sidebar.view;
+    const QModelIndex alpha = sidebar.indexOf(&sidebar.alpha);
+    const QModelIndex placeholder = sidebar.indexOf(sidebar.library.findChild<TemplateFilter *>());
+    QVERIFY(placeholder.isValid());
+    clickRow(view, alpha);
+    QCOMPARE(view->selectionModel()->selectedIndexes(), QModelIndexList { alpha });
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    clickRow(view, placeholder);
+    QCOMPARE(view->currentIndex(), placeholder);
+    QCOMPARE(view->selectionModel()->selectedIndexes(), QModelIndexList { alpha });
+    view->setCurrentIndex(placeholder);
+    QCOMPARE(view->selectionModel()->selectedIndexes(), QModelIndexList { alpha });
 }
 
 void tst_FiltersView::templateEditor_data()

@@ -464,8 +464,9 @@ void tst_FolderPresenter::documentsTarget()
     QCOMPARE(sidebar.presenter->currentDocumentsFilter(), nullptr);
     sidebar.select(sidebar.alpha);
     QCOMPARE(sidebar.presenter->currentDocumentsFilter(), sidebar.alpha);
+    // The placeholder row is never selected: the documents stay where they were.
     sidebar.select(sidebar.createFolderRow());
-    QCOMPARE(sidebar.presenter->currentDocumentsFilter(), sidebar.library.allDocumentsFilter());
+    QCOMPARE(sidebar.presenter->currentDocumentsFilter(), sidebar.alpha);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(tst_FolderPresenter)

@@ -118,6 +118,8 @@ const S::States multiple = S::DocumentsSelectedState | S::MultipleDocumentsSelec
 const S::States writable = S::WritableGroupState;
 const S::States fromCollection = S::RemovableFromCollectionState;
 const S::States duplicates = S::DeduplicationState;
+const S::States renamable = S::CollectionRenamableState;
+const S::States removable = S::CollectionRemovableState;
 
 } // namespace
 
@@ -177,8 +179,12 @@ void TestMainWindowActionStates::rules_data()
     // Collection commands show in the library and the web view.
     row("new folder in web view", webView, "NewFolder", true, true);
     row("new group in trash", trash, "NewGroup", false, true);
-    row("rename collection, read-only", library, "RenameFolder", true, false);
-    row("rename collection, writable", library | writable, "RenameFolder", true, true);
+    row("rename collection, read-only", library | renamable, "RenameFolder", true, false);
+    row("rename collection, writable", library | writable | renamable, "RenameFolder", true, true);
+    // A built-in collection (All Documents) is neither renamed nor removed.
+    row("rename built-in collection", library | writable, "RenameFolder", true, false);
+    row("remove collection", library | writable | removable, "RemoveCollection", true, true);
+    row("remove built-in collection", library | writable, "RemoveCollection", true, false);
 
     // Adding documents needs a writable group and no duplicate set on screen.
     row("add button, writable", library | writable, "NewDocument", true, true);
