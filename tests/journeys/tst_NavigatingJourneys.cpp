@@ -153,10 +153,10 @@ QMenu *openEntryMenu(MainWindow *window, const QString &label)
         QContextMenuEvent::Mouse, at, sidebar->viewport()->mapToGlobal(at), Qt::NoModifier);
     QApplication::sendEvent(sidebar->viewport(), &event);
     QMenu *shown = nullptr;
-    QTest::qWaitFor(
+    const bool opened = QTest::qWaitFor(
         [&shown] { return (shown = qobject_cast<QMenu *>(QApplication::activePopupWidget())); },
         2000);
-    return shown;
+    return opened ? shown : nullptr;
 }
 
 QAction *menuEntry(const QMenu *menu, const QString &name)
