@@ -360,10 +360,12 @@ QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &l
 
     // A column's footnote or its lines below a float, which the layout gives after the other
     // column's lines beside the column's text, follow that text: where a run of parts of one
-    // column and a run of the other's beside it, both of four lines at least, are followed by
-    // a run of the first column that stands wholly below its first run and beside the other
+    // column and a run of the other's beside it (of four lines at least) are followed by a
+    // run of the first column that stands wholly below its first run and beside the other
     // column's run (a page's foot line, below both, stays where it is), the left column's
-    // runs are read before the right one's.
+    // runs are read before the right one's. A left column's first run needs four lines too:
+    // blocks of names and addresses side by side, which the layout may give block by block,
+    // keep their order.
     constexpr qsizetype minimumRunLines = 4;
     struct Run
     {
@@ -400,7 +402,7 @@ QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &l
             const Run &foot = runs.at(r);
             if (foot.column == Column::Across || foot.column != text.column
                 || beside.column == Column::Across || beside.column == text.column
-                || text.end - text.start < minimumRunLines
+                || (text.column == Column::Left && text.end - text.start < minimumRunLines)
                 || beside.end - beside.start < minimumRunLines || foot.top < text.bottom
                 || foot.top >= beside.bottom || beside.top >= text.bottom
                 || beside.bottom <= text.top)

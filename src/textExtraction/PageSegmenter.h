@@ -94,11 +94,12 @@ public:
     // after the part of its column that stands just over it (within half a line), when that
     // one ends a run of three lines or more, or goes on from a cut line, and a part of the
     // other column follows it: a paragraph or a reference list stays whole beside the other
-    // column's footnote. Where a column's run, a run of the other column beside it (both of
-    // four parts or more) and a run of the first column below its first run but beside the
-    // second (its footnote) follow each other, the left column's runs go first. Short blocks
-    // side by side, such as authors' names and addresses, keep the layout's order. Every word
-    // of every line is in one part; empty when no line is cut and none moves.
+    // column's footnote. Where a column's run, a run of the other column beside it (of four
+    // parts or more) and a run of the first column below its first run but beside the second
+    // (its footnote, or its list below its heading) follow each other, the left column's runs
+    // go first; a left column's first run needs four parts too. Short blocks side by side,
+    // such as authors' names and addresses, keep the layout's order. Every word of every line
+    // is in one part; empty when no line is cut and none moves.
     static QVector<LinePart> linesByColumn(const QVector<QVector<QRectF>> &lines);
 };
 
