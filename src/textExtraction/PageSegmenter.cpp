@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 
@@ -195,8 +196,24 @@ PageItem PageSegmenter::nextItemInReadingOrder(PageSegmentNode *root, QPointF po
     return {};
 }
 
-QVector<LinePart> PageSegmenter::linesInColumnOrder(const QVector<QVector<QRectF>> &lines)
+namespace {
+
+enum class Column { Across, Left, Right };
+
+struct ColumnPart
 {
+    LinePart part;
+    Column column;
+};
+
+// Each line's place beside the middle of all lines' extent, a line across the middle whose
+// words leave a gap over the gutter between the columns split there. The gutter: from the right
+// edge of the lines wholly left of the middle to the left edge of those wholly right of it; on
+// a page of one column the few lines on either side leave no gap that wide. A line without
+// words stands across. *split tells whether any line was split.
+QVector<ColumnPart> columnParts(const QVector<QVector<QRectF>> &lines, bool *split)
+{
+    *split = false;
     QVector<QRectF> boxes;
     boxes.reserve(lines.size());
     double left = std::numeric_limits<double>::max();
@@ -215,9 +232,6 @@ QVector<LinePart> PageSegmenter::linesInColumnOrder(const QVector<QVector<QRectF
         return {};
     const double middle = (left + right) / 2;
 
-    // The gutter: from the right edge of the lines wholly left of the middle to the left edge of
-    // those wholly right of it. A line across it is split where a gap between its words spans
-    // it; on a page of one column the few lines on either side leave no gap that wide.
     double gutterLeft = std::numeric_limits<double>::lowest();
     double gutterRight = std::numeric_limits<double>::max();
     int leftLines = 0;
@@ -237,24 +251,18 @@ QVector<LinePart> PageSegmenter::linesInColumnOrder(const QVector<QVector<QRectF
     constexpr double tolerance = 1.0;
     const bool twoColumns = leftLines >= minimumColumnLines && rightLines >= minimumColumnLines;
 
-    enum Column { Across, Left, Right };
-    struct Part
-    {
-        LinePart part;
-        Column column;
-    };
-    QVector<Part> parts;
+    QVector<ColumnPart> parts;
     parts.reserve(lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QVector<QRectF> &words = lines.at(i);
         const QRectF &box = boxes.at(i);
         const LinePart whole { i, 0, words.size() };
         if (box.isNull()) {
-            parts.append({ whole, Across });
+            parts.append({ whole, Column::Across });
         } else if (box.right() < middle) {
-            parts.append({ whole, Left });
+            parts.append({ whole, Column::Left });
         } else if (box.left() > middle) {
-            parts.append({ whole, Right });
+            parts.append({ whole, Column::Right });
         } else {
             qsizetype at = 0;
             for (qsizetype w = 1; twoColumns && w < words.size() && at == 0; ++w) {
@@ -263,13 +271,168 @@ QVector<LinePart> PageSegmenter::linesInColumnOrder(const QVector<QVector<QRectF
                     at = w;
             }
             if (at == 0) {
-                parts.append({ whole, Across });
+                parts.append({ whole, Column::Across });
             } else {
-                parts.append({ { i, 0, at }, Left });
-                parts.append({ { i, at, words.size() - at }, Right });
+                parts.append({ { i, 0, at }, Column::Left });
+                parts.append({ { i, at, words.size() - at }, Column::Right });
+                *split = true;
             }
         }
     }
+    return parts;
+}
+
+QRectF partBox(const QVector<QVector<QRectF>> &lines, const LinePart &part)
+{
+    QRectF box;
+    for (qsizetype w = part.first; w < part.first + part.count; ++w)
+        box |= lines.at(part.line).at(w);
+    return box;
+}
+
+} // namespace
+
+QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &lines)
+{
+    bool split = false;
+    const QVector<ColumnPart> parts = columnParts(lines, &split);
+    const qsizetype count = parts.size();
+    QVector<QRectF> boxes(count);
+    for (qsizetype k = 0; k < count; ++k)
+        boxes[k] = partBox(lines, parts.at(k).part);
+    const auto overlapping = [](const QRectF &a, const QRectF &b) {
+        const double overlap = std::min(a.right(), b.right()) - std::max(a.left(), b.left());
+        return overlap > 0.5 * std::min(a.width(), b.width());
+    };
+    // The part each part goes on from: the nearest one over it in its column, no farther than
+    // half a line above it, as the lines of a paragraph or of an author's block stand.
+    QVector<qsizetype> above(count, -1);
+    for (qsizetype k = 0; k < count; ++k) {
+        const QRectF &box = boxes.at(k);
+        if (box.isNull())
+            continue;
+        for (qsizetype j = 0; j < count; ++j) {
+            const QRectF &other = boxes.at(j);
+            if (j == k || other.isNull() || !overlapping(box, other))
+                continue;
+            const double height = std::min(box.height(), other.height());
+            const double gap = box.top() - other.bottom();
+            if (other.center().y() >= box.center().y() - 0.5 * height || gap > 0.5 * height
+                || gap < -0.25 * height)
+                continue;
+            if (above.at(k) < 0 || other.bottom() > boxes.at(above.at(k)).bottom())
+                above[k] = j;
+        }
+    }
+    // A part of one of two columns that the layout gave after lines of the other column goes
+    // on right after the part over it, when that one ends a run of lines of its column (three
+    // at least: a paragraph, a list, not the short block of an author's name and address,
+    // whose blocks side by side the layout gives row by row) or goes on from a line cut at the
+    // gutter, and a part of the other column follows it.
+    const auto goesOnFromColumn = [&](qsizetype k) {
+        int depth = 0;
+        for (qsizetype over = above.at(k); over >= 0 && depth < 3; over = above.at(over)) {
+            if (parts.at(over).part.count < lines.at(parts.at(over).part.line).size())
+                return true;
+            ++depth;
+        }
+        return depth >= 3;
+    };
+    QVector<qsizetype> order;
+    order.reserve(count);
+    bool reordered = false;
+    for (qsizetype k = 0; k < count; ++k) {
+        const Column column = parts.at(k).column;
+        const qsizetype over = above.at(k);
+        const qsizetype at
+            = over < 0 || column == Column::Across || !goesOnFromColumn(k) ? -1 : order.indexOf(over);
+        const auto otherColumn = [&](qsizetype next) {
+            const Column nextColumn = parts.at(next).column;
+            return nextColumn != Column::Across && nextColumn != column;
+        };
+        if (at >= 0 && at + 1 < order.size() && otherColumn(order.at(at + 1))) {
+            order.insert(at + 1, k);
+            reordered = true;
+        } else {
+            order.append(k);
+        }
+    }
+
+    // A column's footnote or its lines below a float, which the layout gives after the other
+    // column's lines beside the column's text, follow that text: where a run of parts of one
+    // column and a run of the other's beside it (of four lines at least) are followed by a
+    // run of the first column that stands wholly below its first run and beside the other
+    // column's run (a page's foot line, below both, stays where it is), the left column's
+    // runs are read before the right one's. A left column's first run needs four lines too:
+    // blocks of names and addresses side by side, which the layout may give block by block,
+    // keep their order.
+    constexpr qsizetype minimumRunLines = 4;
+    struct Run
+    {
+        qsizetype start;
+        qsizetype end;
+        Column column;
+        double top;
+        double bottom;
+    };
+    const auto runsOf = [&]() {
+        QVector<Run> runs;
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            const Column column = parts.at(order.at(i)).column;
+            const QRectF &box = boxes.at(order.at(i));
+            if (!runs.isEmpty() && runs.last().column == column && runs.last().end == i
+                && column != Column::Across) {
+                Run &run = runs.last();
+                run.end = i + 1;
+                run.top = std::min(run.top, box.top());
+                run.bottom = std::max(run.bottom, box.bottom());
+            } else {
+                runs.append({ i, i + 1, column, box.top(), box.bottom() });
+            }
+        }
+        return runs;
+    };
+    bool moved = true;
+    while (moved) {
+        moved = false;
+        const QVector<Run> runs = runsOf();
+        for (qsizetype r = 2; r < runs.size() && !moved; ++r) {
+            const Run &text = runs.at(r - 2);
+            const Run &beside = runs.at(r - 1);
+            const Run &foot = runs.at(r);
+            if (foot.column == Column::Across || foot.column != text.column
+                || beside.column == Column::Across || beside.column == text.column
+                || (text.column == Column::Left && text.end - text.start < minimumRunLines)
+                || beside.end - beside.start < minimumRunLines || foot.top < text.bottom
+                || foot.top >= beside.bottom || beside.top >= text.bottom
+                || beside.bottom <= text.top)
+                continue;
+            // Left column first: the foot joins its text, or the left column's run goes
+            // before the right column's text and foot.
+            const Run &move = text.column == Column::Left ? foot : beside;
+            const qsizetype to = text.column == Column::Left ? text.end : text.start;
+            const QVector<qsizetype> moving = order.mid(move.start, move.end - move.start);
+            order.remove(move.start, move.end - move.start);
+            for (qsizetype k = 0; k < moving.size(); ++k)
+                order.insert(to + k, moving.at(k));
+            moved = true;
+            reordered = true;
+        }
+    }
+    if (!split && !reordered)
+        return {};
+    QVector<LinePart> result;
+    result.reserve(count);
+    for (const qsizetype k : std::as_const(order))
+        result.append(parts.at(k).part);
+    return result;
+}
+
+QVector<LinePart> PageSegmenter::linesInColumnOrder(const QVector<QVector<QRectF>> &lines)
+{
+    bool split = false;
+    QVector<ColumnPart> parts = columnParts(lines, &split);
+    using enum Column;
 
     // Blocks of whole columns side by side, as a layout pass that finds the columns gives them,
     // change column seldom; rows taken across the columns change at nearly every line.
@@ -291,7 +454,7 @@ QVector<LinePart> PageSegmenter::linesInColumnOrder(const QVector<QVector<QRectF
         if (changes >= minimumChanges
             && qsizetype(changes) * maximumLinesPerChange >= end - start) {
             std::stable_partition(parts.begin() + start, parts.begin() + end,
-                [](const Part &part) { return part.column == Left; });
+                [](const ColumnPart &part) { return part.column == Left; });
             reordered = true;
         } else {
             // Rows that stay as they are keep their lines whole.
@@ -309,7 +472,7 @@ QVector<LinePart> PageSegmenter::linesInColumnOrder(const QVector<QVector<QRectF
         return {};
     QVector<LinePart> order;
     order.reserve(parts.size());
-    for (const Part &part : std::as_const(parts))
+    for (const ColumnPart &part : std::as_const(parts))
         order.append(part.part);
     return order;
 }

@@ -86,6 +86,21 @@ public:
     // one's. A line without words ends a run. Every word of every line is in one part; empty
     // when no run is reordered, the lines being read as given.
     static QVector<LinePart> linesInColumnOrder(const QVector<QVector<QRectF>> &lines);
+    // The lines of a page of two columns as they are to be read, given as a layout pass that
+    // may join lines of both columns on one baseline gives them (boxes with the y axis
+    // pointing down, as that pass has them). A line across the middle whose words leave a gap
+    // over the gutter (as linesInColumnOrder finds it) is cut in two there, each part a line
+    // of its column. A part of a column given after parts of the other column goes on right
+    // after the part of its column that stands just over it (within half a line), when that
+    // one ends a run of three lines or more, or goes on from a cut line, and a part of the
+    // other column follows it: a paragraph or a reference list stays whole beside the other
+    // column's footnote. Where a column's run, a run of the other column beside it (of four
+    // parts or more) and a run of the first column below its first run but beside the second
+    // (its footnote, or its list below its heading) follow each other, the left column's runs
+    // go first; a left column's first run needs four parts too. Short blocks side by side,
+    // such as authors' names and addresses, keep the layout's order. Every word of every line
+    // is in one part; empty when no line is cut and none moves.
+    static QVector<LinePart> linesByColumn(const QVector<QVector<QRectF>> &lines);
 };
 
 // Parents before children, children in block order; false when the visitor stopped the walk.

@@ -817,6 +817,32 @@ void joinSplitLines(
     *shapes = std::move(keptShapes);
 }
 
+// A line the layout joined across the gutter of two columns becomes one line in each column,
+// and lines of one column that the layout gave among the other's lines join their own.
+void readByColumn(
+    QVector<OldClient::Line> *lines, QVector<QVector<QRectF>> *boxes, QVector<LineShape> *shapes)
+{
+    const QVector<LinePart> order = PageSegmenter::linesByColumn(*boxes);
+    if (order.isEmpty())
+        return;
+    QVector<OldClient::Line> keptLines;
+    QVector<QVector<QRectF>> keptBoxes;
+    QVector<LineShape> keptShapes;
+    keptLines.reserve(order.size());
+    keptBoxes.reserve(order.size());
+    keptShapes.reserve(order.size());
+    for (const LinePart &part : order) {
+        OldClient::Line line;
+        line.words = lines->at(part.line).words.mid(part.first, part.count);
+        keptLines.append(std::move(line));
+        keptBoxes.append(boxes->at(part.line).mid(part.first, part.count));
+        keptShapes.append(shapes->at(part.line));
+    }
+    *lines = std::move(keptLines);
+    *boxes = std::move(keptBoxes);
+    *shapes = std::move(keptShapes);
+}
+
 // Also tells, through *rotated, whether any word of the flow is not at 0 degrees.
 // The boxes of each line's words go to *boxes, a word joined to the one before it widening that
 // one's box.
@@ -1098,6 +1124,7 @@ QVector<OldClient::Line> PdfTextExtractor::extractPageContents(int page, bool in
                 flow, includeRotated, &fontStyles, &converted, &boxes, &shapes, &rotated);
         }
         joinSplitLines(&converted, &boxes, &shapes);
+        readByColumn(&converted, &boxes, &shapes);
         const QVector<LinePart> order = PageSegmenter::linesInColumnOrder(boxes);
         cached->columnOrders[includeRotated ? 1 : 0] = order;
         // Without rotated words both choices give the same lines: they are converted once.

@@ -95,6 +95,8 @@ void TestFrontMatterImport::fields_data()
         { "reference-entry-across-pages", 2017, {}, {}, u""_s, u""_s },
         // Body text and reference entries side by side, taken row by row.
         { "columns-references", 2017, {}, {}, u""_s, u""_s },
+        // A list's heading and entries that the layout joined to lines of the other column.
+        { "columns-heading-beside-abstract", 0, u""_s, u""_s, u""_s, u""_s },
         // Journals the list lacks, printed by the class in running heads or feet with their
         // volume or date; other journals stand in the reference lists.
         { "running-head-volume", 2023, {}, {}, u""_s, u"MNRAS"_s },

@@ -81,6 +81,41 @@ QVector<QVector<QRectF>> lineBoxes(const char *columns)
     return lines;
 }
 
+// Lines as a layout pass gives them, each by its column (as in lineBoxes) and its row: rows are
+// 15 units apart, y pointing down, lines 12 high, so that a line stands within half a line
+// under the one of the row before.
+QVector<QVector<QRectF>> placedLines(std::initializer_list<std::pair<char, int>> lines)
+{
+    QVector<QVector<QRectF>> boxes;
+    for (const auto &[column, row] : lines) {
+        const char columns[] = { column, 0 };
+        QVector<QRectF> words = lineBoxes(columns).first();
+        for (QRectF &word : words)
+            word.translate(0, row * 15);
+        boxes.append(words);
+    }
+    return boxes;
+}
+
+// Lines of one column, rows first to last.
+QList<std::pair<char, int>> column(char side, int first, int last)
+{
+    QList<std::pair<char, int>> lines;
+    for (int row = first; row <= last; ++row)
+        lines.append({ side, row });
+    return lines;
+}
+
+QVector<QVector<QRectF>> placedLines(const QList<QList<std::pair<char, int>>> &runs)
+{
+    QVector<QVector<QRectF>> boxes;
+    for (const auto &run : runs) {
+        for (const auto &line : run)
+            boxes += placedLines({ line });
+    }
+    return boxes;
+}
+
 QVector<LinePart> wholeLines(std::initializer_list<qsizetype> indexes)
 {
     QVector<LinePart> parts;
@@ -106,6 +141,8 @@ private Q_SLOTS:
     void treeToString();
     void linesInColumnOrder_data();
     void linesInColumnOrder();
+    void linesByColumn_data();
+    void linesByColumn();
 };
 
 void TestPageSegmenter::readingOrder_data()
@@ -232,6 +269,60 @@ void TestPageSegmenter::linesInColumnOrder()
     QFETCH(QVector<QVector<QRectF>>, lines);
     QFETCH(QVector<LinePart>, order);
     QCOMPARE(PageSegmenter::linesInColumnOrder(lines), order);
+}
+
+QVector<LinePart> lineRange(qsizetype first, qsizetype last)
+{
+    QVector<LinePart> parts;
+    for (qsizetype line = first; line <= last; ++line)
+        parts.append({ line, 0, 2 });
+    return parts;
+}
+
+void TestPageSegmenter::linesByColumn_data()
+{
+    QTest::addColumn<QVector<QVector<QRectF>>>("lines");
+    QTest::addColumn<QVector<LinePart>>("order");
+    // Lines 0-4 of the left column, 5-9 of the right one, then line 10 of both, joined.
+    QVector<QVector<QRectF>> joined = placedLines({ column('L', 0, 4), column('R', 0, 4) });
+    joined += lineBoxes("B");
+    for (QRectF &word : joined.last())
+        word.translate(0, 5 * 15);
+    QTest::newRow("a line joined across the gutter is cut, each part in its column")
+        << joined
+        << (lineRange(0, 4) + QVector<LinePart> { { 10, 0, 2 } } + lineRange(5, 9)
+               + QVector<LinePart> { { 10, 2, 2 } });
+    // The left column's text (0-5), the right one's (6-15), the left one's footnote (16-17).
+    QTest::newRow("a footnote given after the other column follows its column's text")
+        << placedLines({ column('L', 0, 5), column('R', 0, 9), column('L', 8, 9) })
+        << (lineRange(0, 5) + lineRange(16, 17) + lineRange(6, 15));
+    // The right column's list (6-11) goes on (14-15) after the left column's footnote (12-13).
+    QTest::newRow("a list goes on after the other column's footnote")
+        << placedLines(
+               { column('L', 0, 5), column('R', 0, 5), column('L', 7, 8), column('R', 6, 7) })
+        << (lineRange(0, 5) + lineRange(12, 13) + lineRange(6, 11) + lineRange(14, 15));
+    // Given right column first: the left column's text (6-14) goes first.
+    QTest::newRow("the left column goes before the right one and its foot")
+        << placedLines({ column('R', 0, 5), column('L', 0, 8), column('R', 7, 8) })
+        << (lineRange(6, 14) + lineRange(0, 5) + lineRange(15, 16));
+    QTest::newRow("a page's foot line under both columns stays last") << placedLines(
+        { column('L', 0, 5), column('R', 0, 5), column('L', 8, 8) }) << QVector<LinePart>();
+    // Two rows of two blocks of three lines, given row by row, as a layout gives authors'
+    // names and addresses side by side.
+    QTest::newRow("blocks side by side keep their rows")
+        << placedLines({ { 'L', 0 }, { 'R', 0 }, { 'L', 1 }, { 'R', 1 }, { 'L', 2 }, { 'R', 2 },
+               { 'L', 4 }, { 'R', 4 }, { 'L', 5 }, { 'R', 5 }, { 'L', 6 }, { 'R', 6 } })
+        << QVector<LinePart>();
+    QTest::newRow("columns one after the other")
+        << placedLines({ column('L', 0, 5), column('R', 0, 5) }) << QVector<LinePart>();
+    QTest::newRow("one column") << lineBoxes("SSSS") << QVector<LinePart>();
+}
+
+void TestPageSegmenter::linesByColumn()
+{
+    QFETCH(QVector<QVector<QRectF>>, lines);
+    QFETCH(QVector<LinePart>, order);
+    QCOMPARE(PageSegmenter::linesByColumn(lines), order);
 }
 
 QTEST_GUILESS_MAIN(TestPageSegmenter)
