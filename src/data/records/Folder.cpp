@@ -140,17 +140,27 @@ void Folder::adjustFiledCount(const FiledDocuments &filed)
 
     // A document neither filed here nor a member is not accepted before or after, so only
     // these can change the counts; they are taken in the order of the list.
+    // The smaller side is walked: filing one document must not cost a walk over every member
+    // of a large folder.
     QList<qsizetype> positions = filed.filedIn(this);
+    const QList<Document::Pointer> &documents = filed.documents();
     if (!m_acceptedDocuments.isEmpty()) {
-        for (const Document::Pointer &member : std::as_const(m_acceptedDocuments)) {
-            const qsizetype position = filed.position(member);
-            if (position >= 0)
-                positions.append(position);
+        if (documents.size() < m_acceptedDocuments.size()) {
+            for (qsizetype i = 0; i < documents.size(); ++i) {
+                const Document::Pointer &document = documents.at(i);
+                if (m_acceptedDocuments.contains(document) && filed.position(document) == i)
+                    positions.append(i);
+            }
+        } else {
+            for (const Document::Pointer &member : std::as_const(m_acceptedDocuments)) {
+                const qsizetype position = filed.position(member);
+                if (position >= 0)
+                    positions.append(position);
+            }
         }
         std::sort(positions.begin(), positions.end());
         positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     }
-    const QList<Document::Pointer> &documents = filed.documents();
     QList<Document::Pointer> changing;
     changing.reserve(positions.size());
     for (qsizetype position : std::as_const(positions))

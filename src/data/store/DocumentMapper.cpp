@@ -238,14 +238,18 @@ std::optional<DocumentMapper::SlicePlan> DocumentMapper::planSlices(qsizetype do
     if (path.isEmpty() || path == ":memory:"_L1 || connection->hasActiveTransaction())
         return std::nullopt;
 
+    // Unordered, the ids come from the uuid index alone; in order of id they come from the
+    // table, whose pages hold every document's fields: a read of the whole library on this
+    // thread.
     QList<int> ids;
     {
         SqlQuery query(connection);
-        if (!query.exec(u"SELECT id FROM Documents ORDER BY id"_s))
+        if (!query.exec(u"SELECT id FROM Documents"_s))
             return std::nullopt;
         while (query.next())
             ids.append(query.value(0).toInt());
     }
+    std::sort(ids.begin(), ids.end());
     const int threads = std::min(QThread::idealThreadCount(), MaxReaderThreads);
     // A few slices per thread, so that a thread done early takes another.
     const qsizetype sliceCount = std::min<qsizetype>(

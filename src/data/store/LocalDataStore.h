@@ -267,9 +267,9 @@ private:
     // true once all of them are in.
     bool takeDocuments(
         const QList<Document::Pointer> &documents, qsizetype *next, const QDeadlineTimer &deadline);
-    // Appends the library's folder links as (document id, folder id), ordered by folder, until
-    // the deadline; true once all are read. span holds the next and the last folder id to read,
-    // unset at first.
+    // Appends the library's folder links as (document id, folder id), ordered by document and
+    // then folder, until the deadline; true once all are read. span holds the next and the last
+    // document id to read, unset at first.
     bool readDocumentFolderLinks(QList<QPair<int, int>> *links,
         std::optional<std::pair<int, int>> *span, const QDeadlineTimer &deadline);
     // Files the documents of the links from *next on in their folders until the deadline; true

@@ -70,21 +70,26 @@ QList<Folder *> LocalDataStore::readFolders()
 bool LocalDataStore::readDocumentFolderLinks(QList<QPair<int, int>> *links,
     std::optional<std::pair<int, int>> *span, const QDeadlineTimer &deadline)
 {
-    constexpr int FoldersPerSlice = 8;
+    // Along the primary key, a range of documents at a time: a range of folders has no index
+    // and would read the whole table each time. Each document's folders still come in order of
+    // folder id.
+    constexpr int DocumentsPerSlice = 8192;
     if (!span->has_value()) {
         SqlQuery bounds(m_database);
-        if (!bounds.exec(u"SELECT min(folderId), max(folderId) FROM DocumentFolders"_s)
+        if (!bounds.exec(u"SELECT (SELECT min(documentId) FROM DocumentFolders), "
+                         "(SELECT max(documentId) FROM DocumentFolders)"_s)
             || !bounds.next() || bounds.value(0).isNull())
             return true;
         *span = std::pair { bounds.value(0).toInt(), bounds.value(1).toInt() };
     }
     auto &[next, lastId] = **span;
     SqlQuery query(m_database);
-    if (!query.prepare(u"SELECT documentId, folderId FROM DocumentFolders WHERE folderId BETWEEN "
-                       ":first AND :last ORDER BY folderId ASC"_s))
+    if (!query.prepare(u"SELECT documentId, folderId FROM DocumentFolders WHERE documentId "
+                       "BETWEEN :first AND :last ORDER BY documentId, folderId"_s))
         return true;
     for (;;) {
-        const int last = next > lastId - FoldersPerSlice + 1 ? lastId : next + FoldersPerSlice - 1;
+        const int last
+            = next > lastId - DocumentsPerSlice + 1 ? lastId : next + DocumentsPerSlice - 1;
         query.bindValue(":first", next);
         query.bindValue(":last", last);
         if (query.exec()) {

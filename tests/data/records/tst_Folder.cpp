@@ -25,6 +25,7 @@ class TestFolder : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void documentInSubfolderIsCountedUpTheTree();
+    void oneDocumentChangingInALargeFolderIsCounted();
     void droppingDocumentsFilesOnlyTheNewOnes();
     void removingDocumentsEmptiesTheSubtree();
     void folderTreeFollowsMoves();
@@ -67,6 +68,33 @@ void TestFolder::documentInSubfolderIsCountedUpTheTree()
     document->removeFromFolder(&parent); // searched down to the subfolder
     QVERIFY(document->folders().isEmpty());
     QCOMPARE(parent.count(), 0);
+}
+
+void TestFolder::oneDocumentChangingInALargeFolderIsCounted()
+{
+    // Fewer changing documents than members: the changes are found from the documents.
+    Group group(u"Group"_s, nullptr, nullptr);
+    Folder parent(u"parent"_s, &group, nullptr, nullptr);
+    Folder child(u"child"_s, &parent, nullptr, nullptr);
+    DocumentList documents;
+    for (int i = 0; i < 5; ++i) {
+        documents.append(Document::create());
+        group.addDocument(documents.last());
+        documents.last()->addToFolder(&child);
+    }
+    QCOMPARE(parent.count(), 5);
+
+    documents.at(0)->removeFromFolder(&child); // a member no longer filed
+    QCOMPARE(child.count(), 4);
+    QCOMPARE(parent.count(), 4);
+    group.stopAccepting({ documents.at(1) }); // filed, no longer accepted
+    QCOMPARE(child.count(), 3);
+    QCOMPARE(parent.count(), 3);
+    documents.at(2)->setFieldValue(Document::ReadField, true);
+    QCOMPARE(parent.unreadCount(), 2);
+    group.accept({ documents.at(1) });
+    QCOMPARE(parent.count(), 4);
+    QCOMPARE(parent.unreadCount(), 3);
 }
 
 void TestFolder::droppingDocumentsFilesOnlyTheNewOnes()
