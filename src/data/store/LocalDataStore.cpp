@@ -825,6 +825,10 @@ void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
     // Unknown documents are skipped before anything is deleted, so that the database and the
     // indexes keep agreeing.
     QList<Document::Pointer> candidates;
+    candidates.reserve(documents.size());
+    // A document named twice is deleted once; a set keeps a bulk delete from searching the list.
+    QSet<const Document *> seen;
+    seen.reserve(documents.size());
     for (const Document::Pointer &document : documents) {
         if (!document) {
             LOG_STANDARD << "ASSERT: (document)";
@@ -839,8 +843,10 @@ void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
             LOG_STANDARD << "ASSERT: (databaseIndex > 0)";
             continue;
         }
-        if (!candidates.contains(document))
-            candidates.append(document);
+        if (seen.contains(document.data()))
+            continue;
+        seen.insert(document.data());
+        candidates.append(document);
     }
 
     // A document whose rows could not be deleted is still in the library: it stays loaded.
