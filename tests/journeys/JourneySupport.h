@@ -168,6 +168,17 @@ public:
         return takeWindow();
     }
 
+    // Starts as main() does and waits until the window has the keyboard without asking for it,
+    // as a user who just types on it expects.
+    bool startWithoutActivating()
+    {
+        launch();
+        m_activate = false;
+        const bool taken = takeWindow();
+        m_activate = true;
+        return taken;
+    }
+
     // Starts as main() does and returns at once: a new user meets the first-run wizard, whose
     // state manager() shows while it is open, before any window.
     void launch(const CommandLineOptions &options = CommandLineOptions())
@@ -211,6 +222,17 @@ public:
                            << 2 * programTimeout / 1000 << "s";
                 return false;
             }
+        }
+        if (!m_activate) {
+            QDeadlineTimer deadline(programTimeout);
+            while (m_window && QGuiApplication::focusWindow() != m_window->windowHandle()) {
+                if (deadline.hasExpired()) {
+                    qWarning() << "the window did not take the keyboard by itself";
+                    return false;
+                }
+                QTest::qWait(50);
+            }
+            return true;
         }
         return activateWindow();
     }
@@ -260,6 +282,7 @@ public:
 
 private:
     std::unique_ptr<StartupManager> m_manager;
+    bool m_activate = true;
     QPointer<MainWindow> m_window;
     FileDialogs *m_dialogs = nullptr;
 };

@@ -335,7 +335,8 @@ void TestFirstRunJourneys::withoutTheServiceSkipOpensTheLibrary()
     Ui_MainWindow *form = program.form();
     for (const int start : { 2, 3 }) {
         program.quit();
-        QVERIFY2(program.start(), qPrintable(u"start %1"_s.arg(start)));
+        // The window takes the keyboard as it comes up, with or without a window manager.
+        QVERIFY2(program.startWithoutActivating(), qPrintable(u"start %1"_s.arg(start)));
         window = program.window();
         form = program.form();
         QVERIFY(!shownWizard());

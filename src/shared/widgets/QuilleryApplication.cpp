@@ -5,6 +5,9 @@
 
 #include <QFileInfo>
 #include <QIcon>
+#include <QWindow>
+#include <QTimer>
+#include <QWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +17,33 @@ QuilleryApplication::QuilleryApplication(int &argc, char **argv)
     setApplicationIdentity();
     setupApplicationIcons();
     setAttribute(Qt::AA_DontShowIconsInMenus, true);
+    installEventFilter(this);
+}
+
+bool QuilleryApplication::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && watched->isWidgetType())
+        giveFocusBackAfter(static_cast<QWidget *>(watched));
+    return QApplication::eventFilter(watched, event);
+}
+
+void QuilleryApplication::giveFocusBackAfter(QWidget *closed)
+{
+    // With no window manager (a bare X display) nothing hands the keyboard back when a dialog
+    // closes: the display gives it to its root window, and the window under the dialog no
+    // longer gets its keys or shortcuts. The window the closed dialog belonged to takes it back;
+    // where a window manager already did, this changes nothing.
+    if (!closed->isWindow() || closed->windowType() == Qt::Popup
+        || closed->windowType() == Qt::ToolTip || !closed->windowHandle())
+        return;
+    QWindow *owner = closed->windowHandle()->transientParent();
+    if (!owner)
+        return;
+    QTimer::singleShot(0, owner, [owner] {
+        QWindow *focus = QGuiApplication::focusWindow();
+        if (owner->isVisible() && (!focus || focus == owner))
+            owner->requestActivate();
+    });
 }
 
 void QuilleryApplication::setApplicationIdentity()

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 
+
 // The process's application object: fixes the identity under which the toolkit keeps settings
 // and standard directories, sets the window icon and carries a few process-wide facts.
 class QuilleryApplication : public QApplication
@@ -31,6 +32,11 @@ public:
 Q_SIGNALS:
     void handleLink(QString link);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void giveFocusBackAfter(QWidget *closed);
+
     QString m_lastRunVersion;
 };

@@ -165,6 +165,9 @@ void StartupManager::createAndShowMainWindow()
         window->handleLink(m_options.link());
     Q_EMIT done();
     window->show();
+    // A window manager gives a new window the keyboard; a bare display leaves it nowhere, and
+    // the window's shortcuts would wait for a click.
+    window->activateWindow();
 }
 
 void StartupManager::closeOnboardingCreateMainWindow()
