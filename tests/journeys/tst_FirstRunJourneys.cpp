@@ -376,9 +376,9 @@ void TestFirstRunJourneys::withoutTheServiceSkipOpensTheLibrary()
     QVERIFY(Settings::global()->value(Settings::QuilleryWeb_UserEmail).toString().isEmpty());
     skipTips(window);
     // Where OpenGL draws in the processor, as here, no window is composed through it on any
-    // start, not even this one's with the welcome page. Which windows were depended on what the
-    // start showed first, and such windows, with the menus and dialogs over them, could come out
-    // black.
+    // start, not even this one's with the welcome page. Which windows were composed so depended
+    // on what the start showed first, and such windows, with the menus and dialogs over them,
+    // could come out black.
     const bool softwareOpenGl = openGlDrawsInSoftware();
     // The welcome page comes in a turn of its own after the window.
     QTRY_VERIFY_WITH_TIMEOUT(!window->findChildren<QWebEngineView *>().isEmpty(), programTimeout);

@@ -50,21 +50,26 @@ bool isSoftwareRenderer(const QByteArray &renderer)
     return false;
 }
 
-// The renderer OpenGL names; empty when no context can be made current.
+// The renderer OpenGL names; empty when no context can be made current. The context the web
+// engine shares, made with the application object, is asked when there is one.
 QByteArray openGlRenderer()
 {
-    QOpenGLContext context;
-    if (!context.create())
-        return {};
+    QOpenGLContext own;
+    QOpenGLContext *context = QOpenGLContext::globalShareContext();
+    if (!context || !context->isValid()) {
+        if (!own.create())
+            return {};
+        context = &own;
+    }
     QOffscreenSurface surface;
-    surface.setFormat(context.format());
+    surface.setFormat(context->format());
     surface.create();
-    if (!surface.isValid() || !context.makeCurrent(&surface))
+    if (!surface.isValid() || !context->makeCurrent(&surface))
         return {};
     const auto *name
-        = reinterpret_cast<const char *>(context.functions()->glGetString(GL_RENDERER));
+        = reinterpret_cast<const char *>(context->functions()->glGetString(GL_RENDERER));
     const QByteArray renderer(name ? name : "");
-    context.doneCurrent();
+    context->doneCurrent();
     return renderer;
 }
 
