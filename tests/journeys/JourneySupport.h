@@ -128,6 +128,7 @@ public:
 inline bool prepareProgram()
 {
     QStandardPaths::setTestModeEnabled(false);
+    StartupManager::prepareWindowGraphics();
     Document::registerMetaTypes();
     Document::registerDocumentTypes();
     Folder::registerMetaTypes();

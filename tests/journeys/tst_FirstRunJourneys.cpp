@@ -16,7 +16,11 @@
 #include <QDesktopServices>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMenu>
 #include <QNetworkProxy>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -24,6 +28,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QUrlQuery>
+#include <QWebEngineView>
 
 #include <memory>
 
@@ -103,6 +108,50 @@ bool screenPicture(QWidget *shown, const QString &fileName)
         }
     }
     return dark * 3 <= all;
+}
+
+// Whether OpenGL on this display draws in the processor (Mesa's rasterisers) or not at all, as
+// on the virtual displays journeys run on.
+bool openGlDrawsInSoftware()
+{
+    QOpenGLContext context;
+    QOffscreenSurface surface;
+    surface.create();
+    if (!context.create() || !context.makeCurrent(&surface))
+        return true;
+    const auto *name
+        = reinterpret_cast<const char *>(context.functions()->glGetString(GL_RENDERER));
+    const QByteArray renderer = QByteArray(name ? name : "").toLower();
+    context.doneCurrent();
+    return renderer.contains("llvmpipe") || renderer.contains("softpipe")
+        || renderer.contains("swrast");
+}
+
+// How the display is given a shown window's picture: from the toolkit's raster painter, or
+// composed through OpenGL, as a window holding a web page may be.
+QSurface::SurfaceType drawing(const QWidget *shown)
+{
+    const QWindow *handle = shown->window()->windowHandle();
+    return handle ? handle->surfaceType() : QSurface::RasterSurface;
+}
+
+// The sidebar's menu, opened with the right mouse button on the entry; null when none shows.
+QMenu *openSidebarMenu(MainWindow *window, const QString &label)
+{
+    FiltersView *sidebar = window->form()->foldersView;
+    const QModelIndex entry = findEntry(sidebar->model(), label);
+    if (!entry.isValid())
+        return nullptr;
+    const QPoint at = sidebar->visualRect(entry).center();
+    QTest::mouseClick(sidebar->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent event(
+        QContextMenuEvent::Mouse, at, sidebar->viewport()->mapToGlobal(at), Qt::NoModifier);
+    QApplication::sendEvent(sidebar->viewport(), &event);
+    QMenu *shown = nullptr;
+    const bool opened = QTest::qWaitFor(
+        [&shown] { return (shown = qobject_cast<QMenu *>(QApplication::activePopupWidget())); },
+        2000);
+    return opened ? shown : nullptr;
 }
 
 QPushButton *button(QDialog *wizard, const QString &name)
@@ -326,14 +375,24 @@ void TestFirstRunJourneys::withoutTheServiceSkipOpensTheLibrary()
     QVERIFY(Settings::global()->value(Settings::QuilleryWeb_PasswordHash).toString().isEmpty());
     QVERIFY(Settings::global()->value(Settings::QuilleryWeb_UserEmail).toString().isEmpty());
     skipTips(window);
+    // Where OpenGL draws in the processor, as here, no window is composed through it on any
+    // start, not even this one's with the welcome page. Which windows were composed so depended
+    // on what the start showed first, and such windows, with the menus and dialogs over them,
+    // could come out black.
+    const bool softwareOpenGl = openGlDrawsInSoftware();
+    // The welcome page comes in a turn of its own after the window.
+    QTRY_VERIFY_WITH_TIMEOUT(!window->findChildren<QWebEngineView *>().isEmpty(), programTimeout);
+    QVERIFY2(!softwareOpenGl || drawing(window) == QSurface::RasterSurface, "first start");
     QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
     QCOMPARE(program.table()->model()->rowCount(), 0);
     QVERIFY(screenshot(window, u"first-run-offline-window.png"_s));
 
     // The second and third starts: the user chose to work without an account, and the wizard
-    // stays away. Menus and dialogs paint on the display as on the first start.
+    // stays away. Menus, the sidebar's menu and Options, whose General page holds a web page,
+    // paint on the display as on the first start, and are drawn as its window was.
     Ui_MainWindow *form = program.form();
     for (const int start : { 2, 3 }) {
+        const QString name = u"first-run-start-%1-"_s.arg(start);
         program.quit();
         // The window takes the keyboard as it comes up, with or without a window manager.
         QVERIFY2(program.startWithoutActivating(), qPrintable(u"start %1"_s.arg(start)));
@@ -344,24 +403,40 @@ void TestFirstRunJourneys::withoutTheServiceSkipOpensTheLibrary()
         QVERIFY(openMenu(window, form->menuFile));
         QVERIFY(form->actionSignIn->isVisible());
         QVERIFY(!form->actionSignOut->isVisible());
-        QVERIFY(screenPicture(form->menuFile, u"first-run-start-%1-file-menu.png"_s.arg(start)));
+        QVERIFY(screenPicture(form->menuFile, name + u"file-menu.png"_s));
         form->menuFile->close();
+
+        QMenu *sidebarMenu = openSidebarMenu(window, u"All Documents"_s);
+        QVERIFY(sidebarMenu);
+        QVERIFY(screenPicture(sidebarMenu, name + u"sidebar-menu.png"_s));
+        QTest::keyClick(sidebarMenu, Qt::Key_Escape);
+        QTRY_VERIFY(!sidebarMenu->isVisible());
+
+        bool dialogPainted = false;
+        QSurface::SurfaceType dialogDrawing = QSurface::RasterSurface;
+        QTimer watch;
+        watch.setInterval(50);
+        connect(&watch, &QTimer::timeout, &watch, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog || !dialog->isVisible())
+                return;
+            watch.stop();
+            // Its page has had time to load: the engine starts with the dialog's web view.
+            QTest::qWait(2000);
+            dialogPainted = screenPicture(dialog, name + u"options.png"_s);
+            dialogDrawing = drawing(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        watch.start();
+        QVERIFY(chooseMenuEntry(window, form->menuSettings, form->actionOptions));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY2(dialogPainted, qPrintable(u"start %1"_s.arg(start)));
+        if (softwareOpenGl) {
+            QCOMPARE(drawing(window), QSurface::RasterSurface);
+            QCOMPARE(drawing(form->menuFile), QSurface::RasterSurface);
+            QCOMPARE(dialogDrawing, QSurface::RasterSurface);
+        }
     }
-    bool dialogPainted = false;
-    QTimer watch;
-    watch.setInterval(50);
-    connect(&watch, &QTimer::timeout, &watch, [&watch, &dialogPainted] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog || !dialog->isVisible())
-            return;
-        watch.stop();
-        dialogPainted = screenPicture(dialog, u"first-run-start-3-options.png"_s);
-        dialog->close();
-    });
-    watch.start();
-    QVERIFY(chooseMenuEntry(window, form->menuSettings, form->actionOptions));
-    QTRY_VERIFY(!QApplication::activeModalWidget());
-    QVERIFY(dialogPainted);
 
     // Asked for from the menu, the wizard comes back; closing it leaves the window as it was.
     QVERIFY(chooseMenuEntry(window, form->menuFile, form->actionSignIn));

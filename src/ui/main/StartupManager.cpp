@@ -14,6 +14,7 @@
 #include <network/web/WebContentHandler.h>
 
 #include <shared/Account.h>
+#include <shared/DebugLog.h>
 #include <shared/InMemoryOAuth2Session.h>
 #include <shared/OAuth2Session.h>
 #include <shared/GlobalSettings.h>
@@ -23,12 +24,74 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QQuickWindow>
 #include <QUrl>
 
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Mesa's and the browsers' rasterisers, and the fallback of Windows: OpenGL drawn by the processor.
+bool isSoftwareRenderer(const QByteArray &renderer)
+{
+    const QByteArray name = renderer.toLower();
+    for (const char *software :
+        { "llvmpipe", "softpipe", "swrast", "swiftshader", "software", "gdi generic" }) {
+        if (name.contains(software))
+            return true;
+    }
+    return false;
+}
+
+// The renderer OpenGL names; empty when no context can be made current. The context the web
+// engine shares, made with the application object, is asked when there is one.
+QByteArray openGlRenderer()
+{
+    QOpenGLContext own;
+    QOpenGLContext *context = QOpenGLContext::globalShareContext();
+    if (!context || !context->isValid()) {
+        if (!own.create())
+            return {};
+        context = &own;
+    }
+    QOffscreenSurface surface;
+    surface.setFormat(context->format());
+    surface.create();
+    if (!surface.isValid() || !context->makeCurrent(&surface))
+        return {};
+    const auto *name
+        = reinterpret_cast<const char *>(context->functions()->glGetString(GL_RENDERER));
+    const QByteArray renderer(name ? name : "");
+    context->doneCurrent();
+    return renderer;
+}
+
+bool paintWebViewsWhereOpenGlIsSoftware()
+{
+    if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND")
+        || qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
+        return QQuickWindow::graphicsApi() == QSGRendererInterface::Software;
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray renderer = openGlRenderer();
+    const bool software = renderer.isEmpty() || isSoftwareRenderer(renderer);
+    if (software)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    LOG_STANDARD << "OpenGL renderer" << (renderer.isEmpty() ? QByteArray("none") : renderer)
+                 << (software ? "draws in the processor: web pages are painted as widgets"
+                              : "composes the web pages")
+                 << "(" << timer.elapsed() << "ms )";
+    return software;
+}
+
+} // namespace
 
 StartupManager::StartupManager()
 {
@@ -84,6 +147,19 @@ void StartupManager::prepareWebEngine()
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     WebContentHandler::registerUrlScheme();
+}
+
+// A web view is composed through OpenGL, and with it the whole window that holds it: the main
+// window from its first show when it opens on the welcome page, as on a first run, and on later
+// runs each dialog or pop-up holding a page and the main window only from its first page on.
+// Through a rasteriser in the processor, or a driver that fails, such windows, and the menus and
+// dialogs over them, can come out black or take the program down, and which ones depended on
+// what the run showed first. There the toolkit's own painter draws the pages too, and every
+// window is painted the same way on every run. A scene graph chosen in the environment is kept.
+bool StartupManager::prepareWindowGraphics()
+{
+    static const bool software = paintWebViewsWhereOpenGlIsSoftware();
+    return software;
 }
 
 StartupManager::~StartupManager()

@@ -24,6 +24,10 @@ public:
     // Before the application object exists: the web views' engine shares its graphics contexts,
     // knows the program's schemes, and as root runs without its sandbox.
     static void prepareWebEngine();
+    // Once the application object exists and before any web view: where OpenGL draws only in
+    // software, or not at all, web views are painted like every other widget and no window
+    // draws through OpenGL. True when that is so.
+    static bool prepareWindowGraphics();
 
     void setForceSignIn(bool force) { m_forceSignIn = force; }
     void start(const CommandLineOptions &options);

@@ -350,6 +350,7 @@ int main(int argc, char *argv[])
             lock.activateExistingInstance(options.link());
         return 1;
     }
+    StartupManager::prepareWindowGraphics();
     runResets(options);
 
     miniDumps.emplace(BreakpadCrashHandler::defaultMiniDumpLocation());
