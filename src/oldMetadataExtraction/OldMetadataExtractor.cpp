@@ -233,6 +233,7 @@ void OldMetadataExtractor::SetDataSource(const IFormatReader *reader)
     dataSource = reader;
     pageTexts.clear();
     keptPageTexts.clear();
+    endsInEntry.clear();
 }
 
 QVector<QString> OldMetadataExtractor::Extract(const QString &name)
@@ -301,8 +302,8 @@ QVector<Line> OldMetadataExtractor::GetLinesForJournal() const
     QVector<Line> lines;
     for (int page = 1; page <= 3; ++page) {
         const QVector<Line> pageLines = GetLines(page, -1, true);
-        lines += WithoutReferenceParts(
-            pageLines, knowledgeBase->GetReferencesNames(), columnOrderOf(page));
+        lines += WithoutReferenceParts(pageLines, knowledgeBase->GetReferencesNames(),
+            columnOrderOf(page), true, page > 1 && EndsInEntry(page - 1));
     }
     return lines;
 }
@@ -326,12 +327,13 @@ QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
 }
 
 QVector<bool> OldMetadataExtractor::ReferenceListParts(const QVector<Line> &lines,
-    const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes)
+    const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes,
+    bool continuesEntry, bool *endsInEntry)
 {
     if (columnOrder.isEmpty())
-        return ReferenceListLines(
-            textsOf(lines), headings, withSizes ? sizesOf(lines) : QVector<int>(),
-            withSizes ? largestSizesOf(lines) : QVector<int>());
+        return ReferenceListLines(textsOf(lines), headings,
+            withSizes ? sizesOf(lines) : QVector<int>(),
+            withSizes ? largestSizesOf(lines) : QVector<int>(), continuesEntry, endsInEntry);
     QVector<Line> parts;
     parts.reserve(columnOrder.size());
     for (const LinePart &part : columnOrder) {
@@ -340,15 +342,17 @@ QVector<bool> OldMetadataExtractor::ReferenceListParts(const QVector<Line> &line
             text.words = lines.at(part.line).words.mid(part.first, part.count);
         parts.append(text);
     }
-    return ReferenceListLines(
-        textsOf(parts), headings, withSizes ? sizesOf(parts) : QVector<int>(),
-        withSizes ? largestSizesOf(parts) : QVector<int>());
+    return ReferenceListLines(textsOf(parts), headings,
+        withSizes ? sizesOf(parts) : QVector<int>(),
+        withSizes ? largestSizesOf(parts) : QVector<int>(), continuesEntry, endsInEntry);
 }
 
 QVector<Line> OldMetadataExtractor::WithoutReferenceParts(const QVector<Line> &lines,
-    const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes)
+    const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes,
+    bool continuesEntry, bool *endsInEntry)
 {
-    const QVector<bool> list = ReferenceListParts(lines, headings, columnOrder, withSizes);
+    const QVector<bool> list = ReferenceListParts(
+        lines, headings, columnOrder, withSizes, continuesEntry, endsInEntry);
     QVector<Line> kept;
     kept.reserve(lines.size());
     if (columnOrder.isEmpty()) {
@@ -388,7 +392,8 @@ QVector<Line> OldMetadataExtractor::WithoutReferenceParts(const QVector<Line> &l
 }
 
 QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &texts,
-    const QVector<QString> &headings, const QVector<int> &sizes, const QVector<int> &largestSizes)
+    const QVector<QString> &headings, const QVector<int> &sizes, const QVector<int> &largestSizes,
+    bool continuesEntry, bool *endsInEntry)
 {
     // "Smith, J.", "van der Berg, A.-M.", "J. Smith,", "Smith JP,": the first name of an entry.
     // Names set in Computer Modern may carry their accents as separate marks ("Ferna´ndez").
@@ -493,36 +498,70 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // size of the entry after them, up to one that ends an entry, right above an entry
     // numbered past the first ("Networks of ..., Mar Biotechnol 13" "(1968) 1195-1210." then
     // "[3] Liu, P., ...") or above one by author and year, which lists have no number for
-    // ("//doi.org/10.1007/x" then "Berg, A., Lind, T. (1978).").
+    // ("//doi.org/10.1007/x" then "Berg, A., Lind, T. (1978)."). A running head set in
+    // another size may stand above them. When the page before ended inside an entry, its end
+    // may also be followed by any entry, the list's heading, or the page's foot.
     static const QRegularExpression laterNumber(
         u"^\\s*(?:\\[(\\d{1,3})\\]|\\((\\d{1,3})\\)|(\\d{1,3})\\.)\\s"_s);
-    for (qsizetype end = 0; end < std::min<qsizetype>(texts.size() - 1, entryMaxLines); ++end) {
+    static const QRegularExpression loneNumber(u"^\\d{1,6}$"_s);
+    constexpr qsizetype headMaxLines = 2;
+    const bool withSizes = sizes.size() == texts.size();
+    bool hadAddress = false;
+    qsizetype head = 0; // the lines of the page's head above the rest of an entry
+    for (qsizetype end = 0; end < std::min<qsizetype>(texts.size(), entryMaxLines + headMaxLines);
+         ++end) {
         const QString text = texts.at(end).trimmed();
         if (text.isEmpty() || isHeading(text) || startsEntry(text, false))
             break;
-        if (!endsWithNumber.match(text).hasMatch() && !endsWithAddress.match(text).hasMatch())
+        hadAddress = hadAddress || address.match(text).hasMatch();
+        const QString next = end + 1 < texts.size() ? texts.at(end + 1).trimmed() : QString();
+        if (!endsWithAddress.match(text).hasMatch()
+            && !(endsWithNumber.match(text).hasMatch()
+                && (hadAddress || !opensWithAddress.match(next).hasMatch())))
             continue;
-        const QString next = texts.at(end + 1).trimmed();
         const QRegularExpressionMatch number = laterNumber.match(next);
         int label = 0;
         for (int group = 1; group <= 3 && label == 0; ++group)
             label = number.captured(group).toInt();
+        const bool footFollows = next.isEmpty() || loneNumber.match(next).hasMatch();
+        // The size the entry's lines share: the next entry's, or with the page's foot below,
+        // that of the entry's last line.
+        const int entrySize = !withSizes ? -1
+            : footFollows || end + 1 >= texts.size() ? sizes.at(end)
+                                                     : sizes.at(end + 1);
+        qsizetype start = 0;
+        while (withSizes && start < headMaxLines && start < end && sizes.at(start) != entrySize)
+            ++start;
         bool sameSize = true;
-        for (qsizetype i = 0; i <= end && sizes.size() == texts.size(); ++i)
-            sameSize = sameSize && sizes.at(i) == sizes.at(end + 1);
+        for (qsizetype i = start; i <= end && withSizes; ++i)
+            sameSize = sameSize && sizes.at(i) == entrySize;
         const bool datedEntry = label == 0 && authorYear.match(next).hasMatch()
             && startsEntry(next, false);
-        if ((label > 1 || datedEntry) && sameSize && startsEntry(next, true)) {
-            for (qsizetype i = 0; i <= end; ++i)
+        const bool entryFollows = (label > 1 || datedEntry) && startsEntry(next, true);
+        const bool endFollows = continuesEntry
+            && (footFollows || isHeading(next) || startsEntry(next, true));
+        if ((entryFollows || endFollows) && sameSize && end - start < entryMaxLines) {
+            for (qsizetype i = start; i <= end; ++i)
                 list[i] = true;
             afterHeading = true;
+            head = start;
         }
         break;
     }
-    for (qsizetype i = 0; i < texts.size(); ++i) {
+    // The page's number, which the layout may give between an entry's pages and the rest of
+    // it at the page's foot ("741–767." "208" "https://doi.org/10..."): the entry goes on
+    // past it, the number staying the page's.
+    const auto addressPastPageNumber = [&texts](qsizetype i) {
+        return i + 1 < texts.size() && loneNumber.match(texts.at(i).trimmed()).hasMatch()
+            && opensWithAddress.match(texts.at(i + 1).trimmed()).hasMatch();
+    };
+    bool lastEntryOpen = false; // the last entry is open, and only the page's foot follows
+    for (qsizetype i = head; i < texts.size(); ++i) {
         if (list.at(i))
             continue;
         const QString text = texts.at(i).trimmed();
+        if (open && !hasAddress && addressPastPageNumber(i))
+            continue;
         if (isHeading(text)) {
             afterHeading = true;
             open = false;
@@ -531,6 +570,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         if (text.isEmpty())
             continue;
+        // An entry left open at the page's end goes on on the next page; the page's foot below
+        // it does not close it.
+        const bool pageFoot = loneNumber.match(text).hasMatch()
+            || (entrySize > 0 && i < largestBelow.size() && sizeAt(i) > 0
+                && largestBelow.at(i) < entrySize);
+        if (!pageFoot)
+            lastEntryOpen = false;
         bool inList = startsEntry(text, afterHeading);
         // Below an ended entry, or after the list's heading, a name the pattern misses
         // ("Ozolin , \u0161, B.", its accent set apart; "Hrab\u00a5, B.", its accent read as
@@ -592,12 +638,16 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         hasAddress = hasAddress || address.match(text).hasMatch();
         // An entry has one address: a second one after it is the page's own.
         // After its pages only the entry's address goes on; a number below is the page's.
-        const bool addressFollows = !hasAddress && opensWithAddress.match(next).hasMatch();
+        const bool addressFollows = !hasAddress
+            && (opensWithAddress.match(next).hasMatch() || addressPastPageNumber(i + 1));
         const bool ended = endsWithAddress.match(text).hasMatch()
             || (endsWithNumber.match(text).hasMatch() && !addressFollows
                 && !(entryLines == 1 && namesAndYear.match(text).hasMatch()));
         open = !ended;
+        lastEntryOpen = open;
     }
+    if (endsInEntry)
+        *endsInEntry = lastEntryOpen;
     return list;
 }
 
@@ -605,11 +655,23 @@ QVector<QString> OldMetadataExtractor::KeptLinesAsText(int page) const
 {
     auto texts = keptPageTexts.constFind(page);
     if (texts == keptPageTexts.cend()) {
-        texts = keptPageTexts.insert(page,
-            textsOf(WithoutReferenceParts(GetLines(page, -1, true),
-                knowledgeBase->GetReferencesNames(), columnOrderOf(page))));
+        const bool continues = page > 1 && EndsInEntry(page - 1);
+        bool ends = false;
+        const QVector<QString> kept = textsOf(WithoutReferenceParts(GetLines(page, -1, true),
+            knowledgeBase->GetReferencesNames(), columnOrderOf(page), true, continues, &ends));
+        endsInEntry.insert(page, ends);
+        texts = keptPageTexts.insert(page, kept);
     }
     return *texts;
+}
+
+bool OldMetadataExtractor::EndsInEntry(int page) const
+{
+    if (page < 1 || page > GetNumberOfPages())
+        return false;
+    if (!endsInEntry.contains(page))
+        KeptLinesAsText(page);
+    return endsInEntry.value(page);
 }
 
 // The journals, years and identifiers of cited works are not the paper's own.

@@ -453,6 +453,30 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     QTest::newRow("a cited work's DOI at the top of page 2")
         << QVector<QVector<Line>> { first, second + plainLines(numbered(u"Text"_s, 4)) }
         << u"DOI"_s << QVector<QString> {};
+
+    // The last entry's address, which the layout gave after the page's number.
+    QVector<Line> numberBetween = plainLines(numbered(u"Body text of the paper"_s, 6));
+    numberBetween += QVector<Line> { line(u"References"_s, 10, true),
+        line(u"1. Berg, A., Glacier retreat, Journal of Glaciology 130 (1990) 851\u2013860."_s, 9),
+        line(u"2. Lind, T., Choi, K., Coral bleaching of coral reefs, Chinese Journal"_s, 9),
+        line(u"of Traumatology 29 (1987) 741\u2013767."_s, 9), line(u"208"_s, 9),
+        line(u"https://doi.org/10.1038/s41507-021-91382-4"_s, 9) };
+    QTest::newRow("a cited work's DOI below the page's number")
+        << QVector<QVector<Line>> { numberBetween, plainLines(numbered(u"Text"_s, 4)) }
+        << u"DOI"_s << QVector<QString> {};
+
+    // An entry that page 1 leaves open goes on on page 2 below a running head set smaller.
+    QVector<Line> open = plainLines(numbered(u"Body text of the paper"_s, 6));
+    open += QVector<Line> { line(u"References"_s, 10, true),
+        line(u"[7] Berg, A., Glacier retreat, Journal of Glaciology 130 (1990) 851\u2013860."_s, 8),
+        line(u"[8] Ccahuana, D., Lind, T., Social Networks of protein"_s, 8), line(u"2273"_s, 9) };
+    const QVector<Line> rest { line(u"Van Gool et al."_s, 7), line(u"Journal of Applied Things"_s, 7),
+        line(u"folding, American Journal of Reproductive Immunology 140"_s, 8),
+        line(u"(2006) 492\u2013519. http:"_s, 8), line(u"//dx.doi.org/10.1038/s41566-017-12710-9"_s, 8),
+        line(u"[9] Ferrari, M., Tamm, N., Forest fires, Food Biophysics 89 (1972) 244\u2013274."_s, 8) };
+    QTest::newRow("a cited work's DOI below page 2's running head")
+        << QVector<QVector<Line>> { open, rest + plainLines(numbered(u"Text"_s, 4)) } << u"DOI"_s
+        << QVector<QString> {};
 }
 
 void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences()
