@@ -342,8 +342,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListParts(const QVector<Line> &line
             text.words = lines.at(part.line).words.mid(part.first, part.count);
         parts.append(text);
     }
-    return ReferenceListLines(textsOf(parts), headings,
-        withSizes ? sizesOf(parts) : QVector<int>(),
+    return ReferenceListLines(textsOf(parts), headings, withSizes ? sizesOf(parts) : QVector<int>(),
         withSizes ? largestSizesOf(parts) : QVector<int>(), continuesEntry, endsInEntry);
 }
 
@@ -351,8 +350,8 @@ QVector<Line> OldMetadataExtractor::WithoutReferenceParts(const QVector<Line> &l
     const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes,
     bool continuesEntry, bool *endsInEntry)
 {
-    const QVector<bool> list = ReferenceListParts(
-        lines, headings, columnOrder, withSizes, continuesEntry, endsInEntry);
+    const QVector<bool> list
+        = ReferenceListParts(lines, headings, columnOrder, withSizes, continuesEntry, endsInEntry);
     QVector<Line> kept;
     kept.reserve(lines.size());
     if (columnOrder.isEmpty()) {
@@ -434,6 +433,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     static const QRegularExpression authorYear(
         u"^\\p{Lu}[^()]{0,80}\\((?:1[6-9]|20)\\d\\d[a-z]?\\)[.,]"_s);
     constexpr int entryMaxLines = 6;
+    // An address that a line's end broke, and the rest of it alone on the next line.
+    static const QRegularExpression brokenAddress(u"[./\\-_]$"_s);
+    static const QRegularExpression addressRest(u"^[\\w./\\-]{1,40}$"_s);
 
     QSet<QString> names;
     for (const QString &name : headings)
@@ -515,7 +517,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             break;
         hadAddress = hadAddress || address.match(text).hasMatch();
         const QString next = end + 1 < texts.size() ? texts.at(end + 1).trimmed() : QString();
-        if (!endsWithAddress.match(text).hasMatch()
+        // Below an entry left open, the next entry or heading or the page's foot ends it
+        // however its last line ends ("https://doi.org/10.1103/PhysRevLett." "115.390021").
+        const bool footFollows = next.isEmpty() || loneNumber.match(next).hasMatch();
+        const bool entryNext
+            = continuesEntry && (footFollows || isHeading(next) || startsEntry(next, true));
+        if (!entryNext && !endsWithAddress.match(text).hasMatch()
             && !(endsWithNumber.match(text).hasMatch()
                 && (hadAddress || !opensWithAddress.match(next).hasMatch())))
             continue;
@@ -523,24 +530,21 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         int label = 0;
         for (int group = 1; group <= 3 && label == 0; ++group)
             label = number.captured(group).toInt();
-        const bool footFollows = next.isEmpty() || loneNumber.match(next).hasMatch();
         // The size the entry's lines share: the next entry's, or with the page's foot below,
         // that of the entry's last line.
-        const int entrySize = !withSizes ? -1
-            : footFollows || end + 1 >= texts.size() ? sizes.at(end)
-                                                     : sizes.at(end + 1);
+        int entrySize = -1;
+        if (withSizes)
+            entrySize = footFollows ? sizes.at(end) : sizes.at(end + 1);
         qsizetype start = 0;
         while (withSizes && start < headMaxLines && start < end && sizes.at(start) != entrySize)
             ++start;
         bool sameSize = true;
         for (qsizetype i = start; i <= end && withSizes; ++i)
             sameSize = sameSize && sizes.at(i) == entrySize;
-        const bool datedEntry = label == 0 && authorYear.match(next).hasMatch()
-            && startsEntry(next, false);
+        const bool datedEntry
+            = label == 0 && authorYear.match(next).hasMatch() && startsEntry(next, false);
         const bool entryFollows = (label > 1 || datedEntry) && startsEntry(next, true);
-        const bool endFollows = continuesEntry
-            && (footFollows || isHeading(next) || startsEntry(next, true));
-        if ((entryFollows || endFollows) && sameSize && end - start < entryMaxLines) {
+        if ((entryFollows || entryNext) && sameSize && end - start < entryMaxLines) {
             for (qsizetype i = start; i <= end; ++i)
                 list[i] = true;
             afterHeading = true;
@@ -617,11 +621,19 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             open = false;
             previousInList = false;
             const QString next = i + 1 < texts.size() ? texts.at(i + 1).trimmed() : QString();
-            const bool entryEnd = addressAlone.match(text).hasMatch()
-                || pagesAndAddress.match(text).hasMatch();
-            if (!belowAddressedEntry && entryEnd && !next.isEmpty()
-                && (startsEntry(next, afterHeading) || isHeading(next)))
+            const bool entryEnd
+                = addressAlone.match(text).hasMatch() || pagesAndAddress.match(text).hasMatch();
+            // The address may go on in a line of its own ("http://dx.doi.org/10.1103/PhysRev."
+            // then "935915").
+            const bool restFollows = entryEnd && brokenAddress.match(text).hasMatch()
+                && i + 2 < texts.size() && addressRest.match(next).hasMatch();
+            const QString after = restFollows ? texts.at(i + 2).trimmed() : next;
+            if (!belowAddressedEntry && entryEnd && !after.isEmpty()
+                && (startsEntry(after, afterHeading) || isHeading(after))) {
                 list[i] = true;
+                if (restFollows)
+                    list[i + 1] = true;
+            }
             // The rest of an address broken after "https:" below an entry is that entry's,
             // though the text may give its "https:" a line of its own further on.
             if (belowEntry && text.startsWith(u"//"_s) && address.match(text).hasMatch())

@@ -462,21 +462,57 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         line(u"of Traumatology 29 (1987) 741\u2013767."_s, 9), line(u"208"_s, 9),
         line(u"https://doi.org/10.1038/s41507-021-91382-4"_s, 9) };
     QTest::newRow("a cited work's DOI below the page's number")
-        << QVector<QVector<Line>> { numberBetween, plainLines(numbered(u"Text"_s, 4)) }
-        << u"DOI"_s << QVector<QString> {};
+        << QVector<QVector<Line>> { numberBetween, plainLines(numbered(u"Text"_s, 4)) } << u"DOI"_s
+        << QVector<QString> {};
 
     // An entry that page 1 leaves open goes on on page 2 below a running head set smaller.
     QVector<Line> open = plainLines(numbered(u"Body text of the paper"_s, 6));
     open += QVector<Line> { line(u"References"_s, 10, true),
         line(u"[7] Berg, A., Glacier retreat, Journal of Glaciology 130 (1990) 851\u2013860."_s, 8),
         line(u"[8] Ccahuana, D., Lind, T., Social Networks of protein"_s, 8), line(u"2273"_s, 9) };
-    const QVector<Line> rest { line(u"Van Gool et al."_s, 7), line(u"Journal of Applied Things"_s, 7),
+    const QVector<Line> rest { line(u"Van Gool et al."_s, 7),
+        line(u"Journal of Applied Things"_s, 7),
         line(u"folding, American Journal of Reproductive Immunology 140"_s, 8),
-        line(u"(2006) 492\u2013519. http:"_s, 8), line(u"//dx.doi.org/10.1038/s41566-017-12710-9"_s, 8),
-        line(u"[9] Ferrari, M., Tamm, N., Forest fires, Food Biophysics 89 (1972) 244\u2013274."_s, 8) };
+        line(u"(2006) 492\u2013519. http:"_s, 8),
+        line(u"//dx.doi.org/10.1038/s41566-017-12710-9"_s, 8),
+        line(u"[9] Ferrari, M., Tamm, N., Forest fires, Food Biophysics 89 (1972) 244\u2013274."_s,
+            8) };
     QTest::newRow("a cited work's DOI below page 2's running head")
         << QVector<QVector<Line>> { open, rest + plainLines(numbered(u"Text"_s, 4)) } << u"DOI"_s
         << QVector<QString> {};
+
+    // Page 1 ends in a list by author and year; page 2 opens with the rest of its last entry,
+    // its address broken over two lines.
+    const auto listEnding = [](const QVector<Line> &last) {
+        QVector<Line> lines = plainLines(numbered(u"Body text of the paper"_s, 6));
+        lines += QVector<Line> { line(u"References"_s, 10, true),
+            line(
+                u"Allen, H., Berg, C. (2006). Bird migration. Drug Therapy, 40(9), 681\u2013691."_s,
+                9) };
+        return lines + last + QVector<Line> { line(u"1"_s, 10) };
+    };
+    const QVector<Line> openEntry { line(
+        u"Wilson, P., Hidayat, D. (1986). Financial Time Series of"_s, 9) };
+    const Line nextEntry = line(
+        u"Srisuk, A., Dubois, W. (1976). Coastal erosion. Ampersand, 65, 1590\u20131612."_s, 9);
+    QTest::newRow("a cited work's DOI broken over lines at the top of page 2")
+        << QVector<QVector<Line>> { listEnding(openEntry),
+               { line(u"heat exchangers. Nature Physics, 128(3), 364\u2013390."_s, 9),
+                   line(u"https://doi.org/10.1103/PhysRevLett."_s, 9), line(u"115.390021"_s, 9),
+                   nextEntry } }
+        << u"DOI"_s << QVector<QString> {};
+    QTest::newRow("a cited work's broken DOI opening page 2 after an ended entry") << QVector<
+        QVector<Line>> {
+        listEnding({ line(u"Wilson, P. (1986). Time series. Empirica, 112, 158\u2013175."_s, 9) }),
+        { line(u"http://dx.doi.org/10.1103/PhysRevLett.88."_s, 9), line(u"935915"_s, 9), nextEntry }
+    } << u"DOI"_s << QVector<QString> {};
+    QTest::newRow("a cited work's DOI ending the list on page 2") << QVector<QVector<Line>> {
+        listEnding(openEntry
+            + QVector<Line> { line(
+                u"2010 Mathematics Subject Classification. Primary 62L38"_s, 7) }),
+        { line(u"78 (1983) 970\u2013994. http://dx.doi.org/10.1103/"_s, 9),
+            line(u"PhysRevLett.114.629114"_s, 9), line(u"2"_s, 10) }
+    } << u"DOI"_s << QVector<QString> {};
 }
 
 void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences()
