@@ -1175,8 +1175,31 @@ QVector<QString> OldMetadataExtractor::ExtractVolumeNumber()
 QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
 {
     IssueNumberExtractor extractor(knowledgeBase->GetIssueNames());
-    return FormatConverter::ConvertIssueNumbersToRequiredFormat(
-        extractor.Extract(GetQueryListForVN()));
+    const QVector<QString> query = GetQueryListForVN();
+    QVector<QString> issues = extractor.Extract(query);
+    // A month and year names the issue only right after the volume ("Vol. 12, March 2004");
+    // elsewhere it dates the paper: a preprint's "June 2010", a note broken over lines, the
+    // month after an article number.
+    static const QRegularExpression monthYear(
+        u"^(?:January|February|March|April|May|June|July|August|September|October|November|"
+        u"December)\\s\\d{4}$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QString text = QStringList(query.cbegin(), query.cend()).join(u' ').simplified();
+    const QRegularExpression afterVolume(u"\\b(?:"_s
+            + joinEscaped(knowledgeBase->GetVolumeNames()).replace(u"\\."_s, u"\\.?"_s)
+            + u")\\s?\\d{1,4},?\\s$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    issues.removeIf([&](const QString &issue) {
+        if (!monthYear.match(issue).hasMatch())
+            return false;
+        for (qsizetype at = text.indexOf(issue); at >= 0; at = text.indexOf(issue, at + 1)) {
+            if (!knowledgeBase->GetVolumeNames().isEmpty()
+                && afterVolume.match(text.left(at).right(24)).hasMatch())
+                return false;
+        }
+        return true;
+    });
+    return FormatConverter::ConvertIssueNumbersToRequiredFormat(issues);
 }
 
 QVector<QString> OldMetadataExtractor::ExtractPageNumbers()

@@ -440,6 +440,23 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
                u"Submitted to Alpine Letters on December 7, 2020; final version"_s,
                u"accepted on January 2021"_s, u"Abstract"_s }) }
         << u"Issue"_s << QVector<QString> {};
+    const auto firstPage = [](const QStringList &texts) {
+        return QVector<QVector<Line>> { plainLines(
+            QStringList { u"Meadows of the Alps"_s, u"Anna Berg"_s } + texts
+            + numbered(u"Body text"_s, 10)) };
+    };
+    QTest::newRow("a preprint's date is no issue")
+        << firstPage({ u"June 2010"_s, u"Abstract"_s }) << u"Issue"_s << QVector<QString> {};
+    QTest::newRow("the date ending a note on the next line is no issue") << firstPage(
+        { u"Date: Received 8 July 2008, revised 18 March 2009, Accepted 23"_s, u"April 2009."_s })
+                                                                         << u"Issue"_s
+                                                                         << QVector<QString> {};
+    QTest::newRow("the month after an article number is no issue")
+        << firstPage({ u"Obesity Surgery 12, Article No. e66883, January 1994"_s }) << u"Issue"_s
+        << QVector<QString> {};
+    QTest::newRow("the month after the volume is the issue")
+        << firstPage({ u"Alpine Letters, Vol. 12, March 2004, pp. 45\u201367"_s }) << u"Issue"_s
+        << QVector<QString> { u"March 2004"_s };
 
     // A list by author and year goes on at the top of page 2, where its open entry ends with
     // the cited work's DOI.
