@@ -1175,7 +1175,13 @@ QVector<QString> OldMetadataExtractor::ExtractVolumeNumber()
 QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
 {
     IssueNumberExtractor extractor(knowledgeBase->GetIssueNames());
-    const QVector<QString> query = GetQueryListForVN();
+    // "Article No. 12" numbers the article, not the issue.
+    static const QRegularExpression articleNumber(
+        u"\\b(?:article|art\\.|paper)\\s?(?:no\\.?|number|nr\\.?)\\s?(?=[A-Za-z]?\\d)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    QVector<QString> query = GetQueryListForVN();
+    for (QString &line : query)
+        line.replace(articleNumber, u"Article "_s);
     QVector<QString> issues = extractor.Extract(query);
     // A month and year names the issue only right after the volume ("Vol. 12, March 2004");
     // elsewhere it dates the paper: a preprint's "June 2010", a note broken over lines, the
@@ -1234,9 +1240,19 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
             candidates.prepend(*whole);
     }
     // An article numbered instead of paged prints no range: its number is its pages, not the
-    // 1 to n printed on its pages.
-    if (candidates.isEmpty())
+    // 1 to n printed on its pages, also where the citation gives those ("article no. 12,
+    // 1-10").
+    static const QRegularExpression fromOne(u"^0*1\\D"_s);
+    static const QRegularExpression numbered(
+        u"\\b(?:article|art\\.)\\s?(?:no\\.?|number|nr\\.?)\\s?[:#]?\\s?([A-Za-z]?\\d{1,9})\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    if (candidates.isEmpty()) {
         candidates = articleNumbers();
+    } else if (fromOne.match(candidates.first()).hasMatch()) {
+        const QRegularExpressionMatch match = numbered.match(JoinTextLines(KeptLinesAsText(1)));
+        if (match.hasMatch())
+            candidates = { match.captured(1) };
+    }
     if (candidates.isEmpty()) {
         QVector<QString> pageTexts;
         pageTexts.reserve(pageCount);
@@ -1262,7 +1278,6 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
         candidates = printed.Extract(pageTexts);
         // Sheets numbered from 1 are the file's own, as a preprint or manuscript numbers them,
         // not its pages in a journal.
-        static const QRegularExpression fromOne(u"^0*1\\D"_s);
         if (!candidates.isEmpty() && fromOne.match(candidates.first()).hasMatch())
             candidates.clear();
     }
