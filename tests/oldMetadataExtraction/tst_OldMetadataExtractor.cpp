@@ -454,6 +454,12 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     QTest::newRow("the month after an article number is no issue")
         << firstPage({ u"Obesity Surgery 12, Article No. e66883, January 1994"_s }) << u"Issue"_s
         << QVector<QString> {};
+    const auto numberedArticle = firstPage(
+        { u"Electron. Commun. Probab. 26, article no. 12, 1\u201310, 2021."_s, u"Abstract"_s });
+    QTest::newRow("an article number is no issue")
+        << numberedArticle << u"Issue"_s << QVector<QString> {};
+    QTest::newRow("an article number outranks its own sheets")
+        << numberedArticle << u"Pages"_s << QVector<QString> { u"12"_s };
     QTest::newRow("the month after the volume is the issue")
         << firstPage({ u"Alpine Letters, Vol. 12, March 2004, pp. 45\u201367"_s }) << u"Issue"_s
         << QVector<QString> { u"March 2004"_s };
