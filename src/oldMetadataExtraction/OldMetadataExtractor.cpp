@@ -172,6 +172,17 @@ QString pageNumberOf(const QString &edge, bool headOrFoot)
     if (!first.hasMatch())
         return numbers;
     numbers = first.captured(1).isEmpty() ? first.captured(2) : first.captured(1);
+    // A year that ends a head's date ("MARCH 2015", "April 1, 2015", "(2020)", "\u00a9 ESO
+    // 2020", "\u00a9 2020 Society") is no page's number.
+    static const QRegularExpression dated(
+        u"(?:\\b(?:january|february|march|april|may|june|july|august|september|october|"
+        u"november|december)|[,(]|\u00a9[^\\d]{0,12})\\s?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression year(u"^(?:1[89]|20)\\d\\d$"_s);
+    const int group = first.captured(1).isEmpty() ? 2 : 1;
+    if (year.match(numbers).hasMatch()
+        && dated.match(text.left(first.capturedStart(group))).hasMatch())
+        return {};
     // A line may open with one number and end with another ("12 J. Smith et al. / Journal 4").
     static const QRegularExpression last(u"\\s\\W{0,2}(\\d{1,6})\\W{0,2}$"_s);
     const QRegularExpressionMatch end = last.match(text);
@@ -1158,18 +1169,25 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal3()
 
 QVector<QString> OldMetadataExtractor::ExtractVolumeNumber()
 {
+    // A volume of zeros is a preprint class's placeholder ("MNRAS 000, 1-12 (2020)"): its
+    // citation line names no volume.
+    static const QRegularExpression zeros(u"^0+$"_s);
+    const auto printed = [](const QVector<QString> &volumes) {
+        return !volumes.isEmpty() && zeros.match(volumes.first()).hasMatch() ? QVector<QString>()
+                                                                              : volumes;
+    };
     VolumeNumberExtractor extractor(knowledgeBase->GetVolumeNames());
-    const QVector<QString> volumes = extractor.Extract(GetQueryListForVN());
+    const QVector<QString> volumes = printed(extractor.Extract(GetQueryListForVN()));
     if (!volumes.isEmpty())
         return volumes;
     // The citation line may stand anywhere on the first page; there only the unambiguous forms
     // count, as body text has many a number before a parenthesis.
     VolumeNumberExtractor strict(knowledgeBase->GetVolumeNames(), true);
-    const QVector<QString> cited = strict.Extract(KeptLinesAsText(1));
+    const QVector<QString> cited = printed(strict.Extract(KeptLinesAsText(1)));
     if (!cited.isEmpty())
         return cited;
     // Layouts with a title page print the citation line on page 2.
-    return strict.Extract(KeptLinesAsText(2));
+    return printed(strict.Extract(KeptLinesAsText(2)));
 }
 
 QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
@@ -1246,6 +1264,12 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
     static const QRegularExpression numbered(
         u"\\b(?:article|art\\.)\\s?(?:no\\.?|number|nr\\.?)\\s?[:#]?\\s?([A-Za-z]?\\d{1,9})\\b"_s,
         QRegularExpression::CaseInsensitiveOption);
+    // Pages after a volume of zeros are a preprint class's placeholders too.
+    static const QRegularExpression afterZeros(
+        u"\\b0+,\\s?0*1\\s?[-\u2010-\u2013\u2212]\\s?\\d+\\b"_s);
+    if (!candidates.isEmpty() && fromOne.match(candidates.first()).hasMatch()
+        && afterZeros.match(JoinTextLines(GetQueryListForVN())).hasMatch())
+        candidates.clear();
     if (candidates.isEmpty()) {
         candidates = articleNumbers();
     } else if (fromOne.match(candidates.first()).hasMatch()) {

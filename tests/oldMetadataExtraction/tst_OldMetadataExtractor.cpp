@@ -443,7 +443,7 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     const auto firstPage = [](const QStringList &texts) {
         return QVector<QVector<Line>> { plainLines(
             QStringList { u"Meadows of the Alps"_s, u"Anna Berg"_s } + texts
-            + numbered(u"Body text"_s, 10)) };
+            + QStringList(10, u"Body text of the paper."_s)) };
     };
     QTest::newRow("a preprint's date is no issue")
         << firstPage({ u"June 2010"_s, u"Abstract"_s }) << u"Issue"_s << QVector<QString> {};
@@ -460,6 +460,18 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         << numberedArticle << u"Issue"_s << QVector<QString> {};
     QTest::newRow("an article number outranks its own sheets")
         << numberedArticle << u"Pages"_s << QVector<QString> { u"12"_s };
+    const auto placeholders = firstPage({ u"MNRAS 000, 1\u201312 (2020) Preprint 3 March 2020"_s });
+    QTest::newRow("a preprint class's placeholder volume")
+        << placeholders << u"Volume"_s << QVector<QString> {};
+    QTest::newRow("a preprint class's placeholder pages")
+        << placeholders << u"Pages"_s << QVector<QString> {};
+    for (const QString &head : { u"IEEE TRANSACTIONS ON THINGS, VOL. 37, NO. 3, MARCH 2015"_s,
+             u"\u00a9 2020 Society for Things"_s, u"PLOS ONE | April 1, 2015"_s }) {
+        QVector<Line> page = plainLines(QStringList(8, u"Body text of the paper."_s));
+        page.prepend(line(head, 8));
+        QTest::addRow("a year ending the head is no page's number: %s", qPrintable(head))
+            << QVector<QVector<Line>> { page } << u"Pages"_s << QVector<QString> {};
+    }
     QTest::newRow("the month after the volume is the issue")
         << firstPage({ u"Alpine Letters, Vol. 12, March 2004, pp. 45\u201367"_s }) << u"Issue"_s
         << QVector<QString> { u"March 2004"_s };
