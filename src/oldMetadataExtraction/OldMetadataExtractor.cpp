@@ -571,6 +571,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             && opensWithAddress.match(texts.at(i + 1).trimmed()).hasMatch();
     };
     bool lastEntryOpen = false; // the last entry is open, and only the page's foot follows
+    int cutEntries = 0; // entries that another one followed before they ended
     for (qsizetype i = head; i < texts.size(); ++i) {
         if (list.at(i))
             continue;
@@ -613,6 +614,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             }
         }
         if (inList) {
+            if (open)
+                ++cutEntries;
             entryLines = 0;
             hasAddress = false;
             entrySize = sizeAt(i);
@@ -668,6 +671,24 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
                 && !(entryLines == 1 && namesAndYear.match(text).hasMatch()));
         open = !ended;
         lastEntryOpen = open;
+    }
+    // The rest of an entry that a new one followed before it ended, or that the page's text
+    // ends in, which the layout gave elsewhere on the page (the top of the next column beside
+    // a heading of the first): the journal, volume and pages that end an entry, and nothing
+    // else ("Public Health, 39(5), 94-122.", "Nucleus 63 (1964) 1718-1734."). The page's own
+    // head and foot are not looked at.
+    static const QRegularExpression entryTail(
+        u"^\\p{Lu}[\\p{L}&.'\\- ]{1,80}?,?\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?"
+        u"(?:,\\s|\\s\\((?:1[6-9]|20)\\d\\d\\)\\s)"
+        u"[A-Za-z]?\\d{1,6}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?\\.$"_s);
+    constexpr qsizetype edgeLines = 2;
+    if (open || lastEntryOpen)
+        ++cutEntries;
+    for (qsizetype i = edgeLines; cutEntries > 0 && i + edgeLines < texts.size(); ++i) {
+        if (!list.at(i) && entryTail.match(texts.at(i).trimmed()).hasMatch()) {
+            list[i] = true;
+            --cutEntries;
+        }
     }
     if (endsInEntry)
         *endsInEntry = lastEntryOpen;

@@ -489,6 +489,23 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         << QVector<QVector<Line>> { first, second + plainLines(numbered(u"Text"_s, 4)) }
         << u"DOI"_s << QVector<QString> {};
 
+    // Two columns read right one first: the end of the left column's last entry stands at the
+    // top of the right column, beside the abstract's heading, above the list's other entries.
+    QVector<Line> columns { line(u"Fast Transport for Supply Chains"_s, 17),
+        line(u"Mohammed Smirnova and Richard Nowak"_s, 11), line(u"Draft of November 1996"_s, 11),
+        line(u"Abstract"_s, 14, true), line(u"Public Health, 39(5), 94\u2013122."_s, 9),
+        line(u"Silva, F., Oliveira, T. (1989). Crop yields. Law Review, 120(4), 1713\u20131717."_s,
+            9) };
+    columns += plainLines(QStringList(6, u"Body text of the paper."_s));
+    columns += QVector<Line> { line(u"Bibliography"_s, 14, true),
+        line(u"Mensah, J. (1977). Graph networks. Radiation Physics, 59(2), 1429\u20131450."_s, 9),
+        line(u"Weber, M., Lindqvist, G. (1976). Soil moisture. Scandinavian Journal of"_s, 9),
+        line(u"*Corresponding author."_s, 8) };
+    QTest::newRow("the end of an entry at the top of the other column: volume")
+        << QVector<QVector<Line>> { columns } << u"Volume"_s << QVector<QString> {};
+    QTest::newRow("the end of an entry at the top of the other column: pages")
+        << QVector<QVector<Line>> { columns } << u"Pages"_s << QVector<QString> {};
+
     // The last entry's address, which the layout gave after the page's number.
     QVector<Line> numberBetween = plainLines(numbered(u"Body text of the paper"_s, 6));
     numberBetween += QVector<Line> { line(u"References"_s, 10, true),
