@@ -571,7 +571,15 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             && opensWithAddress.match(texts.at(i + 1).trimmed()).hasMatch();
     };
     bool lastEntryOpen = false; // the last entry is open, and only the page's foot follows
-    int cutEntries = 0; // entries that another one followed before they ended
+    // The entries that another one followed before they ended: their size and whether they
+    // name their year.
+    struct CutEntry
+    {
+        int size;
+        bool year;
+    };
+    QVector<CutEntry> cut;
+    bool entryYear = false; // the last entry names its year
     for (qsizetype i = head; i < texts.size(); ++i) {
         if (list.at(i))
             continue;
@@ -615,7 +623,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         if (inList) {
             if (open)
-                ++cutEntries;
+                cut.append({ entrySize, entryYear });
+            entryYear = false;
             entryLines = 0;
             hasAddress = false;
             entrySize = sizeAt(i);
@@ -656,6 +665,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         previousInList = true;
         list[i] = true;
+        entryYear = entryYear || citedYear.match(text).hasMatch()
+            || yearInParentheses.match(text).hasMatch();
         // A justified line that a long address stretched may come word by word: its words
         // are one line of the entry.
         if (text.contains(u' '))
@@ -681,14 +692,23 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         u"^\\p{Lu}[\\p{L}&.'\\- ]{1,80}?,?\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?"
         u"(?:,\\s|\\s\\((?:1[6-9]|20)\\d\\d\\)\\s)"
         u"[A-Za-z]?\\d{1,6}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?\\.$"_s);
+    // It is set in the entry's size, and names the year only when the entry does not.
     constexpr qsizetype edgeLines = 2;
     if (open || lastEntryOpen)
-        ++cutEntries;
-    for (qsizetype i = edgeLines; cutEntries > 0 && i + edgeLines < texts.size(); ++i) {
-        if (!list.at(i) && entryTail.match(texts.at(i).trimmed()).hasMatch()) {
-            list[i] = true;
-            --cutEntries;
-        }
+        cut.append({ entrySize, entryYear });
+    for (qsizetype i = edgeLines; !cut.isEmpty() && i + edgeLines < texts.size(); ++i) {
+        const QString text = texts.at(i).trimmed();
+        if (list.at(i) || !entryTail.match(text).hasMatch())
+            continue;
+        const bool year = yearInParentheses.match(text).hasMatch();
+        const auto entry = std::find_if(cut.cbegin(), cut.cend(), [&](const CutEntry &entry) {
+            return (entry.size <= 0 || sizeAt(i) <= 0 || entry.size == sizeAt(i))
+                && !(entry.year && year);
+        });
+        if (entry == cut.cend())
+            continue;
+        list[i] = true;
+        cut.erase(entry);
     }
     if (endsInEntry)
         *endsInEntry = lastEntryOpen;
@@ -1046,6 +1066,30 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         const QString name = known == GetJournals().cend() ? running : known->GetName();
         names.removeAll(name);
         names.prepend(name);
+    }
+    // A one-word name the list lacks counts in the first page's head or foot, before a whole
+    // citation: volume, year and a page range ("Bernoulli 26(2), 2020, 1234-1260").
+    if (cited.isEmpty() && running.isEmpty()) {
+        static const QRegularExpression oneWord(
+            u"^(\\p{Lu}[\\p{Ll}\\-]{3,})\\s(?:\\d{1,4}\\s?\\(\\d{1,4}\\),\\s?(?:19|20)\\d\\d,?"
+            u"|\\d{1,4}\\s\\((?:19|20)\\d\\d\\),?|\\((?:19|20)\\d\\d\\)\\s?\\d{1,4}:)"
+            u"\\s?[A-Za-z]?\\d{1,6}\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6}\\b"_s);
+        static const QRegularExpression notName(
+            u"^(?:received|accepted|published|submitted|revised|volume|pages?|issue|number|table"
+            u"|figure|section|chapter|draft|version|copyright|preprint)$"_s,
+            QRegularExpression::CaseInsensitiveOption);
+        constexpr qsizetype edgeLines = 3;
+        const QVector<QString> first = KeptLinesAsText(1);
+        for (qsizetype i = 0; i < first.size(); ++i) {
+            if (i >= edgeLines && i < first.size() - edgeLines)
+                continue;
+            const QRegularExpressionMatch match = oneWord.match(first.at(i).trimmed());
+            if (match.hasMatch() && !notName.match(match.captured(1)).hasMatch()) {
+                names.removeAll(match.captured(1));
+                names.prepend(match.captured(1));
+                break;
+            }
+        }
     }
     // A paper of proceedings names them in the head or foot of its first page; a journal named
     // inside that name ("... Conference on Machine Learning") is a part of it.

@@ -506,6 +506,13 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     QTest::newRow("the end of an entry at the top of the other column: pages")
         << QVector<QVector<Line>> { columns } << u"Pages"_s << QVector<QString> {};
 
+    // A line that names its year does not end an entry that names its own: it is the paper's.
+    QVector<Line> ownLine = columns;
+    ownLine[4] = line(u"Alpine Letters 12 (2019) 233\u2013241."_s, 9);
+    QTest::newRow("the paper's own citation line beside a list's open entry")
+        << QVector<QVector<Line>> { ownLine } << u"Volume"_s
+        << QVector<QString> { u"12"_s, u"12"_s };
+
     // The last entry's address, which the layout gave after the page's number.
     QVector<Line> numberBetween = plainLines(numbered(u"Body text of the paper"_s, 6));
     numberBetween += QVector<Line> { line(u"References"_s, 10, true),
@@ -727,6 +734,9 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         << QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + body
         << body + QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + numbered(u"Figure"_s, 4)
         << u"MNRAS"_s;
+    QTest::newRow("one-word name the list lacks, before a whole citation in the page head")
+        << QStringList { u"Bernoulli 26(2), 2020, 1234\u20131260"_s } + body << QStringList {}
+        << u"Bernoulli"_s;
     QTest::newRow("no journal line: page head")
         << QStringList { u"Journal of Applied Things"_s } + body << QStringList {}
         << u"Journal of Applied Things"_s;
