@@ -825,7 +825,8 @@ QVector<Line> OldMetadataExtractor::GetPageDatas() const
             textsOf(lines), knowledgeBase->GetReferencesNames(), sizesOf(lines),
             largestSizesOf(lines));
         for (const qsizetype i : { lines.size() - 2, lines.size() - 1 }) {
-            if (list.at(i))
+            // A heading after its section's number that ends the page is no foot.
+            if (list.at(i) || isSectionNumber(lines.at(i - 1).GetText()))
                 continue;
             const Line &line = lines.at(i);
             if (line.GetText().size() > footerLineMaxLength)
@@ -1229,7 +1230,13 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal3()
         }
     }
     extractor.SetPageEdgeLines(edges);
-    return extractor.Extract(GetLinesForJournal());
+    // A one-word heading after its section's number ("2" above "Methods") names no journal.
+    QVector<Line> lines = GetLinesForJournal();
+    for (qsizetype i = lines.size() - 1; i > 0; --i) {
+        if (isSectionNumber(lines.at(i - 1).GetText()) && lines.at(i).words.size() == 1)
+            lines.remove(i);
+    }
+    return extractor.Extract(lines);
 }
 
 QVector<QString> OldMetadataExtractor::ExtractVolumeNumber()

@@ -513,6 +513,13 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         << QVector<QVector<Line>> { ownLine } << u"Volume"_s
         << QVector<QString> { u"12"_s, u"12"_s };
 
+    // A one-word section heading that ends page 2 after its number is no journal's name, nor a
+    // running foot (the blocks' extractor answers one empty name when it finds none).
+    const QVector<QVector<Line>> headingAtFoot { plainLines(QStringList(8, u"Body text."_s)),
+        plainLines(QStringList(8, u"More body text."_s) + QStringList { u"2"_s, u"Nature"_s }) };
+    QTest::newRow("a section heading at the page's foot")
+        << headingAtFoot << u"PublJournal3"_s << QVector<QString> { QString() };
+
     // The last entry's address, which the layout gave after the page's number.
     QVector<Line> numberBetween = plainLines(numbered(u"Body text of the paper"_s, 6));
     numberBetween += QVector<Line> { line(u"References"_s, 10, true),
