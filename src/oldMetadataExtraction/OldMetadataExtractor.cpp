@@ -543,15 +543,15 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             label = number.captured(group).toInt();
         // The size the entry's lines share: the next entry's, or with the page's foot below,
         // that of the entry's last line.
-        int entrySize = -1;
+        int restSize = -1;
         if (withSizes)
-            entrySize = footFollows ? sizes.at(end) : sizes.at(end + 1);
+            restSize = footFollows ? sizes.at(end) : sizes.at(end + 1);
         qsizetype start = 0;
-        while (withSizes && start < headMaxLines && start < end && sizes.at(start) != entrySize)
+        while (withSizes && start < headMaxLines && start < end && sizes.at(start) != restSize)
             ++start;
         bool sameSize = true;
         for (qsizetype i = start; i <= end && withSizes; ++i)
-            sameSize = sameSize && sizes.at(i) == entrySize;
+            sameSize = sameSize && sizes.at(i) == restSize;
         const bool datedEntry
             = label == 0 && authorYear.match(next).hasMatch() && startsEntry(next, false);
         const bool entryFollows = (label > 1 || datedEntry) && startsEntry(next, true);
