@@ -249,6 +249,17 @@ QString withoutColumnReferenceLists(PdfTextExtractor *extractor, int firstPage, 
     return texts.join(u'\n');
 }
 
+// Whether the text prints value right after one of the marker words ("Vol. 3", "No 2").
+bool printedWithMarker(const QString &text, const QString &markers, const QString &value)
+{
+    if (value.isEmpty())
+        return false;
+    const QRegularExpression printed(
+        u"\\b(?:"_s + markers + u")\\s?"_s + QRegularExpression::escape(value) + u"(?![\\w])"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return printed.match(text).hasMatch();
+}
+
 QString plainPageText(PdfTextExtractor *extractor, int page)
 {
     QStringList texts;
@@ -803,13 +814,23 @@ void MetadataExtractor::extractJournal(Document::Pointer document, const QString
         document->setFieldValue(Document::PublicationField, journal);
 }
 
-void MetadataExtractor::extractVolumeAndIssue(Document::Pointer document, const QString &)
+void MetadataExtractor::extractVolumeAndIssue(Document::Pointer document, const QString &text)
 {
     QString volume;
     QString issue;
     if (m_xmpQuality.acceptable()) {
         volume = xmpValue(u"prism:volume"_s);
         issue = xmpValue(u"prism:number"_s);
+        // A proceedings' packet may carry its class's placeholders ("1" and "1"), which a
+        // conference paper never prints: they count where the page prints a volume or an
+        // issue too, or prints them as such.
+        if (xmpValue(u"prism:aggregationType"_s).compare(u"book"_s, Qt::CaseInsensitive) == 0
+            && firstRuleBased(u"Volume"_s).isEmpty() && firstRuleBased(u"Issue"_s).isEmpty()) {
+            if (!printedWithMarker(text, u"vol\\.?|volume"_s, volume))
+                volume.clear();
+            if (!printedWithMarker(text, u"no\\.?|number|issue"_s, issue))
+                issue.clear();
+        }
     }
     if (volume.isEmpty())
         volume = firstRuleBased(u"Volume"_s);

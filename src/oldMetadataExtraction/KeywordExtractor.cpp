@@ -29,7 +29,9 @@ bool isNote(const QString &phrase)
         u"sep(?:t(?:ember)?)?|oct(?:ober)?|nov(?:ember)?|dec(?:ember)?)\\.?\\s\\d{1,4}\\b"
         u"|\\b\\d{1,2}\\s(?:january|february|march|april|may|june|july|august|september|"
         u"october|november|december)\\b"
-        u"|^[\\d\\s-]*$"_s,
+        u"|^[\\d\\s-]*$"
+        // A subject classification's code: "60K35", "05Cxx".
+        u"|^\\d{2}[A-Z](?:\\d{2}|xx)$"_s,
         QRegularExpression::CaseInsensitiveOption);
     return note.match(phrase).hasMatch();
 }
@@ -40,6 +42,18 @@ bool listGoesOn(const QString &text)
 {
     const QString trimmed = text.trimmed();
     return !trimmed.isEmpty() && QStringView(u",;-\u00b7\u2022\u2013\u2014").contains(trimmed.back());
+}
+
+// Where a subject classification's label ends the keyword list in its line ("... law of large
+// numbers. AMS MSC 2010: 60K35"), or -1.
+qsizetype classificationLabel(const QString &text)
+{
+    static const QRegularExpression label(
+        u"\\b(?:AMS|MSC\\s?\\d{0,4}|(?:\\d{4}\\s)?Mathematics Subject Classifications?|"
+        u"(?:MSC\\s?\\d{4}\\s)?subject classifications?|PACS|JEL)\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = label.match(text);
+    return match.hasMatch() ? match.capturedStart() : -1;
 }
 
 } // namespace
@@ -75,18 +89,25 @@ QVector<QString> KeywordExtractor::Extract(const QVector<QString> &lines)
         const int match = heading.indexIn(line);
         if (match < 0)
             continue;
-        const QString rest = line.mid(match + heading.matchedLength()).simplified();
+        QString rest = line.mid(match + heading.matchedLength()).simplified();
+        const qsizetype label = classificationLabel(rest);
+        if (label >= 0)
+            rest.truncate(label);
         if (rest.size() > 3)
             keywords.unite(ExtractKeyWords(rest));
         // Below a heading that holds keywords, the next line is the page's unless the list
         // was broken at the line's end.
         // A line that ends with a colon heads what follows ("ACM Reference Format:").
-        bool goesOn = rest.size() <= 3 || listGoesOn(rest);
+        bool goesOn = label < 0 && (rest.size() <= 3 || listGoesOn(rest));
         for (qsizetype next = i + 1; goesOn && next < i + m_window && next < lines.size()
              && lines.at(next).size() >= m_minLineLength && !lines.at(next).trimmed().endsWith(u':');
              ++next) {
-            keywords.unite(ExtractKeyWords(lines.at(next)));
-            goesOn = rest.size() <= 3 || listGoesOn(lines.at(next));
+            QString more = lines.at(next);
+            const qsizetype moreLabel = classificationLabel(more);
+            if (moreLabel >= 0)
+                more.truncate(moreLabel);
+            keywords.unite(ExtractKeyWords(more));
+            goesOn = moreLabel < 0 && (rest.size() <= 3 || listGoesOn(more));
         }
         break;
     }

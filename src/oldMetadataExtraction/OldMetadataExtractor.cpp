@@ -172,6 +172,17 @@ QString pageNumberOf(const QString &edge, bool headOrFoot)
     if (!first.hasMatch())
         return numbers;
     numbers = first.captured(1).isEmpty() ? first.captured(2) : first.captured(1);
+    // A year that ends a head's date ("MARCH 2015", "April 1, 2015", "(2020)", "\u00a9 ESO
+    // 2020", "\u00a9 2020 Society") is no page's number.
+    static const QRegularExpression dated(
+        u"(?:\\b(?:january|february|march|april|may|june|july|august|september|october|"
+        u"november|december)|[,(]|\u00a9[^\\d]{0,12})\\s?$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression year(u"^(?:1[89]|20)\\d\\d$"_s);
+    const int group = first.captured(1).isEmpty() ? 2 : 1;
+    if (year.match(numbers).hasMatch()
+        && dated.match(text.left(first.capturedStart(group))).hasMatch())
+        return {};
     // A line may open with one number and end with another ("12 J. Smith et al. / Journal 4").
     static const QRegularExpression last(u"\\s\\W{0,2}(\\d{1,6})\\W{0,2}$"_s);
     const QRegularExpressionMatch end = last.match(text);
@@ -233,6 +244,7 @@ void OldMetadataExtractor::SetDataSource(const IFormatReader *reader)
     dataSource = reader;
     pageTexts.clear();
     keptPageTexts.clear();
+    endsInEntry.clear();
 }
 
 QVector<QString> OldMetadataExtractor::Extract(const QString &name)
@@ -301,8 +313,8 @@ QVector<Line> OldMetadataExtractor::GetLinesForJournal() const
     QVector<Line> lines;
     for (int page = 1; page <= 3; ++page) {
         const QVector<Line> pageLines = GetLines(page, -1, true);
-        lines += WithoutReferenceParts(
-            pageLines, knowledgeBase->GetReferencesNames(), columnOrderOf(page));
+        lines += WithoutReferenceParts(pageLines, knowledgeBase->GetReferencesNames(),
+            columnOrderOf(page), true, page > 1 && EndsInEntry(page - 1));
     }
     return lines;
 }
@@ -326,12 +338,13 @@ QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
 }
 
 QVector<bool> OldMetadataExtractor::ReferenceListParts(const QVector<Line> &lines,
-    const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes)
+    const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes,
+    bool continuesEntry, bool *endsInEntry)
 {
     if (columnOrder.isEmpty())
-        return ReferenceListLines(
-            textsOf(lines), headings, withSizes ? sizesOf(lines) : QVector<int>(),
-            withSizes ? largestSizesOf(lines) : QVector<int>());
+        return ReferenceListLines(textsOf(lines), headings,
+            withSizes ? sizesOf(lines) : QVector<int>(),
+            withSizes ? largestSizesOf(lines) : QVector<int>(), continuesEntry, endsInEntry);
     QVector<Line> parts;
     parts.reserve(columnOrder.size());
     for (const LinePart &part : columnOrder) {
@@ -340,15 +353,16 @@ QVector<bool> OldMetadataExtractor::ReferenceListParts(const QVector<Line> &line
             text.words = lines.at(part.line).words.mid(part.first, part.count);
         parts.append(text);
     }
-    return ReferenceListLines(
-        textsOf(parts), headings, withSizes ? sizesOf(parts) : QVector<int>(),
-        withSizes ? largestSizesOf(parts) : QVector<int>());
+    return ReferenceListLines(textsOf(parts), headings, withSizes ? sizesOf(parts) : QVector<int>(),
+        withSizes ? largestSizesOf(parts) : QVector<int>(), continuesEntry, endsInEntry);
 }
 
 QVector<Line> OldMetadataExtractor::WithoutReferenceParts(const QVector<Line> &lines,
-    const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes)
+    const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes,
+    bool continuesEntry, bool *endsInEntry)
 {
-    const QVector<bool> list = ReferenceListParts(lines, headings, columnOrder, withSizes);
+    const QVector<bool> list
+        = ReferenceListParts(lines, headings, columnOrder, withSizes, continuesEntry, endsInEntry);
     QVector<Line> kept;
     kept.reserve(lines.size());
     if (columnOrder.isEmpty()) {
@@ -388,7 +402,8 @@ QVector<Line> OldMetadataExtractor::WithoutReferenceParts(const QVector<Line> &l
 }
 
 QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &texts,
-    const QVector<QString> &headings, const QVector<int> &sizes, const QVector<int> &largestSizes)
+    const QVector<QString> &headings, const QVector<int> &sizes, const QVector<int> &largestSizes,
+    bool continuesEntry, bool *endsInEntry)
 {
     // "Smith, J.", "van der Berg, A.-M.", "J. Smith,", "Smith JP,": the first name of an entry.
     // Names set in Computer Modern may carry their accents as separate marks ("Ferna´ndez").
@@ -429,6 +444,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     static const QRegularExpression authorYear(
         u"^\\p{Lu}[^()]{0,80}\\((?:1[6-9]|20)\\d\\d[a-z]?\\)[.,]"_s);
     constexpr int entryMaxLines = 6;
+    // An address that a line's end broke, and the rest of it alone on the next line.
+    static const QRegularExpression brokenAddress(u"[./\\-_]$"_s);
+    static const QRegularExpression addressRest(u"^[\\w./\\-]{1,40}$"_s);
 
     QSet<QString> names;
     for (const QString &name : headings)
@@ -493,36 +511,81 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // size of the entry after them, up to one that ends an entry, right above an entry
     // numbered past the first ("Networks of ..., Mar Biotechnol 13" "(1968) 1195-1210." then
     // "[3] Liu, P., ...") or above one by author and year, which lists have no number for
-    // ("//doi.org/10.1007/x" then "Berg, A., Lind, T. (1978).").
+    // ("//doi.org/10.1007/x" then "Berg, A., Lind, T. (1978)."). A running head set in
+    // another size may stand above them. When the page before ended inside an entry, its end
+    // may also be followed by any entry, the list's heading, or the page's foot.
     static const QRegularExpression laterNumber(
         u"^\\s*(?:\\[(\\d{1,3})\\]|\\((\\d{1,3})\\)|(\\d{1,3})\\.)\\s"_s);
-    for (qsizetype end = 0; end < std::min<qsizetype>(texts.size() - 1, entryMaxLines); ++end) {
+    static const QRegularExpression loneNumber(u"^\\d{1,6}$"_s);
+    constexpr qsizetype headMaxLines = 2;
+    const bool withSizes = sizes.size() == texts.size();
+    bool hadAddress = false;
+    qsizetype head = 0; // the lines of the page's head above the rest of an entry
+    for (qsizetype end = 0; end < std::min<qsizetype>(texts.size(), entryMaxLines + headMaxLines);
+         ++end) {
         const QString text = texts.at(end).trimmed();
         if (text.isEmpty() || isHeading(text) || startsEntry(text, false))
             break;
-        if (!endsWithNumber.match(text).hasMatch() && !endsWithAddress.match(text).hasMatch())
+        hadAddress = hadAddress || address.match(text).hasMatch();
+        const QString next = end + 1 < texts.size() ? texts.at(end + 1).trimmed() : QString();
+        // Below an entry left open, the next entry or heading or the page's foot ends it
+        // however its last line ends ("https://doi.org/10.1103/PhysRevLett." "115.390021").
+        const bool footFollows = next.isEmpty() || loneNumber.match(next).hasMatch();
+        const bool entryNext
+            = continuesEntry && (footFollows || isHeading(next) || startsEntry(next, true));
+        if (!entryNext && !endsWithAddress.match(text).hasMatch()
+            && !(endsWithNumber.match(text).hasMatch()
+                && (hadAddress || !opensWithAddress.match(next).hasMatch())))
             continue;
-        const QString next = texts.at(end + 1).trimmed();
         const QRegularExpressionMatch number = laterNumber.match(next);
         int label = 0;
         for (int group = 1; group <= 3 && label == 0; ++group)
             label = number.captured(group).toInt();
+        // The size the entry's lines share: the next entry's, or with the page's foot below,
+        // that of the entry's last line.
+        int restSize = -1;
+        if (withSizes)
+            restSize = footFollows ? sizes.at(end) : sizes.at(end + 1);
+        qsizetype start = 0;
+        while (withSizes && start < headMaxLines && start < end && sizes.at(start) != restSize)
+            ++start;
         bool sameSize = true;
-        for (qsizetype i = 0; i <= end && sizes.size() == texts.size(); ++i)
-            sameSize = sameSize && sizes.at(i) == sizes.at(end + 1);
-        const bool datedEntry = label == 0 && authorYear.match(next).hasMatch()
-            && startsEntry(next, false);
-        if ((label > 1 || datedEntry) && sameSize && startsEntry(next, true)) {
-            for (qsizetype i = 0; i <= end; ++i)
+        for (qsizetype i = start; i <= end && withSizes; ++i)
+            sameSize = sameSize && sizes.at(i) == restSize;
+        const bool datedEntry
+            = label == 0 && authorYear.match(next).hasMatch() && startsEntry(next, false);
+        const bool entryFollows = (label > 1 || datedEntry) && startsEntry(next, true);
+        if ((entryFollows || entryNext) && sameSize && end - start < entryMaxLines) {
+            for (qsizetype i = start; i <= end; ++i)
                 list[i] = true;
             afterHeading = true;
+            head = start;
         }
         break;
     }
-    for (qsizetype i = 0; i < texts.size(); ++i) {
+    // The page's number, which the layout may give between an entry's pages and the rest of
+    // it at the page's foot ("741–767." "208" "https://doi.org/10..."): the entry goes on
+    // past it, the number staying the page's.
+    const auto addressPastPageNumber = [&texts](qsizetype i) {
+        return i + 1 < texts.size() && loneNumber.match(texts.at(i).trimmed()).hasMatch()
+            && opensWithAddress.match(texts.at(i + 1).trimmed()).hasMatch();
+    };
+    bool lastEntryOpen = false; // the last entry is open, and only the page's foot follows
+    // The entries that another one followed before they ended: their size and whether they
+    // name their year.
+    struct CutEntry
+    {
+        int size;
+        bool year;
+    };
+    QVector<CutEntry> cut;
+    bool entryYear = false; // the last entry names its year
+    for (qsizetype i = head; i < texts.size(); ++i) {
         if (list.at(i))
             continue;
         const QString text = texts.at(i).trimmed();
+        if (open && !hasAddress && addressPastPageNumber(i))
+            continue;
         if (isHeading(text)) {
             afterHeading = true;
             open = false;
@@ -531,6 +594,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         if (text.isEmpty())
             continue;
+        // An entry left open at the page's end goes on on the next page; the page's foot below
+        // it does not close it.
+        const bool pageFoot = loneNumber.match(text).hasMatch()
+            || (entrySize > 0 && i < largestBelow.size() && sizeAt(i) > 0
+                && largestBelow.at(i) < entrySize);
+        if (!pageFoot)
+            lastEntryOpen = false;
         bool inList = startsEntry(text, afterHeading);
         // Below an ended entry, or after the list's heading, a name the pattern misses
         // ("Ozolin , \u0161, B.", its accent set apart; "Hrab\u00a5, B.", its accent read as
@@ -552,6 +622,9 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             }
         }
         if (inList) {
+            if (open)
+                cut.append({ entrySize, entryYear });
+            entryYear = false;
             entryLines = 0;
             hasAddress = false;
             entrySize = sizeAt(i);
@@ -571,11 +644,19 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             open = false;
             previousInList = false;
             const QString next = i + 1 < texts.size() ? texts.at(i + 1).trimmed() : QString();
-            const bool entryEnd = addressAlone.match(text).hasMatch()
-                || pagesAndAddress.match(text).hasMatch();
-            if (!belowAddressedEntry && entryEnd && !next.isEmpty()
-                && (startsEntry(next, afterHeading) || isHeading(next)))
+            const bool entryEnd
+                = addressAlone.match(text).hasMatch() || pagesAndAddress.match(text).hasMatch();
+            // The address may go on in a line of its own ("http://dx.doi.org/10.1103/PhysRev."
+            // then "935915").
+            const bool restFollows = entryEnd && brokenAddress.match(text).hasMatch()
+                && i + 2 < texts.size() && addressRest.match(next).hasMatch();
+            const QString after = restFollows ? texts.at(i + 2).trimmed() : next;
+            if (!belowAddressedEntry && entryEnd && !after.isEmpty()
+                && (startsEntry(after, afterHeading) || isHeading(after))) {
                 list[i] = true;
+                if (restFollows)
+                    list[i + 1] = true;
+            }
             // The rest of an address broken after "https:" below an entry is that entry's,
             // though the text may give its "https:" a line of its own further on.
             if (belowEntry && text.startsWith(u"//"_s) && address.match(text).hasMatch())
@@ -584,6 +665,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         previousInList = true;
         list[i] = true;
+        entryYear = entryYear || citedYear.match(text).hasMatch()
+            || yearInParentheses.match(text).hasMatch();
         // A justified line that a long address stretched may come word by word: its words
         // are one line of the entry.
         if (text.contains(u' '))
@@ -592,12 +675,43 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         hasAddress = hasAddress || address.match(text).hasMatch();
         // An entry has one address: a second one after it is the page's own.
         // After its pages only the entry's address goes on; a number below is the page's.
-        const bool addressFollows = !hasAddress && opensWithAddress.match(next).hasMatch();
+        const bool addressFollows = !hasAddress
+            && (opensWithAddress.match(next).hasMatch() || addressPastPageNumber(i + 1));
         const bool ended = endsWithAddress.match(text).hasMatch()
             || (endsWithNumber.match(text).hasMatch() && !addressFollows
                 && !(entryLines == 1 && namesAndYear.match(text).hasMatch()));
         open = !ended;
+        lastEntryOpen = open;
     }
+    // The rest of an entry that a new one followed before it ended, or that the page's text
+    // ends in, which the layout gave elsewhere on the page (the top of the next column beside
+    // a heading of the first): the journal, volume and pages that end an entry, and nothing
+    // else ("Public Health, 39(5), 94-122.", "Nucleus 63 (1964) 1718-1734."). The page's own
+    // head and foot are not looked at.
+    static const QRegularExpression entryTail(
+        u"^\\p{Lu}[\\p{L}&.'\\- ]{1,80}?,?\\s\\d{1,4}(?:\\s?\\(\\d{1,4}\\))?"
+        u"(?:,\\s|\\s\\((?:1[6-9]|20)\\d\\d\\)\\s)"
+        u"[A-Za-z]?\\d{1,6}(?:\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6})?\\.$"_s);
+    // It is set in the entry's size, and names the year only when the entry does not.
+    constexpr qsizetype edgeLines = 2;
+    if (open || lastEntryOpen)
+        cut.append({ entrySize, entryYear });
+    for (qsizetype i = edgeLines; !cut.isEmpty() && i + edgeLines < texts.size(); ++i) {
+        const QString text = texts.at(i).trimmed();
+        if (list.at(i) || !entryTail.match(text).hasMatch())
+            continue;
+        const bool year = yearInParentheses.match(text).hasMatch();
+        const auto entry = std::find_if(cut.cbegin(), cut.cend(), [&](const CutEntry &entry) {
+            return (entry.size <= 0 || sizeAt(i) <= 0 || entry.size == sizeAt(i))
+                && !(entry.year && year);
+        });
+        if (entry == cut.cend())
+            continue;
+        list[i] = true;
+        cut.erase(entry);
+    }
+    if (endsInEntry)
+        *endsInEntry = lastEntryOpen;
     return list;
 }
 
@@ -605,11 +719,23 @@ QVector<QString> OldMetadataExtractor::KeptLinesAsText(int page) const
 {
     auto texts = keptPageTexts.constFind(page);
     if (texts == keptPageTexts.cend()) {
-        texts = keptPageTexts.insert(page,
-            textsOf(WithoutReferenceParts(GetLines(page, -1, true),
-                knowledgeBase->GetReferencesNames(), columnOrderOf(page))));
+        const bool continues = page > 1 && EndsInEntry(page - 1);
+        bool ends = false;
+        const QVector<QString> kept = textsOf(WithoutReferenceParts(GetLines(page, -1, true),
+            knowledgeBase->GetReferencesNames(), columnOrderOf(page), true, continues, &ends));
+        endsInEntry.insert(page, ends);
+        texts = keptPageTexts.insert(page, kept);
     }
     return *texts;
+}
+
+bool OldMetadataExtractor::EndsInEntry(int page) const
+{
+    if (page < 1 || page > GetNumberOfPages())
+        return false;
+    if (!endsInEntry.contains(page))
+        KeptLinesAsText(page);
+    return endsInEntry.value(page);
 }
 
 // The journals, years and identifiers of cited works are not the paper's own.
@@ -699,7 +825,8 @@ QVector<Line> OldMetadataExtractor::GetPageDatas() const
             textsOf(lines), knowledgeBase->GetReferencesNames(), sizesOf(lines),
             largestSizesOf(lines));
         for (const qsizetype i : { lines.size() - 2, lines.size() - 1 }) {
-            if (list.at(i))
+            // A heading after its section's number that ends the page is no foot.
+            if (list.at(i) || isSectionNumber(lines.at(i - 1).GetText()))
                 continue;
             const Line &line = lines.at(i);
             if (line.GetText().size() > footerLineMaxLength)
@@ -941,6 +1068,30 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         names.removeAll(name);
         names.prepend(name);
     }
+    // A one-word name the list lacks counts in the first page's head or foot, before a whole
+    // citation: volume, year and a page range ("Bernoulli 26(2), 2020, 1234-1260").
+    if (cited.isEmpty() && running.isEmpty()) {
+        static const QRegularExpression oneWord(
+            u"^(\\p{Lu}[\\p{Ll}\\-]{3,})\\s(?:\\d{1,4}\\s?\\(\\d{1,4}\\),\\s?(?:19|20)\\d\\d,?"
+            u"|\\d{1,4}\\s\\((?:19|20)\\d\\d\\),?|\\((?:19|20)\\d\\d\\)\\s?\\d{1,4}:)"
+            u"\\s?[A-Za-z]?\\d{1,6}\\s?[-\\x{2010}-\\x{2013}]\\s?[A-Za-z]?\\d{1,6}\\b"_s);
+        static const QRegularExpression notName(
+            u"^(?:received|accepted|published|submitted|revised|volume|pages?|issue|number|table"
+            u"|figure|section|chapter|draft|version|copyright|preprint)$"_s,
+            QRegularExpression::CaseInsensitiveOption);
+        constexpr qsizetype edgeLines = 3;
+        const QVector<QString> first = KeptLinesAsText(1);
+        for (qsizetype i = 0; i < first.size(); ++i) {
+            if (i >= edgeLines && i < first.size() - edgeLines)
+                continue;
+            const QRegularExpressionMatch match = oneWord.match(first.at(i).trimmed());
+            if (match.hasMatch() && !notName.match(match.captured(1)).hasMatch()) {
+                names.removeAll(match.captured(1));
+                names.prepend(match.captured(1));
+                break;
+            }
+        }
+    }
     // A paper of proceedings names them in the head or foot of its first page; a journal named
     // inside that name ("... Conference on Machine Learning") is a part of it.
     if (cited.isEmpty() && running.isEmpty()) {
@@ -1079,30 +1230,72 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal3()
         }
     }
     extractor.SetPageEdgeLines(edges);
-    return extractor.Extract(GetLinesForJournal());
+    // A one-word heading after its section's number ("2" above "Methods") names no journal.
+    QVector<Line> lines = GetLinesForJournal();
+    for (qsizetype i = lines.size() - 1; i > 0; --i) {
+        if (isSectionNumber(lines.at(i - 1).GetText()) && lines.at(i).words.size() == 1)
+            lines.remove(i);
+    }
+    return extractor.Extract(lines);
 }
 
 QVector<QString> OldMetadataExtractor::ExtractVolumeNumber()
 {
+    // A volume of zeros is a preprint class's placeholder ("MNRAS 000, 1-12 (2020)"): its
+    // citation line names no volume.
+    static const QRegularExpression zeros(u"^0+$"_s);
+    const auto printed = [](const QVector<QString> &volumes) {
+        return !volumes.isEmpty() && zeros.match(volumes.first()).hasMatch() ? QVector<QString>()
+                                                                              : volumes;
+    };
     VolumeNumberExtractor extractor(knowledgeBase->GetVolumeNames());
-    const QVector<QString> volumes = extractor.Extract(GetQueryListForVN());
+    const QVector<QString> volumes = printed(extractor.Extract(GetQueryListForVN()));
     if (!volumes.isEmpty())
         return volumes;
     // The citation line may stand anywhere on the first page; there only the unambiguous forms
     // count, as body text has many a number before a parenthesis.
     VolumeNumberExtractor strict(knowledgeBase->GetVolumeNames(), true);
-    const QVector<QString> cited = strict.Extract(KeptLinesAsText(1));
+    const QVector<QString> cited = printed(strict.Extract(KeptLinesAsText(1)));
     if (!cited.isEmpty())
         return cited;
     // Layouts with a title page print the citation line on page 2.
-    return strict.Extract(KeptLinesAsText(2));
+    return printed(strict.Extract(KeptLinesAsText(2)));
 }
 
 QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
 {
     IssueNumberExtractor extractor(knowledgeBase->GetIssueNames());
-    return FormatConverter::ConvertIssueNumbersToRequiredFormat(
-        extractor.Extract(GetQueryListForVN()));
+    // "Article No. 12" numbers the article, not the issue.
+    static const QRegularExpression articleNumber(
+        u"\\b(?:article|art\\.|paper)\\s?(?:no\\.?|number|nr\\.?)\\s?(?=[A-Za-z]?\\d)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    QVector<QString> query = GetQueryListForVN();
+    for (QString &line : query)
+        line.replace(articleNumber, u"Article "_s);
+    QVector<QString> issues = extractor.Extract(query);
+    // A month and year names the issue only right after the volume ("Vol. 12, March 2004");
+    // elsewhere it dates the paper: a preprint's "June 2010", a note broken over lines, the
+    // month after an article number.
+    static const QRegularExpression monthYear(
+        u"^(?:January|February|March|April|May|June|July|August|September|October|November|"
+        u"December)\\s\\d{4}$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QString text = QStringList(query.cbegin(), query.cend()).join(u' ').simplified();
+    const QRegularExpression afterVolume(u"\\b(?:"_s
+            + joinEscaped(knowledgeBase->GetVolumeNames()).replace(u"\\."_s, u"\\.?"_s)
+            + u")\\s?\\d{1,4},?\\s$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    issues.removeIf([&](const QString &issue) {
+        if (!monthYear.match(issue).hasMatch())
+            return false;
+        for (qsizetype at = text.indexOf(issue); at >= 0; at = text.indexOf(issue, at + 1)) {
+            if (!knowledgeBase->GetVolumeNames().isEmpty()
+                && afterVolume.match(text.left(at).right(24)).hasMatch())
+                return false;
+        }
+        return true;
+    });
+    return FormatConverter::ConvertIssueNumbersToRequiredFormat(issues);
 }
 
 QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
@@ -1137,9 +1330,25 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
             candidates.prepend(*whole);
     }
     // An article numbered instead of paged prints no range: its number is its pages, not the
-    // 1 to n printed on its pages.
-    if (candidates.isEmpty())
+    // 1 to n printed on its pages, also where the citation gives those ("article no. 12,
+    // 1-10").
+    static const QRegularExpression fromOne(u"^0*1\\D"_s);
+    static const QRegularExpression numbered(
+        u"\\b(?:article|art\\.)\\s?(?:no\\.?|number|nr\\.?)\\s?[:#]?\\s?([A-Za-z]?\\d{1,9})\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    // Pages after a volume of zeros are a preprint class's placeholders too.
+    static const QRegularExpression afterZeros(
+        u"\\b0+,\\s?0*1\\s?[-\u2010-\u2013\u2212]\\s?\\d+\\b"_s);
+    if (!candidates.isEmpty() && fromOne.match(candidates.first()).hasMatch()
+        && afterZeros.match(JoinTextLines(GetQueryListForVN())).hasMatch())
+        candidates.clear();
+    if (candidates.isEmpty()) {
         candidates = articleNumbers();
+    } else if (fromOne.match(candidates.first()).hasMatch()) {
+        const QRegularExpressionMatch match = numbered.match(JoinTextLines(KeptLinesAsText(1)));
+        if (match.hasMatch())
+            candidates = { match.captured(1) };
+    }
     if (candidates.isEmpty()) {
         QVector<QString> pageTexts;
         pageTexts.reserve(pageCount);
@@ -1165,7 +1374,6 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
         candidates = printed.Extract(pageTexts);
         // Sheets numbered from 1 are the file's own, as a preprint or manuscript numbers them,
         // not its pages in a journal.
-        static const QRegularExpression fromOne(u"^0*1\\D"_s);
         if (!candidates.isEmpty() && fromOne.match(candidates.first()).hasMatch())
             candidates.clear();
     }

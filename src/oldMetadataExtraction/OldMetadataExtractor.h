@@ -72,25 +72,31 @@ public:
         const QVector<QString> &texts, const QVector<int> &sizes = {}) const;
     // The whole page's lines without its reference entries.
     QVector<QString> KeptLinesAsText(int page) const;
+    // Whether the page ends inside a reference entry that goes on on the next page.
+    bool EndsInEntry(int page) const;
     // Which lines of one page's text belong to a reference list: the entries after a
     // references heading (one of headings), numbered or author-year entries anywhere, and the
     // lines that continue them. Page heads and feet between them are not entries. sizes, when
     // given, holds each line's font size as most of its letters have it, and largestSizes each
     // line's largest: lines that end the page set wholly smaller than the entry above them are
-    // the page's foot, not the entry's end.
+    // the page's foot, not the entry's end. continuesEntry says that the page before ended
+    // inside an entry, whose rest may open this page below its head; endsInEntry, when given,
+    // is set to whether this page ends so, with nothing but its foot after the open entry.
     static QVector<bool> ReferenceListLines(const QVector<QString> &texts,
         const QVector<QString> &headings, const QVector<int> &sizes = {},
-        const QVector<int> &largestSizes = {});
+        const QVector<int> &largestSizes = {}, bool continuesEntry = false,
+        bool *endsInEntry = nullptr);
     // The same for the parts of lines read in columnOrder (every line whole, in its order, when
     // it is empty): whether each part belongs to a reference list. Sizes are compared when
     // withSizes.
     static QVector<bool> ReferenceListParts(const QVector<Line> &lines,
-        const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes);
+        const QVector<QString> &headings, const QVector<LinePart> &columnOrder, bool withSizes,
+        bool continuesEntry = false, bool *endsInEntry = nullptr);
     // The lines without the words of their reference entries, found with the lines read in
     // columnOrder; a line that only held such words is left out.
     static QVector<Line> WithoutReferenceParts(const QVector<Line> &lines,
         const QVector<QString> &headings, const QVector<LinePart> &columnOrder,
-        bool withSizes = true);
+        bool withSizes = true, bool continuesEntry = false, bool *endsInEntry = nullptr);
     QVector<QString> GetQueryListForVN() const;
 
     // Word lists.
@@ -138,6 +144,8 @@ private:
     mutable QHash<int, QVector<QString>> pageTexts;
     // The same without their reference entries, once asked for.
     mutable QHash<int, QVector<QString>> keptPageTexts;
+    // Whether each page of keptPageTexts ends inside a reference entry.
+    mutable QHash<int, bool> endsInEntry;
     JournalKnowledgeBase *knowledgeBase;
     // Loaded on first use: an import of one paper reads no references.
     std::unique_ptr<HmmReferenceRecognizer> referenceRecognizer;

@@ -346,8 +346,13 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
     static const QRegularExpression line(
         u"^\\s*((?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?:?|&)(?:\\s(?:\\p{Lu}[\\p{L}'\\x{2019}\\-]*\\.?"
         u":?|&)"
-        u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y|its)(?=\\s\\p{Lu})){1,11})"
-        u"[,.]?\\s(?:(?:Vol\\.?|Volume)\\s?\\d{1,4}\\b|\\d{1,4}\\s?\\((?:1[89]|20)\\d\\d\\)"
+        u"|\\s(?:of|in|and|for|the|on|de|du|des|la|le|für|und|der|di|y|its)"
+        u"(?=\\s(?:the\\s)?\\p{Lu})){1,11})"
+        u"[,.]?\\s(?:(?i:vol\\.?|volume)\\s?\\d{1,4}\\b|\\d{1,4}\\s?\\((?:1[89]|20)\\d\\d\\)"
+        // "J. Fluid Mech. (2019), vol. 870", "Journal of Software January 2020, Volume 92".
+        u"|\\((?:1[89]|20)\\d\\d\\),?\\s(?i:vol\\.?|volume)\\s?\\d{1,4}\\b"
+        u"|(?:January|February|March|April|May|June|July|August|September|October|November|"
+        u"December)\\s(?:1[89]|20)\\d\\d,\\s(?i:vol\\.?|volume)\\s?\\d{1,4}\\b"
         u"|\\d{1,4},\\s?[A-Za-z]?\\d+(?:\\s?[-\\x{2010}-\\x{2013}\\x{2212}]\\s?[A-Za-z]?\\d+)?\\s?"
         u"\\((?:1[89]|20)\\d\\d\\)"
         u"|\\(?(?:1[89]|20)\\d\\d\\)?[;,]?\\s?\\d{1,4}\\s?[(:,;]|\\d{1,4}:\\s?[A-Za-z]?\\d)"_s);

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void doiOfTheXmpPacketIsTaken();
     void doiWithAColonIsTakenWhole_data();
     void doiWithAColonIsTakenWhole();
+    void volumeAndNumberOfTheXmpPacket_data();
+    void volumeAndNumberOfTheXmpPacket();
     void coverSheetDoesNotBecomeTheTitle();
     void fileWithoutTextIsKept_data();
     void fileWithoutTextIsKept();
@@ -119,6 +121,21 @@ private:
     QTemporaryDir m_dir;
     QHash<QString, QString> m_pdfs;
 };
+
+namespace {
+
+// The source of a paper whose XMP packet names its title, authors, volume and number and the
+// kind of publication it appeared in; its pages print neither volume nor number.
+QString xmpCitation(const QString &type, const QString &volume, const QString &number)
+{
+    return u"\\def\\xmpdoi{<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Gene regulatory "
+           "networks in yeast</rdf:li></rdf:Alt></dc:title><dc:creator><rdf:Seq><rdf:li>Anna "
+           "Lindqvist</rdf:li><rdf:li>Pedro Alvarez</rdf:li></rdf:Seq></dc:creator>"
+           "<prism:aggregationType>%1</prism:aggregationType><prism:volume>%2</prism:volume>"
+           "<prism:number>%3</prism:number>}\\input{xmp-doi}"_s.arg(type, volume, number);
+}
+
+} // namespace
 
 void TestPdfImportPlugin::initTestCase()
 {
@@ -154,6 +171,8 @@ void TestPdfImportPlugin::initTestCase()
         { u"xmp-identifier-colon"_s,
             u"\\def\\xmpdoi{<dc:identifier>info:doi/10.1111/1365-2664(2010)47:512"
             "</dc:identifier>}\\input{xmp-doi}"_s },
+        { u"xmp-proceedings"_s, xmpCitation(u"book"_s, u"1"_s, u"1"_s) },
+        { u"xmp-journal"_s, xmpCitation(u"journal"_s, u"12"_s, u"3"_s) },
     };
     for (const auto &[name, source] : variants) {
         QProcess latex;
@@ -260,6 +279,30 @@ void TestPdfImportPlugin::doiWithAColonIsTakenWhole()
     const QList<Document::Pointer> documents = importWith(&plugin, pdf(name));
     QCOMPARE(documents.size(), 1);
     QCOMPARE(documents.first()->fieldValue<QString>(Document::DoiField), doi);
+}
+
+void TestPdfImportPlugin::volumeAndNumberOfTheXmpPacket_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QString>("issue");
+    QTest::newRow("a journal's") << u"xmp-journal"_s << u"12"_s << u"3"_s;
+    // A proceedings' class writes placeholders that the paper never prints.
+    QTest::newRow("a proceedings' placeholders") << u"xmp-proceedings"_s << QString() << QString();
+}
+
+void TestPdfImportPlugin::volumeAndNumberOfTheXmpPacket()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, volume);
+    QFETCH(QString, issue);
+    PdfImportPlugin plugin;
+    const QList<Document::Pointer> documents = importWith(&plugin, pdf(name));
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::TitleField),
+        u"Gene regulatory networks in yeast"_s);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::VolumeField), volume);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::IssueField), issue);
 }
 
 void TestPdfImportPlugin::coverSheetDoesNotBecomeTheTitle()

@@ -100,6 +100,16 @@ void TestKeywordExtractor::keywords_data()
         << Texts { u"KEYWORDS"_s, u"graphs, spanning trees, matroids"_s,
                u"ACM Reference Format:"_s, u"Anna Berg and Tomas Lind. 2019. Meadows of the Alps."_s }
         << Texts { u"graphs"_s, u"matroids"_s, u"spanning trees"_s };
+    QTest::newRow("a subject classification after the list in its line")
+        << marker << Texts {}
+        << Texts { u"Keywords: random walk, percolation. AMS MSC 2010: 60K35. Submitted to"_s,
+               u"EJP on December 7, 2020, final version accepted on March 3, 2021."_s }
+        << Texts { u"percolation"_s, u"random walk"_s };
+    QTest::newRow("a subject classification in the list's next line")
+        << marker << Texts {}
+        << Texts { u"Keywords: random walk, percolation,"_s,
+               u"law of large numbers. MSC2020 subject classifications: 60K35; 60K37."_s }
+        << Texts { u"law of large numbers"_s, u"percolation"_s, u"random walk"_s };
     QTest::newRow("heading of mathematics journals")
         << Texts { u"Key words"_s } << Texts {}
         << Texts { u"Key words and phrases. Markov chains, mixing times"_s }

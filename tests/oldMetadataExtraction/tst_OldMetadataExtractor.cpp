@@ -440,6 +440,41 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
                u"Submitted to Alpine Letters on December 7, 2020; final version"_s,
                u"accepted on January 2021"_s, u"Abstract"_s }) }
         << u"Issue"_s << QVector<QString> {};
+    const auto firstPage = [](const QStringList &texts) {
+        return QVector<QVector<Line>> { plainLines(
+            QStringList { u"Meadows of the Alps"_s, u"Anna Berg"_s } + texts
+            + QStringList(10, u"Body text of the paper."_s)) };
+    };
+    QTest::newRow("a preprint's date is no issue")
+        << firstPage({ u"June 2010"_s, u"Abstract"_s }) << u"Issue"_s << QVector<QString> {};
+    QTest::newRow("the date ending a note on the next line is no issue") << firstPage(
+        { u"Date: Received 8 July 2008, revised 18 March 2009, Accepted 23"_s, u"April 2009."_s })
+                                                                         << u"Issue"_s
+                                                                         << QVector<QString> {};
+    QTest::newRow("the month after an article number is no issue")
+        << firstPage({ u"Obesity Surgery 12, Article No. e66883, January 1994"_s }) << u"Issue"_s
+        << QVector<QString> {};
+    const auto numberedArticle = firstPage(
+        { u"Electron. Commun. Probab. 26, article no. 12, 1\u201310, 2021."_s, u"Abstract"_s });
+    QTest::newRow("an article number is no issue")
+        << numberedArticle << u"Issue"_s << QVector<QString> {};
+    QTest::newRow("an article number outranks its own sheets")
+        << numberedArticle << u"Pages"_s << QVector<QString> { u"12"_s };
+    const auto placeholders = firstPage({ u"MNRAS 000, 1\u201312 (2020) Preprint 3 March 2020"_s });
+    QTest::newRow("a preprint class's placeholder volume")
+        << placeholders << u"Volume"_s << QVector<QString> {};
+    QTest::newRow("a preprint class's placeholder pages")
+        << placeholders << u"Pages"_s << QVector<QString> {};
+    for (const QString &head : { u"IEEE TRANSACTIONS ON THINGS, VOL. 37, NO. 3, MARCH 2015"_s,
+             u"\u00a9 2020 Society for Things"_s, u"PLOS ONE | April 1, 2015"_s }) {
+        QVector<Line> page = plainLines(QStringList(8, u"Body text of the paper."_s));
+        page.prepend(line(head, 8));
+        QTest::addRow("a year ending the head is no page's number: %s", qPrintable(head))
+            << QVector<QVector<Line>> { page } << u"Pages"_s << QVector<QString> {};
+    }
+    QTest::newRow("the month after the volume is the issue")
+        << firstPage({ u"Alpine Letters, Vol. 12, March 2004, pp. 45\u201367"_s }) << u"Issue"_s
+        << QVector<QString> { u"March 2004"_s };
 
     // A list by author and year goes on at the top of page 2, where its open entry ends with
     // the cited work's DOI.
@@ -453,6 +488,97 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
     QTest::newRow("a cited work's DOI at the top of page 2")
         << QVector<QVector<Line>> { first, second + plainLines(numbered(u"Text"_s, 4)) }
         << u"DOI"_s << QVector<QString> {};
+
+    // Two columns read right one first: the end of the left column's last entry stands at the
+    // top of the right column, beside the abstract's heading, above the list's other entries.
+    QVector<Line> columns { line(u"Fast Transport for Supply Chains"_s, 17),
+        line(u"Mohammed Smirnova and Richard Nowak"_s, 11), line(u"Draft of November 1996"_s, 11),
+        line(u"Abstract"_s, 14, true), line(u"Public Health, 39(5), 94\u2013122."_s, 9),
+        line(u"Silva, F., Oliveira, T. (1989). Crop yields. Law Review, 120(4), 1713\u20131717."_s,
+            9) };
+    columns += plainLines(QStringList(6, u"Body text of the paper."_s));
+    columns += QVector<Line> { line(u"Bibliography"_s, 14, true),
+        line(u"Mensah, J. (1977). Graph networks. Radiation Physics, 59(2), 1429\u20131450."_s, 9),
+        line(u"Weber, M., Lindqvist, G. (1976). Soil moisture. Scandinavian Journal of"_s, 9),
+        line(u"*Corresponding author."_s, 8) };
+    QTest::newRow("the end of an entry at the top of the other column: volume")
+        << QVector<QVector<Line>> { columns } << u"Volume"_s << QVector<QString> {};
+    QTest::newRow("the end of an entry at the top of the other column: pages")
+        << QVector<QVector<Line>> { columns } << u"Pages"_s << QVector<QString> {};
+
+    // A line that names its year does not end an entry that names its own: it is the paper's.
+    QVector<Line> ownLine = columns;
+    ownLine[4] = line(u"Alpine Letters 12 (2019) 233\u2013241."_s, 9);
+    QTest::newRow("the paper's own citation line beside a list's open entry")
+        << QVector<QVector<Line>> { ownLine } << u"Volume"_s
+        << QVector<QString> { u"12"_s, u"12"_s };
+
+    // A one-word section heading that ends page 2 after its number is no journal's name, nor a
+    // running foot (the blocks' extractor answers one empty name when it finds none).
+    const QVector<QVector<Line>> headingAtFoot { plainLines(QStringList(8, u"Body text."_s)),
+        plainLines(QStringList(8, u"More body text."_s) + QStringList { u"2"_s, u"Nature"_s }) };
+    QTest::newRow("a section heading at the page's foot")
+        << headingAtFoot << u"PublJournal3"_s << QVector<QString> { QString() };
+
+    // The last entry's address, which the layout gave after the page's number.
+    QVector<Line> numberBetween = plainLines(numbered(u"Body text of the paper"_s, 6));
+    numberBetween += QVector<Line> { line(u"References"_s, 10, true),
+        line(u"1. Berg, A., Glacier retreat, Journal of Glaciology 130 (1990) 851\u2013860."_s, 9),
+        line(u"2. Lind, T., Choi, K., Coral bleaching of coral reefs, Chinese Journal"_s, 9),
+        line(u"of Traumatology 29 (1987) 741\u2013767."_s, 9), line(u"208"_s, 9),
+        line(u"https://doi.org/10.1038/s41507-021-91382-4"_s, 9) };
+    QTest::newRow("a cited work's DOI below the page's number")
+        << QVector<QVector<Line>> { numberBetween, plainLines(numbered(u"Text"_s, 4)) } << u"DOI"_s
+        << QVector<QString> {};
+
+    // An entry that page 1 leaves open goes on on page 2 below a running head set smaller.
+    QVector<Line> open = plainLines(numbered(u"Body text of the paper"_s, 6));
+    open += QVector<Line> { line(u"References"_s, 10, true),
+        line(u"[7] Berg, A., Glacier retreat, Journal of Glaciology 130 (1990) 851\u2013860."_s, 8),
+        line(u"[8] Ccahuana, D., Lind, T., Social Networks of protein"_s, 8), line(u"2273"_s, 9) };
+    const QVector<Line> rest { line(u"Van Gool et al."_s, 7),
+        line(u"Journal of Applied Things"_s, 7),
+        line(u"folding, American Journal of Reproductive Immunology 140"_s, 8),
+        line(u"(2006) 492\u2013519. http:"_s, 8),
+        line(u"//dx.doi.org/10.1038/s41566-017-12710-9"_s, 8),
+        line(u"[9] Ferrari, M., Tamm, N., Forest fires, Food Biophysics 89 (1972) 244\u2013274."_s,
+            8) };
+    QTest::newRow("a cited work's DOI below page 2's running head")
+        << QVector<QVector<Line>> { open, rest + plainLines(numbered(u"Text"_s, 4)) } << u"DOI"_s
+        << QVector<QString> {};
+
+    // Page 1 ends in a list by author and year; page 2 opens with the rest of its last entry,
+    // its address broken over two lines.
+    const auto listEnding = [](const QVector<Line> &last) {
+        QVector<Line> lines = plainLines(numbered(u"Body text of the paper"_s, 6));
+        lines += QVector<Line> { line(u"References"_s, 10, true),
+            line(
+                u"Allen, H., Berg, C. (2006). Bird migration. Drug Therapy, 40(9), 681\u2013691."_s,
+                9) };
+        return lines + last + QVector<Line> { line(u"1"_s, 10) };
+    };
+    const QVector<Line> openEntry { line(
+        u"Wilson, P., Hidayat, D. (1986). Financial Time Series of"_s, 9) };
+    const Line nextEntry = line(
+        u"Srisuk, A., Dubois, W. (1976). Coastal erosion. Ampersand, 65, 1590\u20131612."_s, 9);
+    QTest::newRow("a cited work's DOI broken over lines at the top of page 2")
+        << QVector<QVector<Line>> { listEnding(openEntry),
+               { line(u"heat exchangers. Nature Physics, 128(3), 364\u2013390."_s, 9),
+                   line(u"https://doi.org/10.1103/PhysRevLett."_s, 9), line(u"115.390021"_s, 9),
+                   nextEntry } }
+        << u"DOI"_s << QVector<QString> {};
+    QTest::newRow("a cited work's broken DOI opening page 2 after an ended entry") << QVector<
+        QVector<Line>> {
+        listEnding({ line(u"Wilson, P. (1986). Time series. Empirica, 112, 158\u2013175."_s, 9) }),
+        { line(u"http://dx.doi.org/10.1103/PhysRevLett.88."_s, 9), line(u"935915"_s, 9), nextEntry }
+    } << u"DOI"_s << QVector<QString> {};
+    QTest::newRow("a cited work's DOI ending the list on page 2") << QVector<QVector<Line>> {
+        listEnding(openEntry
+            + QVector<Line> { line(
+                u"2010 Mathematics Subject Classification. Primary 62L38"_s, 7) }),
+        { line(u"78 (1983) 970\u2013994. http://dx.doi.org/10.1103/"_s, 9),
+            line(u"PhysRevLett.114.629114"_s, 9), line(u"2"_s, 10) }
+    } << u"DOI"_s << QVector<QString> {};
 }
 
 void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences()
@@ -615,6 +741,9 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         << QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + body
         << body + QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + numbered(u"Figure"_s, 4)
         << u"MNRAS"_s;
+    QTest::newRow("one-word name the list lacks, before a whole citation in the page head")
+        << QStringList { u"Bernoulli 26(2), 2020, 1234\u20131260"_s } + body << QStringList {}
+        << u"Bernoulli"_s;
     QTest::newRow("no journal line: page head")
         << QStringList { u"Journal of Applied Things"_s } + body << QStringList {}
         << u"Journal of Applied Things"_s;

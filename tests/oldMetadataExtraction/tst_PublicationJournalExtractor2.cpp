@@ -200,6 +200,14 @@ void TestPublicationJournalExtractor2::citationLineNames_data()
         << u"Plant Biol. 2019;12(3):e0123456"_s << u"Plant Biol."_s;
     QTest::newRow("volume word") << u"AI & Society, Vol. 12, No. 3, pp. 4\u20139"_s
                                  << u"AI & Society"_s;
+    QTest::newRow("volume word in lower case, small words in a row")
+        << u"Transactions of the Association for Computational Linguistics, vol. 8, pp. 1\u201315"_s
+        << u"Transactions of the Association for Computational Linguistics"_s;
+    QTest::newRow("(year), volume word")
+        << u"J. Fluid Mech. (2019), vol. 870, pp. 1\u201330."_s << u"J. Fluid Mech."_s;
+    QTest::newRow("month and year, volume word")
+        << u"Journal of Statistical Software January 2020, Volume 92, Issue 3."_s
+        << u"Journal of Statistical Software"_s;
     QTest::newRow("one word is too little") << u"Mathematics 76 (2006), 96\u201399"_s << QString();
     QTest::newRow("dates are no name") << u"Received March 2019, 12 (2019) 3"_s << QString();
     QTest::newRow("volume first is no name") << u"Vol. 100, No. 9, May 1991"_s << QString();
