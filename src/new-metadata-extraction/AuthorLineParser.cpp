@@ -241,6 +241,11 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
     return runs;
 }
 
+bool AuthorLineParser::isCountryName(const QString &text)
+{
+    return countryWords().contains(text.toCaseFolded());
+}
+
 bool AuthorLineParser::isInnerParticle(const QString &text)
 {
     // In capitals the article reads "'T".

@@ -930,11 +930,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return isInitial(text)
             || (text.size() == 2 && text.front() == u'-' && text.back().isLetter());
     };
-    // An affiliation's country ends a line as a name's first word would.
+    // An affiliation's country ends a line as a name's first word would, also one that the
+    // name lists shadow ("France") after an institution's name.
     const auto endsWithNamePart = [&](const TokenLine &tokens) {
         int last = tokens.count() - 1;
         if (annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_Country))
             return false;
+        if (AuthorLineParser::isCountryName(tokens.at(last).text)) {
+            for (int t = tokens.first; t < tokens.last; ++t) {
+                if (annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Cue_Insitution))
+                    return false;
+            }
+        }
         if (last > 0 && tokens.at(last).text == "."_L1 && isInitialPart(tokens.at(last - 1).text))
             return true;
         return isNameWord(tokens.at(last).text) || isInitial(tokens.at(last).text)
