@@ -967,33 +967,63 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     };
     // The list's last name may be the one broken: then the next line holds its last word alone
     // ("..., Wojs\u0142aw" then "W\u00F3jcikiewicz"), maybe with its marks, in the list's size.
+    const auto isParticle = [&](const TokenLine &tokens, int t) {
+        return AuthorLineParser::isInnerParticle(tokens.at(t).text)
+            || annotated.tokenFeatures.hasFeature(tokens.first + t, FeatureEnum::WordList_VanName);
+    };
+    const auto isMark = [](const QString &text) {
+        return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); })
+            <= 1;
+    };
+    // The rest of a name broken at a line's end opens the next line: its words, initials and
+    // particles, up to the line's first separator or to nothing but marks, an identifier set
+    // smaller among them ("Moreno", "den Broek b", "Abd El Aziz b, ..."). The end of its part.
+    const auto restOfNameEnd = [&](const TokenLine &tokens) {
+        int t = 0;
+        while (t < tokens.count()
+            && (isNameWord(tokens.at(t).text) || isInitial(tokens.at(t).text)
+                || tokens.at(t).text == "."_L1 || isParticle(tokens, t)))
+            ++t;
+        if (t == 0 || (t < tokens.count() && separatesNames(tokens.at(t).text)))
+            return t;
+        for (int m = t; m < tokens.count(); ++m) {
+            if (separatesNames(tokens.at(m).text))
+                return t;
+            if (!isMark(tokens.at(m).text))
+                return -1;
+        }
+        return t;
+    };
     const auto endsList = [&](int line, int next) {
         const TokenLine &tokens = annotated.lines.at(next);
-        // The surname, maybe after initials and particles ("L. Y\u0131lmaz", "van den Bosch"),
-        // then nothing but marks, an identifier set smaller among them.
+        // The surname, maybe after initials and particles ("L. Y\u0131lmaz", "van den Bosch",
+        // "Abd El Aziz"), then nothing but marks, an identifier set smaller among them.
         int surname = 0;
         while (surname < tokens.count()
             && (isInitial(tokens.at(surname).text) || tokens.at(surname).text == "."_L1
-                || AuthorLineParser::isInnerParticle(tokens.at(surname).text)
-                || annotated.tokenFeatures.hasFeature(
-                    tokens.first + surname, FeatureEnum::WordList_VanName)))
+                || isParticle(tokens, surname)))
             ++surname;
         if (surname >= tokens.count() || !isNameWord(tokens.at(surname).text))
             return false;
-        for (int t = surname + 1; t < tokens.count(); ++t) {
-            const QString &text = tokens.at(t).text;
-            if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1)
+        const int rest = restOfNameEnd(tokens);
+        if (rest <= surname)
+            return false;
+        for (int t = rest; t < tokens.count(); ++t) {
+            if (!isMark(tokens.at(t).text))
                 return false;
         }
-        // The part before it opens with the name's first word: "Sergei N." or "Wojs\u0142aw",
-        // or holds its initials alone ("G."), not "K. N. Ferrari", a whole name.
+        // The part before it opens with the name's first word or its initials: "Sergei N.",
+        // "Wojs\u0142aw", "G." or "P. Mart\u00EDn" before the last word of its family name.
         const TokenLine &before = annotated.lines.at(line);
         int part = before.count() - 1;
         while (part > 0 && !isSeparatorToken(before.at(part - 1).text))
             --part;
         const bool initialsAlone
             = isInitial(before.at(part).text) && wordsInPart(before, before.count() - 1, -1) == 0;
-        return (isNameWord(before.at(part).text) || initialsAlone) && !isSectionHeading(tokens)
+        const bool givenBefore = isInitial(before.at(part).text)
+            && annotated.tokenFeatures.hasFeature(before.last, FeatureEnum::WordList_FirstName);
+        return (isNameWord(before.at(part).text) || initialsAlone || givenBefore)
+            && !isSectionHeading(tokens)
             && !citation.at(next) && !floats.at(next)
             && lineLabels.at(next) != LineClassifier::TitleLine
             && std::abs(tokens.at(surname).relativeSize - before.at(part).relativeSize)
@@ -1030,7 +1060,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     tokens.first + initials, FeatureEnum::WordList_VanName)))
             --initials;
         const bool initialsBefore = wordsBefore == 0
-            && (isNameWord(following.at(0).text) || isInitial(following.at(0).text))
+            && (isNameWord(following.at(0).text) || isInitial(following.at(0).text)
+                || isParticle(following, 0))
             && (isInitialPart(tokens.at(initials).text)
                 || (initials > 0 && tokens.at(initials).text == "."_L1
                     && isInitialPart(tokens.at(initials - 1).text)));
@@ -1043,8 +1074,49 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && following.count() > wordsAfter && separatesNames(following.at(wordsAfter).text)
             && !annotated.tokenFeatures.hasFeature(
                 following.first, FeatureEnum::WordList_Cue_Insitution);
+        // A given name alone before the break, or initials, may be followed by a family name
+        // of more words ("Karim" then "Abd El Aziz b"); a family name's last word alone after
+        // it ends a name broken later ("P. Mart\u00EDn" then "Moreno").
+        // Neither part names an institution ("Instituto de Astrof\u00EDsica de Canarias" then
+        // "La Laguna, Spain").
+        int partStart = tokens.count() - 1;
+        while (partStart > 0 && !isSeparatorToken(tokens.at(partStart - 1).text))
+            --partStart;
+        const int restEnd = restOfNameEnd(following);
+        const auto namesPlace = [&](const TokenLine &line, int from, int to) {
+            for (int t = from; t < to; ++t) {
+                if (annotated.tokenFeatures.hasFeature(
+                        line.first + t, FeatureEnum::WordList_Cue_Insitution))
+                    return true;
+            }
+            return false;
+        };
+        // The word before the break is a given name, or the classifiers read the next line as
+        // names too: a whole name ends in a family name ("K. N. Ferrari" then "Lakeside",
+        // "Smith, Jones and Brown" then "John Smith").
+        const bool givenBefore = annotated.tokenFeatures.hasFeature(
+            tokens.last, FeatureEnum::WordList_FirstName);
+        // A list of whole names, not of family names alone ("Smith, Jones and Brown"); the
+        // marks after the name before aside ("L\u00F3pez Ortega a, c, Luis").
+        int previousPart = partStart - 1;
+        while (previousPart >= 0
+            && (isSeparatorToken(tokens.at(previousPart).text)
+                || isMark(tokens.at(previousPart).text)))
+            --previousPart;
+        bool wholeNamesBefore = previousPart < 0 || wordsInPart(tokens, previousPart, -1) >= 2;
+        for (int t = previousPart; t >= 0 && !wholeNamesBefore && !isSeparatorToken(tokens.at(t).text);
+             --t)
+            wholeNamesBefore = isInitial(tokens.at(t).text);
+        const bool givenNameAlone = givenBefore && wholeNamesBefore && wordsBefore == 1
+            && partStart == tokens.count() - 1;
+        const bool restOfName = restEnd > 0 && !namesPlace(tokens, partStart, tokens.count())
+            && !namesPlace(following, 0, restEnd)
+            && ((wordsAfter == 1 && wordsBefore + wordsAfter <= mostNameWords
+                    && (givenBefore || lineLabels.at(next) == LineClassifier::AuthorLine))
+                || ((givenNameAlone || initialsBefore) && wordsAfter <= mostNameWords - 1));
         return endsWithNamePart(tokens) && opensWithNamePart(following)
-                && ((wordsAfter == 1 && (wordsBefore == 1 || initialsBefore)) || longerName)
+                && ((wordsAfter == 1 && (wordsBefore == 1 || initialsBefore)) || longerName
+                    || restOfName)
             ? next
             : -1;
     };

@@ -743,6 +743,36 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Wei Conti"_s, u"Jos\u00E9 Luis Rodr\u00EDguez Zapatero"_s };
+    QTest::newRow("a given name alone before the break takes a family name of three words")
+        << u"<size 18>Deep learning\n<size 12>Mariana dos Anjos b and Karim\nAbd El Aziz b"_s + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Mariana dos Anjos"_s, u"Karim Abd El Aziz"_s };
+    QTest::newRow("a family name's last word alone on the next line ends the name")
+        << u"<size 18>Deep learning\n<size 12>J. de Boer, Fellow, IEEE, and P. Mart\u00EDn\n"
+           "Moreno"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"J de Boer"_s, u"P Mart\u00EDn Moreno"_s };
+    QTest::newRow("a family name's second word alone on a line of names ends the name")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe and Carmen L\u00F3pez\nOrtega"_s + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Carmen L\u00F3pez Ortega"_s };
+    QTest::newRow("a name broken after its initial and particle goes on with a particle")
+        << u"<size 18>Deep learning\n<size 12>D. Weber, H. van\nden Broek, H. Okeke"_s + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"D Weber"_s, u"H van den Broek"_s, u"H Okeke"_s };
+    QTest::newRow("an institution broken before its place takes no name")
+        << u"<size 18>Deep learning\n<size 12>Rachid El Fassi\nInstituto de Astrof\u00EDsica de "
+           "Canarias\nLa Laguna, Spain"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Rachid El Fassi"_s };
+    QTest::newRow("a name below an affiliation that ends in a country is no part of it")
+        << u"<size 18>Deep learning\n<size 12>M. Garc\u00EDa M\u00E1rquez and L. Van Gool\n"
+           "\u00C9cole Normale Sup\u00E9rieure, Paris, France\nK. Wu"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"M Garc\u00EDa M\u00E1rquez"_s, u"L Van Gool"_s, u"K Wu"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
