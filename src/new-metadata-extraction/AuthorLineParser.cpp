@@ -90,8 +90,10 @@ bool isPlaceWord(int token, const TokenFeatureMap &features)
         || features.hasFeature(token, FeatureEnum::WordList_Country);
 }
 
+} // namespace
+
 // "Guo et al.": a running head or a citation names the first author and no list of names.
-bool citesEtAl(const TokenLine &line)
+bool AuthorLineParser::citesEtAl(const TokenLine &line)
 {
     for (int i = 0; i + 1 < line.count(); ++i) {
         if (line.at(i).text == "et"_L1 && line.at(i + 1).text.startsWith("al"_L1)
@@ -100,6 +102,8 @@ bool citesEtAl(const TokenLine &line)
     }
     return false;
 }
+
+namespace {
 
 // A sentence, as acknowledgements and footnotes print them around names ("We thank Jane Doe
 // for ...", "This work was supported by the DFG", "J. Doe is with the"): words in lower case that

@@ -40,6 +40,8 @@ public:
     // Lower-case particles that the particle word list lacks but that stand inside a surname:
     // "de los Santos", "van 't Hof" (whose "t" follows an apostrophe token).
     static bool isInnerParticle(const QString &text);
+    // "Guo et al.": a running head or a citation that names the first author alone.
+    static bool citesEtAl(const TokenLine &line);
     // A word of a country's name ("France", "Spain"), also one that the name lists shadow.
     static bool isCountryName(const QString &text);
     // A line of a citation (a journal, its volume, pages and year) rather than of names.

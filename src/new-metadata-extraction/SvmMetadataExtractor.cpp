@@ -601,10 +601,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
             || isClassNotice(annotated.lines.at(i));
-    // The names of a reference list's entry, and the entry's next line, are no authors.
+    // The names of a reference list's entry, and the entry's next line, are no authors; nor is
+    // a running head's "Guo et al.", which the lines of names around it are not measured by.
     for (int i = 0; i < lineCount; ++i) {
         if (lineLabels.at(i) == LineClassifier::AuthorLine
             && (readsAsReferenceEntry(annotated.lines.at(i))
+                || AuthorLineParser::citesEtAl(annotated.lines.at(i))
                 || (i > 0 && readsAsReferenceEntry(annotated.lines.at(i - 1))
                     && std::abs(fontSize(i) - fontSize(i - 1)) < sameSize)))
             lineLabels[i] = LineClassifier::OtherLine;
@@ -1245,6 +1247,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     } else if (result.authors.isEmpty()) {
         result.authors = namesBelowTitle(annotated, titleBlockEnds.first(), citation);
     }
+    // A running head of a single author's paper names the family name alone ("de la Cruz"
+    // above "Juan de la Cruz"): it is no author of its own.
+    const auto familyNameOf = [](const QString &part, const QString &name) {
+        return name.size() > part.size() + 1
+            && name.endsWith(part, Qt::CaseInsensitive)
+            && name.at(name.size() - part.size() - 1) == u' ';
+    };
+    result.authors.removeIf([&](const QString &name) {
+        return std::any_of(result.authors.cbegin(), result.authors.cend(),
+            [&](const QString &other) { return familyNameOf(name, other); });
+    });
     for (const QString &block : std::as_const(titleBlocks)) {
         const QString text = withoutFootnoteMarks(block.simplified());
         if (!result.title.contains(text, Qt::CaseInsensitive))

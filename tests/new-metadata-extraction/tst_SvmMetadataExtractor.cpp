@@ -773,6 +773,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"M Garc\u00EDa M\u00E1rquez"_s, u"L Van Gool"_s, u"K Wu"_s };
+    QTest::newRow("a running head's et al. is no line of names for the lines below it")
+        << u"<size 8>S\u00E1nchez Gil et al.\nActa Biomaterialia\n<size 18>Deep learning\n"
+           "<size 12>Marta S\u00E1nchez Gil"_s
+            + body
+        << QList<int> { 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Marta S\u00E1nchez Gil"_s };
+    QTest::newRow("a single author's family name in the running head is no author")
+        << u"<size 8>de la Cruz\n<size 18>Deep learning\n<size 12>Juan de la Cruz"_s + body
+        << QList<int> { 1, 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Juan de la Cruz"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
