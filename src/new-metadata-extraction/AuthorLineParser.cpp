@@ -84,10 +84,25 @@ bool isCountryWord(const QVector<Token> &tokens, int token, const TokenFeatureMa
         || countryWords().contains(tokens.at(token).text.toCaseFolded());
 }
 
-bool isPlaceWord(int token, const TokenFeatureMap &features)
+// The word lists hold each word of a country's name of more words: "San" (San Marino), "Costa"
+// (Costa Rica), "Sri". Before a capitalised word that is no country's it opens a name ("Nicol\u00E1s
+// San Mart\u00EDn", "Paulo Costa Lima").
+bool opensOtherName(const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
+{
+    if (token + 1 >= tokens.size())
+        return false;
+    const QString &next = tokens.at(token + 1).text;
+    return isLetterWord(next) && next.size() > 1 && next.front().isUpper()
+        && next != next.toUpper() && !features.hasFeature(token + 1, FeatureEnum::WordList_Country)
+        && !features.hasFeature(token + 1, FeatureEnum::WordList_Cue_Insitution)
+        && !countryWords().contains(next.toCaseFolded());
+}
+
+bool isPlaceWord(const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
 {
     return features.hasFeature(token, FeatureEnum::WordList_Cue_Insitution)
-        || features.hasFeature(token, FeatureEnum::WordList_Country);
+        || (features.hasFeature(token, FeatureEnum::WordList_Country)
+            && !opensOtherName(tokens, token, features));
 }
 
 } // namespace
@@ -191,7 +206,7 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
     };
     const auto holdsPlaceWord = [&](int from, int to) {
         for (int t = from; t < to; ++t) {
-            if (isPlaceWord(line.first + t, features))
+            if (isPlaceWord(line.tokens, line.first + t, features))
                 return true;
         }
         return false;
@@ -281,7 +296,7 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
         const bool secondGiven = features.hasFeature(parts.at(1), FeatureEnum::WordList_FirstName);
         const bool thirdGiven = features.hasFeature(parts.at(2), FeatureEnum::WordList_FirstName);
         const bool placeWord = std::any_of(
-            parts.cbegin(), parts.cend(), [&features](int t) { return isPlaceWord(t, features); });
+            parts.cbegin(), parts.cend(), [&](int t) { return isPlaceWord(segment.tokens, t, features); });
         if (!placeWord && (separated ? secondGiven || !thirdGiven : secondGiven && !thirdGiven))
             return { segment };
     }
@@ -292,7 +307,7 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
         // The words after an institution's or a country's are the rest of an address
         // ("Research Unit for Energy Systems"), no names; the words right before it name it
         // ("King Abdullah University", "Max Planck Institute").
-        if (isPlaceWord(t, features)) {
+        if (isPlaceWord(segment.tokens, t, features)) {
             if (!runs.isEmpty() && namePartsInRun == 0 && runs.last().last == t - 1)
                 runs.removeLast();
             runs.append(TokenLine(segment.tokens, runStart, segment.last));
@@ -326,7 +341,7 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
                 ++accepted;
             if (isNamePart(candidate, t, features))
                 ++nameParts;
-            placeWord = isPlaceWord(t, features);
+            placeWord = isPlaceWord(candidate.tokens, t, features);
         }
         // "Senior Member, IEEE": a membership grade after a name.
         bool grade = true;

@@ -30,7 +30,10 @@ FeatureFinder finder()
         FeatureEnum::WordList_FirstName);
     // A name list that holds a country shadows it: the token gets the name's feature.
     wordLists->addWordList({ u"Spain"_s }, FeatureEnum::WordList_Surname);
-    wordLists->addWordList({ u"Germany"_s, u"UK"_s, u"China"_s, u"Brazil"_s, u"USA"_s }, FeatureEnum::WordList_Country);
+    // "San" and "Marino" are the words of one country's name.
+    wordLists->addWordList({ u"Germany"_s, u"UK"_s, u"China"_s, u"Brazil"_s, u"USA"_s, u"San"_s,
+                               u"Marino"_s },
+        FeatureEnum::WordList_Country);
     wordLists->addWordList({ u"Dr"_s, u"Prof"_s }, FeatureEnum::WordList_Title);
     wordLists->addWordList({ u"PhD"_s, u"Jr"_s }, FeatureEnum::WordList_Title_After);
     wordLists->addWordList(
@@ -216,6 +219,11 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("particles of Arabic names")
         << u"Rachid El Fassi, Karim Abd El Aziz and Mohamed Ben Ali"_s
         << QStringList { u"Rachid El Fassi"_s, u"Karim Abd El Aziz"_s, u"Mohamed Ben Ali"_s };
+    QTest::newRow("a word of a country's name opens a family name")
+        << u"Nicol\u00E1s San Mart\u00EDn, Jane Doe"_s
+        << QStringList { u"Nicol\u00E1s San Mart\u00EDn"_s, u"Jane Doe"_s };
+    QTest::newRow("a country's name of two words is no name")
+        << u"Jane Doe, University of Things, San Marino"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("empty line") << QString() << QStringList {};
 }
 
