@@ -93,7 +93,7 @@ bool opensOtherName(const QVector<Token> &tokens, int token, const TokenFeatureM
         return false;
     const QString &next = tokens.at(token + 1).text;
     return isLetterWord(next) && next.size() > 1 && next.front().isUpper()
-        && next != next.toUpper() && !features.hasFeature(token + 1, FeatureEnum::WordList_Country)
+        && !features.hasFeature(token + 1, FeatureEnum::WordList_Country)
         && !features.hasFeature(token + 1, FeatureEnum::WordList_Cue_Insitution)
         && !countryWords().contains(next.toCaseFolded());
 }
@@ -297,7 +297,18 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
         const bool thirdGiven = features.hasFeature(parts.at(2), FeatureEnum::WordList_FirstName);
         const bool placeWord = std::any_of(
             parts.cbegin(), parts.cend(), [&](int t) { return isPlaceWord(segment.tokens, t, features); });
-        if (!placeWord && (separated ? secondGiven || !thirdGiven : secondGiven && !thirdGiven))
+        // A particle before the third word opens the family name ("Jo\u00E3o Paulo da Silva
+        // Neto"): "Silva" is a given name too.
+        const auto particleBefore = [&](int t) {
+            const QString &text = segment.tokens.at(t - 1).text;
+            return t > segment.first && text.front().isLower()
+                && (features.hasFeature(t - 1, FeatureEnum::WordList_VanName)
+                    || isInnerParticle(text));
+        };
+        const bool familyAfterParticle = secondGiven && particleBefore(parts.at(2));
+        if (!placeWord
+            && (familyAfterParticle
+                || (separated ? secondGiven || !thirdGiven : secondGiven && !thirdGiven)))
             return { segment };
     }
     QVector<TokenLine> runs;

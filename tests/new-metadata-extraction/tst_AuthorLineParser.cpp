@@ -23,10 +23,11 @@ FeatureFinder finder()
     finder.addDetector(std::make_unique<ListFeatureDetector>());
     auto wordLists = std::make_unique<WordListFeatureDetector>();
     wordLists->addWordList(
-        { u"van"_s, u"der"_s, u"de"_s, u"la"_s, u"von"_s, u"al"_s, u"el"_s, u"ben"_s },
+        { u"van"_s, u"der"_s, u"de"_s, u"la"_s, u"von"_s, u"al"_s, u"el"_s, u"ben"_s, u"da"_s },
         FeatureEnum::WordList_VanName);
     wordLists->addWordList({ u"John"_s, u"Jane"_s, u"Wei"_s, u"Anna"_s, u"Jos\u00E9"_s, u"Luis"_s,
-                               u"Francisco"_s, u"Javier"_s, u"Marta"_s },
+                               u"Francisco"_s, u"Javier"_s, u"Marta"_s, u"Jo\u00E3o"_s, u"Paulo"_s,
+                               u"Silva"_s },
         FeatureEnum::WordList_FirstName);
     // A name list that holds a country shadows it: the token gets the name's feature.
     wordLists->addWordList({ u"Spain"_s }, FeatureEnum::WordList_Surname);
@@ -222,6 +223,10 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("a word of a country's name opens a family name")
         << u"Nicol\u00E1s San Mart\u00EDn, Jane Doe"_s
         << QStringList { u"Nicol\u00E1s San Mart\u00EDn"_s, u"Jane Doe"_s };
+    QTest::newRow("a word of a country's name opens a family name in capitals")
+        << u"NICOL\u00C1S SAN MART\u00CDN"_s << QStringList { u"NICOL\u00C1S SAN MART\u00CDN"_s };
+    QTest::newRow("a particle before a given name's word opens the family name")
+        << u"Jo\u00E3o Paulo da Silva Neto"_s << QStringList { u"Jo\u00E3o Paulo da Silva Neto"_s };
     QTest::newRow("a country's name of two words is no name")
         << u"Jane Doe, University of Things, San Marino"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("empty line") << QString() << QStringList {};
