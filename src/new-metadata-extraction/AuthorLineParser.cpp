@@ -151,6 +151,16 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
     // "By Jane Doe and John Smith"
     const bool byline
         = line.count() > 2 && line.at(0).text.compare("by"_L1, Qt::CaseInsensitive) == 0;
+    // A line that opens in lower case with no particle nor separator goes on with the sentence
+    // of the line before ("the Coordena\u00E7\u00E3o de ...", "na\u00E7\u00E3o de Aperfei\u00E7oamento
+    // de ..." after "Coorde-"): an acknowledgement's, not a list of names.
+    if (line.count() > 0 && !byline) {
+        const QString &first = line.at(0).text;
+        if (first.front().isLower() && isLetterWord(first) && !isSeparator(first)
+            && !features.hasFeature(line.first, FeatureEnum::WordList_VanName)
+            && !isInnerParticle(first))
+            return names;
+    }
     TokenLine nameTokens = byline ? TokenLine(line.tokens, line.first + 1, line.last) : line;
     // "Authors' addresses: Jane Doe, ...", "Corresponding author: Jane Doe": a label's words
     // before its colon are no name.

@@ -204,6 +204,14 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("an address broken after its institution's cue word")
         << u"de F\u00EDsica Te\u00F3rica, La Laguna, Tenerife, Spain (e-mail: j@x.org)."_s
         << QStringList {};
+    QTest::newRow("an acknowledgement's funder on a line of its own")
+        << u"the Coordena\u00E7\u00E3o de Aperfei\u00E7oamento de Pessoal de N\u00EDvel"_s
+        << QStringList {};
+    QTest::newRow("an acknowledgement's word broken at the line before")
+        << u"na\u00E7\u00E3o de Aperfei\u00E7oamento de Pessoal de N\u00EDvel Superior"_s
+        << QStringList {};
+    QTest::newRow("a line of names opening with a particle")
+        << u"de la Cruz, Jane Doe"_s << QStringList { u"de la Cruz"_s, u"Jane Doe"_s };
     QTest::newRow("a label before the names")
         << u"Authors' addresses: Jane Doe, University of Oxford, UK"_s
         << QStringList { u"Jane Doe"_s };
