@@ -76,6 +76,18 @@ const QSet<QString> &countryWords()
     return words;
 }
 
+// The words of countries' names that the dictionary holds, which the country list leaves out
+// ("South Africa", "Republic of Korea", "United Arab Emirates").
+const QSet<QString> &countryNameWords()
+{
+    static const QSet<QString> words { u"South"_s, u"North"_s, u"East"_s, u"West"_s, u"New"_s,
+        u"United"_s, u"Republic"_s, u"Kingdom"_s, u"States"_s, u"Democratic"_s, u"Arab"_s,
+        u"Emirates"_s, u"Islamic"_s, u"Federal"_s, u"Central"_s, u"People's"_s, u"SOUTH"_s,
+        u"NORTH"_s, u"EAST"_s, u"WEST"_s, u"NEW"_s, u"UNITED"_s, u"REPUBLIC"_s, u"KINGDOM"_s,
+        u"STATES"_s };
+    return words;
+}
+
 // Only a part of a line made of nothing else is known as a country by these words: "Jordan",
 // "Costa" and "Jan" are also names.
 bool isCountryWord(const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
@@ -118,12 +130,10 @@ bool AuthorLineParser::citesEtAl(const TokenLine &line)
     return false;
 }
 
-namespace {
-
 // A sentence, as acknowledgements and footnotes print them around names ("We thank Jane Doe
 // for ...", "This work was supported by the DFG", "J. Doe is with the"): words in lower case that
 // neither particles nor the small words of an institution's name are.
-bool readsAsSentence(const TokenLine &line, const TokenFeatureMap &features)
+bool AuthorLineParser::readsAsSentence(const TokenLine &line, const TokenFeatureMap &features)
 {
     static const QSet<QString> institutionWords { u"of"_s, u"for"_s, u"the"_s, u"and"_s, u"at"_s,
         u"in"_s, u"on"_s, u"und"_s, u"et"_s, u"y"_s, u"e"_s, u"fur"_s, u"f\u00FCr"_s };
@@ -138,8 +148,6 @@ bool readsAsSentence(const TokenLine &line, const TokenFeatureMap &features)
     }
     return words >= sentenceWords;
 }
-
-} // namespace
 
 AuthorLineParser::~AuthorLineParser() = default;
 
@@ -230,7 +238,8 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
                 country = true;
             else if (country && !text.front().isLetterOrNumber())
                 break;
-            else if (text.compare("the"_L1, Qt::CaseInsensitive) != 0 && text != "of"_L1)
+            else if (text.compare("the"_L1, Qt::CaseInsensitive) != 0 && text != "of"_L1
+                && !countryNameWords().contains(text))
                 return false;
         }
         return country;

@@ -42,6 +42,9 @@ public:
     static bool isInnerParticle(const QString &text);
     // "Guo et al.": a running head or a citation that names the first author alone.
     static bool citesEtAl(const TokenLine &line);
+    // A sentence around names ("We thank Jane Doe for ...", "J. Doe is with the"): two words in
+    // lower case that are neither particles nor an institution's small words.
+    static bool readsAsSentence(const TokenLine &line, const TokenFeatureMap &features);
     // A word of a country's name ("France", "Spain"), also one that the name lists shadow.
     static bool isCountryName(const QString &text);
     // A line of a citation (a journal, its volume, pages and year) rather than of names.

@@ -595,6 +595,21 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 break;
         }
     }
+    // A line that goes on with the sentence of the line before, in its size, names no author:
+    // an acknowledgement's funders and thanked people ("... and by the Universit\u00E9" then
+    // "Cadi Ayyad."). The rules below keep away from it as from a citation.
+    // A paragraph's line is long: a title's or a notice's is not measured so.
+    constexpr int paragraphTokens = 10;
+    for (int i = 1; i < lineCount; ++i) {
+        const TokenLine &before = annotated.lines.at(i - 1);
+        if (before.count() < paragraphTokens || lineLabels.at(i - 1) != LineClassifier::OtherLine
+            || std::abs(fontSize(i) - fontSize(i - 1)) >= sameSize
+            || !AuthorLineParser::readsAsSentence(before, annotated.tokenFeatures))
+            continue;
+        const QString &last = before.at(before.count() - 1).text;
+        if (!last.endsWith(u'.') && !last.endsWith(u':') && !last.endsWith(u';'))
+            citation[i] = true;
+    }
     // Captions, table cells, section headings and a class's notices are neither title nor names.
     const QList<bool> floats = floatLines(annotated, lineCount);
     QList<bool> neverTitle(lineCount, false);

@@ -33,7 +33,7 @@ FeatureFinder finder()
     wordLists->addWordList({ u"Spain"_s }, FeatureEnum::WordList_Surname);
     // "San" and "Marino" are the words of one country's name.
     wordLists->addWordList({ u"Germany"_s, u"UK"_s, u"China"_s, u"Brazil"_s, u"USA"_s, u"San"_s,
-                               u"Marino"_s },
+                               u"Marino"_s, u"Africa"_s, u"Korea"_s },
         FeatureEnum::WordList_Country);
     wordLists->addWordList({ u"Dr"_s, u"Prof"_s }, FeatureEnum::WordList_Title);
     wordLists->addWordList({ u"PhD"_s, u"Jr"_s }, FeatureEnum::WordList_Title_After);
@@ -193,6 +193,8 @@ void TestAuthorLineParser::parse_data()
         << u"La Laguna, Tenerife, Spain"_s << QStringList {};
     QTest::newRow("a country of more than one word")
         << u"Jane Doe, Delft University, Delft, The Netherlands"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a city before a country's name with words of the dictionary")
+        << u"Cape Town, South Africa"_s << QStringList {};
     QTest::newRow("names go on after an address's country")
         << u"Jane Doe, Instituto de F\u00EDsica, Porto Alegre, Brazil, and John Smith, University "
            u"of "

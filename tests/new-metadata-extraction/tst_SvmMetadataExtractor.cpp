@@ -783,6 +783,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"<size 8>de la Cruz\n<size 18>Deep learning\n<size 12>Juan de la Cruz"_s + body
         << QList<int> { 1, 2, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Juan de la Cruz"_s };
+    QTest::newRow("a line that goes on with an acknowledgement's sentence names no author")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>We thank our colleagues for "
+           "discussions. This work was supported by the Universit\u00E9\nCadi Ayyad."_s
+            + body
+        << QList<int> { 2, 1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
