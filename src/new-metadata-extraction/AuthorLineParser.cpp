@@ -76,6 +76,24 @@ const QSet<QString> &countryWords()
     return words;
 }
 
+// The words of institutions' names, case folded; read once.
+const QSet<QString> &institutionCueWords()
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> folded;
+        const QString path
+            = Locations::findReadOnlyDataFile(u"word-lists/hint-institution.txt"_s);
+        if (path.isEmpty())
+            return folded;
+        const QSet<QString> listed = WordListReader::read(path);
+        folded.reserve(listed.size());
+        for (const QString &word : listed)
+            folded.insert(word.toCaseFolded());
+        return folded;
+    }();
+    return words;
+}
+
 // The words of countries' names that the dictionary holds, which the country list leaves out
 // ("South Africa", "Republic of Korea", "United Arab Emirates").
 const QSet<QString> &countryNameWords()
@@ -112,12 +130,25 @@ bool opensOtherName(const QVector<Token> &tokens, int token, const TokenFeatureM
 
 bool isPlaceWord(const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
 {
-    return features.hasFeature(token, FeatureEnum::WordList_Cue_Insitution)
+    return AuthorLineParser::namesInstitution(tokens, token, features)
         || (features.hasFeature(token, FeatureEnum::WordList_Country)
             && !opensOtherName(tokens, token, features));
 }
 
 } // namespace
+
+bool AuthorLineParser::namesInstitution(
+    const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
+{
+    if (features.hasFeature(token, FeatureEnum::WordList_Cue_Insitution))
+        return true;
+    const QString &text = tokens.at(token).text;
+    if (!text.contains(u'-'))
+        return false;
+    const QStringList parts = text.split(u'-', Qt::SkipEmptyParts);
+    return std::any_of(parts.cbegin(), parts.cend(),
+        [](const QString &part) { return institutionCueWords().contains(part.toCaseFolded()); });
+}
 
 // "Guo et al.": a running head or a citation names the first author and no list of names.
 bool AuthorLineParser::citesEtAl(const TokenLine &line)

@@ -40,6 +40,9 @@ public:
     // Lower-case particles that the particle word list lacks but that stand inside a surname:
     // "de los Santos", "van 't Hof" (whose "t" follows an apostrophe token).
     static bool isInnerParticle(const QString &text);
+    // A word of an institution's name, also in a compound ("Leibniz-Institut", "Helmholtz-Zentrum").
+    static bool namesInstitution(
+        const QVector<Token> &tokens, int token, const TokenFeatureMap &features);
     // "Guo et al.": a running head or a citation that names the first author alone.
     static bool citesEtAl(const TokenLine &line);
     // A sentence around names ("We thank Jane Doe for ...", "J. Doe is with the"): two words in

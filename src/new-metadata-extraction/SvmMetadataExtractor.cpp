@@ -841,7 +841,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             return false;
         const TokenLine &tokens = annotated.lines.at(line);
         for (int t = tokens.first + comma + 1; t <= tokens.last; ++t) {
-            if (annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Cue_Insitution)
+            if (AuthorLineParser::namesInstitution(tokens.tokens, t, annotated.tokenFeatures)
                 || annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Country))
                 return true;
         }
@@ -885,7 +885,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     const auto belowAffiliation = [&](int line) {
         const TokenLine &before = annotated.lines.at(line - 1);
         for (int t = before.first; t <= before.last; ++t) {
-            if (annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Cue_Insitution))
+            if (AuthorLineParser::namesInstitution(before.tokens, t, annotated.tokenFeatures))
                 return true;
         }
         return false;
@@ -955,7 +955,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             return false;
         if (AuthorLineParser::isCountryName(tokens.at(last).text)) {
             for (int t = tokens.first; t < tokens.last; ++t) {
-                if (annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Cue_Insitution))
+                if (AuthorLineParser::namesInstitution(tokens.tokens, t, annotated.tokenFeatures))
                     return false;
             }
         }
@@ -1089,8 +1089,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const int wordsAfter = wordsInPart(following, 0, 1);
         const bool longerName = wordsBefore >= 2 && wordsBefore + wordsAfter <= mostNameWords
             && following.count() > wordsAfter && separatesNames(following.at(wordsAfter).text)
-            && !annotated.tokenFeatures.hasFeature(
-                following.first, FeatureEnum::WordList_Cue_Insitution);
+            && !AuthorLineParser::namesInstitution(
+                following.tokens, following.first, annotated.tokenFeatures);
         // A given name alone before the break, or initials, may be followed by a family name
         // of more words ("Karim" then "Abd El Aziz b"); a family name's last word alone after
         // it ends a name broken later ("P. Mart\u00EDn" then "Moreno").
@@ -1102,8 +1102,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const int restEnd = restOfNameEnd(following);
         const auto namesPlace = [&](const TokenLine &line, int from, int to) {
             for (int t = from; t < to; ++t) {
-                if (annotated.tokenFeatures.hasFeature(
-                        line.first + t, FeatureEnum::WordList_Cue_Insitution))
+                if (AuthorLineParser::namesInstitution(
+                        line.tokens, line.first + t, annotated.tokenFeatures))
                     return true;
             }
             return false;

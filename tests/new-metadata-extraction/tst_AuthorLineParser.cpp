@@ -195,6 +195,9 @@ void TestAuthorLineParser::parse_data()
         << u"Jane Doe, Delft University, Delft, The Netherlands"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("a city before a country's name with words of the dictionary")
         << u"Cape Town, South Africa"_s << QStringList {};
+    QTest::newRow("an institution's cue word inside a compound")
+        << u"Jane Doe, Leibniz-Institut f\u00FCr Kristallz\u00FCchtung, Germany"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("names go on after an address's country")
         << u"Jane Doe, Instituto de F\u00EDsica, Porto Alegre, Brazil, and John Smith, University "
            u"of "
