@@ -137,6 +137,12 @@ bool isPlaceWord(const QVector<Token> &tokens, int token, const TokenFeatureMap 
 
 } // namespace
 
+bool AuthorLineParser::namesPlace(
+    const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
+{
+    return isPlaceWord(tokens, token, features);
+}
+
 bool AuthorLineParser::namesInstitution(
     const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
 {

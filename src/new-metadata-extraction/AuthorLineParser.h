@@ -40,6 +40,9 @@ public:
     // Lower-case particles that the particle word list lacks but that stand inside a surname:
     // "de los Santos", "van 't Hof" (whose "t" follows an apostrophe token).
     static bool isInnerParticle(const QString &text);
+    // A word of an institution's or a country's name; a word of a country's name of more words
+    // before a capitalised word of no country's is a name's ("San Mart\u00EDn").
+    static bool namesPlace(const QVector<Token> &tokens, int token, const TokenFeatureMap &features);
     // A word of an institution's name, also in a compound ("Leibniz-Institut", "Helmholtz-Zentrum").
     static bool namesInstitution(
         const QVector<Token> &tokens, int token, const TokenFeatureMap &features);

@@ -841,8 +841,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             return false;
         const TokenLine &tokens = annotated.lines.at(line);
         for (int t = tokens.first + comma + 1; t <= tokens.last; ++t) {
-            if (AuthorLineParser::namesInstitution(tokens.tokens, t, annotated.tokenFeatures)
-                || annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Country))
+            if (AuthorLineParser::namesPlace(tokens.tokens, t, annotated.tokenFeatures))
                 return true;
         }
         return false;
@@ -1087,8 +1086,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // words are all that is left of it: a separator follows them.
         constexpr int mostNameWords = 4;
         const int wordsAfter = wordsInPart(following, 0, 1);
+        const int restEnd = restOfNameEnd(following);
         const bool longerName = wordsBefore >= 2 && wordsBefore + wordsAfter <= mostNameWords
-            && following.count() > wordsAfter && separatesNames(following.at(wordsAfter).text)
+            && restEnd > 0 && restEnd < following.count()
             && !AuthorLineParser::namesInstitution(
                 following.tokens, following.first, annotated.tokenFeatures);
         // A given name alone before the break, or initials, may be followed by a family name
@@ -1099,7 +1099,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         int partStart = tokens.count() - 1;
         while (partStart > 0 && !isSeparatorToken(tokens.at(partStart - 1).text))
             --partStart;
-        const int restEnd = restOfNameEnd(following);
+        // The last word before the break, particles after it aside ("Beatriz dos").
+        int lastWord = tokens.count() - 1;
+        while (lastWord > partStart && isParticle(tokens, lastWord))
+            --lastWord;
         const auto namesPlace = [&](const TokenLine &line, int from, int to) {
             for (int t = from; t < to; ++t) {
                 if (AuthorLineParser::namesInstitution(
@@ -1112,20 +1115,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // names too: a whole name ends in a family name ("K. N. Ferrari" then "Lakeside",
         // "Smith, Jones and Brown" then "John Smith").
         const bool givenBefore = annotated.tokenFeatures.hasFeature(
-            tokens.last, FeatureEnum::WordList_FirstName);
-        // A list of whole names, not of family names alone ("Smith, Jones and Brown"); the
-        // marks after the name before aside ("L\u00F3pez Ortega a, c, Luis").
-        int previousPart = partStart - 1;
-        while (previousPart >= 0
-            && (isSeparatorToken(tokens.at(previousPart).text)
-                || isMark(tokens.at(previousPart).text)))
-            --previousPart;
-        bool wholeNamesBefore = previousPart < 0 || wordsInPart(tokens, previousPart, -1) >= 2;
-        for (int t = previousPart; t >= 0 && !wholeNamesBefore && !isSeparatorToken(tokens.at(t).text);
-             --t)
-            wholeNamesBefore = isInitial(tokens.at(t).text);
-        const bool givenNameAlone = givenBefore && wholeNamesBefore && wordsBefore == 1
-            && partStart == tokens.count() - 1;
+            tokens.first + lastWord, FeatureEnum::WordList_FirstName);
+        // A list of whole names, not of family names alone ("Smith, Jones and Brown"): the
+        // line's names before the break are read as names.
+        const bool wholeNamesBefore = partStart == 0
+            || !parser
+                    .parse(TokenLine(tokens.tokens, tokens.first, tokens.first + partStart - 1),
+                        annotated.tokenFeatures)
+                    .isEmpty();
+        const bool givenNameAlone
+            = givenBefore && wholeNamesBefore && wordsBefore == 1 && partStart == lastWord;
         const bool restOfName = restEnd > 0 && !namesPlace(tokens, partStart, tokens.count())
             && !namesPlace(following, 0, restEnd)
             && ((wordsAfter == 1 && wordsBefore + wordsAfter <= mostNameWords

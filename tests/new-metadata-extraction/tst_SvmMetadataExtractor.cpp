@@ -757,6 +757,26 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"<size 18>Deep learning\n<size 12>Jane Doe and Carmen L\u00F3pez\nOrtega"_s + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Carmen L\u00F3pez Ortega"_s };
+    QTest::newRow("two given names before the break take a family name with marks after it")
+        << u"<size 18>Deep learning\n<size 12>Francesca Bianchi a, c, Jos\u00E9 Manuel\n"
+           "Fern\u00E1ndez Rubio c, Sakura Romano c"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Francesca Bianchi"_s, u"Jos\u00E9 Manuel Fern\u00E1ndez Rubio"_s,
+               u"Sakura Romano"_s };
+    QTest::newRow("a given name and a particle before the break take a family name of two words")
+        << u"<size 18>Deep learning\n<size 12>Yan Obi, Fellow, IEEE, Beatriz dos\nSantos Lima, Life "
+           "Fellow, IEEE, and Francesca Owusu"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Yan Obi"_s, u"Beatriz dos Santos Lima"_s, u"Francesca Owusu"_s };
+    QTest::newRow("a family name opening with a country's word is no affiliation after a comma")
+        << u"<size 18>Deep learning\n<size 12>Sakura Lindqvist, Nicol\u00E1s San Mart\u00EDn, "
+           "Anne-Marie Le\nRoux, and Sakura Xu"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Sakura Lindqvist"_s, u"Nicol\u00E1s San Mart\u00EDn"_s,
+               u"Anne-Marie Le Roux"_s, u"Sakura Xu"_s };
     QTest::newRow("a name broken after its initial and particle goes on with a particle")
         << u"<size 18>Deep learning\n<size 12>D. Weber, H. van\nden Broek, H. Okeke"_s + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
