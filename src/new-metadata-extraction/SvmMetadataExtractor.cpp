@@ -900,24 +900,33 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             && lineLabels.at(author) != LineClassifier::AuthorLine
             && lineLabels.at(author) != LineClassifier::TitleLine)
             --author;
-        if (author < 0 || i - author > affiliationLines
+        // Affiliation lines stand between them, or the author line is an affiliation: the line
+        // right below a running head's name is the journal's ("van der Berg" then "Systematic
+        // Parasitology").
+        if (author < 0 || i - author > affiliationLines || (i - author < 2 && !belowAffiliation(i))
             || lineLabels.at(author) != LineClassifier::AuthorLine
-            || std::abs(fontSize(author) - fontSize(i)) >= sameSize || !opensAlike(author, i))
+            || std::abs(fontSize(author) - fontSize(i)) >= nearlySameSize || !opensAlike(author, i))
             continue;
         // A heading in capitalised words is made of the dictionary's words, names are not; a
         // name's initial and the elided article of "van 't Hof", letters alone, are words of
-        // the dictionary but none of a heading.
+        // the dictionary but none of a heading. More than half of a heading's words are the
+        // dictionary's; a name may hold one ("Dirk ter Horst").
         const TokenLine &tokens = annotated.lines.at(i);
-        bool dictionaryWord = false;
+        int words = 0;
+        int dictionaryWords = 0;
         // The particles of a surname ("de los Santos") and the "and" before a last name are no
         // heading's words either.
-        for (int t = tokens.first; t <= tokens.last && !dictionaryWord; ++t)
-            dictionaryWord = annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary)
-                && tokens.tokens.at(t).text.size() > 1
-                && !annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_VanName)
-                && !AuthorLineParser::isInnerParticle(tokens.tokens.at(t).text)
-                && tokens.tokens.at(t).text != "and"_L1;
-        if (!dictionaryWord && readsAsNames(tokens, annotated.tokenFeatures))
+        for (int t = tokens.first; t <= tokens.last; ++t) {
+            const QString &text = tokens.tokens.at(t).text;
+            if (text.size() < 2 || !text.front().isLetter()
+                || annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_VanName)
+                || AuthorLineParser::isInnerParticle(text) || text == "and"_L1)
+                continue;
+            ++words;
+            if (annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary))
+                ++dictionaryWords;
+        }
+        if (2 * dictionaryWords <= words && readsAsNames(tokens, annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
     // A list of names separated by commas that breaks a line inside a name ("..., Kwame" then

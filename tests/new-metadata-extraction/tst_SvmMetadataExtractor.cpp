@@ -809,6 +809,25 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a later row's name that holds a word of the dictionary is read")
+        << u"<size 18>Deep learning\n<size 14>Takeshi Becker\n<size 10>Universit\u00E9 Cadi Ayyad\n"
+           "Marrakech, Morocco\n<size 14>Dirk ter Horst\n<size 10>Universit\u00E9 Cadi Ayyad"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Takeshi Becker"_s, u"Dirk ter Horst"_s };
+    QTest::newRow("a running head's journal below its family name is no later row of names")
+        << u"<size 8>van der Berg\nSystematic Parasitology\n<size 18>Deep learning\n"
+           "<size 12>Pieter van der Berg"_s
+            + body
+        << QList<int> { 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Pieter van der Berg"_s };
+    QTest::newRow("a name below an affiliation with its mark set smaller is read")
+        << u"<size 18>Deep learning\n<size 10>Carlos Del Valle\nUniversit\u00E9 Libre de Bruxelles, "
+           "Bruxelles, Belgium\nHao Y. Wang <size 8>\u2217\n<size 10>Universidade Estadual de "
+           "Campinas, Campinas, Brazil"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Carlos Del Valle"_s, u"Hao Y Wang"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
