@@ -895,15 +895,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || (std::abs(fontSize(i) - bodySize) < sameSize && !belowAffiliation(i))
             || annotated.lines.at(i).count() == 0)
             continue;
+        // The author line of names above it: an affiliation that the classifiers labelled as
+        // names, set in its own style, is passed over.
         int author = i - 1;
         while (author >= 0 && i - author <= affiliationLines
-            && lineLabels.at(author) != LineClassifier::AuthorLine
+            && (lineLabels.at(author) != LineClassifier::AuthorLine
+                || (author > 0 && belowAffiliation(author + 1)))
             && lineLabels.at(author) != LineClassifier::TitleLine)
             --author;
-        // Affiliation lines stand between them, or the author line is an affiliation: the line
-        // right below a running head's name is the journal's ("van der Berg" then "Systematic
-        // Parasitology").
-        if (author < 0 || i - author > affiliationLines || (i - author < 2 && !belowAffiliation(i))
+        // Affiliation lines stand between them: the line right below a running head's name is
+        // the journal's ("van der Berg" then "Systematic Parasitology").
+        if (author < 0 || i - author > affiliationLines || i - author < 2
             || lineLabels.at(author) != LineClassifier::AuthorLine
             || std::abs(fontSize(author) - fontSize(i)) >= nearlySameSize || !opensAlike(author, i))
             continue;

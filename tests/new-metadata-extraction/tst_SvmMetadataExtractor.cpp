@@ -821,10 +821,10 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Pieter van der Berg"_s };
-    QTest::newRow("a name below an affiliation with its mark set smaller is read")
-        << u"<size 18>Deep learning\n<size 10>Carlos Del Valle\nUniversit\u00E9 Libre de Bruxelles, "
-           "Bruxelles, Belgium\nHao Y. Wang <size 8>\u2217\n<size 10>Universidade Estadual de "
-           "Campinas, Campinas, Brazil"_s
+    QTest::newRow("a name below an italic affiliation labelled names, its mark set smaller, is read")
+        << u"<size 18>Deep learning\n<size 10>Carlos Del Valle\n<i>Universit\u00E9 Libre de "
+           "Bruxelles, Bruxelles, Belgium</i>\nHao Y. Wang <size 8>\u2217\n<size 10><i>Universidade "
+           "Estadual de Campinas, Campinas, Brazil</i>"_s
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Carlos Del Valle"_s, u"Hao Y Wang"_s };
