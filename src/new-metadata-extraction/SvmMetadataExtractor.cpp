@@ -1163,6 +1163,46 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             ? next
             : -1;
     };
+    // A long name alone on its line, as blocks side by side set them, runs on to the next
+    // line ("Maria Fernanda Rodrigues de" then "Albuquerque", "Juan Sebasti\u00E1n Villanueva"
+    // then "Echeverr\u00EDa"): the line ends in a particle, or three words stand before a last
+    // word alone that the classifiers read as names too, in the line's size.
+    const auto wrapsName = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        const int next = line + 1;
+        if (next >= lineCount || tokens.count() == 0 || holdsSeparator(line) || holdsSeparator(next)
+            || citation.at(next) || floats.at(next)
+            || lineLabels.at(next) == LineClassifier::TitleLine
+            || std::abs(fontSize(next) - fontSize(line)) >= nearlySameSize)
+            return -1;
+        const TokenLine &following = annotated.lines.at(next);
+        for (int t = 0; t < tokens.count(); ++t) {
+            const QString &text = tokens.at(t).text;
+            if (!isNameWord(text) && !isInitial(text) && text != "."_L1 && !isParticle(tokens, t))
+                return -1;
+        }
+        const auto namesInstitution = [&](const TokenLine &part) {
+            for (int t = part.first; t <= part.last; ++t) {
+                if (AuthorLineParser::namesPlace(part.tokens, t, annotated.tokenFeatures))
+                    return true;
+            }
+            return false;
+        };
+        // A next line that opens with initials holds a name of its own ("M. Johnson").
+        if (following.count() == 0 || isInitial(following.at(0).text)
+            || restOfNameEnd(following) <= 0 || namesInstitution(tokens)
+            || namesInstitution(following))
+            return -1;
+        constexpr int mostWrappedWords = 5;
+        const int wordsBefore = wordsInPart(tokens, tokens.count() - 1, -1);
+        const int wordsAfter = wordsInPart(following, 0, 1);
+        const bool afterParticle = isParticle(tokens, tokens.count() - 1) && wordsBefore >= 1
+            && wordsAfter >= 1 && wordsBefore + wordsAfter <= mostWrappedWords;
+        const bool lastWordAlone = wordsBefore >= 3 && wordsAfter == 1
+            && wordsBefore + wordsAfter <= mostWrappedWords
+            && lineLabels.at(next) == LineClassifier::AuthorLine;
+        return afterParticle || lastWordAlone ? next : -1;
+    };
     // A line of names labelled title, set in the size of an author line, is one more of them.
     const auto inAuthorSize = [&](int line) {
         for (int i = 0; i < lineCount; ++i) {
@@ -1203,6 +1243,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     = lineLabels.at(last) == LineClassifier::AuthorLine ? nameGoesOnAt(last) : -1;
                 if (next < 0 && last > i)
                     next = listGoesOnAt(last);
+                if (next < 0 && last == i && lineLabels.at(last) == LineClassifier::AuthorLine)
+                    next = wrapsName(last);
                 if (next < 0)
                     break;
                 last = next;

@@ -828,6 +828,23 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Carlos Del Valle"_s, u"Hao Y Wang"_s };
+    QTest::newRow("a long name alone on its line runs on after a particle")
+        << u"<size 18>Deep learning\n<size 12>Maria Fernanda Rodrigues de\nAlbuquerque\n"
+           "<size 10>Universidade Federal de Minas Gerais\n<size 12>Carmen L\u00F3pez Ortega"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Maria Fernanda Rodrigues de Albuquerque"_s,
+               u"Carmen L\u00F3pez Ortega"_s };
+    QTest::newRow("a long name alone on its line runs on to a last word read as names")
+        << u"<size 18>Deep learning\n<size 12>Juan Sebasti\u00E1n Villanueva\nEcheverr\u00EDa\n"
+           "<size 10>King Abdullah University of\nScience and Technology"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Juan Sebasti\u00E1n Villanueva Echeverr\u00EDa"_s };
+    QTest::newRow("a whole name alone on its line takes no name that opens with initials")
+        << u"<size 18>Deep learning\n<size 12>Luis Miguel Vainio\nM. Johnson"_s + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Luis Miguel Vainio"_s, u"M Johnson"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
