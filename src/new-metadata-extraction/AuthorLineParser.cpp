@@ -416,7 +416,10 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
             const QString &text = candidate.tokens.at(t).text;
             grade = !text.front().isLetter() || membershipWords().contains(text);
         }
-        if (accepted > 1 && nameParts > 0 && !placeWord && !grade)
+        // "The Cryosphere": no person's name opens with the article.
+        const bool article
+            = candidate.tokens.at(candidate.first).text.compare("the"_L1, Qt::CaseInsensitive) == 0;
+        if (accepted > 1 && nameParts > 0 && !placeWord && !grade && !article)
             kept.append(candidate);
     }
     return kept;

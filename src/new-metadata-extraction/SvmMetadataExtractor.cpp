@@ -595,6 +595,19 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 break;
         }
     }
+    // A running head's "Guo et al." comes with the journal's name or the paper's short title
+    // on the line before or after it, in its size, set smaller than the text: no names either.
+    for (int i = 0; i < lineCount; ++i) {
+        if (fontSize(i) >= bodySize - sameSize
+            || !AuthorLineParser::citesEtAl(annotated.lines.at(i)))
+            continue;
+        for (const int beside : { i - 1, i + 1 }) {
+            if (beside >= 0 && beside < lineCount
+                && lineLabels.at(beside) != LineClassifier::TitleLine
+                && std::abs(fontSize(beside) - fontSize(i)) < sameSize)
+                citation[beside] = true;
+        }
+    }
     // A line that goes on with the sentence of the line before, in its size, names no author:
     // an acknowledgement's funders and thanked people ("... and by the Universit\u00E9" then
     // "Cadi Ayyad."). The rules below keep away from it as from a citation.

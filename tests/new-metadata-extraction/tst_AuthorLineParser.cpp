@@ -217,6 +217,8 @@ void TestAuthorLineParser::parse_data()
         << QStringList {};
     QTest::newRow("a line of names opening with a particle")
         << u"de la Cruz, Jane Doe"_s << QStringList { u"de la Cruz"_s, u"Jane Doe"_s };
+    QTest::newRow("a journal's name opening with the article")
+        << u"The Cryosphere"_s << QStringList {};
     QTest::newRow("a label before the names")
         << u"Authors' addresses: Jane Doe, University of Oxford, UK"_s
         << QStringList { u"Jane Doe"_s };

@@ -799,6 +799,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Marta S\u00E1nchez Gil"_s };
+    QTest::newRow("the journal beside a running head's et al. is no author")
+        << u"<size 8>Ben Othman et al.\nHuman Gene Therapy\n<size 18>Deep learning\n"
+           "<size 12>Fatma Ben Othman"_s
+            + body + body
+        << QList<int> { 1, 1, 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Fatma Ben Othman"_s };
     QTest::newRow("a single author's family name in the running head is no author")
         << u"<size 8>de la Cruz\n<size 18>Deep learning\n<size 12>Juan de la Cruz"_s + body
         << QList<int> { 1, 2, 1, -1, -1 } << u"Deep learning"_s
