@@ -339,6 +339,12 @@ void TestMetadataExtractor::authorNames_data()
         << u"ANA DOS SANTOS"_s << QStringList { u"Ana"_s, u"dos Santos"_s };
     QTest::newRow("a short given name in capitals before a particle")
         << u"JAN DE BOER"_s << QStringList { u"Jan"_s, u"de Boer"_s };
+    QTest::newRow("a French particle alone in capitals")
+        << u"JEAN-PIERRE LE GALL"_s << QStringList { u"Jean-Pierre"_s, u"Le Gall"_s };
+    QTest::newRow("an Italian particle alone in capitals")
+        << u"GIOVANNI DI MARCO"_s << QStringList { u"Giovanni"_s, u"Di Marco"_s };
+    QTest::newRow("two particles in capitals")
+        << u"MARIE DE LA ROSA"_s << QStringList { u"Marie"_s, u"de la Rosa"_s };
 }
 
 void TestMetadataExtractor::authorNames()
