@@ -810,7 +810,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // Names set one a line, each followed by a comma and its affiliation ("JANE DOE, Institute
     // of ..."): a line below two author lines that opens as they do, capitalised words in their
     // style and size before the first comma, is one more of them.
-    // The initials' full stops and hyphens ("J.-W. DOE") and particles count with the words.
+    // The initials' full stops and hyphens ("J.-W. DOE") and particles go with the words.
     const auto nameBeforeComma = [&annotated](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         constexpr int mostNameTokens = 8;
@@ -824,10 +824,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 || (text.size() == 2 && text.front() == u'-');
             const bool particle = annotated.tokenFeatures.hasFeature(
                 tokens.first + t, FeatureEnum::WordList_VanName);
+            // A family name's particles are no words of their own ("ROSA MAR\u00CDA ORTIZ DE
+            // Z\u00C1RATE").
             if (text.isEmpty() || (!text.front().isUpper() && !initialPart && !particle)
-                || (words >= 4 && !initialPart))
+                || (words >= 4 && !initialPart && !particle))
                 return -1;
-            words += initialPart ? 0 : 1;
+            words += initialPart || particle ? 0 : 1;
         }
         return -1;
     };

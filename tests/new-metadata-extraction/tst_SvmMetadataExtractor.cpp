@@ -851,6 +851,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"<size 18>Deep learning\n<size 12>Luis Miguel Vainio\nM. Johnson"_s + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Luis Miguel Vainio"_s, u"M Johnson"_s };
+    QTest::newRow("names one a line with their affiliations go on past a name with a particle")
+        << u"<size 18>Deep learning\n<size 12>ANANYA BIANCHI, Seoul National University, Korea\n"
+           "ROSA MAR\u00CDA ORTIZ DE Z\u00C1RATE, University of Cape Town, South Africa\n"
+           "ANANYA BECKER, University of Cape Town, South Africa"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"ANANYA BIANCHI"_s, u"ROSA MAR\u00CDA ORTIZ DE Z\u00C1RATE"_s,
+               u"ANANYA BECKER"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
