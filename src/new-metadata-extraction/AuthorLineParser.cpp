@@ -174,6 +174,11 @@ bool AuthorLineParser::readsAsSentence(const TokenLine &line, const TokenFeature
 {
     static const QSet<QString> institutionWords { u"of"_s, u"for"_s, u"the"_s, u"and"_s, u"at"_s,
         u"in"_s, u"on"_s, u"und"_s, u"et"_s, u"y"_s, u"e"_s, u"fur"_s, u"f\u00FCr"_s };
+    // "We thank Jane Doe and ...": a sentence's subject before its verb.
+    static const QSet<QString> subjects { u"We"_s, u"Our"_s, u"This"_s, u"These"_s, u"It"_s };
+    if (line.count() > 1 && subjects.contains(line.at(0).text)
+        && line.at(1).text.front().isLower() && isLetterWord(line.at(1).text))
+        return true;
     constexpr int sentenceWords = 2;
     int words = 0;
     for (int i = 0; i < line.count() && words < sentenceWords; ++i) {

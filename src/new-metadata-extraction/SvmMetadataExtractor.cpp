@@ -613,14 +613,23 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // "Cadi Ayyad."). The rules below keep away from it as from a citation.
     // A paragraph's line is long: a title's or a notice's is not measured so.
     constexpr int paragraphTokens = 10;
+    // A sentence's line that ends in its article or an institution's first word ("... and by
+    // the \u00C9cole") goes on too, however short.
     for (int i = 1; i < lineCount; ++i) {
         const TokenLine &before = annotated.lines.at(i - 1);
-        if (before.count() < paragraphTokens || lineLabels.at(i - 1) != LineClassifier::OtherLine
-            || std::abs(fontSize(i) - fontSize(i - 1)) >= sameSize
-            || !AuthorLineParser::readsAsSentence(before, annotated.tokenFeatures))
+        if (before.count() == 0 || lineLabels.at(i - 1) != LineClassifier::OtherLine
+            || std::abs(fontSize(i) - fontSize(i - 1)) >= sameSize)
             continue;
         const QString &last = before.at(before.count() - 1).text;
-        if (!last.endsWith(u'.') && !last.endsWith(u':') && !last.endsWith(u';'))
+        const bool cut = before.count() > 2
+            && (last == "the"_L1 || last == "of"_L1
+                || (before.at(before.count() - 2).text == "the"_L1
+                    && AuthorLineParser::namesInstitution(
+                        before.tokens, before.last, annotated.tokenFeatures)));
+        if (cut
+            || (before.count() >= paragraphTokens
+                && AuthorLineParser::readsAsSentence(before, annotated.tokenFeatures)
+                && !last.endsWith(u'.') && !last.endsWith(u':') && !last.endsWith(u';')))
             citation[i] = true;
     }
     // Captions, table cells, section headings and a class's notices are neither title nor names.

@@ -219,6 +219,8 @@ void TestAuthorLineParser::parse_data()
         << u"de la Cruz, Jane Doe"_s << QStringList { u"de la Cruz"_s, u"Jane Doe"_s };
     QTest::newRow("a journal's name opening with the article")
         << u"The Cryosphere"_s << QStringList {};
+    QTest::newRow("an acknowledgement's thanks")
+        << u"We thank Mohamed Ben Ali and Dr. Rachid El Fassi for"_s << QStringList {};
     QTest::newRow("a label before the names")
         << u"Authors' addresses: Jane Doe, University of Oxford, UK"_s
         << QStringList { u"Jane Doe"_s };

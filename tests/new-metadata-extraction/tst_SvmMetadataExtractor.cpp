@@ -859,6 +859,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"ANANYA BIANCHI"_s, u"ROSA MAR\u00CDA ORTIZ DE Z\u00C1RATE"_s,
                u"ANANYA BECKER"_s };
+    QTest::newRow("a line after an acknowledgement cut at an institution's first word")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>Estatal de Investigaci\u00F3n and by "
+           "the \u00C9cole\nNormale Sup\u00E9rieure."_s
+            + body
+        << QList<int> { 2, 1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
