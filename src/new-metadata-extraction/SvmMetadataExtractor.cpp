@@ -443,8 +443,13 @@ bool breaksInsideName(
             && !features.hasFeature(line.first + t, FeatureEnum::WordList_VanName))
             initials = false;
     }
-    // "Sergei N." or "G.", not "K. N. Ferrari", a whole name.
-    if (words > 1 || !initials || (words == 1 && !isNameWordText(line.at(part).text)))
+    // "Sergei N." or "G.", not "K. N. Ferrari", a whole name; two given names alone ("Jos\u00E9
+    // Manuel") before a family name of one or two words.
+    const bool givenNames = words == 2 && line.count() - part == 2
+        && features.hasFeature(line.first + part, FeatureEnum::WordList_FirstName)
+        && features.hasFeature(line.first + part + 1, FeatureEnum::WordList_FirstName);
+    if ((words > 1 && !givenNames) || !initials
+        || (words == 1 && !isNameWordText(line.at(part).text)))
         return false;
     int surname = 0;
     while (surname < next.count()
@@ -454,9 +459,15 @@ bool breaksInsideName(
         ++surname;
     if (surname >= next.count() || !isNameWordText(next.at(surname).text))
         return false;
+    constexpr int mostNameWords = 4;
+    int familyWords = 1;
     for (int t = surname + 1; t < next.count() && !separatesNames(next.at(t).text); ++t) {
         const QString &text = next.at(t).text;
-        if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1)
+        if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1)
+            continue;
+        // "Fern\u00E1ndez Rubio c": the second word of a family name after given names.
+        if (!givenNames || !isNameWordText(text) || t != surname + familyWords
+            || words + ++familyWords > mostNameWords)
             return false;
     }
     return true;
@@ -617,7 +628,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // the \u00C9cole") goes on too, however short.
     for (int i = 1; i < lineCount; ++i) {
         const TokenLine &before = annotated.lines.at(i - 1);
-        if (before.count() == 0 || lineLabels.at(i - 1) != LineClassifier::OtherLine
+        if (before.count() == 0 || lineLabels.at(i - 1) == LineClassifier::AuthorLine
             || std::abs(fontSize(i) - fontSize(i - 1)) >= sameSize)
             continue;
         const QString &last = before.at(before.count() - 1).text;
@@ -627,7 +638,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     && AuthorLineParser::namesInstitution(
                         before.tokens, before.last, annotated.tokenFeatures)));
         if (cut
-            || (before.count() >= paragraphTokens
+            || (before.count() >= paragraphTokens && lineLabels.at(i - 1) == LineClassifier::OtherLine
                 && AuthorLineParser::readsAsSentence(before, annotated.tokenFeatures)
                 && !last.endsWith(u'.') && !last.endsWith(u':') && !last.endsWith(u';')))
             citation[i] = true;

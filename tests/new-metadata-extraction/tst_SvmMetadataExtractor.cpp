@@ -865,6 +865,20 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("unlabelled names below the title broken after two given names are read")
+        << u"<size 18>Deep learning\n<size 12>Amina Fischer b, Jos\u00E9 Manuel\nFern\u00E1ndez "
+           "Rubio c, Pedro de Alba a"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Amina Fischer"_s, u"Jos\u00E9 Manuel Fern\u00E1ndez Rubio"_s,
+               u"Pedro de Alba"_s };
+    QTest::newRow("a funder after a sentence's line labelled title is no author")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>We thank Marie de la Rosa for "
+           "discussions. This work was supported by the\nCoordena\u00E7\u00E3o de Aperfei\u00E7oamento "
+           "de Pessoal de N\u00EDvel"_s
+            + body
+        << QList<int> { 2, 1, 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
