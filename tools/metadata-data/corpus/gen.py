@@ -2512,8 +2512,8 @@ AUTHOR_FUNDERS = {
 
 
 def author_set_names(p, set_name, a):
-    """One to eight authors (to twelve in authors-wide), about half of them with a family name of two words or particles,
-    some printed with initials; affiliations drawn from three."""
+    """One to eight authors (to twelve in authors-wide), about half of them with a family name
+    of two words or particles, some printed with initials; affiliations drawn from three."""
     n = a.choice([1, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 7, 8] + ([9, 10, 11, 12] if set_name == "authors-wide" else []))
     compound = COMPOUND_NAMES[set_name]
     given, surnames = PLAIN_NAMES[set_name]
