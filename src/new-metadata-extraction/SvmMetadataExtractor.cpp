@@ -930,12 +930,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || (std::abs(fontSize(i) - bodySize) < sameSize && !belowAffiliation(i))
             || annotated.lines.at(i).count() == 0)
             continue;
-        // The author line of names above it: an affiliation that the classifiers labelled as
-        // names, set in its own style, is passed over.
+        // The author line of names above it: an affiliation or a place that the classifiers
+        // labelled as names, set in its own style, is passed over.
         int author = i - 1;
         while (author >= 0 && i - author <= affiliationLines
             && (lineLabels.at(author) != LineClassifier::AuthorLine
-                || (author > 0 && belowAffiliation(author + 1)))
+                || parser.parse(annotated.lines.at(author), annotated.tokenFeatures).isEmpty())
             && lineLabels.at(author) != LineClassifier::TitleLine)
             --author;
         // Affiliation lines stand between them: the line right below a running head's name is

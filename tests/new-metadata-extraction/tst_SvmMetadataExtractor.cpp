@@ -821,6 +821,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Takeshi Becker"_s, u"Dirk ter Horst"_s };
+    QTest::newRow("a later row's name below a place read as names is read")
+        << u"<size 18>Deep learning\n<size 14>Sven van den Heuvel\n<size 10>Universit\u00E0 degli Studi "
+           "di Napoli Federico II\nNapoli, Italy\n<size 14>Pedro de Alba\n<size 10>Seoul National "
+           "University"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Sven van den Heuvel"_s, u"Pedro de Alba"_s };
     QTest::newRow("a running head's journal below its family name is no later row of names")
         << u"<size 8>van der Berg\nSystematic Parasitology\n<size 18>Deep learning\n"
            "<size 12>Pieter van der Berg"_s
