@@ -142,8 +142,10 @@ QString withParticlesInSurname(const QString &name)
             // Fern\u00E1ndez de C\u00F3rdoba"): a word before the particle that is neither a given
             // name nor an initial opens the family name.
             const QString &before = words.at(i - 1);
+            // In a name set in capitals a word is told from initials by its length.
             const bool familyWord = i > 1 && before.size() > 1 && !before.contains(u'.')
-                && before != before.toUpper() && !givenNames().contains(before.toCaseFolded());
+                && (before != before.toUpper() || (capitals && before.size() > 2))
+                && !givenNames().contains(before.toCaseFolded());
             const qsizetype family = familyWord ? i - 1 : i;
             return words.mid(family).join(u' ') + u", "_s + words.mid(0, family).join(u' ');
         }

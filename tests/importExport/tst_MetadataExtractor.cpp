@@ -343,6 +343,9 @@ void TestMetadataExtractor::authorNames_data()
         << u"JEAN-PIERRE LE GALL"_s << QStringList { u"Jean-Pierre"_s, u"Le Gall"_s };
     QTest::newRow("an Italian particle alone in capitals")
         << u"GIOVANNI DI MARCO"_s << QStringList { u"Giovanni"_s, u"Di Marco"_s };
+    QTest::newRow("a particle inside a family name of two words in capitals")
+        << u"LUIS FERN\u00C1NDEZ DE C\u00D3RDOBA"_s
+        << QStringList { u"Luis"_s, u"Fern\u00E1ndez de C\u00F3rdoba"_s };
     QTest::newRow("two particles in capitals")
         << u"MARIE DE LA ROSA"_s << QStringList { u"Marie"_s, u"de la Rosa"_s };
 }
