@@ -125,8 +125,7 @@ QString withParticlesInSurname(const QString &name)
     // French and Italian names write a particle alone before the family name capitalised ("Le
     // Gall", "Di Marco", "La Rosa"); a Dutch "de" or a Spanish "del" may be either, and more
     // particles than one are in lower case ("de la Cruz").
-    static const QSet<QString> capitalisedAlone { u"le"_s, u"la"_s, u"di"_s, u"lo"_s,
-        u"della"_s };
+    static const QSet<QString> capitalisedAlone { u"le"_s, u"la"_s, u"di"_s, u"lo"_s, u"della"_s };
     for (qsizetype i = 1; i + 1 < words.size(); ++i) {
         const QString lower = words.at(i).toLower();
         const bool alone = i + 2 == words.size() && !particles.contains(words.at(i - 1).toLower());

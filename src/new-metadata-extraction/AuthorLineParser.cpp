@@ -81,8 +81,7 @@ const QSet<QString> &institutionCueWords()
 {
     static const QSet<QString> words = [] {
         QSet<QString> folded;
-        const QString path
-            = Locations::findReadOnlyDataFile(u"word-lists/hint-institution.txt"_s);
+        const QString path = Locations::findReadOnlyDataFile(u"word-lists/hint-institution.txt"_s);
         if (path.isEmpty())
             return folded;
         const QSet<QString> listed = WordListReader::read(path);
@@ -115,8 +114,8 @@ bool isCountryWord(const QVector<Token> &tokens, int token, const TokenFeatureMa
 }
 
 // The word lists hold each word of a country's name of more words: "San" (San Marino), "Costa"
-// (Costa Rica), "Sri". Before a capitalised word that is no country's it opens a name ("Nicol\u00E1s
-// San Mart\u00EDn", "Paulo Costa Lima").
+// (Costa Rica), "Sri". Before a capitalised word that is no country's it opens a name
+// ("Nicol\u00E1s San Mart\u00EDn", "Paulo Costa Lima").
 bool opensOtherName(const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
 {
     if (token + 1 >= tokens.size())
@@ -176,8 +175,8 @@ bool AuthorLineParser::readsAsSentence(const TokenLine &line, const TokenFeature
         u"in"_s, u"on"_s, u"und"_s, u"et"_s, u"y"_s, u"e"_s, u"fur"_s, u"f\u00FCr"_s };
     // "We thank Jane Doe and ...": a sentence's subject before its verb.
     static const QSet<QString> subjects { u"We"_s, u"Our"_s, u"This"_s, u"These"_s, u"It"_s };
-    if (line.count() > 1 && subjects.contains(line.at(0).text)
-        && line.at(1).text.front().isLower() && isLetterWord(line.at(1).text))
+    if (line.count() > 1 && subjects.contains(line.at(0).text) && line.at(1).text.front().isLower()
+        && isLetterWord(line.at(1).text))
         return true;
     constexpr int sentenceWords = 2;
     int words = 0;
@@ -202,8 +201,8 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
     const bool byline
         = line.count() > 2 && line.at(0).text.compare("by"_L1, Qt::CaseInsensitive) == 0;
     // A line that opens in lower case with no particle nor separator goes on with the sentence
-    // of the line before ("the Coordena\u00E7\u00E3o de ...", "na\u00E7\u00E3o de Aperfei\u00E7oamento
-    // de ..." after "Coorde-"): an acknowledgement's, not a list of names.
+    // of the line before ("the Coordena\u00E7\u00E3o de ...", "na\u00E7\u00E3o de
+    // Aperfei\u00E7oamento de ..." after "Coorde-"): an acknowledgement's, not a list of names.
     if (line.count() > 0 && !byline) {
         const QString &first = line.at(0).text;
         if (first.front().isLower() && isLetterWord(first) && !isSeparator(first)
@@ -356,8 +355,8 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
     if (parts.size() == 4) {
         const bool secondGiven = features.hasFeature(parts.at(1), FeatureEnum::WordList_FirstName);
         const bool thirdGiven = features.hasFeature(parts.at(2), FeatureEnum::WordList_FirstName);
-        const bool placeWord = std::any_of(
-            parts.cbegin(), parts.cend(), [&](int t) { return isPlaceWord(segment.tokens, t, features); });
+        const bool placeWord = std::any_of(parts.cbegin(), parts.cend(),
+            [&](int t) { return isPlaceWord(segment.tokens, t, features); });
         // A particle before the third word opens the family name ("Jo\u00E3o Paulo da Silva
         // Neto"): "Silva" is a given name too.
         const auto particleBefore = [&](int t) {

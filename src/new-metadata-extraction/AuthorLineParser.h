@@ -42,8 +42,10 @@ public:
     static bool isInnerParticle(const QString &text);
     // A word of an institution's or a country's name; a word of a country's name of more words
     // before a capitalised word of no country's is a name's ("San Mart\u00EDn").
-    static bool namesPlace(const QVector<Token> &tokens, int token, const TokenFeatureMap &features);
-    // A word of an institution's name, also in a compound ("Leibniz-Institut", "Helmholtz-Zentrum").
+    static bool namesPlace(
+        const QVector<Token> &tokens, int token, const TokenFeatureMap &features);
+    // A word of an institution's name, also in a compound ("Leibniz-Institut",
+    // "Helmholtz-Zentrum").
     static bool namesInstitution(
         const QVector<Token> &tokens, int token, const TokenFeatureMap &features);
     // "Guo et al.": a running head or a citation that names the first author alone.

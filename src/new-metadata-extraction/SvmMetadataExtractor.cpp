@@ -638,7 +638,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     && AuthorLineParser::namesInstitution(
                         before.tokens, before.last, annotated.tokenFeatures)));
         if (cut
-            || (before.count() >= paragraphTokens && lineLabels.at(i - 1) == LineClassifier::OtherLine
+            || (before.count() >= paragraphTokens
+                && lineLabels.at(i - 1) == LineClassifier::OtherLine
                 && AuthorLineParser::readsAsSentence(before, annotated.tokenFeatures)
                 && !last.endsWith(u'.') && !last.endsWith(u':') && !last.endsWith(u';')))
             citation[i] = true;
@@ -1034,8 +1035,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || annotated.tokenFeatures.hasFeature(tokens.first + t, FeatureEnum::WordList_VanName);
     };
     const auto isMark = [](const QString &text) {
-        return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); })
-            <= 1;
+        return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1;
     };
     // The rest of a name broken at a line's end opens the next line: its words, initials and
     // particles, up to the line's first separator or to nothing but marks, an identifier set
@@ -1085,8 +1085,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const bool givenBefore = isInitial(before.at(part).text)
             && annotated.tokenFeatures.hasFeature(before.last, FeatureEnum::WordList_FirstName);
         return (isNameWord(before.at(part).text) || initialsAlone || givenBefore)
-            && !isSectionHeading(tokens)
-            && !citation.at(next) && !floats.at(next)
+            && !isSectionHeading(tokens) && !citation.at(next) && !floats.at(next)
             && lineLabels.at(next) != LineClassifier::TitleLine
             && std::abs(tokens.at(surname).relativeSize - before.at(part).relativeSize)
             < nearlySameSize;
@@ -1352,8 +1351,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // A running head of a single author's paper names the family name alone ("de la Cruz"
     // above "Juan de la Cruz"): it is no author of its own.
     const auto familyNameOf = [](const QString &part, const QString &name) {
-        return name.size() > part.size() + 1
-            && name.endsWith(part, Qt::CaseInsensitive)
+        return name.size() > part.size() + 1 && name.endsWith(part, Qt::CaseInsensitive)
             && name.at(name.size() - part.size() - 1) == u' ';
     };
     result.authors.removeIf([&](const QString &name) {
