@@ -624,24 +624,39 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // "Cadi Ayyad."). The rules below keep away from it as from a citation.
     // A paragraph's line is long: a title's or a notice's is not measured so.
     constexpr int paragraphTokens = 10;
-    // A sentence's line that ends in its article or an institution's first word ("... and by
-    // the \u00C9cole") goes on too, however short.
+    // A sentence's line that ends in its article or inside an institution's name after it
+    // ("... and by the \u00C9cole", "... by the Universidad Nacional") goes on too, however
+    // short.
+    const auto endsInsideInstitution = [&](const TokenLine &line) {
+        bool institution = false;
+        for (int t = line.count() - 1; t > 0; --t) {
+            const QString &text = line.at(t).text;
+            if (text == "the"_L1)
+                return institution;
+            if (!text.front().isUpper()
+                && !annotated.tokenFeatures.hasFeature(
+                    line.first + t, FeatureEnum::WordList_VanName))
+                return false;
+            institution = institution
+                || AuthorLineParser::namesInstitution(
+                    line.tokens, line.first + t, annotated.tokenFeatures);
+        }
+        return false;
+    };
     for (int i = 1; i < lineCount; ++i) {
         const TokenLine &before = annotated.lines.at(i - 1);
         if (before.count() == 0 || lineLabels.at(i - 1) == LineClassifier::AuthorLine
             || std::abs(fontSize(i) - fontSize(i - 1)) >= sameSize)
             continue;
         const QString &last = before.at(before.count() - 1).text;
+        const bool endsSentence = last.endsWith(u'.') || last.endsWith(u':') || last.endsWith(u';');
         const bool cut = before.count() > 2
-            && (last == "the"_L1 || last == "of"_L1
-                || (before.at(before.count() - 2).text == "the"_L1
-                    && AuthorLineParser::namesInstitution(
-                        before.tokens, before.last, annotated.tokenFeatures)));
+            && (last == "the"_L1 || last == "of"_L1 || endsInsideInstitution(before));
         if (cut
             || (before.count() >= paragraphTokens
                 && lineLabels.at(i - 1) == LineClassifier::OtherLine
                 && AuthorLineParser::readsAsSentence(before, annotated.tokenFeatures)
-                && !last.endsWith(u'.') && !last.endsWith(u':') && !last.endsWith(u';')))
+                && !endsSentence))
             citation[i] = true;
     }
     // Captions, table cells, section headings and a class's notices are neither title nor names.
@@ -942,8 +957,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // Affiliation lines stand between them: the line right below a running head's name is
         // the journal's ("van der Berg" then "Systematic Parasitology").
         if (author < 0 || i - author > affiliationLines || i - author < 2
-            || lineLabels.at(author) != LineClassifier::AuthorLine
-            || std::abs(fontSize(author) - fontSize(i)) >= nearlySameSize || !opensAlike(author, i))
+            || lineLabels.at(author) != LineClassifier::AuthorLine || !opensAlike(author, i))
             continue;
         // A heading in capitalised words is made of the dictionary's words, names are not; a
         // name's initial and the elided article of "van 't Hof", letters alone, are words of

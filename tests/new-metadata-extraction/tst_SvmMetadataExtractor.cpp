@@ -886,6 +886,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 2, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a funding sentence cut inside an institution's name names no author")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>de la Recherche (ANR) and by the "
+           "Universidad Nacional\nAut\u00F3noma de M\u00E9xico."_s
+            + body
+        << QList<int> { 2, 1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a short name below an affiliation with its mark set smaller is read")
+        << u"<size 18>Deep learning\n<size 10>Carlos Del Valle\n<i>Indian Institute of Science, "
+           "Bengaluru, India</i>\nS. Xu <size 8>\u2217\n<size 10><i>Indian Institute of Science, "
+           "Bengaluru, India</i>"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Carlos Del Valle"_s, u"S Xu"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
