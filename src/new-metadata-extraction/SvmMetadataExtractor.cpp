@@ -326,6 +326,20 @@ bool holdsYear(const TokenLine &line)
     return false;
 }
 
+// A footnote of the authors' ORCID identifiers ("ORCID(s): 0000-0002-1604-3073 (B.v. Dijk);"
+// and its next line "0000-0001-6096-2009 (A. Tsernova)"): it names authors found above,
+// abridged, after their identifiers. (An identifier after a name, "[0000-...]", is a mark.)
+bool listsOrcids(const TokenLine &line)
+{
+    static const QRegularExpression orcid(u"^\\d{4}-\\d{4}-\\d{4}-\\d{3}[\\dX]\\("_s);
+    if (line.count() > 0 && line.at(0).text.startsWith("orcid"_L1, Qt::CaseInsensitive))
+        return true;
+    QString text;
+    for (int i = 0; i < line.count(); ++i)
+        text += line.at(i).text;
+    return orcid.match(text).hasMatch();
+}
+
 // An entry of a reference list: numbered ("2.", "[2]") or with a year, its authors inverted
 // with their initials ("Tupa, E., Strydom, P., ..."), as no paper prints its own authors.
 bool readsAsReferenceEntry(const TokenLine &line)
@@ -665,6 +679,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
             || isClassNotice(annotated.lines.at(i));
+    // A footnote of ORCID identifiers is kept away from the names as a citation is.
+    for (int i = 0; i < lineCount; ++i) {
+        if (listsOrcids(annotated.lines.at(i)))
+            citation[i] = true;
+    }
     // The names of a reference list's entry, and the entry's next line, are no authors; nor is
     // a running head's "Guo et al.", which the lines of names around it are not measured by.
     for (int i = 0; i < lineCount; ++i) {

@@ -899,6 +899,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Carlos Del Valle"_s, u"S Xu"_s };
+    QTest::newRow("a footnote of ORCID identifiers names no authors")
+        << u"<size 18>Deep learning\n<size 12>Dagnija Mamani and Bahram van Dijk\n<size 8>ORCID(s): "
+           "0000-0002-1604-3073 (B.v. Dijk);\n0000-0001-6096-2009 (A. T\u0161ernova)"_s
+            + body + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Dagnija Mamani"_s, u"Bahram van Dijk"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
