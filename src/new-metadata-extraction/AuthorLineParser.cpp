@@ -420,9 +420,14 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
             const QString &text = candidate.tokens.at(t).text;
             grade = !text.front().isLetter() || membershipWords().contains(text);
         }
-        // "The Cryosphere": no person's name opens with the article.
+        // "The Cryosphere": a journal's name opens with the article, a person's with "The" only
+        // before a given name or a family name ("The Anh Nguyen").
+        const int next = candidate.first + 1;
         const bool article
-            = candidate.tokens.at(candidate.first).text.compare("the"_L1, Qt::CaseInsensitive) == 0;
+            = candidate.tokens.at(candidate.first).text.compare("the"_L1, Qt::CaseInsensitive) == 0
+            && (next > candidate.last
+                || (!features.hasFeature(next, FeatureEnum::WordList_FirstName)
+                    && !features.hasFeature(next, FeatureEnum::WordList_Surname)));
         if (accepted > 1 && nameParts > 0 && !placeWord && !grade && !article)
             kept.append(candidate);
     }

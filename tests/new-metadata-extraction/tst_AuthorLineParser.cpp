@@ -27,7 +27,7 @@ FeatureFinder finder()
         FeatureEnum::WordList_VanName);
     wordLists->addWordList({ u"John"_s, u"Jane"_s, u"Wei"_s, u"Anna"_s, u"Jos\u00E9"_s, u"Luis"_s,
                                u"Francisco"_s, u"Javier"_s, u"Marta"_s, u"Jo\u00E3o"_s, u"Paulo"_s,
-                               u"Silva"_s },
+                               u"Silva"_s, u"Anh"_s },
         FeatureEnum::WordList_FirstName);
     // A name list that holds a country shadows it: the token gets the name's feature.
     wordLists->addWordList({ u"Spain"_s }, FeatureEnum::WordList_Surname);
@@ -219,6 +219,8 @@ void TestAuthorLineParser::parse_data()
         << u"de la Cruz, Jane Doe"_s << QStringList { u"de la Cruz"_s, u"Jane Doe"_s };
     QTest::newRow("a journal's name opening with the article")
         << u"The Cryosphere"_s << QStringList {};
+    QTest::newRow("The before a given name")
+        << u"The Anh Nguyen, Jane Doe"_s << QStringList { u"The Anh Nguyen"_s, u"Jane Doe"_s };
     QTest::newRow("an acknowledgement's thanks")
         << u"We thank Mohamed Ben Ali and Dr. Rachid El Fassi for"_s << QStringList {};
     QTest::newRow("a label before the names")
