@@ -122,11 +122,18 @@ QString withParticlesInSurname(const QString &name)
     // Arabic names write their particles capitalised ("Abd El Aziz").
     static const QSet<QString> capitalised { u"el"_s, u"al"_s, u"ben"_s, u"bin"_s, u"ibn"_s,
         u"abd"_s, u"abu"_s };
+    // French and Italian names write a particle alone before the family name capitalised ("Le
+    // Gall", "Di Marco", "La Rosa"); a Dutch "de" or a Spanish "del" may be either, and more
+    // particles than one are in lower case ("de la Cruz").
+    static const QSet<QString> capitalisedAlone { u"le"_s, u"la"_s, u"di"_s, u"lo"_s, u"della"_s };
     for (qsizetype i = 1; i + 1 < words.size(); ++i) {
         const QString lower = words.at(i).toLower();
+        const bool alone = i + 2 == words.size() && !particles.contains(words.at(i - 1).toLower());
         if (particles.contains(lower)
             && (capitals || (isCapitals(words.at(i)) && !isCapitals(words.last()))))
-            words[i] = capitalised.contains(lower) ? lower.front().toUpper() + lower.mid(1) : lower;
+            words[i] = capitalised.contains(lower) || (alone && capitalisedAlone.contains(lower))
+                ? lower.front().toUpper() + lower.mid(1)
+                : lower;
     }
     for (qsizetype i = 1; i + 1 < words.size(); ++i) {
         if (particles.contains(words.at(i)) || capitalParticles.contains(words.at(i))) {
@@ -134,8 +141,10 @@ QString withParticlesInSurname(const QString &name)
             // Fern\u00E1ndez de C\u00F3rdoba"): a word before the particle that is neither a given
             // name nor an initial opens the family name.
             const QString &before = words.at(i - 1);
+            // In a name set in capitals a word is told from initials by its length.
             const bool familyWord = i > 1 && before.size() > 1 && !before.contains(u'.')
-                && before != before.toUpper() && !givenNames().contains(before.toCaseFolded());
+                && (before != before.toUpper() || (capitals && before.size() > 2))
+                && !givenNames().contains(before.toCaseFolded());
             const qsizetype family = familyWord ? i - 1 : i;
             return words.mid(family).join(u' ') + u", "_s + words.mid(0, family).join(u' ');
         }

@@ -76,6 +76,35 @@ const QSet<QString> &countryWords()
     return words;
 }
 
+// The words of institutions' names, case folded; read once.
+const QSet<QString> &institutionCueWords()
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> folded;
+        const QString path = Locations::findReadOnlyDataFile(u"word-lists/hint-institution.txt"_s);
+        if (path.isEmpty())
+            return folded;
+        const QSet<QString> listed = WordListReader::read(path);
+        folded.reserve(listed.size());
+        for (const QString &word : listed)
+            folded.insert(word.toCaseFolded());
+        return folded;
+    }();
+    return words;
+}
+
+// The words of countries' names that the dictionary holds, which the country list leaves out
+// ("South Africa", "Republic of Korea", "United Arab Emirates").
+const QSet<QString> &countryNameWords()
+{
+    static const QSet<QString> words { u"South"_s, u"North"_s, u"East"_s, u"West"_s, u"New"_s,
+        u"United"_s, u"Republic"_s, u"Kingdom"_s, u"States"_s, u"Democratic"_s, u"Arab"_s,
+        u"Emirates"_s, u"Islamic"_s, u"Federal"_s, u"Central"_s, u"People's"_s, u"SOUTH"_s,
+        u"NORTH"_s, u"EAST"_s, u"WEST"_s, u"NEW"_s, u"UNITED"_s, u"REPUBLIC"_s, u"KINGDOM"_s,
+        u"STATES"_s };
+    return words;
+}
+
 // Only a part of a line made of nothing else is known as a country by these words: "Jordan",
 // "Costa" and "Jan" are also names.
 bool isCountryWord(const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
@@ -84,14 +113,50 @@ bool isCountryWord(const QVector<Token> &tokens, int token, const TokenFeatureMa
         || countryWords().contains(tokens.at(token).text.toCaseFolded());
 }
 
-bool isPlaceWord(int token, const TokenFeatureMap &features)
+// The word lists hold each word of a country's name of more words: "San" (San Marino), "Costa"
+// (Costa Rica), "Sri". Before a capitalised word that is no country's it opens a name
+// ("Nicol\u00E1s San Mart\u00EDn", "Paulo Costa Lima").
+bool opensOtherName(const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
 {
-    return features.hasFeature(token, FeatureEnum::WordList_Cue_Insitution)
-        || features.hasFeature(token, FeatureEnum::WordList_Country);
+    if (token + 1 >= tokens.size())
+        return false;
+    const QString &next = tokens.at(token + 1).text;
+    return isLetterWord(next) && next.size() > 1 && next.front().isUpper()
+        && !features.hasFeature(token + 1, FeatureEnum::WordList_Country)
+        && !features.hasFeature(token + 1, FeatureEnum::WordList_Cue_Insitution)
+        && !countryWords().contains(next.toCaseFolded());
+}
+
+bool isPlaceWord(const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
+{
+    return AuthorLineParser::namesInstitution(tokens, token, features)
+        || (features.hasFeature(token, FeatureEnum::WordList_Country)
+            && !opensOtherName(tokens, token, features));
+}
+
+} // namespace
+
+bool AuthorLineParser::namesPlace(
+    const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
+{
+    return isPlaceWord(tokens, token, features);
+}
+
+bool AuthorLineParser::namesInstitution(
+    const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
+{
+    if (features.hasFeature(token, FeatureEnum::WordList_Cue_Insitution))
+        return true;
+    const QString &text = tokens.at(token).text;
+    if (!text.contains(u'-'))
+        return false;
+    const QStringList parts = text.split(u'-', Qt::SkipEmptyParts);
+    return std::any_of(parts.cbegin(), parts.cend(),
+        [](const QString &part) { return institutionCueWords().contains(part.toCaseFolded()); });
 }
 
 // "Guo et al.": a running head or a citation names the first author and no list of names.
-bool citesEtAl(const TokenLine &line)
+bool AuthorLineParser::citesEtAl(const TokenLine &line)
 {
     for (int i = 0; i + 1 < line.count(); ++i) {
         if (line.at(i).text == "et"_L1 && line.at(i + 1).text.startsWith("al"_L1)
@@ -104,10 +169,15 @@ bool citesEtAl(const TokenLine &line)
 // A sentence, as acknowledgements and footnotes print them around names ("We thank Jane Doe
 // for ...", "This work was supported by the DFG", "J. Doe is with the"): words in lower case that
 // neither particles nor the small words of an institution's name are.
-bool readsAsSentence(const TokenLine &line, const TokenFeatureMap &features)
+bool AuthorLineParser::readsAsSentence(const TokenLine &line, const TokenFeatureMap &features)
 {
     static const QSet<QString> institutionWords { u"of"_s, u"for"_s, u"the"_s, u"and"_s, u"at"_s,
         u"in"_s, u"on"_s, u"und"_s, u"et"_s, u"y"_s, u"e"_s, u"fur"_s, u"f\u00FCr"_s };
+    // "We thank Jane Doe and ...": a sentence's subject before its verb.
+    static const QSet<QString> subjects { u"We"_s, u"Our"_s, u"This"_s, u"These"_s, u"It"_s };
+    if (line.count() > 1 && subjects.contains(line.at(0).text) && line.at(1).text.front().isLower()
+        && isLetterWord(line.at(1).text))
+        return true;
     constexpr int sentenceWords = 2;
     int words = 0;
     for (int i = 0; i < line.count() && words < sentenceWords; ++i) {
@@ -120,8 +190,6 @@ bool readsAsSentence(const TokenLine &line, const TokenFeatureMap &features)
     return words >= sentenceWords;
 }
 
-} // namespace
-
 AuthorLineParser::~AuthorLineParser() = default;
 
 QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap &features) const
@@ -132,6 +200,16 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
     // "By Jane Doe and John Smith"
     const bool byline
         = line.count() > 2 && line.at(0).text.compare("by"_L1, Qt::CaseInsensitive) == 0;
+    // A line that opens in lower case with no particle nor separator goes on with the sentence
+    // of the line before ("the Coordena\u00E7\u00E3o de ...", "na\u00E7\u00E3o de
+    // Aperfei\u00E7oamento de ..." after "Coorde-"): an acknowledgement's, not a list of names.
+    if (line.count() > 0 && !byline) {
+        const QString &first = line.at(0).text;
+        if (first.front().isLower() && isLetterWord(first) && !isSeparator(first)
+            && !features.hasFeature(line.first, FeatureEnum::WordList_VanName)
+            && !isInnerParticle(first))
+            return names;
+    }
     TokenLine nameTokens = byline ? TokenLine(line.tokens, line.first + 1, line.last) : line;
     // "Authors' addresses: Jane Doe, ...", "Corresponding author: Jane Doe": a label's words
     // before its colon are no name.
@@ -187,7 +265,7 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
     };
     const auto holdsPlaceWord = [&](int from, int to) {
         for (int t = from; t < to; ++t) {
-            if (isPlaceWord(line.first + t, features))
+            if (isPlaceWord(line.tokens, line.first + t, features))
                 return true;
         }
         return false;
@@ -201,7 +279,8 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
                 country = true;
             else if (country && !text.front().isLetterOrNumber())
                 break;
-            else if (text.compare("the"_L1, Qt::CaseInsensitive) != 0 && text != "of"_L1)
+            else if (text.compare("the"_L1, Qt::CaseInsensitive) != 0 && text != "of"_L1
+                && !countryNameWords().contains(text))
                 return false;
         }
         return country;
@@ -241,6 +320,11 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
     return runs;
 }
 
+bool AuthorLineParser::isCountryName(const QString &text)
+{
+    return countryWords().contains(text.toCaseFolded());
+}
+
 bool AuthorLineParser::isInnerParticle(const QString &text)
 {
     // In capitals the article reads "'T".
@@ -271,9 +355,20 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
     if (parts.size() == 4) {
         const bool secondGiven = features.hasFeature(parts.at(1), FeatureEnum::WordList_FirstName);
         const bool thirdGiven = features.hasFeature(parts.at(2), FeatureEnum::WordList_FirstName);
-        const bool placeWord = std::any_of(
-            parts.cbegin(), parts.cend(), [&features](int t) { return isPlaceWord(t, features); });
-        if (!placeWord && (separated ? secondGiven || !thirdGiven : secondGiven && !thirdGiven))
+        const bool placeWord = std::any_of(parts.cbegin(), parts.cend(),
+            [&](int t) { return isPlaceWord(segment.tokens, t, features); });
+        // A particle before the third word opens the family name ("Jo\u00E3o Paulo da Silva
+        // Neto"): "Silva" is a given name too.
+        const auto particleBefore = [&](int t) {
+            const QString &text = segment.tokens.at(t - 1).text;
+            return t > segment.first && text.front().isLower()
+                && (features.hasFeature(t - 1, FeatureEnum::WordList_VanName)
+                    || isInnerParticle(text));
+        };
+        const bool familyAfterParticle = secondGiven && particleBefore(parts.at(2));
+        if (!placeWord
+            && (familyAfterParticle
+                || (separated ? secondGiven || !thirdGiven : secondGiven && !thirdGiven)))
             return { segment };
     }
     QVector<TokenLine> runs;
@@ -283,7 +378,7 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
         // The words after an institution's or a country's are the rest of an address
         // ("Research Unit for Energy Systems"), no names; the words right before it name it
         // ("King Abdullah University", "Max Planck Institute").
-        if (isPlaceWord(t, features)) {
+        if (isPlaceWord(segment.tokens, t, features)) {
             if (!runs.isEmpty() && namePartsInRun == 0 && runs.last().last == t - 1)
                 runs.removeLast();
             runs.append(TokenLine(segment.tokens, runStart, segment.last));
@@ -317,7 +412,7 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
                 ++accepted;
             if (isNamePart(candidate, t, features))
                 ++nameParts;
-            placeWord = isPlaceWord(t, features);
+            placeWord = isPlaceWord(candidate.tokens, t, features);
         }
         // "Senior Member, IEEE": a membership grade after a name.
         bool grade = true;
@@ -325,7 +420,15 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
             const QString &text = candidate.tokens.at(t).text;
             grade = !text.front().isLetter() || membershipWords().contains(text);
         }
-        if (accepted > 1 && nameParts > 0 && !placeWord && !grade)
+        // "The Cryosphere": a journal's name opens with the article, a person's with "The" only
+        // before a given name or a family name ("The Anh Nguyen").
+        const int next = candidate.first + 1;
+        const bool article
+            = candidate.tokens.at(candidate.first).text.compare("the"_L1, Qt::CaseInsensitive) == 0
+            && (next > candidate.last
+                || (!features.hasFeature(next, FeatureEnum::WordList_FirstName)
+                    && !features.hasFeature(next, FeatureEnum::WordList_Surname)));
+        if (accepted > 1 && nameParts > 0 && !placeWord && !grade && !article)
             kept.append(candidate);
     }
     return kept;

@@ -40,6 +40,21 @@ public:
     // Lower-case particles that the particle word list lacks but that stand inside a surname:
     // "de los Santos", "van 't Hof" (whose "t" follows an apostrophe token).
     static bool isInnerParticle(const QString &text);
+    // A word of an institution's or a country's name; a word of a country's name of more words
+    // before a capitalised word of no country's is a name's ("San Mart\u00EDn").
+    static bool namesPlace(
+        const QVector<Token> &tokens, int token, const TokenFeatureMap &features);
+    // A word of an institution's name, also in a compound ("Leibniz-Institut",
+    // "Helmholtz-Zentrum").
+    static bool namesInstitution(
+        const QVector<Token> &tokens, int token, const TokenFeatureMap &features);
+    // "Guo et al.": a running head or a citation that names the first author alone.
+    static bool citesEtAl(const TokenLine &line);
+    // A sentence around names ("We thank Jane Doe for ...", "J. Doe is with the"): two words in
+    // lower case that are neither particles nor an institution's small words.
+    static bool readsAsSentence(const TokenLine &line, const TokenFeatureMap &features);
+    // A word of a country's name ("France", "Spain"), also one that the name lists shadow.
+    static bool isCountryName(const QString &text);
     // A line of a citation (a journal, its volume, pages and year) rather than of names.
     bool isCitationLine(const TokenLine &line) const;
 };

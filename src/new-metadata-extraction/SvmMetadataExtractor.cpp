@@ -326,6 +326,20 @@ bool holdsYear(const TokenLine &line)
     return false;
 }
 
+// A footnote of the authors' ORCID identifiers ("ORCID(s): 0000-0002-1604-3073 (B.v. Dijk);"
+// and its next line "0000-0001-6096-2009 (A. Tsernova)"): it names authors found above,
+// abridged, after their identifiers. (An identifier after a name, "[0000-...]", is a mark.)
+bool listsOrcids(const TokenLine &line)
+{
+    static const QRegularExpression orcid(u"^\\d{4}-\\d{4}-\\d{4}-\\d{3}[\\dX]\\("_s);
+    if (line.count() > 0 && line.at(0).text.startsWith("orcid"_L1, Qt::CaseInsensitive))
+        return true;
+    QString text;
+    for (int i = 0; i < line.count(); ++i)
+        text += line.at(i).text;
+    return orcid.match(text).hasMatch();
+}
+
 // An entry of a reference list: numbered ("2.", "[2]") or with a year, its authors inverted
 // with their initials ("Tupa, E., Strydom, P., ..."), as no paper prints its own authors.
 bool readsAsReferenceEntry(const TokenLine &line)
@@ -443,8 +457,13 @@ bool breaksInsideName(
             && !features.hasFeature(line.first + t, FeatureEnum::WordList_VanName))
             initials = false;
     }
-    // "Sergei N." or "G.", not "K. N. Ferrari", a whole name.
-    if (words > 1 || !initials || (words == 1 && !isNameWordText(line.at(part).text)))
+    // "Sergei N." or "G.", not "K. N. Ferrari", a whole name; two given names alone ("Jos\u00E9
+    // Manuel") before a family name of one or two words.
+    const bool givenNames = words == 2 && line.count() - part == 2
+        && features.hasFeature(line.first + part, FeatureEnum::WordList_FirstName)
+        && features.hasFeature(line.first + part + 1, FeatureEnum::WordList_FirstName);
+    if ((words > 1 && !givenNames) || !initials
+        || (words == 1 && !isNameWordText(line.at(part).text)))
         return false;
     int surname = 0;
     while (surname < next.count()
@@ -454,9 +473,15 @@ bool breaksInsideName(
         ++surname;
     if (surname >= next.count() || !isNameWordText(next.at(surname).text))
         return false;
+    constexpr int mostNameWords = 4;
+    int familyWords = 1;
     for (int t = surname + 1; t < next.count() && !separatesNames(next.at(t).text); ++t) {
         const QString &text = next.at(t).text;
-        if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1)
+        if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1)
+            continue;
+        // "Fern\u00E1ndez Rubio c": the second word of a family name after given names.
+        if (!givenNames || !isNameWordText(text) || t != surname + familyWords
+            || words + ++familyWords > mostNameWords)
             return false;
     }
     return true;
@@ -595,16 +620,76 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 break;
         }
     }
+    // A running head's "Guo et al." comes with the journal's name or the paper's short title
+    // on the line before or after it, in its size, set smaller than the text: no names either.
+    for (int i = 0; i < lineCount; ++i) {
+        if (fontSize(i) >= bodySize - sameSize
+            || !AuthorLineParser::citesEtAl(annotated.lines.at(i)))
+            continue;
+        for (const int beside : { i - 1, i + 1 }) {
+            if (beside >= 0 && beside < lineCount
+                && lineLabels.at(beside) != LineClassifier::TitleLine
+                && std::abs(fontSize(beside) - fontSize(i)) < sameSize)
+                citation[beside] = true;
+        }
+    }
+    // A line that goes on with the sentence of the line before, in its size, names no author:
+    // an acknowledgement's funders and thanked people ("... and by the Universit\u00E9" then
+    // "Cadi Ayyad."). The rules below keep away from it as from a citation.
+    // A paragraph's line is long: a title's or a notice's is not measured so.
+    constexpr int paragraphTokens = 10;
+    // A sentence's line that ends in its article or inside an institution's name after it
+    // ("... and by the \u00C9cole", "... by the Universidad Nacional") goes on too, however
+    // short.
+    const auto endsInsideInstitution = [&](const TokenLine &line) {
+        bool institution = false;
+        for (int t = line.count() - 1; t > 0; --t) {
+            const QString &text = line.at(t).text;
+            if (text == "the"_L1)
+                return institution;
+            if (!text.front().isUpper()
+                && !annotated.tokenFeatures.hasFeature(
+                    line.first + t, FeatureEnum::WordList_VanName))
+                return false;
+            institution = institution
+                || AuthorLineParser::namesInstitution(
+                    line.tokens, line.first + t, annotated.tokenFeatures);
+        }
+        return false;
+    };
+    for (int i = 1; i < lineCount; ++i) {
+        const TokenLine &before = annotated.lines.at(i - 1);
+        if (before.count() == 0 || lineLabels.at(i - 1) == LineClassifier::AuthorLine
+            || std::abs(fontSize(i) - fontSize(i - 1)) >= sameSize)
+            continue;
+        const QString &last = before.at(before.count() - 1).text;
+        const bool endsSentence = last.endsWith(u'.') || last.endsWith(u':') || last.endsWith(u';');
+        const bool cut = before.count() > 2
+            && (last == "the"_L1 || last == "of"_L1 || endsInsideInstitution(before));
+        if (cut
+            || (before.count() >= paragraphTokens
+                && lineLabels.at(i - 1) == LineClassifier::OtherLine
+                && AuthorLineParser::readsAsSentence(before, annotated.tokenFeatures)
+                && !endsSentence))
+            citation[i] = true;
+    }
     // Captions, table cells, section headings and a class's notices are neither title nor names.
     const QList<bool> floats = floatLines(annotated, lineCount);
     QList<bool> neverTitle(lineCount, false);
     for (int i = 0; i < lineCount; ++i)
         neverTitle[i] = floats.at(i) || isSectionHeading(annotated.lines.at(i))
             || isClassNotice(annotated.lines.at(i));
-    // The names of a reference list's entry, and the entry's next line, are no authors.
+    // A footnote of ORCID identifiers is kept away from the names as a citation is.
+    for (int i = 0; i < lineCount; ++i) {
+        if (listsOrcids(annotated.lines.at(i)))
+            citation[i] = true;
+    }
+    // The names of a reference list's entry, and the entry's next line, are no authors; nor is
+    // a running head's "Guo et al.", which the lines of names around it are not measured by.
     for (int i = 0; i < lineCount; ++i) {
         if (lineLabels.at(i) == LineClassifier::AuthorLine
             && (readsAsReferenceEntry(annotated.lines.at(i))
+                || AuthorLineParser::citesEtAl(annotated.lines.at(i))
                 || (i > 0 && readsAsReferenceEntry(annotated.lines.at(i - 1))
                     && std::abs(fontSize(i) - fontSize(i - 1)) < sameSize)))
             lineLabels[i] = LineClassifier::OtherLine;
@@ -780,7 +865,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // Names set one a line, each followed by a comma and its affiliation ("JANE DOE, Institute
     // of ..."): a line below two author lines that opens as they do, capitalised words in their
     // style and size before the first comma, is one more of them.
-    // The initials' full stops and hyphens ("J.-W. DOE") and particles count with the words.
+    // The initials' full stops and hyphens ("J.-W. DOE") and particles go with the words.
     const auto nameBeforeComma = [&annotated](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         constexpr int mostNameTokens = 8;
@@ -794,10 +879,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 || (text.size() == 2 && text.front() == u'-');
             const bool particle = annotated.tokenFeatures.hasFeature(
                 tokens.first + t, FeatureEnum::WordList_VanName);
+            // A family name's particles are no words of their own ("ROSA MAR\u00CDA ORTIZ DE
+            // Z\u00C1RATE").
             if (text.isEmpty() || (!text.front().isUpper() && !initialPart && !particle)
-                || (words >= 4 && !initialPart))
+                || (words >= 4 && !initialPart && !particle))
                 return -1;
-            words += initialPart ? 0 : 1;
+            words += initialPart || particle ? 0 : 1;
         }
         return -1;
     };
@@ -824,8 +911,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             return false;
         const TokenLine &tokens = annotated.lines.at(line);
         for (int t = tokens.first + comma + 1; t <= tokens.last; ++t) {
-            if (annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Cue_Insitution)
-                || annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Country))
+            if (AuthorLineParser::namesPlace(tokens.tokens, t, annotated.tokenFeatures))
                 return true;
         }
         return false;
@@ -868,7 +954,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     const auto belowAffiliation = [&](int line) {
         const TokenLine &before = annotated.lines.at(line - 1);
         for (int t = before.first; t <= before.last; ++t) {
-            if (annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Cue_Insitution))
+            if (AuthorLineParser::namesInstitution(before.tokens, t, annotated.tokenFeatures))
                 return true;
         }
         return false;
@@ -879,29 +965,39 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || (std::abs(fontSize(i) - bodySize) < sameSize && !belowAffiliation(i))
             || annotated.lines.at(i).count() == 0)
             continue;
+        // The author line of names above it: an affiliation or a place that the classifiers
+        // labelled as names, set in its own style, is passed over.
         int author = i - 1;
         while (author >= 0 && i - author <= affiliationLines
-            && lineLabels.at(author) != LineClassifier::AuthorLine
+            && (lineLabels.at(author) != LineClassifier::AuthorLine
+                || parser.parse(annotated.lines.at(author), annotated.tokenFeatures).isEmpty())
             && lineLabels.at(author) != LineClassifier::TitleLine)
             --author;
-        if (author < 0 || i - author > affiliationLines
-            || lineLabels.at(author) != LineClassifier::AuthorLine
-            || std::abs(fontSize(author) - fontSize(i)) >= sameSize || !opensAlike(author, i))
+        // Affiliation lines stand between them: the line right below a running head's name is
+        // the journal's ("van der Berg" then "Systematic Parasitology").
+        if (author < 0 || i - author > affiliationLines || i - author < 2
+            || lineLabels.at(author) != LineClassifier::AuthorLine || !opensAlike(author, i))
             continue;
         // A heading in capitalised words is made of the dictionary's words, names are not; a
         // name's initial and the elided article of "van 't Hof", letters alone, are words of
-        // the dictionary but none of a heading.
+        // the dictionary but none of a heading. More than half of a heading's words are the
+        // dictionary's; a name may hold one ("Dirk ter Horst").
         const TokenLine &tokens = annotated.lines.at(i);
-        bool dictionaryWord = false;
+        int words = 0;
+        int dictionaryWords = 0;
         // The particles of a surname ("de los Santos") and the "and" before a last name are no
         // heading's words either.
-        for (int t = tokens.first; t <= tokens.last && !dictionaryWord; ++t)
-            dictionaryWord = annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary)
-                && tokens.tokens.at(t).text.size() > 1
-                && !annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_VanName)
-                && !AuthorLineParser::isInnerParticle(tokens.tokens.at(t).text)
-                && tokens.tokens.at(t).text != "and"_L1;
-        if (!dictionaryWord && readsAsNames(tokens, annotated.tokenFeatures))
+        for (int t = tokens.first; t <= tokens.last; ++t) {
+            const QString &text = tokens.tokens.at(t).text;
+            if (text.size() < 2 || !text.front().isLetter()
+                || annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_VanName)
+                || AuthorLineParser::isInnerParticle(text) || text == "and"_L1)
+                continue;
+            ++words;
+            if (annotated.tokenFeatures.hasFeature(t, FeatureEnum::WordList_Dictionary))
+                ++dictionaryWords;
+        }
+        if (2 * dictionaryWords <= words && readsAsNames(tokens, annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
     // A list of names separated by commas that breaks a line inside a name ("..., Kwame" then
@@ -930,11 +1026,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return isInitial(text)
             || (text.size() == 2 && text.front() == u'-' && text.back().isLetter());
     };
-    // An affiliation's country ends a line as a name's first word would.
+    // An affiliation's country ends a line as a name's first word would, also one that the
+    // name lists shadow ("France") after an institution's name.
     const auto endsWithNamePart = [&](const TokenLine &tokens) {
         int last = tokens.count() - 1;
         if (annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_Country))
             return false;
+        if (AuthorLineParser::isCountryName(tokens.at(last).text)) {
+            for (int t = tokens.first; t < tokens.last; ++t) {
+                if (AuthorLineParser::namesInstitution(tokens.tokens, t, annotated.tokenFeatures))
+                    return false;
+            }
+        }
         if (last > 0 && tokens.at(last).text == "."_L1 && isInitialPart(tokens.at(last - 1).text))
             return true;
         return isNameWord(tokens.at(last).text) || isInitial(tokens.at(last).text)
@@ -960,34 +1063,62 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     };
     // The list's last name may be the one broken: then the next line holds its last word alone
     // ("..., Wojs\u0142aw" then "W\u00F3jcikiewicz"), maybe with its marks, in the list's size.
+    const auto isParticle = [&](const TokenLine &tokens, int t) {
+        return AuthorLineParser::isInnerParticle(tokens.at(t).text)
+            || annotated.tokenFeatures.hasFeature(tokens.first + t, FeatureEnum::WordList_VanName);
+    };
+    const auto isMark = [](const QString &text) {
+        return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1;
+    };
+    // The rest of a name broken at a line's end opens the next line: its words, initials and
+    // particles, up to the line's first separator or to nothing but marks, an identifier set
+    // smaller among them ("Moreno", "den Broek b", "Abd El Aziz b, ..."). The end of its part.
+    const auto restOfNameEnd = [&](const TokenLine &tokens) {
+        int t = 0;
+        while (t < tokens.count()
+            && (isNameWord(tokens.at(t).text) || isInitial(tokens.at(t).text)
+                || tokens.at(t).text == "."_L1 || isParticle(tokens, t)))
+            ++t;
+        if (t == 0 || (t < tokens.count() && separatesNames(tokens.at(t).text)))
+            return t;
+        for (int m = t; m < tokens.count(); ++m) {
+            if (separatesNames(tokens.at(m).text))
+                return t;
+            if (!isMark(tokens.at(m).text))
+                return -1;
+        }
+        return t;
+    };
     const auto endsList = [&](int line, int next) {
         const TokenLine &tokens = annotated.lines.at(next);
-        // The surname, maybe after initials and particles ("L. Y\u0131lmaz", "van den Bosch"),
-        // then nothing but marks, an identifier set smaller among them.
+        // The surname, maybe after initials and particles ("L. Y\u0131lmaz", "van den Bosch",
+        // "Abd El Aziz"), then nothing but marks, an identifier set smaller among them.
         int surname = 0;
         while (surname < tokens.count()
             && (isInitial(tokens.at(surname).text) || tokens.at(surname).text == "."_L1
-                || AuthorLineParser::isInnerParticle(tokens.at(surname).text)
-                || annotated.tokenFeatures.hasFeature(
-                    tokens.first + surname, FeatureEnum::WordList_VanName)))
+                || isParticle(tokens, surname)))
             ++surname;
         if (surname >= tokens.count() || !isNameWord(tokens.at(surname).text))
             return false;
-        for (int t = surname + 1; t < tokens.count(); ++t) {
-            const QString &text = tokens.at(t).text;
-            if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1)
+        const int rest = restOfNameEnd(tokens);
+        if (rest <= surname)
+            return false;
+        for (int t = rest; t < tokens.count(); ++t) {
+            if (!isMark(tokens.at(t).text))
                 return false;
         }
-        // The part before it opens with the name's first word: "Sergei N." or "Wojs\u0142aw",
-        // or holds its initials alone ("G."), not "K. N. Ferrari", a whole name.
+        // The part before it opens with the name's first word or its initials: "Sergei N.",
+        // "Wojs\u0142aw", "G." or "P. Mart\u00EDn" before the last word of its family name.
         const TokenLine &before = annotated.lines.at(line);
         int part = before.count() - 1;
         while (part > 0 && !isSeparatorToken(before.at(part - 1).text))
             --part;
         const bool initialsAlone
             = isInitial(before.at(part).text) && wordsInPart(before, before.count() - 1, -1) == 0;
-        return (isNameWord(before.at(part).text) || initialsAlone) && !isSectionHeading(tokens)
-            && !citation.at(next) && !floats.at(next)
+        const bool givenBefore = isInitial(before.at(part).text)
+            && annotated.tokenFeatures.hasFeature(before.last, FeatureEnum::WordList_FirstName);
+        return (isNameWord(before.at(part).text) || initialsAlone || givenBefore)
+            && !isSectionHeading(tokens) && !citation.at(next) && !floats.at(next)
             && lineLabels.at(next) != LineClassifier::TitleLine
             && std::abs(tokens.at(surname).relativeSize - before.at(part).relativeSize)
             < nearlySameSize;
@@ -1023,7 +1154,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     tokens.first + initials, FeatureEnum::WordList_VanName)))
             --initials;
         const bool initialsBefore = wordsBefore == 0
-            && (isNameWord(following.at(0).text) || isInitial(following.at(0).text))
+            && (isNameWord(following.at(0).text) || isInitial(following.at(0).text)
+                || isParticle(following, 0))
             && (isInitialPart(tokens.at(initials).text)
                 || (initials > 0 && tokens.at(initials).text == "."_L1
                     && isInitialPart(tokens.at(initials - 1).text)));
@@ -1032,12 +1164,53 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // words are all that is left of it: a separator follows them.
         constexpr int mostNameWords = 4;
         const int wordsAfter = wordsInPart(following, 0, 1);
+        const int restEnd = restOfNameEnd(following);
         const bool longerName = wordsBefore >= 2 && wordsBefore + wordsAfter <= mostNameWords
-            && following.count() > wordsAfter && separatesNames(following.at(wordsAfter).text)
-            && !annotated.tokenFeatures.hasFeature(
-                following.first, FeatureEnum::WordList_Cue_Insitution);
+            && restEnd > 0 && restEnd < following.count()
+            && !AuthorLineParser::namesInstitution(
+                following.tokens, following.first, annotated.tokenFeatures);
+        // A given name alone before the break, or initials, may be followed by a family name
+        // of more words ("Karim" then "Abd El Aziz b"); a family name's last word alone after
+        // it ends a name broken later ("P. Mart\u00EDn" then "Moreno").
+        // Neither part names an institution ("Instituto de Astrof\u00EDsica de Canarias" then
+        // "La Laguna, Spain").
+        int partStart = tokens.count() - 1;
+        while (partStart > 0 && !isSeparatorToken(tokens.at(partStart - 1).text))
+            --partStart;
+        // The last word before the break, particles after it aside ("Beatriz dos").
+        int lastWord = tokens.count() - 1;
+        while (lastWord > partStart && isParticle(tokens, lastWord))
+            --lastWord;
+        const auto namesPlace = [&](const TokenLine &line, int from, int to) {
+            for (int t = from; t < to; ++t) {
+                if (AuthorLineParser::namesInstitution(
+                        line.tokens, line.first + t, annotated.tokenFeatures))
+                    return true;
+            }
+            return false;
+        };
+        // The word before the break is a given name, or the classifiers read the next line as
+        // names too: a whole name ends in a family name ("K. N. Ferrari" then "Lakeside",
+        // "Smith, Jones and Brown" then "John Smith").
+        const bool givenBefore = annotated.tokenFeatures.hasFeature(
+            tokens.first + lastWord, FeatureEnum::WordList_FirstName);
+        // A list of whole names, not of family names alone ("Smith, Jones and Brown"): the
+        // line's names before the break are read as names.
+        const bool wholeNamesBefore = partStart == 0
+            || !parser
+                    .parse(TokenLine(tokens.tokens, tokens.first, tokens.first + partStart - 1),
+                        annotated.tokenFeatures)
+                    .isEmpty();
+        const bool givenNameAlone
+            = givenBefore && wholeNamesBefore && wordsBefore == 1 && partStart == lastWord;
+        const bool restOfName = restEnd > 0 && !namesPlace(tokens, partStart, tokens.count())
+            && !namesPlace(following, 0, restEnd)
+            && ((wordsAfter == 1 && wordsBefore + wordsAfter <= mostNameWords
+                    && (givenBefore || lineLabels.at(next) == LineClassifier::AuthorLine))
+                || ((givenNameAlone || initialsBefore) && wordsAfter <= mostNameWords - 1));
         return endsWithNamePart(tokens) && opensWithNamePart(following)
-                && ((wordsAfter == 1 && (wordsBefore == 1 || initialsBefore)) || longerName)
+                && ((wordsAfter == 1 && (wordsBefore == 1 || initialsBefore)) || longerName
+                    || restOfName)
             ? next
             : -1;
     };
@@ -1056,6 +1229,46 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && readsAsNames(tokens, annotated.tokenFeatures)
             ? next
             : -1;
+    };
+    // A long name alone on its line, as blocks side by side set them, runs on to the next
+    // line ("Maria Fernanda Rodrigues de" then "Albuquerque", "Juan Sebasti\u00E1n Villanueva"
+    // then "Echeverr\u00EDa"): the line ends in a particle, or three words stand before a last
+    // word alone that the classifiers read as names too, in the line's size.
+    const auto wrapsName = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        const int next = line + 1;
+        if (next >= lineCount || tokens.count() == 0 || holdsSeparator(line) || holdsSeparator(next)
+            || citation.at(next) || floats.at(next)
+            || lineLabels.at(next) == LineClassifier::TitleLine
+            || std::abs(fontSize(next) - fontSize(line)) >= nearlySameSize)
+            return -1;
+        const TokenLine &following = annotated.lines.at(next);
+        for (int t = 0; t < tokens.count(); ++t) {
+            const QString &text = tokens.at(t).text;
+            if (!isNameWord(text) && !isInitial(text) && text != "."_L1 && !isParticle(tokens, t))
+                return -1;
+        }
+        const auto namesInstitution = [&](const TokenLine &part) {
+            for (int t = part.first; t <= part.last; ++t) {
+                if (AuthorLineParser::namesPlace(part.tokens, t, annotated.tokenFeatures))
+                    return true;
+            }
+            return false;
+        };
+        // A next line that opens with initials holds a name of its own ("M. Johnson").
+        if (following.count() == 0 || isInitial(following.at(0).text)
+            || restOfNameEnd(following) <= 0 || namesInstitution(tokens)
+            || namesInstitution(following))
+            return -1;
+        constexpr int mostWrappedWords = 5;
+        const int wordsBefore = wordsInPart(tokens, tokens.count() - 1, -1);
+        const int wordsAfter = wordsInPart(following, 0, 1);
+        const bool afterParticle = isParticle(tokens, tokens.count() - 1) && wordsBefore >= 1
+            && wordsAfter >= 1 && wordsBefore + wordsAfter <= mostWrappedWords;
+        const bool lastWordAlone = wordsBefore >= 3 && wordsAfter == 1
+            && wordsBefore + wordsAfter <= mostWrappedWords
+            && lineLabels.at(next) == LineClassifier::AuthorLine;
+        return afterParticle || lastWordAlone ? next : -1;
     };
     // A line of names labelled title, set in the size of an author line, is one more of them.
     const auto inAuthorSize = [&](int line) {
@@ -1097,6 +1310,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     = lineLabels.at(last) == LineClassifier::AuthorLine ? nameGoesOnAt(last) : -1;
                 if (next < 0 && last > i)
                     next = listGoesOnAt(last);
+                if (next < 0 && last == i && lineLabels.at(last) == LineClassifier::AuthorLine)
+                    next = wrapsName(last);
                 if (next < 0)
                     break;
                 last = next;
@@ -1166,6 +1381,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     } else if (result.authors.isEmpty()) {
         result.authors = namesBelowTitle(annotated, titleBlockEnds.first(), citation);
     }
+    // A running head of a single author's paper names the family name alone ("de la Cruz"
+    // above "Juan de la Cruz"): it is no author of its own.
+    const auto familyNameOf = [](const QString &part, const QString &name) {
+        return name.size() > part.size() + 1 && name.endsWith(part, Qt::CaseInsensitive)
+            && name.at(name.size() - part.size() - 1) == u' ';
+    };
+    result.authors.removeIf([&](const QString &name) {
+        return std::any_of(result.authors.cbegin(), result.authors.cend(),
+            [&](const QString &other) { return familyNameOf(name, other); });
+    });
     for (const QString &block : std::as_const(titleBlocks)) {
         const QString text = withoutFootnoteMarks(block.simplified());
         if (!result.title.contains(text, Qt::CaseInsensitive))

@@ -169,6 +169,9 @@ void TestFrontMatterImport::titleAndAuthors_data()
     QTest::newRow("capitals-title-heading")
         << u"FLOWERING TIME OF ALPINE MEADOW PLANTS AND SNOW MELT"_s
         << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
+    QTest::newRow("revtex-grouped-addresses")
+        << u"Flowering time of alpine meadow plants and snow melt"_s
+        << QStringList { u"M Garc\u00EDa M\u00E1rquez"_s, u"K Wu"_s, u"F Li"_s, u"A Berg"_s };
     QTest::newRow("logo-quoted-title")
         << u"Testing LATEX Class and BibTEX Style for the Journal \u201CMeadow Economics\u201D (ME)"_s
         << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };

@@ -339,6 +339,15 @@ void TestMetadataExtractor::authorNames_data()
         << u"ANA DOS SANTOS"_s << QStringList { u"Ana"_s, u"dos Santos"_s };
     QTest::newRow("a short given name in capitals before a particle")
         << u"JAN DE BOER"_s << QStringList { u"Jan"_s, u"de Boer"_s };
+    QTest::newRow("a French particle alone in capitals")
+        << u"JEAN-PIERRE LE GALL"_s << QStringList { u"Jean-Pierre"_s, u"Le Gall"_s };
+    QTest::newRow("an Italian particle alone in capitals")
+        << u"GIOVANNI DI MARCO"_s << QStringList { u"Giovanni"_s, u"Di Marco"_s };
+    QTest::newRow("a particle inside a family name of two words in capitals")
+        << u"LUIS FERN\u00C1NDEZ DE C\u00D3RDOBA"_s
+        << QStringList { u"Luis"_s, u"Fern\u00E1ndez de C\u00F3rdoba"_s };
+    QTest::newRow("two particles in capitals")
+        << u"MARIE DE LA ROSA"_s << QStringList { u"Marie"_s, u"de la Rosa"_s };
 }
 
 void TestMetadataExtractor::authorNames()

@@ -23,14 +23,18 @@ FeatureFinder finder()
     finder.addDetector(std::make_unique<ListFeatureDetector>());
     auto wordLists = std::make_unique<WordListFeatureDetector>();
     wordLists->addWordList(
-        { u"van"_s, u"der"_s, u"de"_s, u"la"_s, u"von"_s, u"al"_s, u"el"_s, u"ben"_s },
+        { u"van"_s, u"der"_s, u"de"_s, u"la"_s, u"von"_s, u"al"_s, u"el"_s, u"ben"_s, u"da"_s },
         FeatureEnum::WordList_VanName);
     wordLists->addWordList({ u"John"_s, u"Jane"_s, u"Wei"_s, u"Anna"_s, u"Jos\u00E9"_s, u"Luis"_s,
-                               u"Francisco"_s, u"Javier"_s, u"Marta"_s },
+                               u"Francisco"_s, u"Javier"_s, u"Marta"_s, u"Jo\u00E3o"_s, u"Paulo"_s,
+                               u"Silva"_s, u"Anh"_s },
         FeatureEnum::WordList_FirstName);
     // A name list that holds a country shadows it: the token gets the name's feature.
     wordLists->addWordList({ u"Spain"_s }, FeatureEnum::WordList_Surname);
-    wordLists->addWordList({ u"Germany"_s, u"UK"_s, u"China"_s, u"Brazil"_s, u"USA"_s }, FeatureEnum::WordList_Country);
+    // "San" and "Marino" are the words of one country's name.
+    wordLists->addWordList({ u"Germany"_s, u"UK"_s, u"China"_s, u"Brazil"_s, u"USA"_s, u"San"_s,
+                               u"Marino"_s, u"Africa"_s, u"Korea"_s },
+        FeatureEnum::WordList_Country);
     wordLists->addWordList({ u"Dr"_s, u"Prof"_s }, FeatureEnum::WordList_Title);
     wordLists->addWordList({ u"PhD"_s, u"Jr"_s }, FeatureEnum::WordList_Title_After);
     wordLists->addWordList(
@@ -189,6 +193,11 @@ void TestAuthorLineParser::parse_data()
         << u"La Laguna, Tenerife, Spain"_s << QStringList {};
     QTest::newRow("a country of more than one word")
         << u"Jane Doe, Delft University, Delft, The Netherlands"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a city before a country's name with words of the dictionary")
+        << u"Cape Town, South Africa"_s << QStringList {};
+    QTest::newRow("an institution's cue word inside a compound")
+        << u"Jane Doe, Leibniz-Institut f\u00FCr Kristallz\u00FCchtung, Germany"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("names go on after an address's country")
         << u"Jane Doe, Instituto de F\u00EDsica, Porto Alegre, Brazil, and John Smith, University "
            u"of "
@@ -200,6 +209,20 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("an address broken after its institution's cue word")
         << u"de F\u00EDsica Te\u00F3rica, La Laguna, Tenerife, Spain (e-mail: j@x.org)."_s
         << QStringList {};
+    QTest::newRow("an acknowledgement's funder on a line of its own")
+        << u"the Coordena\u00E7\u00E3o de Aperfei\u00E7oamento de Pessoal de N\u00EDvel"_s
+        << QStringList {};
+    QTest::newRow("an acknowledgement's word broken at the line before")
+        << u"na\u00E7\u00E3o de Aperfei\u00E7oamento de Pessoal de N\u00EDvel Superior"_s
+        << QStringList {};
+    QTest::newRow("a line of names opening with a particle")
+        << u"de la Cruz, Jane Doe"_s << QStringList { u"de la Cruz"_s, u"Jane Doe"_s };
+    QTest::newRow("a journal's name opening with the article")
+        << u"The Cryosphere"_s << QStringList {};
+    QTest::newRow("The before a given name")
+        << u"The Anh Nguyen, Jane Doe"_s << QStringList { u"The Anh Nguyen"_s, u"Jane Doe"_s };
+    QTest::newRow("an acknowledgement's thanks")
+        << u"We thank Mohamed Ben Ali and Dr. Rachid El Fassi for"_s << QStringList {};
     QTest::newRow("a label before the names")
         << u"Authors' addresses: Jane Doe, University of Oxford, UK"_s
         << QStringList { u"Jane Doe"_s };
@@ -216,6 +239,15 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("particles of Arabic names")
         << u"Rachid El Fassi, Karim Abd El Aziz and Mohamed Ben Ali"_s
         << QStringList { u"Rachid El Fassi"_s, u"Karim Abd El Aziz"_s, u"Mohamed Ben Ali"_s };
+    QTest::newRow("a word of a country's name opens a family name")
+        << u"Nicol\u00E1s San Mart\u00EDn, Jane Doe"_s
+        << QStringList { u"Nicol\u00E1s San Mart\u00EDn"_s, u"Jane Doe"_s };
+    QTest::newRow("a word of a country's name opens a family name in capitals")
+        << u"NICOL\u00C1S SAN MART\u00CDN"_s << QStringList { u"NICOL\u00C1S SAN MART\u00CDN"_s };
+    QTest::newRow("a particle before a given name's word opens the family name")
+        << u"Jo\u00E3o Paulo da Silva Neto"_s << QStringList { u"Jo\u00E3o Paulo da Silva Neto"_s };
+    QTest::newRow("a country's name of two words is no name")
+        << u"Jane Doe, University of Things, San Marino"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("empty line") << QString() << QStringList {};
 }
 

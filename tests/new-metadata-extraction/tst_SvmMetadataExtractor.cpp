@@ -743,6 +743,168 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Wei Conti"_s, u"Jos\u00E9 Luis Rodr\u00EDguez Zapatero"_s };
+    QTest::newRow("a given name alone before the break takes a family name of three words")
+        << u"<size 18>Deep learning\n<size 12>Mariana dos Anjos b and Karim\nAbd El Aziz b"_s + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Mariana dos Anjos"_s, u"Karim Abd El Aziz"_s };
+    QTest::newRow("a family name's last word alone on the next line ends the name")
+        << u"<size 18>Deep learning\n<size 12>J. de Boer, Fellow, IEEE, and P. Mart\u00EDn\n"
+           "Moreno"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"J de Boer"_s, u"P Mart\u00EDn Moreno"_s };
+    QTest::newRow("a family name's second word alone on a line of names ends the name")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe and Carmen L\u00F3pez\nOrtega"_s + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Carmen L\u00F3pez Ortega"_s };
+    QTest::newRow("two given names before the break take a family name with marks after it")
+        << u"<size 18>Deep learning\n<size 12>Francesca Bianchi a, c, Jos\u00E9 Manuel\n"
+           "Fern\u00E1ndez Rubio c, Sakura Romano c"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Francesca Bianchi"_s, u"Jos\u00E9 Manuel Fern\u00E1ndez Rubio"_s,
+               u"Sakura Romano"_s };
+    QTest::newRow("a given name and a particle before the break take a family name of two words")
+        << u"<size 18>Deep learning\n<size 12>Yan Obi, Fellow, IEEE, Beatriz dos\nSantos Lima, Life "
+           "Fellow, IEEE, and Francesca Owusu"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Yan Obi"_s, u"Beatriz dos Santos Lima"_s, u"Francesca Owusu"_s };
+    QTest::newRow("a family name opening with a country's word is no affiliation after a comma")
+        << u"<size 18>Deep learning\n<size 12>Sakura Lindqvist, Nicol\u00E1s San Mart\u00EDn, "
+           "Anne-Marie Le\nRoux, and Sakura Xu"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Sakura Lindqvist"_s, u"Nicol\u00E1s San Mart\u00EDn"_s,
+               u"Anne-Marie Le Roux"_s, u"Sakura Xu"_s };
+    QTest::newRow("a name broken after its initial and particle goes on with a particle")
+        << u"<size 18>Deep learning\n<size 12>D. Weber, H. van\nden Broek, H. Okeke"_s + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"D Weber"_s, u"H van den Broek"_s, u"H Okeke"_s };
+    QTest::newRow("an institution broken before its place takes no name")
+        << u"<size 18>Deep learning\n<size 12>Rachid El Fassi\nInstituto de Astrof\u00EDsica de "
+           "Canarias\nLa Laguna, Spain"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Rachid El Fassi"_s };
+    QTest::newRow("a name below an affiliation that ends in a country is no part of it")
+        << u"<size 18>Deep learning\n<size 12>M. Garc\u00EDa M\u00E1rquez and L. Van Gool\n"
+           "\u00C9cole Normale Sup\u00E9rieure, Paris, France\nK. Wu"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"M Garc\u00EDa M\u00E1rquez"_s, u"L Van Gool"_s, u"K Wu"_s };
+    QTest::newRow("a running head's et al. is no line of names for the lines below it")
+        << u"<size 8>S\u00E1nchez Gil et al.\nActa Biomaterialia\n<size 18>Deep learning\n"
+           "<size 12>Marta S\u00E1nchez Gil"_s
+            + body
+        << QList<int> { 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Marta S\u00E1nchez Gil"_s };
+    QTest::newRow("the journal beside a running head's et al. is no author")
+        << u"<size 8>Ben Othman et al.\nHuman Gene Therapy\n<size 18>Deep learning\n"
+           "<size 12>Fatma Ben Othman"_s
+            + body + body
+        << QList<int> { 1, 1, 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Fatma Ben Othman"_s };
+    QTest::newRow("a single author's family name in the running head is no author")
+        << u"<size 8>de la Cruz\n<size 18>Deep learning\n<size 12>Juan de la Cruz"_s + body
+        << QList<int> { 1, 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Juan de la Cruz"_s };
+    QTest::newRow("a line that goes on with an acknowledgement's sentence names no author")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>We thank our colleagues for "
+           "discussions. This work was supported by the Universit\u00E9\nCadi Ayyad."_s
+            + body
+        << QList<int> { 2, 1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a later row's name that holds a word of the dictionary is read")
+        << u"<size 18>Deep learning\n<size 14>Takeshi Becker\n<size 10>Universit\u00E9 Cadi Ayyad\n"
+           "Marrakech, Morocco\n<size 14>Dirk ter Horst\n<size 10>Universit\u00E9 Cadi Ayyad"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Takeshi Becker"_s, u"Dirk ter Horst"_s };
+    QTest::newRow("a later row's name below a place read as names is read")
+        << u"<size 18>Deep learning\n<size 14>Sven van den Heuvel\n<size 10>Universit\u00E0 degli Studi "
+           "di Napoli Federico II\nNapoli, Italy\n<size 14>Pedro de Alba\n<size 10>Seoul National "
+           "University"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Sven van den Heuvel"_s, u"Pedro de Alba"_s };
+    QTest::newRow("a running head's journal below its family name is no later row of names")
+        << u"<size 8>van der Berg\nSystematic Parasitology\n<size 18>Deep learning\n"
+           "<size 12>Pieter van der Berg"_s
+            + body
+        << QList<int> { 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Pieter van der Berg"_s };
+    QTest::newRow("a name below an italic affiliation labelled names, its mark set smaller, is read")
+        << u"<size 18>Deep learning\n<size 10>Carlos Del Valle\n<i>Universit\u00E9 Libre de "
+           "Bruxelles, Bruxelles, Belgium</i>\nHao Y. Wang <size 8>\u2217\n<size 10><i>Universidade "
+           "Estadual de Campinas, Campinas, Brazil</i>"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Carlos Del Valle"_s, u"Hao Y Wang"_s };
+    QTest::newRow("a long name alone on its line runs on after a particle")
+        << u"<size 18>Deep learning\n<size 12>Maria Fernanda Rodrigues de\nAlbuquerque\n"
+           "<size 10>Universidade Federal de Minas Gerais\n<size 12>Carmen L\u00F3pez Ortega"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Maria Fernanda Rodrigues de Albuquerque"_s,
+               u"Carmen L\u00F3pez Ortega"_s };
+    QTest::newRow("a long name alone on its line runs on to a last word read as names")
+        << u"<size 18>Deep learning\n<size 12>Juan Sebasti\u00E1n Villanueva\nEcheverr\u00EDa\n"
+           "<size 10>King Abdullah University of\nScience and Technology"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Juan Sebasti\u00E1n Villanueva Echeverr\u00EDa"_s };
+    QTest::newRow("a whole name alone on its line takes no name that opens with initials")
+        << u"<size 18>Deep learning\n<size 12>Luis Miguel Vainio\nM. Johnson"_s + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Luis Miguel Vainio"_s, u"M Johnson"_s };
+    QTest::newRow("names one a line with their affiliations go on past a name with a particle")
+        << u"<size 18>Deep learning\n<size 12>ANANYA BIANCHI, Seoul National University, Korea\n"
+           "ROSA MAR\u00CDA ORTIZ DE Z\u00C1RATE, University of Cape Town, South Africa\n"
+           "ANANYA BECKER, University of Cape Town, South Africa"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"ANANYA BIANCHI"_s, u"ROSA MAR\u00CDA ORTIZ DE Z\u00C1RATE"_s,
+               u"ANANYA BECKER"_s };
+    QTest::newRow("a line after an acknowledgement cut at an institution's first word")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>Estatal de Investigaci\u00F3n and by "
+           "the \u00C9cole\nNormale Sup\u00E9rieure."_s
+            + body
+        << QList<int> { 2, 1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("unlabelled names below the title broken after two given names are read")
+        << u"<size 18>Deep learning\n<size 12>Amina Fischer b, Jos\u00E9 Manuel\nFern\u00E1ndez "
+           "Rubio c, Pedro de Alba a"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Amina Fischer"_s, u"Jos\u00E9 Manuel Fern\u00E1ndez Rubio"_s,
+               u"Pedro de Alba"_s };
+    QTest::newRow("a funder after a sentence's line labelled title is no author")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>We thank Marie de la Rosa for "
+           "discussions. This work was supported by the\nCoordena\u00E7\u00E3o de Aperfei\u00E7oamento "
+           "de Pessoal de N\u00EDvel"_s
+            + body
+        << QList<int> { 2, 1, 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a funding sentence cut inside an institution's name names no author")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>de la Recherche (ANR) and by the "
+           "Universidad Nacional\nAut\u00F3noma de M\u00E9xico."_s
+            + body
+        << QList<int> { 2, 1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a short name below an affiliation with its mark set smaller is read")
+        << u"<size 18>Deep learning\n<size 10>Carlos Del Valle\n<i>Indian Institute of Science, "
+           "Bengaluru, India</i>\nS. Xu <size 8>\u2217\n<size 10><i>Indian Institute of Science, "
+           "Bengaluru, India</i>"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Carlos Del Valle"_s, u"S Xu"_s };
+    QTest::newRow("a footnote of ORCID identifiers names no authors")
+        << u"<size 18>Deep learning\n<size 12>Dagnija Mamani and Bahram van Dijk\n<size 8>ORCID(s): "
+           "0000-0002-1604-3073 (B.v. Dijk);\n0000-0001-6096-2009 (A. T\u0161ernova)"_s
+            + body + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Dagnija Mamani"_s, u"Bahram van Dijk"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};

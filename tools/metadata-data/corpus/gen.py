@@ -2407,7 +2407,7 @@ def class_quantum(p):
 # affiliation lines between lines of names, memberships after names, addresses and
 # acknowledgements that name places and institutions with capitalised words, running heads
 # with "et al.". Each set has names, institutions and places of its own.
-AUTHOR_SETS = ("authors", "authors-heldout")
+AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # (given names, family name) as the paper prints them.
@@ -2419,6 +2419,15 @@ COMPOUND_NAMES = {
         ("Marta", "Sánchez Gil"), ("Hans", "van den Broek"), ("Paulo", "da Costa"), ("Rachid", "El Fassi"),
         ("Ines", "Ben Salem"), ("Pablo", "Martín Moreno"), ("Laura", "de la Fuente"), ("Karim", "Abd El Aziz"),
         ("Francisco Javier", "Gómez Pérez"), ("Luc", "Van Gool"), ("Erik", "ter Haar"), ("Mariana", "dos Anjos"),
+    ],
+    "authors-wide": [
+        ("Ana María", "Gutiérrez Salazar"), ("Sven", "van den Heuvel"), ("Luca", "De Santis"),
+        ("Marie", "de la Rosa"), ("Beatriz", "dos Santos Lima"), ("Youssef", "Ben Amor"),
+        ("Nour", "El Hassan"), ("Ahmed", "Abu Bakr"), ("Jean-Pierre", "Le Gall"), ("Carlos", "Del Valle"),
+        ("Giovanni", "Di Marco"), ("Dirk", "ter Horst"), ("José Manuel", "Fernández Rubio"),
+        ("Inés", "Ortega Castillo"), ("Mohammed", "Al Harbi"), ("Fatma", "Ben Othman"),
+        ("João Paulo", "da Silva Neto"), ("Rosa María", "Ortiz de Zárate"), ("Pedro", "de Alba"),
+        ("Nicolás", "San Martín"), ("Anne-Marie", "Le Roux"), ("Wouter", "van Dijk"),
     ],
     "authors-heldout": [
         ("Juan Carlos", "Martínez Villalba"), ("Lucía", "Herrera Soto"), ("Joost", "van der Meer"),
@@ -2435,6 +2444,10 @@ PLAIN_NAMES = {
                  "Yuki", "Fatima", "Lars", "Chiara", "Mehmet", "Ngozi"],
                 ["Guo", "Li", "Zhang", "Tanaka", "Schmidt", "Iyer", "Petrova", "Mensah", "Rossi", "Weber",
                  "Sato", "Haddad", "Nilsson", "Conti", "Öztürk", "Okeke", "Wu", "Kim"]),
+    "authors-wide": (["Hao", "Yan", "Takeshi", "Lena", "Peter", "Ananya", "Svetlana", "Yaw", "Elena", "Mateo",
+                      "Sakura", "Amina", "Henrik", "Francesca", "Burak", "Adaeze"],
+                     ["Wang", "Liu", "Yamamoto", "Fischer", "Becker", "Nair", "Ivanova", "Owusu", "Romano",
+                      "Wagner", "Suzuki", "Saleh", "Lindqvist", "Bianchi", "Demir", "Obi", "Xu", "Park"]),
     "authors-heldout": (["Xin", "Mei", "Kenji", "Eva", "Martin", "Ravi", "Irina", "Kofi", "Giulia", "Jonas",
                          "Aiko", "Layla", "Nils", "Paola", "Emre", "Chidi"],
                         ["Feng", "Zhou", "Mori", "Hartmann", "Keller", "Menon", "Volkova", "Boateng", "Greco",
@@ -2455,6 +2468,23 @@ AUTHOR_AFFILIATIONS = {
         ("Universidad Politécnica de Madrid", "Madrid, Spain"),
         ("École Normale Supérieure", "Paris, France"),
     ],
+    "authors-wide": [
+        ("Universidad Nacional Autónoma de México", "Ciudad de México, Mexico"),
+        ("Pontificia Universidad Católica de Chile", "Santiago, Chile"),
+        ("Universidad de Buenos Aires", "Buenos Aires, Argentina"),
+        ("Universidade Estadual de Campinas", "Campinas, São Paulo, Brazil"),
+        ("Université Libre de Bruxelles", "Bruxelles, Belgium"),
+        ("Leibniz-Institut für Kristallzüchtung", "Berlin, Germany"),
+        ("Université Cadi Ayyad", "Marrakech, Morocco"),
+        ("American University of Beirut", "Beirut, Lebanon"),
+        ("Seoul National University", "Seoul, Republic of Korea"),
+        ("Universiteit van Amsterdam", "Amsterdam, The Netherlands"),
+        ("Karlsruhe Institute of Technology", "Karlsruhe, Germany"),
+        ("Indian Institute of Science", "Bengaluru, India"),
+        ("Università degli Studi di Napoli Federico II", "Napoli, Italy"),
+        ("University of Cape Town", "Cape Town, South Africa"),
+        ("Universidad de Los Andes", "Bogotá, Colombia"),
+    ],
     "authors-heldout": [
         ("Universidad de Las Palmas de Gran Canaria", "Las Palmas, Spain"),
         ("King Fahd University of Petroleum and Minerals", "Dhahran, Saudi Arabia"),
@@ -2472,6 +2502,9 @@ AUTHOR_FUNDERS = {
     "authors": ["the Deutsche Forschungsgemeinschaft (DFG) through SFB-1294", "the DFG SFB-1283 and the Max Planck Society",
                 "King Abdullah University of Science and Technology (KAUST)", "the Agencia Estatal de Investigación of Spain",
                 "the National Natural Science Foundation of China"],
+    "authors-wide": ["the Agence Nationale de la Recherche (ANR)", "the Consejo Nacional de Ciencia y Tecnología (CONACYT)",
+                     "the Japan Society for the Promotion of Science (JSPS KAKENHI)", "the Swiss National Science Foundation",
+                     "the Coordenação de Aperfeiçoamento de Pessoal de Nível Superior (CAPES)"],
     "authors-heldout": ["the Deutsche Forschungsgemeinschaft (DFG) under TRR 181", "the European Research Council (ERC)",
                         "King Fahd University of Petroleum and Minerals", "the Fundação de Amparo à Pesquisa do Estado de São Paulo",
                         "the Netherlands Organisation for Scientific Research (NWO)"],
@@ -2479,9 +2512,9 @@ AUTHOR_FUNDERS = {
 
 
 def author_set_names(p, set_name, a):
-    """One to eight authors, about half of them with a family name of two words or particles,
-    some printed with initials; affiliations drawn from three."""
-    n = a.choice([1, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 7, 8])
+    """One to eight authors (to twelve in authors-wide), about half of them with a family name
+    of two words or particles, some printed with initials; affiliations drawn from three."""
+    n = a.choice([1, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 7, 8] + ([9, 10, 11, 12] if set_name == "authors-wide" else []))
     compound = COMPOUND_NAMES[set_name]
     given, surnames = PLAIN_NAMES[set_name]
     initials = a.random() < 0.2
