@@ -125,6 +125,41 @@ QVariant fieldValueFromStored(Document::Field field, FieldDescriptor::DataType d
     }
 }
 
+// Whether the texts of a scalar field recur over documents (a journal, a publisher, a city, a
+// language, a volume), so that the documents of a read can share one copy of each. The texts of
+// one document alone (its title, abstract, note, identifiers) are not worth looking up.
+bool recursOverDocuments(Document::Field field)
+{
+    switch (field) {
+    case Document::UuidField:
+    case Document::TitleField:
+    case Document::AbstractField:
+    case Document::NoteField:
+    case Document::BibtexNoteField:
+    case Document::CitationKeyField:
+    case Document::DoiField:
+    case Document::ArxivIdField:
+    case Document::PagesField:
+    case Document::ShortTitleField:
+    case Document::InternationalTitleField:
+    case Document::IsbnField:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// In the order setKeywords and setTags store, without repeats, and no larger than it needs
+// to be: the record then keeps the list as it is instead of a sorted copy.
+void sortWithoutRepeats(QHash<int, QStringList> *lists)
+{
+    for (QStringList &list : *lists) {
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+        list.squeeze();
+    }
+}
+
 // The value bound for a scalar field of a new document.
 QVariant storedNewValue(Document::Field field, const QVariant &value)
 {
@@ -364,10 +399,13 @@ QList<QSharedPointer<Document>> DocumentMapper::fetchDocuments(const IdRange &ra
 {
     m_readFailed = false;
     QHash<int, QSharedPointer<Document>> documents = readDocuments(range);
-    setFieldValues(&documents,
-        readDocumentKeywords(u"DocumentKeywords"_s, u"keyword"_s, range), &Document::setKeywords);
-    setFieldValues(
-        &documents, readDocumentKeywords(u"DocumentTags"_s, u"tag"_s, range), &Document::setTags);
+    QHash<int, QStringList> keywords
+        = readDocumentKeywords(u"DocumentKeywords"_s, u"keyword"_s, range);
+    sortWithoutRepeats(&keywords);
+    setFieldValues(&documents, std::move(keywords), &Document::setKeywords);
+    QHash<int, QStringList> tags = readDocumentKeywords(u"DocumentTags"_s, u"tag"_s, range);
+    sortWithoutRepeats(&tags);
+    setFieldValues(&documents, std::move(tags), &Document::setTags);
     const auto contributors = readDocumentContributors(range);
     for (auto it = contributors.cbegin(); it != contributors.cend(); ++it) {
         const QSharedPointer<Document> document = documents.value(it.key().first);
@@ -376,9 +414,30 @@ QList<QSharedPointer<Document>> DocumentMapper::fetchDocuments(const IdRange &ra
     }
     setFieldValues(&documents, readDocumentUrls(range), &Document::setUrls);
     setFieldValues(&documents, readDocumentFiles(range), &Document::setFiles);
+    // The documents hold what they share; the look-up tables are for one read only.
+    m_sharedTexts = {};
+    m_sharedPeople = {};
     if (complete)
         *complete = !m_readFailed;
     return documents.values();
+}
+
+QString DocumentMapper::sharedText(const QString &text)
+{
+    const auto found = m_sharedTexts.constFind(text);
+    if (found != m_sharedTexts.cend())
+        return *found;
+    m_sharedTexts.insert(text);
+    return text;
+}
+
+QStringList DocumentMapper::sharedPerson(const QStringList &person)
+{
+    const auto found = m_sharedPeople.constFind(person);
+    if (found != m_sharedPeople.cend())
+        return *found;
+    m_sharedPeople.insert(person);
+    return person;
 }
 
 QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(const IdRange &range)
@@ -387,11 +446,14 @@ QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(const IdRange
     const QList<Document::Field> fields = sortedScalarFields(map);
     QStringList columns;
     QList<FieldDescriptor::DataType> dataTypes;
+    QList<bool> recurring;
     columns.reserve(fields.size());
     dataTypes.reserve(fields.size());
+    recurring.reserve(fields.size());
     for (Document::Field field : fields) {
         columns.append(map.value(field));
         dataTypes.append(FieldDescriptor::fieldDataType(field));
+        recurring.append(recursOverDocuments(field));
     }
 
     QHash<int, QSharedPointer<Document>> documents;
@@ -424,6 +486,8 @@ QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(const IdRange
                 continue;
             if (blank->isEmptyString(value))
                 read.append({field, QVariant()});
+            else if (recurring.at(i) && value.metaType() == QMetaType::fromType<QString>())
+                read.append({field, QVariant(sharedText(value.toString()))});
             else
                 read.append({field, std::move(value)});
         }
@@ -465,7 +529,7 @@ QHash<int, QStringList> DocumentMapper::readDocumentKeywords(
             range))
         return values;
     while (query.next())
-        values[query.value(0).toInt()].append(query.value(1).toString());
+        values[query.value(0).toInt()].append(sharedText(query.value(1).toString()));
     m_readFailed = m_readFailed || query.stepFailed();
     return values;
 }
@@ -490,10 +554,13 @@ QHash<QPair<int, Document::Field>, QList<QStringList>> DocumentMapper::readDocum
             });
         if (role == roles.cend())
             continue;
-        QStringList person = query.value(2).toString().split(u' ');
-        person.append(query.value(3).toString());
-        person.removeAll(QString());
-        people[qMakePair(query.value(0).toInt(), role->field)].append(person);
+        QStringList person = query.value(2).toString().split(u' ', Qt::SkipEmptyParts);
+        const QString familyName = query.value(3).toString();
+        if (!familyName.isEmpty())
+            person.append(familyName);
+        for (QString &part : person)
+            part = sharedText(part);
+        people[qMakePair(query.value(0).toInt(), role->field)].append(sharedPerson(person));
     }
     m_readFailed = m_readFailed || query.stepFailed();
     return people;

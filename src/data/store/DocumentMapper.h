@@ -160,7 +160,16 @@ private:
     static bool replaceList(SqlQuery *clear, SqlQuery *apply, Document::Field field, int documentId,
         const QVariant &value);
 
+    // The one copy of a text that recurs over the documents of a read (names, keywords, tags,
+    // publications), shared by every document that holds it; text itself the first time.
+    QString sharedText(const QString &text);
+    // The same for a whole person (name parts and family name).
+    QStringList sharedPerson(const QStringList &person);
+
     SqlErrorHandler *m_errorHandler;
+    // The texts given out by sharedText and sharedPerson during a read; emptied after it.
+    QSet<QString> m_sharedTexts;
+    QSet<QStringList> m_sharedPeople;
 
     // Set by the readers when a statement fails; fetchDocuments clears it first.
     bool m_readFailed = false;
