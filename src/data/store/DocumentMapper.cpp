@@ -11,6 +11,8 @@
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QMetaType>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 #include <QThread>
 #include <QThreadPool>
@@ -18,6 +20,7 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -191,6 +194,36 @@ QVariant storedChangedValue(const QString &column, const QVariant &value)
 
 } // namespace
 
+// Safe to use from the readers of every slice at once: the texts are spread over shards by
+// their hash, each with a lock of its own, so that the readers seldom wait for one another.
+class DocumentMapper::SharedTexts
+{
+public:
+    QString text(const QString &text)
+    {
+        Shard &shard = m_shards[qHash(text) % ShardCount];
+        QMutexLocker locker(&shard.mutex);
+        return *shard.texts.insert(text);
+    }
+
+    QStringList person(const QStringList &person)
+    {
+        Shard &shard = m_shards[qHash(person) % ShardCount];
+        QMutexLocker locker(&shard.mutex);
+        return *shard.people.insert(person);
+    }
+
+private:
+    static constexpr size_t ShardCount = 64;
+    struct alignas(64) Shard
+    {
+        QMutex mutex;
+        QSet<QString> texts;
+        QSet<QStringList> people;
+    };
+    std::array<Shard, ShardCount> m_shards;
+};
+
 DocumentMapper::DocumentMapper(SqliteDatabase *database, SqlErrorHandler *errorHandler)
     : MapperBase(database, errorHandler)
     , m_errorHandler(errorHandler)
@@ -313,13 +346,17 @@ std::optional<QList<QSharedPointer<Document>>> DocumentMapper::readSlices(const 
     QThreadPool pool;
     pool.setMaxThreadCount(plan.threads);
     QList<QFuture<std::optional<QList<QSharedPointer<Document>>>>> slices;
+    // A text of one slice is more often than not in others too: an author of many papers, a
+    // journal, a keyword.
+    const auto texts = std::make_shared<SharedTexts>();
     for (const IdRange &range : std::as_const(plan.ranges)) {
         slices.append(QtConcurrent::run(&pool,
-            [path = plan.path, range]() -> std::optional<QList<QSharedPointer<Document>>> {
+            [path = plan.path, range, texts]() -> std::optional<QList<QSharedPointer<Document>>> {
                 SqliteDatabase slice;
                 if (!slice.open(path, SqliteDatabase::ReadOnly | SqliteDatabase::NoMutex))
                     return std::nullopt;
                 DocumentMapper reader(&slice, nullptr);
+                reader.m_sharedTexts = texts;
                 bool complete = false;
                 QList<QSharedPointer<Document>> documents = reader.fetchDocuments(range, &complete);
                 if (!complete)
@@ -398,6 +435,9 @@ bool DocumentMapper::execRange(SqlQuery *query, const QString &text, const IdRan
 QList<QSharedPointer<Document>> DocumentMapper::fetchDocuments(const IdRange &range, bool *complete)
 {
     m_readFailed = false;
+    const bool ownTexts = !m_sharedTexts;
+    if (ownTexts)
+        m_sharedTexts = std::make_shared<SharedTexts>();
     QHash<int, QSharedPointer<Document>> documents = readDocuments(range);
     QHash<int, QStringList> keywords
         = readDocumentKeywords(u"DocumentKeywords"_s, u"keyword"_s, range);
@@ -415,8 +455,8 @@ QList<QSharedPointer<Document>> DocumentMapper::fetchDocuments(const IdRange &ra
     setFieldValues(&documents, readDocumentUrls(range), &Document::setUrls);
     setFieldValues(&documents, readDocumentFiles(range), &Document::setFiles);
     // The documents hold what they share; the look-up tables are for one read only.
-    m_sharedTexts = {};
-    m_sharedPeople = {};
+    if (ownTexts)
+        m_sharedTexts.reset();
     if (complete)
         *complete = !m_readFailed;
     return documents.values();
@@ -424,20 +464,12 @@ QList<QSharedPointer<Document>> DocumentMapper::fetchDocuments(const IdRange &ra
 
 QString DocumentMapper::sharedText(const QString &text)
 {
-    const auto found = m_sharedTexts.constFind(text);
-    if (found != m_sharedTexts.cend())
-        return *found;
-    m_sharedTexts.insert(text);
-    return text;
+    return m_sharedTexts ? m_sharedTexts->text(text) : text;
 }
 
 QStringList DocumentMapper::sharedPerson(const QStringList &person)
 {
-    const auto found = m_sharedPeople.constFind(person);
-    if (found != m_sharedPeople.cend())
-        return *found;
-    m_sharedPeople.insert(person);
-    return person;
+    return m_sharedTexts ? m_sharedTexts->person(person) : person;
 }
 
 QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(const IdRange &range)

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 
 class SqlErrorHandler;
@@ -160,16 +161,16 @@ private:
     static bool replaceList(SqlQuery *clear, SqlQuery *apply, Document::Field field, int documentId,
         const QVariant &value);
 
-    // The one copy of a text that recurs over the documents of a read (names, keywords, tags,
-    // publications), shared by every document that holds it; text itself the first time.
+    // The one copy of each text that recurs over the documents of a read (names, keywords,
+    // tags, publications), shared by every document that holds it; for every slice at once.
+    class SharedTexts;
     QString sharedText(const QString &text);
     // The same for a whole person (name parts and family name).
     QStringList sharedPerson(const QStringList &person);
 
     SqlErrorHandler *m_errorHandler;
-    // The texts given out by sharedText and sharedPerson during a read; emptied after it.
-    QSet<QString> m_sharedTexts;
-    QSet<QStringList> m_sharedPeople;
+    // Set during a read: by fetchDocuments for its own, by readSlices for all the slices.
+    std::shared_ptr<SharedTexts> m_sharedTexts;
 
     // Set by the readers when a statement fails; fetchDocuments clears it first.
     bool m_readFailed = false;
