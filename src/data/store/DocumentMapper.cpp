@@ -206,11 +206,15 @@ public:
         return *shard.texts.insert(text);
     }
 
-    QStringList person(const QStringList &person)
+    QStringList person(const PersonKey &key, const QStringList &person)
     {
-        Shard &shard = m_shards[qHash(person) % ShardCount];
+        Shard &shard = m_shards[qHash(key) % ShardCount];
         QMutexLocker locker(&shard.mutex);
-        return *shard.people.insert(person);
+        const auto found = shard.people.constFind(key);
+        if (found != shard.people.cend())
+            return *found;
+        shard.people.insert(key, person);
+        return person;
     }
 
 private:
@@ -219,7 +223,7 @@ private:
     {
         QMutex mutex;
         QSet<QString> texts;
-        QSet<QStringList> people;
+        QHash<PersonKey, QStringList> people;
     };
     std::array<Shard, ShardCount> m_shards;
 };
@@ -457,6 +461,8 @@ QList<QSharedPointer<Document>> DocumentMapper::fetchDocuments(const IdRange &ra
     // The documents hold what they share; the look-up tables are for one read only.
     if (ownTexts)
         m_sharedTexts.reset();
+    m_knownTexts = {};
+    m_knownPeople = {};
     if (complete)
         *complete = !m_readFailed;
     return documents.values();
@@ -464,12 +470,35 @@ QList<QSharedPointer<Document>> DocumentMapper::fetchDocuments(const IdRange &ra
 
 QString DocumentMapper::sharedText(const QString &text)
 {
-    return m_sharedTexts ? m_sharedTexts->text(text) : text;
+    if (!m_sharedTexts)
+        return text;
+    const auto known = m_knownTexts.constFind(text);
+    if (known != m_knownTexts.cend())
+        return *known;
+    const QString shared = m_sharedTexts->text(text);
+    m_knownTexts.insert(shared);
+    return shared;
 }
 
 QStringList DocumentMapper::sharedPerson(const QStringList &person)
 {
-    return m_sharedTexts ? m_sharedTexts->person(person) : person;
+    if (!m_sharedTexts)
+        return person;
+    const PersonKey key = personKey(person);
+    const auto known = m_knownPeople.constFind(key);
+    if (known != m_knownPeople.cend())
+        return *known;
+    const QStringList shared = m_sharedTexts->person(key, person);
+    m_knownPeople.insert(key, shared);
+    return shared;
+}
+
+DocumentMapper::PersonKey DocumentMapper::personKey(const QStringList &person)
+{
+    PersonKey key;
+    for (const QString &part : person)
+        key.append(part.constData());
+    return key;
 }
 
 QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(const IdRange &range)

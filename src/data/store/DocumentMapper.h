@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <QVector>
 
@@ -165,12 +166,19 @@ private:
     // tags, publications), shared by every document that holds it; for every slice at once.
     class SharedTexts;
     QString sharedText(const QString &text);
-    // The same for a whole person (name parts and family name).
+    // The same for a whole person whose parts (name parts and family name) are shared texts.
     QStringList sharedPerson(const QStringList &person);
+    // A person by the shared copies of its parts: quicker to find than by the texts.
+    using PersonKey = QVarLengthArray<const QChar *, 4>;
+    static PersonKey personKey(const QStringList &person);
 
     SqlErrorHandler *m_errorHandler;
     // Set during a read: by fetchDocuments for its own, by readSlices for all the slices.
     std::shared_ptr<SharedTexts> m_sharedTexts;
+    // What this reader had from m_sharedTexts: most texts recur within a slice too, and are
+    // found here without waiting for the other readers.
+    QSet<QString> m_knownTexts;
+    QHash<PersonKey, QStringList> m_knownPeople;
 
     // Set by the readers when a statement fails; fetchDocuments clears it first.
     bool m_readFailed = false;
