@@ -442,22 +442,37 @@ QList<QSharedPointer<Document>> DocumentMapper::fetchDocuments(const IdRange &ra
     const bool ownTexts = !m_sharedTexts;
     if (ownTexts)
         m_sharedTexts = std::make_shared<SharedTexts>();
-    QHash<int, QSharedPointer<Document>> documents = readDocuments(range);
+    // The lists first: each record is then made with room for just the lists it gets.
     QHash<int, QStringList> keywords
         = readDocumentKeywords(u"DocumentKeywords"_s, u"keyword"_s, range);
     sortWithoutRepeats(&keywords);
-    setFieldValues(&documents, std::move(keywords), &Document::setKeywords);
     QHash<int, QStringList> tags = readDocumentKeywords(u"DocumentTags"_s, u"tag"_s, range);
     sortWithoutRepeats(&tags);
-    setFieldValues(&documents, std::move(tags), &Document::setTags);
     const auto contributors = readDocumentContributors(range);
+    QHash<int, QList<QUrl>> urls = readDocumentUrls(range);
+    QHash<int, QList<DocumentFile>> files = readDocumentFiles(range);
+    QHash<int, qsizetype> listFields;
+    const auto count = [&listFields](const auto &lists) {
+        for (auto it = lists.cbegin(); it != lists.cend(); ++it)
+            ++listFields[it.key()];
+    };
+    count(keywords);
+    count(tags);
+    count(urls);
+    count(files);
+    for (auto it = contributors.cbegin(); it != contributors.cend(); ++it)
+        ++listFields[it.key().first];
+
+    QHash<int, QSharedPointer<Document>> documents = readDocuments(range, &listFields);
+    setFieldValues(&documents, std::move(keywords), &Document::setKeywords);
+    setFieldValues(&documents, std::move(tags), &Document::setTags);
     for (auto it = contributors.cbegin(); it != contributors.cend(); ++it) {
         const QSharedPointer<Document> document = documents.value(it.key().first);
         if (document)
             document->setFieldValue(it.key().second, QVariant::fromValue(it.value()));
     }
-    setFieldValues(&documents, readDocumentUrls(range), &Document::setUrls);
-    setFieldValues(&documents, readDocumentFiles(range), &Document::setFiles);
+    setFieldValues(&documents, std::move(urls), &Document::setUrls);
+    setFieldValues(&documents, std::move(files), &Document::setFiles);
     // The documents hold what they share; the look-up tables are for one read only.
     if (ownTexts)
         m_sharedTexts.reset();
@@ -501,7 +516,8 @@ DocumentMapper::PersonKey DocumentMapper::personKey(const QStringList &person)
     return key;
 }
 
-QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(const IdRange &range)
+QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(
+    const IdRange &range, const QHash<int, qsizetype> *listFields)
 {
     const QHash<Document::Field, QString> map = scalarFields();
     const QList<Document::Field> fields = sortedScalarFields(map);
@@ -567,7 +583,8 @@ QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(const IdRange
             merged.append(*next);
         // Room for the lists (people, keywords, tags, web links, files) set right after.
         Document::FieldList values;
-        values.reserve(merged.size() + ListFieldsPerDocument);
+        values.reserve(merged.size()
+            + (listFields ? listFields->value(id) : ListFieldsPerDocument));
         for (auto &entry : merged)
             values.append(std::move(entry));
         const QSharedPointer<Document> document = Document::createWithFields(std::move(values));

@@ -91,7 +91,10 @@ public:
     // complete is set false when a statement failed and some rows may be missing.
     QList<QSharedPointer<Document>> fetchDocuments(
         const IdRange &range, bool *complete = nullptr);
-    QHash<int, QSharedPointer<Document>> readDocuments(const IdRange &range = {});
+    // With listFields, each record gets room for exactly that many list fields set after it
+    // (by document id), else for every list field.
+    QHash<int, QSharedPointer<Document>> readDocuments(
+        const IdRange &range = {}, const QHash<int, qsizetype> *listFields = nullptr);
     QHash<int, QStringList> readDocumentKeywords(
         const QString &table, const QString &column, const IdRange &range = {});
     QHash<QPair<int, Document::Field>, QList<QStringList>> readDocumentContributors(
