@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
+#include <QStringTokenizer>
 #include <QThread>
 #include <QThreadPool>
 #include <QVarLengthArray>
@@ -632,14 +633,21 @@ QHash<QPair<int, Document::Field>, QList<QStringList>> DocumentMapper::readDocum
             });
         if (role == roles.cend())
             continue;
-        QStringList person = query.value(2).toString().split(u' ', Qt::SkipEmptyParts);
+        const QString names = query.value(2).toString();
         const QString familyName = query.value(3).toString();
+        // Made to size: a person new to the read is kept as it is.
+        QStringList person;
+        person.reserve(names.count(u' ') + 2);
+        for (const QStringView part : QStringTokenizer(names, u' ', Qt::SkipEmptyParts))
+            person.append(sharedText(part.toString()));
         if (!familyName.isEmpty())
-            person.append(familyName);
-        for (QString &part : person)
-            part = sharedText(part);
+            person.append(sharedText(familyName));
+        person.squeeze();
         people[qMakePair(query.value(0).toInt(), role->field)].append(sharedPerson(person));
     }
+    // The lists grew a person at a time; each document keeps its own.
+    for (QList<QStringList> &list : people)
+        list.squeeze();
     m_readFailed = m_readFailed || query.stepFailed();
     return people;
 }
@@ -656,6 +664,9 @@ QHash<int, QList<QUrl>> DocumentMapper::readDocumentUrls(const IdRange &range)
     // A row holds the URL either encoded or as plain text; both decode.
     while (query.next())
         urls[query.value(0).toInt()].append(QUrl::fromEncoded(query.value(1).toByteArray()));
+    // Each document keeps its list, which grew a link at a time.
+    for (QList<QUrl> &list : urls)
+        list.squeeze();
     m_readFailed = m_readFailed || query.stepFailed();
     return urls;
 }
