@@ -22,10 +22,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -156,6 +158,24 @@ double peakResidentMiB()
     if (getrusage(RUSAGE_SELF, &usage) != 0)
         return -1;
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+double heapInUseMiB()
+{
+    // Looked up at run time: a build without jemalloc (with the address sanitizer) has none.
+    using Control = int (*)(const char *, void *, size_t *, void *, size_t);
+    static const auto control = reinterpret_cast<Control>(dlsym(RTLD_DEFAULT, "mallctl"));
+    if (!control)
+        return -1;
+    // The counts are refreshed only when the epoch is advanced.
+    uint64_t epoch = 1;
+    size_t size = sizeof(epoch);
+    control("epoch", &epoch, &size, &epoch, size);
+    size_t allocated = 0;
+    size = sizeof(allocated);
+    if (control("stats.allocated", &allocated, &size, nullptr, 0) != 0)
+        return -1;
+    return double(allocated) / (1024.0 * 1024.0);
 }
 
 double threadCpuMs()

@@ -43,6 +43,8 @@ void keepLogInRunFolder();
 
 // Peak resident set size of this process so far, in MiB.
 double peakResidentMiB();
+// What the heap's live allocations hold now, in MiB (jemalloc's count); -1 without jemalloc.
+double heapInUseMiB();
 // Processor time the calling thread has used so far, in ms: on a loaded machine it holds where
 // wall times do not.
 double threadCpuMs();

@@ -109,6 +109,12 @@ int main(int argc, char *argv[])
     BenchUtils::printLine(u"open to loaded: %1 ms"_s.arg(elapsed));
     BenchUtils::printLine(u"longest pause of the event loop meanwhile: %1 ms"_s.arg(longestPause));
     BenchUtils::printLine(u"peak RSS: %1 MiB"_s.arg(BenchUtils::peakResidentMiB(), 0, 'f', 1));
+    const double heap = BenchUtils::heapInUseMiB();
+    const qsizetype count = store->libraryGroup()->documents().size();
+    if (heap >= 0 && count > 0)
+        BenchUtils::printLine(u"heap in use when loaded: %1 MiB (%2 bytes a document)"_s
+                                  .arg(heap, 0, 'f', 1)
+                                  .arg(heap * 1024 * 1024 / double(count), 0, 'f', 0));
     timer.restart();
     store.reset();
     BenchUtils::printLine(u"closing: %1 ms"_s.arg(timer.elapsed()));

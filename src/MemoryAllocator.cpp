@@ -2,6 +2,10 @@
 // library builds several hundred megabytes of small records at once on several threads, where
 // the C library grows each thread's heap a page at a time. These options put the heap on
 // transparent huge pages and hand freed memory back to the system from a background thread.
+// Four arenas in place of jemalloc's four per processor: the program runs dozens of threads
+// (the readers, the pools, the web engine's), and each arena holds huge pages of its own only
+// partly filled, which cost a large library's start about a fifth of its memory (995 against
+// 795 MiB at 100,000 documents) and saved it no time.
 
 #include <cstdlib>
 #include <new>
@@ -9,7 +13,7 @@
 extern "C" {
 // Read by jemalloc once, before its first allocation; MALLOC_CONF in the environment still
 // overrides it.
-const char *malloc_conf = "thp:always,metadata_thp:always,background_thread:true";
+const char *malloc_conf = "thp:always,metadata_thp:always,background_thread:true,narenas:4";
 }
 
 // The web engine deletes some of its objects through a pointer to a smaller type, so the size a

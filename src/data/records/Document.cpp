@@ -470,9 +470,15 @@ void Document::setYear(const int &year)
 
 void Document::setSortedStringList(Field field, const QStringList &current, const QStringList &list)
 {
+    // A list already in order without repeats is kept as it is, shared with the caller's:
+    // sorting a copy would give every document read a list of its own.
     QStringList sorted = list;
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    if (std::adjacent_find(list.cbegin(), list.cend(),
+            [](const QString &a, const QString &b) { return !(a < b); })
+        != list.cend()) {
+        std::sort(sorted.begin(), sorted.end());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    }
     if (sorted != current)
         setFieldValue(field, QVariant(sorted));
 }
@@ -495,6 +501,9 @@ void Document::setUrls(const QList<QUrl> &urls)
         if (!unique.contains(url))
             unique.append(url);
     }
+    // Without repeats the caller's list itself is kept, shared.
+    if (unique.size() == urls.size())
+        unique = urls;
     if (unique != this->urls())
         setFieldValue(UrlsField, QVariant::fromValue(unique));
 }

@@ -89,8 +89,10 @@ bool Folder::acceptanceDependsOn(Document::Field field) const
     return group && group->acceptanceDependsOn(field);
 }
 
-Folder::FiledDocuments::FiledDocuments(const QList<Document::Pointer> &documents)
+Folder::FiledDocuments::FiledDocuments(
+    const QList<Document::Pointer> &documents, bool newToEntries)
     : m_documents(documents)
+    , m_newToEntries(newToEntries)
 {
     for (qsizetype i = 0; i < m_documents.size(); ++i) {
         const Document::Pointer &document = m_documents.at(i);
@@ -141,10 +143,12 @@ void Folder::adjustFiledCount(const FiledDocuments &filed)
     // A document neither filed here nor a member is not accepted before or after, so only
     // these can change the counts; they are taken in the order of the list.
     // The smaller side is walked: filing one document must not cost a walk over every member
-    // of a large folder.
+    // of a large folder. The members walk only finds members not filed here; with documents
+    // that have none (newToEntries), a library taken in batch by batch costs each folder its
+    // own documents, not its members once per batch.
     QList<qsizetype> positions = filed.filedIn(this);
     const QList<Document::Pointer> &documents = filed.documents();
-    if (!m_acceptedDocuments.isEmpty()) {
+    if (!m_acceptedDocuments.isEmpty() && !filed.newToEntries()) {
         if (documents.size() < m_acceptedDocuments.size()) {
             for (qsizetype i = 0; i < documents.size(); ++i) {
                 const Document::Pointer &document = documents.at(i);

@@ -28,8 +28,14 @@ public:
     class FiledDocuments
     {
     public:
-        explicit FiledDocuments(const QList<Document::Pointer> &documents);
+        // With newToEntries, the caller knows that none of the documents is a member of a
+        // folder it is not filed in or below (a library's documents as it opens, whose only
+        // memberships come from their filing): a folder then looks only at those filed in it,
+        // never at its members.
+        explicit FiledDocuments(
+            const QList<Document::Pointer> &documents, bool newToEntries = false);
         const QList<Document::Pointer> &documents() const { return m_documents; }
+        bool newToEntries() const { return m_newToEntries; }
         // Ascending positions in documents() of those filed in the entry or below it.
         QList<qsizetype> filedIn(const Filter *entry) const { return m_filed.value(entry); }
         // The first position of the document in documents(); -1 when absent.
@@ -40,6 +46,7 @@ public:
         QHash<const Filter *, QList<qsizetype>> m_filed;
         mutable QHash<const Document *, qsizetype> m_positions;
         mutable bool m_positionsBuilt = false;
+        bool m_newToEntries = false;
     };
 
     bool accepts(const Document::Pointer &document) const override;

@@ -128,6 +128,11 @@ int Group::count() const
 
 void Group::adjustCount(const QList<Document::Pointer> &documents)
 {
+    adjustCount(documents, false);
+}
+
+void Group::adjustCount(const QList<Document::Pointer> &documents, bool newToEntries)
+{
     // Folders count from where each document is filed. The other entries and the group itself
     // are counted in one pass over the documents, so that the group's own answer, which every
     // entry asks first, is looked up once per document and not once per entry.
@@ -137,7 +142,7 @@ void Group::adjustCount(const QList<Document::Pointer> &documents)
     for (Filter *child : children) {
         if (auto *folder = qobject_cast<Folder *>(child)) {
             if (!filed)
-                filed.emplace(documents);
+                filed.emplace(documents, newToEntries);
             folder->adjustFiledCount(*filed);
         } else if (!collectPlainEntries(child, &entries)) {
             child->adjustCount(documents);
@@ -313,6 +318,16 @@ void Group::removeFromParentGroup(const QList<Document::Pointer> &documents)
 
 void Group::addDocuments(QList<Document::Pointer> documents)
 {
+    addAndCount(documents, false);
+}
+
+void Group::addOpeningDocuments(const QList<Document::Pointer> &documents)
+{
+    addAndCount(documents, true);
+}
+
+void Group::addAndCount(const QList<Document::Pointer> &documents, bool newToEntries)
+{
     QSet<Document *> seen;
     QList<Document::Pointer> added;
     QList<Document::Pointer> loaded;
@@ -342,10 +357,11 @@ void Group::addDocuments(QList<Document::Pointer> documents)
     if (!loaded.isEmpty())
         Q_EMIT documentsLoaded(loaded);
 
+    // Counted in steps, the documents may have changed entries by the time of their step.
     if (documents.size() > CountStepDocuments)
         countInSteps(documents);
     else
-        adjustCount(documents);
+        adjustCount(documents, newToEntries);
 }
 
 void Group::countInSteps(const QList<Document::Pointer> &documents)

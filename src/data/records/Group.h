@@ -57,6 +57,10 @@ public:
     // Makes room for that many more members, in the group and in the sets of the entries it
     // counts in one pass, before they arrive in many small lists.
     void reserveDocuments(qsizetype count);
+    // As addDocuments, for documents read from the store and filed, none of them a member of a
+    // folder it is not filed in (a library's documents as it opens): the folders' counts then
+    // look only at the documents filed in them, not at their members once per list.
+    void addOpeningDocuments(const QList<Document::Pointer> &documents);
     void documentAddedToFolder(Document::Pointer document, Folder *folder) override;
     void documentModified(
         Document::Pointer document, Document::Field field, const QVariant &newValue) override;
@@ -131,6 +135,9 @@ private:
     // Adds the entry and everything under it, children first; false (adding nothing) when a
     // folder or a group is among them.
     static bool collectPlainEntries(Filter *entry, QList<Filter *> *entries);
+    // addDocuments; newToEntries as for Folder::FiledDocuments.
+    void addAndCount(const QList<Document::Pointer> &documents, bool newToEntries);
+    void adjustCount(const QList<Document::Pointer> &documents, bool newToEntries);
     // Counts a long list in steps, each from the event loop, so that a library being loaded
     // does not hold the window for the whole count.
     void countInSteps(const QList<Document::Pointer> &documents);

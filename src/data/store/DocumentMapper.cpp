@@ -11,13 +11,17 @@
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QMetaType>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
+#include <QStringTokenizer>
 #include <QThread>
 #include <QThreadPool>
 #include <QVarLengthArray>
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -125,6 +129,41 @@ QVariant fieldValueFromStored(Document::Field field, FieldDescriptor::DataType d
     }
 }
 
+// Whether the texts of a scalar field recur over documents (a journal, a publisher, a city, a
+// language, a volume), so that the documents of a read can share one copy of each. The texts of
+// one document alone (its title, abstract, note, identifiers) are not worth looking up.
+bool recursOverDocuments(Document::Field field)
+{
+    switch (field) {
+    case Document::UuidField:
+    case Document::TitleField:
+    case Document::AbstractField:
+    case Document::NoteField:
+    case Document::BibtexNoteField:
+    case Document::CitationKeyField:
+    case Document::DoiField:
+    case Document::ArxivIdField:
+    case Document::PagesField:
+    case Document::ShortTitleField:
+    case Document::InternationalTitleField:
+    case Document::IsbnField:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// In the order setKeywords and setTags store, without repeats, and no larger than it needs
+// to be: the record then keeps the list as it is instead of a sorted copy.
+void sortWithoutRepeats(QHash<int, QStringList> *lists)
+{
+    for (QStringList &list : *lists) {
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+        list.squeeze();
+    }
+}
+
 // The value bound for a scalar field of a new document.
 QVariant storedNewValue(Document::Field field, const QVariant &value)
 {
@@ -155,6 +194,40 @@ QVariant storedChangedValue(const QString &column, const QVariant &value)
 }
 
 } // namespace
+
+// Safe to use from the readers of every slice at once: the texts are spread over shards by
+// their hash, each with a lock of its own, so that the readers seldom wait for one another.
+class DocumentMapper::SharedTexts
+{
+public:
+    QString text(const QString &text)
+    {
+        Shard &shard = m_shards[qHash(text) % ShardCount];
+        QMutexLocker locker(&shard.mutex);
+        return *shard.texts.insert(text);
+    }
+
+    QStringList person(const PersonKey &key, const QStringList &person)
+    {
+        Shard &shard = m_shards[qHash(key) % ShardCount];
+        QMutexLocker locker(&shard.mutex);
+        const auto found = shard.people.constFind(key);
+        if (found != shard.people.cend())
+            return *found;
+        shard.people.insert(key, person);
+        return person;
+    }
+
+private:
+    static constexpr size_t ShardCount = 64;
+    struct alignas(64) Shard
+    {
+        QMutex mutex;
+        QSet<QString> texts;
+        QHash<PersonKey, QStringList> people;
+    };
+    std::array<Shard, ShardCount> m_shards;
+};
 
 DocumentMapper::DocumentMapper(SqliteDatabase *database, SqlErrorHandler *errorHandler)
     : MapperBase(database, errorHandler)
@@ -278,13 +351,17 @@ std::optional<QList<QSharedPointer<Document>>> DocumentMapper::readSlices(const 
     QThreadPool pool;
     pool.setMaxThreadCount(plan.threads);
     QList<QFuture<std::optional<QList<QSharedPointer<Document>>>>> slices;
+    // A text of one slice is more often than not in others too: an author of many papers, a
+    // journal, a keyword.
+    const auto texts = std::make_shared<SharedTexts>();
     for (const IdRange &range : std::as_const(plan.ranges)) {
         slices.append(QtConcurrent::run(&pool,
-            [path = plan.path, range]() -> std::optional<QList<QSharedPointer<Document>>> {
+            [path = plan.path, range, texts]() -> std::optional<QList<QSharedPointer<Document>>> {
                 SqliteDatabase slice;
                 if (!slice.open(path, SqliteDatabase::ReadOnly | SqliteDatabase::NoMutex))
                     return std::nullopt;
                 DocumentMapper reader(&slice, nullptr);
+                reader.m_sharedTexts = texts;
                 bool complete = false;
                 QList<QSharedPointer<Document>> documents = reader.fetchDocuments(range, &complete);
                 if (!complete)
@@ -363,35 +440,98 @@ bool DocumentMapper::execRange(SqlQuery *query, const QString &text, const IdRan
 QList<QSharedPointer<Document>> DocumentMapper::fetchDocuments(const IdRange &range, bool *complete)
 {
     m_readFailed = false;
-    QHash<int, QSharedPointer<Document>> documents = readDocuments(range);
-    setFieldValues(&documents,
-        readDocumentKeywords(u"DocumentKeywords"_s, u"keyword"_s, range), &Document::setKeywords);
-    setFieldValues(
-        &documents, readDocumentKeywords(u"DocumentTags"_s, u"tag"_s, range), &Document::setTags);
+    const bool ownTexts = !m_sharedTexts;
+    if (ownTexts)
+        m_sharedTexts = std::make_shared<SharedTexts>();
+    // The lists first: each record is then made with room for just the lists it gets.
+    QHash<int, QStringList> keywords
+        = readDocumentKeywords(u"DocumentKeywords"_s, u"keyword"_s, range);
+    sortWithoutRepeats(&keywords);
+    QHash<int, QStringList> tags = readDocumentKeywords(u"DocumentTags"_s, u"tag"_s, range);
+    sortWithoutRepeats(&tags);
     const auto contributors = readDocumentContributors(range);
+    QHash<int, QList<QUrl>> urls = readDocumentUrls(range);
+    QHash<int, QList<DocumentFile>> files = readDocumentFiles(range);
+    QHash<int, qsizetype> listFields;
+    const auto count = [&listFields](const auto &lists) {
+        for (auto it = lists.cbegin(); it != lists.cend(); ++it)
+            ++listFields[it.key()];
+    };
+    count(keywords);
+    count(tags);
+    count(urls);
+    count(files);
+    for (auto it = contributors.cbegin(); it != contributors.cend(); ++it)
+        ++listFields[it.key().first];
+
+    QHash<int, QSharedPointer<Document>> documents = readDocuments(range, &listFields);
+    setFieldValues(&documents, std::move(keywords), &Document::setKeywords);
+    setFieldValues(&documents, std::move(tags), &Document::setTags);
     for (auto it = contributors.cbegin(); it != contributors.cend(); ++it) {
         const QSharedPointer<Document> document = documents.value(it.key().first);
         if (document)
             document->setFieldValue(it.key().second, QVariant::fromValue(it.value()));
     }
-    setFieldValues(&documents, readDocumentUrls(range), &Document::setUrls);
-    setFieldValues(&documents, readDocumentFiles(range), &Document::setFiles);
+    setFieldValues(&documents, std::move(urls), &Document::setUrls);
+    setFieldValues(&documents, std::move(files), &Document::setFiles);
+    // The documents hold what they share; the look-up tables are for one read only.
+    if (ownTexts)
+        m_sharedTexts.reset();
+    m_knownTexts = {};
+    m_knownPeople = {};
     if (complete)
         *complete = !m_readFailed;
     return documents.values();
 }
 
-QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(const IdRange &range)
+QString DocumentMapper::sharedText(const QString &text)
+{
+    if (!m_sharedTexts)
+        return text;
+    const auto known = m_knownTexts.constFind(text);
+    if (known != m_knownTexts.cend())
+        return *known;
+    const QString shared = m_sharedTexts->text(text);
+    m_knownTexts.insert(shared);
+    return shared;
+}
+
+QStringList DocumentMapper::sharedPerson(const QStringList &person)
+{
+    if (!m_sharedTexts)
+        return person;
+    const PersonKey key = personKey(person);
+    const auto known = m_knownPeople.constFind(key);
+    if (known != m_knownPeople.cend())
+        return *known;
+    const QStringList shared = m_sharedTexts->person(key, person);
+    m_knownPeople.insert(key, shared);
+    return shared;
+}
+
+DocumentMapper::PersonKey DocumentMapper::personKey(const QStringList &person)
+{
+    PersonKey key;
+    for (const QString &part : person)
+        key.append(part.constData());
+    return key;
+}
+
+QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(
+    const IdRange &range, const QHash<int, qsizetype> *listFields)
 {
     const QHash<Document::Field, QString> map = scalarFields();
     const QList<Document::Field> fields = sortedScalarFields(map);
     QStringList columns;
     QList<FieldDescriptor::DataType> dataTypes;
+    QList<bool> recurring;
     columns.reserve(fields.size());
     dataTypes.reserve(fields.size());
+    recurring.reserve(fields.size());
     for (Document::Field field : fields) {
         columns.append(map.value(field));
         dataTypes.append(FieldDescriptor::fieldDataType(field));
+        recurring.append(recursOverDocuments(field));
     }
 
     QHash<int, QSharedPointer<Document>> documents;
@@ -424,6 +564,8 @@ QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(const IdRange
                 continue;
             if (blank->isEmptyString(value))
                 read.append({field, QVariant()});
+            else if (recurring.at(i) && value.metaType() == QMetaType::fromType<QString>())
+                read.append({field, QVariant(sharedText(value.toString()))});
             else
                 read.append({field, std::move(value)});
         }
@@ -442,7 +584,8 @@ QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(const IdRange
             merged.append(*next);
         // Room for the lists (people, keywords, tags, web links, files) set right after.
         Document::FieldList values;
-        values.reserve(merged.size() + ListFieldsPerDocument);
+        values.reserve(merged.size()
+            + (listFields ? listFields->value(id) : ListFieldsPerDocument));
         for (auto &entry : merged)
             values.append(std::move(entry));
         const QSharedPointer<Document> document = Document::createWithFields(std::move(values));
@@ -465,7 +608,7 @@ QHash<int, QStringList> DocumentMapper::readDocumentKeywords(
             range))
         return values;
     while (query.next())
-        values[query.value(0).toInt()].append(query.value(1).toString());
+        values[query.value(0).toInt()].append(sharedText(query.value(1).toString()));
     m_readFailed = m_readFailed || query.stepFailed();
     return values;
 }
@@ -490,11 +633,21 @@ QHash<QPair<int, Document::Field>, QList<QStringList>> DocumentMapper::readDocum
             });
         if (role == roles.cend())
             continue;
-        QStringList person = query.value(2).toString().split(u' ');
-        person.append(query.value(3).toString());
-        person.removeAll(QString());
-        people[qMakePair(query.value(0).toInt(), role->field)].append(person);
+        const QString names = query.value(2).toString();
+        const QString familyName = query.value(3).toString();
+        // Made to size: a person new to the read is kept as it is.
+        QStringList person;
+        person.reserve(names.count(u' ') + 2);
+        for (const QStringView part : QStringTokenizer(names, u' ', Qt::SkipEmptyParts))
+            person.append(sharedText(part.toString()));
+        if (!familyName.isEmpty())
+            person.append(sharedText(familyName));
+        person.squeeze();
+        people[qMakePair(query.value(0).toInt(), role->field)].append(sharedPerson(person));
     }
+    // The lists grew a person at a time; each document keeps its own.
+    for (QList<QStringList> &list : people)
+        list.squeeze();
     m_readFailed = m_readFailed || query.stepFailed();
     return people;
 }
@@ -511,6 +664,9 @@ QHash<int, QList<QUrl>> DocumentMapper::readDocumentUrls(const IdRange &range)
     // A row holds the URL either encoded or as plain text; both decode.
     while (query.next())
         urls[query.value(0).toInt()].append(QUrl::fromEncoded(query.value(1).toByteArray()));
+    // Each document keeps its list, which grew a link at a time.
+    for (QList<QUrl> &list : urls)
+        list.squeeze();
     m_readFailed = m_readFailed || query.stepFailed();
     return urls;
 }

@@ -16,11 +16,13 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <QVector>
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 
 class SqlErrorHandler;
@@ -89,7 +91,10 @@ public:
     // complete is set false when a statement failed and some rows may be missing.
     QList<QSharedPointer<Document>> fetchDocuments(
         const IdRange &range, bool *complete = nullptr);
-    QHash<int, QSharedPointer<Document>> readDocuments(const IdRange &range = {});
+    // With listFields, each record gets room for exactly that many list fields set after it
+    // (by document id), else for every list field.
+    QHash<int, QSharedPointer<Document>> readDocuments(
+        const IdRange &range = {}, const QHash<int, qsizetype> *listFields = nullptr);
     QHash<int, QStringList> readDocumentKeywords(
         const QString &table, const QString &column, const IdRange &range = {});
     QHash<QPair<int, Document::Field>, QList<QStringList>> readDocumentContributors(
@@ -160,7 +165,23 @@ private:
     static bool replaceList(SqlQuery *clear, SqlQuery *apply, Document::Field field, int documentId,
         const QVariant &value);
 
+    // The one copy of each text that recurs over the documents of a read (names, keywords,
+    // tags, publications), shared by every document that holds it; for every slice at once.
+    class SharedTexts;
+    QString sharedText(const QString &text);
+    // The same for a whole person whose parts (name parts and family name) are shared texts.
+    QStringList sharedPerson(const QStringList &person);
+    // A person by the shared copies of its parts: quicker to find than by the texts.
+    using PersonKey = QVarLengthArray<const QChar *, 4>;
+    static PersonKey personKey(const QStringList &person);
+
     SqlErrorHandler *m_errorHandler;
+    // Set during a read: by fetchDocuments for its own, by readSlices for all the slices.
+    std::shared_ptr<SharedTexts> m_sharedTexts;
+    // What this reader had from m_sharedTexts: most texts recur within a slice too, and are
+    // found here without waiting for the other readers.
+    QSet<QString> m_knownTexts;
+    QHash<PersonKey, QStringList> m_knownPeople;
 
     // Set by the readers when a statement fails; fetchDocuments clears it first.
     bool m_readFailed = false;

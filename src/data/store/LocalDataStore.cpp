@@ -197,7 +197,7 @@ void LocalDataStore::finishOpening(
                 constexpr qsizetype DocumentsPerBatch = 2000;
                 const QDeadlineTimer deadline(LoadingSliceMs);
                 while (next < documents.size() && !deadline.hasExpired()) {
-                    libraryGroup->addDocuments(documents.mid(next, DocumentsPerBatch));
+                    libraryGroup->addOpeningDocuments(documents.mid(next, DocumentsPerBatch));
                     next += DocumentsPerBatch;
                 }
                 return next >= documents.size();

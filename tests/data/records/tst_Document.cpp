@@ -416,11 +416,22 @@ void TestDocument::keywordsAndUrlsAreStoredWithoutRepeats()
     log.clear();
     document->setKeywords(keywords);
     QVERIFY(log.isEmpty());
+    // In order already, a repeat still goes; a list kept as given is the document's own.
+    document->setTags({ u"a"_s, u"a"_s, u"b"_s });
+    QCOMPARE(document->tags(), (QStringList { u"a"_s, u"b"_s }));
+    QStringList inOrder { u"c"_s, u"d"_s };
+    document->setTags(inOrder);
+    inOrder.first() = u"z"_s;
+    QCOMPARE(document->tags(), (QStringList { u"c"_s, u"d"_s }));
 
     const QUrl x(u"https://example.org/x"_s);
     const QUrl y(u"https://example.org/y"_s);
     document->setUrls({ x, y, x });
     QCOMPARE(document->urls(), (QList<QUrl> { x, y }));
+    log.clear();
+    document->setUrls({ y, x });
+    QCOMPARE(document->urls(), (QList<QUrl> { y, x }));
+    QCOMPARE(log.size(), 2);
 }
 
 void TestDocument::sourceTypeImpliesType_data()

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void unknownEnumTextLoadsWithDefault();
     void contributorRowsRead();
     void filesRead();
+    void recurringTextsReadOnceAndEditedApart();
     void wholeLibraryReadInSlices();
     void failedInsertHandsBackNoId();
     void failedFieldSaveReachesErrorHandler();
@@ -495,6 +496,66 @@ void TestDocumentMapper::filesRead()
     QCOMPARE(files.first().remoteFile(), QUrl(u"https://files.example/x"_s));
     QVERIFY(files.first().isUnlinked());
     QVERIFY(!files.first().isDownloadRestricted());
+}
+
+void TestDocumentMapper::recurringTextsReadOnceAndEditedApart()
+{
+    createSchema();
+    QVERIFY(m_library->exec(u"INSERT INTO Documents (id, uuid, title, publication) VALUES "
+                            "(1, 'u1', 'One', 'Journal of Form'), (2, 'u2', 'Two', "
+                            "'Journal of Form')"_s));
+    QVERIFY(m_library->exec(u"INSERT INTO DocumentKeywords (documentId, keyword) VALUES "
+                            "(1, 'b'), (1, 'a'), (1, 'A'), (2, 'a'), (2, 'b'), (2, 'A')"_s));
+    QVERIFY(m_library->exec(u"INSERT INTO DocumentTags (documentId, tag) VALUES (1, 'read'), "
+                            "(2, 'read')"_s));
+    QVERIFY(m_library->exec(
+        u"INSERT INTO DocumentContributors (id, documentId, contribution, firstNames, lastName) "
+        "VALUES (1, 1, 'DocumentAuthor', 'Ann Marie', 'Smith'), "
+        "(2, 2, 'DocumentAuthor', 'Ann Marie', 'Smith'), (3, 2, 'DocumentEditor', 'Ann', "
+        "'Jones')"_s));
+    Document::Pointer one;
+    Document::Pointer two;
+    const QList<Document::Pointer> documents = m_mapper->fetchAllDocuments();
+    for (const Document::Pointer &document : documents)
+        (document->id() == 1 ? one : two) = document;
+    QCOMPARE(documents.size(), 2);
+    QVERIFY(one && two);
+
+    // Read right, in the order the setters keep, and held once for both documents.
+    const QStringList keywords = { u"A"_s, u"a"_s, u"b"_s };
+    QCOMPARE(one->keywords(), keywords);
+    QCOMPARE(two->keywords(), keywords);
+    QCOMPARE(one->tags(), QStringList{ u"read"_s });
+    const QList<QStringList> smith = people({ { u"Ann"_s, u"Marie"_s, u"Smith"_s } });
+    QCOMPARE(one->authors(), smith);
+    QCOMPARE(two->authors(), smith);
+    QCOMPARE(two->fieldValue<QList<QStringList>>(Document::EditorsField),
+        people({ { u"Ann"_s, u"Jones"_s } }));
+    const auto publication = [](const Document::Pointer &document) {
+        return document->fieldValue<QString>(Document::PublicationField);
+    };
+    QCOMPARE(publication(one), u"Journal of Form"_s);
+    QVERIFY(publication(one).constData() == publication(two).constData());
+    QVERIFY(one->keywords().constFirst().constData() == two->keywords().constFirst().constData());
+    QVERIFY(one->tags().constFirst().constData() == two->tags().constFirst().constData());
+    QVERIFY(one->authors().constFirst().constData() == two->authors().constFirst().constData());
+    // Within one person too: "Ann" of the editor is the author's.
+    QVERIFY(two->fieldValue<QList<QStringList>>(Document::EditorsField)
+                .constFirst()
+                .constFirst()
+                .constData()
+        == one->authors().constFirst().constFirst().constData());
+
+    // An edit of one document leaves the other's values alone.
+    one->setKeywords({ u"changed"_s });
+    one->setFieldValue(Document::PublicationField, u"Other Journal"_s);
+    QList<QStringList> edited = one->authors();
+    edited.first().first() = u"Anne"_s;
+    one->setAuthors(edited);
+    QCOMPARE(two->keywords(), keywords);
+    QCOMPARE(publication(two), u"Journal of Form"_s);
+    QCOMPARE(two->authors(), smith);
+    QCOMPARE(one->authors(), people({ { u"Anne"_s, u"Marie"_s, u"Smith"_s } }));
 }
 
 void TestDocumentMapper::wholeLibraryReadInSlices()
