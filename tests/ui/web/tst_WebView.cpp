@@ -34,6 +34,8 @@
 #include <QUrlQuery>
 #include <QWebEngineProfile>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -165,6 +167,7 @@ private Q_SLOTS:
     void failedLoadsAreReported();
     void viewsWithFailedLoadsAreFreed_data();
     void viewsWithFailedLoadsAreFreed();
+    void pageGoesWhileItsViewIsWhole();
     void stoppedLoadIsNoFailure();
     void dropsFollowTheHandler();
     void followedLinksGoToTheHandlersFirst();
@@ -388,6 +391,36 @@ void TestWebView::viewsWithFailedLoadsAreFreed()
     QSignalSpy ready(&view, &WebView::contentReady);
     view.load(WebContentHandler::chromeUrl(u"offline-no-cancel.html"_s));
     QVERIFY(ready.wait(15000));
+}
+
+void TestWebView::pageGoesWhileItsViewIsWhole()
+{
+    // The engine gives what a page still owes (script answers, empty then) as the page goes. The
+    // program's helpers follow their view with guarded pointers, which pass for a view whose own
+    // parts are gone while its children go: the page must go while the view is whole.
+    quint16 closed = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        closed = probe.serverPort();
+    }
+    auto *view = new WebView(nullptr);
+    view->resize(300, 200);
+    view->show();
+    QSignalSpy failed(view, &WebView::pageLoadingFailed);
+    view->load(QUrl(u"http://127.0.0.1:%1/page"_s.arg(closed)));
+    QVERIFY(failed.wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(view->isBridgeAttached(), 10000);
+    const QPointer<WebView> guard(view);
+    auto seen = std::make_shared<QString>(u"no answer"_s);
+    view->page()->runJavaScript(u"1"_s, [guard, seen](const QVariant &) {
+        if (!guard)
+            *seen = u"gone"_s;
+        else
+            *seen = qobject_cast<WebView *>(guard.data()) ? u"whole"_s : u"half gone"_s;
+    });
+    delete view;
+    QCOMPARE(*seen, u"whole"_s);
 }
 
 void TestWebView::stoppedLoadIsNoFailure()
