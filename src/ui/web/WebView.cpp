@@ -304,7 +304,8 @@ WebView::~WebView()
     disconnect(ownPage, &QWebEnginePage::linkHovered, this, nullptr);
     disconnect(ownPage, &QWebEnginePage::geometryChangeRequested, this, nullptr);
     disconnect(ownPage, &QWebEnginePage::windowCloseRequested, this, nullptr);
-    delete ownPage;
+    if (ownPage->parent() == this)
+        delete ownPage;
 }
 
 int WebView::createdCount()
