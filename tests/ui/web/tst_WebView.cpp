@@ -35,6 +35,7 @@
 #include <QWebEngineProfile>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -132,19 +133,16 @@ const QString BridgeProbe = uR"js(
     }
 )js"_s;
 
+// Empty when the page has not answered within 5 s. The answer is shared with the callback: one
+// that comes later, or the empty one the engine gives as the page goes, reaches no frame that
+// has returned.
 QString shownText(WebView *view)
 {
-    QString shown;
-    bool done = false;
-    view->page()->toPlainText([&](const QString &text) {
-        shown = text;
-        done = true;
-    });
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 5000)
-        QTest::qWait(10);
-    return shown;
+    const auto shown = std::make_shared<std::optional<QString>>();
+    view->page()->toPlainText([shown](const QString &text) { *shown = text; });
+    if (!QTest::qWaitFor([&shown] { return shown->has_value(); }, 5000))
+        return {};
+    return **shown;
 }
 
 } // namespace
@@ -331,14 +329,7 @@ void TestWebView::failedLoadsAreReported()
     QCOMPARE(failed.size(), 1);
     QCOMPARE(ready.size(), 0);
     // What the user reads is that page, not the engine's own error page over it.
-    QString shown;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            view.page()->toPlainText([&shown](const QString &text) { shown = text; });
-            QTest::qWait(50);
-            return shown.contains(u"needs a connection"_s);
-        }(),
-        10000);
+    QTRY_VERIFY_WITH_TIMEOUT(shownText(&view).contains(u"needs a connection"_s), 10000);
 }
 
 void TestWebView::viewsWithFailedLoadsAreFreed_data()
