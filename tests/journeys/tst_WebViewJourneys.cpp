@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 
+#include <memory>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 using namespace Journey;
 
@@ -38,16 +41,16 @@ QPoint linkPosition(WebView *view, const QString &text)
     return list.size() == 2 ? QPoint(list.at(0).toInt(), list.at(1).toInt()) : QPoint();
 }
 
+// Empty when the page has not answered within 5 s. The answer is shared with the callback: one
+// that comes later, or the empty one the engine gives as the page goes, reaches no frame that
+// has returned.
 QString pageText(WebView *view)
 {
-    QString text;
-    bool done = false;
-    view->page()->toPlainText([&](const QString &shown) {
-        text = shown;
-        done = true;
-    });
-    [[maybe_unused]] const bool answered = QTest::qWaitFor([&done] { return done; }, 5000);
-    return text;
+    const auto text = std::make_shared<std::optional<QString>>();
+    view->page()->toPlainText([text](const QString &shown) { *text = shown; });
+    if (!QTest::qWaitFor([&text] { return text->has_value(); }, 5000))
+        return {};
+    return **text;
 }
 
 } // namespace

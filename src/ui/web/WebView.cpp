@@ -291,9 +291,21 @@ WebView::~WebView()
 {
     if (m_inspector)
         delete m_inspector.data();
-    // The page goes after the view, with the children: what it reports as it goes, a load it
-    // gives up, must not reach the parts of the view that are gone.
-    disconnect(page(), nullptr, this, nullptr);
+    // The page, and with it the engine's web contents and the channel, goes now, while the view
+    // is whole, as the toolkit's view frees a page of its own. Among the children it would go
+    // after the view's own parts, while guarded pointers to the view still pass: the engine
+    // answers the scripts still waiting as the page goes, and those answers would reach a view
+    // half gone. The view's signals stay quiet meanwhile, and what the page reports as it goes
+    // reaches none of the slots of the view, whose subclass parts are gone already; the
+    // toolkit's own link from the page to the view stays, so that the view lets go of it.
+    blockSignals(true);
+    QWebEnginePage *ownPage = page();
+    disconnect(ownPage, &QWebEnginePage::loadingChanged, this, nullptr);
+    disconnect(ownPage, &QWebEnginePage::linkHovered, this, nullptr);
+    disconnect(ownPage, &QWebEnginePage::geometryChangeRequested, this, nullptr);
+    disconnect(ownPage, &QWebEnginePage::windowCloseRequested, this, nullptr);
+    if (ownPage->parent() == this)
+        delete ownPage;
 }
 
 int WebView::createdCount()

@@ -58,6 +58,9 @@ WebViewContacts::~WebViewContacts()
     // The handler goes before the view's base: nothing may ask it any more.
     removeEventFilter(m_dragDropFilter);
     setDropHandler(nullptr);
+    // The page goes with the base, and the engine then gives the lookups still waiting empty
+    // answers: they are no hover or drop on this view, whose own parts are gone by then.
+    disconnect(m_dragDropFilter, nullptr, this, nullptr);
 }
 
 ContactsModel *WebViewContacts::contactsModel() const

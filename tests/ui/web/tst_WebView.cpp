@@ -34,6 +34,9 @@
 #include <QUrlQuery>
 #include <QWebEngineProfile>
 
+#include <memory>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -130,19 +133,23 @@ const QString BridgeProbe = uR"js(
     }
 )js"_s;
 
+// A loopback port nobody listens on: a connection to it is refused. 0 when none was found.
+quint16 closedPort()
+{
+    QTcpServer server;
+    return server.listen(QHostAddress::LocalHost) ? server.serverPort() : 0;
+}
+
+// Empty when the page has not answered within 5 s. The answer is shared with the callback: one
+// that comes later, or the empty one the engine gives as the page goes, reaches no frame that
+// has returned.
 QString shownText(WebView *view)
 {
-    QString shown;
-    bool done = false;
-    view->page()->toPlainText([&](const QString &text) {
-        shown = text;
-        done = true;
-    });
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 5000)
-        QTest::qWait(10);
-    return shown;
+    const auto shown = std::make_shared<std::optional<QString>>();
+    view->page()->toPlainText([shown](const QString &text) { *shown = text; });
+    if (!QTest::qWaitFor([&shown] { return shown->has_value(); }, 5000))
+        return {};
+    return **shown;
 }
 
 } // namespace
@@ -165,6 +172,7 @@ private Q_SLOTS:
     void failedLoadsAreReported();
     void viewsWithFailedLoadsAreFreed_data();
     void viewsWithFailedLoadsAreFreed();
+    void pageGoesWhileItsViewIsWhole();
     void stoppedLoadIsNoFailure();
     void dropsFollowTheHandler();
     void followedLinksGoToTheHandlersFirst();
@@ -328,36 +336,46 @@ void TestWebView::failedLoadsAreReported()
     QCOMPARE(failed.size(), 1);
     QCOMPARE(ready.size(), 0);
     // What the user reads is that page, not the engine's own error page over it.
-    QString shown;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            view.page()->toPlainText([&shown](const QString &text) { shown = text; });
-            QTest::qWait(50);
-            return shown.contains(u"needs a connection"_s);
-        }(),
-        10000);
+    QTRY_VERIFY_WITH_TIMEOUT(shownText(&view).contains(u"needs a connection"_s), 10000);
 }
 
 void TestWebView::viewsWithFailedLoadsAreFreed_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("inDialog");
-    QTest::addColumn<bool>("waitForErrorPage");
+    // When the view goes: as the failure is reported, once the offline page has the bridge (its
+    // script then meets the channel), or once the page is shown.
+    QTest::addColumn<QString>("freedWhen");
+    // Deleted there and then, or closed and deleted later.
+    QTest::addColumn<bool>("atOnce");
     // As a user offline opens and closes dialogs with web pages, before or after their offline
-    // page is in.
-    QTest::newRow("refused connection, error page still coming") << u"refused"_s << false << false;
-    QTest::newRow("refused connection, error page shown") << u"refused"_s << false << true;
-    QTest::newRow("signed-in request in a dialog") << u"signed in"_s << true << false;
-    QTest::newRow("file refused by the view, in a dialog") << u"file"_s << true << false;
+    // page is in. A closed port refuses the connection as an unreachable server does.
+    QTest::newRow("refused connection, freed as it fails")
+        << u"refused"_s << false << u"failure"_s << false;
+    QTest::newRow("refused connection, freed as the offline page gets the bridge")
+        << u"refused"_s << false << u"bridge"_s << true;
+    QTest::newRow("refused connection, offline page shown")
+        << u"refused"_s << false << u"shown"_s << false;
+    QTest::newRow("signed-in request in a dialog, freed as the offline page gets the bridge")
+        << u"signed in"_s << true << u"bridge"_s << true;
+    QTest::newRow("file refused by the view, in a dialog")
+        << u"file"_s << true << u"failure"_s << false;
 }
 
 void TestWebView::viewsWithFailedLoadsAreFreed()
 {
     QFETCH(QString, address);
     QFETCH(bool, inDialog);
-    QFETCH(bool, waitForErrorPage);
-    const Account account(
-        u"ann@example.org"_s, u"0123456789abcdef0123456789abcdef01234567"_s, u"127.0.0.1:1"_s);
+    QFETCH(QString, freedWhen);
+    QFETCH(bool, atOnce);
+    const quint16 port = closedPort();
+    QVERIFY(port);
+    Settings::global()->setValue(
+        Settings::General_UnencryptedConnection, true, Settings::SessionOnly);
+    const auto unencrypted
+        = qScopeGuard([] { Settings::global()->remove(Settings::General_UnencryptedConnection); });
+    const Account account(u"ann@example.org"_s, u"0123456789abcdef0123456789abcdef01234567"_s,
+        QUrl(u"http://127.0.0.1:%1"_s.arg(port)));
     for (int round = 0; round < 10; ++round) {
         QPointer<QDialog> dialog = inDialog ? new QDialog : nullptr;
         QPointer<WebView> view = new WebView(dialog);
@@ -372,13 +390,22 @@ void TestWebView::viewsWithFailedLoadsAreFreed()
         else if (address == u"file"_s)
             view->load(QUrl::fromLocalFile(m_outside.filePath(u"secret.txt"_s)));
         else
-            view->load(QUrl(u"http://127.0.0.1:1/page"_s));
+            view->load(QUrl(u"http://127.0.0.1:%1/page"_s.arg(port)));
         QVERIFY(failed.wait(20000));
-        if (waitForErrorPage)
+        if (freedWhen == u"bridge"_s) {
+            QTRY_VERIFY_WITH_TIMEOUT(view->url() == WebContentHandler::chromeUrl(u"offline.html"_s)
+                    && view->isBridgeAttached(),
+                10000);
+        } else if (freedWhen == u"shown"_s) {
             QTRY_VERIFY_WITH_TIMEOUT(shownText(view).contains(u"needs a connection"_s), 10000);
+        }
         QWidget *window = dialog ? static_cast<QWidget *>(dialog.data()) : view.data();
-        window->close();
-        window->deleteLater();
+        if (atOnce) {
+            delete window;
+        } else {
+            window->close();
+            window->deleteLater();
+        }
         QTRY_VERIFY(!view);
     }
     // The engine still serves views.
@@ -388,6 +415,32 @@ void TestWebView::viewsWithFailedLoadsAreFreed()
     QSignalSpy ready(&view, &WebView::contentReady);
     view.load(WebContentHandler::chromeUrl(u"offline-no-cancel.html"_s));
     QVERIFY(ready.wait(15000));
+}
+
+void TestWebView::pageGoesWhileItsViewIsWhole()
+{
+    // The engine gives what a page still owes (script answers, empty then) as the page goes. The
+    // program's helpers follow their view with guarded pointers, which pass for a view whose own
+    // parts are gone while its children go: the page must go while the view is whole.
+    const quint16 closed = closedPort();
+    QVERIFY(closed);
+    auto *view = new WebView(nullptr);
+    view->resize(300, 200);
+    view->show();
+    QSignalSpy failed(view, &WebView::pageLoadingFailed);
+    view->load(QUrl(u"http://127.0.0.1:%1/page"_s.arg(closed)));
+    QVERIFY(failed.wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(view->isBridgeAttached(), 10000);
+    const QPointer<WebView> guard(view);
+    auto seen = std::make_shared<QString>(u"no answer"_s);
+    view->page()->runJavaScript(u"1"_s, [guard, seen](const QVariant &) {
+        if (!guard)
+            *seen = u"gone"_s;
+        else
+            *seen = qobject_cast<WebView *>(guard.data()) ? u"whole"_s : u"half gone"_s;
+    });
+    delete view;
+    QCOMPARE(*seen, u"whole"_s);
 }
 
 void TestWebView::stoppedLoadIsNoFailure()

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void droppedDocumentsOpenTheDialogOnce();
     void dropWithoutDocumentsOnlyTellsThePage();
     void dragOfOtherDataIsRefused();
+    void dropUnansweredWhenTheViewGoesIsNoDrop();
     void withoutTheServiceContactsShowTheirMessageWithRetry();
     void withoutTheServiceTheQuotaPageIsTransparent();
 
@@ -251,6 +252,35 @@ QString evaluate(QWebEngineView *view, const QString &script)
 }
 
 } // namespace
+
+void TestWebViewContacts::dropUnansweredWhenTheViewGoesIsNoDrop()
+{
+    // The view goes before its page has said where the documents fell: the engine's empty
+    // answers, given as the page goes, are no drop on no contact and reach no part of the view.
+    auto *view = new WebViewContacts;
+    QVERIFY(showShare(*view));
+    JSContacts *script = view->contactsScriptObject();
+    QTRY_COMPARE_WITH_TIMEOUT(script->pathItems(), u".contact"_s, pageTimeout);
+    QSignalSpy hovered(script, &JSContacts::hover);
+    QSignalSpy dropped(script, &JSContacts::drop);
+    int dialogs = 0;
+    connect(view, &WebViewContacts::openSendEmailDialog, this, [&] { ++dialogs; });
+    QMimeData data;
+    data.setData(DocumentsModel::mimeFormatTemporaryDocumentList(), "another-process,0001");
+    const QPoint position(250, 60);
+    QDragEnterEvent enter(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QDropEvent drop(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &drop);
+    delete view;
+    QCOMPARE(hovered.count(), 0);
+    QCOMPARE(dropped.count(), 0);
+    QTest::qWait(50);
+    QCOMPARE(dialogs, 0);
+}
 
 void TestWebViewContacts::withoutTheServiceContactsShowTheirMessageWithRetry()
 {
