@@ -1,6 +1,8 @@
 // Times an automatic slot backup and a restore of that slot for a library, each beside the
 // sqlite3 command line's ".backup" of the same file in the same run, with the longest time the
-// event loop stood still during each, and how fast a cancelled restore stops.
+// event loop stood still during each, and how fast a cancelled restore stops. The backup is a
+// first one (no slots yet, so slots 2 and 4 are made from slot 1 too), ROUNDS times, taking
+// turns with ".backup" and changing which goes first; the best of each side counts.
 
 #include "BenchUtils.h"
 
@@ -33,7 +35,11 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(u"Times a slot backup and its restore."_s);
     parser.addHelpOption();
     parser.addPositionalArgument(u"file"_s, u"The library file (….sqlite); it is not changed."_s);
+    parser.addOption({ u"rounds"_s,
+        u"Rounds of the backup and .backup, taking turns; the best counts (default 3)."_s, u"N"_s,
+        u"3"_s });
     parser.process(app);
+    const int rounds = qMax(1, parser.value(u"rounds"_s).toInt());
     if (parser.positionalArguments().size() != 1) {
         BenchUtils::printLine(u"usage: benchBackups FILE.sqlite"_s);
         return 2;
@@ -52,35 +58,64 @@ int main(int argc, char *argv[])
         u"library: %1 MiB"_s.arg(QFileInfo(library).size() / 1048576.0, 0, 'f', 1));
 
     QElapsedTimer timer;
-    timer.start();
-    const int cli = QProcess::execute(
-        u"sqlite3"_s, { library, u".backup '%1'"_s.arg(work.filePath(u"cli-copy.sqlite"_s)) });
-    const qint64 cliMs = timer.elapsed();
-    QFile::remove(work.filePath(u"cli-copy.sqlite"_s));
-    BenchUtils::printLine(u"sqlite3 .backup: %1 ms (exit %2)"_s.arg(cliMs).arg(cli));
-
-    // The automatic backup, on the pool as the coordinator runs it, with the event loop watched.
-    BackupTask task(work.path());
+    const auto sqliteBackup = [&] {
+        const QString copy = work.filePath(u"cli-copy.sqlite"_s);
+        timer.restart();
+        const int exit = QProcess::execute(u"sqlite3"_s, { library, u".backup '%1'"_s.arg(copy) });
+        const qint64 ms = timer.elapsed();
+        QFile::remove(copy);
+        return exit == 0 ? ms : -1;
+    };
+    // The automatic backup, on the pool as the coordinator runs it, with the event loop watched;
+    // the slots of an earlier round are removed first, unwatched.
     qint64 longestPause = 0;
-    QElapsedTimer pause;
-    QTimer ticker;
-    ticker.setInterval(10);
-    QObject::connect(
-        &ticker, &QTimer::timeout, [&] { longestPause = qMax(longestPause, pause.restart()); });
-    QFutureWatcher<void> watcher;
-    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &app, &QCoreApplication::quit);
-    timer.restart();
-    pause.start();
-    ticker.start();
-    watcher.setFuture(QtConcurrent::run(&BackupTask::createBackup, &task));
-    app.exec();
-    ticker.stop();
-    const qint64 backupMs = timer.elapsed();
+    const auto slotBackup = [&] {
+        for (int slot = 1; slot <= 5; ++slot)
+            QDir(data.filePath(u"backupSlot%1"_s.arg(slot))).removeRecursively();
+        BackupTask task(work.path());
+        QElapsedTimer pause;
+        QTimer ticker;
+        ticker.setInterval(10);
+        QObject::connect(
+            &ticker, &QTimer::timeout, [&] { longestPause = qMax(longestPause, pause.restart()); });
+        QFutureWatcher<void> watcher;
+        QObject::connect(&watcher, &QFutureWatcher<void>::finished, &app, &QCoreApplication::quit);
+        timer.restart();
+        pause.start();
+        ticker.start();
+        watcher.setFuture(QtConcurrent::run(&BackupTask::createBackup, &task));
+        app.exec();
+        ticker.stop();
+        return timer.elapsed();
+    };
+    qint64 cliMs = -1;
+    qint64 backupMs = -1;
+    QStringList eachRound;
+    for (int round = 0; round < rounds; ++round) {
+        qint64 cli = 0;
+        qint64 slot = 0;
+        if (round % 2 == 0) {
+            cli = sqliteBackup();
+            slot = slotBackup();
+        } else {
+            slot = slotBackup();
+            cli = sqliteBackup();
+        }
+        if (cli < 0) {
+            BenchUtils::printLine(u"sqlite3 .backup failed"_s);
+            return 1;
+        }
+        cliMs = cliMs < 0 ? cli : qMin(cliMs, cli);
+        backupMs = backupMs < 0 ? slot : qMin(backupMs, slot);
+        eachRound.append(u"%1/%2 ms"_s.arg(slot).arg(cli));
+    }
+    BenchUtils::printLine(u"sqlite3 .backup: %1 ms, best of %2 rounds"_s.arg(cliMs).arg(rounds));
     BenchUtils::printLine(
-        u"slot backup: %1 ms (%2x sqlite3 .backup), event loop still for at most %3 ms"_s
-            .arg(backupMs)
+        u"slot backup: %1 ms (%2x sqlite3 .backup), event loop still for at most %3 ms; each "
+        "round, backup/.backup: %4"_s.arg(backupMs)
             .arg(double(backupMs) / qMax<qint64>(cliMs, 1), 0, 'f', 2)
-            .arg(longestPause));
+            .arg(longestPause)
+            .arg(eachRound.join(u", "_s)));
 
     // The restore of that slot as the restore dialog runs it: each step on the pool while the
     // GUI thread waits in an event loop, which is watched.

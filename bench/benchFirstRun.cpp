@@ -3,13 +3,15 @@
 //     builds it, until its document list holds every paper and every metadata lookup (against the
 //     XML API's documents stand-in on the loopback, over TLS) has ended, beside the same folder
 //     added to the main window's library through "Add Folder..."; with the most lookups running
-//     at once and the longest time the event loop stood still while the list filled;
+//     at once and the longest time the event loop stood still while the list filled. The two
+//     take turns for --import-rounds rounds, the one that goes first changing each round, and
+//     the best of each counts;
 //  2. sign-in and profile (the wizard's account validator: the OAuth2 password grant, then
 //     "info/me") against the JSON API's stand-in, beside curl making the same two requests;
 //  3. the search for other reference managers, with a Zotero database in the home: the GUI
 //     thread's time inside run() and the longest stillness of the event loop until it ends.
 //
-//   benchFirstRun [--limit N] [--rounds N] [--lookup-delay MS] [FOLDER]
+//   benchFirstRun [--limit N] [--rounds N] [--import-rounds N] [--lookup-delay MS] [FOLDER]
 
 #include "BenchStandIn.h"
 #include "BenchUtils.h"
@@ -337,9 +339,10 @@ private:
     QString m_folder;
 };
 
-double windowImport(const QString &home, const QString &folder, int count)
+double windowImport(const QString &home, const QString &folder, int count, int round)
 {
-    const QString libraryFolder = home + u"/library"_s;
+    // A library of its own each round, empty as a new user's.
+    const QString libraryFolder = home + u"/library-%1"_s.arg(round);
     QDir().mkpath(libraryFolder);
     BenchUtils::openLibrary(libraryFolder, u"empty"_s).reset();
     QPointer<MainWindow> window = BenchWindow::openWindow(libraryFolder + u"/empty.sqlite"_s);
@@ -390,7 +393,7 @@ double windowImport(const QString &home, const QString &folder, int count)
     return wall;
 }
 
-int timeImports(const QString &home, const QString &source, int limit, int delayMs)
+int timeImports(const QString &home, const QString &source, int limit, int delayMs, int rounds)
 {
     QStringList papers;
     const QDir sourceDir(source);
@@ -424,15 +427,34 @@ int timeImports(const QString &home, const QString &source, int limit, int delay
             .arg(source)
             .arg(delayMs));
 
-    const double wizard = wizardImport(folder, int(papers.size()), service);
-    const double window = windowImport(home, folder, int(papers.size()));
-    if (wizard < 0 || window < 0)
-        return 1;
+    // The two take turns, the one that goes first changing each round, so that a change of the
+    // machine's load and what a first import still warms meet both; the best of each counts.
+    double wizard = -1;
+    double window = -1;
+    QStringList eachRound;
+    for (int round = 0; round < rounds; ++round) {
+        double wizardMs = -1;
+        double windowMs = -1;
+        for (int side = 0; side < 2; ++side) {
+            if ((side + round) % 2 == 0)
+                wizardMs = wizardImport(folder, int(papers.size()), service);
+            else
+                windowMs = windowImport(home, folder, int(papers.size()), round);
+        }
+        if (wizardMs < 0 || windowMs < 0)
+            return 1;
+        wizard = wizard < 0 ? wizardMs : std::min(wizard, wizardMs);
+        window = window < 0 ? windowMs : std::min(window, windowMs);
+        eachRound.append(u"%1 (%2 first)"_s.arg(wizardMs / windowMs, 0, 'f', 2)
+                             .arg(round % 2 == 0 ? u"wizard"_s : u"Add Folder"_s));
+    }
     BenchUtils::printLine(
-        u"import of the folder: wizard %1 ms, Add Folder %2 ms; ratio %3 (goal 1.1)"_s
+        u"import of the folder, best of %1 rounds: wizard %2 ms, Add Folder %3 ms; ratio %4 "
+        "(goal 1.1); each round's ratio: %5"_s.arg(rounds)
             .arg(wizard, 0, 'f', 0)
             .arg(window, 0, 'f', 0)
-            .arg(wizard / window, 0, 'f', 2));
+            .arg(wizard / window, 0, 'f', 2)
+            .arg(eachRound.join(u", "_s)));
     return 0;
 }
 
@@ -607,10 +629,13 @@ int main(int argc, char *argv[])
         u"limit"_s, u"At most this many PDFs."_s, u"N"_s, u"200"_s);
     const QCommandLineOption roundsOption(
         u"rounds"_s, u"Rounds of the sign-in and the search; the best counts."_s, u"N"_s, u"10"_s);
+    const QCommandLineOption importRoundsOption(u"import-rounds"_s,
+        u"Rounds of the two imports, taking turns; the best of each counts."_s, u"N"_s, u"3"_s);
     const QCommandLineOption delayOption(
         u"lookup-delay"_s, u"The service's time for one lookup, in ms."_s, u"MS"_s, u"20"_s);
     parser.addOption(limitOption);
     parser.addOption(roundsOption);
+    parser.addOption(importRoundsOption);
     parser.addOption(delayOption);
     parser.addPositionalArgument(
         u"folder"_s, u"Folder of PDF files (default the corpus's test folder)."_s);
@@ -619,6 +644,7 @@ int main(int argc, char *argv[])
         = parser.positionalArguments().value(0, BenchUtils::corpusFolder() + u"/test"_s);
     const int limit = std::max(1, parser.value(limitOption).toInt());
     const int rounds = std::max(1, parser.value(roundsOption).toInt());
+    const int importRounds = std::max(1, parser.value(importRoundsOption).toInt());
     const int delayMs = std::max(0, parser.value(delayOption).toInt());
 
     BenchUtils::registerLibraryTypes();
@@ -634,7 +660,7 @@ int main(int argc, char *argv[])
     BenchUtils::printLine(
         u"idle event loop still at most %1 ms over 1 s (the machine's load)"_s.arg(idle.stop()));
 
-    int failures = timeImports(home.path(), source, limit, delayMs);
+    int failures = timeImports(home.path(), source, limit, delayMs, importRounds);
     failures += timeSignIn(home.path(), rounds);
     failures += timeDetector(home.path(), rounds);
     return failures == 0 ? 0 : 1;

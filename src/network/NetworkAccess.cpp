@@ -4,6 +4,7 @@
 #include "CookieStore.h"
 #include "LocalNetworkReply.h"
 #include "NetworkBackend.h"
+#include "NetworkReply.h"
 #include "OnlineStatus.h"
 #include "ProxyAuthenticationHandler.h"
 #include "logging.h"
@@ -214,9 +215,7 @@ QNetworkReply *NetworkAccess::createRequest(QNetworkAccessManager::Operation ope
     // The toolkit's own following sends the first request's Authorization and Cookie headers,
     // and the first host's cookies, on to wherever the server points. Redirects are NetworkReply's
     // alone, whatever the caller asked for: it drops them and keeps its own limit.
-    QNetworkRequest request(originalRequest);
-    request.setAttribute(
-        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    const QNetworkRequest request = NetworkReply::withManualRedirects(originalRequest);
     const QUrl url = request.url();
     Q_EMIT urlRequested(url);
     checkForAuthChange(request);

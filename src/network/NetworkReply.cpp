@@ -7,6 +7,7 @@
 #include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
 
+#include <QMetaMethod>
 #include <QRegularExpression>
 #include <QSslCertificate>
 #include <QStringDecoder>
@@ -65,7 +66,10 @@ NetworkReply::NetworkReply(QNetworkReply *reply)
 
 NetworkReply::~NetworkReply()
 {
-    setReply(nullptr);
+    // A wrapped reply that is still a child goes with this object, which drops their connections
+    // first; only one given another parent is disconnected and left to delete itself.
+    if (m_reply && m_reply->parent() != this)
+        setReply(nullptr);
 }
 
 QNetworkAccessManager::Operation NetworkReply::operation() const
@@ -190,9 +194,18 @@ void NetworkReply::logResponse(const QByteArray &body) const
 
 QNetworkRequest NetworkReply::withManualRedirects(QNetworkRequest request)
 {
-    request.setAttribute(
-        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Setting the attribute copies the request's data, shared with the caller's until then.
+    if (!hasManualRedirects(request)) {
+        request.setAttribute(
+            QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    }
     return request;
+}
+
+bool NetworkReply::hasManualRedirects(const QNetworkRequest &request)
+{
+    const QVariant policy = request.attribute(QNetworkRequest::RedirectPolicyAttribute);
+    return policy.isValid() && policy.toInt() == QNetworkRequest::ManualRedirectPolicy;
 }
 
 QNetworkRequest NetworkReply::createRedirectRequest(
@@ -212,20 +225,68 @@ void NetworkReply::setReply(QNetworkReply *reply)
         m_reply->deleteLater();
     }
     m_reply = reply;
+    m_forwarded = 0;
+    m_transferWatched = false;
     if (!m_reply)
         return;
     m_reply->setParent(this);
     connect(m_reply, &QNetworkReply::finished, this, &NetworkReply::replyFinished);
-    connect(m_reply, &QNetworkReply::readyRead, this, &NetworkReply::readyRead);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, &NetworkReply::downloadProgress);
-    connect(m_reply, &QNetworkReply::uploadProgress, this, &NetworkReply::uploadProgress);
     connect(m_reply, &QNetworkReply::sslErrors, this, &NetworkReply::replySslErrors);
-    connect(m_reply, &QNetworkReply::errorOccurred, this, &NetworkReply::error);
     connect(m_reply, &QObject::destroyed, this, &NetworkReply::replyDestroyed);
+    if (isSignalConnected(QMetaMethod::fromSignal(&NetworkReply::readyRead)))
+        forward(ForwardReadyRead);
+    if (isSignalConnected(QMetaMethod::fromSignal(&NetworkReply::downloadProgress)))
+        forward(ForwardDownloadProgress);
+    if (isSignalConnected(QMetaMethod::fromSignal(&NetworkReply::uploadProgress)))
+        forward(ForwardUploadProgress);
+    if (isSignalConnected(QMetaMethod::fromSignal(&NetworkReply::error)))
+        forward(ForwardError);
+    if (m_transferTimer)
+        watchTransfer();
+    restartTransferTimer();
+}
+
+void NetworkReply::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&NetworkReply::readyRead))
+        forward(ForwardReadyRead);
+    else if (signal == QMetaMethod::fromSignal(&NetworkReply::downloadProgress))
+        forward(ForwardDownloadProgress);
+    else if (signal == QMetaMethod::fromSignal(&NetworkReply::uploadProgress))
+        forward(ForwardUploadProgress);
+    else if (signal == QMetaMethod::fromSignal(&NetworkReply::error))
+        forward(ForwardError);
+}
+
+void NetworkReply::forward(Forwarded signal)
+{
+    if (!m_reply || (m_forwarded & signal))
+        return;
+    m_forwarded |= signal;
+    switch (signal) {
+    case ForwardReadyRead:
+        connect(m_reply, &QNetworkReply::readyRead, this, &NetworkReply::readyRead);
+        break;
+    case ForwardDownloadProgress:
+        connect(m_reply, &QNetworkReply::downloadProgress, this, &NetworkReply::downloadProgress);
+        break;
+    case ForwardUploadProgress:
+        connect(m_reply, &QNetworkReply::uploadProgress, this, &NetworkReply::uploadProgress);
+        break;
+    case ForwardError:
+        connect(m_reply, &QNetworkReply::errorOccurred, this, &NetworkReply::error);
+        break;
+    }
+}
+
+void NetworkReply::watchTransfer()
+{
+    if (!m_reply || m_transferWatched)
+        return;
+    m_transferWatched = true;
     connect(m_reply, &QNetworkReply::readyRead, this, &NetworkReply::restartTransferTimer);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &NetworkReply::restartTransferTimer);
     connect(m_reply, &QNetworkReply::uploadProgress, this, &NetworkReply::restartTransferTimer);
-    restartTransferTimer();
 }
 
 void NetworkReply::setTransferTimeout(int ms)
@@ -241,6 +302,7 @@ void NetworkReply::setTransferTimeout(int ms)
         connect(m_transferTimer, &QTimer::timeout, this, &NetworkReply::transferTimedOut);
     }
     m_transferTimer->setInterval(ms);
+    watchTransfer();
     restartTransferTimer();
 }
 

@@ -25,6 +25,7 @@ public:
     explicit NetworkReply(QNetworkReply *reply);
     // The request with the toolkit's own redirect following turned off for it.
     static QNetworkRequest withManualRedirects(QNetworkRequest request);
+    static bool hasManualRedirects(const QNetworkRequest &request);
     ~NetworkReply() override;
 
     // The reply now wrapped: after redirects, the last one.
@@ -78,6 +79,9 @@ Q_SIGNALS:
 public Q_SLOTS:
     void cancel();
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+
 private Q_SLOTS:
     void replyFinished();
     void replySslErrors(const QList<QSslError> &errors);
@@ -86,8 +90,19 @@ private Q_SLOTS:
     void transferTimedOut();
 
 private:
+    // The signals handed on from the wrapped reply: each is connected only once someone listens
+    // to it here, for most requests are read only at their end.
+    enum Forwarded : quint8 {
+        ForwardReadyRead = 0x1,
+        ForwardDownloadProgress = 0x2,
+        ForwardUploadProgress = 0x4,
+        ForwardError = 0x8,
+    };
+
     bool followRedirect();
     void restartTransferTimer();
+    void forward(Forwarded signal);
+    void watchTransfer();
 
     QNetworkReply *m_reply = nullptr;
     int m_redirectCount = 0;
@@ -97,4 +112,6 @@ private:
     QList<QSslError> m_sslErrors;
     QTimer *m_transferTimer = nullptr; // a child, made by setTransferTimeout
     bool m_timedOut = false;
+    quint8 m_forwarded = 0; // Forwarded flags of the wrapped reply
+    bool m_transferWatched = false; // the wrapped reply's traffic restarts the timer
 };

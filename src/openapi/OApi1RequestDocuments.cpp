@@ -16,7 +16,10 @@ Parameters paging(quint32 page, quint32 items)
 OApi1RequestDocuments::OApi1RequestDocuments(OAuth2Session *session, QObject *parent)
     : OpenApiRequest(u"documents"_s, 1, session, parent)
 {
-    qRegisterMetaType<OApi1RequestDocuments::CallType>("OApi1RequestDocuments::CallType");
+    // Once: a request is made for every call, and registering by name looks the name up.
+    static const int registered
+        = qRegisterMetaType<OApi1RequestDocuments::CallType>("OApi1RequestDocuments::CallType");
+    Q_UNUSED(registered);
 }
 
 void OApi1RequestDocuments::tagged(const QString &tag)

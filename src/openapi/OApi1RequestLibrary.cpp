@@ -7,7 +7,10 @@ using namespace Qt::StringLiterals;
 OApi1RequestLibrary::OApi1RequestLibrary(OAuth2Session *session, QObject *parent)
     : OpenApiRequest(u"library"_s, 1, session, parent)
 {
-    qRegisterMetaType<OApi1RequestLibrary::CallType>("OApi1RequestLibrary::CallType");
+    // Once: a request is made for every call, and registering by name looks the name up.
+    static const int registered
+        = qRegisterMetaType<OApi1RequestLibrary::CallType>("OApi1RequestLibrary::CallType");
+    Q_UNUSED(registered);
 }
 
 void OApi1RequestLibrary::listDocuments()

@@ -7,7 +7,10 @@ using namespace Qt::StringLiterals;
 OApi1RequestProfiles::OApi1RequestProfiles(OAuth2Session *session, QObject *parent)
     : OpenApiRequest(u"profiles"_s, 1, session, parent)
 {
-    qRegisterMetaType<OApi1RequestProfiles::CallType>("OApi1RequestProfiles::CallType");
+    // Once: a request is made for every call, and registering by name looks the name up.
+    static const int registered
+        = qRegisterMetaType<OApi1RequestProfiles::CallType>("OApi1RequestProfiles::CallType");
+    Q_UNUSED(registered);
 }
 
 void OApi1RequestProfiles::info(quint32 id)

@@ -7,7 +7,10 @@ using namespace Qt::StringLiterals;
 OApi1RequestStats::OApi1RequestStats(OAuth2Session *session, QObject *parent)
     : OpenApiRequest(u"stats"_s, 1, session, parent)
 {
-    qRegisterMetaType<OApi1RequestStats::CallType>("OApi1RequestStats::CallType");
+    // Once: a request is made for every call, and registering by name looks the name up.
+    static const int registered
+        = qRegisterMetaType<OApi1RequestStats::CallType>("OApi1RequestStats::CallType");
+    Q_UNUSED(registered);
 }
 
 void OApi1RequestStats::papers()

@@ -7,7 +7,10 @@ using namespace Qt::StringLiterals;
 OApiRequestCatalog::OApiRequestCatalog(OAuth2Session *session, QObject *parent)
     : OpenApiRequest(u"catalog"_s, 2, session, parent)
 {
-    qRegisterMetaType<OApiRequestCatalog::CallType>("OApiRequestCatalog::CallType");
+    // Once: a request is made for every call, and registering by name looks the name up.
+    static const int registered
+        = qRegisterMetaType<OApiRequestCatalog::CallType>("OApiRequestCatalog::CallType");
+    Q_UNUSED(registered);
 }
 
 void OApiRequestCatalog::search(const QString &query, qint32 limit, qint32 offset)

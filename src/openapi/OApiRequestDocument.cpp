@@ -7,7 +7,10 @@ using namespace Qt::StringLiterals;
 OApiRequestDocument::OApiRequestDocument(OAuth2Session *session, QObject *parent)
     : OpenApiRequest(u"document"_s, 2, session, parent)
 {
-    qRegisterMetaType<OApiRequestDocument::CallType>("OApiRequestDocument::CallType");
+    // Once: a request is made for every call, and registering by name looks the name up.
+    static const int registered
+        = qRegisterMetaType<OApiRequestDocument::CallType>("OApiRequestDocument::CallType");
+    Q_UNUSED(registered);
 }
 
 void OApiRequestDocument::canonicalIds(const IdsList &ids)

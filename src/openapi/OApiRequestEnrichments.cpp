@@ -7,7 +7,10 @@ using namespace Qt::StringLiterals;
 OApiRequestEnrichments::OApiRequestEnrichments(OAuth2Session *session, QObject *parent)
     : OpenApiRequest(u"enrichments"_s, 2, session, parent)
 {
-    qRegisterMetaType<OApiRequestEnrichments::CallType>("OApiRequestEnrichments::CallType");
+    // Once: a request is made for every call, and registering by name looks the name up.
+    static const int registered
+        = qRegisterMetaType<OApiRequestEnrichments::CallType>("OApiRequestEnrichments::CallType");
+    Q_UNUSED(registered);
 }
 
 void OApiRequestEnrichments::toc(const QString &file)

@@ -7,7 +7,10 @@ using namespace Qt::StringLiterals;
 OApiRequestEvents::OApiRequestEvents(OAuth2Session *session, QObject *parent)
     : OpenApiRequest(u"events"_s, 2, session, parent)
 {
-    qRegisterMetaType<OApiRequestEvents::CallType>("OApiRequestEvents::CallType");
+    // Once: a request is made for every call, and registering by name looks the name up.
+    static const int registered
+        = qRegisterMetaType<OApiRequestEvents::CallType>("OApiRequestEvents::CallType");
+    Q_UNUSED(registered);
 }
 
 void OApiRequestEvents::send(const OApiEventList &events)

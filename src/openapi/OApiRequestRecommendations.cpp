@@ -7,7 +7,10 @@ using namespace Qt::StringLiterals;
 OApiRequestRecommendations::OApiRequestRecommendations(OAuth2Session *session, QObject *parent)
     : OpenApiRequest(u"recommendations"_s, 2, session, parent)
 {
-    qRegisterMetaType<OApiRequestRecommendations::CallType>("OApiRequestRecommendations::CallType");
+    // Once: a request is made for every call, and registering by name looks the name up.
+    static const int registered = qRegisterMetaType<OApiRequestRecommendations::CallType>(
+        "OApiRequestRecommendations::CallType");
+    Q_UNUSED(registered);
 }
 
 void OApiRequestRecommendations::documents(const IdsList &ids)

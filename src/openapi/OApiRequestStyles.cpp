@@ -7,7 +7,10 @@ using namespace Qt::StringLiterals;
 OApiRequestStyles::OApiRequestStyles(OAuth2Session *session, QObject *parent)
     : OpenApiRequest(u"styles"_s, 2, session, parent)
 {
-    qRegisterMetaType<OApiRequestStyles::CallType>("OApiRequestStyles::CallType");
+    // Once: a request is made for every call, and registering by name looks the name up.
+    static const int registered
+        = qRegisterMetaType<OApiRequestStyles::CallType>("OApiRequestStyles::CallType");
+    Q_UNUSED(registered);
 }
 
 void OApiRequestStyles::filter(const QString &filter)

@@ -256,6 +256,9 @@ bool OpenApiRequest::call(const QUrl &url, const QString &method, const Paramete
     if (applicationDebugLog() && applicationDebugLog()->logLevel() >= DebugLog::Verbose)
         LOG_VERBOSE << "sending OAPI request to:" << OpenApiQueryFactory::urlForLog(request.url());
     request.setAttribute(attributesAttribute, QVariant::fromValue(attributes));
+    // Set here, on the request's own data, so that no later step copies it to set it again.
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (auto it = attributes.contentTypeHeaders.constBegin();
          it != attributes.contentTypeHeaders.constEnd(); ++it) {
         request.setHeader(it.key(), it.value());
@@ -345,6 +348,7 @@ void OpenApiRequest::replyFinished()
     const QString contentType = reply->reply()
         ? QString::fromLatin1(reply->reply()->rawHeader("Content-Type"))
         : QString();
+    const bool json = isJson(contentType);
 
     if (reply->hadError()) {
         const bool wasCanceled
@@ -355,7 +359,7 @@ void OpenApiRequest::replyFinished()
         // repeated POST could do its work twice.
         if (!wasCanceled && status == 401 && m_tokenRefreshCount < maxTokenRefreshes) {
             ++m_tokenRefreshCount;
-            reply->writeToVerboseLog(u"OpenAPI response"_s, isJson(contentType), body);
+            reply->writeToVerboseLog(u"OpenAPI response"_s, json, body);
             reply->deleteLater();
             refreshAccessToken();
             return;
@@ -370,7 +374,7 @@ void OpenApiRequest::replyFinished()
         }
         Q_EMIT finished();
     } else {
-        if (isJson(contentType)) {
+        if (json) {
             handleReply(reply, url, status, body, attributes);
         } else if (status > 0 && quint32(status) != attributes.expectedStatus) {
             // An answer of another status is not the call's: an empty one ("no content",
@@ -390,7 +394,7 @@ void OpenApiRequest::replyFinished()
         }
         Q_EMIT finished();
     }
-    reply->writeToVerboseLog(u"OpenAPI response"_s, isJson(contentType), body);
+    reply->writeToVerboseLog(u"OpenAPI response"_s, json, body);
     reply->deleteLater();
 }
 

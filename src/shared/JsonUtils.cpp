@@ -123,6 +123,14 @@ class VariantBuilder
 public:
     // As deep as QJsonDocument goes; deeper input is refused rather than overflowing the stack.
     static constexpr int maxDepth = 1024;
+    // Below this many bytes a text holds few objects, whose names seldom repeat: sharing them
+    // costs more than it saves.
+    static constexpr qsizetype sharedNamesFrom = 4096;
+
+    explicit VariantBuilder(bool shareNames = true)
+        : m_shareNames(shareNames)
+    {
+    }
 
     bool fromElement(simdjson::dom::element element, int depth, QVariant *value)
     {
@@ -274,6 +282,8 @@ private:
     // the parser's string buffer, which outlives this builder.
     QString name(std::string_view key)
     {
+        if (!m_shareNames)
+            return text(key);
         const QByteArrayView bytes(key.data(), qsizetype(key.size()));
         const auto known = m_names.constFind(bytes);
         if (known != m_names.cend())
@@ -281,6 +291,7 @@ private:
         return *m_names.insert(bytes, text(key));
     }
 
+    const bool m_shareNames;
     QHash<QByteArrayView, QString> m_names;
 };
 
@@ -453,7 +464,8 @@ QVariant JsonUtils::parse(const QByteArray &json, bool *ok)
     const simdjson::error_code error
         = parser.parse(json.constData(), size_t(json.size()), !padded).get(root);
     if (error == simdjson::SUCCESS) {
-        if (!VariantBuilder().fromElement(root, 0, &result))
+        if (!VariantBuilder(json.size() >= VariantBuilder::sharedNamesFrom)
+                 .fromElement(root, 0, &result))
             result = QVariant();
     } else if (error == simdjson::NUMBER_ERROR) {
         result = parseIntegersBeyond64Bits(json.constData(), size_t(json.size()));

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void redirects_data();
     void redirects();
     void redirectOutOfTheWebIsRefused();
+    void listenersHearEveryReplyOfTheChain_data();
+    void listenersHearEveryReplyOfTheChain();
     void repliesNobodyWrapsEndAtTheRedirect();
     void secondHostNeverSeesCredentials();
     void logsLeaveSecretsOut();
@@ -132,6 +134,54 @@ void TestNetworkReply::redirects()
     } else {
         QCOMPARE(reply->reply()->error(), QNetworkReply::UnknownContentError);
         QCOMPARE(reply->errorString(), redirect.error);
+    }
+}
+
+void TestNetworkReply::listenersHearEveryReplyOfTheChain_data()
+{
+    QTest::addColumn<int>("finalStatus");
+    QTest::addColumn<bool>("connectLate"); // after the first reply has finished
+    QTest::newRow("answer after a redirect") << 200 << false;
+    QTest::newRow("missing page after a redirect") << 404 << false;
+    QTest::newRow("listening from the redirect on") << 200 << true;
+}
+
+// The wrapped replies' data, progress and error signals reach whoever listens to the wrapper,
+// also from the replies of redirects and for listeners that came after the first reply.
+void TestNetworkReply::listenersHearEveryReplyOfTheChain()
+{
+    QFETCH(int, finalStatus);
+    QFETCH(bool, connectLate);
+    WebServiceStandIn server;
+    QVERIFY(server.isListening());
+    server.reply({}, u"/r0"_s, StandInReply::redirect(302, "/r1"));
+    StandInReply answer = StandInReply::withStatus(finalStatus, "abcdef");
+    answer.trickleBytes = 2;
+    answer.trickleIntervalMs = 30;
+    server.reply({}, u"/r1"_s, answer);
+
+    NetworkAccess access(nullptr, NetworkAccess::QtBackend);
+    std::unique_ptr<NetworkReply> reply = send(access, QNetworkRequest(server.url(u"/r0"_s)));
+    if (connectLate)
+        QTRY_COMPARE_WITH_TIMEOUT(reply->redirectCount(), 1, 20000);
+    QByteArray body;
+    connect(reply.get(), &NetworkReply::readyRead, this,
+        [&body, &reply] { body += reply->reply()->readAll(); });
+    QSignalSpy progress(reply.get(), &NetworkReply::downloadProgress);
+    QSignalSpy errors(reply.get(), &NetworkReply::error);
+    QSignalSpy finished(reply.get(), &NetworkReply::finished);
+    QVERIFY(finished.wait(20000));
+
+    QCOMPARE(reply->redirectCount(), 1);
+    QCOMPARE(body + reply->reply()->readAll(), QByteArray("abcdef"));
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.constLast().at(0).toLongLong(), 6);
+    if (finalStatus == 200) {
+        QVERIFY(errors.isEmpty());
+    } else {
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.constFirst().at(0).value<QNetworkReply::NetworkError>(),
+            QNetworkReply::ContentNotFoundError);
     }
 }
 

@@ -209,8 +209,16 @@ void BackupTask::copySlot(const QString &source, const QString &target) const
     QDir(m_directory).mkpath(target);
     const QString from = slotPath(source);
     for (const QString &name : plainFiles(from)) {
-        // A slot holds closed copies; a plain file copy is a whole one.
-        if (!QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)))
+        const QString fromFile = QDir(from).filePath(name);
+        const QString toFile = QDir(to).filePath(name);
+        // A slot holds closed copies that nothing writes to, and a new backup is written beside
+        // the slot it replaces: a second name for the file keeps the same bytes as a copy would,
+        // without the time and the room of a copy of the library. Where the file system has no
+        // second names, the file is copied.
+        if (::link(QFile::encodeName(fromFile).constData(), QFile::encodeName(toFile).constData())
+            == 0)
+            continue;
+        if (!QFile::copy(fromFile, toFile))
             LOG_STANDARD << "cannot copy" << name << "from" << source << "to" << target;
     }
 }

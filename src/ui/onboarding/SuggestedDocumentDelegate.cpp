@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -63,43 +64,70 @@ void SuggestedDocumentDelegate::paint(
     QRect text(QPoint(cell.left() + 10 + qMin(box.rect.width(), box.rect.height()), cell.top() + 5),
         QPoint(cell.right() - 10, cell.bottom() - 5));
 
-    const QFontMetrics titleMetrics = painter->fontMetrics();
-    const QString title = titleMetrics.elidedText(
-        document->fieldValue<QString>(Document::TitleField), Qt::ElideRight, text.width());
-    style->drawItemText(
-        painter, text, Qt::AlignLeft | Qt::AlignTop, option.palette, true, title, QPalette::Text);
-    text.setTop(text.top() + titleMetrics.height());
-
-    painter->save();
-    QFont font = painter->font();
-    font.setWeight(QFont::Normal);
-    const int pixelSize = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    font.setPixelSize(qMax(1, pixelSize - 1));
-    painter->setFont(font);
-    const QFontMetrics lineMetrics = painter->fontMetrics();
+    QFont lineFont = painter->font();
+    lineFont.setWeight(QFont::Normal);
+    const int pixelSize
+        = lineFont.pixelSize() > 0 ? lineFont.pixelSize() : QFontInfo(lineFont).pixelSize();
+    lineFont.setPixelSize(qMax(1, pixelSize - 1));
 
     QString yearText;
-    if (document->fieldValue<QVariant>(Document::YearField).toInt() != 0) {
+    if (document->fieldValue<QVariant>(Document::YearField).toInt() != 0)
         yearText = u" (%1)"_s.arg(document->yearAsYYYYString());
-        text.setRight(text.right() - lineMetrics.horizontalAdvance(yearText));
-    }
-
     QString line;
     NameParser::formatNameList(&line, document->authors(), NameParser::InitialsOutput, u"; "_s, 2);
     const QString publication = document->fieldValue<QString>(Document::PublicationField);
     if (!publication.isEmpty())
         line += u" - "_s + publication;
-    line = lineMetrics.elidedText(line, Qt::ElideRight, text.width());
-    text.setWidth(lineMetrics.horizontalAdvance(line));
+    const FittedTexts &fitted
+        = fittedTexts(document.data(), painter->device(), painter->font(), lineFont, text.width(),
+            document->fieldValue<QString>(Document::TitleField), line, yearText);
+
+    style->drawItemText(painter, text, Qt::AlignLeft | Qt::AlignTop, option.palette, true,
+        fitted.shownTitle, QPalette::Text);
+    text.setTop(text.top() + painter->fontMetrics().height());
+
+    painter->save();
+    painter->setFont(lineFont);
+    text.setRight(text.right() - fitted.yearWidth);
+    text.setWidth(fitted.lineWidth);
     const QPalette::ColorRole lineRole = marked ? QPalette::HighlightedText : QPalette::BrightText;
-    style->drawItemText(
-        painter, text, Qt::AlignLeft | Qt::AlignTop, option.palette, true, line, lineRole);
+    style->drawItemText(painter, text, Qt::AlignLeft | Qt::AlignTop, option.palette, true,
+        fitted.shownLine, lineRole);
 
     if (!yearText.isEmpty()) {
-        text = QRect(
-            text.right() + 1, text.top(), lineMetrics.horizontalAdvance(yearText), text.height());
+        text = QRect(text.right() + 1, text.top(), fitted.yearWidth, text.height());
         style->drawItemText(
             painter, text, Qt::AlignLeft | Qt::AlignTop, option.palette, true, yearText, lineRole);
     }
     painter->restore();
+}
+
+const SuggestedDocumentDelegate::FittedTexts &SuggestedDocumentDelegate::fittedTexts(
+    const Document *document, const QPaintDevice *device, const QFont &titleFont,
+    const QFont &lineFont, int width, const QString &title, const QString &line,
+    const QString &year) const
+{
+    // Documents the list no longer holds leave their entries behind; a list of thousands is
+    // fitted anew after a while rather than kept for ever.
+    constexpr qsizetype maximumEntries = 4096;
+    const int dpi = device ? device->logicalDpiY() : 0;
+    const auto known = m_fitted.constFind(document);
+    if (known != m_fitted.cend() && known->width == width && known->title == title
+        && known->line == line && known->year == year && known->titleFont == titleFont
+        && known->dpi == dpi)
+        return *known;
+    if (known == m_fitted.cend() && m_fitted.size() >= maximumEntries)
+        m_fitted.clear();
+
+    FittedTexts fitted { title, line, year, width, titleFont, dpi, {}, {}, 0, 0 };
+    // Measured as the painter measures, for the device painted on.
+    const QFontMetrics titleMetrics
+        = device ? QFontMetrics(titleFont, device) : QFontMetrics(titleFont);
+    fitted.shownTitle = titleMetrics.elidedText(title, Qt::ElideRight, width);
+    const QFontMetrics lineMetrics
+        = device ? QFontMetrics(lineFont, device) : QFontMetrics(lineFont);
+    fitted.yearWidth = year.isEmpty() ? 0 : lineMetrics.horizontalAdvance(year);
+    fitted.shownLine = lineMetrics.elidedText(line, Qt::ElideRight, width - fitted.yearWidth);
+    fitted.lineWidth = lineMetrics.horizontalAdvance(fitted.shownLine);
+    return *m_fitted.insert(document, fitted);
 }

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void rotation_data();
     void rotation();
     void failedBackupKeepsTheLastGoodOne();
+    void newBackupLeavesTheOlderSlotsAsTheyWere();
     void slotHoldsLastCommittedRowsOfDatabaseBeingWritten();
     void backupListOffersSlotsOneThreeAndFive();
     void backupListIsNewestFirst();
@@ -141,6 +142,34 @@ void TestBackupTask::failedBackupKeepsTheLastGoodOne()
     QCOMPARE(MaintenanceTestSupport::titles(dir.filePath(slot(1) + u"/online.sqlite"_s)),
         QStringList { u"Earlier"_s });
     QVERIFY(!QFileInfo::exists(dir.filePath(slot(1) + u".part"_s)));
+}
+
+// Slots 2 and 4 start as slot 1's files; the next backup, and a change of the library before
+// it, must not reach them.
+void TestBackupTask::newBackupLeavesTheOlderSlotsAsTheyWere()
+{
+    QTemporaryDir data;
+    const QDir dir(data.path());
+    makeData(dir, { u"First"_s });
+    BackupTask(data.path(), [] { return onTheHour; }).createBackup();
+    QVERIFY(QFileInfo::exists(dir.filePath(slot(2) + u"/online.sqlite"_s)));
+    {
+        SqliteDatabase library;
+        QVERIFY(library.open(dir.filePath(u"online.sqlite"_s), SqliteDatabase::ReadWrite));
+        QVERIFY(SqliteUtils::exec(&library, u"INSERT INTO Documents (title) VALUES ('Later')"_s));
+        QVERIFY(library.close());
+    }
+    BackupTask(data.path(), [] { return onTheHour.addSecs(3600); }).createBackup();
+
+    QCOMPARE(MaintenanceTestSupport::titles(dir.filePath(slot(1) + u"/online.sqlite"_s)),
+        (QStringList { u"First"_s, u"Later"_s }));
+    for (const int older : { 2, 4 }) {
+        QCOMPARE(MaintenanceTestSupport::titles(dir.filePath(slot(older) + u"/online.sqlite"_s)),
+            QStringList { u"First"_s });
+        QCOMPARE(BackupTask(data.path(), [] { return onTheHour.addSecs(3600); })
+                     .timeElapsed(slot(older)),
+            3600);
+    }
 }
 
 void TestBackupTask::slotHoldsLastCommittedRowsOfDatabaseBeingWritten()

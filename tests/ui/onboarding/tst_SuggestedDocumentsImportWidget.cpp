@@ -4,10 +4,10 @@
 #include <ui/onboarding/SuggestedDocumentsTableView.h>
 
 #include <data/records/DocumentFile.h>
-#include <sync/DocumentFileFetcher.h>
 #include <shared/widgets/Throbber.h>
 #include <shared/widgets/ThrobberWidget.h>
 #include <shared/widgets/WebKitLabel.h>
+#include <sync/DocumentFileFetcher.h>
 
 #include <QDesktopServices>
 #include <QFile>
@@ -124,6 +124,7 @@ private Q_SLOTS:
     void profileLinkGoesIntoTheTopText();
     void rowTexts_data();
     void rowTexts();
+    void rowTextsFollowTheirDocument();
     void rowsArePaintedByTheirState();
 
 private:
@@ -344,6 +345,44 @@ void TestSuggestedDocumentsImportWidget::rowTexts()
             QVERIFY(texts.at(i).startsWith(painted.chopped(1)));
         }
     }
+}
+
+// The list is painted again and again while lookups fill its documents in: what a row shows
+// follows its document's texts and the row's width from one painting to the next.
+void TestSuggestedDocumentsImportWidget::rowTextsFollowTheirDocument()
+{
+    const Document::Pointer document
+        = makeDocument(u"Notes"_s, { { u"Ada"_s, u"Lovelace"_s } }, u"Journal"_s, 2009);
+    ImportDocumentsModel model;
+    model.setDocuments({ document });
+    SuggestedDocumentDelegate delegate;
+    const auto paint = [&](int width) {
+        TextRecorder device;
+        QPainter painter(&device);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, width, 40);
+        option.palette = QApplication::palette();
+        delegate.paint(&painter, option, model.index(0, 0));
+        painter.end();
+        return device.texts;
+    };
+
+    QCOMPARE(paint(400), (QStringList { u"Notes"_s, u"A Lovelace - Journal"_s, u" (2009)"_s }));
+    document->setFieldValue(Document::TitleField, u"Notes on the Analytical Engine"_s);
+    QCOMPARE(paint(400),
+        (QStringList {
+            u"Notes on the Analytical Engine"_s, u"A Lovelace - Journal"_s, u" (2009)"_s }));
+    document->setFieldValue(Document::PublicationField, u"Scientific Memoirs"_s);
+    document->setFieldValue(Document::YearField, 1843);
+    QCOMPARE(paint(400),
+        (QStringList { u"Notes on the Analytical Engine"_s, u"A Lovelace - Scientific Memoirs"_s,
+            u" (1843)"_s }));
+    // Narrower, the same texts end in an ellipsis.
+    const QStringList narrow = paint(120);
+    QCOMPARE(narrow.size(), 3);
+    QVERIFY2(narrow.at(0).endsWith(QChar(0x2026)), qPrintable(narrow.at(0)));
+    QVERIFY2(narrow.at(1).endsWith(QChar(0x2026)), qPrintable(narrow.at(1)));
+    QCOMPARE(paint(400).at(0), u"Notes on the Analytical Engine"_s);
 }
 
 void TestSuggestedDocumentsImportWidget::rowsArePaintedByTheirState()
