@@ -34,6 +34,22 @@ const SearchResult::MatchInfo &SearchResult::addResult(
     return info;
 }
 
+const SearchResult::MatchInfo &SearchResult::addResultMatchedLater(const QString &key, int score)
+{
+    m_removedKeys.remove(key);
+    MatchInfo &info = m_results[key];
+    if (score > 0)
+        info.score = score;
+    info.fieldMatchesLater = true;
+    info.revision = nextRevision();
+    return info;
+}
+
+void SearchResult::setFieldMatcher(std::shared_ptr<const FieldMatcher> matcher)
+{
+    m_fieldMatcher = std::move(matcher);
+}
+
 const SearchResult::MatchInfo &SearchResult::setFullTextSnippet(
     const QString &key, const QString &snippet)
 {
@@ -98,6 +114,7 @@ void SearchResult::mergeDetails(const SearchResult &part)
     m_suggestedReplacements = part.m_suggestedReplacements;
     m_errorText = part.m_errorText;
     m_fullTextMatches = part.m_fullTextMatches;
+    m_fieldMatcher = part.m_fieldMatcher;
 }
 
 void SearchResult::reserve(int count)
@@ -136,6 +153,17 @@ QList<SearchResult::FieldMatch> SearchResult::fieldMatches(const QString &key) c
 {
     const auto it = m_results.constFind(key);
     return it == m_results.cend() ? QList<FieldMatch>() : it->fieldMatches;
+}
+
+QList<SearchResult::FieldMatch> SearchResult::fieldMatches(
+    const QString &key, const Document::Pointer &document) const
+{
+    const auto it = m_results.constFind(key);
+    if (it == m_results.cend())
+        return {};
+    if (!it->fieldMatchesLater || !m_fieldMatcher || !document)
+        return it->fieldMatches;
+    return m_fieldMatcher->fieldMatches(document) + it->fieldMatches;
 }
 
 QString SearchResult::fullTextSnippet(const QString &key) const

@@ -77,6 +77,33 @@ bool restrictsFields(const QList<SearchParameters> &query)
     return false;
 }
 
+// The snippets of the rows shown, cut from the document's fields as the index holds them.
+class IndexFieldMatcher final : public SearchResult::FieldMatcher
+{
+public:
+    explicit IndexFieldMatcher(const QList<SearchParameters> &query)
+        : m_query(DocumentSearchUtils::toSqliteSearchQuery(query))
+    {
+    }
+
+    QList<SearchResult::FieldMatch> fieldMatches(const Document::Pointer &document) const override
+    {
+        const QVector<SqliteSearchIndex::FieldMatch> found = SqliteSearchIndex::findFieldMatches(
+            SqliteSearchIndex::rowContent(DocumentSearchUtils::createIndexDocument(document)),
+            m_query);
+        QList<SearchResult::FieldMatch> matches;
+        matches.reserve(found.size());
+        for (const SqliteSearchIndex::FieldMatch &match : found) {
+            matches.append(SearchResult::FieldMatch(
+                DocumentSearchUtils::documentField(match.field), match.snippet));
+        }
+        return matches;
+    }
+
+private:
+    SearchParser::OrQuery m_query;
+};
+
 } // namespace
 
 SqliteSearchJob::SqliteSearchJob(SqliteSearchEngine *engine, const QList<SearchParameters> &query,
@@ -91,6 +118,7 @@ SqliteSearchJob::SqliteSearchJob(SqliteSearchEngine *engine, const QList<SearchP
     m_matchTimer->setSingleShot(true);
     m_matchTimer->setInterval(0);
     connect(m_matchTimer, &QTimer::timeout, this, &SqliteSearchJob::takeWaitingMatches);
+    m_result.setFieldMatcher(std::make_shared<IndexFieldMatcher>(query));
     qRegisterMetaType<QVector<SqliteSearchIndex::DocumentMatch>>(
         "QVector<SqliteSearchIndex::DocumentMatch>");
     qRegisterMetaType<QVector<SqliteSearchJob::PageMatch>>("QVector<SqliteSearchJob::PageMatch>");
@@ -130,6 +158,18 @@ int SqliteSearchJob::fieldScore(Document::Field field)
     default:
         return 1;
     }
+}
+
+QHash<QString, int> SqliteSearchJob::indexFieldWeights()
+{
+    QHash<QString, int> weights;
+    for (const Document::Field field :
+        { Document::TitleField, Document::AuthorsField, Document::PublicationField,
+            Document::YearField, Document::AbstractField, Document::KeywordsField,
+            Document::NoteField, Document::TagsField }) {
+        weights.insert(DocumentSearchUtils::indexFieldName(field), fieldScore(field));
+    }
+    return weights;
 }
 
 void SqliteSearchJob::start()
@@ -200,6 +240,7 @@ void SqliteSearchJob::publishNow()
     part.setSuggestedReplacements(m_result.suggestedReplacements());
     part.setErrorText(m_result.errorText());
     part.setFullTextMatches(m_result.fullTextMatches());
+    part.setFieldMatcher(m_result.fieldMatcher());
     addToResult(part);
 }
 
@@ -276,14 +317,10 @@ void SqliteSearchJob::takeWaitingMatches()
             const Document::Pointer document = store ? store->documentFromUuid(match.id) : nullptr;
             if (!document || !fieldMatchOrTerm(searchQuery, document))
                 continue;
+            // The index names the best field only: the snippets are cut for the rows shown.
             int score = 1;
-            QList<SearchResult::FieldMatch> fieldMatches;
-            fieldMatches.reserve(match.fieldMatches.size());
-            for (const SqliteSearchIndex::FieldMatch &fieldMatch : match.fieldMatches) {
-                const Document::Field field = DocumentSearchUtils::documentField(fieldMatch.field);
-                score = qMax(score, fieldScore(field));
-                fieldMatches.append(SearchResult::FieldMatch(field, fieldMatch.snippet));
-            }
+            for (const SqliteSearchIndex::FieldMatch &fieldMatch : match.fieldMatches)
+                score = qMax(score, fieldScore(DocumentSearchUtils::documentField(fieldMatch.field)));
             if (early) {
                 if (m_result.contains(match.id))
                     continue;
@@ -291,11 +328,12 @@ void SqliteSearchJob::takeWaitingMatches()
             } else if (m_earlyIds.remove(match.id)) {
                 // The entry becomes what the full query alone would have made of it.
                 const SearchResult::MatchInfo *shown = m_result.match(match.id);
-                if (shown && shown->score == score && shown->fieldMatches == fieldMatches)
+                if (shown && shown->score == score && shown->fieldMatchesLater
+                    && shown->fieldMatches.isEmpty())
                     continue;
                 m_result.setMatch(match.id, SearchResult::MatchInfo());
             }
-            m_unpublished.setMatch(match.id, m_result.addResult(match.id, fieldMatches, score));
+            m_unpublished.setMatch(match.id, m_result.addResultMatchedLater(match.id, score));
         }
         publish();
         if (m_nextWaitingMatch < m_waitingMatches.size()) {

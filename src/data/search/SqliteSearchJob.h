@@ -42,6 +42,8 @@ public:
     void wait() override;
 
     static int fieldScore(Document::Field field);
+    // The weights above 1 by index field name: the fields a document's score is looked for in.
+    static QHash<QString, int> indexFieldWeights();
 
 public Q_SLOTS:
     void finish();
