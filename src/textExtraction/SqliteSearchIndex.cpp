@@ -293,31 +293,10 @@ template <typename F> bool forEachWord(QStringView text, F &&f)
 void collectWords(QStringView text, WordSpans *words)
 {
     words->clear();
-    qsizetype start = -1;
-    bool ascii = true;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        bool inWord = false;
-        if (c < 0x80) {
-            inWord = isAsciiWordCharacter(c);
-        } else {
-            const QChar character(c);
-            inWord = character.isLetterOrNumber()
-                || (start >= 0 && character.category() == QChar::Mark_NonSpacing);
-        }
-        if (inWord) {
-            if (start < 0) {
-                start = i;
-                ascii = true;
-            }
-            ascii = ascii && c < 0x80;
-        } else if (start >= 0) {
-            words->append(WordSpan { start, i, ascii });
-            start = -1;
-        }
-    }
-    if (start >= 0)
-        words->append(WordSpan { start, text.size(), ascii });
+    forEachWord(text, [words](const WordSpan &word) {
+        words->append(word);
+        return false;
+    });
 }
 
 // Whether the word, folded, is the needle (folded), or begins with it for a prefix.
@@ -482,6 +461,12 @@ void SqliteSearchIndex::initIndex() const
         qCWarning(lcTextExtraction) << "Failed to open search index";
         db->close();
         return;
+    }
+    {
+        // A search of a common word reads most rows' text: mapped, the pages are read in
+        // place instead of being copied out of the file one by one.
+        SqlQuery mapping(db);
+        mapping.exec(u"PRAGMA mmap_size = 1073741824"_s);
     }
     {
         SqlQuery create(db);

@@ -55,6 +55,20 @@ bool fieldMatchAndTerm(const SearchParameters &parameters, const Document::Point
     return true;
 }
 
+// Whether any keyword or tag term is quoted: otherwise every document passes the check above.
+bool hasExactValueTerms(const QList<SearchParameters> &query)
+{
+    for (const SearchParameters &parameters : query) {
+        for (const Document::Field field : { Document::KeywordsField, Document::TagsField }) {
+            const QStringList terms = parameters.mustContain(field);
+            if (std::any_of(terms.cbegin(), terms.cend(),
+                    [](const QString &term) { return term.startsWith(u'"'); }))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool fieldMatchOrTerm(const QList<SearchParameters> &query, const Document::Pointer &document)
 {
     for (const SearchParameters &parameters : query) {
@@ -300,6 +314,7 @@ void SqliteSearchJob::takeWaitingMatches()
         clock.start();
         DataStore *store = m_engine ? m_engine->dataStore() : nullptr;
         const QList<SearchParameters> searchQuery = query();
+        const bool checkValues = hasExactValueTerms(searchQuery);
         // A table that grows rehashes all its entries in one turn, which for most of a large
         // library takes long: past a few thousand entries it makes room for a large library's.
         constexpr int ManyEntries = 4096;
@@ -315,7 +330,8 @@ void SqliteSearchJob::takeWaitingMatches()
             const SqliteSearchIndex::DocumentMatch &match
                 = m_waitingMatches.at(m_nextWaitingMatch++);
             const Document::Pointer document = store ? store->documentFromUuid(match.id) : nullptr;
-            if (!document || !fieldMatchOrTerm(searchQuery, document))
+            if (!document || searchQuery.isEmpty()
+                || (checkValues && !fieldMatchOrTerm(searchQuery, document)))
                 continue;
             // The index names the best field only: the snippets are cut for the rows shown.
             int score = 1;
