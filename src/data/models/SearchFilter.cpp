@@ -807,7 +807,7 @@ QList<SearchResult::FieldMatch> SearchFilter::shownFieldMatches(
     const SearchResult::MatchInfo *match = m_result.match(key);
     if (!match)
         return {};
-    if (!match->fieldMatchesLater)
+    if (!match->fieldMatcher)
         return match->fieldMatches;
     // A row is painted and measured again and again: its snippets are cut once per state of
     // its entry. A revision is never given twice, so an entry changed since is cut afresh.

@@ -34,20 +34,16 @@ const SearchResult::MatchInfo &SearchResult::addResult(
     return info;
 }
 
-const SearchResult::MatchInfo &SearchResult::addResultMatchedLater(const QString &key, int score)
+const SearchResult::MatchInfo &SearchResult::addResultMatchedLater(
+    const QString &key, int score, const std::shared_ptr<const FieldMatcher> &matcher)
 {
     m_removedKeys.remove(key);
     MatchInfo &info = m_results[key];
     if (score > 0)
         info.score = score;
-    info.fieldMatchesLater = true;
+    info.fieldMatcher = matcher;
     info.revision = nextRevision();
     return info;
-}
-
-void SearchResult::setFieldMatcher(std::shared_ptr<const FieldMatcher> matcher)
-{
-    m_fieldMatcher = std::move(matcher);
 }
 
 const SearchResult::MatchInfo &SearchResult::setFullTextSnippet(
@@ -114,7 +110,6 @@ void SearchResult::mergeDetails(const SearchResult &part)
     m_suggestedReplacements = part.m_suggestedReplacements;
     m_errorText = part.m_errorText;
     m_fullTextMatches = part.m_fullTextMatches;
-    m_fieldMatcher = part.m_fieldMatcher;
 }
 
 void SearchResult::reserve(int count)
@@ -161,9 +156,9 @@ QList<SearchResult::FieldMatch> SearchResult::fieldMatches(
     const auto it = m_results.constFind(key);
     if (it == m_results.cend())
         return {};
-    if (!it->fieldMatchesLater || !m_fieldMatcher || !document)
+    if (!it->fieldMatcher || !document)
         return it->fieldMatches;
-    return m_fieldMatcher->fieldMatches(document) + it->fieldMatches;
+    return it->fieldMatcher->fieldMatches(document) + it->fieldMatches;
 }
 
 QString SearchResult::fullTextSnippet(const QString &key) const

@@ -41,9 +41,9 @@ public:
     {
         int score = -1; // -1 until a positive score is given
         QList<FieldMatch> fieldMatches;
-        // The entry's field matches are made by the result's field matcher when asked for
-        // with the document; fieldMatches holds those added besides.
-        bool fieldMatchesLater = false;
+        // Set where the entry's field matches are made when asked for with the document;
+        // fieldMatches then holds only those added besides.
+        std::shared_ptr<const SearchResult::FieldMatcher> fieldMatcher;
         QString fullTextSnippet;
         // New with every change of the entry and never given twice in the program's run: two
         // results whose entries for a key have one revision hold the same entry, so that who
@@ -56,15 +56,11 @@ public:
     // valid until this result next changes.
     const MatchInfo &addResult(
         const QString &key, const QList<FieldMatch> &fieldMatches, int score);
-    // As addResult() with no field matches, the entry's to be made by the field matcher.
-    const MatchInfo &addResultMatchedLater(const QString &key, int score);
+    // As addResult() with no field matches: the entry's are made by the matcher when asked
+    // for with the document.
+    const MatchInfo &addResultMatchedLater(const QString &key, int score,
+        const std::shared_ptr<const SearchResult::FieldMatcher> &matcher);
     const MatchInfo &setFullTextSnippet(const QString &key, const QString &snippet);
-    // Kept with the result's details: merge() and mergeDetails() take it over.
-    void setFieldMatcher(std::shared_ptr<const SearchResult::FieldMatcher> matcher);
-    std::shared_ptr<const SearchResult::FieldMatcher> fieldMatcher() const
-    {
-        return m_fieldMatcher;
-    }
     void setSuggestedReplacements(const QHash<QString, QString> &replacements);
     void setErrorText(const QString &text);
     void setSearchText(const QString &text);
@@ -109,7 +105,7 @@ public:
     // The field matches stored in the key's entry. An entry made by addResultMatchedLater()
     // holds none of its own: ask with the document.
     QList<FieldMatch> fieldMatches(const QString &key) const;
-    // The key's field matches, made by the field matcher from the document where the entry
+    // The key's field matches, made by the entry's matcher from the document where the entry
     // was added without them, in front of those stored.
     QList<FieldMatch> fieldMatches(const QString &key, const Document::Pointer &document) const;
     QString fullTextSnippet(const QString &key) const;
@@ -130,7 +126,6 @@ private:
     QHash<QString, QString> m_suggestedReplacements;
     QString m_errorText;
     QHash<QString, QString> m_fullTextMatches;
-    std::shared_ptr<const SearchResult::FieldMatcher> m_fieldMatcher;
 };
 
 Q_DECLARE_METATYPE(SearchResult)

@@ -124,6 +124,7 @@ SqliteSearchJob::SqliteSearchJob(SqliteSearchEngine *engine, const QList<SearchP
     QFlags<SearchEngine::SearchFlag> flags)
     : SearchJob(query, flags)
     , m_engine(engine)
+    , m_fieldMatcher(std::make_shared<IndexFieldMatcher>(query))
     , m_publishTimer(new QTimer(this))
     , m_matchTimer(new QTimer(this))
 {
@@ -132,7 +133,6 @@ SqliteSearchJob::SqliteSearchJob(SqliteSearchEngine *engine, const QList<SearchP
     m_matchTimer->setSingleShot(true);
     m_matchTimer->setInterval(0);
     connect(m_matchTimer, &QTimer::timeout, this, &SqliteSearchJob::takeWaitingMatches);
-    m_result.setFieldMatcher(std::make_shared<IndexFieldMatcher>(query));
     qRegisterMetaType<QVector<SqliteSearchIndex::DocumentMatch>>(
         "QVector<SqliteSearchIndex::DocumentMatch>");
     qRegisterMetaType<QVector<SqliteSearchJob::PageMatch>>("QVector<SqliteSearchJob::PageMatch>");
@@ -254,7 +254,6 @@ void SqliteSearchJob::publishNow()
     part.setSuggestedReplacements(m_result.suggestedReplacements());
     part.setErrorText(m_result.errorText());
     part.setFullTextMatches(m_result.fullTextMatches());
-    part.setFieldMatcher(m_result.fieldMatcher());
     addToResult(part);
 }
 
@@ -344,12 +343,12 @@ void SqliteSearchJob::takeWaitingMatches()
             } else if (m_earlyIds.remove(match.id)) {
                 // The entry becomes what the full query alone would have made of it.
                 const SearchResult::MatchInfo *shown = m_result.match(match.id);
-                if (shown && shown->score == score && shown->fieldMatchesLater
+                if (shown && shown->score == score && shown->fieldMatcher
                     && shown->fieldMatches.isEmpty())
                     continue;
                 m_result.setMatch(match.id, SearchResult::MatchInfo());
             }
-            m_unpublished.setMatch(match.id, m_result.addResultMatchedLater(match.id, score));
+            m_unpublished.setMatch(match.id, m_result.addResultMatchedLater(match.id, score, m_fieldMatcher));
         }
         publish();
         if (m_nextWaitingMatch < m_waitingMatches.size()) {

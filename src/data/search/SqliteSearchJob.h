@@ -16,6 +16,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 // The search job of the SQLite engine. Lives on the GUI thread; its search task runs on the
 // engine's task thread and hands back document matches, page matches and spelling
@@ -87,6 +88,8 @@ private:
     QPointer<SqliteSearchEngine> m_engine;
     Task::Pointer m_searchTask;
     SearchResult m_result;
+    // Makes the field matches of the entries when their rows are shown.
+    std::shared_ptr<const SearchResult::FieldMatcher> m_fieldMatcher;
     // Copies of the entries of m_result that changed since the last publication: made as the
     // matches come in, so that a publication costs no pass over them.
     SearchResult m_unpublished;

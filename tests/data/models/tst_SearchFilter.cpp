@@ -97,14 +97,13 @@ protected:
                         withoutAccents(word.remove(u'*')), Qt::CaseInsensitive);
                 });
                 if (all && matchesLater)
-                    found.addResultMatchedLater(document->uuid(), scores.value(title, 1));
+                    found.addResultMatchedLater(document->uuid(), scores.value(title, 1),
+                        std::make_shared<TitleMatcher>(matches));
                 else if (all)
                     found.addResult(document->uuid(), matches.value(title), scores.value(title, 1));
             }
         }
         found.setSuggestedReplacements(suggestions);
-        if (matchesLater)
-            found.setFieldMatcher(std::make_shared<TitleMatcher>(matches));
         return found;
     }
 

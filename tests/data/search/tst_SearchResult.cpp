@@ -22,7 +22,7 @@ private Q_SLOTS:
     void scoring_data();
     void scoring();
     void snippetCreatesTheEntry();
-    void matchesMadeWhenAskedTravelWithTheParts();
+    void matchesMadeWhenAskedTravelWithTheEntries();
     void parameters();
 };
 
@@ -97,15 +97,14 @@ public:
     }
 };
 
-void TestSearchResult::matchesMadeWhenAskedTravelWithTheParts()
+void TestSearchResult::matchesMadeWhenAskedTravelWithTheEntries()
 {
     using M = SearchResult::FieldMatch;
     const Document::Pointer document = Document::create();
     document->setFieldValue(Document::TitleField, u"made"_s);
 
     SearchResult part;
-    part.setFieldMatcher(std::make_shared<AbstractMatcher>());
-    part.addResultMatchedLater(u"a"_s, 4);
+    part.addResultMatchedLater(u"a"_s, 4, std::make_shared<AbstractMatcher>());
     // A page match adds to the entry without making its matches stored ones.
     part.addResult(u"a"_s, { M(Document::NullField, u"page"_s) }, -1);
     part.addResult(u"b"_s, { M(Document::TitleField, u"stored"_s) }, 2);
@@ -122,9 +121,10 @@ void TestSearchResult::matchesMadeWhenAskedTravelWithTheParts()
         QCOMPARE(result.fieldMatches(u"b"_s, document), QList<M> { M(Document::TitleField, u"stored"_s) });
         QVERIFY(result.fieldMatches(u"z"_s, document).isEmpty());
     }
-    SearchResult details;
-    details.mergeDetails(part);
-    QVERIFY(details.fieldMatcher());
+    // An entry given again with stored matches keeps making its own in front of them.
+    shown.addResult(u"a"_s, { M(Document::TagsField, u"tag"_s) }, 0);
+    QCOMPARE(shown.fieldMatches(u"a"_s, document).size(), 3);
+    QCOMPARE(shown.score(u"a"_s), 4);
 }
 
 void TestSearchResult::parameters()
