@@ -230,9 +230,8 @@ void SqliteSearchJob::wait()
 
 void SqliteSearchJob::publish()
 {
-    constexpr int MostEntriesPerPart = 10000;
     if (!m_published || m_sincePublished.elapsed() >= m_publishInterval
-        || m_unpublished.count() >= MostEntriesPerPart) {
+        || m_unpublished.count() >= m_mostEntriesPerPart) {
         publishNow();
         return;
     }
@@ -247,6 +246,15 @@ void SqliteSearchJob::publishNow()
     m_publishTimer->stop();
     m_publishInterval = m_published ? std::min(m_publishInterval * 2, LongestInterval)
                                     : FirstInterval;
+    // Every part shown costs a pass over all the rows of the list: a result of most of a
+    // large library comes in parts that grow, twice the one before, instead of one part per
+    // 10,000 entries. Their growth stops where putting a part's rows in place would hold the
+    // window as long as the pass.
+    constexpr int FirstMostEntries = 10000;
+    constexpr int LargestMostEntries = 40000;
+    m_mostEntriesPerPart = m_published
+        ? std::min(m_mostEntriesPerPart * 2, LargestMostEntries)
+        : FirstMostEntries;
     m_published = true;
     m_sincePublished.start();
     SearchResult part = std::exchange(m_unpublished, SearchResult());

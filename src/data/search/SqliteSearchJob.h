@@ -63,8 +63,8 @@ private:
     // last wait each time up to half a second, and at the end, as a part that holds the entries
     // changed since the last one: where a result is shown, each publication costs a pass over
     // the rows, so that a result that grows long is published seldom. A part is published
-    // before its time once it holds 10,000 entries, so that the rows keep growing while a
-    // long result comes in.
+    // before its time once it holds 10,000 entries, and from then on twice as many as the
+    // part before it, up to 40,000, so that the rows keep growing while a long result comes in.
     void publish();
     void publishNow();
     // Queues document matches to be taken. Early ones are matches of a narrower query that
@@ -97,6 +97,7 @@ private:
     bool m_published = false;
     QElapsedTimer m_sincePublished;
     int m_publishInterval = 0; // ms; 0 until the first publication
+    int m_mostEntriesPerPart = 10000;
     QTimer *m_publishTimer; // a child
     QVector<SqliteSearchIndex::DocumentMatch> m_waitingMatches;
     qsizetype m_nextWaitingMatch = 0;
