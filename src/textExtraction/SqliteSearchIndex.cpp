@@ -243,7 +243,6 @@ bool verifiesAnyField(const SearchParser::OrQuery &query)
     return query.clauses.size() != 1 || SqliteSearchIndex::ftsSearchQuery(query).isEmpty();
 }
 
-
 // A word of a field's text as the full-text engine splits it: a run of letters and digits,
 // with the marks that follow a letter. Positions count UTF-16 units of the text.
 struct WordSpan
@@ -363,7 +362,8 @@ QVector<TermCheck> includedTerms(const QVector<ClauseChecks> &clauses)
 int bestField(const SqliteSearchIndex::DocumentContent &content, const QVector<TermCheck> &terms,
     const QHash<QString, int> &weights)
 {
-    const int fields = int(std::min<qsizetype>(content.fieldOffsets.size(), content.fieldNames.size()));
+    const int fields
+        = int(std::min<qsizetype>(content.fieldOffsets.size(), content.fieldNames.size()));
     QVarLengthArray<std::pair<int, int>, 32> order; // (weight, field)
     for (int field = 0; field < fields; ++field) {
         const auto weight = weights.constFind(content.fieldNames.at(field));
@@ -382,7 +382,8 @@ int bestField(const SqliteSearchIndex::DocumentContent &content, const QVector<T
         // a common word or a short prefix is mostly found near the start of the field.
         const bool found = forEachWord(text, [&](const WordSpan &word) {
             return std::any_of(terms.cbegin(), terms.cend(), [&](const TermCheck &term) {
-                return term.words.size() == 1 && wordIs(text, word, term.words.first(), term.prefix);
+                return term.words.size() == 1
+                    && wordIs(text, word, term.words.first(), term.prefix);
             });
         });
         if (found)
@@ -758,8 +759,8 @@ QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::getResults(
 }
 
 QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::readResults(SqlQuery *query, int n,
-    const SearchParser::OrQuery &orQuery, bool offsetsLater, const QHash<QString, int> *fieldWeights,
-    ReadStatistics *statistics)
+    const SearchParser::OrQuery &orQuery, bool offsetsLater,
+    const QHash<QString, int> *fieldWeights, ReadStatistics *statistics)
 {
     // With one clause MATCH decided its terms without field; with several, a row found by
     // one clause must not pass another clause's field checks on that clause's word alone.
@@ -948,8 +949,8 @@ QVector<SqliteSearchIndex::FieldMatch> SqliteSearchIndex::findFieldMatches(
             [](const Snippet::Match &left, const Snippet::Match &right) {
                 return left.start < right.start;
             });
-        fieldMatches.append(
-            FieldMatch { content.fieldNames.at(field), text, Snippet::createSnippet(text, matches) });
+        fieldMatches.append(FieldMatch {
+            content.fieldNames.at(field), text, Snippet::createSnippet(text, matches) });
     }
     return fieldMatches;
 }

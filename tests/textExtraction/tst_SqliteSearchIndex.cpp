@@ -328,8 +328,8 @@ void TestSqliteSearchIndex::bestFieldAndShownSnippetsAgreeWithOffsets_data()
     QTest::addColumn<Fields>("fields");
     QTest::addColumn<SearchParser::OrQuery>("query");
     const Fields paper = { { u"abstract"_s,
-                                                           u"We grow plants; the plant grows "
-                                                           "faster in the shade."_s },
+                               u"We grow plants; the plant grows "
+                               "faster in the shade."_s },
         { u"authors"_s, u"Ada Lovelace, Alan Turing"_s }, { u"keywords"_s, u"botany, shade"_s },
         { u"tags"_s, u"to read"_s }, { u"title"_s, u"The Shade of Plants"_s },
         { u"url"_s, u"https://example.org/plants"_s }, { u"year"_s, u"1999"_s } };
@@ -345,8 +345,9 @@ void TestSqliteSearchIndex::bestFieldAndShownSnippetsAgreeWithOffsets_data()
         << query({ { term(u"shade"_s), without(u"survey"_s), without(u"turing"_s, u"title"_s) } });
     QTest::newRow("field term marked wherever it stands")
         << paper << query({ { term(u"plants"_s, u"title"_s) } });
-    QTest::newRow("two clauses")
-        << paper << query({ { term(u"lovelace"_s, u"authors"_s) }, { term(u"faster"_s) } });
+    QTest::newRow("two clauses") << paper
+                                 << query({ { term(u"lovelace"_s, u"authors"_s) },
+                                        { term(u"faster"_s) } });
     QTest::newRow("year") << paper << query({ { term(u"1999"_s) } });
     QStringList words;
     for (int i = 1; i <= 20; ++i)
@@ -354,11 +355,11 @@ void TestSqliteSearchIndex::bestFieldAndShownSnippetsAgreeWithOffsets_data()
     words.append(u"Zürich"_s);
     for (int i = 1; i <= 20; ++i)
         words.append(u"noël%1"_s.arg(i));
-    const Fields accented = { { u"abstract"_s, words.join(u' ') },
-        { u"publication"_s, u"東京 und Größe"_s }, { u"title"_s, u"😀 smile 😀 résumé, Économie"_s } };
+    const Fields accented
+        = { { u"abstract"_s, words.join(u' ') }, { u"publication"_s, u"東京 und Größe"_s },
+              { u"title"_s, u"😀 smile 😀 résumé, Économie"_s } };
     QTest::newRow("accents folded") << accented << query({ { term(u"zurich"_s) } });
-    QTest::newRow("prefix of an accented word")
-        << accented << query({ { term(u"econ*"_s) } });
+    QTest::newRow("prefix of an accented word") << accented << query({ { term(u"econ*"_s) } });
     QTest::newRow("three-byte characters") << accented << query({ { term(u"große"_s) } });
     QTest::newRow("after a surrogate pair") << accented << query({ { term(u"resume"_s) } });
     QTest::newRow("many hits in a long field") << accented << query({ { term(u"noël1*"_s) } });
@@ -383,9 +384,9 @@ void TestSqliteSearchIndex::bestFieldAndShownSnippetsAgreeWithOffsets()
         QCOMPARE(shown.at(i).snippet, expected.at(i).snippet);
     }
 
-    const QHash<QString, int> weights = { { u"title"_s, 5 }, { u"authors"_s, 4 },
-        { u"publication"_s, 4 }, { u"year"_s, 4 }, { u"abstract"_s, 3 }, { u"keywords"_s, 2 },
-        { u"tags"_s, 2 } };
+    const QHash<QString, int> weights
+        = { { u"title"_s, 5 }, { u"authors"_s, 4 }, { u"publication"_s, 4 }, { u"year"_s, 4 },
+              { u"abstract"_s, 3 }, { u"keywords"_s, 2 }, { u"tags"_s, 2 } };
     int bestWeight = 0;
     for (const Index::FieldMatch &match : expected)
         bestWeight = std::max(bestWeight, weights.value(match.field));

@@ -827,7 +827,8 @@ QString SearchFilter::formatSearchResult(Document::Pointer document) const
     static const QString fieldLine = u"<br><font color=\"%1\">%2: </font>"_s.arg(u"#888888"_s);
     const QString key = documentKey(document);
     QString html = u"<html>"_s + formatBasicDocumentString(document);
-    const QList<SearchResult::FieldMatch> matches = chooseSnippetFields(shownFieldMatches(key, document));
+    const QList<SearchResult::FieldMatch> matches
+        = chooseSnippetFields(shownFieldMatches(key, document));
     for (const SearchResult::FieldMatch &match : matches) {
         if (match.text.isEmpty())
             continue;
@@ -848,7 +849,8 @@ int SearchFilter::searchResultLineCount(const Document::Pointer &document) const
     // field caption: the only other breaks are those of the lines and of the snippets.
     const QString key = documentKey(document);
     int lines = 2;
-    const QList<SearchResult::FieldMatch> matches = chooseSnippetFields(shownFieldMatches(key, document));
+    const QList<SearchResult::FieldMatch> matches
+        = chooseSnippetFields(shownFieldMatches(key, document));
     for (const SearchResult::FieldMatch &match : matches) {
         if (!match.text.isEmpty())
             lines += 1 + int(match.text.count(u"<br>"_s));

@@ -177,10 +177,9 @@ int SqliteSearchJob::fieldScore(Document::Field field)
 QHash<QString, int> SqliteSearchJob::indexFieldWeights()
 {
     QHash<QString, int> weights;
-    for (const Document::Field field :
-        { Document::TitleField, Document::AuthorsField, Document::PublicationField,
-            Document::YearField, Document::AbstractField, Document::KeywordsField,
-            Document::NoteField, Document::TagsField }) {
+    for (const Document::Field field : { Document::TitleField, Document::AuthorsField,
+             Document::PublicationField, Document::YearField, Document::AbstractField,
+             Document::KeywordsField, Document::NoteField, Document::TagsField }) {
         weights.insert(DocumentSearchUtils::indexFieldName(field), fieldScore(field));
     }
     return weights;
@@ -252,9 +251,8 @@ void SqliteSearchJob::publishNow()
     // window as long as the pass.
     constexpr int FirstMostEntries = 10000;
     constexpr int LargestMostEntries = 40000;
-    m_mostEntriesPerPart = m_published
-        ? std::min(m_mostEntriesPerPart * 2, LargestMostEntries)
-        : FirstMostEntries;
+    m_mostEntriesPerPart
+        = m_published ? std::min(m_mostEntriesPerPart * 2, LargestMostEntries) : FirstMostEntries;
     m_published = true;
     m_sincePublished.start();
     SearchResult part = std::exchange(m_unpublished, SearchResult());
@@ -343,7 +341,8 @@ void SqliteSearchJob::takeWaitingMatches()
             // The index names the best field only: the snippets are cut for the rows shown.
             int score = 1;
             for (const SqliteSearchIndex::FieldMatch &fieldMatch : match.fieldMatches)
-                score = qMax(score, fieldScore(DocumentSearchUtils::documentField(fieldMatch.field)));
+                score
+                    = qMax(score, fieldScore(DocumentSearchUtils::documentField(fieldMatch.field)));
             if (early) {
                 if (m_result.contains(match.id))
                     continue;
@@ -356,7 +355,8 @@ void SqliteSearchJob::takeWaitingMatches()
                     continue;
                 m_result.setMatch(match.id, SearchResult::MatchInfo());
             }
-            m_unpublished.setMatch(match.id, m_result.addResultMatchedLater(match.id, score, m_fieldMatcher));
+            m_unpublished.setMatch(
+                match.id, m_result.addResultMatchedLater(match.id, score, m_fieldMatcher));
         }
         publish();
         if (m_nextWaitingMatch < m_waitingMatches.size()) {

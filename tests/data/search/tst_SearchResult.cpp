@@ -92,8 +92,8 @@ class AbstractMatcher final : public SearchResult::FieldMatcher
 public:
     QList<SearchResult::FieldMatch> fieldMatches(const Document::Pointer &document) const override
     {
-        return { SearchResult::FieldMatch(Document::AbstractField,
-            document->fieldValue<QString>(Document::TitleField)) };
+        return { SearchResult::FieldMatch(
+            Document::AbstractField, document->fieldValue<QString>(Document::TitleField)) };
     }
 };
 
@@ -117,8 +117,10 @@ void TestSearchResult::matchesMadeWhenAskedTravelWithTheEntries()
         QCOMPARE(result.score(u"a"_s), 4);
         QCOMPARE(result.fieldMatches(u"a"_s), QList<M> { M(Document::NullField, u"page"_s) });
         QCOMPARE(result.fieldMatches(u"a"_s, document),
-            (QList<M> { M(Document::AbstractField, u"made"_s), M(Document::NullField, u"page"_s) }));
-        QCOMPARE(result.fieldMatches(u"b"_s, document), QList<M> { M(Document::TitleField, u"stored"_s) });
+            (QList<M> {
+                M(Document::AbstractField, u"made"_s), M(Document::NullField, u"page"_s) }));
+        QCOMPARE(result.fieldMatches(u"b"_s, document),
+            QList<M> { M(Document::TitleField, u"stored"_s) });
         QVERIFY(result.fieldMatches(u"z"_s, document).isEmpty());
     }
     // An entry given again with stored matches keeps making its own in front of them.
