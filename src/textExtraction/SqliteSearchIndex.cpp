@@ -9,6 +9,8 @@
 #include <shared/SqlQueryCache.h>
 #include <shared/SqliteDatabase.h>
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -241,6 +243,164 @@ bool verifiesAnyField(const SearchParser::OrQuery &query)
     return query.clauses.size() != 1 || SqliteSearchIndex::ftsSearchQuery(query).isEmpty();
 }
 
+// A word of a field's text as the full-text engine splits it: a run of letters and digits,
+// with the marks that follow a letter. Positions count UTF-16 units of the text.
+struct WordSpan
+{
+    qsizetype start = 0;
+    qsizetype end = 0;
+    bool ascii = true;
+};
+
+using WordSpans = QVarLengthArray<WordSpan, 256>;
+
+bool isAsciiWordCharacter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+// Calls f(word) for each word of the text in order until it returns true; true when one did.
+template <typename F> bool forEachWord(QStringView text, F &&f)
+{
+    qsizetype start = -1;
+    bool ascii = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        bool inWord = false;
+        if (c < 0x80) {
+            inWord = isAsciiWordCharacter(c);
+        } else {
+            const QChar character(c);
+            inWord = character.isLetterOrNumber()
+                || (start >= 0 && character.category() == QChar::Mark_NonSpacing);
+        }
+        if (inWord) {
+            if (start < 0) {
+                start = i;
+                ascii = true;
+            }
+            ascii = ascii && c < 0x80;
+        } else if (start >= 0) {
+            if (f(WordSpan { start, i, ascii }))
+                return true;
+            start = -1;
+        }
+    }
+    return start >= 0 && f(WordSpan { start, text.size(), ascii });
+}
+
+void collectWords(QStringView text, WordSpans *words)
+{
+    words->clear();
+    forEachWord(text, [words](const WordSpan &word) {
+        words->append(word);
+        return false;
+    });
+}
+
+// Whether the word, folded, is the needle (folded), or begins with it for a prefix.
+bool wordIs(QStringView text, const WordSpan &word, const QString &needle, bool prefix)
+{
+    const QStringView view = text.sliced(word.start, word.end - word.start);
+    if (word.ascii) {
+        if (view.size() < needle.size() || (!prefix && view.size() != needle.size()))
+            return false;
+        for (qsizetype i = 0; i < needle.size(); ++i) {
+            char16_t c = view.at(i).unicode();
+            if (c >= u'A' && c <= u'Z')
+                c = char16_t(c - u'A' + u'a');
+            if (c != needle.at(i).unicode())
+                return false;
+        }
+        return true;
+    }
+    const QString folded = foldForMatch(view.toString());
+    return prefix ? folded.startsWith(needle) : folded == needle;
+}
+
+// Whether the words of the check begin at this word, one after the other.
+bool termAt(QStringView text, const WordSpans &words, qsizetype first, const TermCheck &check)
+{
+    if (first + check.words.size() > words.size())
+        return false;
+    for (qsizetype i = 0; i < check.words.size(); ++i) {
+        const bool last = i + 1 == check.words.size();
+        if (!wordIs(text, words.at(first + i), check.words.at(i), check.prefix && last))
+            return false;
+    }
+    return true;
+}
+
+bool holdsTerm(QStringView text, const WordSpans &words, const TermCheck &check)
+{
+    for (qsizetype first = 0; first < words.size(); ++first) {
+        if (termAt(text, words, first, check))
+            return true;
+    }
+    return false;
+}
+
+// The included terms of every clause, as MATCH looks for them: offsets() reports them alone.
+QVector<TermCheck> includedTerms(const QVector<ClauseChecks> &clauses)
+{
+    QVector<TermCheck> terms;
+    for (const ClauseChecks &checks : clauses) {
+        for (const TermCheck &check : checks) {
+            if (!check.include || check.words.isEmpty())
+                continue;
+            const bool known = std::any_of(terms.cbegin(), terms.cend(), [&](const TermCheck &t) {
+                return t.words == check.words && t.prefix == check.prefix;
+            });
+            if (!known)
+                terms.append(check);
+        }
+    }
+    return terms;
+}
+
+// The stored field of the highest weight that holds one of the terms; -1 when none does.
+int bestField(const SqliteSearchIndex::DocumentContent &content, const QVector<TermCheck> &terms,
+    const QHash<QString, int> &weights)
+{
+    const int fields
+        = int(std::min<qsizetype>(content.fieldOffsets.size(), content.fieldNames.size()));
+    QVarLengthArray<std::pair<int, int>, 32> order; // (weight, field)
+    for (int field = 0; field < fields; ++field) {
+        const auto weight = weights.constFind(content.fieldNames.at(field));
+        if (weight != weights.cend())
+            order.append({ *weight, field });
+    }
+    std::stable_sort(order.begin(), order.end(),
+        [](const auto &left, const auto &right) { return left.first > right.first; });
+    WordSpans words;
+    for (const auto &[weight, field] : order) {
+        int start = 0;
+        int end = 0;
+        getFieldStartEnd(content, field, &start, &end);
+        const QStringView text = QStringView(content.content).sliced(start, end - start);
+        // Words of one word are looked for as the text is read, stopping at the first found:
+        // a common word or a short prefix is mostly found near the start of the field.
+        const bool found = forEachWord(text, [&](const WordSpan &word) {
+            return std::any_of(terms.cbegin(), terms.cend(), [&](const TermCheck &term) {
+                return term.words.size() == 1
+                    && wordIs(text, word, term.words.first(), term.prefix);
+            });
+        });
+        if (found)
+            return field;
+        const bool phrases = std::any_of(terms.cbegin(), terms.cend(),
+            [](const TermCheck &term) { return term.words.size() > 1; });
+        if (!phrases)
+            continue;
+        collectWords(text, &words);
+        for (const TermCheck &term : terms) {
+            if (term.words.size() > 1 && holdsTerm(text, words, term))
+                return field;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 SqliteSearchIndex::SearchIterator::SearchIterator(
@@ -261,8 +421,8 @@ bool SqliteSearchIndex::SearchIterator::isFinished() const
 QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::SearchIterator::getResults(int n)
 {
     ReadStatistics statistics;
-    const QVector<DocumentMatch> matches
-        = m_index->readResults(m_query.get(), n, m_orQuery, m_offsetsLater, &statistics);
+    const QVector<DocumentMatch> matches = m_index->readResults(m_query.get(), n, m_orQuery,
+        m_offsetsLater, m_fieldWeights ? &*m_fieldWeights : nullptr, &statistics);
     // Where most rows pass, leaving offsets() out saves little and each batch runs the MATCH
     // a second time: the rest is read with offsets() in the rows.
     if (m_offsetsLater && !isFinished() && matches.size() * 8 >= statistics.rowsRead) {
@@ -302,6 +462,12 @@ void SqliteSearchIndex::initIndex() const
         qCWarning(lcTextExtraction) << "Failed to open search index";
         db->close();
         return;
+    }
+    {
+        // A search of a common word reads most rows' text: mapped, the pages are read in
+        // place instead of being copied out of the file one by one.
+        SqlQuery mapping(db);
+        mapping.exec(u"PRAGMA mmap_size = 1073741824"_s);
     }
     {
         SqlQuery create(db);
@@ -488,6 +654,28 @@ QStringList SqliteSearchIndex::tokenize(
         nullptr, QString::fromUtf16(SqliteFtsUtils::STANDARD_TOKENIZER), text, mode);
 }
 
+std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::searchBestFields(
+    const SearchParser::OrQuery &query, const QHash<QString, int> &fieldWeights)
+{
+    commitPendingChanges();
+    auto statement = std::make_unique<SqlQuery>(database());
+    const QString matchText = ftsSearchQuery(query);
+    // The fields are looked at in the row's text: offsets() is never asked for.
+    QString text = u"SELECT id, fieldNames, fieldOffsets, '', content, Documents.docid "
+                   "FROM Documents JOIN DocumentFullText ON Documents.docid = "
+                   "DocumentFullText.docid"_s;
+    if (!matchText.isEmpty())
+        text += u" WHERE content MATCH :query"_s;
+    statement->prepare(text);
+    if (!matchText.isEmpty())
+        statement->bindValue(":query", matchText);
+    if (!query.clauses.isEmpty() && statement->exec())
+        statement->next();
+    std::unique_ptr<SearchIterator> iterator(new SearchIterator(this, std::move(statement), query));
+    iterator->m_fieldWeights = fieldWeights;
+    return iterator;
+}
+
 std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::search(
     const SearchParser::OrQuery &query)
 {
@@ -567,17 +755,19 @@ QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::getResults(
     const bool offsetsLater = !ftsSearchQuery(orQuery).isEmpty()
         && needsVerification(termChecks(orQuery), verifiesAnyField(orQuery));
     ReadStatistics statistics;
-    return readResults(query, n, orQuery, offsetsLater, &statistics);
+    return readResults(query, n, orQuery, offsetsLater, nullptr, &statistics);
 }
 
 QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::readResults(SqlQuery *query, int n,
-    const SearchParser::OrQuery &orQuery, bool offsetsLater, ReadStatistics *statistics)
+    const SearchParser::OrQuery &orQuery, bool offsetsLater,
+    const QHash<QString, int> *fieldWeights, ReadStatistics *statistics)
 {
     // With one clause MATCH decided its terms without field; with several, a row found by
     // one clause must not pass another clause's field checks on that clause's word alone.
     const bool verifyAnyField = verifiesAnyField(orQuery);
     const QVector<ClauseChecks> clauses = termChecks(orQuery);
     const QString matchText = offsetsLater ? ftsSearchQuery(orQuery) : QString();
+    const QVector<TermCheck> terms = fieldWeights ? includedTerms(clauses) : QVector<TermCheck>();
     QVector<DocumentMatch> matches;
     QVector<DocumentContent> contents;
     QVector<qint64> docids;
@@ -597,6 +787,14 @@ QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::readResults(SqlQuer
 
         if (!matchAnyClause(clauses, content, verifyAnyField))
             continue;
+        if (fieldWeights) {
+            DocumentMatch match { id, {} };
+            const int field = bestField(content, terms, *fieldWeights);
+            if (field >= 0)
+                match.fieldMatches.append(FieldMatch { content.fieldNames.at(field), {}, {} });
+            matches.append(match);
+            continue;
+        }
         if (offsetsLater) {
             matches.append(DocumentMatch { id, {} });
             contents.append(content);
@@ -714,6 +912,59 @@ bool SqliteSearchIndex::matchFieldQuery(const SearchParser::FieldQuery &query,
     const QVector<FieldMatch> &, const DocumentContent &content)
 {
     return matchField(termCheck(query), content, false);
+}
+
+QVector<SqliteSearchIndex::FieldMatch> SqliteSearchIndex::findFieldMatches(
+    const DocumentContent &content, const SearchParser::OrQuery &query)
+{
+    QVector<FieldMatch> fieldMatches;
+    const QVector<TermCheck> terms = includedTerms(termChecks(query));
+    if (terms.isEmpty())
+        return fieldMatches;
+    const int fields
+        = int(std::min<qsizetype>(content.fieldOffsets.size(), content.fieldNames.size()));
+    WordSpans words;
+    for (int field = 0; field < fields; ++field) {
+        int start = 0;
+        int end = 0;
+        getFieldStartEnd(content, field, &start, &end);
+        const QString text = content.content.mid(start, end - start);
+        collectWords(text, &words);
+        QVector<Snippet::Match> matches;
+        for (const TermCheck &term : terms) {
+            for (qsizetype first = 0; first < words.size(); ++first) {
+                if (!termAt(text, words, first, term))
+                    continue;
+                // Each word of a phrase is a match of its own, as offsets() reports them.
+                for (qsizetype i = 0; i < term.words.size(); ++i) {
+                    const WordSpan &word = words.at(first + i);
+                    matches.append(
+                        Snippet::Match { int(word.end - word.start), int(word.start), 0 });
+                }
+            }
+        }
+        if (matches.isEmpty())
+            continue;
+        std::sort(matches.begin(), matches.end(),
+            [](const Snippet::Match &left, const Snippet::Match &right) {
+                return left.start < right.start;
+            });
+        fieldMatches.append(FieldMatch {
+            content.fieldNames.at(field), text, Snippet::createSnippet(text, matches) });
+    }
+    return fieldMatches;
+}
+
+SqliteSearchIndex::DocumentContent SqliteSearchIndex::rowContent(const IndexDocument &document)
+{
+    QString fieldNames;
+    QString fieldOffsets;
+    DocumentContent content;
+    createRowContent(document, fieldNames, fieldOffsets, content.content);
+    if (!fieldNames.isEmpty())
+        content.fieldNames = fieldNames.split(u' ');
+    content.fieldOffsets = SqliteFtsUtils::splitNumberList(fieldOffsets);
+    return content;
 }
 
 QString SqliteSearchIndex::getFieldContent(const DocumentContent &content, const QString &fieldName)

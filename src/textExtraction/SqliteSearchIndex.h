@@ -14,6 +14,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 
 class SqlQuery;
 class SqlQueryCache;
@@ -92,6 +93,8 @@ public:
         SearchParser::OrQuery m_orQuery;
         // The statement leaves offsets() out until a row passes verification.
         bool m_offsetsLater = false;
+        // Set for searchBestFields(): by index field name.
+        std::optional<QHash<QString, int>> m_fieldWeights;
     };
 
     explicit SqliteSearchIndex(const QString &path, QObject *parent = nullptr);
@@ -108,6 +111,13 @@ public:
     // The query's MATCH text is bound as a parameter; a query the engine rejects gives a
     // finished iterator without results.
     std::unique_ptr<SqliteSearchIndex::SearchIterator> search(const SearchParser::OrQuery &query);
+    // The same rows as search(), each with at most one field match, without text or snippet:
+    // the field of the highest weight that holds a match (fields without a weight are not
+    // looked at; none when no weighted field holds one). Reads no offsets() and cuts no
+    // snippets, so that a result of most of the library costs little more than its MATCH; the
+    // snippets of the rows shown come from findFieldMatches().
+    std::unique_ptr<SqliteSearchIndex::SearchIterator> searchBestFields(
+        const SearchParser::OrQuery &query, const QHash<QString, int> &fieldWeights);
     QVector<SqliteSearchIndex::DocumentMatch> getResults(
         SqlQuery *query, int n, const SearchParser::OrQuery &orQuery);
     // Commits pending writes first, so that their terms are listed.
@@ -147,6 +157,15 @@ public:
     static bool matchFieldQuery(const SearchParser::FieldQuery &query,
         const QVector<SqliteSearchIndex::FieldMatch> &fieldMatches,
         const SqliteSearchIndex::DocumentContent &content);
+    // The field matches a search gives for this row: one per field holding a word of an
+    // included term (a phrase's words one after the other, within the field), in storage
+    // order, with its text and snippet. Found in the fields' words, folded as the full-text
+    // engine folds them, rather than through offsets(): made for one row when it is shown.
+    static QVector<SqliteSearchIndex::FieldMatch> findFieldMatches(
+        const SqliteSearchIndex::DocumentContent &content, const SearchParser::OrQuery &query);
+    // The row a document would be stored as.
+    static SqliteSearchIndex::DocumentContent rowContent(
+        const SqliteSearchIndex::IndexDocument &document);
     // The first field of that name; empty when there is none.
     static QString getFieldContent(
         const SqliteSearchIndex::DocumentContent &content, const QString &fieldName);
@@ -167,7 +186,8 @@ private:
         qint64 lastDocid = 0;
     };
     QVector<SqliteSearchIndex::DocumentMatch> readResults(SqlQuery *query, int n,
-        const SearchParser::OrQuery &orQuery, bool offsetsLater, ReadStatistics *statistics);
+        const SearchParser::OrQuery &orQuery, bool offsetsLater,
+        const QHash<QString, int> *fieldWeights, ReadStatistics *statistics);
     // offsets() of the rows with these docids, for a MATCH that they all satisfy.
     QHash<qint64, QVector<int>> matchOffsets(
         const QString &matchText, const QVector<qint64> &docids);

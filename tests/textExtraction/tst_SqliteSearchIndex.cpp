@@ -16,6 +16,7 @@ using namespace Qt::StringLiterals;
 using Index = SqliteSearchIndex;
 using FieldQuery = SearchParser::FieldQuery;
 using Ids = QSet<QString>;
+using Fields = QList<std::pair<QString, QString>>;
 
 Q_DECLARE_METATYPE(SearchParser::OrQuery)
 
@@ -65,6 +66,8 @@ private Q_SLOTS:
     void verifiedRowsKeepAllTheirHits();
     void offsetsAfterNonAsciiText_data();
     void offsetsAfterNonAsciiText();
+    void bestFieldAndShownSnippetsAgreeWithOffsets_data();
+    void bestFieldAndShownSnippetsAgreeWithOffsets();
     void verifiesFieldsAndExclusions_data();
     void verifiesFieldsAndExclusions();
     void hostileTermsNeverBreakTheStatement_data();
@@ -315,6 +318,91 @@ void TestSqliteSearchIndex::offsetsAfterNonAsciiText()
     QCOMPARE(matches.at(0).fieldMatches.size(), 1);
     QCOMPARE(matches.at(0).fieldMatches.at(0).field, field);
     QCOMPARE(matches.at(0).fieldMatches.at(0).snippet, snippet);
+}
+
+void TestSqliteSearchIndex::bestFieldAndShownSnippetsAgreeWithOffsets_data()
+{
+    // A search of the best fields alone names the field a score is taken from, and the
+    // snippets of a row shown are cut from its fields' words: both must be what offsets()
+    // gives for the same row.
+    QTest::addColumn<Fields>("fields");
+    QTest::addColumn<SearchParser::OrQuery>("query");
+    const Fields paper = { { u"abstract"_s,
+                               u"We grow plants; the plant grows "
+                               "faster in the shade."_s },
+        { u"authors"_s, u"Ada Lovelace, Alan Turing"_s }, { u"keywords"_s, u"botany, shade"_s },
+        { u"tags"_s, u"to read"_s }, { u"title"_s, u"The Shade of Plants"_s },
+        { u"url"_s, u"https://example.org/plants"_s }, { u"year"_s, u"1999"_s } };
+    QTest::newRow("common word in several fields") << paper << query({ { term(u"the"_s) } });
+    QTest::newRow("short prefix") << paper << query({ { term(u"p*"_s) } });
+    QTest::newRow("case differs") << paper << query({ { term(u"SHADE"_s) } });
+    QTest::newRow("only in a field of low weight") << paper << query({ { term(u"botany"_s) } });
+    QTest::newRow("only in a field without weight") << paper << query({ { term(u"example"_s) } });
+    QTest::newRow("two words") << paper << query({ { term(u"turing"_s), term(u"grow*"_s) } });
+    QTest::newRow("phrase") << paper << query({ { term(u"\"the plant\""_s) } });
+    QTest::newRow("exclusion not marked")
+        << paper
+        << query({ { term(u"shade"_s), without(u"survey"_s), without(u"turing"_s, u"title"_s) } });
+    QTest::newRow("field term marked wherever it stands")
+        << paper << query({ { term(u"plants"_s, u"title"_s) } });
+    QTest::newRow("two clauses") << paper
+                                 << query({ { term(u"lovelace"_s, u"authors"_s) },
+                                        { term(u"faster"_s) } });
+    QTest::newRow("year") << paper << query({ { term(u"1999"_s) } });
+    QStringList words;
+    for (int i = 1; i <= 20; ++i)
+        words.append(u"été%1"_s.arg(i));
+    words.append(u"Zürich"_s);
+    for (int i = 1; i <= 20; ++i)
+        words.append(u"noël%1"_s.arg(i));
+    const Fields accented
+        = { { u"abstract"_s, words.join(u' ') }, { u"publication"_s, u"東京 und Größe"_s },
+              { u"title"_s, u"😀 smile 😀 résumé, Économie"_s } };
+    QTest::newRow("accents folded") << accented << query({ { term(u"zurich"_s) } });
+    QTest::newRow("prefix of an accented word") << accented << query({ { term(u"econ*"_s) } });
+    QTest::newRow("three-byte characters") << accented << query({ { term(u"große"_s) } });
+    QTest::newRow("after a surrogate pair") << accented << query({ { term(u"resume"_s) } });
+    QTest::newRow("many hits in a long field") << accented << query({ { term(u"noël1*"_s) } });
+}
+
+void TestSqliteSearchIndex::bestFieldAndShownSnippetsAgreeWithOffsets()
+{
+    QFETCH(Fields, fields);
+    QFETCH(SearchParser::OrQuery, query);
+    const Index::IndexDocument stored = document(u"d"_s, fields);
+    m_index->index(stored);
+    const QVector<Index::DocumentMatch> withOffsets = searchMatches(query);
+    QCOMPARE(withOffsets.size(), 1);
+    const QVector<Index::FieldMatch> expected = withOffsets.at(0).fieldMatches;
+
+    const QVector<Index::FieldMatch> shown
+        = Index::findFieldMatches(Index::rowContent(stored), query);
+    QCOMPARE(shown.size(), expected.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QCOMPARE(shown.at(i).field, expected.at(i).field);
+        QCOMPARE(shown.at(i).text, expected.at(i).text);
+        QCOMPARE(shown.at(i).snippet, expected.at(i).snippet);
+    }
+
+    const QHash<QString, int> weights
+        = { { u"title"_s, 5 }, { u"authors"_s, 4 }, { u"publication"_s, 4 }, { u"year"_s, 4 },
+              { u"abstract"_s, 3 }, { u"keywords"_s, 2 }, { u"tags"_s, 2 } };
+    int bestWeight = 0;
+    for (const Index::FieldMatch &match : expected)
+        bestWeight = std::max(bestWeight, weights.value(match.field));
+    auto iterator = m_index->searchBestFields(query, weights);
+    QVector<Index::DocumentMatch> best;
+    while (!iterator->isFinished())
+        best += iterator->getResults(30);
+    QCOMPARE(best.size(), 1);
+    QCOMPARE(best.at(0).id, u"d"_s);
+    if (bestWeight == 0) {
+        QVERIFY(best.at(0).fieldMatches.isEmpty());
+        return;
+    }
+    QCOMPARE(best.at(0).fieldMatches.size(), 1);
+    QCOMPARE(weights.value(best.at(0).fieldMatches.at(0).field), bestWeight);
+    QVERIFY(best.at(0).fieldMatches.at(0).snippet.isEmpty());
 }
 
 void TestSqliteSearchIndex::verifiesFieldsAndExclusions_data()

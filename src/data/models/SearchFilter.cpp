@@ -362,6 +362,7 @@ void SearchFilter::refresh()
 void SearchFilter::startSearch(SearchEngine::SearchFlags flags)
 {
     stopFindingAhead();
+    m_shownFieldMatches.clear();
     if (m_currentJob)
         m_currentJob->cancel();
     m_currentJob = nullptr;
@@ -800,12 +801,34 @@ QString SearchFilter::formatBasicDocumentString(Document::Pointer document)
     return html;
 }
 
+QList<SearchResult::FieldMatch> SearchFilter::shownFieldMatches(
+    const QString &key, const Document::Pointer &document) const
+{
+    const SearchResult::MatchInfo *match = m_result.match(key);
+    if (!match)
+        return {};
+    if (!match->fieldMatcher)
+        return match->fieldMatches;
+    // A row is painted and measured again and again: its snippets are cut once per state of
+    // its entry. A revision is never given twice, so an entry changed since is cut afresh.
+    constexpr int MostKept = 2000;
+    const auto kept = m_shownFieldMatches.constFind(match->revision);
+    if (kept != m_shownFieldMatches.cend())
+        return *kept;
+    if (m_shownFieldMatches.size() >= MostKept)
+        m_shownFieldMatches.clear();
+    const QList<SearchResult::FieldMatch> matches = m_result.fieldMatches(key, document);
+    m_shownFieldMatches.insert(match->revision, matches);
+    return matches;
+}
+
 QString SearchFilter::formatSearchResult(Document::Pointer document) const
 {
     static const QString fieldLine = u"<br><font color=\"%1\">%2: </font>"_s.arg(u"#888888"_s);
     const QString key = documentKey(document);
     QString html = u"<html>"_s + formatBasicDocumentString(document);
-    const QList<SearchResult::FieldMatch> matches = chooseSnippetFields(m_result.fieldMatches(key));
+    const QList<SearchResult::FieldMatch> matches
+        = chooseSnippetFields(shownFieldMatches(key, document));
     for (const SearchResult::FieldMatch &match : matches) {
         if (match.text.isEmpty())
             continue;
@@ -826,7 +849,8 @@ int SearchFilter::searchResultLineCount(const Document::Pointer &document) const
     // field caption: the only other breaks are those of the lines and of the snippets.
     const QString key = documentKey(document);
     int lines = 2;
-    const QList<SearchResult::FieldMatch> matches = chooseSnippetFields(m_result.fieldMatches(key));
+    const QList<SearchResult::FieldMatch> matches
+        = chooseSnippetFields(shownFieldMatches(key, document));
     for (const SearchResult::FieldMatch &match : matches) {
         if (!match.text.isEmpty())
             lines += 1 + int(match.text.count(u"<br>"_s));

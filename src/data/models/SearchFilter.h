@@ -10,6 +10,7 @@
 #include <shared/ParseException.h>
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
@@ -142,6 +143,9 @@ private:
     // again.
     // m_rowMatches and m_rowRevisions hold the rows' new matches.
     bool updateRowsInPlace(std::vector<int> shownMatches, std::vector<quint64> shownRevisions);
+    // The field matches of the key's entry, those made for the rows shown kept by revision.
+    QList<SearchResult::FieldMatch> shownFieldMatches(
+        const QString &key, const Document::Pointer &document) const;
     const RowKey &rowKey(int sourceRow) const;
     // The row's score in the result, or NoMatch.
     int rowMatch(int sourceRow) const;
@@ -212,6 +216,8 @@ private:
     // By top-level source row; dropped when the source's rows change. The matches follow
     // m_result and are dropped with it.
     mutable std::vector<RowKey> m_rowKeys;
+    // The field matches made for rows shown, by the revision of their entry.
+    mutable QHash<quint64, QList<SearchResult::FieldMatch>> m_shownFieldMatches;
     mutable std::vector<int> m_rowMatches;
     // The revision of each row's match, beside m_rowMatches, when matchRowsByKey() made them.
     mutable std::vector<quint64> m_rowRevisions;

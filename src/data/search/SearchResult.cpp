@@ -34,6 +34,18 @@ const SearchResult::MatchInfo &SearchResult::addResult(
     return info;
 }
 
+const SearchResult::MatchInfo &SearchResult::addResultMatchedLater(
+    const QString &key, int score, const std::shared_ptr<const FieldMatcher> &matcher)
+{
+    m_removedKeys.remove(key);
+    MatchInfo &info = m_results[key];
+    if (score > 0)
+        info.score = score;
+    info.fieldMatcher = matcher;
+    info.revision = nextRevision();
+    return info;
+}
+
 const SearchResult::MatchInfo &SearchResult::setFullTextSnippet(
     const QString &key, const QString &snippet)
 {
@@ -136,6 +148,17 @@ QList<SearchResult::FieldMatch> SearchResult::fieldMatches(const QString &key) c
 {
     const auto it = m_results.constFind(key);
     return it == m_results.cend() ? QList<FieldMatch>() : it->fieldMatches;
+}
+
+QList<SearchResult::FieldMatch> SearchResult::fieldMatches(
+    const QString &key, const Document::Pointer &document) const
+{
+    const auto it = m_results.constFind(key);
+    if (it == m_results.cend())
+        return {};
+    if (!it->fieldMatcher || !document)
+        return it->fieldMatches;
+    return it->fieldMatcher->fieldMatches(document) + it->fieldMatches;
 }
 
 QString SearchResult::fullTextSnippet(const QString &key) const

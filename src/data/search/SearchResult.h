@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 // What one library search found: per document key (the UUID text) a score, the fields it
 // matched in with their snippets and a snippet of its file text; plus the words suggested in
 // place of query words and an error text for the user.
@@ -25,10 +27,23 @@ public:
         bool operator==(const FieldMatch &other) const = default;
     };
 
+    // Makes the field matches of a document, for the entries added without them: a search
+    // that matches most of a large library cuts the snippets of the rows shown only.
+    class FieldMatcher
+    {
+    public:
+        virtual ~FieldMatcher() = default;
+        virtual QList<SearchResult::FieldMatch> fieldMatches(
+            const Document::Pointer &document) const = 0;
+    };
+
     struct MatchInfo
     {
         int score = -1; // -1 until a positive score is given
         QList<FieldMatch> fieldMatches;
+        // Set where the entry's field matches are made when asked for with the document;
+        // fieldMatches then holds only those added besides.
+        std::shared_ptr<const SearchResult::FieldMatcher> fieldMatcher;
         QString fullTextSnippet;
         // New with every change of the entry and never given twice in the program's run: two
         // results whose entries for a key have one revision hold the same entry, so that who
@@ -41,6 +56,10 @@ public:
     // valid until this result next changes.
     const MatchInfo &addResult(
         const QString &key, const QList<FieldMatch> &fieldMatches, int score);
+    // As addResult() with no field matches: the entry's are made by the matcher when asked
+    // for with the document.
+    const MatchInfo &addResultMatchedLater(const QString &key, int score,
+        const std::shared_ptr<const SearchResult::FieldMatcher> &matcher);
     const MatchInfo &setFullTextSnippet(const QString &key, const QString &snippet);
     void setSuggestedReplacements(const QHash<QString, QString> &replacements);
     void setErrorText(const QString &text);
@@ -83,7 +102,12 @@ public:
     ConstIterator cend() const { return m_results.cend(); }
     // The key's entry; null when there is none.
     const MatchInfo *match(const QString &key) const;
+    // The field matches stored in the key's entry. An entry made by addResultMatchedLater()
+    // holds none of its own: ask with the document.
     QList<FieldMatch> fieldMatches(const QString &key) const;
+    // The key's field matches, made by the entry's matcher from the document where the entry
+    // was added without them, in front of those stored.
+    QList<FieldMatch> fieldMatches(const QString &key, const Document::Pointer &document) const;
     QString fullTextSnippet(const QString &key) const;
     // The keys, highest score first; equal scores in no defined order.
     QStringList sortedResults() const;

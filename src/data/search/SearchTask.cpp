@@ -121,7 +121,7 @@ void SqliteSearchEngine::SearchTask::readDocumentMatches(
     const bool early = read == DocumentRead::Early;
     m_deliveryClock.start();
     const std::unique_ptr<SqliteSearchIndex::SearchIterator> results
-        = m_documentIndex->search(query);
+        = m_documentIndex->searchBestFields(query, SqliteSearchJob::indexFieldWeights());
     QVector<SqliteSearchIndex::DocumentMatch> pending;
     bool delivered = false;
     int taken = 0;

@@ -55,6 +55,20 @@ bool fieldMatchAndTerm(const SearchParameters &parameters, const Document::Point
     return true;
 }
 
+// Whether any keyword or tag term is quoted: otherwise every document passes the check above.
+bool hasExactValueTerms(const QList<SearchParameters> &query)
+{
+    for (const SearchParameters &parameters : query) {
+        for (const Document::Field field : { Document::KeywordsField, Document::TagsField }) {
+            const QStringList terms = parameters.mustContain(field);
+            if (std::any_of(terms.cbegin(), terms.cend(),
+                    [](const QString &term) { return term.startsWith(u'"'); }))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool fieldMatchOrTerm(const QList<SearchParameters> &query, const Document::Pointer &document)
 {
     for (const SearchParameters &parameters : query) {
@@ -77,12 +91,40 @@ bool restrictsFields(const QList<SearchParameters> &query)
     return false;
 }
 
+// The snippets of the rows shown, cut from the document's fields as the index holds them.
+class IndexFieldMatcher final : public SearchResult::FieldMatcher
+{
+public:
+    explicit IndexFieldMatcher(const QList<SearchParameters> &query)
+        : m_query(DocumentSearchUtils::toSqliteSearchQuery(query))
+    {
+    }
+
+    QList<SearchResult::FieldMatch> fieldMatches(const Document::Pointer &document) const override
+    {
+        const QVector<SqliteSearchIndex::FieldMatch> found = SqliteSearchIndex::findFieldMatches(
+            SqliteSearchIndex::rowContent(DocumentSearchUtils::createIndexDocument(document)),
+            m_query);
+        QList<SearchResult::FieldMatch> matches;
+        matches.reserve(found.size());
+        for (const SqliteSearchIndex::FieldMatch &match : found) {
+            matches.append(SearchResult::FieldMatch(
+                DocumentSearchUtils::documentField(match.field), match.snippet));
+        }
+        return matches;
+    }
+
+private:
+    SearchParser::OrQuery m_query;
+};
+
 } // namespace
 
 SqliteSearchJob::SqliteSearchJob(SqliteSearchEngine *engine, const QList<SearchParameters> &query,
     QFlags<SearchEngine::SearchFlag> flags)
     : SearchJob(query, flags)
     , m_engine(engine)
+    , m_fieldMatcher(std::make_shared<IndexFieldMatcher>(query))
     , m_publishTimer(new QTimer(this))
     , m_matchTimer(new QTimer(this))
 {
@@ -132,6 +174,17 @@ int SqliteSearchJob::fieldScore(Document::Field field)
     }
 }
 
+QHash<QString, int> SqliteSearchJob::indexFieldWeights()
+{
+    QHash<QString, int> weights;
+    for (const Document::Field field : { Document::TitleField, Document::AuthorsField,
+             Document::PublicationField, Document::YearField, Document::AbstractField,
+             Document::KeywordsField, Document::NoteField, Document::TagsField }) {
+        weights.insert(DocumentSearchUtils::indexFieldName(field), fieldScore(field));
+    }
+    return weights;
+}
+
 void SqliteSearchJob::start()
 {
     if (!m_engine) {
@@ -176,9 +229,8 @@ void SqliteSearchJob::wait()
 
 void SqliteSearchJob::publish()
 {
-    constexpr int MostEntriesPerPart = 10000;
     if (!m_published || m_sincePublished.elapsed() >= m_publishInterval
-        || m_unpublished.count() >= MostEntriesPerPart) {
+        || m_unpublished.count() >= m_mostEntriesPerPart) {
         publishNow();
         return;
     }
@@ -193,6 +245,14 @@ void SqliteSearchJob::publishNow()
     m_publishTimer->stop();
     m_publishInterval = m_published ? std::min(m_publishInterval * 2, LongestInterval)
                                     : FirstInterval;
+    // Every part shown costs a pass over all the rows of the list: a result of most of a
+    // large library comes in parts that grow, twice the one before, instead of one part per
+    // 10,000 entries. Their growth stops where putting a part's rows in place would hold the
+    // window as long as the pass.
+    constexpr int FirstMostEntries = 10000;
+    constexpr int LargestMostEntries = 40000;
+    m_mostEntriesPerPart
+        = m_published ? std::min(m_mostEntriesPerPart * 2, LargestMostEntries) : FirstMostEntries;
     m_published = true;
     m_sincePublished.start();
     SearchResult part = std::exchange(m_unpublished, SearchResult());
@@ -259,6 +319,7 @@ void SqliteSearchJob::takeWaitingMatches()
         clock.start();
         DataStore *store = m_engine ? m_engine->dataStore() : nullptr;
         const QList<SearchParameters> searchQuery = query();
+        const bool checkValues = hasExactValueTerms(searchQuery);
         // A table that grows rehashes all its entries in one turn, which for most of a large
         // library takes long: past a few thousand entries it makes room for a large library's.
         constexpr int ManyEntries = 4096;
@@ -274,16 +335,14 @@ void SqliteSearchJob::takeWaitingMatches()
             const SqliteSearchIndex::DocumentMatch &match
                 = m_waitingMatches.at(m_nextWaitingMatch++);
             const Document::Pointer document = store ? store->documentFromUuid(match.id) : nullptr;
-            if (!document || !fieldMatchOrTerm(searchQuery, document))
+            if (!document || searchQuery.isEmpty()
+                || (checkValues && !fieldMatchOrTerm(searchQuery, document)))
                 continue;
+            // The index names the best field only: the snippets are cut for the rows shown.
             int score = 1;
-            QList<SearchResult::FieldMatch> fieldMatches;
-            fieldMatches.reserve(match.fieldMatches.size());
-            for (const SqliteSearchIndex::FieldMatch &fieldMatch : match.fieldMatches) {
-                const Document::Field field = DocumentSearchUtils::documentField(fieldMatch.field);
-                score = qMax(score, fieldScore(field));
-                fieldMatches.append(SearchResult::FieldMatch(field, fieldMatch.snippet));
-            }
+            for (const SqliteSearchIndex::FieldMatch &fieldMatch : match.fieldMatches)
+                score
+                    = qMax(score, fieldScore(DocumentSearchUtils::documentField(fieldMatch.field)));
             if (early) {
                 if (m_result.contains(match.id))
                     continue;
@@ -291,11 +350,13 @@ void SqliteSearchJob::takeWaitingMatches()
             } else if (m_earlyIds.remove(match.id)) {
                 // The entry becomes what the full query alone would have made of it.
                 const SearchResult::MatchInfo *shown = m_result.match(match.id);
-                if (shown && shown->score == score && shown->fieldMatches == fieldMatches)
+                if (shown && shown->score == score && shown->fieldMatcher
+                    && shown->fieldMatches.isEmpty())
                     continue;
                 m_result.setMatch(match.id, SearchResult::MatchInfo());
             }
-            m_unpublished.setMatch(match.id, m_result.addResult(match.id, fieldMatches, score));
+            m_unpublished.setMatch(
+                match.id, m_result.addResultMatchedLater(match.id, score, m_fieldMatcher));
         }
         publish();
         if (m_nextWaitingMatch < m_waitingMatches.size()) {

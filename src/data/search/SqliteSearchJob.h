@@ -16,6 +16,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 // The search job of the SQLite engine. Lives on the GUI thread; its search task runs on the
 // engine's task thread and hands back document matches, page matches and spelling
@@ -42,6 +43,8 @@ public:
     void wait() override;
 
     static int fieldScore(Document::Field field);
+    // The weights above 1 by index field name: the fields a document's score is looked for in.
+    static QHash<QString, int> indexFieldWeights();
 
 public Q_SLOTS:
     void finish();
@@ -60,8 +63,8 @@ private:
     // last wait each time up to half a second, and at the end, as a part that holds the entries
     // changed since the last one: where a result is shown, each publication costs a pass over
     // the rows, so that a result that grows long is published seldom. A part is published
-    // before its time once it holds 10,000 entries, so that the rows keep growing while a
-    // long result comes in.
+    // before its time once it holds 10,000 entries, and from then on twice as many as the
+    // part before it, up to 40,000, so that the rows keep growing while a long result comes in.
     void publish();
     void publishNow();
     // Queues document matches to be taken. Early ones are matches of a narrower query that
@@ -85,6 +88,8 @@ private:
     QPointer<SqliteSearchEngine> m_engine;
     Task::Pointer m_searchTask;
     SearchResult m_result;
+    // Makes the field matches of the entries when their rows are shown.
+    std::shared_ptr<const SearchResult::FieldMatcher> m_fieldMatcher;
     // Copies of the entries of m_result that changed since the last publication: made as the
     // matches come in, so that a publication costs no pass over them.
     SearchResult m_unpublished;
@@ -92,6 +97,7 @@ private:
     bool m_published = false;
     QElapsedTimer m_sincePublished;
     int m_publishInterval = 0; // ms; 0 until the first publication
+    int m_mostEntriesPerPart = 10000;
     QTimer *m_publishTimer; // a child
     QVector<SqliteSearchIndex::DocumentMatch> m_waitingMatches;
     qsizetype m_nextWaitingMatch = 0;

@@ -39,6 +39,23 @@ QString withoutAccents(const QString &text)
     return plain;
 }
 
+// The field matches of a title table, made when a row asks for them.
+class TitleMatcher final : public SearchResult::FieldMatcher
+{
+public:
+    explicit TitleMatcher(QHash<QString, Matches> matches)
+        : m_matches(std::move(matches))
+    {
+    }
+    Matches fieldMatches(const Document::Pointer &document) const override
+    {
+        return m_matches.value(document->fieldValue<QString>(Document::TitleField));
+    }
+
+private:
+    QHash<QString, Matches> m_matches;
+};
+
 // Finds the documents whose title holds every word of the query, ignoring case and accents;
 // scores come from the table given to it (1 when none), and the suggestions are the ones set.
 class TitleEngine final : public GatedSearchEngine
@@ -51,6 +68,8 @@ public:
     ~TitleEngine() override { stopSearches(); }
     QHash<QString, int> scores; // by title
     QHash<QString, Matches> matches; // by title
+    // The matches are not stored in the result but made for the rows shown.
+    bool matchesLater = false;
     Replacements suggestions;
     SearchEngine::SearchFlags lastFlags;
     bool prefixSearch = false;
@@ -77,7 +96,10 @@ protected:
                     return withoutAccents(title).contains(
                         withoutAccents(word.remove(u'*')), Qt::CaseInsensitive);
                 });
-                if (all)
+                if (all && matchesLater)
+                    found.addResultMatchedLater(document->uuid(), scores.value(title, 1),
+                        std::make_shared<TitleMatcher>(matches));
+                else if (all)
                     found.addResult(document->uuid(), matches.value(title), scores.value(title, 1));
             }
         }
@@ -902,31 +924,39 @@ void TestSearchFilter::snippetLines_data()
 {
     QTest::addColumn<Matches>("matches");
     QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("later");
 
     using M = SearchResult::FieldMatch;
     QTest::newRow("title and year only")
         << Matches { M(Document::TitleField, u"t"_s), M(Document::YearField, u"2001"_s) }
-        << QStringList();
-    QTest::newRow("five fields give the two best")
-        << Matches { M(Document::PublicationField, u"p"_s), M(Document::NoteField, u"n"_s),
-               M(Document::TagsField, u"<b>tag</b>"_s), M(Document::AuthorsField, u"a"_s),
-               M(Document::AbstractField, u"ab"_s) }
-        << QStringList { u"Abstract: </font>ab"_s, u"Tags: </font><b>tag</b>"_s };
-    QTest::newRow("empty snippet gives no line") << Matches { M(Document::AbstractField, QString()),
-        M(Document::KeywordsField, u"k"_s) } << QStringList { u"Author Keywords: </font>k"_s };
+        << QStringList() << false;
+    const Matches five = { M(Document::PublicationField, u"p"_s), M(Document::NoteField, u"n"_s),
+        M(Document::TagsField, u"<b>tag</b>"_s), M(Document::AuthorsField, u"a"_s),
+        M(Document::AbstractField, u"ab"_s) };
+    const QStringList bestTwo = { u"Abstract: </font>ab"_s, u"Tags: </font><b>tag</b>"_s };
+    QTest::newRow("five fields give the two best") << five << bestTwo << false;
+    // A result of most of a large library leaves the snippets to the rows shown.
+    QTest::newRow("five fields made when shown") << five << bestTwo << true;
+    const Matches oneEmpty
+        = { M(Document::AbstractField, QString()), M(Document::KeywordsField, u"k"_s) };
+    const QStringList keywordsLine = { u"Author Keywords: </font>k"_s };
+    QTest::newRow("empty snippet gives no line") << oneEmpty << keywordsLine << false;
+    QTest::newRow("empty snippet made when shown") << oneEmpty << keywordsLine << true;
     QTest::newRow("a snippet with breaks of its own")
         << Matches { M(Document::AbstractField, u"one<br>two<br>three"_s) }
-        << QStringList { u"Abstract: </font>one<br>two<br>three"_s };
+        << QStringList { u"Abstract: </font>one<br>two<br>three"_s } << true;
 }
 
 void TestSearchFilter::snippetLines()
 {
     QFETCH(Matches, matches);
     QFETCH(QStringList, lines);
+    QFETCH(bool, later);
 
     Library library({ u"growth"_s });
     const Document::Pointer document = library.documents.at(0);
     library.engine->matches.insert(u"growth"_s, matches);
+    library.engine->matchesLater = later;
     QVERIFY(library.search(u"growth"_s));
     QCOMPARE(library.filter.rowCount(), 1);
 

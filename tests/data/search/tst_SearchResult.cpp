@@ -22,6 +22,7 @@ private Q_SLOTS:
     void scoring_data();
     void scoring();
     void snippetCreatesTheEntry();
+    void matchesMadeWhenAskedTravelWithTheEntries();
     void parameters();
 };
 
@@ -83,6 +84,49 @@ void TestSearchResult::snippetCreatesTheEntry()
     QCOMPARE(result.score(u"b"_s), -1);
     QCOMPARE(result.fullTextSnippet(u"b"_s), u"…page <b>text</b>…"_s);
     QVERIFY(result.fieldMatches(u"b"_s).isEmpty());
+}
+
+// Makes an abstract match naming the document's title.
+class AbstractMatcher final : public SearchResult::FieldMatcher
+{
+public:
+    QList<SearchResult::FieldMatch> fieldMatches(const Document::Pointer &document) const override
+    {
+        return { SearchResult::FieldMatch(
+            Document::AbstractField, document->fieldValue<QString>(Document::TitleField)) };
+    }
+};
+
+void TestSearchResult::matchesMadeWhenAskedTravelWithTheEntries()
+{
+    using M = SearchResult::FieldMatch;
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, u"made"_s);
+
+    SearchResult part;
+    part.addResultMatchedLater(u"a"_s, 4, std::make_shared<AbstractMatcher>());
+    // A page match adds to the entry without making its matches stored ones.
+    part.addResult(u"a"_s, { M(Document::NullField, u"page"_s) }, -1);
+    part.addResult(u"b"_s, { M(Document::TitleField, u"stored"_s) }, 2);
+
+    // The result the part is taken into makes the entry's matches as the job's would.
+    SearchResult shown;
+    shown.addResult(u"c"_s, {}, 1);
+    shown.merge(part);
+    for (const SearchResult &result : { part, shown }) {
+        QCOMPARE(result.score(u"a"_s), 4);
+        QCOMPARE(result.fieldMatches(u"a"_s), QList<M> { M(Document::NullField, u"page"_s) });
+        QCOMPARE(result.fieldMatches(u"a"_s, document),
+            (QList<M> {
+                M(Document::AbstractField, u"made"_s), M(Document::NullField, u"page"_s) }));
+        QCOMPARE(result.fieldMatches(u"b"_s, document),
+            QList<M> { M(Document::TitleField, u"stored"_s) });
+        QVERIFY(result.fieldMatches(u"z"_s, document).isEmpty());
+    }
+    // An entry given again with stored matches keeps making its own in front of them.
+    shown.addResult(u"a"_s, { M(Document::TagsField, u"tag"_s) }, 0);
+    QCOMPARE(shown.fieldMatches(u"a"_s, document).size(), 3);
+    QCOMPARE(shown.score(u"a"_s), 4);
 }
 
 void TestSearchResult::parameters()

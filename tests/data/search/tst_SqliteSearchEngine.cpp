@@ -973,7 +973,8 @@ void TestSqliteSearchEngine::shortPrefixShowsWholeWordMatchesFirst()
                 fieldMatches.append(SearchResult::FieldMatch(field, fieldMatch.snippet));
                 score = std::max(score, SqliteSearchJob::fieldScore(field));
             }
-            QCOMPARE(result.fieldMatches(match.id), fieldMatches);
+            QCOMPARE(
+                result.fieldMatches(match.id, m_store->documentFromUuid(match.id)), fieldMatches);
             QCOMPARE(result.score(match.id), score);
         }
     }
