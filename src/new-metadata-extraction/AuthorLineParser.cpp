@@ -33,6 +33,33 @@ const QSet<QString> &membershipWords()
     return words;
 }
 
+// A degree or a society's grade printed with dots and no blanks ("Ph.D.", "P.E.", "M.ASCE",
+// "S.M.ASCE"), maybe followed by an affiliation mark: no name. Only letters of one or two and
+// the acronyms of societies that print such grades stand between the dots, so "J.Smith" stays.
+bool isDottedAbbreviation(const TokenLine &candidate)
+{
+    static const QSet<QString> societies { u"ASCE"_s, u"ASME"_s, u"ASABE"_s, u"ASAE"_s,
+        u"AIAA"_s, u"IEEE"_s, u"AIChE"_s };
+    int lastLetter = candidate.last;
+    while (lastLetter >= candidate.first && !candidate.tokens.at(lastLetter).text.front().isLetter()
+        && candidate.tokens.at(lastLetter).text != "."_L1)
+        --lastLetter;
+    bool dot = false;
+    for (int t = candidate.first; t <= lastLetter; ++t) {
+        const Token &token = candidate.tokens.at(t);
+        if (t > candidate.first && !(token.layout & Token::Attached))
+            return false;
+        if (token.text == "."_L1) {
+            dot = true;
+            continue;
+        }
+        if (!std::all_of(token.text.cbegin(), token.text.cend(), [](QChar c) { return c.isLetter(); })
+            || (token.text.size() > 2 && !societies.contains(token.text)))
+            return false;
+    }
+    return dot && lastLetter > candidate.first;
+}
+
 // Letters, each possibly followed by marks: an accent that the text gives as a mark of its own
 // ("n" U+0326) belongs to the letter before it.
 bool isLetterWord(QStringView text)
@@ -428,7 +455,8 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
             && (next > candidate.last
                 || (!features.hasFeature(next, FeatureEnum::WordList_FirstName)
                     && !features.hasFeature(next, FeatureEnum::WordList_Surname)));
-        if (accepted > 1 && nameParts > 0 && !placeWord && !grade && !article)
+        if (accepted > 1 && nameParts > 0 && !placeWord && !grade && !article
+            && !isDottedAbbreviation(candidate))
             kept.append(candidate);
     }
     return kept;

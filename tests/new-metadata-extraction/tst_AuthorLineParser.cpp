@@ -129,6 +129,12 @@ void TestAuthorLineParser::parse_data()
         << u"John Smith, Member, IEEE, and Jane Doe, Senior Member, IEEE"_s << twoNames;
     QTest::newRow("membership grade without its comma")
         << u"John Smith Member, IEEE, and Jane Doe Fellow, IEEE"_s << twoNames;
+    QTest::newRow("a society's grades with its initials")
+        << u"John Smith, Ph.D., P.E., M.ASCE 1, Jane Doe, S.M.ASCE 2, and Wei Li, F.ASCE 3"_s
+        << QStringList { u"John Smith"_s, u"Jane Doe"_s, u"Wei Li"_s };
+    QTest::newRow("a society's grade after a name in capitals")
+        << u"JOHN SMITH, M.ASME, JANE DOE, A.M.ASCE"_s
+        << QStringList { u"JOHN SMITH"_s, u"JANE DOE"_s };
     QTest::newRow("such a particle needs a name part on both sides")
         << u"John Smith los, las Jane Doe"_s << twoNames;
     QTest::newRow("titles before and after") << u"Prof. John Smith, Jane Doe, PhD"_s << twoNames;

@@ -83,6 +83,8 @@ class Paper:
             self.layout = r.choice(HELDOUT4_LAYOUTS)
         elif test == "classes-heldout":
             self.layout = r.choice(CLASS_LAYOUTS)
+        elif test == "authors-forms":
+            self.layout = r.choice(AUTHOR_FORMS_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2407,9 +2409,13 @@ def class_quantum(p):
 # affiliation lines between lines of names, memberships after names, addresses and
 # acknowledgements that name places and institutions with capitalised words, running heads
 # with "et al.". Each set has names, institutions and places of its own.
-AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide")
+AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
+# The forms of the classes and pages that carry the author blocks of civil engineering,
+# agricultural engineering and TeX practice journals, manuscripts, preprints and letters.
+AUTHOR_FORMS_LAYOUTS = ["forms-ascelike", "forms-asaetr", "forms-pracjourn", "forms-smallcaps",
+                        "forms-preprint", "forms-letters"]
 # (given names, family name) as the paper prints them.
 COMPOUND_NAMES = {
     "authors": [
@@ -2438,6 +2444,16 @@ COMPOUND_NAMES = {
         ("Pilar", "de la Torre"), ("Omar", "Abu Zaid"), ("María José", "Blanco Iglesias"),
         ("Dirk", "Van Hecke"), ("Bram", "ter Steege"), ("Felipe", "dos Reis Pinto"),
     ],
+    "authors-forms": [
+        ("Pablo", "Martín Moreno"), ("Rocío", "Jiménez Barrera"), ("Gerrit", "van der Zee"),
+        ("Alberto", "de los Ríos"), ("Vitória", "dos Prazeres"), ("Hicham", "El Ouardi"),
+        ("Mehdi", "Ben Slimane"), ("Carlos Alberto", "Vega Ruiz"), ("Nuria", "Sáez de Ibarra"),
+        ("Maarten", "de Graaf"), ("Adrián", "Gil Vargas"), ("Tobias", "van 't Hoff"),
+        ("Raquel", "de Andrade"), ("Yassine", "Abd El Kader"), ("Ignacio", "Santos Olmedo"),
+        ("Bruno", "Le Bihan"), ("Matteo", "Del Prete"), ("Rutger", "ten Brink"),
+        ("Luis Miguel", "Pardo Cortés"), ("Émilie", "Du Pont"), ("Khalid", "Al Mutairi"),
+        ("Martín", "Castillo"),
+    ],
 }
 PLAIN_NAMES = {
     "authors": (["Wei", "Jing", "Hiroshi", "Anna", "Thomas", "Priya", "Olga", "Kwame", "Sofia", "Daniel",
@@ -2452,6 +2468,10 @@ PLAIN_NAMES = {
                          "Aiko", "Layla", "Nils", "Paola", "Emre", "Chidi"],
                         ["Feng", "Zhou", "Mori", "Hartmann", "Keller", "Menon", "Volkova", "Boateng", "Greco",
                          "Lang", "Ito", "Nasser", "Berg", "Ferraro", "Kaya", "Eze", "Hu", "Lee"]),
+    "authors-forms": (["Jun", "Ling", "Satoshi", "Marta", "Stefan", "Deepa", "Natalia", "Kojo", "Ilaria", "Felix",
+                       "Haruka", "Nadia", "Magnus", "Alessia", "Cem", "Obinna"],
+                      ["Deng", "Huang", "Kobayashi", "Krüger", "Vogel", "Pillai", "Smirnova", "Asante", "Marino",
+                       "Brandt", "Takahashi", "Khalil", "Sundberg", "Galli", "Aydın", "Nwosu", "Tang", "Choi"]),
 }
 # Institutions and places whose names are capitalised words, as affiliations, addresses and
 # acknowledgements print them.
@@ -2497,6 +2517,20 @@ AUTHOR_AFFILIATIONS = {
         ("Universidad de Santiago de Compostela", "Santiago de Compostela, Spain"),
         ("Sorbonne Université", "Paris, France"),
     ],
+    "authors-forms": [
+        ("Universidad de Castilla-La Mancha", "Ciudad Real, Spain"),
+        ("Colorado State University", "Fort Collins, CO, USA"),
+        ("Universidade Federal de Viçosa", "Viçosa, Minas Gerais, Brazil"),
+        ("Norwegian University of Science and Technology", "Trondheim, Norway"),
+        ("Université Hassan II de Casablanca", "Casablanca, Morocco"),
+        ("Technische Universität München", "Garching bei München, Germany"),
+        ("University of Nebraska-Lincoln", "Lincoln, NE, USA"),
+        ("Wageningen University and Research", "Wageningen, The Netherlands"),
+        ("Universidad Nacional de La Plata", "La Plata, Argentina"),
+        ("Hong Kong Polytechnic University", "Hung Hom, Kowloon, Hong Kong"),
+        ("Istituto Nazionale di Fisica Nucleare", "Frascati, Roma, Italy"),
+        ("Iowa State University", "Ames, IA, USA"),
+    ],
 }
 AUTHOR_FUNDERS = {
     "authors": ["the Deutsche Forschungsgemeinschaft (DFG) through SFB-1294", "the DFG SFB-1283 and the Max Planck Society",
@@ -2508,13 +2542,17 @@ AUTHOR_FUNDERS = {
     "authors-heldout": ["the Deutsche Forschungsgemeinschaft (DFG) under TRR 181", "the European Research Council (ERC)",
                         "King Fahd University of Petroleum and Minerals", "the Fundação de Amparo à Pesquisa do Estado de São Paulo",
                         "the Netherlands Organisation for Scientific Research (NWO)"],
+    "authors-forms": ["the Ministerio de Ciencia e Innovación (MICINN)", "the United States Department of Agriculture (USDA)",
+                      "the Conselho Nacional de Desenvolvimento Científico e Tecnológico (CNPq)",
+                      "the Research Council of Norway", "the Istituto Nazionale di Fisica Nucleare"],
 }
 
 
 def author_set_names(p, set_name, a):
     """One to eight authors (to twelve in authors-wide), about half of them with a family name
     of two words or particles, some printed with initials; affiliations drawn from three."""
-    n = a.choice([1, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 7, 8] + ([9, 10, 11, 12] if set_name == "authors-wide" else []))
+    n = a.choice([1, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 7, 8]
+                 + ([9, 10, 11, 12] if set_name in ("authors-wide", "authors-forms") else []))
     compound = COMPOUND_NAMES[set_name]
     given, surnames = PLAIN_NAMES[set_name]
     initials = a.random() < 0.2
@@ -2751,6 +2789,184 @@ def author_article(p, blocks):
     return doc, {"class": "article", "columns": 1, "cover": False}
 
 
+def forms_list(names, r):
+    """Names joined as a class's single line joins them: commas, and "and" before the last."""
+    if len(names) == 1:
+        return names[0]
+    if len(names) == 2:
+        return names[0] + " and " + names[1]
+    return ", ".join(names[:-1]) + r.choice([", and ", " and "]) + names[-1]
+
+
+def forms_rows(names, per, r):
+    """Names in rows of per names, broken after a comma or before "and"."""
+    out = ""
+    for i, n in enumerate(names):
+        if i:
+            last = i == len(names) - 1
+            if i % per == 0:
+                out += (",\\\\ and " if len(names) > 2 else "\\\\ and ") if last else ",\\\\ "
+            else:
+                out += (", and " if len(names) > 2 else " and ") if last else ", "
+        out += n
+    return out
+
+
+def forms_ascelike(p):
+    """ASCE's class: names in a centred block with the society's grades after some, each
+    author's position and address in a first-page footnote."""
+    f = prepare_author_paper(p)
+    affs = author_set_affiliations(p)
+    grades = ["", "", ", M.ASCE", ", S.M.ASCE", ", F.ASCE", ", Ph.D., P.E."]
+    names = []
+    for a in p.authors:
+        inst, city = affs[a["affiliations"][0]]
+        names.append(tex(p.name(a)) + f.choice(grades) + "\\thanks{" + f.choice(
+            ["Professor", "Associate Professor", "Graduate Research Assistant", "Research Engineer"])
+                     + ", Dept. of Civil and Environmental Engineering, " + tex(inst) + ", " + tex(city)
+                     + (". Email: " + tex(p.email(a)) if f.random() < 0.6 else "") + "}")
+    doc = ["\\documentclass[" + f.choice(["Journal", "NewProceedings", "Proceedings"]) + ",letterpaper]{ascelike}",
+           preamble_common(p), hyperref_lines(p), "\\begin{document}",
+           "\\title{" + tex(p.title) + "}", "\\author{" + forms_rows(names, f.choice([2, 3]), f) + "}",
+           "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\KeyWords{" + tex(", ".join(p.keywords)) + "}" if f.random() < 0.5 else "",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "ascelike", "columns": 1, "cover": False}
+
+
+def forms_asaetr(p):
+    """The agricultural engineers' transactions class: names in small capitals in a centred
+    column, each with its membership grade below, the authors' positions in a footnote that
+    names them again."""
+    f = prepare_author_paper(p)
+    affs = author_set_affiliations(p)
+    grades = ["\\member", "\\associate", "\\student", "\\fellow", "\\nonmember"]
+    names = [tex(p.name(a)) + " " + f.choice(grades) for a in p.authors]
+    parts = []
+    for a in p.authors:
+        inst, city = affs[a["affiliations"][0]]
+        parts.append("\\textbf{" + tex(p.name(a)) + "}, " + f.choice(["Professor", "Research Scientist",
+                                                                     "Graduate Student", "Extension Engineer"])
+                     + ", " + tex(inst) + ", " + tex(city))
+    foot = ("The author" + ("s are " if len(p.authors) > 1 else " is ") + "; ".join(parts) + ". "
+            + ("\\textbf{Corresponding author:} " + tex(p.name(p.authors[0])) + "; e-mail: " + tex(p.email(p.authors[0]))
+               if f.random() < 0.6 else ""))
+    doc = ["\\documentclass{asaetr}", "\\usepackage[T1]{fontenc}\\usepackage[utf8]{inputenc}",
+           hyperref_lines(p), "\\title{" + tex(p.title) + "}",
+           "\\author{" + " \\and ".join(names) + "\\thanks{" + foot + "}}",
+           "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()),
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}" if f.random() < 0.6 else "", "\\end{abstract}",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "asaetr", "columns": 2, "cover": False}
+
+
+def forms_pracjourn(p):
+    """The TeX practice journal: names flush left in one line joined by "and", then the
+    class's labelled lines of address, e-mail and web site."""
+    f = prepare_author_paper(p)
+    affs = author_set_affiliations(p)
+    used = sorted({a["affiliations"][0] for a in p.authors})
+    names = [tex(p.name(a)) for a in p.authors]
+    doc = ["\\documentclass{pracjourn}", "\\usepackage[T1]{fontenc}\\usepackage[utf8]{inputenc}",
+           "\\TPJissue{" + str(p.year) + "}{" + str(f.randint(1, 4)) + "}",
+           "\\TPJrevision{" + str(p.year) + "}{" + f"{p.month + 1:02d}" + "}{" + f"{f.randint(1, 28):02d}" + "}",
+           "\\title{" + tex(p.title) + "}", "\\author{" + forms_list(names, f) + "}",
+           "\\address{" + "\\\\ ".join(tex(affs[x][0]) + ", " + tex(affs[x][1]) for x in used) + "}",
+           "\\email{" + tex(", ".join(p.email(a) for a in p.authors[:3])) + "}",
+           "\\abstract{" + tex(p.abstract()) + "}", "\\begin{document}", "\\maketitle",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "pracjourn", "columns": 1, "cover": False}
+
+
+def forms_smallcaps(p):
+    """A manuscript: names in small capitals with marks or one to a line above their address,
+    the dates and the corresponding author in a first-page footnote, "Index Terms---" or "Key
+    words and phrases." after the abstract."""
+    f = prepare_author_paper(p)
+    affs = author_set_affiliations(p)
+    used = sorted({x for a in p.authors for x in a["affiliations"]})
+    dates = "\\footnotetext{" + tex(p.dates_line()) + ". " + (
+        "Corresponding author: " + tex(p.name(p.authors[0])) + " (" + tex(p.email(p.authors[0])) + ")."
+        if f.random() < 0.6 else "") + "}"
+    if f.random() < 0.5:
+        names = ["\\textsc{" + tex(p.name(a)) + "}$^{" + ",".join(str(used.index(x) + 1) for x in a["affiliations"])
+                 + "}$" for a in p.authors]
+        block = (forms_rows(names, f.choice([3, 4]), f) + "\\\\[1ex]"
+                 + "\\\\ ".join("{\\small\\itshape $^{" + str(i + 1) + "}$" + tex(affs[x][0]) + ", " + tex(affs[x][1]) + "}"
+                                for i, x in enumerate(used)))
+    else:
+        block = "\\\\[1ex] ".join("\\textsc{" + tex(p.name(a)) + "}\\\\ {\\small\\itshape " + tex(affs[a["affiliations"][0]][0])
+                                  + ", " + tex(affs[a["affiliations"][0]][1]) + "}" for a in p.authors)
+    terms = f.choice(["\\textit{Index Terms}---", "\\textit{Key words and phrases.} ", "\\textsc{Key words.} "])
+    doc = ["\\documentclass[" + f.choice(["11pt", "12pt"]) + "]{article}", "\\usepackage[margin=2.5cm]{geometry}",
+           preamble_common(p), hyperref_lines(p), "\\begin{document}", "\\thispagestyle{plain}",
+           "\\begin{center}{\\Large\\bfseries " + tex(p.display_title()) + "\\par}\\vspace{1.5em}",
+           block, "\\end{center}", dates,
+           "\\begin{abstract}", tex(p.abstract()), "\\par\\smallskip\\noindent " + terms + tex(", ".join(p.keywords)) + ".",
+           "\\end{abstract}", p.body(), "\\end{document}"]
+    return doc, {"class": "article", "columns": 1, "cover": False}
+
+
+def forms_preprint(p):
+    """A preprint server's first page: the identifier and date up the left margin, names with
+    marks or in blocks, a date line and no journal."""
+    f = prepare_author_paper(p)
+    affs = author_set_affiliations(p)
+    used = sorted({x for a in p.authors for x in a["affiliations"]})
+    p.journal, p.journal_short = "", ""
+    p.preprint = True
+    p.doi_printed = False
+    stamp = (f"{p.year % 100:02d}{p.month + 1:02d}.{f.randint(1000, 19999):05d}v{f.randint(1, 4)}  ["
+             + f.choice(["cs.LG", "physics.flu-dyn", "q-bio.PE", "math.NA", "cond-mat.mtrl-sci"]) + "]  "
+             + f"{f.randint(1, 28)} {MONTHS[p.month][:3]} {p.year}")
+    marks = f.random() < 0.6
+    if marks:
+        names = [tex(p.name(a)) + "$^{" + ",".join(str(used.index(x) + 1) for x in a["affiliations"]) + "}$"
+                 + ("$^{*}$" if i == 0 and f.random() < 0.4 else "") for i, a in enumerate(p.authors)]
+        author = (forms_rows(names, f.choice([3, 4, 5]), f) + "\\\\[1ex] " + "\\\\ ".join(
+            "{\\small $^{" + str(i + 1) + "}$" + tex(affs[x][0]) + ", " + tex(affs[x][1]) + "}" for i, x in enumerate(used)))
+    else:
+        author = " \\and ".join("\\begin{tabular}[t]{c}" + tex(p.name(a)) + "\\\\ {\\small " + tex(affs[a["affiliations"][0]][0])
+                                + "}\\\\ {\\small " + tex(affs[a["affiliations"][0]][1]) + "}\\end{tabular}" for a in p.authors)
+    doc = ["\\documentclass[" + f.choice(["10pt", "11pt"]) + "]{article}", "\\usepackage[margin=2.5cm]{geometry}",
+           preamble_common(p), "\\usepackage{eso-pic,graphicx}", hyperref_lines(p),
+           "\\AddToShipoutPictureBG*{\\AtPageLowerLeft{\\put(30,250){\\rotatebox{90}{\\Large\\sffamily\\color{gray} "
+           + tex(stamp) + "}}}}", "\\usepackage{xcolor}",
+           "\\begin{document}", "\\title{" + tex(p.display_title()) + "}", "\\author{" + author + "}",
+           "\\date{" + f"{MONTHS[p.month]} {f.randint(1, 28)}, {p.year}" + "}", "\\maketitle",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}", p.body(), "\\end{document}"]
+    return doc, {"class": "article", "columns": 1, "cover": False}
+
+
+def forms_letters(p):
+    """A letters journal's two-column first page: the journal's line, the title and names with
+    marks across both columns, affiliations below, the dates and a short abstract, then the text
+    and its reference list in two columns."""
+    f = prepare_author_paper(p)
+    affs = author_set_affiliations(p)
+    used = sorted({x for a in p.authors for x in a["affiliations"]})
+    letter = "abcdefgh" if f.random() < 0.5 else None
+    mark = (lambda x: letter[used.index(x)]) if letter else (lambda x: str(used.index(x) + 1))
+    names = [tex(p.name(a)) + "\\textsuperscript{" + ",".join(mark(x) for x in a["affiliations"])
+             + ("*" if i == 0 and p.corresponding else "") + "}" for i, a in enumerate(p.authors)]
+    author = forms_list(names, f)
+    affil = "\\\\ ".join("{\\footnotesize\\itshape \\textsuperscript{" + mark(x) + "}" + tex(affs[x][0]) + ", "
+                         + tex(affs[x][1]) + "}" for x in used)
+    head = ("\\usepackage{fancyhdr}\\pagestyle{fancy}\\fancyhf{}\\fancyhead[L]{\\footnotesize\\itshape "
+            + tex(p.journal) + " " + str(p.volume) + " (" + str(p.year) + ") " + p.pages_text() + "}"
+            + "\\fancyhead[R]{\\footnotesize " + tex(p.authors[0]["surname"]) + (" et al." if len(p.authors) > 1 else "")
+            + "}\\fancyfoot[C]{\\thepage}\\setlength{\\headheight}{14pt}")
+    doc = ["\\documentclass[10pt,twocolumn]{article}", "\\usepackage[margin=1.8cm]{geometry}", preamble_common(p),
+           head, hyperref_lines(p), "\\begin{document}", "\\thispagestyle{fancy}",
+           "\\twocolumn[{\\begin{center}{\\LARGE\\bfseries " + tex(p.display_title()) + "\\par}\\vspace{1em}"
+           + "{\\large " + author + "\\par}\\vspace{0.6em}" + affil + "\\par\\vspace{0.6em}"
+           + "{\\footnotesize " + tex(p.dates_line()) + "}\\end{center}"
+           + "\\begin{quote}\\small " + tex(p.abstract()) + "\\end{quote}\\vspace{1em}}]",
+           ("\\footnotetext{$^{*}$Corresponding author. E-mail: " + tex(p.email(p.authors[0])) + "}")
+           if p.corresponding else "", p.body(), "\\end{document}"]
+    return doc, {"class": "article", "columns": 2, "cover": False}
+
+
 LAYOUTS = {
     "article": layout_article, "custom": layout_custom, "revtex": layout_revtex,
     "ieee": layout_ieee, "elsarticle": layout_elsarticle, "llncs": layout_llncs,
@@ -2781,6 +2997,8 @@ LAYOUTS = {
     "authors-cas": author_cas, "authors-revtex": author_revtex,
     "authors-article-blocks": lambda p: author_article(p, True),
     "authors-article-lines": lambda p: author_article(p, False),
+    "forms-ascelike": forms_ascelike, "forms-asaetr": forms_asaetr, "forms-pracjourn": forms_pracjourn,
+    "forms-smallcaps": forms_smallcaps, "forms-preprint": forms_preprint, "forms-letters": forms_letters,
 }
 
 # Classes that print the title in capitals whatever its case.
