@@ -191,6 +191,33 @@ bool standsAlone(const QVector<QPair<qsizetype, qsizetype>> &lineSpans, const QS
     });
 }
 
+// Whether the name is its line's whole text or is parted from the rest by punctuation ("Neural
+// Computation | Letter", "Journal of Physics, 2"): a name that goes on in more words of the
+// line is part of a longer name or of a sentence ("Neural Networks Group", "Solar Physics for
+// Amateur Observers", "the Neural Computation Journal Club").
+bool partedInLine(const QVector<QPair<qsizetype, qsizetype>> &lineSpans, const QString &text,
+    qsizetype start, qsizetype end)
+{
+    static const QString separators = u",;:|()[]/\u00B7\u2022\u2013\u2014-"_s;
+    const auto spanOf = [&lineSpans](qsizetype at) {
+        return std::find_if(lineSpans.cbegin(), lineSpans.cend(),
+            [at](const auto &span) { return span.first <= at && at < span.second; });
+    };
+    const auto first = spanOf(start);
+    const auto last = spanOf(end - 1);
+    if (first == lineSpans.cend() || last == lineSpans.cend())
+        return true;
+    qsizetype before = start;
+    while (before > first->first && text.at(before - 1).isSpace())
+        --before;
+    if (before > first->first && !separators.contains(text.at(before - 1)))
+        return false;
+    qsizetype after = end;
+    while (after < last->second && text.at(after).isSpace())
+        ++after;
+    return after >= last->second || separators.contains(text.at(after)) || text.at(after) == u'.';
+}
+
 QString loweredByCharacter(const QString &text)
 {
     QString lowered = text;
@@ -273,6 +300,8 @@ QVector<QString> PublicationJournalExtractor2::Extract(
                     continue;
                 if (!cited && followsSmallWord(text, y))
                     continue;
+                if (!cited && !lineSpans.isEmpty() && !partedInLine(lineSpans, text, y, e))
+                    continue;
                 if (cited)
                     withPublicationData.insert(record.journalIndex);
                 qsizetype index = foundAt.value(record.journalIndex, -1);
@@ -328,7 +357,8 @@ QVector<QString> PublicationJournalExtractor2::Extract(
     const auto printedAsJournal
         = [&withPublicationData](int journal) { return withPublicationData.contains(journal); };
     if (onlyWithPublicationData)
-        valid.erase(std::stable_partition(valid.begin(), valid.end(), printedAsJournal), valid.end());
+        valid.erase(
+            std::stable_partition(valid.begin(), valid.end(), printedAsJournal), valid.end());
     else
         std::stable_partition(valid.begin(), valid.end(), printedAsJournal);
 
@@ -430,7 +460,8 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
         u"\\b(Proceedings\\s+of(?:\\s+the)?"_s + words + u")"_s);
     // After the year, a society's acronym in small capitals may come in lower case ("2021 ieee").
     static const QRegularExpression meeting(
-        u"^((?:(?:19|20)\\d\\d\\s+\\p{Ll}{2,5}\\s+)?(?:(?:\\p{Lu}|\\d)[\\p{L}\\d&'\\x{2019}\\-/.]*\\s+"
+        u"^((?:(?:19|20)\\d\\d\\s+\\p{Ll}{2,5}\\s+)?(?:(?:\\p{Lu}|\\d)[\\p{L}\\d&'\\x{2019}\\-/"
+        u".]*\\s+"
         u"|(?:of|on|and|for|the|in|de|et|und|für)\\s+){0,12}?"
         u"(?:Conference|Symposium|Workshop|Congress|Colloquium|Meeting)\\b"_s
         + words + u")"_s);

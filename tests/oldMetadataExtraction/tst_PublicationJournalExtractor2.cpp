@@ -167,6 +167,17 @@ void TestPublicationJournalExtractor2::joinsLines_data()
         << QStringList {};
     QTest::newRow("one-word name with its volume and year") << QStringList { u"Mathematics"_s,
         u"12 (2020) 101-117"_s } << QStringList { u"Mathematics"_s };
+    // Without its volume or year a name must be its line's text or be parted from the rest by
+    // punctuation: more words make it part of an affiliation or a title.
+    QTest::newRow("name going on in more words of its line")
+        << QStringList { u"Annals of Physics Reading Group, Leeds"_s } << QStringList {};
+    QTest::newRow("name after more words of its line")
+        << QStringList { u"Notes from the Annals of Physics Club"_s } << QStringList {};
+    QTest::newRow("name parted by punctuation from the rest of its line")
+        << QStringList { u"Annals of Physics | Research Article"_s }
+        << QStringList { u"Annals of Physics"_s };
+    QTest::newRow("name going on in more words before a volume")
+        << QStringList { u"Annals of Physics Letters 12 (2020) 101-117"_s } << QStringList {};
     QTest::newRow("no lines") << QStringList {} << QStringList {};
 }
 
@@ -264,9 +275,9 @@ void TestPublicationJournalExtractor2::proceedingsName_data()
     QTest::newRow("acronym in small capitals read in lower case")
         << QStringList { u"2021 ieee International Conference on Power Systems | 978-1-6900"_s }
         << u"2021 ieee International Conference on Power Systems"_s;
-    QTest::newRow("stamp cut short before the year")
-        << QStringList { u"Joint Conference on Software Engineering | 978-1-7242/85/$31.00 \u00A91985"_s }
-        << QString();
+    QTest::newRow("stamp cut short before the year") << QStringList {
+        u"Joint Conference on Software Engineering | 978-1-7242/85/$31.00 \u00A91985"_s
+    } << QString();
     QTest::newRow("title naming a meeting, without a year")
         << QStringList { u"Report of the Workshop on Alpine Meadows"_s } << QString();
     QTest::newRow("running text") << QStringList { u"we met at the Conference on Snow in 2019"_s }
