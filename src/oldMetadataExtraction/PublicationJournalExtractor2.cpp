@@ -59,11 +59,12 @@ void PublicationJournalExtractor2::InitHash(const QVector<JournalInfo> &journals
         longestText = qMax(longestText, name.size());
         const QVector<QString> abbreviations = journal.GetAbbreviations();
         // Looked up in lower case like the names; a match must then show the exact case. Two
-        // letters ("OA", "JM") are an author's initials as often as a journal.
+        // letters ("OA", "JM") are an author's initials as often as a journal; two joined by an
+        // ampersand ("A&A") are not.
         for (int k = 0; k < abbreviations.size(); ++k) {
             const QString abbreviation = abbreviations.at(k).toLower();
             if (std::count_if(abbreviation.cbegin(), abbreviation.cend(),
-                    [](QChar c) { return c.isLetterOrNumber(); })
+                    [](QChar c) { return c.isLetterOrNumber() || c == u'&'; })
                 < 3)
                 continue;
             hash[GetHash(abbreviation)].append(TextRecord { abbreviation, i, k });

@@ -30,6 +30,7 @@ const QVector<JournalInfo> &knownJournals()
         journal(u"Materials Science & Engineering"_s),
         journal(u"Economics, Finance and Trade"_s),
         journal(u"Optics Letters"_s, { u"OL"_s }),
+        journal(u"Astronomy and Astrophysics"_s, { u"A&A"_s }),
         journal(u"Mathematics"_s),
     };
     return journals;
@@ -116,6 +117,8 @@ void TestPublicationJournalExtractor2::extractText_data()
         << u"Nat. means natural"_s << QStringList {};
     QTest::newRow("two-letter abbreviation is an author's initials")
         << u"Citation: Huang OL (1992) Towards"_s << QStringList {};
+    QTest::newRow("two letters joined by an ampersand, with the volume")
+        << u"A&A 640, A12 (2020)"_s << QStringList { u"Astronomy and Astrophysics"_s };
     QTest::newRow("one-word name after a cue")
         << u"To appear in Nature"_s << QStringList { u"Nature"_s };
     QTest::newRow("name the paper was submitted to is not taken")
