@@ -131,11 +131,12 @@ def heads(journal, short, form, volume, issue, page, year):
     raise ValueError(form)
 
 
-def document(title, authors, affiliation, head, foot, with_references):
-    references = ""
-    if with_references:
-        references = ("\\section*{References}\n\\begin{enumerate}\n"
-                      + "\n".join(f"\\item {r}" for r in REFERENCES) + "\n\\end{enumerate}\n")
+def document(title, authors, affiliation, head, foot, references_on_first_page):
+    # A journal's paper sets its references on a later page, below a page of text; the papers
+    # that name no journal have them on the first page, where their journals must not count.
+    references = "" if references_on_first_page else "\\clearpage\n"
+    references += ("\\section*{References}\n\\begin{enumerate}\n"
+                   + "\n".join(f"\\item {r}" for r in REFERENCES) + "\n\\end{enumerate}\n")
     return rf"""\documentclass[10pt]{{article}}
 \usepackage[T1]{{fontenc}}
 \usepackage[a4paper,margin=2.5cm,headheight=30pt]{{geometry}}
@@ -207,7 +208,7 @@ def main():
         name, title, authors, head, foot, fields = paper[:6]
         affiliation = paper[6] if len(paper) > 6 else "Institute of Applied Physics, Graz"
         names = [f"{g} {s}" for g, s in authors]
-        compile_pdf(document(title, names, affiliation, head, foot, True),
+        compile_pdf(document(title, names, affiliation, head, foot, name.startswith("none")),
                     os.path.join(out, name + ".pdf"))
         with open(os.path.join(out, name + ".json"), "w", encoding="utf-8") as f:
             json.dump(truth(name, title, authors, *fields[:4], fields[4], fields[5], fields[6]),
