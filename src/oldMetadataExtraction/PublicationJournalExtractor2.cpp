@@ -506,3 +506,10 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
     }
     return {};
 }
+
+QString PublicationJournalExtractor2::CitationStampAcronym(const QString &line)
+{
+    static const QRegularExpression stamp(
+        u"(?:^|\\s)(\\p{Lu}{3,8})\\d{1,3}\\((?:19|20)\\d\\d\\)\\d{1,6}(?:$|\\s)"_s);
+    return stamp.match(line).captured(1);
+}

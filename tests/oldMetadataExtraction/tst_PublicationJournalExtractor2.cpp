@@ -53,6 +53,8 @@ private Q_SLOTS:
     void runningHeadName();
     void proceedingsName_data();
     void proceedingsName();
+    void citationStampAcronym_data();
+    void citationStampAcronym();
     void hostileText();
 };
 
@@ -292,6 +294,28 @@ void TestPublicationJournalExtractor2::proceedingsName()
     QFETCH(QStringList, lines);
     QFETCH(QString, name);
     QCOMPARE(PublicationJournalExtractor2::ProceedingsName(lines), name);
+}
+
+void TestPublicationJournalExtractor2::citationStampAcronym_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("acronym");
+    QTest::newRow("stamp alone") << u"JHEP05(2020)123"_s << u"JHEP"_s;
+    QTest::newRow("stamp after the page's number")
+        << u"\u2013 1 \u2013 JHEP12(2019)045"_s << u"JHEP"_s;
+    QTest::newRow("stamp before more text") << u"JCAP01(2021)007 Published by IOP"_s << u"JCAP"_s;
+    QTest::newRow("acronym and citation apart") << u"JHEP 05 (2020) 123"_s << QString();
+    QTest::newRow("glued to a word before") << u"xJHEP05(2020)123"_s << QString();
+    QTest::newRow("lower-case letters") << u"Jhep05(2020)123"_s << QString();
+    QTest::newRow("no year") << u"JHEP05(20)123"_s << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestPublicationJournalExtractor2::citationStampAcronym()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, acronym);
+    QCOMPARE(PublicationJournalExtractor2::CitationStampAcronym(line), acronym);
 }
 
 void TestPublicationJournalExtractor2::hostileText()

@@ -257,6 +257,34 @@ def read_texlive_journals(texmf):
     return found
 
 
+# The physics class's citation macros, named by the journal's acronym ("\\JHEP" gives
+# "J. High Energy Phys."): the acronym that the journal's pages print.
+TEX_ACRONYM_MACROS = "tex/latex/ptptex/ptptex.cls"
+ACRONYM_MACRO = re.compile(r"^\\newcommand\\([A-Z]{4,})\[1\]\{(.+?)\\ \\andvol\{#1\}\}", re.M)
+
+
+def add_texlive_acronyms(journals, texmf):
+    """Gives a journal the acronym that a citation macro of four capitals or more names its
+    abbreviation by, when that abbreviation is the journal's alone and the acronym no one's."""
+    by_form = {}
+    taken = set()
+    for journal in journals:
+        for form in [journal["title"], journal["short"]] + journal["more"]:
+            if form:
+                by_form.setdefault(form.lower(), []).append(journal)
+                taken.add(form.lower())
+    text = read_tex_file(os.path.join(texmf, TEX_ACRONYM_MACROS))
+    for acronym, value in ACRONYM_MACRO.findall(text):
+        owners = by_form.get(tex_text(value.replace("\\ ", " ")).lower(), [])
+        if len(owners) == 1 and acronym.lower() not in taken:
+            journal = owners[0]
+            if journal["short"]:
+                journal["more"].append(acronym)
+            else:
+                journal["short"] = acronym
+            taken.add(acronym.lower())
+
+
 def add_texlive_journals(journals, found):
     """Adds TeX Live's journals to the styles' list: a title the styles know (ignoring case and a
     its small words) takes the abbreviations as further forms, a new title joins the list."""
@@ -526,6 +554,7 @@ def main():
     journals = read_journals(args.styles)
     add_texlive_journals(journals, read_texlive_journals(args.texmf))
     add_abbreviated_titles(journals)
+    add_texlive_acronyms(journals, args.texmf)
     write_sqlite(os.path.join(args.output, "journals.sqlite"), journals,
                  read_countries(args.iso_codes), read_cities())
     write_csv(os.path.join(args.output, "journals.csv"), journals)
