@@ -8,7 +8,8 @@ Each PDF has a truth file beside it in the corpus's form, for bench/scoreMetadat
     python3 tools/metadata-data/journals/probe/make_probe.py --out build/journal-probe
     build/bench/scoreMetadata --summary-only build/journal-probe
 
-This set is tuned on; it takes no paper from the corpus.
+The first set (50 papers) is tuned on; --check writes a second (25) that is scored, never tuned
+on. Neither takes a paper from the corpus.
 """
 
 import argparse
@@ -54,6 +55,39 @@ JOURNALS = [
     ("Journal of Number Theory", None, "footer-citation", 213, None, 1, 2020),
     ("Quarterly Journal of the Royal Meteorological Society", "Q. J. R. Meteorol. Soc.",
      "abbrev-head", 146, 730, 1999, 2020),
+]
+
+# A second set, never tuned on: scored once, after the rules were settled on the first.
+CHECK_JOURNALS = [
+    ("Journal of Symbolic Logic", None, "two-line", 85, 2, 591, 2020),
+    ("Journal of Graph Theory", None, "footer-citation", 94, 3, 361, 2020),
+    ("SIAM Journal on Computing", "SIAM J. COMPUT.", "caps", 49, 5, 1016, 2020),
+    ("Journal of Cosmology and Astroparticle Physics", "JCAP", "jhep", 1, None, 7, 2021),
+    ("Publications of the Astronomical Society of Japan", "PASJ", "acronym", 72, 4, 61, 2020),
+    ("Astrophysics and Space Science", "Ap&SS", "acronym", 365, 6, 101, 2020),
+    ("Acta Arithmetica", "Acta Arith.", "abbrev-head", 195, 1, 47, 2020),
+    ("IEEE Transactions on Signal and Information Processing over Networks", None, "ieee-foot",
+     6, 1, 300, 2020),
+    ("ACM Transactions on Cyber-Physical Systems", None, "footer-citation", 4, 3, 1, 2020),
+    ("Soviet Physics Uspekhi", None, "two-line", 34, 8, 661, 1991),
+    ("Journal of Applied Spectroscopy", "J. Appl. Spectrosc.", "jfm", 87, 2, 233, 2020),
+    ("Advances in Mathematics", None, "two-line", 372, None, 107294, 2020),
+    ("Journal of Turbulence", "J. Turbul.", "abbrev-head", 21, 9, 525, 2020),
+    ("Annals of Physics", None, "footer-citation", 418, None, 168180, 2020),
+    ("Journal of the American Statistical Association", None, "two-line", 115, 532, 1807, 2020),
+]
+
+CHECK_NO_JOURNAL = [
+    ("Symbolic Logic Reading Group Report", "Logic Group, University of Amsterdam"),
+    ("Graph Theory Day at Rutgers: A Summary", "DIMACS Graph Theory Seminar, Rutgers"),
+    ("Advances in Mathematics Teaching Online", "Mathematics Education Centre, Loughborough"),
+    ("A Cosmology and Astroparticle Physics Primer", "Astroparticle Physics Group, IFIC Valencia"),
+    ("Signal Processing Club Notes", "Signal and Information Processing Lab, EPFL"),
+    ("Spectroscopy Lab Journal Entries", "Applied Spectroscopy Unit, Jena"),
+    ("Turbulence Journal Club Highlights", "Turbulence Research Group, Marseille"),
+    ("Annals of Physics Department History", "Physics Department Archive, Uppsala"),
+    ("Cyber-Physical Systems Week Diary", "Cyber-Physical Systems Lab, UC Berkeley"),
+    ("Statistical Association Meeting Minutes", "Royal Statistical Society Local Group, York"),
 ]
 
 # Papers that print no journal: look-alike words in the title, the affiliation and the body;
@@ -191,16 +225,20 @@ def compile_pdf(source, out_pdf):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", required=True)
-    out = parser.parse_args().out
+    parser.add_argument("--check", action="store_true", help="write the never-tuned set")
+    arguments = parser.parse_args()
+    out = arguments.out
+    journals = CHECK_JOURNALS if arguments.check else JOURNALS
+    no_journal = CHECK_NO_JOURNAL if arguments.check else NO_JOURNAL
     os.makedirs(out, exist_ok=True)
     papers = []
-    for i, (journal, short, form, volume, issue, page, year) in enumerate(JOURNALS):
+    for i, (journal, short, form, volume, issue, page, year) in enumerate(journals):
         authors = [(GIVEN[i % 10], SURNAMES[i % 20]), (GIVEN[(i + 3) % 10], SURNAMES[(i + 7) % 20])]
         title = f"Boundary Terms in a Simple Model of Study {i + 1}"
         head, foot = heads(journal, short, form, volume, issue, page, year)
         papers.append((f"journal-{i + 1:02d}", title, authors, head, foot,
                        (journal, short, volume, issue, f"{page}-{page + 17}", year, True)))
-    for i, (title, affiliation) in enumerate(NO_JOURNAL):
+    for i, (title, affiliation) in enumerate(no_journal):
         authors = [(GIVEN[(i + 5) % 10], SURNAMES[(i + 11) % 20])]
         papers.append((f"none-{i + 1:02d}", title, authors, "", "Preprint, March 2021",
                        ("", None, "", None, "", 2021, False), affiliation))
