@@ -1189,9 +1189,15 @@ QString OldMetadataExtractor::runningHeadJournal() const
 }
 
 // The known journal whose acronym the first page's head or foot stamps with its citation
-// ("JHEP05(2020)123"); empty when there is none.
+// ("JHEP05(2020)123"); empty when there is none. Physics publishers stamp their journals so:
+// a journal of another field that shares the acronym ("JCAP", a journal of medicine) is not
+// the one stamped.
 QString OldMetadataExtractor::stampedJournal() const
 {
+    const auto ofPhysics = [](const JournalInfo &info) {
+        return info.GetDiscipline().isEmpty() || info.GetDiscipline() == u"Physics"
+            || info.GetDiscipline() == u"Astronomy";
+    };
     constexpr qsizetype edgeLines = 3;
     const QVector<QString> first = GetLinesAsText(1, -1, true);
     for (qsizetype i = 0; i < first.size(); ++i) {
@@ -1201,7 +1207,7 @@ QString OldMetadataExtractor::stampedJournal() const
         if (acronym.isEmpty())
             continue;
         for (const JournalInfo &info : GetJournals()) {
-            if (info.GetAbbreviations().contains(acronym))
+            if (info.GetAbbreviations().contains(acronym) && ofPhysics(info))
                 return info.GetName();
         }
     }

@@ -151,7 +151,7 @@ def heads(journal, short, form, volume, issue, page, year):
     if form == "acronym":
         return (f"{tex(short)} {volume}, {page}--{last} ({year})", "")
     if form == "jhep":
-        return ("", f"JHEP{volume:02d}({year}){page:03d}")
+        return ("", f"{short}{volume:02d}({year}){page:03d}")
     if form == "caps":
         return (f"{tex(short)} \\hfill \\copyright{{}} {year} Society for Industrial and Applied "
                 f"Mathematics\\\\Vol. {volume}{number}, pp. {page}--{last}", "")
@@ -166,8 +166,9 @@ def heads(journal, short, form, volume, issue, page, year):
 
 
 def document(title, authors, affiliation, head, foot, references_on_first_page):
-    # A journal's paper sets its references on a later page, below a page of text; the papers
-    # that name no journal have them on the first page, where their journals must not count.
+    # A journal's paper sets its references on a later page, below a page of text; half the
+    # papers that name no journal have them on the first page: their journals must not count
+    # there either.
     references = "" if references_on_first_page else "\\clearpage\n"
     references += ("\\section*{References}\n\\begin{enumerate}\n"
                    + "\n".join(f"\\item {r}" for r in REFERENCES) + "\n\\end{enumerate}\n")
@@ -246,7 +247,9 @@ def main():
         name, title, authors, head, foot, fields = paper[:6]
         affiliation = paper[6] if len(paper) > 6 else "Institute of Applied Physics, Graz"
         names = [f"{g} {s}" for g, s in authors]
-        compile_pdf(document(title, names, affiliation, head, foot, name.startswith("none")),
+        # Half the papers without a journal set their references on the second page.
+        first_page = name.startswith("none") and int(name[-2:]) % 2 == 1
+        compile_pdf(document(title, names, affiliation, head, foot, first_page),
                     os.path.join(out, name + ".pdf"))
         with open(os.path.join(out, name + ".json"), "w", encoding="utf-8") as f:
             json.dump(truth(name, title, authors, *fields[:4], fields[4], fields[5], fields[6]),
