@@ -1068,6 +1068,15 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         names.removeAll(name);
         names.prepend(name);
     }
+    // A journal that stamps its citation on the first page's head or foot ("JHEP05(2020)123")
+    // is named by its acronym in the list.
+    if (cited.isEmpty() && running.isEmpty()) {
+        const QString stamped = stampedJournal();
+        if (!stamped.isEmpty()) {
+            names.removeAll(stamped);
+            names.prepend(stamped);
+        }
+    }
     // A one-word name the list lacks counts in the first page's head or foot, before a whole
     // citation: volume, year and a page range ("Bernoulli 26(2), 2020, 1234-1260").
     if (cited.isEmpty() && running.isEmpty()) {
@@ -1177,6 +1186,32 @@ QString OldMetadataExtractor::runningHeadJournal() const
         }
     }
     return found;
+}
+
+// The known journal whose acronym the first page's head or foot stamps with its citation
+// ("JHEP05(2020)123"); empty when there is none. Physics publishers stamp their journals so:
+// a journal of another field that shares the acronym ("JCAP", a journal of medicine) is not
+// the one stamped.
+QString OldMetadataExtractor::stampedJournal() const
+{
+    const auto ofPhysics = [](const JournalInfo &info) {
+        return info.GetDiscipline().isEmpty() || info.GetDiscipline() == u"Physics"
+            || info.GetDiscipline() == u"Astronomy";
+    };
+    constexpr qsizetype edgeLines = 3;
+    const QVector<QString> first = GetLinesAsText(1, -1, true);
+    for (qsizetype i = 0; i < first.size(); ++i) {
+        if (i >= edgeLines && i < first.size() - edgeLines)
+            continue;
+        const QString acronym = PublicationJournalExtractor2::CitationStampAcronym(first.at(i));
+        if (acronym.isEmpty())
+            continue;
+        for (const JournalInfo &info : GetJournals()) {
+            if (info.GetAbbreviations().contains(acronym) && ofPhysics(info))
+                return info.GetName();
+        }
+    }
+    return {};
 }
 
 // The journal that opens the first page's citation line. A known journal named there whole

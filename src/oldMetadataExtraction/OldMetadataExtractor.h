@@ -116,6 +116,7 @@ private:
     QVector<QString> rangeLines(int maxSpan) const;
     QVector<QString> articleNumbers() const;
     QString runningHeadJournal() const;
+    QString stampedJournal() const;
     QString citationLineJournal(
         PublicationJournalExtractor2 &extractor, const QVector<QString> &printed) const;
     QVector<QString> ownDoisFirst(

@@ -59,11 +59,12 @@ void PublicationJournalExtractor2::InitHash(const QVector<JournalInfo> &journals
         longestText = qMax(longestText, name.size());
         const QVector<QString> abbreviations = journal.GetAbbreviations();
         // Looked up in lower case like the names; a match must then show the exact case. Two
-        // letters ("OA", "JM") are an author's initials as often as a journal.
+        // letters ("OA", "JM") are an author's initials as often as a journal; two joined by an
+        // ampersand ("A&A") are not.
         for (int k = 0; k < abbreviations.size(); ++k) {
             const QString abbreviation = abbreviations.at(k).toLower();
             if (std::count_if(abbreviation.cbegin(), abbreviation.cend(),
-                    [](QChar c) { return c.isLetterOrNumber(); })
+                    [](QChar c) { return c.isLetterOrNumber() || c == u'&'; })
                 < 3)
                 continue;
             hash[GetHash(abbreviation)].append(TextRecord { abbreviation, i, k });
@@ -191,6 +192,33 @@ bool standsAlone(const QVector<QPair<qsizetype, qsizetype>> &lineSpans, const QS
     });
 }
 
+// Whether the name is its line's whole text or is parted from the rest by punctuation ("Neural
+// Computation | Letter", "Journal of Physics, 2"): a name that goes on in more words of the
+// line is part of a longer name or of a sentence ("Neural Networks Group", "Solar Physics for
+// Amateur Observers", "the Neural Computation Journal Club").
+bool partedInLine(const QVector<QPair<qsizetype, qsizetype>> &lineSpans, const QString &text,
+    qsizetype start, qsizetype end)
+{
+    static const QString separators = u",;:|()[]/\u00B7\u2022\u2013\u2014-"_s;
+    const auto spanOf = [&lineSpans](qsizetype at) {
+        return std::find_if(lineSpans.cbegin(), lineSpans.cend(),
+            [at](const auto &span) { return span.first <= at && at < span.second; });
+    };
+    const auto first = spanOf(start);
+    const auto last = spanOf(end - 1);
+    if (first == lineSpans.cend() || last == lineSpans.cend())
+        return true;
+    qsizetype before = start;
+    while (before > first->first && text.at(before - 1).isSpace())
+        --before;
+    if (before > first->first && !separators.contains(text.at(before - 1)))
+        return false;
+    qsizetype after = end;
+    while (after < last->second && text.at(after).isSpace())
+        ++after;
+    return after >= last->second || separators.contains(text.at(after)) || text.at(after) == u'.';
+}
+
 QString loweredByCharacter(const QString &text)
 {
     QString lowered = text;
@@ -273,6 +301,8 @@ QVector<QString> PublicationJournalExtractor2::Extract(
                     continue;
                 if (!cited && followsSmallWord(text, y))
                     continue;
+                if (!cited && !lineSpans.isEmpty() && !partedInLine(lineSpans, text, y, e))
+                    continue;
                 if (cited)
                     withPublicationData.insert(record.journalIndex);
                 qsizetype index = foundAt.value(record.journalIndex, -1);
@@ -328,7 +358,8 @@ QVector<QString> PublicationJournalExtractor2::Extract(
     const auto printedAsJournal
         = [&withPublicationData](int journal) { return withPublicationData.contains(journal); };
     if (onlyWithPublicationData)
-        valid.erase(std::stable_partition(valid.begin(), valid.end(), printedAsJournal), valid.end());
+        valid.erase(
+            std::stable_partition(valid.begin(), valid.end(), printedAsJournal), valid.end());
     else
         std::stable_partition(valid.begin(), valid.end(), printedAsJournal);
 
@@ -430,7 +461,8 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
         u"\\b(Proceedings\\s+of(?:\\s+the)?"_s + words + u")"_s);
     // After the year, a society's acronym in small capitals may come in lower case ("2021 ieee").
     static const QRegularExpression meeting(
-        u"^((?:(?:19|20)\\d\\d\\s+\\p{Ll}{2,5}\\s+)?(?:(?:\\p{Lu}|\\d)[\\p{L}\\d&'\\x{2019}\\-/.]*\\s+"
+        u"^((?:(?:19|20)\\d\\d\\s+\\p{Ll}{2,5}\\s+)?(?:(?:\\p{Lu}|\\d)[\\p{L}\\d&'\\x{2019}\\-/"
+        u".]*\\s+"
         u"|(?:of|on|and|for|the|in|de|et|und|für)\\s+){0,12}?"
         u"(?:Conference|Symposium|Workshop|Congress|Colloquium|Meeting)\\b"_s
         + words + u")"_s);
@@ -473,4 +505,11 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
             return name;
     }
     return {};
+}
+
+QString PublicationJournalExtractor2::CitationStampAcronym(const QString &line)
+{
+    static const QRegularExpression stamp(
+        u"(?:^|\\s)(\\p{Lu}{3,8})\\d{1,3}\\((?:19|20)\\d\\d\\)\\d{1,6}(?:$|\\s)"_s);
+    return stamp.match(line).captured(1);
 }

@@ -59,6 +59,10 @@ public:
     // meeting and its year or number ("2023 IEEE International Conference on Robotics (ICRA) |
     // May 29 - June 2, 2023"). Empty when the lines name none.
     static QString ProceedingsName(const QVector<QString> &lines);
+    // The acronym of a journal that stamps its article's citation, glued together, on a page's
+    // head or foot: "JHEP05(2020)123" (the acronym, the issue, the year and the article's
+    // number). Empty when the line holds no such stamp.
+    static QString CitationStampAcronym(const QString &line);
 
     static QHash<unsigned long long, QVector<TextRecord>> hash;
     // The hashes of the known texts' beginnings that end a word before more of the text

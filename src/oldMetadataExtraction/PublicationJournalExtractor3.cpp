@@ -76,6 +76,31 @@ bool publicationDataAfter(const QVector<QString> &words, qsizetype last)
     return false;
 }
 
+// Whether the run of words from first to last is parted from the rest of its line: the line's
+// first or last words, or punctuation between ("Neural Computation | Letter", "A. Smith,
+// Neural Computation"). A run that goes on in more words is part of a longer name or a sentence
+// ("Neural Networks Group, University of Leeds", "Solar Physics for Amateur Observers").
+bool partedRun(const Line &line, const QVector<QString> &words, qsizetype first, qsizetype last)
+{
+    static const QString separators = u",;:|()[]/\u00B7\u2022\u2013\u2014-"_s;
+    const auto parts = [](const QString &text, bool atEnd) {
+        return !text.isEmpty() && separators.contains(atEnd ? text.back() : text.front());
+    };
+    qsizetype before = first - 1;
+    while (before >= 0 && words.at(before).isEmpty() && !parts(line.words.at(before).text, true))
+        --before;
+    if (before >= 0 && !parts(line.words.at(before).text, true))
+        return false;
+    const QString &end = line.words.at(last).text;
+    if (parts(end, true) || end.endsWith(u'.'))
+        return true;
+    qsizetype after = last + 1;
+    while (after < words.size() && words.at(after).isEmpty()
+        && !parts(line.words.at(after).text, false))
+        ++after;
+    return after >= words.size() || parts(line.words.at(after).text, false);
+}
+
 } // namespace
 
 PublicationJournalExtractor3::PublicationJournalExtractor3(const QVector<QString> &volumeWords,
@@ -88,7 +113,8 @@ PublicationJournalExtractor3::PublicationJournalExtractor3(const QVector<QString
 
     // The words come from the knowledge base; they are escaped all the same.
     if (!volumeWords.isEmpty())
-        m_VolumeRegExp = TextUtil::CompiledExpression(u"\\b("_s + escapedAlternatives(volumeWords) + u")\\W"_s);
+        m_VolumeRegExp = TextUtil::CompiledExpression(
+            u"\\b("_s + escapedAlternatives(volumeWords) + u")\\W"_s);
     if (!pageWords.isEmpty()) {
         m_PagesRegExp = TextUtil::CompiledExpression(u"("_s + escapedAlternatives(pageWords)
             + uR"()\s{0,2}(S|P|R)?\d+\s?(\x{002D}|\x{2010}|\x{2011}|\x{2012}|\x{2013}|\x{2015}|\x{FE58}|\x{FE63}|\x{FF0D}|\-)\s?(S|P|R)?\d+)"_s);
@@ -337,8 +363,8 @@ QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &line
                 singleWordLines.insert(only.toLower());
         }
     }
-    static const QSet<QString> smallWords { u"of"_s, u"for"_s, u"de"_s, u"du"_s, u"des"_s,
-        u"der"_s, u"f\u00fcr"_s, u"di"_s, u"del"_s };
+    static const QSet<QString> smallWords { u"of"_s, u"for"_s, u"de"_s, u"du"_s, u"des"_s, u"der"_s,
+        u"f\u00fcr"_s, u"di"_s, u"del"_s };
     QVector<QVector<Line>> blocks = RecognitionUtil::GetPartsByMaskEx(lines, 7);
     blocks = RemoveBigBlockLines(blocks, 7);
     blocks = RemoveBlocksWithNoPubInfo(blocks);
@@ -412,6 +438,8 @@ QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &line
                         if (!cited && first > 1 && smallWords.contains(words.at(first - 1))
                             && !words.at(first - 2).isEmpty()
                             && words.at(first - 2).front().isUpper())
+                            continue;
+                        if (!cited && !partedRun(line, words, first, last))
                             continue;
                         tryVariant(t, static_cast<int>(last - first + 1), cited);
                     }

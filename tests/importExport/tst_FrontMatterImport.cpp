@@ -97,9 +97,11 @@ void TestFrontMatterImport::fields_data()
         { "columns-references", 2017, {}, {}, u""_s, u""_s },
         // A list's heading and entries that the layout joined to lines of the other column.
         { "columns-heading-beside-abstract", 0, u""_s, u""_s, u""_s, u""_s },
-        // Journals the list lacks, printed by the class in running heads or feet with their
-        // volume or date; other journals stand in the reference lists.
-        { "running-head-volume", 2023, {}, {}, u""_s, u"MNRAS"_s },
+        // Journals printed by the class in running heads or feet with their volume or date;
+        // other journals stand in the reference lists. One the list knows by its acronym is
+        // given by its name, the others as printed.
+        { "running-head-volume", 2023, {}, {}, u""_s,
+            u"Monthly Notices of the Royal Astronomical Society"_s },
         { "running-foot-accepted", 2023, {}, {}, u""_s, u"Quantum"_s },
         { "running-head-volume-word", 2021, {}, {}, u""_s, u"TUGboat"_s },
         { "proceedings-head", 2023, {}, {}, u""_s,

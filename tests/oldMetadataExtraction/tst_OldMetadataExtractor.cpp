@@ -169,7 +169,9 @@ bool writeKnowledgeBase(const QString &folder, bool sparse = false)
     csv.write("1,Journal of Applied Things,Biology,Botany,1.5,J. Appl. Things\n"
               "2,Applied Things,Biology,,0.5,\n"
               "3,Nature,Science,,40,\n"
-              "4,Vol(12 Letters,Physics,,1,\n");
+              "4,Vol(12 Letters,Physics,,1,\n"
+              "5,Journal of High Energy Physics,Physics,,,JHEP\n"
+              "6,Journal of Child and Adolescent Psychopharmacology,Medicine,,,JCAP\n");
     return true;
 }
 
@@ -747,6 +749,14 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
     QTest::newRow("no journal line: page head")
         << QStringList { u"Journal of Applied Things"_s } + body << QStringList {}
         << u"Journal of Applied Things"_s;
+    // Physics publishers stamp the article's citation glued to the journal's acronym.
+    QTest::newRow("citation stamp in the page foot")
+        << body + QStringList { u"\u2013 1 \u2013 JHEP05(2020)123"_s } << QStringList {}
+        << u"Journal of High Energy Physics"_s;
+    QTest::newRow("citation stamp of an acronym a journal of another field has")
+        << QStringList { u"Journal of Applied Things"_s } + body
+            + QStringList { u"JCAP01(2021)007"_s }
+        << QStringList {} << u"Journal of Applied Things"_s;
 }
 
 void TestOldMetadataExtractor::journalPrintedWithItsVolume()

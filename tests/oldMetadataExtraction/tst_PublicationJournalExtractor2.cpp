@@ -30,6 +30,7 @@ const QVector<JournalInfo> &knownJournals()
         journal(u"Materials Science & Engineering"_s),
         journal(u"Economics, Finance and Trade"_s),
         journal(u"Optics Letters"_s, { u"OL"_s }),
+        journal(u"Astronomy and Astrophysics"_s, { u"A&A"_s }),
         journal(u"Mathematics"_s),
     };
     return journals;
@@ -52,6 +53,8 @@ private Q_SLOTS:
     void runningHeadName();
     void proceedingsName_data();
     void proceedingsName();
+    void citationStampAcronym_data();
+    void citationStampAcronym();
     void hostileText();
 };
 
@@ -116,6 +119,8 @@ void TestPublicationJournalExtractor2::extractText_data()
         << u"Nat. means natural"_s << QStringList {};
     QTest::newRow("two-letter abbreviation is an author's initials")
         << u"Citation: Huang OL (1992) Towards"_s << QStringList {};
+    QTest::newRow("two letters joined by an ampersand, with the volume")
+        << u"A&A 640, A12 (2020)"_s << QStringList { u"Astronomy and Astrophysics"_s };
     QTest::newRow("one-word name after a cue")
         << u"To appear in Nature"_s << QStringList { u"Nature"_s };
     QTest::newRow("name the paper was submitted to is not taken")
@@ -167,6 +172,17 @@ void TestPublicationJournalExtractor2::joinsLines_data()
         << QStringList {};
     QTest::newRow("one-word name with its volume and year") << QStringList { u"Mathematics"_s,
         u"12 (2020) 101-117"_s } << QStringList { u"Mathematics"_s };
+    // Without its volume or year a name must be its line's text or be parted from the rest by
+    // punctuation: more words make it part of an affiliation or a title.
+    QTest::newRow("name going on in more words of its line")
+        << QStringList { u"Annals of Physics Reading Group, Leeds"_s } << QStringList {};
+    QTest::newRow("name after more words of its line")
+        << QStringList { u"Notes from the Annals of Physics Club"_s } << QStringList {};
+    QTest::newRow("name parted by punctuation from the rest of its line")
+        << QStringList { u"Annals of Physics | Research Article"_s }
+        << QStringList { u"Annals of Physics"_s };
+    QTest::newRow("name going on in more words before a volume")
+        << QStringList { u"Annals of Physics Letters 12 (2020) 101-117"_s } << QStringList {};
     QTest::newRow("no lines") << QStringList {} << QStringList {};
 }
 
@@ -264,9 +280,9 @@ void TestPublicationJournalExtractor2::proceedingsName_data()
     QTest::newRow("acronym in small capitals read in lower case")
         << QStringList { u"2021 ieee International Conference on Power Systems | 978-1-6900"_s }
         << u"2021 ieee International Conference on Power Systems"_s;
-    QTest::newRow("stamp cut short before the year")
-        << QStringList { u"Joint Conference on Software Engineering | 978-1-7242/85/$31.00 \u00A91985"_s }
-        << QString();
+    QTest::newRow("stamp cut short before the year") << QStringList {
+        u"Joint Conference on Software Engineering | 978-1-7242/85/$31.00 \u00A91985"_s
+    } << QString();
     QTest::newRow("title naming a meeting, without a year")
         << QStringList { u"Report of the Workshop on Alpine Meadows"_s } << QString();
     QTest::newRow("running text") << QStringList { u"we met at the Conference on Snow in 2019"_s }
@@ -278,6 +294,28 @@ void TestPublicationJournalExtractor2::proceedingsName()
     QFETCH(QStringList, lines);
     QFETCH(QString, name);
     QCOMPARE(PublicationJournalExtractor2::ProceedingsName(lines), name);
+}
+
+void TestPublicationJournalExtractor2::citationStampAcronym_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("acronym");
+    QTest::newRow("stamp alone") << u"JHEP05(2020)123"_s << u"JHEP"_s;
+    QTest::newRow("stamp after the page's number")
+        << u"\u2013 1 \u2013 JHEP12(2019)045"_s << u"JHEP"_s;
+    QTest::newRow("stamp before more text") << u"JCAP01(2021)007 Published by IOP"_s << u"JCAP"_s;
+    QTest::newRow("acronym and citation apart") << u"JHEP 05 (2020) 123"_s << QString();
+    QTest::newRow("glued to a word before") << u"xJHEP05(2020)123"_s << QString();
+    QTest::newRow("lower-case letters") << u"Jhep05(2020)123"_s << QString();
+    QTest::newRow("no year") << u"JHEP05(20)123"_s << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestPublicationJournalExtractor2::citationStampAcronym()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, acronym);
+    QCOMPARE(PublicationJournalExtractor2::CitationStampAcronym(line), acronym);
 }
 
 void TestPublicationJournalExtractor2::hostileText()

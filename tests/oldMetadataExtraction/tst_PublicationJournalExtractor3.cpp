@@ -270,6 +270,16 @@ void TestPublicationJournalExtractor3::extract_data()
     QTest::newRow("one-word name of a subject classification, a word a line") << QVector<Line> {
         line(u"2010"_s, 8), line(u"Physics"_s, 8), line(u"Subject Classification. 46B77"_s, 8)
     } << QVector<Line> {} << QString();
+    // A name inside a longer one of a line with a comma: an affiliation, a title.
+    QTest::newRow("name going on in more words of its line")
+        << QVector<Line> { line(u"Journal of Physics Reading Group, University of Leeds"_s, 9) }
+        << QVector<Line> {} << QString();
+    QTest::newRow("name after more words of its line")
+        << QVector<Line> { line(u"Notes from the Journal of Physics Club, 2020"_s, 9) }
+        << QVector<Line> {} << QString();
+    QTest::newRow("name parted by punctuation from the rest of its line")
+        << QVector<Line> { line(u"Received 3 May, Journal of Physics | Research Article"_s, 9) }
+        << QVector<Line> {} << u"Journal of Physics"_s;
     QTest::newRow("nothing known")
         << QVector<Line> { line(u"Unknown Things 3"_s) } << QVector<Line> {} << QString();
 }

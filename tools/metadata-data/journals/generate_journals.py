@@ -2,7 +2,8 @@
 """Writes data/journals.sqlite and data/journals.csv for the journal knowledge base.
 
 Journal names, abbreviations and disciplines come from the citation styles installed under
-/usr/share/citation-style-language/styles, countries from /usr/share/iso-codes/json, and the
+/usr/share/citation-style-language/styles and TeX Live's journal lists, countries from
+/usr/share/iso-codes/json, and the
 word tables from tables/ beside this script. See README.md for the command and the licences.
 """
 
@@ -65,7 +66,9 @@ ATTRIBUTION = (
     "Journal names, abbreviations and disciplines: Citation Style Language (CSL) styles, "
     "https://citationstyles.org/, by the contributors to the CSL project, licensed under "
     "CC BY-SA 3.0 (https://creativecommons.org/licenses/by-sa/3.0/); this list is shared "
-    "under the same licence. Countries: iso-codes (ISO 3166-1 names), LGPL-2.1-or-later."
+    "under the same licence. More names and abbreviations: TeX Live's IEEEtran, abstyles, "
+    "mnras and shortmathj lists and BibTeX styles. Countries: iso-codes (ISO 3166-1 names), "
+    "LGPL-2.1-or-later."
 )
 
 # A style made for one journal in a second language or form: "Name (Deutsch)", "Name (2016)".
@@ -155,6 +158,165 @@ def read_journals(styles_dir):
             continue
         journals[key] = style
     return sorted(journals.values(), key=lambda s: (s["title"].lower(), s["title"]))
+
+
+# TeX Live's journal lists: the IEEE and the abstyles string macros in a full and an abbreviated
+# file paired by macro name, the astronomy class's macros with the full name in a comment, and
+# the BibTeX styles' journal macros (a full name paired with the abbreviations that other styles
+# give the same macro name, where the abbreviation's words shorten the name's words).
+TEX_BIB_PAIRS = [
+    ("bibtex/bib/ieeetran/IEEEfull.bib", "bibtex/bib/ieeetran/IEEEabrv.bib", "Engineering"),
+    ("bibtex/bib/abstyles/jourfull.bib", "bibtex/bib/abstyles/jourabbr.bib", ""),
+]
+TEX_COMMENTED_MACROS = [("tex/latex/mnras/mnras.cls", "Astronomy")]
+# The mathematics reviews' titles and abbreviations that shortmathj.sty maps one to the other.
+TEX_SHORTENED_NAMES = "tex/latex/shortmathj/shortmathj.sty"
+SHORTENED_NAME = re.compile(
+    r"\\detokenize\{(.+?)\}\}\}\{\\def\\shortifiedAMSjournalname\{(.+?)\}\}\{\}")
+BIB_STRING = re.compile(r'@STRING\s*\{\s*(\w+)\s*=\s*"((?:[^"{}]|\{[^{}]*\})*)"\s*\}', re.I)
+CLS_MACRO = re.compile(r"^\\newcommand\\(\w+)\{([^{}]*)\}\s*%\s*(.+?)\s*$", re.M)
+BST_MACRO = re.compile(r'^\s*MACRO\s*\{(\w+)\}\s*\{\s*"([^"]*)"\s*\}', re.M)
+# A bst macro's full value names a journal only with one of these words: the styles also spell
+# out societies and publishers ("Optical Society of America").
+PERIODICAL_WORDS = {
+    "acta", "advances", "annalen", "annales", "annals", "archives", "bulletin", "communications",
+    "digest", "journal", "letters", "magazine", "monographs", "notes", "notices", "physics",
+    "proceedings", "quarterly", "reports", "research", "review", "reviews", "studies", "surveys",
+    "transactions", "zeitschrift", "computing", "mathematics", "science", "technology",
+}
+
+
+def tex_text(value):
+    """A macro's value as printed, or "" when TeX markup is left after the plain cases."""
+    value = value.replace("~", " ").replace("\\&", "&").replace("{", "").replace("}", "")
+    value = " ".join(value.split()).strip(" ,")
+    return "" if "\\" in value or "$" in value else value
+
+
+def read_tex_file(path):
+    try:
+        with open(path, encoding="latin-1") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+def shortens_title(short, title):
+    """Whether each word of short shortens the next significant word of title, in order; a
+    short form of capitals alone ("MNRAS") is the title's initials."""
+    words = title_words(title, True)
+    shorts = title_words(short, True)
+    if not shorts or short.lower() == title.lower():
+        return False
+    if len(shorts) == len(words):
+        return all(is_shortening(s.rstrip("."), w) for s, w in zip(shorts, words))
+    return False
+
+
+def read_texlive_journals(texmf):
+    """[(title, short, more forms, field)] from TeX Live's lists; empty when TeX Live is missing."""
+    found = []
+    for full_path, abbreviated_path, field in TEX_BIB_PAIRS:
+        full = dict(BIB_STRING.findall(read_tex_file(os.path.join(texmf, full_path))))
+        short = dict(BIB_STRING.findall(read_tex_file(os.path.join(texmf, abbreviated_path))))
+        for key, value in full.items():
+            title = tex_text(value)
+            form = tex_text(short.get(key, ""))
+            if len(title.split()) >= 2:
+                found.append((title, "", [form] if form and form != title else [], field))
+    for path, field in TEX_COMMENTED_MACROS:
+        for _, value, comment in CLS_MACRO.findall(read_tex_file(os.path.join(texmf, path))):
+            title = tex_text(re.sub(r"\s*\(the\)$", "", comment))
+            form = tex_text(value)
+            if title and form and len(title.split()) >= 2 and "RAS" not in title.split():
+                found.append((title, form if form.replace("&", "").isalpha() else "",
+                              [] if form.replace("&", "").isalpha() or form == title else [form],
+                              field))
+    for title, form in SHORTENED_NAME.findall(read_tex_file(os.path.join(texmf, TEX_SHORTENED_NAMES))):
+        title, form = tex_text(title), tex_text(form)
+        # The reviews' longest titles join a transliteration and a translation.
+        if title and 2 <= len(title.split()) <= 10:
+            found.append((title, "", [form] if form and form != title else [], ""))
+    values = {}
+    bst_dir = os.path.join(texmf, "bibtex", "bst")
+    for directory, _, names in sorted(os.walk(bst_dir)):
+        for name in sorted(names):
+            if name.endswith(".bst"):
+                for key, value in BST_MACRO.findall(read_tex_file(os.path.join(directory, name))):
+                    text = tex_text(value)
+                    if text:
+                        values.setdefault(key, set()).add(text)
+    for key, texts in sorted(values.items()):
+        for title in sorted(texts):
+            words = title.split()
+            if "." in title or len(words) < 2 or not title[0].isupper() \
+                    or not PERIODICAL_WORDS & {w.strip(",:").lower() for w in words}:
+                continue
+            forms = sorted(t for t in texts if t != title and shortens_title(t, title))
+            found.append((title, "", forms, ""))
+    return found
+
+
+# The physics class's citation macros, named by the journal's acronym ("\\JHEP" gives
+# "J. High Energy Phys."): the acronym that the journal's pages print.
+TEX_ACRONYM_MACROS = "tex/latex/ptptex/ptptex.cls"
+ACRONYM_MACRO = re.compile(r"^\\newcommand\\([A-Z]{4,})\[1\]\{(.+?)\\ \\andvol\{#1\}\}", re.M)
+
+
+def add_texlive_acronyms(journals, texmf):
+    """Gives a journal the acronym that a citation macro of four capitals or more names its
+    abbreviation by, when that abbreviation is the journal's alone and the acronym no one's."""
+    by_form = {}
+    taken = set()
+    for journal in journals:
+        for form in [journal["title"], journal["short"]] + journal["more"]:
+            if form:
+                by_form.setdefault(form.lower(), []).append(journal)
+                taken.add(form.lower())
+    text = read_tex_file(os.path.join(texmf, TEX_ACRONYM_MACROS))
+    for acronym, value in ACRONYM_MACRO.findall(text):
+        owners = by_form.get(tex_text(value.replace("\\ ", " ")).lower(), [])
+        if len(owners) == 1 and acronym.lower() not in taken:
+            journal = owners[0]
+            if journal["short"]:
+                journal["more"].append(acronym)
+            else:
+                journal["short"] = acronym
+            taken.add(acronym.lower())
+
+
+def add_texlive_journals(journals, found):
+    """Adds TeX Live's journals to the styles' list: a title the styles know (ignoring case and a
+    its small words) takes the abbreviations as further forms, a new title joins the list."""
+    def key_of(title):
+        # The lists spell the same title with and without its small words and commas
+        # ("Canadian Journal Physics", "Communications, and Applications").
+        return " ".join(w for w in re.findall(r"\w+", title.lower()) if w not in TITLE_STOP_WORDS)
+
+    index = {}
+    for journal in journals:
+        index.setdefault(key_of(journal["title"]), journal)
+    for title, short, forms, field in found:
+        # "Journal of Machine Learning Research (JMLR)": the acronym is the short title.
+        acronym = re.fullmatch(r"(.+?) \(([A-Z][A-Z&]+)\)", title)
+        if acronym:
+            title, short = acronym.group(1), short or acronym.group(2)
+            forms = [f for f in forms if not f.endswith(")")]
+        key = key_of(title)
+        journal = index.get(key)
+        if journal is None:
+            journal = {"title": title, "short": "", "issn": "", "eissn": "",
+                       "fields": [field] if field else [], "parent": "", "tex": [],
+                       "tex_only": True}
+            journals.append(journal)
+            index[key] = journal
+        if short and not journal["short"]:
+            journal["short"] = short
+        journal.setdefault("tex", [])
+        for form in ([short] if short and short != journal["short"] else []) + forms:
+            if form not in journal["tex"] and form.lower() != journal["title"].lower():
+                journal["tex"].append(form)
+    journals.sort(key=lambda s: (s["title"].lower(), s["title"]))
 
 
 def title_words(title, drop_stop_words):
@@ -252,13 +414,22 @@ def add_abbreviated_titles(journals):
                 taken[text.lower()] = taken.get(text.lower(), 0) + 1
     forms = {}
     for journal in journals:
-        journal["more"] = [f for f in abbreviated_titles(journal["title"], table)
-                           if f != journal["short"]]
+        journal["more"] = [f for f in journal.get("tex", []) + abbreviated_titles(
+            journal["title"], table) if f != journal["short"]]
+        journal["more"] = list(dict.fromkeys(journal["more"]))
         for form in journal["more"]:
             forms[form.lower()] = forms.get(form.lower(), 0) + 1
+    # A journal that only TeX Live's lists know yields to the styles' journals: a form that one
+    # of those is named or abbreviated by stays theirs.
+    styles_forms = {}
+    for journal in journals:
+        if not journal.get("tex_only"):
+            for form in journal["more"]:
+                styles_forms[form.lower()] = styles_forms.get(form.lower(), 0) + 1
     for journal in journals:
         own = {journal["title"].lower(), journal["short"].lower()}
-        journal["more"] = [f for f in journal["more"] if forms[f.lower()] == 1
+        counts = forms if journal.get("tex_only") else styles_forms
+        journal["more"] = [f for f in journal["more"] if counts[f.lower()] == 1
                            and (f.lower() in own or f.lower() not in taken)]
 
 
@@ -373,6 +544,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--styles", default="/usr/share/citation-style-language/styles")
     parser.add_argument("--iso-codes", default="/usr/share/iso-codes/json")
+    parser.add_argument("--texmf", default="/usr/share/texlive/texmf-dist")
     parser.add_argument("--output", default=os.path.join(HERE, "..", "..", "..", "data"))
     args = parser.parse_args()
     for required in (os.path.join(args.styles, "dependent"), args.iso_codes):
@@ -380,7 +552,9 @@ def main():
             sys.exit(f"missing {required}: install citation-style-language-styles and iso-codes")
     os.makedirs(args.output, exist_ok=True)
     journals = read_journals(args.styles)
+    add_texlive_journals(journals, read_texlive_journals(args.texmf))
     add_abbreviated_titles(journals)
+    add_texlive_acronyms(journals, args.texmf)
     write_sqlite(os.path.join(args.output, "journals.sqlite"), journals,
                  read_countries(args.iso_codes), read_cities())
     write_csv(os.path.join(args.output, "journals.csv"), journals)
