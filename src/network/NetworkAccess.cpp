@@ -193,9 +193,12 @@ void NetworkAccess::setHttpResourceFetcher(ResourceFetcher *fetcher)
 
 void NetworkAccess::waitForLocalRepliesToFinish()
 {
-    const QList<LocalNetworkReply *> pending = m_pendingLocalReplies;
-    for (LocalNetworkReply *reply : pending)
-        reply->abort();
+    // A reply's finished() may delete others of the list.
+    const QList<QPointer<LocalNetworkReply>> pending = m_pendingLocalReplies;
+    for (const QPointer<LocalNetworkReply> &reply : pending) {
+        if (reply)
+            reply->abort();
+    }
     // Aborting drops a fetch's result but cannot stop it; its fetcher must outlive it.
     for (QFuture<ResourceFetcher::Result> &fetch : m_fetches)
         fetch.waitForFinished();
@@ -251,13 +254,15 @@ LocalNetworkReply *NetworkAccess::createLocalReply(ResourceFetcher *fetcher,
     m_fetches.append(fetch);
     reply->setFuture(fetch);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { localReplyFinished(reply); });
+    m_pendingLocalReplies.removeIf([](const QPointer<LocalNetworkReply> &entry) { return !entry; });
     m_pendingLocalReplies.append(reply);
     return reply;
 }
 
 void NetworkAccess::localReplyFinished(LocalNetworkReply *reply)
 {
-    m_pendingLocalReplies.removeAll(reply);
+    m_pendingLocalReplies.removeIf(
+        [reply](const QPointer<LocalNetworkReply> &entry) { return !entry || entry == reply; });
 }
 
 void NetworkAccess::checkForAuthChange(const QNetworkRequest &request)

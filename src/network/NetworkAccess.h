@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QSslError>
 
@@ -98,7 +99,9 @@ private:
     static void checkForAuthChange(const QNetworkRequest &request);
 
     std::unique_ptr<NetworkBackend> m_backend;
-    QList<LocalNetworkReply *> m_pendingLocalReplies;
+    // Their users may delete them before they finish, directly or with a NetworkReply wrapping
+    // them; such an entry turns null and is pruned.
+    QList<QPointer<LocalNetworkReply>> m_pendingLocalReplies;
     QHash<QString, ResourceFetcher *> m_mounts;
     ResourceFetcher *m_httpResourceFetcher = nullptr;
     // Fetches started on the pool that may still be running, finished ones pruned as new start.

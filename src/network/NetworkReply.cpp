@@ -4,6 +4,7 @@
 #include "NetworkReplyBase.h"
 #include "logging.h"
 
+#include <shared/CachedSetting.h>
 #include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
 
@@ -339,7 +340,10 @@ void NetworkReply::replyFinished()
         m_transferTimer->stop();
     if (m_timedOut)
         setError(QNetworkReply::TimeoutError, tr("The server did not answer in time."));
-    const int delay = Settings::global()->value(Settings::Debug_NetworkResponseDelay).toInt();
+    // Read at every answer; a change in the debug settings applies from the next one.
+    static const CachedSetting responseDelay(
+        Settings::global(), Settings::Debug_NetworkResponseDelay);
+    const int delay = responseDelay.value().toInt();
     if (delay <= 0)
         handleFinishedReply();
     else

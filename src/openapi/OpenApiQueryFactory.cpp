@@ -1,5 +1,6 @@
 #include "OpenApiQueryFactory.h"
 
+#include <shared/CachedSetting.h>
 #include <shared/GlobalSettings.h>
 #include <shared/OAuth2Session.h>
 #include <shared/Settings.h>
@@ -34,9 +35,11 @@ QString OpenApiQueryFactory::openApiServer(int version)
 {
     if (!m_openApiServer.isEmpty())
         return m_openApiServer;
-    const Settings::Key key = version == 1 ? Settings::QuilleryWeb_OpenApiOldServer
-                                           : Settings::QuilleryWeb_OpenApiServer;
-    return Settings::global()->value(key).toString();
+    // Read for every request, three times where the token goes along (secureDestination()).
+    static const CachedSetting oldServer(
+        Settings::global(), Settings::QuilleryWeb_OpenApiOldServer);
+    static const CachedSetting server(Settings::global(), Settings::QuilleryWeb_OpenApiServer);
+    return (version == 1 ? oldServer : server).value().toString();
 }
 
 int OpenApiQueryFactory::openApiPort()

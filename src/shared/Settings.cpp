@@ -135,6 +135,7 @@ void Settings::secretArrived(const QString &name, const std::optional<QString> &
         // Until now the key read as its default.
         const QVariant fallback = defaultValue(key);
         const QVariant arrived = secret ? QVariant(*secret) : fallback;
+        m_revision.fetchAndAddRelease(1);
         if (!valuesEqual(fallback, arrived))
             Q_EMIT settingChanged(key, convertValue(key, arrived));
         return;
@@ -493,6 +494,7 @@ void Settings::setValue(Key key, const QVariant &newValue, StorageMode mode)
     } else {
         m_store->setValue(keyName(key), newValue);
     }
+    m_revision.fetchAndAddRelease(1);
     if (!valuesEqual(earlier, newValue))
         Q_EMIT settingChanged(key, newValue);
 }
@@ -508,6 +510,7 @@ void Settings::remove(Key key)
     }
     if (isSecret(key))
         secretStore()->remove(keyName(key));
+    m_revision.fetchAndAddRelease(1);
     if (customized)
         Q_EMIT settingChanged(key, defaultValue(key));
 }
@@ -533,10 +536,11 @@ void Settings::clear()
     }
     // Only a registry with secrets of its own drops them; the others share the global ones,
     // as a library's store falls back on the global file.
-    if (!m_secretStore)
-        return;
-    for (Key key : secretKeys)
-        m_secretStore->remove(keyName(key));
+    if (m_secretStore) {
+        for (Key key : secretKeys)
+            m_secretStore->remove(keyName(key));
+    }
+    m_revision.fetchAndAddRelease(1);
 }
 
 void Settings::migrateFromVersion(const QString &lastRunVersion)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAtomicInteger>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -202,6 +203,10 @@ public:
     StorageMode storageMode(Key key) const;
     void clear();
     void migrateFromVersion(const QString &lastRunVersion);
+    // Grows with every write through this registry (values set or removed, the registry
+    // cleared, a secret arriving), after the write: a value read while it stays the same still
+    // holds. Writes straight to the store are not counted.
+    quint64 revision() const { return m_revision.loadAcquire(); }
 
 Q_SIGNALS:
     void settingChanged(Settings::Key key, QVariant newValue);
@@ -217,6 +222,7 @@ private:
     SettingStore *m_store = nullptr;
     SecretStore *m_secretStore = nullptr;
     QMetaObject::Connection m_secretConnection;
+    QAtomicInteger<quint64> m_revision { 1 };
 
     static QHash<int, KeyInfo> m_keys;
 };

@@ -1,6 +1,7 @@
 #include <network/FileResourceFetcher.h>
 #include <network/LocalNetworkReply.h>
 #include <network/NetworkAccess.h>
+#include <network/NetworkReply.h>
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void localReplyCarriesStatusTypeAndBody();
     void abortedReplyNeverReceivesTheFetchedData();
     void unmountWaitsForRunningFetches();
+    void replyDeletedBeforeItFinishesIsForgotten_data();
+    void replyDeletedBeforeItFinishesIsForgotten();
 };
 
 void TestLocalNetworkReply::dataArrivesInPieces()
@@ -255,6 +258,49 @@ void TestLocalNetworkReply::unmountWaitsForRunningFetches()
     QVERIFY(!returnedBeforeTheFetch);
     fetcher.reset();
     QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+}
+
+void TestLocalNetworkReply::replyDeletedBeforeItFinishesIsForgotten_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("reply deleted") << u"reply"_s;
+    QTest::newRow("wrapper deleted") << u"wrapper"_s;
+    // A caller that drops all its requests when the first of them is cancelled.
+    QTest::newRow("deleted while the others are aborted") << u"on abort"_s;
+}
+
+void TestLocalNetworkReply::replyDeletedBeforeItFinishesIsForgotten()
+{
+    QFETCH(QString, how);
+    EchoFetcher fetcher;
+    EchoFetcher later;
+    NetworkAccess access(nullptr, NetworkAccess::QtBackend);
+    access.mount(u"content"_s, &fetcher);
+    const QNetworkRequest request(QUrl(u"chrome://content/page.html"_s));
+    QNetworkReply *first = access.get(request);
+    QNetworkReply *second = access.get(request);
+    if (how == u"reply"_s) {
+        delete first;
+        delete second;
+    } else if (how == u"wrapper"_s) {
+        delete new NetworkReply(first);
+        delete new NetworkReply(second);
+    } else {
+        QObject::connect(first, &QNetworkReply::finished, first, [first, second] {
+            delete second;
+            first->deleteLater();
+        });
+        QObject::connect(second, &QNetworkReply::finished, second, [second] { delete second; });
+    }
+
+    // Unmounting aborts what is still pending: nothing of the deleted replies may be touched.
+    access.unmount(u"content"_s);
+    access.mount(u"content"_s, &later);
+    std::unique_ptr<QNetworkReply> reply(access.get(request));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    QVERIFY(finished.wait());
+    QCOMPARE(reply->readAll(), QByteArray("/page.html"));
+    QTest::qWait(0); // the deferred deletions
 }
 
 QTEST_GUILESS_MAIN(TestLocalNetworkReply)

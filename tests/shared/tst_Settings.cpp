@@ -1,6 +1,7 @@
 #include <common/FakeKeyring.h>
 #include <common/MapSettingStore.h>
 #include <common/TestUtils.h>
+#include <shared/CachedSetting.h>
 #include <shared/GlobalSettingStore.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void removeSignalsOnlyCustomisedKeys_data();
     void removeSignalsOnlyCustomisedKeys();
     void clearDropsSessionValuesAndStore();
+    void cachedValueFollowsEveryWrite_data();
+    void cachedValueFollowsEveryWrite();
     void migration_data();
     void migration();
     void organiserDefaults();
@@ -284,6 +287,37 @@ void TestSettings::clearDropsSessionValuesAndStore()
     QCOMPARE(m_settings->storageMode(Settings::General_FirstRun), Settings::Persistent);
     QCOMPARE(m_settings->value(Settings::QuilleryWeb_PasswordHash), QVariant());
     QCOMPARE(changed.count(), 0);
+}
+
+void TestSettings::cachedValueFollowsEveryWrite_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("stored as text") << u"store"_s << QVariant(400);
+    QTest::newRow("for this run") << u"session"_s << QVariant(400);
+    QTest::newRow("removed") << u"remove"_s << QVariant(0);
+    // Clearing tells no listener: the cache must not wait for a signal.
+    QTest::newRow("cleared") << u"clear"_s << QVariant(0);
+}
+
+void TestSettings::cachedValueFollowsEveryWrite()
+{
+    QFETCH(QString, write);
+    QFETCH(QVariant, expected);
+    const Settings::Key key = Settings::Debug_NetworkResponseDelay;
+    m_settings->setValue(key, 250);
+    const CachedSetting cached(m_settings.get(), key);
+    QCOMPARE(cached.value(), QVariant(250));
+    if (write == u"store"_s)
+        m_settings->setValue(key, u"400"_s);
+    else if (write == u"session"_s)
+        m_settings->setValue(key, 400, Settings::SessionOnly);
+    else if (write == u"remove"_s)
+        m_settings->remove(key);
+    else
+        m_settings->clear();
+    QCOMPARE(cached.value(), expected);
+    QCOMPARE(cached.value(), m_settings->value(key));
 }
 
 void TestSettings::migration_data()
