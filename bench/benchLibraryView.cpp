@@ -8,6 +8,7 @@
 
 #include <data/models/DocumentsModel.h>
 #include <data/models/FieldsModel.h>
+#include <data/models/FolderDocumentsFilter.h>
 #include <data/models/SearchFilter.h>
 #include <data/records/Folder.h>
 #include <data/search/DocumentSearchParser.h>
@@ -15,6 +16,7 @@
 #include <data/search/SqliteSearchEngine.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
+#include <data/sidebar/QuickstartFilter.h>
 #include <data/store/DocumentBatchWriter.h>
 #include <sync/RemoteDataStore.h>
 #include <shared/GlobalSettings.h>
@@ -774,6 +776,16 @@ int main(int argc, char *argv[])
             .arg(view->model()->rowCount())
             .arg(app.mostCpu, 0, 'f', 0)
             .arg(app.mostName));
+    // The window becomes ready 400 ms after it was shown, and a first start's then selects the
+    // quick start, which lists no documents. A small library is shown before that: the entry
+    // chosen below would be replaced in the middle of what is timed, and the searches would
+    // run in an empty list. Not part of the opening.
+    QElapsedTimer readying;
+    readying.start();
+    while (!window->isReady() && readying.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (!window->isReady())
+        BenchUtils::printLine(u"the window did not become ready within 10 s"_s);
     if (parser.isSet(fieldLists)) {
         app.listing = parser.isSet(costlyEvents);
         timeFieldLists(window, &app);
@@ -795,6 +807,10 @@ int main(int argc, char *argv[])
         BenchWindow::closeWindow(window);
         return 0;
     }
+
+    // The pages are painted, and the searches typed, in the whole library.
+    if (qobject_cast<QuickstartFilter *>(window->documentsFilter()->filterObject()))
+        switchTo(window, window->dataStore()->libraryGroup()->allDocumentsFilter());
 
     const struct
     {
