@@ -776,16 +776,9 @@ int main(int argc, char *argv[])
             .arg(view->model()->rowCount())
             .arg(app.mostCpu, 0, 'f', 0)
             .arg(app.mostName));
-    // The window becomes ready 400 ms after it was shown, and a first start's then selects the
-    // quick start, which lists no documents. A small library is shown before that: the entry
-    // chosen below would be replaced in the middle of what is timed, and the searches would
-    // run in an empty list. Not part of the opening.
-    QElapsedTimer readying;
-    readying.start();
-    while (!window->isReady() && readying.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (!window->isReady())
-        BenchUtils::printLine(u"the window did not become ready within 10 s"_s);
+    // Not part of the opening: a first start's window selects the quick start once ready, which
+    // a small library is shown before; the searches would otherwise run in its empty list.
+    BenchWindow::waitUntilReady(window);
     if (parser.isSet(fieldLists)) {
         app.listing = parser.isSet(costlyEvents);
         timeFieldLists(window, &app);
