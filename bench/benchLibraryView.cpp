@@ -777,8 +777,11 @@ int main(int argc, char *argv[])
             .arg(app.mostCpu, 0, 'f', 0)
             .arg(app.mostName));
     // Not part of the opening: a first start's window selects the quick start once ready, which
-    // a small library is shown before; the searches would otherwise run in its empty list.
+    // a small library is shown before, and the quick start lists no documents. What follows is
+    // timed in the whole library.
     BenchWindow::waitUntilReady(window);
+    if (qobject_cast<QuickstartFilter *>(window->documentsFilter()->filterObject()))
+        switchTo(window, window->dataStore()->libraryGroup()->allDocumentsFilter());
     if (parser.isSet(fieldLists)) {
         app.listing = parser.isSet(costlyEvents);
         timeFieldLists(window, &app);
@@ -800,10 +803,6 @@ int main(int argc, char *argv[])
         BenchWindow::closeWindow(window);
         return 0;
     }
-
-    // The pages are painted, and the searches typed, in the whole library.
-    if (qobject_cast<QuickstartFilter *>(window->documentsFilter()->filterObject()))
-        switchTo(window, window->dataStore()->libraryGroup()->allDocumentsFilter());
 
     const struct
     {
