@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +55,18 @@ QPointer<MainWindow> BenchWindow::openWindow(const QString &libraryFile)
     if (!window->isLibraryLoaded())
         loading.exec();
     return window;
+}
+
+bool BenchWindow::waitUntilReady(MainWindow *window)
+{
+    QElapsedTimer waiting;
+    waiting.start();
+    while (window && !window->isReady() && waiting.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (window && window->isReady())
+        return true;
+    BenchUtils::printLine(u"the window did not become ready within 10 s"_s);
+    return false;
 }
 
 void BenchWindow::closeWindow(QPointer<MainWindow> &window)

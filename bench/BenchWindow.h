@@ -17,6 +17,12 @@ void useHome(const QString &home);
 // loop until its library is read. Null, with the reason printed, when the file cannot be linked.
 QPointer<MainWindow> openWindow(const QString &libraryFile);
 
+// Runs the event loop until the window is ready, 400 ms after it was shown, for at most 10 s
+// (a line says so then). A first start's window selects the quick start then, which lists no
+// documents: a small library is shown before that, and an entry selected in between would be
+// replaced while it is timed. False when the window did not become ready.
+bool waitUntilReady(MainWindow *window);
+
 // Closes the window as the user does; its library is saved and closed with it.
 void closeWindow(QPointer<MainWindow> &window);
 

@@ -134,6 +134,8 @@ int main(int argc, char *argv[])
     QPointer<MainWindow> window = BenchWindow::openWindow(parser.positionalArguments().first());
     if (!window)
         return 1;
+    // Else the quick start, selected once the window is ready, can take the entry's place.
+    BenchWindow::waitUntilReady(window);
     DocumentsView *view = window->form()->documentsView;
     auto *store = qobject_cast<LocalDataStore *>(window->remoteDataStore());
     Folder *folder = store ? BenchUtils::largestFolder(*store) : nullptr;

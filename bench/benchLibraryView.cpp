@@ -8,6 +8,7 @@
 
 #include <data/models/DocumentsModel.h>
 #include <data/models/FieldsModel.h>
+#include <data/models/FolderDocumentsFilter.h>
 #include <data/models/SearchFilter.h>
 #include <data/records/Folder.h>
 #include <data/search/DocumentSearchParser.h>
@@ -15,6 +16,7 @@
 #include <data/search/SqliteSearchEngine.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
+#include <data/sidebar/QuickstartFilter.h>
 #include <data/store/DocumentBatchWriter.h>
 #include <sync/RemoteDataStore.h>
 #include <shared/GlobalSettings.h>
@@ -774,6 +776,12 @@ int main(int argc, char *argv[])
             .arg(view->model()->rowCount())
             .arg(app.mostCpu, 0, 'f', 0)
             .arg(app.mostName));
+    // Not part of the opening: a first start's window selects the quick start once ready, which
+    // a small library is shown before, and the quick start lists no documents. What follows is
+    // timed in the whole library.
+    BenchWindow::waitUntilReady(window);
+    if (qobject_cast<QuickstartFilter *>(window->documentsFilter()->filterObject()))
+        switchTo(window, window->dataStore()->libraryGroup()->allDocumentsFilter());
     if (parser.isSet(fieldLists)) {
         app.listing = parser.isSet(costlyEvents);
         timeFieldLists(window, &app);

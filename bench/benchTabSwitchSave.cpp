@@ -201,6 +201,8 @@ int main(int argc, char *argv[])
     QPointer<MainWindow> window = BenchWindow::openWindow(parser.positionalArguments().first());
     if (!window)
         return 1;
+    // Else the quick start, selected once the window is ready, can take the entry's place.
+    BenchWindow::waitUntilReady(window);
     DocumentsView *view = window->form()->documentsView;
     // All Documents; the table fills after the library is read; then the window settles.
     window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
