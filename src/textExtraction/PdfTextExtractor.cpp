@@ -459,6 +459,25 @@ SmallCapitalsJoin smallCapitalsJoin(const TextWord *previous, const TextWord *wo
     return SmallCapitalsJoin::None;
 }
 
+// Small capitals that go on after the small letters of a word: the kerning of some fonts' small
+// capitals ("R" then "T" in Bookman's) leaves a gap a little wider than poppler's word break
+// ("A" "LBER" "TO", "AR" "T"), yet narrower than the narrowest blank between words: a blank of
+// a text font is a quarter to a third of its size and shrinks by a third at most in a justified
+// line, and small capitals keep the blank of their full-size font.
+bool smallCapitalsGoOn(const TextWord *previous, const TextWord *word, const QString &text)
+{
+    if (previous->getRotation() != 0 || word->getRotation() != 0 || leadingCapitals(text) == 0)
+        return false;
+    const double size = previous->getFontSize();
+    double previousXMin, yMin, previousXMax, yMax, xMin, xMax;
+    previous->getBBox(&previousXMin, &yMin, &previousXMax, &yMax);
+    word->getBBox(&xMin, &yMin, &xMax, &yMax);
+    const double gap = xMin - previousXMax;
+    return std::abs(word->getFontSize() / size - 1.0) < 0.05
+        && std::abs(previous->getBaseline() - word->getBaseline()) < 0.05 * size
+        && gap > -0.2 * size && gap < 0.17 * size;
+}
+
 // A glyph that the font maps to a blank, as TeX's original encoding does the stroke of "ł",
 // ends poppler's word although the letters on both sides of it touch ("Bronis" "lawa"): parts
 // in one size on one baseline with no gap between them are one word.
@@ -638,6 +657,12 @@ struct FlowWords
     QVector<QVector<double>> startSizes;
     // Small capitals' size and their full capitals' size.
     QVector<std::pair<double, double>> smallCapitals;
+
+    bool inSmallCapitalsSize(double size) const
+    {
+        return std::any_of(smallCapitals.cbegin(), smallCapitals.cend(),
+            [size](const auto &sizes) { return std::abs(sizes.first - size) < 0.01 * size; });
+    }
 };
 
 // A word set wholly in small capitals that the flow shows in use reads in small letters, in
@@ -864,6 +889,8 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
             const TextWord *scriptBase = nullptr;
             // The same for a logo's raised letter.
             const TextWord *raisedBase = nullptr;
+            // Whether the last word ends in small capitals read as small letters.
+            bool inSmallLetters = false;
             for (const TextWord *word = textLine->getWords(); word; word = word->getNext()) {
                 const bool upright = word->getRotation() == 0;
                 *rotated = *rotated || !upright;
@@ -908,6 +935,7 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                     wordBoxes.last() |= box;
                     scriptBase = script ? previous : nullptr;
                     raisedBase = raised ? previous : nullptr;
+                    inSmallLetters = false;
                     previous = word;
                     continue;
                 }
@@ -916,6 +944,18 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                 SmallCapitalsJoin join = line.words.isEmpty()
                     ? SmallCapitalsJoin::None
                     : smallCapitalsJoin(previous, word, line.words.last(), contents);
+                const bool goesOnInSmallLetters = join == SmallCapitalsJoin::None
+                    && !line.words.isEmpty()
+                    && (inSmallLetters
+                        || (hasOnlyCapitalLetters(line.words.last().text)
+                            && flowWords.inSmallCapitalsSize(previous->getFontSize())))
+                    && smallCapitalsGoOn(previous, word, contents.text);
+                // A word wholly in small capitals stays in capitals until the flow's small
+                // capitals are known.
+                if (goesOnInSmallLetters)
+                    join = inSmallLetters ? SmallCapitalsJoin::SmallLetters
+                                          : SmallCapitalsJoin::AsPrinted;
+                inSmallLetters = false;
                 if (join == SmallCapitalsJoin::None && !line.words.isEmpty()
                     && touchingParts(previous, word, line.words.last(), contents))
                     join = SmallCapitalsJoin::AsPrinted;
@@ -933,8 +973,10 @@ void extractFlowContents(const TextFlow *flow, bool includeRotated, FontStyles *
                     const qsizetype capitals = leadingCapitals(contents.text);
                     joined.text += contents.text.left(capitals).toLower();
                     contents.text.remove(0, capitals);
-                    flowWords.smallCapitals.append(
-                        { word->getFontSize(), previous->getFontSize() });
+                    if (!goesOnInSmallLetters)
+                        flowWords.smallCapitals.append(
+                            { word->getFontSize(), previous->getFontSize() });
+                    inSmallLetters = contents.text.isEmpty();
                 } else {
                     if (strokedLetter(previous, word, contents.text))
                         contents.text[0] = contents.text.front() == u'l' ? u'\u0142' : u'\u0141';

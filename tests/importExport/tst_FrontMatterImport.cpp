@@ -174,6 +174,9 @@ void TestFrontMatterImport::titleAndAuthors_data()
     QTest::newRow("revtex-grouped-addresses")
         << u"Flowering time of alpine meadow plants and snow melt"_s
         << QStringList { u"M Garc\u00EDa M\u00E1rquez"_s, u"K Wu"_s, u"F Li"_s, u"A Berg"_s };
+    QTest::newRow("small-capitals-names")
+        << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
+        << QStringList { u"Alberto Ortega"_s, u"Marta Lind"_s, u"Roberto Cort\u00E9s"_s };
     QTest::newRow("logo-quoted-title")
         << u"Testing LATEX Class and BibTEX Style for the Journal \u201CMeadow Economics\u201D (ME)"_s
         << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };

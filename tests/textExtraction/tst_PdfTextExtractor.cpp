@@ -168,6 +168,7 @@ private Q_SLOTS:
     void bitmapFontLettersRead_data();
     void bitmapFontLettersRead();
     void smallCapitalsReadAsWords();
+    void smallCapitalsKernedApartReadAsOneWord();
     void scriptsJoinedToTheirWord();
     void infoTitle_data();
     void infoTitle();
@@ -444,6 +445,17 @@ void TestPdfTextExtractor::smallCapitalsReadAsWords()
     QVERIFY(lines.size() > 2 && lines.at(2).words.size() == 5);
     QVERIFY(lines.at(2).words.first().allCaps);
     QVERIFY(!lines.at(0).words.first().allCaps);
+}
+
+// Bookman's small capitals kern "R" and "T" apart by more than poppler's word break, yet far
+// less than the narrowest blank between words, in small capitals or in capitals.
+void TestPdfTextExtractor::smallCapitalsKernedApartReadAsOneWord()
+{
+    OpenPdf pdf(QFINDTESTDATA("data/smallcaps-kerned.pdf"));
+    QCOMPARE(pdf.text(0, 1),
+        u"Alberto Ortega and Roberto Cort\u00E9s\n"
+        "Marta a to at or to an it a so the art of\npart ports to a tar\n"
+        "AT OR TO AN IT A SO THE ART OF PART\nPORTS TO A TAR\n"_s);
 }
 
 void TestPdfTextExtractor::scriptsJoinedToTheirWord()
