@@ -30,6 +30,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
@@ -401,6 +402,25 @@ inline bool clickSidebarEntry(MainWindow *window, const QString &label)
     QTest::mouseClick(
         sidebar->viewport(), Qt::LeftButton, {}, sidebar->visualRect(entry).center());
     return sidebar->currentIndex() == entry;
+}
+
+// The sidebar's menu, opened with the right mouse button on the entry; null when none shows.
+inline QMenu *openSidebarMenu(MainWindow *window, const QString &label)
+{
+    FiltersView *sidebar = window->form()->foldersView;
+    const QModelIndex entry = findEntry(sidebar->model(), label);
+    if (!entry.isValid())
+        return nullptr;
+    const QPoint at = sidebar->visualRect(entry).center();
+    QTest::mouseClick(sidebar->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent event(
+        QContextMenuEvent::Mouse, at, sidebar->viewport()->mapToGlobal(at), Qt::NoModifier);
+    QApplication::sendEvent(sidebar->viewport(), &event);
+    QMenu *shown = nullptr;
+    const bool opened = QTest::qWaitFor(
+        [&shown] { return (shown = qobject_cast<QMenu *>(QApplication::activePopupWidget())); },
+        2000);
+    return opened ? shown : nullptr;
 }
 
 inline QString cellText(const DocumentsView *table, int row, Document::Field field)

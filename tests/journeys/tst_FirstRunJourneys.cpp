@@ -135,25 +135,6 @@ QSurface::SurfaceType drawing(const QWidget *shown)
     return handle ? handle->surfaceType() : QSurface::RasterSurface;
 }
 
-// The sidebar's menu, opened with the right mouse button on the entry; null when none shows.
-QMenu *openSidebarMenu(MainWindow *window, const QString &label)
-{
-    FiltersView *sidebar = window->form()->foldersView;
-    const QModelIndex entry = findEntry(sidebar->model(), label);
-    if (!entry.isValid())
-        return nullptr;
-    const QPoint at = sidebar->visualRect(entry).center();
-    QTest::mouseClick(sidebar->viewport(), Qt::RightButton, {}, at);
-    QContextMenuEvent event(
-        QContextMenuEvent::Mouse, at, sidebar->viewport()->mapToGlobal(at), Qt::NoModifier);
-    QApplication::sendEvent(sidebar->viewport(), &event);
-    QMenu *shown = nullptr;
-    const bool opened = QTest::qWaitFor(
-        [&shown] { return (shown = qobject_cast<QMenu *>(QApplication::activePopupWidget())); },
-        2000);
-    return opened ? shown : nullptr;
-}
-
 QPushButton *button(QDialog *wizard, const QString &name)
 {
     return wizard->findChild<QPushButton *>(name);

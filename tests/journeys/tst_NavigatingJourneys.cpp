@@ -140,25 +140,6 @@ QString selectedEntry(MainWindow *window)
     return selected.size() == 1 ? entryLabel(selected.first()) : QString();
 }
 
-// The sidebar's menu, opened with the right mouse button on the entry; null when none shows.
-QMenu *openEntryMenu(MainWindow *window, const QString &label)
-{
-    FiltersView *sidebar = window->form()->foldersView;
-    const QModelIndex entry = findEntry(sidebar->model(), label);
-    if (!entry.isValid())
-        return nullptr;
-    const QPoint at = sidebar->visualRect(entry).center();
-    QTest::mouseClick(sidebar->viewport(), Qt::RightButton, {}, at);
-    QContextMenuEvent event(
-        QContextMenuEvent::Mouse, at, sidebar->viewport()->mapToGlobal(at), Qt::NoModifier);
-    QApplication::sendEvent(sidebar->viewport(), &event);
-    QMenu *shown = nullptr;
-    const bool opened = QTest::qWaitFor(
-        [&shown] { return (shown = qobject_cast<QMenu *>(QApplication::activePopupWidget())); },
-        2000);
-    return opened ? shown : nullptr;
-}
-
 QAction *menuEntry(const QMenu *menu, const QString &name)
 {
     const QList<QAction *> entries = menu->actions();
@@ -218,7 +199,7 @@ void TestNavigatingJourneys::eachEntryShowsItsOwnNoticesAndCommands()
     typeSearch(window, QString());
     QTRY_COMPARE(table->model()->rowCount(), rows);
 
-    QMenu *menu = openEntryMenu(window, u"All Documents"_s);
+    QMenu *menu = openSidebarMenu(window, u"All Documents"_s);
     QVERIFY(menu);
     QVERIFY(screenshot(menu, u"journey-entries-all-documents-menu.png"_s));
     for (const QString &name : { u"renameFolderAction"_s, u"RemoveCollectionAction"_s }) {
