@@ -357,6 +357,50 @@ bool printedOnlyInTitle(const QString &journal, const QString &title, const QStr
     return true;
 }
 
+// The words of a name, case folded and joined by blanks: "SIAM J. Sci. Comput." and the
+// author's name "Siam J Sci Comput" read the same.
+QString journalKey(const QString &name)
+{
+    static const QRegularExpression wordPattern(u"[\\p{L}\\p{M}\\p{N}]+"_s);
+    QStringList words;
+    QRegularExpressionMatchIterator found = wordPattern.globalMatch(name);
+    while (found.hasNext())
+        words.append(found.next().captured(0).toCaseFolded());
+    return words.join(u' ');
+}
+
+// Whether a name of the line classifier or the rules is a journal's name or abbreviation that
+// the knowledge base knows: a running head in capitals ("SIAM J. SCI. COMPUT.") or the name line
+// of a journal's head ("Compositio Mathematica") names no author.
+bool namesKnownJournal(const QString &name, JournalKnowledgeBase *knowledgeBase)
+{
+    if (!knowledgeBase)
+        return false;
+    static const QVector<JournalInfo> *keyed = nullptr;
+    static qsizetype keyedCount = 0;
+    static QSet<QString> keys;
+    const QVector<JournalInfo> &journals = knowledgeBase->GetJournals();
+    if (keyed != &journals || keyedCount != journals.size()) {
+        keys.clear();
+        for (const JournalInfo &journal : journals) {
+            keys.insert(journalKey(journal.GetName()));
+            for (const QString &abbreviation : journal.GetAbbreviations())
+                keys.insert(journalKey(abbreviation));
+        }
+        keys.remove(QString());
+        keyed = &journals;
+        keyedCount = journals.size();
+    }
+    return keys.contains(journalKey(name));
+}
+
+QStringList withoutJournalNames(QStringList names, JournalKnowledgeBase *knowledgeBase)
+{
+    names.removeIf(
+        [knowledgeBase](const QString &name) { return namesKnownJournal(name, knowledgeBase); });
+    return names;
+}
+
 } // namespace
 
 MetadataExtractor::MetadataExtractor() = default;
@@ -489,8 +533,9 @@ bool MetadataExtractor::extractDocument(
     if (m_authorExtractor) {
         try {
             const SvmMetadataExtractor::Result found = m_authorExtractor->extract(text, formats);
-            if (!found.authors.isEmpty())
-                document->setAuthors(convertAuthors(found.authors));
+            const QStringList authors = withoutJournalNames(found.authors, m_knowledgeBase);
+            if (!authors.isEmpty())
+                document->setAuthors(convertAuthors(authors));
             if (!found.title.isEmpty())
                 document->setFieldValue(Document::TitleField, joinPunctuation(found.title));
         } catch (const std::exception &error) {
@@ -962,7 +1007,8 @@ QString MetadataExtractor::firstRuleBased(const QString &name) const
 
 QStringList MetadataExtractor::filterAuthors(const QStringList &names) const
 {
-    return m_authorExtractor ? m_authorExtractor->filter(names) : names;
+    return withoutJournalNames(
+        m_authorExtractor ? m_authorExtractor->filter(names) : names, m_knowledgeBase);
 }
 
 QString MetadataExtractor::xmpValue(const QString &property) const

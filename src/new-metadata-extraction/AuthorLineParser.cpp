@@ -393,9 +393,15 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
                     || isInnerParticle(text));
         };
         const bool familyAfterParticle = secondGiven && particleBefore(parts.at(2));
+        // A line of these four words and nothing else, no mark between them, is one person
+        // ("Carlos Alberto Vega Ruiz"): the third word is a given name too, but two given names
+        // make no person while the fourth is none.
+        const bool wholeLine = !separated && parts.first() == segment.first
+            && parts.last() == segment.last && parts.last() - parts.first() == 3;
+        const bool fourthGiven = features.hasFeature(parts.at(3), FeatureEnum::WordList_FirstName);
+        const bool onePerson = secondGiven && (!thirdGiven || (wholeLine && !fourthGiven));
         if (!placeWord
-            && (familyAfterParticle
-                || (separated ? secondGiven || !thirdGiven : secondGiven && !thirdGiven)))
+            && (familyAfterParticle || (separated ? secondGiven || !thirdGiven : onePerson)))
             return { segment };
     }
     QVector<TokenLine> runs;

@@ -177,6 +177,12 @@ void TestFrontMatterImport::titleAndAuthors_data()
     QTest::newRow("small-capitals-names")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << QStringList { u"Alberto Ortega"_s, u"Marta Lind"_s, u"Roberto Cort\u00E9s"_s };
+    QTest::newRow("running-head-journal-capitals")
+        << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
+        << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };
+    QTest::newRow("journal-name-over-volume")
+        << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
+        << QStringList { u"Carlos Alberto Vega Ruiz"_s };
     QTest::newRow("logo-quoted-title")
         << u"Testing LATEX Class and BibTEX Style for the Journal \u201CMeadow Economics\u201D (ME)"_s
         << QStringList { u"Anna Berg"_s, u"Tomas Lind"_s };

@@ -239,6 +239,13 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("a family name of two words alone on a line")
         << u"Francisco Javier G\u00F3mez P\u00E9rez"_s
         << QStringList { u"Francisco Javier G\u00F3mez P\u00E9rez"_s };
+    QTest::newRow("a family name of two words whose first word is a given name")
+        << u"Jos\u00E9 Luis Marta G\u00F3mez"_s << QStringList { u"Jos\u00E9 Luis Marta G\u00F3mez"_s };
+    QTest::newRow("two pairs alone on a line whose last word is a given name")
+        << u"Jos\u00E9 Luis Marta Anna"_s << QStringList { u"Jos\u00E9 Luis"_s, u"Marta Anna"_s };
+    QTest::newRow("a mark between four words parts two names")
+        << u"Jos\u00E9 Luis\u2217 Marta G\u00F3mez"_s
+        << QStringList { u"Jos\u00E9 Luis"_s, u"Marta G\u00F3mez"_s };
     QTest::newRow("four words between separators are two names when the third is a given name")
         << u"Wei Zhang, John Smith Jane Doe"_s
         << QStringList { u"Wei Zhang"_s, u"John Smith"_s, u"Jane Doe"_s };
