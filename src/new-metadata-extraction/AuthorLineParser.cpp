@@ -85,38 +85,32 @@ bool isHyphenatedWord(const QString &text)
     return longPart;
 }
 
+// The words of a word list of the installation, case folded; empty when it is missing.
+QSet<QString> foldedWordList(const QString &name)
+{
+    QSet<QString> folded;
+    const QString path = Locations::findReadOnlyDataFile(u"word-lists/"_s + name);
+    if (path.isEmpty())
+        return folded;
+    const QSet<QString> listed = WordListReader::read(path);
+    folded.reserve(listed.size());
+    for (const QString &word : listed)
+        folded.insert(word.toCaseFolded());
+    return folded;
+}
+
 // The words of country names, case folded; read once. A token carries the feature of the first
 // word list that holds it, so the name lists shadow "Spain", "France" and "Israel".
 const QSet<QString> &countryWords()
 {
-    static const QSet<QString> words = [] {
-        QSet<QString> folded;
-        const QString path = Locations::findReadOnlyDataFile(u"word-lists/country-names.txt"_s);
-        if (path.isEmpty())
-            return folded;
-        const QSet<QString> listed = WordListReader::read(path);
-        folded.reserve(listed.size());
-        for (const QString &word : listed)
-            folded.insert(word.toCaseFolded());
-        return folded;
-    }();
+    static const QSet<QString> words = foldedWordList(u"country-names.txt"_s);
     return words;
 }
 
 // The words of institutions' names, case folded; read once.
 const QSet<QString> &institutionCueWords()
 {
-    static const QSet<QString> words = [] {
-        QSet<QString> folded;
-        const QString path = Locations::findReadOnlyDataFile(u"word-lists/hint-institution.txt"_s);
-        if (path.isEmpty())
-            return folded;
-        const QSet<QString> listed = WordListReader::read(path);
-        folded.reserve(listed.size());
-        for (const QString &word : listed)
-            folded.insert(word.toCaseFolded());
-        return folded;
-    }();
+    static const QSet<QString> words = foldedWordList(u"hint-institution.txt"_s);
     return words;
 }
 
