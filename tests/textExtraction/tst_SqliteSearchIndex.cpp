@@ -22,6 +22,19 @@ Q_DECLARE_METATYPE(SearchParser::OrQuery)
 
 namespace {
 
+// Forty accented words with "Zürich" in their middle: a long field whose hit lies far from both
+// ends.
+QStringList accentedWordsAroundZurich()
+{
+    QStringList words;
+    for (int i = 1; i <= 20; ++i)
+        words.append(u"été%1"_s.arg(i));
+    words.append(u"Zürich"_s);
+    for (int i = 1; i <= 20; ++i)
+        words.append(u"noël%1"_s.arg(i));
+    return words;
+}
+
 Index::IndexDocument document(const QString &id, const QList<std::pair<QString, QString>> &fields)
 {
     Index::IndexDocument doc;
@@ -291,12 +304,7 @@ void TestSqliteSearchIndex::offsetsAfterNonAsciiText_data()
     QTest::newRow("three-byte characters before the hit")
         << u"東京 und Größe"_s << u"nothing"_s << u"große"_s << u"title"_s
         << u"東京 und <b>Größe</b>"_s;
-    QStringList words;
-    for (int i = 1; i <= 20; ++i)
-        words.append(u"été%1"_s.arg(i));
-    words.append(u"Zürich"_s);
-    for (int i = 1; i <= 20; ++i)
-        words.append(u"noël%1"_s.arg(i));
+    const QStringList words = accentedWordsAroundZurich();
     QTest::newRow("long field cut to a window around the hit")
         << u"Économie générale"_s << words.join(u' ') << u"zurich"_s << u"abstract"_s
         << u"…été16 été17 été18 été19 été20 <b>Zürich</b> noël1 noël2 noël3 noël4 noël5 noël6 "
@@ -349,12 +357,7 @@ void TestSqliteSearchIndex::bestFieldAndShownSnippetsAgreeWithOffsets_data()
                                  << query({ { term(u"lovelace"_s, u"authors"_s) },
                                         { term(u"faster"_s) } });
     QTest::newRow("year") << paper << query({ { term(u"1999"_s) } });
-    QStringList words;
-    for (int i = 1; i <= 20; ++i)
-        words.append(u"été%1"_s.arg(i));
-    words.append(u"Zürich"_s);
-    for (int i = 1; i <= 20; ++i)
-        words.append(u"noël%1"_s.arg(i));
+    const QStringList words = accentedWordsAroundZurich();
     const Fields accented
         = { { u"abstract"_s, words.join(u' ') }, { u"publication"_s, u"東京 und Größe"_s },
               { u"title"_s, u"😀 smile 😀 résumé, Économie"_s } };
