@@ -171,6 +171,8 @@ DocumentsSelectionModel::DocumentsSelectionModel(QAbstractItemModel *model, QObj
         connect(model, &QAbstractItemModel::rowsInserted, this,
             &DocumentsSelectionModel::forgetSelected);
         connect(model, &QAbstractItemModel::rowsRemoved, this,
+            &DocumentsSelectionModel::joinRangesAfterRemoval);
+        connect(model, &QAbstractItemModel::rowsRemoved, this,
             &DocumentsSelectionModel::forgetSelected);
         connect(
             model, &QAbstractItemModel::rowsMoved, this, &DocumentsSelectionModel::forgetSelected);
@@ -181,6 +183,50 @@ DocumentsSelectionModel::DocumentsSelectionModel(QAbstractItemModel *model, QObj
     }
     connect(this, &QItemSelectionModel::selectionChanged, this,
         &DocumentsSelectionModel::forgetSelected);
+}
+
+// Rows leaving from inside a selected range split it in two, and the toolkit leaves the pieces
+// apart once they meet again. Every later removal goes over every range and over the two
+// persistent indexes each holds: as a whole selected list leaves a run at a time (the documents of
+// a collection marked out of it), the pieces pile up and the removals cost the square of the rows.
+// Pieces that meet are joined again; the selected rows stay the same, and nothing is told.
+void DocumentsSelectionModel::joinRangesAfterRemoval()
+{
+    const QAbstractItemModel *list = model();
+    if (!list)
+        return;
+    const QItemSelection ranges = selection();
+    if (ranges.size() < 2)
+        return;
+    const int lastColumn = list->columnCount() - 1;
+    std::vector<std::pair<int, int>> runs;
+    runs.reserve(size_t(ranges.size()));
+    for (const QItemSelectionRange &range : ranges) {
+        // Only whole rows of the top level are this list's rows.
+        if (!range.isValid() || range.parent().isValid() || range.left() != 0
+            || range.right() != lastColumn)
+            return;
+        runs.emplace_back(range.top(), range.bottom());
+    }
+    std::sort(runs.begin(), runs.end());
+    size_t joined = 0;
+    for (size_t i = 1; i < runs.size(); ++i) {
+        if (runs[i].first <= runs[joined].second + 1) {
+            runs[joined].second = std::max(runs[joined].second, runs[i].second);
+        } else {
+            runs[++joined] = runs[i];
+        }
+    }
+    runs.resize(joined + 1);
+    if (runs.size() == size_t(ranges.size()))
+        return;
+    QItemSelection whole;
+    whole.reserve(qsizetype(runs.size()));
+    for (const auto &[top, bottom] : runs)
+        whole.append(QItemSelectionRange(list->index(top, 0), list->index(bottom, lastColumn)));
+    const QSignalBlocker blocker(this);
+    QItemSelectionModel::select(QItemSelection(), Clear);
+    QItemSelectionModel::select(whole, Select);
 }
 
 void DocumentsSelectionModel::reset()

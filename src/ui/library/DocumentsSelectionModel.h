@@ -45,6 +45,7 @@ public:
 
 private:
     void holdSelection(QAbstractItemModel::LayoutChangeHint hint);
+    void joinRangesAfterRemoval();
     void restoreSelection();
     void forgetSelected() const;
     void workOutSelected() const;

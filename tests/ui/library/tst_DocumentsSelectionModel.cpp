@@ -94,6 +94,8 @@ private Q_SLOTS:
     void selectRowsOntoNoSelection();
     void selectedDocumentsFollowTheList();
     void rowsOfDocumentsAreTheirRuns();
+    void rowsLeavingKeepTheRangesJoined_data();
+    void rowsLeavingKeepTheRangesJoined();
 };
 
 void TestDocumentsSelectionModel::initTestCase()
@@ -319,6 +321,60 @@ void TestDocumentsSelectionModel::rowsOfDocumentsAreTheirRuns()
                  documents.at(4), documents.at(3), documents.at(10) }),
         expected);
     QVERIFY(fixture.selection->rowsOfDocuments({ documents.at(4) }).isEmpty());
+}
+
+void TestDocumentsSelectionModel::rowsLeavingKeepTheRangesJoined_data()
+{
+    QTest::addColumn<SelectedRuns>("selected");
+    QTest::addColumn<RowPredicate>("stays");
+    QTest::addColumn<int>("ranges");
+    // A whole list whose every other row leaves, as a collection's rows do when a selection of
+    // them is marked out of it: one removal a row, each inside the selected range.
+    QTest::newRow("whole list, every other row") << SelectedRuns { { 0, 39 } }
+                                                 << RowPredicate([](int row) { return row % 2; })
+                                                 << 1;
+    QTest::newRow("whole list, scattered rows")
+        << SelectedRuns { { 0, 39 } } << RowPredicate([](int row) { return row % 7 && row % 5; })
+        << 1;
+    // Rows of several ranges leave, and rows between them.
+    QTest::newRow("several ranges")
+        << SelectedRuns { { 2, 6 }, { 8, 20 }, { 22, 30 } }
+        << RowPredicate([](int row) { return row % 3; }) << -1;
+}
+
+// Rows leaving from inside the selection leave the same documents selected, in as few ranges as
+// the rows make: each removal goes over every range the selection holds.
+void TestDocumentsSelectionModel::rowsLeavingKeepTheRangesJoined()
+{
+    QFETCH(SelectedRuns, selected);
+    QFETCH(RowPredicate, stays);
+    QFETCH(int, ranges);
+    Fixture fixture(40);
+    QItemSelection chosen;
+    QSet<const Document *> expected;
+    for (const auto &[first, last] : std::as_const(selected)) {
+        chosen.append(fixture.rows(first, last));
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex index = fixture.columns.index(row, 0);
+            if (stays(fixture.filter.mapToSource(fixture.columns.mapToSource(index)).row()))
+                expected.insert(DocumentsModel::document(index).data());
+        }
+    }
+    fixture.selection->select(chosen, QItemSelectionModel::ClearAndSelect);
+    fixture.filter.accepts = stays;
+    fixture.filter.invalidateRowsFilter();
+    QCOMPARE(fixture.selectedDocuments(), expected);
+    // Unless told, as many as the selected rows make.
+    if (ranges < 0) {
+        ranges = 0;
+        for (int row = 0; row < fixture.columns.rowCount(); ++row) {
+            if (fixture.selection->isRowSelected(row)
+                && (row == 0 || !fixture.selection->isRowSelected(row - 1)))
+                ++ranges;
+        }
+    }
+    QCOMPARE(fixture.selection->selection().size(), ranges);
+    QCOMPARE(fixture.selection->selectedRowCount(), expected.size());
 }
 
 QTEST_MAIN(TestDocumentsSelectionModel)
