@@ -28,6 +28,12 @@ PendingReport &pendingReport() // GUI thread only
     return report;
 }
 
+DesktopLinkOpener::Report &fallbackReport() // GUI thread only
+{
+    static DesktopLinkOpener::Report report;
+    return report;
+}
+
 const QString openerProgram = u"xdg-open"_s;
 
 } // namespace
@@ -56,9 +62,19 @@ DesktopLinkOpener::DesktopLinkOpener(const QString &program, QObject *parent)
 {
 }
 
+void DesktopLinkOpener::setFallbackReport(Report notOpened)
+{
+    fallbackReport() = std::move(notOpened);
+}
+
 void DesktopLinkOpener::open(const QUrl &url)
 {
     PendingReport report = std::exchange(pendingReport(), PendingReport());
+    if (!report.set && fallbackReport()) {
+        report.context = this;
+        report.notOpened = fallbackReport();
+        report.set = true;
+    }
     // Killed with the application if it still runs then; the program it started stays.
     auto *process = new QProcess(this);
     process->setProcessEnvironment(ScopedLibraryPathReset::childEnvironment());

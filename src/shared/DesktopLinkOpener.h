@@ -23,6 +23,9 @@ public:
     static void install();
     // The report for the link opened next, set only around that call; null context: none.
     static void setPendingReport(QObject *context, Report notOpened);
+    // The report of a link opened without one of its own, so that no link fails unseen; empty:
+    // none.
+    static void setFallbackReport(Report notOpened);
 
     // The program is looked up in PATH when it starts.
     explicit DesktopLinkOpener(const QString &program, QObject *parent = nullptr);

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +92,9 @@ void TestDesktopLinkOpener::reportsWhenNoProgramOpensTheLink()
     QSignalSpy finished(opener, &DesktopLinkOpener::finished);
     QObject context;
     QList<QUrl> notOpened;
+    QList<QUrl> fallback;
+    DesktopLinkOpener::setFallbackReport([&fallback](const QUrl &url) { fallback.append(url); });
+    const auto noFallback = qScopeGuard([] { DesktopLinkOpener::setFallbackReport({}); });
     const QUrl link(u"https://example.org/paper?id=7"_s);
     // The call returns at once; the outcome comes later.
     QVERIFY(DesktopServices::openUrl(
@@ -100,13 +104,16 @@ void TestDesktopLinkOpener::reportsWhenNoProgramOpensTheLink()
     QCOMPARE(finished.at(0).at(0).toUrl(), link);
     QCOMPARE(finished.at(0).at(1).toBool(), !reported);
     QCOMPARE(notOpened, reported ? QList<QUrl> { link } : QList<QUrl>());
+    QVERIFY(fallback.isEmpty());
 
-    // A link opened without a report, after one with a report, reports nothing.
+    // A link opened without a report of its own, after one with a report, goes to the fallback.
     finished.clear();
     notOpened.clear();
-    QVERIFY(DesktopServices::openUrl(link));
+    const QUrl mail(u"mailto:someone@example.org"_s);
+    QVERIFY(DesktopServices::openUrl(mail));
     QVERIFY(finished.wait(10000));
     QVERIFY(notOpened.isEmpty());
+    QCOMPARE(fallback, reported ? QList<QUrl> { mail } : QList<QUrl>());
 }
 
 // Tests catch links with a handler of their own, which takes the opener's place.

@@ -15,6 +15,7 @@
 
 #include <shared/Account.h>
 #include <shared/DebugLog.h>
+#include <shared/DesktopLinkOpener.h>
 #include <shared/InMemoryOAuth2Session.h>
 #include <shared/OAuth2Session.h>
 #include <shared/GlobalSettings.h>
@@ -23,6 +24,7 @@
 #include <shared/widgets/QuilleryApplication.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -160,6 +162,21 @@ bool StartupManager::prepareWindowGraphics()
 {
     static const bool software = paintWebViewsWhereOpenGlIsSoftware();
     return software;
+}
+
+void StartupManager::reportLinksNoProgramOpens()
+{
+    DesktopLinkOpener::setFallbackReport([](const QUrl &url) {
+        const QString address = url.toDisplayString();
+        QGuiApplication::clipboard()->setText(address);
+        auto *notice = new QMessageBox(QMessageBox::Information, tr("Link Not Opened"),
+            tr("No program on this computer opens this link. Its address was copied to the "
+               "clipboard:\n\n%1")
+                .arg(address),
+            QMessageBox::Ok, QApplication::activeWindow());
+        notice->setAttribute(Qt::WA_DeleteOnClose);
+        notice->open();
+    });
 }
 
 StartupManager::~StartupManager()

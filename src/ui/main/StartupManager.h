@@ -28,6 +28,9 @@ public:
     // software, or not at all, web views are painted like every other widget and no window
     // draws through OpenGL. True when that is so.
     static bool prepareWindowGraphics();
+    // A web or e-mail link that no program on the computer takes says so over the active window
+    // and leaves its address on the clipboard, wherever it was clicked.
+    static void reportLinksNoProgramOpens();
 
     void setForceSignIn(bool force) { m_forceSignIn = force; }
     void start(const CommandLineOptions &options);

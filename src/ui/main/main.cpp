@@ -377,6 +377,7 @@ int main(int argc, char *argv[])
     OpenApiEventsProxy::install();
     // Links given to the desktop report when no program opens them.
     DesktopLinkOpener::install();
+    StartupManager::reportLinksNoProgramOpens();
     disableGesturesOnWindows();
     if (!QuilleryLinkHandlerInstaller::isHandlerInstalled())
         QuilleryLinkHandlerInstaller::installHandler();

@@ -20,6 +20,8 @@
 #include <localData/EventLog.h>
 #include <localData/InMemoryEventLog.h>
 #include <shared/Account.h>
+#include <shared/DesktopLinkOpener.h>
+#include <shared/DesktopServices.h>
 #include <shared/GlobalSettings.h>
 #include <shared/InMemoryOAuth2Session.h>
 #include <shared/OAuth2Session.h>
@@ -30,6 +32,10 @@
 #include <common/SandboxedTestMain.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFile>
+#include <QMessageBox>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QScopeGuard>
@@ -62,6 +68,7 @@ private Q_SLOTS:
     void startWithAWindowDoesNothing();
     void wizardsDocumentsReachTheLibrary();
     void wizardsTokensAreKept();
+    void linkThatNoProgramOpensIsShownAndCopied();
 
 private:
     QPointer<MainWindow> m_window;
@@ -260,6 +267,46 @@ void TestStartupManager::wizardsTokensAreKept()
     OAuth2Session *session = ApplicationOAuth2::session();
     QTRY_COMPARE(session->accessToken(), u"wizard-access"_s);
     QCOMPARE(session->refreshToken(), u"wizard-refresh"_s);
+}
+
+// A computer without a browser: the desktop's opener (a stand-in named xdg-open, first in PATH)
+// answers as the real one does then. A link clicked anywhere, here one without a report of its
+// own, is not lost without a word.
+void TestStartupManager::linkThatNoProgramOpensIsShownAndCopied()
+{
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    QFile opener(bin.filePath(u"xdg-open"_s));
+    QVERIFY(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    opener.close();
+    QVERIFY(opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    const auto restore = qScopeGuard([path] {
+        qputenv("PATH", path);
+        DesktopLinkOpener::setFallbackReport({});
+        for (const QString &scheme : { u"http"_s, u"https"_s, u"mailto"_s })
+            QDesktopServices::unsetUrlHandler(scheme);
+        delete qApp->findChild<DesktopLinkOpener *>();
+    });
+    DesktopLinkOpener::install();
+    StartupManager::reportLinksNoProgramOpens();
+
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QUrl link(u"https://example.org/register?from=desktop"_s);
+    QVERIFY(DesktopServices::openUrl(link));
+    QMessageBox *notice = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((notice = window.findChild<QMessageBox *>()) != nullptr, 10000);
+    QTRY_VERIFY(notice->isVisible());
+    QVERIFY(notice->text().contains(link.toDisplayString()));
+    QCOMPARE(QGuiApplication::clipboard()->text(), link.toDisplayString());
+    QPointer<QMessageBox> closing(notice);
+    QTest::keyClick(notice, Qt::Key_Return);
+    QTRY_VERIFY(closing.isNull());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestStartupManager)
