@@ -164,6 +164,7 @@ int main(int argc, char *argv[])
         Pages,
         SpuriousPages,
         Keywords,
+        WholeKeywords,
         SpuriousKeywords,
         InfoTitle,
         FieldCount
@@ -176,6 +177,7 @@ int main(int argc, char *argv[])
         { u"no issue given where none is printed"_s }, { u"pages (where printed)"_s },
         { u"no pages given where none are printed"_s },
         { u"keywords: none but the printed ones"_s },
+        { u"keywords: every printed one, whole"_s },
         { u"no keywords given where none are printed"_s },
         { u"baseline: PDF Info title exactly right"_s } };
     // The same scores for each layout of the truth files, in the order first met.
@@ -320,6 +322,17 @@ int main(int argc, char *argv[])
                         wrong.append(keyword);
                 }
                 judge(Keywords, wrong.isEmpty(), truthKeywords.join(u"; "_s), wrong.join(u"; "_s));
+                // Each printed keyword comes as one keyword: none lost, none cut in two.
+                QSet<QString> got;
+                for (const QString &keyword : gotKeywords)
+                    got.insert(letterKey(keyword));
+                QStringList missing;
+                for (const QString &keyword : std::as_const(truthKeywords)) {
+                    if (!got.contains(letterKey(keyword)))
+                        missing.append(keyword);
+                }
+                judge(WholeKeywords, missing.isEmpty(), truthKeywords.join(u"; "_s),
+                    gotKeywords.join(u"; "_s));
             } else {
                 judge(SpuriousKeywords, gotKeywords.isEmpty(), u"-"_s, gotKeywords.join(u"; "_s));
             }

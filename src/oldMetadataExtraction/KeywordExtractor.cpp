@@ -44,6 +44,20 @@ bool listGoesOn(const QString &text)
     return !trimmed.isEmpty() && QStringView(u",;-\u00b7\u2022\u2013\u2014").contains(trimmed.back());
 }
 
+// Whether a text ends with a word broken at the line's end ("remote sens-"), not with a hyphen
+// standing alone.
+bool endsWithBrokenWord(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.size() > 1 && trimmed.back() == u'-' && trimmed.at(trimmed.size() - 2).isLetter();
+}
+
+bool startsWithSmallLetter(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return !trimmed.isEmpty() && trimmed.front().isLower();
+}
+
 // Where a subject classification's label ends the keyword list in its line ("... law of large
 // numbers. AMS MSC 2010: 60K35"), or -1.
 qsizetype classificationLabel(const QString &text)
@@ -93,22 +107,41 @@ QVector<QString> KeywordExtractor::Extract(const QVector<QString> &lines)
         const qsizetype label = classificationLabel(rest);
         if (label >= 0)
             rest.truncate(label);
-        if (rest.size() > 3)
-            keywords.unite(ExtractKeyWords(rest));
+        // Each text of the list goes to the phrases once it is whole: a word that the line
+        // break hyphenated ("remote sens-" "ing, public health") joins the next line first.
+        QString text = rest;
+        bool heading = true;
+        const auto takeText = [&] {
+            if (!heading || text.size() > 3)
+                keywords.unite(ExtractKeyWords(text));
+        };
         // Below a heading that holds keywords, the next line is the page's unless the list
         // was broken at the line's end.
         // A line that ends with a colon heads what follows ("ACM Reference Format:").
         bool goesOn = label < 0 && (rest.size() <= 3 || listGoesOn(rest));
-        for (qsizetype next = i + 1; goesOn && next < i + m_window && next < lines.size()
-             && lines.at(next).size() >= m_minLineLength && !lines.at(next).trimmed().endsWith(u':');
-             ++next) {
-            QString more = lines.at(next);
+        for (qsizetype next = i + 1; goesOn && next < i + m_window && next < lines.size(); ++next) {
+            const QString &nextLine = lines.at(next);
+            // The end of a broken word may be shorter than a line of the list.
+            const bool endsWord = endsWithBrokenWord(text) && startsWithSmallLetter(nextLine);
+            if ((nextLine.size() < m_minLineLength && !endsWord)
+                || nextLine.trimmed().endsWith(u':'))
+                break;
+            QString more = nextLine;
             const qsizetype moreLabel = classificationLabel(more);
             if (moreLabel >= 0)
                 more.truncate(moreLabel);
-            keywords.unite(ExtractKeyWords(more));
+            if (endsWord) {
+                text = text.trimmed();
+                text.chop(1);
+                text += more.trimmed();
+            } else {
+                takeText();
+                heading = false;
+                text = more;
+            }
             goesOn = moreLabel < 0 && (rest.size() <= 3 || listGoesOn(more));
         }
+        takeText();
         break;
     }
     return QVector<QString>(keywords.cbegin(), keywords.cend());

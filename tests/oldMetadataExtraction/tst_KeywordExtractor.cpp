@@ -91,6 +91,23 @@ void TestKeywordExtractor::keywords_data()
         << marker << Texts {}
         << Texts { u"Keywords: graphs, trees,"_s, u"spanning forests, matroid theory"_s }
         << Texts { u"graphs"_s, u"matroid theory"_s, u"spanning forests"_s, u"trees"_s };
+    // IEEE's "Index Terms" in a column: the rest of the word and the list are shorter than a
+    // line of the list.
+    QTest::newRow("a word broken at the line's end is whole, and the list goes on")
+        << Texts { u"Index Terms"_s } << Texts {}
+        << Texts { u"Index Terms\u2014control theory, machine learning, remote sens-"_s,
+               u"ing, public health"_s, u"I. INTRODUCTION"_s }
+        << Texts { u"control theory"_s, u"machine learning"_s, u"public health"_s,
+               u"remote sensing"_s };
+    QTest::newRow("a broken word in a long line of the list")
+        << marker << Texts {}
+        << Texts { u"Keywords: graphs, spanning for-"_s, u"ests, matroid theory, tree decompositions"_s }
+        << Texts { u"graphs"_s, u"matroid theory"_s, u"spanning forests"_s,
+               u"tree decompositions"_s };
+    QTest::newRow("a capital after a hyphen at the line's end is no broken word")
+        << marker << Texts {}
+        << Texts { u"Keywords: graphs, trees, COVID-"_s, u"I. INTRODUCTION"_s }
+        << Texts { u"COVID-"_s, u"graphs"_s, u"trees"_s };
     QTest::newRow("dates and notes inside the list")
         << marker << Texts {}
         << Texts { u"Keywords: graphs; trees. Submitted to ECP on December 7, 2020"_s }
