@@ -9,6 +9,7 @@
 
 #include <common/WebPageScript.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLayout>
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void onlyDialogViewsObeyTheirPage_data();
     void onlyDialogViewsObeyTheirPage();
     void buttonRowStaysWithoutButtons();
+    void escapeOverThePageClosesIt();
     void localPageSizesTheDialog_data();
     void localPageSizesTheDialog();
     void bodyWithoutWidthKeepsTheDialogWidth();
@@ -188,6 +190,30 @@ void TestWebDialog::buttonRowStaysWithoutButtons()
     QVERIFY(dialog.buttonLayout()->contentsMargins() != QMargins());
     dialog.show();
     QCOMPARE(aboutToShow.size(), 2);
+}
+
+// The page holds the keyboard once it is clicked; a dialog without buttons, as the e-mail
+// dialog is while offline, is still closed with Escape, also where no window manager gives it a
+// title bar.
+void TestWebDialog::escapeOverThePageClosesIt()
+{
+    WebDialog dialog;
+    dialog.resize(400, 300);
+    dialog.webView()->setHtml(QString::fromUtf8(sizedPage(300, 200)));
+    QSignalSpy loaded(dialog.webView(), &QWebEngineView::loadFinished);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(loaded.wait(20000) || loaded.size() == 1);
+    dialog.activateWindow();
+    QTest::mouseClick(dialog.webView()->focusProxy() ? dialog.webView()->focusProxy()
+                                                     : static_cast<QWidget *>(dialog.webView()),
+        Qt::LeftButton, {}, QPoint(150, 100));
+    QTRY_VERIFY(QApplication::focusWidget());
+    QTRY_VERIFY(dialog.webView()->isAncestorOf(QApplication::focusWidget())
+        || QApplication::focusWidget() == dialog.webView());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 5000);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
 void TestWebDialog::localPageSizesTheDialog_data()
