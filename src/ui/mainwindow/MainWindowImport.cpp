@@ -489,7 +489,10 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
         connect(
             job, &WorkerJob::finished, this,
             [this, job] {
-                const int count = int(job->documents().size());
+                // A file the library holds already stands for its document, which the
+                // duplicate check then names as one already in the library.
+                const int count = int(job->documents().size())
+                    + (job->existingDocumentsUuids().isEmpty() ? 0 : 1);
                 const QString unread = job->error() != ImportJob::NoError && !job->isCanceled()
                     ? inputName(job)
                     : QString();

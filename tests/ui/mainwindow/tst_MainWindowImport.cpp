@@ -217,6 +217,7 @@ private Q_SLOTS:
     void messageCountsTheDocumentsOfAFile();
     void filesThatGiveNoDocumentAreNamedNotCountedAsImported();
     void documentsAlreadyInTheLibraryAreNamedBriefly();
+    void fileAddedAgainUnderAnotherNameIsNamed();
     void zoteroLibraryImportsLikeAnyFile();
     void pastedTextImportsEachUrlLine_data();
     void pastedTextImportsEachUrlLine();
@@ -484,6 +485,31 @@ void TestMainWindowImport::documentsAlreadyInTheLibraryAreNamedBriefly()
     QVERIFY(shown);
     QVERIFY2(shown->text().endsWith(u", and 3 more."_s), qPrintable(shown->text()));
     QCOMPARE(shown->text().count(u"on tidal mixing"_s), 5);
+}
+
+// The same PDF once more, copied under another name: the library keeps one document, and the
+// user is told which, where before the window said nothing at all.
+void TestMainWindowImport::fileAddedAgainUnderAnotherNameIsNamed()
+{
+    MainWindow *window = openWindow();
+    const QByteArray content = pdfContent(u"kept once.pdf"_s);
+    const QString first = writeFile(m_files.path() + u"/again"_s, u"kept once.pdf"_s, content);
+    const QString copy = writeFile(m_files.path() + u"/again"_s, u"copy of it.pdf"_s, content);
+    window->importUrls({ QUrl::fromLocalFile(first) }, u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_COMPARE(libraryDocuments().size(), 1);
+    const QString title = libraryDocuments().constFirst()->fieldValue<QString>(Document::TitleField);
+    QVERIFY(!title.isEmpty());
+    window->form()->notificationBar->dismissNotification();
+
+    window->importUrls({ QUrl::fromLocalFile(copy) }, u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_COMPARE(window->statusBar()->currentMessage(),
+        u"The document is already in your library; nothing was added"_s);
+    QCOMPARE(libraryDocuments().size(), 1);
+    const Notification::Pointer shown = window->form()->notificationBar->currentNotification();
+    QVERIFY(shown);
+    QVERIFY2(shown->text().contains(title), qPrintable(shown->text()));
 }
 
 void TestMainWindowImport::zoteroLibraryImportsLikeAnyFile()
