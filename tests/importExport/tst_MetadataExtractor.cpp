@@ -477,6 +477,18 @@ void TestMetadataExtractor::namesOfAuthorLines_data()
     QTest::newRow("suffixes after a comma")
         << u"John Smith, Jr., Jane Doe, and Henry Ford III"_s
         << Persons { person(u"John"_s, u"Smith"_s), doe, person(u"Henry"_s, u"Ford"_s) };
+    QTest::newRow("a line of names broken before its and")
+        << u"AND PABLO MART\u00CDN MORENO"_s
+        << Persons { person(u"Pablo"_s, u"Mart\u00EDn Moreno"_s) };
+    QTest::newRow("a line of names broken after its and")
+        << u"John Smith, Jane Doe and"_s << Persons { person(u"John"_s, u"Smith"_s), doe };
+    QTest::newRow("family names first, persons parted by semicolons")
+        << u"Smith, John; Mart\u00EDn Moreno, Pablo; van der Berg, Anna"_s
+        << Persons { person(u"John"_s, u"Smith"_s), person(u"Pablo"_s, u"Mart\u00EDn Moreno"_s),
+               person(u"Anna"_s, u"van der Berg"_s) };
+    QTest::newRow("family names first before initials")
+        << u"Smith, J.; Doe, A. B."_s
+        << Persons { person(u"J"_s, u"Smith"_s), person(u"A B"_s, u"Doe"_s) };
     QTest::newRow("and and ampersand")
         << u"John Smith & Jane Doe and Wei Zhang"_s
         << Persons { person(u"John"_s, u"Smith"_s), doe, person(u"Wei"_s, u"Zhang"_s) };
