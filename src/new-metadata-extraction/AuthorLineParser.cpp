@@ -422,10 +422,13 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
         const bool placeWord = std::any_of(parts.cbegin(), parts.cend(),
             [&](int t) { return isPlaceWord(segment.tokens, t, features); });
         // A particle before the third word opens the family name ("Jo\u00E3o Paulo da Silva
-        // Neto"): "Silva" is a given name too.
+        // Neto"): "Silva" is a given name too. A line in capitals sets it in capitals ("DA").
         const auto particleBefore = [&](int t) {
             const QString &text = segment.tokens.at(t - 1).text;
-            return t > segment.first && text.front().isLower()
+            const QString &word = segment.tokens.at(t).text;
+            const bool particleCase = text.front().isLower()
+                || (text == text.toUpper() && word == word.toUpper());
+            return t > segment.first && particleCase
                 && (features.hasFeature(t - 1, FeatureEnum::WordList_VanName)
                     || isInnerParticle(text));
         };

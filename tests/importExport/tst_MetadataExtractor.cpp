@@ -396,6 +396,9 @@ void TestMetadataExtractor::namesOfAuthorLines_data()
     QTest::newRow("a Portuguese family name after a particle")
         << u"Jo\u00E3o Paulo da Silva Neto"_s
         << Persons { person(u"Jo\u00E3o Paulo"_s, u"da Silva Neto"_s) };
+    QTest::newRow("a Portuguese family name after a particle in capitals")
+        << u"JO\u00C3O PAULO DA SILVA NETO"_s
+        << Persons { person(u"Jo\u00E3o Paulo"_s, u"da Silva Neto"_s) };
     QTest::newRow("a compound given name before one family name")
         << u"Juan Carlos Ferrero, Jos\u00E9 Luis Garc\u00EDa"_s
         << Persons { person(u"Juan Carlos"_s, u"Ferrero"_s),

@@ -259,6 +259,8 @@ void TestAuthorLineParser::parse_data()
         << u"NICOL\u00C1S SAN MART\u00CDN"_s << QStringList { u"NICOL\u00C1S SAN MART\u00CDN"_s };
     QTest::newRow("a particle before a given name's word opens the family name")
         << u"Jo\u00E3o Paulo da Silva Neto"_s << QStringList { u"Jo\u00E3o Paulo da Silva Neto"_s };
+    QTest::newRow("a particle before a given name's word opens the family name in capitals")
+        << u"JO\u00C3O PAULO DA SILVA NETO"_s << QStringList { u"JO\u00C3O PAULO DA SILVA NETO"_s };
     QTest::newRow("a country's name of two words is no name")
         << u"Jane Doe, University of Things, San Marino"_s << QStringList { u"Jane Doe"_s };
     // Family names first
