@@ -95,6 +95,19 @@ const QSet<QString> &givenNames()
     return names;
 }
 
+// An Italian family name writes its "De" capitalised, and the word after it is mostly a Latin
+// genitive ("De Santis", "De Angelis") or a given name of Italian form ("De Marco", "De
+// Simone"); a Dutch, Portuguese or Spanish "de" is written in lower case ("de Graaf", "de
+// Andrade", "de Alba").
+bool isItalianAfterDe(const QString &word)
+{
+    const QString folded = word.toCaseFolded();
+    const bool italianEnding
+        = folded.endsWith(u'o') || folded.endsWith(u'e') || folded.endsWith(u'i');
+    return (folded.size() > 4 && folded.endsWith("is"_L1))
+        || (italianEnding && givenNames().contains(folded));
+}
+
 // "Anna van der Berg" as "van der Berg, Anna": the name parser would keep only the last word
 // as the surname.
 QString withParticlesInSurname(const QString &name)
@@ -125,13 +138,17 @@ QString withParticlesInSurname(const QString &name)
     // French and Italian names write a particle alone before the family name capitalised ("Le
     // Gall", "Di Marco", "La Rosa"); a Dutch "de" or a Spanish "del" may be either, and more
     // particles than one are in lower case ("de la Cruz").
-    static const QSet<QString> capitalisedAlone { u"le"_s, u"la"_s, u"di"_s, u"lo"_s, u"della"_s };
+    static const QSet<QString> capitalisedAlone { u"le"_s, u"la"_s, u"di"_s, u"lo"_s, u"della"_s,
+        u"del"_s, u"du"_s };
     for (qsizetype i = 1; i + 1 < words.size(); ++i) {
         const QString lower = words.at(i).toLower();
         const bool alone = i + 2 == words.size() && !particles.contains(words.at(i - 1).toLower());
         if (particles.contains(lower)
             && (capitals || (isCapitals(words.at(i)) && !isCapitals(words.last()))))
-            words[i] = capitalised.contains(lower) || (alone && capitalisedAlone.contains(lower))
+            words[i] = capitalised.contains(lower)
+                    || (alone
+                        && (capitalisedAlone.contains(lower)
+                            || (lower == "de"_L1 && isItalianAfterDe(words.last()))))
                 ? lower.front().toUpper() + lower.mid(1)
                 : lower;
     }
@@ -152,6 +169,18 @@ QString withParticlesInSurname(const QString &name)
     return name;
 }
 
+// Spanish and Portuguese family names, case folded, that are given names as well; each also
+// stands first of a person's two family names ("Mart\u00EDn Moreno", "Gil Vargas", "Santos
+// Olmedo"). Words that also make common compound given names ("Jos\u00E9 Luis", "Juan
+// Carlos", "Juan Esteban") are left out.
+const QSet<QString> &iberianFamilyWords()
+{
+    static const QSet<QString> words { u"mart\u00EDn"_s, u"gil"_s, u"vega"_s, u"santos"_s,
+        u"cruz"_s, u"le\u00F3n"_s, u"pascual"_s, u"rom\u00E1n"_s, u"benito"_s, u"alonso"_s,
+        u"silva"_s, u"reyes"_s };
+    return words;
+}
+
 // Spanish and Portuguese names carry a family name of two words after one or two given names
 // ("Jos\u00E9 Luis Rodr\u00EDguez Zapatero", "Marta S\u00E1nchez Gil"): two words left after
 // the given names that the word lists know are the family name, in the form "Family, Given".
@@ -170,6 +199,12 @@ QString withFamilyNameOfTwoWords(const QString &name)
     while (given < words.size() - 1
         && (isInitial(words.at(given)) || givenNames().contains(words.at(given).toCaseFolded())))
         ++given;
+    // "Pablo Mart\u00EDn Moreno", "Carlos Alberto Vega Ruiz": a word that opens many Iberian
+    // family names is a given name too; after a given name and before the last word it opens
+    // the two family names.
+    if (given > 1 && words.size() - given == 1
+        && iberianFamilyWords().contains(words.at(given - 1).toCaseFolded()))
+        --given;
     if (words.size() - given != familyWords
         || std::any_of(words.cbegin() + given, words.cend(), isInitial))
         return name;

@@ -241,6 +241,9 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
             break;
         }
     }
+    const QStringList familyFirst = parseFamilyFirst(nameTokens, features);
+    if (!familyFirst.isEmpty())
+        return familyFirst;
     const QVector<TokenLine> kept
         = filterCandidates(parseCommaSeparated(nameTokens, features), features);
     for (const TokenLine &candidate : kept) {
@@ -249,6 +252,46 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
             names.append(name);
     }
     return names;
+}
+
+QStringList AuthorLineParser::parseFamilyFirst(
+    const TokenLine &line, const TokenFeatureMap &features) const
+{
+    // Each part: a family name of up to four words, a comma, given names or initials.
+    constexpr int mostPartWords = 4;
+    QStringList names;
+    bool semicolon = false;
+    for (int start = 0; start < line.count();) {
+        int end = start;
+        int comma = -1;
+        for (; end < line.count() && !line.at(end).text.contains(u';'); ++end) {
+            const QString &text = line.at(end).text;
+            if (text.contains(u'&') || text.compare("and"_L1, Qt::CaseInsensitive) == 0)
+                return {};
+            if (text.contains(u',')) {
+                if (comma >= 0)
+                    return {};
+                comma = end;
+            }
+        }
+        semicolon = semicolon || end < line.count();
+        if (comma <= start || comma + 1 >= end || comma - start > mostPartWords
+            || end - comma - 1 > 2 * mostPartWords)
+            return {};
+        const TokenLine family(line.tokens, line.first + start, line.first + comma - 1);
+        const TokenLine given(line.tokens, line.first + comma + 1, line.first + end - 1);
+        for (int t = line.first + start; t < line.first + end; ++t) {
+            if (isPlaceWord(line.tokens, t, features))
+                return {};
+        }
+        const QString familyName = tokensToAuthor(family, features);
+        const QString givenNames = tokensToAuthor(given, features);
+        if (countNamePartTokens(family, features) == 0 || givenNames.isEmpty())
+            return {};
+        names.append(familyName + u", "_s + givenNames);
+        start = end + 1;
+    }
+    return semicolon ? names : QStringList();
 }
 
 QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
@@ -379,10 +422,13 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
         const bool placeWord = std::any_of(parts.cbegin(), parts.cend(),
             [&](int t) { return isPlaceWord(segment.tokens, t, features); });
         // A particle before the third word opens the family name ("Jo\u00E3o Paulo da Silva
-        // Neto"): "Silva" is a given name too.
+        // Neto"): "Silva" is a given name too. A line in capitals sets it in capitals ("DA").
         const auto particleBefore = [&](int t) {
             const QString &text = segment.tokens.at(t - 1).text;
-            return t > segment.first && text.front().isLower()
+            const QString &word = segment.tokens.at(t).text;
+            const bool particleCase = text.front().isLower()
+                || (text == text.toUpper() && word == word.toUpper());
+            return t > segment.first && particleCase
                 && (features.hasFeature(t - 1, FeatureEnum::WordList_VanName)
                     || isInnerParticle(text));
         };

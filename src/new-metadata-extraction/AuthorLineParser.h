@@ -15,8 +15,13 @@ class AuthorLineParser
 public:
     virtual ~AuthorLineParser();
 
-    // The names of the line, in order, each of name tokens separated by single blanks.
+    // The names of the line, in order, each of name tokens separated by single blanks; a name
+    // printed family name first, in a list of such names parted by semicolons, as "Family,
+    // Given".
     virtual QStringList parse(const TokenLine &line, const TokenFeatureMap &features) const;
+    // "Doe, Jane; Smith, J.": one comma in each part between semicolons parts a family name
+    // from given names or initials. Empty when the line is not of that form.
+    QStringList parseFamilyFirst(const TokenLine &line, const TokenFeatureMap &features) const;
     // The candidates that look like a person's name.
     virtual QVector<TokenLine> filterCandidates(
         const QVector<TokenLine> &candidates, const TokenFeatureMap &features) const;

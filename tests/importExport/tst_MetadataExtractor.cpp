@@ -2,6 +2,7 @@
 
 #include <importExport/IsbnExtractor.h>
 #include <importExport/MetadataExtractor.h>
+#include <new-metadata-extraction/SvmMetadataExtractor.h>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void spellsPrintedTitle();
     void authorNames_data();
     void authorNames();
+    void namesOfAuthorLines_data();
+    void namesOfAuthorLines();
 };
 
 void TestMetadataExtractor::initTestCase()
@@ -355,6 +358,152 @@ void TestMetadataExtractor::authorNames()
     QFETCH(QString, name);
     QFETCH(QStringList, parts);
     QCOMPARE(MetadataExtractor::convertAuthors({ name }), QList<QStringList> { parts });
+}
+
+using Persons = QList<QStringList>;
+
+// Author lines as papers print them, read by the author-line parser with the installed word
+// lists and split into given names and family name: one row a line, each person its given
+// names then its family name.
+void TestMetadataExtractor::namesOfAuthorLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<Persons>("persons");
+    const auto person = [](const QString &given, const QString &family) {
+        QStringList parts = given.split(u' ', Qt::SkipEmptyParts);
+        parts.append(family);
+        return parts;
+    };
+    const QStringList doe = person(u"Jane"_s, u"Doe"_s);
+    // Iberian names: one or two given names, then two family names
+    QTest::newRow("a family name opening with a word that is also a given name")
+        << u"Pablo Mart\u00EDn Moreno, Jane Doe"_s
+        << Persons { person(u"Pablo"_s, u"Mart\u00EDn Moreno"_s), doe };
+    QTest::newRow("Gil as the first family name")
+        << u"Adri\u00E1n Gil Vargas and Jane Doe"_s
+        << Persons { person(u"Adri\u00E1n"_s, u"Gil Vargas"_s), doe };
+    QTest::newRow("Santos as the first family name")
+        << u"Ignacio Santos Olmedo"_s << Persons { person(u"Ignacio"_s, u"Santos Olmedo"_s) };
+    QTest::newRow("two given names, the first family name also a given name")
+        << u"Carlos Alberto Vega Ruiz, Jane Doe"_s
+        << Persons { person(u"Carlos Alberto"_s, u"Vega Ruiz"_s), doe };
+    QTest::newRow("two given names and two family names")
+        << u"Jos\u00E9 Luis Rodr\u00EDguez Zapatero"_s
+        << Persons { person(u"Jos\u00E9 Luis"_s, u"Rodr\u00EDguez Zapatero"_s) };
+    QTest::newRow("Mar\u00EDa Jos\u00E9")
+        << u"Mar\u00EDa Jos\u00E9 Garc\u00EDa L\u00F3pez"_s
+        << Persons { person(u"Mar\u00EDa Jos\u00E9"_s, u"Garc\u00EDa L\u00F3pez"_s) };
+    QTest::newRow("a Portuguese family name after a particle")
+        << u"Jo\u00E3o Paulo da Silva Neto"_s
+        << Persons { person(u"Jo\u00E3o Paulo"_s, u"da Silva Neto"_s) };
+    QTest::newRow("a Portuguese family name after a particle in capitals")
+        << u"JO\u00C3O PAULO DA SILVA NETO"_s
+        << Persons { person(u"Jo\u00E3o Paulo"_s, u"da Silva Neto"_s) };
+    QTest::newRow("a compound given name before one family name")
+        << u"Juan Carlos Ferrero, Jos\u00E9 Luis Garc\u00EDa"_s
+        << Persons { person(u"Juan Carlos"_s, u"Ferrero"_s),
+               person(u"Jos\u00E9 Luis"_s, u"Garc\u00EDa"_s) };
+    QTest::newRow("a middle name that is also a family name")
+        << u"John Paul Smith, Anna Maria Schmidt"_s
+        << Persons { person(u"John Paul"_s, u"Smith"_s), person(u"Anna Maria"_s, u"Schmidt"_s) };
+    QTest::newRow("an Iberian family name in capitals")
+        << u"PABLO MART\u00CDN MORENO"_s << Persons { person(u"Pablo"_s, u"Mart\u00EDn Moreno"_s) };
+    // Particles printed in capitals
+    QTest::newRow("an Italian De in capitals")
+        << u"LUCA DE SANTIS"_s << Persons { person(u"Luca"_s, u"De Santis"_s) };
+    QTest::newRow("a Spanish de in capitals beside an Italian De")
+        << u"PEDRO DE ALBA, LUCA DE SANTIS, GIULIA DE MARCO"_s
+        << Persons { person(u"Pedro"_s, u"de Alba"_s), person(u"Luca"_s, u"De Santis"_s),
+               person(u"Giulia"_s, u"De Marco"_s) };
+    QTest::newRow("a Dutch de in capitals")
+        << u"MAARTEN DE GRAAF"_s << Persons { person(u"Maarten"_s, u"de Graaf"_s) };
+    QTest::newRow("Dutch particles in capitals")
+        << u"GERRIT VAN DER BERG"_s << Persons { person(u"Gerrit"_s, u"van der Berg"_s) };
+    QTest::newRow("an Italian Di in capitals")
+        << u"ANGEL DI MARIA"_s << Persons { person(u"Angel"_s, u"Di Maria"_s) };
+    QTest::newRow("an Italian Del in capitals")
+        << u"MATTEO DEL PRETE"_s << Persons { person(u"Matteo"_s, u"Del Prete"_s) };
+    QTest::newRow("a French Du in capitals")
+        << u"\u00C9MILIE DU PONT"_s << Persons { person(u"\u00C9milie"_s, u"Du Pont"_s) };
+    QTest::newRow("a French Le in capitals")
+        << u"BRUNO LE BIHAN"_s << Persons { person(u"Bruno"_s, u"Le Bihan"_s) };
+    QTest::newRow("Portuguese dos in capitals")
+        << u"VIT\u00D3RIA DOS PRAZERES"_s
+        << Persons { person(u"Vit\u00F3ria"_s, u"dos Prazeres"_s) };
+    QTest::newRow("ten in capitals")
+        << u"RUTGER TEN BRINK"_s << Persons { person(u"Rutger"_s, u"ten Brink"_s) };
+    // Particles in mixed case
+    QTest::newRow("capitalised particles stay in the family name")
+        << u"Luca De Santis, Paulo Da Costa and Dick Van Dyke"_s
+        << Persons { person(u"Luca"_s, u"De Santis"_s), person(u"Paulo"_s, u"Da Costa"_s),
+               person(u"Dick"_s, u"Van Dyke"_s) };
+    QTest::newRow("lower-case particles")
+        << u"Gerrit van der Zee, Alberto de los R\u00EDos, Vit\u00F3ria dos Prazeres"_s
+        << Persons { person(u"Gerrit"_s, u"van der Zee"_s),
+               person(u"Alberto"_s, u"de los R\u00EDos"_s),
+               person(u"Vit\u00F3ria"_s, u"dos Prazeres"_s) };
+    QTest::newRow("German particles")
+        << u"Anna von Humboldt, Karl zu Guttenberg"_s
+        << Persons { person(u"Anna"_s, u"von Humboldt"_s), person(u"Karl"_s, u"zu Guttenberg"_s) };
+    QTest::newRow("Dutch ter and ten")
+        << u"Erik ter Haar and Rutger ten Brink"_s
+        << Persons { person(u"Erik"_s, u"ter Haar"_s), person(u"Rutger"_s, u"ten Brink"_s) };
+    QTest::newRow("Arabic particles")
+        << u"Hicham El Ouardi, Yassine Abd El Kader, Mehdi Ben Slimane, Khalid Al Mutairi"_s
+        << Persons { person(u"Hicham"_s, u"El Ouardi"_s), person(u"Yassine"_s, u"Abd El Kader"_s),
+               person(u"Mehdi"_s, u"Ben Slimane"_s), person(u"Khalid"_s, u"Al Mutairi"_s) };
+    QTest::newRow("bin and ibn") << u"Ahmad bin Ismail, Omar ibn Said"_s
+                                 << Persons { person(u"Ahmad"_s, u"bin Ismail"_s),
+                                        person(u"Omar"_s, u"ibn Said"_s) };
+    QTest::newRow("Spanish particles inside a family name")
+        << u"Nuria S\u00E1ez de Ibarra, Mar\u00EDa de la Cruz"_s
+        << Persons { person(u"Nuria"_s, u"S\u00E1ez de Ibarra"_s),
+               person(u"Mar\u00EDa"_s, u"de la Cruz"_s) };
+    // The dot of "St." goes as those of initials do.
+    QTest::newRow("St. and Mac") << u"Mary St. John, Ewan MacGregor, Ian McKellen"_s
+                                 << Persons { person(u"Mary"_s, u"St John"_s),
+                                        person(u"Ewan"_s, u"MacGregor"_s),
+                                        person(u"Ian"_s, u"McKellen"_s) };
+    QTest::newRow("hyphenated family name")
+        << u"Maria Lopez-Garcia, Jane Smith-Jones"_s
+        << Persons { person(u"Maria"_s, u"Lopez-Garcia"_s), person(u"Jane"_s, u"Smith-Jones"_s) };
+    // Initials
+    QTest::newRow("hyphenated initials")
+        << u"J.-P. Sartre"_s << Persons { person(u"J-P"_s, u"Sartre"_s) };
+    QTest::newRow("an initial before particles")
+        << u"M. de la Cruz, A. B. C. Smith"_s
+        << Persons { person(u"M"_s, u"de la Cruz"_s), person(u"A B C"_s, u"Smith"_s) };
+    // Order and separators
+    QTest::newRow("a romanised Chinese name as printed")
+        << u"Zhang Wei, Wei Zhang"_s
+        << Persons { person(u"Zhang"_s, u"Wei"_s), person(u"Wei"_s, u"Zhang"_s) };
+    QTest::newRow("suffixes after a comma")
+        << u"John Smith, Jr., Jane Doe, and Henry Ford III"_s
+        << Persons { person(u"John"_s, u"Smith"_s), doe, person(u"Henry"_s, u"Ford"_s) };
+    QTest::newRow("a line of names broken before its and")
+        << u"AND PABLO MART\u00CDN MORENO"_s
+        << Persons { person(u"Pablo"_s, u"Mart\u00EDn Moreno"_s) };
+    QTest::newRow("a line of names broken after its and")
+        << u"John Smith, Jane Doe and"_s << Persons { person(u"John"_s, u"Smith"_s), doe };
+    QTest::newRow("family names first, persons parted by semicolons")
+        << u"Smith, John; Mart\u00EDn Moreno, Pablo; van der Berg, Anna"_s
+        << Persons { person(u"John"_s, u"Smith"_s), person(u"Pablo"_s, u"Mart\u00EDn Moreno"_s),
+               person(u"Anna"_s, u"van der Berg"_s) };
+    QTest::newRow("family names first before initials")
+        << u"Smith, J.; Doe, A. B."_s
+        << Persons { person(u"J"_s, u"Smith"_s), person(u"A B"_s, u"Doe"_s) };
+    QTest::newRow("and and ampersand")
+        << u"John Smith & Jane Doe and Wei Zhang"_s
+        << Persons { person(u"John"_s, u"Smith"_s), doe, person(u"Wei"_s, u"Zhang"_s) };
+}
+
+void TestMetadataExtractor::namesOfAuthorLines()
+{
+    QFETCH(QString, line);
+    QFETCH(Persons, persons);
+    // The word lists are read once: the models are not needed to parse lines.
+    static const SvmMetadataExtractor parser { LibSvmModelInfo(), LibSvmModelInfo() };
+    QCOMPARE(MetadataExtractor::convertAuthors(parser.filter({ line })), persons);
 }
 
 QTEST_GUILESS_MAIN(TestMetadataExtractor)

@@ -259,8 +259,18 @@ void TestAuthorLineParser::parse_data()
         << u"NICOL\u00C1S SAN MART\u00CDN"_s << QStringList { u"NICOL\u00C1S SAN MART\u00CDN"_s };
     QTest::newRow("a particle before a given name's word opens the family name")
         << u"Jo\u00E3o Paulo da Silva Neto"_s << QStringList { u"Jo\u00E3o Paulo da Silva Neto"_s };
+    QTest::newRow("a particle before a given name's word opens the family name in capitals")
+        << u"JO\u00C3O PAULO DA SILVA NETO"_s << QStringList { u"JO\u00C3O PAULO DA SILVA NETO"_s };
     QTest::newRow("a country's name of two words is no name")
         << u"Jane Doe, University of Things, San Marino"_s << QStringList { u"Jane Doe"_s };
+    // Family names first
+    QTest::newRow("family names first, parted by semicolons")
+        << u"Smith, John; van der Berg, Anna; Doe, J. R."_s
+        << QStringList { u"Smith, John"_s, u"van der Berg, Anna"_s, u"Doe, J R"_s };
+    QTest::newRow("addresses parted by semicolons are no names")
+        << u"Department of Physics, Kitano; Institute of Energy, Germany"_s << QStringList {};
+    QTest::newRow("a part without its comma leaves the line to the other forms")
+        << u"Smith, John; Jane Doe"_s << QStringList { u"Jane Doe"_s };
     QTest::newRow("empty line") << QString() << QStringList {};
 }
 
