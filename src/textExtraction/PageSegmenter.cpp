@@ -290,6 +290,112 @@ QRectF partBox(const QVector<QVector<QRectF>> &lines, const LinePart &part)
     return box;
 }
 
+// Blocks side by side above a page's two columns (authors' names, each with its affiliation or
+// grade lines below) stand in rows; a layout pass may give a row's blocks out of order, or one
+// of them after lines below the row, even after the first column's text. A block is its first
+// line, one with no line over it within half a line, and the lines that follow it in the order
+// each under the one before. A block's first line and a line before it in the order are of one
+// row when both are narrow (less than two fifths of all lines' extent), stand side by side,
+// end on one baseline and have about one height. A block goes right after the block of the row
+// that stands nearest left of it, or before the first block of its row that stands right of
+// it, when a block of its row right of it or a line below the whole row comes between. Only
+// rows above the columns' text move: lines of the columns' width, which paragraphs and lists
+// are set in, start below them. True when a block moved.
+bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRectF> &boxes,
+    const QVector<qsizetype> &above, QVector<qsizetype> *order)
+{
+    double left = std::numeric_limits<double>::max();
+    double right = std::numeric_limits<double>::lowest();
+    for (const QRectF &box : boxes) {
+        if (!box.isNull()) {
+            left = std::min(left, box.left());
+            right = std::max(right, box.right());
+        }
+    }
+    if (left >= right)
+        return false;
+    const double extent = right - left;
+    // The columns' text starts at the first line of a column's width.
+    double columnsTop = std::numeric_limits<double>::max();
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        const QRectF &box = boxes.at(k);
+        if (parts.at(k).column != Column::Across && !box.isNull()
+            && box.width() >= 0.35 * extent)
+            columnsTop = std::min(columnsTop, box.top());
+    }
+    if (columnsTop == std::numeric_limits<double>::max())
+        return false;
+    const auto inRowAboveColumns = [&](qsizetype k) {
+        const QRectF &box = boxes.at(k);
+        return !box.isNull() && box.width() < 0.4 * extent && box.bottom() < columnsTop;
+    };
+    const auto sameRow = [&](qsizetype a, qsizetype b) {
+        const QRectF &boxA = boxes.at(a);
+        const QRectF &boxB = boxes.at(b);
+        const double low = std::min(boxA.height(), boxB.height());
+        const double high = std::max(boxA.height(), boxB.height());
+        return (boxA.right() <= boxB.left() || boxB.right() <= boxA.left())
+            && std::abs(boxA.bottom() - boxB.bottom()) <= 0.2 * low && high <= 1.5 * low;
+    };
+    // The end of the block that starts at position at: the position after its last line.
+    const auto blockEnd = [&](qsizetype at) {
+        qsizetype end = at + 1;
+        while (end < order->size() && above.at(order->at(end)) == order->at(end - 1)
+            && boxes.at(order->at(end)).bottom() < columnsTop)
+            ++end;
+        return end;
+    };
+    const auto blockBottom = [&](qsizetype at, qsizetype end) {
+        double bottom = std::numeric_limits<double>::lowest();
+        for (qsizetype i = at; i < end; ++i)
+            bottom = std::max(bottom, boxes.at(order->at(i)).bottom());
+        return bottom;
+    };
+
+    bool moved = false;
+    for (qsizetype at = 1; at < order->size(); ++at) {
+        const qsizetype k = order->at(at);
+        if (above.at(k) >= 0 || !inRowAboveColumns(k))
+            continue;
+        const QRectF &box = boxes.at(k);
+        const qsizetype end = blockEnd(at);
+        double rowBottom = blockBottom(at, end);
+        qsizetype nearestLeft = -1;
+        qsizetype firstRight = -1;
+        for (qsizetype i = 0; i < at; ++i) {
+            const qsizetype j = order->at(i);
+            if (above.at(j) >= 0 || !inRowAboveColumns(j) || !sameRow(j, k))
+                continue;
+            rowBottom = std::max(rowBottom, blockBottom(i, blockEnd(i)));
+            if (boxes.at(j).right() <= box.left()) {
+                if (nearestLeft < 0 || boxes.at(j).right() > boxes.at(order->at(nearestLeft)).right())
+                    nearestLeft = i;
+            } else if (firstRight < 0) {
+                firstRight = i;
+            }
+        }
+        if (nearestLeft < 0 && firstRight < 0)
+            continue;
+        const qsizetype to = nearestLeft >= 0 ? blockEnd(nearestLeft) : firstRight;
+        bool late = to < at && nearestLeft < 0;
+        for (qsizetype i = to; i < at && !late; ++i) {
+            const qsizetype j = order->at(i);
+            late = boxes.at(j).top() > rowBottom
+                || (above.at(j) < 0 && inRowAboveColumns(j) && sameRow(j, k)
+                    && boxes.at(j).left() >= box.right());
+        }
+        if (!late)
+            continue;
+        const QVector<qsizetype> block = order->mid(at, end - at);
+        order->remove(at, end - at);
+        for (qsizetype i = 0; i < block.size(); ++i)
+            order->insert(to + i, block.at(i));
+        moved = true;
+        at = end - 1;
+    }
+    return moved;
+}
+
 } // namespace
 
 QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &lines)
@@ -419,6 +525,7 @@ QVector<LinePart> PageSegmenter::linesByColumn(const QVector<QVector<QRectF>> &l
             reordered = true;
         }
     }
+    reordered = readRowsOfBlocksInOrder(parts, boxes, above, &order) || reordered;
     if (!split && !reordered)
         return {};
     QVector<LinePart> result;

@@ -98,8 +98,11 @@ public:
     // parts or more) and a run of the first column below its first run but beside the second
     // (its footnote, or its list below its heading) follow each other, the left column's runs
     // go first; a left column's first run needs four parts too. Short blocks side by side,
-    // such as authors' names and addresses, keep the layout's order. Every word of every line
-    // is in one part; empty when no line is cut and none moves.
+    // such as authors' names and addresses, keep the layout's order, but for the rows they
+    // stand in above the columns: a row's block given after a block of its row right of it,
+    // or after lines below the row (the first column's text), goes right after the block left
+    // of it in its row, or before the row's first block. Every word of every line is in one
+    // part; empty when no line is cut and none moves.
     static QVector<LinePart> linesByColumn(const QVector<QVector<QRectF>> &lines);
 };
 

@@ -271,6 +271,19 @@ void TestPageSegmenter::linesInColumnOrder()
     QCOMPARE(PageSegmenter::linesInColumnOrder(lines), order);
 }
 
+// An author's block above the columns: its name and an affiliation line below it, 40 units
+// wide from left, two words each, in rows 0 and 1 (as placedLines sets them).
+QVector<QVector<QRectF>> authorBlock(double left)
+{
+    QVector<QVector<QRectF>> lines;
+    for (int row = 0; row < 2; ++row) {
+        const double y = row * 15;
+        lines.append({ QRectF(QPointF(left, y), QPointF(left + 18, y + 12)),
+            QRectF(QPointF(left + 22, y), QPointF(left + 40, y + 12)) });
+    }
+    return lines;
+}
+
 QVector<LinePart> lineRange(qsizetype first, qsizetype last)
 {
     QVector<LinePart> parts;
@@ -312,6 +325,20 @@ void TestPageSegmenter::linesByColumn_data()
     QTest::newRow("blocks side by side keep their rows")
         << placedLines({ { 'L', 0 }, { 'R', 0 }, { 'L', 1 }, { 'R', 1 }, { 'L', 2 }, { 'R', 2 },
                { 'L', 4 }, { 'R', 4 }, { 'L', 5 }, { 'R', 5 }, { 'L', 6 }, { 'R', 6 } })
+        << QVector<LinePart>();
+    // Three blocks of a row (0-1, 2-3 and 9-10) over two columns of text (4-8, 11-15): the
+    // last block given with the right column goes back to its row.
+    QTest::newRow("a row's block given after the first column goes back to its row")
+        << (authorBlock(0) + authorBlock(90) + placedLines({ column('L', 3, 7) }) + authorBlock(180)
+               + placedLines({ column('R', 3, 7) }))
+        << (lineRange(0, 3) + lineRange(9, 10) + lineRange(4, 8) + lineRange(11, 15));
+    QTest::newRow("a row's blocks given right to left are read left to right")
+        << (authorBlock(90) + authorBlock(0) + placedLines({ column('L', 3, 7) })
+               + placedLines({ column('R', 3, 7) }))
+        << (lineRange(2, 3) + lineRange(0, 1) + lineRange(4, 13));
+    QTest::newRow("a row's blocks in order stay")
+        << (authorBlock(0) + authorBlock(90) + authorBlock(180) + placedLines({ column('L', 3, 7) })
+               + placedLines({ column('R', 3, 7) }))
         << QVector<LinePart>();
     QTest::newRow("columns one after the other")
         << placedLines({ column('L', 0, 5), column('R', 0, 5) }) << QVector<LinePart>();

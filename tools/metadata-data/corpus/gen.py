@@ -2615,17 +2615,55 @@ def author_amsart(p):
     return doc, {"class": "amsart", "columns": 1, "cover": False}
 
 
+# The tuned author sets' acmart blocks also carry the other fields real papers fill in: a
+# department, a street address, a state and postcode, a second affiliation, a note mark after
+# the name ("Both authors contributed equally"), so that blocks of a row differ in height.
+ACMART_DEPARTMENTS = ["Department of Computer Science", "School of Electrical Engineering",
+                      "Institute for Data Science", "Faculty of Informatics", "Departamento de Ingeniería Telemática",
+                      "Laboratoire d'Informatique de Paris 6", "Graduate School of Information Science"]
+ACMART_STREETS = ["Calle del Rosario 12", "Avenida Paulista 1578", "Mekelweg 5", "Rue du Général Leclerc 4",
+                  "Haidian District", "Campus de Montegancedo", "Sint-Pietersnieuwstraat 41"]
+# The state (region, province) and postcode an affiliation in the country gives.
+ACMART_STATES = {"Spain": ("Canarias", "38200"), "Germany": ("Baden-Württemberg", "72076"),
+                 "The Netherlands": ("Zuid-Holland", "2628 CD"), "France": ("Île-de-France", "75005"),
+                 "Brazil": ("SP", "05508-090"), "Mexico": ("CDMX", "04510"), "India": ("Karnataka", "560012"),
+                 "Italy": ("Campania", "80138"), "China": ("Beijing", "100084")}
+
+
+def acmart_affiliation(p, g, inst, city):
+    """The \\affiliation of an acmart author block; the tuned author sets fill in more fields,
+    drawn with numbers of their own (g, None elsewhere), so the other sets' papers stay as
+    they were."""
+    parts = city.split(", ")
+    fields = ""
+    if g and g.random() < 0.5:
+        fields += "\\department{" + tex(g.choice(ACMART_DEPARTMENTS)) + "}"
+    fields += "\\institution{" + tex(inst) + "}"
+    if g and g.random() < 0.4:
+        fields += "\\streetaddress{" + tex(g.choice(ACMART_STREETS)) + "}"
+    fields += "\\city{" + tex(parts[0]) + "}"
+    if g and parts[-1] in ACMART_STATES and g.random() < 0.3:
+        state, code = ACMART_STATES[parts[-1]]
+        fields += "\\state{" + tex(state) + "}\\postcode{" + tex(code) + "}"
+    return "\\affiliation{" + fields + "\\country{" + tex(parts[-1]) + "}}"
+
+
 def author_acmart(p, conference):
     f = prepare_author_paper(p)
     affs = author_set_affiliations(p)
+    g = random.Random(p.title + "/acmart-fields") if p.author_set in ("authors", "authors-wide") else None
     auth = []
-    # Authors of one institution may share its block.
-    for a in p.authors:
+    noted = g and len(p.authors) > 1 and g.random() < 0.3
+    for i, a in enumerate(p.authors):
         inst, city = affs[a["affiliations"][0]]
-        parts = city.split(", ")
-        auth.append("\\author{" + tex(p.name(a)) + "}\n\\affiliation{\\institution{" + tex(inst)
-                    + "}\\city{" + tex(parts[0]) + "}\\country{" + tex(parts[-1]) + "}}\n"
-                    + ("\\email{" + tex(p.email(a)) + "}" if f.random() < 0.7 else ""))
+        block = "\\author{" + tex(p.name(a)) + "}"
+        if noted and i < 2:
+            block += "\\authornote{Both authors contributed equally to this research.}"
+        block += "\n" + acmart_affiliation(p, g, inst, city)
+        if g and len(a["affiliations"]) > 1 and g.random() < 0.5:
+            inst2, city2 = affs[a["affiliations"][1]]
+            block += "\n" + acmart_affiliation(p, g, inst2, city2)
+        auth.append(block + "\n" + ("\\email{" + tex(p.email(a)) + "}" if f.random() < 0.7 else ""))
     t = p.pdf_title()
     if conference:
         p.journal = "Proceedings of the ACM Conference on " + f.choice(["Knowledge Discovery and Data Mining",
