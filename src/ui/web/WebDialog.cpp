@@ -12,7 +12,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -86,12 +85,6 @@ void WebDialog::build()
     m_buttonLayout->addWidget(m_buttonBox);
     m_dialogLayout->addLayout(m_buttonLayout);
     setLayout(m_dialogLayout);
-
-    // The page keeps the keys it is given, Escape too, so the dialog would never see it: a
-    // dialog without buttons, or without a title bar where no window manager draws one, could
-    // not be closed from the keyboard.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QDialog::reject);
 }
 
 void WebDialog::updateAdjuster()

@@ -33,6 +33,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
+#include <QShortcut>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -1278,6 +1279,14 @@ void WebView::showInspector()
 void WebView::showEvent(QShowEvent *event)
 {
     QWebEngineView::showEvent(event);
+    // The page keeps every key it is given, Escape too, so a dialog holding the view would never
+    // see it: one without buttons, or without a title bar where no window manager draws one,
+    // could not be closed from the keyboard once the page was clicked.
+    if (auto *dialog = qobject_cast<QDialog *>(window()); dialog && !m_escapeClosesDialog) {
+        m_escapeClosesDialog = new QShortcut(
+            QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(m_escapeClosesDialog, &QShortcut::activated, dialog, &QDialog::reject);
+    }
     if (m_scriptObject && !m_scriptObject->onShowCallback().isEmpty())
         page()->runJavaScript(m_scriptObject->onShowCallback());
 }

@@ -44,6 +44,8 @@ class ViewDropHandler;
 // changes only while the engine is not navigating for the program: a load elsewhere takes it off
 // first, and a step in the history or a redirect that leads elsewhere from a page with the channel
 // is stopped and made again without it (a redirected post then arrives as a plain request).
+class QShortcut;
+
 class WebView : public QWebEngineView
 {
     Q_OBJECT
@@ -319,6 +321,8 @@ private:
     QString m_linkToAdd;
     QPointer<QWebEngineView> m_inspector;
     QPointer<QWidget> m_renderWidget;
+    // Made once the view is first shown in a dialog.
+    QShortcut *m_escapeClosesDialog = nullptr;
     // Links reach linkClicked() after the first successful load.
     bool m_delegateLinks = false;
 
