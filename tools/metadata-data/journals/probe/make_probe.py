@@ -645,7 +645,7 @@ def document(title, authors, affiliation, head, foot, references_on_first_page, 
 \usepackage[a4paper,margin=2.5cm,headheight=60pt,footskip=40pt]{{geometry}}
 \usepackage{{fancyhdr}}
 \fancypagestyle{{first}}{{\fancyhf{{}}\fancyhead[L]{{{margin}\small {head}}}%
-\fancyfoot[L]{{\parbox[t]{{0.9\textwidth}}{{\small {foot}}}}}%
+\fancyfoot[L]{{\parbox[t]{{0.9\textwidth}}{{\raggedright\small {foot}}}}}%
 \fancyfoot[R]{{\small\thepage}}\renewcommand{{\headrulewidth}}{{0pt}}}}
 \pagestyle{{plain}}
 \begin{{document}}
