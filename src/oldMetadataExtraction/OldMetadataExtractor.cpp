@@ -1395,9 +1395,9 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
             if (page <= 2) {
                 // A section's number above its heading ("2" above "Method") may end the kept
                 // lines once a reference list below it is left out: it numbers no page. The
-                // page's own number heads or ends the page.
+                // page's own number stands among its head lines or ends the page.
                 QVector<QString> kept = KeptLinesAsText(page);
-                for (qsizetype i = 1; i + 1 < kept.size(); ++i) {
+                for (qsizetype i = queryHeadLines; i + 1 < kept.size(); ++i) {
                     const QString next = kept.at(i + 1).trimmed();
                     if (isSectionNumber(kept.at(i)) && !next.isEmpty() && next.front().isUpper()
                         && next.count(u' ') < 4)

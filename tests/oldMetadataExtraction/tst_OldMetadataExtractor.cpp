@@ -488,6 +488,15 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
             u"Preprint, March 2021"_s, u"1"_s }) };
     QTest::newRow("a section's number above its heading is no page's number")
         << sections << u"Pages"_s << QVector<QString> {};
+    // The second sheet's number stands between its running title and a heading.
+    const QVector<QVector<Line>> headed {
+        plainLines(QStringList { u"Meadows of the Alps"_s, u"Anna Berg"_s }
+            + QStringList(8, u"Body text of the paper."_s) + QStringList { u"32"_s }),
+        plainLines(QStringList { u"MEADOWS OF THE ALPS"_s, u"33"_s, u"Acknowledgements"_s }
+            + QStringList(8, u"Body text of the paper."_s))
+    };
+    QTest::newRow("a sheet's number above a heading in the page head")
+        << headed << u"Pages"_s << QVector<QString> { u"32-33"_s };
     // Stamps and feet that name no journal of the paper: a preprint server, where the paper was
     // sent, a meeting.
     for (const QString &stamp : { u"arXiv:2001.01234v2 [cs.LG] 5 Jan 2020"_s,
