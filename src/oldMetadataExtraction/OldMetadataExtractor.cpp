@@ -176,7 +176,8 @@ QString pageNumberOf(const QString &edge, bool headOrFoot)
     // 2020", "\u00a9 2020 Society") is no page's number.
     static const QRegularExpression dated(
         u"(?:\\b(?:january|february|march|april|may|june|july|august|september|october|"
-        u"november|december)|[,(]|\u00a9[^\\d]{0,12})\\s?$"_s,
+        u"november|december|jan|feb|mar|apr|jun|jul|aug|sept?|oct|nov|dec)\\.?|[,(]"
+        u"|\u00a9[^\\d]{0,12})\\s?$"_s,
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression year(u"^(?:1[89]|20)\\d\\d$"_s);
     const int group = first.captured(1).isEmpty() ? 2 : 1;
@@ -1392,7 +1393,16 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
             // The first pages, read whole anyway, lose their reference entries first.
             QVector<QString> edges;
             if (page <= 2) {
-                const QVector<QString> kept = KeptLinesAsText(page);
+                // A section's number above its heading ("2" above "Method") may end the kept
+                // lines once a reference list below it is left out: it numbers no page. The
+                // page's own number stands among its head lines or ends the page.
+                QVector<QString> kept = KeptLinesAsText(page);
+                for (qsizetype i = queryHeadLines; i + 1 < kept.size(); ++i) {
+                    const QString next = kept.at(i + 1).trimmed();
+                    if (isSectionNumber(kept.at(i)) && !next.isEmpty() && next.front().isUpper()
+                        && next.count(u' ') < 4)
+                        kept[i].clear();
+                }
                 edges = kept.mid(0, queryHeadLines)
                     + kept.mid(qMax<qsizetype>(0, kept.size() - queryTailLines));
             } else {

@@ -130,9 +130,16 @@ bool publicationDataFollows(const QString &text, qsizetype end)
     static const QRegularExpression identifier(
         uR"(^\s*[,.;:|]?\s*((doi\s*:?\s*)?10\.\d{4,9}/\S+|(doi\s*:?\s*)?https?://\S+))"_s,
         QRegularExpression::CaseInsensitiveOption);
+    // A foot's date after the name's bar or its address ("PNAS | March 3, 2020 | vol. 117",
+    // "PLOS ONE | https://doi.org/... June 5, 2019").
+    static const QRegularExpression dated(
+        uR"(^\s*[|,]?\s*(January|February|March|April|May|June|July|August|September|October|November|December)\s+\d{1,2},?\s+(1[89]|20)\d\d\b)"_s);
+    static const QRegularExpression bar(uR"(^\s*\|)"_s);
     const QRegularExpressionMatch skipped = identifier.match(QStringView(text).mid(end, 300));
     const qsizetype from = end + (skipped.hasMatch() ? skipped.capturedEnd() : 0);
-    return data.match(QStringView(text).mid(from, 40)).hasMatch();
+    const QStringView after = QStringView(text).mid(from, 40);
+    return data.match(after).hasMatch()
+        || ((skipped.hasMatch() || bar.match(after).hasMatch()) && dated.match(after).hasMatch());
 }
 
 // Whether the pattern, anchored at its end, matches the 40 characters before start.
@@ -219,6 +226,31 @@ bool partedInLine(const QVector<QPair<qsizetype, qsizetype>> &lineSpans, const Q
     return after >= last->second || separators.contains(text.at(after)) || text.at(after) == u'.';
 }
 
+// Whether the printed text shows the abbreviation in its case: an abbreviation's word in
+// capitals, an acronym, may be printed in another ("PLoS Comput Biol" for "PLOS Comput Biol");
+// its other words keep their case ("ANN. PHYS." is no "Ann. Phys.", "oa" no "OA").
+bool sameAbbreviation(QStringView printed, const QString &abbreviation)
+{
+    if (printed.size() != abbreviation.size())
+        return false;
+    qsizetype start = 0;
+    while (start < printed.size()) {
+        qsizetype end = start;
+        while (end < printed.size() && printed.at(end) != u' ')
+            ++end;
+        const QStringView word = printed.mid(start, end - start);
+        const QStringView known = QStringView(abbreviation).mid(start, end - start);
+        const bool acronym = known.size() >= 2
+            && std::none_of(known.cbegin(), known.cend(), [](QChar c) { return c.isLower(); });
+        if (word != known
+            && !(acronym && abbreviation.contains(u' ')
+                && word.compare(known, Qt::CaseInsensitive) == 0))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 QString loweredByCharacter(const QString &text)
 {
     QString lowered = text;
@@ -245,6 +277,7 @@ QVector<QString> PublicationJournalExtractor2::Extract(
 
     QVector<int> found; // journal positions in order of discovery
     QVector<QVector<QString>> matched; // beside found: the texts that matched
+    QVector<QVector<QPair<qsizetype, qsizetype>>> spans; // beside found: where they matched
     QHash<int, qsizetype> foundAt; // journal position -> index in found
     QSet<QPair<int, int>> seenVariants; // (journal, variant)
     QSet<int> withPublicationData;
@@ -265,7 +298,10 @@ QVector<QString> PublicationJournalExtractor2::Extract(
     for (qsizetype y = 0; y + 1 < length; ++y) {
         // Names are printed capitalised: a lower-case start is a word of running text
         // ("small", "methods").
-        if (!isStart(y) || text.at(y).isLower())
+        // A few names start so themselves ("eLife", "mBio", "iScience"): a small letter before
+        // a capital is matched on its exact case.
+        const bool lowerStart = text.at(y).isLower();
+        if (!isStart(y) || (lowerStart && !(y + 1 < length && text.at(y + 1).isUpper())))
             continue;
         // The hash grows with the candidate; a candidate longer than every known text is
         // never looked up, which bounds the work on long or crafted lines.
@@ -287,11 +323,20 @@ QVector<QString> PublicationJournalExtractor2::Extract(
             for (const TextRecord &record : *records) {
                 if (record.text != candidate || record.journalIndex >= m_pJournals->size())
                     continue;
+                const QStringView printed = QStringView(text).mid(y, e - y);
+                if (lowerStart
+                    && printed
+                        != (record.variantIndex == -1
+                                ? m_pJournals->at(record.journalIndex).GetName()
+                                : m_pJournals->at(record.journalIndex)
+                                      .GetAbbreviations()
+                                      .value(record.variantIndex)))
+                    continue;
                 if (record.variantIndex != -1
-                    && QStringView(text).mid(y, e - y)
-                        != m_pJournals->at(record.journalIndex)
-                               .GetAbbreviations()
-                               .value(record.variantIndex))
+                    && !sameAbbreviation(printed,
+                        m_pJournals->at(record.journalIndex)
+                            .GetAbbreviations()
+                            .value(record.variantIndex)))
                     continue;
                 if (submissionCuePrecedes(text, y) || classificationFollows(text, e))
                     continue;
@@ -311,7 +356,9 @@ QVector<QString> PublicationJournalExtractor2::Extract(
                     foundAt.insert(record.journalIndex, index);
                     found.append(record.journalIndex);
                     matched.append(QVector<QString>());
+                    spans.append(QVector<QPair<qsizetype, qsizetype>>());
                 }
+                spans[index].append({ y, e });
                 if (seenVariants.contains({ record.journalIndex, record.variantIndex }))
                     continue;
                 seenVariants.insert({ record.journalIndex, record.variantIndex });
@@ -325,9 +372,22 @@ QVector<QString> PublicationJournalExtractor2::Extract(
         }
     }
 
+    // A name printed only inside a longer one ("Networks" in "Neural Networks 124 (2020)") is a
+    // part of that name.
+    const auto inside = [&spans](qsizetype i, qsizetype j) {
+        return std::all_of(spans.at(i).cbegin(), spans.at(i).cend(), [&](const auto &span) {
+            return std::any_of(
+                spans.at(j).cbegin(), spans.at(j).cend(), [&span](const auto &other) {
+                    return other.first <= span.first && span.second <= other.second
+                        && other.second - other.first > span.second - span.first;
+                });
+        });
+    };
     QVector<int> valid;
     for (qsizetype i = 0; i < found.size(); ++i) {
         bool isValid = true;
+        for (qsizetype j = 0; j < found.size() && isValid; ++j)
+            isValid = j == i || !inside(i, j);
         for (const QString &t : std::as_const(matched.at(i))) {
             for (qsizetype j = 0; j < found.size() && isValid; ++j) {
                 if (j == i)
@@ -405,6 +465,11 @@ QVector<QString> PublicationJournalExtractor2::CitationLineNames(const QVector<Q
         QString name = match.captured(1);
         if (name.endsWith(u':'))
             name.chop(1);
+        // A cover page's label before the journal ("Source: Econometrica, Vol. 47").
+        static const QRegularExpression label(u"^(?:Source|Journal|Published\\s+in):\\s"_s);
+        const QRegularExpressionMatch labelled = label.match(name);
+        if (labelled.hasMatch() && labelled.capturedEnd() < name.size())
+            name = name.mid(labelled.capturedEnd());
         if (notName.match(name).hasMatch() || name.count(u' ') < 1 || names.contains(name))
             continue;
         if (name == name.toUpper()) {

@@ -474,6 +474,45 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         QTest::addRow("a year ending the head is no page's number: %s", qPrintable(head))
             << QVector<QVector<Line>> { page } << u"Pages"_s << QVector<QString> {};
     }
+    QVector<Line> stamped = plainLines(QStringList(8, u"Body text of the paper."_s));
+    stamped.prepend(line(u"arXiv:2001.01234v2 [cs.LG] 5 Jan 2020"_s, 8));
+    QTest::newRow("the date of an arXiv stamp is no page's number")
+        << QVector<QVector<Line>> { stamped } << u"Pages"_s << QVector<QString> {};
+    // A one-page note whose reference list, left out, followed its second section.
+    const QVector<QVector<Line>> sections { plainLines(
+        { u"Meadows of the Alps"_s, u"Anna Berg"_s, u"Abstract"_s, u"Body text of the paper."_s,
+            u"1"_s, u"Introduction"_s, u"Body text of the paper."_s, u"Body text of the paper."_s,
+            u"2"_s, u"Method"_s, u"Body text of the paper."_s, u"References"_s,
+            u"1. Berg, A., Glacier retreat, Journal of Glaciology 130 (1990) 851\u2013860."_s,
+            u"2. Lind, T., Coral reefs, Chinese Journal of Traumatology 29 (1987) 741\u2013767."_s,
+            u"Preprint, March 2021"_s, u"1"_s }) };
+    QTest::newRow("a section's number above its heading is no page's number")
+        << sections << u"Pages"_s << QVector<QString> {};
+    // The second sheet's number stands between its running title and a heading.
+    const QVector<QVector<Line>> headed {
+        plainLines(QStringList { u"Meadows of the Alps"_s, u"Anna Berg"_s }
+            + QStringList(8, u"Body text of the paper."_s) + QStringList { u"32"_s }),
+        plainLines(QStringList { u"MEADOWS OF THE ALPS"_s, u"33"_s, u"Acknowledgements"_s }
+            + QStringList(8, u"Body text of the paper."_s))
+    };
+    QTest::newRow("a sheet's number above a heading in the page head")
+        << headed << u"Pages"_s << QVector<QString> { u"32-33"_s };
+    // Stamps and feet that name no journal of the paper: a preprint server, where the paper was
+    // sent, a meeting.
+    for (const QString &stamp : { u"arXiv:2001.01234v2 [cs.LG] 5 Jan 2020"_s,
+             u"Preprint submitted to Elsevier March 3, 2021"_s,
+             u"Preprint submitted to Nature March 3, 2021"_s,
+             u"KDD '20, August 23\u201327, 2020, Virtual Event, CA, USA"_s,
+             u"Under review as a conference paper at ICLR 2021"_s }) {
+        QVector<Line> page = plainLines(QStringList(8, u"Body text of the paper."_s));
+        page.append(line(stamp, 8));
+        QTest::addRow("no journal in the stamp: %s", qPrintable(stamp))
+            << QVector<QVector<Line>> { page } << u"PublJournal"_s << QVector<QString> {};
+        QTest::addRow("no volume in the stamp: %s", qPrintable(stamp))
+            << QVector<QVector<Line>> { page } << u"Volume"_s << QVector<QString> {};
+        QTest::addRow("no issue in the stamp: %s", qPrintable(stamp))
+            << QVector<QVector<Line>> { page } << u"Issue"_s << QVector<QString> {};
+    }
     QTest::newRow("the month after the volume is the issue")
         << firstPage({ u"Alpine Letters, Vol. 12, March 2004, pp. 45\u201367"_s }) << u"Issue"_s
         << QVector<QString> { u"March 2004"_s };

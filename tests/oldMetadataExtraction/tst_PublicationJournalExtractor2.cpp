@@ -32,6 +32,11 @@ const QVector<JournalInfo> &knownJournals()
         journal(u"Optics Letters"_s, { u"OL"_s }),
         journal(u"Astronomy and Astrophysics"_s, { u"A&A"_s }),
         journal(u"Mathematics"_s),
+        journal(u"Neural Networks"_s),
+        journal(u"Networks. An International Journal"_s, { u"Networks"_s }),
+        journal(u"PLOS Computational Biology"_s, { u"PLOS Comput Biol"_s }),
+        journal(u"Computational Biology"_s, { u"Comput Biol"_s }),
+        journal(u"eLife"_s),
     };
     return journals;
 }
@@ -117,6 +122,21 @@ void TestPublicationJournalExtractor2::extractText_data()
         << QStringList { u"Annals of Physics"_s };
     QTest::newRow("one-word abbreviation in running text is no journal")
         << u"Nat. means natural"_s << QStringList {};
+    QTest::newRow("name printed inside a longer one is part of it")
+        << u"Neural Networks 124 (2020) 296\u2013310"_s << QStringList { u"Neural Networks"_s };
+    QTest::newRow("abbreviation's word in capitals printed in another case")
+        << u"PLoS Comput Biol 16(3): e1007712"_s << QStringList { u"PLOS Computational Biology"_s };
+    QTest::newRow("name with a foot's date behind its address")
+        << u"As Annals of Physics showed. Cell | https://doi.org/10.1016/j.cell.2020.04.012 June "
+           u"11, 2020"_s
+        << QStringList { u"Cell"_s, u"Annals of Physics"_s };
+    QTest::newRow("name with a foot's date behind its bar")
+        << u"As Annals of Physics showed. Cell | March 3, 2020 | vol. 117"_s
+        << QStringList { u"Cell"_s, u"Annals of Physics"_s };
+    QTest::newRow("name that starts with a small letter, in its own case")
+        << u"Okafor et al. eLife 2020;9:e51234."_s << QStringList { u"eLife"_s };
+    QTest::newRow("name that starts with a small letter, in another case")
+        << u"the elife 2020 data"_s << QStringList {};
     QTest::newRow("two-letter abbreviation is an author's initials")
         << u"Citation: Huang OL (1992) Towards"_s << QStringList {};
     QTest::newRow("two letters joined by an ampersand, with the volume")
@@ -224,6 +244,9 @@ void TestPublicationJournalExtractor2::citationLineNames_data()
     QTest::newRow("month and year, volume word")
         << u"Journal of Statistical Software January 2020, Volume 92, Issue 3."_s
         << u"Journal of Statistical Software"_s;
+    QTest::newRow("label of a cover page")
+        << u"Source: Journal of Applied Things, Vol. 57, No. 1 (1995), pp. 289-300"_s
+        << u"Journal of Applied Things"_s;
     QTest::newRow("one word is too little") << u"Mathematics 76 (2006), 96\u201399"_s << QString();
     QTest::newRow("dates are no name") << u"Received March 2019, 12 (2019) 3"_s << QString();
     QTest::newRow("volume first is no name") << u"Vol. 100, No. 9, May 1991"_s << QString();

@@ -319,6 +319,20 @@ def add_texlive_journals(journals, found):
     journals.sort(key=lambda s: (s["title"].lower(), s["title"]))
 
 
+def read_major_journals():
+    """The hand-made table of major journals that no installed list names, in the form
+    add_texlive_journals takes: (title, short title, further forms, discipline)."""
+    found = []
+    with open(os.path.join(HERE, "tables", "major_journals.tsv"), encoding="utf-8") as f:
+        for line in f:
+            if not line.strip() or line.startswith("#"):
+                continue
+            title, abbreviation, field = (line.rstrip("\n").split("\t") + ["", ""])[:3]
+            forms = [abbreviation] if abbreviation and abbreviation != title else []
+            found.append((title, "", forms, field))
+    return found
+
+
 def title_words(title, drop_stop_words):
     words = TITLE_WORD.findall(title)
     if drop_stop_words:
@@ -553,6 +567,7 @@ def main():
     os.makedirs(args.output, exist_ok=True)
     journals = read_journals(args.styles)
     add_texlive_journals(journals, read_texlive_journals(args.texmf))
+    add_texlive_journals(journals, read_major_journals())
     add_abbreviated_titles(journals)
     add_texlive_acronyms(journals, args.texmf)
     write_sqlite(os.path.join(args.output, "journals.sqlite"), journals,
