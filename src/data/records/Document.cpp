@@ -294,7 +294,7 @@ void Document::addObserver(DocumentObserver *observer)
 {
     // Most records keep one or two observers for as long as they are listed: a list grown a
     // place at a time up to a few holds no spare room, where the first append reserves several
-    // (13 MiB of 100,000 records with one observer each).
+    // (4.6 MiB of 100,000 records).
     constexpr qsizetype FewObservers = 4;
     if (m_observers.size() == m_observers.capacity() && m_observers.size() < FewObservers)
         m_observers.reserve(m_observers.size() + 1);
