@@ -500,8 +500,8 @@ void TestDocumentMapper::filesRead()
     // A file without a remote link holds a null link: no parsed parts of an empty text.
     const QString local(40, u'c');
     QVERIFY(m_library->exec(u"INSERT INTO Documents (id, uuid) VALUES (2, 'u2')"_s));
-    QVERIFY(m_library->exec(u"INSERT INTO Files (hash, localUrl) VALUES ('"_s + local
-        + u"', 'file:///tmp/c.pdf')"_s));
+    QVERIFY(m_library->exec(
+        u"INSERT INTO Files (hash, localUrl) VALUES ('"_s + local + u"', 'file:///tmp/c.pdf')"_s));
     QVERIFY(m_library->exec(u"INSERT INTO DocumentFiles (documentId, hash, remoteUrl, unlinked) "
                             "VALUES (2, '%1', '', 'false')"_s.arg(local)));
     const QList<DocumentFile> localOnly = readBack(2)->files();
