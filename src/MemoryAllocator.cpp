@@ -6,6 +6,10 @@
 // (the readers, the pools, the web engine's), and each arena holds huge pages of its own only
 // partly filled, which cost a large library's start about a fifth of its memory (995 against
 // 795 MiB at 100,000 documents) and saved it no time.
+// Freed pages go back after a second instead of jemalloc's ten: the opening of a large library,
+// the search index's filling and every search of most of the library free tens of megabytes at
+// once, which stayed resident beside what came next (about 60 MiB of the peak of a big search at
+// 100,000 documents); the opening takes no longer.
 
 #include <cstdlib>
 #include <new>
@@ -13,7 +17,8 @@
 extern "C" {
 // Read by jemalloc once, before its first allocation; MALLOC_CONF in the environment still
 // overrides it.
-const char *malloc_conf = "thp:always,metadata_thp:always,background_thread:true,narenas:4";
+const char *malloc_conf
+    = "thp:always,metadata_thp:always,background_thread:true,narenas:4,dirty_decay_ms:1000";
 }
 
 // The web engine deletes some of its objects through a pointer to a smaller type, so the size a

@@ -463,12 +463,10 @@ void SqliteSearchIndex::initIndex() const
         db->close();
         return;
     }
-    {
-        // A search of a common word reads most rows' text: mapped, the pages are read in
-        // place instead of being copied out of the file one by one.
-        SqlQuery mapping(db);
-        mapping.exec(u"PRAGMA mmap_size = 1073741824"_s);
-    }
+    // The file is read through the page cache, not mapped: a search of a common word reads
+    // most rows' text, and every page of a mapping it touched stays in the program's resident
+    // memory (about 210 MiB of a 100,000-document index) while copying the pages out costs
+    // that search no measurable time.
     {
         SqlQuery create(db);
         if (!create.exec(u"CREATE TABLE IF NOT EXISTS SchemaVersion (key VARCHAR PRIMARY KEY, "

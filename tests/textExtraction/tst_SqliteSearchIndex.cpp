@@ -5,6 +5,7 @@
 #include <textExtraction/SqliteSearchIndex.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void longBurstIsCommittedWhileIndexing();
     void keepsTokenAcrossConnections();
     void mergingLeavesOneSegment();
+    void searchOfMostRowsMapsNoneOfTheFile();
     void prefixesOfEveryLengthFindTheirWords_data();
     void prefixesOfEveryLengthFindTheirWords();
     void unusableFileGivesEmptyResults();
@@ -627,6 +629,31 @@ void TestSqliteSearchIndex::mergingLeavesOneSegment()
     QCOMPARE(search(query({ { term(u"w3"_s) } })), Ids { u"d3"_s });
     m_index = std::make_unique<SqliteSearchIndex>(path());
     QCOMPARE(search(query({ { term(u"pending"_s) } })), Ids { u"pending"_s });
+}
+
+// A word that most rows hold reads most of the file: none of it may stay mapped in the process,
+// where every page touched would count in its resident memory until the index closes.
+void TestSqliteSearchIndex::searchOfMostRowsMapsNoneOfTheFile()
+{
+    const QString filler = accentedWordsAroundZurich().join(u' ');
+    for (int i = 0; i < 400; ++i)
+        m_index->index(document(u"d%1"_s.arg(i),
+            { { u"title"_s, u"common title %1"_s.arg(i) }, { u"abstract"_s, filler } }));
+    m_index->commitPendingChanges();
+    auto iterator = m_index->searchBestFields(
+        query({ { term(u"common"_s) } }), { { u"title"_s, 5 }, { u"abstract"_s, 3 } });
+    int found = 0;
+    while (!iterator->isFinished())
+        found += int(iterator->getResults(30).size());
+    QCOMPARE(found, 400);
+    QFile maps(u"/proc/self/maps"_s);
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QString indexFile = QFileInfo(path()).canonicalFilePath();
+    QVERIFY(!indexFile.isEmpty());
+    // The write-ahead log's shared-memory file (…-shm) is mapped by design: it is not the index.
+    const QStringList mapped = QString::fromLocal8Bit(maps.readAll()).split(u'\n');
+    for (const QString &line : mapped)
+        QVERIFY2(!line.endsWith(u' ' + indexFile), qPrintable(line));
 }
 
 void TestSqliteSearchIndex::prefixesOfEveryLengthFindTheirWords_data()

@@ -653,7 +653,10 @@ void AbstractSortFilterProxyModel::bottomRowsAboutToBeInserted(
         return;
     const size_t at = size_t(first);
     const size_t count = size_t(last - first + 1);
-    if (at <= m_sortKeys.size())
+    // The keys past the end are not made yet: rows that come at the end, which is how a library
+    // is listed, take no place until a key is asked for (40 bytes a row and proxy, with the
+    // spare room of a list grown by inserts, when none was ever asked for).
+    if (at < m_sortKeys.size())
         m_sortKeys.insert(m_sortKeys.begin() + qsizetype(at), count, std::nullopt);
     if (at <= m_ranks.size())
         m_ranks.insert(m_ranks.begin() + qsizetype(at), count, -1);

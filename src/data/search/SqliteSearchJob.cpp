@@ -338,25 +338,30 @@ void SqliteSearchJob::takeWaitingMatches()
             if (!document || searchQuery.isEmpty()
                 || (checkValues && !fieldMatchOrTerm(searchQuery, document)))
                 continue;
+            // The entries are keyed by the record's own text of its key, which the result, its
+            // parts and the list's copies then share, instead of by the text read from the
+            // index, which would be kept once more for every row of the result.
+            QString id = document->uuid();
+            if (id != match.id)
+                id = match.id;
             // The index names the best field only: the snippets are cut for the rows shown.
             int score = 1;
             for (const SqliteSearchIndex::FieldMatch &fieldMatch : match.fieldMatches)
                 score
                     = qMax(score, fieldScore(DocumentSearchUtils::documentField(fieldMatch.field)));
             if (early) {
-                if (m_result.contains(match.id))
+                if (m_result.contains(id))
                     continue;
-                m_earlyIds.insert(match.id);
-            } else if (m_earlyIds.remove(match.id)) {
+                m_earlyIds.insert(id);
+            } else if (m_earlyIds.remove(id)) {
                 // The entry becomes what the full query alone would have made of it.
-                const SearchResult::MatchInfo *shown = m_result.match(match.id);
+                const SearchResult::MatchInfo *shown = m_result.match(id);
                 if (shown && shown->score == score && shown->fieldMatcher
                     && shown->fieldMatches.isEmpty())
                     continue;
-                m_result.setMatch(match.id, SearchResult::MatchInfo());
+                m_result.setMatch(id, SearchResult::MatchInfo());
             }
-            m_unpublished.setMatch(
-                match.id, m_result.addResultMatchedLater(match.id, score, m_fieldMatcher));
+            m_unpublished.setMatch(id, m_result.addResultMatchedLater(id, score, m_fieldMatcher));
         }
         publish();
         if (m_nextWaitingMatch < m_waitingMatches.size()) {

@@ -45,6 +45,13 @@ QList<Document::Field> sortedScalarFields(const QHash<Document::Field, QString> 
     return fields;
 }
 
+// A stored link as read. An empty one stays a null link: QUrl::fromEncoded makes parsed parts
+// (about 190 bytes) even of an empty text, which most files' remote link is.
+QUrl storedUrl(const QByteArray &encoded)
+{
+    return encoded.isEmpty() ? QUrl() : QUrl::fromEncoded(encoded);
+}
+
 QString columnDefinition(const QString &column, FieldDescriptor::DataType type)
 {
     switch (type) {
@@ -663,7 +670,7 @@ QHash<int, QList<QUrl>> DocumentMapper::readDocumentUrls(const IdRange &range)
         return urls;
     // A row holds the URL either encoded or as plain text; both decode.
     while (query.next())
-        urls[query.value(0).toInt()].append(QUrl::fromEncoded(query.value(1).toByteArray()));
+        urls[query.value(0).toInt()].append(storedUrl(query.value(1).toByteArray()));
     // Each document keeps its list, which grew a link at a time.
     for (QList<QUrl> &list : urls)
         list.squeeze();
@@ -686,8 +693,8 @@ QHash<int, QList<DocumentFile>> DocumentMapper::readDocumentFiles(const IdRange 
         LOG_ASSERT(documentId != 0, continue);
         DocumentFile file;
         file.setHash(query.value(1).toString());
-        file.setLocalFile(QUrl::fromEncoded(query.value(3).toByteArray()));
-        file.setRemoteFile(QUrl::fromEncoded(query.value(2).toByteArray()));
+        file.setLocalFile(storedUrl(query.value(3).toByteArray()));
+        file.setRemoteFile(storedUrl(query.value(2).toByteArray()));
         file.setUnlinked(query.value(4).toBool());
         file.setDownloadRestricted(query.value(5).toBool());
         files[documentId].append(file);

@@ -796,6 +796,9 @@ void TestFolderDocumentsFilter::sortsLikeThePlainProxyThroughChanges()
     for (int i = 0; i < 20; ++i)
         insertRow((i * 31) % source.rowCount(), u"row new %1"_s.arg(i), key(i * 13));
     QVERIFY2(sameOrder(), "inserted rows");
+    for (int i = 0; i < 5; ++i)
+        insertRow(source.rowCount(), u"row last %1"_s.arg(i), key(i * 17 + 3));
+    QVERIFY2(sameOrder(), "rows inserted at the end");
     source.removeRows(10, 25);
     source.removeRows(source.rowCount() - 5, 5);
     QVERIFY2(sameOrder(), "removed rows");

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void deadObserverIsSkippedAndPurged();
     void observersMayRegisterDuringAPass();
     void observerRegisteredTwiceIsToldTwiceAndRemovedOnce();
+    void everyObserverOfManyIsToldInOrder();
     void removeAsksEveryObserverAndLeavesNone();
     void removeSurvivesAnObserverDestroyedByTheRequest();
     void equalityComparesValuesAndFolders();
@@ -234,6 +236,27 @@ void TestDocument::observersMayRegisterDuringAPass()
     QCOMPARE(log,
         (QStringList { u"late before NoteField 'n'"_s, u"leaving before NoteField 'n'"_s,
             u"late after NoteField 'm'"_s, u"leaving after NoteField 'm'"_s }));
+}
+
+// The list grows a place at a time while short and by more beyond: no observer is lost at the
+// change, and one removed from the middle leaves the others in their order.
+void TestDocument::everyObserverOfManyIsToldInOrder()
+{
+    const Document::Pointer document = Document::create();
+    QStringList log;
+    std::vector<std::unique_ptr<RecordingObserver>> observers;
+    QStringList expected;
+    for (int i = 0; i < 9; ++i) {
+        observers.push_back(std::make_unique<RecordingObserver>(&log, u"o%1"_s.arg(i)));
+        document->addObserver(observers.back().get());
+        if (i != 4)
+            expected.append(u"o%1 after NoteField 'n'"_s.arg(i));
+    }
+    document->removeObserver(observers.at(4).get());
+    log.clear();
+    document->setFieldValue(Document::NoteField, u"n"_s);
+    log.removeIf([](const QString &line) { return line.contains(u" before "_s); });
+    QCOMPARE(log, expected);
 }
 
 void TestDocument::observerRegisteredTwiceIsToldTwiceAndRemovedOnce()

@@ -205,6 +205,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void search_data();
     void search();
+    void resultKeysAreTheRecordsOwnTexts();
     void misspeltWordIsCorrected();
     void reindexingLeavesNoOrphanRows();
     void tokenMovesOnlyAfterAPass();
@@ -341,6 +342,20 @@ QStringList TestSqliteSearchEngine::titlesOf(const SearchResult &result)
     }
     titles.sort();
     return titles;
+}
+
+// A result of most of a large library holds a key per row in the job, its parts and the list:
+// they share the record's text of its key instead of each holding the one read from the index.
+void TestSqliteSearchEngine::resultKeysAreTheRecordsOwnTexts()
+{
+    const SearchResult result = runSearch(u"learning"_s);
+    QCOMPARE(result.count(), 2);
+    result.forEachMatch([this](const QString &key, const SearchResult::MatchInfo &) {
+        const Document::Pointer document = m_store->documentFromUuid(key);
+        QVERIFY(document);
+        QCOMPARE(static_cast<const void *>(key.constData()),
+            static_cast<const void *>(document->uuid().constData()));
+    });
 }
 
 void TestSqliteSearchEngine::search_data()

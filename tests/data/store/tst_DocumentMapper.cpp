@@ -496,6 +496,20 @@ void TestDocumentMapper::filesRead()
     QCOMPARE(files.first().remoteFile(), QUrl(u"https://files.example/x"_s));
     QVERIFY(files.first().isUnlinked());
     QVERIFY(!files.first().isDownloadRestricted());
+
+    // A file without a remote link holds a null link: no parsed parts of an empty text.
+    const QString local(40, u'c');
+    QVERIFY(m_library->exec(u"INSERT INTO Documents (id, uuid) VALUES (2, 'u2')"_s));
+    QVERIFY(m_library->exec(
+        u"INSERT INTO Files (hash, localUrl) VALUES ('"_s + local + u"', 'file:///tmp/c.pdf')"_s));
+    QVERIFY(m_library->exec(u"INSERT INTO DocumentFiles (documentId, hash, remoteUrl, unlinked) "
+                            "VALUES (2, '%1', '', 'false')"_s.arg(local)));
+    const QList<DocumentFile> localOnly = readBack(2)->files();
+    QCOMPARE(localOnly.size(), 1);
+    QCOMPARE(localOnly.first().localFile(), QUrl::fromLocalFile(u"/tmp/c.pdf"_s));
+    QUrl remote = localOnly.first().remoteFile();
+    QCOMPARE(remote, QUrl());
+    QVERIFY(remote.data_ptr() == nullptr);
 }
 
 void TestDocumentMapper::recurringTextsReadOnceAndEditedApart()
