@@ -952,13 +952,24 @@ void MetadataExtractor::extractPageRange(Document::Pointer document, const QStri
         document->setFieldValue(Document::PagesField, ImportUtilities::convertPageRange(pages));
 }
 
+QStringList MetadataExtractor::splitKeywordList(const QString &text)
+{
+    const QChar separator = text.contains(u';') ? u';' : u',';
+    QStringList keywords;
+    for (const QString &part : text.split(separator)) {
+        const QString keyword = part.simplified();
+        if (!keyword.isEmpty())
+            keywords.append(keyword);
+    }
+    return keywords;
+}
+
 void MetadataExtractor::extractKeywords(Document::Pointer document, const QString &)
 {
     QStringList keywords;
     if (m_xmpQuality.acceptable()) {
-        static const QRegularExpression separator(u"\\s*;\\s*"_s);
         if (hasXmp(u"pdf:Keywords"_s))
-            keywords += xmpValue(u"pdf:Keywords"_s).split(separator, Qt::SkipEmptyParts);
+            keywords += splitKeywordList(xmpValue(u"pdf:Keywords"_s));
         keywords += m_xmp->values().value(u"pim:keyword"_s);
         keywords += m_xmp->values().value(u"prism:keyword"_s);
     }

@@ -77,6 +77,9 @@ public:
     // Whether a PDF's own title spells the title read from its page, but for case, punctuation,
     // accents and the letters of ligatures that a font without a Unicode map loses.
     static bool spellsPrintedTitle(const QString &printed, const QString &fileTitle);
+    // The keywords of a PDF's own keyword text. Producers separate them by semicolons, or by
+    // commas where none is given; a comma inside a keyword of a semicolon list stays.
+    static QStringList splitKeywordList(const QString &text);
 
 Q_SIGNALS:
     void progressChanged(QString currentActivity, int completedSteps, int totalSteps);

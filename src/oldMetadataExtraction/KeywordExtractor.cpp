@@ -5,6 +5,8 @@
 #include <QRegExp>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 KeywordExtractor::KeywordExtractor(int window, int minLineLength,
@@ -41,7 +43,15 @@ bool isNote(const QString &phrase)
 bool listGoesOn(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    return !trimmed.isEmpty() && QStringView(u",;-\u00b7\u2022\u2013\u2014").contains(trimmed.back());
+    return !trimmed.isEmpty()
+        && QStringView(u",;|-\u00b7\u2022\u2013\u2014").contains(trimmed.back());
+}
+
+bool startsWithSeparator(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return !trimmed.isEmpty()
+        && QStringView(u",;|\u00b7\u2022\u2013\u2014").contains(trimmed.front());
 }
 
 // Whether a text ends with a word broken at the line's end ("remote sens-"), not with a hyphen
@@ -58,6 +68,55 @@ bool startsWithSmallLetter(const QString &text)
     return !trimmed.isEmpty() && trimmed.front().isLower();
 }
 
+qsizetype wordCount(QStringView text)
+{
+    return text.split(u' ', Qt::SkipEmptyParts).size();
+}
+
+const QRegularExpression &listSeparator()
+{
+    static const QRegularExpression separator(u"[,;|\u00b7\u2022\u2013\u2014]|\\s-+\\s"_s);
+    return separator;
+}
+
+// Whether a line reads as a piece of a keyword list rather than of running text: no sentence
+// ends inside it, and no part between two separators is longer than a phrase. Body text that
+// the layout puts below a heading ("measurements were repeated under controlled conditions and",
+// "of long standing interest in the field. We describe") has one or the other.
+bool looksLikeList(const QString &text, qsizetype mostWords)
+{
+    static const QRegularExpression sentenceEnd(u"[.?!]\\s+\\p{Lu}"_s);
+    if (sentenceEnd.match(text).hasMatch())
+        return false;
+    QString list = text.trimmed();
+    if (list.endsWith(u'.'))
+        list.chop(1);
+    const QStringList pieces = list.split(listSeparator());
+    return std::all_of(pieces.cbegin(), pieces.cend(),
+        [mostWords](const QString &piece) { return wordCount(piece) <= mostWords; });
+}
+
+// The words of a text's last phrase and of a next line's first one, read as one phrase.
+qsizetype joinedPhraseWords(const QString &text, const QString &next)
+{
+    const QStringList before = text.split(listSeparator());
+    const QStringList after = next.split(listSeparator());
+    return wordCount(before.last()) + wordCount(after.first());
+}
+
+// A heading that opens the body or a block of its own ("1. INTRODUCTION", "I. Introduction",
+// "Abstract", "ACM Reference Format:") ends the list.
+bool isHeadingOfPage(const QString &text)
+{
+    static const QRegularExpression heading(
+        u"^(?:\\d+(?:\\.\\d+)*\\.?|[IVX]+\\.)\\s+\\S"
+        u"|^(?:abstract|introduction|background|summary|contents|references|acknowledge?ments?|"
+        u"article info)\\.?$"
+        u"|:$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return heading.match(text.trimmed()).hasMatch();
+}
+
 // Where a subject classification's label ends the keyword list in its line ("... law of large
 // numbers. AMS MSC 2010: 60K35"), or -1.
 qsizetype classificationLabel(const QString &text)
@@ -70,12 +129,45 @@ qsizetype classificationLabel(const QString &text)
     return match.hasMatch() ? match.capturedStart() : -1;
 }
 
+enum class Join { None, Word, Phrase, List };
+
+// How a line goes on with the list read so far (empty below a heading alone on its line), the
+// last line of which was previousLength characters long.
+Join howListGoesOn(const QString &text, const QString &line, qsizetype previousLength,
+    bool belowHeading, int minLineLength)
+{
+    if (endsWithBrokenWord(text))
+        return startsWithSmallLetter(line) ? Join::Word : Join::None;
+    if (line.isEmpty() || text.endsWith(u'.') || isHeadingOfPage(line)
+        || !looksLikeList(line, KeywordExtractor::mostListWords))
+        return Join::None;
+    if (text.isEmpty() || listGoesOn(text) || startsWithSeparator(line))
+        return Join::List;
+    // A phrase broken at a blank goes on in small letters ("climate" "change, spectroscopy"),
+    // below a line that the list filled.
+    if (previousLength >= minLineLength && startsWithSmallLetter(line)
+        && joinedPhraseWords(text, line) <= KeywordExtractor::mostPhraseWords)
+        return Join::Phrase;
+    // Below a heading alone the lines of the list need not end with a separator.
+    if (belowHeading && line.size() >= minLineLength)
+        return Join::List;
+    return Join::None;
+}
+
+// A line of a list that prints one keyword a line, as a box beside the abstract does.
+bool isBoxLine(const QString &line)
+{
+    return !line.isEmpty() && !line.endsWith(u'.') && !isHeadingOfPage(line)
+        && !line.contains(listSeparator()) && wordCount(line) <= KeywordExtractor::mostPhraseWords;
+}
+
 } // namespace
 
 QString KeywordExtractor::InitializePattern() const
 {
-    // "Key words and phrases." is how mathematics journals head the list.
-    return u"^.{0,3}("_s + TextUtil::JoinEscaped(m_markerWords)
+    // "Key words and phrases." is how mathematics journals head the list, "Additional Key Words
+    // and Phrases:" how computing journals head it below their subject concepts.
+    return u"^.{0,3}(?:Additional\\s+)?("_s + TextUtil::JoinEscaped(m_markerWords)
         + u")(?:\\s+and\\s+phrases\\b)?\\s*"_s;
 }
 
@@ -88,63 +180,96 @@ qsizetype KeywordExtractor::HeadingLine(const QVector<QString> &lines) const
 {
     const QRegExp heading = TextUtil::CompiledRegExp(InitializePattern());
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (heading.indexIn(lines.at(i)) >= 0)
-            return i;
+        const QString &line = lines.at(i);
+        const int match = heading.indexIn(line);
+        if (match < 0)
+            continue;
+        // A sentence that opens with the word ("Keywords are matched against ...") has no mark
+        // after it and no list behind it.
+        const qsizetype end = match + heading.matchedLength();
+        const QString rest = line.mid(end);
+        if (end > 0 && line.at(end - 1).isSpace() && startsWithSmallLetter(rest)
+            && !looksLikeList(rest, mostPhraseWords))
+            continue;
+        return i;
     }
     return -1;
 }
 
 QVector<QString> KeywordExtractor::Extract(const QVector<QString> &lines)
 {
+    const QSet<QString> keywords = ExtractKeyWords(ListText(lines, nullptr));
+    return QVector<QString>(keywords.cbegin(), keywords.cend());
+}
+
+qsizetype KeywordExtractor::ListEnd(const QVector<QString> &lines) const
+{
+    qsizetype end = -1;
+    ListText(lines, &end);
+    return end;
+}
+
+QString KeywordExtractor::ListText(const QVector<QString> &lines, qsizetype *end) const
+{
+    const qsizetype at = HeadingLine(lines);
+    if (end)
+        *end = at;
+    if (at < 0)
+        return {};
     const QRegExp heading = TextUtil::CompiledRegExp(InitializePattern());
-    QSet<QString> keywords;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
-        const int match = heading.indexIn(line);
-        if (match < 0)
-            continue;
-        QString rest = line.mid(match + heading.matchedLength()).simplified();
-        const qsizetype label = classificationLabel(rest);
-        if (label >= 0)
-            rest.truncate(label);
-        // Each text of the list goes to the phrases once it is whole: a word that the line
-        // break hyphenated ("remote sens-" "ing, public health") joins the next line first.
-        QString text = rest;
-        bool heading = true;
-        const auto takeText = [&] {
-            if (!heading || text.size() > 3)
-                keywords.unite(ExtractKeyWords(text));
-        };
-        // Below a heading that holds keywords, the next line is the page's unless the list
-        // was broken at the line's end.
-        // A line that ends with a colon heads what follows ("ACM Reference Format:").
-        bool goesOn = label < 0 && (rest.size() <= 3 || listGoesOn(rest));
-        for (qsizetype next = i + 1; goesOn && next < i + m_window && next < lines.size(); ++next) {
-            const QString &nextLine = lines.at(next);
-            // The end of a broken word may be shorter than a line of the list.
-            const bool endsWord = endsWithBrokenWord(text) && startsWithSmallLetter(nextLine);
-            if ((nextLine.size() < m_minLineLength && !endsWord)
-                || nextLine.trimmed().endsWith(u':'))
+    const QString &line = lines.at(at);
+    const int match = heading.indexIn(line);
+    QString text = line.mid(match + heading.matchedLength()).simplified();
+    const qsizetype label = classificationLabel(text);
+    if (label >= 0)
+        text.truncate(label);
+    const bool alone = text.size() <= 3;
+    if (alone)
+        text.clear();
+    qsizetype next = at + 1;
+    qsizetype previousLength = line.simplified().size();
+    if (alone && next < lines.size() && isBoxLine(lines.at(next).simplified())) {
+        // One keyword a line is read to the box's end, past the window: its lines are short.
+        for (; next < lines.size() && next <= at + mostBoxLines; ++next) {
+            const QString boxLine = lines.at(next).simplified();
+            if (endsWithBrokenWord(text) && startsWithSmallLetter(boxLine)) {
+                text.chop(1);
+                text += boxLine;
+            } else if (isBoxLine(boxLine)) {
+                text += (text.isEmpty() ? u""_s : u"; "_s) + boxLine;
+            } else {
                 break;
-            QString more = nextLine;
+            }
+        }
+    } else if (label < 0) {
+        // The list is read as one text, the lines joined where they go on with it: a word that
+        // the line break hyphenated ("remote sens-" "ing") is whole again, a phrase broken at a
+        // blank too. A subject classification ends the list in its line.
+        for (; next < lines.size() && next < at + m_window; ++next) {
+            QString more = lines.at(next).simplified();
             const qsizetype moreLabel = classificationLabel(more);
             if (moreLabel >= 0)
                 more.truncate(moreLabel);
-            if (endsWord) {
-                text = text.trimmed();
+            const Join join = howListGoesOn(text, more, previousLength, alone, m_minLineLength);
+            if (join == Join::None)
+                break;
+            if (join == Join::Word) {
                 text.chop(1);
-                text += more.trimmed();
+                text += more;
+            } else if (join == Join::Phrase || text.isEmpty() || listGoesOn(text)
+                || startsWithSeparator(more)) {
+                text += (text.isEmpty() ? u""_s : u" "_s) + more;
             } else {
-                takeText();
-                heading = false;
-                text = more;
+                text += u"; "_s + more;
             }
-            goesOn = moreLabel < 0 && (rest.size() <= 3 || listGoesOn(more));
+            previousLength = more.size();
+            if (moreLabel >= 0)
+                break;
         }
-        takeText();
-        break;
     }
-    return QVector<QString>(keywords.cbegin(), keywords.cend());
+    if (end)
+        *end = next;
+    return text;
 }
 
 QSet<QString> KeywordExtractor::ExtractKeyWords(const QString &text) const

@@ -7,27 +7,44 @@
 #include <QVector>
 
 // Keyword phrases of at most four words after the first line that starts with a keyword heading,
-// from that line and the long lines right after it that go on with the list: below a heading
-// alone on its line, or after a line that ends with a separator. The dates and notes of the
+// from that line and the lines right after it that go on with the list: below a heading alone
+// on its line, after a line that ends with a separator, or in small letters where the line
+// break fell inside a phrase ("climate" "change"). A list printed one keyword a line below its
+// heading is read to its end. Running text, the body's headings and the dates and notes of the
 // page ("December 7", "final version accepted on") are no keywords. The result has no
 // meaningful order.
 class KeywordExtractor : public Extractor
 {
 public:
-    // window counts the heading line: with 4 at most three more lines are read, each of at
-    // least minLineLength characters; a line that does not go on with the list ends it.
+    // window counts the heading line: with 4 at most three more lines are read. Below a heading
+    // alone, a line that ends with no separator needs minLineLength characters to go on with
+    // the list; a line that does not go on with the list ends it.
     KeywordExtractor(int window, int minLineLength, const QVector<QString> &markerWords,
         const QVector<QString> &nonKeywords);
 
     QVector<QString> Extract(const QString &text) override;
     QVector<QString> Extract(const QVector<QString> &lines) override;
 
+    // Lines of running text between two separators hold at most mostListWords words; a
+    // keyword phrase broken at a line's end, or printed one a line, at most mostPhraseWords.
+    static constexpr int mostListWords = 6;
+    static constexpr int mostPhraseWords = 4;
+
     QString InitializePattern() const;
-    // The first line that opens with a keywords heading, or -1.
+    // The first line that opens with a keywords heading, not with a sentence that begins with
+    // the word, or -1.
     qsizetype HeadingLine(const QVector<QString> &lines) const;
+    // The first line past the list that HeadingLine() heads: the one that ended it, or
+    // lines.size() when the lines ran out first; -1 without a heading.
+    qsizetype ListEnd(const QVector<QString> &lines) const;
     QSet<QString> ExtractKeyWords(const QString &text) const;
 
 private:
+    static constexpr int mostBoxLines = 10;
+
+    // The list's lines joined as one text; *end, when given, as ListEnd() tells it.
+    QString ListText(const QVector<QString> &lines, qsizetype *end) const;
+
     int m_window;
     int m_minLineLength;
     QVector<QString> m_markerWords;

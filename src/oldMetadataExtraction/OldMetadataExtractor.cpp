@@ -210,6 +210,31 @@ QVector<QString> withoutDateLines(const QVector<QString> &texts)
     return kept;
 }
 
+// Whether a page holds too few lines of running text to carry a paper's front matter: a cover,
+// or a page of tables and figures that the class floated ahead of the title.
+bool holdsLittleText(const QVector<QString> &texts, qsizetype minLineLength)
+{
+    constexpr int leastLongLines = 10;
+    int longLines = 0;
+    for (const QString &text : texts) {
+        if (text.size() >= minLineLength && ++longLines >= leastLongLines)
+            return false;
+    }
+    return true;
+}
+
+// The line that heads the body's first section ("1. INTRODUCTION", "I. Introduction"), or -1.
+qsizetype introductionLine(const QVector<QString> &texts)
+{
+    static const QRegularExpression heading(
+        u"^(?:\\d\\.?|[IV]+\\.)?\\s*introduction$"_s, QRegularExpression::CaseInsensitiveOption);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (heading.match(texts.at(i).trimmed()).hasMatch())
+            return i;
+    }
+    return -1;
+}
+
 bool isFooterWord(const QString &text)
 {
     return text.size() >= 2 && text.at(0).category() != QChar::Letter_Lowercase
@@ -1548,16 +1573,28 @@ QVector<QString> OldMetadataExtractor::ExtractKeywords()
 {
     KeywordExtractor extractor(keywordFollowLines, keywordMinLineLength,
         knowledgeBase->GetKeywordNames(), GetNonKeywordsList());
-    QVector<QString> texts = GetLinesAsText(1, -1, true) + GetLinesAsText(2, -1, true);
-    // The third page's lines only move the end of the part read further on. A heading whose
-    // following lines all lie before the least such end gives the same keywords without that
-    // page, which then need not be laid out.
-    const qsizetype least = qMin(texts.size(), (texts.size() + 3) / 4 + keywordFollowLines);
-    const qsizetype heading = extractor.HeadingLine(texts.mid(0, least));
-    if (heading < 0 || heading + keywordFollowLines > least)
+    const QVector<QString> first = GetLinesAsText(1, -1, true);
+    const QVector<QString> second = GetLinesAsText(2, -1, true);
+    QVector<QString> texts = first + second;
+    // The list stands in the front matter, which may fill the first page (a long abstract, two
+    // columns) and run on into the second up to the introduction; behind a cover or a page of
+    // floats it is on the second page.
+    qsizetype frontMatter = first.size();
+    if (holdsLittleText(first, keywordMinLineLength))
+        frontMatter += second.size();
+    else
+        frontMatter = qMax(frontMatter, introductionLine(texts));
+    // The third page's lines only move the end of the part read further on. A list that ends
+    // before the least such end gives the same keywords without that page, which then need not
+    // be laid out.
+    const auto partRead
+        = [&](qsizetype n) { return qMin(n, qMax((n + 3) / 4, frontMatter) + keywordFollowLines); };
+    const qsizetype least = partRead(texts.size());
+    const qsizetype listEnd = extractor.ListEnd(texts.mid(0, least));
+    if (listEnd < 0 || listEnd >= least)
         texts += GetLinesAsText(3, -1, true);
     const qsizetype n = texts.size();
-    const qsizetype taken = qMin(n, (n + 3) / 4 + keywordFollowLines);
+    const qsizetype taken = partRead(n);
     return FormatConverter::ConvertKeywordsToRequiredFormat(extractor.Extract(texts.mid(0, taken)));
 }
 

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void authorNames();
     void namesOfAuthorLines_data();
     void namesOfAuthorLines();
+    void keywordList_data();
+    void keywordList();
 };
 
 void TestMetadataExtractor::initTestCase()
@@ -504,6 +506,28 @@ void TestMetadataExtractor::namesOfAuthorLines()
     // The word lists are read once: the models are not needed to parse lines.
     static const SvmMetadataExtractor parser { LibSvmModelInfo(), LibSvmModelInfo() };
     QCOMPARE(MetadataExtractor::convertAuthors(parser.filter({ line })), persons);
+// The PDF's own keyword text is one text that the producer's separators divide.
+void TestMetadataExtractor::keywordList_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("keywords");
+    QTest::newRow("commas, as computing journals' classes write it")
+        << u"deep learning, uncertainty quantification, time series"_s
+        << QStringList { u"deep learning"_s, u"uncertainty quantification"_s, u"time series"_s };
+    QTest::newRow("semicolons keep a comma inside a keyword")
+        << u"Cells, Cultured; Humans;Mice"_s
+        << QStringList { u"Cells, Cultured"_s, u"Humans"_s, u"Mice"_s };
+    QTest::newRow("blanks and empty parts")
+        << u" graphs ;; trees ; "_s << QStringList { u"graphs"_s, u"trees"_s };
+    QTest::newRow("one keyword") << u"percolation"_s << QStringList { u"percolation"_s };
+    QTest::newRow("nothing") << u"  "_s << QStringList {};
+}
+
+void TestMetadataExtractor::keywordList()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, keywords);
+    QCOMPARE(MetadataExtractor::splitKeywordList(text), keywords);
 }
 
 QTEST_GUILESS_MAIN(TestMetadataExtractor)

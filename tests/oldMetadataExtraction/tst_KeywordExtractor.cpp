@@ -65,10 +65,11 @@ void TestKeywordExtractor::keywords_data()
                                  << Texts {};
     QTest::newRow("window of four lines")
         << marker << Texts {}
-        << Texts { u"Keywords:"_s, u"first long line of keywords"_s, u"second long line of words"_s,
-               u"third long line of the list"_s, u"fourth long line is too far"_s }
-        << Texts { u"first long line of"_s, u"keywords"_s, u"second long line of"_s, u"the list"_s,
-               u"third long line of"_s, u"words"_s };
+        << Texts { u"Keywords:"_s, u"first long line, of keywords"_s,
+               u"Second long line, of words"_s, u"Third long line, of the list"_s,
+               u"Fourth long line, too far"_s }
+        << Texts { u"Second long line"_s, u"Third long line"_s, u"first long line"_s,
+               u"of keywords"_s, u"of the list"_s, u"of words"_s };
     QTest::newRow("only the first heading")
         << marker << Texts {} << Texts { u"Keywords: graphs"_s, u"x"_s, u"Keywords: trees"_s }
         << Texts { u"graphs"_s };
@@ -127,6 +128,74 @@ void TestKeywordExtractor::keywords_data()
         << Texts { u"Keywords: random walk, percolation,"_s,
                u"law of large numbers. MSC2020 subject classifications: 60K35; 60K37."_s }
         << Texts { u"law of large numbers"_s, u"percolation"_s, u"random walk"_s };
+    QTest::newRow("a phrase broken at a blank goes on in small letters")
+        << marker << Texts {}
+        << Texts { u"Keywords: climate change, remote sensing, network"_s,
+               u"analysis, deep learning."_s, u"1. INTRODUCTION"_s }
+        << Texts { u"climate change"_s, u"deep learning"_s, u"network analysis"_s,
+               u"remote sensing"_s };
+    QTest::newRow("a phrase broken at a blank, the end short")
+        << Texts { u"Index Terms"_s } << Texts {}
+        << Texts { u"Index Terms\u2014spectroscopy, network analysis, control theory, public"_s,
+               u"health"_s, u"I. Introduction"_s }
+        << Texts { u"control theory"_s, u"network analysis"_s, u"public health"_s,
+               u"spectroscopy"_s };
+    QTest::newRow("the list's end shorter than a line of the list")
+        << Texts { u"Key words"_s } << Texts {}
+        << Texts { u"Key words and phrases. public health, spectroscopy, machine learning,"_s,
+               u"microstructure."_s, u"\u00a90000 (copyright holder)"_s }
+        << Texts { u"machine learning"_s, u"microstructure"_s, u"public health"_s,
+               u"spectroscopy"_s };
+    QTest::newRow("a separator opens the next line")
+        << marker << Texts {}
+        << Texts { u"Keywords: optimization \u00b7 public health \u00b7 machine learning"_s,
+               u"\u00b7 uncertainty quantification"_s, u"1"_s, u"Introduction"_s }
+        << Texts { u"machine learning"_s, u"optimization"_s, u"public health"_s,
+               u"uncertainty quantification"_s };
+    QTest::newRow("capitals, a separator at the line's end, a phrase broken at a blank")
+        << marker << Texts {}
+        << Texts { u"Keywords Deep learning \u00b7 Time series \u00b7 Remote"_s,
+               u"sensing \u00b7 Public health"_s, u"1 Introduction"_s }
+        << Texts { u"Deep learning"_s, u"Public health"_s, u"Remote sensing"_s, u"Time series"_s };
+    QTest::newRow("vertical bars between the keywords")
+        << marker << Texts {}
+        << Texts { u"Keywords: protein folding | molecular dynamics |"_s, u"free energy"_s,
+               u"Significance"_s }
+        << Texts { u"free energy"_s, u"molecular dynamics"_s, u"protein folding"_s };
+    QTest::newRow("one keyword a line, in a box beside the abstract")
+        << marker << Texts {}
+        << Texts { u"Keywords:"_s, u"time series"_s, u"remote sensing"_s, u"deep learning"_s,
+               u"optimization"_s,
+               u"of long standing interest in the field. We describe the data, the method"_s }
+        << Texts { u"deep learning"_s, u"optimization"_s, u"remote sensing"_s, u"time series"_s };
+    QTest::newRow("a box of capitalised keywords ends at the introduction")
+        << marker << Texts {}
+        << Texts { u"KEYWORDS"_s, u"Bayesian inference"_s, u"Markov chain Monte Carlo"_s,
+               u"Spatial statistics"_s, u"Introduction"_s, u"Ann Berg"_s }
+        << Texts { u"Bayesian inference"_s, u"Markov chain Monte Carlo"_s,
+               u"Spatial statistics"_s };
+    QTest::newRow("body text below a heading alone is no list")
+        << marker << Texts {}
+        << Texts { u"KEYWORDS"_s, u"measurements were repeated under controlled conditions and"_s,
+               u"the variation between repetitions was small compared with"_s }
+        << Texts {};
+    QTest::newRow("a whole list is not joined to body text in small letters")
+        << marker << Texts {}
+        << Texts { u"Keywords: graphs, trees"_s, u"the effects reported here and elsewhere"_s }
+        << Texts { u"graphs"_s, u"trees"_s };
+    QTest::newRow("a sentence that opens with the word is no heading")
+        << marker << Texts {}
+        << Texts { u"Keywords are matched against the titles of the papers"_s,
+               u"Keywords: retrieval, ranking"_s }
+        << Texts { u"ranking"_s, u"retrieval"_s };
+    QTest::newRow("computing journals' additional key words")
+        << Texts { u"Key words"_s } << Texts {}
+        << Texts { u"CCS Concepts: \u2022 Computing methodologies \u2192 deep learning."_s,
+               u"Additional Key Words and Phrases: deep learning, uncertainty quantification, "
+               u"time series, survey"_s,
+               u"methodology, signal processing"_s, u"ACM Reference Format:"_s }
+        << Texts { u"deep learning"_s, u"signal processing"_s, u"survey methodology"_s,
+               u"time series"_s, u"uncertainty quantification"_s };
     QTest::newRow("heading of mathematics journals")
         << Texts { u"Key words"_s } << Texts {}
         << Texts { u"Key words and phrases. Markov chains, mixing times"_s }

@@ -211,6 +211,8 @@ private Q_SLOTS:
     void yearOutsideTheAbstract();
     void keywordsWindow_data();
     void keywordsWindow();
+    void keywordsInFrontMatter_data();
+    void keywordsInFrontMatter();
     void referencesWithJournalDiscipline();
     void referencesSection_data();
     void referencesSection();
@@ -929,12 +931,12 @@ void TestOldMetadataExtractor::keywordsWindow_data()
     QTest::addColumn<bool>("found");
     QTest::addColumn<int>("lastFollowingLine");
     QTest::addColumn<bool>("pageThreeRead");
-    // 40 lines over pages 1-3: the first 10 + 4 are read. Pages 1-2 alone would give 8 + 4:
-    // a heading whose following lines end before that needs no third page.
-    QTest::newRow("14th line") << 13 << true << -1 << true;
-    QTest::newRow("15th line") << 14 << false << -1 << true;
-    QTest::newRow("following lines within the first pages' part") << 8 << true << 11 << false;
-    QTest::newRow("following lines past the first pages' part") << 9 << true << 12 << true;
+    // 60 lines over pages of 10, 20 and 30 lines: the first 15 + 4 are read. Pages 1-2 alone
+    // would give the first page's 10 + 4: a list that ends before that needs no third page.
+    QTest::newRow("19th line") << 18 << true << -1 << true;
+    QTest::newRow("20th line") << 19 << false << -1 << true;
+    QTest::newRow("list ends within the first pages' part") << 9 << true << 12 << false;
+    QTest::newRow("list reaches the first pages' part's end") << 10 << true << 13 << true;
 }
 
 void TestOldMetadataExtractor::keywordsWindow()
@@ -943,7 +945,7 @@ void TestOldMetadataExtractor::keywordsWindow()
     QFETCH(bool, found);
     QFETCH(int, lastFollowingLine);
     QFETCH(bool, pageThreeRead);
-    QStringList texts = numbered(u"line"_s, 40);
+    QStringList texts = numbered(u"Running text of the paper goes on in line"_s, 60);
     // Each line ends with a separator: the list goes on in the next.
     texts[headingLine] = u"Keywords: Meadow; Alpine;"_s;
     for (int i = headingLine + 1; i < lastFollowingLine; ++i)
@@ -951,13 +953,49 @@ void TestOldMetadataExtractor::keywordsWindow()
     if (lastFollowingLine >= 0)
         texts[lastFollowingLine] = u"Tundra; Permafrost soils here"_s;
     const FakeReader reader(
-        { plainLines(texts.mid(0, 20)), plainLines(texts.mid(20, 10)), plainLines(texts.mid(30)) });
+        { plainLines(texts.mid(0, 10)), plainLines(texts.mid(10, 20)), plainLines(texts.mid(30)) });
     OldMetadataExtractor driver(m_knowledgeBase.get());
     driver.SetDataSource(&reader);
     const QVector<QString> keywords = driver.Extract(u"Keywords"_s);
     QCOMPARE(keywords.contains(u"meadow"_s), found);
     QCOMPARE(keywords.contains(u"tundra"_s), lastFollowingLine >= 0);
     QCOMPARE(reader.wasRead(3), pageThreeRead);
+}
+
+// The list is read wherever the front matter puts it: at the foot of a long first page, on the
+// second page behind a page of floats or where the abstract runs on into it. Past the
+// introduction, beyond the first quarter of the text, a heading is the body's.
+void TestOldMetadataExtractor::keywordsInFrontMatter_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<bool>("found");
+    const QStringList body = numbered(u"Running text of the paper goes on in line"_s, 40);
+    const QStringList list { u"Keywords: meadow, tundra"_s };
+    const QStringList floats { u"Table 1"_s, u"Case"_s, u"A"_s, u"B"_s, u"0.25 0.75"_s };
+    const QStringList introduction { u"1. Introduction"_s };
+    QTest::newRow("at the foot of a long first page")
+        << body.mid(0, 36) + list + body.mid(0, 3) << body.mid(0, 10) << true;
+    QTest::newRow("on the second page behind a page of floats")
+        << floats << body.mid(0, 30) + list + body.mid(0, 9) << true;
+    QTest::newRow("on the second page, the abstract run on into it")
+        << body.mid(0, 30) << body.mid(0, 6) + list + introduction + body.mid(0, 13) << true;
+    QTest::newRow("on the second page past the introduction")
+        << body.mid(0, 20) + introduction + body.mid(0, 9)
+        << body.mid(0, 10) + list + body.mid(0, 9) << false;
+}
+
+void TestOldMetadataExtractor::keywordsInFrontMatter()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(bool, found);
+    const QStringList third = numbered(u"Running text of the paper goes on in line"_s, 30);
+    const FakeReader reader({ plainLines(first), plainLines(second), plainLines(third) });
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    const QVector<QString> keywords = driver.Extract(u"Keywords"_s);
+    QCOMPARE(keywords.contains(u"meadow"_s) && keywords.contains(u"tundra"_s), found);
 }
 
 void TestOldMetadataExtractor::referencesWithJournalDiscipline()
