@@ -506,6 +506,8 @@ void TestMetadataExtractor::namesOfAuthorLines()
     // The word lists are read once: the models are not needed to parse lines.
     static const SvmMetadataExtractor parser { LibSvmModelInfo(), LibSvmModelInfo() };
     QCOMPARE(MetadataExtractor::convertAuthors(parser.filter({ line })), persons);
+}
+
 // The PDF's own keyword text is one text that the producer's separators divide.
 void TestMetadataExtractor::keywordList_data()
 {
