@@ -964,6 +964,19 @@ QStringList MetadataExtractor::splitKeywordList(const QString &text)
     return keywords;
 }
 
+QStringList MetadataExtractor::withoutRepeatedKeywords(const QStringList &keywords)
+{
+    QStringList kept;
+    QSet<QString> seen;
+    for (const QString &keyword : keywords) {
+        if (!seen.contains(keyword.toCaseFolded())) {
+            seen.insert(keyword.toCaseFolded());
+            kept.append(keyword);
+        }
+    }
+    return kept;
+}
+
 void MetadataExtractor::extractKeywords(Document::Pointer document, const QString &)
 {
     QStringList keywords;
@@ -975,7 +988,7 @@ void MetadataExtractor::extractKeywords(Document::Pointer document, const QStrin
     }
     const QVector<QString> found = ruleBased(u"Keywords"_s);
     keywords += QStringList(found.cbegin(), found.cend());
-    keywords.removeDuplicates();
+    keywords = withoutRepeatedKeywords(keywords);
     if (!keywords.isEmpty())
         document->setKeywords(keywords);
 }

@@ -80,6 +80,9 @@ public:
     // The keywords of a PDF's own keyword text. Producers separate them by semicolons, or by
     // commas where none is given; a comma inside a keyword of a semicolon list stays.
     static QStringList splitKeywordList(const QString &text);
+    // Each keyword once, however its letters are cased, in the first form met: the metadata
+    // packet's "Deep learning" and the page's "deep learning" are one keyword.
+    static QStringList withoutRepeatedKeywords(const QStringList &keywords);
 
 Q_SIGNALS:
     void progressChanged(QString currentActivity, int completedSteps, int totalSteps);

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void namesOfAuthorLines();
     void keywordList_data();
     void keywordList();
+    void repeatedKeywordsInAnotherCase();
 };
 
 void TestMetadataExtractor::initTestCase()
@@ -530,6 +531,15 @@ void TestMetadataExtractor::keywordList()
     QFETCH(QString, text);
     QFETCH(QStringList, keywords);
     QCOMPARE(MetadataExtractor::splitKeywordList(text), keywords);
+}
+
+// The metadata packet keeps the author's capitals, the page's list is read in small letters.
+void TestMetadataExtractor::repeatedKeywordsInAnotherCase()
+{
+    QCOMPARE(MetadataExtractor::withoutRepeatedKeywords({ u"Deep learning"_s, u"Time series"_s,
+                 u"deep learning"_s, u"time Series"_s, u"Ökologie"_s, u"ökologie"_s,
+                 u"optimization"_s }),
+        (QStringList { u"Deep learning"_s, u"Time series"_s, u"Ökologie"_s, u"optimization"_s }));
 }
 
 QTEST_GUILESS_MAIN(TestMetadataExtractor)
