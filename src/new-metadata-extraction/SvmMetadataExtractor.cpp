@@ -138,6 +138,34 @@ bool holdsDigit(const QString &text)
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
 }
 
+// "Jun Li", "May Chen", "August Weber": a month's name that opens a name, before a capitalised
+// word of no other list nor the dictionary and after no number ("12 Jun 2019"), is a given
+// name. The word lists give a word one list's feature; the month list holds these words and the
+// name lists leave them out.
+void readMonthsAsGivenNames(const QVector<Token> &tokens, TokenFeatureMap *features)
+{
+    for (const int t : features->entities(FeatureEnum::WordList_Month)) {
+        if (t + 1 >= tokens.size() || (tokens.at(t + 1).layout & Token::NewLine)
+            || (t > 0 && !(tokens.at(t).layout & Token::NewLine)
+                && holdsDigit(tokens.at(t - 1).text)))
+            continue;
+        const QString &next = tokens.at(t + 1).text;
+        const bool nameWord = next.size() > 1 && next.front().isUpper()
+            && std::all_of(next.cbegin(), next.cend(), [](QChar c) { return c.isLetter(); })
+            && !features->hasFeature(t + 1, FeatureEnum::WordList_Month)
+            && !features->hasFeature(t + 1, FeatureEnum::WordList_Dictionary)
+            && !features->hasFeature(t + 1, FeatureEnum::WordList_Cue_Insitution)
+            && !features->hasFeature(t + 1, FeatureEnum::WordList_Cue_Publication)
+            && !features->hasFeature(t + 1, FeatureEnum::WordList_Cue_Keywords)
+            && !features->hasFeature(t + 1, FeatureEnum::WordList_Cue_Email)
+            && !features->hasFeature(t + 1, FeatureEnum::WordList_Country);
+        if (!nameWord)
+            continue;
+        features->removeFeature(t, FeatureEnum::WordList_Month);
+        features->addFeature(t, FeatureEnum::WordList_FirstName);
+    }
+}
+
 // A line of affiliation marks ("b", "a, b *"): no token of two letters.
 bool holdsNoWord(const TokenLine &line)
 {
@@ -551,6 +579,7 @@ SvmMetadataExtractor::AnnotatedLines SvmMetadataExtractor::tokenize(
     if (training)
         annotated.labels = taggedTokensToLineLabels(annotated.lines, ranges);
     annotated.tokenFeatures = m_featureFinder.findFeatures(tokens);
+    readMonthsAsGivenNames(tokens, &annotated.tokenFeatures);
     for (const auto &detector : m_lineDetectors)
         detector->detect(annotated.lines, annotated.tokenFeatures, &annotated.lineFeatures);
     return annotated;

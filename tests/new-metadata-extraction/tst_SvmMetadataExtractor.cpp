@@ -68,6 +68,8 @@ private Q_SLOTS:
     void contextFeatures();
     void resultFromLabels_data();
     void resultFromLabels();
+    void monthOpeningName_data();
+    void monthOpeningName();
     void installedModelsFitTheFeatureLayout_data();
     void installedModelsFitTheFeatureLayout();
     void extractFindsTitleAndAuthors();
@@ -960,6 +962,36 @@ void TestSvmMetadataExtractor::resultFromLabels()
     const SvmMetadataExtractor::Result result = m_untrained->resultFromLabels(annotated, lineTypes);
     QCOMPARE(result.title, title);
     QCOMPARE(result.authors.join(u"; "_s), authors.join(u"; "_s));
+}
+
+void TestSvmMetadataExtractor::monthOpeningName_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("givenName");
+
+    QTest::newRow("before a family name") << u"Jun Takahashi"_s << true;
+    QTest::newRow("in a list of names") << u"May Chen, Nadia Brandt"_s << true;
+    QTest::newRow("before a year") << u"Jun 2019"_s << false;
+    QTest::newRow("after a day") << u"Received 12 Jun Revised"_s << false;
+    QTest::newRow("before a word of the dictionary") << u"June Meeting"_s << false;
+    QTest::newRow("at a line's end") << u"Jun\nTakahashi"_s << false;
+}
+
+void TestSvmMetadataExtractor::monthOpeningName()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, givenName);
+    const SvmMetadataExtractor::AnnotatedLines annotated
+        = m_untrained->tokenize(text, false, nullptr);
+    QVERIFY(!annotated.lines.isEmpty());
+    // The month's token: the first, or the one after the day.
+    int month = annotated.lines.first().first;
+    while (!annotated.lines.first().tokens.at(month).text.startsWith(u'J')
+        && !annotated.lines.first().tokens.at(month).text.startsWith(u'M'))
+        ++month;
+    const TokenFeatureMap &features = annotated.tokenFeatures;
+    QCOMPARE(features.hasFeature(month, FeatureEnum::WordList_FirstName), givenName);
+    QCOMPARE(features.hasFeature(month, FeatureEnum::WordList_Month), !givenName);
 }
 
 void TestSvmMetadataExtractor::installedModelsFitTheFeatureLayout_data()
