@@ -33,6 +33,21 @@ const QSet<QString> &membershipWords()
     return words;
 }
 
+// The words of a person's position, as a footnote gives it between the name and the
+// institution ("Extension Engineer", "Graduate Research Assistant", "Associate Professor and
+// Head"), case folded.
+const QSet<QString> &positionWords()
+{
+    static const QSet<QString> words { u"professor"_s, u"engineer"_s, u"assistant"_s,
+        u"associate"_s, u"research"_s, u"researcher"_s, u"scientist"_s, u"lecturer"_s, u"head"_s,
+        u"director"_s, u"specialist"_s, u"technician"_s, u"postdoctoral"_s, u"extension"_s,
+        u"visiting"_s, u"adjunct"_s, u"emeritus"_s, u"principal"_s, u"chief"_s, u"manager"_s,
+        u"coordinator"_s, u"officer"_s, u"analyst"_s, u"candidate"_s, u"doctoral"_s,
+        u"investigator"_s, u"instructor"_s, u"scholar"_s, u"student"_s, u"graduate"_s, u"senior"_s,
+        u"agricultural"_s, u"and"_s };
+    return words;
+}
+
 // A degree or a society's grade printed with dots and no blanks ("Ph.D.", "P.E.", "M.ASCE",
 // "S.M.ASCE"), maybe followed by an affiliation mark: no name. Only letters of one or two and
 // the acronyms of societies that print such grades stand between the dots, so "J.Smith" stays.
@@ -487,12 +502,17 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
                 ++nameParts;
             placeWord = isPlaceWord(candidate.tokens, t, features);
         }
-        // "Senior Member, IEEE": a membership grade after a name.
+        // "Senior Member, IEEE": a membership grade after a name; "Extension Engineer": a
+        // position, which a footnote names after the person.
         bool grade = true;
-        for (int t = candidate.first; t <= candidate.last && grade; ++t) {
+        bool position = true;
+        for (int t = candidate.first; t <= candidate.last && (grade || position); ++t) {
             const QString &text = candidate.tokens.at(t).text;
-            grade = !text.front().isLetter() || membershipWords().contains(text);
+            grade = grade && (!text.front().isLetter() || membershipWords().contains(text));
+            position = position
+                && (!text.front().isLetter() || positionWords().contains(text.toCaseFolded()));
         }
+        grade = grade || position;
         // "The Cryosphere": a journal's name opens with the article, a person's with "The" only
         // before a given name or a family name ("The Anh Nguyen").
         const int next = candidate.first + 1;

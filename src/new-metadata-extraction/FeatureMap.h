@@ -30,6 +30,14 @@ public:
         m_valuesByEntity.insert(entity, FeatureData { feature, value });
     }
 
+    // Unmarks a feature added without a value.
+    void removeFeature(const Entity &entity, int feature)
+    {
+        const auto it = m_entitiesByFeature.find(feature);
+        if (it != m_entitiesByFeature.end())
+            it->remove(entity);
+    }
+
     bool hasFeature(const Entity &entity, int feature) const
     {
         const auto it = m_entitiesByFeature.constFind(feature);

@@ -133,6 +133,39 @@ bool isNamedByCitation(const QString &block, const QStringList &lines)
         [&](const QString &line) { return citation.match(line).hasMatch() || abbreviates(line); });
 }
 
+bool holdsDigit(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+// "Jun Li", "May Chen", "August Weber": a month's name that opens a name, before a capitalised
+// word of no other list nor the dictionary and after no number ("12 Jun 2019"), is a given
+// name. The word lists give a word one list's feature; the month list holds these words and the
+// name lists leave them out.
+void readMonthsAsGivenNames(const QVector<Token> &tokens, TokenFeatureMap *features)
+{
+    for (const int t : features->entities(FeatureEnum::WordList_Month)) {
+        if (t + 1 >= tokens.size() || (tokens.at(t + 1).layout & Token::NewLine)
+            || (t > 0 && !(tokens.at(t).layout & Token::NewLine)
+                && holdsDigit(tokens.at(t - 1).text)))
+            continue;
+        const QString &next = tokens.at(t + 1).text;
+        const bool nameWord = next.size() > 1 && next.front().isUpper()
+            && std::all_of(next.cbegin(), next.cend(), [](QChar c) { return c.isLetter(); })
+            && !features->hasFeature(t + 1, FeatureEnum::WordList_Month)
+            && !features->hasFeature(t + 1, FeatureEnum::WordList_Dictionary)
+            && !features->hasFeature(t + 1, FeatureEnum::WordList_Cue_Insitution)
+            && !features->hasFeature(t + 1, FeatureEnum::WordList_Cue_Publication)
+            && !features->hasFeature(t + 1, FeatureEnum::WordList_Cue_Keywords)
+            && !features->hasFeature(t + 1, FeatureEnum::WordList_Cue_Email)
+            && !features->hasFeature(t + 1, FeatureEnum::WordList_Country);
+        if (!nameWord)
+            continue;
+        features->removeFeature(t, FeatureEnum::WordList_Month);
+        features->addFeature(t, FeatureEnum::WordList_FirstName);
+    }
+}
+
 // A line of affiliation marks ("b", "a, b *"): no token of two letters.
 bool holdsNoWord(const TokenLine &line)
 {
@@ -546,6 +579,7 @@ SvmMetadataExtractor::AnnotatedLines SvmMetadataExtractor::tokenize(
     if (training)
         annotated.labels = taggedTokensToLineLabels(annotated.lines, ranges);
     annotated.tokenFeatures = m_featureFinder.findFeatures(tokens);
+    readMonthsAsGivenNames(tokens, &annotated.tokenFeatures);
     for (const auto &detector : m_lineDetectors)
         detector->detect(annotated.lines, annotated.tokenFeatures, &annotated.lineFeatures);
     return annotated;
@@ -693,6 +727,41 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 || (i > 0 && readsAsReferenceEntry(annotated.lines.at(i - 1))
                     && std::abs(fontSize(i) - fontSize(i - 1)) < sameSize)))
             lineLabels[i] = LineClassifier::OtherLine;
+    }
+    // An address broken before its state and country ("Universidad de La Laguna", "San
+    // Crist\u00F3bal de La Laguna", "Canarias, Spain"), as blocks side by side set it, leaves
+    // the city alone on its line between the institution's or street's line and the country's,
+    // all in one size: the city is no name. A name stands between two whole affiliations
+    // ("Delft University of Technology, Delft, The Netherlands"), each naming its institution.
+    const auto endsInCountry = [&annotated](const TokenLine &line) {
+        int last = line.count() - 1;
+        while (last >= 0 && !line.at(last).text.front().isLetter())
+            --last;
+        // The country list holds the small words of "Trinidad and Tobago" too.
+        return last >= 0 && line.at(last).text.front().isUpper()
+            && (annotated.tokenFeatures.hasFeature(line.first + last, FeatureEnum::WordList_Country)
+                || AuthorLineParser::isCountryName(line.at(last).text));
+    };
+    const auto namesAffiliation = [&annotated](const TokenLine &line, bool street) {
+        for (int t = line.first; t <= line.last; ++t) {
+            if (AuthorLineParser::namesInstitution(line.tokens, t, annotated.tokenFeatures)
+                || (street && holdsDigit(line.tokens.at(t).text)))
+                return true;
+        }
+        return false;
+    };
+    for (int i = 1; i + 1 < lineCount; ++i) {
+        const TokenLine &city = annotated.lines.at(i);
+        if (lineLabels.at(i) != LineClassifier::AuthorLine || city.count() == 0
+            || std::abs(fontSize(i - 1) - fontSize(i)) >= nearlySameSize
+            || std::abs(fontSize(i + 1) - fontSize(i)) >= nearlySameSize
+            || !namesAffiliation(annotated.lines.at(i - 1), true)
+            || endsInCountry(annotated.lines.at(i - 1)) || !endsInCountry(annotated.lines.at(i + 1))
+            || namesAffiliation(annotated.lines.at(i + 1), false) || namesAffiliation(city, true)
+            || std::any_of(city.tokens.cbegin() + city.first, city.tokens.cbegin() + city.last + 1,
+                [](const Token &token) { return separatesNames(token.text); }))
+            continue;
+        citation[i] = true;
     }
     // An article type's words in lower case right below a title line in its size end that title
     // ("... A systematic" then "review"): the labels above a title are capitalised.
@@ -959,7 +1028,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return false;
     };
+    // Each block of the row above sets its affiliation's lines before the next row's names.
     constexpr int affiliationLines = 10;
+    constexpr int mostBlocksInRow = 4;
+    const auto namesAuthors = [&](int line) {
+        return lineLabels.at(line) == LineClassifier::AuthorLine
+            && !parser.parse(annotated.lines.at(line), annotated.tokenFeatures).isEmpty();
+    };
     for (int i = 1; i < lineCount; ++i) {
         if (lineLabels.at(i) != LineClassifier::OtherLine || citation.at(i) || neverTitle.at(i)
             || (std::abs(fontSize(i) - bodySize) < sameSize && !belowAffiliation(i))
@@ -968,15 +1043,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // The author line of names above it: an affiliation or a place that the classifiers
         // labelled as names, set in its own style, is passed over.
         int author = i - 1;
-        while (author >= 0 && i - author <= affiliationLines
-            && (lineLabels.at(author) != LineClassifier::AuthorLine
-                || parser.parse(annotated.lines.at(author), annotated.tokenFeatures).isEmpty())
-            && lineLabels.at(author) != LineClassifier::TitleLine)
+        while (author >= 0 && i - author <= affiliationLines * mostBlocksInRow
+            && !namesAuthors(author) && lineLabels.at(author) != LineClassifier::TitleLine)
             --author;
         // Affiliation lines stand between them: the line right below a running head's name is
         // the journal's ("van der Berg" then "Systematic Parasitology").
-        if (author < 0 || i - author > affiliationLines || i - author < 2
-            || lineLabels.at(author) != LineClassifier::AuthorLine || !opensAlike(author, i))
+        if (author < 0 || i - author < 2 || lineLabels.at(author) != LineClassifier::AuthorLine
+            || !opensAlike(author, i))
+            continue;
+        // A row of blocks sets its names one a line in the text, each block's lines after them.
+        int blocks = 1;
+        while (blocks < mostBlocksInRow && author - blocks >= 0 && namesAuthors(author - blocks)
+            && opensAlike(author - blocks, author))
+            ++blocks;
+        if (i - author > affiliationLines * blocks)
             continue;
         // A heading in capitalised words is made of the dictionary's words, names are not; a
         // name's initial and the elided article of "van 't Hof", letters alone, are words of

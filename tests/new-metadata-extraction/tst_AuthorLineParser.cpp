@@ -129,6 +129,15 @@ void TestAuthorLineParser::parse_data()
         << u"John Smith, Member, IEEE, and Jane Doe, Senior Member, IEEE"_s << twoNames;
     QTest::newRow("membership grade without its comma")
         << u"John Smith Member, IEEE, and Jane Doe Fellow, IEEE"_s << twoNames;
+    QTest::newRow("a position before its institution in a footnote is no name")
+        << u"Extension Engineer, University of Nebraska-Lincoln, Lincoln, NE,"_s << QStringList {};
+    QTest::newRow("positions after names in a footnote are no names")
+        << u"USA; John Smith, Graduate Research Assistant, Iowa State University, Ames, IA, USA; "
+           "Jane Doe, Research Scientist, University of Things,"_s
+        << twoNames;
+    QTest::newRow("a position of a head is no name")
+        << u"Jane Doe, Associate Professor and Head, Department of Physics"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a society's grades with its initials")
         << u"John Smith, Ph.D., P.E., M.ASCE 1, Jane Doe, S.M.ASCE 2, and Wei Li, F.ASCE 3"_s
         << QStringList { u"John Smith"_s, u"Jane Doe"_s, u"Wei Li"_s };

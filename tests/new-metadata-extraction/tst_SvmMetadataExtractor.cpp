@@ -68,6 +68,8 @@ private Q_SLOTS:
     void contextFeatures();
     void resultFromLabels_data();
     void resultFromLabels();
+    void monthOpeningName_data();
+    void monthOpeningName();
     void installedModelsFitTheFeatureLayout_data();
     void installedModelsFitTheFeatureLayout();
     void extractFindsTitleAndAuthors();
@@ -905,6 +907,36 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body
         << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Dagnija Mamani"_s, u"Bahram van Dijk"_s };
+    QTest::newRow("a city between its institution's line and its state's and country's is no name")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>Universidad de La Laguna\n"
+           "San Crist\u00F3bal de La Laguna\nCanarias, Spain\njane.doe@ull.es"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a city below a street's line, its country on the next line, is no name")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>Universidad de Buenos Aires\n"
+           "Avenida Paulista 1578\nBuenos Aires\nArgentina"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a name between two whole affiliations in the names' size is read")
+        << u"<size 18>Deep learning\n<size 10>Erik ter Haar\nKing Abdullah University of Science "
+           "and Technology, Thuwal, Saudi Arabia and\nDelft University of Technology, Delft, The "
+           "Netherlands\nKwame Conti\nDelft University of Technology, Delft, The Netherlands"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Erik ter Haar"_s, u"Kwame Conti"_s };
+    const QString acmAffiliation = u"Max Planck Institute for Intelligent\nSystems\nT\u00FCbingen, "
+                                   "Germany\nSchool of Electrical Engineering\nDelft University of "
+                                   "Technology\nDelft, Zuid-Holland, The\nNetherlands\n"_s;
+    QTest::newRow("a last row of one block below the affiliations of a row of three is read")
+        << u"<size 18>Deep learning\n<size 14>Erik ter Haar\nMar\u00EDa S\u00E1nchez Gil\n"
+           "Ibrahim Ben Salem\n<size 10>"_s
+            + acmAffiliation + acmAffiliation + acmAffiliation + u"<size 14>M. Schmidt\n<size 10>"_s
+            + acmAffiliation + u"<size 11>ABSTRACT"_s + body
+        << (QList<int> { 2, 1, 1, 1 } + QList<int>(7 * 4 + 1 + 3, -1)) << u"Deep learning"_s
+        << QStringList { u"Erik ter Haar"_s, u"Mar\u00EDa S\u00E1nchez Gil"_s,
+               u"Ibrahim Ben Salem"_s, u"M Schmidt"_s };
     QTest::newRow("a title in the body's size keeps every title line")
         << u"<size 8>Journal of Things\n<size 10>Deep learning"_s + body
         << QList<int> { 2, 2, -1, -1 } << u"Journal of Things Deep learning"_s << QStringList {};
@@ -930,6 +962,36 @@ void TestSvmMetadataExtractor::resultFromLabels()
     const SvmMetadataExtractor::Result result = m_untrained->resultFromLabels(annotated, lineTypes);
     QCOMPARE(result.title, title);
     QCOMPARE(result.authors.join(u"; "_s), authors.join(u"; "_s));
+}
+
+void TestSvmMetadataExtractor::monthOpeningName_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("givenName");
+
+    QTest::newRow("before a family name") << u"Jun Takahashi"_s << true;
+    QTest::newRow("in a list of names") << u"May Chen, Nadia Brandt"_s << true;
+    QTest::newRow("before a year") << u"Jun 2019"_s << false;
+    QTest::newRow("after a day") << u"Received 12 Jun Revised"_s << false;
+    QTest::newRow("before a word of the dictionary") << u"June Meeting"_s << false;
+    QTest::newRow("at a line's end") << u"Jun\nTakahashi"_s << false;
+}
+
+void TestSvmMetadataExtractor::monthOpeningName()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, givenName);
+    const SvmMetadataExtractor::AnnotatedLines annotated
+        = m_untrained->tokenize(text, false, nullptr);
+    QVERIFY(!annotated.lines.isEmpty());
+    // The month's token: the first, or the one after the day.
+    int month = annotated.lines.first().first;
+    while (!annotated.lines.first().tokens.at(month).text.startsWith(u'J')
+        && !annotated.lines.first().tokens.at(month).text.startsWith(u'M'))
+        ++month;
+    const TokenFeatureMap &features = annotated.tokenFeatures;
+    QCOMPARE(features.hasFeature(month, FeatureEnum::WordList_FirstName), givenName);
+    QCOMPARE(features.hasFeature(month, FeatureEnum::WordList_Month), !givenName);
 }
 
 void TestSvmMetadataExtractor::installedModelsFitTheFeatureLayout_data()
