@@ -48,13 +48,46 @@ const QSet<QString> &positionWords()
     return words;
 }
 
+// A word broken at the line's end ("Extension En-", "Khalid Al Mu-"): the rest of the name
+// stands on the next line.
+bool brokenAtEnd(const TokenLine &candidate)
+{
+    return candidate.count() > 0 && candidate.tokens.at(candidate.last).text.endsWith(u'-');
+}
+
+// A section's heading that opens a line ("Acknowledgements We thank ...", "Address Hong Kong
+// Polytechnic University, ...", "References Cited Thorvaldsen, K."): the words after it belong
+// to that section, and none of them is a name. Capitalised or in capitals; "Key", "Index" and
+// "Literature" are headings' words only before the second word of the heading.
+bool opensWithSectionHeading(const TokenLine &line)
+{
+    static const QSet<QString> headings { u"references"_s, u"bibliography"_s, u"acknowledgements"_s,
+        u"acknowledgments"_s, u"acknowledgement"_s, u"acknowledgment"_s, u"address"_s,
+        u"addresses"_s, u"correspondence"_s, u"keywords"_s, u"abstract"_s, u"introduction"_s };
+    static const QSet<std::pair<QString, QString>> twoWordHeadings {
+        { u"literature"_s, u"cited"_s }, { u"key"_s, u"words"_s }, { u"index"_s, u"terms"_s }
+    };
+    if (line.count() == 0 || !line.at(0).text.front().isUpper())
+        return false;
+    const QString first = line.at(0).text.toCaseFolded();
+    return headings.contains(first)
+        || (line.count() > 1
+            && twoWordHeadings.contains({ first, line.at(1).text.toCaseFolded() }));
+}
+
 // A degree or a society's grade printed with dots and no blanks ("Ph.D.", "P.E.", "M.ASCE",
 // "S.M.ASCE"), maybe followed by an affiliation mark: no name. Only letters of one or two and
-// the acronyms of societies that print such grades stand between the dots, so "J.Smith" stays.
+// the acronyms of societies that print such grades, the last maybe cut short, stand between
+// the dots, so "J.Smith" stays.
 bool isDottedAbbreviation(const TokenLine &candidate)
 {
     static const QSet<QString> societies { u"ASCE"_s, u"ASME"_s, u"ASABE"_s, u"ASAE"_s,
         u"AIAA"_s, u"IEEE"_s, u"AIChE"_s };
+    // A grade at the page's edge loses its last letters to the margin ("S.M.ASC").
+    const auto opensSociety = [](const QString &text) {
+        return std::any_of(societies.cbegin(), societies.cend(),
+            [&text](const QString &society) { return society.startsWith(text); });
+    };
     int lastLetter = candidate.last;
     while (lastLetter >= candidate.first && !candidate.tokens.at(lastLetter).text.front().isLetter()
         && candidate.tokens.at(lastLetter).text != "."_L1)
@@ -68,8 +101,10 @@ bool isDottedAbbreviation(const TokenLine &candidate)
             dot = true;
             continue;
         }
-        if (!std::all_of(token.text.cbegin(), token.text.cend(), [](QChar c) { return c.isLetter(); })
-            || (token.text.size() > 2 && !societies.contains(token.text)))
+        if (!std::all_of(
+                token.text.cbegin(), token.text.cend(), [](QChar c) { return c.isLetter(); })
+            || (token.text.size() > 2 && !societies.contains(token.text)
+                && !(t == lastLetter && opensSociety(token.text))))
             return false;
     }
     return dot && lastLetter > candidate.first;
@@ -231,7 +266,8 @@ AuthorLineParser::~AuthorLineParser() = default;
 QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap &features) const
 {
     QStringList names;
-    if (isCitationLine(line) || citesEtAl(line) || readsAsSentence(line, features))
+    if (isCitationLine(line) || citesEtAl(line) || readsAsSentence(line, features)
+        || opensWithSectionHeading(line))
         return names;
     // "By Jane Doe and John Smith"
     const bool byline
@@ -299,6 +335,17 @@ QStringList AuthorLineParser::parseFamilyFirst(
             if (isPlaceWord(line.tokens, t, features))
                 return {};
         }
+        // A footnote's address and position after the names ("Kowloon, Hong Kong; Jane Doe,
+        // Extension Engineer"): a country's words, or a position, after the comma.
+        bool country = true;
+        bool position = true;
+        for (int t = given.first; t <= given.last; ++t) {
+            const QString &text = line.tokens.at(t).text;
+            country = country && isCountryWord(line.tokens, t, features);
+            position = position && positionWords().contains(text.toCaseFolded());
+        }
+        if (country || position || brokenAtEnd(given))
+            return {};
         const QString familyName = tokensToAuthor(family, features);
         const QString givenNames = tokensToAuthor(given, features);
         if (countNamePartTokens(family, features) == 0 || givenNames.isEmpty())
@@ -522,7 +569,7 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
                 || (!features.hasFeature(next, FeatureEnum::WordList_FirstName)
                     && !features.hasFeature(next, FeatureEnum::WordList_Surname)));
         if (accepted > 1 && nameParts > 0 && !placeWord && !grade && !article
-            && !isDottedAbbreviation(candidate))
+            && !isDottedAbbreviation(candidate) && !brokenAtEnd(candidate))
             kept.append(candidate);
     }
     return kept;

@@ -491,8 +491,17 @@ bool breaksInsideName(
             initials = false;
     }
     // "Sergei N." or "G.", not "K. N. Ferrari", a whole name; two given names alone ("Jos\u00E9
-    // Manuel") before a family name of one or two words.
-    const bool givenNames = words == 2 && line.count() - part == 2
+    // Manuel") before a family name of one or two words, maybe with the particles that open it
+    // ("Yassine Abd El" then "Kader and ...").
+    int particlesAfter = 0;
+    while (line.count() - particlesAfter > part + 2
+        && features.hasFeature(
+            line.first + line.count() - 1 - particlesAfter, FeatureEnum::WordList_VanName)) {
+        if (isNameWordText(line.at(line.count() - 1 - particlesAfter).text))
+            --words;
+        ++particlesAfter;
+    }
+    const bool givenNames = words == 2 && line.count() - part - particlesAfter == 2
         && features.hasFeature(line.first + part, FeatureEnum::WordList_FirstName)
         && features.hasFeature(line.first + part + 1, FeatureEnum::WordList_FirstName);
     if ((words > 1 && !givenNames) || !initials
@@ -1471,6 +1480,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         return std::any_of(result.authors.cbegin(), result.authors.cend(),
             [&](const QString &other) { return familyNameOf(name, other); });
     });
+    // A footnote that names the authors again breaks a name at its line's end ("...; Nuria
+    // S\u00E1ez" then "de Ibarra, Graduate Student"): a name whose words open one found before
+    // it is a piece of that one.
+    for (qsizetype i = result.authors.size() - 1; i > 0; --i) {
+        const QString piece = result.authors.at(i) + u' ';
+        if (std::any_of(result.authors.cbegin(), result.authors.cbegin() + i,
+                [&piece](const QString &name) { return name.startsWith(piece); }))
+            result.authors.removeAt(i);
+    }
     for (const QString &block : std::as_const(titleBlocks)) {
         const QString text = withoutFootnoteMarks(block.simplified());
         if (!result.title.contains(text, Qt::CaseInsensitive))
@@ -1492,13 +1510,16 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
     // smaller than the title. The text may put marks, a page number or the lines of a margin
     // column set smaller than the names between them.
     const AuthorLineParser parser;
-    const auto namesOf = [&](int line) {
+    const auto readsAsNameLine = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         const bool labelled = tokens.count() > 1 && tokens.at(1).text.startsWith(u':');
-        if (citation.at(line) || labelled || fontSize(line) > fontSize(titleEnd) - sameSize
-            || isArticleTypeLabel(tokens) || !holdsOnlyNameWords(tokens, annotated.tokenFeatures))
+        return !citation.at(line) && !labelled && fontSize(line) <= fontSize(titleEnd) - sameSize
+            && !isArticleTypeLabel(tokens) && holdsOnlyNameWords(tokens, annotated.tokenFeatures);
+    };
+    const auto namesOf = [&](int line) {
+        if (!readsAsNameLine(line))
             return QStringList();
-        return parser.parse(tokens, annotated.tokenFeatures);
+        return parser.parse(annotated.lines.at(line), annotated.tokenFeatures);
     };
     int first = -1;
     QStringList names;
@@ -1522,11 +1543,15 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
     for (int line = first + 1; line < lineCount && names.size() < maxNamesBelowTitle
          && std::abs(fontSize(line) - fontSize(first)) < nearlySameSize;
          ++line) {
-        const QStringList found = namesOf(line);
-        if (found.isEmpty())
-            break;
         const TokenLine &previous = annotated.lines.at(line - 1);
-        if (breaksInsideName(previous, annotated.lines.at(line), annotated.tokenFeatures)) {
+        // The list's last name may leave its family name alone on the next line ("..., and
+        // Deepa" then "Kobayashi"), which names no one of its own.
+        const bool broken = readsAsNameLine(line)
+            && breaksInsideName(previous, annotated.lines.at(line), annotated.tokenFeatures);
+        const QStringList found = namesOf(line);
+        if (found.isEmpty() && !broken)
+            break;
+        if (broken) {
             const QStringList before = parser.parse(
                 TokenLine(previous.tokens, annotated.lines.at(from).first, previous.last),
                 annotated.tokenFeatures);

@@ -241,6 +241,24 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("a label before the names")
         << u"Authors' addresses: Jane Doe, University of Oxford, UK"_s
         << QStringList { u"Jane Doe"_s };
+    // A section's heading glued to the words of its section
+    QTest::newRow("an acknowledgement's heading before its thanks")
+        << u"Acknowledgements We thank Jos\u00E9 Luis Rodr\u00EDguez and"_s << QStringList {};
+    QTest::newRow("an address's heading before the institution")
+        << u"Address Jane Doe University, Oxford, UK"_s << QStringList {};
+    QTest::newRow("a reference list's heading of two words before its first entry")
+        << u"Literature Cited Smith, John and Jane Doe"_s << QStringList {};
+    QTest::newRow("a reference list's heading in capitals")
+        << u"REFERENCES Jane Doe and John Smith"_s << QStringList {};
+    QTest::newRow("key words' heading") << u"Key words Jane Doe, John Smith"_s << QStringList {};
+    // Grades and footnotes
+    QTest::newRow("a society's grade cut short at the page's edge")
+        << u"John Smith, Ph.D., P.E. 5 , and Jane Doe, S.M.ASC"_s
+        << QStringList { u"John Smith"_s, u"Jane Doe"_s };
+    QTest::newRow("a word broken at the line's end ends no name")
+        << u"Jane Doe, Research Scientist; John Smi-"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a footnote's country and position after commas are no family names first")
+        << u"Madrid, Spain; Jane Doe, Research Scientist"_s << QStringList { u"Jane Doe"_s };
     // Family names of two words
     QTest::newRow("two given names and a family name of two words")
         << u"Jos\u00E9 Luis Rodr\u00EDguez Zapatero, Jane Doe"_s

@@ -691,6 +691,27 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"<size 18>Deep learning\n<size 12>T. Fitzgerald, K. N. Ferrari\nLaura Rossi"_s + body
         << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"T Fitzgerald"_s, u"K N Ferrari"_s, u"Laura Rossi"_s };
+    QTest::newRow("unlabelled names below the title whose last family name stands alone are read")
+        << u"<size 18>Deep learning\n<size 12>Nadia Brandt, Tobias van \u2019t Hoff, and Deepa\n"
+           "Kobayashi\n<size 9>Email n.brandt@valmont.fr"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Nadia Brandt"_s, u"Tobias van \u2019t Hoff"_s, u"Deepa Kobayashi"_s };
+    QTest::newRow(
+        "unlabelled names below the title broken after a family name's particles are read")
+        << u"<size 18>Deep learning\n<size 12>Ilaria Marino, Yassine Abd El\nKader and Matteo Del "
+           "Prete\n<size 9>Email i.marino@valmont.fr"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ilaria Marino"_s, u"Yassine Abd El Kader"_s, u"Matteo Del Prete"_s };
+    QTest::newRow("a footnote naming the authors again adds no piece of a name it breaks")
+        << u"<size 18>Deep learning\n<size 12>Stefan Asante\nNuria S\u00E1ez de Ibarra\n"
+           "<size 8>The authors are Stefan Asante, Graduate Student,\nColorado State University, "
+           "Fort Collins, CO, USA; Nuria S\u00E1ez\nde Ibarra, Research Scientist, Wageningen "
+           "University"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Stefan Asante"_s, u"Nuria S\u00E1ez de Ibarra"_s };
     QTest::newRow("a later list repeating the names in another case adds none of them")
         << u"<size 18>Deep learning\n<size 12>MAARJA KARIMZADEH, Lakeside University, Brazil\n"
            "BRONISLAWA BEAUCHENE, Lakeside University, Spain\n<size 10>The text\n"
