@@ -529,10 +529,12 @@ def publisher_page(form, journal, short, volume, issue, page, year, code, i, aut
         printed.update(pages=f"{page:06d}", doi=doi)
     elif form == "sage":
         doi = f"10.1177/{code}{891234 + i}"
-        page_part["head"] = (f"{name}\\\\ {year}, Vol. {volume}({issue}) {page}--{last}\\\\ "
-                             f"\\copyright{{}} The Author(s) {year}\\\\ Article reuse guidelines: "
-                             f"sagepub.com/journals-permissions\\\\ DOI: {doi}\\\\ "
-                             f"www.psychologicalscience.org/PS")
+        # A block of six lines above the title, where the first page's head stands: set as
+        # the page's head it would rise above the page's edge.
+        page_part["banner"] = (r"{\small " + f"{name}\\\\ {year}, Vol. {volume}({issue}) "
+                               f"{page}--{last}\\\\ \\copyright{{}} The Author(s) {year}\\\\ "
+                               f"Article reuse guidelines: sagepub.com/journals-permissions\\\\ "
+                               f"DOI: {doi}\\\\ www.psychologicalscience.org/PS" + "}")
         printed.update(issue=str(issue), doi=doi)
     elif form == "royalsoc":
         doi = f"10.1098/{code}.{year}.{page % 10000}"
