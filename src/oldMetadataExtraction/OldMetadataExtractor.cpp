@@ -1142,22 +1142,31 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         const QVector<QString> first = KeptLinesAsText(1);
         const qsizetype head = qMin<qsizetype>(edgeLines, first.size());
         const qsizetype tail = qMin<qsizetype>(edgeLines, first.size() - head);
-        QString proceedings = PublicationJournalExtractor2::ProceedingsName(first.mid(0, head));
+        QVector<QString> stamp = first.mid(0, head);
+        QString proceedings = PublicationJournalExtractor2::ProceedingsName(stamp);
         if (proceedings.isEmpty()) {
-            proceedings = PublicationJournalExtractor2::ProceedingsName(
-                first.mid(first.size() - tail, tail));
+            stamp = first.mid(first.size() - tail, tail);
+            proceedings = PublicationJournalExtractor2::ProceedingsName(stamp);
         }
         // A stamp that opens with the meeting's year ("2021 IEEE International Conference on
         // ... | 978-..."), which the reading of columns may put anywhere in the page's text.
         static const QRegularExpression year(u"^(?:19|20)\\d\\d\\s"_s);
         for (qsizetype i = head; i < first.size() - tail && proceedings.isEmpty(); ++i) {
-            if (year.match(first.at(i)).hasMatch())
-                proceedings = PublicationJournalExtractor2::ProceedingsName({ first.at(i) });
+            if (year.match(first.at(i)).hasMatch()) {
+                stamp = { first.at(i) };
+                proceedings = PublicationJournalExtractor2::ProceedingsName(stamp);
+            }
         }
-        const bool holdsPrinted
-            = std::all_of(printed.cbegin(), printed.cend(), [&proceedings](const QString &journal) {
-                  return proceedings.contains(journal, Qt::CaseInsensitive);
-              });
+        // A journal named in the stamp with its volume is the series the proceedings appear in
+        // ("..., Vienna, Austria, PMLR 119, 2020"), not the paper's journal.
+        const QVector<QString> series = proceedings.isEmpty()
+            ? QVector<QString>()
+            : extractor.ExtractWithPublicationData(stamp);
+        const bool holdsPrinted = std::all_of(
+            printed.cbegin(), printed.cend(), [&proceedings, &series](const QString &journal) {
+                return proceedings.contains(journal, Qt::CaseInsensitive)
+                    || series.contains(journal);
+            });
         if (!proceedings.isEmpty() && holdsPrinted) {
             names.removeAll(proceedings);
             names.prepend(proceedings);

@@ -171,7 +171,8 @@ bool writeKnowledgeBase(const QString &folder, bool sparse = false)
               "3,Nature,Science,,40,\n"
               "4,Vol(12 Letters,Physics,,1,\n"
               "5,Journal of High Energy Physics,Physics,,,JHEP\n"
-              "6,Journal of Child and Adolescent Psychopharmacology,Medicine,,,JCAP\n");
+              "6,Journal of Child and Adolescent Psychopharmacology,Medicine,,,JCAP\n"
+              "7,Proceedings of Machine Learning Research,,,,PMLR\n");
     return true;
 }
 
@@ -793,6 +794,13 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         << body + QStringList { u"2021 IEEE Conference on Power Systems | 978-1-6900-8301-9/21"_s }
             + body
         << QStringList {} << u"2021 IEEE Conference on Power Systems"_s;
+    QTest::newRow("proceedings stamp naming the series they appear in")
+        << body
+            + QStringList { u"Proceedings of the 37 th International Conference on Machine "
+                            "Learning, Vienna, Austria, PMLR 119,"_s,
+                  u"2020. Copyright 2020 by the author(s)."_s }
+        << QStringList {}
+        << u"Proceedings of the 37th International Conference on Machine Learning"_s;
     QTest::newRow("running foot of a journal the list lacks, among the last lines of a page")
         << QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + body
         << body + QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + numbered(u"Figure"_s, 4)
