@@ -4,6 +4,7 @@
 #include "TextUtil.h"
 
 #include <QRegExp>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -75,5 +76,16 @@ QVector<QString> DOIExtractor::Extract(const QString &text)
 
 QVector<QString> DOIExtractor::Extract(const QVector<QString> &lines)
 {
-    return Extract(JoinTextLines(lines));
+    // A line that opens with a capitalised word ("Scaling Laws of ...") starts the text after
+    // an identifier, not the rest of one that the line before broke ("PhysRevLett.115.3"
+    // goes on in capitals and points, "115.390021" and "j.jhydrol.2019" in digits and small
+    // letters).
+    static const QRegularExpression word(u"^\\s*\\p{Lu}\\p{Ll}+(?:[\\s,;:]|$)"_s);
+    QVector<QString> parted = lines;
+    for (qsizetype i = 1; i < parted.size(); ++i) {
+        if (!parted.at(i - 1).isEmpty() && !parted.at(i - 1).back().isLetterOrNumber()
+            && word.match(parted.at(i)).hasMatch())
+            parted[i - 1] += u' ';
+    }
+    return Extract(JoinTextLines(parted));
 }

@@ -4,6 +4,7 @@
 #include "TextUtil.h"
 
 #include <QRegExp>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -144,6 +145,14 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
         forEachMatchNear(places, marker + u"([IVXLCDM]+)(\\b|\\W))"_s, text, appendGroup(5));
     }
 
+    // "Biometrika (2019), 106, 3, pp. 501-515": the year, the volume, the issue, the pages.
+    static const QRegularExpression yearVolumeIssue(
+        u"\\((?:1[89]|20)\\d\\d\\),\\s?\\d{1,4},\\s?(\\d{1,4}),\\s?pp?\\.\\s?\\d"_s);
+    if (text.contains(u'(')) {
+        for (auto it = yearVolumeIssue.globalMatch(text); it.hasNext();)
+            result.append(it.next().captured(1));
+    }
+
     static const QVector<QString> months { u"January"_s, u"February"_s, u"March"_s, u"April"_s,
         u"May"_s, u"June"_s, u"July"_s, u"August"_s, u"September"_s, u"October"_s, u"November"_s,
         u"December"_s };
@@ -161,8 +170,13 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
 
     QRegExp parenthesised = TextUtil::CompiledRegExp(
         u"(\\((\\d+|[IVXLCDM]+)\\))|(\\((\\w+\\s(\\d+|[IVXLCDM]+))\\))"_s);
+    // A meeting's acronym and year, "(NeurIPS 2020)", "(ICML 2019)", name no issue; a
+    // supplement's or a season's do ("(Suppl 2)", "(Spring 2004)").
+    static const QRegularExpression meeting(u"^\\S*\\p{Lu}\\S*\\p{Lu}\\S*\\s(?:1[89]|20)\\d\\d$"_s);
     forEachMatchFrom(u'(', parenthesised, text, [&result](const QRegExp &expression) {
-        result.append((expression.cap(2) + expression.cap(4)).trimmed().simplified());
+        const QString issue = (expression.cap(2) + expression.cap(4)).trimmed().simplified();
+        if (!meeting.match(issue).hasMatch())
+            result.append(issue);
     });
     return result;
 }

@@ -5,8 +5,9 @@
 #include <QString>
 #include <QVector>
 
-// Issue candidates: numbers and numerals after the marker words (taken literally), else month
-// and year, then every parenthesised number, numeral or "word number".
+// Issue candidates: numbers and numerals after the marker words (taken literally) and the
+// issue of a citation line that numbers year, volume, issue and pages, else month and year,
+// then every parenthesised number, numeral or "word number" but a meeting's acronym and year.
 class IssueNumberExtractor : public Extractor
 {
 public:

@@ -184,6 +184,13 @@ QString pageNumberOf(const QString &edge, bool headOrFoot)
     if (year.match(numbers).hasMatch()
         && dated.match(text.left(first.capturedStart(group))).hasMatch())
         return {};
+    // Nor is the year that opens a meeting's name ("2020 IEEE International Conference on
+    // Robotics and Automation (ICRA)").
+    static const QRegularExpression meeting(
+        u"\\b(?:Conference|Symposium|Workshop|Congress|Colloquium|Meeting)\\b"_s);
+    if (group == 1 && year.match(numbers).hasMatch()
+        && meeting.match(text.mid(first.capturedEnd(group))).hasMatch())
+        numbers.clear();
     // A line may open with one number and end with another ("12 J. Smith et al. / Journal 4").
     static const QRegularExpression last(u"\\s\\W{0,2}(\\d{1,6})\\W{0,2}$"_s);
     const QRegularExpressionMatch end = last.match(text);
@@ -1135,22 +1142,31 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
         const QVector<QString> first = KeptLinesAsText(1);
         const qsizetype head = qMin<qsizetype>(edgeLines, first.size());
         const qsizetype tail = qMin<qsizetype>(edgeLines, first.size() - head);
-        QString proceedings = PublicationJournalExtractor2::ProceedingsName(first.mid(0, head));
+        QVector<QString> stamp = first.mid(0, head);
+        QString proceedings = PublicationJournalExtractor2::ProceedingsName(stamp);
         if (proceedings.isEmpty()) {
-            proceedings = PublicationJournalExtractor2::ProceedingsName(
-                first.mid(first.size() - tail, tail));
+            stamp = first.mid(first.size() - tail, tail);
+            proceedings = PublicationJournalExtractor2::ProceedingsName(stamp);
         }
         // A stamp that opens with the meeting's year ("2021 IEEE International Conference on
         // ... | 978-..."), which the reading of columns may put anywhere in the page's text.
         static const QRegularExpression year(u"^(?:19|20)\\d\\d\\s"_s);
         for (qsizetype i = head; i < first.size() - tail && proceedings.isEmpty(); ++i) {
-            if (year.match(first.at(i)).hasMatch())
-                proceedings = PublicationJournalExtractor2::ProceedingsName({ first.at(i) });
+            if (year.match(first.at(i)).hasMatch()) {
+                stamp = { first.at(i) };
+                proceedings = PublicationJournalExtractor2::ProceedingsName(stamp);
+            }
         }
-        const bool holdsPrinted
-            = std::all_of(printed.cbegin(), printed.cend(), [&proceedings](const QString &journal) {
-                  return proceedings.contains(journal, Qt::CaseInsensitive);
-              });
+        // A journal named in the stamp with its volume is the series the proceedings appear in
+        // ("..., Vienna, Austria, PMLR 119, 2020"), not the paper's journal.
+        const QVector<QString> series = proceedings.isEmpty()
+            ? QVector<QString>()
+            : extractor.ExtractWithPublicationData(stamp);
+        const bool holdsPrinted = std::all_of(
+            printed.cbegin(), printed.cend(), [&proceedings, &series](const QString &journal) {
+                return proceedings.contains(journal, Qt::CaseInsensitive)
+                    || series.contains(journal);
+            });
         if (!proceedings.isEmpty() && holdsPrinted) {
             names.removeAll(proceedings);
             names.prepend(proceedings);
@@ -1334,6 +1350,16 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
     for (QString &line : query)
         line.replace(articleNumber, u"Article "_s);
     QVector<QString> issues = extractor.Extract(query);
+    // The citation line may stand anywhere on the first page ("PLoS ONE 15(6): e0234567" below
+    // the abstract); there only the issue between a volume and its pages counts.
+    if (issues.isEmpty()) {
+        static const QRegularExpression cited(
+            u"(?<![\\d.,])\\d{1,4}\\s?\\((\\d{1,4}(?:[-\u2013]\\d{1,4})?|S\\d{1,2})\\)\\s?:"
+            u"\\s?[A-Za-z]?\\d"_s);
+        const QRegularExpressionMatch match = cited.match(JoinTextLines(KeptLinesAsText(1)));
+        if (match.hasMatch())
+            issues.append(match.captured(1));
+    }
     // A month and year names the issue only right after the volume ("Vol. 12, March 2004");
     // elsewhere it dates the paper: a preprint's "June 2010", a note broken over lines, the
     // month after an article number.
@@ -1468,7 +1494,8 @@ QVector<QString> OldMetadataExtractor::rangeLines(int maxSpan) const
 QVector<QString> OldMetadataExtractor::articleNumbers() const
 {
     // "Article 14", "Article No. 102345", "15(3): e0229876", "2020, e02950",
-    // "124, 101801 - Published", "101, 045123 (2020)", "2020, 5, 12345", "(2020) 18:45".
+    // "124, 101801 - Published", "101, 045123 (2020)", "2020, 5, 12345", "(2020) 18:45",
+    // "B 287: 20201234".
     static const QRegularExpression number(
         u"\\b(?:Article|Art\\.)(?:\\s?(?:No\\.?|Number|ID|nr\\.?))?\\s?[:#]?\\s?"
         u"([A-Za-z]?\\d{1,9})\\b"
@@ -1478,13 +1505,26 @@ QVector<QString> OldMetadataExtractor::articleNumbers() const
         u"|\\b(?:1[89]|20)\\d\\d,\\s?\\d{1,4},\\s?([A-Za-z]?\\d{1,7})"
         u"\\b(?!\\s?[-\u2010-\u2014\u2212]?\\s?\\d)"
         u"|\\((?:1[89]|20)\\d\\d\\)\\s?\\d{1,4}:\\s?([A-Za-z]?\\d{1,7})"
-        u"\\b(?!\\s?[-\u2010-\u2014\u2212]?\\s?\\d)"_s);
+        u"\\b(?!\\s?[-\u2010-\u2014\u2212]?\\s?\\d)"
+        // "Proc. R. Soc. B 287: 20201234" after the journal's name, not a ratio ("1:100000").
+        u"|(?<=\\p{Lu}\\s|\\p{Lu}\\.\\s)\\d{1,4}:\\s?(\\d{6,9})\\b"
+        u"(?!\\s?[-\u2010-\u2014\u2212:]\\s?\\d)"_s);
     // DOIs of the form "10.9257/1459-7465(2007)145:1524" hold the same pattern.
     static const QRegularExpression identifier(u"\\b10\\.\\d{3,9}/\\S+|\\b(https?://|www\\.)\\S+"_s,
         QRegularExpression::CaseInsensitiveOption);
     const QString text = JoinTextLines(KeptLinesAsText(1))
                              .replace(identifier, u" "_s);
     QVector<QString> numbers;
+    // A page's head or foot numbers its article after the volume and year, "Journal of
+    // Hydrology 582 (2020) 124512", "New J. Phys. 22 (2020) 013001"; running text cites other
+    // work so.
+    static const QRegularExpression headed(
+        u"(?<![\\d.,])\\d{1,4}\\s?\\((?:1[89]|20)\\d\\d\\)\\s?([A-Za-z]?\\d{4,9})\\b"
+        u"(?!\\s?[-\u2010-\u2014\u2212:(]\\s?\\d)"_s);
+    const QRegularExpressionMatch head
+        = headed.match(JoinTextLines(GetQueryListForVN()).replace(identifier, u" "_s));
+    if (head.hasMatch())
+        numbers.append(head.captured(1));
     for (auto it = number.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         for (int group = 1; group <= match.lastCapturedIndex(); ++group) {

@@ -64,7 +64,7 @@ QVector<QString> PageNumbersExtractor::Extract(const QString &text)
         ? uR"(\d\s?\)?\s?:|\d\s?\),|\([12]\d\d\d\),?\s|\b(?:1[89]|20)\d\d,\s?\d{1,4},)"
           uR"(|\b(?:[Aa]rticle|[Pp]aper)\s(?:no\.\s?)?\d{1,6},)"
           uR"(|\b\d{1,4},(?=\s?\d+\s?[\x{2013}\-\x{2010}\x{2011}\x{2012}\x{2212}]\s?\d+\s?\((?:1[89]|20)\d\d\))))"_s
-        : uR"(:|,|\)))"_s;
+        : uR"(:|,|\)|\|))"_s;
     // Besides the hyphen-minus and en dash, typesetters print the hyphen, figure dash and minus.
     source
         += uR"(\s{0,2}((S|P|R)?\d+\s?(\x{2013}|\-|\x{2010}|\x{2011}|\x{2012}|\x{2212})\s?(S|P|R)?\d+)))"_s;

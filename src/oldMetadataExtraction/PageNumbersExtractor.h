@@ -2,7 +2,8 @@
 
 #include "Extractor.h"
 
-// Finds page ranges written after a page word, a colon, a comma or a closing parenthesis.
+// Finds page ranges written after a page word, a colon, a comma, a closing parenthesis or the
+// bar that parts the fields of a foot ("PNAS | March 3, 2020 | vol. 117 | no. 9 | 4567-4581").
 class PageNumbersExtractor final : public Extractor
 {
 public:

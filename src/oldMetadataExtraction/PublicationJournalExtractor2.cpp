@@ -550,7 +550,9 @@ QString PublicationJournalExtractor2::ProceedingsName(const QVector<QString> &li
         // A symbol that the text puts on a line of its own ("\u00A9") parts no words.
         if (std::none_of(line.cbegin(), line.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
             continue;
-        texts.append(line.simplified());
+        // An ordinal set with a raised ending ("37" "th") is one word.
+        static const QRegularExpression ordinal(u"\\b(\\d{1,3}) (st|nd|rd|th)\\b"_s);
+        texts.append(line.simplified().replace(ordinal, u"\\1\\2"_s));
         // "Conference on In-" "formation Security": a word broken at the line's end is whole.
         if (joined.size() > 1 && joined.back() == u'-' && joined.at(joined.size() - 2).isLetter()
             && !texts.last().isEmpty() && texts.last().front().isLower())

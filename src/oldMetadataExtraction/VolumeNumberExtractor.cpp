@@ -51,7 +51,8 @@ QString withoutIdentifiers(const QString &text)
 // The volume of a citation line: "12(3):45-67", "12 (3), 45", "(2003) 12:45", "2003; 12(3)",
 // "2003, 12:45", "12 (2003) 45-67", "2019, 123, 4567", "575, 210-215 (2019)",
 // "124, 101801 - Published", "82:263-265", "101 (2011) 323", "181, 1-15, April 2, 2020",
-// "76 (2006), 96-99", "159 (2010), article no. 1"; the
+// "76 (2006), 96-99", "159 (2010), article no. 1", "(2020), 50, 212-226",
+// "B 287: 20201234"; the
 // issue in parentheses may be a
 // range or carry letters ("3-4", "S1"), the page may be an article number ("e0229876").
 void collectCitationVolumes(const QString &text, QVector<QString> &result)
@@ -60,8 +61,9 @@ void collectCitationVolumes(const QString &text, QVector<QString> &result)
         u"(?<![\\d.,])(\\d{1,4})\\s?\\([\\w\\-\u2013/ ]{1,12}\\)\\s?[:,]\\s?[A-Za-z]?\\d"
         u"|\\((?:1[89]|20)\\d\\d\\)\\s?(\\d{1,4})\\s?[:,(]\\s?[A-Z]?\\d"
         u"|\\b(?:1[89]|20)\\d\\d[;,]\\s?(\\d{1,4})\\s?[:(]"
-        u"|(?<![\\d.,])(\\d{1,4})\\s?\\((?:1[89]|20)\\d\\d\\)\\s?[A-Z]?\\d+\\s?[-\u2013]\\s?[A-Z]?\\d"
-        u"|\\b(?:1[89]|20)\\d\\d,\\s?(\\d{1,4}),\\s?[A-Za-z]?\\d"
+        u"|(?<![\\d.,])(\\d{1,4})\\s?\\((?:1[89]|20)\\d\\d\\)\\s?[A-Z]?\\d+\\s?[-\u2013]\\s?[A-Z]?"
+        u"\\d"
+        u"|\\(?\\b(?:1[89]|20)\\d\\d\\)?,\\s?(\\d{1,4}),\\s?[A-Za-z]?\\d"
         u"|(?<![\\d.,])(\\d{1,4}),\\s?[A-Za-z]?\\d+(?:\\s?[-\u2010-\u2014\u2212]\\s?[A-Za-z]?\\d+)?"
         u"\\s?\\((?:1[89]|20)\\d\\d\\)"
         u"|(?<![\\d.,])(\\d{1,4}),\\s?[A-Za-z]?\\d{3,}\\s?[-\u2013\u2014]\\s?"
@@ -69,6 +71,10 @@ void collectCitationVolumes(const QString &text, QVector<QString> &result)
         u"|(?<![\\d.,:])(\\d{1,4}):\\s?[A-Za-z]?\\d{2,}\\s?[-\u2010-\u2013\u2212]\\s?[A-Za-z]?\\d+"
         u"\\b(?!\\s?:)"
         u"|(?<![\\d.,])(\\d{1,4})\\s?\\((?:1[89]|20)\\d\\d\\)\\s?[A-Za-z]?\\d{1,7}\\b(?!\\s?[:(])"
+        // After the journal's name, "Proc. R. Soc. B 287: 20201234", "PLoS ONE 15: e0234567": a
+        // ratio of running text ("a dilution of 1:100000") follows no capital.
+        u"|(?<=\\p{Lu}\\s|\\p{Lu}\\.\\s)(\\d{1,4}):\\s?(?:e\\d{4,}|\\d{6,9})\\b(?!\\s?[-\u2010-"
+        u"\u2014\u2212:])"
         u"|(?<![\\d.,])(\\d{1,4})\\s?\\((?:1[89]|20)\\d\\d\\),\\s?"
         u"(?:[Aa]rticle|[Pp]aper|[Aa]rt\\.|pp?\\.|[A-Za-z]?\\d+\\s?[-\u2010-\u2013\u2212])"
         u"|(?<![\\d.,])(\\d{1,4}),\\s?[A-Za-z]?\\d+\\s?[-\u2010-\u2013\u2212]\\s?[A-Za-z]?\\d+,\\s?"

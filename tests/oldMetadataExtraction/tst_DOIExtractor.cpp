@@ -77,6 +77,16 @@ void TestDOIExtractor::extractLines_data()
         << QStringList { u"DOI:  10.1000/x"_s } << QStringList { u"10.1000/x"_s };
     QTest::newRow("no-break space at a line end")
         << QStringList { u"doi:10.1000/abc\u00A0"_s, u"def"_s } << QStringList { u"10.1000/abc"_s };
+    QTest::newRow("a capitalised word after the final point starts the next line") << QStringList {
+        u"edited form as: Nat Methods. 17(3): 261. doi:10.1038/s41592-020-757-7."_s,
+        u"Scaling Laws of a Coupled Model"_s
+    } << QStringList { u"10.1038/s41592-020-757-7."_s };
+    QTest::newRow("broken after a point, going on in capitals and points")
+        << QStringList { u"https://doi.org/10.1103/"_s, u"PhysRevLett.115.390021"_s }
+        << QStringList { u"10.1103/PhysRevLett.115.390021"_s };
+    QTest::newRow("broken after a point, going on in digits")
+        << QStringList { u"https://doi.org/10.1103/PhysRevLett."_s, u"115.390021"_s }
+        << QStringList { u"10.1103/PhysRevLett.115.390021"_s };
     QTest::newRow("no lines") << QStringList {} << QStringList {};
 }
 

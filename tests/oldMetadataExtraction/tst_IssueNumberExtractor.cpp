@@ -60,6 +60,12 @@ void TestIssueNumberExtractor::issues_data()
         << Texts {} << u"Vol. 3 (Suppl 2)"_s << Texts { u"Suppl 2"_s };
     QTest::newRow("parentheses after ones that hold no issue")
         << Texts {} << u"((see 12 (3), (Suppl 2)"_s << Texts { u"3"_s, u"Suppl 2"_s };
+    QTest::newRow("a meeting's acronym and year")
+        << Texts {} << u"34th Conference on Things (NeurIPS 2020), Vancouver"_s << Texts {};
+    QTest::newRow("a season and year")
+        << Texts {} << u"Vol. 3 (Spring 2004)"_s << Texts { u"Spring 2004"_s };
+    QTest::newRow("year, volume, issue and pages")
+        << no << u"Biometrika (2019), 106, 3, pp. 501\u2013515"_s << Texts { u"3"_s, u"2019"_s };
     QTest::newRow("nothing") << no << u"Journal of Tests"_s << Texts {};
     // Marker words are installation data: their pattern characters are plain text.
     QTest::newRow("full stop of a marker is no wildcard") << no << u"Nox 4"_s << Texts {};

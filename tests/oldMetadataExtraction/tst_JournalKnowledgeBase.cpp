@@ -416,6 +416,8 @@ void TestJournalKnowledgeBase::installedDataHasTablesAndJournals()
         { u"Angewandte Chemie International Edition"_s, u"Angew. Chem. Int. Ed."_s },
         { u"The Astrophysical Journal"_s, u"Astrophys. J."_s },
         { u"Nature Communications"_s, u"Nat Commun"_s },
+        // Named by its registered title, not by the shorter one of its style.
+        { u"Proceedings of the Royal Society B: Biological Sciences"_s, u"Proc. R. Soc. B"_s },
     };
     QSet<QString> found;
     for (const JournalInfo &journal : journals) {

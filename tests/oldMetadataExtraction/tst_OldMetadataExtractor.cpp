@@ -171,7 +171,8 @@ bool writeKnowledgeBase(const QString &folder, bool sparse = false)
               "3,Nature,Science,,40,\n"
               "4,Vol(12 Letters,Physics,,1,\n"
               "5,Journal of High Energy Physics,Physics,,,JHEP\n"
-              "6,Journal of Child and Adolescent Psychopharmacology,Medicine,,,JCAP\n");
+              "6,Journal of Child and Adolescent Psychopharmacology,Medicine,,,JCAP\n"
+              "7,Proceedings of Machine Learning Research,,,,PMLR\n");
     return true;
 }
 
@@ -204,6 +205,8 @@ private Q_SLOTS:
     void journalTextsLeaveOutReferenceEntries_data();
     void journalPrintedWithItsVolume_data();
     void journalPrintedWithItsVolume();
+    void publishersCitationLines_data();
+    void publishersCitationLines();
     void journalTextsLeaveOutReferenceEntries();
     void linesForAuthorAndTitle_data();
     void linesForAuthorAndTitle();
@@ -515,6 +518,17 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         QTest::addRow("no issue in the stamp: %s", qPrintable(stamp))
             << QVector<QVector<Line>> { page } << u"Issue"_s << QVector<QString> {};
     }
+    QVector<Line> meeting = plainLines(QStringList(8, u"Body text of the paper."_s));
+    meeting.prepend(
+        line(u"2020 IEEE International Conference on Robotics and Automation (ICRA)"_s, 8));
+    QTest::newRow("the year opening a meeting's name is no page's number")
+        << QVector<QVector<Line>> { meeting } << u"Pages"_s << QVector<QString> {};
+    QVector<Line> neurips = plainLines(QStringList(8, u"Body text of the paper."_s));
+    neurips.append(line(
+        u"34th Conference on Neural Information Processing Systems (NeurIPS 2020), Vancouver."_s,
+        8));
+    QTest::newRow("a meeting's acronym and year is no issue")
+        << QVector<QVector<Line>> { neurips } << u"Issue"_s << QVector<QString> {};
     QTest::newRow("the month after the volume is the issue")
         << firstPage({ u"Alpine Letters, Vol. 12, March 2004, pp. 45\u201367"_s }) << u"Issue"_s
         << QVector<QString> { u"March 2004"_s };
@@ -780,6 +794,13 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
         << body + QStringList { u"2021 IEEE Conference on Power Systems | 978-1-6900-8301-9/21"_s }
             + body
         << QStringList {} << u"2021 IEEE Conference on Power Systems"_s;
+    QTest::newRow("proceedings stamp naming the series they appear in")
+        << body
+            + QStringList { u"Proceedings of the 37 th International Conference on Machine "
+                            "Learning, Vienna, Austria, PMLR 119,"_s,
+                  u"2020. Copyright 2020 by the author(s)."_s }
+        << QStringList {}
+        << u"Proceedings of the 37th International Conference on Machine Learning"_s;
     QTest::newRow("running foot of a journal the list lacks, among the last lines of a page")
         << QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + body
         << body + QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + numbered(u"Figure"_s, 4)
@@ -814,6 +835,53 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume()
     const QVector<QString> candidates = driver.Extract(u"PublJournal"_s);
     QVERIFY(!candidates.isEmpty());
     QCOMPARE(candidates.first(), journal);
+}
+
+// The volume, issue and pages that publishers' heads, feet and citation notes print.
+void TestOldMetadataExtractor::publishersCitationLines_data()
+{
+    QTest::addColumn<QStringList>("firstPage");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("expected");
+    const QStringList body(8, u"Body text of the paper."_s);
+    const auto headed = [&body](const QString &head) { return QStringList { head } + body; };
+    const auto footed = [&body](const QString &foot) { return body + QStringList { foot }; };
+    QTest::newRow("article number after the volume and year of the head")
+        << headed(u"Journal of Applied Things 582 (2020) 124512"_s) << u"Pages"_s << u"124512"_s;
+    QTest::newRow("article number of six digits after the volume and year of the head")
+        << headed(u"Applied Things 22 (2020) 013001 https://doi.org/10.1088/1367-2630/ab1052"_s)
+        << u"Pages"_s << u"013001"_s;
+    const QStringList royal = body.mid(0, 2)
+        + QStringList { u"Cite this article: Berg A, Lind T. 2020 Growth of Meadows. Proc. R. Soc. B"_s,
+              u"287: 20201234. http://dx.doi.org/10.1098/rspb.2020.1234"_s }
+        + body;
+    QTest::newRow("article number after the volume and a colon: pages")
+        << royal << u"Pages"_s << u"20201234"_s;
+    QTest::newRow("article number after the volume and a colon: volume")
+        << royal << u"Volume"_s << u"287"_s;
+    QTest::newRow("issue of the citation note below the abstract") << body
+            + QStringList { u"Citation: Berg A, Lind T (2020) Growth. PLoS ONE 15(6): e0234567."_s }
+            + body << u"Issue"_s << u"6"_s;
+    QTest::newRow("pages after the bar of the foot")
+        << footed(u"www.pnas.org/cgi/doi/10.1073/pnas.1912345050 PNAS | March 3, 2020 | vol. "
+                  "117 | no. 9 | 4567\u20134581"_s)
+        << u"Pages"_s << u"4567-4581"_s;
+    QTest::newRow("volume after the year in parentheses")
+        << headed(u"Psychological Medicine (2020), 50, 212\u2013226"_s) << u"Volume"_s << u"50"_s;
+    const QStringList biometrika = headed(u"Biometrika (2019), 106, 3, pp. 501\u2013515"_s);
+    QTest::newRow("year, volume, issue and pages: volume") << biometrika << u"Volume"_s << u"106"_s;
+    QTest::newRow("year, volume, issue and pages: issue") << biometrika << u"Issue"_s << u"3"_s;
+}
+
+void TestOldMetadataExtractor::publishersCitationLines()
+{
+    QFETCH(QStringList, firstPage);
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+    const FakeReader reader({ plainLines(firstPage) });
+    OldMetadataExtractor driver(m_knowledgeBase.get());
+    driver.SetDataSource(&reader);
+    QCOMPARE(driver.Extract(field).value(0), expected);
 }
 
 void TestOldMetadataExtractor::linesForAuthorAndTitle_data()

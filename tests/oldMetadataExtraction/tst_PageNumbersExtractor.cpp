@@ -63,6 +63,10 @@ void TestPageNumbersExtractor::writtenRange_data()
         << QStringList {} << -1 << u"a, 10-12 b, 20-22"_s << QStringList { u"20-22"_s, u"10-12"_s };
     QTest::newRow("letter glued to both numbers reads as 0 and 0")
         << QStringList {} << -1 << u", S12\u2013S15"_s << QStringList {};
+    QTest::newRow("after the bar of a foot")
+        << QStringList {} << 300
+        << u"NATURE ECOLOGY & EVOLUTION | VOL 4 | MARCH 2020 | 345\u2013359 | www.nature.com"_s
+        << QStringList { u"345\u2013359"_s };
     QTest::newRow("no range") << QStringList {} << -1 << u"Received 12 May 2010"_s
                               << QStringList {};
 }

@@ -53,6 +53,14 @@ void TestVolumeNumberExtractor::volumes_data()
         << Texts {} << u"Ocean Letters, 1995, 30(8), 942\u2013943"_s << Texts { u"30"_s, u"30"_s };
     QTest::newRow("citation line: volume, year in parentheses, pages")
         << Texts {} << u"Ocean Letters 102 (2021) 1016\u20131017"_s << Texts { u"102"_s, u"102"_s };
+    QTest::newRow("citation line: year in parentheses, volume, pages")
+        << Texts {} << u"Psychological Medicine (2020), 50, 212\u2013226"_s << Texts { u"50"_s };
+    QTest::newRow("citation line: year in parentheses, volume, issue, pages")
+        << Texts {} << u"Biometrika (2019), 106, 3, pp. 501\u2013515"_s << Texts { u"106"_s };
+    QTest::newRow("citation line: volume and article number after a colon")
+        << Texts {} << u"Proc. R. Soc. B 287: 20201234."_s << Texts { u"287"_s };
+    QTest::newRow("a ratio is no volume and article number")
+        << Texts {} << u"at a dilution of 1:100000."_s << Texts {};
     QTest::newRow("citation volume after the marker volume")
         << vol << u"Vol. 7 (2003) 8:12"_s << Texts { u"7"_s, u"8"_s, u"7"_s };
     QTest::newRow("digits of a DOI are no volume")

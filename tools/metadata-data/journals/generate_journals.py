@@ -319,6 +319,24 @@ def add_texlive_journals(journals, found):
     journals.sort(key=lambda s: (s["title"].lower(), s["title"]))
 
 
+def use_full_titles(journals):
+    """Names the journals whose styles' title shortens their registered one by the latter
+    (tables/full_titles.tsv); the styles' title and its abbreviations stay further forms."""
+    full = {}
+    with open(os.path.join(HERE, "tables", "full_titles.tsv"), encoding="utf-8") as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                short_title, title, forms = (line.rstrip("\n").split("\t") + ["", ""])[:3]
+                full[short_title] = (title, [form for form in forms.split("|") if form])
+    for journal in journals:
+        title, forms = full.get(journal["title"], ("", []))
+        if title:
+            journal.setdefault("tex", [])
+            journal["tex"] += [journal["title"]] + forms
+            journal["title"] = title
+    journals.sort(key=lambda s: (s["title"].lower(), s["title"]))
+
+
 def read_major_journals():
     """The hand-made table of major journals that no installed list names, in the form
     add_texlive_journals takes: (title, short title, further forms, discipline)."""
@@ -566,6 +584,7 @@ def main():
             sys.exit(f"missing {required}: install citation-style-language-styles and iso-codes")
     os.makedirs(args.output, exist_ok=True)
     journals = read_journals(args.styles)
+    use_full_titles(journals)
     add_texlive_journals(journals, read_texlive_journals(args.texmf))
     add_texlive_journals(journals, read_major_journals())
     add_abbreviated_titles(journals)

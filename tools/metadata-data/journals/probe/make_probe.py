@@ -529,10 +529,12 @@ def publisher_page(form, journal, short, volume, issue, page, year, code, i, aut
         printed.update(pages=f"{page:06d}", doi=doi)
     elif form == "sage":
         doi = f"10.1177/{code}{891234 + i}"
-        page_part["head"] = (f"{name}\\\\ {year}, Vol. {volume}({issue}) {page}--{last}\\\\ "
-                             f"\\copyright{{}} The Author(s) {year}\\\\ Article reuse guidelines: "
-                             f"sagepub.com/journals-permissions\\\\ DOI: {doi}\\\\ "
-                             f"www.psychologicalscience.org/PS")
+        # A block of six lines above the title, where the first page's head stands: set as
+        # the page's head it would rise above the page's edge.
+        page_part["banner"] = (r"{\small " + f"{name}\\\\ {year}, Vol. {volume}({issue}) "
+                               f"{page}--{last}\\\\ \\copyright{{}} The Author(s) {year}\\\\ "
+                               f"Article reuse guidelines: sagepub.com/journals-permissions\\\\ "
+                               f"DOI: {doi}\\\\ www.psychologicalscience.org/PS" + "}")
         printed.update(issue=str(issue), doi=doi)
     elif form == "royalsoc":
         doi = f"10.1098/{code}.{year}.{page % 10000}"
@@ -587,6 +589,8 @@ def stamped_page(form, i):
                              r"2020 Association for Computing Machinery.\\ ACM ISBN "
                              r"978-1-4503-7998-4/20/08\ldots\$15.00\\ "
                              r"https://doi.org/10.1145/3394486.3403123}")
+        # The block stands at the column's foot, above the page's edge: it grows upwards.
+        page_part["foot_raised"] = True
     elif form == "pmlr":
         page_part["foot"] = (r"Proceedings of the $\mathit{37}^{th}$ International Conference on "
                              r"Machine Learning, Vienna, Austria, PMLR 119, 2020. Copyright 2020 by "
@@ -636,6 +640,7 @@ def document(title, authors, affiliation, head, foot, references_on_first_page, 
     banner = f"{parts['banner']}\\par\\vspace{{1em}}\n" if parts.get("banner") else ""
     citation = (f"\\noindent{{\\footnotesize {parts['citation']}\\par}}\n"
                 if parts.get("citation") else "")
+    foot_align = "b" if parts.get("foot_raised") else "t"
     references_text = "" if references_on_first_page else "\\clearpage\n"
     references_text += ("\\section*{References}\n\\begin{enumerate}\n"
                         + "\n".join(f"\\item {r}" for r in references) + "\n\\end{enumerate}\n")
@@ -645,7 +650,7 @@ def document(title, authors, affiliation, head, foot, references_on_first_page, 
 \usepackage[a4paper,margin=2.5cm,headheight=60pt,footskip=40pt]{{geometry}}
 \usepackage{{fancyhdr}}
 \fancypagestyle{{first}}{{\fancyhf{{}}\fancyhead[L]{{{margin}\small {head}}}%
-\fancyfoot[L]{{\parbox[t]{{0.9\textwidth}}{{\raggedright\small {foot}}}}}%
+\fancyfoot[L]{{\parbox[{foot_align}]{{0.9\textwidth}}{{\raggedright\small {foot}}}}}%
 \fancyfoot[R]{{\small\thepage}}\renewcommand{{\headrulewidth}}{{0pt}}}}
 \pagestyle{{plain}}
 \begin{{document}}
@@ -757,9 +762,11 @@ def main():
             name = f"stamped-{i + 1:02d}"
             # The volume of a meeting's series ("PMLR 119") is its own; giving it is no fault.
             volume = "119" if form == "pmlr" else ""
+            # Nor is the number that a meeting's foot prints as the page's in its proceedings.
+            pages = "1234" if form == "ieee-conf" else ""
             papers.append((name, title, authors, affiliation, parts["head"], parts["foot"], parts,
                            REFERENCES + PUBLISHER_REFERENCES, i % 2 == 0,
-                           truth(name, title, authors, publication, None, volume, None, "",
+                           truth(name, title, authors, publication, None, volume, None, pages,
                                  STAMPED_YEARS.get(form, 2020), False, doi=doi,
                                  volume_printed=False)))
     for name, title, authors, affiliation, head, foot, parts, references, first_page, fields \
