@@ -784,6 +784,9 @@ void TestDocumentsModel::aLongListBecomesRowsOverSeveralTurns()
     loaded.removeDocument(gone);
     const Document::Pointer late = makeDocument(u"Late"_s);
     library.group.addDocument(late);
+    // The keys are made while the list comes: a document changed before its row came gets
+    // the key of its new title all the same.
+    waiting->setFieldValue(Document::TitleField, u"Renamed meanwhile"_s);
 
     QVERIFY(takenIn.wait());
     QVERIFY(!model.isTakingIn());
@@ -800,6 +803,10 @@ void TestDocumentsModel::aLongListBecomesRowsOverSeveralTurns()
     QCOMPARE(ready.size(), 1);
     QCOMPARE(model.index(model.rowCount() - 1, title).data(DocumentsModel::SortRole).toString(),
         u"late"_s);
+    QCOMPARE(model.index(model.rowOfUuid(waiting->uuid()), title)
+                 .data(DocumentsModel::SortRole)
+                 .toString(),
+        u"renamed meanwhile"_s);
 }
 
 void TestDocumentsModel::sortKeysOfALargeLibrary_data()
