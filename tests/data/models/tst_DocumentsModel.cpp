@@ -164,6 +164,7 @@ private Q_SLOTS:
     void rowsFollowTheGroupsAndTheStore();
     void announcingAKnownDocumentAgainKeepsOneRow();
     void aLongListBecomesRowsOverSeveralTurns();
+    void keysMadeWhileALongListComesSortItsRows();
     void removalIsReportedPerRunOfRows();
     void documentsOfMarkedRows();
     void editing_data();
@@ -807,6 +808,40 @@ void TestDocumentsModel::aLongListBecomesRowsOverSeveralTurns()
                  .data(DocumentsModel::SortRole)
                  .toString(),
         u"renamed meanwhile"_s);
+}
+
+void TestDocumentsModel::keysMadeWhileALongListComesSortItsRows()
+{
+    // As a library's start: the keys asked for while the rows come are ranked over every row
+    // and sort the list as keys made one by one would.
+    Library library(1);
+    DocumentsModel model(&library.store, nullptr);
+    const int title = model.columnForField(Document::TitleField);
+    constexpr int Loaded = 30000;
+    Group loaded(u"Loaded"_s, nullptr, nullptr);
+    loaded.addDocuments(largeLibraryDocuments(Loaded));
+    library.store.setGroups({ &library.group, &loaded });
+    QSignalSpy ready(&model, &DocumentsModel::sortKeysReady);
+    Q_EMIT library.store.groupsAdded({ &loaded });
+    QVERIFY(model.isTakingIn());
+    model.prepareSortKeys(title);
+    QVERIFY(ready.wait());
+    QVERIFY(!model.isTakingIn());
+    QCOMPARE(model.rowCount(), 1 + Loaded);
+    QVERIFY(model.sortKeyRanks(title));
+
+    SearchFilter proxy;
+    proxy.setSourceModel(&model);
+    proxy.setSortRole(DocumentsModel::SortRole);
+    proxy.sort(title);
+    QCOMPARE(proxy.rowCount(), 1 + Loaded);
+    QStringList shown;
+    for (int row = 0; row < proxy.rowCount(); ++row)
+        shown.append(proxy.index(row, title).data(DocumentsModel::SortRole).toString());
+    QStringList expected = shown;
+    std::stable_sort(expected.begin(), expected.end(),
+        [](const QString &a, const QString &b) { return a.localeAwareCompare(b) < 0; });
+    QCOMPARE(shown, expected);
 }
 
 void TestDocumentsModel::sortKeysOfALargeLibrary_data()
