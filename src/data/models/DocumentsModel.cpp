@@ -719,13 +719,26 @@ void DocumentsModel::prepareSortKeys(int column)
     const qsizetype rows = m_documents.size() + intake;
     if ((!complete || intake > 0) && hasPlainSortData(field) && rows >= ParallelSortKeyRows) {
         // Every row is copied, which costs less than picking out the rows without a key.
-        pending.documents = m_documents;
         if (intake > 0) {
             pending.forIntake = true;
             pending.unwatchedFrom = m_documents.size();
-            pending.documents.append(m_intake.sliced(m_intakeNext));
+            pending.documents.reserve(rows);
+            pending.documents.append(m_documents);
+            pending.documents.append(m_intake.cbegin() + m_intakeNext, m_intake.cend());
+        } else {
+            pending.documents = m_documents;
         }
         batch.fields.reserve(pending.documents.size());
+        if (pending.forIntake) {
+            // Copied over a few turns: every field list of a large library at once holds the
+            // window a while.
+            pending.copying = true;
+            m_pendingSortKeys.insert(column, std::move(pending));
+            // On a timer, not as posted events: an event loop spun in the turn that asked, as a
+            // status change spins the splash screen's, would take every part then.
+            QTimer::singleShot(1, this, [this, column] { copySortKeyFields(column); });
+            return;
+        }
         for (const Document::Pointer &document : std::as_const(pending.documents))
             batch.fields.append(document->fieldList());
     }
@@ -738,6 +751,34 @@ void DocumentsModel::prepareSortKeys(int column)
         return;
     }
 
+    m_pendingSortKeys.insert(column, std::move(pending));
+    startSortKeyWorkers(column);
+}
+
+void DocumentsModel::copySortKeyFields(int column)
+{
+    constexpr qsizetype RowsPerTurn = 16384;
+    const auto pending = m_pendingSortKeys.find(column);
+    if (pending == m_pendingSortKeys.end() || !pending->copying)
+        return;
+    QList<Document::FieldList> &fields = pending->batch->fields;
+    const qsizetype end = std::min(fields.size() + RowsPerTurn, pending->documents.size());
+    for (qsizetype i = fields.size(); i < end; ++i)
+        fields.append(pending->documents.at(i)->fieldList());
+    if (fields.size() < pending->documents.size()) {
+        QTimer::singleShot(1, this, [this, column] { copySortKeyFields(column); });
+        return;
+    }
+    pending->copying = false;
+    startSortKeyWorkers(column);
+}
+
+void DocumentsModel::startSortKeyWorkers(int column)
+{
+    const auto found = m_pendingSortKeys.find(column);
+    LOG_ASSERT(found != m_pendingSortKeys.end(), return );
+    PendingSortKeys &pending = *found;
+    SortKeyBatch &batch = *pending.batch;
     constexpr qsizetype ChunkRows = 2048;
     const qsizetype count = batch.fields.size();
     for (qsizetype first = 0; first < count; first += ChunkRows)
@@ -780,13 +821,12 @@ void DocumentsModel::prepareSortKeys(int column)
             batch->empty.push_back(AbstractSortFilterProxyModel::isEmptySortKey(key) ? 1 : 0);
     });
     watcher->setFuture(pending.future);
-    m_pendingSortKeys.insert(column, std::move(pending));
 }
 
 void DocumentsModel::takeFinishedSortKeys(int column) const
 {
     const auto pending = m_pendingSortKeys.constFind(column);
-    if (pending != m_pendingSortKeys.cend() && pending->future.isFinished()
+    if (pending != m_pendingSortKeys.cend() && !pending->copying && pending->future.isFinished()
         && !(pending->forIntake && m_takingIn))
         takeSortKeys(column);
 }
@@ -1096,7 +1136,7 @@ void DocumentsModel::takeInNextSlice()
         const auto pending = m_pendingSortKeys.constFind(column);
         if (pending == m_pendingSortKeys.cend()) {
             prepareSortKeys(column);
-        } else if (pending->forIntake && pending->future.isFinished()) {
+        } else if (pending->forIntake && !pending->copying && pending->future.isFinished()) {
             takeSortKeys(column);
             QMetaObject::invokeMethod(
                 this, [this, column] { sortKeysReadyFor(column); }, Qt::QueuedConnection);

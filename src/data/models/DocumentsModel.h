@@ -180,6 +180,9 @@ private:
     void groupAdded(Group *group);
     void insertDocuments(const QList<Document::Pointer> &documents);
     void takeInNextSlice();
+    // The next part of a batch's field lists, then its workers (see PendingSortKeys).
+    void copySortKeyFields(int column);
+    void startSortKeyWorkers(int column);
     void connectGroup(Group *group);
     void connectDocument(Document::Pointer document);
     void removeAndDisconnect(int first, int count);
@@ -261,6 +264,9 @@ private:
         // this index on were not yet rows, so that no change of theirs was heard meanwhile.
         bool forIntake = false;
         qsizetype unwatchedFrom = 0;
+        // The documents' field lists are still being copied, a part a turn; the workers
+        // start once they are all in.
+        bool copying = false;
     };
     // A sort may ask for the keys after the batch is done but before its end is heard: taken
     // in then, from a const look-up.
