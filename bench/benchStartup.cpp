@@ -209,7 +209,7 @@ private:
 class Home
 {
 public:
-    bool prepare(const QString &library)
+    bool prepare(const QString &library, bool returningUser = false)
     {
         dataDirectory = m_folder.path() + u"/data/Quillery Ltd./Quillery Desktop"_s;
         QDir().mkpath(dataDirectory);
@@ -235,6 +235,9 @@ public:
         QSettings settings(m_folder.path() + u"/config/Quillery Ltd./Quillery Desktop.conf"_s,
             QSettings::IniFormat);
         settings.setValue(u"General/httpServerPort"_s, probe.serverPort());
+        // A user's later start: no quick start, the table lists the whole library.
+        if (returningUser)
+            settings.setValue(u"firstRun"_s, false);
         // A signed-in user's start: without a password hash the sign-in wizard waits for an
         // answer before any window. The run's keyring holds nothing, so the hash goes to the
         // secrets file the program falls back on.
@@ -428,12 +431,16 @@ int main(int argc, char *argv[])
         u"Time a new user's starts with the shipped tips and with none, in turns (--rounds "
         "of each)."_s);
     parser.addOption(tipsOption);
+    const QCommandLineOption returningOption(u"returning-user"_s,
+        u"Start as a user who has started the program before: the window shows All Documents "
+        "instead of the first start's quick start, which lists none."_s);
+    parser.addOption(returningOption);
     parser.process(app);
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() != 1 || !QFileInfo::exists(arguments.first())) {
         BenchUtils::printLine(
             u"usage: benchStartup [--second-start LINK [--rounds N] | --with-and-without-tips "
-            "[--rounds N]] FILE.sqlite"_s);
+            "[--rounds N]] [--returning-user] FILE.sqlite"_s);
         return 2;
     }
 
@@ -443,7 +450,7 @@ int main(int argc, char *argv[])
     }
 
     Home home;
-    if (!home.prepare(arguments.first()))
+    if (!home.prepare(arguments.first(), parser.isSet(returningOption)))
         return 1;
     if (parser.isSet(secondStartOption)) {
         QProcess program;

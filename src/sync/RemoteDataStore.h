@@ -234,6 +234,8 @@ public:
     void linkLocalServerDocumentIds(int localId, quint64 remoteId);
     // Reads the documents' sync state in loading steps.
     void loadDocumentsSyncStatus();
+    // Whether the Documents table has a row of the id, loaded or not.
+    bool documentRowExists(int id);
     void documentAboutToBeModified(
         Document::Pointer document, Document::Field field, const QVariant &oldValue) override;
     void documentModified(

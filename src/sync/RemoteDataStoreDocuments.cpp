@@ -184,13 +184,17 @@ void RemoteDataStore::linkLocalServerDocumentIds(
     m_createdDocumentOrder.removeOne(localId);
 }
 
+bool RemoteDataStore::documentRowExists(int id)
+{
+    SqlQuery query(database(), this);
+    return query.prepare(u"SELECT 1 FROM Documents WHERE id = :id"_s) && query.bindValue(":id", id)
+        && query.exec() && query.next();
+}
+
 void RemoteDataStore::loadDocumentsSyncStatus()
 {
     struct Reading
     {
-        QSet<int> libraryIds;
-        qint64 nextId = 0;
-        qint64 lastId = -1;
         qint64 nextRow = 0;
         qint64 lastRow = -1;
         QHash<Group *, QList<Document::Pointer>> documentsByGroup;
@@ -200,37 +204,12 @@ void RemoteDataStore::loadDocumentsSyncStatus()
     auto reading = std::make_shared<Reading>();
     addLoadingStep([this, reading] {
         SqlQuery bounds(database(), this);
-        if (bounds.exec(u"SELECT min(id), max(id) FROM Documents"_s) && bounds.next()
-            && !bounds.value(0).isNull()) {
-            reading->nextId = bounds.value(0).toLongLong();
-            reading->lastId = bounds.value(1).toLongLong();
-        }
         if (bounds.exec(u"SELECT min(rowid), max(rowid) FROM RemoteDocuments"_s) && bounds.next()
             && !bounds.value(0).isNull()) {
             reading->nextRow = bounds.value(0).toLongLong();
             reading->lastRow = bounds.value(1).toLongLong();
         }
         return true;
-    });
-    // The library's ids, in slices as well.
-    addLoadingStep([this, reading] {
-        constexpr qint64 IdsPerSlice = 10000;
-        const QDeadlineTimer deadline(LoadingSliceMs);
-        SqlQuery query(database(), this);
-        if (!query.prepare(u"SELECT id FROM Documents WHERE id BETWEEN :first AND :last"_s))
-            return true;
-        while (reading->nextId <= reading->lastId) {
-            query.bindValue(":first", reading->nextId);
-            query.bindValue(":last", std::min(reading->nextId + IdsPerSlice - 1, reading->lastId));
-            reading->nextId += IdsPerSlice;
-            if (query.exec()) {
-                while (query.next())
-                    reading->libraryIds.insert(query.value(0).toInt());
-            }
-            if (deadline.hasExpired())
-                break;
-        }
-        return reading->nextId > reading->lastId;
     });
     // The rows in slices of rowids, over as many turns as it takes.
     addLoadingStep([this, reading] {
@@ -247,7 +226,10 @@ void RemoteDataStore::loadDocumentsSyncStatus()
                     m_removedDocuments.insert(syncData.remoteId, syncData.groupId);
                     continue;
                 }
-                if (!reading->libraryIds.contains(syncData.documentId)) {
+                // Every document of the table was read with the library: a row whose
+                // document is not among them is looked for in the table alone.
+                const Document::Pointer document = documentFromId(syncData.documentId);
+                if (!document && !documentRowExists(syncData.documentId)) {
                     // The document went without its row: kept, the row would hide the
                     // server's copy of the document for good.
                     LOG_STANDARD << "dropping the sync row of a missing document"
@@ -257,7 +239,6 @@ void RemoteDataStore::loadDocumentsSyncStatus()
                 }
                 Group *group = m_groups.value(syncData.groupId, nullptr);
                 LOG_ASSERT(group, continue);
-                const Document::Pointer document = documentFromId(syncData.documentId);
                 if (document && document->group() != group)
                     reading->documentsByGroup[group].append(document);
                 if (syncData.remoteId != 0)
@@ -293,7 +274,6 @@ void RemoteDataStore::loadDocumentsSyncStatus()
              ++it)
             it.key()->addDocuments(it.value());
         reading->documentsByGroup.clear();
-        reading->libraryIds.clear();
         return true;
     });
     addLoadingStep([this, reading] {

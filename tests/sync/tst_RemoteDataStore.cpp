@@ -112,6 +112,7 @@ private Q_SLOTS:
     void newLibraryHasTheSyncTablesAndThePersonalGroup();
     void unsyncedLibraryKeepsItsDataAndMarksItForTheServer();
     void unsyncedLibraryLeftHalfwayIsMarkedOnceAtTheNextStart();
+    void syncRowsAreReadAgainAndOnlyThoseOfMissingDocumentsDropped();
     void groupRowsFillTheRegistries();
     void syncTablesStoreNamesAndBooleanTexts();
     void addGroupTakesSharedGroupsOnly();
@@ -263,6 +264,52 @@ void TestRemoteDataStore::unsyncedLibraryLeftHalfwayIsMarkedOnceAtTheNextStart()
     QCOMPARE(column(store.get(), u"SELECT id || ' ' || groupType FROM Groups"_s),
         QStringList { u"0 PersonalGroupType"_s });
     QCOMPARE(store->m_createdDocuments, (QSet<int> { 1, 2, 50000 }));
+    QVERIFY(store->isSyncStateLoaded());
+}
+
+void TestRemoteDataStore::syncRowsAreReadAgainAndOnlyThoseOfMissingDocumentsDropped()
+{
+    // Rows of documents of the library keep their state at the next start, one far from the
+    // others too; the row of a document that is gone is dropped.
+    QTemporaryDir dir;
+    {
+        const auto library = openLibraryStore(dir.path(), u"online"_s);
+        library->addDocuments(titledDocuments(3));
+    }
+    const QString path = dir.filePath(u"online.sqlite"_s);
+    {
+        SqliteDatabase database;
+        QVERIFY(database.open(path, SqliteDatabase::ReadWrite));
+        SqliteQuery query(&database);
+        QVERIFY(query.exec(u"UPDATE Documents SET id = 50000 WHERE id = 3"_s));
+    }
+    openRemoteStore(dir.path());
+    {
+        SqliteDatabase database;
+        QVERIFY(database.open(path, SqliteDatabase::ReadWrite));
+        SqliteQuery query(&database);
+        QVERIFY(query.exec(u"UPDATE RemoteDocuments SET remoteId = 11, status = "
+                           "'ObjectUnchanged' WHERE documentId = 1"_s));
+        QVERIFY(query.exec(u"UPDATE RemoteDocuments SET remoteId = 12, status = "
+                           "'ObjectModified' WHERE documentId = 2"_s));
+        QVERIFY(query.exec(u"UPDATE RemoteDocuments SET remoteId = 13, status = "
+                           "'ObjectUnchanged' WHERE documentId = 50000"_s));
+        QVERIFY(query.exec(u"INSERT INTO RemoteDocuments (documentId, remoteId, status, groupId) "
+                           "VALUES (7, 14, 'ObjectUnchanged', 0)"_s));
+    }
+
+    const auto store = openRemoteStore(dir.path());
+    QCOMPARE(column(store.get(),
+                 u"SELECT documentId || ' ' || remoteId || ' ' || status FROM RemoteDocuments "
+                 "ORDER BY documentId"_s),
+        (QStringList {
+            u"1 11 ObjectUnchanged"_s, u"2 12 ObjectModified"_s, u"50000 13 ObjectUnchanged"_s }));
+    QCOMPARE(store->m_documentSyncStatus.value(1), RemoteEnums::ObjectUnchanged);
+    QCOMPARE(store->m_documentSyncStatus.value(2), RemoteEnums::ObjectModified);
+    QCOMPARE(store->m_documentSyncStatus.value(50000), RemoteEnums::ObjectUnchanged);
+    QVERIFY(!store->m_documentSyncStatus.contains(7));
+    QCOMPARE(store->m_modifiedDocuments, QSet<int> { 2 });
+    QVERIFY(store->m_createdDocuments.isEmpty());
     QVERIFY(store->isSyncStateLoaded());
 }
 

@@ -698,11 +698,8 @@ struct DocumentsModel::SortKeyBatch
 
 void DocumentsModel::prepareSortKeys(int column)
 {
-    if (m_takingIn) {
-        if (!m_sortKeysAfterIntake.contains(column))
-            m_sortKeysAfterIntake.append(column);
-        return;
-    }
+    if (m_takingIn && !m_sortKeysAfterIntake.contains(column))
+        m_sortKeysAfterIntake.append(column);
     if (m_pendingSortKeys.contains(column))
         return;
     const Document::Field field = m_columns.value(column, Document::LastField);
@@ -716,19 +713,72 @@ void DocumentsModel::prepareSortKeys(int column)
     keys.resize(m_documents.size());
     const bool complete = std::all_of(keys.cbegin(), keys.cend(),
         [](const std::optional<QVariant> &key) { return key.has_value(); });
-    if (!complete && hasPlainSortData(field) && m_documents.size() >= ParallelSortKeyRows) {
+    // While a long list is taken in, its keys are made with those of the rows already in, in
+    // the order in which the list becomes rows.
+    const qsizetype intake = m_takingIn ? m_intake.size() - m_intakeNext : 0;
+    const qsizetype rows = m_documents.size() + intake;
+    if ((!complete || intake > 0) && hasPlainSortData(field) && rows >= ParallelSortKeyRows) {
         // Every row is copied, which costs less than picking out the rows without a key.
-        pending.documents = m_documents;
-        batch.fields.reserve(m_documents.size());
-        for (const Document::Pointer &document : std::as_const(m_documents))
+        if (intake > 0) {
+            pending.forIntake = true;
+            pending.unwatchedFrom = m_documents.size();
+            pending.documents.reserve(rows);
+            pending.documents.append(m_documents);
+            pending.documents.append(m_intake.cbegin() + m_intakeNext, m_intake.cend());
+        } else {
+            pending.documents = m_documents;
+        }
+        batch.fields.reserve(pending.documents.size());
+        if (pending.forIntake) {
+            // Copied over a few turns: every field list of a large library at once holds the
+            // window a while.
+            pending.copying = true;
+            m_pendingSortKeys.insert(column, std::move(pending));
+            // On a timer, not as posted events: an event loop spun in the turn that asked, as a
+            // status change spins the splash screen's, would take every part then.
+            QTimer::singleShot(1, this, [this, column] { copySortKeyFields(column); });
+            return;
+        }
+        for (const Document::Pointer &document : std::as_const(pending.documents))
             batch.fields.append(document->fieldList());
     }
     if (pending.documents.isEmpty()) {
+        // Told once the list is in.
+        if (m_takingIn)
+            return;
         QMetaObject::invokeMethod(
             this, [this, column] { sortKeysReadyFor(column); }, Qt::QueuedConnection);
         return;
     }
 
+    m_pendingSortKeys.insert(column, std::move(pending));
+    startSortKeyWorkers(column);
+}
+
+void DocumentsModel::copySortKeyFields(int column)
+{
+    constexpr qsizetype RowsPerTurn = 16384;
+    const auto pending = m_pendingSortKeys.find(column);
+    if (pending == m_pendingSortKeys.end() || !pending->copying)
+        return;
+    QList<Document::FieldList> &fields = pending->batch->fields;
+    const qsizetype end = std::min(fields.size() + RowsPerTurn, pending->documents.size());
+    for (qsizetype i = fields.size(); i < end; ++i)
+        fields.append(pending->documents.at(i)->fieldList());
+    if (fields.size() < pending->documents.size()) {
+        QTimer::singleShot(1, this, [this, column] { copySortKeyFields(column); });
+        return;
+    }
+    pending->copying = false;
+    startSortKeyWorkers(column);
+}
+
+void DocumentsModel::startSortKeyWorkers(int column)
+{
+    const auto found = m_pendingSortKeys.find(column);
+    LOG_ASSERT(found != m_pendingSortKeys.end(), return );
+    PendingSortKeys &pending = *found;
+    SortKeyBatch &batch = *pending.batch;
     constexpr qsizetype ChunkRows = 2048;
     const qsizetype count = batch.fields.size();
     for (qsizetype first = 0; first < count; first += ChunkRows)
@@ -741,7 +791,12 @@ void DocumentsModel::prepareSortKeys(int column)
             watcher->deleteLater();
             // A sort may have taken them in already, and a new batch may have started since.
             const auto waiting = m_pendingSortKeys.constFind(column);
-            if (waiting != m_pendingSortKeys.cend() && waiting->batch == batch.lock())
+            const bool current
+                = waiting != m_pendingSortKeys.cend() && waiting->batch == batch.lock();
+            // The keys of a list still being taken in wait for its last rows.
+            if (current && waiting->forIntake && m_takingIn)
+                return;
+            if (current)
                 takeSortKeys(column);
             sortKeysReadyFor(column);
         });
@@ -766,13 +821,13 @@ void DocumentsModel::prepareSortKeys(int column)
             batch->empty.push_back(AbstractSortFilterProxyModel::isEmptySortKey(key) ? 1 : 0);
     });
     watcher->setFuture(pending.future);
-    m_pendingSortKeys.insert(column, std::move(pending));
 }
 
 void DocumentsModel::takeFinishedSortKeys(int column) const
 {
     const auto pending = m_pendingSortKeys.constFind(column);
-    if (pending != m_pendingSortKeys.cend() && pending->future.isFinished())
+    if (pending != m_pendingSortKeys.cend() && !pending->copying && pending->future.isFinished()
+        && !(pending->forIntake && m_takingIn))
         takeSortKeys(column);
 }
 
@@ -796,6 +851,14 @@ void DocumentsModel::takeSortKeys(int column) const
     for (qsizetype i = 0; i < pending.documents.size(); ++i) {
         const Document *document = pending.documents.at(i).data();
         const int row = rowOf(document);
+        // A document not yet a row when the batch began was not watched: a change of its
+        // fields since then gave it a list of its own.
+        const bool unwatchedChange = i >= pending.unwatchedFrom && pending.forIntake
+            && document->fieldList().constData() != pending.batch->fields.at(i).constData();
+        if (unwatchedChange) {
+            pending.changed.insert(document);
+            ranked = false;
+        }
         // Rows gone or changed meanwhile are left to be made when asked for.
         if (row >= 0 && !keys[size_t(row)] && !pending.changed.contains(document))
             keys[size_t(row)] = std::move(made[size_t(i)]);
@@ -1063,9 +1126,22 @@ void DocumentsModel::takeInNextSlice()
     m_intake = {};
     m_intakeNext = 0;
     m_takingIn = false;
-    const QList<int> columns = std::exchange(m_sortKeysAfterIntake, {});
-    for (const int column : columns)
-        prepareSortKeys(column);
+    // Keys made meanwhile are taken now if they are done, or when they are.
+    QList<int> columns = std::exchange(m_sortKeysAfterIntake, {});
+    for (auto it = m_pendingSortKeys.cbegin(); it != m_pendingSortKeys.cend(); ++it) {
+        if (it->forIntake && !columns.contains(it.key()))
+            columns.append(it.key());
+    }
+    for (const int column : std::as_const(columns)) {
+        const auto pending = m_pendingSortKeys.constFind(column);
+        if (pending == m_pendingSortKeys.cend()) {
+            prepareSortKeys(column);
+        } else if (pending->forIntake && !pending->copying && pending->future.isFinished()) {
+            takeSortKeys(column);
+            QMetaObject::invokeMethod(
+                this, [this, column] { sortKeysReadyFor(column); }, Qt::QueuedConnection);
+        }
+    }
     Q_EMIT documentsTakenIn();
 }
 

@@ -114,9 +114,9 @@ public:
     bool isTakingIn() const { return m_takingIn; }
 
     // Makes the sort keys of the column on worker threads and emits sortKeysReady(column) once
-    // they are in, always from the event loop; while a long list is taken in, once it is in. A
-    // sort before then still works: a key not made yet is made on this thread when it is asked
-    // for.
+    // they are in, always from the event loop; while a long list is taken in, the keys of the
+    // rows it will give are made meanwhile and come once it is in. A sort before then still
+    // works: a key not made yet is made on this thread when it is asked for.
     void prepareSortKeys(int column);
     // Each row's place in the order of the column's keys that a locale-aware sort gives them
     // (AbstractSortFilterProxyModel::keyRanks), ranked with the keys on workers; null unless
@@ -180,6 +180,9 @@ private:
     void groupAdded(Group *group);
     void insertDocuments(const QList<Document::Pointer> &documents);
     void takeInNextSlice();
+    // The next part of a batch's field lists, then its workers (see PendingSortKeys).
+    void copySortKeyFields(int column);
+    void startSortKeyWorkers(int column);
     void connectGroup(Group *group);
     void connectDocument(Document::Pointer document);
     void removeAndDisconnect(int first, int count);
@@ -257,6 +260,13 @@ private:
         QList<Document::Pointer> documents;
         // Changed while the batch was made: its keys for these are stale.
         QSet<const Document *> changed;
+        // Made over the rows a long list will give: taken once it is in. The documents from
+        // this index on were not yet rows, so that no change of theirs was heard meanwhile.
+        bool forIntake = false;
+        qsizetype unwatchedFrom = 0;
+        // The documents' field lists are still being copied, a part a turn; the workers
+        // start once they are all in.
+        bool copying = false;
     };
     // A sort may ask for the keys after the batch is done but before its end is heard: taken
     // in then, from a const look-up.

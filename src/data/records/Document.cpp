@@ -319,6 +319,14 @@ QList<DocumentObserver *> Document::observers() const
     return live;
 }
 
+bool Document::isObservedBy(const DocumentObserver *observer) const
+{
+    return observer
+        && std::any_of(m_observers.cbegin(), m_observers.cend(),
+            [observer](
+                const WeakPointer<DocumentObserver> &entry) { return entry.data() == observer; });
+}
+
 void Document::notifyRemoved()
 {
     const Pointer self = thisPtr();

@@ -269,6 +269,8 @@ public:
     void removeObserver(DocumentObserver *observer);
     // The live observers in registration order, duplicates kept.
     QList<DocumentObserver *> observers() const;
+    // Whether the observer is among the live ones, without making their list.
+    bool isObservedBy(const DocumentObserver *observer) const;
     void notifyRemoved();
     // Asks the observers to take the document out of the library; afterwards it has no live
     // observers.

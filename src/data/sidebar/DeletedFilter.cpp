@@ -102,7 +102,7 @@ void DeletedFilter::removeGroup(Group *group)
 void DeletedFilter::addDocuments(QList<Document::Pointer> documents)
 {
     for (const Document::Pointer &document : std::as_const(documents)) {
-        if (document && !document->observers().contains(this))
+        if (document && !document->isObservedBy(this))
             document->addObserver(this);
     }
     adjustCount(documents);
@@ -115,7 +115,21 @@ void DeletedFilter::watchNextStep()
     m_unwatched.remove(0, size);
     if (!m_unwatched.isEmpty())
         QTimer::singleShot(0, this, &DeletedFilter::watchNextStep);
-    addDocuments(step);
+    // A document not watched yet had no change of it heard here: unless the Trash takes it, or
+    // holds it already, counting it changes nothing, and over a large library most are neither.
+    QList<Document::Pointer> counted;
+    counted.reserve(step.size());
+    for (const Document::Pointer &document : step) {
+        if (!document)
+            continue;
+        if (!document->isObservedBy(this)) {
+            document->addObserver(this);
+            if (!accepts(document) && !m_acceptedDocuments.contains(document))
+                continue;
+        }
+        counted.append(document);
+    }
+    adjustCount(counted);
 }
 
 void DeletedFilter::removeDocuments(QList<Document::Pointer> documents)

@@ -1059,14 +1059,20 @@ QVector<DocumentMapper::SyncData> DocumentMapper::fetchSyncInfo(const std::optio
     }
     if (!query->exec())
         return rows;
+    // A library's rows share a few status texts: each is looked up in the enumeration once.
+    QHash<QString, Option<RemoteEnums::RemoteStatusType>> statuses;
     while (query->next()) {
         SyncData data;
         data.documentId = query->value(0).toInt();
         data.remoteId = query->value(1).toULongLong();
         data.groupId = query->value(3).toInt();
         const QString statusText = query->value(2).toString();
-        const Option<RemoteEnums::RemoteStatusType> status
-            = enumFromKey<RemoteEnums::RemoteStatusType>(statusText);
+        auto known = statuses.constFind(statusText);
+        if (known == statuses.cend()) {
+            known = statuses.insert(
+                statusText, enumFromKey<RemoteEnums::RemoteStatusType>(statusText));
+        }
+        const Option<RemoteEnums::RemoteStatusType> status = *known;
         if (!status.isSet())
             LOG_STANDARD << "unknown sync status" << statusText << "of document" << data.documentId
                          << "remote id" << data.remoteId << "read as ObjectUnchanged";

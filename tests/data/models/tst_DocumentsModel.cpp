@@ -164,6 +164,7 @@ private Q_SLOTS:
     void rowsFollowTheGroupsAndTheStore();
     void announcingAKnownDocumentAgainKeepsOneRow();
     void aLongListBecomesRowsOverSeveralTurns();
+    void keysMadeWhileALongListComesSortItsRows();
     void removalIsReportedPerRunOfRows();
     void documentsOfMarkedRows();
     void editing_data();
@@ -784,6 +785,9 @@ void TestDocumentsModel::aLongListBecomesRowsOverSeveralTurns()
     loaded.removeDocument(gone);
     const Document::Pointer late = makeDocument(u"Late"_s);
     library.group.addDocument(late);
+    // The keys are made while the list comes: a document changed before its row came gets
+    // the key of its new title all the same.
+    waiting->setFieldValue(Document::TitleField, u"Renamed meanwhile"_s);
 
     QVERIFY(takenIn.wait());
     QVERIFY(!model.isTakingIn());
@@ -800,6 +804,44 @@ void TestDocumentsModel::aLongListBecomesRowsOverSeveralTurns()
     QCOMPARE(ready.size(), 1);
     QCOMPARE(model.index(model.rowCount() - 1, title).data(DocumentsModel::SortRole).toString(),
         u"late"_s);
+    QCOMPARE(model.index(model.rowOfUuid(waiting->uuid()), title)
+                 .data(DocumentsModel::SortRole)
+                 .toString(),
+        u"renamed meanwhile"_s);
+}
+
+void TestDocumentsModel::keysMadeWhileALongListComesSortItsRows()
+{
+    // As a library's start: the keys asked for while the rows come are ranked over every row
+    // and sort the list as keys made one by one would.
+    Library library(1);
+    DocumentsModel model(&library.store, nullptr);
+    const int title = model.columnForField(Document::TitleField);
+    constexpr int Loaded = 30000;
+    Group loaded(u"Loaded"_s, nullptr, nullptr);
+    loaded.addDocuments(largeLibraryDocuments(Loaded));
+    library.store.setGroups({ &library.group, &loaded });
+    QSignalSpy ready(&model, &DocumentsModel::sortKeysReady);
+    Q_EMIT library.store.groupsAdded({ &loaded });
+    QVERIFY(model.isTakingIn());
+    model.prepareSortKeys(title);
+    QVERIFY(ready.wait());
+    QVERIFY(!model.isTakingIn());
+    QCOMPARE(model.rowCount(), 1 + Loaded);
+    QVERIFY(model.sortKeyRanks(title));
+
+    SearchFilter proxy;
+    proxy.setSourceModel(&model);
+    proxy.setSortRole(DocumentsModel::SortRole);
+    proxy.sort(title);
+    QCOMPARE(proxy.rowCount(), 1 + Loaded);
+    QStringList shown;
+    for (int row = 0; row < proxy.rowCount(); ++row)
+        shown.append(proxy.index(row, title).data(DocumentsModel::SortRole).toString());
+    QStringList expected = shown;
+    std::stable_sort(expected.begin(), expected.end(),
+        [](const QString &a, const QString &b) { return a.localeAwareCompare(b) < 0; });
+    QCOMPARE(shown, expected);
 }
 
 void TestDocumentsModel::sortKeysOfALargeLibrary_data()
