@@ -234,6 +234,7 @@ private Q_SLOTS:
     void duplicateReviewDismissesMergesAndUndoes();
     void mergeNoticeUndoSavesThePaneFirst();
     void listWithoutTitlesReadAgainAddsNothing();
+    void samePaperAddedAgainSaysWhichItIs();
     void manualEntryTakesAnAuthorOfTheLibrary();
 
 private:
@@ -681,6 +682,39 @@ void TestCollectingJourneys::listWithoutTitlesReadAgainAddsNothing()
     QVERIFY2(reported, qPrintable(window->statusBar()->currentMessage()));
     QCOMPARE(program.table()->model()->rowCount(), 4);
     QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), 4);
+}
+
+// A paper the library holds, added again from a copy under another name: nothing is added, and
+// the window names the paper the library already has.
+void TestCollectingJourneys::samePaperAddedAgainSaysWhichItIs()
+{
+    useDataDirectory(m_home.filePath(u"library-14"_s));
+    const QString paper = m_home.filePath(u"meltwater-14.pdf"_s);
+    const QString copy = m_home.filePath(u"meltwater, second copy.pdf"_s);
+    QVERIFY(QFile::copy(QFINDTESTDATA("data/papers/meltwater.pdf"), paper));
+    QVERIFY(QFile::copy(QFINDTESTDATA("data/papers/meltwater.pdf"), copy));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(importList(program, paper, 1));
+    waitForJobs(program.window());
+    MainWindow *window = program.window();
+    QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), 1);
+    const QString title = window->dataStore()->libraryGroup()->documents().constFirst()
+                              ->fieldValue<QString>(Document::TitleField);
+    QVERIFY(!title.isEmpty());
+
+    program.dialogs()->files = QStringList { copy };
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
+    waitForJobs(window);
+    const QString said = u"The document is already in your library; nothing was added"_s;
+    const bool reported
+        = QTest::qWaitFor([&] { return window->statusBar()->currentMessage() == said; }, 30000);
+    QVERIFY(screenshot(window, u"journey-14-same-paper-again.png"_s));
+    QVERIFY2(reported, qPrintable(window->statusBar()->currentMessage()));
+    const Notification::Pointer shown = window->form()->notificationBar->currentNotification();
+    QVERIFY(shown);
+    QVERIFY2(shown->text().contains(title), qPrintable(shown->text()));
+    QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), 1);
 }
 
 // File › Add Entry Manually…: a title, the first letters of an author the library holds and
