@@ -1,9 +1,9 @@
 #include "BackupTask.h"
 
 #include "BackupArchive.h"
-#include "DataRescue.h"
-
 #include "DataCleaner.h"
+#include "DataRescue.h"
+#include "LibraryIntegrityCheck.h"
 #include <data/store/DataStoreSchema.h>
 #include <data/store/DocumentMapper.h>
 
@@ -461,12 +461,17 @@ bool BackupTask::restoreTestAndPrepare(const QString &path)
     const bool hasDatabase = files.contains(m_databaseFile);
     // A library that is not there or not sound would be emptied or half-filled by the repair
     // below and then take the place of the current one. A zip's databases have passed the
-    // integrity check already.
-    const bool sound = filled && hasDatabase && !m_stopRequested
-        && BackupArchive::isRestorableLibrary(
-            QDir(m_restoreFolderPath).filePath(m_databaseFile), fromSlot, stopped);
-    const bool cleaned = sound && hasInfo && !m_stopRequested && cleanAllFiles();
-    if (cleaned && !m_stopRequested) {
+    // integrity check already. A slot's copy is checked while it is cleaned: the check reads the
+    // copy as it was before the cleaning wrote to it, and a copy that fails it is refused however
+    // its cleaning went.
+    const QString library = QDir(m_restoreFolderPath).filePath(m_databaseFile);
+    LibraryIntegrityCheck check(stopped);
+    const bool isLibrary = filled && hasDatabase && !m_stopRequested
+        && (fromSlot ? check.start(library)
+                     : BackupArchive::isRestorableLibrary(library, false, stopped));
+    const bool cleaned = isLibrary && hasInfo && !m_stopRequested && cleanAllFiles();
+    const bool sound = isLibrary && (!fromSlot || check.passed());
+    if (sound && cleaned && !m_stopRequested) {
         reportProgress(100);
         return true;
     }
