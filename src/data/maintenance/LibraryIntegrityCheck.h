@@ -3,18 +3,24 @@
 #include "BackupArchive.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 struct sqlite3;
 
-// SQLite's integrity check of a library database, made on a thread of its own while the caller
+// SQLite's integrity check of a library database, made on threads of its own while the caller
 // goes on working on the same file. start() opens the file in WAL mode and holds the state it is
-// in then, in a read transaction: what other connections commit afterwards is not seen by the
-// check, which so judges the file exactly as it was when start() returned. Where the file cannot
-// be held so, start() makes the whole check before it returns. Made, asked and destroyed on one
-// thread; the destructor ends a check under way and waits for it.
+// in then, in read transactions: what other connections commit afterwards is not seen by the
+// check, which so judges the file exactly as it was when start() returned. The check is split
+// into SQLite's quick check of the whole file and the full check of each table with its indexes,
+// which together check what one full integrity check does, shared by a few threads. Where the
+// file cannot be held so, start() makes the whole check before it returns. Made, asked and
+// destroyed on one thread; the destructor ends a check under way and waits for it.
 class LibraryIntegrityCheck final
 {
 public:
@@ -31,13 +37,26 @@ public:
     [[nodiscard]] bool passed();
 
 private:
-    void check();
+    static constexpr int MaxThreads = 4;
+
+    sqlite3 *openConnection();
+    // Runs parts of the check on the connection until none is left or one failed.
+    void checkParts(sqlite3 *connection);
+    bool shouldEnd() const;
     void finish();
 
     BackupArchive::CancelCheck m_cancelled;
-    std::atomic_bool m_ending = false;
     QString m_path;
-    sqlite3 *m_connection = nullptr;
-    std::thread m_thread;
-    bool m_passed = false;
+    // The statements of the check, each of which answers "ok" when its part is sound.
+    QStringList m_parts;
+    std::atomic_int m_nextPart = 0;
+    std::atomic_bool m_failed = false;
+    std::atomic_bool m_ending = false;
+    bool m_started = false;
+    std::vector<sqlite3 *> m_connections;
+    std::vector<std::thread> m_threads;
+    // The threads still checking, told under the mutex when one ends.
+    int m_running = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_threadEnded;
 };
