@@ -1,9 +1,9 @@
 #include "BackupTask.h"
 
 #include "BackupArchive.h"
-#include "DataRescue.h"
-
 #include "DataCleaner.h"
+#include "DataRescue.h"
+#include "LibraryIntegrityCheck.h"
 #include <data/store/DataStoreSchema.h>
 #include <data/store/DocumentMapper.h>
 
@@ -461,12 +461,17 @@ bool BackupTask::restoreTestAndPrepare(const QString &path)
     const bool hasDatabase = files.contains(m_databaseFile);
     // A library that is not there or not sound would be emptied or half-filled by the repair
     // below and then take the place of the current one. A zip's databases have passed the
-    // integrity check already.
-    const bool sound = filled && hasDatabase && !m_stopRequested
-        && BackupArchive::isRestorableLibrary(
-            QDir(m_restoreFolderPath).filePath(m_databaseFile), fromSlot, stopped);
-    const bool cleaned = sound && hasInfo && !m_stopRequested && cleanAllFiles();
-    if (cleaned && !m_stopRequested) {
+    // integrity check already. A slot's copy is checked while it is cleaned: the check reads the
+    // copy as it was before the cleaning wrote to it, and a copy that fails it is refused however
+    // its cleaning went.
+    const QString library = QDir(m_restoreFolderPath).filePath(m_databaseFile);
+    LibraryIntegrityCheck check(stopped);
+    const bool isLibrary = filled && hasDatabase && !m_stopRequested
+        && (fromSlot ? check.start(library)
+                     : BackupArchive::isRestorableLibrary(library, false, stopped));
+    const bool cleaned = isLibrary && hasInfo && !m_stopRequested && cleanAllFiles();
+    const bool sound = isLibrary && (!fromSlot || check.passed());
+    if (sound && cleaned && !m_stopRequested) {
         reportProgress(100);
         return true;
     }
@@ -564,8 +569,8 @@ bool BackupTask::cleanDataBase(const QString &fileName)
         run(u"Groups"_s,
             u"UPDATE Groups SET status = '%1' WHERE id = 0"_s.arg(u"ObjectModified"_s));
         run(u"RemoteFolders"_s,
-            u"UPDATE RemoteFolders SET status = '%1', RemoteId = 0 WHERE status != '%2'"_s.arg(
-                created, removed));
+            u"UPDATE RemoteFolders SET status = '%1', RemoteId = 0 WHERE status != '%2' AND "
+            "(status != '%1' OR RemoteId IS NOT 0)"_s.arg(created, removed));
         // Folders waiting to be created on the web service need a UUID.
         if (SqliteUtils::containsTable(&database, u"RemoteFolders"_s)) {
             QList<qint64> folders;
@@ -585,9 +590,10 @@ bool BackupTask::cleanDataBase(const QString &fileName)
             }
         }
         run(u"RemoteDocuments"_s,
-            u"UPDATE RemoteDocuments SET status = '%1', RemoteId = 0 WHERE status != '%2'"_s.arg(
-                created, removed));
-        run(u"DocumentFiles"_s, u"UPDATE DocumentFiles SET remoteUrl = ''"_s);
+            u"UPDATE RemoteDocuments SET status = '%1', RemoteId = 0 WHERE status != '%2' AND "
+            "(status != '%1' OR RemoteId IS NOT 0)"_s.arg(created, removed));
+        run(u"DocumentFiles"_s,
+            u"UPDATE DocumentFiles SET remoteUrl = '' WHERE remoteUrl IS NOT ''"_s);
         run(u"RemoteFileNotes"_s,
             u"UPDATE RemoteFileNotes SET status = '%1', revision = 0 WHERE status != '%2'"_s.arg(
                 created, removed));
@@ -608,6 +614,7 @@ bool BackupTask::removeSharedGroups(SqliteDatabase *database) const
     if (!documents && !folders)
         return true;
     SqlTransaction transaction(database);
+    const sqlite3_int64 changesBefore = sqlite3_total_changes64(database->sqliteDatabaseHandle());
     bool ok = true;
     if (documents) {
         ok = SqliteUtils::deleteAndCascade(database, DataCleaner::documentDependencies(database),
@@ -628,8 +635,9 @@ bool BackupTask::removeSharedGroups(SqliteDatabase *database) const
             "UNION SELECT Folders.id FROM Folders JOIN gone ON Folders.parentId = gone.id) "
             "DELETE FROM Folders WHERE id IN gone"_s);
     }
-    if (ok) {
-        // The files that only the removed documents referred to.
+    // The files that only the removed documents referred to; with nothing removed, there are
+    // none, and the search for them would read the whole library.
+    if (ok && sqlite3_total_changes64(database->sqliteDatabaseHandle()) != changesBefore) {
         try {
             ExceptionSqlQuery query(database);
             DataCleaner().cleanOrphanedFiles(&query);

@@ -64,6 +64,28 @@ private:
 
 enum class Damage { None, Truncate, FlipByteInData, NotZip };
 
+// The library with an index on the titles whose recorded definition names another column: every
+// page reads well, but the index does not hold the rows of its table.
+QByteArray withIndexOutOfStep(const QByteArray &library)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(u"library.sqlite"_s);
+    sqlite3 *database = nullptr;
+    if (!folder.isValid() || !writeFile(path, library)
+        || sqlite3_open(QFile::encodeName(path).constData(), &database) != SQLITE_OK) {
+        sqlite3_close(database);
+        return {};
+    }
+    const bool changed = sqlite3_exec(database,
+                             "CREATE INDEX Documents_Title ON Documents (title); "
+                             "PRAGMA writable_schema = ON; "
+                             "UPDATE sqlite_master SET sql = 'CREATE INDEX Documents_Title ON "
+                             "Documents (id)' WHERE name = 'Documents_Title'",
+                             nullptr, nullptr, nullptr)
+        == SQLITE_OK;
+    return sqlite3_close(database) == SQLITE_OK && changed ? readFile(path) : QByteArray();
+}
+
 // Sets the size that the zip records of its first entry, in its local header and in the
 // central directory, to size; the data stays as it was.
 bool recordFirstEntrySize(QByteArray *zip, quint32 size)
@@ -220,6 +242,17 @@ QStringList TestBackupRestore::column(const QString &sql) const
 void TestBackupRestore::zipRestoreCleansSyncStateBehindSafetyCopy()
 {
     makeData({ u"On Growth and Form"_s, u"The Origin of Species"_s, u"Removed"_s });
+    {
+        // A document never sent, and one the web service has an id for that is still marked new.
+        SqliteDatabase database;
+        QVERIFY(database.open(dataPath(u"online.sqlite"_s), SqliteDatabase::ReadWrite));
+        QVERIFY(SqliteUtils::exec(&database,
+            u"UPDATE RemoteDocuments SET status = 'ObjectCreated', remoteId = NULL "
+            "WHERE documentId = 1"_s));
+        QVERIFY(SqliteUtils::exec(&database,
+            u"UPDATE RemoteDocuments SET status = 'ObjectCreated' WHERE documentId = 2"_s));
+        QVERIFY(database.close());
+    }
     BackupCoordinator coordinator(nullptr, m_data);
     const QSharedPointer<BackupTask> writer = coordinator.createTask();
     QVERIFY(writer->createCompressed(m_backupPath));
@@ -625,9 +658,13 @@ void TestBackupRestore::unsoundSlotLibraryChangesNothing_data()
 
     QByteArray brokenPage = m_libraryBytes;
     brokenPage.replace(4096, 200, QByteArray(200, '\xff'));
+    const QByteArray indexOutOfStep = withIndexOutOfStep(m_libraryBytes);
+    QVERIFY(!indexOutOfStep.isEmpty());
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("garbage") << QByteArray("not a database");
     QTest::newRow("corrupt page") << brokenPage;
+    // Only the full check finds this; the quick one passes it.
+    QTest::newRow("index out of step with its table") << indexOutOfStep;
 }
 
 void TestBackupRestore::unsoundSlotLibraryChangesNothing()
