@@ -794,8 +794,10 @@ void DocumentsModel::startSortKeyWorkers(int column)
             const bool current
                 = waiting != m_pendingSortKeys.cend() && waiting->batch == batch.lock();
             // The keys of a list still being taken in wait for its last rows.
-            if (current && waiting->forIntake && m_takingIn)
+            if (current && waiting->forIntake && m_takingIn) {
+                m_pendingSortKeys[column].heardWhileTakingIn = true;
                 return;
+            }
             if (current)
                 takeSortKeys(column);
             sortKeysReadyFor(column);
@@ -1136,7 +1138,8 @@ void DocumentsModel::takeInNextSlice()
         const auto pending = m_pendingSortKeys.constFind(column);
         if (pending == m_pendingSortKeys.cend()) {
             prepareSortKeys(column);
-        } else if (pending->forIntake && !pending->copying && pending->future.isFinished()) {
+        } else if (pending->forIntake && pending->heardWhileTakingIn) {
+            // Finished workers not yet heard of tell it themselves, once.
             takeSortKeys(column);
             QMetaObject::invokeMethod(
                 this, [this, column] { sortKeysReadyFor(column); }, Qt::QueuedConnection);

@@ -267,6 +267,9 @@ private:
         // The documents' field lists are still being copied, a part a turn; the workers
         // start once they are all in.
         bool copying = false;
+        // The workers' end was heard while the list was still coming: the keys wait for its
+        // last rows, and whoever takes them then tells that they are ready.
+        bool heardWhileTakingIn = false;
     };
     // A sort may ask for the keys after the batch is done but before its end is heard: taken
     // in then, from a const look-up.

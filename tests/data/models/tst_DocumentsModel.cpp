@@ -799,8 +799,10 @@ void TestDocumentsModel::aLongListBecomesRowsOverSeveralTurns()
     QVERIFY(!model.documentFromUuid(gone->uuid()));
     QCOMPARE(model.rowOfUuid(waiting->uuid()), int(expected.indexOf(waiting)));
 
-    // The keys asked for meanwhile are made for every row once the list is in.
-    QVERIFY(ready.wait());
+    // The keys asked for meanwhile are made for every row once the list is in, and told once:
+    // workers that end in the turn the list's last rows come are heard in it too.
+    QTRY_COMPARE(ready.size(), 1);
+    QTest::qWait(100);
     QCOMPARE(ready.size(), 1);
     QCOMPARE(model.index(model.rowCount() - 1, title).data(DocumentsModel::SortRole).toString(),
         u"late"_s);
