@@ -61,6 +61,27 @@ void exec(LocalDataStore *store, const QString &sql)
     QVERIFY2(query.exec(sql), qPrintable(sql));
 }
 
+// A library of three documents, the last with an id far from the others, once opened as the
+// account's library, which gave it its sync rows; its file, or nothing where a step failed.
+QString libraryWithAFarId(const QString &dataDirectory)
+{
+    {
+        const auto library = openLibraryStore(dataDirectory, u"online"_s);
+        library->addDocuments(titledDocuments(3));
+    }
+    const QString path = QDir(dataDirectory).filePath(u"online.sqlite"_s);
+    {
+        SqliteDatabase database;
+        if (!database.open(path, SqliteDatabase::ReadWrite))
+            return {};
+        SqliteQuery query(&database);
+        if (!query.exec(u"UPDATE Documents SET id = 50000 WHERE id = 3"_s))
+            return {};
+    }
+    openRemoteStore(dataDirectory);
+    return path;
+}
+
 ApiError apiError(ApiError::Error kind, bool connectionFailed = false)
 {
     ApiError error(kind, u"debug"_s);
@@ -235,18 +256,8 @@ void TestRemoteDataStore::unsyncedLibraryLeftHalfwayIsMarkedOnceAtTheNextStart()
     // The marking goes in slices of ids and writes the personal row last: a program ended
     // midway leaves some documents marked and no row. Ids far apart fall in slices of their own.
     QTemporaryDir dir;
-    {
-        const auto library = openLibraryStore(dir.path(), u"online"_s);
-        library->addDocuments(titledDocuments(3));
-    }
-    const QString path = dir.filePath(u"online.sqlite"_s);
-    {
-        SqliteDatabase database;
-        QVERIFY(database.open(path, SqliteDatabase::ReadWrite));
-        SqliteQuery query(&database);
-        QVERIFY(query.exec(u"UPDATE Documents SET id = 50000 WHERE id = 3"_s));
-    }
-    openRemoteStore(dir.path());
+    const QString path = libraryWithAFarId(dir.path());
+    QVERIFY(!path.isEmpty());
     {
         SqliteDatabase database;
         QVERIFY(database.open(path, SqliteDatabase::ReadWrite));
@@ -272,18 +283,8 @@ void TestRemoteDataStore::syncRowsAreReadAgainAndOnlyThoseOfMissingDocumentsDrop
     // Rows of documents of the library keep their state at the next start, one far from the
     // others too; the row of a document that is gone is dropped.
     QTemporaryDir dir;
-    {
-        const auto library = openLibraryStore(dir.path(), u"online"_s);
-        library->addDocuments(titledDocuments(3));
-    }
-    const QString path = dir.filePath(u"online.sqlite"_s);
-    {
-        SqliteDatabase database;
-        QVERIFY(database.open(path, SqliteDatabase::ReadWrite));
-        SqliteQuery query(&database);
-        QVERIFY(query.exec(u"UPDATE Documents SET id = 50000 WHERE id = 3"_s));
-    }
-    openRemoteStore(dir.path());
+    const QString path = libraryWithAFarId(dir.path());
+    QVERIFY(!path.isEmpty());
     {
         SqliteDatabase database;
         QVERIFY(database.open(path, SqliteDatabase::ReadWrite));
