@@ -465,8 +465,8 @@ void SqliteSearchIndex::initIndex() const
     }
     // The file is read through the page cache, not mapped: a search of a common word reads
     // most rows' text, and every page of a mapping it touched stays in the program's resident
-    // memory (about 210 MiB of a 100,000-document index) while copying the pages out costs
-    // that search no measurable time.
+    // memory (about 210 MiB of a 100,000-document index). Copying the pages out costs such a
+    // search about a tenth more time ("the" over 100,000 documents).
     {
         SqlQuery create(db);
         if (!create.exec(u"CREATE TABLE IF NOT EXISTS SchemaVersion (key VARCHAR PRIMARY KEY, "
