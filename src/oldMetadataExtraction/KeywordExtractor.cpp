@@ -202,13 +202,6 @@ QVector<QString> KeywordExtractor::Extract(const QVector<QString> &lines)
     return QVector<QString>(keywords.cbegin(), keywords.cend());
 }
 
-qsizetype KeywordExtractor::ListEnd(const QVector<QString> &lines) const
-{
-    qsizetype end = -1;
-    ListText(lines, &end);
-    return end;
-}
-
 QString KeywordExtractor::ListText(const QVector<QString> &lines, qsizetype *end) const
 {
     const qsizetype at = HeadingLine(lines);

@@ -34,16 +34,14 @@ public:
     // The first line that opens with a keywords heading, not with a sentence that begins with
     // the word, or -1.
     qsizetype HeadingLine(const QVector<QString> &lines) const;
-    // The first line past the list that HeadingLine() heads: the one that ended it, or
+    // The lines of the list that HeadingLine() heads, joined as one text for ExtractKeyWords().
+    // *end, when given, becomes the first line past the list: the one that ended it, or
     // lines.size() when the lines ran out first; -1 without a heading.
-    qsizetype ListEnd(const QVector<QString> &lines) const;
+    QString ListText(const QVector<QString> &lines, qsizetype *end) const;
     QSet<QString> ExtractKeyWords(const QString &text) const;
 
 private:
     static constexpr int mostBoxLines = 10;
-
-    // The list's lines joined as one text; *end, when given, as ListEnd() tells it.
-    QString ListText(const QVector<QString> &lines, qsizetype *end) const;
 
     int m_window;
     int m_minLineLength;

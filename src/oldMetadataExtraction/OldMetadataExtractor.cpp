@@ -1630,12 +1630,15 @@ QVector<QString> OldMetadataExtractor::ExtractKeywords()
     const auto partRead
         = [&](qsizetype n) { return qMin(n, qMax((n + 3) / 4, frontMatter) + keywordFollowLines); };
     const qsizetype least = partRead(texts.size());
-    const qsizetype listEnd = extractor.ListEnd(texts.mid(0, least));
-    if (listEnd < 0 || listEnd >= least)
+    qsizetype listEnd = -1;
+    QString list = extractor.ListText(texts.mid(0, least), &listEnd);
+    if (listEnd < 0 || listEnd >= least) {
         texts += GetLinesAsText(3, -1, true);
-    const qsizetype n = texts.size();
-    const qsizetype taken = partRead(n);
-    return FormatConverter::ConvertKeywordsToRequiredFormat(extractor.Extract(texts.mid(0, taken)));
+        list = extractor.ListText(texts.mid(0, partRead(texts.size())), nullptr);
+    }
+    const QSet<QString> keywords = extractor.ExtractKeyWords(list);
+    return FormatConverter::ConvertKeywordsToRequiredFormat(
+        QVector<QString>(keywords.cbegin(), keywords.cend()));
 }
 
 QVector<Metadata> OldMetadataExtractor::ExtractReferencesWithHMM()
