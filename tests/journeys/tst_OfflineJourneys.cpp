@@ -226,6 +226,7 @@ void TestOfflineJourneys::emailOfflineAndRetry()
     bool retried = false;
     QUrl after;
     bool shot = false;
+    bool pageHeldKeyboard = false;
     whenShown<SendEmailDialog>([&](SendEmailDialog *dialog) {
         WebView *view = dialog->sendEmailView();
         if (showsLink(view, u"Retry"_s)) {
@@ -235,7 +236,18 @@ void TestOfflineJourneys::emailOfflineAndRetry()
             retried = retryFailsAgain(view);
             after = view->url();
         }
-        QTest::keyClick(dialog, Qt::Key_Escape);
+        // Closed as a user closes it where no title bar is drawn: a click in its page, which
+        // then holds the keyboard, and Escape.
+        QWidget *page = view->focusProxy() ? view->focusProxy() : static_cast<QWidget *>(view);
+        QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(20, 20));
+        const auto inPage = [view] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus && (focus == view || view->isAncestorOf(focus));
+        };
+        pageHeldKeyboard = QTest::qWaitFor(inPage, 5000);
+        QTest::keyClick(
+            pageHeldKeyboard ? QApplication::focusWidget() : static_cast<QWidget *>(dialog),
+            Qt::Key_Escape);
     });
     QVERIFY(
         chooseMenuEntry(window, program.form()->menuFile, program.form()->actionSend_by_E_Mail));
@@ -246,6 +258,7 @@ void TestOfflineJourneys::emailOfflineAndRetry()
     QVERIFY(shot);
     QVERIFY(retried);
     QCOMPARE(after, offline);
+    QVERIFY(pageHeldKeyboard);
     program.quit();
 }
 
