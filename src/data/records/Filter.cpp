@@ -188,10 +188,15 @@ void Filter::reserveMembers(qsizetype count)
 
 bool Filter::updateMembership(const Document::Pointer &document)
 {
+    return applyMembership(document, membership(document));
+}
+
+bool Filter::applyMembership(const Document::Pointer &document, Membership answer)
+{
     const bool wasMember = m_acceptedDocuments.contains(document);
-    const bool accepted = accepts(document);
+    const bool accepted = answer != Membership::Out;
     const bool wasUnread = wasMember && m_unreadDocuments.contains(document);
-    const bool unread = accepted && !isRead(document);
+    const bool unread = answer == Membership::Unread;
 
     bool changed = false;
     if (wasUnread && !unread) {
@@ -211,6 +216,56 @@ bool Filter::updateMembership(const Document::Pointer &document)
         changed = true;
     }
     return changed;
+}
+
+Filter::Membership Filter::membership(const Document::Pointer &document) const
+{
+    if (!accepts(document))
+        return Membership::Out;
+    return isRead(document) ? Membership::Read : Membership::Unread;
+}
+
+bool Filter::updateMemberships(const QList<Document::Pointer> &documents)
+{
+    std::vector<Membership> answers;
+    answers.reserve(size_t(documents.size()));
+    for (const Document::Pointer &document : documents)
+        answers.push_back(membership(document));
+    return updateMemberships(documents, answers);
+}
+
+bool Filter::updateMemberships(
+    const QList<Document::Pointer> &documents, const std::vector<Membership> &answers)
+{
+    if (!m_acceptedDocuments.isEmpty() || !m_unreadDocuments.isEmpty()) {
+        bool changed = false;
+        for (qsizetype i = 0; i < documents.size(); ++i)
+            changed |= applyMembership(documents.at(i), answers[size_t(i)]);
+        return changed;
+    }
+    // Nothing to compare with: every document accepted joins, and each set is sized once.
+    qsizetype accepted = 0;
+    qsizetype unread = 0;
+    for (const Membership answer : answers) {
+        accepted += answer != Membership::Out;
+        unread += answer == Membership::Unread;
+    }
+    if (accepted == 0)
+        return false;
+    m_acceptedDocuments.reserve(accepted);
+    m_unreadDocuments.reserve(unread);
+    m_changedMembers.reserve(m_changedMembers.size() + accepted);
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        const Membership answer = answers[size_t(i)];
+        if (answer == Membership::Out)
+            continue;
+        const Document::Pointer &document = documents.at(i);
+        m_acceptedDocuments.insert(document);
+        m_changedMembers.append(document);
+        if (answer == Membership::Unread)
+            m_unreadDocuments.insert(document);
+    }
+    return true;
 }
 
 void Filter::adjustCount(const Document::Pointer &document)

@@ -12,6 +12,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <vector>
+
 class Folder;
 class Group;
 
@@ -70,6 +72,8 @@ public:
     Filter(const QString &name, QObject *parent);
     ~Filter() override;
 
+    // Reads the document and the entries above this one alone: a library that opens is counted
+    // on several threads at once, while the entries' thread waits.
     virtual bool accepts(const Document::Pointer &document) const = 0;
     // Whether a change of the field may change what accepts() answers for a document, its
     // parent's answer included. An entry that cannot tell says true. A change of the read flag
@@ -104,6 +108,18 @@ public:
     // the signals for the whole pass, given whether the entry was empty before it. The documents
     // that joined or left are kept until the report names them.
     bool updateMembership(const Document::Pointer &document);
+    // What updateMembership decides for a document: out, or in and read or unread. Reads the
+    // document and the entries above alone.
+    enum class Membership : char { Out, Read, Unread };
+    Membership membership(const Document::Pointer &document) const;
+    // updateMembership for each of the documents, which hold no repeats, with the answers of
+    // membership() for them in the same order; whether any changed. An entry that holds none
+    // yet sizes its sets once for what it takes. Touches the entry's own sets alone: entries
+    // can be counted on threads of their own while the entries' thread waits.
+    bool updateMemberships(
+        const QList<Document::Pointer> &documents, const std::vector<Membership> &answers);
+    // The same, asking membership() itself.
+    bool updateMemberships(const QList<Document::Pointer> &documents);
     void reportCountChange(bool wasEmpty, bool changed);
     // Makes room in the membership and unread sets for that many more documents: a long run of
     // small additions then never rebuilds a large set in one go.
@@ -178,6 +194,8 @@ protected:
 
 private:
     void attachChild(Filter *child);
+    // updateMembership with the answer given.
+    bool applyMembership(const Document::Pointer &document, Membership answer);
 
     QList<Filter *> m_childFilters;
     Filter *m_parentFilter = nullptr;

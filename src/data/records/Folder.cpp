@@ -139,7 +139,11 @@ void Folder::adjustFiledCount(const FiledDocuments &filed)
         else
             child->adjustCount(filed.documents());
     }
+    adjustOwnCount(documentsToCount(filed));
+}
 
+QList<Document::Pointer> Folder::documentsToCount(const FiledDocuments &filed) const
+{
     // A document neither filed here nor a member is not accepted before or after, so only
     // these can change the counts; they are taken in the order of the list.
     // The smaller side is walked: filing one document must not cost a walk over every member
@@ -169,7 +173,7 @@ void Folder::adjustFiledCount(const FiledDocuments &filed)
     changing.reserve(positions.size());
     for (qsizetype position : std::as_const(positions))
         changing.append(documents.at(position));
-    adjustOwnCount(changing);
+    return changing;
 }
 
 bool Folder::canRename() const

@@ -54,6 +54,10 @@ public:
     void adjustCount(const QList<Document::Pointer> &documents) override;
     // The same result as adjustCount(filed.documents()).
     void adjustFiledCount(const FiledDocuments &filed);
+    // Those of the filed documents whose membership of this folder alone may change, in the
+    // order of the list. Reads the filing and this folder's members only: with newToEntries it
+    // may run on any thread while the folder's own thread waits.
+    QList<Document::Pointer> documentsToCount(const FiledDocuments &filed) const;
     bool canRename() const override;
     bool canRemove() const override;
     bool canAddChildFolder() const override;

@@ -6,13 +6,17 @@
 #include <shared/DebugLog.h>
 #include <shared/ProgramEnd.h>
 
+#include <QDeadlineTimer>
 #include <QHash>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +34,16 @@ constexpr qsizetype CountStepDocuments = 10000;
 // What one step counts: a few milliseconds, so that a search or a click that arrives while a
 // large library is counted is answered at once and not after a whole batch.
 constexpr qsizetype CountStepSize = 1000;
+
+// While a thread counts a list of documents: the group's answer for the document being
+// counted, which every entry asks first; no document otherwise.
+struct AcceptedNow
+{
+    const Group *group = nullptr;
+    const Document *document = nullptr;
+    bool accepted = false;
+};
+thread_local AcceptedNow t_acceptedNow;
 
 void collectSubtree(Filter *entry, QList<Filter *> *entries)
 {
@@ -76,8 +90,8 @@ Group::~Group()
 
 bool Group::accepts(const Document::Pointer &document) const
 {
-    if (m_acceptedNow.document && m_acceptedNow.document == document.data())
-        return m_acceptedNow.accepted;
+    if (t_acceptedNow.group == this && t_acceptedNow.document == document.data())
+        return t_acceptedNow.accepted;
     return m_documents.contains(document) && !isDeletionPending(document);
 }
 
@@ -161,11 +175,11 @@ void Group::adjustCount(const QList<Document::Pointer> &documents, bool newToEnt
         tallies.append(Tally{entry, entry->count() == 0, false});
     for (const Document::Pointer &document : documents) {
         const bool accepted = accepts(document);
-        m_acceptedNow = {document.data(), accepted};
+        t_acceptedNow = { this, document.data(), accepted };
         for (Tally &tally : tallies)
             tally.changed |= tally.entry->updateMembership(document);
     }
-    m_acceptedNow = {};
+    t_acceptedNow = {};
     for (const Tally &tally : std::as_const(tallies))
         tally.entry->reportCountChange(tally.wasEmpty, tally.changed);
 }
@@ -321,12 +335,147 @@ void Group::addDocuments(QList<Document::Pointer> documents)
     addAndCount(documents, false);
 }
 
-void Group::addOpeningDocuments(const QList<Document::Pointer> &documents)
+void Group::addOpeningMembers(const QList<Document::Pointer> &documents)
 {
-    addAndCount(documents, true);
+    takeInMembers(documents);
+}
+
+bool Group::countOpeningDocuments(
+    const QList<Document::Pointer> &documents, qsizetype *next, const QDeadlineTimer &deadline)
+{
+    // A count in steps under way takes these in its turn.
+    if (isCountingInSteps()) {
+        countInSteps(documents.sliced(std::min(*next, documents.size())));
+        *next = documents.size();
+        return true;
+    }
+    // The folders look at their own documents; the other entries, each with those below it,
+    // are asked about every document. Anything else (a group below the group) is counted on
+    // this thread as usual.
+    QList<Folder *> folders;
+    QList<Filter *> entries;
+    const QList<Filter *> children = childFilters();
+    for (Filter *child : children) {
+        auto *folder = qobject_cast<Folder *>(child);
+        if (folder ? !collectFolderTree(folder, &folders) : !collectPlainEntries(child, &entries)) {
+            adjustCount(documents.sliced(std::min(*next, documents.size())), true);
+            *next = documents.size();
+            return true;
+        }
+    }
+    // In the order they are told, the group last.
+    entries.append(this);
+    struct Tally
+    {
+        Filter *entry;
+        bool wasEmpty;
+        bool changed;
+    };
+    // Each tally and each list of answers is written by one worker alone.
+    std::vector<Tally> folderTallies;
+    std::vector<Tally> entryTallies;
+    std::vector<std::vector<Filter::Membership>> answers(size_t(entries.size()));
+
+    // Nothing else runs on this thread while the workers read the documents and fill the
+    // entries' sets: no notice of a document reaches an entry meanwhile. Between the parts the
+    // event loop turns, and what changes then is counted at once as usual; counting a document
+    // again in its part leaves it as it is.
+    // As many as read the library: more gain little, and on a busy machine each part waits for
+    // its slowest thread.
+    constexpr int MaxCountingThreads = 8;
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, MaxCountingThreads);
+    QThreadPool pool;
+    pool.setMaxThreadCount(threads);
+    constexpr qsizetype DocumentsPerPart = 8192;
+    while (*next < documents.size()) {
+        const QList<Document::Pointer> part
+            = documents.sliced(*next, std::min(DocumentsPerPart, documents.size() - *next));
+        *next += part.size();
+        const Folder::FiledDocuments filed(part, true);
+        folderTallies.clear();
+        for (Folder *folder : std::as_const(folders))
+            folderTallies.push_back({ folder, folder->count() == 0, false });
+        entryTallies.clear();
+        for (Filter *entry : std::as_const(entries))
+            entryTallies.push_back({ entry, entry->count() == 0, false });
+
+        // Every entry's answers, a range of documents on each thread: a document's fields are
+        // read once for all the entries, and the group answers once for each document. An
+        // entry's answer reads the document and the entries above it alone.
+        for (std::vector<Filter::Membership> &list : answers)
+            list.assign(size_t(part.size()), Filter::Membership::Out);
+        const qsizetype ranges = std::min<qsizetype>(threads, part.size());
+        for (qsizetype range = 0; range < ranges; ++range) {
+            pool.start([this, &part, &entries, &answers, range, ranges] {
+                const qsizetype first = part.size() * range / ranges;
+                const qsizetype last = part.size() * (range + 1) / ranges;
+                for (qsizetype i = first; i < last; ++i) {
+                    const Document::Pointer &document = part.at(i);
+                    t_acceptedNow = { this,
+                        document.data(),
+                        m_documents.contains(document) && !isDeletionPending(document) };
+                    for (qsizetype e = 0; e < entries.size(); ++e)
+                        answers[size_t(e)][size_t(i)] = entries.at(e)->membership(document);
+                }
+                t_acceptedNow = {};
+            });
+        }
+        pool.waitForDone();
+
+        // Then each entry's sets on a thread of their own, and the folders in as many shares
+        // as there are threads, each folder in one share.
+        for (size_t e = 0; e < entryTallies.size(); ++e) {
+            pool.start([&entryTallies, &answers, &part, e] {
+                Tally &tally = entryTallies[e];
+                tally.changed = tally.entry->updateMemberships(part, answers[e]);
+            });
+        }
+        for (int share = 0; share < threads && size_t(share) < folderTallies.size(); ++share) {
+            pool.start([&folderTallies, &filed, share, threads] {
+                for (size_t i = size_t(share); i < folderTallies.size(); i += size_t(threads)) {
+                    Tally &tally = folderTallies[i];
+                    auto *folder = static_cast<Folder *>(tally.entry);
+                    tally.changed = folder->updateMemberships(folder->documentsToCount(filed));
+                }
+            });
+        }
+        pool.waitForDone();
+
+        // Told in the order of a count on this thread: the folders, each after those below
+        // it, then the other entries, the group last.
+        for (const Tally &tally : std::as_const(folderTallies))
+            tally.entry->reportCountChange(tally.wasEmpty, tally.changed);
+        for (const Tally &tally : std::as_const(entryTallies))
+            tally.entry->reportCountChange(tally.wasEmpty, tally.changed);
+        if (deadline.hasExpired())
+            break;
+    }
+    return *next >= documents.size();
+}
+
+bool Group::collectFolderTree(Folder *folder, QList<Folder *> *folders)
+{
+    const QList<Filter *> children = folder->childFilters();
+    for (Filter *child : children) {
+        auto *childFolder = qobject_cast<Folder *>(child);
+        if (!childFolder || !collectFolderTree(childFolder, folders))
+            return false;
+    }
+    folders->append(folder);
+    return true;
 }
 
 void Group::addAndCount(const QList<Document::Pointer> &documents, bool newToEntries)
+{
+    takeInMembers(documents);
+    // Counted in steps, the documents may have changed entries by the time of their step.
+    if (documents.size() > CountStepDocuments)
+        countInSteps(documents);
+    else
+        adjustCount(documents, newToEntries);
+}
+
+void Group::takeInMembers(const QList<Document::Pointer> &documents)
 {
     QSet<Document *> seen;
     QList<Document::Pointer> added;
@@ -356,12 +505,6 @@ void Group::addAndCount(const QList<Document::Pointer> &documents, bool newToEnt
     }
     if (!loaded.isEmpty())
         Q_EMIT documentsLoaded(loaded);
-
-    // Counted in steps, the documents may have changed entries by the time of their step.
-    if (documents.size() > CountStepDocuments)
-        countInSteps(documents);
-    else
-        adjustCount(documents, newToEntries);
 }
 
 void Group::countInSteps(const QList<Document::Pointer> &documents)

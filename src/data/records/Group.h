@@ -12,6 +12,7 @@
 #include <QString>
 
 class DataStore;
+class QDeadlineTimer;
 class DeduplicationFilter;
 class Folder;
 
@@ -57,10 +58,18 @@ public:
     // Makes room for that many more members, in the group and in the sets of the entries it
     // counts in one pass, before they arrive in many small lists.
     void reserveDocuments(qsizetype count);
-    // As addDocuments, for documents read from the store and filed, none of them a member of a
-    // folder it is not filed in (a library's documents as it opens): the folders' counts then
-    // look only at the documents filed in them, not at their members once per list.
-    void addOpeningDocuments(const QList<Document::Pointer> &documents);
+    // As addDocuments without the count, for documents read from the store and filed, none of
+    // them a member of a folder it is not filed in (a library's documents as it opens), in as
+    // many lists as it takes; countOpeningDocuments then counts them all at once. The entries'
+    // counts leave them out until then: nobody may hear the group in between.
+    void addOpeningMembers(const QList<Document::Pointer> &documents);
+    // Counts for every entry of the group the documents taken in by addOpeningMembers, without
+    // repeats, from *next on, part by part until the deadline has passed; true once all are
+    // counted. The folders look only at the documents filed in them. Worker threads count each
+    // part while this one waits: the entries' answers a range of documents on each, then each
+    // entry's sets on one. Each part is told on this thread as after addDocuments.
+    bool countOpeningDocuments(const QList<Document::Pointer> &documents, qsizetype *next,
+        const QDeadlineTimer &deadline);
     void documentAddedToFolder(Document::Pointer document, Folder *folder) override;
     void documentModified(
         Document::Pointer document, Document::Field field, const QVariant &newValue) override;
@@ -137,6 +146,12 @@ private:
     static bool collectPlainEntries(Filter *entry, QList<Filter *> *entries);
     // addDocuments; newToEntries as for Folder::FiledDocuments.
     void addAndCount(const QList<Document::Pointer> &documents, bool newToEntries);
+    // The members' side of addDocuments: the documents that are not members yet join, and are
+    // announced; nothing is counted.
+    void takeInMembers(const QList<Document::Pointer> &documents);
+    // Adds the folder and every folder below it, each after its children; false when an entry
+    // other than a folder is among them.
+    static bool collectFolderTree(Folder *folder, QList<Folder *> *folders);
     void adjustCount(const QList<Document::Pointer> &documents, bool newToEntries);
     // Counts a long list in steps, each from the event loop, so that a library being loaded
     // does not hold the window for the whole count.
@@ -144,14 +159,6 @@ private:
     void countNextStep();
 
     QSet<Document::Pointer> m_documents;
-    // While counting a list of documents: the group's answer for the document being counted;
-    // no document otherwise.
-    struct AcceptedNow
-    {
-        const Document *document = nullptr;
-        bool accepted = false;
-    };
-    AcceptedNow m_acceptedNow;
     // Documents still to be counted in steps, in order; empty when no count is under way.
     QList<Document::Pointer> m_uncounted;
     QList<QPointer<Folder>> m_folders;

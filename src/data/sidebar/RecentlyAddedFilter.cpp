@@ -5,6 +5,7 @@
 #include <shared/DebugLog.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -25,13 +26,15 @@ bool RecentlyAddedFilter::accepts(const Document::Pointer &document) const
     return added.isValid() && added.daysTo(now()) <= days();
 }
 
-QDateTime RecentlyAddedFilter::now() const
+QDateTime RecentlyAddedFilter::now()
 {
-    if (!m_nowAge.isValid() || m_nowAge.elapsed() > 1000) {
-        m_now = QDateTime::currentDateTime();
-        m_nowAge.start();
+    thread_local QDateTime now;
+    thread_local QElapsedTimer age;
+    if (!age.isValid() || age.elapsed() > 1000) {
+        now = QDateTime::currentDateTime();
+        age.start();
     }
-    return m_now;
+    return now;
 }
 
 bool RecentlyAddedFilter::canAddDocuments() const

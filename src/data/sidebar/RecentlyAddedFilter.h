@@ -28,9 +28,7 @@ public:
 
 private:
     // Asking the clock for the local time costs a time-zone look-up; counting a large library
-    // asks once per document, so the answer is reused for up to a second.
-    QDateTime now() const;
-
-    mutable QDateTime m_now;
-    mutable QElapsedTimer m_nowAge;
+    // asks once per document, so the answer is reused for up to a second. Each thread keeps
+    // its own: a large library is counted on workers too.
+    static QDateTime now();
 };

@@ -192,15 +192,20 @@ void LocalDataStore::finishOpening(
                     connectFolder(folder);
                 return true;
             });
-            // In batches: the group is new, and nobody hears it before it joins the store.
+            // In batches, counted once all are in: the group is new, and nobody hears it
+            // before it joins the store.
             addLoadingStep([libraryGroup, documents, next = qsizetype(0)]() mutable {
                 constexpr qsizetype DocumentsPerBatch = 2000;
                 const QDeadlineTimer deadline(LoadingSliceMs);
                 while (next < documents.size() && !deadline.hasExpired()) {
-                    libraryGroup->addOpeningDocuments(documents.mid(next, DocumentsPerBatch));
+                    libraryGroup->addOpeningMembers(documents.mid(next, DocumentsPerBatch));
                     next += DocumentsPerBatch;
                 }
                 return next >= documents.size();
+            });
+            addLoadingStep([libraryGroup, documents, next = qsizetype(0)]() mutable {
+                return libraryGroup->countOpeningDocuments(
+                    documents, &next, QDeadlineTimer(LoadingSliceMs));
             });
             addLoadingStep([this, libraryGroup, folders] {
                 libraryGroup->addFolders(folders);

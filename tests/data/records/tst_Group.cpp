@@ -3,6 +3,7 @@
 #include <data/records/Group.h>
 #include <data/sidebar/FieldValueFilter.h>
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void settingDocumentsCountsEachFolder();
     void settingDocumentsCountsEveryEntry();
     void openingDocumentsCountLikeAddedOnes();
+    void openingCountInPartsTakesChangesBetweenThem();
     void longListIsCountedInSteps();
     void readOnlyGroupReportsThatItCannotTakeDocuments();
     void recentlyAddedDurationIgnoresUnset();
@@ -273,8 +275,10 @@ void TestGroup::openingDocumentsCountLikeAddedOnes()
     Library added;
     added.group.addDocuments(added.documents);
     Library opened;
-    opened.group.addOpeningDocuments(opened.documents.mid(0, 3));
-    opened.group.addOpeningDocuments(opened.documents.mid(3));
+    opened.group.addOpeningMembers(opened.documents.mid(0, 3));
+    opened.group.addOpeningMembers(opened.documents.mid(3));
+    qsizetype next = 0;
+    QVERIFY(opened.group.countOpeningDocuments(opened.documents, &next, QDeadlineTimer::Forever));
     QCOMPARE(opened.counts(), added.counts());
     QCOMPARE(opened.counts(), QList<int>({ 3, 1, 3, 1, 2, 0, 2, 2, 6 }));
 
@@ -283,6 +287,83 @@ void TestGroup::openingDocumentsCountLikeAddedOnes()
     added.group.removeDocuments({ added.documents.at(4) });
     QCOMPARE(opened.counts(), added.counts());
     QCOMPARE(opened.leaf.count(), 1);
+}
+
+void TestGroup::openingCountInPartsTakesChangesBetweenThem()
+{
+    // A library of several parts' worth, taken in as by addDocuments and as an opening does,
+    // with the same changes made between the opening's parts, before and after their own.
+    struct Library
+    {
+        Group group { u"Group"_s, nullptr, nullptr };
+        FieldValueFilter favourites { Document::FavouriteField, true, false, u"Favourites"_s,
+            nullptr };
+        FieldValueFilter readFavourites { Document::ReadField, true, false, u"Read"_s, nullptr };
+        Folder top { u"top"_s, nullptr, nullptr, nullptr };
+        Folder leaf { u"leaf"_s, &top, nullptr, nullptr };
+        DocumentList documents;
+
+        Library()
+        {
+            favourites.setParentFilter(&group);
+            readFavourites.setParentFilter(&favourites);
+            // Filed before the folders are in the group, as read from the store: the folders
+            // join with the documents.
+            for (int i = 0; i < 9000; ++i) {
+                const Document::Pointer document = Document::create();
+                document->setFieldValue(Document::ReadField, i % 2 == 0);
+                document->setFieldValue(Document::FavouriteField, i % 3 == 0);
+                if (i % 5 == 0)
+                    document->addToFolder(&leaf);
+                if (i % 11 == 0)
+                    document->addToFolder(&top);
+                document->setFieldValue(Document::DeletionPendingField, i % 7 == 0);
+                documents.append(document);
+            }
+        }
+        void change()
+        {
+            // One counted already, one not yet: read, no longer pending, filed, a favourite.
+            for (const Document::Pointer &document : { documents.at(14), documents.at(8918) }) {
+                document->setFieldValue(Document::FavouriteField, true);
+                document->setFieldValue(Document::ReadField, false);
+                document->setFieldValue(Document::DeletionPendingField, false);
+                document->addToFolder(&leaf);
+            }
+            group.removeDocument(documents.at(20));
+            group.removeDocument(documents.at(8920));
+        }
+        QList<int> counts() const
+        {
+            QList<int> result;
+            for (const Filter *entry :
+                std::initializer_list<const Filter *> { &favourites, &readFavourites, &top, &leaf })
+                result << entry->count() << entry->unreadCount();
+            return result << group.count();
+        }
+    };
+    Library added;
+    added.group.addDocuments(added.documents);
+    added.change();
+
+    Library opened;
+    for (qsizetype first = 0; first < opened.documents.size(); first += 2000)
+        opened.group.addOpeningMembers(opened.documents.mid(first, 2000));
+    qsizetype next = 0;
+    int parts = 0;
+    // A deadline that has passed: one part a call.
+    while (!opened.group.countOpeningDocuments(opened.documents, &next, QDeadlineTimer(0))) {
+        if (++parts == 1)
+            opened.change();
+    }
+    QVERIFY(parts >= 1);
+    QCOMPARE(next, opened.documents.size());
+    QCOMPARE(opened.counts(), added.counts());
+
+    // Afterwards every entry counts as usual.
+    for (Library *library : { &added, &opened })
+        library->documents.at(3)->setFieldValue(Document::ReadField, true);
+    QCOMPARE(opened.counts(), added.counts());
 }
 
 void TestGroup::longListIsCountedInSteps()
