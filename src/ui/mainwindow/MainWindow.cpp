@@ -1594,6 +1594,10 @@ void MainWindow::removeDocuments(const QList<Document::Pointer> &documents, bool
         LOG_ASSERT(target, return );
     }
 
+    // Their papers close with them: one deleted for good and still open would take highlights
+    // and edits that are kept nowhere.
+    for (const Document::Pointer &document : documents)
+        m_tabViewController->closeAllViewerTabsForDocument(document);
     m_documentsModel->startBulkChange();
     MassDocumentUndoObserver observer(documents);
     if (permanently) {
