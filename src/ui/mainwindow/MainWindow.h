@@ -352,6 +352,7 @@ public Q_SLOTS:
 public:
     void setPluginActionsVisible(bool visible);
     PluginServer *pluginServer() const { return m_pluginServer; }
+    HttpServerController *httpServerController() const { return m_httpServerController.get(); }
     CitationStyleDialog *citationStyleDialog() const { return m_citationStyleDialog; }
     // A warning with an Ok button; parent may be null. Tests replace it.
     using WarningHandler
