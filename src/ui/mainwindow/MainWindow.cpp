@@ -930,8 +930,8 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
     checkDataStoreLoaded(store);
     if (store->repairedOnRequest()) {
         addNotification(Notification::Pointer::create(QIcon(),
-            tr("Your library database was checked and repaired, as asked with "
-               "--repair-database. The log file lists what was fixed."),
+            tr("Your library database was checked and repaired. The log file lists what was "
+               "fixed."),
             false, nullptr));
     }
     // catalogue search: a new library starts without a query, logging to its own events
