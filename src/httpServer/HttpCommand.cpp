@@ -80,13 +80,16 @@ void HttpCommand::handleFullRequest(HttpRequest *request)
         if (!parsed)
             postBodyParseError(request, response);
     }
+    m_handling.append({ request, false });
     if (parsed
         && !m_currentRoute.handler.invoke(this, Qt::DirectConnection, Q_ARG(HttpRequest *, request),
             Q_ARG(HttpResponseData *, response))) {
         qCWarning(lcHttpServer) << "Failed to invoke handler for request" << request->path();
     }
-    // An asynchronous reply may have been completed inside the handler already.
-    if (!response->isAsync() && m_pendingResponses.contains(request))
+    // An asynchronous reply may have been completed inside the handler already, and then the
+    // request and its response may be gone.
+    const bool released = m_handling.takeLast().second;
+    if (!released && !response->isAsync())
         release(request, response);
     m_currentRoute = Route();
     m_jsonBody.clear();
@@ -118,6 +121,10 @@ void HttpCommand::clientDisconnected(HttpRequest *request)
 // command that the client has gone, which must not find the request and send it once more.
 void HttpCommand::release(HttpRequest *request, HttpResponseData *response)
 {
+    for (QPair<HttpRequest *, bool> &handling : m_handling) {
+        if (handling.first == request)
+            handling.second = true;
+    }
     m_pendingResponses.remove(request);
     Q_EMIT sendResponse(request, response);
     request->deleteLater();

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMetaMethod>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QVariantMap>
 
@@ -72,6 +73,10 @@ private:
     Route m_currentRoute;
     QHash<HttpRequest *, HttpResponseData *> m_pendingResponses;
     QVariantMap m_jsonBody;
+    // The requests whose handlers are running, innermost last, each with whether its response
+    // has been sent meanwhile: a handler that asks the user turns the event loop, and the
+    // response it made asynchronous may be completed and deleted before it returns.
+    QList<QPair<HttpRequest *, bool>> m_handling;
 };
 
 // The handler name(HttpRequest*,HttpResponseData*) of the meta-object; invalid, with a

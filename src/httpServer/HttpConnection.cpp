@@ -111,6 +111,8 @@ void HttpConnection::parse()
     if (m_closing)
         m_unparsed.clear();
     m_parsing = false;
+    if (m_discarded)
+        deleteLater();
 }
 
 int HttpConnection::onMessageBegin(http_parser *parser)
@@ -292,6 +294,13 @@ void HttpConnection::close()
     m_socket->disconnectFromHost();
     if (m_socket->state() == QAbstractSocket::UnconnectedState)
         socketClosed();
+}
+
+void HttpConnection::discard()
+{
+    m_discarded = true;
+    if (!m_parsing)
+        deleteLater();
 }
 
 void HttpConnection::socketClosed()

@@ -36,6 +36,10 @@ public:
     // Writes a framework answer and closes the connection: what is still coming is not read.
     void refuse(int status, const QByteArray &body);
     void close();
+    // Deletes the connection once none of its requests is being handled. A handler that asks
+    // the user turns the event loop inside the socket's signal that brought the request; the
+    // socket must outlive that signal.
+    void discard();
 
 Q_SIGNALS:
     void closed(HttpConnection *connection);
@@ -71,6 +75,7 @@ private:
     bool m_closing = false;
     bool m_lost = false;
     bool m_parsing = false;
+    bool m_discarded = false;
     QPointer<HttpRequest> m_request;
     QTimer m_deadline;
 };

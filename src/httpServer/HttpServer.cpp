@@ -198,7 +198,7 @@ void HttpServer::sendResponse(HttpRequest *request, HttpResponseData *responseDa
 void HttpServer::connectionClosed(HttpConnection *connection)
 {
     m_connections.removeOne(connection);
-    connection->deleteLater();
+    connection->discard();
     QList<HttpRequest *> requests;
     for (auto it = m_openResponses.cbegin(); it != m_openResponses.cend(); ++it) {
         if (it.value() == connection)

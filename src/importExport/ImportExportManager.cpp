@@ -32,6 +32,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
@@ -551,7 +552,7 @@ QStringList ImportExportManager::existingDocuments(const QString &contentHash) c
 // Export.
 
 ExportJob *ImportExportManager::exportToUrl(
-    const QUrl &url, const QList<Document::Pointer> &documents)
+    const QUrl &url, const QList<Document::Pointer> &documents, QString *errorMessage)
 {
     const QString path = url.toLocalFile();
     if (path.isEmpty() || !m_registry)
@@ -564,11 +565,22 @@ ExportJob *ImportExportManager::exportToUrl(
             break;
         }
     }
-    if (!plugin)
+    if (!plugin) {
+        if (errorMessage)
+            *errorMessage = tr("Nothing was exported: \"%1\" does not end in the extension of "
+                               "a format Quillery writes. Choose a format in the export dialog.")
+                                .arg(QFileInfo(path).fileName());
         return nullptr;
+    }
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        LOG_STANDARD << "cannot write export" << path << file->errorString();
+        if (errorMessage)
+            *errorMessage = tr("Nothing was exported: \"%1\" could not be written (%2). Choose "
+                               "a folder you can write to.")
+                                .arg(QDir::toNativeSeparators(path), file->errorString());
         return nullptr;
+    }
     ExportJob *job = createExportJob(plugin, file.release(), documents); // the job owns the file
     job->setUrl(url);
     startJob(job);
@@ -576,9 +588,9 @@ ExportJob *ImportExportManager::exportToUrl(
 }
 
 ExportJob *ImportExportManager::exportToFile(
-    const QString &path, const QList<Document::Pointer> &documents)
+    const QString &path, const QList<Document::Pointer> &documents, QString *errorMessage)
 {
-    return exportToUrl(QUrl::fromLocalFile(path), documents);
+    return exportToUrl(QUrl::fromLocalFile(path), documents, errorMessage);
 }
 
 QSet<QString> ImportExportManager::citationKeysOf(const QList<Document::Pointer> &documents)

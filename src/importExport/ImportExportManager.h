@@ -118,9 +118,12 @@ public:
     // model. On the manager's thread: a running import asks through the event loop.
     QStringList existingDocuments(const QString &contentHash) const;
 
-    // Null when no export plug-in's pattern matches the path or the file cannot be written.
-    ExportJob *exportToUrl(const QUrl &url, const QList<Document::Pointer> &documents);
-    ExportJob *exportToFile(const QString &path, const QList<Document::Pointer> &documents);
+    // Null when no export plug-in's pattern matches the path or the file cannot be written;
+    // errorMessage (may be null) then tells the user why.
+    ExportJob *exportToUrl(const QUrl &url, const QList<Document::Pointer> &documents,
+        QString *errorMessage = nullptr);
+    ExportJob *exportToFile(const QString &path, const QList<Document::Pointer> &documents,
+        QString *errorMessage = nullptr);
     // The citation keys the documents already have: keys generated for the others must differ.
     static QSet<QString> citationKeysOf(const QList<Document::Pointer> &documents);
     // Unstarted; the documents are detached copies.

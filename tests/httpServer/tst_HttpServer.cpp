@@ -1,11 +1,13 @@
 #include "RawHttp.h"
 
 #include <httpServer/HttpCommand.h>
+#include <httpServer/HttpConnection.h>
 #include <httpServer/HttpRequest.h>
 #include <httpServer/HttpResponseData.h>
 #include <httpServer/HttpServer.h>
 #include <httpServer/Monitor.h>
 
+#include <QEventLoop>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -14,6 +16,7 @@
 
 #include <sys/resource.h>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -34,11 +37,15 @@ public:
         addGetRoute(u"/missing"_s, "missing");
         addGetRoute(u"/page"_s, "second");
         addPostRoute(u"/later"_s, "later", Route::JsonMimeType);
+        addPostRoute(u"/asks"_s, "asks", Route::JsonMimeType);
     }
 
     HttpResponseData *pending = nullptr;
     QVariantMap pendingBody;
     int disconnects = 0;
+    // What happens while the question is open.
+    std::function<void()> whileAsking;
+    bool isAsking() const { return m_question != nullptr; }
 
 public Q_SLOTS:
     void page(HttpRequest *, HttpResponseData *response)
@@ -69,15 +76,37 @@ public Q_SLOTS:
         pendingBody = jsonBody();
     }
 
+    // Asks the user, as a modal question does: an event loop of its own runs until the client
+    // has gone and its reply was given up.
+    void asks(HttpRequest *, HttpResponseData *response)
+    {
+        response->setAsync();
+        pending = response;
+        QEventLoop question;
+        m_question = &question;
+        if (whileAsking)
+            QTimer::singleShot(0, &question, whileAsking);
+        question.exec();
+        m_question = nullptr;
+    }
+
 protected:
     void asyncClientDisconnected(HttpResponseData *response) override
     {
         QCOMPARE(response, pending);
         ++disconnects;
+        if (!m_question)
+            return;
+        // Given up, as the plug-in command does, while the question is still open: the server
+        // lets the reply go on a later turn of the question's own event loop.
+        response->notifyComplete();
+        pending = nullptr;
+        QMetaObject::invokeMethod(m_question, &QEventLoop::quit, Qt::QueuedConnection);
     }
 
 private:
     QStringList *m_trace;
+    QEventLoop *m_question = nullptr;
 };
 
 // A command added after the first, with a route the first has too.
@@ -128,6 +157,7 @@ private Q_SLOTS:
     void frameworkAnswers();
     void requestIsLoggedBeforeItsHandler();
     void pendingReplyOfAClientThatLeft();
+    void clientLeavingWhileItsHandlerAsks();
     void oversizedBody_data();
     void oversizedBody();
     void tricklingClientsAreClosed();
@@ -247,6 +277,24 @@ void TestHttpServer::pendingReplyOfAClientThatLeft()
     m_command->pending->replyWithJson(200, QVariantMap());
     m_command->pending->notifyComplete();
     QCOMPARE(idle.size(), 1);
+}
+
+// The plug-in gives up while the program asks the user about its request: its reply is let go
+// while the handler still asks, and nothing of the request is touched once the handler returns.
+void TestHttpServer::clientLeavingWhileItsHandlerAsks()
+{
+    QTcpSocket leaving;
+    leaving.connectToHost(QHostAddress::LocalHost, m_port);
+    // The request arrives on a connection already made, as the socket's news.
+    QTRY_COMPARE(m_server->findChildren<HttpConnection *>().size(), 1);
+    m_command->whileAsking = [&leaving] { leaving.abort(); };
+    QTest::ignoreMessage(
+        QtWarningMsg, "Connection closed before response could be delivered: \"/asks\"");
+    leaving.write(post("/asks", "{}"));
+    QTRY_COMPARE(m_command->disconnects, 1);
+    QTRY_VERIFY(!m_command->isAsking());
+    QTRY_VERIFY(m_server->findChildren<HttpConnection *>().isEmpty());
+    QCOMPARE(sendRaw(m_port, "GET /page HTTP/1.1\r\n\r\n").status, 200);
 }
 
 void TestHttpServer::oversizedBody_data()

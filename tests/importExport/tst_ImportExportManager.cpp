@@ -652,8 +652,16 @@ void TestImportExportManager::exportPicksTheWriterByName()
 
     const QList<Document::Pointer> documents = titledDocuments(2);
     documents.at(1)->setFieldValue(Document::CitationKeyField, u"given"_s);
-    QVERIFY(!manager.exportToFile(m_dir.filePath(u"export-without-suffix"_s), documents));
-    QVERIFY(!manager.exportToFile(m_dir.filePath(u"no-such-folder/out.xml"_s), documents));
+    // Refused with a reason the user is shown: which file, and what to do.
+    QString why;
+    QVERIFY(!manager.exportToFile(m_dir.filePath(u"export-without-suffix"_s), documents, &why));
+    QVERIFY2(why.contains(u"\"export-without-suffix\""_s), qPrintable(why));
+    why.clear();
+    const QString unwritable = m_dir.filePath(u"no-such-folder/out.xml"_s);
+    QVERIFY(!manager.exportToFile(unwritable, documents, &why));
+    QVERIFY2(why.startsWith(u"Nothing was exported"_s), qPrintable(why));
+    QVERIFY2(why.contains(QDir::toNativeSeparators(unwritable)), qPrintable(why));
+    QVERIFY2(why.contains(u"Choose a folder you can write to"_s), qPrintable(why));
 
     const QString path = m_dir.filePath(u"out.XML"_s);
     std::unique_ptr<ExportJob> job(manager.exportToFile(path, documents));

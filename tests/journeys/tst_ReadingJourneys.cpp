@@ -119,6 +119,7 @@ private Q_SLOTS:
     void paperOpenedFromASearchShowsItsWords_data();
     void paperOpenedFromASearchShowsItsWords();
     void aWebLinkWithoutABrowserSaysSo();
+    void aPaperDeletedWhileOpenClosesItsTab();
 
 private:
     QTemporaryDir m_home;
@@ -346,6 +347,32 @@ void TestReadingJourneys::aWebLinkWithoutABrowserSaysSo()
         viewer->messageText().startsWith(u"No program on this computer opens"_s), 10000);
     QVERIFY(screenshot(window, u"journey-reading-link-without-browser.png"_s));
     QCOMPARE(QGuiApplication::clipboard()->text(), u"https://example.org/boulder-plots"_s);
+}
+
+// The user reads a paper, goes back to the list and deletes it there: its tab closes with it
+// rather than stay open on a paper the library no longer lists.
+void TestReadingJourneys::aPaperDeletedWhileOpenClosesItsTab()
+{
+    useDataDirectory(m_home.filePath(u"library-8"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(
+        importInputs(program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-8"_s))));
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    const QString meltwater = paperTitles().at(1);
+    QVERIFY(openPaper(window, table, meltwater));
+    QCOMPARE(window->tabViewController()->tabCount(), 2);
+
+    clickTab(window, 0);
+    QTRY_VERIFY(window->tabViewController()->isLibraryTabSelected());
+    QTRY_COMPARE(shownTitles(table), QStringList { meltwater });
+    QVERIFY(clickTitle(table, meltwater));
+    QTest::keyClick(table, Qt::Key_Delete);
+    QTRY_VERIFY(isInTrash(libraryByTitle(window).value(meltwater)));
+    QTRY_COMPARE(window->tabViewController()->tabCount(), 1);
+    QVERIFY(!window->currentPdfWidget());
+    QVERIFY(screenshot(window, u"journey-8-deleted-paper.png"_s));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestReadingJourneys)

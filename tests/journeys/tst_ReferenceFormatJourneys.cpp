@@ -1,7 +1,12 @@
 #include "JourneySupport.h"
 
+#include <ui/dialogs/NotificationBar.h>
+
+#include <shared/Notification.h>
+
 #include <common/SandboxedTestMain.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -16,6 +21,7 @@ class TestReferenceFormatJourneys : public Journey::Test
 private Q_SLOTS:
     void initTestCase();
     void risImportLeavesAsEndnoteXml();
+    void whatAnImportOrExportCouldNotDoIsTold();
 
 private:
     QTemporaryDir m_home;
@@ -73,6 +79,52 @@ void TestReferenceFormatJourneys::risImportLeavesAsEndnoteXml()
     for (const QString &title : titles)
         QVERIFY2(xml.contains("<title>" + title.toUtf8() + "</title>"), qPrintable(title));
     QVERIFY(xml.contains("<ref-type name=\"Book Section\">7</ref-type>"));
+}
+
+// A list exported on another computer names its papers where they lay there, outside the list's
+// folder: the references come in, and the notice says which paper was kept as a link only. Then
+// an export into a folder that is not there says so, and writes nothing.
+void TestReferenceFormatJourneys::whatAnImportOrExportCouldNotDoIsTold()
+{
+    useDataDirectory(m_home.filePath(u"library-2"_s));
+    QDir().mkpath(m_home.filePath(u"papers"_s));
+    const QString paper = m_home.filePath(u"papers/jordano.pdf"_s);
+    QVERIFY(QFile::copy(QFINDTESTDATA("data/papers/seed-dispersal.pdf"), paper));
+    QDir().mkpath(m_home.filePath(u"lists"_s));
+    const QString ris = m_home.filePath(u"lists/from another computer.ris"_s);
+    {
+        QFile file(ris);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("TY  - JOUR\r\nT1  - Seed dispersal by birds\r\nAU  - Jordano, Pedro\r\n"
+                   "PY  - 2003\r\nL1  - "
+            + QUrl::fromLocalFile(paper).toEncoded() + "\r\nER  - \r\n");
+    }
+
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    program.dialogs()->files = QStringList { ris };
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionImportFile));
+    waitForJobs(window);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        shownTitles(program.table()), QStringList { u"Seed dispersal by birds"_s }, 30000);
+    QVERIFY(documentAt(program.table(), 0)->files().isEmpty());
+    QTRY_VERIFY(window->form()->notificationBar->currentNotification());
+    const QString notice = window->form()->notificationBar->currentNotification()->text();
+    QVERIFY2(notice.contains(u"\"%1\" lies outside the folder of the imported file"_s.arg(paper)),
+        qPrintable(notice));
+    QVERIFY(screenshot(window, u"reference-formats-link-kept.png"_s));
+
+    QVERIFY(clickRow(program.table(), 0));
+    const QString nowhere = m_home.filePath(u"no such folder/reading list.ris"_s);
+    program.dialogs()->saveTarget = nowhere;
+    program.dialogs()->saveFormat = u"*.ris"_s;
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionExport));
+    QTRY_COMPARE(program.warnings.size(), 1);
+    QVERIFY2(program.warnings.constFirst().contains(QDir::toNativeSeparators(nowhere)),
+        qPrintable(program.warnings.constFirst()));
+    QVERIFY(!QFileInfo::exists(nowhere));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestReferenceFormatJourneys)

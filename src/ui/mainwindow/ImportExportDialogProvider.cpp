@@ -216,7 +216,7 @@ QString ImportExportDialogProvider::exportTargetWithExtension(
 }
 
 ExportJob *ImportExportDialogProvider::showExportDialog(
-    QWidget *parent, const QList<QSharedPointer<Document>> &documents)
+    QWidget *parent, const QList<QSharedPointer<Document>> &documents, QString *errorMessage)
 {
     const QString filters = m_manager->exportNameFilters().join(u";;"_s);
     const QString proposed = Locations::lastDocumentsLocation() + tr("/My Collection");
@@ -229,7 +229,7 @@ ExportJob *ImportExportDialogProvider::showExportDialog(
         return nullptr;
     Locations::setLastDocumentsLocation(QFileInfo(target).absolutePath());
 
-    ExportJob *job = m_manager->exportToFile(target, documents);
+    ExportJob *job = m_manager->exportToFile(target, documents, errorMessage);
     if (!job) {
         LOG_STANDARD << "Failed to export" << documents.size() << "documents to" << target
                      << "filter" << choice.nameFilter;

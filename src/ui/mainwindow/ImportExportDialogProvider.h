@@ -78,8 +78,10 @@ public:
     QList<ImportFolderJob *> showImportFolderDialog(QWidget *parent);
     void showWatchFolderDialog(FolderManagerImport *folders, QWidget *parent);
     // The started export, or null when nothing was exported (cancelled, declined overwrite,
-    // or no export plug-in for the name).
-    ExportJob *showExportDialog(QWidget *parent, const QList<QSharedPointer<Document>> &documents);
+    // no export plug-in for the name, or a file that cannot be written: errorMessage, which
+    // may be null, then says which and what to do).
+    ExportJob *showExportDialog(QWidget *parent, const QList<QSharedPointer<Document>> &documents,
+        QString *errorMessage = nullptr);
 
     // The target with the extension of the selected filter's first pattern appended, unless
     // the target already ends with it (case-sensitive).

@@ -930,8 +930,8 @@ void MainWindow::remoteDataStoreOpened(RemoteDataStore *store)
     checkDataStoreLoaded(store);
     if (store->repairedOnRequest()) {
         addNotification(Notification::Pointer::create(QIcon(),
-            tr("Your library database was checked and repaired, as asked with "
-               "--repair-database. The log file lists what was fixed."),
+            tr("Your library database was checked and repaired. The log file lists what was "
+               "fixed."),
             false, nullptr));
     }
     // catalogue search: a new library starts without a query, logging to its own events
@@ -1594,6 +1594,10 @@ void MainWindow::removeDocuments(const QList<Document::Pointer> &documents, bool
         LOG_ASSERT(target, return );
     }
 
+    // Their papers close with them: one deleted for good and still open would take highlights
+    // and edits that are kept nowhere.
+    for (const Document::Pointer &document : documents)
+        m_tabViewController->closeAllViewerTabsForDocument(document);
     m_documentsModel->startBulkChange();
     MassDocumentUndoObserver observer(documents);
     if (permanently) {

@@ -352,6 +352,7 @@ public Q_SLOTS:
 public:
     void setPluginActionsVisible(bool visible);
     PluginServer *pluginServer() const { return m_pluginServer; }
+    HttpServerController *httpServerController() const { return m_httpServerController.get(); }
     CitationStyleDialog *citationStyleDialog() const { return m_citationStyleDialog; }
     // A warning with an Ok button; parent may be null. Tests replace it.
     using WarningHandler
@@ -684,6 +685,8 @@ private:
     QStringList m_titlesAlreadyInLibrary;
     // Names of the files of those jobs that gave no document although read.
     QStringList m_unreadImports;
+    // What those jobs could not read or attach as it stood, in their own words.
+    QStringList m_importWarnings;
     // Counts the jobs of an import command towards that message; call before the jobs are
     // tracked, so that their documents are counted before the tracker reports its end.
     void countImports(const QList<ImportJob *> &jobs);

@@ -55,6 +55,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextEdit>
@@ -365,7 +366,19 @@ void MainWindow::showExportDialog()
 {
     if (!m_importExportProvider)
         return;
-    ExportJob *job = m_importExportProvider->showExportDialog(this, selectedDocuments());
+    QString failure;
+    ExportJob *job = m_importExportProvider->showExportDialog(this, selectedDocuments(), &failure);
+    if (!job) {
+        if (!failure.isEmpty())
+            warn(this, tr("Export Selected Documents"), failure);
+        return;
+    }
+    // A file written only in part must not pass for the whole export.
+    connect(job, &WorkerJob::finished, this, [this, job = QPointer<ExportJob>(job)] {
+        const QStringList warnings = job ? job->warnings() : QStringList();
+        if (!warnings.isEmpty())
+            warn(this, tr("Export Selected Documents"), warnings.join(u'\n'));
+    });
     m_jobTracker->addJob(job);
 }
 
@@ -496,10 +509,12 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
                 const QString unread = job->error() != ImportJob::NoError && !job->isCanceled()
                     ? inputName(job)
                     : QString();
-                const auto add = [this, count, unread] {
+                const QStringList warnings = job->warnings();
+                const auto add = [this, count, unread, warnings] {
                     m_importedDocuments += count;
                     if (!unread.isEmpty())
                         m_unreadImports.append(unread);
+                    m_importWarnings += warnings;
                 };
                 if (QThread::currentThread() == thread())
                     add();
@@ -549,6 +564,22 @@ void MainWindow::allImportJobsFinished()
     if (m_importCounter > 0 && known > 0)
         problems.append(tr("Already in your library, so not added again: %1.")
                             .arg(quotedList(m_titlesAlreadyInLibrary.mid(0, known))));
+    // What was imported without a file it named, or with a field left out, is told too: the
+    // count alone reads as if everything had come in whole.
+    if (m_importCounter > 0 && !m_importWarnings.isEmpty()) {
+        for (const QString &warning : std::as_const(m_importWarnings))
+            LOG_STANDARD << "import warning:" << warning;
+        constexpr int shownWarnings = 3;
+        QStringList shown;
+        for (const QString &warning : m_importWarnings.mid(0, shownWarnings)) {
+            const QString sentence = warning.trimmed();
+            shown.append(sentence.endsWith(u'.') ? sentence : sentence + u'.');
+        }
+        const int more = int(m_importWarnings.size()) - int(shown.size());
+        if (more > 0)
+            shown.append(tr("%n more such problems are listed in the log.", nullptr, more));
+        problems.append(shown.join(u' '));
+    }
     if (!problems.isEmpty())
         addNotification(
             Notification::Pointer::create(QIcon(), problems.join(u' '), false, nullptr));
@@ -556,6 +587,7 @@ void MainWindow::allImportJobsFinished()
     m_importedDocuments = 0;
     m_titlesAlreadyInLibrary.clear();
     m_unreadImports.clear();
+    m_importWarnings.clear();
 }
 
 void MainWindow::batchTrackerProgress(int done, int total)

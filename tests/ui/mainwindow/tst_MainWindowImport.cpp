@@ -39,8 +39,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -216,6 +218,7 @@ private Q_SLOTS:
     void overlappingBatchesAreCountedInOneMessage();
     void messageCountsTheDocumentsOfAFile();
     void filesThatGiveNoDocumentAreNamedNotCountedAsImported();
+    void whatAnImportLeftOutIsTold();
     void documentsAlreadyInTheLibraryAreNamedBriefly();
     void fileAddedAgainUnderAnotherNameIsNamed();
     void zoteroLibraryImportsLikeAnyFile();
@@ -223,6 +226,7 @@ private Q_SLOTS:
     void pastedTextImportsEachUrlLine();
     void cancelledDialogsStartNothing_data();
     void cancelledDialogsStartNothing();
+    void exportThatCannotWriteSaysWhy();
     void exportTargetGetsTheExtensionOfTheFilter_data();
     void exportTargetGetsTheExtensionOfTheFilter();
     void importMenuOffersTheFormatsInOrder();
@@ -464,6 +468,29 @@ void TestMainWindowImport::filesThatGiveNoDocumentAreNamedNotCountedAsImported()
         u"A paper that reads"_s);
 }
 
+// A reading list whose record names a paper kept elsewhere, and whose other record is of an
+// unknown type: both come in, and the user learns what was left out rather than only the count.
+void TestMainWindowImport::whatAnImportLeftOutIsTold()
+{
+    MainWindow *window = openWindow();
+    const QString elsewhere = writeFile(
+        m_files.path() + u"/papers"_s, u"Kept Elsewhere.pdf"_s, pdfContent(u"elsewhere"_s));
+    const QString list = writeFile(m_files.path() + u"/lists"_s, u"reading.ris"_s,
+        "TY  - JOUR\nT1  - A paper kept elsewhere\nL1  - "
+            + QUrl::fromLocalFile(elsewhere).toEncoded()
+            + "\nER  - \n\nTY  - NOPE\nT1  - Of no known type\nER  - \n");
+    window->importUrls({ QUrl::fromLocalFile(list) }, u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_COMPARE(libraryDocuments().size(), 2);
+    QTRY_COMPARE(window->statusBar()->currentMessage(), u"2 documents successfully imported"_s);
+    const Notification::Pointer shown = window->form()->notificationBar->currentNotification();
+    QVERIFY(shown);
+    QVERIFY2(shown->text().contains(u"\"%1\" lies outside the folder"_s.arg(elsewhere)),
+        qPrintable(shown->text()));
+    QVERIFY2(
+        shown->text().contains(u"RIS entry type NOPE is unknown."_s), qPrintable(shown->text()));
+}
+
 // A list imported again names the first few of the documents it did not add, not all of them.
 void TestMainWindowImport::documentsAlreadyInTheLibraryAreNamedBriefly()
 {
@@ -611,6 +638,31 @@ void TestMainWindowImport::cancelledDialogsStartNothing()
     QCOMPARE(window->jobTracker()->activeJobs(), 0);
     QCOMPARE(libraryDocuments().size(), 1);
     QCOMPARE(Locations::lastDocumentsLocation(), lastLocation);
+}
+
+// An export into a folder that cannot be written to tells the user so, instead of closing the
+// dialog as if the file had been written.
+void TestMainWindowImport::exportThatCannotWriteSaysWhy()
+{
+    MainWindow *window = openWindow();
+    QStringList warnings;
+    window->setWarningHandler(
+        [&warnings](QWidget *, const QString &, const QString &text) { warnings << text; });
+    window->addDocumentsToAllDocuments(titledDocuments(1));
+    QTRY_COMPARE(window->form()->documentsView->model()->rowCount(), 1);
+    window->form()->documentsView->selectAll();
+    const QString target = m_files.filePath(u"no-such-folder/refs.ris"_s);
+    m_dialogs->saveChoice = { target, u"RIS - Research Information Systems (*.ris)"_s };
+
+    QAction *exportAction = window->findChild<QAction *>(u"actionExport"_s);
+    QVERIFY(exportAction);
+    QTRY_VERIFY(exportAction->isEnabled());
+    exportAction->trigger();
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.constFirst().contains(QDir::toNativeSeparators(target)),
+        qPrintable(warnings.constFirst()));
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(window->jobTracker()->activeJobs(), 0);
 }
 
 void TestMainWindowImport::exportTargetGetsTheExtensionOfTheFilter_data()

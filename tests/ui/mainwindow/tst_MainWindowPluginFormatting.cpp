@@ -5,6 +5,8 @@
 #include <data/records/Document.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/LocalDataStore.h>
+#include <httpServer/HttpServer.h>
+#include <httpServer/HttpServerController.h>
 #include <httpServer/HttpServerSecret.h>
 #include <wordProcessorIntegration/CitationCluster.h>
 #include <wordProcessorIntegration/PluginServer.h>
@@ -88,6 +90,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void insertedCitationsAreFormattedWithABibliography();
+    void pluginGivingUpDuringAnErrorLeavesTheWindowServing();
 
 private:
     QNetworkReply *post(const QString &path, const QJsonObject &body);
@@ -247,6 +250,50 @@ void TestMainWindowPluginFormatting::insertedCitationsAreFormattedWithABibliogra
     QVERIFY2(html.indexOf(u"Lee, A. (2019)"_s, leeEntry + 1) < 0, qPrintable(html));
     QVERIFY2(html.contains(u"Ice sheets &#38; sea level"_s), qPrintable(html));
     QCOMPARE(m_window->pluginServer()->activeConnection(), -1);
+}
+
+// The plug-in sends a field it cannot have read right; while the user reads the error box it
+// stops waiting, and the user then closes the box: the window goes on serving the plug-in.
+void TestMainWindowPluginFormatting::pluginGivingUpDuringAnErrorLeavesTheWindowServing()
+{
+    writeLibrary();
+    m_window = MainWindowTestSupport::openWindow();
+    HttpServer *server = m_window->httpServerController()->server();
+    std::unique_ptr<QNetworkReply> gaveUp;
+    bool letGo = false;
+    bool closed = false;
+    connect(server, &HttpServer::idle, this, [&letGo] { letGo = true; });
+    QTimer user;
+    connect(&user, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || closed)
+            return;
+        if (gaveUp && gaveUp->isRunning()) {
+            gaveUp->abort();
+            return;
+        }
+        // Closed once the server has let the plug-in's request go.
+        if (!letGo)
+            return;
+        closed = true;
+        box->button(QMessageBox::Ok)->click();
+    });
+    user.start(50);
+    QTest::ignoreMessage(QtWarningMsg,
+        "Connection closed before response could be delivered: "
+        "\"/formattedCitationsAndBibliography/interactive\"");
+    gaveUp.reset(post(u"/formattedCitationsAndBibliography/interactive"_s,
+        { { u"citationStyleUrl"_s, m_apa },
+            { u"citationClusters"_s,
+                QJsonArray { QJsonObject {
+                    { u"fieldCode"_s, u"garbage"_s }, { u"formattedText"_s, u"(Lee)"_s } } } } }));
+    QTRY_VERIFY_WITH_TIMEOUT(closed, 30000);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
+    std::unique_ptr<QNetworkReply> next(post(u"/citation/undoManualFormat"_s, {}));
+    QJsonObject answer;
+    QCOMPARE(waitForStatus(next.get(), &answer), 200);
+    QVERIFY(answer.contains(u"citationCluster"_s));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowPluginFormatting)

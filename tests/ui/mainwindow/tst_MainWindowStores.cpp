@@ -546,7 +546,8 @@ void TestMainWindowStores::libraryWithoutAccountGoesOnlyToASignedInAccount()
     QVERIFY(!bar->currentNotification());
 }
 
-// --repair-database: the window says that the library was checked and repaired.
+// --repair-database, or Recover in the dialog after a crash: the window says that the library
+// was checked and repaired, without naming an option the user may never have typed.
 void TestMainWindowStores::repairAskedForOnTheCommandLineIsReported()
 {
     writeLibraryWithFolder();
@@ -559,6 +560,7 @@ void TestMainWindowStores::repairAskedForOnTheCommandLineIsReported()
     const Notification::Pointer notice = window->form()->notificationBar->currentNotification();
     QVERIFY(notice);
     QVERIFY2(notice->text().contains(u"checked and repaired"_s), qPrintable(notice->text()));
+    QVERIFY2(!notice->text().contains(u"--repair-database"_s), qPrintable(notice->text()));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowStores)

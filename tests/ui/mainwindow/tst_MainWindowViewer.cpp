@@ -28,6 +28,8 @@
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SplitterToggle.h>
+#include <ui/library/DocumentsView.h>
+#include <ui/library/FiltersView.h>
 #include <ui/library/MainTabBar.h>
 #include <ui/library/statusbar/StatusBar.h>
 #include <ui/library/statusbar/StatusBarController.h>
@@ -181,6 +183,8 @@ private Q_SLOTS:
     void detailsPaneFileOpensInViewerAndKnowsIt();
     void catalogueDocumentsBringTheirFilesIntoTheLibrary_data();
     void catalogueDocumentsBringTheirFilesIntoTheLibrary();
+    void removedDocumentsCloseTheirViewerTabs_data();
+    void removedDocumentsCloseTheirViewerTabs();
 
 private:
     TestWindow *openWindow();
@@ -777,6 +781,54 @@ void TestMainWindowViewer::catalogueDocumentsBringTheirFilesIntoTheLibrary()
     QCOMPARE(copy->files().constFirst().localFilePath(), path);
     QCOMPARE(tabCount(), 1); // brought over, not opened
     QTRY_VERIFY(fetcher.isNull());
+}
+
+void TestMainWindowViewer::removedDocumentsCloseTheirViewerTabs_data()
+{
+    QTest::addColumn<bool>("forGood");
+    QTest::newRow("into the trash") << false;
+    QTest::newRow("for good, from the trash") << true;
+}
+
+// The Delete key on a paper open in a tab closes that tab; another paper's tab stays.
+void TestMainWindowViewer::removedDocumentsCloseTheirViewerTabs()
+{
+    QFETCH(bool, forGood);
+    const DocumentFile gone = localFile(writePdf(m_files.filePath(u"gone.pdf"_s), 1, u"gone"_s));
+    const DocumentFile kept = localFile(writePdf(m_files.filePath(u"kept.pdf"_s), 1, u"kept"_s));
+    const Document::Pointer removed = documentWith(u"Removed"_s, { gone });
+    const Document::Pointer other = documentWith(u"Kept"_s, { kept });
+    TestWindow *window = openWindow();
+    window->setQuestionHandler([](const MainWindow::Question &) { return true; });
+    window->addDocumentsToAllDocuments({ removed, other });
+    if (forGood)
+        removed->setFieldValue(Document::DeletionPendingField, true);
+    window->openDocumentFile(removed, gone, DocumentFileFetcher::InternalViewer);
+    window->openDocumentFile(other, kept, DocumentFileFetcher::InternalViewer);
+    QCOMPARE(tabCount(), 3);
+    window->tabViewController()->selectLibraryTab();
+
+    FiltersView *sidebar = window->form()->foldersView;
+    const QString entry = forGood ? u"All Deleted Documents"_s : u"All Documents"_s;
+    const QModelIndexList entries = sidebar->model()->match(sidebar->model()->index(0, 0),
+        Qt::DisplayRole, entry, 1, Qt::MatchRecursive | Qt::MatchContains);
+    QCOMPARE(entries.size(), 1);
+    sidebar->selectionModel()->setCurrentIndex(
+        entries.constFirst(), QItemSelectionModel::ClearAndSelect);
+    DocumentsView *table = window->form()->documentsView;
+    const auto removedRows = [table, removed] {
+        return table->model()->match(table->model()->index(0, 0), DocumentsModel::DocumentRole,
+            QVariant::fromValue(removed), 1, Qt::MatchExactly);
+    };
+    QTRY_COMPARE(removedRows().size(), 1);
+    table->selectionModel()->select(removedRows().constFirst(),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::keyClick(table, Qt::Key_Delete);
+
+    QCOMPARE(window->dataStore()->libraryGroup()->documents().contains(removed), !forGood);
+    QTRY_COMPARE(tabCount(), 2);
+    QCOMPARE(window->tabViewController()->viewerTabForDocument(removed, QString()), -1);
+    QVERIFY(window->tabViewController()->viewerTabForDocument(other, QString()) > 0);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowViewer)
