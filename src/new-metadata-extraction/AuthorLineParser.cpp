@@ -24,12 +24,23 @@ bool isSeparator(const QString &text)
         || text.compare("and"_L1, Qt::CaseInsensitive) == 0;
 }
 
-// The words of a society's membership grades ("Senior Member, IEEE", "Life Fellow").
+// "Texas A&M University", "AT&T Labs": an ampersand with no blank on either side is a word's.
+bool isSeparatorAt(const TokenLine &line, int index)
+{
+    const bool inWord = line.at(index).text == "&"_L1 && index + 1 < line.count()
+        && (line.at(index).layout & Token::Attached)
+        && (line.at(index + 1).layout & Token::Attached);
+    return !inWord && isSeparator(line.at(index).text);
+}
+
+// The words of a society's membership grades ("Senior Member, IEEE", "Life Fellow", "ASAE
+// Member Engineer", "ASABE Associate Member").
 const QSet<QString> &membershipWords()
 {
     static const QSet<QString> words { u"Member"_s, u"Senior"_s, u"Fellow"_s, u"Life"_s,
         u"Student"_s, u"Associate"_s, u"Graduate"_s, u"IEEE"_s, u"MEMBER"_s, u"SENIOR"_s,
-        u"FELLOW"_s, u"LIFE"_s, u"STUDENT"_s };
+        u"FELLOW"_s, u"LIFE"_s, u"STUDENT"_s, u"ASAE"_s, u"ASABE"_s, u"ASCE"_s, u"ASME"_s,
+        u"AIAA"_s };
     return words;
 }
 
@@ -364,7 +375,7 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
     // The end of the part of the line that starts at a token: at the next separator or the end.
     const auto partEnd = [&line, count](int start) {
         int end = start;
-        while (end < count && !isSeparator(line.at(end).text))
+        while (end < count && !isSeparatorAt(line, end))
             ++end;
         return end;
     };
@@ -550,16 +561,13 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
             placeWord = isPlaceWord(candidate.tokens, t, features);
         }
         // "Senior Member, IEEE": a membership grade after a name; "Extension Engineer": a
-        // position, which a footnote names after the person.
+        // position, which a footnote names after the person; "ASAE Member Engineer": both.
         bool grade = true;
-        bool position = true;
-        for (int t = candidate.first; t <= candidate.last && (grade || position); ++t) {
+        for (int t = candidate.first; t <= candidate.last && grade; ++t) {
             const QString &text = candidate.tokens.at(t).text;
-            grade = grade && (!text.front().isLetter() || membershipWords().contains(text));
-            position = position
-                && (!text.front().isLetter() || positionWords().contains(text.toCaseFolded()));
+            grade = !text.front().isLetter() || membershipWords().contains(text)
+                || positionWords().contains(text.toCaseFolded());
         }
-        grade = grade || position;
         // "The Cryosphere": a journal's name opens with the article, a person's with "The" only
         // before a given name or a family name ("The Anh Nguyen").
         const int next = candidate.first + 1;
@@ -598,7 +606,13 @@ QString AuthorLineParser::tokensToAuthor(
             previousKept = t;
             continue;
         }
-        if (!innerParticle && !acceptNamePart(t, features))
+        // "Shin\u2019ichi": a word in lower case right after an apostrophe right after a name's
+        // word goes on with it.
+        const bool elidedPart = previousKept == t - 2 && afterApostrophe
+            && (candidate.tokens.at(t - 1).layout & Token::Attached)
+            && (candidate.tokens.at(t).layout & Token::Attached) && text.front().isLower()
+            && isLetterWord(text);
+        if (!innerParticle && !elidedPart && !acceptNamePart(t, features))
             continue;
         if (innerParticle && text.compare("t"_L1, Qt::CaseInsensitive) == 0) {
             // "van 't Hof": the elided article stands apart from the words around it.
@@ -631,6 +645,13 @@ QString &AuthorLineParser::clean(QString &name) const
             name.remove(i, 1);
     }
     name = name.simplified();
+    // The T1 encoding draws the capital D with stroke of Croatian, Serbian and Vietnamese names
+    // as the Icelandic eth, which opens no word: "\u00D0or\u0111e" is "\u0110or\u0111e".
+    for (qsizetype i = 0; i + 1 < name.size(); ++i) {
+        if (name.at(i) == u'\u00D0' && (i == 0 || !name.at(i - 1).isLetter())
+            && name.at(i + 1).isLower())
+            name[i] = u'\u0110';
+    }
     return name;
 }
 

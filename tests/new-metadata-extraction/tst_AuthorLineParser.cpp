@@ -141,6 +141,15 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("a society's grades with its initials")
         << u"John Smith, Ph.D., P.E., M.ASCE 1, Jane Doe, S.M.ASCE 2, and Wei Li, F.ASCE 3"_s
         << QStringList { u"John Smith"_s, u"Jane Doe"_s, u"Wei Li"_s };
+    QTest::newRow("a society's grade in words after a name in a footnote is no name")
+        << u"USA; John Smith, ASAE Member Engineer, Professor, Department of Agronomy, Iowa "
+           "State University, Ames, IA, USA; Jane Doe, ASAE Associate Member, Graduate Student"_s
+        << twoNames;
+    QTest::newRow("a society's grade in words without the society is no name")
+        << u"Jane Doe, Member Engineer, Professor"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("an ampersand inside an institution's name joins no names")
+        << u"Jane Doe, Texas A&M University, College Station, TX, USA"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a society's grade after a name in capitals")
         << u"JOHN SMITH, M.ASME, JANE DOE, A.M.ASCE"_s
         << QStringList { u"JOHN SMITH"_s, u"JANE DOE"_s };
@@ -170,6 +179,14 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("apostrophe in a surname")
         << u"Mary O'Brien and Luca D’Angelo"_s
         << QStringList { u"Mary O'Brien"_s, u"Luca D’Angelo"_s };
+    QTest::newRow("apostrophe inside a given name")
+        << u"Shin\u2019ichi Nakamura, Jane Doe"_s
+        << QStringList { u"Shin\u2019ichi Nakamura"_s, u"Jane Doe"_s };
+    // The T1 encoding draws the Croatian capital D with stroke and the Icelandic eth alike; the
+    // eth opens no word.
+    QTest::newRow("an eth opening a word is a D with stroke")
+        << u"\u00D0or\u0111e Petrovi\u0107, Jane Doe"_s
+        << QStringList { u"\u0110or\u0111e Petrovi\u0107"_s, u"Jane Doe"_s };
     QTest::newRow("names in capitals") << u"JOHN SMITH"_s << QStringList { u"JOHN SMITH"_s };
     QTest::newRow("lower-case words are left out")
         << u"by John Smith"_s << QStringList { u"John Smith"_s };
