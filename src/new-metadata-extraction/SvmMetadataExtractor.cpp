@@ -1357,7 +1357,32 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const bool lastWordAlone = wordsBefore >= 3 && wordsAfter == 1
             && wordsBefore + wordsAfter <= mostWrappedWords
             && lineLabels.at(next) == LineClassifier::AuthorLine;
-        return afterParticle || lastWordAlone ? next : -1;
+        // A narrow block wraps shorter names too: a word alone is no name ("Petra" then
+        // "Delacroix-Marchal"), nor are given names that end in an initial ("Kater\u0159ina C."
+        // then "Chaudhary"). Two words may be a whole name ("Jane Doe" then "Google"): the rest
+        // of one, which the classifiers read as names too, is known by a given name before it
+        // ("Mohammad Reza" then "Hosseini"), by a mark after it, or by what follows it, a whole
+        // name or a line set in another size than the names' (a block's affiliation).
+        // The rest: one word, or a family name of more after initials, then marks.
+        const int restEnd = restOfNameEnd(following);
+        bool marksOnly = !isParticle(following, restEnd - 1);
+        for (int t = restEnd; t < following.count(); ++t)
+            marksOnly = marksOnly && isMark(following.at(t).text);
+        const int last = tokens.count() - 1;
+        const bool endsInInitial = isInitial(tokens.at(last).text)
+            || (last > 0 && tokens.at(last).text == "."_L1 && isInitial(tokens.at(last - 1).text));
+        const int after = next + 1;
+        const bool restEnds = restEnd < following.count()
+            || annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_FirstName)
+            || after >= lineCount || std::abs(fontSize(after) - fontSize(next)) >= nearlySameSize
+            || (lineLabels.at(after) == LineClassifier::AuthorLine
+                && wordsInPart(annotated.lines.at(after), 0, 1) >= 2);
+        const bool restAlone = marksOnly && wordsAfter >= 1
+            && wordsBefore + wordsAfter <= mostWrappedWords
+            && ((wordsBefore == 1 && tokens.count() == 1) || (wordsBefore >= 1 && endsInInitial)
+                || (wordsBefore == 2 && wordsAfter == 1 && restEnd == 1 && restEnds
+                    && lineLabels.at(next) == LineClassifier::AuthorLine));
+        return afterParticle || lastWordAlone || restAlone ? next : -1;
     };
     // A line of names labelled title, set in the size of an author line, is one more of them.
     const auto inAuthorSize = [&](int line) {

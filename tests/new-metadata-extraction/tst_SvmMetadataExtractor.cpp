@@ -877,6 +877,28 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Juan Sebasti\u00E1n Villanueva Echeverr\u00EDa"_s };
+    QTest::newRow("a word alone on its line runs on to the rest of its name")
+        << u"<size 18>Deep learning\n<size 12>Yerlan Villanueva\nPetra\nDelacroix-Marchal\n"
+           "<size 10>School of Computing"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Yerlan Villanueva"_s, u"Petra Delacroix-Marchal"_s };
+    QTest::newRow("given names that end in an initial run on to the family name")
+        << u"<size 18>Deep learning\n<size 12>Kater\u0159ina C.\nChaudhary\n"
+           "<size 10>Sorbonne Universit\u00E9"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Kater\u0159ina C Chaudhary"_s };
+    QTest::newRow("two given names run on to a family name alone")
+        << u"<size 18>Deep learning\n<size 12>Mohammad Reza\nHosseini \u2217\n"
+           "<size 10>Huawei Noah\u2019s Ark Lab"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Mohammad Reza Hosseini"_s };
+    QTest::newRow("a whole name of two words takes no word alone after it")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\nGoogle\nMountain View, CA, USA"_s + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a whole name alone on its line takes no name that opens with initials")
         << u"<size 18>Deep learning\n<size 12>Luis Miguel Vainio\nM. Johnson"_s + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
