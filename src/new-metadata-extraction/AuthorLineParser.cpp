@@ -55,8 +55,30 @@ const QSet<QString> &positionWords()
         u"visiting"_s, u"adjunct"_s, u"emeritus"_s, u"principal"_s, u"chief"_s, u"manager"_s,
         u"coordinator"_s, u"officer"_s, u"analyst"_s, u"candidate"_s, u"doctoral"_s,
         u"investigator"_s, u"instructor"_s, u"scholar"_s, u"student"_s, u"graduate"_s, u"senior"_s,
-        u"agricultural"_s, u"and"_s };
+        u"agricultural"_s, u"and"_s, u"leader"_s, u"agronomist"_s, u"hydrologist"_s,
+        u"physiologist"_s, u"ecologist"_s, u"economist"_s, u"geneticist"_s, u"pathologist"_s,
+        u"entomologist"_s, u"chemist"_s, u"physicist"_s, u"statistician"_s };
     return words;
+}
+
+// A position named by its field ("Soil Scientist", "Plant Pathologist", "Research Hydrologist"):
+// a position's word last, the words before it positions' words or the dictionary's, none a
+// name's.
+bool namesPositionInField(const TokenLine &candidate, const TokenFeatureMap &features)
+{
+    int last = candidate.last;
+    while (last >= candidate.first && !candidate.tokens.at(last).text.front().isLetter())
+        --last;
+    if (last <= candidate.first
+        || !positionWords().contains(candidate.tokens.at(last).text.toCaseFolded()))
+        return false;
+    for (int t = candidate.first; t < last; ++t) {
+        const QString &text = candidate.tokens.at(t).text;
+        if (text.front().isLetter() && !positionWords().contains(text.toCaseFolded())
+            && !features.hasFeature(t, FeatureEnum::WordList_Dictionary))
+            return false;
+    }
+    return true;
 }
 
 // A word broken at the line's end ("Extension En-", "Khalid Al Mu-"): the rest of the name
@@ -568,6 +590,7 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
             grade = !text.front().isLetter() || membershipWords().contains(text)
                 || positionWords().contains(text.toCaseFolded());
         }
+        grade = grade || namesPositionInField(candidate, features);
         // "The Cryosphere": a journal's name opens with the article, a person's with "The" only
         // before a given name or a family name ("The Anh Nguyen").
         const int next = candidate.first + 1;

@@ -35,6 +35,7 @@ FeatureFinder finder()
     wordLists->addWordList({ u"Germany"_s, u"UK"_s, u"China"_s, u"Brazil"_s, u"USA"_s, u"San"_s,
                                u"Marino"_s, u"Africa"_s, u"Korea"_s },
         FeatureEnum::WordList_Country);
+    wordLists->addWordList({ u"soil"_s, u"plant"_s }, FeatureEnum::WordList_Dictionary);
     wordLists->addWordList({ u"Dr"_s, u"Prof"_s }, FeatureEnum::WordList_Title);
     wordLists->addWordList({ u"PhD"_s, u"Jr"_s }, FeatureEnum::WordList_Title_After);
     wordLists->addWordList(
@@ -135,6 +136,10 @@ void TestAuthorLineParser::parse_data()
         << u"USA; John Smith, Graduate Research Assistant, Iowa State University, Ames, IA, USA; "
            "Jane Doe, Research Scientist, University of Things,"_s
         << twoNames;
+    QTest::newRow("a position named by its field is no name")
+        << u"Jane Doe, Soil Scientist, Department of Agronomy, Iowa State University, Ames, USA; "
+           "John Smith, Plant Pathologist"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("a position of a head is no name")
         << u"Jane Doe, Associate Professor and Head, Department of Physics"_s
         << QStringList { u"Jane Doe"_s };
