@@ -772,6 +772,55 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             continue;
         citation[i] = true;
     }
+    // Blocks of names over their affiliations with the names set larger than the text and the
+    // affiliations (acmart's conference formats, asaetr's names over their grades): among the
+    // lines of names, a line set smaller is an affiliation's, an address's or a grade's, also
+    // one that the classifiers read as names ("IIT Bombay", "Huawei Noah's Ark Lab", "Yorktown
+    // Heights, NY"). The lines of names are those in the size of the largest author line, each
+    // within a few lines for each block of the row before; an institution's or a country's name
+    // on the smaller lines among them tells the blocks.
+    {
+        constexpr int blockLines = 10;
+        double namesSize = 0;
+        for (int i = 0; i < lineCount; ++i) {
+            if (lineLabels.at(i) == LineClassifier::AuthorLine && !citation.at(i)
+                && parser.countNamePartTokens(annotated.lines.at(i), annotated.tokenFeatures) > 1)
+                namesSize = std::max(namesSize, fontSize(i));
+        }
+        const auto namesLine = [&](int i) {
+            return lineLabels.at(i) == LineClassifier::AuthorLine
+                && std::abs(fontSize(i) - namesSize) < nearlySameSize;
+        };
+        int first = 0;
+        while (first < lineCount && !namesLine(first))
+            ++first;
+        int last = first;
+        int row = 1;
+        for (int i = first + 1; i < lineCount && i - last <= blockLines * row; ++i) {
+            if (!namesLine(i))
+                continue;
+            row = i - last <= 2 ? row + 1 : 1;
+            last = i;
+        }
+        bool affiliations = false;
+        for (int i = first + 1; i < last && !affiliations; ++i) {
+            affiliations = fontSize(i) < namesSize - nearlySameSize
+                && (namesAffiliation(annotated.lines.at(i), false)
+                    || endsInCountry(annotated.lines.at(i)));
+        }
+        // The last row's affiliations follow its names, set larger than the text after them.
+        int end = last + 1;
+        while (end < lineCount && end - last <= blockLines * row
+            && fontSize(end) < namesSize - nearlySameSize && fontSize(end) > bodySize + sameSize)
+            ++end;
+        if (namesSize > bodySize + nearlySameSize && affiliations) {
+            for (int i = first + 1; i < end; ++i) {
+                if (lineLabels.at(i) == LineClassifier::AuthorLine
+                    && fontSize(i) < namesSize - nearlySameSize)
+                    lineLabels[i] = LineClassifier::OtherLine;
+            }
+        }
+    }
     // An article type's words in lower case right below a title line in its size end that title
     // ("... A systematic" then "review"): the labels above a title are capitalised.
     const auto endsTitle = [&](int line) {

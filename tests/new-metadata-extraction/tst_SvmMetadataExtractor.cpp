@@ -877,6 +877,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Juan Sebasti\u00E1n Villanueva Echeverr\u00EDa"_s };
+    QTest::newRow("lines set smaller among blocks of names set large are their affiliations")
+        << u"<size 18>Deep learning\n<size 14>Jane Doe\nJohn Smith\n<size 12>IIT Bombay\n"
+           "Mumbai, India\n<size 14>Anna Berg\n<size 12>Yorktown Heights, NY\nUSA\n"
+           "Pontif\u00EDcia Universidade\nCat\u00F3lica do Rio de Janeiro"_s
+            + body + body + body
+        << QList<int> { 2, 1, 1, 1, -1, 1, 1, -1, -1, 1, -1, -1, -1, -1, -1, -1 }
+        << u"Deep learning"_s << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Anna Berg"_s };
     QTest::newRow("a word alone on its line runs on to the rest of its name")
         << u"<size 18>Deep learning\n<size 12>Yerlan Villanueva\nPetra\nDelacroix-Marchal\n"
            "<size 10>School of Computing"_s
