@@ -599,7 +599,14 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
             && (next > candidate.last
                 || (!features.hasFeature(next, FeatureEnum::WordList_FirstName)
                     && !features.hasFeature(next, FeatureEnum::WordList_Surname)));
-        if (accepted > 1 && nameParts > 0 && !placeWord && !grade && !article
+        // "Huawei Noah\u2019s Ark Lab": a name is followed by no possessive's "s".
+        const int after = candidate.last + 1;
+        const bool possessive = after + 1 < candidate.tokens.size()
+            && isApostrophe(candidate.tokens.at(after).text)
+            && (candidate.tokens.at(after).layout & Token::Attached)
+            && candidate.tokens.at(after + 1).text == "s"_L1
+            && (candidate.tokens.at(after + 1).layout & Token::Attached);
+        if (accepted > 1 && nameParts > 0 && !placeWord && !grade && !article && !possessive
             && !isDottedAbbreviation(candidate) && !brokenAtEnd(candidate))
             kept.append(candidate);
     }
@@ -669,10 +676,10 @@ QString &AuthorLineParser::clean(QString &name) const
     }
     name = name.simplified();
     // The T1 encoding draws the capital D with stroke of Croatian, Serbian and Vietnamese names
-    // as the Icelandic eth, which opens no word: "\u00D0or\u0111e" is "\u0110or\u0111e".
-    for (qsizetype i = 0; i + 1 < name.size(); ++i) {
-        if (name.at(i) == u'\u00D0' && (i == 0 || !name.at(i - 1).isLetter())
-            && name.at(i + 1).isLower())
+    // as the Icelandic eth, which opens no word: "\u00D0or\u0111e" is "\u0110or\u0111e", the
+    // initial "\u00D0." is "\u0110.".
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name.at(i) == u'\u00D0' && (i == 0 || !name.at(i - 1).isLetter()))
             name[i] = u'\u0110';
     }
     return name;

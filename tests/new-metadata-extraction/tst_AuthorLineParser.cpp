@@ -38,8 +38,8 @@ FeatureFinder finder()
     wordLists->addWordList({ u"soil"_s, u"plant"_s }, FeatureEnum::WordList_Dictionary);
     wordLists->addWordList({ u"Dr"_s, u"Prof"_s }, FeatureEnum::WordList_Title);
     wordLists->addWordList({ u"PhD"_s, u"Jr"_s }, FeatureEnum::WordList_Title_After);
-    wordLists->addWordList(
-        { u"University"_s, u"Institute"_s, u"Department"_s, u"Instituto"_s, u"Universidad"_s },
+    wordLists->addWordList({ u"University"_s, u"Institute"_s, u"Department"_s, u"Instituto"_s,
+                               u"Universidad"_s, u"Lab"_s },
         FeatureEnum::WordList_Cue_Insitution);
     finder.addDetector(std::move(wordLists));
     return finder;
@@ -190,8 +190,11 @@ void TestAuthorLineParser::parse_data()
     // The T1 encoding draws the Croatian capital D with stroke and the Icelandic eth alike; the
     // eth opens no word.
     QTest::newRow("an eth opening a word is a D with stroke")
-        << u"\u00D0or\u0111e Petrovi\u0107, Jane Doe"_s
-        << QStringList { u"\u0110or\u0111e Petrovi\u0107"_s, u"Jane Doe"_s };
+        << u"\u00D0or\u0111e Petrovi\u0107, \u00D0. Kova\u010D"_s
+        << QStringList { u"\u0110or\u0111e Petrovi\u0107"_s, u"\u0110 Kova\u010D"_s };
+    QTest::newRow("a word before a possessive is no name")
+        << u"Jane Doe, Huawei Noah\u2019s Ark Lab, Shenzhen, China"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("names in capitals") << u"JOHN SMITH"_s << QStringList { u"JOHN SMITH"_s };
     QTest::newRow("lower-case words are left out")
         << u"by John Smith"_s << QStringList { u"John Smith"_s };
