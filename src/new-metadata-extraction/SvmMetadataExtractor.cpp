@@ -773,30 +773,45 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         citation[i] = true;
     }
     // Blocks of names over their affiliations with the names set larger than the text and the
-    // affiliations (acmart's conference formats, asaetr's names over their grades): among the
-    // lines of names, a line set smaller is an affiliation's, an address's or a grade's, also
-    // one that the classifiers read as names ("IIT Bombay", "Huawei Noah's Ark Lab", "Yorktown
-    // Heights, NY"). The lines of names are those in the size of the largest author line, each
-    // within a few lines for each block of the row before; an institution's or a country's name
-    // on the smaller lines among them tells the blocks.
+    // affiliations (acmart's conference formats): among the lines of names, a line set smaller
+    // is an affiliation's or an address's, also one that the classifiers read as names ("IIT
+    // Bombay", "Huawei Noah's Ark Lab", "Yorktown Heights, NY"), and a line in the names' size
+    // that reads as names is one more of them, also one that the classifiers left out ("Zo\u00EB
+    // Bront\u00EB \u2020"). The lines of names are those in the size of the largest author line,
+    // each within a few lines for each block of the row before; an institution's or a
+    // country's name on the smaller lines among them tells the blocks.
     {
         constexpr int blockLines = 10;
         double namesSize = 0;
         for (int i = 0; i < lineCount; ++i) {
             if (lineLabels.at(i) == LineClassifier::AuthorLine && !citation.at(i)
-                && parser.countNamePartTokens(annotated.lines.at(i), annotated.tokenFeatures) > 1)
-                namesSize = std::max(namesSize, fontSize(i));
+                && fontSize(i) > namesSize
+                && !parser.parse(annotated.lines.at(i), annotated.tokenFeatures).isEmpty())
+                namesSize = fontSize(i);
         }
+        const auto namesSized
+            = [&](int i) { return std::abs(fontSize(i) - namesSize) < nearlySameSize; };
+        const auto unlabelledNames = [&](int i) {
+            return lineLabels.at(i) == LineClassifier::OtherLine && !citation.at(i) && !floats.at(i)
+                && namesSized(i) && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures);
+        };
         const auto namesLine = [&](int i) {
-            return lineLabels.at(i) == LineClassifier::AuthorLine
-                && std::abs(fontSize(i) - namesSize) < nearlySameSize;
+            return (lineLabels.at(i) == LineClassifier::AuthorLine && namesSized(i))
+                || unlabelledNames(i);
         };
         int first = 0;
-        while (first < lineCount && !namesLine(first))
+        while (first < lineCount
+            && !(lineLabels.at(first) == LineClassifier::AuthorLine && namesSized(first)))
             ++first;
         int last = first;
         int row = 1;
-        for (int i = first + 1; i < lineCount && i - last <= blockLines * row; ++i) {
+        // The front matter ends at a section's heading ("Abstract"); "X. Quispe" is none.
+        const auto endsFrontMatter = [&](int i) {
+            const TokenLine &tokens = annotated.lines.at(i);
+            return tokens.count() == 1 ? isSectionHeading(tokens) : isNamedSectionHeading(tokens);
+        };
+        for (int i = first + 1;
+             i < lineCount && i - last <= blockLines * row && !endsFrontMatter(i); ++i) {
             if (!namesLine(i))
                 continue;
             row = i - last <= 2 ? row + 1 : 1;
@@ -811,13 +826,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         // The last row's affiliations follow its names, set larger than the text after them.
         int end = last + 1;
         while (end < lineCount && end - last <= blockLines * row
-            && fontSize(end) < namesSize - nearlySameSize && fontSize(end) > bodySize + sameSize)
+            && fontSize(end) < namesSize - nearlySameSize && fontSize(end) > bodySize + sameSize
+            && !endsFrontMatter(end))
             ++end;
         if (namesSize > bodySize + nearlySameSize && affiliations) {
             for (int i = first + 1; i < end; ++i) {
                 if (lineLabels.at(i) == LineClassifier::AuthorLine
                     && fontSize(i) < namesSize - nearlySameSize)
                     lineLabels[i] = LineClassifier::OtherLine;
+                else if (unlabelledNames(i))
+                    lineLabels[i] = LineClassifier::AuthorLine;
             }
         }
     }

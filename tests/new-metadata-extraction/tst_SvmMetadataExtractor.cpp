@@ -884,6 +884,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body + body
         << QList<int> { 2, 1, 1, 1, -1, 1, 1, -1, -1, 1, -1, -1, -1, -1, -1, -1 }
         << u"Deep learning"_s << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Anna Berg"_s };
+    QTest::newRow("a line of names among blocks of names set large is one more of them")
+        << u"<size 18>Deep learning\n<size 14>S. Vainio \u2217\n<size 12>ETH Z\u00FCrich\n"
+           "Z\u00FCrich, Switzerland\n<size 14>L. Lindqvist\nJ.-H. Lee\nJ.-W. Park \u2020\n"
+           "<size 12>IIT Bombay\nMumbai, India"_s
+            + body + body + body
+        << QList<int> { 2, 1, -1, -1, 1, 1, -1, -1, 1, -1, -1, -1, -1, -1, -1 }
+        << u"Deep learning"_s
+        << QStringList { u"S Vainio"_s, u"L Lindqvist"_s, u"J-H Lee"_s, u"J-W Park"_s };
     QTest::newRow("a word alone on its line runs on to the rest of its name")
         << u"<size 18>Deep learning\n<size 12>Yerlan Villanueva\nPetra\nDelacroix-Marchal\n"
            "<size 10>School of Computing"_s
