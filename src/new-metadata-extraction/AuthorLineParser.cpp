@@ -40,7 +40,7 @@ const QSet<QString> &membershipWords()
     static const QSet<QString> words { u"Member"_s, u"Senior"_s, u"Fellow"_s, u"Life"_s,
         u"Student"_s, u"Associate"_s, u"Graduate"_s, u"IEEE"_s, u"MEMBER"_s, u"SENIOR"_s,
         u"FELLOW"_s, u"LIFE"_s, u"STUDENT"_s, u"ASAE"_s, u"ASABE"_s, u"ASCE"_s, u"ASME"_s,
-        u"AIAA"_s };
+        u"AIAA"_s, u"Assoc"_s };
     return words;
 }
 
@@ -482,6 +482,11 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
 bool AuthorLineParser::isCountryName(const QString &text)
 {
     return countryWords().contains(text.toCaseFolded());
+}
+
+bool AuthorLineParser::isMembershipWord(const QString &text)
+{
+    return membershipWords().contains(text);
 }
 
 bool AuthorLineParser::isInnerParticle(const QString &text)

@@ -772,14 +772,15 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             continue;
         citation[i] = true;
     }
-    // Blocks of names over their affiliations with the names set larger than the text and the
-    // affiliations (acmart's conference formats): among the lines of names, a line set smaller
-    // is an affiliation's or an address's, also one that the classifiers read as names ("IIT
-    // Bombay", "Huawei Noah's Ark Lab", "Yorktown Heights, NY"), and a line in the names' size
-    // that reads as names is one more of them, also one that the classifiers left out ("Zo\u00EB
-    // Bront\u00EB \u2020"). The lines of names are those in the size of the largest author line,
-    // each within a few lines for each block of the row before; an institution's or a
-    // country's name on the smaller lines among them tells the blocks.
+    // Blocks of names over their affiliations or grades with the names set larger than the text
+    // and the lines below them (acmart's conference formats, asaetr's names over "Member" and
+    // "ASAE"): among the lines of names, a line set smaller is an affiliation's, an address's or
+    // a grade's, also one that the classifiers read as names ("IIT Bombay", "Huawei Noah's Ark
+    // Lab", "Yorktown Heights, NY"), and a line in the names' size that reads as names is one
+    // more of them, also one that the classifiers left out ("Zo\u00EB Bront\u00EB \u2020"). The
+    // lines of names are those in the size of the largest author line, each within a few lines
+    // for each block of the row before; an institution's or a country's name, or a grade, on
+    // the smaller lines among them tells the blocks.
     {
         constexpr int blockLines = 10;
         double namesSize = 0;
@@ -817,11 +818,23 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             row = i - last <= 2 ? row + 1 : 1;
             last = i;
         }
+        const auto namesGrade = [&](const TokenLine &line) {
+            bool grade = false;
+            for (int t = 0; t < line.count(); ++t) {
+                const QString &text = line.at(t).text;
+                if (!text.front().isLetter())
+                    continue;
+                if (!AuthorLineParser::isMembershipWord(text))
+                    return false;
+                grade = true;
+            }
+            return grade;
+        };
         bool affiliations = false;
         for (int i = first + 1; i < last && !affiliations; ++i) {
             affiliations = fontSize(i) < namesSize - nearlySameSize
                 && (namesAffiliation(annotated.lines.at(i), false)
-                    || endsInCountry(annotated.lines.at(i)));
+                    || endsInCountry(annotated.lines.at(i)) || namesGrade(annotated.lines.at(i)));
         }
         // The last row's affiliations follow its names, set larger than the text after them.
         int end = last + 1;

@@ -892,6 +892,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, -1, -1, 1, 1, -1, -1, 1, -1, -1, -1, -1, -1, -1 }
         << u"Deep learning"_s
         << QStringList { u"S Vainio"_s, u"L Lindqvist"_s, u"J-H Lee"_s, u"J-W Park"_s };
+    QTest::newRow("a line of names among names set large over their grades is one more of them")
+        << u"<size 18>Deep learning\n<size 14>Eleni Mart\u00EDnez,\nJi\u0159\u00ED "
+           u"Dvo\u0159\u00E1k\n"
+           "<size 12>Assoc. Member\nASAE\n<size 14>Dragan Petrovi\u0107,\nAndreas \u00C7elik\n"
+           "<size 12>Fellow\nASAE"_s
+            + body + body + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Deep learning"_s
+        << QStringList { u"Eleni Mart\u00EDnez"_s, u"Ji\u0159\u00ED Dvo\u0159\u00E1k"_s,
+               u"Dragan Petrovi\u0107"_s, u"Andreas \u00C7elik"_s };
     QTest::newRow("a word alone on its line runs on to the rest of its name")
         << u"<size 18>Deep learning\n<size 12>Yerlan Villanueva\nPetra\nDelacroix-Marchal\n"
            "<size 10>School of Computing"_s
