@@ -830,18 +830,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
             return grade;
         };
-        bool affiliations = false;
-        for (int i = first + 1; i < last && !affiliations; ++i) {
-            affiliations = fontSize(i) < namesSize - nearlySameSize
-                && (namesAffiliation(annotated.lines.at(i), false)
-                    || endsInCountry(annotated.lines.at(i)) || namesGrade(annotated.lines.at(i)));
-        }
         // The last row's affiliations follow its names, set larger than the text after them.
         int end = last + 1;
         while (end < lineCount && end - last <= blockLines * row
             && fontSize(end) < namesSize - nearlySameSize && fontSize(end) > bodySize + sameSize
             && !endsFrontMatter(end))
             ++end;
+        bool affiliations = false;
+        for (int i = first + 1; i < end && !affiliations; ++i) {
+            affiliations = fontSize(i) < namesSize - nearlySameSize
+                && (namesAffiliation(annotated.lines.at(i), false)
+                    || endsInCountry(annotated.lines.at(i)) || namesGrade(annotated.lines.at(i)));
+        }
         if (namesSize > bodySize + nearlySameSize && affiliations) {
             for (int i = first + 1; i < end; ++i) {
                 if (lineLabels.at(i) == LineClassifier::AuthorLine

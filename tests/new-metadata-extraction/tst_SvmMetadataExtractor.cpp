@@ -884,6 +884,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + body + body
         << QList<int> { 2, 1, 1, 1, -1, 1, 1, -1, -1, 1, -1, -1, -1, -1, -1, -1 }
         << u"Deep learning"_s << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Anna Berg"_s };
+    QTest::newRow("lines set smaller below one row of blocks of names set large are affiliations")
+        << u"<size 18>Deep learning\n<size 14>F. M. Souza-Lima \u2217\nH. T. Fujiwara\nH. Patel\n"
+           "<size 12>IIT Bombay\nMumbai, India\nCarnegie Mellon University\nPittsburgh, PA, USA"_s
+            + body + body + body
+        << QList<int> { 2, 1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"F M Souza-Lima"_s, u"H T Fujiwara"_s, u"H Patel"_s };
     QTest::newRow("a line of names among blocks of names set large is one more of them")
         << u"<size 18>Deep learning\n<size 14>S. Vainio \u2217\n<size 12>ETH Z\u00FCrich\n"
            "Z\u00FCrich, Switzerland\n<size 14>L. Lindqvist\nJ.-H. Lee\nJ.-W. Park \u2020\n"
