@@ -1434,9 +1434,6 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const int wordsAfter = wordsInPart(following, 0, 1);
         const bool afterParticle = isParticle(tokens, tokens.count() - 1) && wordsBefore >= 1
             && wordsAfter >= 1 && wordsBefore + wordsAfter <= mostWrappedWords;
-        const bool lastWordAlone = wordsBefore >= 3 && wordsAfter == 1
-            && wordsBefore + wordsAfter <= mostWrappedWords
-            && lineLabels.at(next) == LineClassifier::AuthorLine;
         // A narrow block wraps shorter names too: a word alone is no name ("Petra" then
         // "Delacroix-Marchal"), nor are given names that end in an initial ("Kater\u0159ina C."
         // then "Chaudhary"). Two words may be a whole name ("Jane Doe" then "Google"): the rest
@@ -1457,11 +1454,19 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || after >= lineCount || std::abs(fontSize(after) - fontSize(next)) >= nearlySameSize
             || (lineLabels.at(after) == LineClassifier::AuthorLine
                 && wordsInPart(annotated.lines.at(after), 0, 1) >= 2);
+        // Three words before a last word alone that the classifiers read as names too, or that
+        // carries a mark ("Thi Minh Anh" then "Nguyen \u2020"), no year ("May 1992").
+        bool markedAlone = restEnd == 1 && restEnd < following.count() && marksOnly;
+        for (int t = restEnd; t < following.count() && markedAlone; ++t)
+            markedAlone = following.at(t).text.size() <= 2;
+        const bool lastWordAlone = wordsBefore >= 3 && wordsAfter == 1
+            && wordsBefore + wordsAfter <= mostWrappedWords
+            && (lineLabels.at(next) == LineClassifier::AuthorLine || markedAlone);
         const bool restAlone = marksOnly && wordsAfter >= 1
             && wordsBefore + wordsAfter <= mostWrappedWords
             && ((wordsBefore == 1 && tokens.count() == 1) || (wordsBefore >= 1 && endsInInitial)
                 || (wordsBefore == 2 && wordsAfter == 1 && restEnd == 1 && restEnds
-                    && lineLabels.at(next) == LineClassifier::AuthorLine));
+                    && (lineLabels.at(next) == LineClassifier::AuthorLine || markedAlone)));
         return afterParticle || lastWordAlone || restAlone ? next : -1;
     };
     // A line of names labelled title, set in the size of an author line, is one more of them.
@@ -1499,13 +1504,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && inAuthorSize(i)
                 && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))) {
             int last = i;
+            bool wrapped = false;
             for (;;) {
                 int next
                     = lineLabels.at(last) == LineClassifier::AuthorLine ? nameGoesOnAt(last) : -1;
                 if (next < 0 && last > i)
                     next = listGoesOnAt(last);
-                if (next < 0 && last == i && lineLabels.at(last) == LineClassifier::AuthorLine)
+                if (next < 0 && last == i && lineLabels.at(last) == LineClassifier::AuthorLine) {
                     next = wrapsName(last);
+                    wrapped = next >= 0;
+                }
                 if (next < 0)
                     break;
                 last = next;
@@ -1514,7 +1522,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 ? annotated.lines.at(i)
                 : TokenLine(annotated.lines.at(i).tokens, annotated.lines.at(i).first,
                       annotated.lines.at(last).last);
-            const QStringList names = parser.parse(run, annotated.tokenFeatures);
+            QStringList names = parser.parse(run, annotated.tokenFeatures);
+            // A name wrapped in its block is one person, whatever its words' lists say ("Thi Minh
+            // Anh" then "Nguyen").
+            if (wrapped && names.size() > 1)
+                names = QStringList { names.join(u' ') };
             // A list that repeats a name found before, in any case, and holds no more names
             // than found so far repeats the names (a running head, a citation of the paper):
             // its other names are pieces of them. A longer one goes on from a cover page that

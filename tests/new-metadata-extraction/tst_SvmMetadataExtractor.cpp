@@ -926,6 +926,16 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Mohammad Reza Hosseini"_s };
+    QTest::newRow("three words run on to a last word alone with its mark")
+        << u"<size 18>Deep learning\n<size 12>Thi Minh Anh\nNguyen \u2020\n"
+           "<size 10>Seoul National University"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Thi Minh Anh Nguyen"_s };
+    QTest::newRow("a whole name takes no month before a year")
+        << u"<size 18>Deep learning\n<size 12>Ljubomir W. Gonz\u00E1lez\nMay 1992"_s + body
+        << QList<int> { 2, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ljubomir W Gonz\u00E1lez"_s };
     QTest::newRow("a whole name of two words takes no word alone after it")
         << u"<size 18>Deep learning\n<size 12>Jane Doe\nGoogle\nMountain View, CA, USA"_s + body
         << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
