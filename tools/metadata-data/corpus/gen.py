@@ -15,6 +15,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import unicodedata
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pools  # noqa: E402
@@ -3094,6 +3095,13 @@ def real_author_names(p, set_name, a):
     return authors
 
 
+def real_email(p, a):
+    """An address as mail servers take it: the name's letters without their accents."""
+    def plain(text):
+        return "".join(c for c in unicodedata.normalize("NFKD", text) if c.isascii() and c.isalpha()).lower()
+    return f"{plain(a['given'])[:1] or 'x'}.{plain(a['surname']) or 'author'}@{p.rng.choice(pools.EMAIL_DOMAINS)}"
+
+
 def real_asaetr(p):
     """asaetr as its users fill it in: "Name, \\member" as the class's example has it, or with no
     comma; a \\thanks for each author or one footnote in the journal's words (the dates of review,
@@ -3121,7 +3129,7 @@ def real_asaetr(p):
                              "Biosystems Engineering"]) + ", " + tex(inst) + ", " + tex(city))
         name = tex(p.name(a))
         if each:
-            name += "\\thanks{" + about + (". E-mail: " + tex(p.email(a)) if g.random() < 0.5 else ".") + "}"
+            name += "\\thanks{" + about + (". E-mail: " + tex(real_email(p, a)) if g.random() < 0.5 else ".") + "}"
         if grade != "\\nonmember":
             name += ("," if comma else "") + " " + grade
         names.append(name)
@@ -3140,7 +3148,7 @@ def real_asaetr(p):
         if g.random() < 0.6:
             foot += ("\\textbf{Corresponding author:} " + tex(p.name(p.authors[0])) + ", " + tex(affs[p.authors[0]["affiliations"][0]][0])
                      + "; phone: " + str(g.randint(200, 999)) + "-" + str(g.randint(200, 999)) + "-"
-                     + str(g.randint(1000, 9999)) + "; e-mail: " + tex(p.email(p.authors[0])) + ".")
+                     + str(g.randint(1000, 9999)) + "; e-mail: " + tex(real_email(p, p.authors[0])) + ".")
     author = " \\and ".join(names)
     footer = ""
     if g.random() < 0.5:
@@ -3225,7 +3233,7 @@ def real_acmart_conf(p):
                 inst2, city2 = affs[a["affiliations"][1]]
                 block += "\n" + real_acmart_affiliation(g, inst2, city2)
         if g.random() < 0.7:
-            block += "\n\\email{" + tex(p.email(a)) + "}"
+            block += "\n\\email{" + tex(real_email(p, a)) + "}"
         auth.append(block)
     t1 = g.random() < 0.5 or any(ord(ch) > 255 for a in p.authors for ch in p.name(a))
     venue = f.choice([("KDD", "Knowledge Discovery and Data Mining"), ("CHI", "Human Factors in Computing Systems")])
