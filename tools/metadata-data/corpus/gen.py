@@ -3110,6 +3110,8 @@ def real_asaetr(p):
     (The submission option fails with footnotes in today's LaTeX, so papers cannot use it.)"""
     f = prepare_author_paper(p)
     g = random.Random(p.title + "/real-asaetr")
+    # The class's \\section takes the heading alone (its sections are never numbered).
+    p.references = p.references.replace("\\section*{", "\\section{")
     affs = author_set_affiliations(p)
     grades = ["\\member", "\\associate", "\\student", "\\fellow", "\\nonmember", "\\nonmember"]
     grade_words = {"\\member": "ASAE Member Engineer", "\\associate": "ASAE Associate Member",
@@ -3202,6 +3204,8 @@ def real_acmart_conf(p):
     e-mails, four blocks a row, a teaser figure, CCS concepts, a short running head."""
     f = prepare_author_paper(p)
     g = random.Random(p.title + "/real-acmart")
+    # The proceedings' DOIs are the publisher's own.
+    p.doi = "10.1145/" + str(g.randint(3000000, 3700000)) + "." + str(g.randint(3000000, 3700000))
     affs = author_set_affiliations(p)
     group = g.random() < 0.5
     equal = len(p.authors) > 1 and g.random() < 0.35
