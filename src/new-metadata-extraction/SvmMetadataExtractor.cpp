@@ -420,10 +420,14 @@ bool holdsOnlyNameWords(const TokenLine &line, const TokenFeatureMap &features)
 {
     for (int i = 0; i < line.count(); ++i) {
         const QString &text = line.at(i).text;
+        // "Shin\u2019ichi": a word's part after its apostrophe.
+        const bool elided = i > 1 && (line.at(i).layout & Token::Attached)
+            && (line.at(i - 1).layout & Token::Attached)
+            && (line.at(i - 1).text == "'"_L1 || line.at(i - 1).text == u"\u2019"_s);
         // "iD": the ORCID icon as many files give it.
         if (text.size() < 2 || !text.front().isLower() || text == "and"_L1 || text == "iD"_L1
             || features.hasFeature(line.first + i, FeatureEnum::WordList_VanName)
-            || AuthorLineParser::isInnerParticle(text))
+            || AuthorLineParser::isInnerParticle(text) || elided)
             continue;
         return false;
     }
@@ -780,7 +784,8 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // more of them, also one that the classifiers left out ("Zo\u00EB Bront\u00EB \u2020"). The
     // lines of names are those in the size of the largest author line, each within a few lines
     // for each block of the row before; an institution's or a country's name, or a grade, on
-    // the smaller lines among them tells the blocks.
+    // the smaller lines among them tells the blocks. A block sets one name a line.
+    QList<bool> blockNames(lineCount, false);
     {
         constexpr int blockLines = 10;
         double namesSize = 0;
@@ -849,6 +854,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     lineLabels[i] = LineClassifier::OtherLine;
                 else if (unlabelledNames(i))
                     lineLabels[i] = LineClassifier::AuthorLine;
+                blockNames[i] = namesLine(i);
             }
         }
     }
@@ -965,14 +971,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return false;
     };
+    // A line of names beside an author line that names no one ("KDD '19, August 4, 2019,
+    // Anchorage, AK, USA" between a running head's lines) goes on with nothing.
     const auto continuesAuthors = [&](int line, int authorLine) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)
-            && !floats.at(line)
-            && lineLabels.at(authorLine) == LineClassifier::AuthorLine
+            && !floats.at(line) && lineLabels.at(authorLine) == LineClassifier::AuthorLine
             && (endsWithSeparator(std::min(line, authorLine))
                 || (holdsSeparator(line)
                     && readsAsNames(annotated.lines.at(line), annotated.tokenFeatures)
-                    && parser.parse(annotated.lines.at(line), annotated.tokenFeatures).size() > 1))
+                    && parser.parse(annotated.lines.at(line), annotated.tokenFeatures).size() > 1
+                    && !parser.parse(annotated.lines.at(authorLine), annotated.tokenFeatures)
+                            .isEmpty()))
             && std::abs(fontSize(line) - fontSize(authorLine)) < nearlySameSize;
     };
     // A line of affiliation marks set apart ("1, 2") may stand between them.
@@ -1523,9 +1532,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 : TokenLine(annotated.lines.at(i).tokens, annotated.lines.at(i).first,
                       annotated.lines.at(last).last);
             QStringList names = parser.parse(run, annotated.tokenFeatures);
-            // A name wrapped in its block is one person, whatever its words' lists say ("Thi Minh
-            // Anh" then "Nguyen").
-            if (wrapped && names.size() > 1)
+            // A name wrapped in its block, or alone on a line of a block, is one person,
+            // whatever its words' lists say ("Thi Minh Anh" then "Nguyen", "Thi Minh Anh Nguyen
+            // \u2020").
+            if ((wrapped || (last == i && blockNames.at(i) && !holdsSeparator(i)))
+                && names.size() > 1)
                 names = QStringList { names.join(u' ') };
             // A list that repeats a name found before, in any case, and holds no more names
             // than found so far repeats the names (a running head, a citation of the paper):

@@ -908,6 +908,19 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << u"Deep learning"_s
         << QStringList { u"Eleni Mart\u00EDnez"_s, u"Ji\u0159\u00ED Dvo\u0159\u00E1k"_s,
                u"Dragan Petrovi\u0107"_s, u"Andreas \u00C7elik"_s };
+    QTest::newRow("a line of a block is one person whatever its words' lists say")
+        << u"<size 18>Deep learning\n<size 14>Jane Doe\n<size 12>Inria\nRennes, France\n"
+           "<size 14>Thi Minh Anh Nguyen \u2020\nShin\u2019ichi Nakamura\n<size 12>KAIST\n"
+           "Daejeon, Korea"_s
+            + body + body + body
+        << QList<int> { 2, 1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Thi Minh Anh Nguyen"_s, u"Shin\u2019ichi Nakamura"_s };
+    QTest::newRow("a running head's names go on from no conference's line")
+        << u"<size 9>KDD \u201919, August 4, 2019, Anchorage, AK, USA\nWei Zhang, John Smith, Anna "
+           "Berg\n<size 18>Deep learning\n<size 14>Jane Doe"_s
+            + body
+        << QList<int> { 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a word alone on its line runs on to the rest of its name")
         << u"<size 18>Deep learning\n<size 12>Yerlan Villanueva\nPetra\nDelacroix-Marchal\n"
            "<size 10>School of Computing"_s
