@@ -921,6 +921,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a family name that an institution's name holds too")
+        << u"<size 18>Deep learning\n<size 12>Jakub Key, Mary Way\n<size 10>State Key Laboratory "
+           u"of "
+           "Optics"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jakub Key"_s, u"Mary Way"_s };
     QTest::newRow("a word alone on its line runs on to the rest of its name")
         << u"<size 18>Deep learning\n<size 12>Yerlan Villanueva\nPetra\nDelacroix-Marchal\n"
            "<size 10>School of Computing"_s

@@ -3032,10 +3032,14 @@ COMPOUND_NAMES["authors-real"] = [
 ]
 PLAIN_NAMES["authors-real"] = (
     ["Aarav", "Chloé", "Björn", "Eun-ji", "Haruto", "Ifeoma", "Jakub", "Kateřina", "Leilani", "Matías", "Nikolaj",
-     "Oluwaseun", "Radek", "Saoirse", "Tuan", "Ulrike", "Viktória", "Wen", "Xiaoyu", "Yerlan", "Zeynep", "Kai", "Yi"],
+     "Oluwaseun", "Radek", "Saoirse", "Tuan", "Ulrike", "Viktória", "Wen", "Xiaoyu", "Yerlan", "Zeynep", "Kai", "Yi",
+     # given names that are places' names too
+     "Jordan", "Georgia", "Chad", "India", "Paris", "Florence", "Sydney", "Austin", "Victoria", "Santiago"],
     ["Agarwal", "Bergström", "Chaudhary", "Dąbrowski", "Eriksen", "Fujiwara", "Gonçalves", "Horváth", "Ishikawa",
      "Jovanović", "Kowalczyk", "Lindgren", "Møller", "Novák", "Ogunleye", "Pham", "Quispe", "Rahman", "Szabó",
-     "Tran", "Uçar", "Villanueva", "Wójcik", "Xie", "Yılmaz", "Zhou", "Ma", "Xu"])
+     "Tran", "Uçar", "Villanueva", "Wójcik", "Xie", "Yılmaz", "Zhou", "Ma", "Xu",
+     # family names that are words of institutions, places or the dictionary
+     "Hall", "King", "Key", "Street", "Young", "Bell", "Rose", "Lima", "Field", "Church"])
 # Institutions as conference papers name them: firms and laboratories with no cue word, a
 # university's name with a comma in it, acronyms; places with a state.
 AUTHOR_AFFILIATIONS["authors-real"] = [
@@ -3106,7 +3110,8 @@ def real_asaetr(p):
     """asaetr as its users fill it in: "Name, \\member" as the class's example has it, or with no
     comma; a \\thanks for each author or one footnote in the journal's words (the dates of review,
     "The authors are ...", the corresponding author with phone and e-mail, a note on trade
-    names); a citation footer as the journal prints it.
+    names); the corresponding author's note, dates below the names, running heads, a citation
+    footer as the journal or another publisher prints it, the title in capitals now and then.
     (The submission option fails with footnotes in today's LaTeX, so papers cannot use it.)"""
     f = prepare_author_paper(p)
     g = random.Random(p.title + "/real-asaetr")
@@ -3151,24 +3156,43 @@ def real_asaetr(p):
             foot += ("\\textbf{Corresponding author:} " + tex(p.name(p.authors[0])) + ", " + tex(affs[p.authors[0]["affiliations"][0]][0])
                      + "; phone: " + str(g.randint(200, 999)) + "-" + str(g.randint(200, 999)) + "-"
                      + str(g.randint(1000, 9999)) + "; e-mail: " + tex(real_email(p, p.authors[0])) + ".")
+    # Drawn apart, so that the choices above stay as they were: the corresponding author's mark
+    # and note, the dates below the names, running heads and the other publishers' footers.
+    h = random.Random(p.title + "/real-asaetr-page")
+    if not each and h.random() < 0.3:
+        names[0] = names[0].replace(tex(p.name(p.authors[0])), tex(p.name(p.authors[0])) + "\\thanks{Corresponding "
+                                    "author: " + tex(real_email(p, p.authors[0])) + "}", 1)
+    dated = h.random() < 0.25
+    heads = h.random() < 0.3
     author = " \\and ".join(names)
     footer = ""
-    if g.random() < 0.5:
+    if h.random() < 0.15:
+        footer = ("\\usepackage{fancyhdr}\\fancypagestyle{firstpage}{\\fancyhf{}\\cfoot{\\parbox{\\textwidth}"
+                  "{\\centering\\scriptsize " + first_page_footer(p) + "}}\\renewcommand{\\headrulewidth}{0pt}}\n")
+    elif g.random() < 0.5:
         cite = (tex(p.journal) + " Vol.~" + str(p.volume) + "(" + str(p.issue) + "): " + p.pages_text()
                 + " \\copyright\\ " + str(p.year) + " American Society of Agricultural Engineers"
                 if g.random() < 0.6 else p.citation_line().replace("\\\\", ","))
         footer = ("\\usepackage{fancyhdr}\\fancypagestyle{firstpage}{\\fancyhf{}\\cfoot{\\footnotesize " + cite
                   + "\\\\ \\thepage}\\renewcommand{\\headrulewidth}{0pt}}\n")
+    if heads:
+        # The later pages' running heads: the first author's name and the title's first words.
+        footer = ("\\usepackage{fancyhdr}" if not footer else footer) + (
+            "\\pagestyle{fancy}\\fancyhf{}\\fancyhead[L]{\\footnotesize " + tex(p.authors[0]["surname"])
+            + (" et al." if len(p.authors) > 1 else "") + "}\\fancyhead[R]{\\footnotesize\\itshape "
+            + tex(" ".join(p.title.split(":")[0].split()[:6])) + "}\\fancyfoot[C]{\\thepage}\n")
     doc = ["\\documentclass{asaetr}",
            "\\usepackage[T1]{fontenc}\\usepackage[utf8]{inputenc}", footer,
-           hyperref_lines(p), "\\title{" + tex(p.title) + "}",
+           hyperref_lines(p), "\\title{" + tex(p.display_title()) + "}",
            "\\author{" + author + ("\\thanks{" + foot + "}" if foot else "") + "}",
-           "\\begin{document}", "\\maketitle", "\\thispagestyle{firstpage}" if footer else "",
+           ("\\date{" + tex(p.dates_line()) + "}") if dated else "",
+           "\\begin{document}", "\\maketitle",
+           "\\thispagestyle{firstpage}" if "firstpage" in footer else "",
            "\\begin{abstract}", tex(p.abstract()),
            "\\keywords{" + tex(", ".join(p.keywords)) + "}" if g.random() < 0.6 else "", "\\end{abstract}",
            p.body(), "\\end{document}"]
     return doc, {"class": "asaetr", "columns": 2, "cover": False,
-                 "volumePrinted": bool(footer)}
+                 "volumePrinted": "firstpage" in footer}
 
 
 def real_acmart_affiliation(g, inst, place, dept=None, position=None):
