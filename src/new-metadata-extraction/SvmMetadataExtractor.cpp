@@ -805,24 +805,11 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             return (lineLabels.at(i) == LineClassifier::AuthorLine && namesSized(i))
                 || unlabelledNames(i);
         };
-        int first = 0;
-        while (first < lineCount
-            && !(lineLabels.at(first) == LineClassifier::AuthorLine && namesSized(first)))
-            ++first;
-        int last = first;
-        int row = 1;
         // The front matter ends at a section's heading ("Abstract"); "X. Quispe" is none.
         const auto endsFrontMatter = [&](int i) {
             const TokenLine &tokens = annotated.lines.at(i);
             return tokens.count() == 1 ? isSectionHeading(tokens) : isNamedSectionHeading(tokens);
         };
-        for (int i = first + 1;
-             i < lineCount && i - last <= blockLines * row && !endsFrontMatter(i); ++i) {
-            if (!namesLine(i))
-                continue;
-            row = i - last <= 2 ? row + 1 : 1;
-            last = i;
-        }
         const auto namesGrade = [&](const TokenLine &line) {
             bool grade = false;
             for (int t = 0; t < line.count(); ++t) {
@@ -835,20 +822,40 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
             return grade;
         };
-        // The last row's affiliations follow its names, set larger than the text after them.
-        int end = last + 1;
-        while (end < lineCount && end - last <= blockLines * row
-            && fontSize(end) < namesSize - nearlySameSize && fontSize(end) > bodySize + sameSize
-            && !endsFrontMatter(end))
-            ++end;
-        bool affiliations = false;
-        for (int i = first + 1; i < end && !affiliations; ++i) {
-            affiliations = fontSize(i) < namesSize - nearlySameSize
-                && (namesAffiliation(annotated.lines.at(i), false)
-                    || endsInCountry(annotated.lines.at(i)) || namesGrade(annotated.lines.at(i)));
-        }
-        if (namesSize > bodySize + nearlySameSize && affiliations) {
-            for (int i = first + 1; i < end; ++i) {
+        // A later row of blocks may stand apart, after a column's text: each run of rows is
+        // measured on its own, and a row's first names that the classifiers left out open it.
+        for (int first = 0; namesSize > bodySize + nearlySameSize;) {
+            while (first < lineCount
+                && !(lineLabels.at(first) == LineClassifier::AuthorLine && namesSized(first)))
+                ++first;
+            if (first >= lineCount)
+                break;
+            int start = first;
+            while (start > 0 && unlabelledNames(start - 1))
+                --start;
+            int last = first;
+            int row = first - start + 1;
+            for (int i = first + 1;
+                 i < lineCount && i - last <= blockLines * row && !endsFrontMatter(i); ++i) {
+                if (!namesLine(i))
+                    continue;
+                row = i - last <= 2 ? row + 1 : 1;
+                last = i;
+            }
+            // The last row's affiliations follow its names, set larger than the text after them.
+            int end = last + 1;
+            while (end < lineCount && end - last <= blockLines * row
+                && fontSize(end) < namesSize - nearlySameSize && fontSize(end) > bodySize + sameSize
+                && !endsFrontMatter(end))
+                ++end;
+            bool affiliations = false;
+            for (int i = start + 1; i < end && !affiliations; ++i) {
+                affiliations = fontSize(i) < namesSize - nearlySameSize
+                    && (namesAffiliation(annotated.lines.at(i), false)
+                        || endsInCountry(annotated.lines.at(i))
+                        || namesGrade(annotated.lines.at(i)));
+            }
+            for (int i = start; affiliations && i < end; ++i) {
                 if (lineLabels.at(i) == LineClassifier::AuthorLine
                     && fontSize(i) < namesSize - nearlySameSize)
                     lineLabels[i] = LineClassifier::OtherLine;
@@ -856,6 +863,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     lineLabels[i] = LineClassifier::AuthorLine;
                 blockNames[i] = namesLine(i);
             }
+            first = end;
         }
     }
     // An article type's words in lower case right below a title line in its size end that title

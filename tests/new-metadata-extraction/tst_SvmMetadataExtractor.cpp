@@ -928,6 +928,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jakub Key"_s, u"Mary Way"_s };
+    QTest::newRow("a later row of blocks after a column's text is measured on its own")
+        << u"<size 18>Deep learning\n<size 14>Jane Doe\n<size 12>Inria\nRennes, France"_s + body
+            + body + body + body + body + body
+            + u"\n<size 14>Aarav Chaudhary\nAbebe Yoon\nJae-Won Park\n<size 12>NAVER Corp.\n"
+              "Seongnam, Korea"_s
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1,
+               -1 }
+        << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Aarav Chaudhary"_s, u"Abebe Yoon"_s, u"Jae-Won Park"_s };
     QTest::newRow("a word alone on its line runs on to the rest of its name")
         << u"<size 18>Deep learning\n<size 12>Yerlan Villanueva\nPetra\nDelacroix-Marchal\n"
            "<size 10>School of Computing"_s
