@@ -225,6 +225,13 @@ bool opensOtherName(const QVector<Token> &tokens, int token, const TokenFeatureM
     if (token + 1 >= tokens.size())
         return false;
     const QString &next = tokens.at(token + 1).text;
+    // "India D. Pham", "Georgia K. Hall": a given name before a middle initial.
+    const int after
+        = token + (token + 2 < tokens.size() && tokens.at(token + 2).text == "."_L1 ? 3 : 2);
+    if (next.size() == 1 && next.front().isUpper() && after < tokens.size()
+        && isLetterWord(tokens.at(after).text) && tokens.at(after).text.size() > 1
+        && tokens.at(after).text.front().isUpper())
+        return true;
     return isLetterWord(next) && next.size() > 1 && next.front().isUpper()
         && !features.hasFeature(token + 1, FeatureEnum::WordList_Country)
         && !features.hasFeature(token + 1, FeatureEnum::WordList_Cue_Insitution)

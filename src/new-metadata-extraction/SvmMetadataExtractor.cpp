@@ -1539,7 +1539,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 ? annotated.lines.at(i)
                 : TokenLine(annotated.lines.at(i).tokens, annotated.lines.at(i).first,
                       annotated.lines.at(last).last);
-            QStringList names = parser.parse(run, annotated.tokenFeatures);
+            // A running head that repeats the title ("Hospital Readmissions: A Field Study")
+            // names no one, whatever its words.
+            const auto letters = [](const QString &text) {
+                QString key;
+                for (const QChar c : text) {
+                    if (c.isLetterOrNumber())
+                        key.append(c.toCaseFolded());
+                }
+                return key;
+            };
+            const bool repeatsTitle
+                = std::any_of(titleBlocks.cbegin(), titleBlocks.cend(), [&](const QString &block) {
+                      return letters(block) == letters(tokenLineText(run));
+                  });
+            QStringList names
+                = repeatsTitle ? QStringList() : parser.parse(run, annotated.tokenFeatures);
             // A name wrapped in its block, or alone on a line of a block, is one person,
             // whatever its words' lists say ("Thi Minh Anh" then "Nguyen", "Thi Minh Anh Nguyen
             // \u2020").

@@ -32,8 +32,8 @@ FeatureFinder finder()
     // A name list that holds a country shadows it: the token gets the name's feature.
     wordLists->addWordList({ u"Spain"_s }, FeatureEnum::WordList_Surname);
     // "San" and "Marino" are the words of one country's name.
-    wordLists->addWordList({ u"Germany"_s, u"UK"_s, u"China"_s, u"Brazil"_s, u"USA"_s, u"San"_s,
-                               u"Marino"_s, u"Africa"_s, u"Korea"_s },
+    wordLists->addWordList({ u"Germany"_s, u"UK"_s, u"China"_s, u"Brazil"_s, u"USA"_s, u"India"_s,
+                               u"San"_s, u"Marino"_s, u"Africa"_s, u"Korea"_s },
         FeatureEnum::WordList_Country);
     wordLists->addWordList({ u"soil"_s, u"plant"_s }, FeatureEnum::WordList_Dictionary);
     wordLists->addWordList({ u"Dr"_s, u"Prof"_s }, FeatureEnum::WordList_Title);
@@ -313,6 +313,9 @@ void TestAuthorLineParser::parse_data()
         << u"Jo\u00E3o Paulo da Silva Neto"_s << QStringList { u"Jo\u00E3o Paulo da Silva Neto"_s };
     QTest::newRow("a particle before a given name's word opens the family name in capitals")
         << u"JO\u00C3O PAULO DA SILVA NETO"_s << QStringList { u"JO\u00C3O PAULO DA SILVA NETO"_s };
+    QTest::newRow("a country's name before a middle initial is a given name")
+        << u"India D. Pham, Jane Doe, University of Things, India"_s
+        << QStringList { u"India D Pham"_s, u"Jane Doe"_s };
     QTest::newRow("a country's name of two words is no name")
         << u"Jane Doe, University of Things, San Marino"_s << QStringList { u"Jane Doe"_s };
     // Family names first

@@ -937,6 +937,11 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
                -1 }
         << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Aarav Chaudhary"_s, u"Abebe Yoon"_s, u"Jae-Won Park"_s };
+    QTest::newRow("a running head that repeats the title names no one")
+        << u"<size 18>Hospital Readmissions: A Field Study\n<size 12>Jane Doe"_s + body
+            + u"\n<size 8>Hospital Readmissions: A Field Study"_s
+        << QList<int> { 2, 1, -1, -1, 1 } << u"Hospital Readmissions: A Field Study"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a word alone on its line runs on to the rest of its name")
         << u"<size 18>Deep learning\n<size 12>Yerlan Villanueva\nPetra\nDelacroix-Marchal\n"
            "<size 10>School of Computing"_s
