@@ -3068,8 +3068,12 @@ ACM_DEPARTMENTS_REAL = ["Department of Computer Science", "School of Computing",
 
 def real_author_names(p, set_name, a):
     """One to sixteen authors: the names of the set's own pools and of the paper sets' pools,
-    printed in full, with initials ("J.-W.", "J. D."), or with a middle initial."""
+    printed in full, with initials ("J.-W.", "J. D."), or with a middle initial; or the paper
+    sets' names as every paper draws them."""
     n = a.choice([1, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 9, 10, 12, 14, 16])
+    if a.random() < 0.4:
+        # The paper sets' names as drawn for every paper, in its own style.
+        return p.authors
     compound = COMPOUND_NAMES[set_name]
     given, surnames = PLAIN_NAMES[set_name]
     style = a.choice(["full", "full", "full", "initials", "middle", "mixed"])
@@ -3125,6 +3129,7 @@ def real_asaetr(p):
     # The footnote symbols run out after nine.
     each = g.random() < 0.35 and len(p.authors) <= 6
     drawn = [g.choice(grades) for _ in p.authors]
+    bold = random.Random(p.title + "/real-asaetr-bold").random() < 0.5
     positions = ["Professor", "Associate Professor", "Research Agricultural Engineer", "Graduate Student",
                  "Extension Engineer", "Soil Scientist", "Assistant Professor"]
     names = []
@@ -3140,7 +3145,7 @@ def real_asaetr(p):
         if grade != "\\nonmember":
             name += ("," if comma else "") + " " + grade
         names.append(name)
-        parts.append(tex(p.name(a)) + ", " + about)
+        parts.append(("\\textbf{" + tex(p.name(a)) + "}" if bold else tex(p.name(a))) + ", " + about)
     foot = ""
     if not each:
         month = lambda: MONTHS[g.randrange(12)]
@@ -3175,23 +3180,34 @@ def real_asaetr(p):
                 if g.random() < 0.6 else p.citation_line().replace("\\\\", ","))
         footer = ("\\usepackage{fancyhdr}\\fancypagestyle{firstpage}{\\fancyhf{}\\cfoot{\\footnotesize " + cite
                   + "\\\\ \\thepage}\\renewcommand{\\headrulewidth}{0pt}}\n")
+    cover = ""
+    publisher = random.Random(p.title + "/real-asaetr-publisher")
+    if publisher.random() < 0.35:
+        # A publisher's heads and feet over the class's page: the journal's citation, the DOI,
+        # the running heads; a repository's cover sheet before some.
+        footer = fancy_headers(p)
+        heads = False
+        cover = cover_page(p) if publisher.random() < 0.15 else ""
     if heads:
         # The later pages' running heads: the first author's name and the title's first words.
         footer = ("\\usepackage{fancyhdr}" if not footer else footer) + (
             "\\pagestyle{fancy}\\fancyhf{}\\fancyhead[L]{\\footnotesize " + tex(p.authors[0]["surname"])
             + (" et al." if len(p.authors) > 1 else "") + "}\\fancyhead[R]{\\footnotesize\\itshape "
             + tex(" ".join(p.title.split(":")[0].split()[:6])) + "}\\fancyfoot[C]{\\thepage}\n")
-    doc = ["\\documentclass{asaetr}",
-           "\\usepackage[T1]{fontenc}\\usepackage[utf8]{inputenc}", footer,
+    # The fonts of papers: Computer Modern in T1 or in its original encoding (accents composed
+    # of letter and mark), Times, Palatino, Helvetica, Charter, Bookman, Utopia.
+    fonts = (preamble_common(p) if random.Random(p.title + "/real-asaetr-fonts").random() < 0.6
+             else "\\usepackage[T1]{fontenc}\\usepackage[utf8]{inputenc}")
+    doc = ["\\documentclass{asaetr}", fonts, footer,
            hyperref_lines(p), "\\title{" + tex(p.display_title()) + "}",
            "\\author{" + author + ("\\thanks{" + foot + "}" if foot else "") + "}",
            ("\\date{" + tex(p.dates_line()) + "}") if dated else "",
-           "\\begin{document}", "\\maketitle",
+           "\\begin{document}", cover, "\\maketitle",
            "\\thispagestyle{firstpage}" if "firstpage" in footer else "",
            "\\begin{abstract}", tex(p.abstract()),
            "\\keywords{" + tex(", ".join(p.keywords)) + "}" if g.random() < 0.6 else "", "\\end{abstract}",
            p.body(), "\\end{document}"]
-    return doc, {"class": "asaetr", "columns": 2, "cover": False,
+    return doc, {"class": "asaetr", "columns": 2, "cover": bool(cover),
                  "volumePrinted": "firstpage" in footer}
 
 
