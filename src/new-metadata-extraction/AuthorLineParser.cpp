@@ -225,12 +225,13 @@ bool opensOtherName(const QVector<Token> &tokens, int token, const TokenFeatureM
     if (token + 1 >= tokens.size())
         return false;
     const QString &next = tokens.at(token + 1).text;
-    // "India D. Pham", "Georgia K. Hall": a given name before a middle initial.
+    // "India D. Pham", "Georgia K. van Dijk": a given name before a middle initial.
     const int after
         = token + (token + 2 < tokens.size() && tokens.at(token + 2).text == "."_L1 ? 3 : 2);
     if (next.size() == 1 && next.front().isUpper() && after < tokens.size()
         && isLetterWord(tokens.at(after).text) && tokens.at(after).text.size() > 1
-        && tokens.at(after).text.front().isUpper())
+        && (tokens.at(after).text.front().isUpper()
+            || features.hasFeature(after, FeatureEnum::WordList_VanName)))
         return true;
     return isLetterWord(next) && next.size() > 1 && next.front().isUpper()
         && !features.hasFeature(token + 1, FeatureEnum::WordList_Country)
@@ -693,6 +694,14 @@ QString &AuthorLineParser::clean(QString &name) const
     for (qsizetype i = 0; i < name.size(); ++i) {
         if (name.at(i) == u'\u00D0' && (i == 0 || !name.at(i - 1).isLetter()))
             name[i] = u'\u0110';
+    }
+    // TeX's original encoding lacks the letter and sets "d" with a bar over it, which reads as a
+    // macron: "\u0110ord\u0304e" is "\u0110or\u0111e" (no name writes a "d" with a macron).
+    for (qsizetype i = name.size() - 1; i > 0; --i) {
+        if (name.at(i) == u'\u0304' && (name.at(i - 1) == u'd' || name.at(i - 1) == u'D')) {
+            name[i - 1] = name.at(i - 1) == u'd' ? u'\u0111' : u'\u0110';
+            name.remove(i, 1);
+        }
     }
     return name;
 }

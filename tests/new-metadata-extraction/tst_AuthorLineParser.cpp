@@ -192,6 +192,9 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("an eth opening a word is a D with stroke")
         << u"\u00D0or\u0111e Petrovi\u0107, \u00D0. Kova\u010D"_s
         << QStringList { u"\u0110or\u0111e Petrovi\u0107"_s, u"\u0110 Kova\u010D"_s };
+    QTest::newRow("a d under a bar is a d with stroke")
+        << u"\u0110ord\u0304e Petrovi\u0107, Jane Doe"_s
+        << QStringList { u"\u0110or\u0111e Petrovi\u0107"_s, u"Jane Doe"_s };
     QTest::newRow("a word before a possessive is no name")
         << u"Jane Doe, Huawei Noah\u2019s Ark Lab, Shenzhen, China"_s
         << QStringList { u"Jane Doe"_s };
@@ -314,8 +317,8 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("a particle before a given name's word opens the family name in capitals")
         << u"JO\u00C3O PAULO DA SILVA NETO"_s << QStringList { u"JO\u00C3O PAULO DA SILVA NETO"_s };
     QTest::newRow("a country's name before a middle initial is a given name")
-        << u"India D. Pham, Jane Doe, University of Things, India"_s
-        << QStringList { u"India D Pham"_s, u"Jane Doe"_s };
+        << u"India D. Pham, India N. van der Berg, Jane Doe, University of Things, India"_s
+        << QStringList { u"India D Pham"_s, u"India N van der Berg"_s, u"Jane Doe"_s };
     QTest::newRow("a country's name of two words is no name")
         << u"Jane Doe, University of Things, San Marino"_s << QStringList { u"Jane Doe"_s };
     // Family names first
