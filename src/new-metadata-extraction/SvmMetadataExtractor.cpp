@@ -685,9 +685,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // "Cadi Ayyad."). The rules below keep away from it as from a citation.
     // A paragraph's line is long: a title's or a notice's is not measured so.
     constexpr int paragraphTokens = 10;
-    // A sentence's line that ends in its article or inside an institution's name after it
-    // ("... and by the \u00C9cole", "... by the Universidad Nacional") goes on too, however
-    // short.
+    // A sentence's line that ends in its article, a preposition ("... was supported by" then
+    // "JST CREST Grant Number ...") or inside an institution's name after its article ("... and
+    // by the \u00C9cole", "... by the Universidad Nacional") goes on too, however short; no
+    // line of names ends in these words.
     const auto endsInsideInstitution = [&](const TokenLine &line) {
         bool institution = false;
         for (int t = line.count() - 1; t > 0; --t) {
@@ -711,8 +712,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             continue;
         const QString &last = before.at(before.count() - 1).text;
         const bool endsSentence = last.endsWith(u'.') || last.endsWith(u':') || last.endsWith(u';');
-        const bool cut = before.count() > 2
-            && (last == "the"_L1 || last == "of"_L1 || endsInsideInstitution(before));
+        static const QSet<QString> openingWords { u"the"_s, u"of"_s, u"by"_s, u"from"_s, u"with"_s,
+            u"under"_s, u"to"_s };
+        const bool cut
+            = before.count() > 2 && (openingWords.contains(last) || endsInsideInstitution(before));
         if (cut
             || (before.count() >= paragraphTokens
                 && lineLabels.at(i - 1) == LineClassifier::OtherLine

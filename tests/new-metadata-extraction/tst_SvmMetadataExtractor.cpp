@@ -942,6 +942,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + u"\n<size 8>Hospital Readmissions: A Field Study"_s
         << QList<int> { 2, 1, -1, -1, 1 } << u"Hospital Readmissions: A Field Study"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a sentence broken after its preposition names no funder")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>This "
+           "work was supported by\nJST CREST Grant Number JPMJCR18A4 and by the"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a word alone on its line runs on to the rest of its name")
         << u"<size 18>Deep learning\n<size 12>Yerlan Villanueva\nPetra\nDelacroix-Marchal\n"
            "<size 10>School of Computing"_s

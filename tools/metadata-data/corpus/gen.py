@@ -3170,6 +3170,17 @@ def real_asaetr(p):
     dated = h.random() < 0.25
     heads = h.random() < 0.3
     author = " \\and ".join(names)
+    lines = random.Random(p.title + "/real-asaetr-lines")
+    if lines.random() < 0.4:
+        # The names in lines of the class's one column, as the standard classes' authors write
+        # them: parted by commas and "and", with affiliation marks or a footnote, broken where
+        # the column cannot wrap them, the marked affiliations below.
+        marks = lines.choice(["super", "super", "letters", "thanks", "none"])
+        author = p.author_line(marks=marks, width=lines.choice([40, 50, 60]))
+        if marks == "super":
+            author += "\\\\[0.5em] " + p.affiliation_block(prefix="\\small ")
+        elif marks == "letters":
+            author += "\\\\[0.5em] " + p.affiliation_block(marks="letters", prefix="\\small ")
     footer = ""
     if h.random() < 0.15:
         footer = ("\\usepackage{fancyhdr}\\fancypagestyle{firstpage}{\\fancyhf{}\\cfoot{\\parbox{\\textwidth}"
