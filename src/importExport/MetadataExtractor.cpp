@@ -911,14 +911,20 @@ void MetadataExtractor::extractVolumeAndIssue(Document::Pointer document, const 
         volume = xmpValue(u"prism:volume"_s);
         issue = xmpValue(u"prism:number"_s);
         // A proceedings' packet may carry its class's placeholders ("1" and "1"), which a
-        // conference paper never prints: they count where the page prints a volume or an
-        // issue too, or prints them as such.
-        if (xmpValue(u"prism:aggregationType"_s).compare(u"book"_s, Qt::CaseInsensitive) == 0
-            && firstRuleBased(u"Volume"_s).isEmpty() && firstRuleBased(u"Issue"_s).isEmpty()) {
-            if (!printedWithMarker(text, u"vol\\.?|volume"_s, volume))
+        // conference paper never prints: the packet's values count where the page prints one
+        // of them after its marker, or gives the same volume or issue (not where it gives
+        // others only, of a DOI or a cited work).
+        if (xmpValue(u"prism:aggregationType"_s).compare(u"book"_s, Qt::CaseInsensitive) == 0) {
+            const QString pageVolume = firstRuleBased(u"Volume"_s);
+            const QString pageIssue = firstRuleBased(u"Issue"_s).simplified();
+            const bool printed = (!volume.isEmpty() && volume == pageVolume)
+                || (!issue.isEmpty() && issue == pageIssue)
+                || printedWithMarker(text, u"vol\\.?|volume"_s, volume)
+                || printedWithMarker(text, u"no\\.?|number|issue"_s, issue);
+            if (!printed) {
                 volume.clear();
-            if (!printedWithMarker(text, u"no\\.?|number|issue"_s, issue))
                 issue.clear();
+            }
         }
     }
     if (volume.isEmpty())

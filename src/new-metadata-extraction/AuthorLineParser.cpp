@@ -24,12 +24,23 @@ bool isSeparator(const QString &text)
         || text.compare("and"_L1, Qt::CaseInsensitive) == 0;
 }
 
-// The words of a society's membership grades ("Senior Member, IEEE", "Life Fellow").
+// "Texas A&M University", "AT&T Labs": an ampersand with no blank on either side is a word's.
+bool isSeparatorAt(const TokenLine &line, int index)
+{
+    const bool inWord = line.at(index).text == "&"_L1 && index + 1 < line.count()
+        && (line.at(index).layout & Token::Attached)
+        && (line.at(index + 1).layout & Token::Attached);
+    return !inWord && isSeparator(line.at(index).text);
+}
+
+// The words of a society's membership grades ("Senior Member, IEEE", "Life Fellow", "ASAE
+// Member Engineer", "ASABE Associate Member").
 const QSet<QString> &membershipWords()
 {
     static const QSet<QString> words { u"Member"_s, u"Senior"_s, u"Fellow"_s, u"Life"_s,
         u"Student"_s, u"Associate"_s, u"Graduate"_s, u"IEEE"_s, u"MEMBER"_s, u"SENIOR"_s,
-        u"FELLOW"_s, u"LIFE"_s, u"STUDENT"_s };
+        u"FELLOW"_s, u"LIFE"_s, u"STUDENT"_s, u"ASAE"_s, u"ASABE"_s, u"ASCE"_s, u"ASME"_s,
+        u"AIAA"_s, u"Assoc"_s };
     return words;
 }
 
@@ -44,8 +55,30 @@ const QSet<QString> &positionWords()
         u"visiting"_s, u"adjunct"_s, u"emeritus"_s, u"principal"_s, u"chief"_s, u"manager"_s,
         u"coordinator"_s, u"officer"_s, u"analyst"_s, u"candidate"_s, u"doctoral"_s,
         u"investigator"_s, u"instructor"_s, u"scholar"_s, u"student"_s, u"graduate"_s, u"senior"_s,
-        u"agricultural"_s, u"and"_s };
+        u"agricultural"_s, u"and"_s, u"leader"_s, u"agronomist"_s, u"hydrologist"_s,
+        u"physiologist"_s, u"ecologist"_s, u"economist"_s, u"geneticist"_s, u"pathologist"_s,
+        u"entomologist"_s, u"chemist"_s, u"physicist"_s, u"statistician"_s };
     return words;
+}
+
+// A position named by its field ("Soil Scientist", "Plant Pathologist", "Research Hydrologist"):
+// a position's word last, the words before it positions' words or the dictionary's, none a
+// name's.
+bool namesPositionInField(const TokenLine &candidate, const TokenFeatureMap &features)
+{
+    int last = candidate.last;
+    while (last >= candidate.first && !candidate.tokens.at(last).text.front().isLetter())
+        --last;
+    if (last <= candidate.first
+        || !positionWords().contains(candidate.tokens.at(last).text.toCaseFolded()))
+        return false;
+    for (int t = candidate.first; t < last; ++t) {
+        const QString &text = candidate.tokens.at(t).text;
+        if (text.front().isLetter() && !positionWords().contains(text.toCaseFolded())
+            && !features.hasFeature(t, FeatureEnum::WordList_Dictionary))
+            return false;
+    }
+    return true;
 }
 
 // A word broken at the line's end ("Extension En-", "Khalid Al Mu-"): the rest of the name
@@ -192,6 +225,14 @@ bool opensOtherName(const QVector<Token> &tokens, int token, const TokenFeatureM
     if (token + 1 >= tokens.size())
         return false;
     const QString &next = tokens.at(token + 1).text;
+    // "India D. Pham", "Georgia K. van Dijk": a given name before a middle initial.
+    const int after
+        = token + (token + 2 < tokens.size() && tokens.at(token + 2).text == "."_L1 ? 3 : 2);
+    if (next.size() == 1 && next.front().isUpper() && after < tokens.size()
+        && isLetterWord(tokens.at(after).text) && tokens.at(after).text.size() > 1
+        && (tokens.at(after).text.front().isUpper()
+            || features.hasFeature(after, FeatureEnum::WordList_VanName)))
+        return true;
     return isLetterWord(next) && next.size() > 1 && next.front().isUpper()
         && !features.hasFeature(token + 1, FeatureEnum::WordList_Country)
         && !features.hasFeature(token + 1, FeatureEnum::WordList_Cue_Insitution)
@@ -364,7 +405,7 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
     // The end of the part of the line that starts at a token: at the next separator or the end.
     const auto partEnd = [&line, count](int start) {
         int end = start;
-        while (end < count && !isSeparator(line.at(end).text))
+        while (end < count && !isSeparatorAt(line, end))
             ++end;
         return end;
     };
@@ -449,6 +490,11 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
 bool AuthorLineParser::isCountryName(const QString &text)
 {
     return countryWords().contains(text.toCaseFolded());
+}
+
+bool AuthorLineParser::isMembershipWord(const QString &text)
+{
+    return membershipWords().contains(text);
 }
 
 bool AuthorLineParser::isInnerParticle(const QString &text)
@@ -550,16 +596,14 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
             placeWord = isPlaceWord(candidate.tokens, t, features);
         }
         // "Senior Member, IEEE": a membership grade after a name; "Extension Engineer": a
-        // position, which a footnote names after the person.
+        // position, which a footnote names after the person; "ASAE Member Engineer": both.
         bool grade = true;
-        bool position = true;
-        for (int t = candidate.first; t <= candidate.last && (grade || position); ++t) {
+        for (int t = candidate.first; t <= candidate.last && grade; ++t) {
             const QString &text = candidate.tokens.at(t).text;
-            grade = grade && (!text.front().isLetter() || membershipWords().contains(text));
-            position = position
-                && (!text.front().isLetter() || positionWords().contains(text.toCaseFolded()));
+            grade = !text.front().isLetter() || membershipWords().contains(text)
+                || positionWords().contains(text.toCaseFolded());
         }
-        grade = grade || position;
+        grade = grade || namesPositionInField(candidate, features);
         // "The Cryosphere": a journal's name opens with the article, a person's with "The" only
         // before a given name or a family name ("The Anh Nguyen").
         const int next = candidate.first + 1;
@@ -568,7 +612,14 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
             && (next > candidate.last
                 || (!features.hasFeature(next, FeatureEnum::WordList_FirstName)
                     && !features.hasFeature(next, FeatureEnum::WordList_Surname)));
-        if (accepted > 1 && nameParts > 0 && !placeWord && !grade && !article
+        // "Huawei Noah\u2019s Ark Lab": a name is followed by no possessive's "s".
+        const int after = candidate.last + 1;
+        const bool possessive = after + 1 < candidate.tokens.size()
+            && isApostrophe(candidate.tokens.at(after).text)
+            && (candidate.tokens.at(after).layout & Token::Attached)
+            && candidate.tokens.at(after + 1).text == "s"_L1
+            && (candidate.tokens.at(after + 1).layout & Token::Attached);
+        if (accepted > 1 && nameParts > 0 && !placeWord && !grade && !article && !possessive
             && !isDottedAbbreviation(candidate) && !brokenAtEnd(candidate))
             kept.append(candidate);
     }
@@ -598,7 +649,13 @@ QString AuthorLineParser::tokensToAuthor(
             previousKept = t;
             continue;
         }
-        if (!innerParticle && !acceptNamePart(t, features))
+        // "Shin\u2019ichi": a word in lower case right after an apostrophe right after a name's
+        // word goes on with it.
+        const bool elidedPart = previousKept == t - 2 && afterApostrophe
+            && (candidate.tokens.at(t - 1).layout & Token::Attached)
+            && (candidate.tokens.at(t).layout & Token::Attached) && text.front().isLower()
+            && isLetterWord(text);
+        if (!innerParticle && !elidedPart && !acceptNamePart(t, features))
             continue;
         if (innerParticle && text.compare("t"_L1, Qt::CaseInsensitive) == 0) {
             // "van 't Hof": the elided article stands apart from the words around it.
@@ -631,6 +688,21 @@ QString &AuthorLineParser::clean(QString &name) const
             name.remove(i, 1);
     }
     name = name.simplified();
+    // The T1 encoding draws the capital D with stroke of Croatian, Serbian and Vietnamese names
+    // as the Icelandic eth, which opens no word: "\u00D0or\u0111e" is "\u0110or\u0111e", the
+    // initial "\u00D0." is "\u0110.".
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name.at(i) == u'\u00D0' && (i == 0 || !name.at(i - 1).isLetter()))
+            name[i] = u'\u0110';
+    }
+    // TeX's original encoding lacks the letter and sets "d" with a bar over it, which reads as a
+    // macron: "\u0110ord\u0304e" is "\u0110or\u0111e" (no name writes a "d" with a macron).
+    for (qsizetype i = name.size() - 1; i > 0; --i) {
+        if (name.at(i) == u'\u0304' && (name.at(i - 1) == u'd' || name.at(i - 1) == u'D')) {
+            name[i - 1] = name.at(i - 1) == u'd' ? u'\u0111' : u'\u0110';
+            name.remove(i, 1);
+        }
+    }
     return name;
 }
 

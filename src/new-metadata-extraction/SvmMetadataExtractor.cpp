@@ -420,10 +420,14 @@ bool holdsOnlyNameWords(const TokenLine &line, const TokenFeatureMap &features)
 {
     for (int i = 0; i < line.count(); ++i) {
         const QString &text = line.at(i).text;
+        // "Shin\u2019ichi": a word's part after its apostrophe.
+        const bool elided = i > 1 && (line.at(i).layout & Token::Attached)
+            && (line.at(i - 1).layout & Token::Attached)
+            && (line.at(i - 1).text == "'"_L1 || line.at(i - 1).text == u"\u2019"_s);
         // "iD": the ORCID icon as many files give it.
         if (text.size() < 2 || !text.front().isLower() || text == "and"_L1 || text == "iD"_L1
             || features.hasFeature(line.first + i, FeatureEnum::WordList_VanName)
-            || AuthorLineParser::isInnerParticle(text))
+            || AuthorLineParser::isInnerParticle(text) || elided)
             continue;
         return false;
     }
@@ -681,9 +685,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // "Cadi Ayyad."). The rules below keep away from it as from a citation.
     // A paragraph's line is long: a title's or a notice's is not measured so.
     constexpr int paragraphTokens = 10;
-    // A sentence's line that ends in its article or inside an institution's name after it
-    // ("... and by the \u00C9cole", "... by the Universidad Nacional") goes on too, however
-    // short.
+    // A sentence's line that ends in its article, a preposition ("... was supported by" then
+    // "JST CREST Grant Number ...") or inside an institution's name after its article ("... and
+    // by the \u00C9cole", "... by the Universidad Nacional") goes on too, however short; no
+    // line of names ends in these words.
     const auto endsInsideInstitution = [&](const TokenLine &line) {
         bool institution = false;
         for (int t = line.count() - 1; t > 0; --t) {
@@ -707,8 +712,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             continue;
         const QString &last = before.at(before.count() - 1).text;
         const bool endsSentence = last.endsWith(u'.') || last.endsWith(u':') || last.endsWith(u';');
-        const bool cut = before.count() > 2
-            && (last == "the"_L1 || last == "of"_L1 || endsInsideInstitution(before));
+        static const QSet<QString> openingWords { u"the"_s, u"of"_s, u"by"_s, u"from"_s, u"with"_s,
+            u"under"_s, u"to"_s };
+        const bool cut
+            = before.count() > 2 && (openingWords.contains(last) || endsInsideInstitution(before));
         if (cut
             || (before.count() >= paragraphTokens
                 && lineLabels.at(i - 1) == LineClassifier::OtherLine
@@ -771,6 +778,96 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 [](const Token &token) { return separatesNames(token.text); }))
             continue;
         citation[i] = true;
+    }
+    // Blocks of names over their affiliations or grades with the names set larger than the text
+    // and the lines below them (acmart's conference formats, asaetr's names over "Member" and
+    // "ASAE"): among the lines of names, a line set smaller is an affiliation's, an address's or
+    // a grade's, also one that the classifiers read as names ("IIT Bombay", "Huawei Noah's Ark
+    // Lab", "Yorktown Heights, NY"), and a line in the names' size that reads as names is one
+    // more of them, also one that the classifiers left out ("Zo\u00EB Bront\u00EB \u2020"). The
+    // lines of names are those in the size of the largest author line, each within a few lines
+    // for each block of the row before; an institution's or a country's name, or a grade, on
+    // the smaller lines among them tells the blocks. A block sets one name a line.
+    QList<bool> blockNames(lineCount, false);
+    {
+        constexpr int blockLines = 10;
+        double namesSize = 0;
+        for (int i = 0; i < lineCount; ++i) {
+            if (lineLabels.at(i) == LineClassifier::AuthorLine && !citation.at(i)
+                && fontSize(i) > namesSize
+                && !parser.parse(annotated.lines.at(i), annotated.tokenFeatures).isEmpty())
+                namesSize = fontSize(i);
+        }
+        const auto namesSized
+            = [&](int i) { return std::abs(fontSize(i) - namesSize) < nearlySameSize; };
+        const auto unlabelledNames = [&](int i) {
+            return lineLabels.at(i) == LineClassifier::OtherLine && !citation.at(i) && !floats.at(i)
+                && namesSized(i) && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures);
+        };
+        const auto namesLine = [&](int i) {
+            return (lineLabels.at(i) == LineClassifier::AuthorLine && namesSized(i))
+                || unlabelledNames(i);
+        };
+        // The front matter ends at a section's heading ("Abstract"); "X. Quispe" is none.
+        const auto endsFrontMatter = [&](int i) {
+            const TokenLine &tokens = annotated.lines.at(i);
+            return tokens.count() == 1 ? isSectionHeading(tokens) : isNamedSectionHeading(tokens);
+        };
+        const auto namesGrade = [&](const TokenLine &line) {
+            bool grade = false;
+            for (int t = 0; t < line.count(); ++t) {
+                const QString &text = line.at(t).text;
+                if (!text.front().isLetter())
+                    continue;
+                if (!AuthorLineParser::isMembershipWord(text))
+                    return false;
+                grade = true;
+            }
+            return grade;
+        };
+        // A later row of blocks may stand apart, after a column's text: each run of rows is
+        // measured on its own, and a row's first names that the classifiers left out open it.
+        for (int first = 0; namesSize > bodySize + nearlySameSize;) {
+            while (first < lineCount
+                && !(lineLabels.at(first) == LineClassifier::AuthorLine && namesSized(first)))
+                ++first;
+            if (first >= lineCount)
+                break;
+            int start = first;
+            while (start > 0 && unlabelledNames(start - 1))
+                --start;
+            int last = first;
+            int row = first - start + 1;
+            for (int i = first + 1;
+                 i < lineCount && i - last <= blockLines * row && !endsFrontMatter(i); ++i) {
+                if (!namesLine(i))
+                    continue;
+                row = i - last <= 2 ? row + 1 : 1;
+                last = i;
+            }
+            // The last row's affiliations follow its names, set larger than the text after them.
+            int end = last + 1;
+            while (end < lineCount && end - last <= blockLines * row
+                && fontSize(end) < namesSize - nearlySameSize && fontSize(end) > bodySize + sameSize
+                && !endsFrontMatter(end))
+                ++end;
+            bool affiliations = false;
+            for (int i = start + 1; i < end && !affiliations; ++i) {
+                affiliations = fontSize(i) < namesSize - nearlySameSize
+                    && (namesAffiliation(annotated.lines.at(i), false)
+                        || endsInCountry(annotated.lines.at(i))
+                        || namesGrade(annotated.lines.at(i)));
+            }
+            for (int i = start; affiliations && i < end; ++i) {
+                if (lineLabels.at(i) == LineClassifier::AuthorLine
+                    && fontSize(i) < namesSize - nearlySameSize)
+                    lineLabels[i] = LineClassifier::OtherLine;
+                else if (unlabelledNames(i))
+                    lineLabels[i] = LineClassifier::AuthorLine;
+                blockNames[i] = namesLine(i);
+            }
+            first = end;
+        }
     }
     // An article type's words in lower case right below a title line in its size end that title
     // ("... A systematic" then "review"): the labels above a title are capitalised.
@@ -885,14 +982,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return false;
     };
+    // A line of names beside an author line that names no one ("KDD '19, August 4, 2019,
+    // Anchorage, AK, USA" between a running head's lines) goes on with nothing.
     const auto continuesAuthors = [&](int line, int authorLine) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)
-            && !floats.at(line)
-            && lineLabels.at(authorLine) == LineClassifier::AuthorLine
+            && !floats.at(line) && lineLabels.at(authorLine) == LineClassifier::AuthorLine
             && (endsWithSeparator(std::min(line, authorLine))
                 || (holdsSeparator(line)
                     && readsAsNames(annotated.lines.at(line), annotated.tokenFeatures)
-                    && parser.parse(annotated.lines.at(line), annotated.tokenFeatures).size() > 1))
+                    && parser.parse(annotated.lines.at(line), annotated.tokenFeatures).size() > 1
+                    && !parser.parse(annotated.lines.at(authorLine), annotated.tokenFeatures)
+                            .isEmpty()))
             && std::abs(fontSize(line) - fontSize(authorLine)) < nearlySameSize;
     };
     // A line of affiliation marks set apart ("1, 2") may stand between them.
@@ -1354,10 +1454,40 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const int wordsAfter = wordsInPart(following, 0, 1);
         const bool afterParticle = isParticle(tokens, tokens.count() - 1) && wordsBefore >= 1
             && wordsAfter >= 1 && wordsBefore + wordsAfter <= mostWrappedWords;
+        // A narrow block wraps shorter names too: a word alone is no name ("Petra" then
+        // "Delacroix-Marchal"), nor are given names that end in an initial ("Kater\u0159ina C."
+        // then "Chaudhary"). Two words may be a whole name ("Jane Doe" then "Google"): the rest
+        // of one, which the classifiers read as names too, is known by a given name before it
+        // ("Mohammad Reza" then "Hosseini"), by a mark after it, or by what follows it, a whole
+        // name or a line set in another size than the names' (a block's affiliation).
+        // The rest: one word, or a family name of more after initials, then marks.
+        const int restEnd = restOfNameEnd(following);
+        bool marksOnly = !isParticle(following, restEnd - 1);
+        for (int t = restEnd; t < following.count(); ++t)
+            marksOnly = marksOnly && isMark(following.at(t).text);
+        const int last = tokens.count() - 1;
+        const bool endsInInitial = isInitial(tokens.at(last).text)
+            || (last > 0 && tokens.at(last).text == "."_L1 && isInitial(tokens.at(last - 1).text));
+        const int after = next + 1;
+        const bool restEnds = restEnd < following.count()
+            || annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_FirstName)
+            || after >= lineCount || std::abs(fontSize(after) - fontSize(next)) >= nearlySameSize
+            || (lineLabels.at(after) == LineClassifier::AuthorLine
+                && wordsInPart(annotated.lines.at(after), 0, 1) >= 2);
+        // Three words before a last word alone that the classifiers read as names too, or that
+        // carries a mark ("Thi Minh Anh" then "Nguyen \u2020"), no year ("May 1992").
+        bool markedAlone = restEnd == 1 && restEnd < following.count() && marksOnly;
+        for (int t = restEnd; t < following.count() && markedAlone; ++t)
+            markedAlone = following.at(t).text.size() <= 2;
         const bool lastWordAlone = wordsBefore >= 3 && wordsAfter == 1
             && wordsBefore + wordsAfter <= mostWrappedWords
-            && lineLabels.at(next) == LineClassifier::AuthorLine;
-        return afterParticle || lastWordAlone ? next : -1;
+            && (lineLabels.at(next) == LineClassifier::AuthorLine || markedAlone);
+        const bool restAlone = marksOnly && wordsAfter >= 1
+            && wordsBefore + wordsAfter <= mostWrappedWords
+            && ((wordsBefore == 1 && tokens.count() == 1) || (wordsBefore >= 1 && endsInInitial)
+                || (wordsBefore == 2 && wordsAfter == 1 && restEnd == 1 && restEnds
+                    && (lineLabels.at(next) == LineClassifier::AuthorLine || markedAlone)));
+        return afterParticle || lastWordAlone || restAlone ? next : -1;
     };
     // A line of names labelled title, set in the size of an author line, is one more of them.
     const auto inAuthorSize = [&](int line) {
@@ -1394,13 +1524,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && inAuthorSize(i)
                 && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))) {
             int last = i;
+            bool wrapped = false;
             for (;;) {
                 int next
                     = lineLabels.at(last) == LineClassifier::AuthorLine ? nameGoesOnAt(last) : -1;
                 if (next < 0 && last > i)
                     next = listGoesOnAt(last);
-                if (next < 0 && last == i && lineLabels.at(last) == LineClassifier::AuthorLine)
+                if (next < 0 && last == i && lineLabels.at(last) == LineClassifier::AuthorLine) {
                     next = wrapsName(last);
+                    wrapped = next >= 0;
+                }
                 if (next < 0)
                     break;
                 last = next;
@@ -1409,7 +1542,28 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 ? annotated.lines.at(i)
                 : TokenLine(annotated.lines.at(i).tokens, annotated.lines.at(i).first,
                       annotated.lines.at(last).last);
-            const QStringList names = parser.parse(run, annotated.tokenFeatures);
+            // A running head that repeats the title ("Hospital Readmissions: A Field Study")
+            // names no one, whatever its words.
+            const auto letters = [](const QString &text) {
+                QString key;
+                for (const QChar c : text) {
+                    if (c.isLetterOrNumber())
+                        key.append(c.toCaseFolded());
+                }
+                return key;
+            };
+            const bool repeatsTitle
+                = std::any_of(titleBlocks.cbegin(), titleBlocks.cend(), [&](const QString &block) {
+                      return letters(block) == letters(tokenLineText(run));
+                  });
+            QStringList names
+                = repeatsTitle ? QStringList() : parser.parse(run, annotated.tokenFeatures);
+            // A name wrapped in its block, or alone on a line of a block, is one person,
+            // whatever its words' lists say ("Thi Minh Anh" then "Nguyen", "Thi Minh Anh Nguyen
+            // \u2020").
+            if ((wrapped || (last == i && blockNames.at(i) && !holdsSeparator(i)))
+                && names.size() > 1)
+                names = QStringList { names.join(u' ') };
             // A list that repeats a name found before, in any case, and holds no more names
             // than found so far repeats the names (a running head, a citation of the paper):
             // its other names are pieces of them. A longer one goes on from a cover page that

@@ -172,6 +172,10 @@ void TestPdfImportPlugin::initTestCase()
             u"\\def\\xmpdoi{<dc:identifier>info:doi/10.1111/1365-2664(2010)47:512"
             "</dc:identifier>}\\input{xmp-doi}"_s },
         { u"xmp-proceedings"_s, xmpCitation(u"book"_s, u"1"_s, u"1"_s) },
+        // The page prints a volume of its own.
+        { u"xmp-proceedings-volume"_s,
+            u"\\AtBeginDocument{\\noindent Journal of Things 68 (1992) 1779--1790\\par}"_s
+                + xmpCitation(u"book"_s, u"1"_s, u"1"_s) },
         { u"xmp-journal"_s, xmpCitation(u"journal"_s, u"12"_s, u"3"_s) },
     };
     for (const auto &[name, source] : variants) {
@@ -289,6 +293,8 @@ void TestPdfImportPlugin::volumeAndNumberOfTheXmpPacket_data()
     QTest::newRow("a journal's") << u"xmp-journal"_s << u"12"_s << u"3"_s;
     // A proceedings' class writes placeholders that the paper never prints.
     QTest::newRow("a proceedings' placeholders") << u"xmp-proceedings"_s << QString() << QString();
+    QTest::newRow("a proceedings' placeholders beside a volume the page prints")
+        << u"xmp-proceedings-volume"_s << u"68"_s << QString();
 }
 
 void TestPdfImportPlugin::volumeAndNumberOfTheXmpPacket()

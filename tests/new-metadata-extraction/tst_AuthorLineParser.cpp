@@ -32,13 +32,14 @@ FeatureFinder finder()
     // A name list that holds a country shadows it: the token gets the name's feature.
     wordLists->addWordList({ u"Spain"_s }, FeatureEnum::WordList_Surname);
     // "San" and "Marino" are the words of one country's name.
-    wordLists->addWordList({ u"Germany"_s, u"UK"_s, u"China"_s, u"Brazil"_s, u"USA"_s, u"San"_s,
-                               u"Marino"_s, u"Africa"_s, u"Korea"_s },
+    wordLists->addWordList({ u"Germany"_s, u"UK"_s, u"China"_s, u"Brazil"_s, u"USA"_s, u"India"_s,
+                               u"San"_s, u"Marino"_s, u"Africa"_s, u"Korea"_s },
         FeatureEnum::WordList_Country);
+    wordLists->addWordList({ u"soil"_s, u"plant"_s }, FeatureEnum::WordList_Dictionary);
     wordLists->addWordList({ u"Dr"_s, u"Prof"_s }, FeatureEnum::WordList_Title);
     wordLists->addWordList({ u"PhD"_s, u"Jr"_s }, FeatureEnum::WordList_Title_After);
-    wordLists->addWordList(
-        { u"University"_s, u"Institute"_s, u"Department"_s, u"Instituto"_s, u"Universidad"_s },
+    wordLists->addWordList({ u"University"_s, u"Institute"_s, u"Department"_s, u"Instituto"_s,
+                               u"Universidad"_s, u"Lab"_s },
         FeatureEnum::WordList_Cue_Insitution);
     finder.addDetector(std::move(wordLists));
     return finder;
@@ -135,12 +136,25 @@ void TestAuthorLineParser::parse_data()
         << u"USA; John Smith, Graduate Research Assistant, Iowa State University, Ames, IA, USA; "
            "Jane Doe, Research Scientist, University of Things,"_s
         << twoNames;
+    QTest::newRow("a position named by its field is no name")
+        << u"Jane Doe, Soil Scientist, Department of Agronomy, Iowa State University, Ames, USA; "
+           "John Smith, Plant Pathologist"_s
+        << QStringList { u"Jane Doe"_s, u"John Smith"_s };
     QTest::newRow("a position of a head is no name")
         << u"Jane Doe, Associate Professor and Head, Department of Physics"_s
         << QStringList { u"Jane Doe"_s };
     QTest::newRow("a society's grades with its initials")
         << u"John Smith, Ph.D., P.E., M.ASCE 1, Jane Doe, S.M.ASCE 2, and Wei Li, F.ASCE 3"_s
         << QStringList { u"John Smith"_s, u"Jane Doe"_s, u"Wei Li"_s };
+    QTest::newRow("a society's grade in words after a name in a footnote is no name")
+        << u"USA; John Smith, ASAE Member Engineer, Professor, Department of Agronomy, Iowa "
+           "State University, Ames, IA, USA; Jane Doe, ASAE Associate Member, Graduate Student"_s
+        << twoNames;
+    QTest::newRow("a society's grade in words without the society is no name")
+        << u"Jane Doe, Member Engineer, Professor"_s << QStringList { u"Jane Doe"_s };
+    QTest::newRow("an ampersand inside an institution's name joins no names")
+        << u"Jane Doe, Texas A&M University, College Station, TX, USA"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a society's grade after a name in capitals")
         << u"JOHN SMITH, M.ASME, JANE DOE, A.M.ASCE"_s
         << QStringList { u"JOHN SMITH"_s, u"JANE DOE"_s };
@@ -170,6 +184,20 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("apostrophe in a surname")
         << u"Mary O'Brien and Luca D’Angelo"_s
         << QStringList { u"Mary O'Brien"_s, u"Luca D’Angelo"_s };
+    QTest::newRow("apostrophe inside a given name")
+        << u"Shin\u2019ichi Nakamura, Jane Doe"_s
+        << QStringList { u"Shin\u2019ichi Nakamura"_s, u"Jane Doe"_s };
+    // The T1 encoding draws the Croatian capital D with stroke and the Icelandic eth alike; the
+    // eth opens no word.
+    QTest::newRow("an eth opening a word is a D with stroke")
+        << u"\u00D0or\u0111e Petrovi\u0107, \u00D0. Kova\u010D"_s
+        << QStringList { u"\u0110or\u0111e Petrovi\u0107"_s, u"\u0110 Kova\u010D"_s };
+    QTest::newRow("a d under a bar is a d with stroke")
+        << u"\u0110ord\u0304e Petrovi\u0107, Jane Doe"_s
+        << QStringList { u"\u0110or\u0111e Petrovi\u0107"_s, u"Jane Doe"_s };
+    QTest::newRow("a word before a possessive is no name")
+        << u"Jane Doe, Huawei Noah\u2019s Ark Lab, Shenzhen, China"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("names in capitals") << u"JOHN SMITH"_s << QStringList { u"JOHN SMITH"_s };
     QTest::newRow("lower-case words are left out")
         << u"by John Smith"_s << QStringList { u"John Smith"_s };
@@ -288,6 +316,9 @@ void TestAuthorLineParser::parse_data()
         << u"Jo\u00E3o Paulo da Silva Neto"_s << QStringList { u"Jo\u00E3o Paulo da Silva Neto"_s };
     QTest::newRow("a particle before a given name's word opens the family name in capitals")
         << u"JO\u00C3O PAULO DA SILVA NETO"_s << QStringList { u"JO\u00C3O PAULO DA SILVA NETO"_s };
+    QTest::newRow("a country's name before a middle initial is a given name")
+        << u"India D. Pham, India N. van der Berg, Jane Doe, University of Things, India"_s
+        << QStringList { u"India D Pham"_s, u"India N van der Berg"_s, u"Jane Doe"_s };
     QTest::newRow("a country's name of two words is no name")
         << u"Jane Doe, University of Things, San Marino"_s << QStringList { u"Jane Doe"_s };
     // Family names first

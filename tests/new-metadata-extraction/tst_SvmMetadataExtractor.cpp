@@ -877,6 +877,109 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Juan Sebasti\u00E1n Villanueva Echeverr\u00EDa"_s };
+    QTest::newRow("lines set smaller among blocks of names set large are their affiliations")
+        << u"<size 18>Deep learning\n<size 14>Jane Doe\nJohn Smith\n<size 12>IIT Bombay\n"
+           "Mumbai, India\n<size 14>Anna Berg\n<size 12>Yorktown Heights, NY\nUSA\n"
+           "Pontif\u00EDcia Universidade\nCat\u00F3lica do Rio de Janeiro"_s
+            + body + body + body
+        << QList<int> { 2, 1, 1, 1, -1, 1, 1, -1, -1, 1, -1, -1, -1, -1, -1, -1 }
+        << u"Deep learning"_s << QStringList { u"Jane Doe"_s, u"John Smith"_s, u"Anna Berg"_s };
+    QTest::newRow("lines set smaller below one row of blocks of names set large are affiliations")
+        << u"<size 18>Deep learning\n<size 14>F. M. Souza-Lima \u2217\nH. T. Fujiwara\nH. Patel\n"
+           "<size 12>IIT Bombay\nMumbai, India\nCarnegie Mellon University\nPittsburgh, PA, USA"_s
+            + body + body + body
+        << QList<int> { 2, 1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"F M Souza-Lima"_s, u"H T Fujiwara"_s, u"H Patel"_s };
+    QTest::newRow("a line of names among blocks of names set large is one more of them")
+        << u"<size 18>Deep learning\n<size 14>S. Vainio \u2217\n<size 12>ETH Z\u00FCrich\n"
+           "Z\u00FCrich, Switzerland\n<size 14>L. Lindqvist\nJ.-H. Lee\nJ.-W. Park \u2020\n"
+           "<size 12>IIT Bombay\nMumbai, India"_s
+            + body + body + body
+        << QList<int> { 2, 1, -1, -1, 1, 1, -1, -1, 1, -1, -1, -1, -1, -1, -1 }
+        << u"Deep learning"_s
+        << QStringList { u"S Vainio"_s, u"L Lindqvist"_s, u"J-H Lee"_s, u"J-W Park"_s };
+    QTest::newRow("a line of names among names set large over their grades is one more of them")
+        << u"<size 18>Deep learning\n<size 14>Eleni Mart\u00EDnez,\nJi\u0159\u00ED "
+           u"Dvo\u0159\u00E1k\n"
+           "<size 12>Assoc. Member\nASAE\n<size 14>Dragan Petrovi\u0107,\nAndreas \u00C7elik\n"
+           "<size 12>Fellow\nASAE"_s
+            + body + body + body
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }
+        << u"Deep learning"_s
+        << QStringList { u"Eleni Mart\u00EDnez"_s, u"Ji\u0159\u00ED Dvo\u0159\u00E1k"_s,
+               u"Dragan Petrovi\u0107"_s, u"Andreas \u00C7elik"_s };
+    QTest::newRow("a line of a block is one person whatever its words' lists say")
+        << u"<size 18>Deep learning\n<size 14>Jane Doe\n<size 12>Inria\nRennes, France\n"
+           "<size 14>Thi Minh Anh Nguyen \u2020\nShin\u2019ichi Nakamura\n<size 12>KAIST\n"
+           "Daejeon, Korea"_s
+            + body + body + body
+        << QList<int> { 2, 1, -1, -1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Thi Minh Anh Nguyen"_s, u"Shin\u2019ichi Nakamura"_s };
+    QTest::newRow("a running head's names go on from no conference's line")
+        << u"<size 9>KDD \u201919, August 4, 2019, Anchorage, AK, USA\nWei Zhang, John Smith, Anna "
+           "Berg\n<size 18>Deep learning\n<size 14>Jane Doe"_s
+            + body
+        << QList<int> { 1, -1, 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a family name that an institution's name holds too")
+        << u"<size 18>Deep learning\n<size 12>Jakub Key, Mary Way\n<size 10>State Key Laboratory "
+           u"of "
+           "Optics"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jakub Key"_s, u"Mary Way"_s };
+    QTest::newRow("a later row of blocks after a column's text is measured on its own")
+        << u"<size 18>Deep learning\n<size 14>Jane Doe\n<size 12>Inria\nRennes, France"_s + body
+            + body + body + body + body + body
+            + u"\n<size 14>Aarav Chaudhary\nAbebe Yoon\nJae-Won Park\n<size 12>NAVER Corp.\n"
+              "Seongnam, Korea"_s
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, -1, -1,
+               -1 }
+        << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Aarav Chaudhary"_s, u"Abebe Yoon"_s, u"Jae-Won Park"_s };
+    QTest::newRow("a running head that repeats the title names no one")
+        << u"<size 18>Hospital Readmissions: A Field Study\n<size 12>Jane Doe"_s + body
+            + u"\n<size 8>Hospital Readmissions: A Field Study"_s
+        << QList<int> { 2, 1, -1, -1, 1 } << u"Hospital Readmissions: A Field Study"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a sentence broken after its preposition names no funder")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>This "
+           "work was supported by\nJST CREST Grant Number JPMJCR18A4 and by the"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a word alone on its line runs on to the rest of its name")
+        << u"<size 18>Deep learning\n<size 12>Yerlan Villanueva\nPetra\nDelacroix-Marchal\n"
+           "<size 10>School of Computing"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Yerlan Villanueva"_s, u"Petra Delacroix-Marchal"_s };
+    QTest::newRow("given names that end in an initial run on to the family name")
+        << u"<size 18>Deep learning\n<size 12>Kater\u0159ina C.\nChaudhary\n"
+           "<size 10>Sorbonne Universit\u00E9"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Kater\u0159ina C Chaudhary"_s };
+    QTest::newRow("two given names run on to a family name alone")
+        << u"<size 18>Deep learning\n<size 12>Mohammad Reza\nHosseini \u2217\n"
+           "<size 10>Huawei Noah\u2019s Ark Lab"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Mohammad Reza Hosseini"_s };
+    QTest::newRow("three words run on to a last word alone with its mark")
+        << u"<size 18>Deep learning\n<size 12>Thi Minh Anh\nNguyen \u2020\n"
+           "<size 10>Seoul National University"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Thi Minh Anh Nguyen"_s };
+    QTest::newRow("a whole name takes no month before a year")
+        << u"<size 18>Deep learning\n<size 12>Ljubomir W. Gonz\u00E1lez\nMay 1992"_s + body
+        << QList<int> { 2, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ljubomir W Gonz\u00E1lez"_s };
+    QTest::newRow("a whole name of two words takes no word alone after it")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\nGoogle\nMountain View, CA, USA"_s + body
+        << QList<int> { 2, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
     QTest::newRow("a whole name alone on its line takes no name that opens with initials")
         << u"<size 18>Deep learning\n<size 12>Luis Miguel Vainio\nM. Johnson"_s + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s

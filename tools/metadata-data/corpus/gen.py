@@ -15,6 +15,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import unicodedata
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pools  # noqa: E402
@@ -85,6 +86,8 @@ class Paper:
             self.layout = r.choice(CLASS_LAYOUTS)
         elif test == "authors-forms":
             self.layout = r.choice(AUTHOR_FORMS_LAYOUTS)
+        elif test == "authors-real":
+            self.layout = r.choice(AUTHOR_REAL_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2409,7 +2412,7 @@ def class_quantum(p):
 # affiliation lines between lines of names, memberships after names, addresses and
 # acknowledgements that name places and institutions with capitalised words, running heads
 # with "et al.". Each set has names, institutions and places of its own.
-AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms")
+AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "authors-real")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -3005,6 +3008,330 @@ def forms_letters(p):
     return doc, {"class": "article", "columns": 2, "cover": False}
 
 
+# -- the authors-real set: asaetr and acmart's conference format as real papers fill them in ------
+#
+# Names of many origins as real papers print them (diacritics, hyphenated given names of Chinese
+# and Korean form, apostrophes, Mc and Mac, hyphenated and particle family names, two given
+# names), mixed with the names of the paper sets' pools and their initials; asaetr with the
+# grades after a comma as the class's own example writes them, each author's \thanks or one
+# footnote in the journal's words, the submission form, a citation footer; acmart's sigconf with
+# authors sharing an affiliation in one block, notes and their marks, ORCID links, additional
+# affiliations, positions and departments, punctuation kept, four blocks a row, a teaser figure
+# and CCS concepts. Tuned on (seed quillery-authors-real-1); seed quillery-authors-real-2 is the
+# part never tuned on.
+AUTHOR_REAL_LAYOUTS = ["real-asaetr", "real-acmart-conf"]
+COMPOUND_NAMES["authors-real"] = [
+    ("Xiao-Ming", "Li"), ("Jae-Won", "Park"), ("Zhi-Hua", "Zhou"), ("Min-Seok", "Kang"), ("Ji-Hoon", "Lee"),
+    ("Łukasz", "Wróblewski"), ("Jiří", "Dvořák"), ("Ólafur", "Ragnarsson"), ("Søren", "Kjærgaard"),
+    ("Şebnem", "Çağlar"), ("Đorđe", "Petrović"), ("Siobhán", "O'Sullivan"), ("Patrick", "McNamara"),
+    ("Alasdair", "MacDonald"), ("Giulia", "D'Angelo"), ("Hans-Jürgen", "von Stein"), ("Anne-Sophie", "de Villiers"),
+    ("Marie", "Dupont-Lefèvre"), ("Pedro", "García-Pérez"), ("Fernanda", "Souza-Lima"), ("Mohammad Reza", "Hosseini"),
+    ("Abdul Rahman", "Al-Khalili"), ("Shin'ichi", "Nakamura"), ("Jan-Willem", "van de Meent"),
+    ("Thi Minh Anh", "Nguyen"), ("Van Thanh", "Tran"), ("Ana Clara", "Ferreira da Silva"), ("Gábor", "Szőke"),
+    ("Zoë", "Brontë"), ("Quang Huy", "Vu"),
+]
+PLAIN_NAMES["authors-real"] = (
+    ["Aarav", "Chloé", "Björn", "Eun-ji", "Haruto", "Ifeoma", "Jakub", "Kateřina", "Leilani", "Matías", "Nikolaj",
+     "Oluwaseun", "Radek", "Saoirse", "Tuan", "Ulrike", "Viktória", "Wen", "Xiaoyu", "Yerlan", "Zeynep", "Kai", "Yi",
+     # given names that are places' names too
+     "Jordan", "Georgia", "Chad", "India", "Paris", "Florence", "Sydney", "Austin", "Victoria", "Santiago"],
+    ["Agarwal", "Bergström", "Chaudhary", "Dąbrowski", "Eriksen", "Fujiwara", "Gonçalves", "Horváth", "Ishikawa",
+     "Jovanović", "Kowalczyk", "Lindgren", "Møller", "Novák", "Ogunleye", "Pham", "Quispe", "Rahman", "Szabó",
+     "Tran", "Uçar", "Villanueva", "Wójcik", "Xie", "Yılmaz", "Zhou", "Ma", "Xu",
+     # family names that are words of institutions, places or the dictionary
+     "Hall", "King", "Key", "Street", "Young", "Bell", "Rose", "Lima", "Field", "Church"])
+# Institutions as conference papers name them: firms and laboratories with no cue word, a
+# university's name with a comma in it, acronyms; places with a state.
+AUTHOR_AFFILIATIONS["authors-real"] = [
+    ("Google Research", "Mountain View, CA, USA"), ("Microsoft Research Asia", "Beijing, China"),
+    ("Inria", "Rennes, France"), ("ETH Zürich", "Zürich, Switzerland"), ("KAIST", "Daejeon, Republic of Korea"),
+    ("Carnegie Mellon University", "Pittsburgh, PA, USA"), ("IIT Bombay", "Mumbai, India"),
+    ("Alibaba Group", "Hangzhou, China"), ("NAVER Corp.", "Seongnam, South Korea"),
+    ("University of California, San Diego", "La Jolla, CA, USA"), ("Sorbonne Université", "Paris, France"),
+    ("Aalto University", "Espoo, Finland"), ("Huawei Noah's Ark Lab", "Shenzhen, China"),
+    ("Nanyang Technological University", "Singapore, Singapore"), ("The University of Tokyo", "Tokyo, Japan"),
+    ("Pontifícia Universidade Católica do Rio de Janeiro", "Rio de Janeiro, Brazil"),
+    ("University of Illinois Urbana-Champaign", "Urbana, IL, USA"), ("IBM Research", "Yorktown Heights, NY, USA"),
+    ("USDA-ARS", "Beltsville, MD, USA"), ("Texas A&M University", "College Station, TX, USA"),
+    ("Kansas State University", "Manhattan, KS, USA"), ("University of Saskatchewan", "Saskatoon, SK, Canada"),
+]
+AUTHOR_FUNDERS["authors-real"] = [
+    "the National Science Foundation (NSF) under Grant No. IIS-1845487", "the USDA National Institute of Food and Agriculture",
+    "the National Research Foundation of Korea (NRF)", "the Narodowe Centrum Nauki (NCN)",
+    "JST CREST Grant Number JPMJCR18A4", "the Fundação de Amparo à Pesquisa do Estado de São Paulo (FAPESP)"]
+ASAE_DIVISIONS = ["Soil & Water Division", "Power & Machinery Division", "Structures & Environment Division",
+                  "Information & Electrical Technologies Division", "Food & Process Engineering Institute"]
+ACM_POSITIONS = ["PhD Student", "Research Scientist", "Professor", "Senior Engineer"]
+ACM_DEPARTMENTS_REAL = ["Department of Computer Science", "School of Computing", "Computer Science and Engineering",
+                        "Institute of Information Systems", "Faculty of Electrical Engineering"]
+
+
+def real_author_names(p, set_name, a):
+    """One to sixteen authors: the names of the set's own pools and of the paper sets' pools,
+    printed in full, with initials ("J.-W.", "J. D."), or with a middle initial; or the paper
+    sets' names as every paper draws them."""
+    n = a.choice([1, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 9, 10, 12, 14, 16])
+    if a.random() < 0.4:
+        # The paper sets' names as drawn for every paper, in its own style.
+        return p.authors
+    compound = COMPOUND_NAMES[set_name]
+    given, surnames = PLAIN_NAMES[set_name]
+    style = a.choice(["full", "full", "full", "initials", "middle", "mixed"])
+    generic_given = pools.GIVEN_TRAIN + pools.GIVEN_TEST
+    generic_surname = pools.SURNAME_TRAIN + pools.SURNAME_TEST + pools.PARTICLE_SURNAMES_TEST
+    authors = []
+    seen = set()
+    while len(authors) < n:
+        kind = a.random()
+        if kind < 0.35:
+            g, s = a.choice(compound)
+        elif kind < 0.65:
+            g, s = a.choice(given), a.choice(surnames)
+        else:
+            g, s = a.choice(generic_given), a.choice(generic_surname)
+        if s in seen:
+            continue
+        seen.add(s)
+        st = style if style != "mixed" else a.choice(["full", "initials", "middle"])
+        if st == "initials":
+            g = " ".join("-".join(part[0] + "." for part in w.split("-")) for w in g.split())
+            if a.random() < 0.3 and " " not in g:
+                g += " " + a.choice("ABCDEFGHJKLMNPRSTW") + "."
+        elif st == "middle" and " " not in g:
+            g += " " + a.choice("ABCDEFGHJKLMNPRSTW") + "."
+        authors.append({"given": g, "surname": s, "affiliations": sorted(a.sample(range(3), a.randint(1, 2)))})
+    return authors
+
+
+def real_email(p, a):
+    """An address as mail servers take it: the name's letters without their accents."""
+    def plain(text):
+        return "".join(c for c in unicodedata.normalize("NFKD", text) if c.isascii() and c.isalpha()).lower()
+    return f"{plain(a['given'])[:1] or 'x'}.{plain(a['surname']) or 'author'}@{p.rng.choice(pools.EMAIL_DOMAINS)}"
+
+
+def real_asaetr(p):
+    """asaetr as its users fill it in: "Name, \\member" as the class's example has it, or with no
+    comma; a \\thanks for each author or one footnote in the journal's words (the dates of review,
+    "The authors are ...", the corresponding author with phone and e-mail, a note on trade
+    names); the corresponding author's note, dates below the names, running heads, a citation
+    footer as the journal or another publisher prints it, the title in capitals now and then.
+    (The submission option fails with footnotes in today's LaTeX, so papers cannot use it.)"""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/real-asaetr")
+    # The class's \\section takes the heading alone (its sections are never numbered).
+    p.references = p.references.replace("\\section*{", "\\section{")
+    affs = author_set_affiliations(p)
+    grades = ["\\member", "\\associate", "\\student", "\\fellow", "\\nonmember", "\\nonmember"]
+    grade_words = {"\\member": "ASAE Member Engineer", "\\associate": "ASAE Associate Member",
+                   "\\student": "ASAE Student Member", "\\fellow": "ASAE Fellow", "\\nonmember": ""}
+    comma = g.random() < 0.5
+    # The footnote symbols run out after nine.
+    each = g.random() < 0.35 and len(p.authors) <= 6
+    drawn = [g.choice(grades) for _ in p.authors]
+    bold = random.Random(p.title + "/real-asaetr-bold").random() < 0.5
+    positions = ["Professor", "Associate Professor", "Research Agricultural Engineer", "Graduate Student",
+                 "Extension Engineer", "Soil Scientist", "Assistant Professor"]
+    names = []
+    parts = []
+    for a, grade in zip(p.authors, drawn):
+        inst, city = affs[a["affiliations"][0]]
+        about = (", ".join(x for x in [grade_words[grade], g.choice(positions)] if x) + ", Dept. of "
+                 + g.choice(["Biological and Agricultural Engineering", "Agronomy", "Soil and Crop Sciences",
+                             "Biosystems Engineering"]) + ", " + tex(inst) + ", " + tex(city))
+        name = tex(p.name(a))
+        if each:
+            name += "\\thanks{" + about + (". E-mail: " + tex(real_email(p, a)) if g.random() < 0.5 else ".") + "}"
+        if grade != "\\nonmember":
+            name += ("," if comma else "") + " " + grade
+        names.append(name)
+        parts.append(("\\textbf{" + tex(p.name(a)) + "}" if bold else tex(p.name(a))) + ", " + about)
+    foot = ""
+    if not each:
+        month = lambda: MONTHS[g.randrange(12)]
+        foot = ("Article was submitted for review in " + month() + " " + str(p.year - 1)
+                + "; approved for publication by the " + tex(g.choice(ASAE_DIVISIONS)) + " of ASAE in "
+                + month() + " " + str(p.year) + ". " if g.random() < 0.6 else "")
+        foot += ("The author" + ("s are " if len(p.authors) > 1 else " is ") + "; ".join(parts) + ". ")
+        if g.random() < 0.4:
+            foot += ("Mention of trade names or commercial products in this publication is solely for the "
+                     "purpose of providing specific information and does not imply recommendation or "
+                     "endorsement by the U.S. Department of Agriculture. ")
+        if g.random() < 0.6:
+            foot += ("\\textbf{Corresponding author:} " + tex(p.name(p.authors[0])) + ", " + tex(affs[p.authors[0]["affiliations"][0]][0])
+                     + "; phone: " + str(g.randint(200, 999)) + "-" + str(g.randint(200, 999)) + "-"
+                     + str(g.randint(1000, 9999)) + "; e-mail: " + tex(real_email(p, p.authors[0])) + ".")
+    # Drawn apart, so that the choices above stay as they were: the corresponding author's mark
+    # and note, the dates below the names, running heads and the other publishers' footers.
+    h = random.Random(p.title + "/real-asaetr-page")
+    if not each and h.random() < 0.3:
+        names[0] = names[0].replace(tex(p.name(p.authors[0])), tex(p.name(p.authors[0])) + "\\thanks{Corresponding "
+                                    "author: " + tex(real_email(p, p.authors[0])) + "}", 1)
+    dated = h.random() < 0.25
+    heads = h.random() < 0.3
+    author = " \\and ".join(names)
+    lines = random.Random(p.title + "/real-asaetr-lines")
+    if lines.random() < 0.4:
+        # The names in lines of the class's one column, as the standard classes' authors write
+        # them: parted by commas and "and", with affiliation marks or a footnote, broken where
+        # the column cannot wrap them, the marked affiliations below.
+        marks = lines.choice(["super", "super", "letters", "thanks", "none"])
+        author = p.author_line(marks=marks, width=lines.choice([40, 50, 60]))
+        if marks == "super":
+            author += "\\\\[0.5em] " + p.affiliation_block(prefix="\\small ")
+        elif marks == "letters":
+            author += "\\\\[0.5em] " + p.affiliation_block(marks="letters", prefix="\\small ")
+    footer = ""
+    if h.random() < 0.15:
+        footer = ("\\usepackage{fancyhdr}\\fancypagestyle{firstpage}{\\fancyhf{}\\cfoot{\\parbox{\\textwidth}"
+                  "{\\centering\\scriptsize " + first_page_footer(p) + "}}\\renewcommand{\\headrulewidth}{0pt}}\n")
+    elif g.random() < 0.5:
+        cite = (tex(p.journal) + " Vol.~" + str(p.volume) + "(" + str(p.issue) + "): " + p.pages_text()
+                + " \\copyright\\ " + str(p.year) + " American Society of Agricultural Engineers"
+                if g.random() < 0.6 else p.citation_line().replace("\\\\", ","))
+        footer = ("\\usepackage{fancyhdr}\\fancypagestyle{firstpage}{\\fancyhf{}\\cfoot{\\footnotesize " + cite
+                  + "\\\\ \\thepage}\\renewcommand{\\headrulewidth}{0pt}}\n")
+    cover = ""
+    publisher = random.Random(p.title + "/real-asaetr-publisher")
+    if publisher.random() < 0.35:
+        # A publisher's heads and feet over the class's page: the journal's citation, the DOI,
+        # the running heads; a repository's cover sheet before some.
+        footer = fancy_headers(p)
+        heads = False
+        cover = cover_page(p) if publisher.random() < 0.15 else ""
+    if heads:
+        # The later pages' running heads: the first author's name and the title's first words.
+        footer = ("\\usepackage{fancyhdr}" if not footer else footer) + (
+            "\\pagestyle{fancy}\\fancyhf{}\\fancyhead[L]{\\footnotesize " + tex(p.authors[0]["surname"])
+            + (" et al." if len(p.authors) > 1 else "") + "}\\fancyhead[R]{\\footnotesize\\itshape "
+            + tex(" ".join(p.title.split(":")[0].split()[:6])) + "}\\fancyfoot[C]{\\thepage}\n")
+    # The fonts of papers: Computer Modern in T1 or in its original encoding (accents composed
+    # of letter and mark), Times, Palatino, Helvetica, Charter, Bookman, Utopia.
+    fonts = (preamble_common(p) if random.Random(p.title + "/real-asaetr-fonts").random() < 0.6
+             else "\\usepackage[T1]{fontenc}\\usepackage[utf8]{inputenc}")
+    doc = ["\\documentclass{asaetr}", fonts, footer,
+           hyperref_lines(p), "\\title{" + tex(p.display_title()) + "}",
+           "\\author{" + author + ("\\thanks{" + foot + "}" if foot else "") + "}",
+           ("\\date{" + tex(p.dates_line()) + "}") if dated else "",
+           "\\begin{document}", cover, "\\maketitle",
+           "\\thispagestyle{firstpage}" if "firstpage" in footer else "",
+           "\\begin{abstract}", tex(p.abstract()),
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}" if g.random() < 0.6 else "", "\\end{abstract}",
+           p.body(), "\\end{document}"]
+    return doc, {"class": "asaetr", "columns": 2, "cover": bool(cover),
+                 "volumePrinted": "firstpage" in footer}
+
+
+def real_acmart_affiliation(g, inst, place, dept=None, position=None):
+    """An \\affiliation with the fields the place gives (city, state, country), the department
+    and position when given; now and then with the punctuation of the author's own."""
+    parts = place.split(", ")
+    city, country = parts[0], parts[-1]
+    state = parts[1] if len(parts) == 3 else ""
+    if g.random() < 0.15:
+        body = (tex(inst) + "\\\\ " + tex(city) + ", " + (tex(state) + ", " if state else "") + tex(country))
+        body = body.replace(tex(inst), "\\institution{" + tex(inst) + "}", 1)
+        body = body.replace(tex(city) + ",", "\\city{" + tex(city) + "},", 1)
+        if state:
+            body = body.replace(tex(state) + ",", "\\state{" + tex(state) + "},", 1)
+        body = body[:body.rfind(tex(country))] + "\\country{" + tex(country) + "}"
+        return "\\affiliation[obeypunctuation=true]{" + body + "}"
+    fields = ""
+    if position:
+        fields += "\\position{" + tex(position) + "}"
+    if dept:
+        fields += "\\department{" + tex(dept) + "}"
+    fields += "\\institution{" + tex(inst) + "}\\city{" + tex(city) + "}"
+    if state:
+        fields += "\\state{" + tex(state) + "}"
+    return "\\affiliation{" + fields + "\\country{" + tex(country) + "}}"
+
+
+def real_acmart_conf(p):
+    """acmart's sigconf as conference papers fill it in: authors of one institution in one block
+    (their names one below the other over the shared affiliation), notes with their marks
+    ("Both authors contributed equally", "Corresponding author") and a mark that refers back to
+    one, ORCID links, an additional affiliation, a position and a department, one or two
+    e-mails, four blocks a row, a teaser figure, CCS concepts, a short running head."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/real-acmart")
+    # The proceedings' DOIs are the publisher's own.
+    p.doi = "10.1145/" + str(g.randint(3000000, 3700000)) + "." + str(g.randint(3000000, 3700000))
+    affs = author_set_affiliations(p)
+    group = g.random() < 0.5
+    equal = len(p.authors) > 1 and g.random() < 0.35
+    corresponding = g.random() < 0.3
+    auth = []
+    for i, a in enumerate(p.authors):
+        first = a["affiliations"][0]
+        block = "\\author{" + tex(p.name(a)) + "}"
+        if g.random() < 0.3:
+            block += "\\orcid{" + orcid_id(g) + "}"
+        if equal and i == 0:
+            block += "\\authornote{Both authors contributed equally to this research.}"
+        elif equal and i == 1:
+            block += "\\authornotemark[1]"
+        if corresponding and i == len(p.authors) - 1 and len(p.authors) > 1:
+            block += "\\authornote{Corresponding author.}"
+        if g.random() < 0.1 and len(a["affiliations"]) > 1:
+            inst2, city2 = affs[a["affiliations"][1]]
+            block += "\\additionalaffiliation{\\institution{" + tex(inst2) + "}\\city{" + tex(city2.split(", ")[0]) \
+                     + "}\\country{" + tex(city2.split(", ")[-1]) + "}}"
+        nxt = p.authors[i + 1] if i + 1 < len(p.authors) else None
+        shared = group and nxt is not None and nxt["affiliations"][0] == first
+        if not shared:
+            inst, city = affs[first]
+            block += "\n" + real_acmart_affiliation(
+                g, inst, city, g.choice(ACM_DEPARTMENTS_REAL) if g.random() < 0.3 else None,
+                g.choice(ACM_POSITIONS) if g.random() < 0.1 else None)
+            if len(a["affiliations"]) > 1 and g.random() < 0.3:
+                inst2, city2 = affs[a["affiliations"][1]]
+                block += "\n" + real_acmart_affiliation(g, inst2, city2)
+        if g.random() < 0.7:
+            block += "\n\\email{" + tex(real_email(p, a)) + "}"
+        auth.append(block)
+    t1 = g.random() < 0.5 or any(ord(ch) > 255 for a in p.authors for ch in p.name(a))
+    venue = f.choice([("KDD", "Knowledge Discovery and Data Mining"), ("CHI", "Human Factors in Computing Systems")])
+    p.journal = "Proceedings of the ACM Conference on " + venue[1]
+    p.journal_short = ""
+    t = p.pdf_title()
+    settop = []
+    if len(p.authors) > 6 and g.random() < 0.3:
+        settop.append("authorsperrow=4")
+    if g.random() < 0.15:
+        settop.append("printacmref=false")
+    teaser = ("\\begin{teaserfigure}\\centering\\fbox{\\parbox{0.9\\textwidth}{\\centering\\vspace{2.5cm} }}"
+              "\\caption{" + g.choice(["Overview of our system.", "Examples of the task."]) + "}\\end{teaserfigure}"
+              if g.random() < 0.15 else "")
+    ccs = ("\\ccsdesc[500]{" + g.choice(["Computing methodologies~Machine learning",
+                                          "Information systems~Data mining",
+                                          "Human-centered computing~Empirical studies in HCI"]) + "}"
+           if g.random() < 0.4 else "")
+    doc = ["\\documentclass[sigconf]{acmart}",
+           "\\acmConference[" + venue[0] + " '" + str(p.year % 100) + "]{" + tex(p.journal) + "}{"
+           + MONTHS[p.month] + " " + str(f.randint(1, 28)) + ", " + str(p.year) + "}{"
+           + tex(f.choice(["Lisbon, Portugal", "Seoul, Korea", "Toronto, Canada"])) + "}",
+           "\\acmBooktitle{" + tex(p.journal) + "}", "\\acmPrice{15.00}",
+           "\\acmISBN{978-1-4503-" + str(f.randint(1000, 9999)) + "-" + str(f.randint(0, 9)) + "}",
+           "\\copyrightyear{" + str(p.year) + "}", "\\acmYear{" + str(p.year) + "}",
+           ("\\acmDOI{" + tex(p.doi) + "}") if p.doi_printed else "\\acmDOI{}",
+           "\\setcopyright{acmlicensed}", "\\usepackage[utf8]{inputenc}",
+           # Letters beyond Latin-1 ("\u0105", "\u0142") need T1; others draw the accents of
+           # the original encoding.
+           "\\usepackage[T1]{fontenc}" if t1 else "",
+           ("\\settopmatter{" + ", ".join(settop) + "}") if settop else "",
+           ("\\hypersetup{pdftitle={" + tex(t) + "}}") if t else "",
+           "\\begin{document}", "\\title{" + tex(p.title) + "}", "\n".join(auth),
+           ("\\renewcommand{\\shortauthors}{" + tex(p.authors[0]["surname"]) + " et al.}")
+           if len(p.authors) > 2 and g.random() < 0.3 else "",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}", ccs,
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}", teaser,
+           "\\maketitle", p.body(), "\\end{document}"]
+    # A proceedings paper prints no volume or issue of its own.
+    return doc, {"class": "acmart-sigconf", "columns": 2, "cover": False,
+                 "volume": "", "volumePrinted": False, "issue": "", "issuePrinted": False}
+
+
 LAYOUTS = {
     "article": layout_article, "custom": layout_custom, "revtex": layout_revtex,
     "ieee": layout_ieee, "elsarticle": layout_elsarticle, "llncs": layout_llncs,
@@ -3037,6 +3364,7 @@ LAYOUTS = {
     "authors-article-lines": lambda p: author_article(p, False),
     "forms-ascelike": forms_ascelike, "forms-asaetr": forms_asaetr, "forms-pracjourn": forms_pracjourn,
     "forms-smallcaps": forms_smallcaps, "forms-preprint": forms_preprint, "forms-letters": forms_letters,
+    "real-asaetr": real_asaetr, "real-acmart-conf": real_acmart_conf,
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -3100,7 +3428,7 @@ def pdf_info(path):
     return title, pages
 
 
-FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout"}
+FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "authors-real"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -3119,7 +3447,8 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
     if set_name in AUTHOR_SETS:
         # The names are drawn with random numbers of their own.
         p.author_set = set_name
-        p.authors = author_set_names(p, set_name, random.Random(f"{seed}/{index}/{attempt}/authors"))
+        names = real_author_names if set_name == "authors-real" else author_set_names
+        p.authors = names(p, set_name, random.Random(f"{seed}/{index}/{attempt}/authors"))
     if set_name in ("train", "test"):
         # A share of the papers is typeset with a real class as it prints itself; drawn with
         # random numbers of their own, so the other papers stay as they were.
