@@ -46,6 +46,70 @@ QString keyOf(const char *enumName, int value)
     return QString::fromLatin1(EnumUtils::findMetaEnum<Document>(enumName).valueToKey(value));
 }
 
+bool fieldLess(const std::pair<Document::Field, QVariant> &entry, Document::Field field)
+{
+    return entry.first < field;
+}
+
+// A text held as UTF-8: about half the memory of its UTF-16 for a text mostly in ASCII. The
+// abstracts are most of the text of a loaded library, and nothing sorts or paints them.
+struct PackedText
+{
+    QByteArray utf8;
+};
+
+} // namespace
+
+// Held inside the variant, with no allocation of its own.
+Q_DECLARE_TYPEINFO(PackedText, Q_RELOCATABLE_TYPE);
+
+namespace {
+
+bool isPackedValue(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<PackedText>();
+}
+
+const QByteArray &packedBytes(const QVariant &value)
+{
+    return static_cast<const PackedText *>(value.constData())->utf8;
+}
+
+// A text as the record holds it: packed when it comes back exactly and the packing makes it
+// smaller (a text mostly outside ASCII is kept as it is).
+QVariant packedValue(const QVariant &value)
+{
+    if (value.metaType() != QMetaType::fromType<QString>())
+        return value;
+    const QString &text = *static_cast<const QString *>(value.constData());
+    // A lone surrogate would come back as a replacement character.
+    if (!text.isValidUtf16())
+        return value;
+    QByteArray utf8 = text.toUtf8();
+    if (utf8.size() >= text.size() * 2)
+        return value;
+    // The encoder leaves room for three bytes a character.
+    utf8.squeeze();
+    return QVariant::fromValue(PackedText { std::move(utf8) });
+}
+
+QVariant plainValue(const QVariant &held)
+{
+    return isPackedValue(held) ? QVariant(QString::fromUtf8(packedBytes(held))) : held;
+}
+
+bool heldValuesEqual(const QVariant &a, const QVariant &b)
+{
+    const bool packedA = isPackedValue(a);
+    const bool packedB = isPackedValue(b);
+    // Equal texts pack alike.
+    if (packedA && packedB)
+        return packedBytes(a) == packedBytes(b);
+    if (!packedA && !packedB)
+        return Quillery::valueEquals(a, b);
+    return Quillery::valueEquals(plainValue(a), plainValue(b));
+}
+
 } // namespace
 
 Document::Pointer Document::create(const QString &uuid)
@@ -62,9 +126,23 @@ Document::Pointer Document::createWithFields(FieldList fields)
     return document;
 }
 
+Document::Pointer Document::createWithFields(HeldFields fields)
+{
+    Pointer document = Pointer::create(std::move(fields));
+    document->m_self = document;
+    return document;
+}
+
 Document::Document(FieldList fields)
 {
     setFieldList(std::move(fields));
+    registerMetaTypes();
+    registerDocumentTypes();
+}
+
+Document::Document(HeldFields fields)
+    : m_fields(std::move(fields.m_list))
+{
     registerMetaTypes();
     registerDocumentTypes();
 }
@@ -110,20 +188,11 @@ bool Document::operator==(const Document &other) const
     // Both lists are in field order with one entry per field.
     for (qsizetype i = 0; i < m_fields.size(); ++i) {
         if (m_fields.at(i).first != other.m_fields.at(i).first
-            || !Quillery::valueEquals(m_fields.at(i).second, other.m_fields.at(i).second))
+            || !heldValuesEqual(m_fields.at(i).second, other.m_fields.at(i).second))
             return false;
     }
     return true;
 }
-
-namespace {
-
-bool fieldLess(const std::pair<Document::Field, QVariant> &entry, Document::Field field)
-{
-    return entry.first < field;
-}
-
-} // namespace
 
 const QVariant *Document::findField(Field field) const
 {
@@ -145,13 +214,31 @@ const QVariant *Document::findField(Field field) const
     return found != m_fields.cend() && found->first == field ? &found->second : nullptr;
 }
 
+QVariant Document::plainFieldValue(Field field) const
+{
+    const QVariant *stored = findField(field);
+    return stored ? plainValue(*stored) : QVariant();
+}
+
 QHash<Document::Field, QVariant> Document::fields() const
 {
     QHash<Field, QVariant> result;
     result.reserve(m_fields.size());
     for (const auto &entry : m_fields)
-        result.insert(entry.first, entry.second);
+        result.insert(entry.first, plainValue(entry.second));
     return result;
+}
+
+Document::FieldList Document::fieldList() const
+{
+    if (std::none_of(m_fields.cbegin(), m_fields.cend(),
+            [](const auto &entry) { return isPackedValue(entry.second); }))
+        return m_fields;
+    FieldList list;
+    list.reserve(m_fields.size());
+    for (const auto &[field, value] : m_fields)
+        list.append({ field, plainValue(value) });
+    return list;
 }
 
 void Document::setFields(const QHash<Field, QVariant> &fields)
@@ -171,6 +258,7 @@ void Document::setFieldList(FieldList fields)
         }) == fields.cend()) {
         // Already in order with one entry per field, the common case.
         m_fields = std::move(fields);
+        packTexts();
         return;
     }
     std::stable_sort(fields.begin(), fields.end(), fieldOrder);
@@ -185,6 +273,19 @@ void Document::setFieldList(FieldList fields)
     }
     unique.squeeze();
     m_fields = std::move(unique);
+    packTexts();
+}
+
+void Document::packTexts()
+{
+    for (const Field field : { AbstractField, NoteField, BibtexNoteField }) {
+        const auto place = std::lower_bound(m_fields.cbegin(), m_fields.cend(), field, fieldLess);
+        if (place == m_fields.cend() || place->first != field)
+            continue;
+        QVariant held = packedValue(place->second);
+        if (isPackedValue(held))
+            m_fields[place - m_fields.cbegin()].second = std::move(held);
+    }
 }
 
 void Document::registerMetaTypes()
@@ -248,11 +349,16 @@ bool Document::isEmptyString(const QVariant &value) const
 
 void Document::setFieldValue(Field field, const QVariant &value)
 {
+    // A value of another record's held fields (a clone's) is set as the text it stands for.
+    if (isPackedValue(value)) {
+        setFieldValue(field, plainValue(value));
+        return;
+    }
     const QVariant *existing = findField(field);
     if (!existing) {
         if (isEmptyString(value))
             return;
-    } else if (Quillery::valueEquals(*existing, value)) {
+    } else if (heldValuesEqual(*existing, value)) {
         return;
     }
     if (field == TitleField && value.toString().trimmed().isEmpty())
@@ -278,9 +384,9 @@ void Document::setFieldValue(Field field, const QVariant &value)
         if (present)
             m_fields.erase(place);
     } else if (present) {
-        place->second = value;
+        place->second = isPackedField(field) ? packedValue(value) : value;
     } else {
-        m_fields.insert(place, {field, value});
+        m_fields.insert(place, { field, isPackedField(field) ? packedValue(value) : value });
     }
 
     const QList<WeakPointer<DocumentObserver>> after = m_observers;

@@ -160,6 +160,28 @@ public:
 
     using FieldList = QList<std::pair<Field, QVariant>>;
 
+    // The fields as a record holds them, long texts packed: what another record is made of
+    // (createWithFields), sharing their data with this one until either changes. Cheap to copy
+    // and to hand to another thread; its values are read through such a record.
+    class HeldFields
+    {
+    public:
+        HeldFields() = default;
+        // True when both hold the very same data: no field changed in between.
+        bool isSharedWith(const HeldFields &other) const
+        {
+            return m_list.constData() == other.m_list.constData();
+        }
+
+    private:
+        friend class Document;
+        explicit HeldFields(FieldList list)
+            : m_list(std::move(list))
+        {
+        }
+        FieldList m_list;
+    };
+
     enum Importer {
         UnknownImporter = -1,
         ManualImporter = 0,
@@ -197,10 +219,13 @@ public:
     // A record with exactly these fields and none of the defaults, for a reader that has
     // merged the defaults in itself; see setFieldList.
     static Pointer createWithFields(FieldList fields);
+    // A record of another one's fields, as they were when taken.
+    static Pointer createWithFields(HeldFields fields);
     // Use create(); a document built directly has no self reference (thisPtr() is null).
     explicit Document(const QString &uuid);
     // Use createWithFields().
     explicit Document(FieldList fields);
+    explicit Document(HeldFields fields);
     virtual ~Document();
 
     Pointer thisPtr();
@@ -231,6 +256,8 @@ public:
     // field has no entry or the value does not convert.
     template <typename T> T fieldValue(Field field) const
     {
+        if (isPackedField(field))
+            return plainFieldValue(field).template value<T>();
         const QVariant *stored = findField(field);
         return stored ? stored->template value<T>() : T();
     }
@@ -256,11 +283,14 @@ public:
     QHash<Field, QVariant> fields() const;
     // Replaces every field at once; nobody is told and nothing is checked.
     void setFields(const QHash<Field, QVariant> &fields);
-    // The same fields as a list ordered by field, one entry each: the record's own form, shared
-    // with the copy until either changes.
-    FieldList fieldList() const { return m_fields; }
+    // The same fields as a list ordered by field, one entry each. A copy of the record is made
+    // of heldFields(), which costs less.
+    FieldList fieldList() const;
     // Like setFields; the list is put in field order and a repeated field keeps its last value.
     void setFieldList(FieldList fields);
+    HeldFields heldFields() const { return HeldFields(m_fields); }
+    // Like setFieldList, with another record's fields.
+    void setHeldFields(HeldFields fields) { m_fields = std::move(fields.m_list); }
 
     // No check for duplicates or null: a null observer gives a dead entry, purged later.
     void addObserver(DocumentObserver *observer);
@@ -362,6 +392,14 @@ public:
     static int registerTypeId(const QString &name);
 
 private:
+    // The fields whose texts the record may hold packed, which costs reading them a decoding.
+    static constexpr bool isPackedField(Field field)
+    {
+        return field == AbstractField || field == NoteField || field == BibtexNoteField;
+    }
+    // The value of a packed field as set.
+    QVariant plainFieldValue(Field field) const;
+    void packTexts();
     const QVariant *findField(Field field) const;
     void purgeDeadObservers();
     void setSortedStringList(Field field, const QStringList &current, const QStringList &list);

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include <malloc.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -96,6 +98,10 @@ private Q_SLOTS:
     void removeSurvivesAnObserverDestroyedByTheRequest();
     void equalityComparesValuesAndFolders();
     void fieldsStayInFieldOrder();
+    void longTextsComeBackExactly_data();
+    void longTextsComeBackExactly();
+    void editsOfLongTextsAreKept();
+    void longTextsAreHeldInLessMemory();
     void everyFieldIsFoundWhereverItLies_data();
     void everyFieldIsFoundWhereverItLies();
     void folderMembership();
@@ -394,6 +400,133 @@ void TestDocument::fieldsStayInFieldOrder()
     loaded->setFieldValue(Document::TitleField, u"Third"_s);
     QVERIFY(*copy != *loaded);
     QCOMPARE(before, copy->fieldList());
+}
+
+void TestDocument::longTextsComeBackExactly_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    const QString ascii = u"Growth and form of plants under changing light. "_s.repeated(20);
+    QTest::newRow("ASCII abstract") << int(Document::AbstractField) << ascii;
+    QTest::newRow("accents, dashes and quotes")
+        << int(Document::AbstractField)
+        << u"Über die Größe der Zellen – „Wachstum“ and “form”: 5 µm, naïve café. "_s.repeated(8);
+    QTest::newRow("Greek and Chinese") << int(
+        Document::AbstractField) << u"Η ανάπτυξη των φυτών. 植物的生长与形态。"_s.repeated(10);
+    QTest::newRow("characters beyond the first plane")
+        << int(Document::AbstractField) << ascii + u"\U0001F331 \U0001D11E"_s;
+    QTest::newRow("lone surrogate")
+        << int(Document::AbstractField) << ascii + QChar(0xD800) + u"tail"_s;
+    QTest::newRow("NUL inside") << int(Document::AbstractField)
+                                << u"before"_s + QChar(0) + u"after"_s;
+    QTest::newRow("one character") << int(Document::AbstractField) << u"x"_s;
+    QTest::newRow("note") << int(Document::NoteField)
+                          << u"<m:note>Read again &amp; compare with chapter 3.</m:note>"_s;
+    QTest::newRow("BibTeX note") << int(Document::BibtexNoteField) << u"Reprinted 1961."_s;
+}
+
+void TestDocument::longTextsComeBackExactly()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    const auto key = Document::Field(field);
+    using Entry = std::pair<Document::Field, QVariant>;
+    const Document::Pointer set = Document::create(u"{s}"_s);
+    set->setFieldValue(key, text);
+    const Document::Pointer read = Document::createWithFields(
+        { Entry { Document::UuidField, u"{r}"_s }, Entry { key, text } });
+    const Document::Pointer fromHash = Document::create(u"{h}"_s);
+    fromHash->setFields(set->fields());
+
+    const QList<Document::Pointer> records { set, read, fromHash,
+        Document::createWithFields(set->heldFields()), Document::createWithFields(set->fieldList()),
+        set->clone() };
+    for (const Document::Pointer &record : records) {
+        QCOMPARE(record->fieldValue<QString>(key), text);
+        const QVariant value = record->fieldValue<QVariant>(key);
+        QCOMPARE(value.metaType(), QMetaType::fromType<QString>());
+        QCOMPARE(value.toString(), text);
+        QCOMPARE(record->fields().value(key), QVariant(text));
+        const Document::FieldList list = record->fieldList();
+        const auto entry = std::find_if(
+            list.cbegin(), list.cend(), [key](const Entry &entry) { return entry.first == key; });
+        QVERIFY(entry != list.cend());
+        QCOMPARE(entry->second.metaType(), QMetaType::fromType<QString>());
+        QCOMPARE(entry->second.toString(), text);
+    }
+    QCOMPARE(set->note(), key == Document::NoteField ? text : QString());
+    // The same text makes equal records, however each got it.
+    const Document::Pointer copy = Document::createWithFields(set->heldFields());
+    QVERIFY(*copy == *set);
+    QVERIFY(*Document::createWithFields(set->fieldList()) == *set);
+    copy->setFieldValue(key, text + u"."_s);
+    QVERIFY(*copy != *set);
+}
+
+void TestDocument::editsOfLongTextsAreKept()
+{
+    const QString first = u"A first abstract, long enough to be held packed. "_s.repeated(10);
+    const QString second = u"A second abstract – with a dash. "_s.repeated(10);
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::AbstractField, first);
+    const Document::HeldFields before = document->heldFields();
+    QStringList log;
+    RecordingObserver observer(&log);
+    document->addObserver(&observer);
+
+    // The same text again, also as a copy of its own, changes nothing.
+    document->setFieldValue(Document::AbstractField, QString(first.constData(), first.size()));
+    QVERIFY(log.isEmpty());
+    QVERIFY(document->heldFields().isSharedWith(before));
+
+    document->setFieldValue(Document::AbstractField, second);
+    QCOMPARE(log,
+        QStringList({ u"o before AbstractField '%1'"_s.arg(first),
+            u"o after AbstractField '%1'"_s.arg(second) }));
+    QCOMPARE(document->fieldValue<QString>(Document::AbstractField), second);
+    QVERIFY(!document->heldFields().isSharedWith(before));
+    // A copy made of the fields taken before keeps the text of then.
+    QCOMPARE(
+        Document::createWithFields(before)->fieldValue<QString>(Document::AbstractField), first);
+
+    // A record given the held fields of another edits them as its own.
+    const Document::Pointer edited = Document::create();
+    edited->setHeldFields(document->heldFields());
+    edited->setFieldValue(Document::AbstractField, first);
+    QCOMPARE(edited->fieldValue<QString>(Document::AbstractField), first);
+    QCOMPARE(document->fieldValue<QString>(Document::AbstractField), second);
+
+    log.clear();
+    document->setFieldValue(Document::AbstractField, QString());
+    QCOMPARE(log,
+        QStringList(
+            { u"o before AbstractField '%1'"_s.arg(second), u"o after AbstractField ''"_s }));
+    QVERIFY(!document->fields().contains(Document::AbstractField));
+    document->removeObserver(&observer);
+}
+
+void TestDocument::longTextsAreHeldInLessMemory()
+{
+    // Abstracts are most of a library's text: one mostly in ASCII takes about a byte a
+    // character, where its UTF-16 takes two.
+    constexpr int Count = 200;
+    const QString text = u"Growth and form of plants under changing light. "_s.repeated(100);
+    const auto heapInUse = [] { return qint64(mallinfo2().uordblks); };
+    QList<Document::Pointer> documents;
+    documents.reserve(Count);
+    const qint64 before = heapInUse();
+    for (int i = 0; i < Count; ++i) {
+        const Document::Pointer document = Document::create();
+        document->setFieldValue(Document::AbstractField, text + QString::number(i));
+        documents.append(document);
+    }
+    const qint64 perDocument = (heapInUse() - before) / Count;
+    if (perDocument <= 0)
+        QSKIP("this heap does not count what it holds");
+    // The text's UTF-16 alone would be 9,600 bytes.
+    QVERIFY2(perDocument < 7000, qPrintable(u"%1 bytes a document"_s.arg(perDocument)));
+    QCOMPARE(documents.last()->fieldValue<QString>(Document::AbstractField),
+        text + QString::number(Count - 1));
 }
 
 void TestDocument::folderMembership()
