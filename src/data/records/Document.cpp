@@ -58,26 +58,39 @@ struct PackedText
     QByteArray utf8;
 };
 
+// Web links held as their encoded forms, each ended by a line feed, which no encoded link
+// holds: a parsed link takes about 300 bytes more. Reading them back parses them.
+struct PackedLinks
+{
+    QByteArray encoded;
+};
+
 } // namespace
 
-// Held inside the variant, with no allocation of its own.
+// Held inside the variant, with no allocation of their own.
 Q_DECLARE_TYPEINFO(PackedText, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(PackedLinks, Q_RELOCATABLE_TYPE);
 
 namespace {
 
-bool isPackedValue(const QVariant &value)
+bool isPackedText(const QVariant &value)
 {
     return value.metaType() == QMetaType::fromType<PackedText>();
 }
 
-const QByteArray &packedBytes(const QVariant &value)
+bool isPackedLinks(const QVariant &value)
 {
-    return static_cast<const PackedText *>(value.constData())->utf8;
+    return value.metaType() == QMetaType::fromType<PackedLinks>();
 }
 
-// A text as the record holds it: packed when it comes back exactly and the packing makes it
-// smaller (a text mostly outside ASCII is kept as it is).
-QVariant packedValue(const QVariant &value)
+bool isPackedValue(const QVariant &value)
+{
+    return isPackedText(value) || isPackedLinks(value);
+}
+
+// Packed when the text comes back exactly and the packing makes it smaller (a text mostly
+// outside ASCII is kept as it is).
+QVariant packedText(const QVariant &value)
 {
     if (value.metaType() != QMetaType::fromType<QString>())
         return value;
@@ -93,19 +106,75 @@ QVariant packedValue(const QVariant &value)
     return QVariant::fromValue(PackedText { std::move(utf8) });
 }
 
+QUrl unpackedLink(QByteArrayView encoded)
+{
+    // As the store reads a link: an empty one stays a null link.
+    return encoded.isEmpty() ? QUrl() : QUrl::fromEncoded(encoded.toByteArray());
+}
+
+// Packed when every link parses back to an equal one.
+QVariant packedLinks(const QVariant &value)
+{
+    if (value.metaType() != QMetaType::fromType<QList<QUrl>>())
+        return value;
+    const QList<QUrl> &urls = *static_cast<const QList<QUrl> *>(value.constData());
+    QByteArray encoded;
+    for (const QUrl &url : urls) {
+        const QByteArray link = url.toEncoded();
+        if (link.contains('\n') || unpackedLink(link) != url)
+            return value;
+        encoded += link;
+        encoded += '\n';
+    }
+    encoded.squeeze();
+    return QVariant::fromValue(PackedLinks { std::move(encoded) });
+}
+
+QList<QUrl> unpackedLinks(const QByteArray &encoded)
+{
+    QList<QUrl> urls;
+    urls.reserve(encoded.count('\n'));
+    for (qsizetype start = 0; start < encoded.size();) {
+        const qsizetype end = encoded.indexOf('\n', start);
+        urls.append(unpackedLink(QByteArrayView(encoded).sliced(start, end - start)));
+        start = end + 1;
+    }
+    return urls;
+}
+
+// The value as a record of the field holds it.
+QVariant heldValue(Document::Field field, const QVariant &value)
+{
+    switch (field) {
+    case Document::AbstractField:
+    case Document::NoteField:
+    case Document::BibtexNoteField:
+        return packedText(value);
+    case Document::UrlsField:
+        return packedLinks(value);
+    default:
+        return value;
+    }
+}
+
 QVariant plainValue(const QVariant &held)
 {
-    return isPackedValue(held) ? QVariant(QString::fromUtf8(packedBytes(held))) : held;
+    if (isPackedText(held))
+        return QVariant(QString::fromUtf8(static_cast<const PackedText *>(held.constData())->utf8));
+    if (isPackedLinks(held))
+        return QVariant::fromValue(
+            unpackedLinks(static_cast<const PackedLinks *>(held.constData())->encoded));
+    return held;
 }
 
 bool heldValuesEqual(const QVariant &a, const QVariant &b)
 {
-    const bool packedA = isPackedValue(a);
-    const bool packedB = isPackedValue(b);
     // Equal texts pack alike.
-    if (packedA && packedB)
-        return packedBytes(a) == packedBytes(b);
-    if (!packedA && !packedB)
+    if (isPackedText(a) && isPackedText(b)) {
+        return static_cast<const PackedText *>(a.constData())->utf8
+            == static_cast<const PackedText *>(b.constData())->utf8;
+    }
+    if (!isPackedValue(a) && !isPackedValue(b))
         return Quillery::valueEquals(a, b);
     return Quillery::valueEquals(plainValue(a), plainValue(b));
 }
@@ -258,7 +327,7 @@ void Document::setFieldList(FieldList fields)
         }) == fields.cend()) {
         // Already in order with one entry per field, the common case.
         m_fields = std::move(fields);
-        packTexts();
+        packFields();
         return;
     }
     std::stable_sort(fields.begin(), fields.end(), fieldOrder);
@@ -273,16 +342,16 @@ void Document::setFieldList(FieldList fields)
     }
     unique.squeeze();
     m_fields = std::move(unique);
-    packTexts();
+    packFields();
 }
 
-void Document::packTexts()
+void Document::packFields()
 {
-    for (const Field field : { AbstractField, NoteField, BibtexNoteField }) {
+    for (const Field field : { AbstractField, NoteField, UrlsField, BibtexNoteField }) {
         const auto place = std::lower_bound(m_fields.cbegin(), m_fields.cend(), field, fieldLess);
         if (place == m_fields.cend() || place->first != field)
             continue;
-        QVariant held = packedValue(place->second);
+        QVariant held = heldValue(field, place->second);
         if (isPackedValue(held))
             m_fields[place - m_fields.cbegin()].second = std::move(held);
     }
@@ -384,9 +453,9 @@ void Document::setFieldValue(Field field, const QVariant &value)
         if (present)
             m_fields.erase(place);
     } else if (present) {
-        place->second = isPackedField(field) ? packedValue(value) : value;
+        place->second = isPackedField(field) ? heldValue(field, value) : value;
     } else {
-        m_fields.insert(place, { field, isPackedField(field) ? packedValue(value) : value });
+        m_fields.insert(place, { field, isPackedField(field) ? heldValue(field, value) : value });
     }
 
     const QList<WeakPointer<DocumentObserver>> after = m_observers;

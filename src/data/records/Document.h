@@ -160,8 +160,8 @@ public:
 
     using FieldList = QList<std::pair<Field, QVariant>>;
 
-    // The fields as a record holds them, long texts packed: what another record is made of
-    // (createWithFields), sharing their data with this one until either changes. Cheap to copy
+    // The fields as a record holds them, long texts and links packed: what another record is made
+    // of (createWithFields), sharing their data with this one until either changes. Cheap to copy
     // and to hand to another thread; its values are read through such a record.
     class HeldFields
     {
@@ -392,14 +392,15 @@ public:
     static int registerTypeId(const QString &name);
 
 private:
-    // The fields whose texts the record may hold packed, which costs reading them a decoding.
+    // The fields whose values the record may hold packed, which costs reading them a decoding.
     static constexpr bool isPackedField(Field field)
     {
-        return field == AbstractField || field == NoteField || field == BibtexNoteField;
+        return field == AbstractField || field == NoteField || field == UrlsField
+            || field == BibtexNoteField;
     }
     // The value of a packed field as set.
     QVariant plainFieldValue(Field field) const;
-    void packTexts();
+    void packFields();
     const QVariant *findField(Field field) const;
     void purgeDeadObservers();
     void setSortedStringList(Field field, const QStringList &current, const QStringList &list);

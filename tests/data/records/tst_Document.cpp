@@ -101,7 +101,10 @@ private Q_SLOTS:
     void longTextsComeBackExactly_data();
     void longTextsComeBackExactly();
     void editsOfLongTextsAreKept();
-    void longTextsAreHeldInLessMemory();
+    void linksComeBackExactly_data();
+    void linksComeBackExactly();
+    void packedValuesTakeLessMemory_data();
+    void packedValuesTakeLessMemory();
     void everyFieldIsFoundWhereverItLies_data();
     void everyFieldIsFoundWhereverItLies();
     void folderMembership();
@@ -505,28 +508,111 @@ void TestDocument::editsOfLongTextsAreKept()
     document->removeObserver(&observer);
 }
 
-void TestDocument::longTextsAreHeldInLessMemory()
+void TestDocument::linksComeBackExactly_data()
 {
-    // Abstracts are most of a library's text: one mostly in ASCII takes about a byte a
-    // character, where its UTF-16 takes two.
-    constexpr int Count = 200;
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::newRow("one") << QList<QUrl> { QUrl(u"https://example.org/articles/5cd11c003929"_s) };
+    QTest::newRow("query, fragment, port and user")
+        << QList<QUrl> { QUrl(u"http://reader@example.org:8080/a/b?x=1&y=%20z#part"_s),
+               QUrl(u"https://doi.org/10.1000/182"_s) };
+    QTest::newRow("non-ASCII host and path")
+        << QList<QUrl> { QUrl(u"https://bücher.example/straße?q=ä"_s),
+               QUrl(u"https://例え.テスト/パス"_s) };
+    QTest::newRow("spaces and a line feed typed in")
+        << QList<QUrl> { QUrl(u"https://example.org/a b"_s),
+               QUrl(u"https://example.org/line\nfeed"_s) };
+    QTest::newRow("file, mail and relative links")
+        << QList<QUrl> { QUrl::fromLocalFile(u"/home/reader/Papers/a #1.pdf"_s),
+               QUrl(u"mailto:reader@example.org"_s), QUrl(u"articles/5"_s) };
+    QTest::newRow("an empty link among others")
+        << QList<QUrl> { QUrl(u"https://example.org/"_s), QUrl(), QUrl(u"https://b.example/"_s) };
+    QTest::newRow("invalid link") << QList<QUrl> { QUrl(u"http://[::1"_s) };
+}
+
+void TestDocument::linksComeBackExactly()
+{
+    QFETCH(QList<QUrl>, urls);
+    using Entry = std::pair<Document::Field, QVariant>;
+    const Document::Pointer set = Document::create(u"{s}"_s);
+    set->setFieldValue(Document::UrlsField, QVariant::fromValue(urls));
+    const Document::Pointer read
+        = Document::createWithFields({ Entry { Document::UuidField, u"{r}"_s },
+            Entry { Document::UrlsField, QVariant::fromValue(urls) } });
+    const QList<Document::Pointer> records { set, read,
+        Document::createWithFields(set->heldFields()), set->clone() };
+    for (const Document::Pointer &record : records) {
+        const QList<QUrl> back = record->urls();
+        QCOMPARE(back, urls);
+        for (qsizetype i = 0; i < urls.size(); ++i) {
+            QCOMPARE(back.at(i).toString(), urls.at(i).toString());
+            QCOMPARE(back.at(i).isValid(), urls.at(i).isValid());
+        }
+        const QVariant value = record->fieldValue<QVariant>(Document::UrlsField);
+        QCOMPARE(value.metaType(), QMetaType::fromType<QList<QUrl>>());
+        QCOMPARE(record->fields().value(Document::UrlsField).value<QList<QUrl>>(), urls);
+    }
+    QVERIFY(*Document::createWithFields(set->heldFields()) == *set);
+
+    // An edit is kept, and the same links again change nothing.
+    QStringList log;
+    RecordingObserver observer(&log);
+    set->addObserver(&observer);
+    set->setUrls(urls);
+    QVERIFY(log.isEmpty());
+    QList<QUrl> more = urls;
+    more.append(QUrl(u"https://example.org/added"_s));
+    set->setUrls(more);
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(set->urls(), more);
+    set->removeObserver(&observer);
+}
+
+void TestDocument::packedValuesTakeLessMemory_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("bound");
+    // An abstract mostly in ASCII takes about a byte a character, where its UTF-16 takes two
+    // (9,600 bytes here); three parsed web links take about 1,000 bytes.
+    QTest::newRow("abstract") << int(Document::AbstractField) << 5500;
+    QTest::newRow("web links") << int(Document::UrlsField) << 400;
+}
+
+void TestDocument::packedValuesTakeLessMemory()
+{
+    QFETCH(int, field);
+    QFETCH(int, bound);
+    const auto key = Document::Field(field);
     const QString text = u"Growth and form of plants under changing light. "_s.repeated(100);
+    const auto valueFor = [&](int i) {
+        if (key == Document::UrlsField) {
+            const QString link = u"https://example.org/articles/%1/%2"_s.arg(i);
+            return QVariant::fromValue(
+                QList<QUrl> { QUrl(link.arg(1)), QUrl(link.arg(2)), QUrl(link.arg(3)) });
+        }
+        return QVariant(text + QString::number(i));
+    };
+    constexpr int Count = 200;
     const auto heapInUse = [] { return qint64(mallinfo2().uordblks); };
-    QList<Document::Pointer> documents;
-    documents.reserve(Count);
+    // What the same records take without the value.
+    QList<Document::Pointer> without;
+    without.reserve(Count);
+    const qint64 start = heapInUse();
+    for (int i = 0; i < Count; ++i)
+        without.append(Document::create());
+    const qint64 records = heapInUse() - start;
+    QList<Document::Pointer> with;
+    with.reserve(Count);
     const qint64 before = heapInUse();
     for (int i = 0; i < Count; ++i) {
         const Document::Pointer document = Document::create();
-        document->setFieldValue(Document::AbstractField, text + QString::number(i));
-        documents.append(document);
+        document->setFieldValue(key, valueFor(i));
+        with.append(document);
     }
-    const qint64 perDocument = (heapInUse() - before) / Count;
-    if (perDocument <= 0)
+    const qint64 perValue = (heapInUse() - before - records) / Count;
+    if (records <= 0)
         QSKIP("this heap does not count what it holds");
-    // The text's UTF-16 alone would be 9,600 bytes.
-    QVERIFY2(perDocument < 7000, qPrintable(u"%1 bytes a document"_s.arg(perDocument)));
-    QCOMPARE(documents.last()->fieldValue<QString>(Document::AbstractField),
-        text + QString::number(Count - 1));
+    QVERIFY2(perValue < bound, qPrintable(u"%1 bytes a value"_s.arg(perValue)));
+    QCOMPARE(with.last()->fieldValue<QVariant>(key), valueFor(Count - 1));
 }
 
 void TestDocument::folderMembership()
