@@ -19,6 +19,7 @@
 #include <QMetaEnum>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -211,6 +212,7 @@ Document::Document(FieldList fields)
 
 Document::Document(HeldFields fields)
     : m_fields(std::move(fields.m_list))
+    , m_small(fields.m_small)
 {
     registerMetaTypes();
     registerDocumentTypes();
@@ -252,39 +254,127 @@ bool Document::isReadOnly() const
 
 bool Document::operator==(const Document &other) const
 {
-    if (m_fields.size() != other.m_fields.size() || m_folders != other.m_folders)
+    if (m_folders != other.m_folders)
         return false;
-    // Both lists are in field order with one entry per field.
-    for (qsizetype i = 0; i < m_fields.size(); ++i) {
-        if (m_fields.at(i).first != other.m_fields.at(i).first
-            || !heldValuesEqual(m_fields.at(i).second, other.m_fields.at(i).second))
+    const auto sameEntries = [](const FieldList &a, const FieldList &b, auto equal) {
+        if (a.size() != b.size())
             return false;
-    }
-    return true;
+        // Both lists are in field order with one entry per field.
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            if (a.at(i).first != b.at(i).first || !equal(a.at(i).second, b.at(i).second))
+                return false;
+        }
+        return true;
+    };
+    if (m_small == other.m_small)
+        return sameEntries(m_fields, other.m_fields, heldValuesEqual);
+    // A value in a slot may still equal one of another type in the list ("true" and true).
+    return sameEntries(fieldList(), other.fieldList(), Quillery::valueEquals<QVariant>);
 }
 
 const QVariant *Document::findField(Field field) const
 {
-    // The bookkeeping fields (deletion, favourite, read, type) come first in the list and are
-    // what a pass over every document asks for: the first entries are read in order, which
-    // reads one or two lines of memory where a binary search of a list of a few dozen fields
-    // reads four or five of them, far apart.
-    constexpr qsizetype LeadingEntries = 4;
-    const qsizetype leading = std::min(m_fields.size(), LeadingEntries);
-    for (qsizetype i = 0; i < leading; ++i) {
-        const auto &entry = m_fields.at(i);
-        if (entry.first == field)
-            return &entry.second;
-        if (field < entry.first)
-            return nullptr;
-    }
-    const auto found
-        = std::lower_bound(m_fields.cbegin() + leading, m_fields.cend(), field, fieldLess);
+    const auto found = std::lower_bound(m_fields.cbegin(), m_fields.cend(), field, fieldLess);
     return found != m_fields.cend() && found->first == field ? &found->second : nullptr;
+}
+
+QVariant Document::smallValue(int slot) const
+{
+    if ((m_small.present & (1u << slot)) == 0)
+        return QVariant();
+    switch (slot) {
+    case SmallTypeSlot:
+        return QVariant::fromValue(Type(m_small.type));
+    case SmallImporterSlot:
+        return QVariant::fromValue(Importer(m_small.importer));
+    case SmallPrivacySlot:
+        return QVariant::fromValue(Privacy(m_small.privacy));
+    default:
+        return QVariant((m_small.flags & (1u << slot)) != 0);
+    }
+}
+
+bool Document::setSmallValue(int slot, const QVariant &value)
+{
+    const quint8 bit = quint8(1u << slot);
+    switch (slot) {
+    case SmallTypeSlot:
+        if (value.metaType() != QMetaType::fromType<Type>())
+            return false;
+        m_small.type = value.value<Type>();
+        break;
+    case SmallImporterSlot:
+        if (value.metaType() != QMetaType::fromType<Importer>())
+            return false;
+        m_small.importer = value.value<Importer>();
+        break;
+    case SmallPrivacySlot:
+        if (value.metaType() != QMetaType::fromType<Privacy>())
+            return false;
+        m_small.privacy = value.value<Privacy>();
+        break;
+    default:
+        if (value.metaType() != QMetaType::fromType<bool>())
+            return false;
+        m_small.flags = value.toBool() ? m_small.flags | bit : m_small.flags & ~bit;
+        break;
+    }
+    m_small.present |= bit;
+    return true;
+}
+
+void Document::clearSmallValue(int slot)
+{
+    const quint8 bit = quint8(1u << slot);
+    m_small.present &= ~bit;
+    m_small.flags &= ~bit;
+    switch (slot) {
+    case SmallTypeSlot:
+        m_small.type = 0;
+        break;
+    case SmallImporterSlot:
+        m_small.importer = 0;
+        break;
+    case SmallPrivacySlot:
+        m_small.privacy = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void Document::takeSmallValues()
+{
+    static_assert([] {
+        for (int slot = 0; slot < SmallSlots; ++slot) {
+            if (smallValueSlot(SmallValueFields[slot]) != slot)
+                return false;
+        }
+        return true;
+    }());
+    qsizetype taken = 0;
+    for (const auto &[field, value] : std::as_const(m_fields)) {
+        const int slot = smallValueSlot(field);
+        if (slot >= 0 && setSmallValue(slot, value))
+            ++taken;
+    }
+    if (taken == 0)
+        return;
+    // Made anew, with the room the caller left for more fields, so that the taken entries'
+    // room is not kept.
+    FieldList rest;
+    rest.reserve(m_fields.capacity() - taken);
+    for (auto &entry : m_fields) {
+        if (!holdsSmallValue(entry.first))
+            rest.append(std::move(entry));
+    }
+    m_fields = std::move(rest);
 }
 
 QVariant Document::plainFieldValue(Field field) const
 {
+    if (holdsSmallValue(field))
+        return smallValue(smallValueSlot(field));
     const QVariant *stored = findField(field);
     return stored ? plainValue(*stored) : QVariant();
 }
@@ -292,21 +382,37 @@ QVariant Document::plainFieldValue(Field field) const
 QHash<Document::Field, QVariant> Document::fields() const
 {
     QHash<Field, QVariant> result;
-    result.reserve(m_fields.size());
+    result.reserve(m_fields.size() + SmallSlots);
     for (const auto &entry : m_fields)
         result.insert(entry.first, plainValue(entry.second));
+    for (int slot = 0; slot < SmallSlots; ++slot) {
+        if (m_small.present & (1u << slot))
+            result.insert(SmallValueFields[slot], smallValue(slot));
+    }
     return result;
 }
 
 Document::FieldList Document::fieldList() const
 {
-    if (std::none_of(m_fields.cbegin(), m_fields.cend(),
+    if (m_small.present == 0
+        && std::none_of(m_fields.cbegin(), m_fields.cend(),
             [](const auto &entry) { return isPackedValue(entry.second); }))
         return m_fields;
     FieldList list;
-    list.reserve(m_fields.size());
-    for (const auto &[field, value] : m_fields)
+    list.reserve(m_fields.size() + SmallSlots);
+    // The slots' fields are in field order too: merged in as the list is walked.
+    int slot = 0;
+    const auto appendSlotsBefore = [&](int end) {
+        for (; slot < SmallSlots && SmallValueFields[slot] < end; ++slot) {
+            if (m_small.present & (1u << slot))
+                list.append({ SmallValueFields[slot], smallValue(slot) });
+        }
+    };
+    for (const auto &[field, value] : m_fields) {
+        appendSlotsBefore(field);
         list.append({ field, plainValue(value) });
+    }
+    appendSlotsBefore(std::numeric_limits<int>::max());
     return list;
 }
 
@@ -327,6 +433,8 @@ void Document::setFieldList(FieldList fields)
         }) == fields.cend()) {
         // Already in order with one entry per field, the common case.
         m_fields = std::move(fields);
+        m_small = {};
+        takeSmallValues();
         packFields();
         return;
     }
@@ -342,6 +450,8 @@ void Document::setFieldList(FieldList fields)
     }
     unique.squeeze();
     m_fields = std::move(unique);
+    m_small = {};
+    takeSmallValues();
     packFields();
 }
 
@@ -423,11 +533,14 @@ void Document::setFieldValue(Field field, const QVariant &value)
         setFieldValue(field, plainValue(value));
         return;
     }
-    const QVariant *existing = findField(field);
-    if (!existing) {
-        if (isEmptyString(value))
+    const int slot = smallValueSlot(field);
+    if (holdsSmallValue(field)) {
+        if (Quillery::valueEquals(smallValue(slot), value))
             return;
-    } else if (heldValuesEqual(*existing, value)) {
+    } else if (const QVariant *existing = findField(field)) {
+        if (heldValuesEqual(*existing, value))
+            return;
+    } else if (isEmptyString(value)) {
         return;
     }
     if (field == TitleField && value.toString().trimmed().isEmpty())
@@ -447,15 +560,25 @@ void Document::setFieldValue(Field field, const QVariant &value)
         purgeDeadObservers();
 
     // The observers may have changed the fields: the place is looked up again.
-    const auto place = std::lower_bound(m_fields.begin(), m_fields.end(), field, fieldLess);
-    const bool present = place != m_fields.end() && place->first == field;
-    if (isEmptyString(value)) {
-        if (present)
-            m_fields.erase(place);
-    } else if (present) {
-        place->second = isPackedField(field) ? heldValue(field, value) : value;
+    const bool empty = isEmptyString(value);
+    bool slotted = false;
+    if (slot >= 0) {
+        clearSmallValue(slot);
+        slotted = !empty && setSmallValue(slot, value);
+    }
+    // Looked up without writing first: a list shared with a copy is not copied for nothing.
+    const bool listed = findField(field) != nullptr;
+    if (empty || slotted) {
+        if (listed) {
+            m_fields.erase(std::lower_bound(m_fields.begin(), m_fields.end(), field, fieldLess));
+        }
     } else {
-        m_fields.insert(place, { field, isPackedField(field) ? heldValue(field, value) : value });
+        const QVariant held = isPackedField(field) ? heldValue(field, value) : value;
+        const auto place = std::lower_bound(m_fields.begin(), m_fields.end(), field, fieldLess);
+        if (listed)
+            place->second = held;
+        else
+            m_fields.insert(place, { field, held });
     }
 
     const QList<WeakPointer<DocumentObserver>> after = m_observers;
@@ -633,6 +756,8 @@ Document::Type Document::type() const
 
 bool Document::isTypeSet() const
 {
+    if (holdsSmallValue(TypeField))
+        return true;
     const QVariant *type = findField(TypeField);
     return type && type->isValid();
 }
@@ -843,7 +968,7 @@ QString Document::peopleLine() const
 Document::Pointer Document::clone() const
 {
     const Pointer copy = create(QString());
-    for (const auto &[field, value] : m_fields) {
+    for (const auto &[field, value] : fieldList()) {
         if (field == UuidField)
             continue;
         if (field == AddedField)

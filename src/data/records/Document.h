@@ -26,7 +26,9 @@ class QIODevice;
 // The in-memory record of one library entry: every piece of metadata is one variant keyed by
 // Document::Field. Made only by create() and passed around as Document::Pointer, also between
 // threads, but used by one thread at a time. Every field change goes through setFieldValue,
-// which tells the observers before and after.
+// which tells the observers before and after. A large library holds a hundred thousand of
+// them: long texts and links are held packed, flags and enumerations in slots, and every
+// reader gets the variant as it was set.
 class Document
 {
     Q_GADGET
@@ -160,6 +162,21 @@ public:
 
     using FieldList = QList<std::pair<Field, QVariant>>;
 
+private:
+    // The flags and enumerations every record holds, beside the list, where each would take an
+    // entry of 40 bytes. A slot holds only a value of its field's own type (bool, Type,
+    // Importer, Privacy); a field holds either a slot or an entry of the list, never both.
+    struct SmallValues
+    {
+        quint8 present = 0; // a bit per slot
+        quint8 flags = 0; // the values of the flag slots; 0 for an empty slot
+        qint32 type = 0;
+        qint32 importer = 0;
+        qint32 privacy = 0;
+        bool operator==(const SmallValues &other) const = default;
+    };
+
+public:
     // The fields as a record holds them, long texts and links packed: what another record is made
     // of (createWithFields), sharing their data with this one until either changes. Cheap to copy
     // and to hand to another thread; its values are read through such a record.
@@ -170,16 +187,18 @@ public:
         // True when both hold the very same data: no field changed in between.
         bool isSharedWith(const HeldFields &other) const
         {
-            return m_list.constData() == other.m_list.constData();
+            return m_list.constData() == other.m_list.constData() && m_small == other.m_small;
         }
 
     private:
         friend class Document;
-        explicit HeldFields(FieldList list)
+        HeldFields(FieldList list, SmallValues small)
             : m_list(std::move(list))
+            , m_small(small)
         {
         }
         FieldList m_list;
+        SmallValues m_small;
     };
 
     enum Importer {
@@ -256,7 +275,7 @@ public:
     // field has no entry or the value does not convert.
     template <typename T> T fieldValue(Field field) const
     {
-        if (isPackedField(field))
+        if (isPackedField(field) || holdsSmallValue(field))
             return plainFieldValue(field).template value<T>();
         const QVariant *stored = findField(field);
         return stored ? stored->template value<T>() : T();
@@ -288,9 +307,13 @@ public:
     FieldList fieldList() const;
     // Like setFields; the list is put in field order and a repeated field keeps its last value.
     void setFieldList(FieldList fields);
-    HeldFields heldFields() const { return HeldFields(m_fields); }
+    HeldFields heldFields() const { return HeldFields(m_fields, m_small); }
     // Like setFieldList, with another record's fields.
-    void setHeldFields(HeldFields fields) { m_fields = std::move(fields.m_list); }
+    void setHeldFields(HeldFields fields)
+    {
+        m_fields = std::move(fields.m_list);
+        m_small = fields.m_small;
+    }
 
     // No check for duplicates or null: a null observer gives a dead entry, purged later.
     void addObserver(DocumentObserver *observer);
@@ -398,7 +421,36 @@ private:
         return field == AbstractField || field == NoteField || field == UrlsField
             || field == BibtexNoteField;
     }
-    // The value of a packed field as set.
+    // The slots of SmallValues in field order: the five flags, then the enumerations.
+    static constexpr Field SmallValueFields[] = { ConfirmedField, DeduplicatedField,
+        DeletionPendingField, FavouriteField, ReadField, TypeField, ImporterField, PrivacyField };
+    static constexpr int SmallSlots = 8;
+    static constexpr int SmallTypeSlot = 5;
+    static constexpr int SmallImporterSlot = 6;
+    static constexpr int SmallPrivacySlot = 7;
+    // -1 for a field without a slot. Asked on every read of a field: the flags and the type
+    // are neighbours in the numbering.
+    static constexpr int smallValueSlot(Field field)
+    {
+        if (field >= ConfirmedField && field <= TypeField)
+            return field - ConfirmedField;
+        if (field == ImporterField)
+            return SmallImporterSlot;
+        return field == PrivacyField ? SmallPrivacySlot : -1;
+    }
+    bool holdsSmallValue(Field field) const
+    {
+        const int slot = smallValueSlot(field);
+        return slot >= 0 && (m_small.present & (1u << slot)) != 0;
+    }
+    // Invalid for an empty slot.
+    QVariant smallValue(int slot) const;
+    // False, and nothing set, for a value of another type than the slot's.
+    bool setSmallValue(int slot, const QVariant &value);
+    void clearSmallValue(int slot);
+    // Moves the values of their slots' types out of the list into the slots.
+    void takeSmallValues();
+    // The value of a packed field or of a slot as set.
     QVariant plainFieldValue(Field field) const;
     void packFields();
     const QVariant *findField(Field field) const;
@@ -407,14 +459,15 @@ private:
 
     QList<Folder *> m_folders;
     QList<WeakPointer<DocumentObserver>> m_observers;
-    bool m_settingType = false;
-    bool m_settingSourceType = false;
     Group *m_group = nullptr;
-    bool m_readOnlyIfNoGroup = false;
     // A few dozen fields at most: a sorted list is smaller than a hash and as quick to search.
     FieldList m_fields;
     QWeakPointer<Document> m_self;
     ObjectId m_id = 0;
+    SmallValues m_small;
+    bool m_settingType = false;
+    bool m_settingSourceType = false;
+    bool m_readOnlyIfNoGroup = false;
 };
 
 Q_DECLARE_METATYPE(Document::Pointer)

@@ -103,6 +103,9 @@ private Q_SLOTS:
     void editsOfLongTextsAreKept();
     void linksComeBackExactly_data();
     void linksComeBackExactly();
+    void flagsAndEnumerationsKeepTheirValues_data();
+    void flagsAndEnumerationsKeepTheirValues();
+    void flagEqualsItsTextInTheList();
     void packedValuesTakeLessMemory_data();
     void packedValuesTakeLessMemory();
     void everyFieldIsFoundWhereverItLies_data();
@@ -567,6 +570,104 @@ void TestDocument::linksComeBackExactly()
     set->removeObserver(&observer);
 }
 
+void TestDocument::flagsAndEnumerationsKeepTheirValues_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("favourite") << int(Document::FavouriteField) << QVariant(true);
+    QTest::newRow("read false") << int(Document::ReadField) << QVariant(false);
+    QTest::newRow("confirmed") << int(Document::ConfirmedField) << QVariant(true);
+    QTest::newRow("deletion pending") << int(Document::DeletionPendingField) << QVariant(true);
+    QTest::newRow("deduplicated") << int(Document::DeduplicatedField) << QVariant(true);
+    QTest::newRow("type") << int(Document::TypeField)
+                          << QVariant::fromValue(Document::JournalArticle);
+    QTest::newRow("type met at run time")
+        << int(Document::TypeField) << QVariant::fromValue(Document::Type(1234));
+    QTest::newRow("importer") << int(Document::ImporterField)
+                              << QVariant::fromValue(Document::ZoteroImporter);
+    QTest::newRow("privacy") << int(Document::PrivacyField)
+                             << QVariant::fromValue(Document::PublishedDocument);
+    // Values of another type than the field's own are kept as given.
+    QTest::newRow("favourite as a number") << int(Document::FavouriteField) << QVariant(1);
+    QTest::newRow("read as a text") << int(Document::ReadField) << QVariant(u"true"_s);
+    QTest::newRow("type as a number") << int(Document::TypeField) << QVariant(9);
+    QTest::newRow("privacy as a number") << int(Document::PrivacyField) << QVariant(1);
+}
+
+void TestDocument::flagsAndEnumerationsKeepTheirValues()
+{
+    QFETCH(int, field);
+    QFETCH(QVariant, value);
+    const auto key = Document::Field(field);
+    using Entry = std::pair<Document::Field, QVariant>;
+    const Document::Pointer set = Document::create(u"{s}"_s);
+    set->setFieldValue(key, value);
+    const Document::Pointer read
+        = Document::createWithFields({ Entry { Document::UuidField, u"{r}"_s },
+            Entry { key, value }, Entry { Document::TitleField, u"Growth"_s } });
+    const Document::Pointer fromHash = Document::create(u"{h}"_s);
+    fromHash->setFields(set->fields());
+    const QList<Document::Pointer> records { set, read, fromHash,
+        Document::createWithFields(set->heldFields()), set->clone() };
+    for (const Document::Pointer &record : records) {
+        const QVariant back = record->fieldValue<QVariant>(key);
+        QCOMPARE(back.metaType(), value.metaType());
+        QVERIFY(Quillery::valueEquals(back, value));
+        QCOMPARE(record->fields().value(key).metaType(), value.metaType());
+        QCOMPARE(record->fieldValue<bool>(key), value.toBool());
+        const Document::FieldList list = record->fieldList();
+        QVERIFY(std::is_sorted(list.cbegin(), list.cend(),
+            [](const Entry &a, const Entry &b) { return a.first < b.first; }));
+        const auto entry = std::find_if(
+            list.cbegin(), list.cend(), [key](const Entry &entry) { return entry.first == key; });
+        QVERIFY(entry != list.cend());
+        QCOMPARE(entry->second.metaType(), value.metaType());
+    }
+    // Without a value of its own type the type reads 0.
+    QCOMPARE(read->type(),
+        value.metaType() == QMetaType::fromType<Document::Type>() ? value.value<Document::Type>()
+                                                                  : Document::Bill);
+    QCOMPARE(read->isTypeSet(), key == Document::TypeField);
+    QVERIFY(*Document::createWithFields(set->heldFields()) == *set);
+
+    // Cleared, the field has no entry; set again, it comes back. (No value stands for false,
+    // which is no change.)
+    if (Quillery::valueEquals(value, QVariant()))
+        return;
+    QStringList log;
+    RecordingObserver observer(&log);
+    set->addObserver(&observer);
+    set->setFieldValue(key, QVariant());
+    QVERIFY(!set->fields().contains(key));
+    QVERIFY(!set->fieldValue<QVariant>(key).isValid());
+    QCOMPARE(log.size(), 2);
+    set->setFieldValue(key, value);
+    QCOMPARE(set->fieldValue<QVariant>(key).metaType(), value.metaType());
+    set->setFieldValue(key, value);
+    QCOMPARE(log.size(), 4);
+    set->removeObserver(&observer);
+}
+
+void TestDocument::flagEqualsItsTextInTheList()
+{
+    // As values of different types compare: by their text forms.
+    const Document::Pointer flag = Document::create(u"{a}"_s);
+    flag->setFieldValue(Document::FavouriteField, true);
+    const Document::Pointer text = Document::create(u"{a}"_s);
+    text->setFieldValue(Document::FavouriteField, QVariant(u"true"_s));
+    QVERIFY(*flag == *text);
+    text->setFieldValue(Document::FavouriteField, QVariant(u"false"_s));
+    QVERIFY(*flag != *text);
+    // Setting the text form over the flag changes nothing either.
+    QStringList log;
+    RecordingObserver observer(&log);
+    flag->addObserver(&observer);
+    flag->setFieldValue(Document::FavouriteField, QVariant(u"true"_s));
+    QVERIFY(log.isEmpty());
+    QCOMPARE(flag->fieldValue<QVariant>(Document::FavouriteField), QVariant(true));
+    flag->removeObserver(&observer);
+}
+
 void TestDocument::packedValuesTakeLessMemory_data()
 {
     QTest::addColumn<int>("field");
@@ -575,6 +676,9 @@ void TestDocument::packedValuesTakeLessMemory_data()
     // (9,600 bytes here); three parsed web links take about 1,000 bytes.
     QTest::newRow("abstract") << int(Document::AbstractField) << 5500;
     QTest::newRow("web links") << int(Document::UrlsField) << 400;
+    // The five flags and three enumerations of a record read from the library, 320 bytes as
+    // entries of the list.
+    QTest::newRow("flags and enumerations") << int(Document::FavouriteField) << 100;
 }
 
 void TestDocument::packedValuesTakeLessMemory()
@@ -591,28 +695,48 @@ void TestDocument::packedValuesTakeLessMemory()
         }
         return QVariant(text + QString::number(i));
     };
+    // As the store reads a record: its flags and enumerations among its fields.
+    const QString uuid = u"{u}"_s;
+    const auto readRecord = [&](bool withValues) {
+        using Entry = std::pair<Document::Field, QVariant>;
+        Document::FieldList fields { Entry { Document::UuidField, uuid } };
+        if (withValues) {
+            fields = { Entry { Document::ConfirmedField, false },
+                Entry { Document::DeduplicatedField, false },
+                Entry { Document::DeletionPendingField, false },
+                Entry { Document::FavouriteField, true }, Entry { Document::ReadField, false },
+                Entry { Document::TypeField, QVariant::fromValue(Document::JournalArticle) },
+                Entry { Document::UuidField, uuid },
+                Entry { Document::ImporterField, QVariant::fromValue(Document::PdfImporter) },
+                Entry { Document::PrivacyField, QVariant::fromValue(Document::NormalDocument) } };
+        }
+        return Document::createWithFields(std::move(fields));
+    };
+    const auto makeRecord = [&](int i, bool withValue) {
+        if (key == Document::FavouriteField)
+            return readRecord(withValue);
+        const Document::Pointer document = Document::create();
+        if (withValue)
+            document->setFieldValue(key, valueFor(i));
+        return document;
+    };
     constexpr int Count = 200;
     const auto heapInUse = [] { return qint64(mallinfo2().uordblks); };
-    // What the same records take without the value.
-    QList<Document::Pointer> without;
-    without.reserve(Count);
-    const qint64 start = heapInUse();
-    for (int i = 0; i < Count; ++i)
-        without.append(Document::create());
-    const qint64 records = heapInUse() - start;
-    QList<Document::Pointer> with;
-    with.reserve(Count);
-    const qint64 before = heapInUse();
-    for (int i = 0; i < Count; ++i) {
-        const Document::Pointer document = Document::create();
-        document->setFieldValue(key, valueFor(i));
-        with.append(document);
+    qint64 taken[2] = {};
+    QList<Document::Pointer> records[2];
+    for (const bool withValue : { false, true }) {
+        records[withValue].reserve(Count);
+        const qint64 before = heapInUse();
+        for (int i = 0; i < Count; ++i)
+            records[withValue].append(makeRecord(i, withValue));
+        taken[withValue] = heapInUse() - before;
     }
-    const qint64 perValue = (heapInUse() - before - records) / Count;
-    if (records <= 0)
+    if (taken[false] <= 0)
         QSKIP("this heap does not count what it holds");
+    const qint64 perValue = (taken[true] - taken[false]) / Count;
     QVERIFY2(perValue < bound, qPrintable(u"%1 bytes a value"_s.arg(perValue)));
-    QCOMPARE(with.last()->fieldValue<QVariant>(key), valueFor(Count - 1));
+    if (key != Document::FavouriteField)
+        QCOMPARE(records[true].last()->fieldValue<QVariant>(key), valueFor(Count - 1));
 }
 
 void TestDocument::folderMembership()
