@@ -66,11 +66,19 @@ struct PackedLinks
     QByteArray encoded;
 };
 
+// Attached files held as DocumentFile packs them: a file's hash and parsed links take about
+// 550 bytes, packed under 200. Reading them back parses the links.
+struct PackedFiles
+{
+    QByteArray packed;
+};
+
 } // namespace
 
 // Held inside the variant, with no allocation of their own.
 Q_DECLARE_TYPEINFO(PackedText, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(PackedLinks, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(PackedFiles, Q_RELOCATABLE_TYPE);
 
 namespace {
 
@@ -84,9 +92,14 @@ bool isPackedLinks(const QVariant &value)
     return value.metaType() == QMetaType::fromType<PackedLinks>();
 }
 
+bool isPackedFiles(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<PackedFiles>();
+}
+
 bool isPackedValue(const QVariant &value)
 {
-    return isPackedText(value) || isPackedLinks(value);
+    return isPackedText(value) || isPackedLinks(value) || isPackedFiles(value);
 }
 
 // Packed when the text comes back exactly and the packing makes it smaller (a text mostly
@@ -143,6 +156,28 @@ QList<QUrl> unpackedLinks(const QByteArray &encoded)
     return urls;
 }
 
+QVariant packedFiles(const QVariant &value)
+{
+    if (value.metaType() != QMetaType::fromType<QList<DocumentFile>>())
+        return value;
+    const QList<DocumentFile> &files = *static_cast<const QList<DocumentFile> *>(value.constData());
+    QByteArray packed;
+    for (const DocumentFile &file : files) {
+        if (!file.appendPacked(&packed))
+            return value;
+    }
+    packed.squeeze();
+    return QVariant::fromValue(PackedFiles { std::move(packed) });
+}
+
+QList<DocumentFile> unpackedFiles(const QByteArray &packed)
+{
+    QList<DocumentFile> files;
+    for (qsizetype position = 0; position < packed.size();)
+        files.append(DocumentFile::fromPacked(packed, &position));
+    return files;
+}
+
 // The value as a record of the field holds it.
 QVariant heldValue(Document::Field field, const QVariant &value)
 {
@@ -153,6 +188,8 @@ QVariant heldValue(Document::Field field, const QVariant &value)
         return packedText(value);
     case Document::UrlsField:
         return packedLinks(value);
+    case Document::FilesField:
+        return packedFiles(value);
     default:
         return value;
     }
@@ -165,6 +202,9 @@ QVariant plainValue(const QVariant &held)
     if (isPackedLinks(held))
         return QVariant::fromValue(
             unpackedLinks(static_cast<const PackedLinks *>(held.constData())->encoded));
+    if (isPackedFiles(held))
+        return QVariant::fromValue(
+            unpackedFiles(static_cast<const PackedFiles *>(held.constData())->packed));
     return held;
 }
 
@@ -457,7 +497,7 @@ void Document::setFieldList(FieldList fields)
 
 void Document::packFields()
 {
-    for (const Field field : { AbstractField, NoteField, UrlsField, BibtexNoteField }) {
+    for (const Field field : { AbstractField, FilesField, NoteField, UrlsField, BibtexNoteField }) {
         const auto place = std::lower_bound(m_fields.cbegin(), m_fields.cend(), field, fieldLess);
         if (place == m_fields.cend() || place->first != field)
             continue;

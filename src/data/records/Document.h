@@ -27,7 +27,7 @@ class QIODevice;
 // Document::Field. Made only by create() and passed around as Document::Pointer, also between
 // threads, but used by one thread at a time. Every field change goes through setFieldValue,
 // which tells the observers before and after. A large library holds a hundred thousand of
-// them: long texts and links are held packed, flags and enumerations in slots, and every
+// them: long texts, links and files are held packed, flags and enumerations in slots, and every
 // reader gets the variant as it was set.
 class Document
 {
@@ -177,9 +177,9 @@ private:
     };
 
 public:
-    // The fields as a record holds them, long texts and links packed: what another record is made
-    // of (createWithFields), sharing their data with this one until either changes. Cheap to copy
-    // and to hand to another thread; its values are read through such a record.
+    // The fields as a record holds them, long texts, links and files packed: what another record is
+    // made of (createWithFields), sharing their data with this one until either changes. Cheap to
+    // copy and to hand to another thread; its values are read through such a record.
     class HeldFields
     {
     public:
@@ -418,8 +418,8 @@ private:
     // The fields whose values the record may hold packed, which costs reading them a decoding.
     static constexpr bool isPackedField(Field field)
     {
-        return field == AbstractField || field == NoteField || field == UrlsField
-            || field == BibtexNoteField;
+        return field == AbstractField || field == FilesField || field == NoteField
+            || field == UrlsField || field == BibtexNoteField;
     }
     // The slots of SmallValues in field order: the five flags, then the enumerations.
     static constexpr Field SmallValueFields[] = { ConfirmedField, DeduplicatedField,

@@ -676,6 +676,8 @@ void TestDocument::packedValuesTakeLessMemory_data()
     // (9,600 bytes here); three parsed web links take about 1,000 bytes.
     QTest::newRow("abstract") << int(Document::AbstractField) << 5500;
     QTest::newRow("web links") << int(Document::UrlsField) << 400;
+    // An attached file's hash and parsed links take about 550 bytes.
+    QTest::newRow("attached files") << int(Document::FilesField) << 300;
     // The five flags and three enumerations of a record read from the library, 320 bytes as
     // entries of the list.
     QTest::newRow("flags and enumerations") << int(Document::FavouriteField) << 100;
@@ -692,6 +694,11 @@ void TestDocument::packedValuesTakeLessMemory()
             const QString link = u"https://example.org/articles/%1/%2"_s.arg(i);
             return QVariant::fromValue(
                 QList<QUrl> { QUrl(link.arg(1)), QUrl(link.arg(2)), QUrl(link.arg(3)) });
+        }
+        if (key == Document::FilesField) {
+            const QString hash = QString::number(i).rightJustified(40, u'0');
+            return QVariant::fromValue(QList<DocumentFile> { DocumentFile(hash,
+                QUrl::fromLocalFile(u"/home/reader/Papers/%1.pdf"_s.arg(hash.left(12))), QUrl()) });
         }
         return QVariant(text + QString::number(i));
     };
