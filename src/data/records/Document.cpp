@@ -318,6 +318,16 @@ const QVariant *Document::findField(Field field) const
     return found != m_fields.cend() && found->first == field ? &found->second : nullptr;
 }
 
+bool Document::SmallValues::operator==(const SmallValues &other) const
+{
+    const auto sameTime = [](const QDateTime &a, const QDateTime &b) {
+        return a == b && a.timeSpec() == b.timeSpec() && a.offsetFromUtc() == b.offsetFromUtc();
+    };
+    return present == other.present && flags == other.flags && year == other.year
+        && type == other.type && importer == other.importer && privacy == other.privacy
+        && sameTime(added, other.added) && sameTime(modified, other.modified);
+}
+
 QVariant Document::smallValue(int slot) const
 {
     if ((m_small.present & (1u << slot)) == 0)
@@ -325,52 +335,93 @@ QVariant Document::smallValue(int slot) const
     switch (slot) {
     case SmallTypeSlot:
         return QVariant::fromValue(Type(m_small.type));
+    case SmallAddedSlot:
+        return QVariant(m_small.added);
+    case SmallModifiedSlot:
+        return QVariant(m_small.modified);
     case SmallImporterSlot:
         return QVariant::fromValue(Importer(m_small.importer));
     case SmallPrivacySlot:
         return QVariant::fromValue(Privacy(m_small.privacy));
+    case SmallYearSlot:
+        return QVariant(m_small.year);
     default:
         return QVariant((m_small.flags & (1u << slot)) != 0);
     }
 }
 
+namespace {
+
+// The enumerator in a slot of 16 bits, when it fits one.
+template <typename Enum> bool takeEnum(const QVariant &value, qint16 *slot)
+{
+    if (value.metaType() != QMetaType::fromType<Enum>())
+        return false;
+    const int number = value.value<Enum>();
+    if (number < std::numeric_limits<qint16>::min() || number > std::numeric_limits<qint16>::max())
+        return false;
+    *slot = qint16(number);
+    return true;
+}
+
+bool takeTime(const QVariant &value, QDateTime *slot)
+{
+    if (value.metaType() != QMetaType::fromType<QDateTime>())
+        return false;
+    *slot = value.toDateTime();
+    return true;
+}
+
+} // namespace
+
 bool Document::setSmallValue(int slot, const QVariant &value)
 {
-    const quint8 bit = quint8(1u << slot);
+    const quint16 bit = quint16(1u << slot);
+    bool taken = false;
     switch (slot) {
     case SmallTypeSlot:
-        if (value.metaType() != QMetaType::fromType<Type>())
-            return false;
-        m_small.type = value.value<Type>();
+        taken = takeEnum<Type>(value, &m_small.type);
+        break;
+    case SmallAddedSlot:
+        taken = takeTime(value, &m_small.added);
+        break;
+    case SmallModifiedSlot:
+        taken = takeTime(value, &m_small.modified);
         break;
     case SmallImporterSlot:
-        if (value.metaType() != QMetaType::fromType<Importer>())
-            return false;
-        m_small.importer = value.value<Importer>();
+        taken = takeEnum<Importer>(value, &m_small.importer);
         break;
     case SmallPrivacySlot:
-        if (value.metaType() != QMetaType::fromType<Privacy>())
-            return false;
-        m_small.privacy = value.value<Privacy>();
+        taken = takeEnum<Privacy>(value, &m_small.privacy);
+        break;
+    case SmallYearSlot:
+        taken = value.metaType() == QMetaType::fromType<int>();
+        if (taken)
+            m_small.year = value.toInt();
         break;
     default:
-        if (value.metaType() != QMetaType::fromType<bool>())
-            return false;
-        m_small.flags = value.toBool() ? m_small.flags | bit : m_small.flags & ~bit;
+        taken = value.metaType() == QMetaType::fromType<bool>();
+        if (taken)
+            m_small.flags = value.toBool() ? m_small.flags | bit : m_small.flags & ~bit;
         break;
     }
-    m_small.present |= bit;
-    return true;
+    if (taken)
+        m_small.present |= bit;
+    return taken;
 }
 
 void Document::clearSmallValue(int slot)
 {
-    const quint8 bit = quint8(1u << slot);
-    m_small.present &= ~bit;
-    m_small.flags &= ~bit;
+    m_small.present &= quint16(~(1u << slot));
     switch (slot) {
     case SmallTypeSlot:
         m_small.type = 0;
+        break;
+    case SmallAddedSlot:
+        m_small.added = QDateTime();
+        break;
+    case SmallModifiedSlot:
+        m_small.modified = QDateTime();
         break;
     case SmallImporterSlot:
         m_small.importer = 0;
@@ -378,7 +429,11 @@ void Document::clearSmallValue(int slot)
     case SmallPrivacySlot:
         m_small.privacy = 0;
         break;
+    case SmallYearSlot:
+        m_small.year = 0;
+        break;
     default:
+        m_small.flags &= quint8(~(1u << slot));
         break;
     }
 }

@@ -163,17 +163,23 @@ public:
     using FieldList = QList<std::pair<Field, QVariant>>;
 
 private:
-    // The flags and enumerations every record holds, beside the list, where each would take an
-    // entry of 40 bytes. A slot holds only a value of its field's own type (bool, Type,
-    // Importer, Privacy); a field holds either a slot or an entry of the list, never both.
+    // The flags, enumerations, times and year most records hold, beside the list, where each
+    // would take an entry of 40 bytes. A slot holds only a value of its field's own type (bool,
+    // Type, Importer, Privacy, QDateTime, int) that fits it; a field holds either a slot or an
+    // entry of the list, never both. An empty slot holds the type's empty value.
     struct SmallValues
     {
-        quint8 present = 0; // a bit per slot
-        quint8 flags = 0; // the values of the flag slots; 0 for an empty slot
-        qint32 type = 0;
-        qint32 importer = 0;
-        qint32 privacy = 0;
-        bool operator==(const SmallValues &other) const = default;
+        QDateTime added;
+        QDateTime modified;
+        qint32 year = 0;
+        qint16 type = 0;
+        qint16 importer = 0;
+        qint16 privacy = 0;
+        quint16 present = 0; // a bit per slot
+        quint8 flags = 0; // the values of the flag slots
+        // Times equal only with the same time spec and offset too: a copy then holds the very
+        // same values.
+        bool operator==(const SmallValues &other) const;
     };
 
 public:
@@ -421,22 +427,38 @@ private:
         return field == AbstractField || field == FilesField || field == NoteField
             || field == UrlsField || field == BibtexNoteField;
     }
-    // The slots of SmallValues in field order: the five flags, then the enumerations.
-    static constexpr Field SmallValueFields[] = { ConfirmedField, DeduplicatedField,
-        DeletionPendingField, FavouriteField, ReadField, TypeField, ImporterField, PrivacyField };
-    static constexpr int SmallSlots = 8;
+    // The slots of SmallValues in field order.
+    static constexpr Field SmallValueFields[]
+        = { ConfirmedField, DeduplicatedField, DeletionPendingField, FavouriteField, ReadField,
+              TypeField, AddedField, ModifiedField, ImporterField, PrivacyField, YearField };
+    static constexpr int SmallSlots = 11;
+    static constexpr int SmallFlagSlots = 5;
     static constexpr int SmallTypeSlot = 5;
-    static constexpr int SmallImporterSlot = 6;
-    static constexpr int SmallPrivacySlot = 7;
+    static constexpr int SmallAddedSlot = 6;
+    static constexpr int SmallModifiedSlot = 7;
+    static constexpr int SmallImporterSlot = 8;
+    static constexpr int SmallPrivacySlot = 9;
+    static constexpr int SmallYearSlot = 10;
     // -1 for a field without a slot. Asked on every read of a field: the flags and the type
     // are neighbours in the numbering.
     static constexpr int smallValueSlot(Field field)
     {
         if (field >= ConfirmedField && field <= TypeField)
             return field - ConfirmedField;
-        if (field == ImporterField)
+        switch (field) {
+        case AddedField:
+            return SmallAddedSlot;
+        case ModifiedField:
+            return SmallModifiedSlot;
+        case ImporterField:
             return SmallImporterSlot;
-        return field == PrivacyField ? SmallPrivacySlot : -1;
+        case PrivacyField:
+            return SmallPrivacySlot;
+        case YearField:
+            return SmallYearSlot;
+        default:
+            return -1;
+        }
     }
     bool holdsSmallValue(Field field) const
     {
@@ -463,8 +485,8 @@ private:
     // A few dozen fields at most: a sorted list is smaller than a hash and as quick to search.
     FieldList m_fields;
     QWeakPointer<Document> m_self;
-    ObjectId m_id = 0;
     SmallValues m_small;
+    ObjectId m_id = 0;
     bool m_settingType = false;
     bool m_settingSourceType = false;
     bool m_readOnlyIfNoGroup = false;

@@ -103,8 +103,8 @@ private Q_SLOTS:
     void editsOfLongTextsAreKept();
     void linksComeBackExactly_data();
     void linksComeBackExactly();
-    void flagsAndEnumerationsKeepTheirValues_data();
-    void flagsAndEnumerationsKeepTheirValues();
+    void smallValuesKeepTheirTypesAndValues_data();
+    void smallValuesKeepTheirTypesAndValues();
     void flagEqualsItsTextInTheList();
     void packedValuesTakeLessMemory_data();
     void packedValuesTakeLessMemory();
@@ -570,7 +570,7 @@ void TestDocument::linksComeBackExactly()
     set->removeObserver(&observer);
 }
 
-void TestDocument::flagsAndEnumerationsKeepTheirValues_data()
+void TestDocument::smallValuesKeepTheirTypesAndValues_data()
 {
     QTest::addColumn<int>("field");
     QTest::addColumn<QVariant>("value");
@@ -587,14 +587,27 @@ void TestDocument::flagsAndEnumerationsKeepTheirValues_data()
                               << QVariant::fromValue(Document::ZoteroImporter);
     QTest::newRow("privacy") << int(Document::PrivacyField)
                              << QVariant::fromValue(Document::PublishedDocument);
+    QTest::newRow("added, UTC") << int(Document::AddedField)
+                                << QVariant(QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC));
+    QTest::newRow("modified, local time")
+        << int(Document::ModifiedField) << QVariant(QDateTime(QDate(2024, 3, 31), QTime(2, 30)));
+    QTest::newRow("added at an offset") << int(Document::AddedField)
+                                        << QVariant(QDateTime(QDate(1999, 12, 31),
+                                               QTime(23, 59, 59, 999), Qt::OffsetFromUTC, 3600));
+    QTest::newRow("year") << int(Document::YearField) << QVariant(1999);
+    QTest::newRow("year before the common era") << int(Document::YearField) << QVariant(-44);
+    QTest::newRow("type beyond sixteen bits")
+        << int(Document::TypeField) << QVariant::fromValue(Document::Type(70000));
     // Values of another type than the field's own are kept as given.
     QTest::newRow("favourite as a number") << int(Document::FavouriteField) << QVariant(1);
     QTest::newRow("read as a text") << int(Document::ReadField) << QVariant(u"true"_s);
     QTest::newRow("type as a number") << int(Document::TypeField) << QVariant(9);
     QTest::newRow("privacy as a number") << int(Document::PrivacyField) << QVariant(1);
+    QTest::newRow("year as a text") << int(Document::YearField) << QVariant(u"1999"_s);
+    QTest::newRow("added as a date") << int(Document::AddedField) << QVariant(QDate(2001, 2, 3));
 }
 
-void TestDocument::flagsAndEnumerationsKeepTheirValues()
+void TestDocument::smallValuesKeepTheirTypesAndValues()
 {
     QFETCH(int, field);
     QFETCH(QVariant, value);
@@ -607,12 +620,21 @@ void TestDocument::flagsAndEnumerationsKeepTheirValues()
             Entry { key, value }, Entry { Document::TitleField, u"Growth"_s } });
     const Document::Pointer fromHash = Document::create(u"{h}"_s);
     fromHash->setFields(set->fields());
-    const QList<Document::Pointer> records { set, read, fromHash,
-        Document::createWithFields(set->heldFields()), set->clone() };
-    for (const Document::Pointer &record : records) {
+    QList<Document::Pointer> records { set, read, fromHash,
+        Document::createWithFields(set->heldFields()) };
+    // A copy is added when it is made.
+    if (key != Document::AddedField)
+        records.append(set->clone());
+    for (const Document::Pointer &record : std::as_const(records)) {
         const QVariant back = record->fieldValue<QVariant>(key);
         QCOMPARE(back.metaType(), value.metaType());
         QVERIFY(Quillery::valueEquals(back, value));
+        if (value.metaType() == QMetaType::fromType<QDateTime>()) {
+            QCOMPARE(back.toDateTime().timeSpec(), value.toDateTime().timeSpec());
+            QCOMPARE(back.toDateTime().offsetFromUtc(), value.toDateTime().offsetFromUtc());
+            QCOMPARE(back.toDateTime().toString(Qt::ISODateWithMs),
+                value.toDateTime().toString(Qt::ISODateWithMs));
+        }
         QCOMPARE(record->fields().value(key).metaType(), value.metaType());
         QCOMPARE(record->fieldValue<bool>(key), value.toBool());
         const Document::FieldList list = record->fieldList();
@@ -678,9 +700,9 @@ void TestDocument::packedValuesTakeLessMemory_data()
     QTest::newRow("web links") << int(Document::UrlsField) << 400;
     // An attached file's hash and parsed links take about 550 bytes.
     QTest::newRow("attached files") << int(Document::FilesField) << 300;
-    // The five flags and three enumerations of a record read from the library, 320 bytes as
+    // The flags, enumerations, times and year of a record read from the library, 440 bytes as
     // entries of the list.
-    QTest::newRow("flags and enumerations") << int(Document::FavouriteField) << 100;
+    QTest::newRow("flags, enumerations, times and year") << int(Document::FavouriteField) << 100;
 }
 
 void TestDocument::packedValuesTakeLessMemory()
@@ -714,8 +736,11 @@ void TestDocument::packedValuesTakeLessMemory()
                 Entry { Document::FavouriteField, true }, Entry { Document::ReadField, false },
                 Entry { Document::TypeField, QVariant::fromValue(Document::JournalArticle) },
                 Entry { Document::UuidField, uuid },
+                Entry { Document::AddedField, QDateTime::fromSecsSinceEpoch(1700000000) },
+                Entry { Document::ModifiedField, QDateTime::fromSecsSinceEpoch(1700000100) },
                 Entry { Document::ImporterField, QVariant::fromValue(Document::PdfImporter) },
-                Entry { Document::PrivacyField, QVariant::fromValue(Document::NormalDocument) } };
+                Entry { Document::PrivacyField, QVariant::fromValue(Document::NormalDocument) },
+                Entry { Document::YearField, 1999 } };
         }
         return Document::createWithFields(std::move(fields));
     };
