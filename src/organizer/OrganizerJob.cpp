@@ -117,7 +117,7 @@ void OrganizerJob::setDocuments(const QList<Document::Pointer> &documents)
     m_documentFields.clear();
     for (const Document::Pointer &document : documents) {
         if (document)
-            m_documentFields.insert(document->uuid(), document->fieldList());
+            m_documentFields.insert(document->uuid(), document->heldFields());
     }
 }
 
@@ -241,15 +241,13 @@ Document::Pointer OrganizerJob::findDocumentForFile(const DocumentFile &file) co
 int OrganizerJob::countFilesToOrganize() const
 {
     int count = 0;
+    const Document::Pointer document = Document::create();
     for (auto it = m_documentFields.cbegin(); it != m_documentFields.cend(); ++it) {
-        for (const auto &[field, value] : it.value()) {
-            if (field != Document::FilesField)
-                continue;
-            const QList<DocumentFile> files = value.value<QList<DocumentFile>>();
-            for (const DocumentFile &file : files) {
-                if (file.localFileState() == 1)
-                    ++count;
-            }
+        document->setHeldFields(it.value());
+        const QList<DocumentFile> files = document->files();
+        for (const DocumentFile &file : files) {
+            if (file.localFileState() == 1)
+                ++count;
         }
     }
     return count;
@@ -289,7 +287,7 @@ void OrganizerJob::run()
     const QStringList uuids = m_documentFields.keys();
     m_sinceReport.start();
     for (const QString &uuid : uuids) {
-        document->setFieldList(m_documentFields.value(uuid));
+        document->setHeldFields(m_documentFields.value(uuid));
         QList<FilePathUpdate> updates;
         organizeFiles(document, &updates, total, &processed);
         m_pendingReports.append({ uuid, updates });

@@ -106,7 +106,7 @@ private:
 
     QPointer<Organizer> m_organizer;
     Organizer::JobSettings m_settings;
-    QHash<QString, Document::FieldList> m_documentFields;
+    QHash<QString, Document::HeldFields> m_documentFields;
     Organizer::OrganizeOperationType m_operationType = Organizer::OrganizeOperation;
     Organizer::FilesToDocumentsMap m_filesToDocumentsMap;
     QString m_archivePath;

@@ -178,7 +178,7 @@ void DeduplicationTreeModel::setDuplicatesLater(const QList<QList<QString>> &clu
         QList<Document::Pointer> copy;
         copy.reserve(cluster.size());
         for (const Document::Pointer &document : cluster)
-            copy.append(Document::createWithFields(document->fieldList()));
+            copy.append(Document::createWithFields(document->heldFields()));
         copies.append(std::move(copy));
     }
     auto *watcher = new QFutureWatcher<Prepared>(this);

@@ -33,7 +33,7 @@ public:
     // reads copies of the documents made from them, as the caller may change its documents
     // meanwhile.
     void enqueue(const QList<Document::Pointer> &documents,
-        const QList<Document::FieldList> &fields, quint64 generation,
+        const QList<Document::HeldFields> &fields, quint64 generation,
         const EntryTag &firstEntry = {})
     {
         if (documents.isEmpty())
@@ -120,7 +120,7 @@ private:
     struct Chunk
     {
         QList<Document::Pointer> documents;
-        QList<Document::FieldList> fields;
+        QList<Document::HeldFields> fields;
         EntryTag firstEntry;
         qsizetype taken = 0;
     };
@@ -1239,16 +1239,16 @@ void DuplicateDocumentsFinder::addDocuments(int searchId, const QList<Document::
     // copies it reads, since this thread may change a document while it is tokenised: each list
     // is shared with its document until either changes.
     QList<QString> uuids(docs.size());
-    QList<Document::FieldList> fields(docs.size());
+    QList<Document::HeldFields> fields(docs.size());
     QString *out = uuids.data();
-    Document::FieldList *fieldsOut = fields.data();
+    Document::HeldFields *fieldsOut = fields.data();
     const auto readUuids = [&docs, out, fieldsOut](qsizetype from) {
         const qsizetype to = std::min(docs.size(), from + uuidSlice);
         for (qsizetype i = from; i < to; ++i) {
             const Document::Pointer &document = docs.at(i);
             out[i] = document ? document->uuid() : QString();
             if (document)
-                fieldsOut[i] = document->fieldList();
+                fieldsOut[i] = document->heldFields();
         }
     };
     if (docs.size() <= uuidSlice) {

@@ -687,7 +687,7 @@ QVariant DocumentsModel::sortData(const Document::Pointer &document, Document::F
 struct DocumentsModel::SortKeyBatch
 {
     Document::Field field = Document::NullField;
-    QList<Document::FieldList> fields;
+    QList<Document::HeldFields> fields;
     QList<std::pair<qsizetype, qsizetype>> chunks;
     std::vector<QVariant> keys;
     // The keys' places in a locale-aware sort's order, made once they are all in, and
@@ -740,7 +740,7 @@ void DocumentsModel::prepareSortKeys(int column)
             return;
         }
         for (const Document::Pointer &document : std::as_const(pending.documents))
-            batch.fields.append(document->fieldList());
+            batch.fields.append(document->heldFields());
     }
     if (pending.documents.isEmpty()) {
         // Told once the list is in.
@@ -761,10 +761,10 @@ void DocumentsModel::copySortKeyFields(int column)
     const auto pending = m_pendingSortKeys.find(column);
     if (pending == m_pendingSortKeys.end() || !pending->copying)
         return;
-    QList<Document::FieldList> &fields = pending->batch->fields;
+    QList<Document::HeldFields> &fields = pending->batch->fields;
     const qsizetype end = std::min(fields.size() + RowsPerTurn, pending->documents.size());
     for (qsizetype i = fields.size(); i < end; ++i)
-        fields.append(pending->documents.at(i)->fieldList());
+        fields.append(pending->documents.at(i)->heldFields());
     if (fields.size() < pending->documents.size()) {
         QTimer::singleShot(1, this, [this, column] { copySortKeyFields(column); });
         return;
@@ -856,7 +856,7 @@ void DocumentsModel::takeSortKeys(int column) const
         // A document not yet a row when the batch began was not watched: a change of its
         // fields since then gave it a list of its own.
         const bool unwatchedChange = i >= pending.unwatchedFrom && pending.forIntake
-            && document->fieldList().constData() != pending.batch->fields.at(i).constData();
+            && !document->heldFields().isSharedWith(pending.batch->fields.at(i));
         if (unwatchedChange) {
             pending.changed.insert(document);
             ranked = false;

@@ -19,6 +19,7 @@
 #include <QMetaEnum>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -46,6 +47,179 @@ QString keyOf(const char *enumName, int value)
     return QString::fromLatin1(EnumUtils::findMetaEnum<Document>(enumName).valueToKey(value));
 }
 
+bool fieldLess(const std::pair<Document::Field, QVariant> &entry, Document::Field field)
+{
+    return entry.first < field;
+}
+
+// A text held as UTF-8: about half the memory of its UTF-16 for a text mostly in ASCII. The
+// abstracts are most of the text of a loaded library, and nothing sorts or paints them.
+struct PackedText
+{
+    QByteArray utf8;
+};
+
+// Web links held as their encoded forms, each ended by a line feed, which no encoded link
+// holds: a parsed link takes about 300 bytes more. Reading them back parses them.
+struct PackedLinks
+{
+    QByteArray encoded;
+};
+
+// Attached files held as DocumentFile packs them: a file's hash and parsed links take about
+// 550 bytes, packed under 200. Reading them back parses the links.
+struct PackedFiles
+{
+    QByteArray packed;
+};
+
+} // namespace
+
+// Held inside the variant, with no allocation of their own.
+Q_DECLARE_TYPEINFO(PackedText, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(PackedLinks, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(PackedFiles, Q_RELOCATABLE_TYPE);
+
+namespace {
+
+bool isPackedText(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<PackedText>();
+}
+
+bool isPackedLinks(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<PackedLinks>();
+}
+
+bool isPackedFiles(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<PackedFiles>();
+}
+
+bool isPackedValue(const QVariant &value)
+{
+    return isPackedText(value) || isPackedLinks(value) || isPackedFiles(value);
+}
+
+// Packed when the text comes back exactly and the packing makes it smaller (a text mostly
+// outside ASCII is kept as it is).
+QVariant packedText(const QVariant &value)
+{
+    if (value.metaType() != QMetaType::fromType<QString>())
+        return value;
+    const QString &text = *static_cast<const QString *>(value.constData());
+    // A lone surrogate would come back as a replacement character.
+    if (!text.isValidUtf16())
+        return value;
+    QByteArray utf8 = text.toUtf8();
+    if (utf8.size() >= text.size() * 2)
+        return value;
+    // The encoder leaves room for three bytes a character.
+    utf8.squeeze();
+    return QVariant::fromValue(PackedText { std::move(utf8) });
+}
+
+QUrl unpackedLink(QByteArrayView encoded)
+{
+    // As the store reads a link: an empty one stays a null link.
+    return encoded.isEmpty() ? QUrl() : QUrl::fromEncoded(encoded.toByteArray());
+}
+
+// Packed when every link parses back to an equal one.
+QVariant packedLinks(const QVariant &value)
+{
+    if (value.metaType() != QMetaType::fromType<QList<QUrl>>())
+        return value;
+    const QList<QUrl> &urls = *static_cast<const QList<QUrl> *>(value.constData());
+    QByteArray encoded;
+    for (const QUrl &url : urls) {
+        const QByteArray link = url.toEncoded();
+        if (link.contains('\n') || unpackedLink(link) != url)
+            return value;
+        encoded += link;
+        encoded += '\n';
+    }
+    encoded.squeeze();
+    return QVariant::fromValue(PackedLinks { std::move(encoded) });
+}
+
+QList<QUrl> unpackedLinks(const QByteArray &encoded)
+{
+    QList<QUrl> urls;
+    urls.reserve(encoded.count('\n'));
+    for (qsizetype start = 0; start < encoded.size();) {
+        const qsizetype end = encoded.indexOf('\n', start);
+        urls.append(unpackedLink(QByteArrayView(encoded).sliced(start, end - start)));
+        start = end + 1;
+    }
+    return urls;
+}
+
+QVariant packedFiles(const QVariant &value)
+{
+    if (value.metaType() != QMetaType::fromType<QList<DocumentFile>>())
+        return value;
+    const QList<DocumentFile> &files = *static_cast<const QList<DocumentFile> *>(value.constData());
+    QByteArray packed;
+    for (const DocumentFile &file : files) {
+        if (!file.appendPacked(&packed))
+            return value;
+    }
+    packed.squeeze();
+    return QVariant::fromValue(PackedFiles { std::move(packed) });
+}
+
+QList<DocumentFile> unpackedFiles(const QByteArray &packed)
+{
+    QList<DocumentFile> files;
+    for (qsizetype position = 0; position < packed.size();)
+        files.append(DocumentFile::fromPacked(packed, &position));
+    return files;
+}
+
+// The value as a record of the field holds it.
+QVariant heldValue(Document::Field field, const QVariant &value)
+{
+    switch (field) {
+    case Document::AbstractField:
+    case Document::NoteField:
+    case Document::BibtexNoteField:
+        return packedText(value);
+    case Document::UrlsField:
+        return packedLinks(value);
+    case Document::FilesField:
+        return packedFiles(value);
+    default:
+        return value;
+    }
+}
+
+QVariant plainValue(const QVariant &held)
+{
+    if (isPackedText(held))
+        return QVariant(QString::fromUtf8(static_cast<const PackedText *>(held.constData())->utf8));
+    if (isPackedLinks(held))
+        return QVariant::fromValue(
+            unpackedLinks(static_cast<const PackedLinks *>(held.constData())->encoded));
+    if (isPackedFiles(held))
+        return QVariant::fromValue(
+            unpackedFiles(static_cast<const PackedFiles *>(held.constData())->packed));
+    return held;
+}
+
+bool heldValuesEqual(const QVariant &a, const QVariant &b)
+{
+    // Equal texts pack alike.
+    if (isPackedText(a) && isPackedText(b)) {
+        return static_cast<const PackedText *>(a.constData())->utf8
+            == static_cast<const PackedText *>(b.constData())->utf8;
+    }
+    if (!isPackedValue(a) && !isPackedValue(b))
+        return Quillery::valueEquals(a, b);
+    return Quillery::valueEquals(plainValue(a), plainValue(b));
+}
+
 } // namespace
 
 Document::Pointer Document::create(const QString &uuid)
@@ -62,9 +236,24 @@ Document::Pointer Document::createWithFields(FieldList fields)
     return document;
 }
 
+Document::Pointer Document::createWithFields(HeldFields fields)
+{
+    Pointer document = Pointer::create(std::move(fields));
+    document->m_self = document;
+    return document;
+}
+
 Document::Document(FieldList fields)
 {
     setFieldList(std::move(fields));
+    registerMetaTypes();
+    registerDocumentTypes();
+}
+
+Document::Document(HeldFields fields)
+    : m_fields(std::move(fields.m_list))
+    , m_small(fields.m_small)
+{
     registerMetaTypes();
     registerDocumentTypes();
 }
@@ -105,53 +294,221 @@ bool Document::isReadOnly() const
 
 bool Document::operator==(const Document &other) const
 {
-    if (m_fields.size() != other.m_fields.size() || m_folders != other.m_folders)
+    if (m_folders != other.m_folders)
         return false;
-    // Both lists are in field order with one entry per field.
-    for (qsizetype i = 0; i < m_fields.size(); ++i) {
-        if (m_fields.at(i).first != other.m_fields.at(i).first
-            || !Quillery::valueEquals(m_fields.at(i).second, other.m_fields.at(i).second))
+    const auto sameEntries = [](const FieldList &a, const FieldList &b, auto equal) {
+        if (a.size() != b.size())
             return false;
+        // Both lists are in field order with one entry per field.
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            if (a.at(i).first != b.at(i).first || !equal(a.at(i).second, b.at(i).second))
+                return false;
+        }
+        return true;
+    };
+    if (m_small == other.m_small)
+        return sameEntries(m_fields, other.m_fields, heldValuesEqual);
+    // A value in a slot may still equal one of another type in the list ("true" and true).
+    return sameEntries(fieldList(), other.fieldList(), Quillery::valueEquals<QVariant>);
+}
+
+const QVariant *Document::findField(Field field) const
+{
+    const auto found = std::lower_bound(m_fields.cbegin(), m_fields.cend(), field, fieldLess);
+    return found != m_fields.cend() && found->first == field ? &found->second : nullptr;
+}
+
+bool Document::SmallValues::operator==(const SmallValues &other) const
+{
+    const auto sameTime = [](const QDateTime &a, const QDateTime &b) {
+        return a == b && a.timeSpec() == b.timeSpec() && a.offsetFromUtc() == b.offsetFromUtc();
+    };
+    return present == other.present && flags == other.flags && year == other.year
+        && type == other.type && importer == other.importer && privacy == other.privacy
+        && sameTime(added, other.added) && sameTime(modified, other.modified);
+}
+
+QVariant Document::smallValue(int slot) const
+{
+    if ((m_small.present & (1u << slot)) == 0)
+        return QVariant();
+    switch (slot) {
+    case SmallTypeSlot:
+        return QVariant::fromValue(Type(m_small.type));
+    case SmallAddedSlot:
+        return QVariant(m_small.added);
+    case SmallModifiedSlot:
+        return QVariant(m_small.modified);
+    case SmallImporterSlot:
+        return QVariant::fromValue(Importer(m_small.importer));
+    case SmallPrivacySlot:
+        return QVariant::fromValue(Privacy(m_small.privacy));
+    case SmallYearSlot:
+        return QVariant(m_small.year);
+    default:
+        return QVariant((m_small.flags & (1u << slot)) != 0);
     }
-    return true;
 }
 
 namespace {
 
-bool fieldLess(const std::pair<Document::Field, QVariant> &entry, Document::Field field)
+// The enumerator in a slot of 16 bits, when it fits one.
+template <typename Enum> bool takeEnum(const QVariant &value, qint16 *slot)
 {
-    return entry.first < field;
+    if (value.metaType() != QMetaType::fromType<Enum>())
+        return false;
+    const int number = value.value<Enum>();
+    if (number < std::numeric_limits<qint16>::min() || number > std::numeric_limits<qint16>::max())
+        return false;
+    *slot = qint16(number);
+    return true;
+}
+
+bool takeTime(const QVariant &value, QDateTime *slot)
+{
+    if (value.metaType() != QMetaType::fromType<QDateTime>())
+        return false;
+    *slot = value.toDateTime();
+    return true;
 }
 
 } // namespace
 
-const QVariant *Document::findField(Field field) const
+bool Document::setSmallValue(int slot, const QVariant &value)
 {
-    // The bookkeeping fields (deletion, favourite, read, type) come first in the list and are
-    // what a pass over every document asks for: the first entries are read in order, which
-    // reads one or two lines of memory where a binary search of a list of a few dozen fields
-    // reads four or five of them, far apart.
-    constexpr qsizetype LeadingEntries = 4;
-    const qsizetype leading = std::min(m_fields.size(), LeadingEntries);
-    for (qsizetype i = 0; i < leading; ++i) {
-        const auto &entry = m_fields.at(i);
-        if (entry.first == field)
-            return &entry.second;
-        if (field < entry.first)
-            return nullptr;
+    const quint16 bit = quint16(1u << slot);
+    bool taken = false;
+    switch (slot) {
+    case SmallTypeSlot:
+        taken = takeEnum<Type>(value, &m_small.type);
+        break;
+    case SmallAddedSlot:
+        taken = takeTime(value, &m_small.added);
+        break;
+    case SmallModifiedSlot:
+        taken = takeTime(value, &m_small.modified);
+        break;
+    case SmallImporterSlot:
+        taken = takeEnum<Importer>(value, &m_small.importer);
+        break;
+    case SmallPrivacySlot:
+        taken = takeEnum<Privacy>(value, &m_small.privacy);
+        break;
+    case SmallYearSlot:
+        taken = value.metaType() == QMetaType::fromType<int>();
+        if (taken)
+            m_small.year = value.toInt();
+        break;
+    default:
+        taken = value.metaType() == QMetaType::fromType<bool>();
+        if (taken)
+            m_small.flags = value.toBool() ? m_small.flags | bit : m_small.flags & ~bit;
+        break;
     }
-    const auto found
-        = std::lower_bound(m_fields.cbegin() + leading, m_fields.cend(), field, fieldLess);
-    return found != m_fields.cend() && found->first == field ? &found->second : nullptr;
+    if (taken)
+        m_small.present |= bit;
+    return taken;
+}
+
+void Document::clearSmallValue(int slot)
+{
+    m_small.present &= quint16(~(1u << slot));
+    switch (slot) {
+    case SmallTypeSlot:
+        m_small.type = 0;
+        break;
+    case SmallAddedSlot:
+        m_small.added = QDateTime();
+        break;
+    case SmallModifiedSlot:
+        m_small.modified = QDateTime();
+        break;
+    case SmallImporterSlot:
+        m_small.importer = 0;
+        break;
+    case SmallPrivacySlot:
+        m_small.privacy = 0;
+        break;
+    case SmallYearSlot:
+        m_small.year = 0;
+        break;
+    default:
+        m_small.flags &= quint8(~(1u << slot));
+        break;
+    }
+}
+
+void Document::takeSmallValues()
+{
+    static_assert([] {
+        for (int slot = 0; slot < SmallSlots; ++slot) {
+            if (smallValueSlot(SmallValueFields[slot]) != slot)
+                return false;
+        }
+        return true;
+    }());
+    qsizetype taken = 0;
+    for (const auto &[field, value] : std::as_const(m_fields)) {
+        const int slot = smallValueSlot(field);
+        if (slot >= 0 && setSmallValue(slot, value))
+            ++taken;
+    }
+    if (taken == 0)
+        return;
+    // Made anew, with the room the caller left for more fields, so that the taken entries'
+    // room is not kept.
+    FieldList rest;
+    rest.reserve(m_fields.capacity() - taken);
+    for (auto &entry : m_fields) {
+        if (!holdsSmallValue(entry.first))
+            rest.append(std::move(entry));
+    }
+    m_fields = std::move(rest);
+}
+
+QVariant Document::plainFieldValue(Field field) const
+{
+    if (holdsSmallValue(field))
+        return smallValue(smallValueSlot(field));
+    const QVariant *stored = findField(field);
+    return stored ? plainValue(*stored) : QVariant();
 }
 
 QHash<Document::Field, QVariant> Document::fields() const
 {
     QHash<Field, QVariant> result;
-    result.reserve(m_fields.size());
+    result.reserve(m_fields.size() + SmallSlots);
     for (const auto &entry : m_fields)
-        result.insert(entry.first, entry.second);
+        result.insert(entry.first, plainValue(entry.second));
+    for (int slot = 0; slot < SmallSlots; ++slot) {
+        if (m_small.present & (1u << slot))
+            result.insert(SmallValueFields[slot], smallValue(slot));
+    }
     return result;
+}
+
+Document::FieldList Document::fieldList() const
+{
+    if (m_small.present == 0
+        && std::none_of(m_fields.cbegin(), m_fields.cend(),
+            [](const auto &entry) { return isPackedValue(entry.second); }))
+        return m_fields;
+    FieldList list;
+    list.reserve(m_fields.size() + SmallSlots);
+    // The slots' fields are in field order too: merged in as the list is walked.
+    int slot = 0;
+    const auto appendSlotsBefore = [&](int end) {
+        for (; slot < SmallSlots && SmallValueFields[slot] < end; ++slot) {
+            if (m_small.present & (1u << slot))
+                list.append({ SmallValueFields[slot], smallValue(slot) });
+        }
+    };
+    for (const auto &[field, value] : m_fields) {
+        appendSlotsBefore(field);
+        list.append({ field, plainValue(value) });
+    }
+    appendSlotsBefore(std::numeric_limits<int>::max());
+    return list;
 }
 
 void Document::setFields(const QHash<Field, QVariant> &fields)
@@ -171,6 +528,9 @@ void Document::setFieldList(FieldList fields)
         }) == fields.cend()) {
         // Already in order with one entry per field, the common case.
         m_fields = std::move(fields);
+        m_small = {};
+        takeSmallValues();
+        packFields();
         return;
     }
     std::stable_sort(fields.begin(), fields.end(), fieldOrder);
@@ -185,6 +545,21 @@ void Document::setFieldList(FieldList fields)
     }
     unique.squeeze();
     m_fields = std::move(unique);
+    m_small = {};
+    takeSmallValues();
+    packFields();
+}
+
+void Document::packFields()
+{
+    for (const Field field : { AbstractField, FilesField, NoteField, UrlsField, BibtexNoteField }) {
+        const auto place = std::lower_bound(m_fields.cbegin(), m_fields.cend(), field, fieldLess);
+        if (place == m_fields.cend() || place->first != field)
+            continue;
+        QVariant held = heldValue(field, place->second);
+        if (isPackedValue(held))
+            m_fields[place - m_fields.cbegin()].second = std::move(held);
+    }
 }
 
 void Document::registerMetaTypes()
@@ -248,11 +623,19 @@ bool Document::isEmptyString(const QVariant &value) const
 
 void Document::setFieldValue(Field field, const QVariant &value)
 {
-    const QVariant *existing = findField(field);
-    if (!existing) {
-        if (isEmptyString(value))
+    // A value of another record's held fields (a clone's) is set as the text it stands for.
+    if (isPackedValue(value)) {
+        setFieldValue(field, plainValue(value));
+        return;
+    }
+    const int slot = smallValueSlot(field);
+    if (holdsSmallValue(field)) {
+        if (Quillery::valueEquals(smallValue(slot), value))
             return;
-    } else if (Quillery::valueEquals(*existing, value)) {
+    } else if (const QVariant *existing = findField(field)) {
+        if (heldValuesEqual(*existing, value))
+            return;
+    } else if (isEmptyString(value)) {
         return;
     }
     if (field == TitleField && value.toString().trimmed().isEmpty())
@@ -272,15 +655,25 @@ void Document::setFieldValue(Field field, const QVariant &value)
         purgeDeadObservers();
 
     // The observers may have changed the fields: the place is looked up again.
-    const auto place = std::lower_bound(m_fields.begin(), m_fields.end(), field, fieldLess);
-    const bool present = place != m_fields.end() && place->first == field;
-    if (isEmptyString(value)) {
-        if (present)
-            m_fields.erase(place);
-    } else if (present) {
-        place->second = value;
+    const bool empty = isEmptyString(value);
+    bool slotted = false;
+    if (slot >= 0) {
+        clearSmallValue(slot);
+        slotted = !empty && setSmallValue(slot, value);
+    }
+    // Looked up without writing first: a list shared with a copy is not copied for nothing.
+    const bool listed = findField(field) != nullptr;
+    if (empty || slotted) {
+        if (listed) {
+            m_fields.erase(std::lower_bound(m_fields.begin(), m_fields.end(), field, fieldLess));
+        }
     } else {
-        m_fields.insert(place, {field, value});
+        const QVariant held = isPackedField(field) ? heldValue(field, value) : value;
+        const auto place = std::lower_bound(m_fields.begin(), m_fields.end(), field, fieldLess);
+        if (listed)
+            place->second = held;
+        else
+            m_fields.insert(place, { field, held });
     }
 
     const QList<WeakPointer<DocumentObserver>> after = m_observers;
@@ -458,6 +851,8 @@ Document::Type Document::type() const
 
 bool Document::isTypeSet() const
 {
+    if (holdsSmallValue(TypeField))
+        return true;
     const QVariant *type = findField(TypeField);
     return type && type->isValid();
 }
@@ -668,7 +1063,7 @@ QString Document::peopleLine() const
 Document::Pointer Document::clone() const
 {
     const Pointer copy = create(QString());
-    for (const auto &[field, value] : m_fields) {
+    for (const auto &[field, value] : fieldList()) {
         if (field == UuidField)
             continue;
         if (field == AddedField)

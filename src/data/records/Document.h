@@ -26,7 +26,9 @@ class QIODevice;
 // The in-memory record of one library entry: every piece of metadata is one variant keyed by
 // Document::Field. Made only by create() and passed around as Document::Pointer, also between
 // threads, but used by one thread at a time. Every field change goes through setFieldValue,
-// which tells the observers before and after.
+// which tells the observers before and after. A large library holds a hundred thousand of
+// them: long texts, links and files are held packed, flags and enumerations in slots, and every
+// reader gets the variant as it was set.
 class Document
 {
     Q_GADGET
@@ -160,6 +162,51 @@ public:
 
     using FieldList = QList<std::pair<Field, QVariant>>;
 
+private:
+    // The flags, enumerations, times and year most records hold, beside the list, where each
+    // would take an entry of 40 bytes. A slot holds only a value of its field's own type (bool,
+    // Type, Importer, Privacy, QDateTime, int) that fits it; a field holds either a slot or an
+    // entry of the list, never both. An empty slot holds the type's empty value.
+    struct SmallValues
+    {
+        QDateTime added;
+        QDateTime modified;
+        qint32 year = 0;
+        qint16 type = 0;
+        qint16 importer = 0;
+        qint16 privacy = 0;
+        quint16 present = 0; // a bit per slot
+        quint8 flags = 0; // the values of the flag slots
+        // Times equal only with the same time spec and offset too: a copy then holds the very
+        // same values.
+        bool operator==(const SmallValues &other) const;
+    };
+
+public:
+    // The fields as a record holds them, long texts, links and files packed: what another record is
+    // made of (createWithFields), sharing their data with this one until either changes. Cheap to
+    // copy and to hand to another thread; its values are read through such a record.
+    class HeldFields
+    {
+    public:
+        HeldFields() = default;
+        // True when both hold the very same data: no field changed in between.
+        bool isSharedWith(const HeldFields &other) const
+        {
+            return m_list.constData() == other.m_list.constData() && m_small == other.m_small;
+        }
+
+    private:
+        friend class Document;
+        HeldFields(FieldList list, SmallValues small)
+            : m_list(std::move(list))
+            , m_small(small)
+        {
+        }
+        FieldList m_list;
+        SmallValues m_small;
+    };
+
     enum Importer {
         UnknownImporter = -1,
         ManualImporter = 0,
@@ -197,10 +244,13 @@ public:
     // A record with exactly these fields and none of the defaults, for a reader that has
     // merged the defaults in itself; see setFieldList.
     static Pointer createWithFields(FieldList fields);
+    // A record of another one's fields, as they were when taken.
+    static Pointer createWithFields(HeldFields fields);
     // Use create(); a document built directly has no self reference (thisPtr() is null).
     explicit Document(const QString &uuid);
     // Use createWithFields().
     explicit Document(FieldList fields);
+    explicit Document(HeldFields fields);
     virtual ~Document();
 
     Pointer thisPtr();
@@ -231,6 +281,8 @@ public:
     // field has no entry or the value does not convert.
     template <typename T> T fieldValue(Field field) const
     {
+        if (isPackedField(field) || holdsSmallValue(field))
+            return plainFieldValue(field).template value<T>();
         const QVariant *stored = findField(field);
         return stored ? stored->template value<T>() : T();
     }
@@ -256,11 +308,18 @@ public:
     QHash<Field, QVariant> fields() const;
     // Replaces every field at once; nobody is told and nothing is checked.
     void setFields(const QHash<Field, QVariant> &fields);
-    // The same fields as a list ordered by field, one entry each: the record's own form, shared
-    // with the copy until either changes.
-    FieldList fieldList() const { return m_fields; }
+    // The same fields as a list ordered by field, one entry each. A copy of the record is made
+    // of heldFields(), which costs less.
+    FieldList fieldList() const;
     // Like setFields; the list is put in field order and a repeated field keeps its last value.
     void setFieldList(FieldList fields);
+    HeldFields heldFields() const { return HeldFields(m_fields, m_small); }
+    // Like setFieldList, with another record's fields.
+    void setHeldFields(HeldFields fields)
+    {
+        m_fields = std::move(fields.m_list);
+        m_small = fields.m_small;
+    }
 
     // No check for duplicates or null: a null observer gives a dead entry, purged later.
     void addObserver(DocumentObserver *observer);
@@ -362,20 +421,75 @@ public:
     static int registerTypeId(const QString &name);
 
 private:
+    // The fields whose values the record may hold packed, which costs reading them a decoding.
+    static constexpr bool isPackedField(Field field)
+    {
+        return field == AbstractField || field == FilesField || field == NoteField
+            || field == UrlsField || field == BibtexNoteField;
+    }
+    // The slots of SmallValues in field order.
+    static constexpr Field SmallValueFields[]
+        = { ConfirmedField, DeduplicatedField, DeletionPendingField, FavouriteField, ReadField,
+              TypeField, AddedField, ModifiedField, ImporterField, PrivacyField, YearField };
+    static constexpr int SmallSlots = 11;
+    static constexpr int SmallFlagSlots = 5;
+    static constexpr int SmallTypeSlot = 5;
+    static constexpr int SmallAddedSlot = 6;
+    static constexpr int SmallModifiedSlot = 7;
+    static constexpr int SmallImporterSlot = 8;
+    static constexpr int SmallPrivacySlot = 9;
+    static constexpr int SmallYearSlot = 10;
+    // -1 for a field without a slot. Asked on every read of a field: the flags and the type
+    // are neighbours in the numbering.
+    static constexpr int smallValueSlot(Field field)
+    {
+        if (field >= ConfirmedField && field <= TypeField)
+            return field - ConfirmedField;
+        switch (field) {
+        case AddedField:
+            return SmallAddedSlot;
+        case ModifiedField:
+            return SmallModifiedSlot;
+        case ImporterField:
+            return SmallImporterSlot;
+        case PrivacyField:
+            return SmallPrivacySlot;
+        case YearField:
+            return SmallYearSlot;
+        default:
+            return -1;
+        }
+    }
+    bool holdsSmallValue(Field field) const
+    {
+        const int slot = smallValueSlot(field);
+        return slot >= 0 && (m_small.present & (1u << slot)) != 0;
+    }
+    // Invalid for an empty slot.
+    QVariant smallValue(int slot) const;
+    // False, and nothing set, for a value of another type than the slot's.
+    bool setSmallValue(int slot, const QVariant &value);
+    void clearSmallValue(int slot);
+    // Moves the values of their slots' types out of the list into the slots.
+    void takeSmallValues();
+    // The value of a packed field or of a slot as set.
+    QVariant plainFieldValue(Field field) const;
+    void packFields();
     const QVariant *findField(Field field) const;
     void purgeDeadObservers();
     void setSortedStringList(Field field, const QStringList &current, const QStringList &list);
 
     QList<Folder *> m_folders;
     QList<WeakPointer<DocumentObserver>> m_observers;
-    bool m_settingType = false;
-    bool m_settingSourceType = false;
     Group *m_group = nullptr;
-    bool m_readOnlyIfNoGroup = false;
     // A few dozen fields at most: a sorted list is smaller than a hash and as quick to search.
     FieldList m_fields;
     QWeakPointer<Document> m_self;
+    SmallValues m_small;
     ObjectId m_id = 0;
+    bool m_settingType = false;
+    bool m_settingSourceType = false;
+    bool m_readOnlyIfNoGroup = false;
 };
 
 Q_DECLARE_METATYPE(Document::Pointer)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -61,6 +62,12 @@ public:
     bool operator<(const DocumentFile &other) const { return m_hash < other.m_hash; }
 
     static void registerMetaType();
+
+    // The file as a few bytes, as a large library's records hold their files, appended to
+    // *packed; false, with nothing appended, when its hash or links would not come back exactly.
+    bool appendPacked(QByteArray *packed) const;
+    // The file appended at *position, which is moved past it.
+    static DocumentFile fromPacked(QByteArrayView packed, qsizetype *position);
 
 private:
     QString m_hash;

@@ -671,7 +671,7 @@ bool LocalDataStore::fetchDocument(const QString &uuid, Document::Pointer docume
     // The store's copy is the loaded document itself, which every change reaches first: a copy
     // kept beside it would cost each write a copy of the document's whole field table.
     const Document::Pointer stored = documentFromUuid(uuid);
-    document->setFieldList(stored ? stored->fieldList() : Document::FieldList());
+    document->setHeldFields(stored ? stored->heldFields() : Document::HeldFields());
     return bool(stored);
 }
 

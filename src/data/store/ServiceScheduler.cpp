@@ -390,7 +390,7 @@ void ServiceScheduler::fetchDocumentsById(QStringList ids, QList<Document::Point
         if (!found)
             continue;
         Document::Pointer copy = Document::create();
-        copy->setFieldList(found->fieldList());
+        copy->setHeldFields(found->heldFields());
         documents->append(copy);
     }
 }

@@ -157,7 +157,7 @@ void DocumentForm::setEditedDocument(const Document::Pointer &document)
     m_document = document;
     // Same identifier and values, but nobody observes it: the library sees nothing of the
     // editing until Save.
-    m_copy = Document::createWithFields(document->fieldList());
+    m_copy = Document::createWithFields(document->heldFields());
     ui.metadataWidget->setDocument(m_copy);
 }
 

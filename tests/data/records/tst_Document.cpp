@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include <malloc.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -96,6 +98,16 @@ private Q_SLOTS:
     void removeSurvivesAnObserverDestroyedByTheRequest();
     void equalityComparesValuesAndFolders();
     void fieldsStayInFieldOrder();
+    void longTextsComeBackExactly_data();
+    void longTextsComeBackExactly();
+    void editsOfLongTextsAreKept();
+    void linksComeBackExactly_data();
+    void linksComeBackExactly();
+    void smallValuesKeepTheirTypesAndValues_data();
+    void smallValuesKeepTheirTypesAndValues();
+    void flagEqualsItsTextInTheList();
+    void packedValuesTakeLessMemory_data();
+    void packedValuesTakeLessMemory();
     void everyFieldIsFoundWhereverItLies_data();
     void everyFieldIsFoundWhereverItLies();
     void folderMembership();
@@ -394,6 +406,369 @@ void TestDocument::fieldsStayInFieldOrder()
     loaded->setFieldValue(Document::TitleField, u"Third"_s);
     QVERIFY(*copy != *loaded);
     QCOMPARE(before, copy->fieldList());
+}
+
+void TestDocument::longTextsComeBackExactly_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    const QString ascii = u"Growth and form of plants under changing light. "_s.repeated(20);
+    QTest::newRow("ASCII abstract") << int(Document::AbstractField) << ascii;
+    QTest::newRow("accents, dashes and quotes")
+        << int(Document::AbstractField)
+        << u"Über die Größe der Zellen – „Wachstum“ and “form”: 5 µm, naïve café. "_s.repeated(8);
+    QTest::newRow("Greek and Chinese") << int(
+        Document::AbstractField) << u"Η ανάπτυξη των φυτών. 植物的生长与形态。"_s.repeated(10);
+    QTest::newRow("characters beyond the first plane")
+        << int(Document::AbstractField) << ascii + u"\U0001F331 \U0001D11E"_s;
+    QTest::newRow("lone surrogate")
+        << int(Document::AbstractField) << ascii + QChar(0xD800) + u"tail"_s;
+    QTest::newRow("NUL inside") << int(Document::AbstractField)
+                                << u"before"_s + QChar(0) + u"after"_s;
+    QTest::newRow("one character") << int(Document::AbstractField) << u"x"_s;
+    QTest::newRow("note") << int(Document::NoteField)
+                          << u"<m:note>Read again &amp; compare with chapter 3.</m:note>"_s;
+    QTest::newRow("BibTeX note") << int(Document::BibtexNoteField) << u"Reprinted 1961."_s;
+}
+
+void TestDocument::longTextsComeBackExactly()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    const auto key = Document::Field(field);
+    using Entry = std::pair<Document::Field, QVariant>;
+    const Document::Pointer set = Document::create(u"{s}"_s);
+    set->setFieldValue(key, text);
+    const Document::Pointer read = Document::createWithFields(
+        { Entry { Document::UuidField, u"{r}"_s }, Entry { key, text } });
+    const Document::Pointer fromHash = Document::create(u"{h}"_s);
+    fromHash->setFields(set->fields());
+
+    const QList<Document::Pointer> records { set, read, fromHash,
+        Document::createWithFields(set->heldFields()), Document::createWithFields(set->fieldList()),
+        set->clone() };
+    for (const Document::Pointer &record : records) {
+        QCOMPARE(record->fieldValue<QString>(key), text);
+        const QVariant value = record->fieldValue<QVariant>(key);
+        QCOMPARE(value.metaType(), QMetaType::fromType<QString>());
+        QCOMPARE(value.toString(), text);
+        QCOMPARE(record->fields().value(key), QVariant(text));
+        const Document::FieldList list = record->fieldList();
+        const auto entry = std::find_if(
+            list.cbegin(), list.cend(), [key](const Entry &entry) { return entry.first == key; });
+        QVERIFY(entry != list.cend());
+        QCOMPARE(entry->second.metaType(), QMetaType::fromType<QString>());
+        QCOMPARE(entry->second.toString(), text);
+    }
+    QCOMPARE(set->note(), key == Document::NoteField ? text : QString());
+    // The same text makes equal records, however each got it.
+    const Document::Pointer copy = Document::createWithFields(set->heldFields());
+    QVERIFY(*copy == *set);
+    QVERIFY(*Document::createWithFields(set->fieldList()) == *set);
+    copy->setFieldValue(key, text + u"."_s);
+    QVERIFY(*copy != *set);
+}
+
+void TestDocument::editsOfLongTextsAreKept()
+{
+    const QString first = u"A first abstract, long enough to be held packed. "_s.repeated(10);
+    const QString second = u"A second abstract – with a dash. "_s.repeated(10);
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::AbstractField, first);
+    const Document::HeldFields before = document->heldFields();
+    QStringList log;
+    RecordingObserver observer(&log);
+    document->addObserver(&observer);
+
+    // The same text again, also as a copy of its own, changes nothing.
+    document->setFieldValue(Document::AbstractField, QString(first.constData(), first.size()));
+    QVERIFY(log.isEmpty());
+    QVERIFY(document->heldFields().isSharedWith(before));
+
+    document->setFieldValue(Document::AbstractField, second);
+    QCOMPARE(log,
+        QStringList({ u"o before AbstractField '%1'"_s.arg(first),
+            u"o after AbstractField '%1'"_s.arg(second) }));
+    QCOMPARE(document->fieldValue<QString>(Document::AbstractField), second);
+    QVERIFY(!document->heldFields().isSharedWith(before));
+    // A copy made of the fields taken before keeps the text of then.
+    QCOMPARE(
+        Document::createWithFields(before)->fieldValue<QString>(Document::AbstractField), first);
+
+    // A record given the held fields of another edits them as its own.
+    const Document::Pointer edited = Document::create();
+    edited->setHeldFields(document->heldFields());
+    edited->setFieldValue(Document::AbstractField, first);
+    QCOMPARE(edited->fieldValue<QString>(Document::AbstractField), first);
+    QCOMPARE(document->fieldValue<QString>(Document::AbstractField), second);
+
+    log.clear();
+    document->setFieldValue(Document::AbstractField, QString());
+    QCOMPARE(log,
+        QStringList(
+            { u"o before AbstractField '%1'"_s.arg(second), u"o after AbstractField ''"_s }));
+    QVERIFY(!document->fields().contains(Document::AbstractField));
+    document->removeObserver(&observer);
+}
+
+void TestDocument::linksComeBackExactly_data()
+{
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::newRow("one") << QList<QUrl> { QUrl(u"https://example.org/articles/5cd11c003929"_s) };
+    QTest::newRow("query, fragment, port and user")
+        << QList<QUrl> { QUrl(u"http://reader@example.org:8080/a/b?x=1&y=%20z#part"_s),
+               QUrl(u"https://doi.org/10.1000/182"_s) };
+    QTest::newRow("non-ASCII host and path")
+        << QList<QUrl> { QUrl(u"https://bücher.example/straße?q=ä"_s),
+               QUrl(u"https://例え.テスト/パス"_s) };
+    QTest::newRow("spaces and a line feed typed in")
+        << QList<QUrl> { QUrl(u"https://example.org/a b"_s),
+               QUrl(u"https://example.org/line\nfeed"_s) };
+    QTest::newRow("file, mail and relative links")
+        << QList<QUrl> { QUrl::fromLocalFile(u"/home/reader/Papers/a #1.pdf"_s),
+               QUrl(u"mailto:reader@example.org"_s), QUrl(u"articles/5"_s) };
+    QTest::newRow("an empty link among others")
+        << QList<QUrl> { QUrl(u"https://example.org/"_s), QUrl(), QUrl(u"https://b.example/"_s) };
+    QTest::newRow("invalid link") << QList<QUrl> { QUrl(u"http://[::1"_s) };
+}
+
+void TestDocument::linksComeBackExactly()
+{
+    QFETCH(QList<QUrl>, urls);
+    using Entry = std::pair<Document::Field, QVariant>;
+    const Document::Pointer set = Document::create(u"{s}"_s);
+    set->setFieldValue(Document::UrlsField, QVariant::fromValue(urls));
+    const Document::Pointer read
+        = Document::createWithFields({ Entry { Document::UuidField, u"{r}"_s },
+            Entry { Document::UrlsField, QVariant::fromValue(urls) } });
+    const QList<Document::Pointer> records { set, read,
+        Document::createWithFields(set->heldFields()), set->clone() };
+    for (const Document::Pointer &record : records) {
+        const QList<QUrl> back = record->urls();
+        QCOMPARE(back, urls);
+        for (qsizetype i = 0; i < urls.size(); ++i) {
+            QCOMPARE(back.at(i).toString(), urls.at(i).toString());
+            QCOMPARE(back.at(i).isValid(), urls.at(i).isValid());
+        }
+        const QVariant value = record->fieldValue<QVariant>(Document::UrlsField);
+        QCOMPARE(value.metaType(), QMetaType::fromType<QList<QUrl>>());
+        QCOMPARE(record->fields().value(Document::UrlsField).value<QList<QUrl>>(), urls);
+    }
+    QVERIFY(*Document::createWithFields(set->heldFields()) == *set);
+
+    // An edit is kept, and the same links again change nothing.
+    QStringList log;
+    RecordingObserver observer(&log);
+    set->addObserver(&observer);
+    set->setUrls(urls);
+    QVERIFY(log.isEmpty());
+    QList<QUrl> more = urls;
+    more.append(QUrl(u"https://example.org/added"_s));
+    set->setUrls(more);
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(set->urls(), more);
+    set->removeObserver(&observer);
+}
+
+void TestDocument::smallValuesKeepTheirTypesAndValues_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("favourite") << int(Document::FavouriteField) << QVariant(true);
+    QTest::newRow("read false") << int(Document::ReadField) << QVariant(false);
+    QTest::newRow("confirmed") << int(Document::ConfirmedField) << QVariant(true);
+    QTest::newRow("deletion pending") << int(Document::DeletionPendingField) << QVariant(true);
+    QTest::newRow("deduplicated") << int(Document::DeduplicatedField) << QVariant(true);
+    QTest::newRow("type") << int(Document::TypeField)
+                          << QVariant::fromValue(Document::JournalArticle);
+    QTest::newRow("type met at run time")
+        << int(Document::TypeField) << QVariant::fromValue(Document::Type(1234));
+    QTest::newRow("importer") << int(Document::ImporterField)
+                              << QVariant::fromValue(Document::ZoteroImporter);
+    QTest::newRow("privacy") << int(Document::PrivacyField)
+                             << QVariant::fromValue(Document::PublishedDocument);
+    QTest::newRow("added, UTC") << int(Document::AddedField)
+                                << QVariant(QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC));
+    QTest::newRow("modified, local time")
+        << int(Document::ModifiedField) << QVariant(QDateTime(QDate(2024, 3, 31), QTime(2, 30)));
+    QTest::newRow("added at an offset") << int(Document::AddedField)
+                                        << QVariant(QDateTime(QDate(1999, 12, 31),
+                                               QTime(23, 59, 59, 999), Qt::OffsetFromUTC, 3600));
+    QTest::newRow("year") << int(Document::YearField) << QVariant(1999);
+    QTest::newRow("year before the common era") << int(Document::YearField) << QVariant(-44);
+    QTest::newRow("type beyond sixteen bits")
+        << int(Document::TypeField) << QVariant::fromValue(Document::Type(70000));
+    // Values of another type than the field's own are kept as given.
+    QTest::newRow("favourite as a number") << int(Document::FavouriteField) << QVariant(1);
+    QTest::newRow("read as a text") << int(Document::ReadField) << QVariant(u"true"_s);
+    QTest::newRow("type as a number") << int(Document::TypeField) << QVariant(9);
+    QTest::newRow("privacy as a number") << int(Document::PrivacyField) << QVariant(1);
+    QTest::newRow("year as a text") << int(Document::YearField) << QVariant(u"1999"_s);
+    QTest::newRow("added as a date") << int(Document::AddedField) << QVariant(QDate(2001, 2, 3));
+}
+
+void TestDocument::smallValuesKeepTheirTypesAndValues()
+{
+    QFETCH(int, field);
+    QFETCH(QVariant, value);
+    const auto key = Document::Field(field);
+    using Entry = std::pair<Document::Field, QVariant>;
+    const Document::Pointer set = Document::create(u"{s}"_s);
+    set->setFieldValue(key, value);
+    const Document::Pointer read
+        = Document::createWithFields({ Entry { Document::UuidField, u"{r}"_s },
+            Entry { key, value }, Entry { Document::TitleField, u"Growth"_s } });
+    const Document::Pointer fromHash = Document::create(u"{h}"_s);
+    fromHash->setFields(set->fields());
+    QList<Document::Pointer> records { set, read, fromHash,
+        Document::createWithFields(set->heldFields()) };
+    // A copy is added when it is made.
+    if (key != Document::AddedField)
+        records.append(set->clone());
+    for (const Document::Pointer &record : std::as_const(records)) {
+        const QVariant back = record->fieldValue<QVariant>(key);
+        QCOMPARE(back.metaType(), value.metaType());
+        QVERIFY(Quillery::valueEquals(back, value));
+        if (value.metaType() == QMetaType::fromType<QDateTime>()) {
+            QCOMPARE(back.toDateTime().timeSpec(), value.toDateTime().timeSpec());
+            QCOMPARE(back.toDateTime().offsetFromUtc(), value.toDateTime().offsetFromUtc());
+            QCOMPARE(back.toDateTime().toString(Qt::ISODateWithMs),
+                value.toDateTime().toString(Qt::ISODateWithMs));
+        }
+        QCOMPARE(record->fields().value(key).metaType(), value.metaType());
+        QCOMPARE(record->fieldValue<bool>(key), value.toBool());
+        const Document::FieldList list = record->fieldList();
+        QVERIFY(std::is_sorted(list.cbegin(), list.cend(),
+            [](const Entry &a, const Entry &b) { return a.first < b.first; }));
+        const auto entry = std::find_if(
+            list.cbegin(), list.cend(), [key](const Entry &entry) { return entry.first == key; });
+        QVERIFY(entry != list.cend());
+        QCOMPARE(entry->second.metaType(), value.metaType());
+    }
+    // Without a value of its own type the type reads 0.
+    QCOMPARE(read->type(),
+        value.metaType() == QMetaType::fromType<Document::Type>() ? value.value<Document::Type>()
+                                                                  : Document::Bill);
+    QCOMPARE(read->isTypeSet(), key == Document::TypeField);
+    QVERIFY(*Document::createWithFields(set->heldFields()) == *set);
+
+    // Cleared, the field has no entry; set again, it comes back. (No value stands for false,
+    // which is no change.)
+    if (Quillery::valueEquals(value, QVariant()))
+        return;
+    QStringList log;
+    RecordingObserver observer(&log);
+    set->addObserver(&observer);
+    set->setFieldValue(key, QVariant());
+    QVERIFY(!set->fields().contains(key));
+    QVERIFY(!set->fieldValue<QVariant>(key).isValid());
+    QCOMPARE(log.size(), 2);
+    set->setFieldValue(key, value);
+    QCOMPARE(set->fieldValue<QVariant>(key).metaType(), value.metaType());
+    set->setFieldValue(key, value);
+    QCOMPARE(log.size(), 4);
+    set->removeObserver(&observer);
+}
+
+void TestDocument::flagEqualsItsTextInTheList()
+{
+    // As values of different types compare: by their text forms.
+    const Document::Pointer flag = Document::create(u"{a}"_s);
+    flag->setFieldValue(Document::FavouriteField, true);
+    const Document::Pointer text = Document::create(u"{a}"_s);
+    text->setFieldValue(Document::FavouriteField, QVariant(u"true"_s));
+    QVERIFY(*flag == *text);
+    text->setFieldValue(Document::FavouriteField, QVariant(u"false"_s));
+    QVERIFY(*flag != *text);
+    // Setting the text form over the flag changes nothing either.
+    QStringList log;
+    RecordingObserver observer(&log);
+    flag->addObserver(&observer);
+    flag->setFieldValue(Document::FavouriteField, QVariant(u"true"_s));
+    QVERIFY(log.isEmpty());
+    QCOMPARE(flag->fieldValue<QVariant>(Document::FavouriteField), QVariant(true));
+    flag->removeObserver(&observer);
+}
+
+void TestDocument::packedValuesTakeLessMemory_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("bound");
+    // An abstract mostly in ASCII takes about a byte a character, where its UTF-16 takes two
+    // (9,600 bytes here); three parsed web links take about 1,000 bytes.
+    QTest::newRow("abstract") << int(Document::AbstractField) << 5500;
+    QTest::newRow("web links") << int(Document::UrlsField) << 400;
+    // An attached file's hash and parsed links take about 550 bytes.
+    QTest::newRow("attached files") << int(Document::FilesField) << 300;
+    // The flags, enumerations, times and year of a record read from the library, 440 bytes as
+    // entries of the list.
+    QTest::newRow("flags, enumerations, times and year") << int(Document::FavouriteField) << 100;
+}
+
+void TestDocument::packedValuesTakeLessMemory()
+{
+    QFETCH(int, field);
+    QFETCH(int, bound);
+    const auto key = Document::Field(field);
+    const QString text = u"Growth and form of plants under changing light. "_s.repeated(100);
+    const auto valueFor = [&](int i) {
+        if (key == Document::UrlsField) {
+            const QString link = u"https://example.org/articles/%1/%2"_s.arg(i);
+            return QVariant::fromValue(
+                QList<QUrl> { QUrl(link.arg(1)), QUrl(link.arg(2)), QUrl(link.arg(3)) });
+        }
+        if (key == Document::FilesField) {
+            const QString hash = QString::number(i).rightJustified(40, u'0');
+            return QVariant::fromValue(QList<DocumentFile> { DocumentFile(hash,
+                QUrl::fromLocalFile(u"/home/reader/Papers/%1.pdf"_s.arg(hash.left(12))), QUrl()) });
+        }
+        return QVariant(text + QString::number(i));
+    };
+    // As the store reads a record: its flags and enumerations among its fields.
+    const QString uuid = u"{u}"_s;
+    const auto readRecord = [&](bool withValues) {
+        using Entry = std::pair<Document::Field, QVariant>;
+        Document::FieldList fields { Entry { Document::UuidField, uuid } };
+        if (withValues) {
+            fields = { Entry { Document::ConfirmedField, false },
+                Entry { Document::DeduplicatedField, false },
+                Entry { Document::DeletionPendingField, false },
+                Entry { Document::FavouriteField, true }, Entry { Document::ReadField, false },
+                Entry { Document::TypeField, QVariant::fromValue(Document::JournalArticle) },
+                Entry { Document::UuidField, uuid },
+                Entry { Document::AddedField, QDateTime::fromSecsSinceEpoch(1700000000) },
+                Entry { Document::ModifiedField, QDateTime::fromSecsSinceEpoch(1700000100) },
+                Entry { Document::ImporterField, QVariant::fromValue(Document::PdfImporter) },
+                Entry { Document::PrivacyField, QVariant::fromValue(Document::NormalDocument) },
+                Entry { Document::YearField, 1999 } };
+        }
+        return Document::createWithFields(std::move(fields));
+    };
+    const auto makeRecord = [&](int i, bool withValue) {
+        if (key == Document::FavouriteField)
+            return readRecord(withValue);
+        const Document::Pointer document = Document::create();
+        if (withValue)
+            document->setFieldValue(key, valueFor(i));
+        return document;
+    };
+    constexpr int Count = 200;
+    const auto heapInUse = [] { return qint64(mallinfo2().uordblks); };
+    qint64 taken[2] = {};
+    QList<Document::Pointer> records[2];
+    for (const bool withValue : { false, true }) {
+        records[withValue].reserve(Count);
+        const qint64 before = heapInUse();
+        for (int i = 0; i < Count; ++i)
+            records[withValue].append(makeRecord(i, withValue));
+        taken[withValue] = heapInUse() - before;
+    }
+    if (taken[false] <= 0)
+        QSKIP("this heap does not count what it holds");
+    const qint64 perValue = (taken[true] - taken[false]) / Count;
+    QVERIFY2(perValue < bound, qPrintable(u"%1 bytes a value"_s.arg(perValue)));
+    if (key != Document::FavouriteField)
+        QCOMPARE(records[true].last()->fieldValue<QVariant>(key), valueFor(Count - 1));
 }
 
 void TestDocument::folderMembership()

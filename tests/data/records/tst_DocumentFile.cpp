@@ -24,6 +24,8 @@ private Q_SLOTS:
     void portableModeKeepsPathsRelative();
     void primaryFiles();
     void setFilesRefreshesTheStatus();
+    void filesComeBackExactlyFromARecord_data();
+    void filesComeBackExactlyFromARecord();
 };
 
 namespace {
@@ -190,6 +192,64 @@ void TestDocumentFile::setFilesRefreshesTheStatus()
 
     document->clearRemoteFileLinks();
     QVERIFY(document->files().first().remoteFile().isEmpty());
+}
+
+void TestDocumentFile::filesComeBackExactlyFromARecord_data()
+{
+    QTest::addColumn<QList<DocumentFile>>("files");
+    DocumentFile flagged(u"6f946244a9e23ba80bb61980ef8df3fa55f60257"_s, local, remote);
+    flagged.setUnlinked(true);
+    flagged.setDownloadRestricted(true);
+    DocumentFile missing(u"a1"_s, local, QUrl());
+    missing.updateStatus();
+    QTest::newRow("flags and both links") << QList<DocumentFile> { flagged };
+    QTest::newRow("missing local file") << QList<DocumentFile> { missing };
+    QTest::newRow("remote only, empty and null hash")
+        << QList<DocumentFile> { DocumentFile(u""_s, QUrl(), remote), withHash(QString()) };
+    QTest::newRow("spaces, hash sign and accents in the path") << QList<DocumentFile> {
+        DocumentFile(u"b2"_s, QUrl::fromLocalFile(u"/home/reader/Papers/Größe #1 – draft.pdf"_s),
+            QUrl(u"https://files.example/a b?x=ä"_s))
+    };
+    QTest::newRow("lone surrogate in the hash")
+        << QList<DocumentFile> { DocumentFile(u"c3"_s + QChar(0xDC00), local, QUrl()) };
+    QTest::newRow("invalid remote link")
+        << QList<DocumentFile> { DocumentFile(u"d4"_s, local, QUrl(u"http://[::1"_s)) };
+    QTest::newRow("several") << QList<DocumentFile> { missing, flagged, withHash(u"e5"_s) };
+}
+
+void TestDocumentFile::filesComeBackExactlyFromARecord()
+{
+    QFETCH(QList<DocumentFile>, files);
+    const Document::Pointer set = Document::create();
+    set->setFieldValue(Document::FilesField, QVariant::fromValue(files));
+    const QList<Document::Pointer> records { set, Document::createWithFields(set->heldFields()),
+        Document::createWithFields(set->fieldList()) };
+    for (const Document::Pointer &record : records) {
+        const QList<DocumentFile> back = record->files();
+        QCOMPARE(back.size(), files.size());
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            QCOMPARE(back.at(i).hash(), files.at(i).hash());
+            QCOMPARE(back.at(i).hash().isNull(), files.at(i).hash().isNull());
+            QCOMPARE(back.at(i).localFile(), files.at(i).localFile());
+            QCOMPARE(back.at(i).localFile().toString(), files.at(i).localFile().toString());
+            QCOMPARE(back.at(i).remoteFile(), files.at(i).remoteFile());
+            QCOMPARE(back.at(i).remoteFile().isValid(), files.at(i).remoteFile().isValid());
+            QCOMPARE(back.at(i).isUnlinked(), files.at(i).isUnlinked());
+            QCOMPARE(back.at(i).isDownloadRestricted(), files.at(i).isDownloadRestricted());
+            QCOMPARE(back.at(i).localFileState(), files.at(i).localFileState());
+        }
+        QCOMPARE(record->fieldValue<QVariant>(Document::FilesField).metaType(),
+            QMetaType::fromType<QList<DocumentFile>>());
+    }
+    // The same files again change nothing; a changed flag is kept.
+    QVERIFY(*Document::createWithFields(set->heldFields()) == *set);
+    const Document::HeldFields before = set->heldFields();
+    set->setFieldValue(Document::FilesField, QVariant::fromValue(files));
+    QVERIFY(set->heldFields().isSharedWith(before));
+    QList<DocumentFile> changed = files;
+    changed.first().setUnlinked(!changed.first().isUnlinked());
+    set->setFieldValue(Document::FilesField, QVariant::fromValue(changed));
+    QCOMPARE(set->files().first().isUnlinked(), changed.first().isUnlinked());
 }
 
 QTEST_GUILESS_MAIN(TestDocumentFile)
