@@ -3,7 +3,6 @@
 #include <common/CatalogueStandIn.h>
 #include <common/SandboxedTestMain.h>
 #include <common/webservice/LoopbackTls.h>
-#include <data/records/FieldDescriptor.h>
 #include <importExport/WebMetadataFetcher.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentDetailsReviewPanel.h>
@@ -73,8 +72,6 @@ void TestCatalogueJourneys::initTestCase()
 {
     QVERIFY(m_home.isValid());
     QVERIFY(prepareProgram());
-    // The details pane shows the identifier fields as the preferences' defaults have them.
-    FieldDescriptor::initialiseDefaultUserFields();
     QVERIFY(LoopbackTls::trustAuthority());
     // The reader is signed in: the program synchronises with the same server at start.
     m_catalogue = std::make_unique<CatalogueStandIn>(

@@ -4,7 +4,6 @@
 #include <common/webservice/LoopbackTls.h>
 #include <common/webservice/SyncServiceStandIn.h>
 #include <common/webservice/WebServiceStandIn.h>
-#include <data/records/FieldDescriptor.h>
 #include <sync/RemoteDataStore.h>
 #include <shared/Notification.h>
 #include <ui/details/DocumentEditor.h>
@@ -119,7 +118,6 @@ void TestSyncJourneys::initTestCase()
 {
     QVERIFY(m_home.isValid());
     QVERIFY(prepareProgram());
-    FieldDescriptor::initialiseDefaultUserFields();
     QVERIFY(LoopbackTls::trustAuthority());
     m_server = std::make_unique<WebServiceStandIn>(LoopbackTls::serverConfiguration());
     QVERIFY(m_server->isListening());

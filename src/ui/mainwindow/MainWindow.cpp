@@ -24,6 +24,7 @@
 #include <data/records/DocumentCopyMovePolicy.h>
 #include <data/records/DocumentFile.h>
 #include <data/records/DocumentFileInfo.h>
+#include <data/records/FieldDescriptor.h>
 #include <data/records/Filter.h>
 #include <data/records/Folder.h>
 #include <data/records/Group.h>
@@ -227,6 +228,9 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     connectImportDrops();
     setupPluginServer();
     setupWordProcessorIntegration();
+    // A first start shows the catalogue identifiers (DOI, and arXiv and PubMed for articles)
+    // in the details pane; later starts keep the user's choice.
+    FieldDescriptor::initialiseDefaultUserFields();
     setupSyncAndNotices();
     // Web views: the proxy link of an offline page opens the proxy settings.
     WebView::setProxySettingsRunner([window = QPointer<MainWindow>(this)](QWidget *) {

@@ -11,6 +11,8 @@
 #include <data/store/LocalDataStore.h>
 #include <remote/RemoteDocumentsProxy.h>
 #include <shared/Locations.h>
+#include <shared/SettingStore.h>
+#include <shared/Settings.h>
 #include <shared/widgets/SearchField.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentDetailsReviewPanel.h>
@@ -177,6 +179,7 @@ private Q_SLOTS:
     void noteAddedToSeveralDocumentsIsKeptAtClose();
     void paneEditorsCompleteFromTheWholeLibrary_data();
     void paneEditorsCompleteFromTheWholeLibrary();
+    void freshSettingsShowAnArticlesCatalogIds();
 
 private:
     MainWindow *openWindow();
@@ -610,6 +613,32 @@ void TestMainWindowDetails::paneEditorsCompleteFromTheWholeLibrary()
     QTest::keyClicks(fieldEditor, typed);
     QTRY_VERIFY2(MainWindowTestSupport::offeredCompletions(fieldEditor).contains(offered),
         qPrintable(MainWindowTestSupport::offeredCompletions(fieldEditor).join(u" | "_s)));
+}
+
+// A first start writes the default extra fields, so a journal article shows its DOI, arXiv and
+// PubMed rows under "Catalog IDs", also once a selection of several narrows to one.
+void TestMainWindowDetails::freshSettingsShowAnArticlesCatalogIds()
+{
+    Settings::global()->store()->remove(u"ExtraFields"_s);
+    writeLibraryWithAnOutsider();
+    MainWindow *window = openWindow();
+    DocumentsView *view = window->form()->documentsView;
+    QTRY_COMPARE(view->model()->rowCount(), 2);
+    view->selectAll();
+    QTRY_COMPARE(window->propertiesContextMapper()->documents(-1).size(), 2);
+    view->selectRow(0);
+    DocumentEditor *editor = window->detailsPane()->documentEditor();
+    QTRY_COMPARE(window->propertiesContextMapper()->documents(-1).size(), 1);
+    QTRY_VERIFY(editor->document());
+    QCOMPARE(editor->document()->type(), Document::JournalArticle);
+    for (const Document::Field field :
+        { Document::DoiField, Document::ArxivIdField, Document::PmidField })
+        QTRY_VERIFY2(editor->isFieldVisible(field), qPrintable(Document::nameFromField(field)));
+    const QList<QLabel *> labels = editor->findChildren<QLabel *>();
+    const auto header = std::find_if(labels.cbegin(), labels.cend(),
+        [](const QLabel *label) { return label->text() == u"Catalog IDs"_s; });
+    QVERIFY(header != labels.cend());
+    QVERIFY(!(*header)->isHidden());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowDetails)
