@@ -120,10 +120,16 @@ QString DocumentEditor::prepareTextLookup(const QString &kind, const QString &te
 
 void DocumentEditor::lookupIdentifier(Document::Field field)
 {
-    if (m_lookupRunning || !m_lookupProxy)
+    if (m_lookupRunning)
         return;
     const QString kind = lookupKind(field);
     auto *widget = qobject_cast<LookupWidget *>(m_lookupWidgets.value(field));
+    if (!m_lookupProxy) {
+        // Signed out: no service to ask, which the click shows rather than doing nothing.
+        if (widget)
+            widget->setState(LookupWidget::Failed);
+        return;
+    }
     QWidget *edit = m_editors.value(field);
     LOG_ASSERT(!kind.isEmpty() && widget && edit, return);
     m_lookupRunning = true;

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void mergeKeepsUnsavedEdits();
     void answerForOtherIdentifiersIsDropped();
     void searchMergesTheFirstResult();
+    void lookupWithoutAServiceSaysItFailed();
 
 private:
     Document::Pointer newArticle(const QString &title);
@@ -164,6 +165,25 @@ void TestDocumentEditorRemoteLookup::searchMergesTheFirstResult()
     QCOMPARE(succeeded.count(), 1);
     QCOMPARE(shownText(editor, Document::PmidField), u"12345"_s);
     QCOMPARE(shownText(editor, Document::TitleField), u"PubMed Title"_s);
+}
+
+// Signed out there is no service to ask: the click shows the failure instead of nothing, and a
+// lookup once the service is there still runs.
+void TestDocumentEditorRemoteLookup::lookupWithoutAServiceSaysItFailed()
+{
+    const Document::Pointer document = newArticle(u"Draft"_s);
+    DocumentEditor editor;
+    editor.setDocument(document);
+    typeInto(editor, Document::DoiField, u"10.1000/XYZ123"_s);
+    const auto *lookup = editor.findChild<LookupWidget *>(u"documentEditorDoiFieldLookupButton"_s);
+    QVERIFY(lookup);
+    editor.lookupIdentifier(Document::DoiField);
+    QCOMPARE(lookup->state(), LookupWidget::Failed);
+    QCOMPARE(shownText(editor, Document::TitleField), u"Draft"_s);
+
+    editor.setLookupProxy(m_proxy.get());
+    editor.lookupIdentifier(Document::DoiField);
+    QTRY_COMPARE(shownText(editor, Document::TitleField), u"Catalogue Title"_s);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestDocumentEditorRemoteLookup)
