@@ -377,7 +377,7 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     document->setFieldValue(Document::ShortTitleField, field(u"shorttitle"_s));
     document->setFieldValue(Document::IsbnField, field(u"isbn"_s));
     document->setFieldValue(Document::IssnField, field(u"issn"_s));
-    document->setFieldValue(Document::DoiField, field(u"doi"_s));
+    document->setFieldValue(Document::DoiField, ImportUtilities::plainDoi(field(u"doi"_s)));
     document->setFieldValue(Document::AbstractField, field(u"abstract"_s));
 
     const QString urlText = field(u"url"_s);

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 QList<QPair<int, int>> ImportUtilities::extractPageRanges(const QString &text, bool *ok)
 {
     if (ok)
@@ -102,4 +104,23 @@ QString ImportUtilities::fileInsideFolder(const QString &folder, const QString &
         return QString();
     const QString prefix = root.endsWith(u'/') ? root : root + u'/';
     return resolved.startsWith(prefix) ? resolved : QString();
+}
+
+QString ImportUtilities::plainDoi(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    static const QRegularExpression label(
+        u"^doi:\\s*"_s, QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch match = label.match(trimmed); match.hasMatch())
+        return trimmed.mid(match.capturedLength()).trimmed();
+    if (!trimmed.startsWith(u"http"_s, Qt::CaseInsensitive))
+        return trimmed;
+    const QUrl url(trimmed);
+    const QString host = url.host();
+    const bool resolver = host.compare(u"doi.org"_s, Qt::CaseInsensitive) == 0
+        || host.compare(u"dx.doi.org"_s, Qt::CaseInsensitive) == 0
+        || host.compare(u"www.doi.org"_s, Qt::CaseInsensitive) == 0;
+    if (!url.isValid() || !resolver || url.path().size() < 2)
+        return trimmed;
+    return url.path(QUrl::FullyDecoded).mid(1).trimmed();
 }

@@ -26,4 +26,8 @@ public:
     // from the folder; empty when there is no such file or it lies outside the folder or its
     // sub-folders (after links are followed). Never uses the working directory.
     static QString fileInsideFolder(const QString &folder, const QString &path);
+    // The DOI itself from what reference files write in their DOI field: a resolver link
+    // ("https://doi.org/10.1/x", "http://dx.doi.org/10.1/x") gives its path, a "doi:" label
+    // goes; any other text comes back trimmed and otherwise unchanged.
+    static QString plainDoi(const QString &text);
 };

@@ -177,7 +177,9 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
 
     const QString element = name().toString();
     if (const auto field = textFields.constFind(element); field != textFields.cend()) {
-        document->setFieldValue(*field, readNestedElementText());
+        const QString text = readNestedElementText();
+        document->setFieldValue(
+            *field, *field == Document::DoiField ? ImportUtilities::plainDoi(text) : text);
     } else if (element == "database"_L1) {
         setDataFolders(attributes().value(u"path"_s).toString());
         readNestedElementText(false);

@@ -377,7 +377,8 @@ void RisImportPlugin::convertNonStandardFields(
 void RisImportPlugin::convertDoiField(
     const RisFileParser::Entry &entry, const Document::Pointer &document) const
 {
-    document->setFieldValue(Document::DoiField, entry.firstValue(u"DO"_s));
+    document->setFieldValue(
+        Document::DoiField, ImportUtilities::plainDoi(entry.firstValue(u"DO"_s)));
 }
 
 void RisImportPlugin::convertAbstractField(

@@ -135,6 +135,10 @@ void TestEndnoteXmlImportPlugin::fields_data()
                        "<authors><author><style>Meitner, Lise</style></author></authors>"
                        "</contributors>",
                Document::AuthorsField, u"Marie Curie;Niels Bohr;Lise Meitner"_s };
+    QTest::newRow("DOI written as its resolver link")
+        << FieldCase { "<electronic-resource-num><style>http://dx.doi.org/10.1000/a%3Cb%3E"
+                       "</style></electronic-resource-num>",
+               Document::DoiField, u"10.1000/a<b>"_s };
     QTest::newRow("secondary authors are editors")
         << FieldCase { "<contributors><secondary-authors><author>Born, Max</author>"
                        "</secondary-authors></contributors>",

@@ -212,6 +212,9 @@ void TestRisImportPlugin::fields_data()
         u"CERN"_s };
     QTest::newRow("DOI") << FieldCase { "JOUR", "DO  - 10.1000/xyz\n", Document::DoiField,
         u"10.1000/xyz"_s };
+    QTest::newRow("DOI written as its resolver link")
+        << FieldCase { "JOUR", "DO  - https://doi.org/10.1016/j.cell.2020.01.001\n",
+               Document::DoiField, u"10.1016/j.cell.2020.01.001"_s };
 }
 
 void TestRisImportPlugin::fields()
