@@ -221,6 +221,9 @@ void SqliteSearchEngine::SearchTask::spellCheckQuery()
             words += m_documentIndex->tokenize(term, SqliteFtsUtils::SourceText);
     }
     QHash<QString, QString> replacements;
+    // A word one index holds is spelt right, whatever the other index suggests for it: a
+    // title's word that no page has is no misspelling of a page's word.
+    QSet<QString> indexedWords;
     const auto addReplacements = [&](const std::unique_ptr<SqliteIndexTermIterator> &candidates,
                                      const std::unique_ptr<SqliteIndexTermIterator> &terms) {
         if (!candidates || !terms)
@@ -229,15 +232,27 @@ void SqliteSearchEngine::SearchTask::spellCheckQuery()
         const QHash<QString, QString> found = spellCheckTerms(&finder, terms.get(), words);
         for (auto it = found.cbegin(); it != found.cend(); ++it)
             replacements.insert(it.key(), it.value());
+        for (const QString &word : std::as_const(words)) {
+            if (!found.contains(word) && isIndexedTerm(terms.get(), word))
+                indexedWords.insert(word);
+        }
     };
     if (m_flags.testFlag(SearchEngine::SearchDocuments))
         addReplacements(
             m_documentIndex->createTermIterator(), m_documentIndex->createTermIterator());
     if (m_flags.testFlag(SearchEngine::SearchPages))
         addReplacements(m_pageIndex->createTermIterator(), m_pageIndex->createTermIterator());
+    for (const QString &word : std::as_const(indexedWords))
+        replacements.remove(word);
     SqliteSearchJob *job = m_job;
     QMetaObject::invokeMethod(
         job, [job, replacements] { job->spellCheckResult(replacements); }, Qt::QueuedConnection);
+}
+
+bool SqliteSearchEngine::SearchTask::isIndexedTerm(IndexTermIterator *terms, const QString &word)
+{
+    terms->find(word.toLower());
+    return terms->next() && terms->currentTerm().compare(word, Qt::CaseInsensitive) == 0;
 }
 
 QHash<QString, QString> SqliteSearchEngine::SearchTask::spellCheckTerms(
@@ -245,8 +260,7 @@ QHash<QString, QString> SqliteSearchEngine::SearchTask::spellCheckTerms(
 {
     QHash<QString, QString> replacements;
     for (const QString &word : words) {
-        terms->find(word.toLower());
-        if (terms->next() && terms->currentTerm().compare(word, Qt::CaseInsensitive) == 0)
+        if (isIndexedTerm(terms, word))
             continue;
         const QStringList similar = finder->similarTerms(word);
         if (!similar.isEmpty())

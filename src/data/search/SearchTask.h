@@ -49,6 +49,8 @@ public:
     // the query has no such prefix, or keeps one that is excluded.
     static constexpr int ShortPrefixLength = 4;
     static std::optional<SearchParser::OrQuery> wholeWordQuery(const SearchParser::OrQuery &query);
+    // Whether the index holds the word, in any letter case.
+    static bool isIndexedTerm(IndexTermIterator *terms, const QString &word);
     static QHash<QString, QString> spellCheckTerms(
         SimilarTermFinder *finder, IndexTermIterator *terms, const QStringList &words);
 

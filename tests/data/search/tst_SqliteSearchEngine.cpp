@@ -283,6 +283,8 @@ void TestSqliteSearchEngine::initTestCase()
     // "quasars" stands in this title and on the page of the graphs PDF.
     const Document::Pointer quasars = Document::create();
     quasars->setFieldValue(Document::TitleField, u"Quasars at high redshift"_s);
+    // One letter from the graphs PDF's "matters", in no PDF itself.
+    quasars->setFieldValue(Document::KeywordsField, QStringList { u"dark matter"_s });
     m_store->libraryGroup()->addDocuments({ deep, neural, survey, quasars });
 
     m_engine = std::make_unique<SqliteSearchEngine>();
@@ -412,6 +414,12 @@ void TestSqliteSearchEngine::misspeltWordIsCorrected()
 
     const SearchResult found = runSearch(u"Neural"_s);
     QVERIFY(found.suggestedReplacements().isEmpty());
+
+    // A word of the library is no misspelling of a page's word it is not on.
+    const SearchResult mixed = runSearch(u"neurall matter"_s);
+    QCOMPARE(mixed.count(), 0);
+    QCOMPARE(
+        mixed.suggestedReplacements(), (QHash<QString, QString> { { u"neurall"_s, u"neural"_s } }));
 }
 
 void TestSqliteSearchEngine::reindexingLeavesNoOrphanRows()
