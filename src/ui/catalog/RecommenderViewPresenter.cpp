@@ -235,6 +235,7 @@ void RecommenderViewPresenter::start()
     m_metadataSearchDocuments.clear();
     m_metadataSearchOrder.clear();
     m_runningSearches.clear();
+    m_lookupError.reset();
 
     const bool searchMetadata = inputSearchEnabled();
     Group *ownGroup = haveGroup() ? group() : nullptr;
@@ -325,7 +326,11 @@ void RecommenderViewPresenter::getNextInputCanonicalId()
         }
     }
     if (m_collectedCanonicalIds.isEmpty()) {
-        showStatus(0);
+        // Lookups that failed (offline, say) found nothing to ask about: no "No results".
+        if (m_lookupError)
+            showError(u"Canonical"_s, *m_lookupError);
+        else
+            showStatus(0);
         return;
     }
     m_recommendationsInFlight = true;
@@ -360,6 +365,10 @@ void RecommenderViewPresenter::searchForCanonicalIdWithMetadata(const Document::
     if (!search)
         return;
     connect(search, &OApiRequestCatalog::searchResult, this, &RecommenderViewPresenter::searchResult);
+    connect(search, &OApiRequestCatalog::searchFailed, this, [this, search](const ApiError &error) {
+        if (m_runningSearches.contains(search))
+            m_lookupError = error;
+    });
     connect(search, &OpenApiRequest::finished, this, &RecommenderViewPresenter::searchFinished);
     m_runningSearches.append(search);
 }
@@ -397,11 +406,12 @@ void RecommenderViewPresenter::canIdResult(const OApiCanonicalDocumentIds &ids)
     getNextInputCanonicalId();
 }
 
-void RecommenderViewPresenter::canIdFailed(const ApiError &)
+void RecommenderViewPresenter::canIdFailed(const ApiError &error)
 {
     if (!m_canIdsInFlight)
         return;
     m_canIdsInFlight = false;
+    m_lookupError = error;
     getNextInputCanonicalId();
 }
 

@@ -2,6 +2,7 @@
 
 #include "CustomDocumentsViewPresenter.h"
 
+#include <data/records/ApiError.h>
 #include <data/records/CanonicalDocument.h>
 #include <shared/Notification.h>
 
@@ -12,6 +13,8 @@
 #include <QSet>
 #include <QStringList>
 #include <QVector>
+
+#include <optional>
 
 class ApiError;
 class QTimer;
@@ -126,6 +129,8 @@ private:
     QHash<QString, Document::Pointer> m_metadataSearchDocuments;
     QStringList m_metadataSearchOrder;
     QList<OApiRequestCatalog *> m_runningSearches;
+    // The last failure of this run's catalogue lookups.
+    std::optional<ApiError> m_lookupError;
     QVector<QString> m_collectedCanonicalIds;
     QHash<Document::Pointer, CanonicalDocument> m_resultDocuments;
     QString m_inputName;

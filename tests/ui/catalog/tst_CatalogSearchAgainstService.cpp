@@ -221,10 +221,10 @@ void TestCatalogSearchAgainstService::relatedDocumentsThroughBrokenAnswers_data(
     QTest::newRow("every answer whole")
         << QByteArray() << QString() << StandInReply() << u"2 results based on all documents in 'All Documents'"_s
         << QStringList { u"Graphene paper 10"_s, u"Graphene paper 11"_s };
-    // A paper whose lookup fails is left out; with none found there is nothing to recommend.
-    QTest::newRow("lookups dropped") << QByteArray("GET") << u"/catalog/"_s << dropped
-                                     << u"No results based on all documents in 'All Documents'"_s
-                                     << QStringList();
+    // A paper whose lookup fails is left out; when every lookup failed, that is told rather
+    // than "No results".
+    QTest::newRow("lookups dropped")
+        << QByteArray("GET") << u"/catalog/"_s << dropped << error << QStringList();
     QTest::newRow("recommendations: 503") << QByteArray("POST") << u"/recommendations/documents/"_s
                                           << unavailable << error << QStringList();
     QTest::newRow("recommendations: dropped") << QByteArray("POST")

@@ -373,6 +373,33 @@ private Q_SLOTS:
         QVERIFY(m_presenter->group()->documents().isEmpty());
     }
 
+    // Offline every lookup of the run fails: that is told, not "No results".
+    void lookupsThatAllFailTellTheUser_data()
+    {
+        QTest::addColumn<bool>("synced");
+        QTest::newRow("catalogue searches") << false;
+        QTest::newRow("server ids") << true;
+    }
+    void lookupsThatAllFailTellTheUser()
+    {
+        QFETCH(bool, synced);
+        setInputSearch(!synced);
+        addDocuments(2, synced, true);
+        m_presenter->getRecommendedDocuments(RecommenderViewPresenter::FilterDocuments);
+        const ApiError offline(ApiError::HOSTNOTFOUND, QString());
+        if (synced) {
+            QCOMPARE(m_presenter->ofKind(u"canIds"_s).size(), 1);
+            QMetaObject::invokeMethod(m_presenter.get(), "canIdFailed", Q_ARG(ApiError, offline));
+        } else {
+            for (const Call &call : m_presenter->ofKind(u"search"_s)) {
+                Q_EMIT call.search->searchFailed(offline);
+                Q_EMIT call.search->finished();
+            }
+        }
+        QCOMPARE(m_presenter->ofKind(u"recommendations"_s).size(), 0);
+        QCOMPARE(notice(), u"There was an error fetching related documents, please try again."_s);
+    }
+
 private:
     static void setInputSearch(bool on)
     {
