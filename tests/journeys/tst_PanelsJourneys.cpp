@@ -13,7 +13,8 @@ using namespace Journey;
 
 // The arrow on the edge of the details pane hides the pane and brings it back at the width it
 // had, also after a restart; the status bar keeps its filter button under the sidebar and shows
-// the window's messages; that button folds the sidebar's value list away and brings it back.
+// the window's messages; that button folds the sidebar's value list away and brings it back. The
+// list keeps the layout chosen in the View menu from one run to the next.
 class TestPanelsJourneys : public Journey::Test
 {
     Q_OBJECT
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void initTestCase();
     void detailsPaneArrow();
     void filterButton();
+    void listLayoutAfterARestart();
 
 private:
     QTemporaryDir m_home;
@@ -129,6 +131,29 @@ void TestPanelsJourneys::filterButton()
     switcher = program.form()->filterOrQuickshare;
     QTRY_VERIFY(switcher->isVisible());
     QVERIFY(program.window()->findChild<QPushButton *>(u"statusBarFiltersButton"_s)->isChecked());
+}
+
+void TestPanelsJourneys::listLayoutAfterARestart()
+{
+    useDataDirectory(m_home.filePath(u"layout-library"_s));
+    Program program;
+    QVERIFY(program.start());
+    Ui_MainWindow *form = program.form();
+    QCOMPARE(program.table()->viewMode(), DocumentsView::TableView);
+    QVERIFY(chooseMenuEntry(program.window(), form->menuView, form->actionViewAsCitations));
+    QCOMPARE(program.table()->viewMode(), DocumentsView::CitationsView);
+
+    QVERIFY(program.restart());
+    form = program.form();
+    QCOMPARE(program.table()->viewMode(), DocumentsView::CitationsView);
+    QVERIFY(form->actionViewAsCitations->isChecked());
+    QVERIFY(!form->actionViewAsTable->isChecked());
+
+    // And back to the table, which the next run shows too.
+    QVERIFY(chooseMenuEntry(program.window(), form->menuView, form->actionViewAsTable));
+    QVERIFY(program.restart());
+    QCOMPARE(program.table()->viewMode(), DocumentsView::TableView);
+    QVERIFY(program.form()->actionViewAsTable->isChecked());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestPanelsJourneys)

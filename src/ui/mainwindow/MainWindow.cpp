@@ -1317,9 +1317,16 @@ void MainWindow::loadSettings()
     }
     // filters: the field the sidebar's value list shows; a first start shows the tags
     m_searchFilterPresenter->readSettings(settings, Document::TagsField);
-    // The list shows as a table; the citations and search views come with the document list.
-    EventUtils::registerStartApplicationSettingsView(
-        eventLog(), u"TableView"_s, setting(Settings::View_CitationStyle).toString());
+    // The layout of the document list the user chose last; a name of no layout gives the table.
+    const QString storedView = setting(Settings::View_SelectedView).toString();
+    const DocumentsView::ViewMode viewMode
+        = storedView.compare(u"CitationsView"_s, Qt::CaseInsensitive) == 0
+        ? DocumentsView::CitationsView
+        : DocumentsView::TableView;
+    setDocumentsViewMode(viewMode);
+    EventUtils::registerStartApplicationSettingsView(eventLog(),
+        viewMode == DocumentsView::CitationsView ? u"CitationsView"_s : u"TableView"_s,
+        setting(Settings::View_CitationStyle).toString());
     if (!setting(Settings::View_EditInTable).toBool())
         m_ui->documentsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
@@ -1336,7 +1343,10 @@ void MainWindow::saveWindowState()
 {
     Settings::global()->setValue(Settings::MainWindow_Maximized, isMaximized());
     Settings::global()->setValue(Settings::MainWindow_Geometry, saveGeometry());
-    Settings::global()->setValue(Settings::View_SelectedView, u"TableView"_s);
+    // Search results are shown only while a search lasts: the next run starts with the table.
+    Settings::global()->setValue(Settings::View_SelectedView,
+        m_ui->documentsView->viewMode() == DocumentsView::CitationsView ? u"CitationsView"_s
+                                                                        : u"TableView"_s);
     // filters: the field the sidebar's value list shows, and the left pane's shown pane (also
     // stored when the switcher goes, should the window not be closed first)
     QSettings settings;
