@@ -694,13 +694,17 @@ void MainWindow::openContextFolder()
     const QList<Document::Pointer> documents = selectedDocuments();
     for (const Document::Pointer &document : documents) {
         const QList<DocumentFile> files = document->files();
-        for (const DocumentFile &file : files) {
-            if (file.localFileState() != 1)
-                continue;
-            EventUtils::recordOpenPdfFolder(eventLog(), document, file);
-            DesktopServices::selectInFileBrowser(file.localFilePath());
-        }
+        for (const DocumentFile &file : files)
+            showFileInFolder(document, file);
     }
+}
+
+void MainWindow::showFileInFolder(const Document::Pointer &document, const DocumentFile &file)
+{
+    if (!document || file.localFileState() != 1)
+        return;
+    EventUtils::recordOpenPdfFolder(eventLog(), document, file);
+    DesktopServices::selectInFileBrowser(file.localFilePath());
 }
 
 void MainWindow::setupActionStates()

@@ -269,6 +269,8 @@ public Q_SLOTS:
     void documentContextMenuRequested(const QPoint &pos);
     // Shows every local file of the selected documents in the desktop's file browser.
     void openContextFolder();
+    // Shows the document's file in the desktop's file browser when it is on this computer.
+    void showFileInFolder(const Document::Pointer &document, const DocumentFile &file);
     // Documents just copied into another group get their sources' files, downloading those
     // that are only on the web service.
     void copyAttachments(const QHash<Document::Pointer, Document::Pointer> &pairs);

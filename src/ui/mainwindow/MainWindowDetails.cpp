@@ -114,6 +114,7 @@ void MainWindow::setupDetailsPane()
             DocumentFileFetcher::ViewerType viewerType) {
             openDocumentFile(document, file, viewerType);
         });
+    connect(editor, &DocumentEditor::openFolderRequested, this, &MainWindow::showFileInFolder);
     pane->setAllowMerge(m_viewMode != TrashMode && m_viewMode != WebViewMode);
     // The editor's own proxy, so that its answers reach no other editor. Without an account
     // there is no service to load search providers from.
