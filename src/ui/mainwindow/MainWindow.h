@@ -251,6 +251,9 @@ public Q_SLOTS:
     void showHidePane();
     // Off while the duplicate review stands in for the document list.
     void enableSearchAndFilter(bool enabled);
+    // The header's settings page covers the list: the library's notice and the search give way
+    // while it is open.
+    void headerWidgetVisibilityChanged(bool visible);
 
     // The Delete key of the document lists and the delete commands.
     void removeCurrentDocuments(bool withShift, bool withControl);
@@ -596,6 +599,8 @@ private:
     bool m_libraryLoaded = false;
     bool m_quitWhenLoaded = false;
     bool m_fullScreen = false;
+    // Whether the library's notice showed when the header's settings opened.
+    bool m_libraryNoticeShownBeforeSettings = false;
     QList<Document::Pointer> m_selectedDocuments;
     QTimer *m_selectionUpdateTimer = nullptr;
     // While held, the library's document changes update the status line and the quick start
