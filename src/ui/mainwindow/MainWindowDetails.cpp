@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "MainWindowForm.h"
+#include "MainWindowLinkHandler.h"
 #include "MainWindowTabViewController.h"
 
 #include <ui/details/DetailsNotesPane.h>
@@ -52,6 +53,8 @@ void MainWindow::setupDetailsPane()
     pane->setMinimumWidth(220);
     pane->setAccount(m_account);
     pane->setEventLog(eventLog());
+    // The web pages a collection shows in the pane offer the program's own links to the window.
+    pane->setDefaultLinkHandler(m_linkHandler);
     DocumentEditor *editor = pane->documentEditor();
     NoteTabs *notes = pane->notesWidget();
     PropertiesContextMapper *mapper = m_propertiesContextMapper;

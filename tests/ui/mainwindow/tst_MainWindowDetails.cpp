@@ -10,6 +10,7 @@
 #include <data/store/DocumentBatchWriter.h>
 #include <data/store/LocalDataStore.h>
 #include <remote/RemoteDocumentsProxy.h>
+#include <shared/GenericLinkHandler.h>
 #include <shared/Locations.h>
 #include <shared/SettingStore.h>
 #include <shared/Settings.h>
@@ -25,6 +26,7 @@
 #include <ui/library/DocumentsView.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
+#include <ui/web/WebView.h>
 
 #include <common/CatalogueStandIn.h>
 #include <common/SandboxedTestMain.h>
@@ -185,6 +187,7 @@ private Q_SLOTS:
     void paneEditorsCompleteFromTheWholeLibrary();
     void freshSettingsShowAnArticlesCatalogIds();
     void fileListShowsAFileInItsFolder();
+    void detailsWebPageLinksReachTheWindow();
 
 private:
     MainWindow *openWindow();
@@ -695,6 +698,25 @@ void TestMainWindowDetails::fileListShowsAFileInItsFolder()
     QVERIFY2(arguments.contains(
                  u"array:string:"_s + QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded())),
         qPrintable(arguments.join(u' ')));
+}
+
+// A web page that a collection shows in the details pane hands the program's own links to the
+// window: here one that goes to All Documents.
+void TestMainWindowDetails::detailsWebPageLinksReachTheWindow()
+{
+    writeLibrary();
+    MainWindow *window = openWindow();
+    window->selectFilter(window->dataStore()->libraryGroup()->favouritesFilter());
+    DocumentsView *view = window->form()->documentsView;
+    QTRY_COMPARE(view->model()->rowCount(), 0);
+    DetailsNotesPane *pane = window->detailsPane();
+    pane->setViews({ Filter::DetailView { 0, u"Related"_s, QUrl(u"about:blank"_s) } });
+    QCOMPARE(pane->webContents().size(), 1);
+
+    // What the page's view does with a link clicked on it.
+    const QUrl link(u"quillery://library/filter/all-documents"_s);
+    GenericLinkHandler::tryHandlers(link, pane->webContents().first().view->linkHandlers());
+    QTRY_COMPARE(view->model()->rowCount(), 3);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowDetails)
