@@ -1384,6 +1384,10 @@ void MainWindow::ready()
         QTimer::singleShot(0, this, [] { WebView::startEngine(); });
     if (m_speechBubblesManager)
         m_speechBubblesManager->tryStartNextScenario();
+    // The sidebar's restored width came without a move of its handle: the status bar's divider
+    // is put under its edge here.
+    if (m_statusBarController)
+        m_statusBarController->adjustStatusBarSplitter();
     // Links name documents, folders and entries of the library, and the library's own selection
     // is restored when it is shown: a large library is read after the window is ready, and the
     // links held so far act once it is there.
