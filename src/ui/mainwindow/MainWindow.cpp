@@ -1245,6 +1245,9 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
         return;
     if (!m_searchField->text().isEmpty()) {
         m_searchField->setText(QString());
+        // The value chosen in the sidebar's list goes with the search.
+        if (m_searchFilterPresenter)
+            m_searchFilterPresenter->clearFilter();
         event->accept();
     } else if (m_fullScreen) {
         setFullScreen(false);
