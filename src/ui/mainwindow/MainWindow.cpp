@@ -1122,8 +1122,7 @@ void MainWindow::loadRemoteDataStore(const QString &previousKey)
         // After a restore the server's copy is cleared first; the reconciliation syncs then.
         if (!m_reopeningAfterRestore)
             m_remoteDataStore->syncAll();
-        m_zoteroSync = new ZoteroSync(
-            m_unionDataStore->libraryGroup(), m_remoteDataStore.data(), m_searchEngine, this);
+        createZoteroSync();
     }
 }
 

@@ -957,6 +957,8 @@ private:
     void setupStorePresenters();
     // The duplicate review: its presenter, its details notice and what the window follows of it.
     void setupDeduplication();
+    // The continuous import from Zotero over the open library, as the settings have it.
+    void createZoteroSync();
     // A new organiser over the store's settings, handed to everything that names files.
     void replaceOrganizer(RemoteDataStore *store);
     // Hands the store, or with null its absence, to every component that works on it.
