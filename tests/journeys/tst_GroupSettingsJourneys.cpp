@@ -35,7 +35,8 @@ const QByteArray SettingsPage
 
 // A shared group's settings opened from the header above the document list: the web service's
 // settings page (the stand-in's, over http) slides down over the list with the group's server
-// id, and the header's button closes it again.
+// id, and the header's button closes it again. While it is open the search, which would narrow
+// the list hidden under it, is not offered.
 class TestGroupSettingsJourneys : public Journey::Test
 {
     Q_OBJECT
@@ -110,6 +111,10 @@ void TestGroupSettingsJourneys::groupSettingsOpenFromTheHeader()
     QVERIFY(!posted.hasHeader("Authorization"));
     QTest::qWait(800);
     QVERIFY(screenshot(window, u"group-settings-journey-open.png"_s));
+    QLineEdit *search = searchLine(window);
+    QVERIFY(search);
+    QVERIFY(!search->isEnabled());
+    QVERIFY(!window->action(ActionFactory::Find)->isEnabled());
 
     // A second click closes it: the page no longer reaches the library.
     QTest::mouseClick(button, Qt::LeftButton);
@@ -118,6 +123,20 @@ void TestGroupSettingsJourneys::groupSettingsOpenFromTheHeader()
     QVERIFY(!qobject_cast<JSGroupSettings *>(page->quilleryScriptObject()));
     QVERIFY(page->quilleryScriptObject());
     QVERIFY(screenshot(window, u"group-settings-journey-closed.png"_s));
+    QVERIFY(search->isEnabled());
+    QVERIFY(window->action(ActionFactory::Find)->isEnabled());
+
+    // Closed again while it still slides down, it gives the search back all the same.
+    auto *slider = window->findChild<SlidingContainerWidget *>(u"groupSettingsSlidingContainer"_s);
+    QVERIFY(slider);
+    slider->setSlideDuration(5000);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(header->settingsVisible() && button->isEnabled(), 30000);
+    QVERIFY(!search->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!header->settingsVisible(), 10000);
+    QVERIFY(search->isEnabled());
+    QVERIFY(window->action(ActionFactory::Find)->isEnabled());
     QVERIFY2(program.warnings.isEmpty(), qPrintable(program.warnings.join(u'\n')));
 }
 

@@ -6,6 +6,7 @@
 #include <ui/dialogs/WidgetFilterQuickshare.h>
 #include <ui/library/statusbar/StatusBar.h>
 
+#include <QSplitter>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -13,7 +14,9 @@ using namespace Journey;
 
 // The arrow on the edge of the details pane hides the pane and brings it back at the width it
 // had, also after a restart; the status bar keeps its filter button under the sidebar and shows
-// the window's messages; that button folds the sidebar's value list away and brings it back.
+// the window's messages; that button folds the sidebar's value list away and brings it back. The
+// list keeps the layout chosen in the View menu from one run to the next. The status bar's divider
+// stands under the sidebar's edge, wherever the user left that edge.
 class TestPanelsJourneys : public Journey::Test
 {
     Q_OBJECT
@@ -21,6 +24,8 @@ private Q_SLOTS:
     void initTestCase();
     void detailsPaneArrow();
     void filterButton();
+    void listLayoutAfterARestart();
+    void statusBarDividerFollowsTheSidebar();
 
 private:
     QTemporaryDir m_home;
@@ -129,6 +134,59 @@ void TestPanelsJourneys::filterButton()
     switcher = program.form()->filterOrQuickshare;
     QTRY_VERIFY(switcher->isVisible());
     QVERIFY(program.window()->findChild<QPushButton *>(u"statusBarFiltersButton"_s)->isChecked());
+}
+
+void TestPanelsJourneys::listLayoutAfterARestart()
+{
+    useDataDirectory(m_home.filePath(u"layout-library"_s));
+    Program program;
+    QVERIFY(program.start());
+    Ui_MainWindow *form = program.form();
+    QCOMPARE(program.table()->viewMode(), DocumentsView::TableView);
+    QVERIFY(chooseMenuEntry(program.window(), form->menuView, form->actionViewAsCitations));
+    QCOMPARE(program.table()->viewMode(), DocumentsView::CitationsView);
+
+    QVERIFY(program.restart());
+    form = program.form();
+    QCOMPARE(program.table()->viewMode(), DocumentsView::CitationsView);
+    QVERIFY(form->actionViewAsCitations->isChecked());
+    QVERIFY(!form->actionViewAsTable->isChecked());
+
+    // And back to the table, which the next run shows too.
+    QVERIFY(chooseMenuEntry(program.window(), form->menuView, form->actionViewAsTable));
+    QVERIFY(program.restart());
+    QCOMPARE(program.table()->viewMode(), DocumentsView::TableView);
+    QVERIFY(program.form()->actionViewAsTable->isChecked());
+}
+
+void TestPanelsJourneys::statusBarDividerFollowsTheSidebar()
+{
+    useDataDirectory(m_home.filePath(u"divider-library"_s));
+    Program program;
+    QVERIFY(program.start());
+    auto *bar = qobject_cast<StatusBar *>(program.window()->statusBar());
+    QSplitter *sidebar = program.form()->leftPaneSplitter;
+    QVERIFY(bar && sidebar);
+    QTRY_VERIFY(program.window()->isReady());
+    QCOMPARE(bar->footerDividerPosition(), sidebar->sizes().first());
+
+    // The sidebar's edge dragged 80 pixels to the right.
+    QWidget *handle = sidebar->handle(1);
+    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(40, 0));
+    QTest::mouseMove(handle, grip + QPoint(80, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(80, 0));
+    const int width = sidebar->sizes().first();
+    QVERIFY(width > 200);
+    QCOMPARE(bar->footerDividerPosition(), width);
+
+    QVERIFY(program.restart());
+    bar = qobject_cast<StatusBar *>(program.window()->statusBar());
+    sidebar = program.form()->leftPaneSplitter;
+    QTRY_VERIFY(program.window()->isReady());
+    QCOMPARE(sidebar->sizes().first(), width);
+    QCOMPARE(bar->footerDividerPosition(), width);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestPanelsJourneys)

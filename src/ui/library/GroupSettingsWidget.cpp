@@ -521,9 +521,9 @@ void GroupSettingsWidget::changeButtonTextHide()
 
 void GroupSettingsWidget::prepareToSlide(bool visible)
 {
-    if (m_visibilitySignalSent)
+    if (visible == m_announcedVisible)
         return;
-    m_visibilitySignalSent = true;
+    m_announcedVisible = visible;
     Q_EMIT settingsVisibilityChanged(visible);
 }
 
@@ -550,7 +550,6 @@ void GroupSettingsWidget::slideFinishedSlot()
     } else {
         update();
     }
-    m_visibilitySignalSent = false;
 }
 
 void GroupSettingsWidget::remoteDatastoreSynchronizeRunning(bool running)

@@ -132,7 +132,9 @@ private:
     bool m_optionsChanged = false;
     QWidget *m_documentsView = nullptr;
     int m_currentAction = WebEnums::NoGroupSettings;
-    bool m_visibilitySignalSent = false;
+    // What settingsVisibilityChanged() said last: each change is told once, also one that
+    // reverses a slide still running.
+    bool m_announcedVisible = false;
     SlidingContainerWidget *m_slidingContent = nullptr;
     SlideContentWidget *m_slideWidget = nullptr;
     WebViewGroupSettings *m_webView = nullptr;

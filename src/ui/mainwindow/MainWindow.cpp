@@ -694,13 +694,17 @@ void MainWindow::openContextFolder()
     const QList<Document::Pointer> documents = selectedDocuments();
     for (const Document::Pointer &document : documents) {
         const QList<DocumentFile> files = document->files();
-        for (const DocumentFile &file : files) {
-            if (file.localFileState() != 1)
-                continue;
-            EventUtils::recordOpenPdfFolder(eventLog(), document, file);
-            DesktopServices::selectInFileBrowser(file.localFilePath());
-        }
+        for (const DocumentFile &file : files)
+            showFileInFolder(document, file);
     }
+}
+
+void MainWindow::showFileInFolder(const Document::Pointer &document, const DocumentFile &file)
+{
+    if (!document || file.localFileState() != 1)
+        return;
+    EventUtils::recordOpenPdfFolder(eventLog(), document, file);
+    DesktopServices::selectInFileBrowser(file.localFilePath());
 }
 
 void MainWindow::setupActionStates()
@@ -1118,8 +1122,7 @@ void MainWindow::loadRemoteDataStore(const QString &previousKey)
         // After a restore the server's copy is cleared first; the reconciliation syncs then.
         if (!m_reopeningAfterRestore)
             m_remoteDataStore->syncAll();
-        m_zoteroSync = new ZoteroSync(
-            m_unionDataStore->libraryGroup(), m_remoteDataStore.data(), m_searchEngine, this);
+        createZoteroSync();
     }
 }
 
@@ -1241,6 +1244,9 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
         return;
     if (!m_searchField->text().isEmpty()) {
         m_searchField->setText(QString());
+        // The value chosen in the sidebar's list goes with the search.
+        if (m_searchFilterPresenter)
+            m_searchFilterPresenter->clearFilter();
         event->accept();
     } else if (m_fullScreen) {
         setFullScreen(false);
@@ -1317,9 +1323,16 @@ void MainWindow::loadSettings()
     }
     // filters: the field the sidebar's value list shows; a first start shows the tags
     m_searchFilterPresenter->readSettings(settings, Document::TagsField);
-    // The list shows as a table; the citations and search views come with the document list.
-    EventUtils::registerStartApplicationSettingsView(
-        eventLog(), u"TableView"_s, setting(Settings::View_CitationStyle).toString());
+    // The layout of the document list the user chose last; a name of no layout gives the table.
+    const QString storedView = setting(Settings::View_SelectedView).toString();
+    const DocumentsView::ViewMode viewMode
+        = storedView.compare(u"CitationsView"_s, Qt::CaseInsensitive) == 0
+        ? DocumentsView::CitationsView
+        : DocumentsView::TableView;
+    setDocumentsViewMode(viewMode);
+    EventUtils::registerStartApplicationSettingsView(eventLog(),
+        viewMode == DocumentsView::CitationsView ? u"CitationsView"_s : u"TableView"_s,
+        setting(Settings::View_CitationStyle).toString());
     if (!setting(Settings::View_EditInTable).toBool())
         m_ui->documentsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
@@ -1336,7 +1349,10 @@ void MainWindow::saveWindowState()
 {
     Settings::global()->setValue(Settings::MainWindow_Maximized, isMaximized());
     Settings::global()->setValue(Settings::MainWindow_Geometry, saveGeometry());
-    Settings::global()->setValue(Settings::View_SelectedView, u"TableView"_s);
+    // Search results are shown only while a search lasts: the next run starts with the table.
+    Settings::global()->setValue(Settings::View_SelectedView,
+        m_ui->documentsView->viewMode() == DocumentsView::CitationsView ? u"CitationsView"_s
+                                                                        : u"TableView"_s);
     // filters: the field the sidebar's value list shows, and the left pane's shown pane (also
     // stored when the switcher goes, should the window not be closed first)
     QSettings settings;
@@ -1370,6 +1386,10 @@ void MainWindow::ready()
         QTimer::singleShot(0, this, [] { WebView::startEngine(); });
     if (m_speechBubblesManager)
         m_speechBubblesManager->tryStartNextScenario();
+    // The sidebar's restored width came without a move of its handle: the status bar's divider
+    // is put under its edge here.
+    if (m_statusBarController)
+        m_statusBarController->adjustStatusBarSplitter();
     // Links name documents, folders and entries of the library, and the library's own selection
     // is restored when it is shown: a large library is read after the window is ready, and the
     // links held so far act once it is there.

@@ -251,6 +251,9 @@ public Q_SLOTS:
     void showHidePane();
     // Off while the duplicate review stands in for the document list.
     void enableSearchAndFilter(bool enabled);
+    // The header's settings page covers the list: the library's notice and the search give way
+    // while it is open.
+    void headerWidgetVisibilityChanged(bool visible);
 
     // The Delete key of the document lists and the delete commands.
     void removeCurrentDocuments(bool withShift, bool withControl);
@@ -269,6 +272,8 @@ public Q_SLOTS:
     void documentContextMenuRequested(const QPoint &pos);
     // Shows every local file of the selected documents in the desktop's file browser.
     void openContextFolder();
+    // Shows the document's file in the desktop's file browser when it is on this computer.
+    void showFileInFolder(const Document::Pointer &document, const DocumentFile &file);
     // Documents just copied into another group get their sources' files, downloading those
     // that are only on the web service.
     void copyAttachments(const QHash<Document::Pointer, Document::Pointer> &pairs);
@@ -594,6 +599,8 @@ private:
     bool m_libraryLoaded = false;
     bool m_quitWhenLoaded = false;
     bool m_fullScreen = false;
+    // Whether the library's notice showed when the header's settings opened.
+    bool m_libraryNoticeShownBeforeSettings = false;
     QList<Document::Pointer> m_selectedDocuments;
     QTimer *m_selectionUpdateTimer = nullptr;
     // While held, the library's document changes update the status line and the quick start
@@ -950,6 +957,8 @@ private:
     void setupStorePresenters();
     // The duplicate review: its presenter, its details notice and what the window follows of it.
     void setupDeduplication();
+    // The continuous import from Zotero over the open library, as the settings have it.
+    void createZoteroSync();
     // A new organiser over the store's settings, handed to everything that names files.
     void replaceOrganizer(RemoteDataStore *store);
     // Hands the store, or with null its absence, to every component that works on it.

@@ -13,6 +13,7 @@
 #include <data/sidebar/NoOpFilter.h>
 #include <sync/RemoteDataStore.h>
 #include <ui/dialogs/DetailViewsPane.h>
+#include <ui/dialogs/NotificationBar.h>
 #include <ui/library/FilterViewsController.h>
 #include <ui/library/FiltersView.h>
 #include <ui/library/FolderPresenter.h>
@@ -55,8 +56,24 @@ void MainWindow::setupCentralViews()
     connect(header, &GroupSettingsWidget::selectFilter, this,
         [this](Filter *filter) { selectFilter(filter); });
     connect(header, &GroupSettingsWidget::openLinkInInternalBrowser, this, openInBrowser);
+    connect(header, &GroupSettingsWidget::settingsVisibilityChanged, this,
+        &MainWindow::headerWidgetVisibilityChanged);
     if (m_folderPresenter) {
         m_folderPresenter->setViewsController(m_filterViewsController);
         header->setFolderPresenter(m_folderPresenter);
     }
+}
+
+void MainWindow::headerWidgetVisibilityChanged(bool visible)
+{
+    NotificationBar *notice = m_ui->libraryNotificationBar;
+    if (visible) {
+        m_libraryNoticeShownBeforeSettings = notice->contentsVisible();
+        notice->rollUp();
+    } else if (m_libraryNoticeShownBeforeSettings) {
+        notice->slideDown();
+    } else {
+        notice->rollUp();
+    }
+    enableSearchAndFilter(!visible);
 }

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "MainWindowForm.h"
+#include "MainWindowLinkHandler.h"
 #include "MainWindowTabViewController.h"
 
 #include <ui/details/DetailsNotesPane.h>
@@ -52,6 +53,8 @@ void MainWindow::setupDetailsPane()
     pane->setMinimumWidth(220);
     pane->setAccount(m_account);
     pane->setEventLog(eventLog());
+    // The web pages a collection shows in the pane offer the program's own links to the window.
+    pane->setDefaultLinkHandler(m_linkHandler);
     DocumentEditor *editor = pane->documentEditor();
     NoteTabs *notes = pane->notesWidget();
     PropertiesContextMapper *mapper = m_propertiesContextMapper;
@@ -114,6 +117,7 @@ void MainWindow::setupDetailsPane()
             DocumentFileFetcher::ViewerType viewerType) {
             openDocumentFile(document, file, viewerType);
         });
+    connect(editor, &DocumentEditor::openFolderRequested, this, &MainWindow::showFileInFolder);
     pane->setAllowMerge(m_viewMode != TrashMode && m_viewMode != WebViewMode);
     // The editor's own proxy, so that its answers reach no other editor. Without an account
     // there is no service to load search providers from.

@@ -77,12 +77,17 @@ void MainWindow::setupStorePresenters()
 {
     m_webBrowserController = new WebBrowserController(
         m_libraryTabStackController, m_linkHandler, m_tabViewController, this);
+    createZoteroSync();
+    setupDeduplication();
+}
+
+void MainWindow::createZoteroSync()
+{
     auto *zotero = new ZoteroSync(
         m_unionDataStore->libraryGroup(), m_remoteDataStore.data(), m_searchEngine, this);
     zotero->setSqlitePath(Settings::global()->value(Settings::Zotero_SqliteFilePath).toString());
     zotero->setEnabledStartup(Settings::global()->value(Settings::Zotero_SyncEnabled).toBool());
     m_zoteroSync = zotero;
-    setupDeduplication();
 }
 
 void MainWindow::setupDeduplication()

@@ -10,6 +10,7 @@
 #include <data/store/DocumentBatchWriter.h>
 #include <data/store/LocalDataStore.h>
 #include <remote/RemoteDocumentsProxy.h>
+#include <shared/GenericLinkHandler.h>
 #include <shared/Locations.h>
 #include <shared/SettingStore.h>
 #include <shared/Settings.h>
@@ -17,6 +18,7 @@
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentDetailsReviewPanel.h>
 #include <ui/details/DocumentEditor.h>
+#include <ui/details/FileListEdit.h>
 #include <ui/details/NoteTabs.h>
 #include <ui/details/NotesWidget.h>
 #include <ui/details/RichNoteEdit.h>
@@ -24,6 +26,7 @@
 #include <ui/library/DocumentsView.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
+#include <ui/web/WebView.h>
 
 #include <common/CatalogueStandIn.h>
 #include <common/SandboxedTestMain.h>
@@ -34,10 +37,13 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -180,6 +186,8 @@ private Q_SLOTS:
     void paneEditorsCompleteFromTheWholeLibrary_data();
     void paneEditorsCompleteFromTheWholeLibrary();
     void freshSettingsShowAnArticlesCatalogIds();
+    void fileListShowsAFileInItsFolder();
+    void detailsWebPageLinksReachTheWindow();
 
 private:
     MainWindow *openWindow();
@@ -639,6 +647,76 @@ void TestMainWindowDetails::freshSettingsShowAnArticlesCatalogIds()
         [](const QLabel *label) { return label->text() == u"Catalog IDs"_s; });
     QVERIFY(header != labels.cend());
     QVERIFY(!(*header)->isHidden());
+}
+
+// "Open Containing Folder" on a file of the pane's file list shows that file in the desktop's file
+// manager, here a stand-in for its message tool that notes what it was asked.
+void TestMainWindowDetails::fileListShowsAFileInItsFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"paper.pdf"_s);
+    QFile pdf(path);
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4\n");
+    pdf.close();
+    QFile tool(dir.filePath(u"dbus-send"_s));
+    QVERIFY(tool.open(QIODevice::WriteOnly));
+    tool.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\"\nmv \"$0.tmp\" \"$0.out\"\n");
+    tool.close();
+    tool.setPermissions(tool.permissions() | QFile::ExeOwner);
+    const QByteArray path0 = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.path()) + ':' + path0);
+    const auto restorePath = qScopeGuard([&path0] { qputenv("PATH", path0); });
+
+    const DocumentFile file(u"5e7c0ffee"_s, QUrl::fromLocalFile(path), QUrl());
+    withLibrary([&file](LocalDataStore &store) {
+        Document::Pointer document = Document::create();
+        document->setFieldValue(Document::TitleField, u"With a file"_s);
+        document->setFiles({ file });
+        store.libraryGroup()->addDocuments({ document });
+    });
+    MainWindow *window = openWindow();
+    DocumentsView *view = window->form()->documentsView;
+    QTRY_COMPARE(view->model()->rowCount(), 1);
+    view->selectRow(0);
+    DocumentEditor *editor = window->detailsPane()->documentEditor();
+    QTRY_VERIFY(editor->document() && editor->filesEdit());
+
+    Q_EMIT editor->filesEdit()->contextMenuRequested(editor->document()->files().value(0), {});
+    auto *menu = editor->findChild<QMenu *>(u"documentEditorFileContextMenu"_s);
+    auto *openFolder = editor->findChild<QAction *>(u"openFolderAction"_s);
+    QVERIFY(menu && openFolder && openFolder->isEnabled());
+    openFolder->trigger();
+    menu->close();
+
+    const QString asked = dir.filePath(u"dbus-send.out"_s);
+    QTRY_VERIFY(QFile::exists(asked));
+    QFile answer(asked);
+    QVERIFY(answer.open(QIODevice::ReadOnly));
+    const QStringList arguments = QString::fromUtf8(answer.readAll()).split(u'\n');
+    QVERIFY2(arguments.contains(
+                 u"array:string:"_s + QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded())),
+        qPrintable(arguments.join(u' ')));
+}
+
+// A web page that a collection shows in the details pane hands the program's own links to the
+// window: here one that goes to All Documents.
+void TestMainWindowDetails::detailsWebPageLinksReachTheWindow()
+{
+    writeLibrary();
+    MainWindow *window = openWindow();
+    window->selectFilter(window->dataStore()->libraryGroup()->favouritesFilter());
+    DocumentsView *view = window->form()->documentsView;
+    QTRY_COMPARE(view->model()->rowCount(), 0);
+    DetailsNotesPane *pane = window->detailsPane();
+    pane->setViews({ Filter::DetailView { 0, u"Related"_s, QUrl(u"about:blank"_s) } });
+    QCOMPARE(pane->webContents().size(), 1);
+
+    // What the page's view does with a link clicked on it.
+    const QUrl link(u"quillery://library/filter/all-documents"_s);
+    GenericLinkHandler::tryHandlers(link, pane->webContents().first().view->linkHandlers());
+    QTRY_COMPARE(view->model()->rowCount(), 3);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowDetails)

@@ -128,6 +128,7 @@ private Q_SLOTS:
     void clearedSearchShowsTheHeadersOrder();
     void filterFallsBackWhenItsValueGoes_data();
     void filterFallsBackWhenItsValueGoes();
+    void escapeClearsTheSearchAndTheValueFilter();
 
 private:
     // Opens the library of the titles above with a title engine that knows them.
@@ -413,6 +414,41 @@ void TestMainWindowSearch::filterFallsBackWhenItsValueGoes()
     QTRY_VERIFY2(!barText().contains(u"search index"_s), qPrintable(barText()));
     QVERIFY2(!qobject_cast<SearchNotification *>(bar->currentNotification().data()),
         qPrintable(barText()));
+}
+
+// Escape in the search field empties it and lets go of the value chosen in the sidebar's list:
+// the list shows the whole collection again.
+void TestMainWindowSearch::escapeClearsTheSearchAndTheValueFilter()
+{
+    writeLibrary();
+    MainWindow *window = MainWindowTestSupport::openWindow();
+    m_window = window;
+    window->resize(1200, 700);
+    window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    DocumentsView *view = window->form()->documentsView;
+    QTRY_COMPARE(view->model()->rowCount(), 3);
+    QComboBox *fields = window->fieldsComboBox();
+    fields->setCurrentIndex(fields->findData(int(Document::TagsField)));
+    FieldsTreeView *list = window->fieldsView();
+    QModelIndex green;
+    QTRY_VERIFY((green
+        = list->model()
+              ->match(list->model()->index(0, 0), Qt::DisplayRole, u"green"_s, 1, Qt::MatchExactly)
+              .value(0))
+                    .isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(green).center());
+    QTRY_COMPARE(titlesInOrder(view), QStringList { libraryTitles.at(0) });
+    SearchField *search = toolBarSearchField(window);
+    QLineEdit *line = search->findChild<QLineEdit *>();
+    QVERIFY(line);
+    line->setFocus();
+    QTest::keyClicks(line, u"growth"_s);
+    QTRY_COMPARE(titlesInOrder(view), QStringList { libraryTitles.at(0) });
+
+    QTest::keyClick(line, Qt::Key_Escape);
+    QVERIFY(search->text().isEmpty());
+    QTRY_COMPARE(shownTitles(view).size(), 3);
+    QCOMPARE(list->currentIndex().row(), 0);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowSearch)

@@ -95,6 +95,7 @@ private Q_SLOTS:
     void policyLimitsReachTheFolderPresenter_data();
     void policyLimitsReachTheFolderPresenter();
     void zoteroSettingsFollowThePreferences();
+    void zoteroImportStaysOnAfterAReload();
     void webBrowserShowsOnlyWebAddressesInTheLibraryStack_data();
     void webBrowserShowsOnlyWebAddressesInTheLibraryStack();
     void webPageOpensInATabOfItsOwn();
@@ -244,6 +245,36 @@ void TestMainWindowStores::policyLimitsReachTheFolderPresenter()
     limits.maximumSharedCollections = limit;
     window->remoteDataStore()->setPolicyLimits(limits);
     QCOMPARE(window->folderPresenter()->maximumSharedCollections(), expected);
+}
+
+// The continuous import from Zotero goes on with the library opened anew (after a restore, say).
+void TestMainWindowStores::zoteroImportStaysOnAfterAReload()
+{
+    QTemporaryDir zoteroFolder;
+    const QString zotero = zoteroFolder.filePath(u"zotero.sqlite"_s);
+    {
+        SqliteDatabase database;
+        QVERIFY(database.open(zotero, SqliteDatabase::ReadWrite | SqliteDatabase::Create));
+        QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE version (schema TEXT, version INT)"_s));
+        QVERIFY(SqliteUtils::exec(&database, u"INSERT INTO version VALUES ('userdata', 120)"_s));
+    }
+    Settings::global()->setValue(Settings::Zotero_SqliteFilePath, zotero);
+    Settings::global()->setValue(Settings::Zotero_SyncEnabled, true);
+    const auto reset = qScopeGuard([] {
+        Settings::global()->remove(Settings::Zotero_SqliteFilePath);
+        Settings::global()->remove(Settings::Zotero_SyncEnabled);
+    });
+    MainWindow *window = openWindow();
+    QVERIFY(window->zoteroSync());
+    QVERIFY(window->zoteroSync()->isEnabled());
+
+    QSignalSpy loaded(window, &MainWindow::libraryLoaded);
+    window->reloadRemoteDataStore();
+    QVERIFY(loaded.wait(60000));
+    QVERIFY(window->zoteroSync());
+    QCOMPARE(window->zoteroSync()->sqlitePath(), zotero);
+    QVERIFY(window->zoteroSync()->isEnabled());
+    QTRY_VERIFY(!window->zoteroSync()->isRunning());
 }
 
 void TestMainWindowStores::zoteroSettingsFollowThePreferences()
