@@ -430,7 +430,19 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
         }
         return true;
     };
+    // "Graduate Student Member": a membership grade names no institution, though "Graduate"
+    // opens a school's name.
+    const auto namesGrade = [&](int from, int to) {
+        for (int t = from; t < to; ++t) {
+            const QString &text = line.at(t).text;
+            if (text.front().isLetter() && !membershipWords().contains(text))
+                return false;
+        }
+        return true;
+    };
     const auto holdsPlaceWord = [&](int from, int to) {
+        if (namesGrade(from, to))
+            return false;
         for (int t = from; t < to; ++t) {
             if (isPlaceWord(line.tokens, line.first + t, features))
                 return true;

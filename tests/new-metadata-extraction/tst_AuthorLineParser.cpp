@@ -39,7 +39,7 @@ FeatureFinder finder()
     wordLists->addWordList({ u"Dr"_s, u"Prof"_s }, FeatureEnum::WordList_Title);
     wordLists->addWordList({ u"PhD"_s, u"Jr"_s }, FeatureEnum::WordList_Title_After);
     wordLists->addWordList({ u"University"_s, u"Institute"_s, u"Department"_s, u"Instituto"_s,
-                               u"Universidad"_s, u"Lab"_s },
+                               u"Universidad"_s, u"Lab"_s, u"Graduate"_s },
         FeatureEnum::WordList_Cue_Insitution);
     finder.addDetector(std::move(wordLists));
     return finder;
@@ -130,6 +130,9 @@ void TestAuthorLineParser::parse_data()
         << u"John Smith, Member, IEEE, and Jane Doe, Senior Member, IEEE"_s << twoNames;
     QTest::newRow("membership grade without its comma")
         << u"John Smith Member, IEEE, and Jane Doe Fellow, IEEE"_s << twoNames;
+    QTest::newRow("a grade whose word opens a school's name is no institution")
+        << u"John Smith, Graduate Student Member, IEEE, Wei Zhang, and Jane Doe"_s
+        << QStringList { u"John Smith"_s, u"Wei Zhang"_s, u"Jane Doe"_s };
     QTest::newRow("a position before its institution in a footnote is no name")
         << u"Extension Engineer, University of Nebraska-Lincoln, Lincoln, NE,"_s << QStringList {};
     QTest::newRow("positions after names in a footnote are no names")
