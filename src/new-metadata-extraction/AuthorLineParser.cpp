@@ -607,6 +607,16 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
                 ++nameParts;
             placeWord = isPlaceWord(candidate.tokens, t, features);
         }
+        // "M. T. Le", "Y. Du": a particle ends no name, so a capitalised one last is the family
+        // name.
+        int lastWord = candidate.last;
+        while (lastWord > candidate.first && !candidate.tokens.at(lastWord).text.front().isLetter())
+            --lastWord;
+        if (nameParts == 0 && lastWord > candidate.first
+            && features.hasFeature(lastWord, FeatureEnum::WordList_VanName)
+            && candidate.tokens.at(lastWord).text.front().isUpper()
+            && isLetterWord(candidate.tokens.at(lastWord).text))
+            nameParts = 1;
         // "Senior Member, IEEE": a membership grade after a name; "Extension Engineer": a
         // position, which a footnote names after the person; "ASAE Member Engineer": both.
         bool grade = true;

@@ -22,8 +22,8 @@ FeatureFinder finder()
     finder.addDetector(std::make_unique<CharFeatureDetector>());
     finder.addDetector(std::make_unique<ListFeatureDetector>());
     auto wordLists = std::make_unique<WordListFeatureDetector>();
-    wordLists->addWordList(
-        { u"van"_s, u"der"_s, u"de"_s, u"la"_s, u"von"_s, u"al"_s, u"el"_s, u"ben"_s, u"da"_s },
+    wordLists->addWordList({ u"van"_s, u"der"_s, u"de"_s, u"la"_s, u"von"_s, u"al"_s, u"el"_s,
+                               u"ben"_s, u"da"_s, u"le"_s },
         FeatureEnum::WordList_VanName);
     wordLists->addWordList({ u"John"_s, u"Jane"_s, u"Wei"_s, u"Anna"_s, u"Jos\u00E9"_s, u"Luis"_s,
                                u"Francisco"_s, u"Javier"_s, u"Marta"_s, u"Jo\u00E3o"_s, u"Paulo"_s,
@@ -168,6 +168,9 @@ void TestAuthorLineParser::parse_data()
         << u"Dr John Smith Jr"_s << QStringList { u"John Smith"_s };
     QTest::newRow("initials") << u"J. Smith, A. B. Doe"_s
                               << QStringList { u"J Smith"_s, u"A B Doe"_s };
+    QTest::newRow("a family name that is also a particle after initials")
+        << u"J. Smith, M. T. Le, and A. B. Doe"_s
+        << QStringList { u"J Smith"_s, u"M T Le"_s, u"A B Doe"_s };
     QTest::newRow("initials stay with one name")
         << u"J. R. R. Tolkien"_s << QStringList { u"J R R Tolkien"_s };
     QTest::newRow("initials after the surname")
