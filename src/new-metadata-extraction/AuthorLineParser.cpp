@@ -108,6 +108,22 @@ bool opensWithSectionHeading(const TokenLine &line)
             && twoWordHeadings.contains({ first, line.at(1).text.toCaseFolded() }));
 }
 
+// A dedication ("Dedicated to Professor Jane Doe on her 60th birthday", "To the memory of John
+// Smith", "In honour of ..."): the person it names wrote nothing of the paper.
+bool opensDedication(const TokenLine &line)
+{
+    if (line.count() < 3)
+        return false;
+    const QString first = line.at(0).text.toCaseFolded();
+    const QString second = line.at(1).text.toCaseFolded();
+    const QString third = line.at(2).text.toCaseFolded();
+    return (first == "dedicated"_L1 && (second == "to"_L1 || second == "in"_L1))
+        || (first == "to"_L1 && second == "the"_L1 && third == "memory"_L1)
+        || (first == "in"_L1
+            && (second == "memory"_L1 || second == "memoriam"_L1 || second == "honour"_L1
+                || second == "honor"_L1));
+}
+
 // A degree or a society's grade printed with dots and no blanks ("Ph.D.", "P.E.", "M.ASCE",
 // "S.M.ASCE"), maybe followed by an affiliation mark: no name. Only letters of one or two and
 // the acronyms of societies that print such grades, the last maybe cut short, stand between
@@ -308,7 +324,7 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
 {
     QStringList names;
     if (isCitationLine(line) || citesEtAl(line) || readsAsSentence(line, features)
-        || opensWithSectionHeading(line))
+        || opensWithSectionHeading(line) || opensDedication(line))
         return names;
     // "By Jane Doe and John Smith"
     const bool byline
@@ -511,8 +527,10 @@ bool AuthorLineParser::isMembershipWord(const QString &text)
 
 bool AuthorLineParser::isInnerParticle(const QString &text)
 {
-    // In capitals the article reads "'T".
-    return text == "los"_L1 || text == "las"_L1 || text == "t"_L1 || text == "T"_L1;
+    // In capitals the article reads "'T". "y" joins a Spanish name's two family names
+    // ("Ram\u00F3n y Cajal").
+    return text == "los"_L1 || text == "las"_L1 || text == "t"_L1 || text == "T"_L1
+        || text == "y"_L1;
 }
 
 QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(

@@ -133,6 +133,10 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("a grade whose word opens a school's name is no institution")
         << u"John Smith, Graduate Student Member, IEEE, Wei Zhang, and Jane Doe"_s
         << QStringList { u"John Smith"_s, u"Wei Zhang"_s, u"Jane Doe"_s };
+    QTest::newRow("a dedication names no author")
+        << u"Dedicated to Professor Jane Doe"_s << QStringList {};
+    QTest::newRow("a dedication to a memory names no author")
+        << u"To the memory of John Smith"_s << QStringList {};
     QTest::newRow("a position before its institution in a footnote is no name")
         << u"Extension Engineer, University of Nebraska-Lincoln, Lincoln, NE,"_s << QStringList {};
     QTest::newRow("positions after names in a footnote are no names")
@@ -171,6 +175,9 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("a family name that is also a particle after initials")
         << u"J. Smith, M. T. Le, and A. B. Doe"_s
         << QStringList { u"J Smith"_s, u"M T Le"_s, u"A B Doe"_s };
+    QTest::newRow("two family names joined by y")
+        << u"Santiago Ram\u00F3n y Cajal, Jane Doe"_s
+        << QStringList { u"Santiago Ram\u00F3n y Cajal"_s, u"Jane Doe"_s };
     QTest::newRow("initials stay with one name")
         << u"J. R. R. Tolkien"_s << QStringList { u"J R R Tolkien"_s };
     QTest::newRow("initials after the surname")
