@@ -3098,7 +3098,9 @@ def real_author_names(p, set_name, a):
         seen.add(s)
         st = style if style != "mixed" else a.choice(["full", "initials", "middle"])
         if st == "initials":
-            g = " ".join("-".join(part[0] + "." for part in w.split("-")) for w in g.split())
+            # The particle of a given name stays whole ("M. del C. Ruiz").
+            g = " ".join(w if w[:1].islower() else "-".join(part[0] + "." for part in w.split("-"))
+                         for w in g.split())
             if a.random() < 0.3 and " " not in g:
                 g += " " + a.choice("ABCDEFGHJKLMNPRSTW") + "."
         elif st == "middle" and " " not in g:
@@ -3375,7 +3377,7 @@ PLAIN_NAMES["authors-real2"] = (
      "Jansen", "Kowalski", "Lindqvist", "Moreau", "Nakagawa", "Okonkwo", "Petrov", "Quinteros", "Rossi", "Sato",
      "Tanaka", "Urbanski", "Varga", "Weber", "Yamada", "Zielinski", "Wu", "Ng", "Oh",
      # family names that are places' or institutions' words
-     "Laguna", "London", "Holland", "Berlin", "Abdullah", "Madrid", "Florence", "College", "Garden", "Marsh"])
+     "Laguna", "London", "Holland", "Berlin", "Abdullah", "Madrid", "Florence", "Castle", "Garden", "Marsh"])
 # (institution, place) with the departments, streets and postcodes real addresses carry.
 AUTHOR_AFFILIATIONS["authors-real2"] = [
     ("Universidad de La Laguna", "San Cristóbal de La Laguna, Spain"),
@@ -3410,7 +3412,8 @@ REAL2_IEEE_MEMBERSHIPS = IEEE_MEMBERSHIPS + ["Graduate Student Member,~IEEE", "L
 
 def real2_initials(a):
     """The name as footnotes shorten it: "J. L. Rodríguez Zapatero", "W.-H. Chen"."""
-    g = " ".join("-".join(part[0] + "." for part in w.split("-") if part) for w in a["given"].split())
+    g = " ".join(w if w[:1].islower() else "-".join(part[0] + "." for part in w.split("-") if part)
+                 for w in a["given"].split())
     return g + " " + a["surname"]
 
 
