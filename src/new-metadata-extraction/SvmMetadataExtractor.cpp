@@ -1129,11 +1129,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // Classes that set names and affiliations in the text's size group the names by their
     // affiliations, each group's lines after its names ("Jane Doe and John Smith" "University
     // of ..." "Anna Berg" "Institute of ..."): there a line right below an affiliation's is one.
+    // The affiliation's last line may name only its place ("USA", "Brazil and"): the lines of
+    // its run above it, in its style, count too.
+    constexpr int mostAffiliationRunLines = 4;
     const auto belowAffiliation = [&](int line) {
-        const TokenLine &before = annotated.lines.at(line - 1);
-        for (int t = before.first; t <= before.last; ++t) {
-            if (AuthorLineParser::namesInstitution(before.tokens, t, annotated.tokenFeatures))
-                return true;
+        const TokenLine &last = annotated.lines.at(line - 1);
+        for (int above = line - 1; above >= 0 && line - above <= mostAffiliationRunLines; --above) {
+            const TokenLine &before = annotated.lines.at(above);
+            if (before.count() == 0 || last.count() == 0
+                || before.at(0).format != last.at(0).format)
+                break;
+            for (int t = before.first; t <= before.last; ++t) {
+                if (AuthorLineParser::namesInstitution(before.tokens, t, annotated.tokenFeatures))
+                    return true;
+            }
         }
         return false;
     };

@@ -760,6 +760,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s, u"Thomas Kim"_s, u"Ngozi Wu"_s };
+    QTest::newRow("names grouped below an affiliation whose last line names only its place")
+        << u"<size 18>Deep learning\n<size 10>Anna Li and Pablo Moreno\n<i>Department of "
+           "Physics, Tsinghua University, Haidian,\nBeijing, China and\nInstitute of Physics, "
+           "Lawrence Berkeley National Laboratory,\nUSA\n</i>Thomas Kim and Ngozi Wu\n<i>King "
+           "Abdullah University, Thuwal, Saudi Arabia"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s, u"Thomas Kim"_s, u"Ngozi Wu"_s };
     QTest::newRow("a name of four words broken after its given names is read across the break")
         << u"<size 18>Deep learning\n<size 12>Wei Conti, Fellow, IEEE, and Jos\u00E9 Luis\n"
            "Rodr\u00EDguez Zapatero, Life Fellow, IEEE"_s
