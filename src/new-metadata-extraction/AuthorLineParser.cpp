@@ -520,6 +520,11 @@ bool AuthorLineParser::isCountryName(const QString &text)
     return countryWords().contains(text.toCaseFolded());
 }
 
+bool AuthorLineParser::isCountryNameWord(const QString &text)
+{
+    return isCountryName(text) || countryNameWords().contains(text);
+}
+
 bool AuthorLineParser::isMembershipWord(const QString &text)
 {
     return membershipWords().contains(text);

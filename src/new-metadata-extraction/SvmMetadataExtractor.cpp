@@ -1323,12 +1323,44 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     };
     // The line that goes on with a name broken at the end of this one, a line of marks between
     // them aside, or -1.
+    // An address ends in its country after an institution's word or a postcode ("N\u00F6thnitzer
+    // Str. 38, 01187 Dresden, Germany"): no name is broken at its end. A conference's line
+    // with its year and place ("CHI '19, May 4, 2019, Glasgow, UK") is none.
+    const auto endsAddress = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        if (parser.isCitationLine(tokens))
+            return false;
+        int part = tokens.count();
+        while (part > 0 && !isSeparatorToken(tokens.at(part - 1).text))
+            --part;
+        if (part == 0 || part == tokens.count())
+            return false;
+        bool country = false;
+        for (int t = part; t < tokens.count(); ++t) {
+            if (!AuthorLineParser::isCountryNameWord(tokens.at(t).text))
+                return false;
+            country = country || AuthorLineParser::isCountryName(tokens.at(t).text);
+        }
+        constexpr int postcodeDigits = 4;
+        for (int t = 0; t < part; ++t) {
+            const QString &text = tokens.at(t).text;
+            const qsizetype digits
+                = std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+            if (country
+                && (digits >= postcodeDigits
+                    || AuthorLineParser::namesInstitution(
+                        tokens.tokens, tokens.first + t, annotated.tokenFeatures)))
+                return true;
+        }
+        return false;
+    };
     const auto nameGoesOnAt = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         const int next = wordLine(line, 1);
         constexpr int mostLinesApart = 2;
         if (next < 0 || next - line > mostLinesApart || tokens.count() == 0 || !holdsSeparator(line)
-            || endsWithSeparator(line) || namedWithAffiliation(line) || namedWithAffiliation(next))
+            || endsWithSeparator(line) || namedWithAffiliation(line) || namedWithAffiliation(next)
+            || endsAddress(line))
             return -1;
         // The next line goes on with names the classifiers left unlabelled ("Park b, Leila
         // Pham b"), or ends the list with a last word.
@@ -1441,11 +1473,19 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || std::abs(fontSize(next) - fontSize(line)) >= nearlySameSize)
             return -1;
         const TokenLine &following = annotated.lines.at(next);
+        // An affiliation's last line may hold its country alone ("Spain", "Czech Republic"),
+        // which the name lists hold too: no name runs on from it.
+        bool countryWords = true;
+        bool country = false;
         for (int t = 0; t < tokens.count(); ++t) {
             const QString &text = tokens.at(t).text;
             if (!isNameWord(text) && !isInitial(text) && text != "."_L1 && !isParticle(tokens, t))
                 return -1;
+            countryWords = countryWords && AuthorLineParser::isCountryNameWord(text);
+            country = country || AuthorLineParser::isCountryName(text);
         }
+        if (countryWords && country)
+            return -1;
         const auto namesInstitution = [&](const TokenLine &part) {
             for (int t = part.first; t <= part.last; ++t) {
                 if (AuthorLineParser::namesPlace(part.tokens, t, annotated.tokenFeatures))

@@ -775,6 +775,20 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s };
+    QTest::newRow("a country alone that ends an affiliation runs on into no name")
+        << u"<size 18>Deep learning\n<size 10>Anna Li and Pablo Moreno\nSchool of Physics, "
+           "Universidad de La Laguna, San Crist\u00F3bal de La Laguna,\nSpain\nJo\u00E3o "
+           "Jankauskas\nNational Taiwan University, Taipei, Taiwan"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s, u"Jo\u00E3o Jankauskas"_s };
+    QTest::newRow("an address that ends in its country hands on to no name")
+        << u"<size 18>Deep learning\n<size 10>Anna Li and Pablo Moreno\nFaculty of Engineering, "
+           "Universit\u00E9 Paris-Saclay, CNRS,\nCalle Nicol\u00E1s Cabrera 13-15, 47681 Orsay, "
+           "France\nLuc\u00EDa Choi and Ingrid Yoon"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s, u"Luc\u00EDa Choi"_s, u"Ingrid Yoon"_s };
     QTest::newRow("a name of four words broken after its given names is read across the break")
         << u"<size 18>Deep learning\n<size 12>Wei Conti, Fellow, IEEE, and Jos\u00E9 Luis\n"
            "Rodr\u00EDguez Zapatero, Life Fellow, IEEE"_s
