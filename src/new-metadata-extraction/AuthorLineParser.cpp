@@ -273,6 +273,10 @@ bool AuthorLineParser::namesPlace(
 bool AuthorLineParser::namesInstitution(
     const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
 {
+    // "Graduate Student Member": a grade's words, though "Graduate" opens a school's name.
+    if (membershipWords().contains(tokens.at(token).text) && token + 1 < tokens.size()
+        && membershipWords().contains(tokens.at(token + 1).text))
+        return false;
     if (features.hasFeature(token, FeatureEnum::WordList_Cue_Insitution))
         return true;
     const QString &text = tokens.at(token).text;

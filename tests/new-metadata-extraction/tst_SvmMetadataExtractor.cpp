@@ -795,6 +795,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Wei Conti"_s, u"Jos\u00E9 Luis Rodr\u00EDguez Zapatero"_s };
+    QTest::newRow("a name broken after its particle beside a student's grade is read across")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe, Graduate Student Member, IEEE, Omar El\n"
+           "Khatib, Member, IEEE, and John Smith"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Omar El Khatib"_s, u"John Smith"_s };
     QTest::newRow("a given name alone before the break takes a family name of three words")
         << u"<size 18>Deep learning\n<size 12>Mariana dos Anjos b and Karim\nAbd El Aziz b"_s + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
