@@ -1692,6 +1692,42 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 [&piece](const QString &name) { return name.startsWith(piece); }))
             result.authors.removeAt(i);
     }
+    // A footnote names the authors again by their initials ("C. Featherstonehaugh and S. Jansen
+    // are with the ..."): a name of initials and a family name that a name found before it
+    // spells out repeats that one.
+    const auto spelledOutBefore = [&result](qsizetype i) {
+        const QStringList words = result.authors.at(i).split(u' ');
+        const auto isInitials = [](const QString &word) {
+            const QStringList parts = word.split(u'-');
+            return std::all_of(parts.cbegin(), parts.cend(),
+                [](const QString &part) { return part.size() == 1 && part.front().isLetter(); });
+        };
+        qsizetype initials = 0;
+        while (initials + 1 < words.size() && isInitials(words.at(initials)))
+            ++initials;
+        if (initials == 0)
+            return false;
+        const QString family = u' ' + words.mid(initials).join(u' ');
+        return std::any_of(
+            result.authors.cbegin(), result.authors.cbegin() + i, [&](const QString &name) {
+                if (!name.endsWith(family) || name.size() == family.size())
+                    return false;
+                const QStringList given = name.left(name.size() - family.size()).split(u' ');
+                if (given.size() < initials)
+                    return false;
+                bool spelledOut = false;
+                for (qsizetype w = 0; w < initials; ++w) {
+                    if (given.at(w).front().toUpper() != words.at(w).front().toUpper())
+                        return false;
+                    spelledOut = spelledOut || !isInitials(given.at(w));
+                }
+                return spelledOut;
+            });
+    };
+    for (qsizetype i = result.authors.size() - 1; i > 0; --i) {
+        if (spelledOutBefore(i))
+            result.authors.removeAt(i);
+    }
     for (const QString &block : std::as_const(titleBlocks)) {
         const QString text = withoutFootnoteMarks(block.simplified());
         if (!result.title.contains(text, Qt::CaseInsensitive))

@@ -801,6 +801,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s, u"Omar El Khatib"_s, u"John Smith"_s };
+    QTest::newRow("a footnote's initials of names found before repeat them")
+        << u"<size 18>Deep learning\n<size 12>Charles Featherstonehaugh, Member, IEEE, and Sabine "
+           u"C. "
+           "Kask-Sepp"_s
+            + body + u"\n<size 8>C. Featherstonehaugh and S. C. Kask-Sepp are"_s
+        << QList<int> { 2, 1, -1, -1, 1 } << u"Deep learning"_s
+        << QStringList { u"Charles Featherstonehaugh"_s, u"Sabine C Kask-Sepp"_s };
     QTest::newRow("a given name alone before the break takes a family name of three words")
         << u"<size 18>Deep learning\n<size 12>Mariana dos Anjos b and Karim\nAbd El Aziz b"_s + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
