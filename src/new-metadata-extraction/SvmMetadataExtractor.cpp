@@ -177,6 +177,19 @@ bool holdsNoWord(const TokenLine &line)
     return true;
 }
 
+// The size of a line's words of two letters or more: a list of names in the size of its names,
+// the affiliation marks set smaller among them aside (a line's mean size falls with its marks).
+float wordSize(const TokenLine &line)
+{
+    float size = -1.0f;
+    for (int i = 0; i < line.count(); ++i) {
+        const QString &text = line.at(i).text;
+        if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1)
+            size = std::max(size, line.at(i).relativeSize);
+    }
+    return size;
+}
+
 bool isNumberToken(const QString &text)
 {
     return !text.isEmpty()
@@ -993,7 +1006,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     && parser.parse(annotated.lines.at(line), annotated.tokenFeatures).size() > 1
                     && !parser.parse(annotated.lines.at(authorLine), annotated.tokenFeatures)
                             .isEmpty()))
-            && std::abs(fontSize(line) - fontSize(authorLine)) < nearlySameSize;
+            && (std::abs(fontSize(line) - fontSize(authorLine)) < nearlySameSize
+                || std::abs(wordSize(annotated.lines.at(line))
+                       - wordSize(annotated.lines.at(authorLine)))
+                    < sameSize);
     };
     // A line of affiliation marks set apart ("1, 2") may stand between them.
     const auto wordLine = [&](int line, int step) {
@@ -1779,9 +1795,13 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
     // A name broken at a line's end is read across the break: the lines of the list are
     // parsed as one where that happens.
     int from = first;
-    for (int line = first + 1; line < lineCount && names.size() < maxNamesBelowTitle
-         && std::abs(fontSize(line) - fontSize(first)) < nearlySameSize;
-         ++line) {
+    const auto sizedAlike = [&](int line) {
+        return std::abs(fontSize(line) - fontSize(first)) < nearlySameSize
+            || std::abs(wordSize(annotated.lines.at(line)) - wordSize(annotated.lines.at(first)))
+            < sameSize;
+    };
+    for (int line = first + 1;
+         line < lineCount && names.size() < maxNamesBelowTitle && sizedAlike(line); ++line) {
         const TokenLine &previous = annotated.lines.at(line - 1);
         // The list's last name may leave its family name alone on the next line ("..., and
         // Deepa" then "Kobayashi"), which names no one of its own.

@@ -808,6 +808,21 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body + u"\n<size 8>C. Featherstonehaugh and S. C. Kask-Sepp are"_s
         << QList<int> { 2, 1, -1, -1, 1 } << u"Deep learning"_s
         << QStringList { u"Charles Featherstonehaugh"_s, u"Sabine C Kask-Sepp"_s };
+    QTest::newRow("names below the title go on past a line whose many marks are set smaller")
+        << u"<size 18>Deep learning\n<size 12>V. Silva <size 7>a,e,*,1 <size 12>, Javier J. "
+           "Jovanovi\u0107 <size 7>a,b,1 <size 12>, T. Walker <size 7>b,c <size 12>and Ana Isabel\n"
+           "Mart\u00EDnez Torres <size 7>d"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"V Silva"_s, u"Javier J Jovanovi\u0107"_s, u"T Walker"_s,
+               u"Ana Isabel Mart\u00EDnez Torres"_s };
+    QTest::newRow("a line of names with many marks hands on to the author line below it")
+        << u"<size 18>Deep learning\n<size 12>Andreas Kask-Sepp <size 7>a,b,c,*,1,2 <size 12>, "
+           "Ngaio de Vries <size 7>b,c,d,1,2 <size 12>,\nMaria Esposito and Kemal \u00C7elik"_s
+            + body
+        << QList<int> { 2, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Andreas Kask-Sepp"_s, u"Ngaio de Vries"_s, u"Maria Esposito"_s,
+               u"Kemal \u00C7elik"_s };
     QTest::newRow("a given name alone before the break takes a family name of three words")
         << u"<size 18>Deep learning\n<size 12>Mariana dos Anjos b and Karim\nAbd El Aziz b"_s + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
