@@ -1788,7 +1788,10 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             first = line;
             break;
         }
-        largestBetween = std::max(largestBetween, fontSize(line));
+        // A label of the article's type ("Review") may stand between them in the title's size.
+        if (fontSize(line) < fontSize(titleEnd) - sameSize
+            || !isArticleTypeLabel(annotated.lines.at(line)))
+            largestBetween = std::max(largestBetween, fontSize(line));
     }
     if (first < 0)
         return {};

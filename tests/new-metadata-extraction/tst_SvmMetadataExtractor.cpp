@@ -823,6 +823,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Andreas Kask-Sepp"_s, u"Ngaio de Vries"_s, u"Maria Esposito"_s,
                u"Kemal \u00C7elik"_s };
+    QTest::newRow("names below the title are read past an article type's word in its size")
+        << u"<size 18>Sensor Networks: A Systematic\nReview\n<size 12>Li Esposito, Maarja Singh "
+           u"and "
+           "Hamish Pham"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Sensor Networks: A Systematic"_s
+        << QStringList { u"Li Esposito"_s, u"Maarja Singh"_s, u"Hamish Pham"_s };
     QTest::newRow("a given name alone before the break takes a family name of three words")
         << u"<size 18>Deep learning\n<size 12>Mariana dos Anjos b and Karim\nAbd El Aziz b"_s + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
