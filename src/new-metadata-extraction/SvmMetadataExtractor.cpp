@@ -1449,11 +1449,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     .isEmpty();
         const bool givenNameAlone
             = givenBefore && wholeNamesBefore && wordsBefore == 1 && partStart == lastWord;
+        // A given name and its middle initials ("Youssef H." then "Ait Ouahmane d").
+        bool givenAndInitials = wholeNamesBefore && wordsBefore == 1 && partStart < lastWord
+            && annotated.tokenFeatures.hasFeature(
+                tokens.first + partStart, FeatureEnum::WordList_FirstName);
+        for (int t = partStart + 1; t < tokens.count() && givenAndInitials; ++t)
+            givenAndInitials = isInitialPart(tokens.at(t).text) || tokens.at(t).text == "."_L1;
         const bool restOfName = restEnd > 0 && !namesPlace(tokens, partStart, tokens.count())
             && !namesPlace(following, 0, restEnd)
             && ((wordsAfter == 1 && wordsBefore + wordsAfter <= mostNameWords
                     && (givenBefore || lineLabels.at(next) == LineClassifier::AuthorLine))
-                || ((givenNameAlone || initialsBefore) && wordsAfter <= mostNameWords - 1));
+                || ((givenNameAlone || givenAndInitials || initialsBefore)
+                    && wordsAfter <= mostNameWords - 1));
         return endsWithNamePart(tokens) && opensWithNamePart(following)
                 && ((wordsAfter == 1 && (wordsBefore == 1 || initialsBefore)) || longerName
                     || restOfName)

@@ -830,6 +830,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, -1, -1, -1, -1 } << u"Sensor Networks: A Systematic"_s
         << QStringList { u"Li Esposito"_s, u"Maarja Singh"_s, u"Hamish Pham"_s };
+    QTest::newRow("a given name and its initial before the break take a family name of two words")
+        << u"<size 18>Deep learning\n<size 12>Leila Jones a, Youssef H.\nAit Ouahmane d, and "
+           "No\u00E9mie Saint-Pierre b"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Leila Jones"_s, u"Youssef H Ait Ouahmane"_s,
+               u"No\u00E9mie Saint-Pierre"_s };
     QTest::newRow("a given name alone before the break takes a family name of three words")
         << u"<size 18>Deep learning\n<size 12>Mariana dos Anjos b and Karim\nAbd El Aziz b"_s + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
