@@ -3563,8 +3563,9 @@ def real2_ieee_journal(p):
         author += "\\thanks{Digital Object Identifier " + p.doi_text() + "}"
     head = (tex(p.journal).upper() + ", VOL.~" + str(p.volume) + ", NO.~" + str(p.issue) + ", "
             + MONTHS[p.month].upper() + " " + str(p.year))
-    doc = ["\\documentclass[journal]{IEEEtran}", preamble_common(p, font=False),
-           "\\usepackage{orcidlink}" if orcid else "", hyperref_lines(p),
+    # orcidlink loads hyperref itself: after the paper's own options.
+    doc = ["\\documentclass[journal]{IEEEtran}", preamble_common(p, font=False), hyperref_lines(p),
+           "\\usepackage{orcidlink}" if orcid else "",
            "\\begin{document}", "\\title{" + tex(p.display_title()) + "}", "\\author{" + author + "}",
            "\\markboth{" + head + "}{" + tex(p.authors[0]['surname'])
            + (" \\MakeLowercase{\\textit{et al.}}" if len(p.authors) > 2 else
