@@ -310,6 +310,13 @@ bool AuthorLineParser::readsAsSentence(const TokenLine &line, const TokenFeature
     if (line.count() > 1 && subjects.contains(line.at(0).text) && line.at(1).text.front().isLower()
         && isLetterWord(line.at(1).text))
         return true;
+    // "... for discussions. This work was ...": a sentence's subject after the full stop that
+    // ends a word in lower case.
+    for (int i = 2; i < line.count(); ++i) {
+        if (subjects.contains(line.at(i).text) && line.at(i - 1).text == "."_L1
+            && line.at(i - 2).text.front().isLower() && isLetterWord(line.at(i - 2).text))
+            return true;
+    }
     constexpr int sentenceWords = 2;
     int words = 0;
     for (int i = 0; i < line.count() && words < sentenceWords; ++i) {

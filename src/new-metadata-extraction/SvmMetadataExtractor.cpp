@@ -521,6 +521,11 @@ bool breaksInsideName(
     const bool givenNames = words == 2 && line.count() - part - particlesAfter == 2
         && features.hasFeature(line.first + part, FeatureEnum::WordList_FirstName)
         && features.hasFeature(line.first + part + 1, FeatureEnum::WordList_FirstName);
+    // A given name alone before a second one that opens the next line ("Mehmet" then "Ali
+    // \u00D6zt\u00FCrk e"): the family name follows them there.
+    const bool givenThenGiven = words == 1 && line.count() - part == 1
+        && features.hasFeature(line.first + part, FeatureEnum::WordList_FirstName)
+        && features.hasFeature(next.first, FeatureEnum::WordList_FirstName);
     if ((words > 1 && !givenNames) || !initials
         || (words == 1 && !isNameWordText(line.at(part).text)))
         return false;
@@ -539,8 +544,8 @@ bool breaksInsideName(
         if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1)
             continue;
         // "Fern\u00E1ndez Rubio c": the second word of a family name after given names.
-        if (!givenNames || !isNameWordText(text) || t != surname + familyWords
-            || words + ++familyWords > mostNameWords)
+        if (!(givenNames || (givenThenGiven && surname == 0)) || !isNameWordText(text)
+            || t != surname + familyWords || words + ++familyWords > mostNameWords)
             return false;
     }
     return true;

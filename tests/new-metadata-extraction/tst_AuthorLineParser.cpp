@@ -133,6 +133,8 @@ void TestAuthorLineParser::parse_data()
     QTest::newRow("a grade whose word opens a school's name is no institution")
         << u"John Smith, Graduate Student Member, IEEE, Wei Zhang, and Jane Doe"_s
         << QStringList { u"John Smith"_s, u"Wei Zhang"_s, u"Jane Doe"_s };
+    QTest::newRow("a sentence's subject after a full stop makes the line a sentence")
+        << u"Dr. Jane Doe for discussions. This"_s << QStringList {};
     QTest::newRow("a dedication names no author")
         << u"Dedicated to Professor Jane Doe"_s << QStringList {};
     QTest::newRow("a dedication to a memory names no author")

@@ -837,6 +837,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Leila Jones"_s, u"Youssef H Ait Ouahmane"_s,
                u"No\u00E9mie Saint-Pierre"_s };
+    QTest::newRow("a given name alone below the title takes the given and family name after it")
+        << u"<size 18>Deep learning\n<size 12>Jean Pierre Oh a, Niamh Kowalski d, Mehmet\n"
+           "Ali \u00D6zt\u00FCrk e and Zhen Dimitrov d"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jean Pierre Oh"_s, u"Niamh Kowalski"_s, u"Mehmet Ali \u00D6zt\u00FCrk"_s,
+               u"Zhen Dimitrov"_s };
     QTest::newRow("a given name alone before the break takes a family name of three words")
         << u"<size 18>Deep learning\n<size 12>Mariana dos Anjos b and Karim\nAbd El Aziz b"_s + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
