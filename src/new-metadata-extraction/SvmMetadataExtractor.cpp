@@ -511,7 +511,7 @@ bool breaksInsideName(
     // Manuel") before a family name of one or two words, maybe with the particles that open it
     // ("Yassine Abd El" then "Kader and ...").
     int particlesAfter = 0;
-    while (line.count() - particlesAfter > part + 2
+    while (line.count() - particlesAfter > part + 1
         && features.hasFeature(
             line.first + line.count() - 1 - particlesAfter, FeatureEnum::WordList_VanName)) {
         if (isNameWordText(line.at(line.count() - 1 - particlesAfter).text))
@@ -543,6 +543,12 @@ bool breaksInsideName(
         const QString &text = next.at(t).text;
         if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1)
             continue;
+        // "Eduarda dos Reis": the particles inside a family name are no words of their own.
+        if (givenThenGiven && features.hasFeature(next.first + t, FeatureEnum::WordList_VanName)
+            && t + 1 < next.count() && isNameWordText(next.at(t + 1).text)) {
+            ++familyWords;
+            continue;
+        }
         // "Fern\u00E1ndez Rubio c": the second word of a family name after given names.
         if (!(givenNames || (givenThenGiven && surname == 0)) || !isNameWordText(text)
             || t != surname + familyWords || words + ++familyWords > mostNameWords)

@@ -844,6 +844,18 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jean Pierre Oh"_s, u"Niamh Kowalski"_s, u"Mehmet Ali \u00D6zt\u00FCrk"_s,
                u"Zhen Dimitrov"_s };
+    QTest::newRow("a given name alone below the title takes a family name with a particle")
+        << u"<size 18>Deep learning\n<size 12>Hartmut Smit b, Kwame Farahani e, Maria\n"
+           "Eduarda dos Reis d, Priya Madrid e"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Hartmut Smit"_s, u"Kwame Farahani"_s, u"Maria Eduarda dos Reis"_s,
+               u"Priya Madrid"_s };
+    QTest::newRow("a given name and a particle below the title take the family name after them")
+        << u"<size 18>Deep learning\n<size 12>Hartmut Smit b, Omar El\nKhatib a, Priya Madrid e"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Hartmut Smit"_s, u"Omar El Khatib"_s, u"Priya Madrid"_s };
     QTest::newRow("a given name alone before the break takes a family name of three words")
         << u"<size 18>Deep learning\n<size 12>Mariana dos Anjos b and Karim\nAbd El Aziz b"_s + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
