@@ -675,8 +675,27 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
             && (candidate.tokens.at(after).layout & Token::Attached)
             && candidate.tokens.at(after + 1).text == "s"_L1
             && (candidate.tokens.at(after + 1).layout & Token::Attached);
+        // "Tecnol\u00F3gico (CNPq)": an acronym in brackets names an organisation.
+        bool acronym = false;
+        for (int t = candidate.first; t + 2 <= candidate.last && !acronym; ++t) {
+            const QString &word = candidate.tokens.at(t + 1).text;
+            acronym = candidate.tokens.at(t).text == "("_L1
+                && candidate.tokens.at(t + 2).text == ")"_L1 && word.size() > 1
+                && word.front().isUpper() && word.at(1).isUpper();
+        }
+        // "La Sapienza", "De Gruyter": a particle and one word, no given name nor initial before
+        // them, are a family name alone or a place's name.
+        const int firstWord = candidate.first;
+        int words = 0;
+        for (int t = candidate.first; t <= candidate.last; ++t)
+            words += candidate.tokens.at(t).text.front().isLetter() ? 1 : 0;
+        const bool particleFirst = words == 2
+            && features.hasFeature(firstWord, FeatureEnum::WordList_VanName)
+            && candidate.tokens.at(firstWord).text.front().isUpper()
+            && candidate.tokens.at(firstWord).text.size() > 1;
         if (accepted > 1 && nameParts > 0 && !placeWord && !grade && !article && !possessive
-            && !isDottedAbbreviation(candidate) && !brokenAtEnd(candidate))
+            && !acronym && !particleFirst && !isDottedAbbreviation(candidate)
+            && !brokenAtEnd(candidate))
             kept.append(candidate);
     }
     return kept;

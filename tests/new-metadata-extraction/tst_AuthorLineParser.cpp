@@ -135,6 +135,11 @@ void TestAuthorLineParser::parse_data()
         << QStringList { u"John Smith"_s, u"Wei Zhang"_s, u"Jane Doe"_s };
     QTest::newRow("a sentence's subject after a full stop makes the line a sentence")
         << u"Dr. Jane Doe for discussions. This"_s << QStringList {};
+    QTest::newRow("an organisation's acronym in brackets names no one")
+        << u"John Smith and Desenvolvimento Tecnol\u00F3gico (CNPq)"_s
+        << QStringList { u"John Smith"_s };
+    QTest::newRow("a particle and one word with no given name are no person")
+        << u"John Smith, Jane Doe, La Sapienza"_s << twoNames;
     QTest::newRow("a dedication names no author")
         << u"Dedicated to Professor Jane Doe"_s << QStringList {};
     QTest::newRow("a dedication to a memory names no author")
