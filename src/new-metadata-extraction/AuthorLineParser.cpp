@@ -497,6 +497,22 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
         parts.append({ start, end });
         start = end + 1;
     }
+    // A given name before a family name, both words of countries' names ("Israel Costa"), is a
+    // person where another name follows in the list: an address's country ends its line or
+    // its affiliation.
+    const auto namesPerson = [&](qsizetype i) {
+        if (i >= parts.size())
+            return false;
+        const auto [from, to] = parts.at(i);
+        if (to - from != 2 || i + 1 >= parts.size()
+            || !features.hasFeature(line.first + from, FeatureEnum::WordList_FirstName)
+            || !features.hasFeature(line.first + to - 1, FeatureEnum::WordList_Surname))
+            return false;
+        const auto [nextFrom, nextTo] = parts.at(i + 1);
+        return nextTo - nextFrom >= 2
+            && features.hasFeature(line.first + nextFrom, FeatureEnum::WordList_FirstName)
+            && !holdsPlaceWord(nextFrom, nextTo);
+    };
     const bool separated = parts.size() > 1 || (!parts.isEmpty() && parts.first().second < count);
     // The parts after an institution's name up to its country, and those before a country back
     // to an institution's name, are its address: a city of capitalised words ("Instituto de
@@ -506,7 +522,7 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const auto [start, end] = parts.at(i);
         const bool place = holdsPlaceWord(start, end);
-        const bool country = namesCountry(start, end);
+        const bool country = namesCountry(start, end) && !namesPerson(i);
         address[i] = country || (inAddress && !place);
         inAddress = !country && (place || inAddress);
         if (country) {
@@ -518,7 +534,8 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const auto [start, end] = parts.at(i);
         // A single word before a separator is no name of its own.
-        if (!address.at(i) && (end >= count || (start < end - 1 && !beforeCountry(end))))
+        if (!address.at(i)
+            && (end >= count || (start < end - 1 && (!beforeCountry(end) || namesPerson(i + 1)))))
             runs += parseSpaceSeparated(
                 TokenLine(line.tokens, line.first + start, line.first + end - 1), features,
                 separated);
