@@ -508,7 +508,11 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
             || !features.hasFeature(line.first + from, FeatureEnum::WordList_FirstName)
             || !features.hasFeature(line.first + to - 1, FeatureEnum::WordList_Surname))
             return false;
-        const auto [nextFrom, nextTo] = parts.at(i + 1);
+        // ", and Maria ...": the comma and the "and" part nothing.
+        qsizetype next = i + 1;
+        while (next + 1 < parts.size() && parts.at(next).first == parts.at(next).second)
+            ++next;
+        const auto [nextFrom, nextTo] = parts.at(next);
         return nextTo - nextFrom >= 2
             && features.hasFeature(line.first + nextFrom, FeatureEnum::WordList_FirstName)
             && !holdsPlaceWord(nextFrom, nextTo);

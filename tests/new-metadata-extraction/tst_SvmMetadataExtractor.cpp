@@ -858,7 +858,7 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
         << QStringList { u"Hartmut Smit"_s, u"Omar El Khatib"_s, u"Priya Madrid"_s };
     QTest::newRow("a given and a family name that are countries' words in a list are a person")
         << u"<size 18>Deep learning\n<size 12>Ilse Jansen, Francesca Lo Russo, Israel Holland, "
-           "Valdis Fern\u00E1ndez, Member, IEEE"_s
+           "and Valdis Fern\u00E1ndez, Member, IEEE"_s
             + body
         << QList<int> { 2, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Ilse Jansen"_s, u"Francesca Lo Russo"_s, u"Israel Holland"_s,
