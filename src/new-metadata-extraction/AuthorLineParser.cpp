@@ -108,6 +108,22 @@ bool opensWithSectionHeading(const TokenLine &line)
             && twoWordHeadings.contains({ first, line.at(1).text.toCaseFolded() }));
 }
 
+// A dedication ("Dedicated to Professor Jane Doe on her 60th birthday", "To the memory of John
+// Smith", "In honour of ..."): the person it names wrote nothing of the paper.
+bool opensDedication(const TokenLine &line)
+{
+    if (line.count() < 3)
+        return false;
+    const QString first = line.at(0).text.toCaseFolded();
+    const QString second = line.at(1).text.toCaseFolded();
+    const QString third = line.at(2).text.toCaseFolded();
+    return (first == "dedicated"_L1 && (second == "to"_L1 || second == "in"_L1))
+        || (first == "to"_L1 && second == "the"_L1 && third == "memory"_L1)
+        || (first == "in"_L1
+            && (second == "memory"_L1 || second == "memoriam"_L1 || second == "honour"_L1
+                || second == "honor"_L1));
+}
+
 // A degree or a society's grade printed with dots and no blanks ("Ph.D.", "P.E.", "M.ASCE",
 // "S.M.ASCE"), maybe followed by an affiliation mark: no name. Only letters of one or two and
 // the acronyms of societies that print such grades, the last maybe cut short, stand between
@@ -257,6 +273,10 @@ bool AuthorLineParser::namesPlace(
 bool AuthorLineParser::namesInstitution(
     const QVector<Token> &tokens, int token, const TokenFeatureMap &features)
 {
+    // "Graduate Student Member": a grade's words, though "Graduate" opens a school's name.
+    if (membershipWords().contains(tokens.at(token).text) && token + 1 < tokens.size()
+        && membershipWords().contains(tokens.at(token + 1).text))
+        return false;
     if (features.hasFeature(token, FeatureEnum::WordList_Cue_Insitution))
         return true;
     const QString &text = tokens.at(token).text;
@@ -290,6 +310,13 @@ bool AuthorLineParser::readsAsSentence(const TokenLine &line, const TokenFeature
     if (line.count() > 1 && subjects.contains(line.at(0).text) && line.at(1).text.front().isLower()
         && isLetterWord(line.at(1).text))
         return true;
+    // "... for discussions. This work was ...": a sentence's subject after the full stop that
+    // ends a word in lower case.
+    for (int i = 2; i < line.count(); ++i) {
+        if (subjects.contains(line.at(i).text) && line.at(i - 1).text == "."_L1
+            && line.at(i - 2).text.front().isLower() && isLetterWord(line.at(i - 2).text))
+            return true;
+    }
     constexpr int sentenceWords = 2;
     int words = 0;
     for (int i = 0; i < line.count() && words < sentenceWords; ++i) {
@@ -308,7 +335,7 @@ QStringList AuthorLineParser::parse(const TokenLine &line, const TokenFeatureMap
 {
     QStringList names;
     if (isCitationLine(line) || citesEtAl(line) || readsAsSentence(line, features)
-        || opensWithSectionHeading(line))
+        || opensWithSectionHeading(line) || opensDedication(line))
         return names;
     // "By Jane Doe and John Smith"
     const bool byline
@@ -430,7 +457,19 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
         }
         return true;
     };
+    // "Graduate Student Member": a membership grade names no institution, though "Graduate"
+    // opens a school's name.
+    const auto namesGrade = [&](int from, int to) {
+        for (int t = from; t < to; ++t) {
+            const QString &text = line.at(t).text;
+            if (text.front().isLetter() && !membershipWords().contains(text))
+                return false;
+        }
+        return true;
+    };
     const auto holdsPlaceWord = [&](int from, int to) {
+        if (namesGrade(from, to))
+            return false;
         for (int t = from; t < to; ++t) {
             if (isPlaceWord(line.tokens, line.first + t, features))
                 return true;
@@ -458,6 +497,26 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
         parts.append({ start, end });
         start = end + 1;
     }
+    // A given name before a family name, both words of countries' names ("Israel Costa"), is a
+    // person where another name follows in the list: an address's country ends its line or
+    // its affiliation.
+    const auto namesPerson = [&](qsizetype i) {
+        if (i >= parts.size())
+            return false;
+        const auto [from, to] = parts.at(i);
+        if (to - from != 2 || i + 1 >= parts.size()
+            || !features.hasFeature(line.first + from, FeatureEnum::WordList_FirstName)
+            || !features.hasFeature(line.first + to - 1, FeatureEnum::WordList_Surname))
+            return false;
+        // ", and Maria ...": the comma and the "and" part nothing.
+        qsizetype next = i + 1;
+        while (next + 1 < parts.size() && parts.at(next).first == parts.at(next).second)
+            ++next;
+        const auto [nextFrom, nextTo] = parts.at(next);
+        return nextTo - nextFrom >= 2
+            && features.hasFeature(line.first + nextFrom, FeatureEnum::WordList_FirstName)
+            && !holdsPlaceWord(nextFrom, nextTo);
+    };
     const bool separated = parts.size() > 1 || (!parts.isEmpty() && parts.first().second < count);
     // The parts after an institution's name up to its country, and those before a country back
     // to an institution's name, are its address: a city of capitalised words ("Instituto de
@@ -467,7 +526,7 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const auto [start, end] = parts.at(i);
         const bool place = holdsPlaceWord(start, end);
-        const bool country = namesCountry(start, end);
+        const bool country = namesCountry(start, end) && !namesPerson(i);
         address[i] = country || (inAddress && !place);
         inAddress = !country && (place || inAddress);
         if (country) {
@@ -479,7 +538,8 @@ QVector<TokenLine> AuthorLineParser::parseCommaSeparated(
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const auto [start, end] = parts.at(i);
         // A single word before a separator is no name of its own.
-        if (!address.at(i) && (end >= count || (start < end - 1 && !beforeCountry(end))))
+        if (!address.at(i)
+            && (end >= count || (start < end - 1 && (!beforeCountry(end) || namesPerson(i + 1)))))
             runs += parseSpaceSeparated(
                 TokenLine(line.tokens, line.first + start, line.first + end - 1), features,
                 separated);
@@ -492,6 +552,11 @@ bool AuthorLineParser::isCountryName(const QString &text)
     return countryWords().contains(text.toCaseFolded());
 }
 
+bool AuthorLineParser::isCountryNameWord(const QString &text)
+{
+    return isCountryName(text) || countryNameWords().contains(text);
+}
+
 bool AuthorLineParser::isMembershipWord(const QString &text)
 {
     return membershipWords().contains(text);
@@ -499,8 +564,10 @@ bool AuthorLineParser::isMembershipWord(const QString &text)
 
 bool AuthorLineParser::isInnerParticle(const QString &text)
 {
-    // In capitals the article reads "'T".
-    return text == "los"_L1 || text == "las"_L1 || text == "t"_L1 || text == "T"_L1;
+    // In capitals the article reads "'T". "y" joins a Spanish name's two family names
+    // ("Ram\u00F3n y Cajal").
+    return text == "los"_L1 || text == "las"_L1 || text == "t"_L1 || text == "T"_L1
+        || text == "y"_L1;
 }
 
 QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
@@ -595,6 +662,16 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
                 ++nameParts;
             placeWord = isPlaceWord(candidate.tokens, t, features);
         }
+        // "M. T. Le", "Y. Du": a particle ends no name, so a capitalised one last is the family
+        // name.
+        int lastWord = candidate.last;
+        while (lastWord > candidate.first && !candidate.tokens.at(lastWord).text.front().isLetter())
+            --lastWord;
+        if (nameParts == 0 && lastWord > candidate.first
+            && features.hasFeature(lastWord, FeatureEnum::WordList_VanName)
+            && candidate.tokens.at(lastWord).text.front().isUpper()
+            && isLetterWord(candidate.tokens.at(lastWord).text))
+            nameParts = 1;
         // "Senior Member, IEEE": a membership grade after a name; "Extension Engineer": a
         // position, which a footnote names after the person; "ASAE Member Engineer": both.
         bool grade = true;
@@ -619,8 +696,27 @@ QVector<TokenLine> AuthorLineParser::filterCandidates(
             && (candidate.tokens.at(after).layout & Token::Attached)
             && candidate.tokens.at(after + 1).text == "s"_L1
             && (candidate.tokens.at(after + 1).layout & Token::Attached);
+        // "Tecnol\u00F3gico (CNPq)": an acronym in brackets names an organisation.
+        bool acronym = false;
+        for (int t = candidate.first; t + 2 <= candidate.last && !acronym; ++t) {
+            const QString &word = candidate.tokens.at(t + 1).text;
+            acronym = candidate.tokens.at(t).text == "("_L1
+                && candidate.tokens.at(t + 2).text == ")"_L1 && word.size() > 1
+                && word.front().isUpper() && word.at(1).isUpper();
+        }
+        // "La Sapienza", "De Gruyter": a particle and one word, no given name nor initial before
+        // them, are a family name alone or a place's name.
+        const int firstWord = candidate.first;
+        int words = 0;
+        for (int t = candidate.first; t <= candidate.last; ++t)
+            words += candidate.tokens.at(t).text.front().isLetter() ? 1 : 0;
+        const bool particleFirst = words == 2
+            && features.hasFeature(firstWord, FeatureEnum::WordList_VanName)
+            && candidate.tokens.at(firstWord).text.front().isUpper()
+            && candidate.tokens.at(firstWord).text.size() > 1;
         if (accepted > 1 && nameParts > 0 && !placeWord && !grade && !article && !possessive
-            && !isDottedAbbreviation(candidate) && !brokenAtEnd(candidate))
+            && !acronym && !particleFirst && !isDottedAbbreviation(candidate)
+            && !brokenAtEnd(candidate))
             kept.append(candidate);
     }
     return kept;

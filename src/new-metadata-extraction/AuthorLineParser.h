@@ -60,6 +60,9 @@ public:
     static bool readsAsSentence(const TokenLine &line, const TokenFeatureMap &features);
     // A word of a country's name ("France", "Spain"), also one that the name lists shadow.
     static bool isCountryName(const QString &text);
+    // A word of a country's name, the dictionary's words among them ("Czech Republic", "South
+    // Africa").
+    static bool isCountryNameWord(const QString &text);
     // A word of a society's membership grade ("Senior Member", "Fellow", "Assoc. Member, ASAE").
     static bool isMembershipWord(const QString &text);
     // A line of a citation (a journal, its volume, pages and year) rather than of names.

@@ -177,6 +177,19 @@ bool holdsNoWord(const TokenLine &line)
     return true;
 }
 
+// The size of a line's words of two letters or more: a list of names in the size of its names,
+// the affiliation marks set smaller among them aside (a line's mean size falls with its marks).
+float wordSize(const TokenLine &line)
+{
+    float size = -1.0f;
+    for (int i = 0; i < line.count(); ++i) {
+        const QString &text = line.at(i).text;
+        if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) > 1)
+            size = std::max(size, line.at(i).relativeSize);
+    }
+    return size;
+}
+
 bool isNumberToken(const QString &text)
 {
     return !text.isEmpty()
@@ -498,7 +511,7 @@ bool breaksInsideName(
     // Manuel") before a family name of one or two words, maybe with the particles that open it
     // ("Yassine Abd El" then "Kader and ...").
     int particlesAfter = 0;
-    while (line.count() - particlesAfter > part + 2
+    while (line.count() - particlesAfter > part + 1
         && features.hasFeature(
             line.first + line.count() - 1 - particlesAfter, FeatureEnum::WordList_VanName)) {
         if (isNameWordText(line.at(line.count() - 1 - particlesAfter).text))
@@ -508,6 +521,11 @@ bool breaksInsideName(
     const bool givenNames = words == 2 && line.count() - part - particlesAfter == 2
         && features.hasFeature(line.first + part, FeatureEnum::WordList_FirstName)
         && features.hasFeature(line.first + part + 1, FeatureEnum::WordList_FirstName);
+    // A given name alone before a second one that opens the next line ("Mehmet" then "Ali
+    // \u00D6zt\u00FCrk e"): the family name follows them there.
+    const bool givenThenGiven = words == 1 && line.count() - part == 1
+        && features.hasFeature(line.first + part, FeatureEnum::WordList_FirstName)
+        && features.hasFeature(next.first, FeatureEnum::WordList_FirstName);
     if ((words > 1 && !givenNames) || !initials
         || (words == 1 && !isNameWordText(line.at(part).text)))
         return false;
@@ -525,9 +543,15 @@ bool breaksInsideName(
         const QString &text = next.at(t).text;
         if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) <= 1)
             continue;
+        // "Eduarda dos Reis": the particles inside a family name are no words of their own.
+        if (givenThenGiven && features.hasFeature(next.first + t, FeatureEnum::WordList_VanName)
+            && t + 1 < next.count() && isNameWordText(next.at(t + 1).text)) {
+            ++familyWords;
+            continue;
+        }
         // "Fern\u00E1ndez Rubio c": the second word of a family name after given names.
-        if (!givenNames || !isNameWordText(text) || t != surname + familyWords
-            || words + ++familyWords > mostNameWords)
+        if (!(givenNames || (givenThenGiven && surname == 0)) || !isNameWordText(text)
+            || t != surname + familyWords || words + ++familyWords > mostNameWords)
             return false;
     }
     return true;
@@ -993,7 +1017,10 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     && parser.parse(annotated.lines.at(line), annotated.tokenFeatures).size() > 1
                     && !parser.parse(annotated.lines.at(authorLine), annotated.tokenFeatures)
                             .isEmpty()))
-            && std::abs(fontSize(line) - fontSize(authorLine)) < nearlySameSize;
+            && (std::abs(fontSize(line) - fontSize(authorLine)) < nearlySameSize
+                || std::abs(wordSize(annotated.lines.at(line))
+                       - wordSize(annotated.lines.at(authorLine)))
+                    < sameSize);
     };
     // A line of affiliation marks set apart ("1, 2") may stand between them.
     const auto wordLine = [&](int line, int step) {
@@ -1129,11 +1156,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // Classes that set names and affiliations in the text's size group the names by their
     // affiliations, each group's lines after its names ("Jane Doe and John Smith" "University
     // of ..." "Anna Berg" "Institute of ..."): there a line right below an affiliation's is one.
+    // The affiliation's last line may name only its place ("USA", "Brazil and"): the lines of
+    // its run above it, in its style, count too.
+    constexpr int mostAffiliationRunLines = 4;
     const auto belowAffiliation = [&](int line) {
-        const TokenLine &before = annotated.lines.at(line - 1);
-        for (int t = before.first; t <= before.last; ++t) {
-            if (AuthorLineParser::namesInstitution(before.tokens, t, annotated.tokenFeatures))
-                return true;
+        const TokenLine &last = annotated.lines.at(line - 1);
+        for (int above = line - 1; above >= 0 && line - above <= mostAffiliationRunLines; --above) {
+            const TokenLine &before = annotated.lines.at(above);
+            if (before.count() == 0 || last.count() == 0
+                || before.at(0).format != last.at(0).format)
+                break;
+            for (int t = before.first; t <= before.last; ++t) {
+                if (AuthorLineParser::namesInstitution(before.tokens, t, annotated.tokenFeatures))
+                    return true;
+            }
         }
         return false;
     };
@@ -1314,12 +1350,44 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     };
     // The line that goes on with a name broken at the end of this one, a line of marks between
     // them aside, or -1.
+    // An address ends in its country after an institution's word or a postcode ("N\u00F6thnitzer
+    // Str. 38, 01187 Dresden, Germany"): no name is broken at its end. A conference's line
+    // with its year and place ("CHI '19, May 4, 2019, Glasgow, UK") is none.
+    const auto endsAddress = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        if (parser.isCitationLine(tokens))
+            return false;
+        int part = tokens.count();
+        while (part > 0 && !isSeparatorToken(tokens.at(part - 1).text))
+            --part;
+        if (part == 0 || part == tokens.count())
+            return false;
+        bool country = false;
+        for (int t = part; t < tokens.count(); ++t) {
+            if (!AuthorLineParser::isCountryNameWord(tokens.at(t).text))
+                return false;
+            country = country || AuthorLineParser::isCountryName(tokens.at(t).text);
+        }
+        constexpr int postcodeDigits = 4;
+        for (int t = 0; t < part; ++t) {
+            const QString &text = tokens.at(t).text;
+            const qsizetype digits
+                = std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+            if (country
+                && (digits >= postcodeDigits
+                    || AuthorLineParser::namesInstitution(
+                        tokens.tokens, tokens.first + t, annotated.tokenFeatures)))
+                return true;
+        }
+        return false;
+    };
     const auto nameGoesOnAt = [&](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         const int next = wordLine(line, 1);
         constexpr int mostLinesApart = 2;
         if (next < 0 || next - line > mostLinesApart || tokens.count() == 0 || !holdsSeparator(line)
-            || endsWithSeparator(line) || namedWithAffiliation(line) || namedWithAffiliation(next))
+            || endsWithSeparator(line) || namedWithAffiliation(line) || namedWithAffiliation(next)
+            || endsAddress(line))
             return -1;
         // The next line goes on with names the classifiers left unlabelled ("Park b, Leila
         // Pham b"), or ends the list with a last word.
@@ -1392,11 +1460,18 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                     .isEmpty();
         const bool givenNameAlone
             = givenBefore && wholeNamesBefore && wordsBefore == 1 && partStart == lastWord;
+        // A given name and its middle initials ("Youssef H." then "Ait Ouahmane d").
+        bool givenAndInitials = wholeNamesBefore && wordsBefore == 1 && partStart < lastWord
+            && annotated.tokenFeatures.hasFeature(
+                tokens.first + partStart, FeatureEnum::WordList_FirstName);
+        for (int t = partStart + 1; t < tokens.count() && givenAndInitials; ++t)
+            givenAndInitials = isInitialPart(tokens.at(t).text) || tokens.at(t).text == "."_L1;
         const bool restOfName = restEnd > 0 && !namesPlace(tokens, partStart, tokens.count())
             && !namesPlace(following, 0, restEnd)
             && ((wordsAfter == 1 && wordsBefore + wordsAfter <= mostNameWords
                     && (givenBefore || lineLabels.at(next) == LineClassifier::AuthorLine))
-                || ((givenNameAlone || initialsBefore) && wordsAfter <= mostNameWords - 1));
+                || ((givenNameAlone || givenAndInitials || initialsBefore)
+                    && wordsAfter <= mostNameWords - 1));
         return endsWithNamePart(tokens) && opensWithNamePart(following)
                 && ((wordsAfter == 1 && (wordsBefore == 1 || initialsBefore)) || longerName
                     || restOfName)
@@ -1432,11 +1507,19 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             || std::abs(fontSize(next) - fontSize(line)) >= nearlySameSize)
             return -1;
         const TokenLine &following = annotated.lines.at(next);
+        // An affiliation's last line may hold its country alone ("Spain", "Czech Republic"),
+        // which the name lists hold too: no name runs on from it.
+        bool countryWords = true;
+        bool country = false;
         for (int t = 0; t < tokens.count(); ++t) {
             const QString &text = tokens.at(t).text;
             if (!isNameWord(text) && !isInitial(text) && text != "."_L1 && !isParticle(tokens, t))
                 return -1;
+            countryWords = countryWords && AuthorLineParser::isCountryNameWord(text);
+            country = country || AuthorLineParser::isCountryName(text);
         }
+        if (countryWords && country)
+            return -1;
         const auto namesInstitution = [&](const TokenLine &part) {
             for (int t = part.first; t <= part.last; ++t) {
                 if (AuthorLineParser::namesPlace(part.tokens, t, annotated.tokenFeatures))
@@ -1643,6 +1726,42 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 [&piece](const QString &name) { return name.startsWith(piece); }))
             result.authors.removeAt(i);
     }
+    // A footnote names the authors again by their initials ("C. Featherstonehaugh and S. Jansen
+    // are with the ..."): a name of initials and a family name that a name found before it
+    // spells out repeats that one.
+    const auto spelledOutBefore = [&result](qsizetype i) {
+        const QStringList words = result.authors.at(i).split(u' ');
+        const auto isInitials = [](const QString &word) {
+            const QStringList parts = word.split(u'-');
+            return std::all_of(parts.cbegin(), parts.cend(),
+                [](const QString &part) { return part.size() == 1 && part.front().isLetter(); });
+        };
+        qsizetype initials = 0;
+        while (initials + 1 < words.size() && isInitials(words.at(initials)))
+            ++initials;
+        if (initials == 0)
+            return false;
+        const QString family = u' ' + words.mid(initials).join(u' ');
+        return std::any_of(
+            result.authors.cbegin(), result.authors.cbegin() + i, [&](const QString &name) {
+                if (!name.endsWith(family) || name.size() == family.size())
+                    return false;
+                const QStringList given = name.left(name.size() - family.size()).split(u' ');
+                if (given.size() < initials)
+                    return false;
+                bool spelledOut = false;
+                for (qsizetype w = 0; w < initials; ++w) {
+                    if (given.at(w).front().toUpper() != words.at(w).front().toUpper())
+                        return false;
+                    spelledOut = spelledOut || !isInitials(given.at(w));
+                }
+                return spelledOut;
+            });
+    };
+    for (qsizetype i = result.authors.size() - 1; i > 0; --i) {
+        if (spelledOutBefore(i))
+            result.authors.removeAt(i);
+    }
     for (const QString &block : std::as_const(titleBlocks)) {
         const QString text = withoutFootnoteMarks(block.simplified());
         if (!result.title.contains(text, Qt::CaseInsensitive))
@@ -1687,16 +1806,23 @@ QStringList SvmMetadataExtractor::namesBelowTitle(
             first = line;
             break;
         }
-        largestBetween = std::max(largestBetween, fontSize(line));
+        // A label of the article's type ("Review") may stand between them in the title's size.
+        if (fontSize(line) < fontSize(titleEnd) - sameSize
+            || !isArticleTypeLabel(annotated.lines.at(line)))
+            largestBetween = std::max(largestBetween, fontSize(line));
     }
     if (first < 0)
         return {};
     // A name broken at a line's end is read across the break: the lines of the list are
     // parsed as one where that happens.
     int from = first;
-    for (int line = first + 1; line < lineCount && names.size() < maxNamesBelowTitle
-         && std::abs(fontSize(line) - fontSize(first)) < nearlySameSize;
-         ++line) {
+    const auto sizedAlike = [&](int line) {
+        return std::abs(fontSize(line) - fontSize(first)) < nearlySameSize
+            || std::abs(wordSize(annotated.lines.at(line)) - wordSize(annotated.lines.at(first)))
+            < sameSize;
+    };
+    for (int line = first + 1;
+         line < lineCount && names.size() < maxNamesBelowTitle && sizedAlike(line); ++line) {
         const TokenLine &previous = annotated.lines.at(line - 1);
         // The list's last name may leave its family name alone on the next line ("..., and
         // Deepa" then "Kobayashi"), which names no one of its own.

@@ -22,8 +22,8 @@ FeatureFinder finder()
     finder.addDetector(std::make_unique<CharFeatureDetector>());
     finder.addDetector(std::make_unique<ListFeatureDetector>());
     auto wordLists = std::make_unique<WordListFeatureDetector>();
-    wordLists->addWordList(
-        { u"van"_s, u"der"_s, u"de"_s, u"la"_s, u"von"_s, u"al"_s, u"el"_s, u"ben"_s, u"da"_s },
+    wordLists->addWordList({ u"van"_s, u"der"_s, u"de"_s, u"la"_s, u"von"_s, u"al"_s, u"el"_s,
+                               u"ben"_s, u"da"_s, u"le"_s },
         FeatureEnum::WordList_VanName);
     wordLists->addWordList({ u"John"_s, u"Jane"_s, u"Wei"_s, u"Anna"_s, u"Jos\u00E9"_s, u"Luis"_s,
                                u"Francisco"_s, u"Javier"_s, u"Marta"_s, u"Jo\u00E3o"_s, u"Paulo"_s,
@@ -39,7 +39,7 @@ FeatureFinder finder()
     wordLists->addWordList({ u"Dr"_s, u"Prof"_s }, FeatureEnum::WordList_Title);
     wordLists->addWordList({ u"PhD"_s, u"Jr"_s }, FeatureEnum::WordList_Title_After);
     wordLists->addWordList({ u"University"_s, u"Institute"_s, u"Department"_s, u"Instituto"_s,
-                               u"Universidad"_s, u"Lab"_s },
+                               u"Universidad"_s, u"Lab"_s, u"Graduate"_s },
         FeatureEnum::WordList_Cue_Insitution);
     finder.addDetector(std::move(wordLists));
     return finder;
@@ -130,6 +130,20 @@ void TestAuthorLineParser::parse_data()
         << u"John Smith, Member, IEEE, and Jane Doe, Senior Member, IEEE"_s << twoNames;
     QTest::newRow("membership grade without its comma")
         << u"John Smith Member, IEEE, and Jane Doe Fellow, IEEE"_s << twoNames;
+    QTest::newRow("a grade whose word opens a school's name is no institution")
+        << u"John Smith, Graduate Student Member, IEEE, Wei Zhang, and Jane Doe"_s
+        << QStringList { u"John Smith"_s, u"Wei Zhang"_s, u"Jane Doe"_s };
+    QTest::newRow("a sentence's subject after a full stop makes the line a sentence")
+        << u"Dr. Jane Doe for discussions. This"_s << QStringList {};
+    QTest::newRow("an organisation's acronym in brackets names no one")
+        << u"John Smith and Desenvolvimento Tecnol\u00F3gico (CNPq)"_s
+        << QStringList { u"John Smith"_s };
+    QTest::newRow("a particle and one word with no given name are no person")
+        << u"John Smith, Jane Doe, La Sapienza"_s << twoNames;
+    QTest::newRow("a dedication names no author")
+        << u"Dedicated to Professor Jane Doe"_s << QStringList {};
+    QTest::newRow("a dedication to a memory names no author")
+        << u"To the memory of John Smith"_s << QStringList {};
     QTest::newRow("a position before its institution in a footnote is no name")
         << u"Extension Engineer, University of Nebraska-Lincoln, Lincoln, NE,"_s << QStringList {};
     QTest::newRow("positions after names in a footnote are no names")
@@ -165,6 +179,12 @@ void TestAuthorLineParser::parse_data()
         << u"Dr John Smith Jr"_s << QStringList { u"John Smith"_s };
     QTest::newRow("initials") << u"J. Smith, A. B. Doe"_s
                               << QStringList { u"J Smith"_s, u"A B Doe"_s };
+    QTest::newRow("a family name that is also a particle after initials")
+        << u"J. Smith, M. T. Le, and A. B. Doe"_s
+        << QStringList { u"J Smith"_s, u"M T Le"_s, u"A B Doe"_s };
+    QTest::newRow("two family names joined by y")
+        << u"Santiago Ram\u00F3n y Cajal, Jane Doe"_s
+        << QStringList { u"Santiago Ram\u00F3n y Cajal"_s, u"Jane Doe"_s };
     QTest::newRow("initials stay with one name")
         << u"J. R. R. Tolkien"_s << QStringList { u"J R R Tolkien"_s };
     QTest::newRow("initials after the surname")

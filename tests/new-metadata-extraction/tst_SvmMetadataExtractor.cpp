@@ -760,12 +760,109 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s, u"Thomas Kim"_s, u"Ngozi Wu"_s };
+    QTest::newRow("names grouped below an affiliation whose last line names only its place")
+        << u"<size 18>Deep learning\n<size 10>Anna Li and Pablo Moreno\n<i>Department of "
+           "Physics, Tsinghua University, Haidian,\nBeijing, China and\nInstitute of Physics, "
+           "Lawrence Berkeley National Laboratory,\nUSA\n</i>Thomas Kim and Ngozi Wu\n<i>King "
+           "Abdullah University, Thuwal, Saudi Arabia"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s, u"Thomas Kim"_s, u"Ngozi Wu"_s };
+    QTest::newRow("a footnote's street named after a person names no one")
+        << u"<size 18>Deep learning\n<size 10>Anna Li and Pablo Moreno\nAlso at Universidad de "
+           "La Laguna,\nAvenida Astrof\u00EDsico Francisco S\u00E1nchez s/n, San Crist\u00F3bal de "
+           "La\nLaguna, Spain"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s };
+    QTest::newRow("a country alone that ends an affiliation runs on into no name")
+        << u"<size 18>Deep learning\n<size 10>Anna Li and Pablo Moreno\nSchool of Physics, "
+           "Universidad de La Laguna, San Crist\u00F3bal de La Laguna,\nSpain\nJo\u00E3o "
+           "Jankauskas\nNational Taiwan University, Taipei, Taiwan"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s, u"Jo\u00E3o Jankauskas"_s };
+    QTest::newRow("an address that ends in its country hands on to no name")
+        << u"<size 18>Deep learning\n<size 10>Anna Li and Pablo Moreno\nFaculty of Engineering, "
+           "Universit\u00E9 Paris-Saclay, CNRS,\nCalle Nicol\u00E1s Cabrera 13-15, 47681 Orsay, "
+           "France\nLuc\u00EDa Choi and Ingrid Yoon"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Anna Li"_s, u"Pablo Moreno"_s, u"Luc\u00EDa Choi"_s, u"Ingrid Yoon"_s };
     QTest::newRow("a name of four words broken after its given names is read across the break")
         << u"<size 18>Deep learning\n<size 12>Wei Conti, Fellow, IEEE, and Jos\u00E9 Luis\n"
            "Rodr\u00EDguez Zapatero, Life Fellow, IEEE"_s
             + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Wei Conti"_s, u"Jos\u00E9 Luis Rodr\u00EDguez Zapatero"_s };
+    QTest::newRow("a name broken after its particle beside a student's grade is read across")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe, Graduate Student Member, IEEE, Omar El\n"
+           "Khatib, Member, IEEE, and John Smith"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s, u"Omar El Khatib"_s, u"John Smith"_s };
+    QTest::newRow("a footnote's initials of names found before repeat them")
+        << u"<size 18>Deep learning\n<size 12>Charles Featherstonehaugh, Member, IEEE, and Sabine "
+           u"C. "
+           "Kask-Sepp"_s
+            + body + u"\n<size 8>C. Featherstonehaugh and S. C. Kask-Sepp are"_s
+        << QList<int> { 2, 1, -1, -1, 1 } << u"Deep learning"_s
+        << QStringList { u"Charles Featherstonehaugh"_s, u"Sabine C Kask-Sepp"_s };
+    QTest::newRow("names below the title go on past a line whose many marks are set smaller")
+        << u"<size 18>Deep learning\n<size 12>V. Silva <size 7>a,e,*,1 <size 12>, Javier J. "
+           "Jovanovi\u0107 <size 7>a,b,1 <size 12>, T. Walker <size 7>b,c <size 12>and Ana Isabel\n"
+           "Mart\u00EDnez Torres <size 7>d"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"V Silva"_s, u"Javier J Jovanovi\u0107"_s, u"T Walker"_s,
+               u"Ana Isabel Mart\u00EDnez Torres"_s };
+    QTest::newRow("a line of names with many marks hands on to the author line below it")
+        << u"<size 18>Deep learning\n<size 12>Andreas Kask-Sepp <size 7>a,b,c,*,1,2 <size 12>, "
+           "Ngaio de Vries <size 7>b,c,d,1,2 <size 12>,\nMaria Esposito and Kemal \u00C7elik"_s
+            + body
+        << QList<int> { 2, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Andreas Kask-Sepp"_s, u"Ngaio de Vries"_s, u"Maria Esposito"_s,
+               u"Kemal \u00C7elik"_s };
+    QTest::newRow("names below the title are read past an article type's word in its size")
+        << u"<size 18>Sensor Networks: A Systematic\nReview\n<size 12>Li Esposito, Maarja Singh "
+           u"and "
+           "Hamish Pham"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Sensor Networks: A Systematic"_s
+        << QStringList { u"Li Esposito"_s, u"Maarja Singh"_s, u"Hamish Pham"_s };
+    QTest::newRow("a given name and its initial before the break take a family name of two words")
+        << u"<size 18>Deep learning\n<size 12>Leila Jones a, Youssef H.\nAit Ouahmane d, and "
+           "No\u00E9mie Saint-Pierre b"_s
+            + body
+        << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Leila Jones"_s, u"Youssef H Ait Ouahmane"_s,
+               u"No\u00E9mie Saint-Pierre"_s };
+    QTest::newRow("a given name alone below the title takes the given and family name after it")
+        << u"<size 18>Deep learning\n<size 12>Jean Pierre Oh a, Niamh Kowalski d, Mehmet\n"
+           "Ali \u00D6zt\u00FCrk e and Zhen Dimitrov d"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jean Pierre Oh"_s, u"Niamh Kowalski"_s, u"Mehmet Ali \u00D6zt\u00FCrk"_s,
+               u"Zhen Dimitrov"_s };
+    QTest::newRow("a given name alone below the title takes a family name with a particle")
+        << u"<size 18>Deep learning\n<size 12>Hartmut Smit b, Kwame Farahani e, Maria\n"
+           "Eduarda dos Reis d, Priya Madrid e"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Hartmut Smit"_s, u"Kwame Farahani"_s, u"Maria Eduarda dos Reis"_s,
+               u"Priya Madrid"_s };
+    QTest::newRow("a given name and a particle below the title take the family name after them")
+        << u"<size 18>Deep learning\n<size 12>Hartmut Smit b, Omar El\nKhatib a, Priya Madrid e"_s
+            + body
+        << QList<int> { 2, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Hartmut Smit"_s, u"Omar El Khatib"_s, u"Priya Madrid"_s };
+    QTest::newRow("a given and a family name that are countries' words in a list are a person")
+        << u"<size 18>Deep learning\n<size 12>Ilse Jansen, Francesca Lo Russo, Israel Holland, "
+           "and Valdis Fern\u00E1ndez, Member, IEEE"_s
+            + body
+        << QList<int> { 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ilse Jansen"_s, u"Francesca Lo Russo"_s, u"Israel Holland"_s,
+               u"Valdis Fern\u00E1ndez"_s };
     QTest::newRow("a given name alone before the break takes a family name of three words")
         << u"<size 18>Deep learning\n<size 12>Mariana dos Anjos b and Karim\nAbd El Aziz b"_s + body
         << QList<int> { 2, 1, 1, -1, -1 } << u"Deep learning"_s

@@ -88,6 +88,8 @@ class Paper:
             self.layout = r.choice(AUTHOR_FORMS_LAYOUTS)
         elif test == "authors-real":
             self.layout = r.choice(AUTHOR_REAL_LAYOUTS)
+        elif test == "authors-real2":
+            self.layout = r.choice(AUTHOR_REAL2_LAYOUTS)
         elif test in AUTHOR_SETS:
             self.layout = r.choice(AUTHOR_LAYOUTS)
         else:
@@ -2412,7 +2414,8 @@ def class_quantum(p):
 # affiliation lines between lines of names, memberships after names, addresses and
 # acknowledgements that name places and institutions with capitalised words, running heads
 # with "et al.". Each set has names, institutions and places of its own.
-AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "authors-real")
+AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "authors-real",
+               "authors-real2")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
@@ -3070,7 +3073,8 @@ def real_author_names(p, set_name, a):
     """One to sixteen authors: the names of the set's own pools and of the paper sets' pools,
     printed in full, with initials ("J.-W.", "J. D."), or with a middle initial; or the paper
     sets' names as every paper draws them."""
-    n = a.choice([1, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 9, 10, 12, 14, 16])
+    counts, places = REAL_NAME_COUNTS.get(set_name, ([1, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 9, 10, 12, 14, 16], 3))
+    n = a.choice(counts)
     if a.random() < 0.4:
         # The paper sets' names as drawn for every paper, in its own style.
         return p.authors
@@ -3094,12 +3098,15 @@ def real_author_names(p, set_name, a):
         seen.add(s)
         st = style if style != "mixed" else a.choice(["full", "initials", "middle"])
         if st == "initials":
-            g = " ".join("-".join(part[0] + "." for part in w.split("-")) for w in g.split())
+            # The particle of a given name stays whole ("M. del C. Ruiz").
+            g = " ".join(w if w[:1].islower() else "-".join(part[0] + "." for part in w.split("-"))
+                         for w in g.split())
             if a.random() < 0.3 and " " not in g:
                 g += " " + a.choice("ABCDEFGHJKLMNPRSTW") + "."
         elif st == "middle" and " " not in g:
             g += " " + a.choice("ABCDEFGHJKLMNPRSTW") + "."
-        authors.append({"given": g, "surname": s, "affiliations": sorted(a.sample(range(3), a.randint(1, 2)))})
+        authors.append({"given": g, "surname": s,
+                        "affiliations": sorted(a.sample(range(places), a.randint(1, 2)))})
     return authors
 
 
@@ -3332,6 +3339,403 @@ def real_acmart_conf(p):
                  "volume": "", "volumePrinted": False, "issue": "", "issuePrinted": False}
 
 
+# -- the authors-real2 set: amsart, IEEEtran's journal, Elsevier's classes and revtex filled in --------
+#
+# The front matter of four more kinds of papers as their authors fill in the classes, by the
+# classes' own templates: one to twelve authors of up to five affiliations, names of many origins
+# and of many words ("José Luis Rodríguez Zapatero", particles, "El", "Ben", "Abu"), names that
+# are places' names too, initials. amsart with its addresses, current addresses, e-mails and
+# URLs at the end, a \thanks for an author's grant, a dedication to a person, the journal's
+# head; IEEEtran's journal mode with memberships inside \IEEEmembership as the class's example
+# writes them, lines of names broken by hand, ORCID icons, the footnotes of dates, support,
+# corresponding author and "A. B. and C. D. are with ...", the running head; elsarticle and
+# cas-sc/cas-dc with lettered or numbered affiliations, \corref, \cormark, \fnmark, e-mails,
+# URLs, ORCID and the structured \affiliation fields; revtex4-2 in aps and aip journals with
+# grouped addresses (affiliation lines between the groups of names) or superscript numbers,
+# e-mails, alternative affiliations and homepages. Tuned on (seed quillery-authors-real2-1);
+# seed quillery-authors-real2-2 is the part never tuned on.
+AUTHOR_REAL2_LAYOUTS = ["real2-amsart", "real2-ieee-journal", "real2-elsarticle", "real2-cas", "real2-revtex"]
+REAL_NAME_COUNTS = {"authors-real2": ([1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 9, 10, 11, 12], 5)}
+COMPOUND_NAMES["authors-real2"] = [
+    ("José Luis", "Rodríguez Zapatero"), ("Juan Carlos", "Pérez de Lema"), ("Hendrik", "van der Linden"),
+    ("Maria Eduarda", "dos Reis"), ("Omar", "El Khatib"), ("Sami", "Ben Youssef"), ("Ana Isabel", "Martínez Torres"),
+    ("Pierre-Yves", "de la Tour"), ("Lucas", "da Rocha"), ("Khaled", "Abu Zeid"), ("Nadia", "Al Mansouri"),
+    ("Willem", "de Vries"), ("Carlos Eduardo", "Oliveira Santos"), ("Ignacio", "de la Peña"), ("Amine", "Ben Hamida"),
+    ("Sophie", "van den Bosch"), ("Francesca", "Lo Russo"), ("Thomas", "von Hagen"), ("María del Carmen", "Ruiz"),
+    ("Wen-Hao", "Chen"), ("Seung-Hyun", "Oh"), ("Tomasz", "Wiśniewski"), ("Ondřej", "Černý"), ("Mehmet Ali", "Öztürk"),
+    ("Ngoc Lan", "Pham"), ("Aoife", "Ní Bhriain"), ("Ewan", "McGregor"), ("Santiago", "Ramón y Cajal"), ("Minh Tuan", "Le"),
+    ("Hyeon-Jeong", "Yoon"), ("Noémie", "Saint-Pierre"), ("Ahmad", "Bin Abdullah"), ("Gerard", "'t Hooft"),
+    ("Ricardo", "Fernández-Ramírez"), ("Kwame", "Asante-Mensah"), ("Youssef", "Ait Ouahmane"),
+]
+PLAIN_NAMES["authors-real2"] = (
+    ["Adaeze", "Bartosz", "Chiara", "Dmitri", "Elif", "Farida", "Gwen", "Hiroshi", "Ilse", "Javier", "Kofi",
+     "Ludmila", "Meng", "Niamh", "Oskar", "Priya", "Rafael", "Signe", "Takumi", "Uriel", "Vesna", "Wojciech",
+     "Yusuf", "Zhen", "Jun", "Li", "Ye",
+     # given names that are places' names too
+     "Madison", "Devon", "Orlando", "Lorraine", "Dakota", "Adelaide", "Cairo", "Chester", "Israel", "Lourdes"],
+    ["Abe", "Baranowski", "Costa", "Dimitrov", "Esposito", "Fagerlund", "Gallagher", "Hashimoto", "Ivanova",
+     "Jansen", "Kowalski", "Lindqvist", "Moreau", "Nakagawa", "Okonkwo", "Petrov", "Quinteros", "Rossi", "Sato",
+     "Tanaka", "Urbanski", "Varga", "Weber", "Yamada", "Zielinski", "Wu", "Ng", "Oh",
+     # family names that are places' or institutions' words
+     "Laguna", "London", "Holland", "Berlin", "Abdullah", "Madrid", "Florence", "Castle", "Garden", "Marsh"])
+# (institution, place) with the departments, streets and postcodes real addresses carry.
+AUTHOR_AFFILIATIONS["authors-real2"] = [
+    ("Universidad de La Laguna", "San Cristóbal de La Laguna, Spain"),
+    ("King Abdullah University of Science and Technology", "Thuwal, Saudi Arabia"),
+    ("King Fahd University of Petroleum and Minerals", "Dhahran, Saudi Arabia"),
+    ("Universidade Federal do Rio Grande do Sul", "Porto Alegre, Brazil"),
+    ("Lawrence Berkeley National Laboratory", "Berkeley, CA, USA"), ("Tsinghua University", "Beijing, China"),
+    ("Instituto de Física Teórica UAM-CSIC", "Madrid, Spain"), ("Université Paris-Saclay, CNRS", "Orsay, France"),
+    ("Max Planck Institute for the Physics of Complex Systems", "Dresden, Germany"),
+    ("Delft University of Technology", "Delft, The Netherlands"), ("Indian Institute of Science", "Bangalore, India"),
+    ("University of Cape Town", "Rondebosch, South Africa"), ("Seoul National University", "Seoul, Republic of Korea"),
+    ("Università di Roma La Sapienza", "Roma, Italy"), ("Universitat Politècnica de Catalunya", "Barcelona, Spain"),
+    ("Mohammed V University in Rabat", "Rabat, Morocco"), ("University of Saint Thomas", "Saint Paul, MN, USA"),
+    ("National Taiwan University", "Taipei, Taiwan"), ("Trinity College Dublin", "Dublin, Ireland"),
+    ("Czech Technical University in Prague", "Prague, Czech Republic"), ("Nagoya University", "Nagoya, Japan"),
+    ("Georgia Institute of Technology", "Atlanta, GA, USA"), ("Université Laval", "Québec, QC, Canada"),
+]
+AUTHOR_FUNDERS["authors-real2"] = [
+    "the Agencia Estatal de Investigación (AEI) under Grant PID2019-105725GB-I00",
+    "the King Abdullah University of Science and Technology (KAUST) Office of Sponsored Research",
+    "the Conselho Nacional de Desenvolvimento Científico e Tecnológico (CNPq)",
+    "the Deutsche Forschungsgemeinschaft (DFG) through SFB 1143", "the U.S. Department of Energy under Contract DE-AC02-05CH11231",
+    "the National Natural Science Foundation of China under Grant 62071234"]
+REAL2_DEPARTMENTS = ["Departamento de Física", "Department of Mathematics", "Department of Electrical and Computer Engineering",
+                     "School of Physics and Astronomy", "Laboratoire de Physique Théorique", "Institute of Applied Mechanics",
+                     "Physical Science and Engineering Division", "Department of Chemistry", "Faculty of Engineering"]
+REAL2_STREETS = ["Avenida Astrofísico Francisco Sánchez s/n", "4700 KAUST", "Lorentzweg 1", "Nöthnitzer Str. 38",
+                 "1 Cyclotron Road", "Av. Bento Gonçalves 9500", "Calle Nicolás Cabrera 13-15", "Technická 2"]
+REAL2_IEEE_MEMBERSHIPS = IEEE_MEMBERSHIPS + ["Graduate Student Member,~IEEE", "Life Senior Member,~IEEE",
+                                             "Member,~OSA", "Senior Member,~ACM"]
+
+
+def real2_initials(a):
+    """The name as footnotes shorten it: "J. L. Rodríguez Zapatero", "W.-H. Chen"."""
+    g = " ".join(w if w[:1].islower() else "-".join(part[0] + "." for part in w.split("-") if part)
+                 for w in a["given"].split())
+    return g + " " + a["surname"]
+
+
+def real2_address(g, inst, place, street=True):
+    """A postal address as the classes' users write it: the department, the institution, a street
+    and postcode now and then, the place."""
+    parts = []
+    if g.random() < 0.6:
+        parts.append(g.choice(REAL2_DEPARTMENTS))
+    parts.append(inst)
+    if street and g.random() < 0.3:
+        parts.append(g.choice(REAL2_STREETS))
+    city, _, rest = place.partition(", ")
+    if g.random() < 0.4:
+        city = str(g.randint(10000, 99999)) + " " + city
+    parts.append(city + (", " + rest if rest else ""))
+    return ", ".join(parts)
+
+
+def real2_groups(p):
+    """The authors as groups of one affiliation each, in the order of their first authors."""
+    order = []
+    for a in p.authors:
+        if a["affiliations"][0] not in order:
+            order.append(a["affiliations"][0])
+    return [(x, [a for a in p.authors if a["affiliations"][0] == x]) for x in order]
+
+
+def real2_affiliations(p):
+    r = random.Random(p.title + "/author-affiliations")
+    return r.sample(AUTHOR_AFFILIATIONS[p.author_set], 5)
+
+
+def real2_amsart(p):
+    """amsart as its template is filled in: each author's \\author, \\address (or the address of
+    the author before left out), \\curraddr, \\email, \\urladdr and a \\thanks of support, an
+    author's short form in the optional argument; a dedication, the subject classification,
+    the journal's head now and then."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/real2-amsart")
+    # The class's own \subjclass below stands for the paper sets' classification line.
+    p.msc_year = 0
+    affs = real2_affiliations(p)
+    auth = []
+    previous = None
+    for i, a in enumerate(p.authors):
+        s = "\\author"
+        if g.random() < 0.15:
+            s += "[" + tex(real2_initials(a)) + "]"
+        s += "{" + tex(p.name(a)) + "}\n"
+        first = a["affiliations"][0]
+        if first != previous or g.random() < 0.5:
+            addr = real2_address(g, *affs[first])
+            s += ("\\address[" + tex(real2_initials(a)) + "]{" if g.random() < 0.15 else "\\address{") + tex(addr) + "}\n"
+        previous = first
+        if g.random() < 0.1:
+            s += "\\curraddr{" + tex(real2_address(g, *affs[(first + 1) % 5], street=False)) + "}\n"
+        if g.random() < 0.85:
+            s += "\\email{" + tex(real_email(p, a)) + "}\n"
+        if g.random() < 0.1:
+            s += "\\urladdr{https://www." + g.choice(pools.EMAIL_DOMAINS) + "/" + tex(real_email(p, a).split("@")[0]) + "}\n"
+        if g.random() < 0.2:
+            s += ("\\thanks{The " + ["first", "second", "third", "fourth"][min(i, 3)] + " author was "
+                  + g.choice(["partially ", "", "in part "]) + "supported by " + tex(g.choice(AUTHOR_FUNDERS[p.author_set]))
+                  + ".}\n")
+        auth.append(s)
+    logo = ""
+    if f.random() < 0.3:
+        logo = ("\\makeatletter\\def\\publname{" + tex(p.journal).upper() + "}\\issueinfo{" + str(p.volume)
+                + "}{" + str(p.issue) + "}{" + MONTHS[p.month] + "}{" + str(p.year) + "}"
+                + "\\def\\pageinfo{Pages " + p.pages_text() + "}"
+                + ("\\PII{" + tex(p.doi) + "}" if p.doi_printed else "\\PII{}") + "\\makeatother")
+    honoured = g.choice(COMPOUND_NAMES[p.author_set])
+    dedication = ("\\dedicatory{" + g.choice(["Dedicated to Professor ", "To the memory of ", "In honour of "])
+                  + tex(honoured[0] + " " + honoured[1])
+                  + g.choice([" on the occasion of his 70th birthday", "", " on her 60th birthday"]) + "}"
+                  if g.random() < 0.15 else "")
+    years = [y for y in (2000, 2010, 2020) if y <= p.year] or [2000]
+    doc = ["\\documentclass[" + g.choice(["10pt", "11pt", "12pt"]) + "]{amsart}", preamble_common(p),
+           "\\usepackage{amssymb}", hyperref_lines(p), logo, "\\begin{document}",
+           "\\title" + ("[" + tex(" ".join(p.title.split(":")[0].split()[:5])) + "]" if g.random() < 0.3 else "")
+           + "{" + tex(p.title) + "}", "\n".join(auth),
+           ("\\thanks{" + p.funding + "}") if p.funding and g.random() < 0.5 else "", dedication,
+           "\\date{" + g.choice([p.dates_line(), MONTHS[p.month] + " " + str(g.randint(1, 28)) + ", " + str(p.year), ""]) + "}",
+           ("\\subjclass[" + str(g.choice(years)) + "]{Primary " + str(g.randint(11, 94)) + g.choice("ABCDEFGHJKLMNPQ")
+            + str(g.randint(10, 99)) + "; Secondary " + str(g.randint(11, 94)) + g.choice("ABCDEFGHJKLMNPQ")
+            + str(g.randint(10, 99)) + "}") if g.random() < 0.7 else "",
+           "\\keywords{" + tex(", ".join(p.keywords)) + "}" if g.random() < 0.7 else "",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           p.table_before_title, "\\maketitle", p.body(), "\\end{document}"]
+    return doc, {"class": "amsart", "columns": 1, "cover": False}
+
+
+def real2_ieee_journal(p):
+    """IEEEtran's journal mode as its example writes the names ("Name,~\\IEEEmembership{Member,~IEEE,}
+    and~Name"), the line of names broken by hand when long, ORCID icons; the first footnote with
+    the dates, support and corresponding author, one footnote per affiliation naming its authors
+    by their initials, the DOI's footnote; the running head."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/real2-ieee")
+    p.body_paragraphs = f.randint(5, 8)
+    ieee_journal_name(p, f)
+    affs = real2_affiliations(p)
+    member = g.random() < 0.85
+    orcid = g.random() < 0.25
+    per_line = g.choice([0, 0, 3, 4]) if len(p.authors) > 3 else 0
+    names = []
+    for i, a in enumerate(p.authors):
+        n = tex(p.name(a)).replace(" ", "~", 1) if g.random() < 0.5 else tex(p.name(a))
+        if orcid and g.random() < 0.7:
+            n += "\\,\\orcidlink{" + orcid_id(g) + "}"
+        last = i == len(p.authors) - 1
+        if member and g.random() < 0.65:
+            n += ",~\\IEEEmembership{" + g.choice(REAL2_IEEE_MEMBERSHIPS) + ("" if last else ",") + "}"
+        elif not last and len(p.authors) > 2:
+            n += ","
+        if i == len(p.authors) - 2:
+            n += " and" if len(p.authors) > 1 else ""
+        names.append(n)
+    author = ""
+    for i, n in enumerate(names):
+        if i and per_line and i % per_line == 0:
+            author += "\\\\ "
+        elif i:
+            author += " "
+        author += n
+    month = lambda: MONTHS[g.randrange(12)] + " " + str(g.randint(1, 28))
+    first = ("Manuscript received " + month() + ", " + str(p.year - 1) + "; revised " + month() + ", "
+             + str(p.year) + "; accepted " + month() + ", " + str(p.year) + ".")
+    if g.random() < 0.5:
+        first += " Date of publication " + month() + ", " + str(p.year) + "; date of current version " + month() + ", " + str(p.year) + "."
+    if g.random() < 0.6:
+        first += (" This work was supported in part by " + tex(g.choice(AUTHOR_FUNDERS[p.author_set]))
+                  + " and in part by the " + tex(g.choice(AUTHOR_AFFILIATIONS[p.author_set])[0]) + ".")
+    if g.random() < 0.4 and len(p.authors) > 1:
+        first += " (Corresponding author: " + tex(p.name(g.choice(p.authors))) + ".)"
+    author += "\\thanks{" + first + "}"
+    for x, group in real2_groups(p):
+        who = [tex(real2_initials(a) if g.random() < 0.8 else p.name(a)) for a in group]
+        who_text = who[0] if len(who) == 1 else (", ".join(who[:-1]) + (", and " if len(who) > 2 else " and ") + who[-1])
+        inst, place = affs[x]
+        mails = ", ".join(tex(real_email(p, a)) for a in group)
+        author += ("\\thanks{" + who_text + (" are" if len(who) > 1 else " is") + " with the "
+                   + tex(real2_address(g, inst, place, street=False))
+                   + (" (e-mail: " + mails + ")" if g.random() < 0.8 else "") + ".}")
+    if p.doi_printed and g.random() < 0.6:
+        author += "\\thanks{Digital Object Identifier " + p.doi_text() + "}"
+    head = (tex(p.journal).upper() + ", VOL.~" + str(p.volume) + ", NO.~" + str(p.issue) + ", "
+            + MONTHS[p.month].upper() + " " + str(p.year))
+    # orcidlink loads hyperref itself: after the paper's own options.
+    doc = ["\\documentclass[journal]{IEEEtran}", preamble_common(p, font=False), hyperref_lines(p),
+           "\\usepackage{orcidlink}" if orcid else "",
+           "\\begin{document}", "\\title{" + tex(p.display_title()) + "}", "\\author{" + author + "}",
+           "\\markboth{" + head + "}{" + tex(p.authors[0]['surname'])
+           + (" \\MakeLowercase{\\textit{et al.}}" if len(p.authors) > 2 else
+              " and " + tex(p.authors[1]["surname"]) if len(p.authors) == 2 else "")
+           + ": " + tex(p.title.split(':')[0]) + "}",
+           "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\begin{IEEEkeywords}", tex(", ".join(p.keywords)), "\\end{IEEEkeywords}",
+           "\\IEEEpeerreviewmaketitle", p.table_before_title, p.body(), "\\end{document}"]
+    return doc, {"class": "IEEEtran", "columns": 2, "cover": False}
+
+
+def real2_els_affiliation(g, label, inst, place, structured):
+    city, _, rest = place.partition(", ")
+    country = place.split(", ")[-1]
+    state = place.split(", ")[1] if place.count(", ") == 2 else ""
+    if not structured:
+        return "\\affiliation[" + label + "]{" + tex(real2_address(g, inst, place)) + "}"
+    dept = g.choice(REAL2_DEPARTMENTS) + ", " if g.random() < 0.5 else ""
+    fields = "organization={" + tex(dept + inst) + "}"
+    if g.random() < 0.4:
+        fields += ", addressline={" + tex(g.choice(REAL2_STREETS)) + "}"
+    fields += ", city={" + tex(city) + "}"
+    if g.random() < 0.5:
+        fields += ", postcode={" + str(g.randint(10000, 99999)) + "}"
+    if state:
+        fields += ", state={" + tex(state) + "}"
+    return "\\affiliation[" + label + "]{" + fields + ", country={" + tex(country) + "}}"
+
+
+def real2_elsarticle(p):
+    """elsarticle as its template is filled in: lettered or numbered affiliations (none when all
+    authors share one), the corresponding author's \\corref and e-mail, notes by \\fnref ("These
+    authors contributed equally", a present address), e-mails and URLs; the address as one line
+    or in the structured fields; preprint, review, 1p, 3p and 5p."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/real2-elsarticle")
+    opt = g.choice(["preprint", "preprint", "review", "1p", "3p", "5p", "3p,twocolumn"])
+    affs = real2_affiliations(p)
+    used = sorted({x for a in p.authors for x in a["affiliations"]})
+    labels = g.choice(["abcde", "12345"])
+    single = len(used) == 1 and g.random() < 0.6
+    structured = g.random() < 0.5
+    corresponding = {0} if g.random() < 0.8 else {0, len(p.authors) - 1}
+    equal = len(p.authors) > 2 and g.random() < 0.25
+    auth = []
+    for i, a in enumerate(p.authors):
+        s = "\\author" + ("" if single else "[" + ",".join(labels[x] for x in a["affiliations"]) + "]") + "{" + tex(p.name(a))
+        if i in corresponding:
+            s += "\\corref{cor" + str(min(i, 1) + 1) + "}"
+        if equal and i < 2:
+            s += "\\fnref{fn1}"
+        s += "}"
+        if i in corresponding or g.random() < 0.25:
+            s += "\n\\ead{" + tex(real_email(p, a)) + "}"
+        if i == 0 and g.random() < 0.1:
+            s += "\n\\ead[url]{https://www." + g.choice(pools.EMAIL_DOMAINS) + "/" + tex(real_email(p, a).split("@")[0]) + "}"
+        auth.append(s)
+    notes = ["\\cortext[cor1]{Corresponding author.}"]
+    if len(corresponding) > 1 and len(p.authors) > 1:
+        notes.append("\\cortext[cor2]{Principal corresponding author.}")
+    if equal:
+        notes.append("\\fntext[fn1]{These authors contributed equally to this work.}")
+    addr = "\n".join(("\\affiliation{" + tex(real2_address(g, *affs[x])) + "}") if single
+                     else real2_els_affiliation(g, labels[x], *affs[x], structured) for x in used)
+    sent = f.choice(load_journals_cached())[0]
+    doc = ["\\documentclass[" + opt + "]{elsarticle}", preamble_common(p), hyperref_lines(p),
+           "\\journal{" + tex(sent) + "}",
+           "\\begin{document}", p.table_before_title, "\\begin{frontmatter}",
+           "\\title{" + tex(p.display_title()) + ("\\tnoteref{t1}" if p.funding else "") + "}",
+           ("\\tnotetext[t1]{" + p.funding + "}") if p.funding else "",
+           "\n".join(auth), "\n".join(notes), addr,
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\begin{keyword}", tex(" \\sep ".join(p.keywords)).replace("\\textbackslash{}sep", "\\sep"),
+           "\\end{keyword}", "\\end{frontmatter}", p.body(), "\\end{document}"]
+    return doc, {"class": "elsarticle", "columns": 2 if "twocolumn" in opt or opt == "5p" else 1,
+                 "cover": False}
+
+
+def real2_cas(p):
+    """cas-sc and cas-dc as their template is filled in: \\author[1,2]{Name}[orcid=...], \\cormark,
+    \\fnmark, \\ead and \\ead[url], the structured \\affiliation, \\cortext and \\fntext, the short
+    title and authors of the running heads."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/real2-cas")
+    cls = g.choice(["cas-sc", "cas-dc"])
+    affs = real2_affiliations(p)
+    used = sorted({x for a in p.authors for x in a["affiliations"]})
+    orcid = g.random() < 0.5
+    equal = len(p.authors) > 2 and g.random() < 0.25
+    second = len(p.authors) > 1 and g.random() < 0.2
+    auth = []
+    for i, a in enumerate(p.authors):
+        s = "\\author[" + ",".join(str(x + 1) for x in a["affiliations"]) + "]{" + tex(p.name(a)) + "}"
+        if orcid and g.random() < 0.6:
+            s += "[orcid=" + orcid_id(g) + "]"
+        if i == 0:
+            s += "\\cormark[1]"
+        if second and i == len(p.authors) - 1:
+            s += "\\cormark[2]"
+        if equal and i < 2:
+            s += "\\fnmark[1]"
+        if i == 0 or (second and i == len(p.authors) - 1) or g.random() < 0.2:
+            s += "\n\\ead{" + tex(real_email(p, a)) + "}"
+        if i == 0 and g.random() < 0.15:
+            s += "\n\\ead[url]{https://www." + g.choice(pools.EMAIL_DOMAINS) + "}"
+        auth.append(s)
+    addr = "\n".join(real2_els_affiliation(g, str(x + 1), *affs[x], True) for x in used)
+    notes = "\\cortext[1]{Corresponding author}" + ("\n\\cortext[2]{Principal corresponding author}" if second else "")
+    if equal:
+        notes += "\n\\fntext[1]{These authors contributed equally.}"
+    doc = ["\\documentclass[a4paper,fleqn]{" + cls + "}", "\\usepackage[numbers]{natbib}",
+           preamble_common(p, font=False), hyperref_lines(p, loaded_by_class=True),
+           "\\shorttitle{" + tex(p.title.split(':')[0][:40]) + "}",
+           "\\shortauthors{" + tex(p.authors[0]['surname'] if len(p.authors) > 2 or g.random() < 0.5
+                                   else " and ".join(p.name(a) for a in p.authors[:2]))
+           + (" et~al." if len(p.authors) > 2 else "") + "}",
+           "\\begin{document}", "\\let\\WriteBookmarks\\relax",
+           p.table_before_title,
+           "\\title [mode = title]{" + tex(p.display_title()) + "}",
+           "\n".join(auth), addr, notes,
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\begin{keywords}", tex(" \\sep ".join(p.keywords)).replace("\\textbackslash{}sep", "\\sep"),
+           "\\end{keywords}", "\\maketitle", p.body(), "\\end{document}"]
+    return doc, {"class": cls, "columns": 2 if cls == "cas-dc" else 1, "cover": False}
+
+
+def real2_revtex(p):
+    """revtex4-2 in an aps or aip journal: grouped addresses (the names of one set of affiliations,
+    then its lines) or superscript numbers, e-mails, an alternative affiliation ("Also at ..."),
+    a homepage, a \\thanks; reprint or preprint."""
+    f = prepare_author_paper(p)
+    g = random.Random(p.title + "/real2-revtex")
+    if g.random() < 0.65:
+        opts = ["aps", g.choice(["prb", "prl", "pra", "pre", "prd", "prx", "prapplied"])]
+    else:
+        opts = ["aip", g.choice(["jcp", "apl", "jap", "pop", "cha"])]
+    opts.append(g.choice(["reprint", "reprint", "preprint"]))
+    grouped = g.random() < 0.5
+    opts.append("groupedaddress" if grouped else "superscriptaddress")
+    affs = real2_affiliations(p)
+    if grouped:
+        # The class prints the authors of one set of affiliations together, in the order of
+        # each set's first author: the truth lists them as printed.
+        order = []
+        for a in p.authors:
+            if a["affiliations"] not in order:
+                order.append(a["affiliations"])
+        p.authors = sorted(p.authors, key=lambda a: order.index(a["affiliations"]))
+    addresses = {x: real2_address(g, *affs[x]) for x in range(5)}
+    auth = []
+    for i, a in enumerate(p.authors):
+        s = "\\author{" + tex(p.name(a)) + "}\n"
+        if i == 0 or g.random() < 0.15:
+            s += "\\email{" + tex(real_email(p, a)) + "}\n"
+        if g.random() < 0.05:
+            s += "\\homepage{https://www." + g.choice(pools.EMAIL_DOMAINS) + "/}\n"
+        if g.random() < 0.08:
+            s += "\\altaffiliation[Also at ]{" + tex(addresses[(a["affiliations"][-1] + 1) % 5]) + "}\n"
+        for x in a["affiliations"]:
+            s += "\\affiliation{" + tex(addresses[x]) + "}\n"
+        auth.append(s)
+    doc = ["\\documentclass[" + ",".join(opts) + "]{revtex4-2}", preamble_common(p, font=False),
+           hyperref_lines(p), "\\begin{document}",
+           "\\title{" + tex(p.display_title()) + "}", "".join(auth),
+           "\\date{" + g.choice([p.dates_line(), "\\today", MONTHS[p.month] + " " + str(p.year)]) + "}",
+           "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
+           "\\maketitle", p.body(), "\\end{document}"]
+    return doc, {"class": "revtex4-2", "columns": 1 if "preprint" in opts else 2, "cover": False}
+
+
 LAYOUTS = {
     "article": layout_article, "custom": layout_custom, "revtex": layout_revtex,
     "ieee": layout_ieee, "elsarticle": layout_elsarticle, "llncs": layout_llncs,
@@ -3365,6 +3769,8 @@ LAYOUTS = {
     "forms-ascelike": forms_ascelike, "forms-asaetr": forms_asaetr, "forms-pracjourn": forms_pracjourn,
     "forms-smallcaps": forms_smallcaps, "forms-preprint": forms_preprint, "forms-letters": forms_letters,
     "real-asaetr": real_asaetr, "real-acmart-conf": real_acmart_conf,
+    "real2-amsart": real2_amsart, "real2-ieee-journal": real2_ieee_journal,
+    "real2-elsarticle": real2_elsarticle, "real2-cas": real2_cas, "real2-revtex": real2_revtex,
 }
 
 # Classes that print the title in capitals whatever its case.
@@ -3428,7 +3834,7 @@ def pdf_info(path):
     return title, pages
 
 
-FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "authors-real"}
+FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "authors-real", "authors-real2"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -3447,7 +3853,7 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
     if set_name in AUTHOR_SETS:
         # The names are drawn with random numbers of their own.
         p.author_set = set_name
-        names = real_author_names if set_name == "authors-real" else author_set_names
+        names = real_author_names if set_name in ("authors-real", "authors-real2") else author_set_names
         p.authors = names(p, set_name, random.Random(f"{seed}/{index}/{attempt}/authors"))
     if set_name in ("train", "test"):
         # A share of the papers is typeset with a real class as it prints itself; drawn with
