@@ -1046,12 +1046,16 @@ bool DocumentMapper::removeSyncInfoByRemoteId(quint64 remoteId)
     return query->exec();
 }
 
-QVector<DocumentMapper::SyncData> DocumentMapper::fetchSyncInfo(const std::optional<IdRange> &range)
+QVector<DocumentMapper::SyncData> DocumentMapper::fetchSyncInfo(
+    const std::optional<IdRange> &range, bool *complete)
 {
+    if (complete)
+        *complete = false;
     QVector<SyncData> rows;
     QString text = u"SELECT documentId, remoteId, status, groupId FROM RemoteDocuments"_s;
     if (range)
         text += u" WHERE rowid BETWEEN :first AND :last"_s;
+    text += u" ORDER BY rowid"_s;
     const std::unique_ptr<SqlQuery> query(newQuery(text));
     if (range) {
         query->bindValue(":first", range->first);
@@ -1079,6 +1083,8 @@ QVector<DocumentMapper::SyncData> DocumentMapper::fetchSyncInfo(const std::optio
         data.status = status.valueOr(RemoteEnums::ObjectUnchanged);
         rows.append(data);
     }
+    if (complete)
+        *complete = !query->hadError();
     return rows;
 }
 

@@ -135,8 +135,10 @@ public:
     [[nodiscard]] bool removeSyncInfoByGroupId(int groupId);
     [[nodiscard]] bool removeSyncInfoByRemoteId(quint64 remoteId);
     // An unknown stored status is logged and read as ObjectUnchanged. With rows given, only the
-    // rows whose rowid is in that range.
-    QVector<DocumentMapper::SyncData> fetchSyncInfo(const std::optional<IdRange> &rows = {});
+    // rows whose rowid is in that range, in order of rowid; complete is set false when the
+    // statement failed and some rows may be missing.
+    QVector<DocumentMapper::SyncData> fetchSyncInfo(
+        const std::optional<IdRange> &rows = {}, bool *complete = nullptr);
 
     [[nodiscard]] bool linkDocumentAndFolder(int documentId, int folderId);
     [[nodiscard]] bool unlinkDocumentAndFolder(int documentId, int folderId);

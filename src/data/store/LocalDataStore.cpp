@@ -225,6 +225,7 @@ void LocalDataStore::finishOpening(
             });
             runLoadingStep();
         });
+    libraryReadStarted();
 }
 
 void LocalDataStore::addLoadingStep(LoadingStep step)

@@ -236,6 +236,9 @@ protected:
     // How long a loading step may work in one turn before it gives the turn back.
     static constexpr int LoadingSliceMs = 15;
 
+    // Called as the library's documents begin to be read on workers: a store that keeps more
+    // than the library may read its own rows meanwhile, on a connection of its own.
+    virtual void libraryReadStarted() { }
     // Called once the library has been read, before opened(); a store that keeps more than the
     // library reads its own state here, in loading steps where it is large.
     virtual void libraryRead() { }
