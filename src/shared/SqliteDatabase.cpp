@@ -136,6 +136,20 @@ int SqliteDatabase::lastQueryRowsModified() const
     return m_database ? sqlite3_changes(m_database) : 0;
 }
 
+SqliteDatabase::ChangeMark SqliteDatabase::changeMark()
+{
+    ChangeMark mark;
+    if (!m_database)
+        return mark;
+    mark.ownChanges = sqlite3_total_changes64(m_database);
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(m_database, "PRAGMA data_version", -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        mark.othersCommits = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return mark;
+}
+
 bool SqliteDatabase::execute(const QString &statement)
 {
     return SqliteUtils::exec(this, statement);

@@ -47,6 +47,15 @@ public:
     QString errorText() const;
     qint64 lastInsertRowId() const;
     int lastQueryRowsModified() const;
+    // Two marks taken one after the other are equal when nothing changed the database between
+    // them: no row changed by this connection, committed or not, and no commit by another.
+    struct ChangeMark
+    {
+        qint64 ownChanges = -1;
+        qint64 othersCommits = -1;
+        friend bool operator==(const ChangeMark &, const ChangeMark &) = default;
+    };
+    ChangeMark changeMark();
 
     void startTransaction();
     // Ends the innermost level. At the outermost level sends COMMIT, or ROLLBACK when the

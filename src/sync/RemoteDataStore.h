@@ -425,6 +425,10 @@ public:
     QList<RemoteFile> m_filesToRemoveFromWeb;
     ConditionTwoWayHash<int, quint64, NonNullKeyAndValue<int, quint64>> m_localToRemoteIdMap;
     QHash<int, RemoteEnums::RemoteStatusType> m_documentSyncStatus;
+    // The documents' sync rows read beside the documents, until the sync state is read: taken
+    // only when nothing has changed the database since they were asked for.
+    struct EarlySyncRows;
+    std::shared_ptr<EarlySyncRows> m_earlySyncRows;
     QSet<quint64> m_unknownDocumentIds;
     QSet<quint64> m_outOfDateDocumentIds;
     QHash<quint64, int> m_removedDocuments; // server id -> local group id
@@ -524,6 +528,8 @@ protected Q_SLOTS:
     void remoteGroupsClearPersonalError(ApiError error);
 
 protected:
+    // Reads the documents' sync rows on a worker while the documents are read.
+    void libraryReadStarted() override;
     // Reads the sync state once the library is read, just before opened().
     void libraryRead() override;
 

@@ -17,12 +17,15 @@
 #include <data/store/MergeDataMapper.h>
 #include <shared/DebugLog.h>
 #include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
 #include <shared/UpdateTimer.h>
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFuture>
 #include <QMultiMap>
 #include <QSignalBlocker>
+#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -191,18 +194,62 @@ bool RemoteDataStore::documentRowExists(int id)
         && query.exec() && query.next();
 }
 
+struct RemoteDataStore::EarlySyncRows
+{
+    SqliteDatabase::ChangeMark mark;
+    QFuture<std::optional<QVector<DocumentMapper::SyncData>>> rows;
+};
+
+void RemoteDataStore::libraryReadStarted()
+{
+    SqliteDatabase *connection = database();
+    const QString path = connection ? connection->filePath() : QString();
+    // Rows this connection has not committed are seen by it alone.
+    if (path.isEmpty() || path == ":memory:"_L1 || connection->hasActiveTransaction())
+        return;
+    connection->commitAutoTransaction();
+    m_earlySyncRows = std::make_shared<EarlySyncRows>();
+    m_earlySyncRows->mark = connection->changeMark();
+    m_earlySyncRows->rows
+        = QtConcurrent::run([path]() -> std::optional<QVector<DocumentMapper::SyncData>> {
+              SqliteDatabase reading;
+              if (!reading.open(path, SqliteDatabase::ReadOnly | SqliteDatabase::NoMutex))
+                  return std::nullopt;
+              DocumentMapper reader(&reading, nullptr);
+              bool complete = false;
+              QVector<DocumentMapper::SyncData> rows = reader.fetchSyncInfo({}, &complete);
+              if (!complete)
+                  return std::nullopt;
+              return rows;
+          });
+}
+
 void RemoteDataStore::loadDocumentsSyncStatus()
 {
     struct Reading
     {
         qint64 nextRow = 0;
         qint64 lastRow = -1;
+        // The rows read beside the documents, when they are taken; read here in slices else.
+        std::optional<QVector<DocumentMapper::SyncData>> early;
+        qsizetype nextEarly = 0;
         QHash<Group *, QList<Document::Pointer>> documentsByGroup;
         QList<int> pending;
         qsizetype nextPending = 0;
     };
     auto reading = std::make_shared<Reading>();
     addLoadingStep([this, reading] {
+        // Taken when the database is as it was when they were asked for; a change since (the
+        // sync tables made, a row written meanwhile) has them read again here.
+        if (const std::shared_ptr<EarlySyncRows> early = std::exchange(m_earlySyncRows, {})) {
+            if (database()->changeMark() == early->mark) {
+                reading->early = early->rows.result();
+                if (reading->early && database()->changeMark() != early->mark)
+                    reading->early.reset();
+            }
+            if (reading->early)
+                return true;
+        }
         SqlQuery bounds(database(), this);
         if (bounds.exec(u"SELECT min(rowid), max(rowid) FROM RemoteDocuments"_s) && bounds.next()
             && !bounds.value(0).isNull()) {
@@ -215,11 +262,21 @@ void RemoteDataStore::loadDocumentsSyncStatus()
     addLoadingStep([this, reading] {
         constexpr qint64 RowsPerSlice = 5000;
         const QDeadlineTimer deadline(LoadingSliceMs);
-        while (reading->nextRow <= reading->lastRow) {
-            const DocumentIdRange range { int(reading->nextRow),
-                int(std::min(reading->nextRow + RowsPerSlice - 1, reading->lastRow)) };
-            reading->nextRow += RowsPerSlice;
-            const QVector<DocumentMapper::SyncData> rows = documentMapper()->fetchSyncInfo(range);
+        const auto done = [&reading] {
+            return reading->early ? reading->nextEarly >= reading->early->size()
+                                  : reading->nextRow > reading->lastRow;
+        };
+        while (!done()) {
+            QVector<DocumentMapper::SyncData> rows;
+            if (reading->early) {
+                rows = reading->early->mid(reading->nextEarly, RowsPerSlice);
+                reading->nextEarly += rows.size();
+            } else {
+                const DocumentIdRange range { int(reading->nextRow),
+                    int(std::min(reading->nextRow + RowsPerSlice - 1, reading->lastRow)) };
+                reading->nextRow += RowsPerSlice;
+                rows = documentMapper()->fetchSyncInfo(range);
+            }
             for (const DocumentMapper::SyncData &syncData : rows) {
                 if (syncData.status == RemoteEnums::ObjectRemoved) {
                     LOG_ASSERT(syncData.remoteId, continue);
@@ -251,7 +308,10 @@ void RemoteDataStore::loadDocumentsSyncStatus()
             if (deadline.hasExpired())
                 break;
         }
-        return reading->nextRow > reading->lastRow;
+        if (!done())
+            return false;
+        reading->early.reset();
+        return true;
     });
     addLoadingStep([reading] {
         // The library read every document into the personal library; those of other groups

@@ -7,6 +7,7 @@
 #include <data/store/MergeDataMapper.h>
 #include <sync/RemoteDataStore.h>
 #include <quillery/Uuid.h>
+#include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
 #include <xmlapi/XmlApiGroup.h>
 
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -150,6 +152,8 @@ private Q_SLOTS:
     void localEditsKeepTheFirstBaseValue();
     void localRemovalKeepsWhatTheServerMustHear();
     void syncStatusSurvivesReopening();
+    void syncRowWrittenWhileOpeningIsTaken_data();
+    void syncRowWrittenWhileOpeningIsTaken();
     void sharedGroupKeepsItsDocumentsAfterReopening();
 
 private:
@@ -506,6 +510,45 @@ void TestRemoteDataStoreDocuments::syncStatusSurvivesReopening()
     QCOMPARE(m_store->m_localToRemoteIdMap.value(modifiedId), RemoteId);
     QCOMPARE(m_store->documentFromRemoteId(RemoteId)->fieldValue<QString>(Document::TitleField),
         u"Edited"_s);
+}
+
+void TestRemoteDataStoreDocuments::syncRowWrittenWhileOpeningIsTaken_data()
+{
+    QTest::addColumn<bool>("ownConnection");
+    QTest::newRow("by the store's connection") << true;
+    QTest::newRow("by another connection") << false;
+}
+
+// The sync rows are read on a worker while the documents are: a row written after that read
+// and before the sync state is taken in is taken as written.
+void TestRemoteDataStoreDocuments::syncRowWrittenWhileOpeningIsTaken()
+{
+    QFETCH(bool, ownConnection);
+    const Document::Pointer edited
+        = addSyncedDocument(Quillery::Uuid::createUuid().toString(), u"Synced"_s);
+    const int editedId = m_store->localIdFromDocument(edited);
+    m_store.reset();
+
+    m_store = std::make_unique<RemoteDataStore>(m_dir->path(),
+        Account(u"reader@example.com"_s, u"hash"_s, u"localhost"_s), nullptr, nullptr, nullptr);
+    QSignalSpy opened(m_store.get(), &LocalDataStore::opened);
+    QThreadPool::globalInstance()->waitForDone();
+    const QString edit
+        = u"UPDATE RemoteDocuments SET status = 'ObjectModified' WHERE documentId = %1"_s.arg(
+            editedId);
+    if (ownConnection) {
+        SqliteQuery query(m_store->database());
+        QVERIFY(query.exec(edit));
+    } else {
+        SqliteDatabase other;
+        QVERIFY(other.open(m_store->database()->filePath(), SqliteDatabase::ReadWrite));
+        SqliteQuery query(&other);
+        QVERIFY(query.exec(edit));
+    }
+    QVERIFY(opened.wait(20000));
+
+    QCOMPARE(m_store->m_documentSyncStatus.value(editedId), RemoteEnums::ObjectModified);
+    QCOMPARE(m_store->m_modifiedDocuments, QSet<int> { editedId });
 }
 
 void TestRemoteDataStoreDocuments::sharedGroupKeepsItsDocumentsAfterReopening()

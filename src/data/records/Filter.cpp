@@ -4,6 +4,7 @@
 
 #include <shared/DebugLog.h>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -237,35 +238,76 @@ bool Filter::updateMemberships(const QList<Document::Pointer> &documents)
 bool Filter::updateMemberships(
     const QList<Document::Pointer> &documents, const std::vector<Membership> &answers)
 {
-    if (!m_acceptedDocuments.isEmpty() || !m_unreadDocuments.isEmpty()) {
-        bool changed = false;
-        for (qsizetype i = 0; i < documents.size(); ++i)
-            changed |= applyMembership(documents.at(i), answers[size_t(i)]);
-        return changed;
+    const bool unreadChanged = updateUnreadMembers(documents, answers);
+    return updateMembers(documents, answers) || unreadChanged;
+}
+
+bool Filter::updateMembers(
+    const QList<Document::Pointer> &documents, const std::vector<Membership> &answers)
+{
+    if (m_acceptedDocuments.isEmpty()) {
+        // Nothing to compare with: every document accepted joins, and the set is sized once.
+        const qsizetype accepted = std::count_if(answers.cbegin(), answers.cend(),
+            [](Membership answer) { return answer != Membership::Out; });
+        if (accepted == 0)
+            return false;
+        m_acceptedDocuments.reserve(accepted);
+        m_changedMembers.reserve(m_changedMembers.size() + accepted);
+        for (qsizetype i = 0; i < documents.size(); ++i) {
+            if (answers[size_t(i)] == Membership::Out)
+                continue;
+            m_acceptedDocuments.insert(documents.at(i));
+            m_changedMembers.append(documents.at(i));
+        }
+        return true;
     }
-    // Nothing to compare with: every document accepted joins, and each set is sized once.
-    qsizetype accepted = 0;
-    qsizetype unread = 0;
-    for (const Membership answer : answers) {
-        accepted += answer != Membership::Out;
-        unread += answer == Membership::Unread;
-    }
-    if (accepted == 0)
-        return false;
-    m_acceptedDocuments.reserve(accepted);
-    m_unreadDocuments.reserve(unread);
-    m_changedMembers.reserve(m_changedMembers.size() + accepted);
+    bool changed = false;
     for (qsizetype i = 0; i < documents.size(); ++i) {
-        const Membership answer = answers[size_t(i)];
-        if (answer == Membership::Out)
-            continue;
         const Document::Pointer &document = documents.at(i);
-        m_acceptedDocuments.insert(document);
+        const bool wasMember = m_acceptedDocuments.contains(document);
+        const bool accepted = answers[size_t(i)] != Membership::Out;
+        if (wasMember == accepted)
+            continue;
+        if (accepted)
+            m_acceptedDocuments.insert(document);
+        else
+            m_acceptedDocuments.remove(document);
         m_changedMembers.append(document);
-        if (answer == Membership::Unread)
-            m_unreadDocuments.insert(document);
+        changed = true;
     }
-    return true;
+    return changed;
+}
+
+bool Filter::updateUnreadMembers(
+    const QList<Document::Pointer> &documents, const std::vector<Membership> &answers)
+{
+    // The unread documents are members: a document that is not unread is out of the set
+    // whether it is a member or not, and the members need not be looked at.
+    if (m_unreadDocuments.isEmpty()) {
+        const qsizetype unread = std::count(answers.cbegin(), answers.cend(), Membership::Unread);
+        if (unread == 0)
+            return false;
+        m_unreadDocuments.reserve(unread);
+        for (qsizetype i = 0; i < documents.size(); ++i) {
+            if (answers[size_t(i)] == Membership::Unread)
+                m_unreadDocuments.insert(documents.at(i));
+        }
+        return true;
+    }
+    bool changed = false;
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        const Document::Pointer &document = documents.at(i);
+        const bool wasUnread = m_unreadDocuments.contains(document);
+        const bool unread = answers[size_t(i)] == Membership::Unread;
+        if (wasUnread == unread)
+            continue;
+        if (unread)
+            m_unreadDocuments.insert(document);
+        else
+            m_unreadDocuments.remove(document);
+        changed = true;
+    }
+    return changed;
 }
 
 void Filter::adjustCount(const Document::Pointer &document)

@@ -118,6 +118,13 @@ public:
     // can be counted on threads of their own while the entries' thread waits.
     bool updateMemberships(
         const QList<Document::Pointer> &documents, const std::vector<Membership> &answers);
+    // Its two halves, each touching one set alone, so that two threads can take an entry's
+    // part at once: the members (with the documents that joined or left), and the unread ones
+    // among them; whether the set changed.
+    bool updateMembers(
+        const QList<Document::Pointer> &documents, const std::vector<Membership> &answers);
+    bool updateUnreadMembers(
+        const QList<Document::Pointer> &documents, const std::vector<Membership> &answers);
     // The same, asking membership() itself.
     bool updateMemberships(const QList<Document::Pointer> &documents);
     void reportCountChange(bool wasEmpty, bool changed);

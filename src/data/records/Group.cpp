@@ -375,6 +375,8 @@ bool Group::countOpeningDocuments(
     std::vector<Tally> folderTallies;
     std::vector<Tally> entryTallies;
     std::vector<std::vector<Filter::Membership>> answers(size_t(entries.size()));
+    // Whether an entry's unread set changed, written by its own worker.
+    std::vector<char> unreadChanged;
 
     // Nothing else runs on this thread while the workers read the documents and fill the
     // entries' sets: no notice of a document reaches an entry meanwhile. Between the parts the
@@ -422,13 +424,32 @@ bool Group::countOpeningDocuments(
         }
         pool.waitForDone();
 
-        // Then each entry's sets on a thread of their own, and the folders in as many shares
-        // as there are threads, each folder in one share.
+        // Then each of every entry's two sets on a thread of its own, and the folders in as
+        // many shares as there are threads, each folder in one share.
+        // The sets that take the most documents start first: the part waits for the last one.
+        unreadChanged.assign(entryTallies.size(), false);
+        std::vector<std::pair<qsizetype, size_t>> sets; // (documents taken, 2 * entry + half)
         for (size_t e = 0; e < entryTallies.size(); ++e) {
-            pool.start([&entryTallies, &answers, &part, e] {
-                Tally &tally = entryTallies[e];
-                tally.changed = tally.entry->updateMemberships(part, answers[e]);
-            });
+            const std::vector<Filter::Membership> &list = answers[e];
+            const auto unread = std::count(list.cbegin(), list.cend(), Filter::Membership::Unread);
+            const auto out = std::count(list.cbegin(), list.cend(), Filter::Membership::Out);
+            sets.emplace_back(qsizetype(list.size()) - out, 2 * e);
+            sets.emplace_back(unread, 2 * e + 1);
+        }
+        std::stable_sort(sets.begin(), sets.end(),
+            [](const auto &a, const auto &b) { return a.first > b.first; });
+        for (const auto &[taken, set] : sets) {
+            const size_t e = set / 2;
+            if (set % 2 == 0) {
+                pool.start([&entryTallies, &answers, &part, e] {
+                    Tally &tally = entryTallies[e];
+                    tally.changed = tally.entry->updateMembers(part, answers[e]);
+                });
+            } else {
+                pool.start([&entryTallies, &answers, &part, &unreadChanged, e] {
+                    unreadChanged[e] = entryTallies[e].entry->updateUnreadMembers(part, answers[e]);
+                });
+            }
         }
         for (int share = 0; share < threads && size_t(share) < folderTallies.size(); ++share) {
             pool.start([&folderTallies, &filed, share, threads] {
@@ -440,6 +461,8 @@ bool Group::countOpeningDocuments(
             });
         }
         pool.waitForDone();
+        for (size_t e = 0; e < entryTallies.size(); ++e)
+            entryTallies[e].changed = entryTallies[e].changed || unreadChanged[e];
 
         // Told in the order of a count on this thread: the folders, each after those below
         // it, then the other entries, the group last.

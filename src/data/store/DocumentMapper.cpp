@@ -352,7 +352,8 @@ std::optional<DocumentMapper::SlicePlan> DocumentMapper::planSlices(qsizetype do
     return plan;
 }
 
-std::optional<QList<QSharedPointer<Document>>> DocumentMapper::readSlices(const SlicePlan &plan)
+std::optional<QList<QSharedPointer<Document>>> DocumentMapper::readSlices(const SlicePlan &plan,
+    const std::function<void(const QList<QSharedPointer<Document>> &)> &sliceRead)
 {
     // A pool of its own: the shared pool may be busy with work that waits for this thread.
     QThreadPool pool;
@@ -382,10 +383,13 @@ std::optional<QList<QSharedPointer<Document>>> DocumentMapper::readSlices(const 
     for (qsizetype i = 0; i < slices.size(); ++i) {
         std::optional<QList<QSharedPointer<Document>>> result = slices[i].result();
         // Every row of a slice makes a document: a short slice also means a failed reading.
-        if (result && result->size() == plan.expected.at(i))
+        if (complete && result && result->size() == plan.expected.at(i)) {
+            if (sliceRead)
+                sliceRead(*result);
             documents.append(std::move(*result));
-        else
+        } else {
             complete = false;
+        }
     }
     if (!complete)
         return std::nullopt;
@@ -406,7 +410,8 @@ QList<QSharedPointer<Document>> DocumentMapper::fetchAllDocuments(qsizetype docu
 }
 
 void DocumentMapper::fetchAllDocumentsLater(QObject *context,
-    std::function<void(QList<QSharedPointer<Document>>)> done, qsizetype documentsPerSlice)
+    std::function<void(QList<QSharedPointer<Document>>)> done, qsizetype documentsPerSlice,
+    std::function<void(const QList<QSharedPointer<Document>> &)> sliceRead)
 {
     LOG_ASSERT(context && done, return );
     const std::optional<SlicePlan> plan = planSlices(documentsPerSlice);
@@ -432,7 +437,8 @@ void DocumentMapper::fetchAllDocumentsLater(QObject *context,
             done(std::move(*documents));
         });
     // The slices are waited for on a worker thread, never on this one.
-    watcher->setFuture(QtConcurrent::run(&DocumentMapper::readSlices, *plan));
+    watcher->setFuture(QtConcurrent::run(
+        [plan = *plan, sliceRead = std::move(sliceRead)] { return readSlices(plan, sliceRead); }));
 }
 
 bool DocumentMapper::execRange(SqlQuery *query, const QString &text, const IdRange &range)
@@ -1046,12 +1052,16 @@ bool DocumentMapper::removeSyncInfoByRemoteId(quint64 remoteId)
     return query->exec();
 }
 
-QVector<DocumentMapper::SyncData> DocumentMapper::fetchSyncInfo(const std::optional<IdRange> &range)
+QVector<DocumentMapper::SyncData> DocumentMapper::fetchSyncInfo(
+    const std::optional<IdRange> &range, bool *complete)
 {
+    if (complete)
+        *complete = false;
     QVector<SyncData> rows;
     QString text = u"SELECT documentId, remoteId, status, groupId FROM RemoteDocuments"_s;
     if (range)
         text += u" WHERE rowid BETWEEN :first AND :last"_s;
+    text += u" ORDER BY rowid"_s;
     const std::unique_ptr<SqlQuery> query(newQuery(text));
     if (range) {
         query->bindValue(":first", range->first);
@@ -1079,6 +1089,8 @@ QVector<DocumentMapper::SyncData> DocumentMapper::fetchSyncInfo(const std::optio
         data.status = status.valueOr(RemoteEnums::ObjectUnchanged);
         rows.append(data);
     }
+    if (complete)
+        *complete = !query->hadError();
     return rows;
 }
 

@@ -83,10 +83,13 @@ public:
     // The same without waiting on this thread for the slices: done runs here, queued, when they
     // are read (at the next turn of the event loop for a library read on this mapper's
     // connection). Nothing runs if context is gone by then; the mapper must live as long as
-    // context.
+    // context. sliceRead, when given, runs on a worker with each slice's documents as they come
+    // in, in the order done gets them, while later slices are still read; never for documents
+    // read on this connection, which done gets in place of any a call named after a failure.
     void fetchAllDocumentsLater(QObject *context,
         std::function<void(QList<QSharedPointer<Document>>)> done,
-        qsizetype documentsPerSlice = DefaultDocumentsPerSlice);
+        qsizetype documentsPerSlice = DefaultDocumentsPerSlice,
+        std::function<void(const QList<QSharedPointer<Document>> &)> sliceRead = {});
     // The documents of the range with their lists and files, read on this mapper's connection;
     // complete is set false when a statement failed and some rows may be missing.
     QList<QSharedPointer<Document>> fetchDocuments(
@@ -135,8 +138,10 @@ public:
     [[nodiscard]] bool removeSyncInfoByGroupId(int groupId);
     [[nodiscard]] bool removeSyncInfoByRemoteId(quint64 remoteId);
     // An unknown stored status is logged and read as ObjectUnchanged. With rows given, only the
-    // rows whose rowid is in that range.
-    QVector<DocumentMapper::SyncData> fetchSyncInfo(const std::optional<IdRange> &rows = {});
+    // rows whose rowid is in that range, in order of rowid; complete is set false when the
+    // statement failed and some rows may be missing.
+    QVector<DocumentMapper::SyncData> fetchSyncInfo(
+        const std::optional<IdRange> &rows = {}, bool *complete = nullptr);
 
     [[nodiscard]] bool linkDocumentAndFolder(int documentId, int folderId);
     [[nodiscard]] bool unlinkDocumentAndFolder(int documentId, int folderId);
@@ -155,7 +160,8 @@ private:
     // Empty when the library is read on this connection instead.
     std::optional<SlicePlan> planSlices(qsizetype documentsPerSlice);
     // Any thread; empty when a slice could not be read whole.
-    static std::optional<QList<QSharedPointer<Document>>> readSlices(const SlicePlan &plan);
+    static std::optional<QList<QSharedPointer<Document>>> readSlices(const SlicePlan &plan,
+        const std::function<void(const QList<QSharedPointer<Document>> &)> &sliceRead = {});
 
     static ThreadSafeLazyInitializer<QHash<Document::Field, QString>> m_scalarFields;
     // Prepares text, binds the range to ":first" and ":last" and runs it; a failure is noted in

@@ -161,15 +161,25 @@ void LocalDataStore::finishOpening(
     const QList<Folder *> folders = m_groupFolderMapper->fetchAllFolders(&m_folderIdMap, this);
     // The store counts as open only once its documents are in: until then it answers no
     // document and opened() has not been sent.
+    // A library read in slices is mapped on a worker, each slice while the later ones are read;
+    // the maps are read here only once the documents are handed over.
+    auto maps = std::make_shared<DocumentMaps>();
+    const auto mapDocuments = [maps](const QList<QSharedPointer<Document>> &documents) {
+        for (const Document::Pointer &document : documents) {
+            const int id = document->id();
+            maps->ids.insert(document, id);
+            maps->uuids.insert(document->uuid(), id);
+        }
+        maps->count += documents.size();
+    };
     m_documentMapper->fetchAllDocumentsLater(
-        this, [this, status, libraryGroup, folders](QList<QSharedPointer<Document>> documents) {
+        this,
+        [this, status, libraryGroup, folders, maps](QList<QSharedPointer<Document>> documents) {
             m_opening = false;
             m_opened = true;
-            m_documentIdMap.reserve(documents.size());
-            m_uuidToIdMap.reserve(documents.size());
             // A large library is taken in over several turns, each within LoadingSliceMs.
-            addLoadingStep([this, documents, next = qsizetype(0)]() mutable {
-                return takeDocuments(documents, &next, QDeadlineTimer(LoadingSliceMs));
+            addLoadingStep([this, documents, maps, next = qsizetype(0)]() mutable {
+                return takeDocuments(documents, maps.get(), &next, QDeadlineTimer(LoadingSliceMs));
             });
             auto links = std::make_shared<QList<QPair<int, int>>>();
             addLoadingStep([this, links, span = std::optional<std::pair<int, int>>()]() mutable {
@@ -224,7 +234,9 @@ void LocalDataStore::finishOpening(
                 return true;
             });
             runLoadingStep();
-        });
+        },
+        DocumentMapper::DefaultDocumentsPerSlice, mapDocuments);
+    libraryReadStarted();
 }
 
 void LocalDataStore::addLoadingStep(LoadingStep step)
@@ -596,20 +608,40 @@ void LocalDataStore::reserveDocuments(qsizetype count)
     m_uuidToIdMap.reserve(total);
 }
 
-bool LocalDataStore::takeDocuments(
-    const QList<Document::Pointer> &documents, qsizetype *next, const QDeadlineTimer &deadline)
+bool LocalDataStore::takeDocuments(const QList<Document::Pointer> &documents, DocumentMaps *maps,
+    qsizetype *next, const QDeadlineTimer &deadline)
 {
     // What connectDocument() does, with the uuid and id each read once.
     constexpr qsizetype DocumentsBetweenLooks = 256;
     qsizetype index = *next;
+    // After a failed reading in slices the documents were read again in one go: maps of the
+    // slices read before name others.
+    const auto mapsName = [&documents](const DocumentMaps &maps) {
+        return maps.count == documents.size()
+            && (documents.isEmpty()
+                || (maps.ids.containsKey(documents.first())
+                    && maps.ids.containsKey(documents.last())));
+    };
+    if (index == 0 && maps && mapsName(*maps) && m_documentIdMap.isEmpty()
+        && m_uuidToIdMap.isEmpty()) {
+        m_documentIdMap = std::move(maps->ids);
+        m_uuidToIdMap = std::move(maps->uuids);
+        maps->taken = true;
+    } else if (index == 0) {
+        m_documentIdMap.reserve(m_documentIdMap.size() + documents.size());
+        m_uuidToIdMap.reserve(m_uuidToIdMap.size() + documents.size());
+    }
+    const bool mapped = maps && maps->taken;
     while (index < documents.size()) {
         const qsizetype end = std::min(index + DocumentsBetweenLooks, documents.size());
         for (; index < end; ++index) {
             const Document::Pointer &document = documents.at(index);
-            const QString uuid = document->uuid();
-            const int id = document->id();
-            m_documentIdMap.insert(document, id);
-            m_uuidToIdMap.insert(uuid, id);
+            if (!mapped) {
+                const QString uuid = document->uuid();
+                const int id = document->id();
+                m_documentIdMap.insert(document, id);
+                m_uuidToIdMap.insert(uuid, id);
+            }
             document->addObserver(this);
         }
         if (deadline.hasExpired())

@@ -236,6 +236,9 @@ protected:
     // How long a loading step may work in one turn before it gives the turn back.
     static constexpr int LoadingSliceMs = 15;
 
+    // Called as the library's documents begin to be read on workers: a store that keeps more
+    // than the library may read its own rows meanwhile, on a connection of its own.
+    virtual void libraryReadStarted() { }
     // Called once the library has been read, before opened(); a store that keeps more than the
     // library reads its own state here, in loading steps where it is large.
     virtual void libraryRead() { }
@@ -263,10 +266,19 @@ private:
         const QStringList &schemaFiles, DataCleaner::RepairMode mode, Notification *notification);
     void finishOpening(const QString &dataDirectory, const QStringList &schemaFiles, int error);
     void runLoadingStep();
+    // The store's maps of the documents read in slices, made on the worker that read them.
+    struct DocumentMaps
+    {
+        TwoWayHash<QSharedPointer<Document>, int> ids;
+        QHash<QString, int> uuids;
+        qsizetype count = 0; // the documents mapped
+        bool taken = false; // into the store's own maps
+    };
     // Put the documents from *next on into the store's maps and cache until the deadline;
-    // true once all of them are in.
-    bool takeDocuments(
-        const QList<Document::Pointer> &documents, qsizetype *next, const QDeadlineTimer &deadline);
+    // true once all of them are in. Maps made of these documents are taken whole into a store
+    // that holds none yet.
+    bool takeDocuments(const QList<Document::Pointer> &documents, DocumentMaps *maps,
+        qsizetype *next, const QDeadlineTimer &deadline);
     // Appends the library's folder links as (document id, folder id), ordered by document and
     // then folder, until the deadline; true once all are read. span holds the next and the last
     // document id to read, unset at first.

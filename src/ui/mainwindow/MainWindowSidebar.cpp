@@ -154,7 +154,10 @@ void MainWindow::restoreSidebarSelection()
 
 Filter *MainWindow::restoredEntry() const
 {
-    if (!m_filtersModel || (m_quickstartPending && isQuickstartChosen()))
+    // Showing the library stores the first-run flag as the quick start's choice before the
+    // selection is restored: a choice stored by the last run alone selects no quick start then.
+    if (!m_filtersModel
+        || (m_quickstartPending && Settings::global()->value(Settings::General_FirstRun).toBool()))
         return nullptr;
     const QString path = Settings::global()->value(Settings::View_SelectedFolder).toString();
     if (path != u"/"_s) {

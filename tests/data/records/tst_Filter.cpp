@@ -41,6 +41,8 @@ private Q_SLOTS:
     void countsFollowTheDocument_data();
     void countsFollowTheDocument();
     void readFlagChangesOnlyTheUnreadCount();
+    void membershipsGivenAgainReplaceTheEarlierOnes_data();
+    void membershipsGivenAgainReplaceTheEarlierOnes();
     void removalRequestDropsTheDocumentDownTheTree();
     void treeKeepsParentAndChildrenInStep();
     void destroyedParentDetachesItsChildren();
@@ -108,6 +110,54 @@ void TestFilter::readFlagChangesOnlyTheUnreadCount()
 
     filter.documentModified(document, Document::ReadField, true);
     QCOMPARE(counts.count(), 1);
+}
+
+void TestFilter::membershipsGivenAgainReplaceTheEarlierOnes_data()
+{
+    // Answers by document: 0 out, 1 read, 2 unread.
+    QTest::addColumn<QList<int>>("first");
+    QTest::addColumn<QList<int>>("second");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("read since") << QList<int> { 2, 2, 1 } << QList<int> { 1, 2, 1 } << true;
+    QTest::newRow("left while unread") << QList<int> { 2, 1, 2 } << QList<int> { 0, 1, 2 } << true;
+    QTest::newRow("left while read") << QList<int> { 1, 1, 2 } << QList<int> { 1, 0, 2 } << true;
+    QTest::newRow("joined unread") << QList<int> { 0, 0, 1 } << QList<int> { 2, 0, 1 } << true;
+    QTest::newRow("unread since") << QList<int> { 1, 0, 1 } << QList<int> { 1, 0, 2 } << true;
+    QTest::newRow("as before") << QList<int> { 2, 1, 0 } << QList<int> { 2, 1, 0 } << false;
+}
+
+// As an opening library is counted in parts: the answers of a later part decide alone, also
+// for documents an earlier one took.
+void TestFilter::membershipsGivenAgainReplaceTheEarlierOnes()
+{
+    QFETCH(QList<int>, first);
+    QFETCH(QList<int>, second);
+    QFETCH(bool, changed);
+    const QList<Document::Pointer> documents
+        = { Document::create(), Document::create(), Document::create() };
+    const auto answers = [](const QList<int> &values) {
+        std::vector<Filter::Membership> result;
+        for (int value : values)
+            result.push_back(Filter::Membership(value));
+        return result;
+    };
+    SetFilter filter(u"f"_s);
+    filter.updateMemberships(documents, answers(first));
+    filter.reportCountChange(true, true);
+
+    QSignalSpy members(&filter, &Filter::membersChanged);
+    QCOMPARE(filter.updateMemberships(documents, answers(second)), changed);
+    filter.reportCountChange(false, changed);
+    QCOMPARE(filter.count(), int(second.size() - second.count(0)));
+    QCOMPARE(filter.unreadCount(), int(second.count(2)));
+    QList<Document::Pointer> moved;
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        if ((first.at(i) == 0) != (second.at(i) == 0))
+            moved.append(documents.at(i));
+    }
+    QCOMPARE(members.count(), changed ? 1 : 0);
+    if (changed)
+        QCOMPARE(members.first().first().value<QList<Document::Pointer>>(), moved);
 }
 
 void TestFilter::removalRequestDropsTheDocumentDownTheTree()

@@ -98,6 +98,7 @@ private Q_SLOTS:
 
     void newLibraryOpens();
     void openedComesAfterOpenReturns();
+    void documentsReadInSlicesAreFoundByIdAndUuid();
     void fieldRoundTrip_data();
     void fieldRoundTrip();
     void nestedTransactionsCommitOnce();
@@ -188,6 +189,35 @@ void TestLocalDataStore::newLibraryOpens()
     QVERIFY(query.exec(u"SELECT count(*) FROM RunsSinceLastCleanup"_s));
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toInt(), 2);
+}
+
+// A library of several slices is read on workers, which map its documents as they come in.
+void TestLocalDataStore::documentsReadInSlicesAreFoundByIdAndUuid()
+{
+    constexpr int Count = 6000;
+    {
+        auto store = openStore();
+        SqliteQuery query(store->database());
+        QVERIFY(query.exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < %1) INSERT INTO Documents (uuid, title) SELECT "
+                           "printf('{%08d-0000-4000-8000-000000000000}', i), 'Title ' || i "
+                           "FROM n"_s.arg(Count)));
+        store->commitAutoTransaction();
+    }
+    auto store = openStore();
+    const QList<Document::Pointer> documents = store->libraryGroup()->documents();
+    QCOMPARE(documents.size(), Count);
+    QSet<int> ids;
+    for (const Document::Pointer &document : documents) {
+        const int id = document->id();
+        ids.insert(id);
+        QVERIFY2(store->documentFromId(id) == document, qPrintable(QString::number(id)));
+        QVERIFY2(
+            store->documentFromUuid(document->uuid()) == document, qPrintable(document->uuid()));
+        QCOMPARE(document->fieldValue<QString>(Document::TitleField),
+            u"Title %1"_s.arg(document->uuid().mid(1, 8).toInt()));
+    }
+    QCOMPARE(ids.size(), Count);
 }
 
 void TestLocalDataStore::openedComesAfterOpenReturns()

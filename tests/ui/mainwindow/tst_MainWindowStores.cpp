@@ -6,6 +6,7 @@
 #include <importExport/zotero/ZoteroSync.h>
 
 #include <data/models/FiltersModel.h>
+#include <data/models/FolderDocumentsFilter.h>
 #include <data/records/Folder.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
@@ -396,15 +397,19 @@ void TestMainWindowStores::openingSelectsItsEntryOnce_data()
 {
     QTest::addColumn<QString>("stored"); // null: nothing stored
     QTest::addColumn<bool>("firstRun");
+    QTest::addColumn<bool>("showQuickstart");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("rows");
     const QString all = u"/My Library/All Documents/"_s;
     QTest::newRow("stored folder")
-        << u"/My Library/Reading/"_s << false << u"/My Library/Reading/"_s << 1;
-    QTest::newRow("stored entry gone") << u"/My Library/Gone/"_s << false << all << 3;
-    QTest::newRow("nothing stored") << QString() << false << all << 3;
-    QTest::newRow("quick start of a first run")
-        << u"/My Library/Reading/"_s << true << u"/Quillery/Welcome to Quillery/"_s << 0;
+        << u"/My Library/Reading/"_s << false << false << u"/My Library/Reading/"_s << 1;
+    QTest::newRow("stored entry gone") << u"/My Library/Gone/"_s << false << false << all << 3;
+    QTest::newRow("nothing stored") << QString() << false << false << all << 3;
+    QTest::newRow("quick start of a first run") << u"/My Library/Reading/"_s << true << false
+                                                << u"/Quillery/Welcome to Quillery/"_s << 0;
+    // Showing the library stores the first-run flag as the choice: the stored entry is shown.
+    QTest::newRow("quick start stored on a later run")
+        << u"/My Library/Reading/"_s << false << true << u"/My Library/Reading/"_s << 1;
 }
 
 // A window ready before its library is read, as one over a large library is, selects the entry
@@ -413,6 +418,7 @@ void TestMainWindowStores::openingSelectsItsEntryOnce()
 {
     QFETCH(QString, stored);
     QFETCH(bool, firstRun);
+    QFETCH(bool, showQuickstart);
     QFETCH(QString, shown);
     QFETCH(int, rows);
     writeLibraryWithFolder();
@@ -421,10 +427,13 @@ void TestMainWindowStores::openingSelectsItsEntryOnce()
     else
         Settings::global()->setValue(Settings::View_SelectedFolder, stored);
     Settings::global()->setValue(Settings::General_FirstRun, firstRun);
+    Settings::global()->setValue(Settings::General_ShowQuickstart, showQuickstart);
 
     MainWindow *window = WidgetFactory::instance()->createMainWindow(nullptr);
     m_window = window;
     QSignalSpy selected(window->folderPresenter(), &FolderPresenter::filterSelected);
+    // The rows of the library's entry are found before it is selected, over turns of their own.
+    QSignalSpy prepared(window->documentsFilter(), &FolderDocumentsFilter::preparationEnded);
     QSignalSpy loaded(window, &MainWindow::libraryLoaded);
     QVERIFY(!window->isLibraryLoaded());
     QVERIFY(QMetaObject::invokeMethod(window, "ready"));
@@ -436,6 +445,7 @@ void TestMainWindowStores::openingSelectsItsEntryOnce()
     QCOMPARE(current->path(), shown);
     QCOMPARE(selected.count(), 1);
     QCOMPARE(window->form()->documentsView->model()->rowCount(), rows);
+    QCOMPARE(prepared.count(), current->path().startsWith(u"/My Library/"_s) ? 1 : 0);
 }
 
 void TestMainWindowStores::recommendationsFollowTheFeatureOnOpening_data()
