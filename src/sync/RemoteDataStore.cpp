@@ -111,6 +111,10 @@ RemoteDataStore::~RemoteDataStore()
 {
     if (isSyncing())
         m_syncQueue->abortSync();
+    // The sync rows read beside an opening library have a connection of their own, which must
+    // not outlive the library's files: a read starting after they went would leave a log and
+    // shared-memory file of its own where they were.
+    waitForEarlySyncRows();
     // The engine works through the library's annotation mapper, which goes with the local
     // store: it goes first, and the annotation service forgets it.
     if (m_annotationSyncEngine) {

@@ -530,6 +530,8 @@ protected Q_SLOTS:
 protected:
     // Reads the documents' sync rows on a worker while the documents are read.
     void libraryReadStarted() override;
+    // Until the rows read beside the opening library are in, if a read is under way.
+    void waitForEarlySyncRows();
     // Reads the sync state once the library is read, just before opened().
     void libraryRead() override;
 

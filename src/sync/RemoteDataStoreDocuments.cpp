@@ -200,6 +200,12 @@ struct RemoteDataStore::EarlySyncRows
     QFuture<std::optional<QVector<DocumentMapper::SyncData>>> rows;
 };
 
+void RemoteDataStore::waitForEarlySyncRows()
+{
+    if (m_earlySyncRows)
+        m_earlySyncRows->rows.waitForFinished();
+}
+
 void RemoteDataStore::libraryReadStarted()
 {
     SqliteDatabase *connection = database();
