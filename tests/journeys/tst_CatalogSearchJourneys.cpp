@@ -13,14 +13,18 @@
 
 #include <common/webservice/CatalogSearchStandIn.h>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QTimer>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using namespace Journey;
@@ -33,6 +37,7 @@ private Q_SLOTS:
     void withoutTheServiceASearchEndsInItsNotice();
     void aResultFoundIsSavedToTheLibrary();
     void relatedDocumentsOfAFolder();
+    void relatedDocumentsOfflineGiveTheLibraryItsColumnsBack();
 
 private:
     QTemporaryDir m_home;
@@ -91,9 +96,26 @@ void TestCatalogSearchJourneys::withoutTheServiceASearchEndsInItsNotice()
     QVERIFY(!instructions->isVisible());
     QVERIFY(screenshot(window, u"catalog-search-unreachable.png"_s));
 
-    // All Documents gives the library its table back.
+    QCOMPARE(window->statusBar()->currentMessage(), u"No search results."_s);
+
+    // All Documents gives the library its table back, without the search's notice and line.
+    const QString libraryLine = u"0 documents in collection (0 unread)"_s;
     QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
     QTRY_VERIFY(!window->form()->centralSearchFieldFrame->isVisible());
+    QVERIFY(program.table()->isVisible());
+    QTRY_VERIFY(!bar->currentNotification());
+    QTRY_VERIFY(!bar->contentsVisible());
+    QTRY_COMPARE(bar->height(), 0);
+    QCOMPARE(window->statusBar()->currentMessage(), libraryLine);
+    QVERIFY(screenshot(window, u"catalog-search-left.png"_s));
+
+    // Looked into again without a search, and left.
+    QVERIFY(clickSidebarEntry(window, u"Literature Search"_s));
+    QTRY_VERIFY(window->form()->centralSearchFieldFrame->isVisible());
+    QCOMPARE(window->statusBar()->currentMessage(), u"No search results."_s);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QTRY_VERIFY(!window->form()->centralSearchFieldFrame->isVisible());
+    QCOMPARE(window->statusBar()->currentMessage(), libraryLine);
     OpenApiQueryFactory::setOpenApiServer(QString());
     OpenApiQueryFactory::setOpenApiPort(0);
 }
@@ -302,6 +324,71 @@ void TestCatalogSearchJourneys::relatedDocumentsOfAFolder()
     QVERIFY(!shownTitles(table).contains(related.at(0)));
 
     OpenApiQueryFactory::setOpenApiScheme(QString());
+    OpenApiQueryFactory::setOpenApiServer(QString());
+    OpenApiQueryFactory::setOpenApiPort(0);
+}
+
+// The widths of the table's columns from left to right, as the user sees them.
+static QList<int> columnWidths(const DocumentsView *table)
+{
+    const QHeaderView *header = table->horizontalHeader();
+    QList<int> widths;
+    for (int visual = 0; visual < header->count(); ++visual)
+        widths.append(header->sectionSize(header->logicalIndex(visual)));
+    return widths;
+}
+
+// Related Documents asked for from the tool bar without the web service, in a window of 1024
+// by 520: the library's columns are wider than its table and its rows longer, and the notice's
+// Close gives the library back its table as it was.
+void TestCatalogSearchJourneys::relatedDocumentsOfflineGiveTheLibraryItsColumnsBack()
+{
+    OpenApiQueryFactory::setOpenApiServer(u"127.0.0.1"_s);
+    OpenApiQueryFactory::setOpenApiPort(closedPort());
+    useDataDirectory(m_home.filePath(u"library-related-offline"_s));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    window->setGeometry(0, 0, 1024, 520);
+    skipTips(window);
+    DocumentsView *table = program.table();
+    const Inputs inputs
+        = copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-related-offline"_s));
+    QVERIFY(importInputs(program, inputs));
+    waitForJobs(window);
+    QVERIFY(clickTitle(table, bibtexTitles().at(0)));
+    QTRY_COMPARE(window->selectedDocuments().size(), 1);
+    QTRY_VERIFY(table->verticalScrollBar()->isVisible());
+    QVERIFY(table->horizontalScrollBar()->isVisible());
+    const QList<int> widths = columnWidths(table);
+    QVERIFY(screenshot(window, u"related-offline-library.png"_s));
+
+    QToolButton *related = nullptr;
+    for (QToolButton *button : window->findChildren<QToolButton *>()) {
+        if (button->isVisible() && button->defaultAction()
+            && button->defaultAction()->text() == u"Related Documents"_s)
+            related = button;
+    }
+    QVERIFY(related);
+    QTest::mouseClick(related, Qt::LeftButton);
+    NotificationBar *bar = window->form()->libraryNotificationBar;
+    QTRY_VERIFY_WITH_TIMEOUT(bar->currentNotification()
+            && bar->currentNotification()->text()
+                == u"There was an error fetching related documents, please try again."_s,
+        30000);
+    QCOMPARE(table->viewMode(), DocumentsView::SearchView);
+    QVERIFY(screenshot(window, u"related-offline-notice.png"_s));
+
+    QPushButton *close = bar->findChild<QPushButton *>(u"notificationBarCloseButton"_s);
+    QVERIFY(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_COMPARE(table->viewMode(), DocumentsView::TableView);
+    QTRY_VERIFY(table->verticalScrollBar()->isVisible());
+    QTest::qWait(200);
+    QVERIFY(screenshot(window, u"related-offline-closed.png"_s));
+    QCOMPARE(columnWidths(table), widths);
+    QVERIFY(table->horizontalScrollBar()->isVisible());
+
     OpenApiQueryFactory::setOpenApiServer(QString());
     OpenApiQueryFactory::setOpenApiPort(0);
 }

@@ -112,6 +112,7 @@ void StretchHeaderView::saveState(const QString &name)
     }
     state.stretchFactors = m_stretchFactors;
     state.minimumSizes = m_minimumSizes;
+    state.laidOutWidth = m_lastWidth;
     if (isSortIndicatorShown()) {
         state.sortSection = sortIndicatorSection();
         state.sortOrder = sortIndicatorOrder();
@@ -143,6 +144,7 @@ StretchHeaderView::RestoreFlags StretchHeaderView::restoreState(const QString &n
             resizeSection(section, state.sizes.at(section));
     }
     restored |= SectionSizesRestored;
+    m_lastWidth = state.laidOutWidth;
     m_resizing = wasResizing;
     if (state.sortSection >= 0 && state.sortSection < count()) {
         setSortIndicator(state.sortSection, state.sortOrder);

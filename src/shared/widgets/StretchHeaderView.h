@@ -64,7 +64,9 @@ public:
     using QHeaderView::restoreState;
     using QHeaderView::saveState;
     void saveState(const QString &name);
-    // Nothing is restored when no state has the name or its section count differs.
+    // Nothing is restored when no state has the name or its section count differs. A restored
+    // state keeps the width it was laid out for: with dynamic resizing, only a width other than
+    // that one rescales it, not one the header took while showing another state.
     RestoreFlags restoreState(const QString &name);
     bool hasState(const QString &name) const { return m_states.contains(name); }
 
@@ -91,6 +93,7 @@ private:
         QHash<int, int> minimumSizes;
         int sortSection = -1;
         Qt::SortOrder sortOrder = Qt::AscendingOrder;
+        int laidOutWidth = -1;
     };
 
     int availableWidth() const;

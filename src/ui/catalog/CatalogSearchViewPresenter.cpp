@@ -254,9 +254,14 @@ void CatalogSearchViewPresenter::close(Filter *filter)
     if (m_searchFrame)
         m_searchFrame->hide();
     if (NotificationBar *bar = data().notificationBar) {
+        // A search's failure is no news about the library, unless another notice took its place.
+        const Notification::Pointer failure = m_failureNotice.toStrongRef();
+        if (failure && bar->currentNotification() == failure)
+            bar->dismissNotification();
         bar->show();
         bar->setAutoDismissDelay(-1);
     }
+    m_failureNotice.clear();
     if (CatalogLinkBadge *badge = badgeOf(data().detailsPane))
         badge->setCanonicalDocumentService(m_keptService.data());
     closeView(filter);
@@ -449,7 +454,9 @@ void CatalogSearchViewPresenter::showFailure(const QString &message)
         return;
     bar->show();
     bar->setAutoDismissDelay(-1);
-    bar->addNotification(Notification::create(message, false));
+    const Notification::Pointer notice = Notification::create(message, false);
+    m_failureNotice = notice;
+    bar->addNotification(notice);
 }
 
 void CatalogSearchViewPresenter::acceptFoundDocuments(bool recordExecuted)

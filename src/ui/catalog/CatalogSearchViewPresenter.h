@@ -8,10 +8,12 @@
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <QWeakPointer>
 
 class ApiError;
 class CanonicalDocumentService;
 class EventLog;
+class Notification;
 class OApiCanonicalDocument;
 class OApiCanonicalDocuments;
 class OApiRequestCatalog;
@@ -121,6 +123,8 @@ private:
     // The last search request failed: its row says so rather than that nothing matched.
     bool m_searchFailed = false;
     bool m_loadingMore = false;
+    // The failure notice shown in the library's bar; it goes when the view closes.
+    QWeakPointer<Notification> m_failureNotice;
     QPointer<EventLog> m_eventLog;
     QSet<int> m_examined;
     QSet<int> m_added;

@@ -141,6 +141,9 @@ void CustomDocumentsViewPresenter::openView(
         m_data.groupHeader->setSimpleMode(group()->data(Qt::DisplayRole).toString(),
             decoration.canConvert<QIcon>() ? decoration.value<QIcon>() : QIcon());
     }
+    // The window writes its status line as the sidebar's entry changes, which may be before
+    // the view opens or closes: written again, it is the view's.
+    Q_EMIT viewUpdated();
 }
 
 void CustomDocumentsViewPresenter::closeView(Filter *filter)
@@ -189,6 +192,8 @@ void CustomDocumentsViewPresenter::closeView(Filter *filter)
         if (next)
             m_data.folderPresenter->selectFilter(next);
     }
+    // Written again, the window's status line is the library's.
+    Q_EMIT viewUpdated();
 }
 
 void CustomDocumentsViewPresenter::acceptDocuments(const QList<Document::Pointer> &documents)

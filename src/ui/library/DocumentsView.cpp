@@ -28,6 +28,7 @@
 #include <QItemEditorFactory>
 #include <QKeyEvent>
 #include <QMetaEnum>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QStyleFactory>
 #include <QTimer>
@@ -89,6 +90,9 @@ DocumentsView::DocumentsView(QWidget *parent)
     m_rowHeader->setSectionResizeMode(QHeaderView::Fixed);
 
     setupHeaderSections();
+    // Connected after the header's own reset, which this follows.
+    connect(m_columnFilter, &QAbstractItemModel::modelReset, this,
+        &DocumentsView::restoreSectionLimits);
 
     m_inputDelegate = new ItemInputDelegate(this);
     m_citationDelegate = new CitationTextDelegate(this);
@@ -340,7 +344,10 @@ void DocumentsView::updateColumns()
         if (!m_readOnly || !m_readOnlyHiddenColumns.contains(field))
             shown.append(field);
     }
-    m_columnFilter->setColumns(shown);
+    {
+        const QScopedValueRollback changing(m_changingColumns, true);
+        m_columnFilter->setColumns(shown);
+    }
     m_columnStateName = u"%1:%2-%3+%4"_s.arg(viewModeName())
                             .arg(configured.size())
                             .arg(m_readOnly ? m_readOnlyHiddenColumns.size() : 0)
@@ -373,6 +380,23 @@ void DocumentsView::updateHeaderSections()
     const int sortColumn = m_columnFilter->currentSortColumn();
     if (sortColumn >= 0)
         m_horizontalHeader->setSortIndicator(sortColumn, m_columnFilter->sortOrder());
+}
+
+void DocumentsView::restoreSectionLimits()
+{
+    // The header keeps its sections through a reset of the rows (the catalogue's views swap the
+    // model behind the proxies) but forgets their least widths and shares, which a later fitting
+    // or resize would then squeeze the columns past. A new column set gets its own afterwards.
+    if (m_changingColumns)
+        return;
+    const QList<int> columns = m_columnFilter->columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        const HeaderSection section = m_headerSections.value(Document::Field(columns.at(i)));
+        if (section.minimumSize > 0)
+            m_horizontalHeader->setMinimumSectionSize(i, section.minimumSize);
+        if (section.stretchFactor > 0)
+            m_horizontalHeader->setStretchFactor(i, section.stretchFactor);
+    }
 }
 
 void DocumentsView::updateActions()

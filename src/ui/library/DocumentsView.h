@@ -165,6 +165,7 @@ private Q_SLOTS:
     void selectOneItem(const QModelIndex &index);
     void smartResizeColumn(int column);
     void scheduleSaveColumns();
+    void restoreSectionLimits();
 
 private:
     void applyViewMode();
@@ -200,6 +201,7 @@ private:
     QString m_columnStateName;
     DocumentsViewHeaderMenu *m_headerMenu = nullptr;
     bool m_columnsFitted = false;
+    bool m_changingColumns = false;
     QTimer *m_saveTimer = nullptr;
     std::unique_ptr<QProxyStyle> m_style;
     std::unique_ptr<QItemEditorFactory> m_editorFactory;

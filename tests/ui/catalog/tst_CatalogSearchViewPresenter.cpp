@@ -10,6 +10,7 @@
 #include <network/NetworkError.h>
 #include <openapi/OApiRequestCatalog.h>
 #include <openapi/OApiRequestDocument.h>
+#include <shared/Notification.h>
 #include <shared/widgets/SearchField_qt.h>
 
 #include <LibraryTestSupport.h>
@@ -157,6 +158,7 @@ private Q_SLOTS:
     void detailsAreFetchedInBatchesOfTwentyFive();
     void failuresEndTheBusyStateAndTellTheUser_data();
     void failuresEndTheBusyStateAndTellTheUser();
+    void leavingTheViewTakesItsNoticeAlong();
     void hitsLeftOutOfADetailsReplyAreAskedForOnceMore();
     void noMatchOffersTheQueryAgainWithItsTextAsTyped_data();
     void noMatchOffersTheQueryAgainWithItsTextAsTyped();
@@ -351,6 +353,34 @@ void TestCatalogSearchViewPresenter::failuresEndTheBusyStateAndTellTheUser()
         QCOMPARE(m_presenter->specialRowDelegate()->text().text(),
             u"The search for \"q\" could not be completed"_s);
     }
+}
+
+// The failure notice is the view's: another entry chosen in the sidebar leaves it behind, but
+// not a notice someone else has shown over it since.
+void TestCatalogSearchViewPresenter::leavingTheViewTakesItsNoticeAlong()
+{
+    const ApiError unreachable(NetworkError(QNetworkReply::ConnectionRefusedError, 0, u"refused"_s),
+        ApiError::UNKNOWN, u"refused"_s);
+    Filter *library = m_window->filtersModel.allDocumentsFilter();
+    // The window writes its status line anew at each update, from the view only while it is open.
+    bool updatedClosed = false;
+    connect(m_presenter.get(), &CustomDocumentsViewPresenter::viewUpdated, this,
+        [&] { updatedClosed = !m_presenter->isActive(); });
+    search(u"q"_s);
+    Q_EMIT m_presenter->searchRequest()->searchFailed(unreachable);
+    QVERIFY(!notice().isEmpty());
+    m_window->folderPresenter->selectFilter(library);
+    QVERIFY(!m_presenter->isActive());
+    QCOMPARE(notice(), QString());
+    QVERIFY(updatedClosed);
+
+    m_presenter->startSearchView();
+    search(u"q"_s);
+    Q_EMIT m_presenter->searchRequest()->searchFailed(unreachable);
+    m_window->bar.addNotification(Notification::create(u"A public group you follow"_s, false));
+    m_window->folderPresenter->selectFilter(library);
+    QVERIFY(!m_presenter->isActive());
+    QCOMPARE(notice(), u"A public group you follow"_s);
 }
 
 void TestCatalogSearchViewPresenter::hitsLeftOutOfADetailsReplyAreAskedForOnceMore()

@@ -7,6 +7,9 @@
 
 #include <LibraryTestSupport.h>
 
+#include <shared/widgets/StretchHeaderView.h>
+
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,7 +33,13 @@ public:
     {
         openView(DocumentsView::SearchView, { Document::PresentInLibraryField });
     }
-    void close(Filter *filter) override { closeView(filter); }
+    // As the catalogue's views close: their extra columns go first.
+    void close(Filter *filter) override
+    {
+        if (isActive())
+            data().documentsView->setTemporaryExtraColumns({});
+        closeView(filter);
+    }
 
     using CustomDocumentsViewPresenter::filterSelected;
 };
@@ -73,6 +82,7 @@ private Q_SLOTS:
     void actionPanelRows_data();
     void actionPanelRows();
     void openingBorrowsTheTableAndClosingGivesItBack();
+    void closingGivesTheLibraryItsColumnsBack();
     void selectionFillsThePanel();
     void addingCopiesDocumentsIntoTheLibraryOnce();
     void dropsOfOtherDocumentsAreIgnored();
@@ -154,6 +164,65 @@ void TestCustomDocumentsViewPresenter::openingBorrowsTheTableAndClosingGivesItBa
     // The documents survive closing.
     view.open();
     QCOMPARE(window.table.model()->rowCount(), 2);
+}
+
+// The width and the least width of each of the table's sections, in the order shown.
+static QList<QPair<int, int>> sectionWidths(const DocumentsView &table)
+{
+    QList<QPair<int, int>> widths;
+    for (int visual = 0; visual < table.stretchHeader()->count(); ++visual) {
+        const int logical = table.stretchHeader()->logicalIndex(visual);
+        widths.append({ table.stretchHeader()->sectionSize(logical),
+            table.stretchHeader()->minimumSectionSize(logical) });
+    }
+    return widths;
+}
+
+// A library long enough for a scroll bar beside its rows, its titles widened past the table's
+// width: the view's few rows leave the scroll bar out, so the table comes back a scroll bar's
+// width narrower than the view had it, as wide as the library left it.
+void TestCustomDocumentsViewPresenter::closingGivesTheLibraryItsColumnsBack()
+{
+    CatalogTestWindow window(m_store.get());
+    window.table.setColumns(DocumentsView::TableView,
+        { Document::FavouriteField, Document::ReadField, Document::AttachmentIconField,
+            Document::AuthorsField, Document::TitleField, Document::YearField,
+            Document::PublicationField, Document::AddedField },
+        Document::AuthorsField);
+    window.table.setColumns(DocumentsView::SearchView,
+        { Document::FavouriteField, Document::ReadField, Document::AttachmentIconField,
+            Document::SearchResultField },
+        Document::SearchResultField);
+    window.table.setReadOnlyHiddenColumns({ Document::FavouriteField, Document::ReadField });
+    QList<Document::Pointer> papers;
+    for (int n = 0; n < 40; ++n) {
+        Document::Pointer paper = Document::create();
+        paper->setFieldValue(Document::TitleField, u"Paper %1"_s.arg(n));
+        paper->setFieldValue(Document::YearField, 1920 + n);
+        papers.append(paper);
+    }
+    window.filtersModel.allDocumentsFilter()->ascendToGroup()->addDocuments(papers);
+    window.folderPresenter->selectFilter(window.filtersModel.allDocumentsFilter());
+    window.table.setFixedWidth(380);
+    QTRY_COMPARE(window.table.model()->rowCount(), 40);
+    QTRY_VERIFY(window.table.verticalScrollBar()->isVisible());
+    QTest::qWait(50);
+    // The user widened the titles past the table.
+    window.table.stretchHeader()->resizeSection(
+        window.table.fieldColumn(Document::TitleField), 300);
+    const QList<QPair<int, int>> library = sectionWidths(window.table);
+    QVERIFY(window.table.horizontalScrollBar()->isVisible());
+
+    PlainView view(window.data(), u"Fetched"_s);
+    view.acceptDocuments({ fetched(u"One"_s) });
+    window.folderPresenter->selectFilter(view.group());
+    QVERIFY(view.isActive());
+    QTRY_VERIFY(!window.table.verticalScrollBar()->isVisible());
+    view.close(nullptr);
+    QTRY_VERIFY(window.table.verticalScrollBar()->isVisible());
+    QTest::qWait(50);
+    QCOMPARE(sectionWidths(window.table), library);
+    QVERIFY(window.table.horizontalScrollBar()->isVisible());
 }
 
 void TestCustomDocumentsViewPresenter::selectionFillsThePanel()

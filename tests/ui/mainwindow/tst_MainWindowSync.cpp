@@ -16,13 +16,14 @@
 #include <shared/Settings.h>
 #include <shared/widgets/JobTracker.h>
 
-#include <ui/dialogs/ErrorDialog.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentEditor.h>
+#include <ui/dialogs/ErrorDialog.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/ResetApplication.h>
 #include <ui/library/FolderItemActionDelegate.h>
+#include <ui/library/FolderPresenter.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
 #include <ui/mainwindow/MainWindowLinkHandler.h>
@@ -395,6 +396,15 @@ void TestMainWindowSync::statusLineFollowsSelectionAndJobs()
     added->setFieldValue(Document::TitleField, u"Added by hand"_s);
     window->dataStore()->libraryGroup()->addDocument(added);
     QTRY_COMPARE(window->statusBar()->currentMessage(), u"6 documents in collection (3 unread)"_s);
+
+    // The Literature Search has a line of its own, which stays behind when All Documents is
+    // chosen again.
+    auto *literatureSearch = window->findChild<QAction *>(u"catalogSearchAction"_s);
+    QVERIFY(literatureSearch);
+    literatureSearch->trigger();
+    QCOMPARE(window->statusBar()->currentMessage(), u"No search results."_s);
+    window->folderPresenter()->selectFilter(window->filtersModel()->allDocumentsFilter());
+    QCOMPARE(window->statusBar()->currentMessage(), u"6 documents in collection (3 unread)"_s);
 }
 
 // An edit in the details pane with several documents selected is written into each of them in
