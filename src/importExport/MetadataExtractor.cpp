@@ -625,12 +625,35 @@ void MetadataExtractor::extractIdentifiers(
             = doi.isEmpty() ? -1 : pageText.indexOf(doi, 0, Qt::CaseInsensitive);
         if (printed >= 0)
             doi = fullerDoi(doi, findDoi(pageText.mid(printed)));
+        if (printedOnlyInReferences(doi))
+            doi.clear();
     }
     if (!doi.isEmpty())
         document->setFieldValue(Document::DoiField, doi);
 
     ArxivIdExtractor().extract(text, document);
     IsbnExtractor().extract(text, document);
+}
+
+bool MetadataExtractor::printedOnlyInReferences(const QString &doi) const
+{
+    if (doi.isEmpty() || !m_ruleBasedReady || !m_ruleBasedExtractor)
+        return false;
+    // The rule-based reading compares the lines' sizes and follows a list over the pages'
+    // break, which the text above cannot: a DOI that the first pages print, but none of them
+    // outside their reference lists, is a cited work's.
+    constexpr int pages = 2;
+    bool printed = false;
+    for (int page = 1; page <= std::min(pages, m_ruleBasedExtractor->GetNumberOfPages()); ++page) {
+        const auto holds = [&doi](const QVector<QString> &texts) {
+            return std::any_of(texts.cbegin(), texts.cend(),
+                [&doi](const QString &text) { return text.contains(doi, Qt::CaseInsensitive); });
+        };
+        if (holds(m_ruleBasedExtractor->KeptLinesAsText(page)))
+            return false;
+        printed = printed || holds(m_ruleBasedExtractor->GetLinesAsText(page, -1, true));
+    }
+    return printed;
 }
 
 Document::Pointer MetadataExtractor::extractFile(

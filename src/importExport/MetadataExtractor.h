@@ -107,6 +107,9 @@ private:
     // The rule-based candidates for the named extraction; empty when it fails.
     QVector<QString> ruleBased(const QString &name) const;
     QString firstRuleBased(const QString &name) const;
+    // Whether the rule-based reading finds the DOI on the first pages only inside reference
+    // lists.
+    bool printedOnlyInReferences(const QString &doi) const;
     QStringList filterAuthors(const QStringList &names) const;
     QString xmpValue(const QString &property) const;
     bool hasXmp(const QString &property) const;

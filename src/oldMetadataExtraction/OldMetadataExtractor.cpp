@@ -477,6 +477,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     static const QRegularExpression authorYear(
         u"^\\p{Lu}[^()]{0,80}\\((?:1[6-9]|20)\\d\\d[a-z]?\\)[.,]"_s);
     constexpr int entryMaxLines = 6;
+    // Larger by this many points, a line is a heading or body text, not an entry's.
+    constexpr int largerSizeStep = 2;
     // An address that a line's end broke, and the rest of it alone on the next line.
     static const QRegularExpression brokenAddress(u"[./\\-_]$"_s);
     static const QRegularExpression addressRest(u"^[\\w./\\-]{1,40}$"_s);
@@ -524,7 +526,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     };
 
     QVector<bool> list(texts.size(), false);
-    bool afterHeading = false;
+    // A page that goes on with the list of the page before is read as below its heading.
+    bool afterHeading = continuesEntry;
     bool open = false; // the last entry goes on in the next line
     bool hasAddress = false; // the last entry holds a DOI or address
     bool previousInList = false; // the last line that is not empty belongs to an entry
@@ -564,8 +567,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // Below an entry left open, the next entry or heading or the page's foot ends it
         // however its last line ends ("https://doi.org/10.1103/PhysRevLett." "115.390021").
         const bool footFollows = next.isEmpty() || loneNumber.match(next).hasMatch();
-        const bool entryNext
-            = continuesEntry && (footFollows || isHeading(next) || startsEntry(next, true));
+        // So does a heading or text set larger than the entry ("Appendix").
+        const bool largerFollows = withSizes && end + 1 < texts.size() && sizes.at(end) > 0
+            && sizes.at(end + 1) >= sizes.at(end) + largerSizeStep;
+        const bool entryNext = continuesEntry
+            && (footFollows || largerFollows || isHeading(next) || startsEntry(next, true));
         if (!entryNext && !endsWithAddress.match(text).hasMatch()
             && !(endsWithNumber.match(text).hasMatch()
                 && (hadAddress || !opensWithAddress.match(next).hasMatch())))
@@ -578,7 +584,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // that of the entry's last line.
         int restSize = -1;
         if (withSizes)
-            restSize = footFollows ? sizes.at(end) : sizes.at(end + 1);
+            restSize = footFollows || largerFollows ? sizes.at(end) : sizes.at(end + 1);
         qsizetype start = 0;
         while (withSizes && start < headMaxLines && start < end && sizes.at(start) != restSize)
             ++start;
@@ -610,8 +616,10 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     {
         int size;
         bool year;
+        bool stopped = false; // by a line set larger, not by the next entry
     };
     QVector<CutEntry> cut;
+    bool headingLast = false; // the list's heading is the last line but the page's foot
     bool entryYear = false; // the last entry names its year
     for (qsizetype i = head; i < texts.size(); ++i) {
         if (list.at(i))
@@ -623,6 +631,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             afterHeading = true;
             open = false;
             previousInList = false;
+            headingLast = true;
             continue;
         }
         if (text.isEmpty())
@@ -632,9 +641,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         const bool pageFoot = loneNumber.match(text).hasMatch()
             || (entrySize > 0 && i < largestBelow.size() && sizeAt(i) > 0
                 && largestBelow.at(i) < entrySize);
-        if (!pageFoot)
+        if (!pageFoot) {
             lastEntryOpen = false;
-        bool inList = startsEntry(text, afterHeading);
+            headingLast = false;
+        }
+        // Below an entry that ended, the next one's names need not give its year on their
+        // first line ("Jankauskas, H., Beauch^" then "ene, D. (1975)."): a list goes on.
+        bool inList = startsEntry(text, afterHeading || (previousInList && !open));
         // Below an ended entry, or after the list's heading, a name the pattern misses
         // ("Ozolin , \u0161, B.", its accent set apart; "Hrab\u00a5, B.", its accent read as
         // another sign) followed by the year in parentheses opens the next one.
@@ -665,7 +678,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             // Lines that end the page, all set smaller than the entry, are the page's foot.
             const bool foot = entrySize > 0 && i < largestBelow.size() && sizeAt(i) > 0
                 && largestBelow.at(i) < entrySize;
-            inList = open && entryLines < entryMaxLines && !foot;
+            // A heading or body text set larger than the entry is no part of it: the entry
+            // goes on where the layout put its rest (the next column or page).
+            const bool larger = entrySize > 0 && sizeAt(i) >= entrySize + largerSizeStep;
+            if (open && larger && entryLines < entryMaxLines)
+                cut.append({ entrySize, entryYear, true });
+            inList = open && entryLines < entryMaxLines && !foot && !larger;
         }
         if (!inList) {
             // An address alone, or the pages and address that end an entry, just above an entry
@@ -683,9 +701,27 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             // then "935915").
             const bool restFollows = entryEnd && brokenAddress.match(text).hasMatch()
                 && i + 2 < texts.size() && addressRest.match(next).hasMatch();
+            const qsizetype afterAt = restFollows ? i + 2 : i + 1;
             const QString after = restFollows ? texts.at(i + 2).trimmed() : next;
+            // An address alone (no pages before it) is the page's own where nothing can have
+            // been parted from it, above the list's heading with no entry before or above the
+            // list's first entry, and where it is set in another size than the entry below (a
+            // footnote's DOI above a list that a column or the footnote's place puts next).
+            const auto partedEnd = [&] {
+                if (pagesAndAddress.match(text).hasMatch())
+                    return true;
+                if (isHeading(after))
+                    return continuesEntry
+                        || std::find(list.cbegin(), list.cbegin() + i, true) != list.cbegin() + i;
+                const QRegularExpressionMatch number = laterNumber.match(after);
+                const bool first = number.captured(1) == u"1"_s || number.captured(2) == u"1"_s
+                    || number.captured(3) == u"1"_s;
+                return !first
+                    && (!withSizes || sizeAt(i) <= 0 || sizeAt(afterAt) <= 0
+                        || sizeAt(i) == sizeAt(afterAt));
+            };
             if (!belowAddressedEntry && entryEnd && !after.isEmpty()
-                && (startsEntry(after, afterHeading) || isHeading(after))) {
+                && (startsEntry(after, afterHeading) || isHeading(after)) && partedEnd()) {
                 list[i] = true;
                 if (restFollows)
                     list[i + 1] = true;
@@ -743,8 +779,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         list[i] = true;
         cut.erase(entry);
     }
+    // The list goes on on the next page after an entry left open at the page's end, below a
+    // heading that ends the page, and after an entry that a larger line broke off whose rest
+    // the page does not hold.
     if (endsInEntry)
-        *endsInEntry = lastEntryOpen;
+        *endsInEntry = lastEntryOpen || headingLast
+            || std::any_of(
+                cut.cbegin(), cut.cend(), [](const CutEntry &entry) { return entry.stopped; });
     return list;
 }
 

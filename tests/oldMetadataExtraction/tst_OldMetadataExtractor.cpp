@@ -319,6 +319,20 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
         << QVector<Line> { line(u"* Corresponding author. E-mail: a.berg@uu.se"_s, 8), cited,
                line(u"5. Miller, F., Zhao, W., Heat exchangers, Nano 89 (1964) 1583\u20131605."_s, 9) }
         << QString();
+    // The paper's own address in a footnote that the reading of columns puts above the list:
+    // nothing is parted from the list's heading or its first entry, nor from an entry set in
+    // another size.
+    const Line footnote = line(u"* Corresponding author. E-mail: a.berg@uu.se"_s, 7);
+    QTest::newRow("own address above the list's heading")
+        << QVector<Line> { footnote, line(u"https://doi.org/"_s + own, 7), heading, ended } << own;
+    QTest::newRow("own address above the list's first entry")
+        << QVector<Line> { footnote, line(u"https://doi.org/"_s + own, 9),
+               line(u"[1] Weber, S., Phenology of meadows, Ecology 99 (2019) 1\u201312."_s, 9) }
+        << own;
+    QTest::newRow("own address in the footnote's size above a later entry") << QVector<Line> {
+        footnote, line(u"https://doi.org/"_s + own, 7),
+        line(u"5. Miller, F., Zhao, W., Heat exchangers, Nano 89 (1964) 1583\u20131605."_s, 9)
+    } << own;
     QTest::newRow("heading run in with the first entry")
         << QVector<Line> { line(u"REFERENCES [1] Okafor, C., Coastal erosion, Geogr."_s, 9),
                line(u"Econ. 79 (1985) 1915\u20131926. https:"_s, 9),
@@ -636,6 +650,45 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         { line(u"78 (1983) 970\u2013994. http://dx.doi.org/10.1103/"_s, 9),
             line(u"PhysRevLett.114.629114"_s, 9), line(u"2"_s, 10) }
     } << u"DOI"_s << QVector<QString> {};
+
+    // Page 2 goes on with the list without its heading.
+    const QVector<Line> body = plainLines(numbered(u"Body text of the paper"_s, 6));
+    const Line heading = line(u"References"_s, 10, true);
+    QTest::newRow("an entry whose names run on to the next line, below an ended one") << QVector<
+        QVector<Line>> {
+        listEnding({ line(u"Wilson, P. (1986). Time series. Empirica, 112, 158\u2013175."_s, 9) }),
+        { line(u"Berg, A., Lind, T. (1984). Growth. Nature, 4(2), 12\u201314."_s, 9),
+            line(u"Jankauskas, H., K\u00e4\u00e4ri\u00e4inen, N., Beauch^"_s, 9),
+            line(u"ene, D. (1975). Hearing aids. Studies of"_s, 9),
+            line(u"Applied Things, 142(5), 1526\u20131539."_s, 9), line(u"2"_s, 10) }
+    } << u"Volume"_s << QVector<QString> {};
+    QTest::newRow("an entry whose names run on to the next line, below a heading ending page 1")
+        << QVector<QVector<Line>> { body + QVector<Line> { heading, line(u"1"_s, 10) },
+               { line(u"Berg et al."_s, 7),
+                   line(u"Delacroix-Marchal, G., Y\u0131lmaz, F., Nakamura-Lindt, C."_s, 9),
+                   line(u"(1985). Soil moisture. Applied Things,"_s, 9),
+                   line(u"94(4), 1057\u20131084."_s, 9), line(u"2"_s, 9) } }
+        << u"Volume"_s << QVector<QString> {};
+    // A table floated to the foot of page 1, set larger, parts the entry from its rest.
+    QVector<Line> floated = body.mid(0, 3)
+        + QVector<Line> { heading,
+              line(
+                  u"[1] Ferrari, A., Hospital readmissions, Applied Things 102 (1985) 816\u2013820."_s,
+                  7),
+              line(u"[2] Dlamini, R., Suzuki, S., Graph neural networks of gene"_s, 7) };
+    for (const QString &row : { u"Slope May June July"_s, u"Upper 12 48 71"_s, u"Middle 20 55 80"_s,
+             u"Lower 31 62 88"_s, u"Valley 40 70 93"_s, u"Ridge 8 35 66"_s })
+        floated.append(line(row, 11));
+    floated
+        += QVector<Line> { line(u"Table 1: Plants counted on each slope"_s, 9), line(u"1"_s, 9) };
+    QTest::newRow("a cited work's DOI on page 2, its entry broken off by a larger float")
+        << QVector<QVector<Line>> { floated,
+               { line(u"data, Processes 38 (2008) 316\u2013331. https://doi.org/10.4524/met21521"_s,
+                     7),
+                   line(u"Appendix"_s, 14, true),
+                   line(u"The plots lay on the northern side of the valley."_s, 9),
+                   line(u"2"_s, 9) } }
+        << u"DOI"_s << QVector<QString> {};
 }
 
 void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences()
