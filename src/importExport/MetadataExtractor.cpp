@@ -335,10 +335,13 @@ QString withoutTexMath(const QString &title)
 }
 
 // Whether the pages print a journal's name only inside the paper's title ("... of Graph Neural
-// Networks?"): then it names no journal. A copy of the title, broken over lines or cut short in
-// a running head, is known by the title's word before or after the name; elsewhere the name
-// counts as printed as it stands or in capitals, not as words of a sentence ("the data").
-bool printedOnlyInTitle(const QString &journal, const QString &title, const QString &text)
+// Networks?"): then it names no journal. forms are the journal's name and its abbreviations,
+// any of which the rules may have met ("Networks" for "Networks. An International Journal"): the
+// journal counts as printed when one form is printed outside the title. A copy of the title,
+// broken over lines or cut short in a running head, is known by the title's word before or
+// after the name; elsewhere the name counts as printed as it stands or in capitals, not as
+// words of a sentence ("the data").
+bool printedOnlyInTitle(const QStringList &forms, const QString &title, const QString &text)
 {
     static const QRegularExpression wordPattern(u"[\\p{L}\\p{N}]+"_s);
     const auto wordsOf = [](const QString &from) {
@@ -348,48 +351,54 @@ bool printedOnlyInTitle(const QString &journal, const QString &title, const QStr
             words.append(found.next().captured(0));
         return words;
     };
-    const QStringList name = wordsOf(journal);
     const QStringList titleWords = wordsOf(title);
     const auto same
         = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
-    const auto wordsAt = [&](const QStringList &words, qsizetype at, Qt::CaseSensitivity cs) {
-        if (at < 0 || at + name.size() > words.size())
-            return false;
-        for (qsizetype w = 0; w < name.size(); ++w) {
-            if (words.at(at + w).compare(name.at(w), cs) != 0)
+    QStringList words;
+    bool inAnyTitle = false;
+    for (const QString &form : forms) {
+        const QStringList name = wordsOf(form);
+        if (name.isEmpty())
+            continue;
+        const auto wordsAt = [&name](const QStringList &in, qsizetype at, Qt::CaseSensitivity cs) {
+            if (at < 0 || at + name.size() > in.size())
+                return false;
+            for (qsizetype w = 0; w < name.size(); ++w) {
+                if (in.at(at + w).compare(name.at(w), cs) != 0)
+                    return false;
+            }
+            return true;
+        };
+        qsizetype inTitle = -1;
+        for (qsizetype at = 0; inTitle < 0 && at < titleWords.size(); ++at) {
+            if (wordsAt(titleWords, at, Qt::CaseInsensitive))
+                inTitle = at;
+        }
+        inAnyTitle = inAnyTitle || inTitle >= 0;
+        if (words.isEmpty())
+            words = wordsOf(text);
+        for (qsizetype at = 0; at < words.size(); ++at) {
+            if (!wordsAt(words, at, Qt::CaseInsensitive))
+                continue;
+            const qsizetype after = inTitle + name.size();
+            const bool titleCopy = inTitle >= 0
+                && ((inTitle > 0 && at > 0 && same(words.at(at - 1), titleWords.at(inTitle - 1)))
+                    || (after < titleWords.size() && at + name.size() < words.size()
+                        && same(words.at(at + name.size()), titleWords.at(after))));
+            if (titleCopy)
+                continue;
+            bool asPrinted = wordsAt(words, at, Qt::CaseSensitive);
+            for (qsizetype w = 0; !asPrinted && w < name.size(); ++w) {
+                const QString &word = words.at(at + w);
+                if (word != word.toUpper())
+                    break;
+                asPrinted = w + 1 == name.size();
+            }
+            if (asPrinted)
                 return false;
         }
-        return true;
-    };
-    qsizetype inTitle = -1;
-    for (qsizetype at = 0; inTitle < 0 && at < titleWords.size(); ++at) {
-        if (wordsAt(titleWords, at, Qt::CaseInsensitive))
-            inTitle = at;
     }
-    if (name.isEmpty() || inTitle < 0)
-        return false;
-    const QStringList words = wordsOf(text);
-    for (qsizetype at = 0; at < words.size(); ++at) {
-        if (!wordsAt(words, at, Qt::CaseInsensitive))
-            continue;
-        const qsizetype after = inTitle + name.size();
-        const bool titleCopy
-            = (inTitle > 0 && at > 0 && same(words.at(at - 1), titleWords.at(inTitle - 1)))
-            || (after < titleWords.size() && at + name.size() < words.size()
-                && same(words.at(at + name.size()), titleWords.at(after)));
-        if (titleCopy)
-            continue;
-        bool asPrinted = wordsAt(words, at, Qt::CaseSensitive);
-        for (qsizetype w = 0; !asPrinted && w < name.size(); ++w) {
-            const QString &word = words.at(at + w);
-            if (word != word.toUpper())
-                break;
-            asPrinted = w + 1 == name.size();
-        }
-        if (asPrinted)
-            return false;
-    }
-    return true;
+    return inAnyTitle;
 }
 
 // The words of a name, case folded and joined by blanks: "SIAM J. Sci. Comput." and the
@@ -633,6 +642,20 @@ void MetadataExtractor::extractIdentifiers(
 
     ArxivIdExtractor().extract(text, document);
     IsbnExtractor().extract(text, document);
+}
+
+QStringList MetadataExtractor::journalForms(const QString &journal) const
+{
+    QStringList forms { journal };
+    if (!m_knowledgeBase)
+        return forms;
+    for (const JournalInfo &info : m_knowledgeBase->GetJournals()) {
+        if (info.GetName() == journal) {
+            forms += QStringList(info.GetAbbreviations().cbegin(), info.GetAbbreviations().cend());
+            break;
+        }
+    }
+    return forms;
 }
 
 bool MetadataExtractor::printedOnlyInReferences(const QString &doi) const
@@ -919,7 +942,7 @@ void MetadataExtractor::extractJournal(Document::Pointer document, const QString
         if (!journal.isEmpty())
             break;
         journal = firstRuleBased(rule).simplified();
-        if (printedOnlyInTitle(journal, title, text))
+        if (!journal.isEmpty() && printedOnlyInTitle(journalForms(journal), title, text))
             journal.clear();
     }
     if (!journal.isEmpty())

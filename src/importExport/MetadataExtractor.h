@@ -110,6 +110,8 @@ private:
     // Whether the rule-based reading finds the DOI on the first pages only inside reference
     // lists.
     bool printedOnlyInReferences(const QString &doi) const;
+    // The journal's name and the abbreviations the knowledge base knows it by.
+    QStringList journalForms(const QString &journal) const;
     QStringList filterAuthors(const QStringList &names) const;
     QString xmpValue(const QString &property) const;
     bool hasXmp(const QString &property) const;
