@@ -88,15 +88,23 @@ QVector<int> sizesOf(const QVector<Line> &lines)
     return sizes;
 }
 
-// Each line's largest font size, -1 where none is known.
+// Each line's largest font size, -1 where none is known. A sign between the words ("Axiomathes
+// \u00b7 Volume 87") may come from another font in another size: only words with a letter or a
+// digit count.
 QVector<int> largestSizesOf(const QVector<Line> &lines)
 {
+    const auto holdsLetterOrDigit = [](const QString &text) {
+        return std::any_of(
+            text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+    };
     QVector<int> sizes;
     sizes.reserve(lines.size());
     for (const Line &line : lines) {
         int size = -1;
-        for (const Word &word : line.words)
-            size = std::max(size, word.style.fontSize > 0 ? word.style.fontSize : -1);
+        for (const Word &word : line.words) {
+            if (word.style.fontSize > size && holdsLetterOrDigit(word.text))
+                size = word.style.fontSize;
+        }
         sizes.append(size);
     }
     return sizes;
@@ -1387,9 +1395,12 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
     static const QRegularExpression articleNumber(
         u"\\b(?:article|art\\.|paper)\\s?(?:no\\.?|number|nr\\.?)\\s?(?=[A-Za-z]?\\d)"_s,
         QRegularExpression::CaseInsensitiveOption);
+    // Nor are the parts of a DOI or address ("10.1002/1234-5678(2003)53:1553").
+    static const QRegularExpression identifier(u"\\b10\\.\\d{3,9}/\\S+|\\b(https?://|www\\.)\\S+"_s,
+        QRegularExpression::CaseInsensitiveOption);
     QVector<QString> query = GetQueryListForVN();
     for (QString &line : query)
-        line.replace(articleNumber, u"Article "_s);
+        line.replace(articleNumber, u"Article "_s).replace(identifier, u" "_s);
     QVector<QString> issues = extractor.Extract(query);
     // The citation line may stand anywhere on the first page ("PLoS ONE 15(6): e0234567" below
     // the abstract); there only the issue between a volume and its pages counts.
@@ -1397,7 +1408,32 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
         static const QRegularExpression cited(
             u"(?<![\\d.,])\\d{1,4}\\s?\\((\\d{1,4}(?:[-\u2013]\\d{1,4})?|S\\d{1,2})\\)\\s?:"
             u"\\s?[A-Za-z]?\\d"_s);
-        const QRegularExpressionMatch match = cited.match(JoinTextLines(KeptLinesAsText(1)));
+        // Or after the year, before the pages and a comma: "Biochimie, 1988, 13(12), 1941-1942".
+        static const QRegularExpression afterYear(
+            u"\\b(?:1[89]|20)\\d\\d,\\s?\\d{1,4}\\s?\\((\\d{1,4}(?:[-\u2013]\\d{1,4})?)\\),"
+            u"\\s?[A-Za-z]?\\d"_s);
+        const QString text = JoinTextLines(KeptLinesAsText(1));
+        QRegularExpressionMatch match = cited.match(text);
+        if (!match.hasMatch())
+            match = afterYear.match(text);
+        if (match.hasMatch())
+            issues.append(match.captured(1));
+    }
+    // So does an issue named by its marker right after the volume and its own ("Volume 95,
+    // Number 6", "Vol. 103, No. 7"): a margin column's citation, a foot broken over two lines
+    // ("Volume 94 \u00b7 Issue" then "2").
+    if (issues.isEmpty() && !knowledgeBase->GetVolumeNames().isEmpty()
+        && !knowledgeBase->GetIssueNames().isEmpty()) {
+        const auto markers = [](const QVector<QString> &names) {
+            return joinEscaped(names).replace(u"\\."_s, u"\\.?"_s);
+        };
+        const QRegularExpression marked(u"\\b(?:"_s + markers(knowledgeBase->GetVolumeNames())
+                + u")\\s?\\d{1,4}\\s?[,;:|\u00b7]?\\s(?:"_s
+                + markers(knowledgeBase->GetIssueNames())
+                + u")\\s?(\\d{1,4}(?:\\s?[-\u2013/]\\s?\\d{1,4})?)\\b"_s,
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch match
+            = marked.match(JoinTextLines(withoutDateLines(KeptLinesAsText(1))));
         if (match.hasMatch())
             issues.append(match.captured(1));
     }

@@ -333,6 +333,19 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
         footnote, line(u"https://doi.org/"_s + own, 7),
         line(u"5. Miller, F., Zhao, W., Heat exchangers, Nano 89 (1964) 1583\u20131605."_s, 9)
     } << own;
+    // The foot's signs between its parts come from another font, set as large as the entry.
+    Line foot = line(u"Journal of Things \u00b7 Volume 87 \u00b7 doi:"_s + own, 7);
+    for (Word &word : foot.words) {
+        if (word.text == u"\u00b7"_s)
+            word.style.fontSize = 9;
+    }
+    QTest::newRow("page foot with signs in the entry's size below an entry the page breaks")
+        << QVector<Line> { heading,
+               line(
+                   u"[10] Ng, D., Solar cells, Natural Product Reports 75 (1983) 467\u2013488. DOI:"_s,
+                   9),
+               foot }
+        << own;
     QTest::newRow("heading run in with the first entry")
         << QVector<Line> { line(u"REFERENCES [1] Okafor, C., Coastal erosion, Geogr."_s, 9),
                line(u"Econ. 79 (1985) 1915\u20131926. https:"_s, 9),
@@ -921,6 +934,22 @@ void TestOldMetadataExtractor::publishersCitationLines_data()
         << u"Pages"_s << u"4567-4581"_s;
     QTest::newRow("volume after the year in parentheses")
         << headed(u"Psychological Medicine (2020), 50, 212\u2013226"_s) << u"Volume"_s << u"50"_s;
+    // An issue after the volume and its marker, or between the year and the pages, counts
+    // anywhere on the page: a margin column's citation, a foot broken over two lines.
+    QTest::newRow("volume and number inside the page") << body
+            + QStringList { u"Health Things, Vol. 103, No. 7, pp. 1801\u20131803, 2014"_s }
+            + body << u"Issue"_s << u"7"_s;
+    QTest::newRow("issue marker ending a line inside the page") << body
+            + QStringList { u"Journal of Things \u00b7 Volume 94 \u00b7 Issue"_s,
+                  u"2 \u00b7 Pages 12\u201330"_s }
+            + body << u"Issue"_s << u"2"_s;
+    QTest::newRow("issue between the year and the pages inside the page")
+        << body + QStringList { u"Biochimie, 1988, 13(12), 1941\u20131942"_s } + body << u"Issue"_s
+        << u"12"_s;
+    // A DOI of the SICI form holds a year in parentheses.
+    QTest::newRow("a DOI's year is no issue") << QStringList {
+        u"DOI 10.19300/3023-5176(2003)53:1553"_s, u"Journal of Things Vol. 53(7): 1553\u20131554"_s
+    } + body << u"Issue"_s << u"7"_s;
     const QStringList biometrika = headed(u"Biometrika (2019), 106, 3, pp. 501\u2013515"_s);
     QTest::newRow("year, volume, issue and pages: volume") << biometrika << u"Volume"_s << u"106"_s;
     QTest::newRow("year, volume, issue and pages: issue") << biometrika << u"Issue"_s << u"3"_s;
