@@ -1206,6 +1206,26 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
                 proceedings = PublicationJournalExtractor2::ProceedingsName(stamp);
             }
         }
+        // The paper's own citation in its format's reference block ("... In Proceedings of the
+        // ACM Conference on ... . ACM, New York, NY, USA, 3 pages."), which counts the paper's
+        // pages where a cited work gives their range; the name ends with its sentence. Set as
+        // an entry by author and year, the block may read as one of a list, or stand on the
+        // second page behind the first page's floats.
+        static const QRegularExpression ownCount(u"\\b\\d{1,4}\\s+pages\\b"_s);
+        static const QRegularExpression sentenceEnd(u"\\.\\s"_s);
+        constexpr qsizetype citationLines = 3;
+        const QVector<QString> pages = GetLinesAsText(1, -1, true) + GetLinesAsText(2, -1, true);
+        for (qsizetype i = 0; i < pages.size() && proceedings.isEmpty(); ++i) {
+            if (!pages.at(i).contains(u"Proceedings of"_s))
+                continue;
+            const QString citation = JoinTextLines(pages.mid(i, citationLines));
+            const qsizetype start = citation.indexOf(u"Proceedings of"_s);
+            const qsizetype end = citation.indexOf(sentenceEnd, start);
+            if (end < 0 || !ownCount.match(citation, end).hasMatch())
+                continue;
+            stamp = { citation.mid(start, end - start) };
+            proceedings = PublicationJournalExtractor2::ProceedingsName(stamp);
+        }
         // A journal named in the stamp with its volume is the series the proceedings appear in
         // ("..., Vienna, Austria, PMLR 119, 2020"), not the paper's journal.
         const QVector<QString> series = proceedings.isEmpty()

@@ -867,6 +867,14 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
                   u"2020. Copyright 2020 by the author(s)."_s }
         << QStringList {}
         << u"Proceedings of the 37th International Conference on Machine Learning"_s;
+    // The format's reference block cites the paper itself by author and year, as a list's
+    // entry, and counts its pages.
+    QTest::newRow("proceedings of the paper's own citation block, on the second page") << body
+                                                                                       << body
+            + QStringList { u"Berg, A., and Lind, T. 2022. Growth of meadows. In Proceedings of the ACM"_s,
+                  u"Conference on Alpine Botany. ACM, New York, NY, USA, 3 pages."_s,
+                  u"https://doi.org/10.1145/3467507.3429993"_s }
+            + body << u"Proceedings of the ACM Conference on Alpine Botany"_s;
     QTest::newRow("running foot of a journal the list lacks, among the last lines of a page")
         << QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + body
         << body + QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + numbered(u"Figure"_s, 4)
