@@ -575,11 +575,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // Below an entry left open, the next entry or heading or the page's foot ends it
         // however its last line ends ("https://doi.org/10.1103/PhysRevLett." "115.390021").
         const bool footFollows = next.isEmpty() || loneNumber.match(next).hasMatch();
-        // So does a heading or text set larger than the entry ("Appendix").
-        const bool largerFollows = withSizes && end + 1 < texts.size() && sizes.at(end) > 0
-            && sizes.at(end + 1) >= sizes.at(end) + largerSizeStep;
-        const bool entryNext = continuesEntry
-            && (footFollows || largerFollows || isHeading(next) || startsEntry(next, true));
+        // So does a heading or text set larger than the entry ("Appendix") below a line that
+        // ends as an entry does.
+        const bool nextEntry = startsEntry(next, true);
+        const bool largerFollows = !nextEntry && withSizes && end + 1 < texts.size()
+            && sizes.at(end) > 0 && sizes.at(end + 1) >= sizes.at(end) + largerSizeStep
+            && (endsWithAddress.match(text).hasMatch() || endsWithNumber.match(text).hasMatch());
+        const bool entryNext
+            = continuesEntry && (footFollows || largerFollows || isHeading(next) || nextEntry);
         if (!entryNext && !endsWithAddress.match(text).hasMatch()
             && !(endsWithNumber.match(text).hasMatch()
                 && (hadAddress || !opensWithAddress.match(next).hasMatch())))
@@ -628,6 +631,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     };
     QVector<CutEntry> cut;
     bool headingLast = false; // the list's heading is the last line but the page's foot
+    bool listLast = false; // so is a line of the list
     bool entryYear = false; // the last entry names its year
     for (qsizetype i = head; i < texts.size(); ++i) {
         if (list.at(i))
@@ -652,6 +656,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         if (!pageFoot) {
             lastEntryOpen = false;
             headingLast = false;
+            listLast = false;
         }
         // Below an entry that ended, the next one's names need not give its year on their
         // first line ("Jankauskas, H., Beauch^" then "ene, D. (1975)."): a list goes on.
@@ -742,6 +747,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         previousInList = true;
         list[i] = true;
+        listLast = !pageFoot;
         entryYear = entryYear || citedYear.match(text).hasMatch()
             || yearInParentheses.match(text).hasMatch();
         // A justified line that a long address stretched may come word by word: its words
@@ -791,7 +797,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     // heading that ends the page, and after an entry that a larger line broke off whose rest
     // the page does not hold.
     if (endsInEntry)
-        *endsInEntry = lastEntryOpen || headingLast
+        *endsInEntry = lastEntryOpen || headingLast || listLast
             || std::any_of(
                 cut.cbegin(), cut.cend(), [](const CutEntry &entry) { return entry.stopped; });
     return list;

@@ -664,6 +664,11 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
             line(u"PhysRevLett.114.629114"_s, 9), line(u"2"_s, 10) }
     } << u"DOI"_s << QVector<QString> {};
 
+    QTest::newRow("a cited work's DOI alone opening page 2, below an entry ending page 1") << QVector<
+        QVector<Line>> {
+        listEnding({ line(u"Wilson, P. (1986). Time series. Empirica, 112, 158\u2013175."_s, 9) }),
+        { line(u"https://doi.org/10.1007/s10738-023-2187-3"_s, 9), line(u"2"_s, 9) }
+    } << u"DOI"_s << QVector<QString> {};
     // Page 2 goes on with the list without its heading.
     const QVector<Line> body = plainLines(numbered(u"Body text of the paper"_s, 6));
     const Line heading = line(u"References"_s, 10, true);
