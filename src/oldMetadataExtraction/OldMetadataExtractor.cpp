@@ -658,14 +658,22 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             headingLast = false;
             listLast = false;
         }
+        // An accent that the font composes of letter and mark may stand at the line's end, the
+        // rest of the name opening the next line ("14. Beauch^" then "ene, R., ..."): the
+        // entry's start is read whole.
+        const QString next = i + 1 < texts.size() ? texts.at(i + 1).trimmed() : QString();
+        const QString start = !text.isEmpty() && text.back().category() == QChar::Symbol_Modifier
+                && !next.isEmpty() && next.front().isLower()
+            ? text + next
+            : text;
         // Below an entry that ended, the next one's names need not give its year on their
         // first line ("Jankauskas, H., Beauch^" then "ene, D. (1975)."): a list goes on.
-        bool inList = startsEntry(text, afterHeading || (previousInList && !open));
+        bool inList = startsEntry(start, afterHeading || (previousInList && !open));
         // Below an ended entry, or after the list's heading, a name the pattern misses
         // ("Ozolin , \u0161, B.", its accent set apart; "Hrab\u00a5, B.", its accent read as
         // another sign) followed by the year in parentheses opens the next one.
         if (!inList && (previousInList || afterHeading) && !open
-            && authorYear.match(text).hasMatch())
+            && authorYear.match(start).hasMatch())
             inList = true;
         if (!inList) {
             // The first entry set on the heading's line: it names its year or number, as an
@@ -707,7 +715,6 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             const bool belowEntry = previousInList;
             open = false;
             previousInList = false;
-            const QString next = i + 1 < texts.size() ? texts.at(i + 1).trimmed() : QString();
             const bool entryEnd
                 = addressAlone.match(text).hasMatch() || pagesAndAddress.match(text).hasMatch();
             // The address may go on in a line of its own ("http://dx.doi.org/10.1103/PhysRev."
@@ -754,7 +761,6 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // are one line of the entry.
         if (text.contains(u' '))
             ++entryLines;
-        const QString next = i + 1 < texts.size() ? texts.at(i + 1).trimmed() : QString();
         hasAddress = hasAddress || address.match(text).hasMatch();
         // An entry has one address: a second one after it is the page's own.
         // After its pages only the entry's address goes on; a number below is the page's.

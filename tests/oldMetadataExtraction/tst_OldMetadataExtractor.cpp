@@ -669,6 +669,13 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         listEnding({ line(u"Wilson, P. (1986). Time series. Empirica, 112, 158\u2013175."_s, 9) }),
         { line(u"https://doi.org/10.1007/s10738-023-2187-3"_s, 9), line(u"2"_s, 9) }
     } << u"DOI"_s << QVector<QString> {};
+    QTest::newRow("a numbered entry whose name an accent breaks at the line's end")
+        << QVector<QVector<Line>> { plainLines(numbered(u"Body text of the paper"_s, 8)
+               + QStringList { u"References"_s,
+                   u"13. Hidayat, G., Forest fires, Complex Things 96 (1954) 157\u2013180."_s,
+                   u"14. Beauch^"_s, u"ene, R., Williams, S., Turbulent flows of wind"_s,
+                   u"turbines, Applied Things 33 (1990) 713\u2013729."_s }) }
+        << u"Volume"_s << QVector<QString> {};
     // Page 2 goes on with the list without its heading.
     const QVector<Line> body = plainLines(numbered(u"Body text of the paper"_s, 6));
     const Line heading = line(u"References"_s, 10, true);
