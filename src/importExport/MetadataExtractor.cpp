@@ -503,6 +503,7 @@ bool MetadataExtractor::processText(TextExtractor *extractor, XmpExtractor *xmp,
     if (cover)
         LOG_STANDARD << "page 1 is" << (blank ? "blank" : "a cover sheet")
                      << ": metadata read from page 2 on";
+    m_coverText = cover ? firstPage : QString();
     const QString infoTitle = withoutTexMath(pdf->infoTitle());
     m_infoTitle = isPlausibleTitle(infoTitle) ? infoTitle.simplified() : QString();
     PdfTextExtractorAdapter adapter(pdf, cover ? 1 : 0);
@@ -979,11 +980,23 @@ void MetadataExtractor::extractVolumeAndIssue(Document::Pointer document, const 
         document->setFieldValue(Document::VolumeField, volume);
     if (issue.isEmpty())
         issue = firstRuleBased(u"Issue"_s).simplified();
-    if (issue.isEmpty())
-        return;
-    if (document->year() != 0)
+    if (!issue.isEmpty() && document->year() != 0)
         issue = DataFilter::FilterIssue(issue, QString::number(document->year()));
-    document->setFieldValue(Document::IssueField, issue);
+    // A cover sheet may cite the paper with its issue where the paper's own pages give only
+    // the volume: the issue counts after the same volume ("Volume 34, Number 6").
+    static const QRegularExpression coverCitation(
+        u"\\b(?:vol\\.?|volume)\\s?(\\d{1,4})\\s?[,;:|\u00b7]?\\s(?:no\\.?|number|issue|iss\\.)\\s?"
+        "(\\d{1,4})\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    if (issue.isEmpty() && !volume.isEmpty() && !m_coverText.isEmpty()) {
+        for (auto it = coverCitation.globalMatch(m_coverText); it.hasNext() && issue.isEmpty();) {
+            const QRegularExpressionMatch match = it.next();
+            if (match.captured(1) == volume)
+                issue = match.captured(2);
+        }
+    }
+    if (!issue.isEmpty())
+        document->setFieldValue(Document::IssueField, issue);
 }
 
 void MetadataExtractor::extractPageRange(Document::Pointer document, const QString &)

@@ -125,6 +125,8 @@ private:
     XmpQuality m_xmpQuality;
     // The PDF's document information title, for the run.
     QString m_infoTitle;
+    // The text of the cover sheet before the paper, for the run; empty without one.
+    QString m_coverText;
     int m_completedSteps = 0;
     QString m_currentActivity;
     ExtractionMode m_extractionMode = FullExtraction;
