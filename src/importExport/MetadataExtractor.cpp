@@ -354,6 +354,13 @@ bool printedOnlyInTitle(const QStringList &forms, const QString &title, const QS
     const QStringList titleWords = wordsOf(title);
     const auto same
         = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    // Most names are no words of the title: the pages' words are then not looked at.
+    const QString foldedTitle = titleWords.join(u' ').toCaseFolded();
+    if (std::none_of(forms.cbegin(), forms.cend(), [&](const QString &form) {
+            const QString name = wordsOf(form).join(u' ').toCaseFolded();
+            return !name.isEmpty() && foldedTitle.contains(name);
+        }))
+        return false;
     QStringList words;
     bool inAnyTitle = false;
     for (const QString &form : forms) {
