@@ -335,10 +335,13 @@ QString withoutTexMath(const QString &title)
 }
 
 // Whether the pages print a journal's name only inside the paper's title ("... of Graph Neural
-// Networks?"): then it names no journal. A copy of the title, broken over lines or cut short in
-// a running head, is known by the title's word before or after the name; elsewhere the name
-// counts as printed as it stands or in capitals, not as words of a sentence ("the data").
-bool printedOnlyInTitle(const QString &journal, const QString &title, const QString &text)
+// Networks?"): then it names no journal. forms are the journal's name and its abbreviations,
+// any of which the rules may have met ("Networks" for "Networks. An International Journal"): the
+// journal counts as printed when one form is printed outside the title. A copy of the title,
+// broken over lines or cut short in a running head, is known by the title's word before or
+// after the name; elsewhere the name counts as printed as it stands or in capitals, not as
+// words of a sentence ("the data").
+bool printedOnlyInTitle(const QStringList &forms, const QString &title, const QString &text)
 {
     static const QRegularExpression wordPattern(u"[\\p{L}\\p{N}]+"_s);
     const auto wordsOf = [](const QString &from) {
@@ -348,48 +351,61 @@ bool printedOnlyInTitle(const QString &journal, const QString &title, const QStr
             words.append(found.next().captured(0));
         return words;
     };
-    const QStringList name = wordsOf(journal);
     const QStringList titleWords = wordsOf(title);
     const auto same
         = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
-    const auto wordsAt = [&](const QStringList &words, qsizetype at, Qt::CaseSensitivity cs) {
-        if (at < 0 || at + name.size() > words.size())
-            return false;
-        for (qsizetype w = 0; w < name.size(); ++w) {
-            if (words.at(at + w).compare(name.at(w), cs) != 0)
+    // Most names are no words of the title: the pages' words are then not looked at.
+    const QString foldedTitle = titleWords.join(u' ').toCaseFolded();
+    if (std::none_of(forms.cbegin(), forms.cend(), [&](const QString &form) {
+            const QString name = wordsOf(form).join(u' ').toCaseFolded();
+            return !name.isEmpty() && foldedTitle.contains(name);
+        }))
+        return false;
+    QStringList words;
+    bool inAnyTitle = false;
+    for (const QString &form : forms) {
+        const QStringList name = wordsOf(form);
+        if (name.isEmpty())
+            continue;
+        const auto wordsAt = [&name](const QStringList &in, qsizetype at, Qt::CaseSensitivity cs) {
+            if (at < 0 || at + name.size() > in.size())
+                return false;
+            for (qsizetype w = 0; w < name.size(); ++w) {
+                if (in.at(at + w).compare(name.at(w), cs) != 0)
+                    return false;
+            }
+            return true;
+        };
+        qsizetype inTitle = -1;
+        for (qsizetype at = 0; inTitle < 0 && at < titleWords.size(); ++at) {
+            if (wordsAt(titleWords, at, Qt::CaseInsensitive))
+                inTitle = at;
+        }
+        inAnyTitle = inAnyTitle || inTitle >= 0;
+        if (words.isEmpty())
+            words = wordsOf(text);
+        for (qsizetype at = 0; at < words.size(); ++at) {
+            if (!wordsAt(words, at, Qt::CaseInsensitive))
+                continue;
+            const qsizetype after = inTitle + name.size();
+            const bool titleCopy = inTitle >= 0
+                && ((inTitle > 0 && at > 0 && same(words.at(at - 1), titleWords.at(inTitle - 1)))
+                    || (after < titleWords.size() && at + name.size() < words.size()
+                        && same(words.at(at + name.size()), titleWords.at(after))));
+            if (titleCopy)
+                continue;
+            bool asPrinted = wordsAt(words, at, Qt::CaseSensitive);
+            for (qsizetype w = 0; !asPrinted && w < name.size(); ++w) {
+                const QString &word = words.at(at + w);
+                if (word != word.toUpper())
+                    break;
+                asPrinted = w + 1 == name.size();
+            }
+            if (asPrinted)
                 return false;
         }
-        return true;
-    };
-    qsizetype inTitle = -1;
-    for (qsizetype at = 0; inTitle < 0 && at < titleWords.size(); ++at) {
-        if (wordsAt(titleWords, at, Qt::CaseInsensitive))
-            inTitle = at;
     }
-    if (name.isEmpty() || inTitle < 0)
-        return false;
-    const QStringList words = wordsOf(text);
-    for (qsizetype at = 0; at < words.size(); ++at) {
-        if (!wordsAt(words, at, Qt::CaseInsensitive))
-            continue;
-        const qsizetype after = inTitle + name.size();
-        const bool titleCopy
-            = (inTitle > 0 && at > 0 && same(words.at(at - 1), titleWords.at(inTitle - 1)))
-            || (after < titleWords.size() && at + name.size() < words.size()
-                && same(words.at(at + name.size()), titleWords.at(after)));
-        if (titleCopy)
-            continue;
-        bool asPrinted = wordsAt(words, at, Qt::CaseSensitive);
-        for (qsizetype w = 0; !asPrinted && w < name.size(); ++w) {
-            const QString &word = words.at(at + w);
-            if (word != word.toUpper())
-                break;
-            asPrinted = w + 1 == name.size();
-        }
-        if (asPrinted)
-            return false;
-    }
-    return true;
+    return inAnyTitle;
 }
 
 // The words of a name, case folded and joined by blanks: "SIAM J. Sci. Comput." and the
@@ -494,6 +510,7 @@ bool MetadataExtractor::processText(TextExtractor *extractor, XmpExtractor *xmp,
     if (cover)
         LOG_STANDARD << "page 1 is" << (blank ? "blank" : "a cover sheet")
                      << ": metadata read from page 2 on";
+    m_coverText = cover ? firstPage : QString();
     const QString infoTitle = withoutTexMath(pdf->infoTitle());
     m_infoTitle = isPlausibleTitle(infoTitle) ? infoTitle.simplified() : QString();
     PdfTextExtractorAdapter adapter(pdf, cover ? 1 : 0);
@@ -625,12 +642,49 @@ void MetadataExtractor::extractIdentifiers(
             = doi.isEmpty() ? -1 : pageText.indexOf(doi, 0, Qt::CaseInsensitive);
         if (printed >= 0)
             doi = fullerDoi(doi, findDoi(pageText.mid(printed)));
+        if (printedOnlyInReferences(doi))
+            doi.clear();
     }
     if (!doi.isEmpty())
         document->setFieldValue(Document::DoiField, doi);
 
     ArxivIdExtractor().extract(text, document);
     IsbnExtractor().extract(text, document);
+}
+
+QStringList MetadataExtractor::journalForms(const QString &journal) const
+{
+    QStringList forms { journal };
+    if (!m_knowledgeBase)
+        return forms;
+    for (const JournalInfo &info : m_knowledgeBase->GetJournals()) {
+        if (info.GetName() == journal) {
+            forms += QStringList(info.GetAbbreviations().cbegin(), info.GetAbbreviations().cend());
+            break;
+        }
+    }
+    return forms;
+}
+
+bool MetadataExtractor::printedOnlyInReferences(const QString &doi) const
+{
+    if (doi.isEmpty() || !m_ruleBasedReady || !m_ruleBasedExtractor)
+        return false;
+    // The rule-based reading compares the lines' sizes and follows a list over the pages'
+    // break, which the text above cannot: a DOI that the first pages print, but none of them
+    // outside their reference lists, is a cited work's.
+    constexpr int pages = 2;
+    bool printed = false;
+    for (int page = 1; page <= std::min(pages, m_ruleBasedExtractor->GetNumberOfPages()); ++page) {
+        const auto holds = [&doi](const QVector<QString> &texts) {
+            return std::any_of(texts.cbegin(), texts.cend(),
+                [&doi](const QString &text) { return text.contains(doi, Qt::CaseInsensitive); });
+        };
+        if (holds(m_ruleBasedExtractor->KeptLinesAsText(page)))
+            return false;
+        printed = printed || holds(m_ruleBasedExtractor->GetLinesAsText(page, -1, true));
+    }
+    return printed;
 }
 
 Document::Pointer MetadataExtractor::extractFile(
@@ -896,7 +950,7 @@ void MetadataExtractor::extractJournal(Document::Pointer document, const QString
         if (!journal.isEmpty())
             break;
         journal = firstRuleBased(rule).simplified();
-        if (printedOnlyInTitle(journal, title, text))
+        if (!journal.isEmpty() && printedOnlyInTitle(journalForms(journal), title, text))
             journal.clear();
     }
     if (!journal.isEmpty())
@@ -933,11 +987,23 @@ void MetadataExtractor::extractVolumeAndIssue(Document::Pointer document, const 
         document->setFieldValue(Document::VolumeField, volume);
     if (issue.isEmpty())
         issue = firstRuleBased(u"Issue"_s).simplified();
-    if (issue.isEmpty())
-        return;
-    if (document->year() != 0)
+    if (!issue.isEmpty() && document->year() != 0)
         issue = DataFilter::FilterIssue(issue, QString::number(document->year()));
-    document->setFieldValue(Document::IssueField, issue);
+    // A cover sheet may cite the paper with its issue where the paper's own pages give only
+    // the volume: the issue counts after the same volume ("Volume 34, Number 6").
+    static const QRegularExpression coverCitation(
+        u"\\b(?:vol\\.?|volume)\\s?(\\d{1,4})\\s?[,;:|\u00b7]?\\s(?:no\\.?|number|issue|iss\\.)\\s?"
+        "(\\d{1,4})\\b"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    if (issue.isEmpty() && !volume.isEmpty() && !m_coverText.isEmpty()) {
+        for (auto it = coverCitation.globalMatch(m_coverText); it.hasNext() && issue.isEmpty();) {
+            const QRegularExpressionMatch match = it.next();
+            if (match.captured(1) == volume)
+                issue = match.captured(2);
+        }
+    }
+    if (!issue.isEmpty())
+        document->setFieldValue(Document::IssueField, issue);
 }
 
 void MetadataExtractor::extractPageRange(Document::Pointer document, const QString &)

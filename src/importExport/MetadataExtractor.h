@@ -107,6 +107,11 @@ private:
     // The rule-based candidates for the named extraction; empty when it fails.
     QVector<QString> ruleBased(const QString &name) const;
     QString firstRuleBased(const QString &name) const;
+    // Whether the rule-based reading finds the DOI on the first pages only inside reference
+    // lists.
+    bool printedOnlyInReferences(const QString &doi) const;
+    // The journal's name and the abbreviations the knowledge base knows it by.
+    QStringList journalForms(const QString &journal) const;
     QStringList filterAuthors(const QStringList &names) const;
     QString xmpValue(const QString &property) const;
     bool hasXmp(const QString &property) const;
@@ -120,6 +125,8 @@ private:
     XmpQuality m_xmpQuality;
     // The PDF's document information title, for the run.
     QString m_infoTitle;
+    // The text of the cover sheet before the paper, for the run; empty without one.
+    QString m_coverText;
     int m_completedSteps = 0;
     QString m_currentActivity;
     ExtractionMode m_extractionMode = FullExtraction;

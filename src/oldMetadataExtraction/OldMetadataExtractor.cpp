@@ -88,15 +88,23 @@ QVector<int> sizesOf(const QVector<Line> &lines)
     return sizes;
 }
 
-// Each line's largest font size, -1 where none is known.
+// Each line's largest font size, -1 where none is known. A sign between the words ("Axiomathes
+// \u00b7 Volume 87") may come from another font in another size: only words with a letter or a
+// digit count.
 QVector<int> largestSizesOf(const QVector<Line> &lines)
 {
+    const auto holdsLetterOrDigit = [](const QString &text) {
+        return std::any_of(
+            text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+    };
     QVector<int> sizes;
     sizes.reserve(lines.size());
     for (const Line &line : lines) {
         int size = -1;
-        for (const Word &word : line.words)
-            size = std::max(size, word.style.fontSize > 0 ? word.style.fontSize : -1);
+        for (const Word &word : line.words) {
+            if (word.style.fontSize > size && holdsLetterOrDigit(word.text))
+                size = word.style.fontSize;
+        }
         sizes.append(size);
     }
     return sizes;
@@ -477,6 +485,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     static const QRegularExpression authorYear(
         u"^\\p{Lu}[^()]{0,80}\\((?:1[6-9]|20)\\d\\d[a-z]?\\)[.,]"_s);
     constexpr int entryMaxLines = 6;
+    // Larger by this many points, a line is a heading or body text, not an entry's.
+    constexpr int largerSizeStep = 2;
     // An address that a line's end broke, and the rest of it alone on the next line.
     static const QRegularExpression brokenAddress(u"[./\\-_]$"_s);
     static const QRegularExpression addressRest(u"^[\\w./\\-]{1,40}$"_s);
@@ -524,7 +534,8 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     };
 
     QVector<bool> list(texts.size(), false);
-    bool afterHeading = false;
+    // A page that goes on with the list of the page before is read as below its heading.
+    bool afterHeading = continuesEntry;
     bool open = false; // the last entry goes on in the next line
     bool hasAddress = false; // the last entry holds a DOI or address
     bool previousInList = false; // the last line that is not empty belongs to an entry
@@ -564,8 +575,14 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // Below an entry left open, the next entry or heading or the page's foot ends it
         // however its last line ends ("https://doi.org/10.1103/PhysRevLett." "115.390021").
         const bool footFollows = next.isEmpty() || loneNumber.match(next).hasMatch();
+        // So does a heading or text set larger than the entry ("Appendix") below a line that
+        // ends as an entry does.
+        const bool nextEntry = startsEntry(next, true);
+        const bool largerFollows = !nextEntry && withSizes && end + 1 < texts.size()
+            && sizes.at(end) > 0 && sizes.at(end + 1) >= sizes.at(end) + largerSizeStep
+            && (endsWithAddress.match(text).hasMatch() || endsWithNumber.match(text).hasMatch());
         const bool entryNext
-            = continuesEntry && (footFollows || isHeading(next) || startsEntry(next, true));
+            = continuesEntry && (footFollows || largerFollows || isHeading(next) || nextEntry);
         if (!entryNext && !endsWithAddress.match(text).hasMatch()
             && !(endsWithNumber.match(text).hasMatch()
                 && (hadAddress || !opensWithAddress.match(next).hasMatch())))
@@ -578,7 +595,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         // that of the entry's last line.
         int restSize = -1;
         if (withSizes)
-            restSize = footFollows ? sizes.at(end) : sizes.at(end + 1);
+            restSize = footFollows || largerFollows ? sizes.at(end) : sizes.at(end + 1);
         qsizetype start = 0;
         while (withSizes && start < headMaxLines && start < end && sizes.at(start) != restSize)
             ++start;
@@ -610,8 +627,11 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
     {
         int size;
         bool year;
+        bool stopped = false; // by a line set larger, not by the next entry
     };
     QVector<CutEntry> cut;
+    bool headingLast = false; // the list's heading is the last line but the page's foot
+    bool listLast = false; // so is a line of the list
     bool entryYear = false; // the last entry names its year
     for (qsizetype i = head; i < texts.size(); ++i) {
         if (list.at(i))
@@ -623,6 +643,7 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             afterHeading = true;
             open = false;
             previousInList = false;
+            headingLast = true;
             continue;
         }
         if (text.isEmpty())
@@ -632,14 +653,27 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         const bool pageFoot = loneNumber.match(text).hasMatch()
             || (entrySize > 0 && i < largestBelow.size() && sizeAt(i) > 0
                 && largestBelow.at(i) < entrySize);
-        if (!pageFoot)
+        if (!pageFoot) {
             lastEntryOpen = false;
-        bool inList = startsEntry(text, afterHeading);
+            headingLast = false;
+            listLast = false;
+        }
+        // An accent that the font composes of letter and mark may stand at the line's end, the
+        // rest of the name opening the next line ("14. Beauch^" then "ene, R., ..."): the
+        // entry's start is read whole.
+        const QString next = i + 1 < texts.size() ? texts.at(i + 1).trimmed() : QString();
+        const QString start = !text.isEmpty() && text.back().category() == QChar::Symbol_Modifier
+                && !next.isEmpty() && next.front().isLower()
+            ? text + next
+            : text;
+        // Below an entry that ended, the next one's names need not give its year on their
+        // first line ("Jankauskas, H., Beauch^" then "ene, D. (1975)."): a list goes on.
+        bool inList = startsEntry(start, afterHeading || (previousInList && !open));
         // Below an ended entry, or after the list's heading, a name the pattern misses
         // ("Ozolin , \u0161, B.", its accent set apart; "Hrab\u00a5, B.", its accent read as
         // another sign) followed by the year in parentheses opens the next one.
         if (!inList && (previousInList || afterHeading) && !open
-            && authorYear.match(text).hasMatch())
+            && authorYear.match(start).hasMatch())
             inList = true;
         if (!inList) {
             // The first entry set on the heading's line: it names its year or number, as an
@@ -665,7 +699,12 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             // Lines that end the page, all set smaller than the entry, are the page's foot.
             const bool foot = entrySize > 0 && i < largestBelow.size() && sizeAt(i) > 0
                 && largestBelow.at(i) < entrySize;
-            inList = open && entryLines < entryMaxLines && !foot;
+            // A heading or body text set larger than the entry is no part of it: the entry
+            // goes on where the layout put its rest (the next column or page).
+            const bool larger = entrySize > 0 && sizeAt(i) >= entrySize + largerSizeStep;
+            if (open && larger && entryLines < entryMaxLines)
+                cut.append({ entrySize, entryYear, true });
+            inList = open && entryLines < entryMaxLines && !foot && !larger;
         }
         if (!inList) {
             // An address alone, or the pages and address that end an entry, just above an entry
@@ -676,16 +715,33 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
             const bool belowEntry = previousInList;
             open = false;
             previousInList = false;
-            const QString next = i + 1 < texts.size() ? texts.at(i + 1).trimmed() : QString();
             const bool entryEnd
                 = addressAlone.match(text).hasMatch() || pagesAndAddress.match(text).hasMatch();
             // The address may go on in a line of its own ("http://dx.doi.org/10.1103/PhysRev."
             // then "935915").
             const bool restFollows = entryEnd && brokenAddress.match(text).hasMatch()
                 && i + 2 < texts.size() && addressRest.match(next).hasMatch();
+            const qsizetype afterAt = restFollows ? i + 2 : i + 1;
             const QString after = restFollows ? texts.at(i + 2).trimmed() : next;
+            // An address alone (no pages before it) is the page's own where nothing can have
+            // been parted from it, above the list's heading with no entry before or above the
+            // list's first entry, and where it is set in another size than the entry below (a
+            // footnote's DOI above a list that a column or the footnote's place puts next).
+            const auto partedEnd = [&] {
+                if (pagesAndAddress.match(text).hasMatch())
+                    return true;
+                if (isHeading(after))
+                    return continuesEntry
+                        || std::find(list.cbegin(), list.cbegin() + i, true) != list.cbegin() + i;
+                const QRegularExpressionMatch number = laterNumber.match(after);
+                const bool first = number.captured(1) == u"1"_s || number.captured(2) == u"1"_s
+                    || number.captured(3) == u"1"_s;
+                return !first
+                    && (!withSizes || sizeAt(i) <= 0 || sizeAt(afterAt) <= 0
+                        || sizeAt(i) == sizeAt(afterAt));
+            };
             if (!belowAddressedEntry && entryEnd && !after.isEmpty()
-                && (startsEntry(after, afterHeading) || isHeading(after))) {
+                && (startsEntry(after, afterHeading) || isHeading(after)) && partedEnd()) {
                 list[i] = true;
                 if (restFollows)
                     list[i + 1] = true;
@@ -698,13 +754,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         }
         previousInList = true;
         list[i] = true;
+        listLast = !pageFoot;
         entryYear = entryYear || citedYear.match(text).hasMatch()
             || yearInParentheses.match(text).hasMatch();
         // A justified line that a long address stretched may come word by word: its words
         // are one line of the entry.
         if (text.contains(u' '))
             ++entryLines;
-        const QString next = i + 1 < texts.size() ? texts.at(i + 1).trimmed() : QString();
         hasAddress = hasAddress || address.match(text).hasMatch();
         // An entry has one address: a second one after it is the page's own.
         // After its pages only the entry's address goes on; a number below is the page's.
@@ -743,8 +799,13 @@ QVector<bool> OldMetadataExtractor::ReferenceListLines(const QVector<QString> &t
         list[i] = true;
         cut.erase(entry);
     }
+    // The list goes on on the next page after an entry left open at the page's end, below a
+    // heading that ends the page, and after an entry that a larger line broke off whose rest
+    // the page does not hold.
     if (endsInEntry)
-        *endsInEntry = lastEntryOpen;
+        *endsInEntry = lastEntryOpen || headingLast || listLast
+            || std::any_of(
+                cut.cbegin(), cut.cend(), [](const CutEntry &entry) { return entry.stopped; });
     return list;
 }
 
@@ -1157,6 +1218,26 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal()
                 proceedings = PublicationJournalExtractor2::ProceedingsName(stamp);
             }
         }
+        // The paper's own citation in its format's reference block ("... In Proceedings of the
+        // ACM Conference on ... . ACM, New York, NY, USA, 3 pages."), which counts the paper's
+        // pages where a cited work gives their range; the name ends with its sentence. Set as
+        // an entry by author and year, the block may read as one of a list, or stand on the
+        // second page behind the first page's floats.
+        static const QRegularExpression ownCount(u"\\b\\d{1,4}\\s+pages\\b"_s);
+        static const QRegularExpression sentenceEnd(u"\\.\\s"_s);
+        constexpr qsizetype citationLines = 3;
+        const QVector<QString> pages = GetLinesAsText(1, -1, true) + GetLinesAsText(2, -1, true);
+        for (qsizetype i = 0; i < pages.size() && proceedings.isEmpty(); ++i) {
+            if (!pages.at(i).contains(u"Proceedings of"_s))
+                continue;
+            const QString citation = JoinTextLines(pages.mid(i, citationLines));
+            const qsizetype start = citation.indexOf(u"Proceedings of"_s);
+            const qsizetype end = citation.indexOf(sentenceEnd, start);
+            if (end < 0 || !ownCount.match(citation, end).hasMatch())
+                continue;
+            stamp = { citation.mid(start, end - start) };
+            proceedings = PublicationJournalExtractor2::ProceedingsName(stamp);
+        }
         // A journal named in the stamp with its volume is the series the proceedings appear in
         // ("..., Vienna, Austria, PMLR 119, 2020"), not the paper's journal.
         const QVector<QString> series = proceedings.isEmpty()
@@ -1346,9 +1427,12 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
     static const QRegularExpression articleNumber(
         u"\\b(?:article|art\\.|paper)\\s?(?:no\\.?|number|nr\\.?)\\s?(?=[A-Za-z]?\\d)"_s,
         QRegularExpression::CaseInsensitiveOption);
+    // Nor are the parts of a DOI or address ("10.1002/1234-5678(2003)53:1553").
+    static const QRegularExpression identifier(u"\\b10\\.\\d{3,9}/\\S+|\\b(https?://|www\\.)\\S+"_s,
+        QRegularExpression::CaseInsensitiveOption);
     QVector<QString> query = GetQueryListForVN();
     for (QString &line : query)
-        line.replace(articleNumber, u"Article "_s);
+        line.replace(articleNumber, u"Article "_s).replace(identifier, u" "_s);
     QVector<QString> issues = extractor.Extract(query);
     // The citation line may stand anywhere on the first page ("PLoS ONE 15(6): e0234567" below
     // the abstract); there only the issue between a volume and its pages counts.
@@ -1356,7 +1440,32 @@ QVector<QString> OldMetadataExtractor::ExtractIssueNumber()
         static const QRegularExpression cited(
             u"(?<![\\d.,])\\d{1,4}\\s?\\((\\d{1,4}(?:[-\u2013]\\d{1,4})?|S\\d{1,2})\\)\\s?:"
             u"\\s?[A-Za-z]?\\d"_s);
-        const QRegularExpressionMatch match = cited.match(JoinTextLines(KeptLinesAsText(1)));
+        // Or after the year, before the pages and a comma: "Biochimie, 1988, 13(12), 1941-1942".
+        static const QRegularExpression afterYear(
+            u"\\b(?:1[89]|20)\\d\\d,\\s?\\d{1,4}\\s?\\((\\d{1,4}(?:[-\u2013]\\d{1,4})?)\\),"
+            u"\\s?[A-Za-z]?\\d"_s);
+        const QString text = JoinTextLines(KeptLinesAsText(1));
+        QRegularExpressionMatch match = cited.match(text);
+        if (!match.hasMatch())
+            match = afterYear.match(text);
+        if (match.hasMatch())
+            issues.append(match.captured(1));
+    }
+    // So does an issue named by its marker right after the volume and its own ("Volume 95,
+    // Number 6", "Vol. 103, No. 7"): a margin column's citation, a foot broken over two lines
+    // ("Volume 94 \u00b7 Issue" then "2").
+    if (issues.isEmpty() && !knowledgeBase->GetVolumeNames().isEmpty()
+        && !knowledgeBase->GetIssueNames().isEmpty()) {
+        const auto markers = [](const QVector<QString> &names) {
+            return joinEscaped(names).replace(u"\\."_s, u"\\.?"_s);
+        };
+        const QRegularExpression marked(u"\\b(?:"_s + markers(knowledgeBase->GetVolumeNames())
+                + u")\\s?\\d{1,4}\\s?[,;:|\u00b7]?\\s(?:"_s
+                + markers(knowledgeBase->GetIssueNames())
+                + u")\\s?(\\d{1,4}(?:\\s?[-\u2013/]\\s?\\d{1,4})?)\\b"_s,
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch match
+            = marked.match(JoinTextLines(withoutDateLines(KeptLinesAsText(1))));
         if (match.hasMatch())
             issues.append(match.captured(1));
     }

@@ -80,8 +80,10 @@ public:
     // given, holds each line's font size as most of its letters have it, and largestSizes each
     // line's largest: lines that end the page set wholly smaller than the entry above them are
     // the page's foot, not the entry's end. continuesEntry says that the page before ended
-    // inside an entry, whose rest may open this page below its head; endsInEntry, when given,
-    // is set to whether this page ends so, with nothing but its foot after the open entry.
+    // inside the list (in an entry, whose rest may open this page below its head, or below the
+    // list's heading); endsInEntry, when given, is set to whether this page ends so: with
+    // nothing but its foot after an open entry or the heading, or with an entry that a larger
+    // line broke off and whose rest the page does not hold.
     static QVector<bool> ReferenceListLines(const QVector<QString> &texts,
         const QVector<QString> &headings, const QVector<int> &sizes = {},
         const QVector<int> &largestSizes = {}, bool continuesEntry = false,

@@ -93,6 +93,8 @@ void TestFrontMatterImport::fields_data()
         { "letter-foot-doi", 2018, u"47"_s, u"210-214"_s, u"10.1111/1365-2664.13579"_s, {} },
         // The rest of an entry that the page before began.
         { "reference-entry-across-pages", 2017, {}, {}, u""_s, u""_s },
+        // The same, a larger float at the foot of the first page between its two parts.
+        { "reference-entry-across-a-float", 2017, u""_s, {}, u""_s, u""_s },
         // Body text and reference entries side by side, taken row by row.
         { "columns-references", 2017, {}, {}, u""_s, u""_s },
         // A list's heading and entries that the layout joined to lines of the other column.
@@ -113,6 +115,7 @@ void TestFrontMatterImport::fields_data()
         { "preprint-submitted-to-longer", 2021, {}, {}, u""_s, u""_s },
         // A journal's name that only the title holds.
         { "journal-words-in-title", 0, {}, {}, u""_s, u""_s },
+        { "journal-abbreviation-in-title", 0, {}, {}, u""_s, u""_s },
         // Reference entries that their lines' layout hides from a plain reading.
         { "stretched-reference-lines", 0, {}, {}, u""_s, u""_s },
         { "reference-small-capitals", 0, {}, {}, u""_s, u""_s },

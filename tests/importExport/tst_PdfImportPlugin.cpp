@@ -103,6 +103,7 @@ private Q_SLOTS:
     void volumeAndNumberOfTheXmpPacket_data();
     void volumeAndNumberOfTheXmpPacket();
     void coverSheetDoesNotBecomeTheTitle();
+    void issueOfTheCoverSheetsCitation();
     void fileWithoutTextIsKept_data();
     void fileWithoutTextIsKept();
     void failingExtractionKeepsTheFile();
@@ -177,6 +178,9 @@ void TestPdfImportPlugin::initTestCase()
             u"\\AtBeginDocument{\\noindent Journal of Things 68 (1992) 1779--1790\\par}"_s
                 + xmpCitation(u"book"_s, u"1"_s, u"1"_s) },
         { u"xmp-journal"_s, xmpCitation(u"journal"_s, u"12"_s, u"3"_s) },
+        { u"cover-citation"_s,
+            u"\\def\\covercitation{Journal of Things, Volume 34, Number 6, February 2013}"
+            "\\def\\paperhead{Journal of Things 34 (2013) 2079--2080}\\input{cover}"_s },
     };
     for (const auto &[name, source] : variants) {
         QProcess latex;
@@ -335,6 +339,17 @@ void TestPdfImportPlugin::coverSheetDoesNotBecomeTheTitle()
     // Identifiers are still read from every page, the cover sheet included.
     QCOMPARE(document->fieldValue<QString>(Document::DoiField), u"10.5281/zenodo.1234567"_s);
     QCOMPARE(title, paperTitle);
+}
+
+void TestPdfImportPlugin::issueOfTheCoverSheetsCitation()
+{
+    // The paper's head gives the volume and year; the cover sheet's citation the issue too.
+    PdfImportPlugin plugin;
+    const QList<Document::Pointer> documents = importWith(&plugin, pdf(u"cover-citation"_s));
+    QCOMPARE(documents.size(), 1);
+    const Document::Pointer document = documents.first();
+    QCOMPARE(document->fieldValue<QString>(Document::VolumeField), u"34"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::IssueField), u"6"_s);
 }
 
 void TestPdfImportPlugin::fileWithoutTextIsKept_data()

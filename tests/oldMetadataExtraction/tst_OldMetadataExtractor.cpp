@@ -319,6 +319,33 @@ void TestOldMetadataExtractor::ownDoiBesideAReferenceList_data()
         << QVector<Line> { line(u"* Corresponding author. E-mail: a.berg@uu.se"_s, 8), cited,
                line(u"5. Miller, F., Zhao, W., Heat exchangers, Nano 89 (1964) 1583\u20131605."_s, 9) }
         << QString();
+    // The paper's own address in a footnote that the reading of columns puts above the list:
+    // nothing is parted from the list's heading or its first entry, nor from an entry set in
+    // another size.
+    const Line footnote = line(u"* Corresponding author. E-mail: a.berg@uu.se"_s, 7);
+    QTest::newRow("own address above the list's heading")
+        << QVector<Line> { footnote, line(u"https://doi.org/"_s + own, 7), heading, ended } << own;
+    QTest::newRow("own address above the list's first entry")
+        << QVector<Line> { footnote, line(u"https://doi.org/"_s + own, 9),
+               line(u"[1] Weber, S., Phenology of meadows, Ecology 99 (2019) 1\u201312."_s, 9) }
+        << own;
+    QTest::newRow("own address in the footnote's size above a later entry") << QVector<Line> {
+        footnote, line(u"https://doi.org/"_s + own, 7),
+        line(u"5. Miller, F., Zhao, W., Heat exchangers, Nano 89 (1964) 1583\u20131605."_s, 9)
+    } << own;
+    // The foot's signs between its parts come from another font, set as large as the entry.
+    Line foot = line(u"Journal of Things \u00b7 Volume 87 \u00b7 doi:"_s + own, 7);
+    for (Word &word : foot.words) {
+        if (word.text == u"\u00b7"_s)
+            word.style.fontSize = 9;
+    }
+    QTest::newRow("page foot with signs in the entry's size below an entry the page breaks")
+        << QVector<Line> { heading,
+               line(
+                   u"[10] Ng, D., Solar cells, Natural Product Reports 75 (1983) 467\u2013488. DOI:"_s,
+                   9),
+               foot }
+        << own;
     QTest::newRow("heading run in with the first entry")
         << QVector<Line> { line(u"REFERENCES [1] Okafor, C., Coastal erosion, Geogr."_s, 9),
                line(u"Econ. 79 (1985) 1915\u20131926. https:"_s, 9),
@@ -636,6 +663,57 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         { line(u"78 (1983) 970\u2013994. http://dx.doi.org/10.1103/"_s, 9),
             line(u"PhysRevLett.114.629114"_s, 9), line(u"2"_s, 10) }
     } << u"DOI"_s << QVector<QString> {};
+
+    QTest::newRow("a cited work's DOI alone opening page 2, below an entry ending page 1") << QVector<
+        QVector<Line>> {
+        listEnding({ line(u"Wilson, P. (1986). Time series. Empirica, 112, 158\u2013175."_s, 9) }),
+        { line(u"https://doi.org/10.1007/s10738-023-2187-3"_s, 9), line(u"2"_s, 9) }
+    } << u"DOI"_s << QVector<QString> {};
+    QTest::newRow("a numbered entry whose name an accent breaks at the line's end")
+        << QVector<QVector<Line>> { plainLines(numbered(u"Body text of the paper"_s, 8)
+               + QStringList { u"References"_s,
+                   u"13. Hidayat, G., Forest fires, Complex Things 96 (1954) 157\u2013180."_s,
+                   u"14. Beauch^"_s, u"ene, R., Williams, S., Turbulent flows of wind"_s,
+                   u"turbines, Applied Things 33 (1990) 713\u2013729."_s }) }
+        << u"Volume"_s << QVector<QString> {};
+    // Page 2 goes on with the list without its heading.
+    const QVector<Line> body = plainLines(numbered(u"Body text of the paper"_s, 6));
+    const Line heading = line(u"References"_s, 10, true);
+    QTest::newRow("an entry whose names run on to the next line, below an ended one") << QVector<
+        QVector<Line>> {
+        listEnding({ line(u"Wilson, P. (1986). Time series. Empirica, 112, 158\u2013175."_s, 9) }),
+        { line(u"Berg, A., Lind, T. (1984). Growth. Nature, 4(2), 12\u201314."_s, 9),
+            line(u"Jankauskas, H., K\u00e4\u00e4ri\u00e4inen, N., Beauch^"_s, 9),
+            line(u"ene, D. (1975). Hearing aids. Studies of"_s, 9),
+            line(u"Applied Things, 142(5), 1526\u20131539."_s, 9), line(u"2"_s, 10) }
+    } << u"Volume"_s << QVector<QString> {};
+    QTest::newRow("an entry whose names run on to the next line, below a heading ending page 1")
+        << QVector<QVector<Line>> { body + QVector<Line> { heading, line(u"1"_s, 10) },
+               { line(u"Berg et al."_s, 7),
+                   line(u"Delacroix-Marchal, G., Y\u0131lmaz, F., Nakamura-Lindt, C."_s, 9),
+                   line(u"(1985). Soil moisture. Applied Things,"_s, 9),
+                   line(u"94(4), 1057\u20131084."_s, 9), line(u"2"_s, 9) } }
+        << u"Volume"_s << QVector<QString> {};
+    // A table floated to the foot of page 1, set larger, parts the entry from its rest.
+    QVector<Line> floated = body.mid(0, 3)
+        + QVector<Line> { heading,
+              line(
+                  u"[1] Ferrari, A., Hospital readmissions, Applied Things 102 (1985) 816\u2013820."_s,
+                  7),
+              line(u"[2] Dlamini, R., Suzuki, S., Graph neural networks of gene"_s, 7) };
+    for (const QString &row : { u"Slope May June July"_s, u"Upper 12 48 71"_s, u"Middle 20 55 80"_s,
+             u"Lower 31 62 88"_s, u"Valley 40 70 93"_s, u"Ridge 8 35 66"_s })
+        floated.append(line(row, 11));
+    floated
+        += QVector<Line> { line(u"Table 1: Plants counted on each slope"_s, 9), line(u"1"_s, 9) };
+    QTest::newRow("a cited work's DOI on page 2, its entry broken off by a larger float")
+        << QVector<QVector<Line>> { floated,
+               { line(u"data, Processes 38 (2008) 316\u2013331. https://doi.org/10.4524/met21521"_s,
+                     7),
+                   line(u"Appendix"_s, 14, true),
+                   line(u"The plots lay on the northern side of the valley."_s, 9),
+                   line(u"2"_s, 9) } }
+        << u"DOI"_s << QVector<QString> {};
 }
 
 void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences()
@@ -801,6 +879,14 @@ void TestOldMetadataExtractor::journalPrintedWithItsVolume_data()
                   u"2020. Copyright 2020 by the author(s)."_s }
         << QStringList {}
         << u"Proceedings of the 37th International Conference on Machine Learning"_s;
+    // The format's reference block cites the paper itself by author and year, as a list's
+    // entry, and counts its pages.
+    QTest::newRow("proceedings of the paper's own citation block, on the second page") << body
+                                                                                       << body
+            + QStringList { u"Berg, A., and Lind, T. 2022. Growth of meadows. In Proceedings of the ACM"_s,
+                  u"Conference on Alpine Botany. ACM, New York, NY, USA, 3 pages."_s,
+                  u"https://doi.org/10.1145/3467507.3429993"_s }
+            + body << u"Proceedings of the ACM Conference on Alpine Botany"_s;
     QTest::newRow("running foot of a journal the list lacks, among the last lines of a page")
         << QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + body
         << body + QStringList { u"MNRAS 000, 1\u20132 (2023)"_s } + numbered(u"Figure"_s, 4)
@@ -868,6 +954,22 @@ void TestOldMetadataExtractor::publishersCitationLines_data()
         << u"Pages"_s << u"4567-4581"_s;
     QTest::newRow("volume after the year in parentheses")
         << headed(u"Psychological Medicine (2020), 50, 212\u2013226"_s) << u"Volume"_s << u"50"_s;
+    // An issue after the volume and its marker, or between the year and the pages, counts
+    // anywhere on the page: a margin column's citation, a foot broken over two lines.
+    QTest::newRow("volume and number inside the page") << body
+            + QStringList { u"Health Things, Vol. 103, No. 7, pp. 1801\u20131803, 2014"_s }
+            + body << u"Issue"_s << u"7"_s;
+    QTest::newRow("issue marker ending a line inside the page") << body
+            + QStringList { u"Journal of Things \u00b7 Volume 94 \u00b7 Issue"_s,
+                  u"2 \u00b7 Pages 12\u201330"_s }
+            + body << u"Issue"_s << u"2"_s;
+    QTest::newRow("issue between the year and the pages inside the page")
+        << body + QStringList { u"Biochimie, 1988, 13(12), 1941\u20131942"_s } + body << u"Issue"_s
+        << u"12"_s;
+    // A DOI of the SICI form holds a year in parentheses.
+    QTest::newRow("a DOI's year is no issue") << QStringList {
+        u"DOI 10.19300/3023-5176(2003)53:1553"_s, u"Journal of Things Vol. 53(7): 1553\u20131554"_s
+    } + body << u"Issue"_s << u"7"_s;
     const QStringList biometrika = headed(u"Biometrika (2019), 106, 3, pp. 501\u2013515"_s);
     QTest::newRow("year, volume, issue and pages: volume") << biometrika << u"Volume"_s << u"106"_s;
     QTest::newRow("year, volume, issue and pages: issue") << biometrika << u"Issue"_s << u"3"_s;

@@ -3334,9 +3334,11 @@ def real_acmart_conf(p):
            "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}", ccs,
            "\\keywords{" + tex(", ".join(p.keywords)) + "}", teaser,
            "\\maketitle", p.body(), "\\end{document}"]
-    # A proceedings paper prints no volume or issue of its own.
+    # A proceedings paper prints no volume or issue of its own, nor its pages: the format's
+    # reference block counts them ("3 pages") and the sheets carry no numbers.
     return doc, {"class": "acmart-sigconf", "columns": 2, "cover": False,
-                 "volume": "", "volumePrinted": False, "issue": "", "issuePrinted": False}
+                 "volume": "", "volumePrinted": False, "issue": "", "issuePrinted": False,
+                 "pages": "", "pagesPrinted": False}
 
 
 # -- the authors-real2 set: amsart, IEEEtran's journal, Elsevier's classes and revtex filled in --------
