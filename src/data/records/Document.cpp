@@ -53,7 +53,9 @@ bool fieldLess(const std::pair<Document::Field, QVariant> &entry, Document::Fiel
 }
 
 // A text held as UTF-8: about half the memory of its UTF-16 for a text mostly in ASCII. The
-// abstracts are most of the text of a loaded library, and nothing sorts or paints them.
+// abstracts are most of the text of a loaded library, and nothing sorts or paints them; a
+// title of 60 characters takes 80 bytes in place of 160, and the few rows painted at a time
+// and the sort keys, made once on workers, pay the decoding.
 struct PackedText
 {
     QByteArray utf8;
@@ -182,16 +184,12 @@ QList<DocumentFile> unpackedFiles(const QByteArray &packed)
 QVariant heldValue(Document::Field field, const QVariant &value)
 {
     switch (field) {
-    case Document::AbstractField:
-    case Document::NoteField:
-    case Document::BibtexNoteField:
-        return packedText(value);
     case Document::UrlsField:
         return packedLinks(value);
     case Document::FilesField:
         return packedFiles(value);
     default:
-        return value;
+        return packedText(value);
     }
 }
 
@@ -552,13 +550,13 @@ void Document::setFieldList(FieldList fields)
 
 void Document::packFields()
 {
-    for (const Field field : { AbstractField, FilesField, NoteField, UrlsField, BibtexNoteField }) {
-        const auto place = std::lower_bound(m_fields.cbegin(), m_fields.cend(), field, fieldLess);
-        if (place == m_fields.cend() || place->first != field)
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        const Field field = m_fields.at(i).first;
+        if (!isPackedField(field))
             continue;
-        QVariant held = heldValue(field, place->second);
+        QVariant held = heldValue(field, m_fields.at(i).second);
         if (isPackedValue(held))
-            m_fields[place - m_fields.cbegin()].second = std::move(held);
+            m_fields[i].second = std::move(held);
     }
 }
 
