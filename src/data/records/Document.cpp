@@ -111,6 +111,11 @@ QVariant packedText(const QVariant &value)
     if (value.metaType() != QMetaType::fromType<QString>())
         return value;
     const QString &text = *static_cast<const QString *>(value.constData());
+    // Most texts are ASCII, whose UTF-8 is their Latin-1, made at its size in one pass: a
+    // large library's opening packs a few texts of every record.
+    if (!text.isEmpty()
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return QVariant::fromValue(PackedText { text.toLatin1() });
     // A lone surrogate would come back as a replacement character.
     if (!text.isValidUtf16())
         return value;
