@@ -53,7 +53,9 @@ bool fieldLess(const std::pair<Document::Field, QVariant> &entry, Document::Fiel
 }
 
 // A text held as UTF-8: about half the memory of its UTF-16 for a text mostly in ASCII. The
-// abstracts are most of the text of a loaded library, and nothing sorts or paints them.
+// abstracts are most of the text of a loaded library, and nothing sorts or paints them; a
+// title of 60 characters takes 80 bytes in place of 160, and the few rows painted at a time
+// and the sort keys, made once on workers, pay the decoding.
 struct PackedText
 {
     QByteArray utf8;
@@ -109,6 +111,11 @@ QVariant packedText(const QVariant &value)
     if (value.metaType() != QMetaType::fromType<QString>())
         return value;
     const QString &text = *static_cast<const QString *>(value.constData());
+    // Most texts are ASCII, whose UTF-8 is their Latin-1, made at its size in one pass: a
+    // large library's opening packs a few texts of every record.
+    if (!text.isEmpty()
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return QVariant::fromValue(PackedText { text.toLatin1() });
     // A lone surrogate would come back as a replacement character.
     if (!text.isValidUtf16())
         return value;
@@ -182,16 +189,12 @@ QList<DocumentFile> unpackedFiles(const QByteArray &packed)
 QVariant heldValue(Document::Field field, const QVariant &value)
 {
     switch (field) {
-    case Document::AbstractField:
-    case Document::NoteField:
-    case Document::BibtexNoteField:
-        return packedText(value);
     case Document::UrlsField:
         return packedLinks(value);
     case Document::FilesField:
         return packedFiles(value);
     default:
-        return value;
+        return packedText(value);
     }
 }
 
@@ -552,13 +555,13 @@ void Document::setFieldList(FieldList fields)
 
 void Document::packFields()
 {
-    for (const Field field : { AbstractField, FilesField, NoteField, UrlsField, BibtexNoteField }) {
-        const auto place = std::lower_bound(m_fields.cbegin(), m_fields.cend(), field, fieldLess);
-        if (place == m_fields.cend() || place->first != field)
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        const Field field = m_fields.at(i).first;
+        if (!isPackedField(field))
             continue;
-        QVariant held = heldValue(field, place->second);
+        QVariant held = heldValue(field, m_fields.at(i).second);
         if (isPackedValue(held))
-            m_fields[place - m_fields.cbegin()].second = std::move(held);
+            m_fields[i].second = std::move(held);
     }
 }
 

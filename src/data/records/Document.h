@@ -27,7 +27,7 @@ class QIODevice;
 // Document::Field. Made only by create() and passed around as Document::Pointer, also between
 // threads, but used by one thread at a time. Every field change goes through setFieldValue,
 // which tells the observers before and after. A large library holds a hundred thousand of
-// them: long texts, links and files are held packed, flags and enumerations in slots, and every
+// them: texts, links and files are held packed, flags and enumerations in slots, and every
 // reader gets the variant as it was set.
 class Document
 {
@@ -421,11 +421,29 @@ public:
     static int registerTypeId(const QString &name);
 
 private:
-    // The fields whose values the record may hold packed, which costs reading them a decoding.
+    // The fields whose values the record may hold packed, which costs reading them a decoding:
+    // the long texts, links and files, and the texts no two records share, where the store
+    // gives every record a text of its own.
     static constexpr bool isPackedField(Field field)
     {
-        return field == AbstractField || field == FilesField || field == NoteField
-            || field == UrlsField || field == BibtexNoteField;
+        switch (field) {
+        case AbstractField:
+        case FilesField:
+        case NoteField:
+        case TitleField:
+        case ArxivIdField:
+        case CitationKeyField:
+        case DoiField:
+        case InternationalTitleField:
+        case IsbnField:
+        case PagesField:
+        case ShortTitleField:
+        case UrlsField:
+        case BibtexNoteField:
+            return true;
+        default:
+            return false;
+        }
     }
     // The slots of SmallValues in field order.
     static constexpr Field SmallValueFields[]

@@ -16,17 +16,18 @@ SearchJob::SearchJob(const QList<SearchParameters> &query, SearchEngine::SearchF
 SearchJob::~SearchJob()
 {
     SearchResult::release(std::move(m_result));
-    for (SearchResult &part : m_unmergedParts)
-        SearchResult::release(std::move(part));
 }
 
 SearchResult SearchJob::result() const
 {
     QMutexLocker locker(&m_resultLock);
-    for (const SearchResult &part : std::as_const(m_unmergedParts))
-        m_result.merge(part);
-    m_unmergedParts.clear();
     return m_result;
+}
+
+void SearchJob::reserveResult(int count)
+{
+    QMutexLocker locker(&m_resultLock);
+    m_result.reserve(count);
 }
 
 void SearchJob::setResult(const SearchResult &result)
@@ -37,7 +38,6 @@ void SearchJob::setResult(const SearchResult &result)
     {
         QMutexLocker locker(&m_resultLock);
         m_result = result;
-        m_unmergedParts.clear();
         published = m_result;
     }
     Q_EMIT resultReady(published);
@@ -49,10 +49,10 @@ void SearchJob::addToResult(const SearchResult &part)
         return;
     {
         QMutexLocker locker(&m_resultLock);
-        m_unmergedParts.append(part);
+        m_result.merge(part);
     }
     Q_EMIT resultGrew(part);
-    // A receiver of the parts has no use for the whole result, which costs a merge of them.
+    // A receiver of the parts has no use for the whole result.
     if (isSignalConnected(QMetaMethod::fromSignal(&SearchJob::resultReady)))
         Q_EMIT resultReady(result());
 }

@@ -44,8 +44,7 @@ public:
     // is canceled: the part with the entries that are new or changed since the last part, and
     // the search's current suggestions and error text. A receiver that keeps the result as it
     // grows takes the parts in, which costs what changed instead of a copy of the whole
-    // result each time. The parts are merged when the result is asked for: by result(), or
-    // for resultReady while something is connected to it.
+    // result each time. Each part is merged into the result as it comes.
     void addToResult(const SearchResult &part);
 
     // Begins the search.
@@ -58,6 +57,14 @@ Q_SIGNALS:
     // Sent by addToResult() before resultReady.
     void resultGrew(const SearchResult &part);
 
+protected:
+    // The result published last, without a copy: for the thread that publishes, the only one
+    // that changes it. An implementation that publishes in parts keeps only what changed since
+    // and looks up the rest here.
+    const SearchResult &publishedResult() const { return m_result; }
+    // Makes room in the published result for this many entries (SearchResult::reserve).
+    void reserveResult(int count);
+
 protected Q_SLOTS:
     // Stops the running query; reached through WorkerJob::cancel().
     virtual void cancelQuery() = 0;
@@ -66,8 +73,7 @@ private:
     QSharedPointer<SearchMonitor> m_monitor;
     const QList<SearchParameters> m_query;
     const SearchEngine::SearchFlags m_flags;
-    // The result is m_result with m_unmergedParts merged in, in their order.
+    // Written by the publishing thread under the lock; other threads read it under the lock.
     mutable QMutex m_resultLock;
-    mutable SearchResult m_result;
-    mutable QList<SearchResult> m_unmergedParts;
+    SearchResult m_result;
 };

@@ -90,7 +90,8 @@ void SearchResult::removeResult(const QString &key)
 
 void SearchResult::merge(const SearchResult &part)
 {
-    if (m_results.isEmpty()) {
+    // Room made for more entries is kept: growing the part's table would rehash it.
+    if (m_results.isEmpty() && m_results.capacity() < part.m_results.size()) {
         m_results = part.m_results;
     } else {
         for (auto it = part.m_results.cbegin(); it != part.m_results.cend(); ++it)

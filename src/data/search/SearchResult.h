@@ -74,7 +74,8 @@ public:
     // Takes in a part of a later state of the same search: its entries in place of those of
     // their keys, its taken-back keys out, and its suggestions, error text, search text and
     // file matches in place of these. Costs the part's size, not this result's, when this result is
-    // not shared; an empty result shares the part's entries instead.
+    // not shared; an empty result shares the part's entries instead, unless room for them was
+    // made (reserve).
     void merge(const SearchResult &part);
     // Takes the suggestions, error text, search text and file matches of a later state of the
     // same search, as merge() does, but none of its entries.

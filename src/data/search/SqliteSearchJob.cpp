@@ -141,7 +141,6 @@ SqliteSearchJob::SqliteSearchJob(SqliteSearchEngine *engine, const QList<SearchP
 
 SqliteSearchJob::~SqliteSearchJob()
 {
-    SearchResult::release(std::move(m_result));
     SearchResult::release(std::move(m_unpublished));
     if (!m_searchTask)
         return;
@@ -256,10 +255,7 @@ void SqliteSearchJob::publishNow()
     m_published = true;
     m_sincePublished.start();
     SearchResult part = std::exchange(m_unpublished, SearchResult());
-    part.setSearchText(m_result.searchText());
-    part.setSuggestedReplacements(m_result.suggestedReplacements());
-    part.setErrorText(m_result.errorText());
-    part.setFullTextMatches(m_result.fullTextMatches());
+    part.setSuggestedReplacements(m_suggestedReplacements);
     addToResult(part);
 }
 
@@ -303,11 +299,24 @@ void SqliteSearchJob::dropUnconfirmedEarlyResults()
 {
     // What the full query did not find is no match, also when its read failed and found
     // nothing at all, or when the document's index row changed between the reads.
-    for (const QString &id : std::as_const(m_earlyIds)) {
-        m_result.removeResult(id);
+    for (const QString &id : std::as_const(m_earlyIds))
         m_unpublished.removeResult(id);
-    }
     m_earlyIds.clear();
+}
+
+const SearchResult::MatchInfo *SqliteSearchJob::currentMatch(const QString &id) const
+{
+    if (const SearchResult::MatchInfo *changed = m_unpublished.match(id))
+        return changed;
+    return m_unpublished.removedKeys().contains(id) ? nullptr : publishedResult().match(id);
+}
+
+void SqliteSearchJob::takeIntoUnpublished(const QString &id)
+{
+    if (m_unpublished.contains(id) || m_unpublished.removedKeys().contains(id))
+        return;
+    if (const SearchResult::MatchInfo *published = publishedResult().match(id))
+        m_unpublished.setMatch(id, *published);
 }
 
 void SqliteSearchJob::takeWaitingMatches()
@@ -324,8 +333,10 @@ void SqliteSearchJob::takeWaitingMatches()
         // library takes long: past a few thousand entries it makes room for a large library's.
         constexpr int ManyEntries = 4096;
         constexpr int LargeLibrary = 1 << 17;
-        if (m_result.count() + m_waitingMatches.size() - m_nextWaitingMatch >= ManyEntries)
-            m_result.reserve(LargeLibrary);
+        if (publishedResult().count() + m_unpublished.count() + m_waitingMatches.size()
+                - m_nextWaitingMatch
+            >= ManyEntries)
+            reserveResult(LargeLibrary);
         int taken = 0;
         while (m_nextWaitingMatch < m_waitingMatches.size()) {
             // The clock is read now and then: reading it costs about as much as a match.
@@ -350,18 +361,19 @@ void SqliteSearchJob::takeWaitingMatches()
                 score
                     = qMax(score, fieldScore(DocumentSearchUtils::documentField(fieldMatch.field)));
             if (early) {
-                if (m_result.contains(id))
+                if (currentMatch(id))
                     continue;
                 m_earlyIds.insert(id);
             } else if (m_earlyIds.remove(id)) {
                 // The entry becomes what the full query alone would have made of it.
-                const SearchResult::MatchInfo *shown = m_result.match(id);
+                const SearchResult::MatchInfo *shown = currentMatch(id);
                 if (shown && shown->score == score && shown->fieldMatcher
                     && shown->fieldMatches.isEmpty())
                     continue;
-                m_result.setMatch(id, SearchResult::MatchInfo());
+                m_unpublished.setMatch(id, SearchResult::MatchInfo());
             }
-            m_unpublished.setMatch(id, m_result.addResultMatchedLater(id, score, m_fieldMatcher));
+            takeIntoUnpublished(id);
+            m_unpublished.addResultMatchedLater(id, score, m_fieldMatcher);
         }
         publish();
         if (m_nextWaitingMatch < m_waitingMatches.size()) {
@@ -398,10 +410,11 @@ void SqliteSearchJob::addPageResults(const QVector<SqliteSearchJob::PageMatch> &
         const QStringList ids
             = store ? store->documentsFromContentHash(match.fileHash) : QStringList();
         for (const QString &id : ids) {
-            if (restricted && !m_result.contains(id))
+            if (restricted && !currentMatch(id))
                 continue;
-            m_result.addResult(id, {}, -1);
-            m_unpublished.setMatch(id, m_result.setFullTextSnippet(id, match.snippet));
+            takeIntoUnpublished(id);
+            m_unpublished.addResult(id, {}, -1);
+            m_unpublished.setFullTextSnippet(id, match.snippet);
         }
     }
     publish();
@@ -411,6 +424,6 @@ void SqliteSearchJob::spellCheckResult(const QHash<QString, QString> &replacemen
 {
     if (deferBehindMatches([this, replacements] { spellCheckResult(replacements); }))
         return;
-    m_result.setSuggestedReplacements(replacements);
+    m_suggestedReplacements = replacements;
     publish();
 }

@@ -83,15 +83,22 @@ private:
     // Queues the search again, behind an update pass: called when a file read queued before it
     // failed and the engine takes the read's documents from the store instead.
     void restart();
+    // The key's entry as the result stands now, published or not; null when there is none.
+    const SearchResult::MatchInfo *currentMatch(const QString &id) const;
+    // Copies the key's published entry into the unpublished part, where it is then changed;
+    // nothing when the part holds the key already or took it back.
+    void takeIntoUnpublished(const QString &id);
 
     // Gone when the window that owned the engine closed before this job was deleted.
     QPointer<SqliteSearchEngine> m_engine;
     Task::Pointer m_searchTask;
-    SearchResult m_result;
+    QHash<QString, QString> m_suggestedReplacements;
     // Makes the field matches of the entries when their rows are shown.
     std::shared_ptr<const SearchResult::FieldMatcher> m_fieldMatcher;
-    // Copies of the entries of m_result that changed since the last publication: made as the
-    // matches come in, so that a publication costs no pass over them.
+    // The entries that changed since the last publication, and the keys taken back: the
+    // result as it stands is the published one with this part merged in. Only the published
+    // result holds every entry, so that a result of most of a large library is not kept
+    // twice, and a publication costs no pass over it.
     SearchResult m_unpublished;
     bool m_finished = false;
     bool m_published = false;

@@ -429,6 +429,16 @@ void TestDocument::longTextsComeBackExactly_data()
     QTest::newRow("note") << int(Document::NoteField)
                           << u"<m:note>Read again &amp; compare with chapter 3.</m:note>"_s;
     QTest::newRow("BibTeX note") << int(Document::BibtexNoteField) << u"Reprinted 1961."_s;
+    QTest::newRow("title") << int(Document::TitleField)
+                           << u"Growth and form of plants under changing light"_s;
+    QTest::newRow("title with accents and a dash")
+        << int(Document::TitleField) << u"Über die Größe der Zellen – eine Übersicht"_s;
+    QTest::newRow("title in Greek") << int(Document::TitleField) << u"Η ανάπτυξη των φυτών"_s;
+    QTest::newRow("very long title") << int(Document::TitleField) << ascii.repeated(10);
+    QTest::newRow("DOI") << int(Document::DoiField) << u"10.1000/182"_s;
+    QTest::newRow("pages") << int(Document::PagesField) << u"1905–1910"_s;
+    QTest::newRow("citation key") << int(Document::CitationKeyField) << u"zorn1999a"_s;
+    QTest::newRow("ISBN") << int(Document::IsbnField) << u"978-3-16-148410-0"_s;
 }
 
 void TestDocument::longTextsComeBackExactly()
@@ -697,6 +707,7 @@ void TestDocument::packedValuesTakeLessMemory_data()
     // An abstract mostly in ASCII takes about a byte a character, where its UTF-16 takes two
     // (9,600 bytes here); three parsed web links take about 1,000 bytes.
     QTest::newRow("abstract") << int(Document::AbstractField) << 5500;
+    QTest::newRow("title") << int(Document::TitleField) << 5500;
     QTest::newRow("web links") << int(Document::UrlsField) << 400;
     // An attached file's hash and parsed links take about 550 bytes.
     QTest::newRow("attached files") << int(Document::FilesField) << 300;

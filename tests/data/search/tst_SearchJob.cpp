@@ -274,7 +274,7 @@ void TestSearchJob::partsMakeTheWholeResult()
     first.addResult(u"a"_s, {}, 1);
     first.addResult(u"b"_s, {}, 1);
     job.addToResult(first);
-    // Nobody listens for the whole result: the parts wait, and result() merges them.
+    // Nobody listens for the whole result: result() has the parts merged all the same.
     SearchResult second;
     second.addResult(u"b"_s, {}, 5);
     second.addResult(u"c"_s, {}, 2);
