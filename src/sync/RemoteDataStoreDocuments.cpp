@@ -214,6 +214,7 @@ void RemoteDataStore::libraryReadStarted()
     if (path.isEmpty() || path == ":memory:"_L1 || connection->hasActiveTransaction())
         return;
     connection->commitAutoTransaction();
+    waitForEarlySyncRows();
     m_earlySyncRows = std::make_shared<EarlySyncRows>();
     m_earlySyncRows->mark = connection->changeMark();
     m_earlySyncRows->rows
@@ -247,9 +248,12 @@ void RemoteDataStore::loadDocumentsSyncStatus()
     addLoadingStep([this, reading] {
         // Taken when the database is as it was when they were asked for; a change since (the
         // sync tables made, a row written meanwhile) has them read again here.
-        if (const std::shared_ptr<EarlySyncRows> early = std::exchange(m_earlySyncRows, {})) {
+        // Rows not taken stay with the store until their read ends, which its destructor waits
+        // for: that read's connection must not outlive the library's files.
+        if (const std::shared_ptr<EarlySyncRows> early = m_earlySyncRows) {
             if (database()->changeMark() == early->mark) {
                 reading->early = early->rows.result();
+                m_earlySyncRows.reset();
                 if (reading->early && database()->changeMark() != early->mark)
                     reading->early.reset();
             }
