@@ -110,6 +110,7 @@ private Q_SLOTS:
     void libraryWithoutAccountGoesOnlyToASignedInAccount_data();
     void libraryWithoutAccountGoesOnlyToASignedInAccount();
     void repairAskedForOnTheCommandLineIsReported();
+    void failedSaveIsShownInTheNotificationBar();
 
 private:
     MainWindow *openWindow();
@@ -602,6 +603,19 @@ void TestMainWindowStores::repairAskedForOnTheCommandLineIsReported()
     QVERIFY(notice);
     QVERIFY2(notice->text().contains(u"checked and repaired"_s), qPrintable(notice->text()));
     QVERIFY2(!notice->text().contains(u"--repair-database"_s), qPrintable(notice->text()));
+}
+
+
+// A change the library could not write must not go unnoticed: the store's notice shows on top.
+void TestMainWindowStores::failedSaveIsShownInTheNotificationBar()
+{
+    MainWindow *window = openWindow();
+    RemoteDataStore *store = window->remoteDataStore();
+    QVERIFY(store);
+    const auto notice = Notification::Pointer::create(
+        QIcon(), u"There was a problem saving changes to your local database."_s, false, nullptr);
+    Q_EMIT store->databaseError(notice);
+    QTRY_COMPARE(window->form()->notificationBar->currentNotification(), notice);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowStores)
