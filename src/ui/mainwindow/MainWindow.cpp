@@ -399,6 +399,12 @@ void MainWindow::connectActions()
         &MainWindow::openWebImporterWebPageMenu);
     connect(m_ui->actionToggleRecommendationsVisibility, &QAction::triggered, this,
         &MainWindow::toggleRecommendationsVisibility);
+    if (setting(Settings::Feature_WebBrowser).toBool()) {
+        QAction *webBrowser = m_ui->menuView->addAction(tr("Show Web Browser"));
+        webBrowser->setObjectName(u"showWebBrowserAction"_s);
+        webBrowser->setShortcut(QKeySequence(u"Ctrl+Shift+B"_s));
+        connect(webBrowser, &QAction::triggered, this, &MainWindow::showWebBrowser);
+    }
     setupEditMenu();
     placeCommands();
     setupEditCommands();

@@ -111,6 +111,8 @@ private Q_SLOTS:
     void libraryWithoutAccountGoesOnlyToASignedInAccount();
     void repairAskedForOnTheCommandLineIsReported();
     void failedSaveIsShownInTheNotificationBar();
+    void webBrowserEntryFollowsTheFeature_data();
+    void webBrowserEntryFollowsTheFeature();
 
 private:
     MainWindow *openWindow();
@@ -616,6 +618,35 @@ void TestMainWindowStores::failedSaveIsShownInTheNotificationBar()
         QIcon(), u"There was a problem saving changes to your local database."_s, false, nullptr);
     Q_EMIT store->databaseError(notice);
     QTRY_COMPARE(window->form()->notificationBar->currentNotification(), notice);
+}
+
+void TestMainWindowStores::webBrowserEntryFollowsTheFeature_data()
+{
+    QTest::addColumn<bool>("feature");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+// The View menu offers the browser, with its key, only where the feature is on.
+void TestMainWindowStores::webBrowserEntryFollowsTheFeature()
+{
+    QFETCH(bool, feature);
+    Settings::global()->setValue(Settings::Feature_WebBrowser, feature, Settings::SessionOnly);
+    const auto forget
+        = qScopeGuard([] { Settings::global()->remove(Settings::Feature_WebBrowser); });
+    MainWindow *window = openWindow();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QAction *entry = nullptr;
+    for (QAction *candidate : window->form()->menuView->actions()) {
+        if (candidate->text() == u"Show Web Browser"_s)
+            entry = candidate;
+    }
+    QCOMPARE(entry != nullptr, feature);
+    QTest::keyClick(window, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    WebBrowserController *controller = window->webBrowserController();
+    QVERIFY(controller);
+    QCOMPARE(controller->isShown(), feature);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowStores)
