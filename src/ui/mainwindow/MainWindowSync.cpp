@@ -321,4 +321,8 @@ void MainWindow::sendEventLog()
         log->sendEventLog();
 }
 
-void MainWindow::saveDetailsChanges() { }
+void MainWindow::saveDetailsChanges()
+{
+    // An edit still waiting in the details pane goes into the library before the run reads it.
+    m_propertiesContextMapper->saveChanges();
+}

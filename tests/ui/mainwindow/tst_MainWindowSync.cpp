@@ -88,6 +88,7 @@ private Q_SLOTS:
     void cleanup();
     void firstUserSyncShowsTheSettingsNoticeOnce();
     void requestsDuringARunGiveOneMoreRun();
+    void synchronizeTakesTheDetailsPaneEditAlong();
     void notificationsGoWhereTheirSeverityWants_data();
     void notificationsGoWhereTheirSeverityWants();
     void warningAnswers_data();
@@ -180,6 +181,26 @@ void TestMainWindowSync::firstUserSyncShowsTheSettingsNoticeOnce()
     QVERIFY(QSettings().value(u"FirstSync"_s, true).toBool());
     why->trigger(0);
     QTRY_COMPARE(m_signIns, QList<QObject *> { window });
+}
+
+// What the user just typed in the details pane is written before the run starts, so that the
+// run takes it along.
+void TestMainWindowSync::synchronizeTakesTheDetailsPaneEditAlong()
+{
+    writeLibrary(2, 0);
+    MainWindow *window = openWindow();
+    QTableView *documents = window->form()->documentsView;
+    QTRY_COMPARE(documents->model()->rowCount(), 2);
+    documents->selectRow(0);
+    PropertiesContextMapper *mapper = window->propertiesContextMapper();
+    QTRY_COMPARE(mapper->documents(0).size(), 1);
+    const Document::Pointer document = mapper->documents(0).first();
+    DocumentEditor *editor = window->form()->detailsNotesPane->documentEditor();
+    editor->setEditorFieldValue(
+        Document::PublisherField, u"Loopback Press"_s, DocumentEditor::ManualReason);
+    QCOMPARE(document->fieldValue<QString>(Document::PublisherField), QString());
+    window->synchronize();
+    QCOMPARE(document->fieldValue<QString>(Document::PublisherField), u"Loopback Press"_s);
 }
 
 void TestMainWindowSync::requestsDuringARunGiveOneMoreRun()
