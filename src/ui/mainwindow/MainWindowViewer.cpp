@@ -598,8 +598,16 @@ void MainWindow::connectViewerActions()
              m_ui->actionGoToPrevPage, m_ui->actionGoToFirstPage, m_ui->actionGoToLastPage })
         connect(move, &QAction::triggered, this, &MainWindow::scrollViewerPage);
     connect(m_ui->actionGoToPageNumber, &QAction::triggered, this, &MainWindow::showGoToPageDialog);
-    // Return in the search field steps to the next match; the library has nothing to step to.
-    connect(m_searchField, &SearchField::returnPressed, this, &MainWindow::findNextInViewer);
+    // Return in the search field steps to the next match in a viewer; over a web page of the
+    // sidebar it brings the library up, where the query runs.
+    connect(m_searchField, &SearchField::returnPressed, this, [this] {
+        if (m_tabViewController && !m_tabViewController->isLibraryTabSelected()) {
+            findNextInViewer();
+            return;
+        }
+        if (m_folderPresenter && m_filtersModel && m_folderPresenter->isWebViewSelected())
+            m_folderPresenter->selectFilter(m_filtersModel->allDocumentsFilter());
+    });
     connect(m_ui->actionViewerExport, &QAction::triggered, this, &MainWindow::exportFromViewer);
     connect(m_ui->actionViewerPrint, &QAction::triggered, this, &MainWindow::printFromViewer);
 }

@@ -39,6 +39,7 @@
 #include <ui/mainwindow/WidgetFactory.h>
 #include <ui/preferences/PreferencesDialog.h>
 #include <ui/web/WebBrowserView.h>
+#include <shared/widgets/SearchField.h>
 #include <ui/web/WebView.h>
 
 #include <common/HttpTestServer.h>
@@ -113,6 +114,7 @@ private Q_SLOTS:
     void failedSaveIsShownInTheNotificationBar();
     void webBrowserEntryFollowsTheFeature_data();
     void webBrowserEntryFollowsTheFeature();
+    void returnInTheSearchFieldOverAWebPageSearchesTheLibrary();
 
 private:
     MainWindow *openWindow();
@@ -647,6 +649,34 @@ void TestMainWindowStores::webBrowserEntryFollowsTheFeature()
     WebBrowserController *controller = window->webBrowserController();
     QVERIFY(controller);
     QCOMPARE(controller->isShown(), feature);
+}
+
+// A query typed over a web page of the sidebar runs over the library once Return is pressed.
+void TestMainWindowStores::returnInTheSearchFieldOverAWebPageSearchesTheLibrary()
+{
+    writeLibraryWithFolder();
+    Settings::global()->setValue(Settings::General_FirstRun, true);
+    MainWindow *window = openWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window->isReady(), 10000);
+    QuickstartFilter *quickstart = window->filtersModel()->servicesFilter()->quickstartFilter();
+    QCOMPARE(window->folderPresenter()->currentFilter(), quickstart);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    // The tool bar's field; the literature search has a hidden one of its own.
+    SearchField *field = nullptr;
+    for (SearchField *candidate : window->findChildren<SearchField *>()) {
+        if (candidate->isVisible())
+            field = candidate;
+    }
+    QVERIFY(field);
+    auto *line = field->findChild<QLineEdit *>();
+    QVERIFY(line);
+    QTest::mouseClick(line, Qt::LeftButton);
+    QTest::keyClicks(line, u"Reading"_s);
+    QCOMPARE(window->folderPresenter()->currentFilter(), quickstart);
+    QTest::keyClick(line, Qt::Key_Return);
+    QTRY_COMPARE(
+        window->folderPresenter()->currentFilter(), window->filtersModel()->allDocumentsFilter());
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowStores)
