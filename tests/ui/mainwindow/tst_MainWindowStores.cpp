@@ -32,6 +32,7 @@
 #include <ui/library/FilterViewsController.h>
 #include <ui/library/FolderPresenter.h>
 #include <ui/library/LibraryTabStackController.h>
+#include <ui/library/MainToolBar.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
 #include <ui/mainwindow/MainWindowTabViewController.h>
@@ -662,12 +663,9 @@ void TestMainWindowStores::returnInTheSearchFieldOverAWebPageSearchesTheLibrary(
     QCOMPARE(window->folderPresenter()->currentFilter(), quickstart);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    // The tool bar's field; the literature search has a hidden one of its own.
-    SearchField *field = nullptr;
-    for (SearchField *candidate : window->findChildren<SearchField *>()) {
-        if (candidate->isVisible())
-            field = candidate;
-    }
+    auto *toolBar = window->findChild<MainToolBar *>();
+    QVERIFY(toolBar);
+    SearchField *field = toolBar->searchField();
     QVERIFY(field);
     auto *line = field->findChild<QLineEdit *>();
     QVERIFY(line);
