@@ -537,6 +537,10 @@ private:
     QMenu *m_emptyAreaMenu = nullptr;
     QMenu *m_folderContextMenu = nullptr;
     QAction *m_openFolderAction = nullptr;
+    // The document stored in each when the document menu opened: its file in a viewer tab, or
+    // with the desktop's program.
+    QAction *m_openFileAction = nullptr;
+    QAction *m_openFileExternallyAction = nullptr;
     SearchField *m_searchField = nullptr;
     SearchField *m_centralSearchField = nullptr;
     MainWindowLinkHandler *m_linkHandler = nullptr;
