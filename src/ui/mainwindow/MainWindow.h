@@ -614,6 +614,7 @@ private:
     bool m_documentsChangedPending = false;
     // The shown collection's count: documents added to it change the status line's total.
     QMetaObject::Connection m_collectionCountConnection;
+    QMetaObject::Connection m_recentlyAddedConnection;
     bool m_viewStatusQueued = false;
     FolderManagerImport *m_folderManagerImport = nullptr;
     // The search prefix each entry of the search field's menu inserts.

@@ -192,6 +192,7 @@ private Q_SLOTS:
     void showsTheLibraryInItsViews();
     void selectingSidebarEntriesFiltersTheTable();
     void recentlyAddedSortsAndSelectionOutlivesTheWindow();
+    void recentlyAddedFollowsItsDuration();
     void addedDocumentsAppearInTheTable();
     void everyActionHasAnObjectName();
     void deleteKeyActsByEntryAndModifiers_data();
@@ -325,6 +326,28 @@ void TestMainWindow::recentlyAddedSortsAndSelectionOutlivesTheWindow()
     window = openWindow();
     QCOMPARE(selectedEntry(window->form()), u"Favorites"_s);
     QTRY_COMPARE(window->form()->documentsView->model()->rowCount(), 1);
+}
+
+// A new duration, as a sync brings it from the web settings page, applies to the list shown.
+void TestMainWindow::recentlyAddedFollowsItsDuration()
+{
+    writeLibrary(3);
+    MainWindow *window = openWindow();
+    Ui_MainWindow *form = window->form();
+    LibraryGroup *library = window->dataStore()->libraryGroup();
+    const QList<Document::Pointer> documents = library->documents();
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        documents.at(i)->setFieldValue(
+            Document::AddedField, QDateTime::currentDateTime().addDays(-10 * (i + 1)));
+    }
+    library->setRecentlyAddedDuration(60);
+    selectEntry(form, u"Recently Added"_s);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 3);
+
+    library->setRecentlyAddedDuration(15);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 1);
+    library->setRecentlyAddedDuration(25);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 2);
 }
 
 void TestMainWindow::selectingSidebarEntriesFiltersTheTable()
