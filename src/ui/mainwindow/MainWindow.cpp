@@ -82,11 +82,12 @@
 
 #include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
+#include <shared/FileTypeDetector.h>
+#include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/MonitoredFolders.h>
 #include <shared/Platform.h>
 #include <shared/ProgramEnd.h>
-#include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
 #include <shared/widgets/JobTracker.h>
 #include <shared/widgets/NotificationDialog.h>
@@ -498,13 +499,25 @@ void MainWindow::selectAllInFocusedList()
     list->selectAll();
 }
 
-// Entries whose subsystem the window does not have yet are left out rather than shown
-// disabled: related documents, opening files, editing and renaming files. The duplicate review
+// Editing from the menu is left out: the details pane edits the document. The duplicate review
 // has its own variant, which begins with merging and dismissing.
 void MainWindow::setupDocumentContextMenu()
 {
     m_documentContextMenu = new QMenu(this);
     m_documentContextMenu->setObjectName(u"documentContextMenu"_s);
+
+    m_openFileAction = new QAction(tr("Open File"), this);
+    m_openFileAction->setObjectName(u"internalOpenFileAction"_s);
+    m_openFileExternallyAction = new QAction(tr("Open File Externally"), this);
+    m_openFileExternallyAction->setObjectName(u"externalOpenFileAction"_s);
+    for (const auto &[entry, viewer] :
+        { std::pair { m_openFileAction, DocumentFileFetcher::InternalViewer },
+            std::pair { m_openFileExternallyAction, DocumentFileFetcher::ExternalViewer } }) {
+        connect(entry, &QAction::triggered, this, [this, entry, viewer] {
+            if (const auto document = entry->data().value<Document::Pointer>())
+                openDocumentFile(document, DocumentFile(), viewer);
+        });
+    }
 
     m_openFolderAction = new QAction(tr("Open Containing Folder"), this);
     m_openFolderAction->setObjectName(u"openFolderAction"_s);
@@ -558,9 +571,11 @@ void MainWindow::setupDocumentContextMenu()
     m_duplicatesContextMenu = new QMenu(this);
     m_duplicatesContextMenu->setObjectName(u"duplicatesContextMenu"_s);
     // Document context menus: both menus in one order, with Copy As and its forms.
-    ContextMenusSetup(m_documentContextMenu, m_duplicatesContextMenu, nullptr, nullptr,
-        m_openFolderAction, nullptr, nullptr, m_ui->actionManualMerge, m_notADuplicateAction,
-        m_markAsMenu, m_ui->actionCopyAs, m_ui->actionExport, m_ui->actionSend_by_E_Mail, nullptr,
+    ContextMenusSetup(m_documentContextMenu, m_duplicatesContextMenu, m_openFileAction,
+        m_openFileExternallyAction, m_openFolderAction, nullptr,
+        m_actions.value(ActionFactory::RenameDocument), m_ui->actionManualMerge,
+        m_notADuplicateAction, m_markAsMenu, m_ui->actionCopyAs, m_ui->actionExport,
+        m_ui->actionSend_by_E_Mail, m_actions.value(ActionFactory::Recommend),
         m_actions.value(ActionFactory::SelectAll), m_actions.value(ActionFactory::RemoveFromFolder),
         m_actions.value(ActionFactory::RemoveDocument),
         m_actions.value(ActionFactory::RemoveDocumentTrashContext),
@@ -683,9 +698,15 @@ void MainWindow::documentContextMenuRequestedValidIndex(const QPoint &pos, QAbst
         : index.siblingAtColumn(0).data(DocumentsModel::DocumentRole).value<Document::Pointer>();
     QMenu *menu = inReview ? m_duplicatesContextMenu : m_documentContextMenu;
     m_notADuplicateAction->setEnabled(inReview && m_ui->deduplicationView->isRealDocument());
-    m_openFolderAction->setEnabled(document && DocumentFileInfo(document).hasLocalFiles());
+    const bool hasLocal = document && DocumentFileInfo(document).hasLocalFiles();
+    m_openFolderAction->setEnabled(hasLocal);
+    m_openFileExternallyAction->setEnabled(hasLocal);
+    m_openFileAction->setEnabled(hasLocal
+        && FileTypeDetector().detectFileType(DocumentFileInfo(document).primaryLocalFilePath())
+            == FileTypeDetector::PdfFile);
     // The selection flags follow the selection only once the view has handled it.
     updateActionStates();
+    m_actions.value(ActionFactory::RenameDocument)->setEnabled(hasLocal);
     // Documents in the trash are filed nowhere.
     m_addToFolderMenu->menuAction()->setVisible(!isTrashSelected());
     if (!document)

@@ -537,6 +537,10 @@ private:
     QMenu *m_emptyAreaMenu = nullptr;
     QMenu *m_folderContextMenu = nullptr;
     QAction *m_openFolderAction = nullptr;
+    // The document stored in each when the document menu opened: its file in a viewer tab, or
+    // with the desktop's program.
+    QAction *m_openFileAction = nullptr;
+    QAction *m_openFileExternallyAction = nullptr;
     SearchField *m_searchField = nullptr;
     SearchField *m_centralSearchField = nullptr;
     MainWindowLinkHandler *m_linkHandler = nullptr;
@@ -610,6 +614,7 @@ private:
     bool m_documentsChangedPending = false;
     // The shown collection's count: documents added to it change the status line's total.
     QMetaObject::Connection m_collectionCountConnection;
+    QMetaObject::Connection m_recentlyAddedConnection;
     bool m_viewStatusQueued = false;
     FolderManagerImport *m_folderManagerImport = nullptr;
     // The search prefix each entry of the search field's menu inserts.

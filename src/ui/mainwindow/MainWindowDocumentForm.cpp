@@ -1,10 +1,12 @@
 #include "MainWindow.h"
 
 #include "MainWindowForm.h"
+#include "MainWindowTabViewController.h"
 
 #include <data/models/DocumentChangeCommand.h>
 #include <data/models/DocumentsModel.h>
 #include <data/models/FieldsModel.h>
+#include <data/models/FolderDocumentsFilter.h>
 #include <data/store/DocumentUndoObserver.h>
 #include <remote/RemoteDocumentsProxy.h>
 #include <shared/DebugLog.h>
@@ -13,6 +15,7 @@
 #include <ui/details/DocumentEditor.h>
 #include <ui/details/DocumentForm.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
+#include <ui/library/FolderPresenter.h>
 
 #include <QAction>
 #include <QCompleter>
@@ -70,12 +73,24 @@ void MainWindow::setupAutoCompleteModelView()
 
 void MainWindow::addDocumentManually()
 {
+    if (m_tabViewController)
+        m_tabViewController->selectLibraryTab();
+    setFocus(Qt::OtherFocusReason);
     const Document::Pointer document = DocumentForm::createDocument(
         m_completionModels, m_peopleCompletionModel, m_searchEngine, eventLog(), this);
     if (!document)
         return;
     LOG_STANDARD << "document added by hand" << document->uuid();
-    addDocumentsToAllDocuments({ document });
+    // Into the collection shown, where it can take documents; the library keeps it otherwise,
+    // also when the user declines to add it to their publications.
+    Filter *target = currentCollection();
+    if (target && target->canAddDocuments() && m_folderPresenter
+        && m_folderPresenter->confirmAddToFilter(target, { document }))
+        target->accept({ document });
+    else
+        addDocumentsToAllDocuments({ document });
+    m_documentsFilter->ensureUpToDate();
+    highlightAndScrollTo({ document });
 }
 
 void MainWindow::editSelectedDocument()

@@ -10,8 +10,11 @@
 #include <ui/library/ItemInputDelegate.h>
 #include <shared/widgets/RichTextDelegate.h>
 
+#include <data/models/FolderDocumentsFilter.h>
 #include <data/records/Filter.h>
+#include <data/records/Group.h>
 #include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/RecentlyAddedFilter.h>
 #include <data/store/EventUtils.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Settings.h>
@@ -94,6 +97,17 @@ void MainWindow::onFilterSelected(Filter *filter)
     disconnect(m_collectionCountConnection);
     m_collectionCountConnection
         = connect(filter, &Filter::countChanged, this, &MainWindow::queueViewStatus);
+    // A new duration of Recently Added, from the group's settings, applies to the list shown.
+    disconnect(m_recentlyAddedConnection);
+    for (const Filter *shown = filter; shown; shown = shown->parentFilter()) {
+        if (!qobject_cast<const RecentlyAddedFilter *>(shown))
+            continue;
+        if (auto *group = qobject_cast<Group *>(shown->parentFilter())) {
+            m_recentlyAddedConnection = connect(group, &Group::recentlyAddedDurationChanged,
+                m_documentsFilter, &FolderDocumentsFilter::invalidate);
+        }
+        break;
+    }
     updateActionStates();
     updateViewStatus();
     if (m_viewMode != ViewerMode) {

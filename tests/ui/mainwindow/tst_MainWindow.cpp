@@ -192,6 +192,7 @@ private Q_SLOTS:
     void showsTheLibraryInItsViews();
     void selectingSidebarEntriesFiltersTheTable();
     void recentlyAddedSortsAndSelectionOutlivesTheWindow();
+    void recentlyAddedFollowsItsDuration();
     void addedDocumentsAppearInTheTable();
     void everyActionHasAnObjectName();
     void deleteKeyActsByEntryAndModifiers_data();
@@ -325,6 +326,28 @@ void TestMainWindow::recentlyAddedSortsAndSelectionOutlivesTheWindow()
     window = openWindow();
     QCOMPARE(selectedEntry(window->form()), u"Favorites"_s);
     QTRY_COMPARE(window->form()->documentsView->model()->rowCount(), 1);
+}
+
+// A new duration, as a sync brings it from the web settings page, applies to the list shown.
+void TestMainWindow::recentlyAddedFollowsItsDuration()
+{
+    writeLibrary(3);
+    MainWindow *window = openWindow();
+    Ui_MainWindow *form = window->form();
+    LibraryGroup *library = window->dataStore()->libraryGroup();
+    const QList<Document::Pointer> documents = library->documents();
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        documents.at(i)->setFieldValue(
+            Document::AddedField, QDateTime::currentDateTime().addDays(-10 * (i + 1)));
+    }
+    library->setRecentlyAddedDuration(60);
+    selectEntry(form, u"Recently Added"_s);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 3);
+
+    library->setRecentlyAddedDuration(15);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 1);
+    library->setRecentlyAddedDuration(25);
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 2);
 }
 
 void TestMainWindow::selectingSidebarEntriesFiltersTheTable()
@@ -903,17 +926,20 @@ void TestMainWindow::contextMenusOfferTheEntriesOfTheCollection_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QList<int>>("selectedAfter");
 
-    const QStringList libraryRow { u"Open Containing Folder"_s, u"Merge Documents"_s,
-        u"Mark As"_s, u"Add to Folder"_s, u"Copy As"_s, u"Export..."_s, u"Send by E-mail..."_s,
-        u"Select All"_s, u"Remove from Collection"_s, u"Delete Documents"_s };
+    const QStringList libraryRow { u"Related Documents"_s, u"Open File"_s,
+        u"Open File Externally"_s, u"Open Containing Folder"_s, u"Rename Document Files..."_s,
+        u"Merge Documents"_s, u"Mark As"_s, u"Add to Folder"_s, u"Copy As"_s, u"Export..."_s,
+        u"Send by E-mail..."_s, u"Select All"_s, u"Remove from Collection"_s,
+        u"Delete Documents"_s };
     // Rows 0 and 2 are selected before the click.
     QTest::newRow("library row outside the selection") << false << 1 << libraryRow << QList { 1 };
     QTest::newRow("library row in the selection") << false << 2 << libraryRow << QList { 0, 2 };
     QTest::newRow("trash row") << true << 1
-                               << QStringList { u"Open Containing Folder"_s, u"Mark As"_s,
-                                      u"Copy As"_s, u"Export..."_s, u"Send by E-mail..."_s,
-                                      u"Select All"_s, u"Delete Documents"_s,
-                                      u"Restore Documents"_s }
+                               << QStringList { u"Open File"_s, u"Open File Externally"_s,
+                                      u"Open Containing Folder"_s, u"Rename Document Files..."_s,
+                                      u"Mark As"_s, u"Copy As"_s, u"Export..."_s,
+                                      u"Send by E-mail..."_s, u"Select All"_s,
+                                      u"Delete Documents"_s, u"Restore Documents"_s }
                                << QList { 1 };
     QTest::newRow("library empty area")
         << false << -1

@@ -2,6 +2,7 @@
 #include "RecordTestSupport.h"
 
 #include <data/records/Document.h>
+#include <data/records/Folder.h>
 #include <data/sidebar/FavouritesFilter.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void manualEntryAddsTheDocument();
+    void manualEntryGoesIntoTheShownFolder();
     void editDocumentChangesTheLibraryOnSaveOnly_data();
     void editDocumentChangesTheLibraryOnSaveOnly();
     void attachedScriptIsNotStartedFromTheDialog();
@@ -127,6 +129,34 @@ void TestMainWindowDocumentForm::manualEntryAddsTheDocument()
     window->form()->actionManualEntry->trigger();
     QTest::qWait(100);
     QCOMPARE(view->model()->rowCount(), 1);
+}
+
+// The entry typed with a folder shown lands in that folder, selected.
+void TestMainWindowDocumentForm::manualEntryGoesIntoTheShownFolder()
+{
+    {
+        LocalDataStore store;
+        QSignalSpy opened(&store, &LocalDataStore::opened);
+        store.open(Locations::dataLocation(), u"online"_s);
+        QVERIFY(opened.wait(60000));
+        store.libraryGroup()->addDocuments(titledDocuments(2));
+        store.libraryGroup()->addFolder(new Folder(u"Reading"_s, nullptr, &store, &store));
+        store.commitAutoTransaction();
+    }
+    MainWindow *window = openWindow();
+    const QList<Folder *> folders = window->dataStore()->libraryGroup()->allFolders();
+    QCOMPARE(folders.size(), 1);
+    window->selectFilter(folders.first());
+    DocumentsView *view = window->form()->documentsView;
+    QTRY_COMPARE(view->model()->rowCount(), 0);
+
+    DocumentForm::setRunner(typeTitleAndPress(u"Typed in a folder"_s, QDialogButtonBox::Save));
+    window->form()->actionManualEntry->trigger();
+    QTRY_COMPARE(view->model()->rowCount(), 1);
+    QTRY_COMPARE(window->selectedDocuments().size(), 1);
+    QCOMPARE(window->selectedDocuments().first()->fieldValue<QString>(Document::TitleField),
+        u"Typed in a folder"_s);
+    QCOMPARE(window->dataStore()->libraryGroup()->documents().size(), 3);
 }
 
 void TestMainWindowDocumentForm::editDocumentChangesTheLibraryOnSaveOnly_data()

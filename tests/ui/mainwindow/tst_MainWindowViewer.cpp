@@ -43,13 +43,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -181,6 +184,8 @@ private Q_SLOTS:
     void citationsUseTheJournalAbbreviations();
     void statusBarFollowsTheViewerPage();
     void detailsPaneFileOpensInViewerAndKnowsIt();
+    void documentMenuOpensTheClickedDocumentsFile_data();
+    void documentMenuOpensTheClickedDocumentsFile();
     void catalogueDocumentsBringTheirFilesIntoTheLibrary_data();
     void catalogueDocumentsBringTheirFilesIntoTheLibrary();
     void removedDocumentsCloseTheirViewerTabs_data();
@@ -726,6 +731,65 @@ void TestMainWindowViewer::detailsPaneFileOpensInViewerAndKnowsIt()
     window->tabViewController()->selectLibraryTab();
     window->openDocumentFile(document, file, DocumentFileFetcher::InternalViewer);
     QCOMPARE(tabCount(), 2);
+}
+
+void TestMainWindowViewer::documentMenuOpensTheClickedDocumentsFile_data()
+{
+    QTest::addColumn<QString>("file"); // "pdf", "text" or none
+    QTest::addColumn<bool>("inViewer");
+    QTest::addColumn<bool>("outside");
+    QTest::newRow("PDF") << u"pdf"_s << true << true;
+    QTest::newRow("not a PDF") << u"text"_s << false << true;
+    QTest::newRow("no file") << QString() << false << false;
+}
+
+// A right click on a row of the document list offers the document's file, inside the program
+// only when it is a PDF, and Open File shows it in a viewer tab.
+void TestMainWindowViewer::documentMenuOpensTheClickedDocumentsFile()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, inViewer);
+    QFETCH(bool, outside);
+    QList<DocumentFile> files;
+    if (file == u"pdf")
+        files << localFile(writePdf(m_files.filePath(u"menu.pdf"_s), 1, u"menu"_s));
+    if (file == u"text") {
+        QFile text(m_files.filePath(u"menu.txt"_s));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("plain words, no document header\n");
+        text.close();
+        files << localFile(text.fileName());
+    }
+    TestWindow *window = openWindow();
+    window->dataStore()->libraryGroup()->addDocuments({ documentWith(u"Menu"_s, files) });
+    QTableView *list = window->form()->documentsView;
+    QTRY_COMPARE(list->model()->rowCount(), 1);
+
+    const QPoint pos(list->viewport()->width() / 2, list->rowViewportPosition(0) + 2);
+    Q_EMIT list->customContextMenuRequested(pos);
+    QMenu *menu = window->documentContextMenu();
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
+    const auto entry = [menu](const QString &name) {
+        QAction *found = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->objectName() == name && action->isVisible())
+                found = action;
+        }
+        return found;
+    };
+    QAction *open = entry(u"internalOpenFileAction"_s);
+    QAction *openOutside = entry(u"externalOpenFileAction"_s);
+    QAction *rename = entry(u"renameDocumentAction"_s);
+    QVERIFY(open && openOutside && rename);
+    QCOMPARE(open->isEnabled(), inViewer);
+    QCOMPARE(openOutside->isEnabled(), outside);
+    QCOMPARE(rename->isEnabled(), outside);
+    if (!inViewer)
+        return;
+    open->trigger();
+    QTRY_COMPARE(tabCount(), 2);
+    QCOMPARE(window->tabViewController()->currentViewerTab()->hash(), files.first().hash());
 }
 
 void TestMainWindowViewer::catalogueDocumentsBringTheirFilesIntoTheLibrary_data()
