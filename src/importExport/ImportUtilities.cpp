@@ -116,11 +116,14 @@ QString ImportUtilities::plainDoi(const QString &text)
     if (!trimmed.startsWith(u"http"_s, Qt::CaseInsensitive))
         return trimmed;
     const QUrl url(trimmed);
-    const QString host = url.host();
-    const bool resolver = host.compare(u"doi.org"_s, Qt::CaseInsensitive) == 0
-        || host.compare(u"dx.doi.org"_s, Qt::CaseInsensitive) == 0
-        || host.compare(u"www.doi.org"_s, Qt::CaseInsensitive) == 0;
-    if (!url.isValid() || !resolver || url.path().size() < 2)
+    if (!url.isValid() || !isDoiResolverHost(url.host()) || url.path().size() < 2)
         return trimmed;
     return url.path(QUrl::FullyDecoded).mid(1).trimmed();
+}
+
+bool ImportUtilities::isDoiResolverHost(const QString &host)
+{
+    return host.compare(u"doi.org"_s, Qt::CaseInsensitive) == 0
+        || host.compare(u"dx.doi.org"_s, Qt::CaseInsensitive) == 0
+        || host.compare(u"www.doi.org"_s, Qt::CaseInsensitive) == 0;
 }

@@ -30,4 +30,6 @@ public:
     // ("https://doi.org/10.1/x", "http://dx.doi.org/10.1/x") gives its path, a "doi:" label
     // goes; any other text comes back trimmed and otherwise unchanged.
     static QString plainDoi(const QString &text);
+    // The host names the DOI resolver answers under.
+    static bool isDoiResolverHost(const QString &host);
 };

@@ -19,13 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The DOI resolver answers under both host names.
-bool isResolverHost(const QString &host)
-{
-    return host.compare(u"doi.org"_s, Qt::CaseInsensitive) == 0
-        || host.compare(u"dx.doi.org"_s, Qt::CaseInsensitive) == 0;
-}
-
 // Short names come as surname and initials without a comma ("Behan L.", "Smith JA"); the comma
 // tells the name parser which part is the surname.
 QString withSurnameComma(const QString &name)
@@ -159,7 +152,7 @@ Document::Pointer OvidMedlarsImportPlugin::convertEntryToDocument(
 
     QString doi = entry.firstValue(u"DO"_s);
     if (!doi.isEmpty()) {
-        if (const QUrl url(doi.trimmed()); isResolverHost(url.host()))
+        if (const QUrl url(doi.trimmed()); ImportUtilities::isDoiResolverHost(url.host()))
             doi = doiOfLink(url);
         document->setFieldValue(Document::DoiField, doi);
     }
@@ -212,7 +205,7 @@ Document::Pointer OvidMedlarsImportPlugin::convertEntryToDocument(
     for (const QString &value : linkValues)
         urls.append(QUrl(value.trimmed()));
     for (const QUrl &url : std::as_const(urls)) {
-        if (isResolverHost(url.host())
+        if (ImportUtilities::isDoiResolverHost(url.host())
             && document->fieldValue<QString>(Document::DoiField).isEmpty())
             document->setFieldValue(Document::DoiField, doiOfLink(url));
     }
