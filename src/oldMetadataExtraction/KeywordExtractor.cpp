@@ -129,6 +129,16 @@ qsizetype classificationLabel(const QString &text)
     return match.hasMatch() ? match.capturedStart() : -1;
 }
 
+// A line that prints the paper's identifier or an address ("doi:10.1371/...", "https://...",
+// "arXiv:2101.01234", an e-mail) is no part of the list above it.
+bool isIdentifierLine(const QString &text)
+{
+    static const QRegularExpression identifier(
+        u"^(?:doi\\b|https?:|www\\.|arxiv:|issn\\b|e-?mail\\b)|\\b10\\.\\d{4,9}/|\\S@\\S"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return identifier.match(text.trimmed()).hasMatch();
+}
+
 enum class Join { None, Word, Phrase, List };
 
 // How a line goes on with the list read so far (empty below a heading alone on its line), the
@@ -138,7 +148,7 @@ Join howListGoesOn(const QString &text, const QString &line, qsizetype previousL
 {
     if (endsWithBrokenWord(text))
         return startsWithSmallLetter(line) ? Join::Word : Join::None;
-    if (line.isEmpty() || text.endsWith(u'.') || isHeadingOfPage(line)
+    if (line.isEmpty() || text.endsWith(u'.') || isHeadingOfPage(line) || isIdentifierLine(line)
         || !looksLikeList(line, KeywordExtractor::mostListWords))
         return Join::None;
     if (text.isEmpty() || listGoesOn(text) || startsWithSeparator(line))

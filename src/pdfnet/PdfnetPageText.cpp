@@ -2,6 +2,7 @@
 
 #include <textExtraction/PageSegmenter.h>
 
+#include <algorithm>
 #include <memory>
 
 QVector<int> PdfnetPageText::linesInReadingOrder(
@@ -21,8 +22,17 @@ QVector<int> PdfnetPageText::linesInReadingOrder(
     int startItem = -1;
     int endItem = -1;
     if (!start.isNull() || !end.isNull()) {
-        startItem = PageSegmenter::nextItemInReadingOrder(root.get(), start).index;
-        endItem = PageSegmenter::nextItemInReadingOrder(root.get(), end).index;
+        // A point in the margin stands for the text beside it: brought onto the edge of the
+        // text, it finds the line at its height, or the first line when it lies above them all.
+        // One below all text stays outside: no line comes after it.
+        const auto onText = [&bounds](const QPointF &point) {
+            if (point.y() < bounds.top())
+                return point;
+            return QPointF(std::clamp(point.x(), bounds.left(), bounds.right()),
+                std::clamp(point.y(), bounds.top(), bounds.bottom()));
+        };
+        startItem = PageSegmenter::nextItemInReadingOrder(root.get(), onText(start)).index;
+        endItem = PageSegmenter::nextItemInReadingOrder(root.get(), onText(end)).index;
     }
     order.reserve(lines.size());
     const QList<PageSegmentNode *> leaves = PageSegmenter::readingOrder(root.get());

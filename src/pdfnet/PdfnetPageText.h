@@ -28,7 +28,8 @@ struct PdfnetPageText
 
     // Indexes of the lines in reading order by XY-cut. With a point that is not (0, 0), the
     // positions in the result of the lines at or after start and end go to *startLine and
-    // *endLine (-1 when there is none); they are left alone when there are no lines.
+    // *endLine (-1 when there is none, a point below all text); a point outside the text is
+    // taken at its edge. Both are left alone when there are no lines.
     QVector<int> linesInReadingOrder(
         const QPointF &start, const QPointF &end, int *startLine, int *endLine) const;
 };

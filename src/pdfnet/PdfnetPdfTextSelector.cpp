@@ -60,16 +60,30 @@ PdfTextSelector::Selection PdfnetPdfTextSelector::extractText(
     int selectionEnd = -1;
     bool started = false;
     bool ended = false;
+    bool startAtNextLine = false; // the start point lies after its line
     for (int page = firstPage; page <= lastPage; ++page) {
         const std::shared_ptr<const PdfnetPageText> text = m_document->pageText(page);
         if (!text)
             continue;
         QPointF pageStart = page == firstPage ? start.point() : QPointF(0, 0);
         QPointF pageEnd = page == lastPage ? end.point() : QPointF(text->cropWidth, 0);
+        // A point above all the page's text lies before its first line.
+        QRectF textBounds;
+        for (const PdfnetPageText::Line &line : text->lines)
+            textBounds = textBounds.isNull() ? line.rect : textBounds.united(line.rect);
+        for (QPointF *point : { &pageStart, &pageEnd }) {
+            if (!textBounds.isNull() && point->y() > textBounds.bottom())
+                *point = QPointF(textBounds.left() - 1, textBounds.bottom());
+        }
         int startLine = -1;
         int endLine = -1;
         const QVector<int> order
             = text->linesInReadingOrder(pageStart, pageEnd, &startLine, &endLine);
+        // A point below all the page's text lies after its last line.
+        if (startLine == -1)
+            startLine = int(order.size());
+        if (endLine == -1)
+            endLine = int(order.size());
         if (firstPage == lastPage
             && (endLine < startLine || (endLine == startLine && pageStart.x() > pageEnd.x()))) {
             std::swap(pageStart, pageEnd);
@@ -84,6 +98,22 @@ PdfTextSelector::Selection PdfnetPdfTextSelector::extractText(
             const bool isEndLine = page == lastPage && i == endLine;
             QRectF lineSelection;
             double previousLeft = 0;
+            // A point beside a line, right of its last word, lies after the line; one left of
+            // its first word or in the space above it, before the line.
+            const auto besideRight = [&line](const QPointF &point) {
+                return !line.rect.contains(point) && point.x() > line.rect.right()
+                    && point.y() >= line.rect.top() && point.y() <= line.rect.bottom();
+            };
+            if (mode == TextSelection) {
+                if (isStartLine && !started && besideRight(pageStart))
+                    startAtNextLine = true;
+                else if (startAtNextLine && !started && !line.words.isEmpty())
+                    started = true;
+                if (isEndLine && !ended && started && !line.rect.contains(pageEnd)
+                    && !besideRight(pageEnd))
+                    ended = true;
+            }
+            const bool endsAfterLine = isEndLine && mode == TextSelection && besideRight(pageEnd);
             for (int w = 0; w < line.words.size(); ++w) {
                 const PdfnetPageText::Word &word = line.words.at(w);
                 QRectF rect = word.rect;
@@ -102,11 +132,12 @@ PdfTextSelector::Selection PdfnetPdfTextSelector::extractText(
                     };
                     bool isStartWord = false;
                     bool isEndWord = false;
-                    if (!started && isStartLine && isBoundaryWord(pageStart)) {
+                    if (!started && isStartLine && !startAtNextLine && isBoundaryWord(pageStart)) {
                         isStartWord = true;
                         started = true;
                     }
-                    if (!ended && isEndLine && isBoundaryWord(pageEnd)) {
+                    if (!ended && isEndLine
+                        && (endsAfterLine ? w == line.words.size() - 1 : isBoundaryWord(pageEnd))) {
                         isEndWord = true;
                         ended = true;
                     }
@@ -114,7 +145,7 @@ PdfTextSelector::Selection PdfnetPdfTextSelector::extractText(
                     QRectF glyph;
                     if (isStartWord && findCharacterAt(word, pageStart, &startGlyph, &glyph))
                         rect.setLeft(glyph.left());
-                    if (isEndWord) {
+                    if (isEndWord && !endsAfterLine) {
                         if (findCharacterAt(word, pageEnd, &endGlyph, &glyph))
                             rect.setRight(glyph.right());
                         else
@@ -139,6 +170,9 @@ PdfTextSelector::Selection PdfnetPdfTextSelector::extractText(
                     PdfRect(quint16(page), lineSelection.topLeft(), lineSelection.size()));
             previousParagraph = line.paragraph;
         }
+        // A start after the first page's text starts the selection on the next page.
+        if (page == firstPage && !started)
+            startAtNextLine = true;
     }
     if (selectionStart != -1 && selectionEnd != -1) {
         result.text = running;

@@ -184,11 +184,26 @@ PageItem PageSegmenter::nextItemInReadingOrder(PageSegmentNode *root, QPointF po
         }
         return {};
     }
-    const bool column = hasColumnLayout(node);
-    const QVector<PageSegmentNode *> children = node->children();
-    for (PageSegmentNode *child : children) {
+    // The point lies beside the node's children or between them: the answer is in the child it
+    // comes before in reading order. Children side by side are columns, read left to right;
+    // children that share any of their width are stacked, read from the top down.
+    QVector<PageSegmentNode *> children = node->children();
+    quickSort(children.begin(), children.end(), readingOrderLessThan);
+    bool stacked = false;
+    for (int i = 1; i < children.size() && !stacked; ++i) {
+        const QPair<double, double> overlap
+            = xOverlap(children.at(0)->boundingRect(), children.at(i)->boundingRect());
+        stacked = overlap.second - overlap.first > 0;
+    }
+    for (PageSegmentNode *child : std::as_const(children)) {
         const QRectF r = child->boundingRect();
-        if (column ? r.x() + r.width() > point.x() : r.y() + r.height() > point.y()) {
+        if (stacked ? r.y() < point.y() : r.x() + r.width() > point.x()) {
+            // Brought into the child, the point finds the line it stands beside there.
+            const QPointF inside(std::clamp(point.x(), r.x(), r.x() + r.width()),
+                std::clamp(point.y(), r.y(), r.y() + r.height()));
+            const PageItem item = nextItemInReadingOrder(child, inside);
+            if (item.index >= 0)
+                return item;
             const QList<PageSegmentNode *> leaves = readingOrder(child);
             return leaves.isEmpty() ? PageItem() : firstInItemOrder(leaves.first()->items());
         }

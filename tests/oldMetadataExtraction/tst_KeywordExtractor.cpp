@@ -134,6 +134,16 @@ void TestKeywordExtractor::keywords_data()
                u"analysis, deep learning."_s, u"1. INTRODUCTION"_s }
         << Texts { u"climate change"_s, u"deep learning"_s, u"network analysis"_s,
                u"remote sensing"_s };
+    QTest::newRow("the paper's DOI below the list")
+        << Texts { u"KEYWORDS"_s } << Texts {}
+        << Texts { u"KEYWORDS network analysis, climate change, microstructure"_s,
+               u"doi:10.1371/journal.pcbi.6341029"_s }
+        << Texts { u"climate change"_s, u"microstructure"_s, u"network analysis"_s };
+    QTest::newRow("an address below the list")
+        << marker << Texts {}
+        << Texts { u"Keywords: climate change, remote sensing"_s,
+               u"https://doi.org/10.1016/j.rse.2020.111"_s }
+        << Texts { u"climate change"_s, u"remote sensing"_s };
     QTest::newRow("a phrase broken at a blank, the end short")
         << Texts { u"Index Terms"_s } << Texts {}
         << Texts { u"Index Terms\u2014spectroscopy, network analysis, control theory, public"_s,

@@ -159,6 +159,25 @@ void TestPdfnetPdfTextSelector::textSelection_data()
     QTest::newRow("rectangle touching two words")
         << at(1, 110, 718) << at(1, 140, 712) << int(PdfTextSelector::RectangleSelection)
         << u"Quick brown"_s;
+    // Drags that start or end in the page's margins, beside the text.
+    const int text = int(PdfTextSelector::TextSelection);
+    QTest::newRow("from the left margin")
+        << at(1, 30) << at(1, 183.2) << text << u"The Quick brown fox"_s;
+    QTest::newRow("into the right margin")
+        << at(1, 96.8) << at(1, 560) << text
+        << u"Quick brown fox jumps over the lazy dog near the river bank."_s;
+    QTest::newRow("from right of a line's end to the next line")
+        << at(1, 560) << at(1, 140, 688) << text << u"A second par"_s;
+    QTest::newRow("from the top margin")
+        << at(1, 300, 770) << at(1, 183.2) << text << u"The Quick brown fox"_s;
+    QTest::newRow("up into the top margin")
+        << at(1, 183.2) << at(1, 300, 770) << text << u"The Quick brown fox"_s;
+    QTest::newRow("down below the text")
+        << at(1, 96.8) << at(1, 300, 20) << text
+        << u"Quick brown fox jumps over the lazy dog near the river bank.\nA second paragraph "
+           "starts here and ends there.\nXYZ Fit FitH FitV FitR Named Nowhere Web Launch"_s;
+    QTest::newRow("from below one page's text onto the next")
+        << at(1, 300, 20) << at(2, 150, 702) << text << u"Second page w"_s;
     QTest::newRow("unknown mode selects nothing") << at(1, 96.8) << at(1, 183.2) << 7 << QString();
     QTest::newRow("invalid point selects nothing")
         << PdfPoint() << at(1, 183.2) << int(PdfTextSelector::TextSelection) << QString();

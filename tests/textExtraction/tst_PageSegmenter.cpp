@@ -212,21 +212,29 @@ void TestPageSegmenter::itemOrder()
 
 void TestPageSegmenter::nextItemInReadingOrder_data()
 {
+    // A title and an author line above a paragraph of wider lines, as on a paper's first page.
+    QList<QRectF> titleAboveText { QRectF(124, 673, 363, 19), QRectF(235, 640, 141, 12) };
+    for (int line = 0; line < 4; ++line)
+        titleAboveText << QRectF(62, 600 - line * 12, 487, 10);
+
+    QTest::addColumn<QList<QRectF>>("layout");
     QTest::addColumn<QPointF>("point");
     QTest::addColumn<int>("index");
-    QTest::newRow("on an item") << QPointF(150, 90) << 3;
-    QTest::newRow("outside the page") << QPointF(500, 500) << -1;
-    QTest::newRow("between two lines of a column") << QPointF(50, 98.5) << 2;
-    // Items listed line by line do not look like columns: the first child reaching above the
-    // point is taken, the left column.
-    QTest::newRow("in the gutter") << QPointF(110, 105) << 0;
+    QTest::newRow("on an item") << twoColumns() << QPointF(150, 90) << 3;
+    QTest::newRow("outside the page") << twoColumns() << QPointF(500, 500) << -1;
+    QTest::newRow("between two lines of a column") << twoColumns() << QPointF(50, 98.5) << 2;
+    QTest::newRow("in the gutter, right column next") << twoColumns() << QPointF(110, 105) << 1;
+    QTest::newRow("margin left of the title") << titleAboveText << QPointF(100, 681) << 0;
+    QTest::newRow("margin left of the author line") << titleAboveText << QPointF(100, 645) << 1;
+    QTest::newRow("margin above the paragraph") << titleAboveText << QPointF(100, 620) << 2;
 }
 
 void TestPageSegmenter::nextItemInReadingOrder()
 {
+    QFETCH(QList<QRectF>, layout);
     QFETCH(QPointF, point);
     QFETCH(int, index);
-    const QVector<PageItem> items = makeItems(twoColumns());
+    const QVector<PageItem> items = makeItems(layout);
     const std::unique_ptr<PageSegmentNode> root(PageSegmenter::segmentBlock(unite(items), items));
     QCOMPARE(PageSegmenter::nextItemInReadingOrder(root.get(), point).index, index);
 }
