@@ -93,8 +93,9 @@ SuggestedDocumentsImportWidget *OnBoardingImportStep::getDocumentsWidget() const
     return page ? page->documentsWidget() : nullptr;
 }
 
-// A document already in the wizard's list is not added again: coming back to this step and
-// leaving it once more must not import the chosen documents twice.
+// What the step puts into the wizard's list is what its list page has chosen now: coming back to
+// this step and leaving it once more adds nothing twice, and takes back a row unchosen meanwhile.
+// Documents other steps put there stay.
 bool OnBoardingImportStep::nextButtonClicked()
 {
     // Documents still being imported would be left behind: the step waits for them. The list
@@ -105,20 +106,34 @@ bool OnBoardingImportStep::nextButtonClicked()
     const SuggestedDocumentsImportWidget *list = getDocumentsWidget();
     if (!list)
         return true;
-    QSet<const Document *> listed;
-    listed.reserve(m_documentsToImport.size());
-    for (const Document::Pointer &document : std::as_const(m_documentsToImport))
-        listed.insert(document.data());
+    QList<Document::Pointer> chosen;
+    QSet<const Document *> chosenSet;
     const QList<int> rows = list->documentsToImportIndexes();
     for (int row : rows) {
         if (row < 0 || row >= m_documents.size())
             continue;
         const Document::Pointer &document = m_documents.at(row);
-        if (!document || listed.contains(document.data()))
-            continue;
-        listed.insert(document.data());
-        m_documentsToImport.append(document);
+        if (document && !chosenSet.contains(document.data())) {
+            chosen.append(document);
+            chosenSet.insert(document.data());
+        }
     }
+
+    QSet<const Document *> handedOver;
+    for (const Document::Pointer &document : std::as_const(m_handedOver))
+        handedOver.insert(document.data());
+    m_documentsToImport.removeIf([&](const Document::Pointer &document) {
+        return handedOver.contains(document.data()) && !chosenSet.contains(document.data());
+    });
+    QSet<const Document *> listed;
+    listed.reserve(m_documentsToImport.size());
+    for (const Document::Pointer &document : std::as_const(m_documentsToImport))
+        listed.insert(document.data());
+    for (const Document::Pointer &document : std::as_const(chosen)) {
+        if (!listed.contains(document.data()))
+            m_documentsToImport.append(document);
+    }
+    m_handedOver = chosen;
     return true;
 }
 

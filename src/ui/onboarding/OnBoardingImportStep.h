@@ -41,6 +41,8 @@ private Q_SLOTS:
 private:
     QList<Document::Pointer> m_documents;
     QList<Document::Pointer> &m_documentsToImport;
+    // What the last Next put into m_documentsToImport.
+    QList<Document::Pointer> m_handedOver;
     ImportExportDialogProvider *m_dialogProvider;
 };
 

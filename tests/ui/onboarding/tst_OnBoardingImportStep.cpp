@@ -1,5 +1,6 @@
 #include "ZoteroDatabaseFixture.h"
 
+#include <ui/onboarding/ImportDocumentsModel.h>
 #include <ui/onboarding/OnBoardingImportStep.h>
 #include <ui/onboarding/OnBoardingSubStepChoice.h>
 #include <ui/onboarding/OnBoardingSubStepDocs.h>
@@ -328,6 +329,17 @@ void TestOnBoardingImportStep::nextAppendsTheChosenDocumentsInRowOrder()
     QVERIFY(step->nextButtonClicked());
     QCOMPARE(m_documentsToImport,
         (QList<Document::Pointer> { earlier, imported[0], imported[1], imported[2] }));
+
+    // Back once more, a row unchosen: on again, that document is no longer taken. What others
+    // put into the wizard's list stays.
+    list->model()->toggleImport(list->model()->index(1, 0));
+    QCOMPARE(list->documentsToImportIndexes(), (QList<int> { 0, 2 }));
+    QVERIFY(step->nextButtonClicked());
+    QCOMPARE(m_documentsToImport, (QList<Document::Pointer> { earlier, imported[0], imported[2] }));
+    // Nothing chosen: nothing of the step's goes.
+    list->setAllSelected(false);
+    QVERIFY(step->nextButtonClicked());
+    QCOMPARE(m_documentsToImport, QList<Document::Pointer> { earlier });
 
     // The list page has no way back and lets the wizard go on.
     step->switchToSubStep(3);
