@@ -1,5 +1,6 @@
 #include "OnBoardingImportStep.h"
 
+#include "ImportDocumentsModel.h"
 #include "OnBoardingResources.h"
 #include "OnBoardingSubStepChoice.h"
 #include "OnBoardingSubStepDocs.h"
@@ -78,12 +79,26 @@ OnBoardingSubStep *OnBoardingImportStep::createLibraryImportSubStep(ExternalImpo
         u":/uitext/onboarding/Import"_s + key + u"Snippet.html"_s, m_dialogProvider, type);
 }
 
+// Every finished file hands the whole list over again: what it adds comes chosen, and a row the
+// user unchose meanwhile stays unchosen.
 void OnBoardingImportStep::setDocuments(const QList<Document::Pointer> &documents)
 {
+    SuggestedDocumentsImportWidget *list = getDocumentsWidget();
+    QList<Document::Pointer> unchosen;
+    if (list) {
+        const QList<Document::Pointer> shown = list->model()->documents();
+        const QList<Document::Pointer> chosen = list->model()->documentsToImport();
+        const QSet<Document::Pointer> chosenSet(chosen.cbegin(), chosen.cend());
+        for (const Document::Pointer &document : shown) {
+            if (document && !chosenSet.contains(document))
+                unchosen.append(document);
+        }
+    }
     m_documents = documents;
-    if (SuggestedDocumentsImportWidget *list = getDocumentsWidget()) {
+    if (list) {
         list->setDocuments(documents);
         list->setAllSelected(true);
+        list->model()->unchoose(unchosen);
     }
 }
 
