@@ -16,6 +16,8 @@
 #include <QMetaEnum>
 #include <QSet>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -83,6 +85,24 @@ OnBoardingSubStep *OnBoardingImportStep::createLibraryImportSubStep(ExternalImpo
 // user unchose meanwhile stays unchosen.
 void OnBoardingImportStep::setDocuments(const QList<Document::Pointer> &documents)
 {
+    setDocuments(nullptr, documents);
+}
+
+// A library file may finish importing after the user went back and dropped PDFs, or the other
+// way round: neither page's documents may push the other's out of the list.
+void OnBoardingImportStep::setDocuments(
+    const QObject *source, const QList<Document::Pointer> &documents)
+{
+    const auto known = std::find_if(m_documentsBySource.begin(), m_documentsBySource.end(),
+        [source](const auto &entry) { return entry.first == source; });
+    if (known != m_documentsBySource.end())
+        known->second = documents;
+    else
+        m_documentsBySource.append({ source, documents });
+    QList<Document::Pointer> all;
+    for (const auto &entry : std::as_const(m_documentsBySource))
+        all += entry.second;
+
     SuggestedDocumentsImportWidget *list = getDocumentsWidget();
     QList<Document::Pointer> unchosen;
     if (list) {
@@ -94,9 +114,9 @@ void OnBoardingImportStep::setDocuments(const QList<Document::Pointer> &document
                 unchosen.append(document);
         }
     }
-    m_documents = documents;
+    m_documents = all;
     if (list) {
-        list->setDocuments(documents);
+        list->setDocuments(all);
         list->setAllSelected(true);
         list->model()->unchoose(unchosen);
     }
