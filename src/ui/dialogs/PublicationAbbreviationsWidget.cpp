@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QItemSelectionModel>
@@ -175,7 +176,15 @@ void PublicationAbbreviationsWidget::setPublicationList(PublicationList *publica
 
 void PublicationAbbreviationsWidget::saveChanges()
 {
-    m_store->saveAllLists();
+    // The edits a list file did not take stay in the store, and the next save tries again.
+    if (!m_store->saveAllLists()) {
+        MessageDialog::warning(this, tr("Journal Abbreviations Not Saved"),
+            tr("Some changes to the journal abbreviations could not be saved. They stay in use "
+               "until Quillery closes; check that you may write to the folder \"%1\", then open "
+               "and close this dialog again to save them.")
+                .arg(QDir::toNativeSeparators(
+                    m_store->publicationAbbreviationsDirectories().value(0))));
+    }
     if (!m_scheduler)
         return;
     // The automatic BibTeX files carry abbreviations: they are written again with the new ones.

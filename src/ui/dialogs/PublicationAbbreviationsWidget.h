@@ -47,7 +47,8 @@ public:
 
     // The library's publications, for the filter "Only Publications in My Library"; not owned.
     void setPublicationList(PublicationList *publications);
-    // Writes every list to its file and has the automatic BibTeX files written again.
+    // Writes every list to its file and has the automatic BibTeX files written again. A list
+    // that cannot be written is reported to the user; its edits wait for the next save.
     void saveChanges();
     // Whether name can become a new list: letters, digits, hyphens and underscores, at most
     // 128 characters, and no list of that exact name yet.

@@ -1,5 +1,7 @@
 #include "ImportDocumentsModel.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 ImportDocumentsModel::ImportDocumentsModel(QObject *parent)
@@ -76,6 +78,18 @@ void ImportDocumentsModel::markAsImported()
     for (Entry &entry : m_entries) {
         if (entry.status == Import)
             entry.status = Imported;
+    }
+}
+
+void ImportDocumentsModel::unchoose(const QList<Document::Pointer> &documents)
+{
+    const QSet<Document::Pointer> unchosen(documents.cbegin(), documents.cend());
+    for (int row = 0; row < m_entries.size(); ++row) {
+        Entry &entry = m_entries[row];
+        if (entry.status != Import || !unchosen.contains(entry.document))
+            continue;
+        entry.status = DontImport;
+        Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
 }
 

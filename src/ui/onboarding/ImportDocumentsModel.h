@@ -31,6 +31,9 @@ public:
     void setTopNDocumentsToImport(int n);
     // Emits nothing.
     void markAsImported();
+    // Unchooses the rows of these documents, as clicks would but without a history; imported
+    // rows stay as they are.
+    void unchoose(const QList<Document::Pointer> &documents);
 
     QList<int> documentsToImportIndexes() const;
     QList<Document::Pointer> documentsToImport() const;

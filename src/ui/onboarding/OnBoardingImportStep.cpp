@@ -1,5 +1,6 @@
 #include "OnBoardingImportStep.h"
 
+#include "ImportDocumentsModel.h"
 #include "OnBoardingResources.h"
 #include "OnBoardingSubStepChoice.h"
 #include "OnBoardingSubStepDocs.h"
@@ -14,6 +15,8 @@
 
 #include <QMetaEnum>
 #include <QSet>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -78,12 +81,44 @@ OnBoardingSubStep *OnBoardingImportStep::createLibraryImportSubStep(ExternalImpo
         u":/uitext/onboarding/Import"_s + key + u"Snippet.html"_s, m_dialogProvider, type);
 }
 
+// Every finished file hands the whole list over again: what it adds comes chosen, and a row the
+// user unchose meanwhile stays unchosen.
 void OnBoardingImportStep::setDocuments(const QList<Document::Pointer> &documents)
 {
-    m_documents = documents;
-    if (SuggestedDocumentsImportWidget *list = getDocumentsWidget()) {
-        list->setDocuments(documents);
+    setDocuments(nullptr, documents);
+}
+
+// A library file may finish importing after the user went back and dropped PDFs, or the other
+// way round: neither page's documents may push the other's out of the list.
+void OnBoardingImportStep::setDocuments(
+    const QObject *source, const QList<Document::Pointer> &documents)
+{
+    const auto known = std::find_if(m_documentsBySource.begin(), m_documentsBySource.end(),
+        [source](const auto &entry) { return entry.first == source; });
+    if (known != m_documentsBySource.end())
+        known->second = documents;
+    else
+        m_documentsBySource.append({ source, documents });
+    QList<Document::Pointer> all;
+    for (const auto &entry : std::as_const(m_documentsBySource))
+        all += entry.second;
+
+    SuggestedDocumentsImportWidget *list = getDocumentsWidget();
+    QList<Document::Pointer> unchosen;
+    if (list) {
+        const QList<Document::Pointer> shown = list->model()->documents();
+        const QList<Document::Pointer> chosen = list->model()->documentsToImport();
+        const QSet<Document::Pointer> chosenSet(chosen.cbegin(), chosen.cend());
+        for (const Document::Pointer &document : shown) {
+            if (document && !chosenSet.contains(document))
+                unchosen.append(document);
+        }
+    }
+    m_documents = all;
+    if (list) {
+        list->setDocuments(all);
         list->setAllSelected(true);
+        list->model()->unchoose(unchosen);
     }
 }
 
@@ -93,8 +128,9 @@ SuggestedDocumentsImportWidget *OnBoardingImportStep::getDocumentsWidget() const
     return page ? page->documentsWidget() : nullptr;
 }
 
-// A document already in the wizard's list is not added again: coming back to this step and
-// leaving it once more must not import the chosen documents twice.
+// What the step puts into the wizard's list is what its list page has chosen now: coming back to
+// this step and leaving it once more adds nothing twice, and takes back a row unchosen meanwhile.
+// Documents other steps put there stay.
 bool OnBoardingImportStep::nextButtonClicked()
 {
     // Documents still being imported would be left behind: the step waits for them. The list
@@ -105,20 +141,34 @@ bool OnBoardingImportStep::nextButtonClicked()
     const SuggestedDocumentsImportWidget *list = getDocumentsWidget();
     if (!list)
         return true;
-    QSet<const Document *> listed;
-    listed.reserve(m_documentsToImport.size());
-    for (const Document::Pointer &document : std::as_const(m_documentsToImport))
-        listed.insert(document.data());
+    QList<Document::Pointer> chosen;
+    QSet<const Document *> chosenSet;
     const QList<int> rows = list->documentsToImportIndexes();
     for (int row : rows) {
         if (row < 0 || row >= m_documents.size())
             continue;
         const Document::Pointer &document = m_documents.at(row);
-        if (!document || listed.contains(document.data()))
-            continue;
-        listed.insert(document.data());
-        m_documentsToImport.append(document);
+        if (document && !chosenSet.contains(document.data())) {
+            chosen.append(document);
+            chosenSet.insert(document.data());
+        }
     }
+
+    QSet<const Document *> handedOver;
+    for (const Document::Pointer &document : std::as_const(m_handedOver))
+        handedOver.insert(document.data());
+    m_documentsToImport.removeIf([&](const Document::Pointer &document) {
+        return handedOver.contains(document.data()) && !chosenSet.contains(document.data());
+    });
+    QSet<const Document *> listed;
+    listed.reserve(m_documentsToImport.size());
+    for (const Document::Pointer &document : std::as_const(m_documentsToImport))
+        listed.insert(document.data());
+    for (const Document::Pointer &document : std::as_const(chosen)) {
+        if (!listed.contains(document.data()))
+            m_documentsToImport.append(document);
+    }
+    m_handedOver = chosen;
     return true;
 }
 

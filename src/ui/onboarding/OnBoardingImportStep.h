@@ -6,6 +6,7 @@
 #include <data/records/Document.h>
 
 #include <QList>
+#include <QPair>
 #include <QVector>
 
 class ImportExportDialogProvider;
@@ -27,7 +28,11 @@ public:
     ~OnBoardingImportStep() override;
 
     OnBoardingSubStep *createLibraryImportSubStep(ExternalImportType type);
-    // The import pages hand over everything they collected; the list shows it all chosen.
+    // The import pages hand over everything they collected; the list shows it all chosen. The
+    // documents of each source replace those it handed over before; the list holds the
+    // documents of every source, in the order the sources first came.
+    void setDocuments(const QObject *source, const QList<Document::Pointer> &documents);
+    // As from one source of its own.
     void setDocuments(const QList<Document::Pointer> &documents);
     SuggestedDocumentsImportWidget *getDocumentsWidget() const;
     QList<Document::Pointer> documents() const { return m_documents; }
@@ -40,7 +45,10 @@ private Q_SLOTS:
 
 private:
     QList<Document::Pointer> m_documents;
+    QList<QPair<const QObject *, QList<Document::Pointer>>> m_documentsBySource;
     QList<Document::Pointer> &m_documentsToImport;
+    // What the last Next put into m_documentsToImport.
+    QList<Document::Pointer> m_handedOver;
     ImportExportDialogProvider *m_dialogProvider;
 };
 

@@ -117,7 +117,7 @@ void OnBoardingSubStepImportFiles::addDocuments(const QList<Document::Pointer> &
     if (m_documents.size() == before)
         return;
     if (OnBoardingImportStep *importStep = step())
-        importStep->setDocuments(m_documents);
+        importStep->setDocuments(this, m_documents);
     switchToNextSubstep();
 }
 

@@ -105,7 +105,7 @@ void OnBoardingSubStepImportLibrary::importCompleted(const QList<Document::Point
         return;
     }
     if (OnBoardingImportStep *importStep = step())
-        importStep->setDocuments(documents);
+        importStep->setDocuments(this, documents);
     switchToNextSubstep();
 }
 

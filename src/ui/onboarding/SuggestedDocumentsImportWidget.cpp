@@ -180,7 +180,9 @@ void SuggestedDocumentsImportWidget::setTextFromResource(
 void SuggestedDocumentsImportWidget::setProfileUrl(const QString &url)
 {
     QString text = ui.topLabel->text();
-    text.replace(u"$link-my-profile$"_s, url, Qt::CaseSensitive);
+    // The address comes from the service and goes into the text's markup: escaped, it stays
+    // inside its link.
+    text.replace(u"$link-my-profile$"_s, url.toHtmlEscaped(), Qt::CaseSensitive);
     ui.topLabel->setText(text);
 }
 

@@ -116,6 +116,7 @@ private Q_SLOTS:
     void contextMenu_data();
     void contextMenu();
     void editsReachTheFileOnSave();
+    void editsThatCannotBeSavedAreReported();
     void copyPutsTheSelectedCellsOnTheClipboard();
 
 private:
@@ -371,6 +372,39 @@ void TestPublicationAbbreviationsWidget::editsReachTheFileOnSave()
     QVERIFY(!file.readAll().contains("Abbr."));
     file.close();
     m_widget->saveChanges();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("Abbr."));
+}
+
+// The list's file cannot be replaced (a folder stands in its place): closing the dialog says so,
+// and the edit is still there for the next save.
+void TestPublicationAbbreviationsWidget::editsThatCannotBeSavedAreReported()
+{
+    m_widget->findChild<QComboBox *>(u"filterCombo"_s)->setCurrentIndex(0);
+    QAbstractItemModel *model
+        = m_widget->findChild<QTableView *>(u"publicationAbbreviationsTableView"_s)->model();
+    int zoology = -1;
+    for (int column = 1; column < model->columnCount(); ++column) {
+        if (model->headerData(column, Qt::Horizontal).toString() == u"Zoology"_s)
+            zoology = column;
+    }
+    QVERIFY(zoology > 0);
+    QVERIFY(model->setData(model->index(0, zoology), u"Abbr."_s));
+    const QString path = m_user + u"/Zoology.txt"_s;
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkpath(path));
+
+    QString warning;
+    answerMessageBox(QMessageBox::Ok, &warning);
+    m_widget->saveChanges();
+    QVERIFY2(warning.contains(u"could not be saved"_s), qPrintable(warning));
+
+    // Once the file can be written, the next save writes the edit (and shows nothing, which
+    // would hold the test here).
+    QVERIFY(QDir(path).removeRecursively());
+    writeListFile(path, "Journal of Zoology\tJ. Zool.\n");
+    m_widget->saveChanges();
+    QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("Abbr."));
 }

@@ -182,6 +182,7 @@ private Q_SLOTS:
     void libraryPageBrowsesForOneFile_data();
     void libraryPageBrowsesForOneFile();
     void libraryFileAttachesOnlyFilesInsideItsFolder();
+    void bothPagesListTheirDocumentsTogether();
 
 private:
     std::unique_ptr<OnBoardingSubStepImportFiles> filePage();
@@ -231,6 +232,28 @@ void TestOnBoardingImportPages::cleanup()
     m_folder.reset();
     m_service->removeRoutes();
     m_service->clearRequests();
+}
+
+// A library import ends while the user has gone back and dropped PDFs (or the other way round):
+// the list shows what both pages imported, and each page's later imports replace only its own.
+void TestOnBoardingImportPages::bothPagesListTheirDocumentsTogether()
+{
+    const QString ris = writeFile(path(u"library.ris"_s),
+        risRecord(u"From the library"_s) + risRecord(u"Also from the library"_s));
+    const QString pdf = copyPaper(u"meltwater.pdf"_s, path(u"papers/meltwater.pdf"_s));
+    QVERIFY(!ris.isEmpty() && !pdf.isEmpty());
+    const auto library = libraryPage();
+    const auto files = filePage();
+
+    library->importFromUrls(localUrls({ ris }));
+    QTRY_COMPARE_WITH_TIMEOUT(m_step->documents().size(), 2, 30000);
+    files->importFromUrls(localUrls({ pdf }));
+    QTRY_COMPARE_WITH_TIMEOUT(files->documents().size(), 1, 30000);
+    QCOMPARE(titlesOf(m_step->documents().mid(0, 2)),
+        (QStringList { u"From the library"_s, u"Also from the library"_s }));
+    QCOMPARE(m_step->documents().size(), 3);
+    QCOMPARE(m_step->documents().at(2), files->documents().at(0));
+    QCOMPARE(m_step->getDocumentsWidget()->documentsToImportIndexes(), (QList<int> { 0, 1, 2 }));
 }
 
 std::unique_ptr<OnBoardingSubStepImportFiles> TestOnBoardingImportPages::filePage()

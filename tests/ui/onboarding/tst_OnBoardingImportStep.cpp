@@ -1,5 +1,6 @@
 #include "ZoteroDatabaseFixture.h"
 
+#include <ui/onboarding/ImportDocumentsModel.h>
 #include <ui/onboarding/OnBoardingImportStep.h>
 #include <ui/onboarding/OnBoardingSubStepChoice.h>
 #include <ui/onboarding/OnBoardingSubStepDocs.h>
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void zoteroAnswerSetsSynchronisation();
     void endNoteQuestionLeadsToTheLibraryFile();
     void nextAppendsTheChosenDocumentsInRowOrder();
+    void aLaterImportKeepsTheRowsUnchosen();
     void nextWaitsForTheImportsStillRunning_data();
     void nextWaitsForTheImportsStillRunning();
     void destroyingTheStepCancelsItsImports();
@@ -329,10 +331,46 @@ void TestOnBoardingImportStep::nextAppendsTheChosenDocumentsInRowOrder()
     QCOMPARE(m_documentsToImport,
         (QList<Document::Pointer> { earlier, imported[0], imported[1], imported[2] }));
 
+    // Back once more, a row unchosen: on again, that document is no longer taken. What others
+    // put into the wizard's list stays.
+    list->model()->toggleImport(list->model()->index(1, 0));
+    QCOMPARE(list->documentsToImportIndexes(), (QList<int> { 0, 2 }));
+    QVERIFY(step->nextButtonClicked());
+    QCOMPARE(m_documentsToImport, (QList<Document::Pointer> { earlier, imported[0], imported[2] }));
+    // Nothing chosen: nothing of the step's goes.
+    list->setAllSelected(false);
+    QVERIFY(step->nextButtonClicked());
+    QCOMPARE(m_documentsToImport, QList<Document::Pointer> { earlier });
+
     // The list page has no way back and lets the wizard go on.
     step->switchToSubStep(3);
     QVERIFY(step->canContinue());
     QVERIFY(!step->canGoBack());
+}
+
+// Each finished file hands the whole list over again: the documents it adds come chosen, and a
+// row the user unchose meanwhile stays unchosen.
+void TestOnBoardingImportStep::aLaterImportKeepsTheRowsUnchosen()
+{
+    const auto step = makeStep(nullptr);
+    const QList<Document::Pointer> imported
+        = { Document::create(), Document::create(), Document::create(), Document::create() };
+    step->setDocuments(imported.mid(0, 3));
+    SuggestedDocumentsImportWidget *list = step->getDocumentsWidget();
+    QVERIFY(list);
+    list->model()->toggleImport(list->model()->index(1, 0));
+    QCOMPARE(list->documentsToImportIndexes(), (QList<int> { 0, 2 }));
+
+    step->setDocuments(imported);
+    QCOMPARE(list->documentsToImportIndexes(), (QList<int> { 0, 2, 3 }));
+    QVERIFY(step->nextButtonClicked());
+    QCOMPARE(
+        m_documentsToImport, (QList<Document::Pointer> { imported[0], imported[2], imported[3] }));
+
+    // Another list altogether (a library file after the PDFs) starts all chosen.
+    const QList<Document::Pointer> library = { Document::create(), Document::create() };
+    step->setDocuments(library);
+    QCOMPARE(list->documentsToImportIndexes(), (QList<int> { 0, 1 }));
 }
 
 void TestOnBoardingImportStep::nextWaitsForTheImportsStillRunning_data()

@@ -17,6 +17,8 @@
 #include <QPaintEngine>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextItem>
 
 using namespace Qt::StringLiterals;
@@ -280,6 +282,24 @@ void TestSuggestedDocumentsImportWidget::profileLinkGoesIntoTheTopText()
     const QString text = page.form().topLabel->text();
     QCOMPARE(text.count(u"https://www.example.org/profiles/ada/"_s), 2);
     QVERIFY(text.contains(u"$LINK-MY-PROFILE$"_s));
+
+    // The address comes from the service: quotes and markup in it stay inside the link.
+    SuggestedDocumentsImportWidget other;
+    other.setTextFromResource(html, QString());
+    const QString odd = u"https://www.example.org/p?a=\"><b>bold</b><a href=\"x"_s;
+    other.setProfileUrl(odd);
+    QTextDocument shown;
+    shown.setHtml(other.form().topLabel->text());
+    QVERIFY(!other.form().topLabel->text().contains(u"<b>bold</b>"_s));
+    QStringList targets;
+    for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isAnchor() && !targets.contains(format.anchorHref()))
+                targets.append(format.anchorHref());
+        }
+    }
+    QCOMPARE(targets, QStringList { odd });
 
     // Links of the text open with the desktop's browser; other schemes are refused.
     m_desktop.urls.clear();
