@@ -171,6 +171,16 @@ bool submissionCuePrecedes(const QString &text, qsizetype start)
     return endsTheTextBefore(cue, text, start);
 }
 
+// "Computing methodologies \u2192 Machine learning": a field at the end of a subject concept's
+// path, however the line was broken at its arrow.
+bool conceptArrowPrecedes(const QString &text, qsizetype start)
+{
+    qsizetype before = start;
+    while (before > 0 && text.at(before - 1).isSpace())
+        --before;
+    return before > 0 && text.at(before - 1) == QChar(0x2192);
+}
+
 // "Mathematics Subject Classification", "Physics and Astronomy Classification Scheme": a field
 // that names a classification of subjects, however its words are broken over lines.
 bool classificationFollows(const QString &text, qsizetype end)
@@ -338,7 +348,8 @@ QVector<QString> PublicationJournalExtractor2::Extract(
                             .GetAbbreviations()
                             .value(record.variantIndex)))
                     continue;
-                if (submissionCuePrecedes(text, y) || classificationFollows(text, e))
+                if (submissionCuePrecedes(text, y) || classificationFollows(text, e)
+                    || conceptArrowPrecedes(text, y))
                     continue;
                 const bool cited
                     = publicationDataFollows(text, e) || publicationCuePrecedes(text, y);

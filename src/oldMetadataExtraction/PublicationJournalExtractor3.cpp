@@ -365,7 +365,15 @@ QVector<QString> PublicationJournalExtractor3::Extract(const QVector<Line> &line
     }
     static const QSet<QString> smallWords { u"of"_s, u"for"_s, u"de"_s, u"du"_s, u"des"_s, u"der"_s,
         u"f\u00fcr"_s, u"di"_s, u"del"_s };
-    QVector<QVector<Line>> blocks = RecognitionUtil::GetPartsByMaskEx(lines, 7);
+    // A line of subject concepts ("Computing methodologies \u2192 Machine learning") names
+    // fields, not journals, however its pieces are split below.
+    QVector<Line> named;
+    named.reserve(lines.size());
+    for (const Line &line : lines) {
+        if (!line.GetText().contains(QChar(0x2192)))
+            named.append(line);
+    }
+    QVector<QVector<Line>> blocks = RecognitionUtil::GetPartsByMaskEx(named, 7);
     blocks = RemoveBigBlockLines(blocks, 7);
     blocks = RemoveBlocksWithNoPubInfo(blocks);
     blocks = SmartSplit(blocks);

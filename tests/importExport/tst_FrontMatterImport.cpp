@@ -121,6 +121,9 @@ void TestFrontMatterImport::fields_data()
         { "reference-small-capitals", 0, {}, {}, u""_s, u""_s },
         // Parts of each entry's line that the layout gave apart and out of order.
         { "split-reference-lines", 0, {}, {}, u""_s, u""_s },
+        // Subject concepts that name a field as a journal is named ("Computing methodologies
+        // -> Machine learning"), the proceedings printed nowhere on the page.
+        { "acm-ccs-concepts", 2021, {}, {}, u""_s, u""_s },
         // A page's number after a running title that ends in a journal's name is no volume.
         { "running-title-journal-word", 0, {}, {}, u""_s, u""_s },
     };

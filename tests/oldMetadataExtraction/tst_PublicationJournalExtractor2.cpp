@@ -37,6 +37,7 @@ const QVector<JournalInfo> &knownJournals()
         journal(u"PLOS Computational Biology"_s, { u"PLOS Comput Biol"_s }),
         journal(u"Computational Biology"_s, { u"Comput Biol"_s }),
         journal(u"eLife"_s),
+        journal(u"Machine Learning"_s),
     };
     return journals;
 }
@@ -192,6 +193,13 @@ void TestPublicationJournalExtractor2::joinsLines_data()
         << QStringList {};
     QTest::newRow("one-word name with its volume and year") << QStringList { u"Mathematics"_s,
         u"12 (2020) 101-117"_s } << QStringList { u"Mathematics"_s };
+    // Subject concepts print paths of fields, the line whole or broken at an arrow.
+    QTest::newRow("a field in a line of subject concepts") << QStringList { u"CCS CONCEPTS"_s,
+        u"\u2022 Computing methodologies \u2192 Machine learning."_s }
+                                                           << QStringList {};
+    QTest::newRow("a field after a subject concept's arrow")
+        << QStringList { u"\u2022 Computing methodologies \u2192"_s, u"Machine learning."_s }
+        << QStringList {};
     // Without its volume or year a name must be its line's text or be parted from the rest by
     // punctuation: more words make it part of an affiliation or a title.
     QTest::newRow("name going on in more words of its line")

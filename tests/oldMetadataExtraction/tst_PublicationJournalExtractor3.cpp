@@ -29,6 +29,7 @@ const QVector<JournalInfo> &knownJournals()
         journal(u"Cell"_s),
         journal(u"Journal of Applied Physics Letters"_s),
         journal(u"Letters (Applied)"_s),
+        journal(u"Machine Learning"_s),
     };
     return journals;
 }
@@ -280,6 +281,13 @@ void TestPublicationJournalExtractor3::extract_data()
     QTest::newRow("name parted by punctuation from the rest of its line")
         << QVector<Line> { line(u"Received 3 May, Journal of Physics | Research Article"_s, 9) }
         << QVector<Line> {} << u"Journal of Physics"_s;
+    // Subject concepts print paths of fields, their arrows set in a font of their own.
+    Line concepts = line(u"\u2022 Computing methodologies"_s, 9);
+    concepts.words.append(Word { u"\u2192"_s, Style { 7, false, false, false, false } });
+    concepts.words.append(line(u"Machine learning."_s, 9).words);
+    QTest::newRow("a field in a line of subject concepts")
+        << QVector<Line> { line(u"CCS CONCEPTS"_s, 9, true), concepts } << QVector<Line> {}
+        << QString();
     QTest::newRow("nothing known")
         << QVector<Line> { line(u"Unknown Things 3"_s) } << QVector<Line> {} << QString();
 }
