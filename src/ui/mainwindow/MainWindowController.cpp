@@ -25,11 +25,13 @@
 #include <data/store/ApplicationOAuth2.h>
 #include <data/store/DataStore.h>
 #include <sync/RemoteDataStore.h>
+#include <sync/SynchronizeJob.h>
 #include <quillery/Uuid.h>
 #include <shared/DebugLog.h>
 #include <shared/Notification.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/SplitterToggle.h>
+#include <ui/library/FilterViewsController.h>
 #include <ui/library/MainTabBar.h>
 #include <ui/web/WebViewContacts.h>
 
@@ -111,6 +113,7 @@ void MainWindowController::selectFolderById(const QString &folderId)
         return;
     wait(SyncAction::GetGroups,
         { { u"action"_s, u"selectExistingFolderById"_s }, { u"folderId"_s, folderId } });
+    m_window->remoteDataStore()->fetchGroups();
 }
 
 // An installed style is selected at once; any other is downloaded first, from an https address
@@ -170,6 +173,7 @@ void MainWindowController::selectGroupById(quint64 groupId, const QString &tabNa
     wait(SyncAction::GetGroups,
         { { u"action"_s, u"selectExistingGroupById"_s }, { u"groupId"_s, groupId },
             { u"tabName"_s, tabName } });
+    m_window->remoteDataStore()->fetchGroups();
 }
 
 void MainWindowController::selectDocumentById(
@@ -185,7 +189,11 @@ void MainWindowController::selectDocumentById(
     wait(SyncAction::FetchUnknownDocuments,
         { { u"action"_s, u"selectExistingDocumentById"_s }, { u"id"_s, id },
             { u"fileToOpen"_s, fileToOpen } });
-    LOG_VERBOSE << "document" << id << "of group" << groupId << "is not in the library";
+    RemoteDataStore *store = m_window->remoteDataStore();
+    if (!groupId.isEmpty() && readsAsRemoteId(groupId))
+        store->fetchRemoteDocument(id.toULongLong(), groupId.toULongLong());
+    else
+        store->fetchRemoteDocument(id.toULongLong());
 }
 
 bool MainWindowController::selectFilterBySlug(const QString &slug)
@@ -290,9 +298,11 @@ bool MainWindowController::selectExistingFolderById(const QString &id)
         return false;
     bool isUuid = false;
     const Quillery::Uuid uuid = Quillery::Uuid::fromString(id, &isUuid);
-    Folder *folder = isUuid ? store->folderFromUuid(uuid) : nullptr;
-    if (!isUuid && readsAsRemoteId(id))
-        LOG_VERBOSE << "the library knows no folder by its web-service id yet";
+    Folder *folder = nullptr;
+    if (isUuid)
+        folder = store->folderFromUuid(uuid);
+    else if (readsAsRemoteId(id))
+        folder = store->folderFromRemoteId(id.toULongLong());
     if (!folder)
         return false;
     m_window->selectFilter(folder);
@@ -300,13 +310,32 @@ bool MainWindowController::selectExistingFolderById(const QString &id)
     return true;
 }
 
+// The group is selected whatever the tab; true only when the tab is one a group has.
 bool MainWindowController::selectExistingGroupById(quint64 groupId, const QString &tabName)
 {
-    Q_UNUSED(tabName)
-    if (!m_window->remoteDataStore())
+    RemoteDataStore *store = m_window->remoteDataStore();
+    Group *group = store ? store->groupFromRemoteId(groupId) : nullptr;
+    if (!group)
         return false;
-    LOG_VERBOSE << "the library knows no group by its web-service id yet:" << groupId;
-    return false;
+    m_window->selectFilter(group);
+    static const QStringList tabNames { u"overview"_s, u"documents"_s, u"members"_s };
+    const int tab = tabNames.indexOf(tabName);
+    if (tab < 0)
+        return false;
+    showGroupTab(tab);
+    return true;
+}
+
+// A tab the entry does not show (a group without its web pages) leaves the current one.
+void MainWindowController::showGroupTab(int tab)
+{
+    FilterViewsController *views = m_window->filterViewsController();
+    if (!views)
+        return;
+    if (tab == 1)
+        views->selectView(Filter::View::DocumentsContent);
+    else if (tab < views->viewCount())
+        views->setCurrentTab(tab);
 }
 
 bool MainWindowController::selectExistingDocumentById(const QString &id, const QString &fileToOpen)
@@ -323,7 +352,7 @@ bool MainWindowController::selectExistingDocumentById(const QString &id, const Q
         if (!document)
             document = store->documentFromUuid(id);
     } else if (readsAsRemoteId(id)) {
-        LOG_VERBOSE << "the library knows no document by its web-service id yet";
+        document = m_window->remoteDataStore()->documentFromRemoteId(id.toULongLong());
     }
     if (!document)
         return false;
@@ -345,6 +374,7 @@ bool MainWindowController::selectExistingDocumentById(const QString &id, const Q
     else
         showDocumentView();
     m_window->selectFilter(document->group());
+    showGroupTab(1);
 
     // A table still filling up gets one more try.
     const QList<Document::Pointer> documents { document };
@@ -357,8 +387,22 @@ bool MainWindowController::selectExistingDocumentById(const QString &id, const Q
 
 void MainWindowController::datastoreChanged()
 {
-    // The library reports no synchronisation progress yet: what waits, waits on.
-    LOG_VERBOSE << "selections waiting for the synchronisation:" << m_waiting.size() << "steps";
+    RemoteDataStore *store = m_window->remoteDataStore();
+    if (!store)
+        return;
+    // Once for each store, however often the window reports it.
+    disconnect(store, &RemoteDataStore::progressChanged, this, nullptr);
+    connect(store, &RemoteDataStore::progressChanged, this,
+        [this](const QSet<SynchronizeJob::Action> &done, const QSet<SynchronizeJob::Action> &doing,
+            const QSet<SynchronizeJob::Action> &todo) {
+            const auto steps = [](const QSet<SynchronizeJob::Action> &actions) {
+                QSet<int> values;
+                for (const SynchronizeJob::Action action : actions)
+                    values.insert(int(action));
+                return values;
+            };
+            syncProgressChanged(steps(done), steps(doing), steps(todo));
+        });
 }
 
 void MainWindowController::syncProgressChanged(
@@ -379,9 +423,7 @@ void MainWindowController::syncProgressChanged(
 void MainWindowController::wait(SyncAction action, const QVariantHash &entry)
 {
     m_waiting[int(action)].append(entry);
-    // The library cannot fetch from the web service yet; the entry waits for a later step.
-    LOG_STANDARD << entry.value(u"action"_s).toString()
-                 << "waits for the synchronisation, which cannot fetch it in this build";
+    LOG_VERBOSE << entry.value(u"action"_s).toString() << "waits for the synchronisation";
 }
 
 void MainWindowController::processWaitingAction(const QVariant &entry)
