@@ -29,6 +29,7 @@
 #include <quillery/Uuid.h>
 #include <shared/DebugLog.h>
 #include <shared/Notification.h>
+#include <ui/details/DetailsNotesPane.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/library/FilterViewsController.h>
@@ -96,15 +97,16 @@ void MainWindowController::setDocumentPropertiesPaneVisibility(bool visible)
     m_window->updateShowHidePane();
 }
 
-// The details pane has no tabs yet: both of them only bring the pane into view.
 void MainWindowController::selectMetadataTab()
 {
     setDocumentPropertiesPaneVisibility(true);
+    m_window->form()->detailsNotesPane->setCurrentView(DetailsNotesPane::DetailsView);
 }
 
 void MainWindowController::selectTagsAndNotesTab()
 {
     setDocumentPropertiesPaneVisibility(true);
+    m_window->form()->detailsNotesPane->setCurrentView(DetailsNotesPane::NotesView);
 }
 
 void MainWindowController::selectFolderById(const QString &folderId)
