@@ -204,7 +204,7 @@ bool MainWindowController::selectFilterBySlug(const QString &slug)
     LibraryGroup *library = store ? store->libraryGroup() : nullptr;
     Filter *filter = nullptr;
     if (slug == u"quickstart"_s) {
-        LOG_STANDARD << "the quick start guide is not available in this build";
+        m_window->showQuickstart();
         return true;
     } else if (slug == u"quillery-suggest"_s) {
         ServicesFilter *services

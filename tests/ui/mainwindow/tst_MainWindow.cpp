@@ -1036,8 +1036,8 @@ void TestMainWindow::slugsSelectTheirSidebarEntries_data()
     QTest::newRow("unsorted") << u"unsorted"_s << true << u"Unsorted"_s;
     QTest::newRow("hidden suggestions are shown first")
         << u"quillery-suggest"_s << true << u"Quillery Suggest"_s;
-    QTest::newRow("quick start selects no entry")
-        << u"quickstart"_s << true << u"All Deleted Documents"_s;
+    QTest::newRow("quick start, hidden after the first run, is shown")
+        << u"quickstart"_s << true << u"Welcome to Quillery"_s;
     QTest::newRow("the trash has no slug") << u"trash"_s << false << u"All Deleted Documents"_s;
     QTest::newRow("unknown") << u"everything"_s << false << u"All Deleted Documents"_s;
 }
