@@ -24,6 +24,7 @@
 #include <data/sidebar/UngroupedFilter.h>
 #include <data/store/ApplicationOAuth2.h>
 #include <data/store/DataStore.h>
+#include <sync/DocumentFileFetcher.h>
 #include <sync/RemoteDataStore.h>
 #include <sync/SynchronizeJob.h>
 #include <quillery/Uuid.h>
@@ -371,8 +372,9 @@ bool MainWindowController::selectExistingDocumentById(const QString &id, const Q
             }
         }
     }
+    // As the table opens files: a file not on disk is fetched, or reported.
     if (file.isValid())
-        m_window->openViewerTab(file, document);
+        m_window->openDocumentFile(document, file, DocumentFileFetcher::InternalViewer);
     else
         showDocumentView();
     m_window->selectFilter(document->group());
