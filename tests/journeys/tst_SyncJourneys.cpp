@@ -8,6 +8,7 @@
 #include <shared/Notification.h>
 #include <ui/details/DocumentEditor.h>
 #include <ui/dialogs/NotificationBar.h>
+#include <ui/library/FolderPresenter.h>
 #include <ui/dialogs/sync/DocumentConflictResolutionDialog.h>
 
 #include <QJsonArray>
@@ -107,6 +108,7 @@ class TestSyncJourneys : public Journey::Test
 private Q_SLOTS:
     void initTestCase();
     void libraryIsSynchronised();
+    void linksSelectWhatTheWebServiceNames();
 
 private:
     QTemporaryDir m_home;
@@ -222,6 +224,52 @@ void TestSyncJourneys::libraryIsSynchronised()
     QCOMPARE(shownTitles(program.table()), library);
     Settings::global()->setValue(Settings::QuilleryWeb_Server,
         u"127.0.0.1:%1"_s.arg(m_server->port()), Settings::SessionOnly);
+}
+
+// Links from the web site name groups, folders and documents by the web service's ids: each
+// selects what it names, and a document the library does not hold yet is fetched first.
+void TestSyncJourneys::linksSelectWhatTheWebServiceNames()
+{
+    useDataDirectory(m_home.filePath(u"linked"_s));
+    const quint64 team = m_service->addGroup(account, u"Field Team"_s);
+    const quint64 transects = m_service->addFolder(account, team, u"Transects"_s);
+    const quint64 inFolder
+        = m_service->addDocument(account, entry(u"Transect Counts of Moths"_s), team, { transects });
+    const quint64 own = m_service->addDocument(account, entry(u"Seed Banks of Fallow Fields"_s));
+    QVERIFY(team && transects && inFolder && own);
+
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    RemoteDataStore *store = window->remoteDataStore();
+    QVERIFY(store);
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    QVERIFY(synchronizeLibrary(window));
+    QTRY_VERIFY_WITH_TIMEOUT(store->groupFromRemoteId(team) && store->folderFromRemoteId(transects)
+            && store->documentFromRemoteId(own) && store->documentFromRemoteId(inFolder),
+        10000);
+    const auto shown = [window] { return window->folderPresenter()->currentFilter(); };
+
+    window->handleLink(u"quillery://group/%1"_s.arg(team));
+    QTRY_COMPARE(shown(), static_cast<Filter *>(store->groupFromRemoteId(team)));
+    window->handleLink(u"quillery://library/folder/%1"_s.arg(transects));
+    QTRY_COMPARE(shown(), static_cast<Filter *>(store->folderFromRemoteId(transects)));
+    window->handleLink(u"quillery://library/document/%1"_s.arg(own));
+    QTRY_COMPARE(window->selectedDocuments(),
+        QList<Document::Pointer> { store->documentFromRemoteId(own) });
+    window->handleLink(u"quillery://group/%1/document/%2"_s.arg(team).arg(inFolder));
+    QTRY_COMPARE(window->selectedDocuments(),
+        QList<Document::Pointer> { store->documentFromRemoteId(inFolder) });
+    QCOMPARE(shown(), static_cast<Filter *>(store->groupFromRemoteId(team)));
+
+    // Added on the server since the run: the link has it fetched, then selected.
+    const quint64 later = m_service->addDocument(account, entry(u"Moth Flight at Dusk"_s));
+    QVERIFY(later);
+    window->handleLink(u"quillery://library/document/%1"_s.arg(later));
+    QTRY_VERIFY_WITH_TIMEOUT(store->documentFromRemoteId(later), 20000);
+    QTRY_COMPARE(window->selectedDocuments(),
+        QList<Document::Pointer> { store->documentFromRemoteId(later) });
+    QVERIFY2(program.warnings.isEmpty(), qPrintable(program.warnings.join(u'\n')));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestSyncJourneys)

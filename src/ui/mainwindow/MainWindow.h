@@ -665,8 +665,9 @@ public:
 
 private:
     void setupDocumentsTable();
-    // The details pane of the library tab comes into view.
+    // The details pane of the library tab comes into view, with its details or its notes tab.
     void showDocumentDetailsPane();
+    void showDocumentNotesPane();
     void openDocumentFirstFile(Document::Pointer document);
 
     // Members of imports and exports.

@@ -24,12 +24,16 @@
 #include <data/sidebar/UngroupedFilter.h>
 #include <data/store/ApplicationOAuth2.h>
 #include <data/store/DataStore.h>
+#include <sync/DocumentFileFetcher.h>
 #include <sync/RemoteDataStore.h>
+#include <sync/SynchronizeJob.h>
 #include <quillery/Uuid.h>
 #include <shared/DebugLog.h>
 #include <shared/Notification.h>
+#include <ui/details/DetailsNotesPane.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/SplitterToggle.h>
+#include <ui/library/FilterViewsController.h>
 #include <ui/library/MainTabBar.h>
 #include <ui/web/WebViewContacts.h>
 
@@ -94,15 +98,16 @@ void MainWindowController::setDocumentPropertiesPaneVisibility(bool visible)
     m_window->updateShowHidePane();
 }
 
-// The details pane has no tabs yet: both of them only bring the pane into view.
 void MainWindowController::selectMetadataTab()
 {
     setDocumentPropertiesPaneVisibility(true);
+    m_window->form()->detailsNotesPane->setCurrentView(DetailsNotesPane::DetailsView);
 }
 
 void MainWindowController::selectTagsAndNotesTab()
 {
     setDocumentPropertiesPaneVisibility(true);
+    m_window->form()->detailsNotesPane->setCurrentView(DetailsNotesPane::NotesView);
 }
 
 void MainWindowController::selectFolderById(const QString &folderId)
@@ -111,6 +116,7 @@ void MainWindowController::selectFolderById(const QString &folderId)
         return;
     wait(SyncAction::GetGroups,
         { { u"action"_s, u"selectExistingFolderById"_s }, { u"folderId"_s, folderId } });
+    m_window->remoteDataStore()->fetchGroups();
 }
 
 // An installed style is selected at once; any other is downloaded first, from an https address
@@ -170,6 +176,7 @@ void MainWindowController::selectGroupById(quint64 groupId, const QString &tabNa
     wait(SyncAction::GetGroups,
         { { u"action"_s, u"selectExistingGroupById"_s }, { u"groupId"_s, groupId },
             { u"tabName"_s, tabName } });
+    m_window->remoteDataStore()->fetchGroups();
 }
 
 void MainWindowController::selectDocumentById(
@@ -185,7 +192,11 @@ void MainWindowController::selectDocumentById(
     wait(SyncAction::FetchUnknownDocuments,
         { { u"action"_s, u"selectExistingDocumentById"_s }, { u"id"_s, id },
             { u"fileToOpen"_s, fileToOpen } });
-    LOG_VERBOSE << "document" << id << "of group" << groupId << "is not in the library";
+    RemoteDataStore *store = m_window->remoteDataStore();
+    if (!groupId.isEmpty() && readsAsRemoteId(groupId))
+        store->fetchRemoteDocument(id.toULongLong(), groupId.toULongLong());
+    else
+        store->fetchRemoteDocument(id.toULongLong());
 }
 
 bool MainWindowController::selectFilterBySlug(const QString &slug)
@@ -194,7 +205,7 @@ bool MainWindowController::selectFilterBySlug(const QString &slug)
     LibraryGroup *library = store ? store->libraryGroup() : nullptr;
     Filter *filter = nullptr;
     if (slug == u"quickstart"_s) {
-        LOG_STANDARD << "the quick start guide is not available in this build";
+        m_window->showQuickstart();
         return true;
     } else if (slug == u"quillery-suggest"_s) {
         ServicesFilter *services
@@ -290,9 +301,11 @@ bool MainWindowController::selectExistingFolderById(const QString &id)
         return false;
     bool isUuid = false;
     const Quillery::Uuid uuid = Quillery::Uuid::fromString(id, &isUuid);
-    Folder *folder = isUuid ? store->folderFromUuid(uuid) : nullptr;
-    if (!isUuid && readsAsRemoteId(id))
-        LOG_VERBOSE << "the library knows no folder by its web-service id yet";
+    Folder *folder = nullptr;
+    if (isUuid)
+        folder = store->folderFromUuid(uuid);
+    else if (readsAsRemoteId(id))
+        folder = store->folderFromRemoteId(id.toULongLong());
     if (!folder)
         return false;
     m_window->selectFilter(folder);
@@ -300,13 +313,32 @@ bool MainWindowController::selectExistingFolderById(const QString &id)
     return true;
 }
 
+// The group is selected whatever the tab; true only when the tab is one a group has.
 bool MainWindowController::selectExistingGroupById(quint64 groupId, const QString &tabName)
 {
-    Q_UNUSED(tabName)
-    if (!m_window->remoteDataStore())
+    RemoteDataStore *store = m_window->remoteDataStore();
+    Group *group = store ? store->groupFromRemoteId(groupId) : nullptr;
+    if (!group)
         return false;
-    LOG_VERBOSE << "the library knows no group by its web-service id yet:" << groupId;
-    return false;
+    m_window->selectFilter(group);
+    static const QStringList tabNames { u"overview"_s, u"documents"_s, u"members"_s };
+    const int tab = tabNames.indexOf(tabName);
+    if (tab < 0)
+        return false;
+    showGroupTab(tab);
+    return true;
+}
+
+// A tab the entry does not show (a group without its web pages) leaves the current one.
+void MainWindowController::showGroupTab(int tab)
+{
+    FilterViewsController *views = m_window->filterViewsController();
+    if (!views)
+        return;
+    if (tab == 1)
+        views->selectView(Filter::View::DocumentsContent);
+    else if (tab < views->viewCount())
+        views->setCurrentTab(tab);
 }
 
 bool MainWindowController::selectExistingDocumentById(const QString &id, const QString &fileToOpen)
@@ -323,7 +355,7 @@ bool MainWindowController::selectExistingDocumentById(const QString &id, const Q
         if (!document)
             document = store->documentFromUuid(id);
     } else if (readsAsRemoteId(id)) {
-        LOG_VERBOSE << "the library knows no document by its web-service id yet";
+        document = m_window->remoteDataStore()->documentFromRemoteId(id.toULongLong());
     }
     if (!document)
         return false;
@@ -340,11 +372,13 @@ bool MainWindowController::selectExistingDocumentById(const QString &id, const Q
             }
         }
     }
+    // As the table opens files: a file not on disk is fetched, or reported.
     if (file.isValid())
-        m_window->openViewerTab(file, document);
+        m_window->openDocumentFile(document, file, DocumentFileFetcher::InternalViewer);
     else
         showDocumentView();
     m_window->selectFilter(document->group());
+    showGroupTab(1);
 
     // A table still filling up gets one more try.
     const QList<Document::Pointer> documents { document };
@@ -357,8 +391,22 @@ bool MainWindowController::selectExistingDocumentById(const QString &id, const Q
 
 void MainWindowController::datastoreChanged()
 {
-    // The library reports no synchronisation progress yet: what waits, waits on.
-    LOG_VERBOSE << "selections waiting for the synchronisation:" << m_waiting.size() << "steps";
+    RemoteDataStore *store = m_window->remoteDataStore();
+    if (!store)
+        return;
+    // Once for each store, however often the window reports it.
+    disconnect(store, &RemoteDataStore::progressChanged, this, nullptr);
+    connect(store, &RemoteDataStore::progressChanged, this,
+        [this](const QSet<SynchronizeJob::Action> &done, const QSet<SynchronizeJob::Action> &doing,
+            const QSet<SynchronizeJob::Action> &todo) {
+            const auto steps = [](const QSet<SynchronizeJob::Action> &actions) {
+                QSet<int> values;
+                for (const SynchronizeJob::Action action : actions)
+                    values.insert(int(action));
+                return values;
+            };
+            syncProgressChanged(steps(done), steps(doing), steps(todo));
+        });
 }
 
 void MainWindowController::syncProgressChanged(
@@ -379,9 +427,7 @@ void MainWindowController::syncProgressChanged(
 void MainWindowController::wait(SyncAction action, const QVariantHash &entry)
 {
     m_waiting[int(action)].append(entry);
-    // The library cannot fetch from the web service yet; the entry waits for a later step.
-    LOG_STANDARD << entry.value(u"action"_s).toString()
-                 << "waits for the synchronisation, which cannot fetch it in this build";
+    LOG_VERBOSE << entry.value(u"action"_s).toString() << "waits for the synchronisation";
 }
 
 void MainWindowController::processWaitingAction(const QVariant &entry)

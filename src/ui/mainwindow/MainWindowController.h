@@ -61,6 +61,8 @@ private:
     void selectStyle(const QString &styleId);
     void styleNotInstalled(const QString &styleId, const QString &error);
     void wait(SyncAction action, const QVariantHash &entry);
+    // Tab index as group links name them: 0 overview, 1 documents, 2 members.
+    void showGroupTab(int tab);
     void processWaitingAction(const QVariant &entry);
 
     MainWindow *m_window;

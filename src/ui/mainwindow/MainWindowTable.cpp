@@ -4,7 +4,6 @@
 #include "MainWindowTabViewController.h"
 
 #include <ui/dialogs/SelectedDocumentsMapper.h>
-#include <ui/dialogs/SplitterToggle.h>
 #include <ui/library/DocumentsView.h>
 #include <ui/library/LibraryItemActionDelegate.h>
 
@@ -51,8 +50,8 @@ void MainWindow::setupDocumentsTable()
     setDocumentsViewMode(DocumentsView::TableView);
 
     connect(view, &DocumentsView::showDocumentEditor, this, &MainWindow::showDocumentDetailsPane);
-    connect(view, &DocumentsView::showTagsAndRichNoteEditor, this,
-        &MainWindow::showDocumentDetailsPane);
+    connect(
+        view, &DocumentsView::showTagsAndRichNoteEditor, this, &MainWindow::showDocumentNotesPane);
     connect(view, &DocumentsView::openFile, this, &MainWindow::openDocumentFirstFile);
     connect(view, &DocumentsView::deleteKeyPressed, this, &MainWindow::removeCurrentDocuments);
     connect(m_ui->actionViewAsTable, &QAction::triggered, this,
@@ -70,10 +69,12 @@ void MainWindow::setDocumentsViewMode(DocumentsView::ViewMode mode)
 
 void MainWindow::showDocumentDetailsPane()
 {
-    // The details pane has one page for now: the editor and the notes both live on it.
-    const SplitterToggle *splitter = m_tabViewController->currentSplitter();
-    if (splitter && !splitter->isCollapsablePaneVisible())
-        showHidePane();
+    m_controller->selectMetadataTab();
+}
+
+void MainWindow::showDocumentNotesPane()
+{
+    m_controller->selectTagsAndNotesTab();
 }
 
 void MainWindow::openDocumentFirstFile(Document::Pointer document)

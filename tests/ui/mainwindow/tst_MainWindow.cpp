@@ -26,11 +26,13 @@
 
 #include <quillery/Uuid.h>
 
+#include <ui/details/DetailsNotesPane.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/UpdateCheckController.h>
 #include <ui/dialogs/UpdateFoundDialog.h>
 #include <ui/dialogs/WordMenus.h>
+#include <ui/library/DocumentsView.h>
 #include <ui/library/FieldsTreeView.h>
 #include <ui/library/FiltersView.h>
 #include <ui/library/FolderPresenter.h>
@@ -230,6 +232,7 @@ private Q_SLOTS:
     void controllerOperationsAreCallableByName();
     void controllerTellsWidgetAndPaneVisibility_data();
     void controllerTellsWidgetAndPaneVisibility();
+    void detailsCommandsShowTheirTab();
     void selectionsByWebServiceIdWaitForTheirStep_data();
     void selectionsByWebServiceIdWaitForTheirStep();
     // Last: the program's end, once begun, is not undone in this process.
@@ -1033,8 +1036,8 @@ void TestMainWindow::slugsSelectTheirSidebarEntries_data()
     QTest::newRow("unsorted") << u"unsorted"_s << true << u"Unsorted"_s;
     QTest::newRow("hidden suggestions are shown first")
         << u"quillery-suggest"_s << true << u"Quillery Suggest"_s;
-    QTest::newRow("quick start selects no entry")
-        << u"quickstart"_s << true << u"All Deleted Documents"_s;
+    QTest::newRow("quick start, hidden after the first run, is shown")
+        << u"quickstart"_s << true << u"Welcome to Quillery"_s;
     QTest::newRow("the trash has no slug") << u"trash"_s << false << u"All Deleted Documents"_s;
     QTest::newRow("unknown") << u"everything"_s << false << u"All Deleted Documents"_s;
 }
@@ -1337,6 +1340,34 @@ void TestMainWindow::controllerTellsWidgetAndPaneVisibility()
     QVERIFY(!controller->isDocumentPropertiesPaneVisible());
     controller->selectMetadataTab();
     QVERIFY(controller->isDocumentPropertiesPaneVisible());
+}
+
+// The commands that ask for the document's details or its notes bring that tab to the front,
+// not only the pane.
+void TestMainWindow::detailsCommandsShowTheirTab()
+{
+    writeLibrary(2);
+    MainWindow *window = openWindow();
+    QTRY_VERIFY(window->isReady());
+    MainWindowController *controller = window->controller();
+    DetailsNotesPane *pane = window->form()->detailsNotesPane;
+    DocumentsView *view = window->form()->documentsView;
+    QTRY_COMPARE(view->model()->rowCount(), 2);
+    controller->selectDocumentRow(0);
+    QCOMPARE(pane->currentView(), DetailsNotesPane::DetailsView);
+
+    controller->selectTagsAndNotesTab();
+    QCOMPARE(pane->currentView(), DetailsNotesPane::NotesView);
+    controller->selectMetadataTab();
+    QCOMPARE(pane->currentView(), DetailsNotesPane::DetailsView);
+    Q_EMIT view->showTagsAndRichNoteEditor();
+    QCOMPARE(pane->currentView(), DetailsNotesPane::NotesView);
+
+    // A double click on a document without files asks for its details.
+    controller->setDocumentPropertiesPaneVisibility(false);
+    Q_EMIT view->doubleClicked(view->model()->index(0, view->fieldColumn(Document::TitleField)));
+    QVERIFY(controller->isDocumentPropertiesPaneVisible());
+    QCOMPARE(pane->currentView(), DetailsNotesPane::DetailsView);
 }
 
 void TestMainWindow::selectionsByWebServiceIdWaitForTheirStep_data()

@@ -35,6 +35,7 @@
 #include <ui/library/statusbar/StatusBarController.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
+#include <ui/mainwindow/MainWindowController.h>
 #include <ui/mainwindow/MainWindowTabViewController.h>
 #include <ui/mainwindow/WidgetFactory.h>
 
@@ -165,6 +166,8 @@ private Q_SLOTS:
     void secondOpenOfAFile_data();
     void secondOpenOfAFile();
     void missingFileIsReportedWithoutTab();
+    void documentLinkOpensItsFileAsTheLibraryDoes_data();
+    void documentLinkOpensItsFileAsTheLibraryDoes();
     void librarySearchReachesNewViewer();
     void typingInTheSearchFieldSearchesTheViewer();
     void switchingTabsKeepsEachViewsSplitterSizes_data();
@@ -277,6 +280,44 @@ void TestMainWindowViewer::missingFileIsReportedWithoutTab()
 
     window->openDocumentFile(documentWith(u"Lost"_s, { file }));
     QCOMPARE(tabCount(), 1);
+    const Notification::Pointer shown = window->form()->notificationBar->currentNotification();
+    QVERIFY(shown);
+    QVERIFY2(shown->text().contains(u"Unable to open this file"_s), qPrintable(shown->text()));
+}
+
+void TestMainWindowViewer::documentLinkOpensItsFileAsTheLibraryDoes_data()
+{
+    QTest::addColumn<bool>("onDisk");
+    QTest::addColumn<QString>("fileToOpen");
+    QTest::newRow("file by its hash") << true << u"hash"_s;
+    QTest::newRow("first PDF") << true << u"pdf"_s;
+    QTest::newRow("missing file by its hash") << false << u"hash"_s;
+    QTest::newRow("missing first PDF") << false << u"pdf"_s;
+}
+
+// A link naming a document's file opens it as the table's open command does: a file that is
+// not on disk is reported, and no empty viewer tab opens for it.
+void TestMainWindowViewer::documentLinkOpensItsFileAsTheLibraryDoes()
+{
+    QFETCH(bool, onDisk);
+    QFETCH(QString, fileToOpen);
+    const QString path = m_files.filePath(u"linked.pdf"_s);
+    QFile::remove(path);
+    const DocumentFile file = onDisk
+        ? localFile(writePdf(path, 2, u"linked"_s))
+        : DocumentFile(u"da39a3ee5e6b4b0d3255bfef95601890afd80709"_s, QUrl::fromLocalFile(path),
+              QUrl());
+    const Document::Pointer document = documentWith(u"Linked"_s, { file });
+    TestWindow *window = openWindow();
+    window->dataStore()->libraryGroup()->addDocuments({ document });
+
+    window->controller()->selectDocumentById(
+        document->uuid(), QString(), fileToOpen == u"hash"_s ? file.hash() : fileToOpen);
+    QCOMPARE(tabCount(), onDisk ? 2 : 1);
+    if (onDisk) {
+        QCOMPARE(window->tabViewController()->currentViewerTab()->hash(), file.hash());
+        return;
+    }
     const Notification::Pointer shown = window->form()->notificationBar->currentNotification();
     QVERIFY(shown);
     QVERIFY2(shown->text().contains(u"Unable to open this file"_s), qPrintable(shown->text()));
