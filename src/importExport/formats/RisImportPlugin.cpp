@@ -218,11 +218,18 @@ void RisImportPlugin::convertAuthorFields(
 void RisImportPlugin::convertYearNotesAbstractFields(
     const RisFileParser::Entry &entry, const Document::Pointer &document) const
 {
-    const QStringList dates = entry.fieldValues({ u"Y1"_s, u"PY"_s, u"Y2"_s });
+    // "DA", the date that newer writers give beside a year alone in "PY", comes last: it only
+    // fills what the others leave unset. Some writers give a date as "2019-05-12".
+    static const QRegularExpression isoDate(u"^\\s*(\\d{4})-(\\d{1,2})(?:-(\\d{1,2}))?\\s*$"_s);
+    QStringList dates = entry.fieldValues({ u"Y1"_s, u"PY"_s, u"Y2"_s });
+    dates += entry.fieldValues(u"DA"_s);
     for (const QString &date : dates) {
         if (date.trimmed().isEmpty())
             continue;
-        const QStringList pieces = date.split(u'/');
+        const QRegularExpressionMatch iso = isoDate.match(date);
+        const QStringList pieces = iso.hasMatch()
+            ? QStringList { iso.captured(1), iso.captured(2), iso.captured(3) }
+            : date.split(u'/');
         const int year = numberOrZero(pieces, 0);
         int month = numberOrZero(pieces, 1);
         int day = numberOrZero(pieces, 2);

@@ -173,6 +173,14 @@ void TestRisImportPlugin::fields_data()
         << FieldCase { "JOUR", "PY  - 1999\nY1  - 2004/06\n", Document::YearField, u"1999"_s };
     QTest::newRow("month from a later date")
         << FieldCase { "JOUR", "PY  - 1999\nY1  - 2004/06\n", Document::MonthField, u"6"_s };
+    QTest::newRow("date with dashes, year")
+        << FieldCase { "JOUR", "PY  - 2019-05-12\n", Document::YearField, u"2019"_s };
+    QTest::newRow("date with dashes, day")
+        << FieldCase { "JOUR", "Y1  - 2019-05-12\n", Document::DayField, u"12"_s };
+    QTest::newRow("DA gives the month beside a year alone")
+        << FieldCase { "JOUR", "PY  - 2019\nDA  - 2019/05/12/\n", Document::MonthField, u"5"_s };
+    QTest::newRow("DA gives no year over PY's")
+        << FieldCase { "JOUR", "DA  - 2020/05/12/\nPY  - 2019\n", Document::YearField, u"2019"_s };
     QTest::newRow("month name and day")
         << FieldCase { "JOUR", "Y2  - Mar 3\n", Document::MonthField, u"3"_s };
     QTest::newRow("month name gives no year")
