@@ -40,6 +40,7 @@ private Q_SLOTS:
     void updateThatCannotBeInstalledInstallsNothing();
     void dialogStateFromTheNotesAddress_data();
     void dialogStateFromTheNotesAddress();
+    void checkDuringADownloadSaysSo();
 
 private:
     std::unique_ptr<WebServiceStandIn> m_server;
@@ -278,6 +279,57 @@ void TestUpdateCheckController::dialogStateFromTheNotesAddress()
     QCOMPARE(view->isVisibleTo(&dialog), !notes.isEmpty());
     if (!notes.isEmpty())
         QVERIFY(view->toPlainText().contains(notes.toString()));
+}
+
+// Check Now (or a change of the update channel, which checks too) while an update is being
+// downloaded: the download goes on, and the dialog says so instead of checking for ever.
+void TestUpdateCheckController::checkDuringADownloadSaysSo()
+{
+    m_server->route("GET", u"/autoupdates/*"_s, [](const RecordedRequest &request) {
+        if (request.path.endsWith(u"/changelog.html"_s))
+            return StandInReply::ok("<p>Version 9 notes</p>", "text/html");
+        StandInReply slow = StandInReply::withStatus(404);
+        slow.delayMs = 4000;
+        return slow;
+    });
+    Settings::global()->store()->setValue(
+        u"General/updateReleaseKey"_s, QString::fromLatin1(QByteArray(32, '\x07').toBase64()));
+    QWidget window;
+    UpdateCheckController controller(&window);
+    QSignalSpy jobs(&controller, &UpdateCheckController::downloadStarted);
+    controller.checkForUpdates();
+    QTRY_VERIFY(controller.updateDialog()
+        && controller.updateDialog()->state() == UpdateFoundDialog::UpdateFound);
+    auto *install = controller.updateDialog()->findChild<QPushButton *>(u"updateInstallButton"_s);
+    QVERIFY(install);
+    QTest::mouseClick(install, Qt::LeftButton);
+    QTRY_COMPARE(jobs.size(), 1);
+    QTRY_VERIFY(m_server->requests().size() >= 2);
+
+    controller.checkForUpdates();
+    UpdateFoundDialog *dialog = controller.updateDialog();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->state(), UpdateFoundDialog::Downloading);
+    QVERIFY(dialog->findChild<QLabel *>(u"updateMessageLabel"_s)->text().contains(u"downloaded"_s));
+    QVERIFY(!dialog->findChild<QPushButton *>(u"updateInstallButton"_s));
+    // The download still runs: its job has not ended and no second check was sent.
+    auto *job = jobs.first().at(0).value<WorkerJob *>();
+    QSignalSpy ended(job, &WorkerJob::finished);
+    QTest::qWait(300);
+    QCOMPARE(ended.size(), 0);
+    int checks = 0;
+    for (const RecordedRequest &request : m_server->requests())
+        checks += request.path.endsWith(u"/changelog.html"_s);
+    QCOMPARE(checks, 1);
+    // The failed download's warning is answered as it opens.
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, this, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    answerer.start(20);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
 }
 
 QTEST_MAIN(TestUpdateCheckController)
