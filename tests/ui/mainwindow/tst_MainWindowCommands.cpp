@@ -1,6 +1,7 @@
 #include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
 
+#include <data/duplicates/DeduplicationTreeModel.h>
 #include <data/models/DocumentsModel.h>
 #include <data/records/Document.h>
 #include <data/records/Folder.h>
@@ -9,6 +10,7 @@
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
 #include <shared/Locations.h>
+#include <ui/details/DocumentForm.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SendEmailDialog.h>
 #include <ui/dialogs/SharedAction.h>
@@ -26,11 +28,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
@@ -550,12 +554,29 @@ void TestMainWindowCommands::reviewMenuDismissesADuplicateAndSearchWaitsForTheTa
     QCOMPARE(dismiss->text(), u"Not a Duplicate"_s);
     QVERIFY(dismiss->isEnabled());
     QCOMPARE(menu->actions().value(0), form->actionManualMerge);
+    QAction *edit = window->editDocumentAction();
+    QVERIFY(menu->actions().contains(edit));
+    QVERIFY(edit->isEnabled());
     menu->close();
+    // Edit Document opens the clicked row's document, not the table's selection behind the
+    // review.
+    const Document::Pointer clicked = DeduplicationTreeModel::document(document);
+    QVERIFY(clicked);
+    QString edited;
+    DocumentForm::setRunner([&edited](DocumentForm *dialog) {
+        edited = dialog->workingCopy()->uuid();
+        dialog->buttonBox()->button(QDialogButtonBox::Cancel)->click();
+        return dialog->result();
+    });
+    edit->trigger();
+    DocumentForm::setRunner({});
+    QCOMPARE(edited, clicked->uuid());
 
-    // On the set's own row there is no single document to dismiss.
+    // On the set's own row there is no single document to dismiss or edit.
     Q_EMIT review->customContextMenuRequested(review->visualRect(cluster).center());
     QTRY_VERIFY(menu->isVisible());
     QVERIFY(!dismiss->isEnabled());
+    QVERIFY(!edit->isEnabled());
     menu->close();
 
     // The clicked row is the one dismissed; one of two left, the whole set goes.
