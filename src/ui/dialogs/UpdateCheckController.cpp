@@ -157,6 +157,9 @@ void UpdateCheckController::startUpdateDownload()
     // accepted, nothing is downloaded.
     if (!canInstall())
         return;
+    // The new download goes into the folder of one left for the exit, which is then gone; the
+    // new one asks again once it is complete.
+    m_installOnExit = false;
     Q_EMIT downloadStarted(new UpdateJob(m_downloader, this));
     m_downloader->downloadUpdate(UpdateDownloader::channelFromSettings(Settings::global()));
 }
