@@ -13,6 +13,7 @@
 #include <ui/dialogs/CopyDocumentAsMenu.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
+#include <ui/duplicates/DocumentDetailsDeduplicationPanel.h>
 #include <ui/duplicates/DeduplicationView.h>
 #include <ui/library/DocumentsSelectionModel.h>
 
@@ -231,8 +232,11 @@ void MainWindow::updateReviewPanel(const Document::Pointer &document, int select
     DetailsNotesPane *pane = m_ui->detailsNotesPane;
     DocumentEditor *editor = pane->documentEditor();
     DocumentDetailsReviewPanel *review = pane->detailsReviewPanel();
-    const bool needsReview
-        = document && selectedCount == 1 && !document->fieldValue<bool>(Document::ConfirmedField);
+    // The duplicate review's notice stands there instead.
+    const auto *duplicates = pane->findChild<const DocumentDetailsDeduplicationPanel *>();
+    const bool needsReview = document && selectedCount == 1
+        && !document->fieldValue<bool>(Document::ConfirmedField)
+        && !(duplicates && !duplicates->isHidden());
     if (needsReview) {
         review->setReadOnly(document->isReadOnly());
         const bool searchable = editor->haveSearchProvider() && !document->isReadOnly();

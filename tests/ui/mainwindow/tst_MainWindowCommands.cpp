@@ -10,6 +10,9 @@
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
 #include <shared/Locations.h>
+#include <ui/details/DetailsNotesPane.h>
+#include <ui/details/DocumentDetailsReviewPanel.h>
+#include <ui/details/DocumentEditor.h>
 #include <ui/details/DocumentForm.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SendEmailDialog.h>
@@ -544,6 +547,14 @@ void TestMainWindowCommands::reviewMenuDismissesADuplicateAndSearchWaitsForTheTa
     const QModelIndex document = review->model()->index(0, 2, cluster);
     QVERIFY(document.isValid());
     Q_EMIT review->customContextMenuRequested(review->visualRect(document).center());
+    // The review's own notice stands in the details pane; the one asking for the details to be
+    // reviewed waits for the table, also for a document that needs reviewing.
+    DetailsNotesPane *pane = window->detailsPane();
+    QTRY_COMPARE(pane->documentEditor()->document(), DeduplicationTreeModel::document(document));
+    QVERIFY(!pane->documentEditor()->document()->fieldValue<bool>(Document::ConfirmedField));
+    QVERIFY(pane->findChild<QWidget *>(u"deduplicationPane"_s)->isVisible());
+    QTest::qWait(100);
+    QVERIFY(!pane->detailsReviewPanel()->isVisible());
     QMenu *menu = window->duplicatesContextMenu();
     QTRY_VERIFY(menu->isVisible());
     QVERIFY(!window->documentContextMenu()->isVisible());
