@@ -601,6 +601,9 @@ void TestMainWindowCommands::reviewMenuDismissesADuplicateAndSearchWaitsForTheTa
     window->deduplicationPresenter()->hideDeduplication();
     QTRY_VERIFY(form->documentsView->isVisible());
     QVERIFY(find->isEnabled());
+    // Back with the table, a document not yet reviewed asks for it again.
+    form->documentsView->selectRow(0);
+    QTRY_VERIFY(pane->detailsReviewPanel()->isVisible());
 }
 
 void TestMainWindowCommands::documentsAreFiledWithoutDragging_data()
