@@ -602,6 +602,7 @@ void TestMainWindowCommands::reviewMenuDismissesADuplicateAndSearchWaitsForTheTa
     QTRY_VERIFY(form->documentsView->isVisible());
     QVERIFY(find->isEnabled());
     // Back with the table, a document not yet reviewed asks for it again.
+    QTRY_VERIFY(!pane->documentEditor()->document());
     form->documentsView->selectRow(0);
     QTRY_VERIFY(pane->detailsReviewPanel()->isVisible());
 }
