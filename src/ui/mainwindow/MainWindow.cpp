@@ -571,9 +571,13 @@ void MainWindow::setupDocumentContextMenu()
         &DeduplicationView::notADuplicate);
     m_duplicatesContextMenu = new QMenu(this);
     m_duplicatesContextMenu->setObjectName(u"duplicatesContextMenu"_s);
-    // Turned off in the menu over a set's own row; the window's command stays usable.
-    connect(m_duplicatesContextMenu, &QMenu::aboutToHide, m_editDocumentAction,
-        [this] { m_editDocumentAction->setEnabled(true); });
+    // Hidden or turned off in a menu only; the window's command stays usable.
+    for (QMenu *menu : { m_documentContextMenu, m_duplicatesContextMenu }) {
+        connect(menu, &QMenu::aboutToHide, m_editDocumentAction, [this] {
+            m_editDocumentAction->setVisible(true);
+            m_editDocumentAction->setEnabled(true);
+        });
+    }
     // Document context menus: both menus in one order, with Copy As and its forms.
     ContextMenusSetup(m_documentContextMenu, m_duplicatesContextMenu, m_openFileAction,
         m_openFileExternallyAction, m_openFolderAction, m_editDocumentAction,
@@ -702,8 +706,10 @@ void MainWindow::documentContextMenuRequestedValidIndex(const QPoint &pos, QAbst
         : index.siblingAtColumn(0).data(DocumentsModel::DocumentRole).value<Document::Pointer>();
     QMenu *menu = inReview ? m_duplicatesContextMenu : m_documentContextMenu;
     m_notADuplicateAction->setEnabled(inReview && m_ui->deduplicationView->isRealDocument());
-    // A set's own row in the review stands for no document of the library.
-    m_editDocumentAction->setEnabled(!inReview || m_ui->deduplicationView->isRealDocument());
+    // The document dialog is offered in the duplicate review only: the library list has the
+    // details pane beside it. A set's own row stands for no document of the library.
+    m_editDocumentAction->setVisible(inReview);
+    m_editDocumentAction->setEnabled(inReview && m_ui->deduplicationView->isRealDocument());
     const bool hasLocal = document && DocumentFileInfo(document).hasLocalFiles();
     m_openFolderAction->setEnabled(hasLocal);
     m_openFileExternallyAction->setEnabled(hasLocal);

@@ -927,8 +927,8 @@ void TestMainWindow::contextMenusOfferTheEntriesOfTheCollection_data()
     QTest::addColumn<QList<int>>("selectedAfter");
 
     const QStringList libraryRow { u"Related Documents"_s, u"Open File"_s,
-        u"Open File Externally"_s, u"Open Containing Folder"_s, u"Edit Document..."_s,
-        u"Rename Document Files..."_s, u"Merge Documents"_s, u"Mark As"_s, u"Add to Folder"_s, u"Copy As"_s, u"Export..."_s,
+        u"Open File Externally"_s, u"Open Containing Folder"_s, u"Rename Document Files..."_s,
+        u"Merge Documents"_s, u"Mark As"_s, u"Add to Folder"_s, u"Copy As"_s, u"Export..."_s,
         u"Send by E-mail..."_s, u"Select All"_s, u"Remove from Collection"_s,
         u"Delete Documents"_s };
     // Rows 0 and 2 are selected before the click.
@@ -936,8 +936,7 @@ void TestMainWindow::contextMenusOfferTheEntriesOfTheCollection_data()
     QTest::newRow("library row in the selection") << false << 2 << libraryRow << QList { 0, 2 };
     QTest::newRow("trash row") << true << 1
                                << QStringList { u"Open File"_s, u"Open File Externally"_s,
-                                      u"Open Containing Folder"_s, u"Edit Document..."_s,
-                                      u"Rename Document Files..."_s,
+                                      u"Open Containing Folder"_s, u"Rename Document Files..."_s,
                                       u"Mark As"_s, u"Copy As"_s, u"Export..."_s,
                                       u"Send by E-mail..."_s, u"Select All"_s,
                                       u"Delete Documents"_s, u"Restore Documents"_s }

@@ -567,7 +567,7 @@ void TestMainWindowCommands::reviewMenuDismissesADuplicateAndSearchWaitsForTheTa
     QCOMPARE(menu->actions().value(0), form->actionManualMerge);
     QAction *edit = window->editDocumentAction();
     QVERIFY(menu->actions().contains(edit));
-    QVERIFY(edit->isEnabled());
+    QVERIFY(edit->isVisible() && edit->isEnabled());
     menu->close();
     // Edit Document opens the clicked row's document, not the table's selection behind the
     // review.
