@@ -158,12 +158,14 @@ void DocumentForm::setEditedDocument(const Document::Pointer &document)
     // Same identifier and values, but nobody observes it: the library sees nothing of the
     // editing until Save.
     m_copy = Document::createWithFields(document->heldFields());
+    // The copy belongs to no group: it is as read-only as the document.
+    m_copy->setReadOnlyIfNoGroup(document->isReadOnly());
     ui.metadataWidget->setDocument(m_copy);
 }
 
 void DocumentForm::commitToDocument()
 {
-    if (!m_document || !m_copy)
+    if (!m_document || !m_copy || m_document->isReadOnly())
         return;
     QSet<Document::Field> fields;
     for (const auto &[field, value] : m_document->fieldList())

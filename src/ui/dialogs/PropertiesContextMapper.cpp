@@ -463,7 +463,13 @@ void PropertiesContextMapper::documentModified(
     Document::Pointer document, Document::Field field, const QVariant &newValue)
 {
     Q_UNUSED(newValue)
-    if (field != Document::TitleField || !document || !m_tabs)
+    if (!document)
+        return;
+    if (field == Document::ConfirmedField) {
+        Q_EMIT shownDocumentReviewChanged(document);
+        return;
+    }
+    if (field != Document::TitleField || !m_tabs)
         return;
     // The viewer tabs of this document take its new title.
     const QString uuid = document->uuid();

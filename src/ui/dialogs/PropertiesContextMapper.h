@@ -113,6 +113,8 @@ Q_SIGNALS:
     void saveRequested(int tabIndex, QList<Document::Pointer> documents, Document::Pointer shown);
     void activeDocumentsChanged(QList<Document::Pointer> documents);
     void activeDocumentChanged(Document::Pointer document, int selectedCount);
+    // The shown document was confirmed, or marked as needing review, while it is shown.
+    void shownDocumentReviewChanged(Document::Pointer document);
 
 private:
     class Combination;

@@ -33,13 +33,18 @@ QUrl UpdateCheckController::updateUrl() const
     return m_downloader ? m_downloader->updateUrl() : QUrl();
 }
 
+bool UpdateCheckController::isDownloading() const
+{
+    return m_downloader
+        && (m_downloader->state() == UpdateDownloader::FetchingScript
+            || m_downloader->state() == UpdateDownloader::FetchingFiles);
+}
+
 void UpdateCheckController::startUpdateCheck(UpdateDownloader::UpdateCheckMode mode)
 {
     // An update being downloaded is not dropped for a new check: its job would never end and its
     // half-filled folder would stay behind.
-    if (m_downloader
-        && (m_downloader->state() == UpdateDownloader::FetchingScript
-            || m_downloader->state() == UpdateDownloader::FetchingFiles))
+    if (isDownloading())
         return;
     m_checkMode = mode;
     if (m_downloader) {
@@ -71,11 +76,17 @@ void UpdateCheckController::startUpdateCheck(UpdateDownloader::UpdateCheckMode m
 
 void UpdateCheckController::checkForUpdates()
 {
+    // No check runs while an update is downloaded: the dialog says so rather than checking for
+    // ever.
+    const bool downloading = isDownloading();
     startUpdateCheck(UpdateDownloader::ExplicitCheck);
     if (m_dialog)
         m_dialog->deleteLater();
     m_dialog = nullptr;
-    ensureDialog()->setState(UpdateFoundDialog::Checking, {});
+    if (downloading)
+        ensureDialog()->setState(UpdateFoundDialog::Downloading, QUrl(), QString());
+    else
+        ensureDialog()->setState(UpdateFoundDialog::Checking, {});
     m_dialog->show();
     m_dialog->raise();
 }
@@ -146,6 +157,9 @@ void UpdateCheckController::startUpdateDownload()
     // accepted, nothing is downloaded.
     if (!canInstall())
         return;
+    // The new download goes into the folder of one left for the exit, which is then gone; the
+    // new one asks again once it is complete.
+    m_installOnExit = false;
     Q_EMIT downloadStarted(new UpdateJob(m_downloader, this));
     m_downloader->downloadUpdate(UpdateDownloader::channelFromSettings(Settings::global()));
 }

@@ -53,6 +53,7 @@ private:
     void startUpdateCheck(UpdateDownloader::UpdateCheckMode mode);
     UpdateFoundDialog *ensureDialog();
     bool canInstall() const;
+    bool isDownloading() const;
 
     QWidget *m_window;
     QPointer<UpdateDownloader> m_downloader;

@@ -64,6 +64,7 @@ void UpdateFoundDialog::setState(
     switch (state) {
     case UpToDate:
     case CheckFailed:
+    case Downloading:
         setWindowTitle(tr("Quillery Update"));
         break;
     case UpdateFound:
@@ -109,6 +110,10 @@ void UpdateFoundDialog::setState(State state, const QUrl &changelogUrl, const QS
             const QString address = changelogUrl.toString().toHtmlEscaped();
             notes = u"<p><a href=\"%1\">%1</a></p>"_s.arg(address).toUtf8();
         }
+        break;
+    case Downloading:
+        shownMessage = tr("An update of Quillery Desktop is being downloaded. It is offered for "
+                          "installing once the download is complete.");
         break;
     case Checking:
         break;

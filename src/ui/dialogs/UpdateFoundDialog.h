@@ -20,6 +20,7 @@ public:
         UpdateFound = 1,
         UpToDate = 2,
         CheckFailed = 3,
+        Downloading = 4,
     };
 
     explicit UpdateFoundDialog(QWidget *parent);

@@ -4,6 +4,8 @@
 #include "DocumentDetailsDeduplicationPanel.h"
 #include "DocumentEditorDeduplication.h"
 
+#include <ui/details/DetailsNotesPane.h>
+#include <ui/details/DocumentDetailsReviewPanel.h>
 #include <ui/dialogs/NotificationBar.h>
 #include <ui/dialogs/SplitterToggle.h>
 #include <ui/library/DocumentsView.h>
@@ -248,4 +250,8 @@ void DeduplicationFilterPresenter::setDeduplicationBoxVisible(bool visible)
 {
     if (m_ui.deduplicationPanel)
         m_ui.deduplicationPanel->setVisible(visible);
+    // One notice at a time above the details: the review's stands in for the one asking for the
+    // details to be reviewed, which shows again with the table.
+    if (visible && m_ui.detailsNotesPane)
+        m_ui.detailsNotesPane->detailsReviewPanel()->hide();
 }

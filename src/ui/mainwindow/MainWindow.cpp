@@ -424,9 +424,10 @@ void MainWindow::connectActions()
 
     populateToolBar();
 
+    // The document dialog's command stands in the document menus.
+    setupDocumentForm();
     setupDocumentContextMenu();
     setupFolderContextMenu();
-    setupDocumentForm();
     connect(m_ui->documentsView, &QWidget::customContextMenuRequested, this,
         &MainWindow::documentContextMenuRequested);
 }
@@ -570,9 +571,16 @@ void MainWindow::setupDocumentContextMenu()
         &DeduplicationView::notADuplicate);
     m_duplicatesContextMenu = new QMenu(this);
     m_duplicatesContextMenu->setObjectName(u"duplicatesContextMenu"_s);
+    // Hidden or turned off in a menu only; the window's command stays usable.
+    for (QMenu *menu : { m_documentContextMenu, m_duplicatesContextMenu }) {
+        connect(menu, &QMenu::aboutToHide, m_editDocumentAction, [this] {
+            m_editDocumentAction->setVisible(true);
+            m_editDocumentAction->setEnabled(true);
+        });
+    }
     // Document context menus: both menus in one order, with Copy As and its forms.
     ContextMenusSetup(m_documentContextMenu, m_duplicatesContextMenu, m_openFileAction,
-        m_openFileExternallyAction, m_openFolderAction, nullptr,
+        m_openFileExternallyAction, m_openFolderAction, m_editDocumentAction,
         m_actions.value(ActionFactory::RenameDocument), m_ui->actionManualMerge,
         m_notADuplicateAction, m_markAsMenu, m_ui->actionCopyAs, m_ui->actionExport,
         m_ui->actionSend_by_E_Mail, m_actions.value(ActionFactory::Recommend),
@@ -698,6 +706,10 @@ void MainWindow::documentContextMenuRequestedValidIndex(const QPoint &pos, QAbst
         : index.siblingAtColumn(0).data(DocumentsModel::DocumentRole).value<Document::Pointer>();
     QMenu *menu = inReview ? m_duplicatesContextMenu : m_documentContextMenu;
     m_notADuplicateAction->setEnabled(inReview && m_ui->deduplicationView->isRealDocument());
+    // The document dialog is offered in the duplicate review only: the library list has the
+    // details pane beside it. A set's own row stands for no document of the library.
+    m_editDocumentAction->setVisible(inReview);
+    m_editDocumentAction->setEnabled(inReview && m_ui->deduplicationView->isRealDocument());
     const bool hasLocal = document && DocumentFileInfo(document).hasLocalFiles();
     m_openFolderAction->setEnabled(hasLocal);
     m_openFileExternallyAction->setEnabled(hasLocal);

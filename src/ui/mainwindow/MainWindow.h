@@ -811,6 +811,7 @@ public:
 private:
     void setupDetailsPane();
     void showDetailsDocument(const Document::Pointer &document, int selectedCount);
+    void updateReviewPanel(const Document::Pointer &document, int selectedCount);
     // Writes the pane's edits of a tab into its documents.
     void saveDetailsEdits(
         int tabIndex, const QList<Document::Pointer> &documents, const Document::Pointer &shown);

@@ -13,6 +13,7 @@
 #include <ui/dialogs/CopyDocumentAsMenu.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
+#include <ui/duplicates/DocumentDetailsDeduplicationPanel.h>
 #include <ui/duplicates/DeduplicationView.h>
 #include <ui/library/DocumentsSelectionModel.h>
 
@@ -76,6 +77,11 @@ void MainWindow::setupDetailsPane()
     }
     connect(mapper, &PropertiesContextMapper::activeDocumentChanged, this,
         &MainWindow::showDetailsDocument);
+    connect(mapper, &PropertiesContextMapper::shownDocumentReviewChanged, this,
+        [this, mapper](const Document::Pointer &document) {
+            if (document == mapper->shownDocument())
+                updateReviewPanel(document, int(mapper->documents(-1).size()));
+        });
     // filters: an outline entry opened from the library tab opens the file there; one selected
     // while a viewer tab is current moves that viewer
     connect(pane, &DetailsNotesPane::bookmarkActivated, this, [this](const PdfLinkTarget &target) {
@@ -217,9 +223,20 @@ void MainWindow::showDetailsDocument(const Document::Pointer &document, int sele
     if (EnrichmentsTabView *enrichments = pane->enrichmentsWidget())
         enrichments->setDocument(document, selectedCount);
 
+    updateReviewPanel(document, selectedCount);
+}
+
+// Shown while the one document shown asks for its details to be reviewed.
+void MainWindow::updateReviewPanel(const Document::Pointer &document, int selectedCount)
+{
+    DetailsNotesPane *pane = m_ui->detailsNotesPane;
+    DocumentEditor *editor = pane->documentEditor();
     DocumentDetailsReviewPanel *review = pane->detailsReviewPanel();
-    const bool needsReview
-        = document && selectedCount == 1 && !document->fieldValue<bool>(Document::ConfirmedField);
+    // The duplicate review's notice stands there instead.
+    const auto *duplicates = pane->findChild<const DocumentDetailsDeduplicationPanel *>();
+    const bool needsReview = document && selectedCount == 1
+        && !document->fieldValue<bool>(Document::ConfirmedField)
+        && !(duplicates && !duplicates->isHidden());
     if (needsReview) {
         review->setReadOnly(document->isReadOnly());
         const bool searchable = editor->haveSearchProvider() && !document->isReadOnly();

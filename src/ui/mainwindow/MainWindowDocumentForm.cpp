@@ -15,6 +15,7 @@
 #include <ui/details/DocumentEditor.h>
 #include <ui/details/DocumentForm.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
+#include <ui/duplicates/DeduplicationView.h>
 #include <ui/library/FolderPresenter.h>
 
 #include <QAction>
@@ -95,7 +96,13 @@ void MainWindow::addDocumentManually()
 
 void MainWindow::editSelectedDocument()
 {
-    const QList<Document::Pointer> documents = selectedDocuments();
+    // While the duplicate review stands in for the table, its clicked document is the one.
+    DeduplicationView *review = m_ui->deduplicationView;
+    const bool inReview = review && review->isVisible();
+    if (inReview && !review->isRealDocument())
+        return;
+    const QList<Document::Pointer> documents
+        = inReview ? review->selectedDocuments() : selectedDocuments();
     if (documents.isEmpty())
         return;
     // What Save carries over to the document is one step of the window's undo stack; the

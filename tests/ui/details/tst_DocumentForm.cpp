@@ -20,6 +20,7 @@ private Q_SLOTS:
     void cleanup();
     void editOnlyChangesTheDocumentOnSave_data();
     void editOnlyChangesTheDocumentOnSave();
+    void documentOfAReadOnlyGroupIsShownOnly();
     void newDocument_data();
     void newDocument();
     void attachedFileOpensThroughTheFileOpener();
@@ -90,6 +91,25 @@ void TestDocumentForm::editOnlyChangesTheDocumentOnSave()
     } else {
         QCOMPARE(document->fields(), before);
     }
+}
+
+// A document the user may not change (of a group shared read-only) is shown, not edited.
+void TestDocumentForm::documentOfAReadOnlyGroupIsShownOnly()
+{
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, u"Their title"_s);
+    document->setReadOnlyIfNoGroup(true);
+    const QHash<Document::Field, QVariant> before = document->fields();
+    bool readOnly = false;
+    DocumentForm::setRunner([&](DocumentForm *form) {
+        readOnly = form->editor()->isReadOnly();
+        form->workingCopy()->setFieldValue(Document::TitleField, u"Changed anyway"_s);
+        press(form, QDialogButtonBox::Save);
+        return form->result();
+    });
+    DocumentForm::editDocument(document, {}, nullptr, nullptr, nullptr);
+    QVERIFY(readOnly);
+    QCOMPARE(document->fields(), before);
 }
 
 void TestDocumentForm::newDocument_data()

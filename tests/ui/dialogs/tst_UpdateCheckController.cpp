@@ -40,6 +40,8 @@ private Q_SLOTS:
     void updateThatCannotBeInstalledInstallsNothing();
     void dialogStateFromTheNotesAddress_data();
     void dialogStateFromTheNotesAddress();
+    void checkDuringADownloadSaysSo();
+    void newDownloadReplacesTheUpdateLeftForTheExit();
 
 private:
     std::unique_ptr<WebServiceStandIn> m_server;
@@ -278,6 +280,103 @@ void TestUpdateCheckController::dialogStateFromTheNotesAddress()
     QCOMPARE(view->isVisibleTo(&dialog), !notes.isEmpty());
     if (!notes.isEmpty())
         QVERIFY(view->toPlainText().contains(notes.toString()));
+}
+
+// Check Now (or a change of the update channel, which checks too) while an update is being
+// downloaded: the download goes on, and the dialog says so instead of checking for ever.
+void TestUpdateCheckController::checkDuringADownloadSaysSo()
+{
+    m_server->route("GET", u"/autoupdates/*"_s, [](const RecordedRequest &request) {
+        if (request.path.endsWith(u"/changelog.html"_s))
+            return StandInReply::ok("<p>Version 9 notes</p>", "text/html");
+        StandInReply slow = StandInReply::withStatus(404);
+        slow.delayMs = 4000;
+        return slow;
+    });
+    Settings::global()->store()->setValue(
+        u"General/updateReleaseKey"_s, QString::fromLatin1(QByteArray(32, '\x07').toBase64()));
+    QWidget window;
+    UpdateCheckController controller(&window);
+    QSignalSpy jobs(&controller, &UpdateCheckController::downloadStarted);
+    controller.checkForUpdates();
+    QTRY_VERIFY(controller.updateDialog()
+        && controller.updateDialog()->state() == UpdateFoundDialog::UpdateFound);
+    auto *install = controller.updateDialog()->findChild<QPushButton *>(u"updateInstallButton"_s);
+    QVERIFY(install);
+    QTest::mouseClick(install, Qt::LeftButton);
+    QTRY_COMPARE(jobs.size(), 1);
+    QTRY_VERIFY(m_server->requests().size() >= 2);
+
+    controller.checkForUpdates();
+    UpdateFoundDialog *dialog = controller.updateDialog();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->state(), UpdateFoundDialog::Downloading);
+    QVERIFY(dialog->findChild<QLabel *>(u"updateMessageLabel"_s)->text().contains(u"downloaded"_s));
+    QVERIFY(!dialog->findChild<QPushButton *>(u"updateInstallButton"_s));
+    // The download still runs: its job has not ended and no second check was sent.
+    auto *job = jobs.first().at(0).value<WorkerJob *>();
+    QSignalSpy ended(job, &WorkerJob::finished);
+    QTest::qWait(300);
+    QCOMPARE(ended.size(), 0);
+    int checks = 0;
+    for (const RecordedRequest &request : m_server->requests())
+        checks += request.path.endsWith(u"/changelog.html"_s);
+    QCOMPARE(checks, 1);
+    // The failed download's warning is answered as it opens.
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, this, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    answerer.start(20);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
+}
+
+// "Install Later", then Check Now and Install again: the new download takes the place of the
+// one left for the exit (it is written into the same folder), so a failed new download leaves
+// nothing to install at the exit, and no warning then.
+void TestUpdateCheckController::newDownloadReplacesTheUpdateLeftForTheExit()
+{
+    m_server->route("GET", u"/autoupdates/*"_s, [](const RecordedRequest &request) {
+        return request.path.endsWith(u"/changelog.html"_s)
+            ? StandInReply::ok("<p>Version 9 notes</p>", "text/html")
+            : StandInReply::withStatus(404);
+    });
+    Settings::global()->store()->setValue(
+        u"General/updateReleaseKey"_s, QString::fromLatin1(QByteArray(32, '\x07').toBase64()));
+    QWidget window;
+    UpdateCheckController controller(&window);
+    QStringList warnings;
+    QTimer answerer;
+    connect(&answerer, &QTimer::timeout, this, [&warnings] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            warnings << box->text();
+            box->reject();
+        } else if (modal && modal->objectName() == u"InstallUpdatesDialog"_s) {
+            modal->findChild<QPushButton *>(u"installLaterButton"_s)->click();
+        }
+    });
+    answerer.start(20);
+    // A download completed earlier was left for the exit.
+    QMetaObject::invokeMethod(&controller, "applyDownloadedUpdates", Qt::DirectConnection,
+        Q_ARG(QString, QDir::temp().filePath(u"quilleryUpdateLeftForExit"_s)));
+
+    QSignalSpy jobs(&controller, &UpdateCheckController::downloadStarted);
+    controller.checkForUpdates();
+    QTRY_VERIFY(controller.updateDialog()
+        && controller.updateDialog()->state() == UpdateFoundDialog::UpdateFound);
+    auto *install = controller.updateDialog()->findChild<QPushButton *>(u"updateInstallButton"_s);
+    QVERIFY(install);
+    QTest::mouseClick(install, Qt::LeftButton);
+    QTRY_COMPARE(jobs.size(), 1);
+    QTRY_COMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().contains(u"downloading"_s), qPrintable(warnings.first()));
+
+    controller.promptToInstallOnExit();
+    QTest::qWait(200);
+    QCOMPARE(warnings.size(), 1);
 }
 
 QTEST_MAIN(TestUpdateCheckController)

@@ -1,6 +1,7 @@
 #include "MainWindowTestSupport.h"
 #include "RecordTestSupport.h"
 
+#include <data/duplicates/DeduplicationTreeModel.h>
 #include <data/models/DocumentsModel.h>
 #include <data/records/Document.h>
 #include <data/records/Folder.h>
@@ -9,6 +10,10 @@
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
 #include <shared/Locations.h>
+#include <ui/details/DetailsNotesPane.h>
+#include <ui/details/DocumentDetailsReviewPanel.h>
+#include <ui/details/DocumentEditor.h>
+#include <ui/details/DocumentForm.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
 #include <ui/dialogs/SendEmailDialog.h>
 #include <ui/dialogs/SharedAction.h>
@@ -26,11 +31,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
@@ -540,6 +547,14 @@ void TestMainWindowCommands::reviewMenuDismissesADuplicateAndSearchWaitsForTheTa
     const QModelIndex document = review->model()->index(0, 2, cluster);
     QVERIFY(document.isValid());
     Q_EMIT review->customContextMenuRequested(review->visualRect(document).center());
+    // The review's own notice stands in the details pane; the one asking for the details to be
+    // reviewed waits for the table, also for a document that needs reviewing.
+    DetailsNotesPane *pane = window->detailsPane();
+    QTRY_COMPARE(pane->documentEditor()->document(), DeduplicationTreeModel::document(document));
+    QVERIFY(!pane->documentEditor()->document()->fieldValue<bool>(Document::ConfirmedField));
+    QVERIFY(pane->findChild<QWidget *>(u"deduplicationPane"_s)->isVisible());
+    QTest::qWait(100);
+    QVERIFY(!pane->detailsReviewPanel()->isVisible());
     QMenu *menu = window->duplicatesContextMenu();
     QTRY_VERIFY(menu->isVisible());
     QVERIFY(!window->documentContextMenu()->isVisible());
@@ -550,12 +565,29 @@ void TestMainWindowCommands::reviewMenuDismissesADuplicateAndSearchWaitsForTheTa
     QCOMPARE(dismiss->text(), u"Not a Duplicate"_s);
     QVERIFY(dismiss->isEnabled());
     QCOMPARE(menu->actions().value(0), form->actionManualMerge);
+    QAction *edit = window->editDocumentAction();
+    QVERIFY(menu->actions().contains(edit));
+    QVERIFY(edit->isVisible() && edit->isEnabled());
     menu->close();
+    // Edit Document opens the clicked row's document, not the table's selection behind the
+    // review.
+    const Document::Pointer clicked = DeduplicationTreeModel::document(document);
+    QVERIFY(clicked);
+    QString edited;
+    DocumentForm::setRunner([&edited](DocumentForm *dialog) {
+        edited = dialog->workingCopy()->uuid();
+        dialog->buttonBox()->button(QDialogButtonBox::Cancel)->click();
+        return dialog->result();
+    });
+    edit->trigger();
+    DocumentForm::setRunner({});
+    QCOMPARE(edited, clicked->uuid());
 
-    // On the set's own row there is no single document to dismiss.
+    // On the set's own row there is no single document to dismiss or edit.
     Q_EMIT review->customContextMenuRequested(review->visualRect(cluster).center());
     QTRY_VERIFY(menu->isVisible());
     QVERIFY(!dismiss->isEnabled());
+    QVERIFY(!edit->isEnabled());
     menu->close();
 
     // The clicked row is the one dismissed; one of two left, the whole set goes.
@@ -569,6 +601,10 @@ void TestMainWindowCommands::reviewMenuDismissesADuplicateAndSearchWaitsForTheTa
     window->deduplicationPresenter()->hideDeduplication();
     QTRY_VERIFY(form->documentsView->isVisible());
     QVERIFY(find->isEnabled());
+    // Back with the table, a document not yet reviewed asks for it again.
+    QTRY_VERIFY(!pane->documentEditor()->document());
+    form->documentsView->selectRow(0);
+    QTRY_VERIFY(pane->detailsReviewPanel()->isVisible());
 }
 
 void TestMainWindowCommands::documentsAreFiledWithoutDragging_data()

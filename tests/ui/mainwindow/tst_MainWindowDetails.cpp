@@ -176,6 +176,7 @@ private Q_SLOTS:
     void editedTitleIsInTheLibraryAfterReopening();
     void savedNoteIsNoNewEdit();
     void searchByTitleFillsTheEditor();
+    void reviewPanelFollowsTheDocumentsReviewState();
     void mergeButtonMergesTheSelectedDocuments();
     void paneFollowsTheRowsTheListShows_data();
     void paneFollowsTheRowsTheListShows();
@@ -380,6 +381,37 @@ void TestMainWindowDetails::searchByTitleFillsTheEditor()
     QVERIFY(!search->isEnabled());
     QTRY_VERIFY(search->isEnabled());
     QTRY_COMPARE(editorText(editor->fieldEditor(Document::YearField)), u"1976"_s);
+}
+
+// The "details need reviewing" panel follows the shown document's review state, however it
+// changes: confirmed from the panel, undone, or marked from the document menu.
+void TestMainWindowDetails::reviewPanelFollowsTheDocumentsReviewState()
+{
+    writeLibrary(false);
+    MainWindow *window = openWindow();
+    DetailsNotesPane *pane = window->detailsPane();
+    selectRow(window, 0);
+    DocumentDetailsReviewPanel *review = pane->detailsReviewPanel();
+    QTRY_VERIFY(review->isVisible());
+    const Document::Pointer document = pane->documentEditor()->document();
+    QVERIFY(document);
+
+    review->findChild<QPushButton *>(u"confirmButton"_s)->click();
+    QVERIFY(document->fieldValue<bool>(Document::ConfirmedField));
+    QTRY_VERIFY(!review->isVisible());
+    window->undo();
+    QVERIFY(!document->fieldValue<bool>(Document::ConfirmedField));
+    QTRY_VERIFY(review->isVisible());
+
+    auto *reviewed = window->findChild<QAction *>(u"markAsReviewedAction"_s);
+    auto *needsReview = window->findChild<QAction *>(u"markAsNeedsReviewAction"_s);
+    QVERIFY(reviewed && needsReview);
+    reviewed->trigger();
+    QVERIFY(document->fieldValue<bool>(Document::ConfirmedField));
+    QTRY_VERIFY(!review->isVisible());
+    needsReview->trigger();
+    QVERIFY(!document->fieldValue<bool>(Document::ConfirmedField));
+    QTRY_VERIFY(review->isVisible());
 }
 
 void TestMainWindowDetails::mergeButtonMergesTheSelectedDocuments()
