@@ -345,8 +345,12 @@ QList<QStringList> BibtexImportPlugin::toPersonList(const QStringList &names)
 {
     QList<QStringList> persons;
     persons.reserve(names.size());
-    for (const QString &name : names)
+    for (const QString &name : names) {
+        // "and others" is BibTeX's "et al.": the list goes on unnamed, no one is called so.
+        if (name.trimmed() == "others"_L1 && &name == &names.last())
+            continue;
         persons.append(NameParser::parseName(name, NameParser::BibtexInput));
+    }
     return persons;
 }
 

@@ -254,6 +254,9 @@ void TestBibtexImportPlugin::fieldMapping_data()
     row("blank before the comma of a name", "@misc{k, author={Smith , John}}",
         Document::AuthorsField,
         QVariant::fromValue(QList<QStringList> { { u"John"_s, u"Smith"_s } }));
+    row("\"and others\" names no one", "@misc{k, author={Smith, John and others}}",
+        Document::AuthorsField,
+        QVariant::fromValue(QList<QStringList> { { u"John"_s, u"Smith"_s } }));
     row("name ending in a command word", "@misc{k, author={Asl\\i and Ali Veli}}",
         Document::AuthorsField,
         QVariant::fromValue(QList<QStringList> { { u"Asl\u0131"_s }, { u"Ali"_s, u"Veli"_s } }));
