@@ -379,8 +379,10 @@ int main(int argc, char *argv[])
     DesktopLinkOpener::install();
     StartupManager::reportLinksNoProgramOpens();
     disableGesturesOnWindows();
+    // The registration runs the desktop's tools, tens of milliseconds the window need not wait
+    // for; the application object waits for it as it goes.
     if (!QuilleryLinkHandlerInstaller::isHandlerInstalled())
-        QuilleryLinkHandlerInstaller::installHandler();
+        QuilleryLinkHandlerInstaller::installHandlerInBackground();
 
     closeOnTerminationSignals(&application);
     // Thousands of style files: read while the library loads, not while the window is built.
