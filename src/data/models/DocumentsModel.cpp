@@ -1211,31 +1211,36 @@ void DocumentsModel::takeInNextSlice()
 
 void DocumentsModel::insertDocuments(const QList<Document::Pointer> &newDocuments)
 {
-    // A group announces a document again when it takes it back from the Trash: one row each.
-    QList<Document::Pointer> added;
-    added.reserve(newDocuments.size());
-    QSet<const Document *> seen;
-    seen.reserve(newDocuments.size());
-    for (const Document::Pointer &document : std::as_const(newDocuments)) {
-        if (document && rowOf(document.data()) < 0 && !seen.contains(document.data())) {
-            seen.insert(document.data());
-            added.append(document);
-        }
-    }
-    if (added.isEmpty())
-        return;
-    const int first = int(m_documents.size());
-    beginInsertRows(QModelIndex(), first, first + int(added.size()) - 1);
     // A library being loaded comes in one list: grow the look-ups once. Only for a list that
     // at least doubles the rows, so that many small additions keep growing geometrically; a
     // long list taken in by slices grew them before its first.
-    if (added.size() > first && !m_takingIn) {
+    const int first = int(m_documents.size());
+    const bool growOnce = newDocuments.size() > first && !m_takingIn;
+    rowOf(nullptr); // the look-up of the rows is whole before it grows
+    if (growOnce)
+        m_rows.reserve(first + newDocuments.size());
+    // A group announces a document again when it takes it back from the Trash: one row each.
+    // A document's row is taken in the look-up as it is checked, in one search of it.
+    QList<Document::Pointer> added;
+    added.reserve(newDocuments.size());
+    for (const Document::Pointer &document : std::as_const(newDocuments)) {
+        if (!document)
+            continue;
+        const qsizetype rows = m_rows.size();
+        int &row = m_rows[document.data()];
+        if (m_rows.size() == rows)
+            continue;
+        row = first + int(added.size());
+        added.append(document);
+    }
+    if (added.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), first, first + int(added.size()) - 1);
+    if (growOnce) {
         m_documents.reserve(first + added.size());
-        m_rows.reserve(first + added.size());
         m_documentsByUuid.reserve(m_documentsByUuid.size() + added.size());
     }
     for (const Document::Pointer &document : std::as_const(added)) {
-        m_rows.insert(document.data(), int(m_documents.size()));
         m_documents.append(document);
         connectDocument(document);
     }
