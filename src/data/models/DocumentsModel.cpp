@@ -201,6 +201,7 @@ DocumentsModel::~DocumentsModel()
     if (ProgramEnd::isUnderWay()) {
         ProgramEnd::keep(std::move(m_documents));
         ProgramEnd::keep(std::move(m_documentsByUuid));
+        ProgramEnd::keep(std::move(m_uuidsPending));
         ProgramEnd::keep(std::move(m_rows));
         ProgramEnd::keep(std::move(m_sortKeys));
         ProgramEnd::keep(std::move(m_intake));
@@ -308,10 +309,68 @@ void DocumentsModel::endBulkChange()
 
 Document::Pointer DocumentsModel::documentFromUuid(const QString &uuid) const
 {
+    lookUpPendingUuids();
     Document::Pointer document = m_documentsByUuid.value(uuid);
     if (!document && m_takingIn && m_store)
         document = m_store->documentFromUuid(uuid);
     return document;
+}
+
+bool DocumentsModel::uuidsAreUnique() const
+{
+    lookUpPendingUuids();
+    return m_documentsByUuid.size() == m_documents.size();
+}
+
+int DocumentsModel::rowOfUuid(const QString &uuid) const
+{
+    lookUpPendingUuids();
+    const Document::Pointer document = m_documentsByUuid.value(uuid);
+    return document ? rowOf(document.data()) : -1;
+}
+
+bool DocumentsModel::lookUpPendingUuids(QDeadlineTimer deadline) const
+{
+    constexpr qsizetype RowsBetweenChecks = 1024;
+    if (m_uuidsPendingNext == 0 && !m_uuidsPending.isEmpty())
+        m_documentsByUuid.reserve(m_documentsByUuid.size() + m_uuidsPending.size());
+    while (m_uuidsPendingNext < m_uuidsPending.size()) {
+        const qsizetype end
+            = std::min(m_uuidsPendingNext + RowsBetweenChecks, m_uuidsPending.size());
+        for (qsizetype i = m_uuidsPendingNext; i < end; ++i) {
+            const Document::Pointer &document = m_uuidsPending.at(i);
+            m_documentsByUuid.insert(document->uuid(), document);
+        }
+        m_uuidsPendingNext = end;
+        if (deadline.hasExpired())
+            break;
+    }
+    if (m_uuidsPendingNext < m_uuidsPending.size())
+        return false;
+    m_uuidsPending = {};
+    m_uuidsPendingNext = 0;
+    return true;
+}
+
+void DocumentsModel::completeUuidLookUpInSlices()
+{
+    if (m_uuidSlicesRunning || rowsAwaitingUuidLookUp() == 0)
+        return;
+    m_uuidSlicesRunning = true;
+    QTimer::singleShot(0, this, &DocumentsModel::lookUpUuidSlice);
+}
+
+void DocumentsModel::lookUpUuidSlice()
+{
+    // A tenth of the stand-still a user notices. A list still being taken in goes first: its
+    // rows join the pending ones.
+    constexpr int SliceMs = 10;
+    if (m_takingIn)
+        return; // resumed once the list is in
+    if (lookUpPendingUuids(QDeadlineTimer(SliceMs)))
+        m_uuidSlicesRunning = false;
+    else
+        QTimer::singleShot(0, this, &DocumentsModel::lookUpUuidSlice);
 }
 
 QStringList DocumentsModel::documentsFromContentHash(const QString &hash) const
@@ -1029,6 +1088,7 @@ void DocumentsModel::documentModified(
         pending.changed.insert(document.data());
 
     if (field == Document::UuidField) {
+        lookUpPendingUuids();
         for (auto it = m_documentsByUuid.begin(); it != m_documentsByUuid.end(); ++it) {
             if (it.value() == document) {
                 m_documentsByUuid.erase(it);
@@ -1109,7 +1169,6 @@ void DocumentsModel::documentsAdded(QList<Document::Pointer> newDocuments)
     const qsizetype rows = m_documents.size() + m_intake.size();
     m_documents.reserve(rows);
     m_rows.reserve(rows);
-    m_documentsByUuid.reserve(rows);
     takeInNextSlice();
 }
 
@@ -1128,6 +1187,8 @@ void DocumentsModel::takeInNextSlice()
     m_intake = {};
     m_intakeNext = 0;
     m_takingIn = false;
+    if (m_uuidSlicesRunning)
+        QTimer::singleShot(0, this, &DocumentsModel::lookUpUuidSlice);
     // Keys made meanwhile are taken now if they are done, or when they are.
     QList<int> columns = std::exchange(m_sortKeysAfterIntake, {});
     for (auto it = m_pendingSortKeys.cbegin(); it != m_pendingSortKeys.cend(); ++it) {
@@ -1150,31 +1211,36 @@ void DocumentsModel::takeInNextSlice()
 
 void DocumentsModel::insertDocuments(const QList<Document::Pointer> &newDocuments)
 {
-    // A group announces a document again when it takes it back from the Trash: one row each.
-    QList<Document::Pointer> added;
-    added.reserve(newDocuments.size());
-    QSet<const Document *> seen;
-    seen.reserve(newDocuments.size());
-    for (const Document::Pointer &document : std::as_const(newDocuments)) {
-        if (document && rowOf(document.data()) < 0 && !seen.contains(document.data())) {
-            seen.insert(document.data());
-            added.append(document);
-        }
-    }
-    if (added.isEmpty())
-        return;
-    const int first = int(m_documents.size());
-    beginInsertRows(QModelIndex(), first, first + int(added.size()) - 1);
     // A library being loaded comes in one list: grow the look-ups once. Only for a list that
     // at least doubles the rows, so that many small additions keep growing geometrically; a
     // long list taken in by slices grew them before its first.
-    if (added.size() > first && !m_takingIn) {
+    const int first = int(m_documents.size());
+    const bool growOnce = newDocuments.size() > first && !m_takingIn;
+    rowOf(nullptr); // the look-up of the rows is whole before it grows
+    if (growOnce)
+        m_rows.reserve(first + newDocuments.size());
+    // A group announces a document again when it takes it back from the Trash: one row each.
+    // A document's row is taken in the look-up as it is checked, in one search of it.
+    QList<Document::Pointer> added;
+    added.reserve(newDocuments.size());
+    for (const Document::Pointer &document : std::as_const(newDocuments)) {
+        if (!document)
+            continue;
+        const qsizetype rows = m_rows.size();
+        int &row = m_rows[document.data()];
+        if (m_rows.size() == rows)
+            continue;
+        row = first + int(added.size());
+        added.append(document);
+    }
+    if (added.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), first, first + int(added.size()) - 1);
+    if (growOnce) {
         m_documents.reserve(first + added.size());
-        m_rows.reserve(first + added.size());
         m_documentsByUuid.reserve(m_documentsByUuid.size() + added.size());
     }
     for (const Document::Pointer &document : std::as_const(added)) {
-        m_rows.insert(document.data(), int(m_documents.size()));
         m_documents.append(document);
         connectDocument(document);
     }
@@ -1235,11 +1301,16 @@ void DocumentsModel::connectGroup(Group *group)
 void DocumentsModel::connectDocument(Document::Pointer document)
 {
     document->addObserver(this);
-    m_documentsByUuid.insert(document->uuid(), document);
+    // A long list's look-up waits until its rows are shown; rows after them wait behind them.
+    if (m_takingIn || rowsAwaitingUuidLookUp() > 0)
+        m_uuidsPending.append(std::move(document));
+    else
+        m_documentsByUuid.insert(document->uuid(), document);
 }
 
 void DocumentsModel::removeAndDisconnect(int first, int count)
 {
+    lookUpPendingUuids();
     for (int row = first; row < first + count; ++row) {
         const Document::Pointer document = m_documents.at(row);
         document->removeObserver(this);

@@ -8,6 +8,7 @@
 #include <data/records/Group.h>
 
 #include <QAbstractTableModel>
+#include <QDeadlineTimer>
 #include <QFuture>
 #include <QHash>
 #include <QIcon>
@@ -70,13 +71,15 @@ public:
     // that has no row yet is found too: its row comes within a few turns.
     Document::Pointer documentFromUuid(const QString &uuid) const;
     // No two rows share a UUID: documentFromUuid() finds every row.
-    bool uuidsAreUnique() const { return m_documentsByUuid.size() == m_documents.size(); }
+    bool uuidsAreUnique() const;
     // The row of the document with this UUID, or -1.
-    int rowOfUuid(const QString &uuid) const
-    {
-        const Document::Pointer document = m_documentsByUuid.value(uuid);
-        return document ? rowOf(document.data()) : -1;
-    }
+    int rowOfUuid(const QString &uuid) const;
+    // The rows of a long list get their UUIDs' look-up after the list is in: from here on a
+    // slice a turn, each well within a frame, once the window has shown the rows. Whatever
+    // asks for a UUID before that makes the rest of the look-up at once.
+    void completeUuidLookUpInSlices();
+    // Rows whose UUIDs the look-up does not hold yet.
+    qsizetype rowsAwaitingUuidLookUp() const { return m_uuidsPending.size() - m_uuidsPendingNext; }
     QStringList documentsFromContentHash(const QString &hash) const;
     // -1 when no row holds the document.
     int rowOfDocument(const Document *document) const { return rowOf(document); }
@@ -211,7 +214,17 @@ private:
     QPointer<SearchEngine> m_searchEngine;
     QList<Document::Pointer> m_documents;
     QList<Document::Field> m_columns;
-    QHash<QString, Document::Pointer> m_documentsByUuid;
+    // The look-up of the rows by UUID; the later of two rows with one UUID wins.
+    mutable QHash<QString, Document::Pointer> m_documentsByUuid;
+    // Rows of a long list, in row order from m_uuidsPendingNext on, that the look-up does not
+    // hold yet: rows taken in meanwhile join them, so that the later row still wins.
+    mutable QList<Document::Pointer> m_uuidsPending;
+    mutable qsizetype m_uuidsPendingNext = 0;
+    bool m_uuidSlicesRunning = false;
+    // Puts the UUIDs still pending into the look-up, all or until the deadline; true when none
+    // is left.
+    bool lookUpPendingUuids(QDeadlineTimer deadline = QDeadlineTimer::Forever) const;
+    void lookUpUuidSlice();
     // The documents of a long list still to become rows, from m_intakeNext on, in order.
     QList<Document::Pointer> m_intake;
     qsizetype m_intakeNext = 0;

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QtConcurrent>
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +17,17 @@ namespace {
 const QString desktopEntryName = u"quillerydesktop.desktop"_s;
 const QString versionKey = u"X-Quillery-Version="_s;
 const QString installerScriptName = u"install-quillery-link-handler.sh"_s;
+
+bool runLinuxInstaller(const QString &script, const QStringList &arguments)
+{
+    const int exitCode = QProcess::execute(script, arguments);
+    if (exitCode != 0) {
+        qCWarning(lcShared).noquote()
+            << "Failed to run quillery:// link handler installer" << u"\"%1\""_s.arg(script);
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -61,14 +73,8 @@ bool QuilleryLinkHandlerInstaller::isHandlerInstalled()
 
 bool QuilleryLinkHandlerInstaller::installLinuxHandler(const QStringList &arguments)
 {
-    const QString script = QuilleryApplication::launcherDirPath() + u'/' + installerScriptName;
-    const int exitCode = QProcess::execute(script, arguments);
-    if (exitCode != 0) {
-        qCWarning(lcShared).noquote()
-            << "Failed to run quillery:// link handler installer" << u"\"%1\""_s.arg(script);
-        return false;
-    }
-    return true;
+    return runLinuxInstaller(
+        QuilleryApplication::launcherDirPath() + u'/' + installerScriptName, arguments);
 }
 
 bool QuilleryLinkHandlerInstaller::installHandler()
@@ -82,6 +88,16 @@ bool QuilleryLinkHandlerInstaller::installHandler()
     default:
         return false;
     }
+}
+
+QFuture<bool> QuilleryLinkHandlerInstaller::installHandlerInBackground()
+{
+    if (Platform::operatingSystem() != Platform::Linux)
+        return QtFuture::makeReadyFuture(installHandler());
+    // The launcher's paths are the application object's, read here on its thread.
+    const QString script = QuilleryApplication::launcherDirPath() + u'/' + installerScriptName;
+    const QString launcher = QuilleryApplication::launcherFilePath();
+    return QtConcurrent::run([script, launcher] { return runLinuxInstaller(script, { launcher }); });
 }
 
 bool QuilleryLinkHandlerInstaller::removeHandler()

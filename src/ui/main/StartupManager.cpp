@@ -22,6 +22,7 @@
 #include <shared/Settings.h>
 #include <shared/Singleton.h>
 #include <shared/widgets/QuilleryApplication.h>
+#include <shared/widgets/QuilleryLinkHandlerInstaller.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -253,6 +254,16 @@ void StartupManager::createAndShowMainWindow()
     MainWindow *window = WidgetFactory::instance()->createMainWindow(provider);
     window->setProgramEndsWithWindow(true);
     m_mainWindow = window;
+    // The desktop's registration of the link handler runs its script and tools, processes that
+    // competed with the library's reading: they run on a worker once the library is shown. The
+    // application object waits for them as it goes.
+    connect(
+        window, &MainWindow::libraryLoaded, window,
+        [] {
+            if (!QuilleryLinkHandlerInstaller::isHandlerInstalled())
+                QuilleryLinkHandlerInstaller::installHandlerInBackground();
+        },
+        Qt::SingleShotConnection);
     SplashScreen::instance()->finish(window);
     if (!m_options.link().isEmpty())
         window->handleLink(m_options.link());

@@ -23,7 +23,6 @@
 #include <shared/Locations.h>
 #include <shared/Settings.h>
 #include <shared/widgets/QuilleryApplication.h>
-#include <shared/widgets/QuilleryLinkHandlerInstaller.h>
 #include <shared/widgets/UiUtilities.h>
 
 #include <QDir>
@@ -379,8 +378,6 @@ int main(int argc, char *argv[])
     DesktopLinkOpener::install();
     StartupManager::reportLinksNoProgramOpens();
     disableGesturesOnWindows();
-    if (!QuilleryLinkHandlerInstaller::isHandlerInstalled())
-        QuilleryLinkHandlerInstaller::installHandler();
 
     closeOnTerminationSignals(&application);
     // Thousands of style files: read while the library loads, not while the window is built.

@@ -1064,6 +1064,8 @@ void MainWindow::showLibrary(RemoteDataStore *store)
     updateViewStatus();
     LOG_STANDARD << "library shown:" << m_documentsFilter->rowCount() << "documents in the table,"
                  << WebView::createdCount() << "web views made"; // web views: startup figure
+    // The table's look-up by UUID is made after the rows are shown, in slices.
+    m_documentsModel->completeUuidLookUpInSlices();
     connect(store, &DataStore::documentsChanged, this, [this] {
         if (m_documentsChangedHold > 0) {
             m_documentsChangedPending = true;

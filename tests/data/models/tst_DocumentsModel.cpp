@@ -165,6 +165,8 @@ private Q_SLOTS:
     void announcingAKnownDocumentAgainKeepsOneRow();
     void aLongListBecomesRowsOverSeveralTurns();
     void keysMadeWhileALongListComesSortItsRows();
+    void aLongListsUuidsAreLookedUpAfterItsRows_data();
+    void aLongListsUuidsAreLookedUpAfterItsRows();
     void removalIsReportedPerRunOfRows();
     void documentsOfMarkedRows();
     void editing_data();
@@ -810,6 +812,63 @@ void TestDocumentsModel::aLongListBecomesRowsOverSeveralTurns()
                  .data(DocumentsModel::SortRole)
                  .toString(),
         u"renamed meanwhile"_s);
+}
+
+void TestDocumentsModel::aLongListsUuidsAreLookedUpAfterItsRows_data()
+{
+    QTest::addColumn<bool>("inSlices");
+    QTest::newRow("in slices") << true;
+    QTest::newRow("asked for before") << false;
+}
+
+void TestDocumentsModel::aLongListsUuidsAreLookedUpAfterItsRows()
+{
+    QFETCH(bool, inSlices);
+    Library library(1);
+    DocumentsModel model(&library.store, nullptr);
+    constexpr int Loaded = 30000;
+    Group loaded(u"Loaded"_s, nullptr, nullptr);
+    loaded.addDocuments(largeLibraryDocuments(Loaded));
+    const DocumentList announced = loaded.documents();
+    // Two rows of the list share a UUID: the later row is the one found.
+    const Document::Pointer earlier = announced.at(10);
+    const Document::Pointer later = announced.at(20);
+    later->setFieldValue(Document::UuidField, earlier->uuid());
+    library.store.setGroups({ &library.group, &loaded });
+    QSignalSpy takenIn(&model, &DocumentsModel::documentsTakenIn);
+    Q_EMIT library.store.groupsAdded({ &loaded });
+    QVERIFY(takenIn.wait());
+    // The list's intake left the look-up to later; a document joining meanwhile waits behind
+    // the list's rows, and wins over a row of the list with its UUID.
+    QCOMPARE(model.rowsAwaitingUuidLookUp(), qsizetype(Loaded));
+    const Document::Pointer late = makeDocument(u"Late"_s);
+    late->setFieldValue(Document::UuidField, announced.at(5)->uuid());
+    library.group.addDocument(late);
+    QCOMPARE(model.rowsAwaitingUuidLookUp(), qsizetype(Loaded + 1));
+
+    if (inSlices) {
+        model.completeUuidLookUpInSlices();
+        QCOMPARE(model.rowsAwaitingUuidLookUp(), qsizetype(Loaded + 1));
+        QTRY_COMPARE(model.rowsAwaitingUuidLookUp(), qsizetype(0));
+    }
+    QCOMPARE(model.documentFromUuid(earlier->uuid()), later);
+    QCOMPARE(model.documentFromUuid(announced.at(5)->uuid()), late);
+    QVERIFY(!model.uuidsAreUnique());
+    const DocumentList rows = library.rows(model);
+    const Document::Pointer last = announced.at(Loaded - 1);
+    QCOMPARE(model.rowOfUuid(last->uuid()), int(rows.indexOf(last)));
+    QCOMPARE(model.rowsAwaitingUuidLookUp(), qsizetype(0));
+
+    // A row that goes, and one whose UUID changes, leave the look-up with the rest.
+    const Document::Pointer gone = announced.at(100);
+    const Document::Pointer renamed = announced.at(200);
+    const QString oldUuid = renamed->uuid();
+    loaded.removeDocument(gone);
+    renamed->setFieldValue(Document::UuidField, Quillery::Uuid::createUuid().toString());
+    QVERIFY(!model.documentFromUuid(gone->uuid()));
+    QVERIFY(!model.documentFromUuid(oldUuid));
+    QCOMPARE(model.documentFromUuid(renamed->uuid()), renamed);
+    QCOMPARE(model.documentFromUuid(announced.at(300)->uuid()), announced.at(300));
 }
 
 void TestDocumentsModel::keysMadeWhileALongListComesSortItsRows()

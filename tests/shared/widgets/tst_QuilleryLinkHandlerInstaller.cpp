@@ -37,6 +37,7 @@ private Q_SLOTS:
     void installedWhenEntryHasPositiveVersion();
     void installWritesEntryAndRegistersIt();
     void uninstallPassesOnlyTheFlag();
+    void installInBackgroundLeavesTheCallerFree();
     void missingScriptFails();
 
 private:
@@ -151,6 +152,26 @@ void TestQuilleryLinkHandlerInstaller::uninstallPassesOnlyTheFlag()
     QVERIFY(QuilleryLinkHandlerInstaller::installHandler());
     QCOMPARE(TestUtils::readFile(log),
         QByteArray("-u\n--\n") + launcherDir.toUtf8() + "/quillery\n--\n");
+}
+
+void TestQuilleryLinkHandlerInstaller::installInBackgroundLeavesTheCallerFree()
+{
+    // The script waits for a file that the caller writes only once the call has returned.
+    const QString launcherDir = m_dir->filePath(u"app"_s);
+    const QString log = m_dir->filePath(u"script.log"_s);
+    const QString go = m_dir->filePath(u"go"_s);
+    QVERIFY(writeExecutable(launcherDir + u"/install-quillery-link-handler.sh"_s,
+        "#!/bin/sh\nfor i in $(seq 100); do [ -e '" + go.toUtf8()
+            + "' ] && break; sleep 0.05; done\n[ -e '" + go.toUtf8()
+            + "' ] || { echo waited >> '" + log.toUtf8() + "'; exit 1; }\nprintf '%s\\n' \"$@\" >> '"
+            + log.toUtf8() + "'\n"));
+    qputenv("QUILLERY_GENERIC", (launcherDir + u"/quillery"_s).toUtf8());
+
+    QFuture<bool> installed = QuilleryLinkHandlerInstaller::installHandlerInBackground();
+    QVERIFY(TestUtils::writeFile(go, QByteArray()));
+    installed.waitForFinished();
+    QVERIFY(installed.result());
+    QCOMPARE(TestUtils::readFile(log), launcherDir.toUtf8() + "/quillery\n");
 }
 
 void TestQuilleryLinkHandlerInstaller::missingScriptFails()
