@@ -103,6 +103,25 @@ void UrlListEdit::setUrlList(const QList<QUrl> &urls)
     Q_EMIT modified();
 }
 
+QList<QUrl> UrlListEdit::urlList() const
+{
+    const QUrl pending = pendingUrl();
+    if (!pending.isValid())
+        return m_urls;
+    QList<QUrl> urls = m_urls;
+    urls.append(pending);
+    return urls;
+}
+
+QUrl UrlListEdit::pendingUrl() const
+{
+    if (!m_addField || m_readOnly)
+        return QUrl();
+    const QString text = m_addField->text();
+    const QUrl url(text, QUrl::TolerantMode);
+    return text.trimmed().isEmpty() ? QUrl() : url;
+}
+
 void UrlListEdit::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
@@ -175,9 +194,8 @@ void UrlListEdit::addNewUrl()
 {
     if (!m_addField)
         return;
-    const QString text = m_addField->text();
-    const QUrl url(text, QUrl::TolerantMode);
-    if (text.trimmed().isEmpty() || !url.isValid())
+    const QUrl url = pendingUrl();
+    if (!url.isValid())
         return;
     QList<QUrl> urls = m_urls;
     urls.append(url);

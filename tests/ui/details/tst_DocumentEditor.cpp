@@ -76,6 +76,8 @@ private Q_SLOTS:
     void modifiedTimeIsStampedOnlyWhenAValueChanged();
     void untouchedValueKeepsItsStoredForm();
     void focusedEditorKeepsWhatTheUserTypes();
+    void urlLeftInTheAddFieldIsSaved_data();
+    void urlLeftInTheAddFieldIsSaved();
     void editorGoesWithTheFocusInACompletedField();
     void returnInTheTitleEndsTheEdit_data();
     void returnInTheTitleEndsTheEdit();
@@ -542,6 +544,55 @@ void TestDocumentEditor::focusedEditorKeepsWhatTheUserTypes()
     QTRY_VERIFY(title->hasFocus());
     editor.setDocument(other);
     QCOMPARE(shownText(editor, Document::TitleField), u"Second"_s);
+}
+
+void TestDocumentEditor::urlLeftInTheAddFieldIsSaved_data()
+{
+    QTest::addColumn<bool>("focusLeaves");
+    // A click on another document takes the focus and saves at once, before the add field's
+    // finished edit has been taken in; closing the window saves with the focus where it was.
+    QTest::newRow("another document chosen") << true;
+    QTest::newRow("window closed") << false;
+}
+
+void TestDocumentEditor::urlLeftInTheAddFieldIsSaved()
+{
+    QFETCH(bool, focusLeaves);
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setUrls({ QUrl(u"https://a.example/"_s) });
+
+    QWidget window;
+    window.resize(400, 900);
+    auto *editor = new DocumentEditor(&window);
+    editor->resize(400, 800);
+    auto *elsewhere = new QLineEdit(&window);
+    elsewhere->move(0, 820);
+    editor->setDocument(document);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    auto *urls = qobject_cast<UrlListEdit *>(editor->fieldEditor(Document::UrlsField));
+    QVERIFY(urls);
+    urls->addField()->setFocus();
+    QTRY_VERIFY(urls->addField()->hasFocus());
+    QTest::keyClicks(urls->addField(), u"https://b.example/paper"_s);
+    if (focusLeaves)
+        elsewhere->setFocus();
+    editor->save();
+    const QList<QUrl> expected { QUrl(u"https://a.example/"_s),
+        QUrl(u"https://b.example/paper"_s) };
+    QCOMPARE(document->urls(), expected);
+
+    // The next document starts with an empty add field, and the first keeps its URLs once.
+    const Document::Pointer other = Document::create();
+    other->setType(Document::JournalArticle);
+    editor->setDocument(other);
+    QCoreApplication::processEvents();
+    QVERIFY(other->urls().isEmpty());
+    QVERIFY(urls->addField()->text().isEmpty());
+    QCOMPARE(document->urls(), expected);
 }
 
 void TestDocumentEditor::returnInTheTitleEndsTheEdit_data()

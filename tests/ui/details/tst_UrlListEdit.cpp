@@ -144,7 +144,9 @@ void TestUrlListEdit::addingKeepsTheFocusInTheAddField()
     window.edit->addField()->setFocus();
     QTest::keyClicks(window.edit->addField(), u"https://new.example/page"_s);
     QTest::keyClick(window.edit->addField(), Qt::Key_Return);
-    QTRY_COMPARE(window.edit->urlList(),
+    // The added URL gets a row of its own.
+    QTRY_COMPARE(window.edit->urlFields().size(), 2);
+    QCOMPARE(window.edit->urlList(),
         Urls({ QUrl(u"https://a.example"_s), QUrl(u"https://new.example/page"_s) }));
     QVERIFY(window.edit->addField()->text().isEmpty());
     QTRY_VERIFY(window.edit->addField()->hasFocus());
