@@ -679,7 +679,7 @@ void DocumentEditor::setFieldEditorReadOnly(QWidget *editor, bool readOnly)
     else if (auto *combo = qobject_cast<QComboBox *>(editor))
         combo->setEnabled(!readOnly);
     else if (auto *check = qobject_cast<CustomLabelCheckBox *>(editor))
-        check->setCheckable(!readOnly);
+        check->setReadOnly(readOnly);
     else if (auto *urls = qobject_cast<UrlListEdit *>(editor))
         urls->setReadOnly(readOnly);
     else if (auto *files = qobject_cast<FileListEdit *>(editor))

@@ -14,7 +14,9 @@
 #include <ui/details/PeopleEdit.h>
 #include <ui/details/UrlListEdit.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void severalDocumentsHideTheSingleDocumentRows();
     void readOnlyDocumentLocksTheEditors();
     void publishedDocumentCannotBeExcludedFromTheCatalogue();
+    void catalogueExclusionShownAcrossReadOnlyDocuments();
     void additionalNoteFieldIsShownForEveryType();
     void savedEditIsInTheLibraryAfterReopening_data();
     void savedEditIsInTheLibraryAfterReopening();
@@ -336,6 +339,38 @@ void TestDocumentEditor::publishedDocumentCannotBeExcludedFromTheCatalogue()
     QVERIFY(checkBox->isEnabled());
     document->setFieldValue(Document::PrivacyField, Document::PublishedDocument);
     QVERIFY(!checkBox->isEnabled());
+}
+
+// The exclusion check box shows the stored flag whether or not the document can be changed,
+// and whatever the document shown before it.
+void TestDocumentEditor::catalogueExclusionShownAcrossReadOnlyDocuments()
+{
+    const auto excluded = [](bool readOnly) {
+        const Document::Pointer document = Document::create();
+        document->setType(Document::JournalArticle);
+        document->setFieldValue(Document::HideFromQuilleryWebIndexField, true);
+        document->setReadOnlyIfNoGroup(readOnly);
+        return document;
+    };
+    DocumentEditor editor;
+    auto *box = qobject_cast<QAbstractButton *>(
+        editor.fieldEditor(Document::HideFromQuilleryWebIndexField));
+    QVERIFY(box);
+    const auto shownChecked = [box] {
+        const auto *inner = box->findChild<QCheckBox *>();
+        return box->isChecked() && inner && inner->isChecked();
+    };
+    for (const bool readOnly : { true, true, false, false, true }) {
+        const Document::Pointer document = excluded(readOnly);
+        editor.setDocument(document);
+        QVERIFY2(shownChecked(), readOnly ? "read-only" : "writable");
+        if (readOnly) {
+            box->click();
+            QVERIFY(shownChecked());
+        }
+        editor.save();
+        QCOMPARE(document->fieldValue<bool>(Document::HideFromQuilleryWebIndexField), true);
+    }
 }
 
 void TestDocumentEditor::additionalNoteFieldIsShownForEveryType()
