@@ -134,6 +134,13 @@ void TestDocumentEditor::textForms_data()
         << u"Curie, Marie Salomea\nWorld Health Organization"_s
         << QVariant::fromValue(People {
                { u"Marie"_s, u"Salomea"_s, u"Curie"_s }, { u"World Health Organization"_s } });
+    QTest::newRow("person list, an institution with a comma")
+        << int(Document::AuthorsField)
+        << QVariant::fromValue(
+               People { { u"Ada"_s, u"Lovelace"_s }, { u"University of California, Berkeley"_s } })
+        << u"Lovelace, Ada\nUniversity of California, Berkeley"_s
+        << QVariant::fromValue(
+               People { { u"Ada"_s, u"Lovelace"_s }, { u"University of California, Berkeley"_s } });
     QTest::newRow("month as the locale's long name")
         << int(Document::MonthField) << QVariant(3) << march << QVariant(3);
     QTest::newRow("day 0 is empty")

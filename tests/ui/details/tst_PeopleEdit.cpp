@@ -82,6 +82,7 @@ private Q_SLOTS:
     void summaryWhileUnfocused_data();
     void summaryWhileUnfocused();
     void completionOffersLibraryPersons();
+    void institutionRowEntersTypedTextProtected_data();
     void institutionRowEntersTypedTextProtected();
     void lineEditorCompletionReplacesOnlyItsEntry();
     void withoutModelNothingOpens();
@@ -139,6 +140,13 @@ void TestPeopleEdit::textForms_data()
         << Kind::Line << withInstitution << u"Lovelace, Ada; World Health Organization"_s;
     QTest::newRow("text: an institution after a person stays whole")
         << Kind::Text << withInstitution << u"Lovelace, Ada\nWorld Health Organization"_s;
+    // An institution of one part that holds a comma is not "last name, given names".
+    const People withComma { { u"University of California, Berkeley"_s },
+        { u"Ada"_s, u"Lovelace"_s } };
+    QTest::newRow("line: an institution with a comma stays whole")
+        << Kind::Line << withComma << u"University of California, Berkeley; Lovelace, Ada"_s;
+    QTest::newRow("text: an institution with a comma stays whole")
+        << Kind::Text << withComma << u"University of California, Berkeley\nLovelace, Ada"_s;
     QTest::newRow("text: particles stay in the last name")
         << Kind::Text << People { { u"Jan"_s, u"Piet"_s, u"van der Berg"_s } }
         << u"van der Berg, Jan Piet"_s;
@@ -159,6 +167,7 @@ void TestPeopleEdit::textForms()
 
     const auto reader = makeEditor(kind);
     reader->setLineType(PeopleEdit::formatStatuses(people));
+    reader->setWholeNames(PeopleEdit::wholeNames(people));
     reader->setText(text);
     QCOMPARE(reader->people(), people);
 }
@@ -438,23 +447,31 @@ void TestPeopleEdit::completionMatchesWordStarts()
         rows(*window.edit), QStringList { typed + u" (Institution/Organization)"_s } + offered);
 }
 
+void TestPeopleEdit::institutionRowEntersTypedTextProtected_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("several words") << u"World Health Organization"_s;
+    QTest::newRow("with a comma") << u"University of California, Berkeley"_s;
+}
+
 void TestPeopleEdit::institutionRowEntersTypedTextProtected()
 {
+    QFETCH(QString, name);
     AuthorsLibrary library({ { { u"John"_s, u"Smith"_s } } });
     Window window(Kind::Text);
     window.edit->setAutoCompleteModel(&library.model);
     QVERIFY(window.focusEditor());
-    QTest::keyClicks(window.edit, u"World Health Organization"_s);
+    QTest::keyClicks(window.edit, name);
     QListView *popup = window.edit->completionPopup();
     QVERIFY(popup && popup->isVisible());
     QTest::keyClick(window.edit, Qt::Key_Down);
     QCOMPARE(popup->currentIndex().row(), 0);
     QTest::keyClick(window.edit, Qt::Key_Return);
-    QCOMPARE(window.edit->toPlainText(), u"World Health Organization"_s);
+    QCOMPARE(window.edit->toPlainText(), name);
     QCOMPARE(window.edit->lineTypes().value(0), PeopleEdit::KeepAsIs);
     window.leaveEditor();
-    QCOMPARE(window.edit->toPlainText(), u"World Health Organization"_s);
-    QCOMPARE(window.edit->people(), People { { u"World Health Organization"_s } });
+    QCOMPARE(window.edit->toPlainText(), name);
+    QCOMPARE(window.edit->people(), People { { name } });
 }
 
 // The one-line editor holds every person: a chosen name replaces the entry being typed only.
