@@ -670,6 +670,10 @@ void DocumentEditor::setFieldsReadOnly(bool readOnly)
     m_readOnly = readOnly;
     for (QWidget *editor : std::as_const(m_editors))
         setFieldEditorReadOnly(editor, readOnly);
+    for (auto it = m_lookupWidgets.cbegin(); it != m_lookupWidgets.cend(); ++it) {
+        if (const auto *line = qobject_cast<const QLineEdit *>(m_editors.value(it.key())))
+            updateLookupButtonEnabledState(it.key(), line->text());
+    }
 }
 
 void DocumentEditor::setFieldEditorReadOnly(QWidget *editor, bool readOnly)

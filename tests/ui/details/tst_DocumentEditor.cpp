@@ -70,6 +70,7 @@ private Q_SLOTS:
     void noDocumentEmptiesTheForm();
     void severalDocumentsHideTheSingleDocumentRows();
     void readOnlyDocumentLocksTheEditors();
+    void readOnlyDocumentOffersNoLookup();
     void publishedDocumentCannotBeExcludedFromTheCatalogue();
     void catalogueExclusionShownAcrossReadOnlyDocuments();
     void additionalNoteFieldIsShownForEveryType();
@@ -333,6 +334,26 @@ void TestDocumentEditor::readOnlyDocumentLocksTheEditors()
     QVERIFY(!editor.isReadOnly());
     QVERIFY(!qobject_cast<QLineEdit *>(editor.fieldEditor(Document::YearField))->isReadOnly());
     QVERIFY(combo->isEnabled());
+}
+
+// A lookup result is merged into the editors and saved: not into a document the user may not
+// change.
+void TestDocumentEditor::readOnlyDocumentOffersNoLookup()
+{
+    const auto withDoi = [](bool readOnly) {
+        const Document::Pointer document = Document::create();
+        document->setType(Document::JournalArticle);
+        document->setFieldValue(Document::DoiField, u"10.1000/182"_s);
+        document->setReadOnlyIfNoGroup(readOnly);
+        return document;
+    };
+    DocumentEditor editor;
+    auto *lookup = editor.findChild<QWidget *>(u"documentEditorDoiFieldLookupButton"_s);
+    QVERIFY(lookup);
+    for (const bool readOnly : { true, false, true }) {
+        editor.setDocument(withDoi(readOnly));
+        QCOMPARE(lookup->isEnabled(), !readOnly);
+    }
 }
 
 void TestDocumentEditor::publishedDocumentCannotBeExcludedFromTheCatalogue()
