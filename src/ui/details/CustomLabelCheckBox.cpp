@@ -11,6 +11,7 @@ CustomLabelCheckBox::CustomLabelCheckBox(QWidget *labelWidget, QWidget *parent)
     , m_labelWidget(labelWidget)
 {
     setCheckable(true);
+    m_checkBoxFocusPolicy = m_checkBox->focusPolicy();
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 0, 0, 0);
     layout->setSpacing(2);
@@ -34,7 +35,7 @@ void CustomLabelCheckBox::setReadOnly(bool readOnly)
     m_readOnly = readOnly;
     // The inner box would toggle itself before asking the outer button.
     m_checkBox->setAttribute(Qt::WA_TransparentForMouseEvents, readOnly);
-    m_checkBox->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
+    m_checkBox->setFocusPolicy(readOnly ? Qt::NoFocus : m_checkBoxFocusPolicy);
 }
 
 void CustomLabelCheckBox::nextCheckState()

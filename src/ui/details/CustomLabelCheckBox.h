@@ -34,4 +34,5 @@ private:
     QCheckBox *m_checkBox;
     QPointer<QWidget> m_labelWidget;
     bool m_readOnly = false;
+    Qt::FocusPolicy m_checkBoxFocusPolicy = Qt::StrongFocus; // the style's, while writable
 };
