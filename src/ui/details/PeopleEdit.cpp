@@ -163,7 +163,19 @@ QListView *PeopleEdit::completionPopup() const
 QList<QStringList> PeopleEdit::people()
 {
     correctText(true, false);
-    return peopleFromText(toPlainText(), m_separator, m_wholeNames);
+    // The entry being typed is spared in the text, but read as it will be once corrected: a
+    // save before the editor loses the focus (the window closing) would keep "ada lovelace"
+    // as a name of one part, never to be corrected again.
+    QString text = toPlainText();
+    int start = 0;
+    const QString entry = currentEntryText(&start);
+    const QString simplified = entry.simplified();
+    if (hasFocus() && !simplified.isEmpty() && !isReadOnly()
+        && m_lineTypes.value(currentEntryIndex(), AutoFormat) == AutoFormat) {
+        // Positions of the document and of its plain text agree: line ends are one character.
+        text.replace(start, entry.size(), formatName(simplified));
+    }
+    return peopleFromText(text, m_separator, m_wholeNames);
 }
 
 void PeopleEdit::setPeople(const QList<QStringList> &people)

@@ -246,10 +246,12 @@ void TestPeopleEdit::typingIsCorrected_data()
     QTest::addColumn<QString>("afterSeparator");
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("afterLeaving");
+    QTest::addColumn<People>("people");
+    const People both { { u"John"_s, u"Smith"_s }, { u"Ann"_s, u"Jones"_s } };
     QTest::newRow("line") << Kind::Line << u"john smith"_s << u"Smith, John; "_s << u"ann jones"_s
-                          << u"Smith, John; Jones, Ann"_s;
+                          << u"Smith, John; Jones, Ann"_s << both;
     QTest::newRow("text") << Kind::Text << u"john smith"_s << u"Smith, John\n"_s << u"ann jones"_s
-                          << u"Smith, John\nJones, Ann"_s;
+                          << u"Smith, John\nJones, Ann"_s << both;
 }
 
 // A finished entry is rewritten when its separator key is released; the entry being typed is
@@ -261,6 +263,7 @@ void TestPeopleEdit::typingIsCorrected()
     QFETCH(QString, afterSeparator);
     QFETCH(QString, second);
     QFETCH(QString, afterLeaving);
+    QFETCH(People, people);
     Window window(kind);
     QVERIFY(window.focusEditor());
     QTest::keyClicks(window.edit, first);
@@ -270,6 +273,10 @@ void TestPeopleEdit::typingIsCorrected()
         QTest::keyClick(window.edit, Qt::Key_Return);
     QCOMPARE(window.edit->toPlainText(), afterSeparator);
     QTest::keyClicks(window.edit, second);
+    QCOMPARE(window.edit->toPlainText(), afterSeparator + second);
+    // A save while the entry is still typed (the window closing) reads it as it will be once
+    // corrected, and leaves the text alone.
+    QCOMPARE(window.edit->people(), people);
     QCOMPARE(window.edit->toPlainText(), afterSeparator + second);
     window.leaveEditor();
     QCOMPARE(window.edit->toPlainText(), afterLeaving);
