@@ -512,6 +512,12 @@ void DocumentEditor::setVisibleFields(const QList<FieldDescriptor> &fields)
     QSet<Document::Field> listed;
     for (const FieldDescriptor &descriptor : fields)
         listed.insert(descriptor.field());
+    // Several documents are edited at once: what identifies one of them stays hidden.
+    if (m_singleDocumentFieldsHidden) {
+        const QList<Document::Field> single = singleDocumentFields();
+        for (Document::Field field : single)
+            listed.remove(field);
+    }
     bool catalogIdShown = false;
     for (auto it = m_editors.cbegin(); it != m_editors.cend(); ++it) {
         if (editorKind(it.key()) == FieldDescriptor::NoEditor)
@@ -597,6 +603,7 @@ void DocumentEditor::setSingleDocumentFieldsEnabled(bool enabled)
     if (enabled == m_singleDocumentFieldsEnabled)
         return;
     m_singleDocumentFieldsEnabled = enabled;
+    m_singleDocumentFieldsHidden = !enabled;
     const QList<Document::Field> single = singleDocumentFields();
     for (Document::Field field : single) {
         if (m_editors.contains(field))

@@ -312,6 +312,22 @@ void TestDocumentEditor::severalDocumentsHideTheSingleDocumentRows()
     editor.setDocument(document);
     QVERIFY(editor.isFieldVisible(Document::TitleField));
     QVERIFY(editor.isFieldVisible(Document::DoiField));
+
+    // The pane shows what several documents have in common right after hiding the rows: a
+    // title typed there would become the title of every one of them.
+    editor.setSingleDocumentFieldsEnabled(false);
+    const Document::Pointer common = Document::create();
+    common->setType(Document::JournalArticle);
+    editor.setDocument(common);
+    for (Document::Field field : { Document::TitleField, Document::AbstractField,
+             Document::KeywordsField, Document::DoiField, Document::FilesField })
+        QVERIFY2(!editor.isFieldVisible(field), qPrintable(Document::nameFromField(field)));
+    QVERIFY(editor.isFieldVisible(Document::TagsField));
+    QVERIFY(editor.isFieldVisible(Document::YearField));
+    editor.setSingleDocumentFieldsEnabled(true);
+    editor.setDocument(document);
+    QVERIFY(editor.isFieldVisible(Document::TitleField));
+    QVERIFY(editor.isFieldVisible(Document::AbstractField));
 }
 
 void TestDocumentEditor::readOnlyDocumentLocksTheEditors()
