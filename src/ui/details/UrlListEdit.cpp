@@ -3,8 +3,10 @@
 #include "DetailsImages.h"
 #include "DetailsLineEdit.h"
 
+#include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
 #include <shared/widgets/ClearButton.h>
+#include <shared/widgets/MessageDialog.h>
 #include <shared/widgets/UiUtilities.h>
 
 #include <QEvent>
@@ -150,10 +152,20 @@ void UrlListEdit::openUrl(int index)
         return;
     // What is typed, also when it has not reached the list yet.
     const QUrl url(m_urlFields.at(index)->text(), QUrl::TolerantMode);
-    if (m_urlOpener)
+    if (m_urlOpener) {
         m_urlOpener(url);
-    else
-        DesktopServices::openUrl(url);
+        return;
+    }
+    // A document's addresses come from imports and the web service: only web and e-mail ones
+    // go to the desktop, and the click says so for any other.
+    if (!DesktopServices::isSafeToOpen(url)) {
+        LOG_STANDARD << "refused to open a document URL of the scheme" << url.scheme();
+        MessageDialog::information(this, tr("Address Not Opened"),
+            tr("\"%1\" was not opened: only web and e-mail addresses are opened.")
+                .arg(url.toDisplayString()));
+        return;
+    }
+    DesktopServices::openUrl(url);
 }
 
 void UrlListEdit::removeUrl(int index)
