@@ -386,6 +386,12 @@ void TestSelectingJourneys::favouritesMarkedAndUnmarkedThenAFieldEditedForAll()
     QTRY_COMPARE(table->model()->rowCount(), all);
     selectAll(window, table);
     QTRY_COMPARE_WITH_TIMEOUT(shownPane(window), u"%1 documents"_s.arg(all), 10000);
+    // What identifies one document is not offered for typing into all of them.
+    DocumentEditor *editor = window->detailsPane()->documentEditor();
+    QTRY_VERIFY(editor->fieldEditor(Document::PublisherField)->isVisible());
+    for (const Document::Field field :
+        { Document::TitleField, Document::AbstractField, Document::DoiField })
+        QVERIFY2(!editor->isFieldVisible(field), qPrintable(Document::nameFromField(field)));
     typePublisher(window, u"Field Station Press"_s);
     if (QTest::currentTestFailed())
         return;

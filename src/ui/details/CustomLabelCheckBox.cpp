@@ -11,6 +11,7 @@ CustomLabelCheckBox::CustomLabelCheckBox(QWidget *labelWidget, QWidget *parent)
     , m_labelWidget(labelWidget)
 {
     setCheckable(true);
+    m_checkBoxFocusPolicy = m_checkBox->focusPolicy();
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 0, 0, 0);
     layout->setSpacing(2);
@@ -29,6 +30,20 @@ void CustomLabelCheckBox::setCheckable(bool checkable)
     m_checkBox->setCheckable(checkable);
 }
 
+void CustomLabelCheckBox::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    // The inner box would toggle itself before asking the outer button.
+    m_checkBox->setAttribute(Qt::WA_TransparentForMouseEvents, readOnly);
+    m_checkBox->setFocusPolicy(readOnly ? Qt::NoFocus : m_checkBoxFocusPolicy);
+}
+
+void CustomLabelCheckBox::nextCheckState()
+{
+    if (!m_readOnly)
+        QAbstractButton::nextCheckState();
+}
+
 QSize CustomLabelCheckBox::sizeHint() const
 {
     return layout() ? layout()->sizeHint() : QAbstractButton::sizeHint();
@@ -36,7 +51,7 @@ QSize CustomLabelCheckBox::sizeHint() const
 
 bool CustomLabelCheckBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_labelWidget
+    if (watched == m_labelWidget && !m_readOnly
         && (event->type() == QEvent::MouseButtonPress
             || event->type() == QEvent::MouseButtonRelease)) {
         const auto *mouse = static_cast<QMouseEvent *>(event);

@@ -118,6 +118,10 @@ DetailsNotesPane::DetailsNotesPane(QWidget *parent)
     connect(
         m_mergeDocuments, &QPushButton::clicked, this, &DetailsNotesPane::mergeDocumentsClicked);
     connect(m_tabWidget, &QTabWidget::currentChanged, this, &DetailsNotesPane::prepareTab);
+    // A large selection is shown before what its documents have in common is: whether they
+    // can be edited is known once the editor shows that.
+    connect(m_documentEditor, &DocumentEditor::documentSet, this,
+        &DetailsNotesPane::updateMultipleSelectionNotices);
     const Platform::OperatingSystem system = Platform::stylingOperatingSystem();
     if (system == Platform::Mac) {
         m_tabWidget->setTabShape(QTabWidget::Triangular);
@@ -380,14 +384,21 @@ void DetailsNotesPane::setSelectedDocuments(const QList<Document::Pointer> &docu
     m_noDocLabel1->setVisible(count == 0);
     m_noDocLabel2->setVisible(count == 0);
 
-    const bool multiple = count >= 2 && !m_documentEditor->isReadOnly();
+    m_selectedCount = count;
+    updateMultipleSelectionNotices();
+    fetchBookmarks(documents);
+}
+
+void DetailsNotesPane::updateMultipleSelectionNotices()
+{
+    const bool multiple = m_selectedCount >= 2 && !m_documentEditor->isReadOnly();
     m_multipleSelectedNotification->setVisible(multiple);
     m_multipleSelectedNotificationTagsNotes->setVisible(multiple);
     m_mergeDocuments->setVisible(multiple && m_allowMerge);
     if (multiple)
         m_multipleSelectedLabel->setText(
-            tr("%1 documents selected<br>Edits will affect all selected documents.").arg(count));
-    fetchBookmarks(documents);
+            tr("%1 documents selected<br>Edits will affect all selected documents.")
+                .arg(m_selectedCount));
 }
 
 void DetailsNotesPane::fetchBookmarks(const QList<Document::Pointer> &documents)

@@ -107,6 +107,8 @@ private Q_SLOTS:
 
 private:
     void fetchBookmarks(const QList<Document::Pointer> &documents);
+    // The notices of a multiple selection, for the selection and the editor's read-only state.
+    void updateMultipleSelectionNotices();
     void buildForm();
     QWidget *widgetForView(const Filter::DetailView &view, int webIndex) const;
     void recordTabChange(int index);
@@ -137,6 +139,7 @@ private:
     QPointer<EventLog> m_eventLog;
     int m_lastRecordedTab = -1;
     bool m_allowMerge = false;
+    qsizetype m_selectedCount = 0;
     QPointer<GenericLinkHandler> m_defaultLinkHandler;
     bool m_bookmarksAvailable = false;
     bool m_enrichmentsAvailable = false;

@@ -512,6 +512,12 @@ void DocumentEditor::setVisibleFields(const QList<FieldDescriptor> &fields)
     QSet<Document::Field> listed;
     for (const FieldDescriptor &descriptor : fields)
         listed.insert(descriptor.field());
+    // Several documents are edited at once: what identifies one of them stays hidden.
+    if (m_singleDocumentFieldsHidden) {
+        const QList<Document::Field> single = singleDocumentFields();
+        for (Document::Field field : single)
+            listed.remove(field);
+    }
     bool catalogIdShown = false;
     for (auto it = m_editors.cbegin(); it != m_editors.cend(); ++it) {
         if (editorKind(it.key()) == FieldDescriptor::NoEditor)
@@ -597,6 +603,7 @@ void DocumentEditor::setSingleDocumentFieldsEnabled(bool enabled)
     if (enabled == m_singleDocumentFieldsEnabled)
         return;
     m_singleDocumentFieldsEnabled = enabled;
+    m_singleDocumentFieldsHidden = !enabled;
     const QList<Document::Field> single = singleDocumentFields();
     for (Document::Field field : single) {
         if (m_editors.contains(field))
@@ -670,6 +677,10 @@ void DocumentEditor::setFieldsReadOnly(bool readOnly)
     m_readOnly = readOnly;
     for (QWidget *editor : std::as_const(m_editors))
         setFieldEditorReadOnly(editor, readOnly);
+    for (auto it = m_lookupWidgets.cbegin(); it != m_lookupWidgets.cend(); ++it) {
+        if (const auto *line = qobject_cast<const QLineEdit *>(m_editors.value(it.key())))
+            updateLookupButtonEnabledState(it.key(), line->text());
+    }
 }
 
 void DocumentEditor::setFieldEditorReadOnly(QWidget *editor, bool readOnly)
@@ -679,7 +690,7 @@ void DocumentEditor::setFieldEditorReadOnly(QWidget *editor, bool readOnly)
     else if (auto *combo = qobject_cast<QComboBox *>(editor))
         combo->setEnabled(!readOnly);
     else if (auto *check = qobject_cast<CustomLabelCheckBox *>(editor))
-        check->setCheckable(!readOnly);
+        check->setReadOnly(readOnly);
     else if (auto *urls = qobject_cast<UrlListEdit *>(editor))
         urls->setReadOnly(readOnly);
     else if (auto *files = qobject_cast<FileListEdit *>(editor))

@@ -312,6 +312,9 @@ private:
     QHash<LookupWidget *, Document::Field> m_lookupWidgetFields;
     QHash<Document::Field, QLabel *> m_fieldWarningLabels;
     bool m_singleDocumentFieldsEnabled = false;
+    // The single-document rows were hidden by setSingleDocumentFieldsEnabled(false): a type
+    // shown afterwards leaves them hidden.
+    bool m_singleDocumentFieldsHidden = false;
     int m_updateDepth = 0;
     QSet<Document::Field> m_additionalFields;
     mutable QHash<QWidget *, QLayout *> m_layoutCache;

@@ -93,8 +93,9 @@ void DocumentEditor::setSearchProviders(const QList<SearchProvider> &providers)
 
 void DocumentEditor::updateLookupButtonEnabledState(Document::Field field, const QString &text)
 {
+    // A result would be merged into, and saved with, a document the user may not change.
     if (QWidget *lookup = m_lookupWidgets.value(field))
-        lookup->setEnabled(!text.simplified().isEmpty());
+        lookup->setEnabled(!m_readOnly && !text.simplified().isEmpty());
 }
 
 QString DocumentEditor::lookupKind(Document::Field field)
@@ -120,7 +121,7 @@ QString DocumentEditor::prepareTextLookup(const QString &kind, const QString &te
 
 void DocumentEditor::lookupIdentifier(Document::Field field)
 {
-    if (m_lookupRunning)
+    if (m_lookupRunning || m_readOnly)
         return;
     const QString kind = lookupKind(field);
     auto *widget = qobject_cast<LookupWidget *>(m_lookupWidgets.value(field));

@@ -235,6 +235,7 @@ bool DocumentEditor::applyEditorFieldValue(
             for (int status : std::as_const(m_peopleFormatStatus))
                 statuses.append(PeopleEdit::FormatStatus(status));
             people->setLineType(statuses);
+            people->setWholeNames(PeopleEdit::wholeNames(value.value<QList<QStringList>>()));
             if (changed)
                 people->setText(text);
         } else if (changed) {

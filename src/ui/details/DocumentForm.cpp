@@ -160,20 +160,25 @@ void DocumentForm::setEditedDocument(const Document::Pointer &document)
     m_copy = Document::createWithFields(document->heldFields());
     // The copy belongs to no group: it is as read-only as the document.
     m_copy->setReadOnlyIfNoGroup(document->isReadOnly());
+    // What the dialog started from: Save writes the fields the user changed since, and leaves
+    // the others as they are now (a synchronisation may have changed them meanwhile).
+    m_original = Document::createWithFields(document->heldFields());
     ui.metadataWidget->setDocument(m_copy);
 }
 
 void DocumentForm::commitToDocument()
 {
-    if (!m_document || !m_copy || m_document->isReadOnly())
+    if (!m_document || !m_copy || !m_original || m_document->isReadOnly())
         return;
     QSet<Document::Field> fields;
-    for (const auto &[field, value] : m_document->fieldList())
+    for (const auto &[field, value] : m_original->fieldList())
         fields.insert(field);
     for (const auto &[field, value] : m_copy->fieldList())
         fields.insert(field);
     for (const Document::Field field : std::as_const(fields)) {
         const QVariant edited = m_copy->fieldValue<QVariant>(field);
+        if (Quillery::valueEquals(m_original->fieldValue<QVariant>(field), edited))
+            continue;
         if (!Quillery::valueEquals(m_document->fieldValue<QVariant>(field), edited))
             m_document->setFieldValue(field, edited);
     }

@@ -88,6 +88,7 @@ private:
     Ui_DocumentForm ui;
     Document::Pointer m_document;
     Document::Pointer m_copy;
+    Document::Pointer m_original;
 
     static QPointer<RemoteDocumentsProxy> m_proxy;
     static Runner m_runner;

@@ -167,6 +167,9 @@ void FileListEdit::removeFile(const DocumentFile &file)
 
 void FileListEdit::removeFileAt(int index)
 {
+    // Read-only hides the remove buttons, but the Delete key on a file's name still clicks them.
+    if (m_readOnly)
+        return;
     LOG_ASSERT(index >= 0 && index < m_files.size(), return);
     m_files[index].setUnlinked(true);
     // Deleted later: the row's own signal may still be on its way out.

@@ -261,7 +261,7 @@ void NotesListView::beginEditNote(int noteNumber, const QString &elementId)
     const Annotation::Pointer note = m_notes.at(noteNumber - 1);
     if (note->isReadOnly())
         return;
-    m_editedNote = noteNumber - 1;
+    m_editedNote = note;
     m_editedElement = elementId;
     m_editor->setPlainText(note->note());
     if (m_webView) {
@@ -295,11 +295,13 @@ void NotesListView::endEditNote()
     if (!isEditingNote())
         return;
     m_editor->hide();
-    const Annotation::Pointer note = m_notes.value(m_editedNote);
+    // A note taken away meanwhile (deleted elsewhere) is not brought back by saving it.
+    const Annotation::Pointer note
+        = m_notes.contains(m_editedNote) ? m_editedNote : Annotation::Pointer();
     if (m_webView)
         m_webView->page()->runJavaScript(
             u"setEditing(%1, false);"_s.arg(scriptString(m_editedElement)));
-    m_editedNote = -1;
+    m_editedNote.reset();
     m_editedElement.clear();
     if (!note)
         return;

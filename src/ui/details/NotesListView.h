@@ -40,7 +40,7 @@ public:
     void goToNote(int noteNumber);
     void beginEditNote(int noteNumber, const QString &elementId);
     void endEditNote();
-    bool isEditingNote() const { return m_editedNote >= 0; }
+    bool isEditingNote() const { return !m_editedNote.isNull(); }
     // How often the list was put together; tells whether a batch of changes rebuilt it once.
     int rebuildCount() const { return m_rebuildCount; }
     // The list's HTML as last put together.
@@ -101,7 +101,8 @@ private:
     bool m_emptyNoticeShown = true;
     bool m_pageReady = false;
     int m_rebuildCount = 0;
-    int m_editedNote = -1;
+    // Held itself, not by its place: notes come and go in the list while it is edited.
+    Annotation::Pointer m_editedNote;
     QString m_editedElement;
     QString m_listHtml;
     QString m_hiddenHtml;

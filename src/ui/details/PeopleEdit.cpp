@@ -163,13 +163,26 @@ QListView *PeopleEdit::completionPopup() const
 QList<QStringList> PeopleEdit::people()
 {
     correctText(true, false);
-    return peopleFromText(toPlainText(), m_separator);
+    // The entry being typed is spared in the text, but read as it will be once corrected: a
+    // save before the editor loses the focus (the window closing) would keep "ada lovelace"
+    // as a name of one part, never to be corrected again.
+    QString text = toPlainText();
+    int start = 0;
+    const QString entry = currentEntryText(&start);
+    const QString simplified = entry.simplified();
+    if (hasFocus() && !simplified.isEmpty() && !isReadOnly()
+        && m_lineTypes.value(currentEntryIndex(), AutoFormat) == AutoFormat) {
+        // Positions of the document and of its plain text agree: line ends are one character.
+        text.replace(start, entry.size(), formatName(simplified));
+    }
+    return peopleFromText(text, m_separator, m_wholeNames);
 }
 
 void PeopleEdit::setPeople(const QList<QStringList> &people)
 {
     // Names of one part (institutions) must never be turned around.
     setLineType(formatStatuses(people));
+    setWholeNames(wholeNames(people));
     const QString joiner = m_separator.contains(u'\n') ? m_separator : m_separator + u' ';
     setText(textFromPeople(people, joiner));
     correctText(false, false);
@@ -178,6 +191,28 @@ void PeopleEdit::setPeople(const QList<QStringList> &people)
 void PeopleEdit::setLineType(const QList<PeopleEdit::FormatStatus> &types)
 {
     m_lineTypes = types;
+}
+
+void PeopleEdit::setWholeNames(const QStringList &names)
+{
+    m_wholeNames.clear();
+    for (const QString &name : names)
+        m_wholeNames.append(name.simplified());
+}
+
+QStringList PeopleEdit::wholeNames() const
+{
+    return m_wholeNames;
+}
+
+QStringList PeopleEdit::wholeNames(const QList<QStringList> &people)
+{
+    QStringList names;
+    for (const QStringList &person : people) {
+        if (person.size() == 1 && person.first().contains(u','))
+            names.append(person.first().simplified());
+    }
+    return names;
 }
 
 void PeopleEdit::setAutoCompleteModel(FieldsModel *model)
@@ -428,7 +463,8 @@ QString PeopleEdit::textFromPeople(const QList<QStringList> &people, const QStri
     return entries.join(separator);
 }
 
-QList<QStringList> PeopleEdit::peopleFromText(const QString &text, const QString &separator)
+QList<QStringList> PeopleEdit::peopleFromText(
+    const QString &text, const QString &separator, const QStringList &wholeNames)
 {
     static const QRegularExpression nonBlank(u"\\S"_s);
     QList<QStringList> people;
@@ -440,7 +476,7 @@ QList<QStringList> PeopleEdit::peopleFromText(const QString &text, const QString
         if (entry.isEmpty())
             continue;
         const qsizetype comma = entry.lastIndexOf(u',');
-        if (comma < 0) {
+        if (comma < 0 || wholeNames.contains(entry)) {
             people.append(QStringList { entry });
             continue;
         }
@@ -731,8 +767,12 @@ void PeopleEdit::acceptAutoCompleteSuggestion()
     while (m_lineTypes.size() <= index)
         m_lineTypes.append(AutoFormat);
     m_lineTypes[index] = KeepAsIs;
-    if (current.row() == 0)
+    if (current.row() == 0) {
         suggestion.chop(m_institutionSuffix.size());
+        // Entered as typed, also with a comma in it.
+        if (suggestion.contains(u','))
+            m_wholeNames.append(suggestion.simplified());
+    }
 
     // Only the entry being typed is replaced: the one-line editor holds the others too.
     int start = 0;

@@ -44,6 +44,12 @@ public:
     QList<FormatStatus> lineTypes() const { return m_lineTypes; }
     // One status per entry, set before the text the statuses belong to.
     void setLineType(const QList<PeopleEdit::FormatStatus> &types);
+    // Names of one part that hold a comma (institutions such as "University of California,
+    // Berkeley"), set with the text they belong to: the text form cannot tell them from
+    // "last name, given names", so they are read whole.
+    void setWholeNames(const QStringList &names);
+    QStringList wholeNames() const;
+    static QStringList wholeNames(const QList<QStringList> &people);
 
     void setAutoCompleteModel(FieldsModel *model);
     FieldsModel *autoCompleteModel() const;
@@ -62,8 +68,10 @@ public:
     static QString formatName(const QStringList &person);
     // The text form with the separator between entries ("; " or a line feed).
     static QString textFromPeople(const QList<QStringList> &people, const QString &separator);
-    // Reads the text form; no person comes out empty.
-    static QList<QStringList> peopleFromText(const QString &text, const QString &separator);
+    // Reads the text form; no person comes out empty. An entry among the whole names is one
+    // part, commas and all.
+    static QList<QStringList> peopleFromText(const QString &text, const QString &separator,
+        const QStringList &wholeNames = QStringList());
     // KeepAsIs for names of one part, AutoFormat for the others.
     static QList<FormatStatus> formatStatuses(const QList<QStringList> &people);
 
@@ -135,6 +143,7 @@ private:
     bool m_valuesStale = true;
     RichTextDelegate *m_completionDelegate;
     QList<FormatStatus> m_lineTypes;
+    QStringList m_wholeNames;
     QString m_institutionSuffix;
     QString m_typedCandidate;
     bool m_correcting = false;

@@ -14,7 +14,7 @@ QString PeopleTextEdit::inactiveText()
     // Read without correcting: the summary is painted, and a loaded value must not be
     // rewritten (and so look edited) before the user has touched it. Typed entries are
     // corrected when the editor loses the focus.
-    return summary(peopleFromText(toPlainText(), separator()));
+    return summary(peopleFromText(toPlainText(), separator(), wholeNames()));
 }
 
 bool PeopleTextEdit::isSeparatorKey(Qt::Key key) const

@@ -166,8 +166,20 @@ void RichNoteEdit::paintEvent(QPaintEvent *event)
         &painter, this, m_greyText, 0, origin, GreyText::PlatformItalic, GreyText::HideWhenFocused);
 }
 
+bool RichNoteEdit::refuseFormatting()
+{
+    // A read-only text area still changes the format of a selection when asked: the note of a
+    // document the user may not edit would then be saved with it.
+    if (!isReadOnly())
+        return false;
+    updateFormattingActions(); // a checkable action has just checked itself
+    return true;
+}
+
 void RichNoteEdit::toggleBold()
 {
+    if (refuseFormatting())
+        return;
     const bool bold = m_textEdit->fontWeight() == QFont::Bold;
     m_textEdit->setFontWeight(bold ? QFont::Normal : QFont::Bold);
     updateFormattingActions();
@@ -175,30 +187,40 @@ void RichNoteEdit::toggleBold()
 
 void RichNoteEdit::toggleItalics()
 {
+    if (refuseFormatting())
+        return;
     m_textEdit->setFontItalic(!m_textEdit->fontItalic());
     updateFormattingActions();
 }
 
 void RichNoteEdit::toggleUnderline()
 {
+    if (refuseFormatting())
+        return;
     m_textEdit->setFontUnderline(!m_textEdit->fontUnderline());
     updateFormattingActions();
 }
 
 void RichNoteEdit::alignLeft()
 {
+    if (refuseFormatting())
+        return;
     m_textEdit->setAlignment(Qt::AlignLeft);
     updateFormattingActions();
 }
 
 void RichNoteEdit::alignMiddle()
 {
+    if (refuseFormatting())
+        return;
     m_textEdit->setAlignment(Qt::AlignHCenter);
     updateFormattingActions();
 }
 
 void RichNoteEdit::alignRight()
 {
+    if (refuseFormatting())
+        return;
     m_textEdit->setAlignment(Qt::AlignRight);
     updateFormattingActions();
 }

@@ -48,6 +48,8 @@ private Q_SLOTS:
 
 private:
     QAction *addFormatAction(const QString &text, const QString &icon, const QString &name);
+    // True, and nothing formatted, while the note is read-only.
+    bool refuseFormatting();
 
     QString m_greyText;
     QString m_savedMarkup;

@@ -3,8 +3,10 @@
 #include "DetailsImages.h"
 #include "DetailsLineEdit.h"
 
+#include <shared/DebugLog.h>
 #include <shared/DesktopServices.h>
 #include <shared/widgets/ClearButton.h>
+#include <shared/widgets/MessageDialog.h>
 #include <shared/widgets/UiUtilities.h>
 
 #include <QEvent>
@@ -103,6 +105,25 @@ void UrlListEdit::setUrlList(const QList<QUrl> &urls)
     Q_EMIT modified();
 }
 
+QList<QUrl> UrlListEdit::urlList() const
+{
+    const QUrl pending = pendingUrl();
+    if (!pending.isValid())
+        return m_urls;
+    QList<QUrl> urls = m_urls;
+    urls.append(pending);
+    return urls;
+}
+
+QUrl UrlListEdit::pendingUrl() const
+{
+    if (!m_addField || m_readOnly)
+        return QUrl();
+    const QString text = m_addField->text();
+    const QUrl url(text, QUrl::TolerantMode);
+    return text.trimmed().isEmpty() ? QUrl() : url;
+}
+
 void UrlListEdit::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
@@ -131,10 +152,20 @@ void UrlListEdit::openUrl(int index)
         return;
     // What is typed, also when it has not reached the list yet.
     const QUrl url(m_urlFields.at(index)->text(), QUrl::TolerantMode);
-    if (m_urlOpener)
+    if (m_urlOpener) {
         m_urlOpener(url);
-    else
-        DesktopServices::openUrl(url);
+        return;
+    }
+    // A document's addresses come from imports and the web service: only web and e-mail ones
+    // go to the desktop, and the click says so for any other.
+    if (!DesktopServices::isSafeToOpen(url)) {
+        LOG_STANDARD << "refused to open a document URL of the scheme" << url.scheme();
+        MessageDialog::information(this, tr("Address Not Opened"),
+            tr("\"%1\" was not opened: only web and e-mail addresses are opened.")
+                .arg(url.toDisplayString()));
+        return;
+    }
+    DesktopServices::openUrl(url);
 }
 
 void UrlListEdit::removeUrl(int index)
@@ -175,9 +206,8 @@ void UrlListEdit::addNewUrl()
 {
     if (!m_addField)
         return;
-    const QString text = m_addField->text();
-    const QUrl url(text, QUrl::TolerantMode);
-    if (text.trimmed().isEmpty() || !url.isValid())
+    const QUrl url = pendingUrl();
+    if (!url.isValid())
         return;
     QList<QUrl> urls = m_urls;
     urls.append(url);

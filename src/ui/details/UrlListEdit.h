@@ -21,7 +21,9 @@ public:
 
     // Rebuilds every row and the add line; emits modified().
     void setUrlList(const QList<QUrl> &urls);
-    QList<QUrl> urlList() const { return m_urls; }
+    // The URLs as shown, with one left typed in the add line: that line takes it in only after
+    // its edit has finished, and a save may come first.
+    QList<QUrl> urlList() const;
     // Hides the add line and the remove buttons and makes the rows read-only; kept across
     // setUrlList().
     void setReadOnly(bool readOnly);
@@ -49,6 +51,9 @@ private Q_SLOTS:
     void addNewUrl();
 
 private:
+    // The URL typed in the add line; invalid when there is none to add.
+    QUrl pendingUrl() const;
+
     QList<QUrl> m_urls;
     QList<QAbstractButton *> m_openButtons;
     QList<DetailsLineEdit *> m_urlFields;

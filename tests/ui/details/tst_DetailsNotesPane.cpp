@@ -80,6 +80,8 @@ private Q_SLOTS:
     void noViewsHideThePane();
     void selectionDecidesWhatShows_data();
     void selectionDecidesWhatShows();
+    void noticeFollowsTheCombinedDocument_data();
+    void noticeFollowsTheCombinedDocument();
     void tabSwitchesAreRecordedOnce();
     void noteTabsFollowTheMainTabs();
     void enrichmentsTabFollowsAvailability();
@@ -170,6 +172,46 @@ void TestDetailsNotesPane::selectionDecidesWhatShows()
     if (notice)
         QCOMPARE(pane.findChild<QLabel *>(u"multipleSelectedLabel"_s)->text(),
             u"3 documents selected<br>Edits will affect all selected documents."_s);
+}
+
+void TestDetailsNotesPane::noticeFollowsTheCombinedDocument_data()
+{
+    QTest::addColumn<bool>("shownBeforeReadOnly");
+    QTest::addColumn<bool>("combinedReadOnly");
+    QTest::newRow("after a read-only document, writable ones") << true << false;
+    QTest::newRow("after a writable document, read-only ones") << false << true;
+}
+
+// A large selection reaches the pane before the editor shows what the documents have in
+// common: whether they can be edited is known only then.
+void TestDetailsNotesPane::noticeFollowsTheCombinedDocument()
+{
+    QFETCH(bool, shownBeforeReadOnly);
+    QFETCH(bool, combinedReadOnly);
+    DetailsNotesPane pane;
+    pane.setViews({ view(1, u"Details"_s), view(2, u"Notes"_s) });
+    pane.show();
+    pane.setAllowMerge(true);
+    const auto document = [](bool readOnly) {
+        const Document::Pointer made = Document::create();
+        made->setType(Document::JournalArticle);
+        made->setReadOnlyIfNoGroup(readOnly);
+        return made;
+    };
+    DocumentEditor *editor = pane.documentEditor();
+    const QList<Document::Pointer> before { document(shownBeforeReadOnly) };
+    pane.setSelectedDocuments(before);
+    editor->setDocument(before.first());
+
+    QList<Document::Pointer> selection;
+    for (int i = 0; i < 3; ++i)
+        selection.append(document(combinedReadOnly));
+    editor->setDocument({});
+    pane.setSelectedDocuments(selection);
+    editor->setDocument(document(combinedReadOnly));
+    QCOMPARE(pane.findChild<QWidget *>(u"multipleSelectedNotification"_s)->isVisible(),
+        !combinedReadOnly);
+    QCOMPARE(pane.findChild<QPushButton *>(u"mergeDocuments"_s)->isVisible(), !combinedReadOnly);
 }
 
 void TestDetailsNotesPane::tabSwitchesAreRecordedOnce()

@@ -14,7 +14,9 @@
 #include <ui/details/PeopleEdit.h>
 #include <ui/details/UrlListEdit.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,7 +70,9 @@ private Q_SLOTS:
     void noDocumentEmptiesTheForm();
     void severalDocumentsHideTheSingleDocumentRows();
     void readOnlyDocumentLocksTheEditors();
+    void readOnlyDocumentOffersNoLookup();
     void publishedDocumentCannotBeExcludedFromTheCatalogue();
+    void catalogueExclusionShownAcrossReadOnlyDocuments();
     void additionalNoteFieldIsShownForEveryType();
     void savedEditIsInTheLibraryAfterReopening_data();
     void savedEditIsInTheLibraryAfterReopening();
@@ -76,6 +80,8 @@ private Q_SLOTS:
     void modifiedTimeIsStampedOnlyWhenAValueChanged();
     void untouchedValueKeepsItsStoredForm();
     void focusedEditorKeepsWhatTheUserTypes();
+    void urlLeftInTheAddFieldIsSaved_data();
+    void urlLeftInTheAddFieldIsSaved();
     void editorGoesWithTheFocusInACompletedField();
     void returnInTheTitleEndsTheEdit_data();
     void returnInTheTitleEndsTheEdit();
@@ -129,6 +135,13 @@ void TestDocumentEditor::textForms_data()
         << u"Curie, Marie Salomea\nWorld Health Organization"_s
         << QVariant::fromValue(People {
                { u"Marie"_s, u"Salomea"_s, u"Curie"_s }, { u"World Health Organization"_s } });
+    QTest::newRow("person list, an institution with a comma")
+        << int(Document::AuthorsField)
+        << QVariant::fromValue(
+               People { { u"Ada"_s, u"Lovelace"_s }, { u"University of California, Berkeley"_s } })
+        << u"Lovelace, Ada\nUniversity of California, Berkeley"_s
+        << QVariant::fromValue(
+               People { { u"Ada"_s, u"Lovelace"_s }, { u"University of California, Berkeley"_s } });
     QTest::newRow("month as the locale's long name")
         << int(Document::MonthField) << QVariant(3) << march << QVariant(3);
     QTest::newRow("day 0 is empty")
@@ -299,6 +312,22 @@ void TestDocumentEditor::severalDocumentsHideTheSingleDocumentRows()
     editor.setDocument(document);
     QVERIFY(editor.isFieldVisible(Document::TitleField));
     QVERIFY(editor.isFieldVisible(Document::DoiField));
+
+    // The pane shows what several documents have in common right after hiding the rows: a
+    // title typed there would become the title of every one of them.
+    editor.setSingleDocumentFieldsEnabled(false);
+    const Document::Pointer common = Document::create();
+    common->setType(Document::JournalArticle);
+    editor.setDocument(common);
+    for (Document::Field field : { Document::TitleField, Document::AbstractField,
+             Document::KeywordsField, Document::DoiField, Document::FilesField })
+        QVERIFY2(!editor.isFieldVisible(field), qPrintable(Document::nameFromField(field)));
+    QVERIFY(editor.isFieldVisible(Document::TagsField));
+    QVERIFY(editor.isFieldVisible(Document::YearField));
+    editor.setSingleDocumentFieldsEnabled(true);
+    editor.setDocument(document);
+    QVERIFY(editor.isFieldVisible(Document::TitleField));
+    QVERIFY(editor.isFieldVisible(Document::AbstractField));
 }
 
 void TestDocumentEditor::readOnlyDocumentLocksTheEditors()
@@ -323,6 +352,26 @@ void TestDocumentEditor::readOnlyDocumentLocksTheEditors()
     QVERIFY(combo->isEnabled());
 }
 
+// A lookup result is merged into the editors and saved: not into a document the user may not
+// change.
+void TestDocumentEditor::readOnlyDocumentOffersNoLookup()
+{
+    const auto withDoi = [](bool readOnly) {
+        const Document::Pointer document = Document::create();
+        document->setType(Document::JournalArticle);
+        document->setFieldValue(Document::DoiField, u"10.1000/182"_s);
+        document->setReadOnlyIfNoGroup(readOnly);
+        return document;
+    };
+    DocumentEditor editor;
+    auto *lookup = editor.findChild<QWidget *>(u"documentEditorDoiFieldLookupButton"_s);
+    QVERIFY(lookup);
+    for (const bool readOnly : { true, false, true }) {
+        editor.setDocument(withDoi(readOnly));
+        QCOMPARE(lookup->isEnabled(), !readOnly);
+    }
+}
+
 void TestDocumentEditor::publishedDocumentCannotBeExcludedFromTheCatalogue()
 {
     const Document::Pointer document = Document::create();
@@ -334,6 +383,38 @@ void TestDocumentEditor::publishedDocumentCannotBeExcludedFromTheCatalogue()
     QVERIFY(checkBox->isEnabled());
     document->setFieldValue(Document::PrivacyField, Document::PublishedDocument);
     QVERIFY(!checkBox->isEnabled());
+}
+
+// The exclusion check box shows the stored flag whether or not the document can be changed,
+// and whatever the document shown before it.
+void TestDocumentEditor::catalogueExclusionShownAcrossReadOnlyDocuments()
+{
+    const auto excluded = [](bool readOnly) {
+        const Document::Pointer document = Document::create();
+        document->setType(Document::JournalArticle);
+        document->setFieldValue(Document::HideFromQuilleryWebIndexField, true);
+        document->setReadOnlyIfNoGroup(readOnly);
+        return document;
+    };
+    DocumentEditor editor;
+    auto *box = qobject_cast<QAbstractButton *>(
+        editor.fieldEditor(Document::HideFromQuilleryWebIndexField));
+    QVERIFY(box);
+    const auto shownChecked = [box] {
+        const auto *inner = box->findChild<QCheckBox *>();
+        return box->isChecked() && inner && inner->isChecked();
+    };
+    for (const bool readOnly : { true, true, false, false, true }) {
+        const Document::Pointer document = excluded(readOnly);
+        editor.setDocument(document);
+        QVERIFY2(shownChecked(), readOnly ? "read-only" : "writable");
+        if (readOnly) {
+            box->click();
+            QVERIFY(shownChecked());
+        }
+        editor.save();
+        QCOMPARE(document->fieldValue<bool>(Document::HideFromQuilleryWebIndexField), true);
+    }
 }
 
 void TestDocumentEditor::additionalNoteFieldIsShownForEveryType()
@@ -542,6 +623,55 @@ void TestDocumentEditor::focusedEditorKeepsWhatTheUserTypes()
     QTRY_VERIFY(title->hasFocus());
     editor.setDocument(other);
     QCOMPARE(shownText(editor, Document::TitleField), u"Second"_s);
+}
+
+void TestDocumentEditor::urlLeftInTheAddFieldIsSaved_data()
+{
+    QTest::addColumn<bool>("focusLeaves");
+    // A click on another document takes the focus and saves at once, before the add field's
+    // finished edit has been taken in; closing the window saves with the focus where it was.
+    QTest::newRow("another document chosen") << true;
+    QTest::newRow("window closed") << false;
+}
+
+void TestDocumentEditor::urlLeftInTheAddFieldIsSaved()
+{
+    QFETCH(bool, focusLeaves);
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setUrls({ QUrl(u"https://a.example/"_s) });
+
+    QWidget window;
+    window.resize(400, 900);
+    auto *editor = new DocumentEditor(&window);
+    editor->resize(400, 800);
+    auto *elsewhere = new QLineEdit(&window);
+    elsewhere->move(0, 820);
+    editor->setDocument(document);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    auto *urls = qobject_cast<UrlListEdit *>(editor->fieldEditor(Document::UrlsField));
+    QVERIFY(urls);
+    urls->addField()->setFocus();
+    QTRY_VERIFY(urls->addField()->hasFocus());
+    QTest::keyClicks(urls->addField(), u"https://b.example/paper"_s);
+    if (focusLeaves)
+        elsewhere->setFocus();
+    editor->save();
+    const QList<QUrl> expected { QUrl(u"https://a.example/"_s),
+        QUrl(u"https://b.example/paper"_s) };
+    QCOMPARE(document->urls(), expected);
+
+    // The next document starts with an empty add field, and the first keeps its URLs once.
+    const Document::Pointer other = Document::create();
+    other->setType(Document::JournalArticle);
+    editor->setDocument(other);
+    QCoreApplication::processEvents();
+    QVERIFY(other->urls().isEmpty());
+    QVERIFY(urls->addField()->text().isEmpty());
+    QCOMPARE(document->urls(), expected);
 }
 
 void TestDocumentEditor::returnInTheTitleEndsTheEdit_data()

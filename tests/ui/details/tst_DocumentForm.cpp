@@ -21,6 +21,7 @@ private Q_SLOTS:
     void editOnlyChangesTheDocumentOnSave_data();
     void editOnlyChangesTheDocumentOnSave();
     void documentOfAReadOnlyGroupIsShownOnly();
+    void changeElsewhereWhileOpenSurvivesSave();
     void newDocument_data();
     void newDocument();
     void attachedFileOpensThroughTheFileOpener();
@@ -110,6 +111,26 @@ void TestDocumentForm::documentOfAReadOnlyGroupIsShownOnly()
     DocumentForm::editDocument(document, {}, nullptr, nullptr, nullptr);
     QVERIFY(readOnly);
     QCOMPARE(document->fields(), before);
+}
+
+// A synchronisation may change the document while the dialog is open: Save writes what the
+// user changed, not the dialog's older values of the other fields.
+void TestDocumentForm::changeElsewhereWhileOpenSurvivesSave()
+{
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, u"Old title"_s);
+    document->setFieldValue(Document::AbstractField, u"Old abstract"_s);
+    DocumentForm::setRunner([&](DocumentForm *form) {
+        form->workingCopy()->setFieldValue(Document::TitleField, u"New title"_s);
+        document->setFieldValue(Document::AbstractField, u"Synchronised abstract"_s);
+        document->setFieldValue(Document::VolumeField, u"7"_s);
+        press(form, QDialogButtonBox::Save);
+        return form->result();
+    });
+    DocumentForm::editDocument(document, {}, nullptr, nullptr, nullptr);
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"New title"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::AbstractField), u"Synchronised abstract"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::VolumeField), u"7"_s);
 }
 
 void TestDocumentForm::newDocument_data()

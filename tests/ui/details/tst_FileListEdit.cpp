@@ -27,6 +27,7 @@ private Q_SLOTS:
     void cancelledChooserChangesNothing();
     void removeButtonUnlinksAndKeepsPositions();
     void readOnlySurvivesARebuild();
+    void readOnlyFileIsNotRemovedByTheDeleteKey();
     void displayNameOfAFile_data();
     void displayNameOfAFile();
 
@@ -178,6 +179,26 @@ void TestFileListEdit::readOnlySurvivesARebuild()
     QVERIFY(!m_edit->findChild<FileDisplay *>(u"fileDisplay"_s)->isHidden());
     m_edit->setReadOnly(false);
     QVERIFY(!m_edit->findChild<FileDisplay *>(u"addFileDisplay"_s)->isHidden());
+}
+
+// The name of a file of a read-only document still takes the focus, so that the file can be
+// opened from the keyboard; the Delete key must not take the file away.
+void TestFileListEdit::readOnlyFileIsNotRemovedByTheDeleteKey()
+{
+    const DocumentFile file(sha1("d"), QUrl::fromLocalFile(u"/a/d.pdf"_s), QUrl());
+    m_edit->setFileList({ file }, Document::create());
+    m_edit->setReadOnly(true);
+    QSignalSpy modified(m_edit, &FileListEdit::modified);
+    auto *display = m_edit->findChild<FileDisplay *>(u"fileDisplay"_s);
+    QVERIFY(display);
+    QTest::keyClick(display, Qt::Key_Delete);
+    QCoreApplication::processEvents();
+    QCOMPARE(modified.count(), 0);
+    QVERIFY(!m_edit->fileList().at(0).isUnlinked());
+
+    m_edit->setReadOnly(false);
+    QTest::keyClick(display, Qt::Key_Delete);
+    QTRY_VERIFY(m_edit->fileList().at(0).isUnlinked());
 }
 
 void TestFileListEdit::displayNameOfAFile_data()

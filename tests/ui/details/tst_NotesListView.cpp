@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void batchRebuildsOnce();
     void editingSavesTheAnnotation();
     void othersNotesAreNotEdited();
+    void editedTextGoesToTheNoteEditedWhileTheListChanges_data();
+    void editedTextGoesToTheNoteEditedWhileTheListChanges();
     void hostileNotesStayText();
 };
 
@@ -167,6 +170,42 @@ void TestNotesListView::othersNotesAreNotEdited()
     QVERIFY(!view.isEditingNote());
     view.beginEditNote(7, u"note_text_7"_s);
     QVERIFY(!view.isEditingNote());
+}
+
+// A synchronisation may bring, change or take away notes while the user writes in one.
+void TestNotesListView::editedTextGoesToTheNoteEditedWhileTheListChanges_data()
+{
+    QTest::addColumn<bool>("earlierNoteArrives");
+    QTest::newRow("a note arrives before the edited one") << true;
+    QTest::newRow("the note before the edited one goes") << false;
+}
+
+void TestNotesListView::editedTextGoesToTheNoteEditedWhileTheListChanges()
+{
+    QFETCH(bool, earlierNoteArrives);
+    NotesListView view;
+    NoteCollection collection;
+    view.setNoteCollection(&collection);
+    const Annotation::Pointer first = makeNote(u"first"_s, QString(), 2);
+    const Annotation::Pointer edited = makeNote(u"edited"_s, QString(), 3);
+    collection.addAnnotation(first);
+    collection.addAnnotation(edited);
+    view.beginEditNote(2, u"note_text_2"_s);
+    QVERIFY(view.isEditingNote());
+    auto *editor = view.findChild<QTextEdit *>();
+    QVERIFY(editor);
+    QCOMPARE(editor->toPlainText(), u"edited"_s);
+    editor->setPlainText(u"rewritten"_s);
+
+    const Annotation::Pointer arrived = makeNote(u"arrived"_s, QString(), 1);
+    if (earlierNoteArrives)
+        collection.addAnnotation(arrived);
+    else
+        collection.removeAnnotation(first);
+    view.endEditNote();
+    QCOMPARE(edited->note(), u"rewritten"_s);
+    QCOMPARE(first->note(), u"first"_s);
+    QCOMPARE(arrived->note(), u"arrived"_s);
 }
 
 // The page itself: hostile note texts end up as text in exactly one note block each.

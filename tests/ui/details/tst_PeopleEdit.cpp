@@ -82,6 +82,7 @@ private Q_SLOTS:
     void summaryWhileUnfocused_data();
     void summaryWhileUnfocused();
     void completionOffersLibraryPersons();
+    void institutionRowEntersTypedTextProtected_data();
     void institutionRowEntersTypedTextProtected();
     void lineEditorCompletionReplacesOnlyItsEntry();
     void withoutModelNothingOpens();
@@ -139,6 +140,13 @@ void TestPeopleEdit::textForms_data()
         << Kind::Line << withInstitution << u"Lovelace, Ada; World Health Organization"_s;
     QTest::newRow("text: an institution after a person stays whole")
         << Kind::Text << withInstitution << u"Lovelace, Ada\nWorld Health Organization"_s;
+    // An institution of one part that holds a comma is not "last name, given names".
+    const People withComma { { u"University of California, Berkeley"_s },
+        { u"Ada"_s, u"Lovelace"_s } };
+    QTest::newRow("line: an institution with a comma stays whole")
+        << Kind::Line << withComma << u"University of California, Berkeley; Lovelace, Ada"_s;
+    QTest::newRow("text: an institution with a comma stays whole")
+        << Kind::Text << withComma << u"University of California, Berkeley\nLovelace, Ada"_s;
     QTest::newRow("text: particles stay in the last name")
         << Kind::Text << People { { u"Jan"_s, u"Piet"_s, u"van der Berg"_s } }
         << u"van der Berg, Jan Piet"_s;
@@ -159,6 +167,7 @@ void TestPeopleEdit::textForms()
 
     const auto reader = makeEditor(kind);
     reader->setLineType(PeopleEdit::formatStatuses(people));
+    reader->setWholeNames(PeopleEdit::wholeNames(people));
     reader->setText(text);
     QCOMPARE(reader->people(), people);
 }
@@ -237,10 +246,12 @@ void TestPeopleEdit::typingIsCorrected_data()
     QTest::addColumn<QString>("afterSeparator");
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("afterLeaving");
+    QTest::addColumn<People>("people");
+    const People both { { u"John"_s, u"Smith"_s }, { u"Ann"_s, u"Jones"_s } };
     QTest::newRow("line") << Kind::Line << u"john smith"_s << u"Smith, John; "_s << u"ann jones"_s
-                          << u"Smith, John; Jones, Ann"_s;
+                          << u"Smith, John; Jones, Ann"_s << both;
     QTest::newRow("text") << Kind::Text << u"john smith"_s << u"Smith, John\n"_s << u"ann jones"_s
-                          << u"Smith, John\nJones, Ann"_s;
+                          << u"Smith, John\nJones, Ann"_s << both;
 }
 
 // A finished entry is rewritten when its separator key is released; the entry being typed is
@@ -252,6 +263,7 @@ void TestPeopleEdit::typingIsCorrected()
     QFETCH(QString, afterSeparator);
     QFETCH(QString, second);
     QFETCH(QString, afterLeaving);
+    QFETCH(People, people);
     Window window(kind);
     QVERIFY(window.focusEditor());
     QTest::keyClicks(window.edit, first);
@@ -261,6 +273,10 @@ void TestPeopleEdit::typingIsCorrected()
         QTest::keyClick(window.edit, Qt::Key_Return);
     QCOMPARE(window.edit->toPlainText(), afterSeparator);
     QTest::keyClicks(window.edit, second);
+    QCOMPARE(window.edit->toPlainText(), afterSeparator + second);
+    // A save while the entry is still typed (the window closing) reads it as it will be once
+    // corrected, and leaves the text alone.
+    QCOMPARE(window.edit->people(), people);
     QCOMPARE(window.edit->toPlainText(), afterSeparator + second);
     window.leaveEditor();
     QCOMPARE(window.edit->toPlainText(), afterLeaving);
@@ -438,23 +454,31 @@ void TestPeopleEdit::completionMatchesWordStarts()
         rows(*window.edit), QStringList { typed + u" (Institution/Organization)"_s } + offered);
 }
 
+void TestPeopleEdit::institutionRowEntersTypedTextProtected_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("several words") << u"World Health Organization"_s;
+    QTest::newRow("with a comma") << u"University of California, Berkeley"_s;
+}
+
 void TestPeopleEdit::institutionRowEntersTypedTextProtected()
 {
+    QFETCH(QString, name);
     AuthorsLibrary library({ { { u"John"_s, u"Smith"_s } } });
     Window window(Kind::Text);
     window.edit->setAutoCompleteModel(&library.model);
     QVERIFY(window.focusEditor());
-    QTest::keyClicks(window.edit, u"World Health Organization"_s);
+    QTest::keyClicks(window.edit, name);
     QListView *popup = window.edit->completionPopup();
     QVERIFY(popup && popup->isVisible());
     QTest::keyClick(window.edit, Qt::Key_Down);
     QCOMPARE(popup->currentIndex().row(), 0);
     QTest::keyClick(window.edit, Qt::Key_Return);
-    QCOMPARE(window.edit->toPlainText(), u"World Health Organization"_s);
+    QCOMPARE(window.edit->toPlainText(), name);
     QCOMPARE(window.edit->lineTypes().value(0), PeopleEdit::KeepAsIs);
     window.leaveEditor();
-    QCOMPARE(window.edit->toPlainText(), u"World Health Organization"_s);
-    QCOMPARE(window.edit->people(), People { { u"World Health Organization"_s } });
+    QCOMPARE(window.edit->toPlainText(), name);
+    QCOMPARE(window.edit->people(), People { { name } });
 }
 
 // The one-line editor holds every person: a chosen name replaces the entry being typed only.

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void typingIsAnUnsavedChange();
     void formattingKeys_data();
     void formattingKeys();
+    void readOnlyNoteIsNotFormatted_data();
+    void readOnlyNoteIsNotFormatted();
     void everyFormatActionHasAnIcon_data();
     void everyFormatActionHasAnIcon();
     void savedNoteShownAgainIsNoNewChange();
@@ -122,6 +124,41 @@ void TestRichNoteEdit::formattingKeys()
     edit.textEdit()->selectAll();
     QTest::keyClick(edit.textEdit(), Qt::Key_B, modifiers);
     QCOMPARE(edit.noteMarkup().contains(u"<m:bold>"_s), bold);
+}
+
+void TestRichNoteEdit::readOnlyNoteIsNotFormatted_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("key");
+    QTest::newRow("bold key") << QString() << int(Qt::Key_B);
+    QTest::newRow("underline key") << QString() << int(Qt::Key_U);
+    for (const char *name : { "noteBoldAction", "noteItalicAction", "noteUnderlineAction",
+             "noteAlignCentreAction", "noteAlignRightAction" })
+        QTest::newRow(name) << QString::fromLatin1(name) << 0;
+}
+
+// The note of a document the user may not edit (another member's in a group) can be selected
+// and copied, but its formatting stays as stored: a change would be saved into it.
+void TestRichNoteEdit::readOnlyNoteIsNotFormatted()
+{
+    QFETCH(QString, action);
+    QFETCH(int, key);
+    RichNoteEdit edit;
+    const QString note = u"<m:note>x</m:note>"_s;
+    edit.setNoteMarkup(note);
+    edit.setReadOnly(true);
+    QSignalSpy changed(&edit, &RichNoteEdit::textChanged);
+    edit.textEdit()->selectAll();
+    if (key != 0) {
+        QTest::keyClick(edit.textEdit(), Qt::Key(key), Qt::ControlModifier);
+    } else {
+        auto *found = edit.findChild<QAction *>(action);
+        QVERIFY(found);
+        found->trigger();
+    }
+    QCOMPARE(edit.noteMarkup(), note);
+    QVERIFY(!edit.hasUnsavedChanges());
+    QCOMPARE(changed.count(), 0);
 }
 
 void TestRichNoteEdit::everyFormatActionHasAnIcon_data()

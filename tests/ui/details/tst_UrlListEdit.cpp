@@ -2,8 +2,11 @@
 #include <ui/details/UrlListEdit.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -59,6 +62,7 @@ private Q_SLOTS:
     void invalidAdditionStaysInTheField();
     void readOnlySurvivesRebuilding();
     void openButtonOpensWhatIsTyped();
+    void refusedAddressIsReported();
 };
 
 void TestUrlListEdit::roundTrip_data()
@@ -144,7 +148,9 @@ void TestUrlListEdit::addingKeepsTheFocusInTheAddField()
     window.edit->addField()->setFocus();
     QTest::keyClicks(window.edit->addField(), u"https://new.example/page"_s);
     QTest::keyClick(window.edit->addField(), Qt::Key_Return);
-    QTRY_COMPARE(window.edit->urlList(),
+    // The added URL gets a row of its own.
+    QTRY_COMPARE(window.edit->urlFields().size(), 2);
+    QCOMPARE(window.edit->urlList(),
         Urls({ QUrl(u"https://a.example"_s), QUrl(u"https://new.example/page"_s) }));
     QVERIFY(window.edit->addField()->text().isEmpty());
     QTRY_VERIFY(window.edit->addField()->hasFocus());
@@ -185,6 +191,26 @@ void TestUrlListEdit::openButtonOpensWhatIsTyped()
     window.edit->urlFields().at(0)->setText(u"https://typed.example"_s);
     window.edit->openButtons().at(0)->click();
     QTRY_COMPARE(window.opened, Urls({ QUrl(u"https://typed.example"_s) }));
+}
+
+// Only web and e-mail addresses go to the desktop; a click on another one says so instead of
+// doing nothing.
+void TestUrlListEdit::refusedAddressIsReported()
+{
+    Window window({ QUrl(u"file:///home/someone/paper.pdf"_s) });
+    window.edit->setUrlOpener({});
+    QString shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &closer, [&shown] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    closer.start(20);
+    window.edit->openButtons().at(0)->click();
+    QTRY_VERIFY(!shown.isEmpty());
+    QVERIFY2(shown.contains(u"file:///home/someone/paper.pdf"_s), qPrintable(shown));
 }
 
 QTEST_MAIN(TestUrlListEdit)
