@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -1062,6 +1063,14 @@ void PdfWidgetImpl::mousePressEvent(QMouseEvent *event)
         m_panStartVertical = verticalScrollBar()->value();
         viewport()->setCursor(Qt::ClosedHandCursor);
     } else if (m_toolMode >= RectangleSelectionMode && m_toolMode <= StickyNoteMode) {
+        if (m_toolMode != StickyNoteMode) {
+            const PdfLinkTarget link = linkAt(point);
+            if (link.isValid()) {
+                m_pendingLink = link;
+                m_pendingLinkPoint = point;
+                return;
+            }
+        }
         if (m_toolMode == FlowSelectionMode)
             clearSelectedText();
         m_pressPoint = point;
@@ -1082,6 +1091,13 @@ void PdfWidgetImpl::mouseMoveEvent(QMouseEvent *event)
             annotationsChanged();
     }
     const QPoint point = event->position().toPoint();
+    if (m_pendingLink.isValid() && event->buttons().testFlag(Qt::LeftButton)
+        && (point - m_pendingLinkPoint).manhattanLength() >= QApplication::startDragDistance()) {
+        m_pressPoint = m_pendingLinkPoint;
+        m_pendingLink = PdfLinkTarget();
+        if (m_toolMode == FlowSelectionMode)
+            clearSelectedText();
+    }
     if (!m_panStartPoint.isNull()) {
         const QPoint moved = point - m_panStartPoint;
         verticalScrollBar()->setValue(m_panStartVertical - moved.y());
@@ -1101,6 +1117,7 @@ void PdfWidgetImpl::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool dragged = !m_pressPoint.isNull() && m_selectionRect.isValid();
     const QPoint panStart = m_panStartPoint;
+    const PdfLinkTarget pendingLink = std::exchange(m_pendingLink, PdfLinkTarget());
     m_panStartPoint = QPoint();
     m_pressPoint = QPoint();
     if (m_toolMode == RemoveAnnotationMode) {
@@ -1125,6 +1142,13 @@ void PdfWidgetImpl::mouseReleaseEvent(QMouseEvent *event)
     if (editorWasOpen || m_noteEditTool->isInEditMode()) {
         m_selectionRect = QRect();
         updateCursor();
+        return;
+    }
+    // A click on a link follows it in every tool.
+    if (event->button() == Qt::LeftButton && pendingLink.isValid()
+        && linkAt(event->position().toPoint()) == pendingLink) {
+        m_selectionRect = QRect();
+        followLink(pendingLink);
         return;
     }
     if (m_toolMode == PanMode) {

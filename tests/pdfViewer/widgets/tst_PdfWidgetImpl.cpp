@@ -175,6 +175,7 @@ private Q_SLOTS:
     void outlineAddressesOpenOnlyForWebAndMail();
     void clickedLinksAreFollowed_data();
     void clickedLinksAreFollowed();
+    void dragFromALinkSelects();
     void webLinkWithoutABrowserSaysSo();
     void cursorShowsWhatIsUnderThePointer_data();
     void cursorShowsWhatIsUnderThePointer();
@@ -745,20 +746,31 @@ void tst_PdfWidgetImpl::outlineAddressesOpenOnlyForWebAndMail()
 void tst_PdfWidgetImpl::clickedLinksAreFollowed_data()
 {
     QTest::addColumn<QString>("word"); // the link's text on the first page
+    QTest::addColumn<PdfWidget::ToolMode>("mode");
     QTest::addColumn<int>("page");
     QTest::addColumn<QList<QUrl>>("opened");
-    QTest::newRow("place in the file") << u"XYZ"_s << 2 << QList<QUrl>();
-    QTest::newRow("named destination") << u"Named"_s << 2 << QList<QUrl>();
-    QTest::newRow("web address") << u"Web"_s << 1
+    QTest::newRow("place in the file") << u"XYZ"_s << PdfWidget::PanMode << 2 << QList<QUrl>();
+    QTest::newRow("named destination") << u"Named"_s << PdfWidget::PanMode << 2 << QList<QUrl>();
+    QTest::newRow("web address") << u"Web"_s << PdfWidget::PanMode << 1
                                  << QList<QUrl> { QUrl(u"https://example.org/paper"_s) };
-    QTest::newRow("program launch") << u"Launch"_s << 1 << QList<QUrl>();
+    QTest::newRow("program launch") << u"Launch"_s << PdfWidget::PanMode << 1 << QList<QUrl>();
+    QTest::newRow("text selection tool")
+        << u"XYZ"_s << PdfWidget::FlowSelectionMode << 2 << QList<QUrl>();
+    QTest::newRow("rectangle selection tool") << u"Web"_s << PdfWidget::RectangleSelectionMode
+                                              << 1
+                                              << QList<QUrl> { QUrl(u"https://example.org/paper"_s) };
+    QTest::newRow("text highlight tool")
+        << u"Named"_s << PdfWidget::HighlightTextMode << 2 << QList<QUrl>();
 }
 
 void tst_PdfWidgetImpl::clickedLinksAreFollowed()
 {
     QFETCH(QString, word);
+    QFETCH(PdfWidget::ToolMode, mode);
     QFETCH(int, page);
     QFETCH(QList<QUrl>, opened);
+    m_annotator.allowed = true;
+    m_widget->setToolMode(mode);
     m_widget->setFileName(m_pdf);
     m_widget->setSearchString(word);
     const QList<QRect> rects = m_widget->currentMatchRects();
@@ -770,6 +782,33 @@ void tst_PdfWidgetImpl::clickedLinksAreFollowed()
     QTest::mouseClick(m_widget->viewport(), Qt::LeftButton, {}, rects.first().center());
     QCOMPARE(m_widget->pageNumber(), page);
     QCOMPARE(desktop.opened, opened);
+    // A click on a link is not a stroke of the tool.
+    QVERIFY(m_annotator.highlights.isEmpty());
+    QVERIFY(!m_widget->hasSelection());
+}
+
+// A stroke that starts on a link is the tool's: it selects from the press point on, and the link
+// stays where it is.
+void tst_PdfWidgetImpl::dragFromALinkSelects()
+{
+    m_widget->setToolMode(PdfWidget::FlowSelectionMode);
+    m_widget->setFileName(m_pdf);
+    m_widget->setSearchString(u"XYZ"_s);
+    const QList<QRect> first = m_widget->currentMatchRects();
+    m_widget->setSearchString(u"Named"_s);
+    const QList<QRect> last = m_widget->currentMatchRects();
+    QVERIFY(!first.isEmpty() && !last.isEmpty());
+    m_widget->setSearchString(QString());
+
+    const QPoint from = first.first().center();
+    const QPoint to = last.first().center();
+    QWidget *port = m_widget->viewport();
+    QTest::mousePress(port, Qt::LeftButton, {}, from);
+    QTest::mouseMove(port, (from + to) / 2);
+    QTest::mouseMove(port, to);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, to);
+    QCOMPARE(m_widget->pageNumber(), 1);
+    QVERIFY(m_widget->selection().selectedText().contains(u"FitV"_s));
 }
 
 // No browser on the computer: xdg-open fails and says so on its error output only, so the viewer
