@@ -229,6 +229,7 @@ private Q_SLOTS:
     void removeToolLeavesOthersAnnotations();
     void draggingOverTextHighlightsIt();
     void selectedEntityAnnotationIsShownOnThePage();
+    void pickingTheSameAnnotationAgainShowsItAgain();
     void stickyNoteToolPlacesANote_data();
     void stickyNoteToolPlacesANote();
     void noteBeingWrittenFollowsItsTab_data();
@@ -1090,6 +1091,29 @@ void TestPdfViewer::selectedEntityAnnotationIsShownOnThePage()
     // Dropping the entity annotations takes it off the page.
     viewer->setEntityAnnotations({});
     QVERIFY(!widget->noteCollection()->contains(annotation));
+}
+
+// Picking a figure again in the enrichments, or a note again in the notes list, brings the page
+// back to it after the reader has scrolled away.
+void TestPdfViewer::pickingTheSameAnnotationAgainShowsItAgain()
+{
+    const auto viewer = makeViewer();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
+    auto *entity
+        = new EntityAnnotation(QString(), m_hash, QString(), QDateTime(), Annotation::Linked);
+    entity->setRegion({ PdfRect(4, QPointF(150, 400), QSizeF(120, -60)) });
+    const Annotation::Pointer figure(entity);
+    auto entities = QSharedPointer<AnnotationCollection>::create();
+    entities->addAnnotation(figure);
+    viewer->setEntityAnnotations(entities);
+
+    widget->annotationSelection()->select({ figure });
+    QCOMPARE(widget->pageNumber(), 4);
+    widget->goToPage(1);
+    QCOMPARE(widget->pageNumber(), 1);
+    widget->annotationSelection()->select({ figure });
+    QCOMPARE(widget->pageNumber(), 4);
+    QVERIFY(widget->pageRectInViewport(4).intersects(widget->viewport()->rect()));
 }
 
 namespace {
