@@ -1057,6 +1057,13 @@ void PdfWidgetImpl::mousePressEvent(QMouseEvent *event)
         PdfWidget::mousePressEvent(event);
         return;
     }
+    // The annotation clicked becomes the selected one; a click beside the selection ends it,
+    // and with it the dimming of the page around it.
+    const QSharedPointer<AnnotationSelectionModel> selection = annotationSelection();
+    if (const Annotation::Pointer hit = annotationAtPoint(point))
+        selection->select({ hit });
+    else if (!selection->selectedAnnotations().isEmpty())
+        selection->clear();
     if (m_toolMode == PanMode) {
         m_panStartPoint = point;
         m_panStartHorizontal = horizontalScrollBar()->value();

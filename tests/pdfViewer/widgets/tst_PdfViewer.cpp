@@ -1088,6 +1088,11 @@ void TestPdfViewer::selectedEntityAnnotationIsShownOnThePage()
     QCOMPARE(shown.pixel(inside), before.pixel(inside));
     QVERIFY(qGray(shown.pixel(outside)) < qGray(before.pixel(outside)));
 
+    // A click on the page lets it go, and the page is bright again.
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, outside);
+    QVERIFY(widget->annotationSelection()->selectedAnnotations().isEmpty());
+    QCOMPARE(widget->viewport()->grab().toImage().pixel(outside), before.pixel(outside));
+
     // Dropping the entity annotations takes it off the page.
     viewer->setEntityAnnotations({});
     QVERIFY(!widget->noteCollection()->contains(annotation));

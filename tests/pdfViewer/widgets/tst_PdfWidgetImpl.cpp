@@ -4,6 +4,7 @@
 #include <localData/EntityAnnotation.h>
 #include <localData/PdfHighlight.h>
 #include <localData/PdfNote.h>
+#include <pdfViewer/AnnotationSelectionModel.h>
 #include <pdfViewer/widgets/ActionBarPopover.h>
 #include <pdfViewer/widgets/AnnotationTools.h>
 #include <pdfViewer/widgets/Annotator.h>
@@ -179,6 +180,7 @@ private Q_SLOTS:
     void webLinkWithoutABrowserSaysSo();
     void cursorShowsWhatIsUnderThePointer_data();
     void cursorShowsWhatIsUnderThePointer();
+    void clickSelectsTheAnnotationUnderIt();
     void noteIconsTakeTheNotesColour_data();
     void noteIconsTakeTheNotesColour();
     void noteIconReachesIntoViewFromThePageBelow();
@@ -892,6 +894,27 @@ void tst_PdfWidgetImpl::cursorShowsWhatIsUnderThePointer()
     QTest::mouseMove(m_widget->viewport(), point + QPoint(0, 40));
     QTest::mouseMove(m_widget->viewport(), point);
     QTRY_COMPARE(m_widget->viewport()->cursor().shape(), shape);
+}
+
+// The annotation clicked is the one the notes of the tab and the enrichments see selected; a
+// click beside it lets it go.
+void tst_PdfWidgetImpl::clickSelectsTheAnnotationUnderIt()
+{
+    m_widget->setFileName(m_pdf);
+    const PdfRect band(1, QPointF(100, 300), QSizeF(60, -40));
+    const Annotation::Pointer highlight(new PdfHighlight(
+        { band }, u"hash"_s, QString(), QDateTime(), Annotation::Linked, QString()));
+    auto collection = QSharedPointer<AnnotationCollection>::create();
+    collection->addAnnotation(highlight);
+    m_widget->setNoteCollection(collection);
+    const QSharedPointer<AnnotationSelectionModel> selection = m_widget->annotationSelection();
+
+    QWidget *port = m_widget->viewport();
+    QTest::mouseClick(port, Qt::LeftButton, {}, m_widget->renderer()->mapPageToViewport(band).center());
+    QCOMPARE(selection->selectedAnnotations(), QList<Annotation::Pointer> { highlight });
+    QTest::mouseClick(
+        port, Qt::LeftButton, {}, m_widget->renderer()->mapPageToViewport(PdfPoint(1, { 350, 200 })));
+    QVERIFY(selection->selectedAnnotations().isEmpty());
 }
 
 void tst_PdfWidgetImpl::noteIconsTakeTheNotesColour_data()
