@@ -223,6 +223,7 @@ private Q_SLOTS:
     void undoingARemovalKeepsAnEarlierMoveWorking();
     void commandsFindTheirTabOrChangeNothing_data();
     void commandsFindTheirTabOrChangeNothing();
+    void annotationTheLibraryRefusesIsNotMade();
     void unsavedDocumentCannotBeAnnotated();
     void rectangleHighlightTool_data();
     void rectangleHighlightTool();
@@ -894,6 +895,24 @@ void TestPdfViewer::commandsFindTheirTabOrChangeNothing()
         QCOMPARE(library.onlyAnnotation(), highlight);
         return;
     }
+}
+
+// A highlight or note the library could not store is not handed back as made: the selection's
+// Add Note then opens no note beside a highlight that is not there.
+void TestPdfViewer::annotationTheLibraryRefusesIsNotMade()
+{
+    QTemporaryDir dir;
+    AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+    library.tabs->viewers.append(library.openViewer());
+    PdfViewer *viewer = library.viewers.front().get();
+    for (const QString &table : { u"FileHighlights"_s, u"FileNotes"_s }) {
+        SqliteQuery refuse(library.store->database());
+        QVERIFY(refuse.exec(u"CREATE TRIGGER refuse%1 BEFORE INSERT ON %1 "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s.arg(table)));
+    }
+    QVERIFY(!viewer->createHighlight({ PdfRect(2, QRectF(40, 500, 120, -14)) }));
+    QVERIFY(!viewer->createNote(PdfPoint(2, { 60, 400 }), u"lost"_s));
+    QVERIFY(library.service()->annotationsForFile(m_hash).isEmpty());
 }
 
 void TestPdfViewer::unsavedDocumentCannotBeAnnotated()
