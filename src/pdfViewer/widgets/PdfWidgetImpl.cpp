@@ -1065,7 +1065,7 @@ void PdfWidgetImpl::mousePressEvent(QMouseEvent *event)
     else if (!selection->selectedAnnotations().isEmpty())
         selection->clear();
     if (m_toolMode == PanMode) {
-        m_panStartPoint = point;
+        m_panStartPoint = m_panPressPoint = point;
         m_panStartHorizontal = horizontalScrollBar()->value();
         m_panStartVertical = verticalScrollBar()->value();
         viewport()->setCursor(Qt::ClosedHandCursor);
@@ -1107,8 +1107,24 @@ void PdfWidgetImpl::mouseMoveEvent(QMouseEvent *event)
     }
     if (!m_panStartPoint.isNull()) {
         const QPoint moved = point - m_panStartPoint;
-        verticalScrollBar()->setValue(m_panStartVertical - moved.y());
-        horizontalScrollBar()->setValue(m_panStartHorizontal - moved.x());
+        QScrollBar *vertical = verticalScrollBar();
+        QScrollBar *horizontal = horizontalScrollBar();
+        vertical->setValue(m_panStartVertical - moved.y());
+        horizontal->setValue(m_panStartHorizontal - moved.x());
+        // Pulled on past an end, the drag starts again from here: the pages follow as soon as
+        // the pointer turns back.
+        const auto atEnd = [](const QScrollBar *bar, int delta) {
+            return (bar->value() == bar->minimum() && delta > 0)
+                || (bar->value() == bar->maximum() && delta < 0);
+        };
+        if (atEnd(vertical, moved.y())) {
+            m_panStartPoint.setY(point.y());
+            m_panStartVertical = vertical->value();
+        }
+        if (atEnd(horizontal, moved.x())) {
+            m_panStartPoint.setX(point.x());
+            m_panStartHorizontal = horizontal->value();
+        }
     } else if (!m_pressPoint.isNull()) {
         m_selectionRect = QRect(m_pressPoint, point).normalized();
         if (m_toolMode == FlowSelectionMode || m_toolMode == HighlightTextMode) {
@@ -1123,7 +1139,8 @@ void PdfWidgetImpl::mouseMoveEvent(QMouseEvent *event)
 void PdfWidgetImpl::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool dragged = !m_pressPoint.isNull() && m_selectionRect.isValid();
-    const QPoint panStart = m_panStartPoint;
+    const bool panning = !m_panStartPoint.isNull();
+    const QPoint panPress = m_panPressPoint;
     const PdfLinkTarget pendingLink = std::exchange(m_pendingLink, PdfLinkTarget());
     m_panStartPoint = QPoint();
     m_pressPoint = QPoint();
@@ -1162,8 +1179,8 @@ void PdfWidgetImpl::mouseReleaseEvent(QMouseEvent *event)
         updateCursor();
         // A click, not a drag, on a link follows it.
         const QPoint point = event->position().toPoint();
-        if (event->button() == Qt::LeftButton && !panStart.isNull()
-            && (point - panStart).manhattanLength() < QApplication::startDragDistance()) {
+        if (event->button() == Qt::LeftButton && panning
+            && (point - panPress).manhattanLength() < QApplication::startDragDistance()) {
             const PdfLinkTarget target = linkAt(point);
             if (target.isValid())
                 followLink(target);

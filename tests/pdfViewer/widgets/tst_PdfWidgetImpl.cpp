@@ -180,6 +180,7 @@ private Q_SLOTS:
     void webLinkWithoutABrowserSaysSo();
     void cursorShowsWhatIsUnderThePointer_data();
     void cursorShowsWhatIsUnderThePointer();
+    void handDragsThePages();
     void clickSelectsTheAnnotationUnderIt();
     void noteIconsTakeTheNotesColour_data();
     void noteIconsTakeTheNotesColour();
@@ -894,6 +895,47 @@ void tst_PdfWidgetImpl::cursorShowsWhatIsUnderThePointer()
     QTest::mouseMove(m_widget->viewport(), point + QPoint(0, 40));
     QTest::mouseMove(m_widget->viewport(), point);
     QTRY_COMPARE(m_widget->viewport()->cursor().shape(), shape);
+}
+
+// The hand drags the pages with the pointer; pulled on past the top or the end of the file, the
+// pages follow as soon as the pointer turns back, not only once it is back where it started.
+void tst_PdfWidgetImpl::handDragsThePages()
+{
+    m_widget->setFileName(m_pdf);
+    QScrollBar *bar = m_widget->verticalScrollBar();
+    QVERIFY(bar->maximum() > 200);
+    QWidget *port = m_widget->viewport();
+    const QPoint start(300, 200);
+
+    QTest::mousePress(port, Qt::LeftButton, {}, start);
+    QTest::mouseMove(port, start + QPoint(0, -60));
+    QCOMPARE(bar->value(), 60);
+    QTest::mouseMove(port, start + QPoint(0, 150)); // past the top
+    QCOMPARE(bar->value(), 0);
+    QTest::mouseMove(port, start + QPoint(0, 120));
+    QCOMPARE(bar->value(), 30);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, start + QPoint(0, 120));
+
+    m_widget->goToEnd();
+    const int end = bar->maximum();
+    QTest::mousePress(port, Qt::LeftButton, {}, start);
+    QTest::mouseMove(port, start + QPoint(0, -150)); // past the end
+    QCOMPARE(bar->value(), end);
+    QTest::mouseMove(port, start + QPoint(0, -110));
+    QCOMPARE(bar->value(), end - 40);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, start + QPoint(0, -110));
+
+    // A drag pulled past the top that ends on a link is no click on the link.
+    m_widget->goToStart();
+    m_widget->setSearchString(u"XYZ"_s);
+    const QPoint link = m_widget->currentMatchRects().value(0).center();
+    m_widget->setSearchString(QString());
+    QCOMPARE(bar->value(), 0);
+    QTest::mousePress(port, Qt::LeftButton, {}, link - QPoint(0, 100));
+    QTest::mouseMove(port, link - QPoint(0, 40));
+    QTest::mouseMove(port, link);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, link);
+    QCOMPARE(m_widget->pageNumber(), 1);
 }
 
 // The annotation clicked is the one the notes of the tab and the enrichments see selected; a
