@@ -315,7 +315,13 @@ void PdfWidgetImpl::setNoteCollection(const QSharedPointer<AnnotationCollection>
         connect(m_noteCollection.get(), &AnnotationCollection::annotationAdded, this, changed);
         connect(m_noteCollection.get(),
             qOverload<Annotation::Pointer>(&AnnotationCollection::annotationRemoved), this,
-            changed);
+            [this](const Annotation::Pointer &annotation) {
+                // A removed annotation leaves the selection, and its outline the page.
+                QList<Annotation::Pointer> selected = annotationSelection()->selectedAnnotations();
+                if (selected.removeAll(annotation) > 0)
+                    annotationSelection()->select(selected);
+                annotationsChanged();
+            });
         connect(m_noteCollection.get(),
             qOverload<Annotation::Pointer>(&AnnotationCollection::annotationModified), this,
             changed);

@@ -952,11 +952,19 @@ void tst_PdfWidgetImpl::clickSelectsTheAnnotationUnderIt()
     const QSharedPointer<AnnotationSelectionModel> selection = m_widget->annotationSelection();
 
     QWidget *port = m_widget->viewport();
-    QTest::mouseClick(port, Qt::LeftButton, {}, m_widget->renderer()->mapPageToViewport(band).center());
+    const QPoint inBand = m_widget->renderer()->mapPageToViewport(band).center();
+    QTest::mouseClick(port, Qt::LeftButton, {}, inBand);
     QCOMPARE(selection->selectedAnnotations(), QList<Annotation::Pointer> { highlight });
     QTest::mouseClick(
         port, Qt::LeftButton, {}, m_widget->renderer()->mapPageToViewport(PdfPoint(1, { 350, 200 })));
     QVERIFY(selection->selectedAnnotations().isEmpty());
+
+    // A selected highlight that is removed leaves the selection, and no outline stays behind.
+    QTest::mouseClick(port, Qt::LeftButton, {}, inBand);
+    QVERIFY(!m_widget->currentMatchRects().isEmpty());
+    highlight->unlink();
+    QVERIFY(selection->selectedAnnotations().isEmpty());
+    QVERIFY(m_widget->currentMatchRects().isEmpty());
 }
 
 void tst_PdfWidgetImpl::noteIconsTakeTheNotesColour_data()
