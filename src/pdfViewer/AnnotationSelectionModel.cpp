@@ -1,5 +1,7 @@
 #include "AnnotationSelectionModel.h"
 
+#include <algorithm>
+
 AnnotationSelectionModel::AnnotationSelectionModel(QObject *parent)
     : QObject(parent)
 {
@@ -7,9 +9,11 @@ AnnotationSelectionModel::AnnotationSelectionModel(QObject *parent)
 
 void AnnotationSelectionModel::select(const QList<Annotation::Pointer> &annotations)
 {
-    if (annotations == m_selected)
-        return;
-    m_selected = annotations;
+    QList<Annotation::Pointer> selected = annotations;
+    // Stable: a merge sort stays within bounds also where two regions overlap and the order by
+    // position is not strict.
+    std::stable_sort(selected.begin(), selected.end(), &Annotation::positionLessThan);
+    m_selected = selected;
     Q_EMIT selectionChanged(m_selected);
 }
 

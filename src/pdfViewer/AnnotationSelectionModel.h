@@ -13,7 +13,8 @@ public:
     explicit AnnotationSelectionModel(QObject *parent = nullptr);
 
     QList<Annotation::Pointer> selectedAnnotations() const { return m_selected; }
-    // Replaces the selection.
+    // Replaces the selection, in page order, and tells it also when it is the same again: the
+    // views show the selection anew each time it is picked.
     void select(const QList<Annotation::Pointer> &annotations);
     void clear();
 

@@ -187,12 +187,13 @@ Annotation::Pointer PdfViewer::addAnnotation(Annotation::Pointer annotation)
 {
     if (!m_document || !annotation)
         return {};
-    auto *command = new PdfViewerTools::AnnotationAddCommand(
-        m_service, m_document, m_undoContext, annotation);
-    pushCommand(command);
-    // The stored copy, with its own uuid; null when nothing could be stored.
-    const Annotation::Pointer stored = command->annotation();
-    return stored != annotation ? stored : Annotation::Pointer();
+    const Annotation::Pointer stored = pushCommand(new PdfViewerTools::AnnotationAddCommand(
+        m_service, m_document, m_undoContext, annotation));
+    // The stored copy, with its own uuid; null when nothing was stored (no service, the document
+    // left the library, the database refused it).
+    if (!stored || stored == annotation || !m_service || m_service->fetch(stored->uuid()) != stored)
+        return {};
+    return stored;
 }
 
 void PdfViewer::noteMoved(PdfNote::Pointer note, PdfPoint oldPosition)
@@ -209,20 +210,22 @@ void PdfViewer::noteTextChanged(Annotation::Pointer note, const QString &oldText
             m_service, m_document, m_undoContext, note, oldText));
 }
 
-void PdfViewer::pushCommand(QUndoCommand *command)
+Annotation::Pointer PdfViewer::pushCommand(PdfViewerTools::AnnotationCommandBase *command)
 {
     // Without a document (removed, or a file from outside the library) nothing changes.
     if (!m_document || !m_undoContext) {
         delete command;
-        return;
+        return {};
     }
-    if (m_undoStack)
+    if (m_undoStack) {
         m_undoStack->push(command); // owned by the stack, which runs it now
-    else {
-        // Without a stack the change is made, and cannot be undone.
-        command->redo();
-        delete command;
+        return command->annotation();
     }
+    // Without a stack the change is made, and cannot be undone.
+    command->redo();
+    const Annotation::Pointer current = command->annotation();
+    delete command;
+    return current;
 }
 
 void PdfViewer::documentRemoved(Document::Pointer document)

@@ -26,8 +26,11 @@ class NoteCollection;
 class PdfViewStateManager;
 class PdfWidgetImpl;
 class ViewerAnnotationCollection;
-class QUndoCommand;
 class QUndoStack;
+
+namespace PdfViewerTools {
+class AnnotationCommandBase;
+}
 
 // The viewer of one document file in a tab of the main window: its page widget, the view
 // state remembered under the file's hash, and the user's highlights and notes, each change an
@@ -96,8 +99,9 @@ private Q_SLOTS:
     void noteTextChanged(Annotation::Pointer note, const QString &oldText);
 
 private:
-    // Runs the command through the undo stack; without a document it is dropped unrun.
-    void pushCommand(QUndoCommand *command);
+    // Runs the command through the undo stack; without a document it is dropped unrun. Returns
+    // the annotation the command acts on after its run, null when it did not run.
+    Annotation::Pointer pushCommand(PdfViewerTools::AnnotationCommandBase *command);
 
     Document::Pointer m_document;
     QString m_hash;

@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -314,7 +315,13 @@ void PdfWidgetImpl::setNoteCollection(const QSharedPointer<AnnotationCollection>
         connect(m_noteCollection.get(), &AnnotationCollection::annotationAdded, this, changed);
         connect(m_noteCollection.get(),
             qOverload<Annotation::Pointer>(&AnnotationCollection::annotationRemoved), this,
-            changed);
+            [this](const Annotation::Pointer &annotation) {
+                // A removed annotation leaves the selection, and its outline the page.
+                QList<Annotation::Pointer> selected = annotationSelection()->selectedAnnotations();
+                if (selected.removeAll(annotation) > 0)
+                    annotationSelection()->select(selected);
+                annotationsChanged();
+            });
         connect(m_noteCollection.get(),
             qOverload<Annotation::Pointer>(&AnnotationCollection::annotationModified), this,
             changed);
@@ -1056,12 +1063,27 @@ void PdfWidgetImpl::mousePressEvent(QMouseEvent *event)
         PdfWidget::mousePressEvent(event);
         return;
     }
+    // The annotation clicked becomes the selected one; a click beside the selection ends it,
+    // and with it the dimming of the page around it.
+    const QSharedPointer<AnnotationSelectionModel> selection = annotationSelection();
+    if (const Annotation::Pointer hit = annotationAtPoint(point))
+        selection->select({ hit });
+    else if (!selection->selectedAnnotations().isEmpty())
+        selection->clear();
     if (m_toolMode == PanMode) {
-        m_panStartPoint = point;
+        m_panStartPoint = m_panPressPoint = point;
         m_panStartHorizontal = horizontalScrollBar()->value();
         m_panStartVertical = verticalScrollBar()->value();
         viewport()->setCursor(Qt::ClosedHandCursor);
     } else if (m_toolMode >= RectangleSelectionMode && m_toolMode <= StickyNoteMode) {
+        if (m_toolMode != StickyNoteMode) {
+            const PdfLinkTarget link = linkAt(point);
+            if (link.isValid()) {
+                m_pendingLink = link;
+                m_pendingLinkPoint = point;
+                return;
+            }
+        }
         if (m_toolMode == FlowSelectionMode)
             clearSelectedText();
         m_pressPoint = point;
@@ -1082,10 +1104,33 @@ void PdfWidgetImpl::mouseMoveEvent(QMouseEvent *event)
             annotationsChanged();
     }
     const QPoint point = event->position().toPoint();
+    if (m_pendingLink.isValid() && event->buttons().testFlag(Qt::LeftButton)
+        && (point - m_pendingLinkPoint).manhattanLength() >= QApplication::startDragDistance()) {
+        m_pressPoint = m_pendingLinkPoint;
+        m_pendingLink = PdfLinkTarget();
+        if (m_toolMode == FlowSelectionMode)
+            clearSelectedText();
+    }
     if (!m_panStartPoint.isNull()) {
         const QPoint moved = point - m_panStartPoint;
-        verticalScrollBar()->setValue(m_panStartVertical - moved.y());
-        horizontalScrollBar()->setValue(m_panStartHorizontal - moved.x());
+        QScrollBar *vertical = verticalScrollBar();
+        QScrollBar *horizontal = horizontalScrollBar();
+        vertical->setValue(m_panStartVertical - moved.y());
+        horizontal->setValue(m_panStartHorizontal - moved.x());
+        // Pulled on past an end, the drag starts again from here: the pages follow as soon as
+        // the pointer turns back.
+        const auto atEnd = [](const QScrollBar *bar, int delta) {
+            return (bar->value() == bar->minimum() && delta > 0)
+                || (bar->value() == bar->maximum() && delta < 0);
+        };
+        if (atEnd(vertical, moved.y())) {
+            m_panStartPoint.setY(point.y());
+            m_panStartVertical = vertical->value();
+        }
+        if (atEnd(horizontal, moved.x())) {
+            m_panStartPoint.setX(point.x());
+            m_panStartHorizontal = horizontal->value();
+        }
     } else if (!m_pressPoint.isNull()) {
         m_selectionRect = QRect(m_pressPoint, point).normalized();
         if (m_toolMode == FlowSelectionMode || m_toolMode == HighlightTextMode) {
@@ -1100,7 +1145,9 @@ void PdfWidgetImpl::mouseMoveEvent(QMouseEvent *event)
 void PdfWidgetImpl::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool dragged = !m_pressPoint.isNull() && m_selectionRect.isValid();
-    const QPoint panStart = m_panStartPoint;
+    const bool panning = !m_panStartPoint.isNull();
+    const QPoint panPress = m_panPressPoint;
+    const PdfLinkTarget pendingLink = std::exchange(m_pendingLink, PdfLinkTarget());
     m_panStartPoint = QPoint();
     m_pressPoint = QPoint();
     if (m_toolMode == RemoveAnnotationMode) {
@@ -1127,12 +1174,19 @@ void PdfWidgetImpl::mouseReleaseEvent(QMouseEvent *event)
         updateCursor();
         return;
     }
+    // A click on a link follows it in every tool.
+    if (event->button() == Qt::LeftButton && pendingLink.isValid()
+        && linkAt(event->position().toPoint()) == pendingLink) {
+        m_selectionRect = QRect();
+        followLink(pendingLink);
+        return;
+    }
     if (m_toolMode == PanMode) {
         updateCursor();
         // A click, not a drag, on a link follows it.
         const QPoint point = event->position().toPoint();
-        if (event->button() == Qt::LeftButton && !panStart.isNull()
-            && (point - panStart).manhattanLength() < QApplication::startDragDistance()) {
+        if (event->button() == Qt::LeftButton && panning
+            && (point - panPress).manhattanLength() < QApplication::startDragDistance()) {
             const PdfLinkTarget target = linkAt(point);
             if (target.isValid())
                 followLink(target);

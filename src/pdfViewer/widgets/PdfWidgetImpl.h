@@ -250,8 +250,14 @@ private:
     QString m_fileName;
     QString m_errorText;
     QPoint m_panStartPoint;
+    // Where the pan drag was pressed; the start point moves on at the ends of the file.
+    QPoint m_panPressPoint;
     int m_panStartHorizontal = 0;
     int m_panStartVertical = 0;
+    // The link under a left press of a selecting or highlighting tool, and where it was pressed:
+    // a release on it follows it, a drag from it becomes the tool's stroke.
+    PdfLinkTarget m_pendingLink;
+    QPoint m_pendingLinkPoint;
     std::unique_ptr<PdfBackend> m_backend;
     PdfRenderer *m_renderer = nullptr;
     PdfViewState::ZoomMode m_zoomMode = PdfViewState::ZoomFitWidth;

@@ -223,12 +223,14 @@ private Q_SLOTS:
     void undoingARemovalKeepsAnEarlierMoveWorking();
     void commandsFindTheirTabOrChangeNothing_data();
     void commandsFindTheirTabOrChangeNothing();
+    void annotationTheLibraryRefusesIsNotMade();
     void unsavedDocumentCannotBeAnnotated();
     void rectangleHighlightTool_data();
     void rectangleHighlightTool();
     void removeToolLeavesOthersAnnotations();
     void draggingOverTextHighlightsIt();
     void selectedEntityAnnotationIsShownOnThePage();
+    void pickingTheSameAnnotationAgainShowsItAgain();
     void stickyNoteToolPlacesANote_data();
     void stickyNoteToolPlacesANote();
     void noteBeingWrittenFollowsItsTab_data();
@@ -895,6 +897,24 @@ void TestPdfViewer::commandsFindTheirTabOrChangeNothing()
     }
 }
 
+// A highlight or note the library could not store is not handed back as made: the selection's
+// Add Note then opens no note beside a highlight that is not there.
+void TestPdfViewer::annotationTheLibraryRefusesIsNotMade()
+{
+    QTemporaryDir dir;
+    AnnotatedLibrary library(dir, m_hash, m_pdfPath);
+    library.tabs->viewers.append(library.openViewer());
+    PdfViewer *viewer = library.viewers.front().get();
+    for (const QString &table : { u"FileHighlights"_s, u"FileNotes"_s }) {
+        SqliteQuery refuse(library.store->database());
+        QVERIFY(refuse.exec(u"CREATE TRIGGER refuse%1 BEFORE INSERT ON %1 "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s.arg(table)));
+    }
+    QVERIFY(!viewer->createHighlight({ PdfRect(2, QRectF(40, 500, 120, -14)) }));
+    QVERIFY(!viewer->createNote(PdfPoint(2, { 60, 400 }), u"lost"_s));
+    QVERIFY(library.service()->annotationsForFile(m_hash).isEmpty());
+}
+
 void TestPdfViewer::unsavedDocumentCannotBeAnnotated()
 {
     QUndoStack stack;
@@ -1087,9 +1107,37 @@ void TestPdfViewer::selectedEntityAnnotationIsShownOnThePage()
     QCOMPARE(shown.pixel(inside), before.pixel(inside));
     QVERIFY(qGray(shown.pixel(outside)) < qGray(before.pixel(outside)));
 
+    // A click on the page lets it go, and the page is bright again.
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, outside);
+    QVERIFY(widget->annotationSelection()->selectedAnnotations().isEmpty());
+    QCOMPARE(widget->viewport()->grab().toImage().pixel(outside), before.pixel(outside));
+
     // Dropping the entity annotations takes it off the page.
     viewer->setEntityAnnotations({});
     QVERIFY(!widget->noteCollection()->contains(annotation));
+}
+
+// Picking a figure again in the enrichments, or a note again in the notes list, brings the page
+// back to it after the reader has scrolled away.
+void TestPdfViewer::pickingTheSameAnnotationAgainShowsItAgain()
+{
+    const auto viewer = makeViewer();
+    PdfWidgetImpl *widget = viewer->pdfWidget();
+    auto *entity
+        = new EntityAnnotation(QString(), m_hash, QString(), QDateTime(), Annotation::Linked);
+    entity->setRegion({ PdfRect(4, QPointF(150, 400), QSizeF(120, -60)) });
+    const Annotation::Pointer figure(entity);
+    auto entities = QSharedPointer<AnnotationCollection>::create();
+    entities->addAnnotation(figure);
+    viewer->setEntityAnnotations(entities);
+
+    widget->annotationSelection()->select({ figure });
+    QCOMPARE(widget->pageNumber(), 4);
+    widget->goToPage(1);
+    QCOMPARE(widget->pageNumber(), 1);
+    widget->annotationSelection()->select({ figure });
+    QCOMPARE(widget->pageNumber(), 4);
+    QVERIFY(widget->pageRectInViewport(4).intersects(widget->viewport()->rect()));
 }
 
 namespace {

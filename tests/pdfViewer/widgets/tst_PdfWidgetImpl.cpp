@@ -4,6 +4,7 @@
 #include <localData/EntityAnnotation.h>
 #include <localData/PdfHighlight.h>
 #include <localData/PdfNote.h>
+#include <pdfViewer/AnnotationSelectionModel.h>
 #include <pdfViewer/widgets/ActionBarPopover.h>
 #include <pdfViewer/widgets/AnnotationTools.h>
 #include <pdfViewer/widgets/Annotator.h>
@@ -175,9 +176,12 @@ private Q_SLOTS:
     void outlineAddressesOpenOnlyForWebAndMail();
     void clickedLinksAreFollowed_data();
     void clickedLinksAreFollowed();
+    void dragFromALinkSelects();
     void webLinkWithoutABrowserSaysSo();
     void cursorShowsWhatIsUnderThePointer_data();
     void cursorShowsWhatIsUnderThePointer();
+    void handDragsThePages();
+    void clickSelectsTheAnnotationUnderIt();
     void noteIconsTakeTheNotesColour_data();
     void noteIconsTakeTheNotesColour();
     void noteIconReachesIntoViewFromThePageBelow();
@@ -745,20 +749,31 @@ void tst_PdfWidgetImpl::outlineAddressesOpenOnlyForWebAndMail()
 void tst_PdfWidgetImpl::clickedLinksAreFollowed_data()
 {
     QTest::addColumn<QString>("word"); // the link's text on the first page
+    QTest::addColumn<PdfWidget::ToolMode>("mode");
     QTest::addColumn<int>("page");
     QTest::addColumn<QList<QUrl>>("opened");
-    QTest::newRow("place in the file") << u"XYZ"_s << 2 << QList<QUrl>();
-    QTest::newRow("named destination") << u"Named"_s << 2 << QList<QUrl>();
-    QTest::newRow("web address") << u"Web"_s << 1
+    QTest::newRow("place in the file") << u"XYZ"_s << PdfWidget::PanMode << 2 << QList<QUrl>();
+    QTest::newRow("named destination") << u"Named"_s << PdfWidget::PanMode << 2 << QList<QUrl>();
+    QTest::newRow("web address") << u"Web"_s << PdfWidget::PanMode << 1
                                  << QList<QUrl> { QUrl(u"https://example.org/paper"_s) };
-    QTest::newRow("program launch") << u"Launch"_s << 1 << QList<QUrl>();
+    QTest::newRow("program launch") << u"Launch"_s << PdfWidget::PanMode << 1 << QList<QUrl>();
+    QTest::newRow("text selection tool")
+        << u"XYZ"_s << PdfWidget::FlowSelectionMode << 2 << QList<QUrl>();
+    QTest::newRow("rectangle selection tool") << u"Web"_s << PdfWidget::RectangleSelectionMode
+                                              << 1
+                                              << QList<QUrl> { QUrl(u"https://example.org/paper"_s) };
+    QTest::newRow("text highlight tool")
+        << u"Named"_s << PdfWidget::HighlightTextMode << 2 << QList<QUrl>();
 }
 
 void tst_PdfWidgetImpl::clickedLinksAreFollowed()
 {
     QFETCH(QString, word);
+    QFETCH(PdfWidget::ToolMode, mode);
     QFETCH(int, page);
     QFETCH(QList<QUrl>, opened);
+    m_annotator.allowed = true;
+    m_widget->setToolMode(mode);
     m_widget->setFileName(m_pdf);
     m_widget->setSearchString(word);
     const QList<QRect> rects = m_widget->currentMatchRects();
@@ -770,6 +785,33 @@ void tst_PdfWidgetImpl::clickedLinksAreFollowed()
     QTest::mouseClick(m_widget->viewport(), Qt::LeftButton, {}, rects.first().center());
     QCOMPARE(m_widget->pageNumber(), page);
     QCOMPARE(desktop.opened, opened);
+    // A click on a link is not a stroke of the tool.
+    QVERIFY(m_annotator.highlights.isEmpty());
+    QVERIFY(!m_widget->hasSelection());
+}
+
+// A stroke that starts on a link is the tool's: it selects from the press point on, and the link
+// stays where it is.
+void tst_PdfWidgetImpl::dragFromALinkSelects()
+{
+    m_widget->setToolMode(PdfWidget::FlowSelectionMode);
+    m_widget->setFileName(m_pdf);
+    m_widget->setSearchString(u"XYZ"_s);
+    const QList<QRect> first = m_widget->currentMatchRects();
+    m_widget->setSearchString(u"Named"_s);
+    const QList<QRect> last = m_widget->currentMatchRects();
+    QVERIFY(!first.isEmpty() && !last.isEmpty());
+    m_widget->setSearchString(QString());
+
+    const QPoint from = first.first().center();
+    const QPoint to = last.first().center();
+    QWidget *port = m_widget->viewport();
+    QTest::mousePress(port, Qt::LeftButton, {}, from);
+    QTest::mouseMove(port, (from + to) / 2);
+    QTest::mouseMove(port, to);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, to);
+    QCOMPARE(m_widget->pageNumber(), 1);
+    QVERIFY(m_widget->selection().selectedText().contains(u"FitV"_s));
 }
 
 // No browser on the computer: xdg-open fails and says so on its error output only, so the viewer
@@ -853,6 +895,76 @@ void tst_PdfWidgetImpl::cursorShowsWhatIsUnderThePointer()
     QTest::mouseMove(m_widget->viewport(), point + QPoint(0, 40));
     QTest::mouseMove(m_widget->viewport(), point);
     QTRY_COMPARE(m_widget->viewport()->cursor().shape(), shape);
+}
+
+// The hand drags the pages with the pointer; pulled on past the top or the end of the file, the
+// pages follow as soon as the pointer turns back, not only once it is back where it started.
+void tst_PdfWidgetImpl::handDragsThePages()
+{
+    m_widget->setFileName(m_pdf);
+    QScrollBar *bar = m_widget->verticalScrollBar();
+    QVERIFY(bar->maximum() > 200);
+    QWidget *port = m_widget->viewport();
+    const QPoint start(300, 200);
+
+    QTest::mousePress(port, Qt::LeftButton, {}, start);
+    QTest::mouseMove(port, start + QPoint(0, -60));
+    QCOMPARE(bar->value(), 60);
+    QTest::mouseMove(port, start + QPoint(0, 150)); // past the top
+    QCOMPARE(bar->value(), 0);
+    QTest::mouseMove(port, start + QPoint(0, 120));
+    QCOMPARE(bar->value(), 30);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, start + QPoint(0, 120));
+
+    m_widget->goToEnd();
+    const int end = bar->maximum();
+    QTest::mousePress(port, Qt::LeftButton, {}, start);
+    QTest::mouseMove(port, start + QPoint(0, -150)); // past the end
+    QCOMPARE(bar->value(), end);
+    QTest::mouseMove(port, start + QPoint(0, -110));
+    QCOMPARE(bar->value(), end - 40);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, start + QPoint(0, -110));
+
+    // A drag pulled past the top that ends on a link is no click on the link.
+    m_widget->goToStart();
+    m_widget->setSearchString(u"XYZ"_s);
+    const QPoint link = m_widget->currentMatchRects().value(0).center();
+    m_widget->setSearchString(QString());
+    QCOMPARE(bar->value(), 0);
+    QTest::mousePress(port, Qt::LeftButton, {}, link - QPoint(0, 100));
+    QTest::mouseMove(port, link - QPoint(0, 40));
+    QTest::mouseMove(port, link);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, link);
+    QCOMPARE(m_widget->pageNumber(), 1);
+}
+
+// The annotation clicked is the one the notes of the tab and the enrichments see selected; a
+// click beside it lets it go.
+void tst_PdfWidgetImpl::clickSelectsTheAnnotationUnderIt()
+{
+    m_widget->setFileName(m_pdf);
+    const PdfRect band(1, QPointF(100, 300), QSizeF(60, -40));
+    const Annotation::Pointer highlight(new PdfHighlight(
+        { band }, u"hash"_s, QString(), QDateTime(), Annotation::Linked, QString()));
+    auto collection = QSharedPointer<AnnotationCollection>::create();
+    collection->addAnnotation(highlight);
+    m_widget->setNoteCollection(collection);
+    const QSharedPointer<AnnotationSelectionModel> selection = m_widget->annotationSelection();
+
+    QWidget *port = m_widget->viewport();
+    const QPoint inBand = m_widget->renderer()->mapPageToViewport(band).center();
+    QTest::mouseClick(port, Qt::LeftButton, {}, inBand);
+    QCOMPARE(selection->selectedAnnotations(), QList<Annotation::Pointer> { highlight });
+    QTest::mouseClick(
+        port, Qt::LeftButton, {}, m_widget->renderer()->mapPageToViewport(PdfPoint(1, { 350, 200 })));
+    QVERIFY(selection->selectedAnnotations().isEmpty());
+
+    // A selected highlight that is removed leaves the selection, and no outline stays behind.
+    QTest::mouseClick(port, Qt::LeftButton, {}, inBand);
+    QVERIFY(!m_widget->currentMatchRects().isEmpty());
+    highlight->unlink();
+    QVERIFY(selection->selectedAnnotations().isEmpty());
+    QVERIFY(m_widget->currentMatchRects().isEmpty());
 }
 
 void tst_PdfWidgetImpl::noteIconsTakeTheNotesColour_data()
