@@ -729,10 +729,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return false;
     };
+    // A manuscript's line numbers stand between its lines of text: the line before is the one
+    // above its number.
+    const auto isLineNumber = [&annotated](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        return tokens.count() == 1 && isNumberToken(tokens.at(0).text)
+            && tokens.at(0).text.size() <= 4;
+    };
     for (int i = 1; i < lineCount; ++i) {
-        const TokenLine &before = annotated.lines.at(i - 1);
-        if (before.count() == 0 || lineLabels.at(i - 1) == LineClassifier::AuthorLine
-            || std::abs(fontSize(i) - fontSize(i - 1)) >= sameSize)
+        int b = i - 1;
+        while (b > 0 && isLineNumber(b))
+            --b;
+        const TokenLine &before = annotated.lines.at(b);
+        if (before.count() == 0 || lineLabels.at(b) == LineClassifier::AuthorLine
+            || std::abs(fontSize(i) - fontSize(b)) >= sameSize)
             continue;
         const QString &last = before.at(before.count() - 1).text;
         const bool endsSentence = last.endsWith(u'.') || last.endsWith(u':') || last.endsWith(u';');
@@ -740,11 +750,23 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             u"under"_s, u"to"_s };
         const bool cut
             = before.count() > 2 && (openingWords.contains(last) || endsInsideInstitution(before));
-        if (cut
-            || (before.count() >= paragraphTokens
-                && lineLabels.at(i - 1) == LineClassifier::OtherLine
-                && AuthorLineParser::readsAsSentence(before, annotated.tokenFeatures)
-                && !endsSentence))
+        const auto readsAsSentence = [&](int line) {
+            return lineLabels.at(line) == LineClassifier::OtherLine
+                && AuthorLineParser::readsAsSentence(
+                    annotated.lines.at(line), annotated.tokenFeatures);
+        };
+        const bool sentence = readsAsSentence(b);
+        // A short line of a narrow column is a paragraph's too where a sentence's line in its
+        // size stands above it.
+        int above = b - 1;
+        while (above > 0 && isLineNumber(above))
+            --above;
+        const bool paragraph = before.count() >= paragraphTokens
+            || (above >= 0 && std::abs(fontSize(above) - fontSize(b)) < sameSize
+                && readsAsSentence(above));
+        // "We thank Jane Doe and" then "Prof. John Smith for discussions.": a sentence's list
+        // of names runs on, however short its line.
+        if (cut || (sentence && paragraph && !endsSentence) || (sentence && last == "and"_L1))
             citation[i] = true;
     }
     // Captions, table cells, section headings and a class's notices are neither title nor names.
@@ -1008,10 +1030,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     };
     // A line of names beside an author line that names no one ("KDD '19, August 4, 2019,
     // Anchorage, AK, USA" between a running head's lines) goes on with nothing.
+    // "Jane Doe" then "and John Smith": the list's last name broken before its "and".
+    const auto opensWithAnd = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        return tokens.count() > 2 && tokens.at(0).text.compare("and"_L1, Qt::CaseInsensitive) == 0
+            && readsAsNames(tokens, annotated.tokenFeatures);
+    };
     const auto continuesAuthors = [&](int line, int authorLine) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)
             && !floats.at(line) && lineLabels.at(authorLine) == LineClassifier::AuthorLine
             && (endsWithSeparator(std::min(line, authorLine))
+                || (line > authorLine && opensWithAnd(line))
                 || (holdsSeparator(line)
                     && readsAsNames(annotated.lines.at(line), annotated.tokenFeatures)
                     && parser.parse(annotated.lines.at(line), annotated.tokenFeatures).size() > 1
@@ -1063,7 +1092,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 || first.compare("and"_L1, Qt::CaseInsensitive) == 0;
         };
         const bool belowTitle = before >= 0 && lineLabels.at(before) == LineClassifier::TitleLine;
-        if ((authorNearby(before) || handsOn(after) || belowTitle) && authorNearby(after)
+        // Names set each over its affiliation, in a smaller size: the first name's next one
+        // stands below that affiliation's line.
+        const int nextName = after >= 0 ? wordLine(after, 1) : -1;
+        const bool overAffiliation = belowTitle && after >= 0
+            && fontSize(after) <= fontSize(i) - sameSize && authorNearby(nextName);
+        if ((authorNearby(before) || handsOn(after) || belowTitle)
+            && (authorNearby(after) || overAffiliation)
             && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
@@ -1720,10 +1755,22 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // A footnote that names the authors again breaks a name at its line's end ("...; Nuria
     // S\u00E1ez" then "de Ibarra, Graduate Student"): a name whose words open one found before
     // it is a piece of that one.
+    // Its given name and initial before the break may read as a family name and initial
+    // ("...; Tariku S." then "Yoon, Professor": "S Tariku" of "Tariku S Yoon").
+    const auto sortedWords = [](const QString &name, qsizetype count) {
+        QStringList words = name.toCaseFolded().split(u' ').mid(0, count);
+        words.sort();
+        return words;
+    };
     for (qsizetype i = result.authors.size() - 1; i > 0; --i) {
         const QString piece = result.authors.at(i) + u' ';
-        if (std::any_of(result.authors.cbegin(), result.authors.cbegin() + i,
-                [&piece](const QString &name) { return name.startsWith(piece); }))
+        const QStringList pieceWords = sortedWords(result.authors.at(i), -1);
+        if (std::any_of(
+                result.authors.cbegin(), result.authors.cbegin() + i, [&](const QString &name) {
+                    return name.startsWith(piece, Qt::CaseInsensitive)
+                        || (pieceWords.size() > 1 && name.count(u' ') >= pieceWords.size()
+                            && sortedWords(name, pieceWords.size()) == pieceWords);
+                }))
             result.authors.removeAt(i);
     }
     // A footnote names the authors again by their initials ("C. Featherstonehaugh and S. Jansen
