@@ -2870,8 +2870,14 @@ def forms2_author_block(p, names, affs, f):
     v = getattr(p, "forms2_rng", None)
     if v is None:
         return None
-    form = v.choice(["class", "marks", "capitals", "stacked", "rows"])
     width = v.choice([40, 50, 60])
+    if p.layout == "forms-ascelike":
+        # The class's \\author takes lines of names alone: no tables, no affiliations.
+        form = v.choice(["class", "rows", "rows", "capitals"])
+        if form == "capitals":
+            return p.author_line(marks="none", upper=True, width=width)
+    else:
+        form = v.choice(["class", "marks", "capitals", "stacked", "rows", "columns"])
     if form in ("marks", "capitals"):
         marks = v.choice(["super", "letters"])
         return (p.author_line(marks=marks, upper=form == "capitals", width=width) + "\\\\[0.5em] "
@@ -2881,6 +2887,16 @@ def forms2_author_block(p, names, affs, f):
                                + tex(affs[a["affiliations"][0]][1]) + "}" for a in p.authors)
     if form == "rows":
         return forms_rows([tex(p.name(a)) for a in p.authors], v.choice([1, 2]), v)
+    if form == "columns":
+        # Two or three blocks side by side, each name over its affiliation's lines.
+        per = v.choice([2, 2, 3])
+        rows = []
+        for start in range(0, len(p.authors), per):
+            group = p.authors[start:start + per]
+            rows.append(" & ".join(tex(p.name(a)) for a in group) + " \\\\ "
+                        + " & ".join("{\\footnotesize " + tex(affs[a["affiliations"][0]][0]) + "}" for a in group)
+                        + " \\\\ " + " & ".join("{\\footnotesize " + tex(affs[a["affiliations"][0]][1]) + "}" for a in group))
+        return "\\begin{tabular}{" + "c" * per + "}" + " \\\\[1ex] ".join(rows) + "\\end{tabular}"
     return None
 
 
