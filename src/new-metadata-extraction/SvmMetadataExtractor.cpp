@@ -1093,11 +1093,14 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         };
         const bool belowTitle = before >= 0 && lineLabels.at(before) == LineClassifier::TitleLine;
         // Names set each over its affiliation, in a smaller size: the first name's next one
-        // stands below that affiliation's line.
+        // stands below that affiliation's line. The title above it may be known by its size
+        // alone, the largest of the page (revtex's grouped addresses).
+        const bool belowTitleSize = before >= 0 && fontSize(before) >= 1.0 - sameSize
+            && lineLabels.at(before) == LineClassifier::OtherLine;
         const int nextName = after >= 0 ? wordLine(after, 1) : -1;
-        const bool overAffiliation = belowTitle && after >= 0
+        const bool overAffiliation = (belowTitle || belowTitleSize) && after >= 0
             && fontSize(after) <= fontSize(i) - sameSize && authorNearby(nextName);
-        if ((authorNearby(before) || handsOn(after) || belowTitle)
+        if ((authorNearby(before) || handsOn(after) || belowTitle || overAffiliation)
             && (authorNearby(after) || overAffiliation)
             && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;

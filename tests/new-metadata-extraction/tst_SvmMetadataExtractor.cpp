@@ -1142,6 +1142,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, -1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Michael Otieno"_s, u"Rangi N Rousseau"_s };
+    QTest::newRow("the first name over its affiliation below a title known by its size is read")
+        << u"<size 24>Deep learning\n<size 11>Ahmad Bin Abdullah a)\n<size 10>Universit\u00E9 "
+           "Paris-Saclay, CNRS, 12100 Orsay, France and\nLawrence Berkeley National Laboratory, "
+           "Berkeley, CA, USA\n<size 11>David Tupa\n<size 10>Universidad de La Laguna, 72511 San "
+           "Crist\u00F3bal de La Laguna, Spain"_s
+            + body
+        << QList<int> { -1, -1, -1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ahmad Bin Abdullah"_s, u"David Tupa"_s };
     QTest::newRow("a footnote's name broken after its initial repeats that author")
         << u"<size 18>Deep learning\n<size 12>WALTRAUD G. CHEN 1, TARIKU S. YOON 2\n"
            "<size 8>Nazionale di Fisica Nucleare, Frascati, Roma, Italy; Tariku S.\nYoon, "
