@@ -780,6 +780,28 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         if (listsOrcids(annotated.lines.at(i)))
             citation[i] = true;
     }
+    // A journal's head in capitals above its volume's line ("PHYSIKALISCHE MEDIZIN, ..." then
+    // "Volume 42, Number 8, Pages 543-545"), in its size, names no one.
+    const auto holdsVolume = [&](const TokenLine &line) {
+        for (int t = 0; t + 1 < line.count(); ++t) {
+            const QString &text = line.at(t).text;
+            const QString &next = line.at(t + 1).text;
+            if ((text.compare("volume"_L1, Qt::CaseInsensitive) == 0
+                    || text.compare("vol"_L1, Qt::CaseInsensitive) == 0)
+                && (next.front().isDigit() || next.startsWith(u'.')))
+                return true;
+        }
+        return parser.isCitationLine(line);
+    };
+    for (int i = 0; i + 1 < lineCount; ++i) {
+        const TokenLine &line = annotated.lines.at(i);
+        const QString text = tokenLineText(line);
+        if (lineLabels.at(i) != LineClassifier::AuthorLine || text != text.toUpper()
+            || std::abs(fontSize(i + 1) - fontSize(i)) >= nearlySameSize
+            || !holdsVolume(annotated.lines.at(i + 1)))
+            continue;
+        citation[i] = true;
+    }
     // The names of a reference list's entry, and the entry's next line, are no authors; nor is
     // a running head's "Guo et al.", which the lines of names around it are not measured by.
     for (int i = 0; i < lineCount; ++i) {

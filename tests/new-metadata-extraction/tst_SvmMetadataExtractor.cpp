@@ -1150,6 +1150,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { -1, -1, -1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Ahmad Bin Abdullah"_s, u"David Tupa"_s };
+    QTest::newRow("a journal's head in capitals above its volume's line names no one")
+        << u"<size 8>PHYSIKALISCHE MEDIZIN, REHABILITATIONSMEDIZIN, KURORTMEDIZIN\nVolume 42, "
+           "Number 8, Pages 543\u2013545\n<size 18>DEEP LEARNING\n<size 10>JANE DOE AND JOHN "
+           "SMITH"_s
+            + body
+        << QList<int> { 1, -1, 2, 1, -1, -1 } << u"DEEP LEARNING"_s
+        << QStringList { u"JANE DOE"_s, u"JOHN SMITH"_s };
     QTest::newRow("a footnote's name broken after its initial repeats that author")
         << u"<size 18>Deep learning\n<size 12>WALTRAUD G. CHEN 1, TARIKU S. YOON 2\n"
            "<size 8>Nazionale di Fisica Nucleare, Frascati, Roma, Italy; Tariku S.\nYoon, "
