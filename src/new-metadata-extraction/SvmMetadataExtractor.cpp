@@ -1563,18 +1563,29 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const int next = line + 1;
         if (next >= lineCount || tokens.count() == 0 || holdsSeparator(line) || holdsSeparator(next)
             || citation.at(next) || floats.at(next)
-            || lineLabels.at(next) == LineClassifier::TitleLine
-            || std::abs(fontSize(next) - fontSize(line)) >= nearlySameSize)
+            || lineLabels.at(next) == LineClassifier::TitleLine)
             return -1;
         const TokenLine &following = annotated.lines.at(next);
+        // Sized by their words, a mark set smaller after the rest aside ("M.-j." then "Young
+        // \u2021"); a line of initials alone by its mean.
+        const auto namesSize = [&](int at) {
+            const float size = wordSize(annotated.lines.at(at));
+            return size >= 0 ? double(size) : fontSize(at);
+        };
+        if (std::abs(fontSize(next) - fontSize(line)) >= nearlySameSize
+            && std::abs(namesSize(next) - namesSize(line)) >= sameSize)
+            return -1;
         // An affiliation's last line may hold its country alone ("Spain", "Czech Republic"),
         // which the name lists hold too: no name runs on from it.
         bool countryWords = true;
         bool country = false;
+        bool initialsOnly = true;
         for (int t = 0; t < tokens.count(); ++t) {
             const QString &text = tokens.at(t).text;
-            if (!isNameWord(text) && !isInitial(text) && text != "."_L1 && !isParticle(tokens, t))
+            if (!isNameWord(text) && !isInitialPart(text) && text != "."_L1
+                && !isParticle(tokens, t))
                 return -1;
+            initialsOnly = initialsOnly && (isInitialPart(text) || text == "."_L1);
             countryWords = countryWords && AuthorLineParser::isCountryNameWord(text);
             country = country || AuthorLineParser::isCountryName(text);
         }
@@ -1609,8 +1620,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         for (int t = restEnd; t < following.count(); ++t)
             marksOnly = marksOnly && isMark(following.at(t).text);
         const int last = tokens.count() - 1;
-        const bool endsInInitial = isInitial(tokens.at(last).text)
-            || (last > 0 && tokens.at(last).text == "."_L1 && isInitial(tokens.at(last - 1).text));
+        const bool endsInInitial = isInitialPart(tokens.at(last).text)
+            || (last > 0 && tokens.at(last).text == "."_L1
+                && isInitialPart(tokens.at(last - 1).text));
         const int after = next + 1;
         const bool restEnds = restEnd < following.count()
             || annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_FirstName)
@@ -1628,6 +1640,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const bool restAlone = marksOnly && wordsAfter >= 1
             && wordsBefore + wordsAfter <= mostWrappedWords
             && ((wordsBefore == 1 && tokens.count() == 1) || (wordsBefore >= 1 && endsInInitial)
+                || (initialsOnly && endsInInitial)
                 || (wordsBefore == 2 && wordsAfter == 1 && restEnd == 1 && restEnds
                     && (lineLabels.at(next) == LineClassifier::AuthorLine || markedAlone)));
         return afterParticle || lastWordAlone || restAlone ? next : -1;

@@ -1157,6 +1157,13 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 1, -1, 2, 1, -1, -1 } << u"DEEP LEARNING"_s
         << QStringList { u"JANE DOE"_s, u"JOHN SMITH"_s };
+    QTest::newRow("a hyphenated initial in lower case alone on its line takes the next line's name")
+        << u"<size 18>Deep learning\n<size 12>Y. Berlin\n<size 10>Tsinghua University, Beijing, "
+           "China\n<size 12>M.-j.\nYoung <size 7>\u2021\n<size 10>Universidade Federal do Rio "
+           "Grande do Sul, Porto Alegre, Brazil"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Y Berlin"_s, u"M-j Young"_s };
     QTest::newRow("a footnote's name broken after its initial repeats that author")
         << u"<size 18>Deep learning\n<size 12>WALTRAUD G. CHEN 1, TARIKU S. YOON 2\n"
            "<size 8>Nazionale di Fisica Nucleare, Frascati, Roma, Italy; Tariku S.\nYoon, "
