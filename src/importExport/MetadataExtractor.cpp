@@ -773,8 +773,12 @@ QList<QStringList> MetadataExtractor::convertAuthors(
                     printed = mixedCaseWords(pageText);
                     printedRead = true;
                 }
-                for (QString &word : words)
-                    word = printed.value(spellingKey(word), word);
+                // Particles are in lower case by now and stay so ("DE" is no "De" of a
+                // sentence's start).
+                for (QString &word : words) {
+                    if (word.front().isUpper())
+                        word = printed.value(spellingKey(word), word);
+                }
             }
             part = words.join(u' ');
         }

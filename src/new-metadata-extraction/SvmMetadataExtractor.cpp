@@ -1803,10 +1803,13 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     for (qsizetype i = result.authors.size() - 1; i > 0; --i) {
         const QString piece = result.authors.at(i) + u' ';
         const QStringList pieceWords = sortedWords(result.authors.at(i), -1);
+        const bool initial = std::any_of(pieceWords.cbegin(), pieceWords.cend(),
+            [](const QString &word) { return word.size() == 1; });
         if (std::any_of(
                 result.authors.cbegin(), result.authors.cbegin() + i, [&](const QString &name) {
                     return name.startsWith(piece, Qt::CaseInsensitive)
-                        || (pieceWords.size() > 1 && name.count(u' ') >= pieceWords.size()
+                        || (initial && pieceWords.size() > 1
+                            && name.count(u' ') >= pieceWords.size()
                             && sortedWords(name, pieceWords.size()) == pieceWords);
                 }))
             result.authors.removeAt(i);

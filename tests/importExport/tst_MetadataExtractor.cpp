@@ -381,6 +381,9 @@ void TestMetadataExtractor::authorNamesInCapitalsSpelledAsPrinted_data()
         << u"EWAN MCDONALD"_s << footnote << QStringList { u"Ewan"_s, u"McDonald"_s };
     QTest::newRow("a word the text prints in capitals only")
         << u"JOHN SMITH"_s << u"JOHN SMITH, Professor"_s << QStringList { u"John"_s, u"Smith"_s };
+    QTest::newRow("a particle stays in lower case")
+        << u"ANA DE SOUZA"_s << u"De novo assembly by Ana de Souza"_s
+        << QStringList { u"Ana"_s, u"de Souza"_s };
     QTest::newRow("a name in mixed case stays as printed")
         << u"Brynjar D. Yilmaz"_s << footnote << QStringList { u"Brynjar"_s, u"D"_s, u"Yilmaz"_s };
 }

@@ -1164,6 +1164,10 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, -1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Y Berlin"_s, u"M-j Young"_s };
+    QTest::newRow("two names of the same words in another order are two authors")
+        << u"<size 18>Deep learning\n<size 12>Wei Li Zhang, Li Wei"_s + body
+        << QList<int> { 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Wei Li Zhang"_s, u"Li Wei"_s };
     QTest::newRow("a footnote's name broken after its initial repeats that author")
         << u"<size 18>Deep learning\n<size 12>WALTRAUD G. CHEN 1, TARIKU S. YOON 2\n"
            "<size 8>Nazionale di Fisica Nucleare, Frascati, Roma, Italy; Tariku S.\nYoon, "
