@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
@@ -587,7 +588,7 @@ bool MetadataExtractor::extractDocument(
             const SvmMetadataExtractor::Result found = m_authorExtractor->extract(text, formats);
             const QStringList authors = withoutJournalNames(found.authors, m_knowledgeBase);
             if (!authors.isEmpty())
-                document->setAuthors(convertAuthors(authors));
+                document->setAuthors(convertAuthors(authors, text));
             if (!found.title.isEmpty())
                 document->setFieldValue(Document::TitleField, joinPunctuation(found.title));
         } catch (const std::exception &error) {
@@ -706,10 +707,42 @@ Document::Pointer MetadataExtractor::extractFile(
     return metadata.extractedDocuments().value(0);
 }
 
-QList<QStringList> MetadataExtractor::convertAuthors(const QStringList &names)
+namespace {
+
+// The words of the text in mixed case ("Y\u0131lmaz", "McDonald"), by a key that a word in
+// capitals gives too: case folded, the dotless i and the dotted capital I made a plain i, which
+// capitals print alike ("YILMAZ").
+QString spellingKey(const QString &word)
+{
+    QString key = word.toCaseFolded();
+    key.replace(u'\u0131', u'i').remove(u'\u0307');
+    return key;
+}
+
+QHash<QString, QString> mixedCaseWords(const QString &text)
+{
+    static const QRegularExpression word(
+        u"\\p{L}[\\p{L}\\p{M}]*(?:['\u2019-]\\p{L}[\\p{L}\\p{M}]*)*"_s);
+    QHash<QString, QString> words;
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QString found = it.next().captured();
+        if (found.size() > 1 && found.front().isUpper() && found != found.toUpper())
+            words.insert(spellingKey(found), found);
+    }
+    return words;
+}
+
+} // namespace
+
+QList<QStringList> MetadataExtractor::convertAuthors(
+    const QStringList &names, const QString &pageText)
 {
     QList<QStringList> authors;
     authors.reserve(names.size());
+    // Capitals print a dotless i as I: the page's own spelling of the word elsewhere, in a
+    // footnote or a running head, tells "Y\u0131lmaz" from "Yilmaz".
+    QHash<QString, QString> printed;
+    bool printedRead = false;
     for (const QString &name : names) {
         // A name set all in capitals is brought to its usual case first: its initials stand
         // apart ("H S DOE"), so "HUI LI" has a given name of three letters, not three initials.
@@ -734,6 +767,18 @@ QList<QStringList> MetadataExtractor::convertAuthors(const QStringList &names)
             for (QString &word : words) {
                 if (word.size() > 1 && word != word.toLower() && word == word.toUpper())
                     word = capitalizedWords(word);
+            }
+            if (capitals && !pageText.isEmpty()) {
+                if (!printedRead) {
+                    printed = mixedCaseWords(pageText);
+                    printedRead = true;
+                }
+                // Particles are in lower case by now and stay so ("DE" is no "De" of a
+                // sentence's start).
+                for (QString &word : words) {
+                    if (word.front().isUpper())
+                        word = printed.value(spellingKey(word), word);
+                }
             }
             part = words.join(u' ');
         }

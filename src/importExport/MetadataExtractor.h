@@ -65,7 +65,10 @@ public:
     // while no run is in progress.
     static void deleteKnowledgeBase();
 
-    static QList<QStringList> convertAuthors(const QStringList &names);
+    // The names split into given names and family name; a name set in capitals is brought to
+    // its usual case, a word of it that the text prints in mixed case spelled as the text does.
+    static QList<QStringList> convertAuthors(
+        const QStringList &names, const QString &pageText = QString());
     // The first DOI in the text, without the punctuation that ends the sentence around it.
     static QString findDoi(const QString &text);
     static QString trimDoi(const QString &doi);

@@ -310,6 +310,13 @@ bool AuthorLineParser::readsAsSentence(const TokenLine &line, const TokenFeature
     if (line.count() > 1 && subjects.contains(line.at(0).text) && line.at(1).text.front().isLower()
         && isLetterWord(line.at(1).text))
         return true;
+    // "Acknowledgements We thank ...": the subject after a heading run into the paragraph.
+    static const QSet<QString> runInHeadings { u"acknowledgements"_s, u"acknowledgments"_s,
+        u"acknowledgement"_s, u"acknowledgment"_s };
+    if (line.count() > 2 && runInHeadings.contains(line.at(0).text.toCaseFolded())
+        && subjects.contains(line.at(1).text) && line.at(2).text.front().isLower()
+        && isLetterWord(line.at(2).text))
+        return true;
     // "... for discussions. This work was ...": a sentence's subject after the full stop that
     // ends a word in lower case.
     for (int i = 2; i < line.count(); ++i) {
@@ -611,8 +618,13 @@ QVector<TokenLine> AuthorLineParser::parseSpaceSeparated(
         // A line of these four words and nothing else, no mark between them, is one person
         // ("Carlos Alberto Vega Ruiz"): the third word is a given name too, but two given names
         // make no person while the fourth is none.
-        const bool wholeLine = !separated && parts.first() == segment.first
-            && parts.last() == segment.last && parts.last() - parts.first() == 3;
+        // A mark after the name ("Thi Minh Anh Nguyen ∗") leaves the line one name's.
+        bool marksAfter = true;
+        for (int t = parts.last() + 1; t <= segment.last && marksAfter; ++t)
+            marksAfter = std::none_of(segment.tokens.at(t).text.cbegin(),
+                segment.tokens.at(t).text.cend(), [](QChar c) { return c.isLetter(); });
+        const bool wholeLine = !separated && parts.first() == segment.first && marksAfter
+            && parts.last() - parts.first() == 3;
         const bool fourthGiven = features.hasFeature(parts.at(3), FeatureEnum::WordList_FirstName);
         const bool onePerson = secondGiven && (!thirdGiven || (wholeLine && !fourthGiven));
         if (!placeWord

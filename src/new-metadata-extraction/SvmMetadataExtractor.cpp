@@ -729,10 +729,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return false;
     };
+    // A manuscript's line numbers stand between its lines of text: the line before is the one
+    // above its number.
+    const auto isLineNumber = [&annotated](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        return tokens.count() == 1 && isNumberToken(tokens.at(0).text)
+            && tokens.at(0).text.size() <= 4;
+    };
     for (int i = 1; i < lineCount; ++i) {
-        const TokenLine &before = annotated.lines.at(i - 1);
-        if (before.count() == 0 || lineLabels.at(i - 1) == LineClassifier::AuthorLine
-            || std::abs(fontSize(i) - fontSize(i - 1)) >= sameSize)
+        int b = i - 1;
+        while (b > 0 && isLineNumber(b))
+            --b;
+        const TokenLine &before = annotated.lines.at(b);
+        if (before.count() == 0 || lineLabels.at(b) == LineClassifier::AuthorLine
+            || std::abs(fontSize(i) - fontSize(b)) >= sameSize)
             continue;
         const QString &last = before.at(before.count() - 1).text;
         const bool endsSentence = last.endsWith(u'.') || last.endsWith(u':') || last.endsWith(u';');
@@ -740,11 +750,23 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             u"under"_s, u"to"_s };
         const bool cut
             = before.count() > 2 && (openingWords.contains(last) || endsInsideInstitution(before));
-        if (cut
-            || (before.count() >= paragraphTokens
-                && lineLabels.at(i - 1) == LineClassifier::OtherLine
-                && AuthorLineParser::readsAsSentence(before, annotated.tokenFeatures)
-                && !endsSentence))
+        const auto readsAsSentence = [&](int line) {
+            return lineLabels.at(line) == LineClassifier::OtherLine
+                && AuthorLineParser::readsAsSentence(
+                    annotated.lines.at(line), annotated.tokenFeatures);
+        };
+        const bool sentence = readsAsSentence(b);
+        // A short line of a narrow column is a paragraph's too where a sentence's line in its
+        // size stands above it.
+        int above = b - 1;
+        while (above > 0 && isLineNumber(above))
+            --above;
+        const bool paragraph = before.count() >= paragraphTokens
+            || (above >= 0 && std::abs(fontSize(above) - fontSize(b)) < sameSize
+                && readsAsSentence(above));
+        // "We thank Jane Doe and" then "Prof. John Smith for discussions.": a sentence's list
+        // of names runs on, however short its line.
+        if (cut || (sentence && paragraph && !endsSentence) || (sentence && last == "and"_L1))
             citation[i] = true;
     }
     // Captions, table cells, section headings and a class's notices are neither title nor names.
@@ -757,6 +779,28 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     for (int i = 0; i < lineCount; ++i) {
         if (listsOrcids(annotated.lines.at(i)))
             citation[i] = true;
+    }
+    // A journal's head in capitals above its volume's line ("PHYSIKALISCHE MEDIZIN, ..." then
+    // "Volume 42, Number 8, Pages 543-545"), in its size, names no one.
+    const auto holdsVolume = [&](const TokenLine &line) {
+        for (int t = 0; t + 1 < line.count(); ++t) {
+            const QString &text = line.at(t).text;
+            const QString &next = line.at(t + 1).text;
+            if ((text.compare("volume"_L1, Qt::CaseInsensitive) == 0
+                    || text.compare("vol"_L1, Qt::CaseInsensitive) == 0)
+                && (next.front().isDigit() || next.startsWith(u'.')))
+                return true;
+        }
+        return parser.isCitationLine(line);
+    };
+    for (int i = 0; i + 1 < lineCount; ++i) {
+        const TokenLine &line = annotated.lines.at(i);
+        const QString text = tokenLineText(line);
+        if (lineLabels.at(i) != LineClassifier::AuthorLine || text != text.toUpper()
+            || std::abs(fontSize(i + 1) - fontSize(i)) >= nearlySameSize
+            || !holdsVolume(annotated.lines.at(i + 1)))
+            continue;
+        citation[i] = true;
     }
     // The names of a reference list's entry, and the entry's next line, are no authors; nor is
     // a running head's "Guo et al.", which the lines of names around it are not measured by.
@@ -1008,10 +1052,17 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     };
     // A line of names beside an author line that names no one ("KDD '19, August 4, 2019,
     // Anchorage, AK, USA" between a running head's lines) goes on with nothing.
+    // "Jane Doe" then "and John Smith": the list's last name broken before its "and".
+    const auto opensWithAnd = [&](int line) {
+        const TokenLine &tokens = annotated.lines.at(line);
+        return tokens.count() > 2 && tokens.at(0).text.compare("and"_L1, Qt::CaseInsensitive) == 0
+            && readsAsNames(tokens, annotated.tokenFeatures);
+    };
     const auto continuesAuthors = [&](int line, int authorLine) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)
             && !floats.at(line) && lineLabels.at(authorLine) == LineClassifier::AuthorLine
             && (endsWithSeparator(std::min(line, authorLine))
+                || (line > authorLine && opensWithAnd(line))
                 || (holdsSeparator(line)
                     && readsAsNames(annotated.lines.at(line), annotated.tokenFeatures)
                     && parser.parse(annotated.lines.at(line), annotated.tokenFeatures).size() > 1
@@ -1063,7 +1114,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 || first.compare("and"_L1, Qt::CaseInsensitive) == 0;
         };
         const bool belowTitle = before >= 0 && lineLabels.at(before) == LineClassifier::TitleLine;
-        if ((authorNearby(before) || handsOn(after) || belowTitle) && authorNearby(after)
+        // Names set each over its affiliation, in a smaller size: the first name's next one
+        // stands below that affiliation's line. The title above it may be known by its size
+        // alone, the largest of the page (revtex's grouped addresses).
+        const bool belowTitleSize = before >= 0 && fontSize(before) >= 1.0 - sameSize
+            && lineLabels.at(before) == LineClassifier::OtherLine;
+        const int nextName = after >= 0 ? wordLine(after, 1) : -1;
+        const bool overAffiliation = (belowTitle || belowTitleSize) && after >= 0
+            && fontSize(after) <= fontSize(i) - sameSize && authorNearby(nextName);
+        if ((authorNearby(before) || handsOn(after) || belowTitle || overAffiliation)
+            && (authorNearby(after) || overAffiliation)
             && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures))
             lineLabels[i] = LineClassifier::AuthorLine;
     }
@@ -1503,18 +1563,29 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const int next = line + 1;
         if (next >= lineCount || tokens.count() == 0 || holdsSeparator(line) || holdsSeparator(next)
             || citation.at(next) || floats.at(next)
-            || lineLabels.at(next) == LineClassifier::TitleLine
-            || std::abs(fontSize(next) - fontSize(line)) >= nearlySameSize)
+            || lineLabels.at(next) == LineClassifier::TitleLine)
             return -1;
         const TokenLine &following = annotated.lines.at(next);
+        // Sized by their words, a mark set smaller after the rest aside ("M.-j." then "Young
+        // \u2021"); a line of initials alone by its mean.
+        const auto namesSize = [&](int at) {
+            const float size = wordSize(annotated.lines.at(at));
+            return size >= 0 ? double(size) : fontSize(at);
+        };
+        if (std::abs(fontSize(next) - fontSize(line)) >= nearlySameSize
+            && std::abs(namesSize(next) - namesSize(line)) >= sameSize)
+            return -1;
         // An affiliation's last line may hold its country alone ("Spain", "Czech Republic"),
         // which the name lists hold too: no name runs on from it.
         bool countryWords = true;
         bool country = false;
+        bool initialsOnly = true;
         for (int t = 0; t < tokens.count(); ++t) {
             const QString &text = tokens.at(t).text;
-            if (!isNameWord(text) && !isInitial(text) && text != "."_L1 && !isParticle(tokens, t))
+            if (!isNameWord(text) && !isInitialPart(text) && text != "."_L1
+                && !isParticle(tokens, t))
                 return -1;
+            initialsOnly = initialsOnly && (isInitialPart(text) || text == "."_L1);
             countryWords = countryWords && AuthorLineParser::isCountryNameWord(text);
             country = country || AuthorLineParser::isCountryName(text);
         }
@@ -1549,8 +1620,9 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         for (int t = restEnd; t < following.count(); ++t)
             marksOnly = marksOnly && isMark(following.at(t).text);
         const int last = tokens.count() - 1;
-        const bool endsInInitial = isInitial(tokens.at(last).text)
-            || (last > 0 && tokens.at(last).text == "."_L1 && isInitial(tokens.at(last - 1).text));
+        const bool endsInInitial = isInitialPart(tokens.at(last).text)
+            || (last > 0 && tokens.at(last).text == "."_L1
+                && isInitialPart(tokens.at(last - 1).text));
         const int after = next + 1;
         const bool restEnds = restEnd < following.count()
             || annotated.tokenFeatures.hasFeature(tokens.last, FeatureEnum::WordList_FirstName)
@@ -1568,6 +1640,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         const bool restAlone = marksOnly && wordsAfter >= 1
             && wordsBefore + wordsAfter <= mostWrappedWords
             && ((wordsBefore == 1 && tokens.count() == 1) || (wordsBefore >= 1 && endsInInitial)
+                || (initialsOnly && endsInInitial)
                 || (wordsBefore == 2 && wordsAfter == 1 && restEnd == 1 && restEnds
                     && (lineLabels.at(next) == LineClassifier::AuthorLine || markedAlone)));
         return afterParticle || lastWordAlone || restAlone ? next : -1;
@@ -1720,10 +1793,25 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
     // A footnote that names the authors again breaks a name at its line's end ("...; Nuria
     // S\u00E1ez" then "de Ibarra, Graduate Student"): a name whose words open one found before
     // it is a piece of that one.
+    // Its given name and initial before the break may read as a family name and initial
+    // ("...; Tariku S." then "Yoon, Professor": "S Tariku" of "Tariku S Yoon").
+    const auto sortedWords = [](const QString &name, qsizetype count) {
+        QStringList words = name.toCaseFolded().split(u' ').mid(0, count);
+        words.sort();
+        return words;
+    };
     for (qsizetype i = result.authors.size() - 1; i > 0; --i) {
         const QString piece = result.authors.at(i) + u' ';
-        if (std::any_of(result.authors.cbegin(), result.authors.cbegin() + i,
-                [&piece](const QString &name) { return name.startsWith(piece); }))
+        const QStringList pieceWords = sortedWords(result.authors.at(i), -1);
+        const bool initial = std::any_of(pieceWords.cbegin(), pieceWords.cend(),
+            [](const QString &word) { return word.size() == 1; });
+        if (std::any_of(
+                result.authors.cbegin(), result.authors.cbegin() + i, [&](const QString &name) {
+                    return name.startsWith(piece, Qt::CaseInsensitive)
+                        || (initial && pieceWords.size() > 1
+                            && name.count(u' ') >= pieceWords.size()
+                            && sortedWords(name, pieceWords.size()) == pieceWords);
+                }))
             result.authors.removeAt(i);
     }
     // A footnote names the authors again by their initials ("C. Featherstonehaugh and S. Jansen

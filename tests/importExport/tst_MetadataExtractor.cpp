@@ -30,6 +30,8 @@ private Q_SLOTS:
     void spellsPrintedTitle();
     void authorNames_data();
     void authorNames();
+    void authorNamesInCapitalsSpelledAsPrinted_data();
+    void authorNamesInCapitalsSpelledAsPrinted();
     void namesOfAuthorLines_data();
     void namesOfAuthorLines();
     void keywordList_data();
@@ -361,6 +363,37 @@ void TestMetadataExtractor::authorNames()
     QFETCH(QString, name);
     QFETCH(QStringList, parts);
     QCOMPARE(MetadataExtractor::convertAuthors({ name }), QList<QStringList> { parts });
+}
+
+void TestMetadataExtractor::authorNamesInCapitalsSpelledAsPrinted_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("parts");
+
+    const QString footnote
+        = u"The authors are Brynjar D. Y\u0131lmaz, Professor, and Ewan McDonald, "
+          "Research Scientist, Ayd\u0131n University, \u0130zmir, Turkey."_s;
+    QTest::newRow("a dotless i that capitals print as I")
+        << u"BRYNJAR D. YILMAZ"_s << footnote
+        << QStringList { u"Brynjar"_s, u"D"_s, u"Y\u0131lmaz"_s };
+    QTest::newRow("inner capitals")
+        << u"EWAN MCDONALD"_s << footnote << QStringList { u"Ewan"_s, u"McDonald"_s };
+    QTest::newRow("a word the text prints in capitals only")
+        << u"JOHN SMITH"_s << u"JOHN SMITH, Professor"_s << QStringList { u"John"_s, u"Smith"_s };
+    QTest::newRow("a particle stays in lower case")
+        << u"ANA DE SOUZA"_s << u"De novo assembly by Ana de Souza"_s
+        << QStringList { u"Ana"_s, u"de Souza"_s };
+    QTest::newRow("a name in mixed case stays as printed")
+        << u"Brynjar D. Yilmaz"_s << footnote << QStringList { u"Brynjar"_s, u"D"_s, u"Yilmaz"_s };
+}
+
+void TestMetadataExtractor::authorNamesInCapitalsSpelledAsPrinted()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QStringList, parts);
+    QCOMPARE(MetadataExtractor::convertAuthors({ name }, text), QList<QStringList> { parts });
 }
 
 using Persons = QList<QStringList>;

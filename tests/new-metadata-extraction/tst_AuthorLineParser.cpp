@@ -316,6 +316,9 @@ void TestAuthorLineParser::parse_data()
         << QStringList { u"Francisco Javier G\u00F3mez P\u00E9rez"_s };
     QTest::newRow("a family name of two words whose first word is a given name")
         << u"Jos\u00E9 Luis Marta G\u00F3mez"_s << QStringList { u"Jos\u00E9 Luis Marta G\u00F3mez"_s };
+    QTest::newRow("a family name of two words alone on a line with its mark")
+        << u"Jos\u00E9 Luis Marta G\u00F3mez \u2217"_s
+        << QStringList { u"Jos\u00E9 Luis Marta G\u00F3mez"_s };
     QTest::newRow("two pairs alone on a line whose last word is a given name")
         << u"Jos\u00E9 Luis Marta Anna"_s << QStringList { u"Jos\u00E9 Luis"_s, u"Marta Anna"_s };
     QTest::newRow("a mark between four words parts two names")

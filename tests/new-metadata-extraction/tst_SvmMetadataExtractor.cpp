@@ -1109,6 +1109,72 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, 1, 2, 1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a funding sentence cut inside an institution's name before a line's number")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>We thank John Smith for "
+           "discussions. This work was supported by the Research Council and by the Istituto "
+           "Nazionale di\n<size 6>20\n<size 10>Fisica Nucleare."_s
+            + body
+        << QList<int> { 2, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a person thanked on the line after a short line's and is no author")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>Acknowledgements We thank "
+           "\u00C9milie Du Pont and\nProf. Khalid Al Mutairi for discussions.\nThis work"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("a funder after a narrow column's short sentence line is no author")
+        << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>We thank Jan-Willem van de "
+           "Meent and Jae-Won Park\nfor discussions. This work was supported by JST\nCREST "
+           "Grant Number JPMJCR18A4 and by the Texas"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Jane Doe"_s };
+    QTest::newRow("the last name on its own line after its and is read")
+        << u"<size 18>Deep learning\n<size 12>Kofi Kuusela\nand Aurimas de Jong\n"
+           "<size 10>ABSTRACT"_s
+            + body
+        << QList<int> { 2, 1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Kofi Kuusela"_s, u"Aurimas de Jong"_s };
+    QTest::newRow("the first name over its affiliation set smaller is read")
+        << u"<size 18>Deep learning\n<size 12>Michael Otieno\n<size 10>Universidad de "
+           "Castilla-La Mancha, Ciudad Real, Spain\n<size 12>Rangi N. Rousseau\n<size 10>Hong "
+           "Kong Polytechnic University, Hung Hom, Kowloon, Hong Kong"_s
+            + body
+        << QList<int> { 2, -1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Michael Otieno"_s, u"Rangi N Rousseau"_s };
+    QTest::newRow("the first name over its affiliation below a title known by its size is read")
+        << u"<size 24>Deep learning\n<size 11>Ahmad Bin Abdullah a)\n<size 10>Universit\u00E9 "
+           "Paris-Saclay, CNRS, 12100 Orsay, France and\nLawrence Berkeley National Laboratory, "
+           "Berkeley, CA, USA\n<size 11>David Tupa\n<size 10>Universidad de La Laguna, 72511 San "
+           "Crist\u00F3bal de La Laguna, Spain"_s
+            + body
+        << QList<int> { -1, -1, -1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Ahmad Bin Abdullah"_s, u"David Tupa"_s };
+    QTest::newRow("a journal's head in capitals above its volume's line names no one")
+        << u"<size 8>PHYSIKALISCHE MEDIZIN, REHABILITATIONSMEDIZIN, KURORTMEDIZIN\nVolume 42, "
+           "Number 8, Pages 543\u2013545\n<size 18>DEEP LEARNING\n<size 10>JANE DOE AND JOHN "
+           "SMITH"_s
+            + body
+        << QList<int> { 1, -1, 2, 1, -1, -1 } << u"DEEP LEARNING"_s
+        << QStringList { u"JANE DOE"_s, u"JOHN SMITH"_s };
+    QTest::newRow("a hyphenated initial in lower case alone on its line takes the next line's name")
+        << u"<size 18>Deep learning\n<size 12>Y. Berlin\n<size 10>Tsinghua University, Beijing, "
+           "China\n<size 12>M.-j.\nYoung <size 7>\u2021\n<size 10>Universidade Federal do Rio "
+           "Grande do Sul, Porto Alegre, Brazil"_s
+            + body
+        << QList<int> { 2, 1, -1, 1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Y Berlin"_s, u"M-j Young"_s };
+    QTest::newRow("two names of the same words in another order are two authors")
+        << u"<size 18>Deep learning\n<size 12>Wei Li Zhang, Li Wei"_s + body
+        << QList<int> { 2, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"Wei Li Zhang"_s, u"Li Wei"_s };
+    QTest::newRow("a footnote's name broken after its initial repeats that author")
+        << u"<size 18>Deep learning\n<size 12>WALTRAUD G. CHEN 1, TARIKU S. YOON 2\n"
+           "<size 8>Nazionale di Fisica Nucleare, Frascati, Roma, Italy; Tariku S.\nYoon, "
+           "Professor, Colorado State University, Fort Collins, CO, USA"_s
+            + body
+        << QList<int> { 2, 1, 1, 1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"WALTRAUD G CHEN"_s, u"TARIKU S YOON"_s };
     QTest::newRow("a funding sentence cut inside an institution's name names no author")
         << u"<size 18>Deep learning\n<size 12>Jane Doe\n<size 10>de la Recherche (ANR) and by the "
            "Universidad Nacional\nAut\u00F3noma de M\u00E9xico."_s

@@ -86,6 +86,8 @@ class Paper:
             self.layout = r.choice(CLASS_LAYOUTS)
         elif test == "authors-forms":
             self.layout = r.choice(AUTHOR_FORMS_LAYOUTS)
+        elif test == "authors-forms2":
+            self.layout = r.choice(AUTHOR_FORMS2_LAYOUTS)
         elif test == "authors-real":
             self.layout = r.choice(AUTHOR_REAL_LAYOUTS)
         elif test == "authors-real2":
@@ -2415,13 +2417,17 @@ def class_quantum(p):
 # acknowledgements that name places and institutions with capitalised words, running heads
 # with "et al.". Each set has names, institutions and places of its own.
 AUTHOR_SETS = ("authors", "authors-heldout", "authors-wide", "authors-forms", "authors-real",
-               "authors-real2")
+               "authors-real2", "authors-forms2")
 AUTHOR_LAYOUTS = ["authors-amsart", "authors-acmart-conf", "authors-acmart-journal", "authors-ieee-journal",
                   "authors-cas", "authors-revtex", "authors-article-blocks", "authors-article-lines"]
 # The forms of the classes and pages that carry the author blocks of civil engineering,
 # agricultural engineering and TeX practice journals, manuscripts, preprints and letters.
 AUTHOR_FORMS_LAYOUTS = ["forms-ascelike", "forms-asaetr", "forms-pracjourn", "forms-smallcaps",
                         "forms-preprint", "forms-letters"]
+# authors-forms2: the civil and agricultural engineers' classes with what real pages carry
+# besides the front matter (reference lists, floats, names of more words), one to sixteen names
+# in full, with initials or middle initials; the names, places and institutions of authors-forms.
+AUTHOR_FORMS2_LAYOUTS = ["forms-ascelike", "forms-asaetr"]
 # (given names, family name) as the paper prints them.
 COMPOUND_NAMES = {
     "authors": [
@@ -2856,6 +2862,44 @@ def forms_rows(names, per, r):
     return out
 
 
+def forms2_author_block(p, names, affs, f):
+    """authors-forms2's author block in one of the forms that real papers of these classes
+    print, or None for the class's own: lines of names with superscript or letter marks and
+    the marked affiliations below, the same in capitals, each name above its own affiliation,
+    or names in rows of one or two broken before "and"."""
+    v = getattr(p, "forms2_rng", None)
+    if v is None:
+        return None
+    width = v.choice([40, 50, 60])
+    if p.layout == "forms-ascelike":
+        # The class's \\author takes lines of names alone: no tables, no affiliations.
+        form = v.choice(["class", "rows", "rows", "capitals"])
+        if form == "capitals":
+            return p.author_line(marks="none", upper=True, width=width)
+    else:
+        form = v.choice(["class", "marks", "capitals", "stacked", "rows", "columns"])
+    if form in ("marks", "capitals"):
+        marks = v.choice(["super", "letters"])
+        return (p.author_line(marks=marks, upper=form == "capitals", width=width) + "\\\\[0.5em] "
+                + p.affiliation_block(marks=marks, prefix="\\small "))
+    if form == "stacked":
+        return " \\and ".join(tex(p.name(a)) + "\\\\ {\\small " + tex(affs[a["affiliations"][0]][0]) + ", "
+                               + tex(affs[a["affiliations"][0]][1]) + "}" for a in p.authors)
+    if form == "rows":
+        return forms_rows([tex(p.name(a)) for a in p.authors], v.choice([1, 2]), v)
+    if form == "columns":
+        # Two or three blocks side by side, each name over its affiliation's lines.
+        per = v.choice([2, 2, 3])
+        rows = []
+        for start in range(0, len(p.authors), per):
+            group = p.authors[start:start + per]
+            rows.append(" & ".join(tex(p.name(a)) for a in group) + " \\\\ "
+                        + " & ".join("{\\footnotesize " + tex(affs[a["affiliations"][0]][0]) + "}" for a in group)
+                        + " \\\\ " + " & ".join("{\\footnotesize " + tex(affs[a["affiliations"][0]][1]) + "}" for a in group))
+        return "\\begin{tabular}{" + "c" * per + "}" + " \\\\[1ex] ".join(rows) + "\\end{tabular}"
+    return None
+
+
 def forms_ascelike(p):
     """ASCE's class: names in a centred block with the society's grades after some, each
     author's position and address in a first-page footnote."""
@@ -2871,7 +2915,8 @@ def forms_ascelike(p):
                      + (". Email: " + tex(p.email(a)) if f.random() < 0.6 else "") + "}")
     doc = ["\\documentclass[" + f.choice(["Journal", "NewProceedings", "Proceedings"]) + ",letterpaper]{ascelike}",
            preamble_common(p), hyperref_lines(p), "\\begin{document}",
-           "\\title{" + tex(p.title) + "}", "\\author{" + forms_rows(names, f.choice([2, 3]), f) + "}",
+           "\\title{" + tex(p.title) + "}",
+           "\\author{" + (forms2_author_block(p, names, affs, f) or forms_rows(names, f.choice([2, 3]), f)) + "}",
            "\\maketitle", "\\begin{abstract}", tex(p.abstract()), "\\end{abstract}",
            "\\KeyWords{" + tex(", ".join(p.keywords)) + "}" if f.random() < 0.5 else "",
            p.body(), "\\end{document}"]
@@ -2897,7 +2942,7 @@ def forms_asaetr(p):
                if f.random() < 0.6 else ""))
     doc = ["\\documentclass{asaetr}", "\\usepackage[T1]{fontenc}\\usepackage[utf8]{inputenc}",
            hyperref_lines(p), "\\title{" + tex(p.title) + "}",
-           "\\author{" + " \\and ".join(names) + "\\thanks{" + foot + "}}",
+           "\\author{" + (forms2_author_block(p, names, affs, f) or " \\and ".join(names)) + "\\thanks{" + foot + "}}",
            "\\begin{document}", "\\maketitle", "\\begin{abstract}", tex(p.abstract()),
            "\\keywords{" + tex(", ".join(p.keywords)) + "}" if f.random() < 0.6 else "", "\\end{abstract}",
            p.body(), "\\end{document}"]
@@ -3836,7 +3881,8 @@ def pdf_info(path):
     return title, pages
 
 
-FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "authors-real", "authors-real2"}
+FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "authors-real", "authors-real2",
+                "authors-forms2"}
 # Layouts whose citation lines are all of citation_line(), so that an article number there
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
@@ -3854,9 +3900,12 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
     p = Paper(rng, kind, journals)
     if set_name in AUTHOR_SETS:
         # The names are drawn with random numbers of their own.
-        p.author_set = set_name
-        names = real_author_names if set_name in ("authors-real", "authors-real2") else author_set_names
-        p.authors = names(p, set_name, random.Random(f"{seed}/{index}/{attempt}/authors"))
+        p.author_set = set_name if set_name != "authors-forms2" else "authors-forms"
+        names = (real_author_names if set_name in ("authors-real", "authors-real2", "authors-forms2")
+                 else author_set_names)
+        p.authors = names(p, p.author_set, random.Random(f"{seed}/{index}/{attempt}/authors"))
+        if set_name == "authors-forms2":
+            p.forms2_rng = random.Random(f"{seed}/{index}/{attempt}/forms2")
     if set_name in ("train", "test"):
         # A share of the papers is typeset with a real class as it prints itself; drawn with
         # random numbers of their own, so the other papers stay as they were.
