@@ -593,9 +593,11 @@ QList<Document::Field> DocumentEditor::additionalFields() const
 
 QList<Document::Field> DocumentEditor::singleDocumentFields()
 {
+    // A citation key names one document: given to several, it would cite them all alike.
     return { Document::AbstractField, Document::ArxivIdField, Document::DoiField,
         Document::FilesField, Document::IsbnField, Document::IssnField, Document::PmidField,
-        Document::TitleField, Document::UuidField, Document::KeywordsField };
+        Document::TitleField, Document::UuidField, Document::KeywordsField,
+        Document::CitationKeyField };
 }
 
 void DocumentEditor::setSingleDocumentFieldsEnabled(bool enabled)

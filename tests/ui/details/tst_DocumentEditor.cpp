@@ -299,6 +299,7 @@ void TestDocumentEditor::severalDocumentsHideTheSingleDocumentRows()
     const Document::Pointer document = Document::create();
     document->setType(Document::JournalArticle);
     DocumentEditor editor;
+    editor.setAdditionalFields({ Document::CitationKeyField });
     // The rows start shown: switching off first changes nothing.
     editor.setSingleDocumentFieldsEnabled(false);
     QVERIFY(editor.isFieldVisible(Document::TitleField));
@@ -319,8 +320,9 @@ void TestDocumentEditor::severalDocumentsHideTheSingleDocumentRows()
     const Document::Pointer common = Document::create();
     common->setType(Document::JournalArticle);
     editor.setDocument(common);
-    for (Document::Field field : { Document::TitleField, Document::AbstractField,
-             Document::KeywordsField, Document::DoiField, Document::FilesField })
+    for (Document::Field field :
+        { Document::TitleField, Document::AbstractField, Document::KeywordsField,
+            Document::DoiField, Document::FilesField, Document::CitationKeyField })
         QVERIFY2(!editor.isFieldVisible(field), qPrintable(Document::nameFromField(field)));
     QVERIFY(editor.isFieldVisible(Document::TagsField));
     QVERIFY(editor.isFieldVisible(Document::YearField));
@@ -328,6 +330,7 @@ void TestDocumentEditor::severalDocumentsHideTheSingleDocumentRows()
     editor.setDocument(document);
     QVERIFY(editor.isFieldVisible(Document::TitleField));
     QVERIFY(editor.isFieldVisible(Document::AbstractField));
+    QVERIFY(editor.isFieldVisible(Document::CitationKeyField));
 }
 
 void TestDocumentEditor::readOnlyDocumentLocksTheEditors()
