@@ -152,7 +152,8 @@ std::optional<SingleInstanceLock::HandOver> handOverEarly(int argc, char *argv[]
     QCoreApplication application(argc, argv);
     QuilleryApplication::setApplicationIdentity();
     setupLogging();
-    return lock.handOverToExistingInstance(QCoreApplication::arguments().value(1));
+    return lock.handOverToExistingInstance(CommandLineOptions::linkFromArgument(
+        QCoreApplication::arguments().value(1), QDir::currentPath()));
 }
 
 bool checkDataLocationAvailability()
@@ -312,6 +313,7 @@ int main(int argc, char *argv[])
     // leaves a dump too.
     std::optional<BreakpadCrashHandler> miniDumps;
     QuilleryApplication application(argc, argv);
+    const QString startDirectory = QDir::currentPath();
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     setupTranslator(&application);
     QApplication::setQuitOnLastWindowClosed(true);
@@ -319,6 +321,7 @@ int main(int argc, char *argv[])
 
     const QStringList arguments = QCoreApplication::arguments();
     CommandLineOptions options;
+    options.setStartDirectory(startDirectory);
     if (options.handleOptions(arguments))
         return options.exitStatus();
 
