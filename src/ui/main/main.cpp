@@ -337,9 +337,13 @@ int main(int argc, char *argv[])
             lock.showProblemMessage();
             return 1;
         }
-        if (options.resetRequests() != CommandLineOptions::ResetRequests()) {
+        // The running instance has its library open: a repair or reset asked for here would
+        // not happen, and the user would not know.
+        if (options.resetRequests() != CommandLineOptions::ResetRequests()
+            || options.recoveryActions() != CrashRecoveryDialog::RecoveryActions()) {
             const QString text = QObject::tr("Quillery is already running. Quit it before "
-                                             "resetting its data; nothing was changed.");
+                                             "repairing or resetting its data; nothing was "
+                                             "changed.");
             LOG_STANDARD << text;
             std::fprintf(stderr, "%s\n", qPrintable(text));
             return 1;

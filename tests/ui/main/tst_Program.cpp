@@ -131,6 +131,7 @@ public:
     }
 
     QStringList links;
+    int requests = 0;
 
 private:
     void serve(QTcpSocket *socket)
@@ -149,6 +150,7 @@ private:
             if (pending.size() < end + 4 + length)
                 return;
             const QByteArray body = pending.mid(end + 4, length);
+            ++requests;
             QByteArray answer = "{}";
             if (head.startsWith("get /quillerydesktopinfo"))
                 answer = R"({"mainWindowId": 4711})";
@@ -178,6 +180,8 @@ private Q_SLOTS:
     void secondStartWithOnlyALinkNeedsNoWindowSystem();
     void secondStartHandsOverARelativePathAsAbsolute_data();
     void secondStartHandsOverARelativePathAsAbsolute();
+    void secondStartRefusesRepairsAndResets_data();
+    void secondStartRefusesRepairsAndResets();
     void failedHandOverWithoutWindowSystemSaysSo();
     void crashBesideAWebPageLeavesADumpAndTheRecoveryOffer();
     void firstRunEndedByACrashKeepsTheFinishedTourAway();
@@ -299,6 +303,38 @@ void TestProgram::secondStartHandsOverARelativePathAsAbsolute()
     QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 60000);
     QCOMPARE(second.exitCode(), 1);
     QCOMPARE(instance.links, QStringList { papers + u"/paper one.pdf"_s });
+}
+
+void TestProgram::secondStartRefusesRepairsAndResets_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("repair") << u"--repair-database"_s;
+    QTest::newRow("watched folders") << u"--reset-watched-folders"_s;
+    QTest::newRow("zotero import") << u"--reset-zotero-import"_s;
+    QTest::newRow("reset") << u"--reset-without-warning-i-really-mean-this-have-a-banana"_s;
+}
+
+// Only the instance that holds the library can repair or reset it: a second start says so
+// instead of bringing the running window up as if it had been done.
+void TestProgram::secondStartRefusesRepairsAndResets()
+{
+    QFETCH(QString, option);
+    Sandbox sandbox;
+    sandbox.withAccount = false;
+    sandbox.portInSettings = true;
+    QFile lockFile(sandbox.home.path() + u"/tmp/quillery-desktop-%1.lock"_s.arg(::getuid()));
+    QVERIFY(lockFile.open(QIODevice::ReadWrite));
+    QCOMPARE(::flock(lockFile.handle(), LOCK_EX | LOCK_NB), 0);
+    FakeRunningInstance instance(sandbox.port);
+
+    QProcess second;
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    sandbox.start(&second, { option });
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 60000);
+    QCOMPARE(second.exitCode(), 1);
+    const QByteArray output = second.readAll();
+    QVERIFY2(output.contains("already running"), output.constData());
+    QCOMPARE(instance.requests, 0);
 }
 
 // The web engine, running for the welcome page of a first start, must not take the crash handler's
