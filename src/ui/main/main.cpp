@@ -152,7 +152,8 @@ std::optional<SingleInstanceLock::HandOver> handOverEarly(int argc, char *argv[]
     QCoreApplication application(argc, argv);
     QuilleryApplication::setApplicationIdentity();
     setupLogging();
-    return lock.handOverToExistingInstance(QCoreApplication::arguments().value(1));
+    return lock.handOverToExistingInstance(CommandLineOptions::linkFromArgument(
+        QCoreApplication::arguments().value(1), QDir::currentPath()));
 }
 
 bool checkDataLocationAvailability()
@@ -312,6 +313,7 @@ int main(int argc, char *argv[])
     // leaves a dump too.
     std::optional<BreakpadCrashHandler> miniDumps;
     QuilleryApplication application(argc, argv);
+    const QString startDirectory = QDir::currentPath();
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     setupTranslator(&application);
     QApplication::setQuitOnLastWindowClosed(true);
@@ -319,6 +321,7 @@ int main(int argc, char *argv[])
 
     const QStringList arguments = QCoreApplication::arguments();
     CommandLineOptions options;
+    options.setStartDirectory(startDirectory);
     if (options.handleOptions(arguments))
         return options.exitStatus();
 
@@ -334,9 +337,13 @@ int main(int argc, char *argv[])
             lock.showProblemMessage();
             return 1;
         }
-        if (options.resetRequests() != CommandLineOptions::ResetRequests()) {
+        // The running instance has its library open: a repair or reset asked for here would
+        // not happen, and the user would not know.
+        if (options.resetRequests() != CommandLineOptions::ResetRequests()
+            || options.recoveryActions() != CrashRecoveryDialog::RecoveryActions()) {
             const QString text = QObject::tr("Quillery is already running. Quit it before "
-                                             "resetting its data; nothing was changed.");
+                                             "repairing or resetting its data; nothing was "
+                                             "changed.");
             LOG_STANDARD << text;
             std::fprintf(stderr, "%s\n", qPrintable(text));
             return 1;

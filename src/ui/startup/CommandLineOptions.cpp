@@ -1,6 +1,7 @@
 #include "CommandLineOptions.h"
 
 #include <citationFormat/CslEquivalents.h>
+#include <quillery/FileSystemUtils.h>
 #include <shared/Account.h>
 #include <shared/CommandLineParser.h>
 #include <shared/DebugLog.h>
@@ -11,11 +12,13 @@
 #include <shared/widgets/QuilleryLinkHandlerInstaller.h>
 #include <wordPluginInstaller/OpenOfficePluginInstaller.h>
 
+#include <QDir>
 #include <QFile>
 #include <QMetaEnum>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTextStream>
+#include <QUrl>
 
 #include <cstdio>
 #include <optional>
@@ -310,8 +313,10 @@ bool CommandLineOptions::handleOptions(
         setForThisRun(key, true);
 
     const QStringList nonOptions = parser.nonOptionArguments();
-    if (!nonOptions.isEmpty())
-        m_link = nonOptions.first();
+    if (!nonOptions.isEmpty()) {
+        m_link = linkFromArgument(nonOptions.first(),
+            m_startDirectory.isEmpty() ? QDir::currentPath() : m_startDirectory);
+    }
     return false;
 }
 
@@ -327,6 +332,17 @@ bool CommandLineOptions::handleSetting(const QString &text)
         return false;
     setForThisRun(*key, match.captured(2));
     return true;
+}
+
+QString CommandLineOptions::linkFromArgument(
+    const QString &argument, const QString &startDirectory)
+{
+    // The running instance, or this one once it has changed its folder, would look for the file
+    // somewhere else.
+    if (argument.isEmpty() || !QUrl(argument).scheme().isEmpty()
+        || FileSystemUtils::isAbsolutePath(argument))
+        return argument;
+    return QDir::cleanPath(QDir(startDirectory).absoluteFilePath(argument));
 }
 
 void CommandLineOptions::resetSpeechBubbles()

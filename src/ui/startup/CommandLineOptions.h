@@ -42,6 +42,14 @@ public:
     static bool handleSetting(const QString &text);
     // Empties the guided-tips status keys, persistently.
     static void resetSpeechBubbles();
+    // A file path relative to the folder the program was started in, made absolute there; a
+    // link, web address or absolute path stays as given.
+    static QString linkFromArgument(const QString &argument, const QString &startDirectory);
+
+    // The folder the program was started in, for a relative path given as the link: the
+    // process's current folder has been changed when the options are evaluated. Empty: the
+    // current folder.
+    void setStartDirectory(const QString &directory) { m_startDirectory = directory; }
 
     CrashRecoveryDialog::RecoveryActions recoveryActions() const { return m_recoveryActions; }
     ResetRequests resetRequests() const { return m_resetRequests; }
@@ -59,6 +67,7 @@ private:
     CrashRecoveryDialog::RecoveryActions m_recoveryActions;
     bool m_logToStandardError = false;
     QString m_link;
+    QString m_startDirectory;
     ResetRequests m_resetRequests;
     QStringList m_warnings;
     int m_exitStatus = 0;

@@ -1,9 +1,12 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSettings>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -112,6 +115,57 @@ int run(const Sandbox &sandbox, const QStringList &arguments, QByteArray *output
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2000;
 }
 
+// Answers on the sandbox's port as a running instance does, and keeps the links handed to it.
+class FakeRunningInstance : public QObject
+{
+public:
+    explicit FakeRunningInstance(quint16 port)
+    {
+        QVERIFY(m_server.listen(QHostAddress::LocalHost, port));
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+
+    QStringList links;
+    int requests = 0;
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        QByteArray &pending = m_pending[socket];
+        pending += socket->readAll();
+        for (;;) {
+            const qsizetype end = pending.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QByteArray head = pending.left(end).toLower();
+            qsizetype length = 0;
+            const qsizetype field = head.indexOf("content-length:");
+            if (field >= 0)
+                length = head.mid(field + 15, head.indexOf('\r', field) - field - 15).trimmed().toLongLong();
+            if (pending.size() < end + 4 + length)
+                return;
+            const QByteArray body = pending.mid(end + 4, length);
+            ++requests;
+            QByteArray answer = "{}";
+            if (head.startsWith("get /quillerydesktopinfo"))
+                answer = R"({"mainWindowId": 4711})";
+            else if (head.startsWith("post /open"))
+                links << QJsonDocument::fromJson(body).object().value(u"link"_s).toString();
+            pending.remove(0, end + 4 + length);
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                + QByteArray::number(answer.size()) + "\r\n\r\n" + answer);
+        }
+    }
+
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+};
+
 } // namespace
 
 class TestProgram : public QObject
@@ -124,6 +178,10 @@ private Q_SLOTS:
     void startsShowsTheLibraryAndQuits();
     void secondStartHandsOverAndEnds();
     void secondStartWithOnlyALinkNeedsNoWindowSystem();
+    void secondStartHandsOverARelativePathAsAbsolute_data();
+    void secondStartHandsOverARelativePathAsAbsolute();
+    void secondStartRefusesRepairsAndResets_data();
+    void secondStartRefusesRepairsAndResets();
     void failedHandOverWithoutWindowSystemSaysSo();
     void crashBesideAWebPageLeavesADumpAndTheRecoveryOffer();
     void firstRunEndedByACrashKeepsTheFinishedTourAway();
@@ -215,6 +273,68 @@ void TestProgram::secondStartWithOnlyALinkNeedsNoWindowSystem()
     first.terminate();
     QVERIFY(first.waitForFinished(30000));
     QCOMPARE(first.exitCode(), 0);
+}
+
+void TestProgram::secondStartHandsOverARelativePathAsAbsolute_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("only the path") << QStringList();
+    QTest::newRow("with an option") << QStringList { u"--verbose-log"_s };
+}
+
+// The running instance looks for a file in a folder of its own: a path relative to where the
+// second start was made reaches it whole.
+void TestProgram::secondStartHandsOverARelativePathAsAbsolute()
+{
+    QFETCH(QStringList, options);
+    Sandbox sandbox;
+    sandbox.withAccount = false;
+    sandbox.portInSettings = true;
+    QFile lockFile(sandbox.home.path() + u"/tmp/quillery-desktop-%1.lock"_s.arg(::getuid()));
+    QVERIFY(lockFile.open(QIODevice::ReadWrite));
+    QCOMPARE(::flock(lockFile.handle(), LOCK_EX | LOCK_NB), 0);
+    FakeRunningInstance instance(sandbox.port);
+    const QString papers = sandbox.home.path() + u"/papers"_s;
+    QVERIFY(QDir().mkpath(papers + u"/new"_s));
+
+    QProcess second;
+    second.setWorkingDirectory(papers + u"/new"_s);
+    sandbox.start(&second, options << u"../paper one.pdf"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 60000);
+    QCOMPARE(second.exitCode(), 1);
+    QCOMPARE(instance.links, QStringList { papers + u"/paper one.pdf"_s });
+}
+
+void TestProgram::secondStartRefusesRepairsAndResets_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("repair") << u"--repair-database"_s;
+    QTest::newRow("watched folders") << u"--reset-watched-folders"_s;
+    QTest::newRow("zotero import") << u"--reset-zotero-import"_s;
+    QTest::newRow("reset") << u"--reset-without-warning-i-really-mean-this-have-a-banana"_s;
+}
+
+// Only the instance that holds the library can repair or reset it: a second start says so
+// instead of bringing the running window up as if it had been done.
+void TestProgram::secondStartRefusesRepairsAndResets()
+{
+    QFETCH(QString, option);
+    Sandbox sandbox;
+    sandbox.withAccount = false;
+    sandbox.portInSettings = true;
+    QFile lockFile(sandbox.home.path() + u"/tmp/quillery-desktop-%1.lock"_s.arg(::getuid()));
+    QVERIFY(lockFile.open(QIODevice::ReadWrite));
+    QCOMPARE(::flock(lockFile.handle(), LOCK_EX | LOCK_NB), 0);
+    FakeRunningInstance instance(sandbox.port);
+
+    QProcess second;
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    sandbox.start(&second, { option });
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 60000);
+    QCOMPARE(second.exitCode(), 1);
+    const QByteArray output = second.readAll();
+    QVERIFY2(output.contains("already running"), output.constData());
+    QCOMPARE(instance.requests, 0);
 }
 
 // The web engine, running for the welcome page of a first start, must not take the crash handler's

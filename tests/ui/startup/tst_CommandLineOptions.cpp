@@ -67,6 +67,8 @@ private Q_SLOTS:
     void handleOptions();
     void unknownOptionEndsWithTheUsage_data();
     void unknownOptionEndsWithTheUsage();
+    void linkIsAbsoluteFromTheStartDirectory_data();
+    void linkIsAbsoluteFromTheStartDirectory();
     void passwordFromProcessStandardInput();
     void resetSpeechBubblesEmptiesBothKeys();
 };
@@ -351,6 +353,30 @@ void TestCommandLineOptions::handleOptions()
         QCoreApplication::applicationVersion(), row.version.isEmpty() ? testVersion : row.version);
     QCOMPARE(Platform::stylingOperatingSystem(), row.styling);
     QCOMPARE(Platform::isUnixDistroBuild(), row.distroBuild);
+}
+
+void TestCommandLineOptions::linkIsAbsoluteFromTheStartDirectory_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("link");
+    QTest::newRow("file name") << u"paper.pdf"_s << u"/home/ada/papers/paper.pdf"_s;
+    QTest::newRow("path up and down")
+        << u"../notes/./a b.bib"_s << u"/home/ada/notes/a b.bib"_s;
+    QTest::newRow("absolute path") << u"/tmp/b.pdf"_s << u"/tmp/b.pdf"_s;
+    QTest::newRow("file link") << u"file:///tmp/b.pdf"_s << u"file:///tmp/b.pdf"_s;
+    QTest::newRow("own scheme") << u"quillery://library"_s << u"quillery://library"_s;
+    QTest::newRow("web address") << u"https://example.org/a.pdf"_s
+                                 << u"https://example.org/a.pdf"_s;
+}
+
+void TestCommandLineOptions::linkIsAbsoluteFromTheStartDirectory()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, link);
+    CommandLineOptions options;
+    options.setStartDirectory(u"/home/ada/papers"_s);
+    QVERIFY(!options.handleOptions({ u"quillery"_s, argument }));
+    QCOMPARE(options.link(), link);
 }
 
 void TestCommandLineOptions::passwordFromProcessStandardInput()
