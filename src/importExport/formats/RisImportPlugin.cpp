@@ -218,11 +218,13 @@ void RisImportPlugin::convertAuthorFields(
 void RisImportPlugin::convertYearNotesAbstractFields(
     const RisFileParser::Entry &entry, const Document::Pointer &document) const
 {
-    // "DA", the date that newer writers give beside a year alone in "PY", comes last: it only
-    // fills what the others leave unset. Some writers give a date as "2019-05-12".
+    // "DA", the date that newer writers give beside a year alone in "PY", fills what those
+    // leave unset; "Y2", which they use for the date the work was accessed, comes after it.
+    // Some writers give a date as "2019-05-12".
     static const QRegularExpression isoDate(u"^\\s*(\\d{4})-(\\d{1,2})(?:-(\\d{1,2}))?\\s*$"_s);
-    QStringList dates = entry.fieldValues({ u"Y1"_s, u"PY"_s, u"Y2"_s });
+    QStringList dates = entry.fieldValues({ u"Y1"_s, u"PY"_s });
     dates += entry.fieldValues(u"DA"_s);
+    dates += entry.fieldValues(u"Y2"_s);
     for (const QString &date : dates) {
         if (date.trimmed().isEmpty())
             continue;

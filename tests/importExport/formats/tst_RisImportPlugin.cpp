@@ -179,6 +179,9 @@ void TestRisImportPlugin::fields_data()
         << FieldCase { "JOUR", "Y1  - 2019-05-12\n", Document::DayField, u"12"_s };
     QTest::newRow("DA gives the month beside a year alone")
         << FieldCase { "JOUR", "PY  - 2019\nDA  - 2019/05/12/\n", Document::MonthField, u"5"_s };
+    QTest::newRow("DA's month before the date of access in Y2")
+        << FieldCase { "JOUR", "DA  - 2019/05/12/\nPY  - 2019\nY2  - 2020/01/02/16:27:15\n",
+               Document::MonthField, u"5"_s };
     QTest::newRow("DA gives no year over PY's")
         << FieldCase { "JOUR", "DA  - 2020/05/12/\nPY  - 2019\n", Document::YearField, u"2019"_s };
     QTest::newRow("month name and day")
