@@ -684,8 +684,9 @@ void DeduplicationView::mergeDocuments()
     LOG_STANDARD << "merge waits for" << downloads.size() << "file downloads";
     createDocumentFileFetcher();
     m_downloading = true;
-    for (const FileDownload &download : downloads)
-        m_fileFetcher->fetch(download.second, download.first);
+    // Each file is fetched for the duplicate that holds it and then copied to the proposal:
+    // the merge keeps only the proposal's local copies.
+    m_fileFetcher->copyFiles(downloads, information.document);
 }
 
 void DeduplicationView::createDocumentFileFetcher()

@@ -15,12 +15,20 @@
 
 #include <LibraryTestSupport.h>
 #include <RecordTestSupport.h>
+#include <common/webservice/LoopbackTls.h>
+#include <common/webservice/WebServiceStandIn.h>
+#include <common/webservice/XmlApiFilesStandIn.h>
+
+#include <shared/Account.h>
+#include <shared/GlobalSettings.h>
+#include <shared/SettingStore.h>
 
 #include <QAbstractItemModelTester>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTemporaryDir>
@@ -109,6 +117,7 @@ private Q_SLOTS:
     void mergeWaitsForFilesOnlyOnTheServer_data();
     void mergeWaitsForFilesOnlyOnTheServer();
     void failedDownloadLeavesTheDuplicatesUnmerged();
+    void downloadedFilesAreTheMergedDocumentsFiles();
     void panelStates();
     void similarityBarShowsThePercentage_data();
     void similarityBarShowsThePercentage();
@@ -117,12 +126,18 @@ private:
     // Three near-copies of one paper and one other paper, in the library.
     QList<Document::Pointer> addPapers(LocalDataStore *store);
     std::unique_ptr<QTemporaryDir> m_dir;
+    QTemporaryDir m_home;
 };
 
 void TestDeduplicationView::initTestCase()
 {
+    QVERIFY(m_home.isValid());
+    // Downloads go below the program's data folder, which the global settings name: this test's
+    // own, not the one every copy of the tests shares.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_home.filePath(u"config"_s));
     QStandardPaths::setTestModeEnabled(true);
     registerLibraryTypes();
+    Settings::global()->store()->setValue(u"dataDirectory"_s, m_home.path());
 }
 
 void TestDeduplicationView::cleanup()
@@ -487,6 +502,38 @@ void TestDeduplicationView::failedDownloadLeavesTheDuplicatesUnmerged()
     for (int i = 0; i < 3; ++i)
         QVERIFY(!papers.at(i)->fieldValue<bool>(Document::DeletionPendingField));
     QCOMPARE(review.view.model()->rowCount(review.cluster()), 3);
+}
+
+void TestDeduplicationView::downloadedFilesAreTheMergedDocumentsFiles()
+{
+    QVERIFY(LoopbackTls::trustAuthority());
+    WebServiceStandIn service(LoopbackTls::serverConfiguration());
+    QVERIFY(service.isListening());
+    XmlApiFilesStandIn files(&service);
+    const QByteArray content = QByteArrayLiteral("%PDF-1.4\n%%EOF\n");
+    const QString hash = files.addContent(content, u"paper.pdf"_s);
+
+    auto store = openLibraryStore(*m_dir);
+    const QList<Document::Pointer> papers = addPapers(store.get());
+    papers.at(1)->setFiles({ file(hash, {}, files.fileUrl(hash).toString()) });
+    Review review(store.get());
+    review.view.setQuilleryWebAccount(
+        Account(u"reader@example.org"_s, Account::hashPassword(u"secret"_s), service.url()),
+        nullptr);
+    QVERIFY(review.check(papers));
+    const Document::Pointer proposal = DeduplicationTreeModel::document(review.cluster());
+    review.view.selectRow(review.cluster());
+    review.view.mergeDocuments();
+    QTRY_COMPARE_WITH_TIMEOUT(review.stack.count(), 1, 10000);
+
+    // The merged document holds the downloaded copy: a file kept only on the web service was
+    // fetched so that the merge would have it.
+    const QList<DocumentFile> merged = proposal->files();
+    QCOMPARE(merged.size(), 1);
+    QCOMPARE(merged.first().hash(), hash);
+    QFile saved(merged.first().localFilePath());
+    QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(merged.first().localFilePath()));
+    QCOMPARE(saved.readAll(), content);
 }
 
 void TestDeduplicationView::panelStates()
