@@ -646,6 +646,8 @@ DocumentFile DeduplicationView::getDocumentFile(
 void DeduplicationView::mergeDocuments()
 {
     if (m_downloading) {
+        // A cancelled merge is not made: a download that ends all the same must not push it.
+        m_pendingMerge.reset();
         m_fileFetcher->cancel();
         if (m_deduplicationPanel)
             m_deduplicationPanel->setCanceling();

@@ -117,6 +117,7 @@ private Q_SLOTS:
     void mergeWaitsForFilesOnlyOnTheServer_data();
     void mergeWaitsForFilesOnlyOnTheServer();
     void failedDownloadLeavesTheDuplicatesUnmerged();
+    void downloadedFilesAreTheMergedDocumentsFiles_data();
     void downloadedFilesAreTheMergedDocumentsFiles();
     void panelStates();
     void similarityBarShowsThePercentage_data();
@@ -504,14 +505,27 @@ void TestDeduplicationView::failedDownloadLeavesTheDuplicatesUnmerged()
     QCOMPARE(review.view.model()->rowCount(review.cluster()), 3);
 }
 
+void TestDeduplicationView::downloadedFilesAreTheMergedDocumentsFiles_data()
+{
+    QTest::addColumn<bool>("cancel"); // the merge is asked for again while the file downloads
+    QTest::newRow("downloaded") << false;
+    QTest::newRow("canceled") << true;
+}
+
 void TestDeduplicationView::downloadedFilesAreTheMergedDocumentsFiles()
 {
+    QFETCH(bool, cancel);
     QVERIFY(LoopbackTls::trustAuthority());
     WebServiceStandIn service(LoopbackTls::serverConfiguration());
     QVERIFY(service.isListening());
     XmlApiFilesStandIn files(&service);
     const QByteArray content = QByteArrayLiteral("%PDF-1.4\n%%EOF\n");
     const QString hash = files.addContent(content, u"paper.pdf"_s);
+    if (cancel) {
+        StandInReply slow = StandInReply::ok(content, "application/pdf");
+        slow.delayMs = 300;
+        service.reply("GET", u"/files/"_s + hash, slow);
+    }
 
     auto store = openLibraryStore(*m_dir);
     const QList<Document::Pointer> papers = addPapers(store.get());
@@ -524,6 +538,17 @@ void TestDeduplicationView::downloadedFilesAreTheMergedDocumentsFiles()
     const Document::Pointer proposal = DeduplicationTreeModel::document(review.cluster());
     review.view.selectRow(review.cluster());
     review.view.mergeDocuments();
+    if (cancel) {
+        review.view.mergeDocuments();
+        // The download that was under way still ends, but nothing is merged.
+        QTest::qWait(100);
+        QCOMPARE(review.stack.count(), 0);
+        QVERIFY(review.view.isEnabled());
+        for (const Document::Pointer &paper : papers)
+            QVERIFY(!paper->fieldValue<bool>(Document::DeletionPendingField));
+        QCOMPARE(review.view.model()->rowCount(review.cluster()), 3);
+        return;
+    }
     QTRY_COMPARE_WITH_TIMEOUT(review.stack.count(), 1, 10000);
 
     // The merged document holds the downloaded copy: a file kept only on the web service was
