@@ -16,7 +16,6 @@
 #include <shared/Settings.h>
 #include <shared/widgets/SearchField.h>
 #include <ui/details/DetailsNotesPane.h>
-#include <ui/duplicates/DeduplicationView.h>
 #include <ui/details/DocumentDetailsReviewPanel.h>
 #include <ui/details/DocumentEditor.h>
 #include <ui/details/FileListEdit.h>
@@ -24,6 +23,7 @@
 #include <ui/details/NotesWidget.h>
 #include <ui/details/RichNoteEdit.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
+#include <ui/duplicates/DeduplicationView.h>
 #include <ui/library/DocumentsView.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
@@ -456,8 +456,8 @@ void TestMainWindowDetails::filesOnlyOnTheServerAreMergedThroughTheReview()
     QTRY_VERIFY(merge->isVisible());
     QTRY_COMPARE(window->propertiesContextMapper()->documents(-1).size(), 2);
     const QList<Document::Pointer> duplicates = window->propertiesContextMapper()->documents(-1);
-    duplicates.at(1)->setFiles({ DocumentFile(u"2fd4e1c67a2d28fced849ee1bb76e7391b93eb12"_s,
-        QUrl(), QUrl(u"https://files.example.org/1"_s)) });
+    duplicates.at(1)->setFiles({ DocumentFile(u"2fd4e1c67a2d28fced849ee1bb76e7391b93eb12"_s, QUrl(),
+        QUrl(u"https://files.example.org/1"_s)) });
     merge->click();
 
     auto *review = window->findChild<DeduplicationView *>();
