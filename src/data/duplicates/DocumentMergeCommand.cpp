@@ -9,6 +9,7 @@
 #include <data/store/EventUtils.h>
 #include <data/store/LocalDataStore.h>
 #include <localData/PdfNote.h>
+#include <shared/DebugLog.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -59,7 +60,10 @@ void DocumentMergeCommand::redo()
     const DataStore::Transaction transaction(m_store);
     m_newDocument->setFiles(resetFileRemoteUrls(m_newDocument->files()));
     QDateTime earliest;
+    m_storedDuplicates.clear();
     for (const Document::Pointer &duplicate : std::as_const(m_duplicates)) {
+        if (duplicate->id() > 0)
+            m_storedDuplicates.append(duplicate);
         // A duplicate without a group has nowhere to file the new document.
         if (Group *group = duplicate->group())
             group->accept({ m_newDocument });
@@ -87,6 +91,15 @@ void DocumentMergeCommand::redo()
 
 void DocumentMergeCommand::undo()
 {
+    // Duplicates deleted for good since (the trash emptied) cannot come back: the merged
+    // document is then all that is left of them, and the merge can no longer be undone.
+    for (const Document::Pointer &duplicate : std::as_const(m_storedDuplicates)) {
+        if (duplicate->id() <= 0) {
+            LOG_STANDARD << "merge not undone: a merged duplicate was deleted since";
+            setObsolete(true);
+            return;
+        }
+    }
     const DataStore::Transaction transaction(m_store);
     for (const Document::Pointer &duplicate : std::as_const(m_duplicates)) {
         duplicate->setFieldValue(Document::DeletionPendingField, false);

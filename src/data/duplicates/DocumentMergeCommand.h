@@ -56,4 +56,6 @@ private:
     FieldInformation m_fieldInformation;
     bool m_manualMerge = false;
     bool m_annotationsMerged = false;
+    // The duplicates that were in the library when merged.
+    QList<Document::Pointer> m_storedDuplicates;
 };

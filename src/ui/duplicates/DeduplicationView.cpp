@@ -646,6 +646,8 @@ DocumentFile DeduplicationView::getDocumentFile(
 void DeduplicationView::mergeDocuments()
 {
     if (m_downloading) {
+        // A cancelled merge is not made: a download that ends all the same must not push it.
+        m_pendingMerge.reset();
         m_fileFetcher->cancel();
         if (m_deduplicationPanel)
             m_deduplicationPanel->setCanceling();
@@ -684,8 +686,9 @@ void DeduplicationView::mergeDocuments()
     LOG_STANDARD << "merge waits for" << downloads.size() << "file downloads";
     createDocumentFileFetcher();
     m_downloading = true;
-    for (const FileDownload &download : downloads)
-        m_fileFetcher->fetch(download.second, download.first);
+    // Each file is fetched for the duplicate that holds it and then copied to the proposal:
+    // the merge keeps only the proposal's local copies.
+    m_fileFetcher->copyFiles(downloads, information.document);
 }
 
 void DeduplicationView::createDocumentFileFetcher()

@@ -370,6 +370,20 @@ void MainWindow::mergeSelectedDocuments()
             false, nullptr));
         return;
     }
+    // A merge keeps only the local copies of the files. One kept only on the web service is
+    // downloaded first, which the review of these documents does before it merges them.
+    const bool mustDownload
+        = std::any_of(documents.cbegin(), documents.cend(), [](const Document::Pointer &d) {
+              const QList<DocumentFile> files = d->files();
+              return std::any_of(files.cbegin(), files.cend(), [](const DocumentFile &file) {
+                  return file.localFilePath().isEmpty() && file.remoteFileState() == 1
+                      && !file.isDownloadRestricted() && !file.isUnlinked();
+              });
+          });
+    if (mustDownload && m_deduplicationPresenter) {
+        m_deduplicationPresenter->manualMerge();
+        return;
+    }
     m_propertiesContextMapper->saveChanges();
     const std::unique_ptr<DocumentsMerger> merger(DocumentsMerger::buildDefault(nullptr));
     const DocumentsMerger::Suggestion suggestion = merger->suggestMerge(documents);

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void unlinkedFilesAreDroppedAndServerCopiesForgotten();
     void everyMergeIsItsOwnUndoStep();
     void repeatedUndoAndRedoKeepOneCopyOfEachAnnotation();
+    void mergeOfDocumentsSinceDeletedForGoodIsNotUndone();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -199,6 +200,28 @@ void TestDocumentMergeCommand::repeatedUndoAndRedoKeepOneCopyOfEachAnnotation()
         QCOMPARE(redone.count(), round + 2);
         QCOMPARE(redone.last().first().toInt(), 3);
     }
+}
+
+void TestDocumentMergeCommand::mergeOfDocumentsSinceDeletedForGoodIsNotUndone()
+{
+    auto store = openLibraryStore(*m_dir);
+    const QList<Document::Pointer> duplicates = titledDocuments(2);
+    store->libraryGroup()->addDocuments(duplicates);
+    DocumentsMerger merger;
+    const Document::Pointer merged
+        = DocumentsMerger::mergedDocument(merger.suggestMerge(duplicates));
+    QUndoStack stack;
+    stack.push(new DocumentMergeCommand(merged, duplicates, nullptr, {}, store.get(), {}, false));
+    // The trash, where the merge left the duplicates, is emptied: no undo step is made for that.
+    Group::removeFromParentGroup(duplicates);
+    QCOMPARE(stack.count(), 1);
+
+    // The merged document is all that is left of them: undoing the merge keeps it.
+    stack.undo();
+    QCOMPARE(store->documentFromUuid(merged->uuid()), merged);
+    QCOMPARE(merged->group(), store->libraryGroup());
+    QVERIFY(!merged->fieldValue<bool>(Document::DeletionPendingField));
+    QCOMPARE(stack.count(), 0);
 }
 
 QTEST_MAIN(TestDocumentMergeCommand)

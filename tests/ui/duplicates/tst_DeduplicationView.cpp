@@ -15,12 +15,20 @@
 
 #include <LibraryTestSupport.h>
 #include <RecordTestSupport.h>
+#include <common/webservice/LoopbackTls.h>
+#include <common/webservice/WebServiceStandIn.h>
+#include <common/webservice/XmlApiFilesStandIn.h>
+
+#include <shared/Account.h>
+#include <shared/GlobalSettings.h>
+#include <shared/SettingStore.h>
 
 #include <QAbstractItemModelTester>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTemporaryDir>
@@ -109,6 +117,8 @@ private Q_SLOTS:
     void mergeWaitsForFilesOnlyOnTheServer_data();
     void mergeWaitsForFilesOnlyOnTheServer();
     void failedDownloadLeavesTheDuplicatesUnmerged();
+    void downloadedFilesAreTheMergedDocumentsFiles_data();
+    void downloadedFilesAreTheMergedDocumentsFiles();
     void panelStates();
     void similarityBarShowsThePercentage_data();
     void similarityBarShowsThePercentage();
@@ -117,12 +127,18 @@ private:
     // Three near-copies of one paper and one other paper, in the library.
     QList<Document::Pointer> addPapers(LocalDataStore *store);
     std::unique_ptr<QTemporaryDir> m_dir;
+    QTemporaryDir m_home;
 };
 
 void TestDeduplicationView::initTestCase()
 {
+    QVERIFY(m_home.isValid());
+    // Downloads go below the program's data folder, which the global settings name: this test's
+    // own, not the one every copy of the tests shares.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_home.filePath(u"config"_s));
     QStandardPaths::setTestModeEnabled(true);
     registerLibraryTypes();
+    Settings::global()->store()->setValue(u"dataDirectory"_s, m_home.path());
 }
 
 void TestDeduplicationView::cleanup()
@@ -487,6 +503,62 @@ void TestDeduplicationView::failedDownloadLeavesTheDuplicatesUnmerged()
     for (int i = 0; i < 3; ++i)
         QVERIFY(!papers.at(i)->fieldValue<bool>(Document::DeletionPendingField));
     QCOMPARE(review.view.model()->rowCount(review.cluster()), 3);
+}
+
+void TestDeduplicationView::downloadedFilesAreTheMergedDocumentsFiles_data()
+{
+    QTest::addColumn<bool>("cancel"); // the merge is asked for again while the file downloads
+    QTest::newRow("downloaded") << false;
+    QTest::newRow("canceled") << true;
+}
+
+void TestDeduplicationView::downloadedFilesAreTheMergedDocumentsFiles()
+{
+    QFETCH(bool, cancel);
+    QVERIFY(LoopbackTls::trustAuthority());
+    WebServiceStandIn service(LoopbackTls::serverConfiguration());
+    QVERIFY(service.isListening());
+    XmlApiFilesStandIn files(&service);
+    const QByteArray content = QByteArrayLiteral("%PDF-1.4\n%%EOF\n");
+    const QString hash = files.addContent(content, u"paper.pdf"_s);
+    if (cancel) {
+        StandInReply slow = StandInReply::ok(content, "application/pdf");
+        slow.delayMs = 300;
+        service.reply("GET", u"/files/"_s + hash, slow);
+    }
+
+    auto store = openLibraryStore(*m_dir);
+    const QList<Document::Pointer> papers = addPapers(store.get());
+    papers.at(1)->setFiles({ file(hash, {}, files.fileUrl(hash).toString()) });
+    Review review(store.get());
+    review.view.setQuilleryWebAccount(
+        Account(u"reader@example.org"_s, Account::hashPassword(u"secret"_s), service.url()),
+        nullptr);
+    QVERIFY(review.check(papers));
+    const Document::Pointer proposal = DeduplicationTreeModel::document(review.cluster());
+    review.view.selectRow(review.cluster());
+    review.view.mergeDocuments();
+    if (cancel) {
+        review.view.mergeDocuments();
+        // The download that was under way still ends, but nothing is merged.
+        QTest::qWait(100);
+        QCOMPARE(review.stack.count(), 0);
+        QVERIFY(review.view.isEnabled());
+        for (const Document::Pointer &paper : papers)
+            QVERIFY(!paper->fieldValue<bool>(Document::DeletionPendingField));
+        QCOMPARE(review.view.model()->rowCount(review.cluster()), 3);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(review.stack.count(), 1, 10000);
+
+    // The merged document holds the downloaded copy: a file kept only on the web service was
+    // fetched so that the merge would have it.
+    const QList<DocumentFile> merged = proposal->files();
+    QCOMPARE(merged.size(), 1);
+    QCOMPARE(merged.first().hash(), hash);
+    QFile saved(merged.first().localFilePath());
+    QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(merged.first().localFilePath()));
+    QCOMPARE(saved.readAll(), content);
 }
 
 void TestDeduplicationView::panelStates()

@@ -23,6 +23,7 @@
 #include <ui/details/NotesWidget.h>
 #include <ui/details/RichNoteEdit.h>
 #include <ui/dialogs/PropertiesContextMapper.h>
+#include <ui/duplicates/DeduplicationView.h>
 #include <ui/library/DocumentsView.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
@@ -178,6 +179,7 @@ private Q_SLOTS:
     void searchByTitleFillsTheEditor();
     void reviewPanelFollowsTheDocumentsReviewState();
     void mergeButtonMergesTheSelectedDocuments();
+    void filesOnlyOnTheServerAreMergedThroughTheReview();
     void paneFollowsTheRowsTheListShows_data();
     void paneFollowsTheRowsTheListShows();
     void paneEditIsOneUndoStep_data();
@@ -438,6 +440,34 @@ void TestMainWindowDetails::mergeButtonMergesTheSelectedDocuments()
     QTRY_COMPARE(view->model()->rowCount(), 3);
     for (const Document::Pointer &duplicate : duplicates)
         QVERIFY(!duplicate->fieldValue<bool>(Document::DeletionPendingField));
+}
+
+// A merge keeps only local copies of the files: a file kept only on the web service has to be
+// downloaded first, which the review of the selected documents does before it merges.
+void TestMainWindowDetails::filesOnlyOnTheServerAreMergedThroughTheReview()
+{
+    writeLibrary();
+    MainWindow *window = openWindow();
+    DetailsNotesPane *pane = window->detailsPane();
+    DocumentsView *view = selectRow(window, 0);
+    view->selectionModel()->select(
+        view->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    auto *merge = pane->findChild<QPushButton *>(u"mergeDocuments"_s);
+    QTRY_VERIFY(merge->isVisible());
+    QTRY_COMPARE(window->propertiesContextMapper()->documents(-1).size(), 2);
+    const QList<Document::Pointer> duplicates = window->propertiesContextMapper()->documents(-1);
+    duplicates.at(1)->setFiles({ DocumentFile(u"2fd4e1c67a2d28fced849ee1bb76e7391b93eb12"_s, QUrl(),
+        QUrl(u"https://files.example.org/1"_s)) });
+    merge->click();
+
+    auto *review = window->findChild<DeduplicationView *>();
+    QVERIFY(review);
+    QTRY_VERIFY(review->isVisible());
+    QVERIFY(review->isManualMerge());
+    QCOMPARE(review->model()->rowCount(review->model()->index(0, 0)), 2);
+    for (const Document::Pointer &duplicate : duplicates)
+        QVERIFY(!duplicate->fieldValue<bool>(Document::DeletionPendingField));
+    QCOMPARE(view->model()->rowCount(), 3);
 }
 
 void TestMainWindowDetails::paneFollowsTheRowsTheListShows_data()
