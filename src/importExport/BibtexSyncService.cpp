@@ -166,6 +166,8 @@ void BibtexSyncService::storeDocumentsRemoved(const QStringList &documentIds)
         m_changedDocuments.remove(id);
         removeDocumentKey(id);
     }
+    if (m_syncMode == SingleFile && !documentIds.isEmpty())
+        m_libraryFileStale = true;
     m_updateTimer->scheduleUpdate();
 }
 
@@ -470,6 +472,11 @@ void BibtexSyncService::generateBibtexFiles()
                 for (const Document::Pointer &document : std::as_const(fetched))
                     m_changedDocuments.insert(
                         document->fieldValue<QString>(Document::UuidField), document);
+            }
+            if (m_syncMode == SingleFile && m_libraryFileStale && !isCanceled()) {
+                // Nothing else may be pending; an empty library removes the file.
+                writeBibtexFile(takeDocuments(), &job, QString());
+                m_libraryFileStale = isCanceled();
             }
             while (!m_pendingDocuments.isEmpty() && !isCanceled()) {
                 const QList<Document::Pointer> documents = takeDocuments();

@@ -90,4 +90,6 @@ private:
     bool m_citationKeysLoaded = false;
     // A pass without a folder says so in the log once, not at every change.
     bool m_missingFolderLogged = false;
+    // A document left the library: the one library file must be written without it.
+    bool m_libraryFileStale = false;
 };

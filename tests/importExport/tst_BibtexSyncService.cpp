@@ -151,6 +151,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void singleFileHoldsTheLibraryChangedFirst();
+    void singleFileDropsRemovedDocuments();
     void filePerFolderKeepsNamesInsideTheFolder();
     void folderFilesFollowTheirDocuments();
     void filePerDocumentKeepsKeysInsideTheFolder();
@@ -224,6 +225,31 @@ void TestBibtexSyncService::singleFileHoldsTheLibraryChangedFirst()
     QCOMPARE(filesIn(m_path), QStringList { u"library.bib"_s });
     QVERIFY(victimFile.open(QIODevice::ReadOnly));
     QCOMPARE(victimFile.readAll(), QByteArray("untouched"));
+}
+
+void TestBibtexSyncService::singleFileDropsRemovedDocuments()
+{
+    BibtexSyncService service;
+    service.setMinUpdateDelay(10);
+    service.setPath(m_path);
+    FakeLibrary library(&service);
+    const Document::Pointer a = library.add(u"a"_s);
+    const Document::Pointer b = library.add(u"b"_s);
+    service.storeDocumentsChanged({ a->uuid() });
+    QVERIFY(passDone(service));
+    const QString file = m_path + u"/library.bib"_s;
+    QCOMPARE(keysIn(file), (QStringList { u"a"_s, u"b"_s }));
+
+    library.documents.removeOne(a);
+    service.storeDocumentsRemoved({ a->uuid() });
+    QVERIFY(passDone(service));
+    QCOMPARE(keysIn(file), QStringList { u"b"_s });
+
+    // The last document gone, the file goes with it.
+    library.documents.removeOne(b);
+    service.storeDocumentsRemoved({ b->uuid() });
+    QVERIFY(passDone(service));
+    QVERIFY(!QFile::exists(file));
 }
 
 void TestBibtexSyncService::filePerFolderKeepsNamesInsideTheFolder()
