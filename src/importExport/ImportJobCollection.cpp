@@ -280,9 +280,13 @@ void ImportJobCollection::addToFilter(
         return;
     QList<Document::Pointer> libraryDocuments;
     QList<Document::Pointer> newDocuments;
+    // Entries that stand for one library document name it once each: it is added, copied or
+    // moved once.
+    QSet<Document::Pointer> seen;
     for (const Document::Pointer &document : documents) {
-        if (!document)
+        if (!document || seen.contains(document))
             continue;
+        seen.insert(document);
         (document->group() ? libraryDocuments : newDocuments).append(document);
     }
     if (!newDocuments.isEmpty())

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void duplicates_data();
     void duplicates();
     void entriesAlreadyThereAreNamed();
+    void entriesOfOneDocumentElsewhereGiveOneCopy();
     void closestDocument_data();
     void closestDocument();
     void copyInTheTrashGivesWayToOneInUse();
@@ -169,6 +170,35 @@ void TestImportJobCollection::entriesAlreadyThereAreNamed()
     QCOMPARE(known.count(), 1);
     QCOMPARE(known.first().first().toStringList(), (QStringList { u"The TeXbook"_s, u"ctan"_s }));
     QCOMPARE(reported(finished), (QSet<Document::Pointer> { titled, untitled, imported.at(2) }));
+}
+
+// Two entries of a list that both stand for one document of another group: the target gets one
+// copy of it, not one per entry.
+void TestImportJobCollection::entriesOfOneDocumentElsewhereGiveOneCopy()
+{
+    MemoryLibrary library;
+    Group other(u"Other"_s, nullptr, &library.store);
+    const Document::Pointer elsewhere = Document::create();
+    elsewhere->setFieldValue(Document::TitleField, u"Elsewhere"_s);
+    other.accept({ elsewhere });
+    library.store.setGroups({ library.group, &other });
+
+    DocumentCopyMovePolicy policy(nullptr);
+    ImportJob job(nullptr, nullptr, QUrl::fromLocalFile(u"/tmp/list.bib"_s));
+    ImportJobCollection collection({ &job }, library.folder, &policy, &library.store);
+    auto *finder = new TableDuplicateFinder(); // owned by the collection
+    collection.setDuplicateFinder(finder);
+    QSignalSpy finished(&collection, &ImportJobCollection::allJobsFinished);
+    const QList<Document::Pointer> imported { Document::create(), Document::create() };
+    for (const Document::Pointer &entry : imported)
+        finder->duplicates.insert(entry, { elsewhere });
+    Q_EMIT job.importCompleted(imported);
+    Q_EMIT job.finished();
+    QVERIFY(finished.wait());
+    QCOMPARE(library.group->documents().size(), 1);
+    QCOMPARE(library.group->documents().constFirst()->fieldValue<QString>(Document::TitleField),
+        u"Elsewhere"_s);
+    QCOMPARE(other.documents().size(), 1);
 }
 
 void TestImportJobCollection::closestDocument_data()
