@@ -325,6 +325,20 @@ void TestBibtexSyncService::folderFilesFollowTheirDocuments()
     service.storeDocumentsChanged({ alone->uuid() });
     QVERIFY(passDone(service));
     QCOMPARE(filesIn(m_path), (QStringList { u"One.bib"_s, u"Two.bib"_s }));
+
+    // A document removed from the library leaves the files of its folders.
+    const Document::Pointer second = library.add(u"second"_s);
+    library.folders[1].documentIds.append(second->uuid());
+    service.storeDocumentsChanged({ second->uuid() });
+    QVERIFY(passDone(service));
+    QCOMPARE(keysIn(m_path + u"/Two.bib"_s), (QStringList { u"second"_s, u"shared"_s }));
+    library.documents.removeOne(shared);
+    for (FakeLibrary::FolderEntry &folder : library.folders)
+        folder.documentIds.removeAll(shared->uuid());
+    service.storeDocumentsRemoved({ shared->uuid() });
+    QVERIFY(passDone(service));
+    QCOMPARE(filesIn(m_path), QStringList { u"Two.bib"_s });
+    QCOMPARE(keysIn(m_path + u"/Two.bib"_s), QStringList { u"second"_s });
 }
 
 void TestBibtexSyncService::filePerDocumentKeepsKeysInsideTheFolder()
