@@ -141,7 +141,11 @@ void ImportJobCollection::startDuplicateSearch(
 void ImportJobCollection::finishedDuplicateSearch(DuplicateFinderJob *search)
 {
     const QUrl url = m_pendingSearches.value(search).url;
-    const QList<Document::Pointer> documents = processDuplicateSearchResults(search, url);
+    // A cancelled search holds the results of the entries it reached: the user stopped the
+    // import, so none of them is linked or added.
+    const QList<Document::Pointer> documents = search->isCanceled()
+        ? QList<Document::Pointer>()
+        : processDuplicateSearchResults(search, url);
     QStringList known;
     for (const Document::Pointer &document : documents) {
         if (!document || !document->group())

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void duplicates();
     void entriesAlreadyThereAreNamed();
     void entriesOfOneDocumentElsewhereGiveOneCopy();
+    void cancelledDuplicateSearchAddsNothing();
     void closestDocument_data();
     void closestDocument();
     void copyInTheTrashGivesWayToOneInUse();
@@ -199,6 +200,30 @@ void TestImportJobCollection::entriesOfOneDocumentElsewhereGiveOneCopy()
     QCOMPARE(library.group->documents().constFirst()->fieldValue<QString>(Document::TitleField),
         u"Elsewhere"_s);
     QCOMPARE(other.documents().size(), 1);
+}
+
+// Cancelling the running tasks stops the import as a whole: not the entries the search had
+// reached before the cancel.
+void TestImportJobCollection::cancelledDuplicateSearchAddsNothing()
+{
+    MemoryLibrary library;
+    DocumentCopyMovePolicy policy(nullptr);
+    ImportJob job(nullptr, nullptr, QUrl::fromLocalFile(u"/tmp/list.bib"_s));
+    ImportJobCollection collection({ &job }, library.folder, &policy, &library.store);
+    collection.setDuplicateFinder(new TableDuplicateFinder()); // owned by the collection
+    QSignalSpy searches(&collection, &ImportJobCollection::duplicateSearchStarted);
+    QSignalSpy finished(&collection, &ImportJobCollection::allJobsFinished);
+    const QList<Document::Pointer> imported { importedDocument(u"a"_s, QString(), QUrl()),
+        importedDocument(u"b"_s, QString(), QUrl()), importedDocument(u"c"_s, QString(), QUrl()) };
+    Q_EMIT job.importCompleted(imported);
+    Q_EMIT job.finished();
+    QCOMPARE(searches.count(), 1);
+    searches.first().at(0).value<WorkerJob *>()->cancel();
+    QVERIFY(finished.wait());
+    QVERIFY(reported(finished).isEmpty());
+    QVERIFY(library.group->documents().isEmpty());
+    for (const Document::Pointer &document : imported)
+        QVERIFY(!document->group());
 }
 
 void TestImportJobCollection::closestDocument_data()
