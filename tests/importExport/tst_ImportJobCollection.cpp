@@ -295,6 +295,17 @@ void TestImportJobCollection::existingFileIsPutIntoTheTarget()
     QCOMPARE(reported(finished), QSet<Document::Pointer> { known });
     QVERIFY(library.folder->accepts(known));
     QVERIFY(!library.folder->accepts(elsewhere));
+
+    // A copy in the trash that holds the file too gives way to the one in use.
+    const Document::Pointer deleted = library.addDocument(u"deleted"_s);
+    deleted->setFieldValue(Document::DeletionPendingField, true);
+    ImportJob again(nullptr, nullptr, QUrl::fromLocalFile(u"/tmp/known.pdf"_s));
+    collection.addJobs({ &again });
+    Q_EMIT again.importExistingDocuments({ deleted->uuid(), known->uuid() });
+    Q_EMIT again.finished();
+    QVERIFY(finished.wait());
+    QCOMPARE(reported(finished), QSet<Document::Pointer> { known });
+    QVERIFY(!library.folder->accepts(deleted));
 }
 
 void TestImportJobCollection::existingFileReportOfUnknownUuidsAddsNothing()
