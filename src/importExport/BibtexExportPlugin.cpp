@@ -12,6 +12,7 @@
 #include <shared/WorkerJob.h>
 
 #include <QCoreApplication>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSet>
@@ -241,4 +242,12 @@ void BibtexExportPlugin::exportDocuments(WorkerJob *job, QIODevice *device,
             job->setProgress(int(double(i + 1) / double(total) * 100.0), 100);
     }
     stream->flush();
+    bool failed = stream->status() != QTextStream::Ok;
+    if (auto *file = qobject_cast<QFileDevice *>(device); file && !failed)
+        failed = !file->flush();
+    if (failed && job) {
+        const QString name = url().isLocalFile() ? url().toLocalFile() : url().toString();
+        job->addWarning(tr("Could not write \"%1\": %2. The exported file is incomplete.")
+                            .arg(name, device->errorString()));
+    }
 }

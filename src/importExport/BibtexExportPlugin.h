@@ -2,6 +2,7 @@
 
 #include "ExportPlugin.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QString>
 
@@ -11,6 +12,7 @@ class BibtexGenerator;
 // types, fields, people, tags and files. Holds no state during an export but its header.
 class BibtexExportPlugin final : public ExportPlugin
 {
+    Q_DECLARE_TR_FUNCTIONS(BibtexExportPlugin)
 public:
     BibtexExportPlugin();
 

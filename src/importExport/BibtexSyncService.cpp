@@ -166,6 +166,8 @@ void BibtexSyncService::storeDocumentsRemoved(const QStringList &documentIds)
         m_changedDocuments.remove(id);
         removeDocumentKey(id);
     }
+    if (m_syncMode != FilePerDocument && !documentIds.isEmpty())
+        m_removalPending = true;
     m_updateTimer->scheduleUpdate();
 }
 
@@ -440,7 +442,7 @@ void BibtexSyncService::generateBibtexFiles()
 
                 QStringList documentIds;
                 Q_EMIT fetchFilterDocuments(folderIds.at(i), &documentIds);
-                bool needsWriting = m_changedFolders.contains(folderIds.at(i));
+                bool needsWriting = m_removalPending || m_changedFolders.contains(folderIds.at(i));
                 QList<Document::Pointer> documents;
                 QStringList toFetch;
                 for (const QString &id : std::as_const(documentIds)) {
@@ -457,6 +459,7 @@ void BibtexSyncService::generateBibtexFiles()
                 m_changedFolders.remove(folderIds.at(i));
                 writeBibtexFile(documents, &job, fileName);
             }
+            m_removalPending = m_removalPending && isCanceled();
         } else {
             if (m_syncMode == FilePerDocument) {
                 QStringList toFetch;
@@ -470,6 +473,11 @@ void BibtexSyncService::generateBibtexFiles()
                 for (const Document::Pointer &document : std::as_const(fetched))
                     m_changedDocuments.insert(
                         document->fieldValue<QString>(Document::UuidField), document);
+            }
+            if (m_syncMode == SingleFile && m_removalPending && !isCanceled()) {
+                // Nothing else may be pending; an empty library removes the file.
+                writeBibtexFile(takeDocuments(), &job, QString());
+                m_removalPending = isCanceled();
             }
             while (!m_pendingDocuments.isEmpty() && !isCanceled()) {
                 const QList<Document::Pointer> documents = takeDocuments();

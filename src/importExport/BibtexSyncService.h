@@ -90,4 +90,7 @@ private:
     bool m_citationKeysLoaded = false;
     // A pass without a folder says so in the log once, not at every change.
     bool m_missingFolderLogged = false;
+    // A document left the library: the files that held it must be written without it. The
+    // store no longer says which folders those were, so every folder file is written.
+    bool m_removalPending = false;
 };

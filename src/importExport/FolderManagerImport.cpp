@@ -48,6 +48,28 @@ void FolderManagerImport::setCheckedFolders(QMap<QString, QVariant> checkedFolde
 {
     removeAllDirectories();
     m_watchedFolders.clear();
+    const auto unchecked = [&checkedFolders](const QString &folder) {
+        for (const QString &key : { folder, folder + u'/' }) {
+            const auto it = checkedFolders.constFind(key);
+            if (it != checkedFolders.cend() && it.value().toInt() == Qt::Unchecked)
+                return true;
+        }
+        return false;
+    };
+    // The scan of the outer folder stops at an unchecked folder on the way.
+    const auto reaches = [&unchecked](const QString &outer, const QString &path) {
+        const QString top = QDir::cleanPath(outer);
+        QString folder = QDir::cleanPath(path);
+        while (folder.size() > top.size()) {
+            if (unchecked(folder))
+                return false;
+            const qsizetype slash = folder.lastIndexOf(u'/');
+            if (slash <= 0)
+                break;
+            folder.truncate(slash);
+        }
+        return true;
+    };
     QStringList watched;
     for (auto it = checkedFolders.cbegin(); it != checkedFolders.cend(); ++it) {
         if (it.value().toInt() != Qt::Checked)
@@ -57,9 +79,10 @@ void FolderManagerImport::setCheckedFolders(QMap<QString, QVariant> checkedFolde
         // sibling whose name only begins with the same text ("papers-old" after "papers") is
         // a folder of its own.
         const bool covered = std::any_of(watched.cbegin(), watched.cend(),
-            [&path](const QString &folder) {
-                return path == folder || path.startsWith(folder + u'/')
-                    || (folder.endsWith(u'/') && path.startsWith(folder));
+            [&path, &reaches](const QString &folder) {
+                return (path == folder || path.startsWith(folder + u'/')
+                           || (folder.endsWith(u'/') && path.startsWith(folder)))
+                    && reaches(folder, path);
             });
         if (covered)
             continue;

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 ImportJobCollection::ImportJobCollection(const QList<ImportJob *> &jobs, Filter *filter,
@@ -99,15 +101,27 @@ void ImportJobCollection::watchedJobImportExisting(ImportJob *job, const QString
     Group *group = m_filter ? m_filter->ascendToGroup() : nullptr;
     Document::Pointer chosen;
     if (m_store) {
+        QList<Document::Pointer> holders;
         for (const QString &uuid : uuids) {
-            const Document::Pointer document = m_store->documentFromUuid(uuid);
-            if (document && document->group() == group) {
+            if (const Document::Pointer document = m_store->documentFromUuid(uuid))
+                holders.append(document);
+        }
+        // A copy in the trash is taken only when every copy is there, as for duplicates.
+        const auto inUse = [](const Document::Pointer &document) {
+            return !document->fieldValue<bool>(Document::DeletionPendingField);
+        };
+        const bool anyInUse = std::any_of(holders.cbegin(), holders.cend(), inUse);
+        for (const Document::Pointer &document : std::as_const(holders)) {
+            if (document->group() == group && (!anyInUse || inUse(document))) {
                 chosen = document;
                 break;
             }
         }
-        if (!chosen && !uuids.isEmpty())
+        if (!chosen && !uuids.isEmpty()) {
             chosen = m_store->documentFromUuid(uuids.first());
+            if (chosen && anyInUse && !inUse(chosen))
+                chosen = *std::find_if(holders.cbegin(), holders.cend(), inUse);
+        }
     }
     QList<Document::Pointer> documents;
     if (chosen)
@@ -141,7 +155,11 @@ void ImportJobCollection::startDuplicateSearch(
 void ImportJobCollection::finishedDuplicateSearch(DuplicateFinderJob *search)
 {
     const QUrl url = m_pendingSearches.value(search).url;
-    const QList<Document::Pointer> documents = processDuplicateSearchResults(search, url);
+    // A cancelled search holds the results of the entries it reached: the user stopped the
+    // import, so none of them is linked or added.
+    const QList<Document::Pointer> documents = search->isCanceled()
+        ? QList<Document::Pointer>()
+        : processDuplicateSearchResults(search, url);
     QStringList known;
     for (const Document::Pointer &document : documents) {
         if (!document || !document->group())
@@ -280,9 +298,13 @@ void ImportJobCollection::addToFilter(
         return;
     QList<Document::Pointer> libraryDocuments;
     QList<Document::Pointer> newDocuments;
+    // Entries that stand for one library document name it once each: it is added, copied or
+    // moved once.
+    QSet<Document::Pointer> seen;
     for (const Document::Pointer &document : documents) {
-        if (!document)
+        if (!document || seen.contains(document))
             continue;
+        seen.insert(document);
         (document->group() ? libraryDocuments : newDocuments).append(document);
     }
     if (!newDocuments.isEmpty())

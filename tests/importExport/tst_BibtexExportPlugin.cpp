@@ -75,6 +75,7 @@ private Q_SLOTS:
     void repeatedKeysAreWrittenOnce();
     void generateCitationKeysStoresKeys();
     void cancelledJobKeepsWrittenEntries();
+    void writeErrorIsReported();
     void publicationAbbreviationsFollowTheSetting();
     void bibtexAndBiberReadTheOutput();
     void realFilesComeBackThroughBiber_data();
@@ -448,6 +449,19 @@ void TestBibtexExportPlugin::cancelledJobKeepsWrittenEntries()
     const QString written = exportText(
         { keyed(u"a"_s), keyed(u"b"_s), keyed(u"c"_s), keyed(u"d"_s) }, QString(), &job);
     QCOMPARE(written, u"@misc{a,\n}\n@misc{b,\n}\n"_s);
+}
+
+void TestBibtexExportPlugin::writeErrorIsReported()
+{
+    QFile full(u"/dev/full"_s);
+    if (!full.open(QIODevice::WriteOnly))
+        QSKIP("/dev/full is not available");
+    BibtexExportPlugin plugin;
+    plugin.setUrl(QUrl::fromLocalFile(u"/dev/full"_s));
+    ExportJob job(nullptr, nullptr, {}, {});
+    plugin.exportDocuments(&job, &full, { keyed(u"a"_s), keyed(u"b"_s) }, {});
+    QCOMPARE(job.warnings().size(), 1);
+    QVERIFY(job.warnings().first().contains(u"/dev/full"_s));
 }
 
 void TestBibtexExportPlugin::publicationAbbreviationsFollowTheSetting()

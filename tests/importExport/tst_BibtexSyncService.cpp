@@ -151,6 +151,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void singleFileHoldsTheLibraryChangedFirst();
+    void singleFileDropsRemovedDocuments();
     void filePerFolderKeepsNamesInsideTheFolder();
     void folderFilesFollowTheirDocuments();
     void filePerDocumentKeepsKeysInsideTheFolder();
@@ -226,6 +227,31 @@ void TestBibtexSyncService::singleFileHoldsTheLibraryChangedFirst()
     QCOMPARE(victimFile.readAll(), QByteArray("untouched"));
 }
 
+void TestBibtexSyncService::singleFileDropsRemovedDocuments()
+{
+    BibtexSyncService service;
+    service.setMinUpdateDelay(10);
+    service.setPath(m_path);
+    FakeLibrary library(&service);
+    const Document::Pointer a = library.add(u"a"_s);
+    const Document::Pointer b = library.add(u"b"_s);
+    service.storeDocumentsChanged({ a->uuid() });
+    QVERIFY(passDone(service));
+    const QString file = m_path + u"/library.bib"_s;
+    QCOMPARE(keysIn(file), (QStringList { u"a"_s, u"b"_s }));
+
+    library.documents.removeOne(a);
+    service.storeDocumentsRemoved({ a->uuid() });
+    QVERIFY(passDone(service));
+    QCOMPARE(keysIn(file), QStringList { u"b"_s });
+
+    // The last document gone, the file goes with it.
+    library.documents.removeOne(b);
+    service.storeDocumentsRemoved({ b->uuid() });
+    QVERIFY(passDone(service));
+    QVERIFY(!QFile::exists(file));
+}
+
 void TestBibtexSyncService::filePerFolderKeepsNamesInsideTheFolder()
 {
     Settings *settings = Settings::global();
@@ -299,6 +325,20 @@ void TestBibtexSyncService::folderFilesFollowTheirDocuments()
     service.storeDocumentsChanged({ alone->uuid() });
     QVERIFY(passDone(service));
     QCOMPARE(filesIn(m_path), (QStringList { u"One.bib"_s, u"Two.bib"_s }));
+
+    // A document removed from the library leaves the files of its folders.
+    const Document::Pointer second = library.add(u"second"_s);
+    library.folders[1].documentIds.append(second->uuid());
+    service.storeDocumentsChanged({ second->uuid() });
+    QVERIFY(passDone(service));
+    QCOMPARE(keysIn(m_path + u"/Two.bib"_s), (QStringList { u"second"_s, u"shared"_s }));
+    library.documents.removeOne(shared);
+    for (FakeLibrary::FolderEntry &folder : library.folders)
+        folder.documentIds.removeAll(shared->uuid());
+    service.storeDocumentsRemoved({ shared->uuid() });
+    QVERIFY(passDone(service));
+    QCOMPARE(filesIn(m_path), QStringList { u"Two.bib"_s });
+    QCOMPARE(keysIn(m_path + u"/Two.bib"_s), QStringList { u"second"_s });
 }
 
 void TestBibtexSyncService::filePerDocumentKeepsKeysInsideTheFolder()

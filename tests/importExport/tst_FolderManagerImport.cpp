@@ -64,11 +64,14 @@ void TestFolderManagerImport::oneMonitorPerOutermostCheckedFolder()
         { root + u"/papers-old"_s, int(Qt::Checked) },
         { root + u"/partly"_s, int(Qt::PartiallyChecked) },
         { root + u"/papers/skipped"_s, int(Qt::Unchecked) },
+        // added later by itself: the scan of its ancestor does not reach it
+        { root + u"/papers/skipped/wanted"_s, int(Qt::Checked) },
         // as the preferences page names folders
         { root + u"/papers/unticked on the page/"_s, int(Qt::Unchecked) } };
     FolderManagerImport folders(states, nullptr, nullptr, nullptr);
     QCOMPARE(folders.watchedFolders(),
-        (QStringList { root + u"/papers"_s, root + u"/papers-old"_s }));
+        (QStringList { root + u"/papers"_s, root + u"/papers-old"_s,
+            root + u"/papers/skipped/wanted"_s }));
     QCOMPARE(folders.checkedFolders(), states);
     QVERIFY(!folders.isMonitoredFolder(QDir(root + u"/papers/skipped"_s)));
     QVERIFY(!folders.isMonitoredFolder(QDir(root + u"/papers/unticked on the page"_s)));

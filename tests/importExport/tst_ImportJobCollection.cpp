@@ -38,6 +38,8 @@ private Q_SLOTS:
     void duplicates_data();
     void duplicates();
     void entriesAlreadyThereAreNamed();
+    void entriesOfOneDocumentElsewhereGiveOneCopy();
+    void cancelledDuplicateSearchAddsNothing();
     void closestDocument_data();
     void closestDocument();
     void copyInTheTrashGivesWayToOneInUse();
@@ -171,6 +173,59 @@ void TestImportJobCollection::entriesAlreadyThereAreNamed()
     QCOMPARE(reported(finished), (QSet<Document::Pointer> { titled, untitled, imported.at(2) }));
 }
 
+// Two entries of a list that both stand for one document of another group: the target gets one
+// copy of it, not one per entry.
+void TestImportJobCollection::entriesOfOneDocumentElsewhereGiveOneCopy()
+{
+    MemoryLibrary library;
+    Group other(u"Other"_s, nullptr, &library.store);
+    const Document::Pointer elsewhere = Document::create();
+    elsewhere->setFieldValue(Document::TitleField, u"Elsewhere"_s);
+    other.accept({ elsewhere });
+    library.store.setGroups({ library.group, &other });
+
+    DocumentCopyMovePolicy policy(nullptr);
+    ImportJob job(nullptr, nullptr, QUrl::fromLocalFile(u"/tmp/list.bib"_s));
+    ImportJobCollection collection({ &job }, library.folder, &policy, &library.store);
+    auto *finder = new TableDuplicateFinder(); // owned by the collection
+    collection.setDuplicateFinder(finder);
+    QSignalSpy finished(&collection, &ImportJobCollection::allJobsFinished);
+    const QList<Document::Pointer> imported { Document::create(), Document::create() };
+    for (const Document::Pointer &entry : imported)
+        finder->duplicates.insert(entry, { elsewhere });
+    Q_EMIT job.importCompleted(imported);
+    Q_EMIT job.finished();
+    QVERIFY(finished.wait());
+    QCOMPARE(library.group->documents().size(), 1);
+    QCOMPARE(library.group->documents().constFirst()->fieldValue<QString>(Document::TitleField),
+        u"Elsewhere"_s);
+    QCOMPARE(other.documents().size(), 1);
+}
+
+// Cancelling the running tasks stops the import as a whole: not the entries the search had
+// reached before the cancel.
+void TestImportJobCollection::cancelledDuplicateSearchAddsNothing()
+{
+    MemoryLibrary library;
+    DocumentCopyMovePolicy policy(nullptr);
+    ImportJob job(nullptr, nullptr, QUrl::fromLocalFile(u"/tmp/list.bib"_s));
+    ImportJobCollection collection({ &job }, library.folder, &policy, &library.store);
+    collection.setDuplicateFinder(new TableDuplicateFinder()); // owned by the collection
+    QSignalSpy searches(&collection, &ImportJobCollection::duplicateSearchStarted);
+    QSignalSpy finished(&collection, &ImportJobCollection::allJobsFinished);
+    const QList<Document::Pointer> imported { importedDocument(u"a"_s, QString(), QUrl()),
+        importedDocument(u"b"_s, QString(), QUrl()), importedDocument(u"c"_s, QString(), QUrl()) };
+    Q_EMIT job.importCompleted(imported);
+    Q_EMIT job.finished();
+    QCOMPARE(searches.count(), 1);
+    searches.first().at(0).value<WorkerJob *>()->cancel();
+    QVERIFY(finished.wait());
+    QVERIFY(reported(finished).isEmpty());
+    QVERIFY(library.group->documents().isEmpty());
+    for (const Document::Pointer &document : imported)
+        QVERIFY(!document->group());
+}
+
 void TestImportJobCollection::closestDocument_data()
 {
     QTest::addColumn<bool>("firstInTarget");
@@ -240,6 +295,17 @@ void TestImportJobCollection::existingFileIsPutIntoTheTarget()
     QCOMPARE(reported(finished), QSet<Document::Pointer> { known });
     QVERIFY(library.folder->accepts(known));
     QVERIFY(!library.folder->accepts(elsewhere));
+
+    // A copy in the trash that holds the file too gives way to the one in use.
+    const Document::Pointer deleted = library.addDocument(u"deleted"_s);
+    deleted->setFieldValue(Document::DeletionPendingField, true);
+    ImportJob again(nullptr, nullptr, QUrl::fromLocalFile(u"/tmp/known.pdf"_s));
+    collection.addJobs({ &again });
+    Q_EMIT again.importExistingDocuments({ deleted->uuid(), known->uuid() });
+    Q_EMIT again.finished();
+    QVERIFY(finished.wait());
+    QCOMPARE(reported(finished), QSet<Document::Pointer> { known });
+    QVERIFY(!library.folder->accepts(deleted));
 }
 
 void TestImportJobCollection::existingFileReportOfUnknownUuidsAddsNothing()
