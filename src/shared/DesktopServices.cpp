@@ -31,6 +31,10 @@ QRecursiveMutex &guardMutex()
     return mutex;
 }
 int guardDepth = 0; // guarded by guardMutex()
+// Changing the process's environment races with every other thread that reads it (the PDF
+// engine's font set-up reads it while pages render) and can crash the process: the guard
+// changes it only when there is a desktop's path to put in force.
+bool switchingPath = false; // guarded by guardMutex()
 
 } // namespace
 
@@ -137,13 +141,13 @@ ScopedLibraryPathReset::ScopedLibraryPathReset()
     guardMutex().lock();
     if (guardDepth++ > 0)
         return;
-    const bool switchPath = qEnvironmentVariableIsSet(originalLibraryPath);
+    switchingPath = qEnvironmentVariableIsSet(originalLibraryPath);
+    if (!switchingPath)
+        return;
     // An unset path is kept as an empty one when the desktop's replaces it: the destructor
     // must not leave the desktop's path in force.
-    if (qEnvironmentVariableIsSet(libraryPath) || switchPath)
-        qputenv(ownLibraryPath, qgetenv(libraryPath));
-    if (switchPath)
-        qputenv(libraryPath, qgetenv(originalLibraryPath));
+    qputenv(ownLibraryPath, qgetenv(libraryPath));
+    qputenv(libraryPath, qgetenv(originalLibraryPath));
 }
 
 ScopedLibraryPathReset::~ScopedLibraryPathReset()
@@ -152,9 +156,11 @@ ScopedLibraryPathReset::~ScopedLibraryPathReset()
         guardMutex().unlock();
         return;
     }
-    if (qEnvironmentVariableIsSet(ownLibraryPath))
-        qputenv(libraryPath, qgetenv(ownLibraryPath));
-    qputenv(ownLibraryPath, QByteArray());
+    if (switchingPath) {
+        if (qEnvironmentVariableIsSet(ownLibraryPath))
+            qputenv(libraryPath, qgetenv(ownLibraryPath));
+        qputenv(ownLibraryPath, QByteArray());
+    }
     guardMutex().unlock();
 }
 

@@ -130,15 +130,19 @@ void TestDesktopServices::desktopLibraryPath_data()
     QTest::addColumn<QByteArray>("own");
     QTest::addColumn<QByteArray>("pathForChild");
     QTest::addColumn<QByteArray>("pathAfter");
+    QTest::addColumn<QByteArray>("ownAfter");
     const QByteArray unset;
     const QByteArray empty("");
-    QTest::newRow("desktop's path for the child")
-        << QByteArray("A") << QByteArray("B") << unset << QByteArray("B") << QByteArray("A");
+    QTest::newRow("desktop's path for the child") << QByteArray("A") << QByteArray("B") << unset
+                                                  << QByteArray("B") << QByteArray("A") << empty;
+    // Without a desktop's path the environment is not touched: writing it races with the
+    // threads that read it.
     QTest::newRow("no desktop path")
-        << QByteArray("A") << unset << unset << QByteArray("A") << QByteArray("A");
-    QTest::newRow("unset after an earlier guard") << unset << unset << empty << unset << empty;
+        << QByteArray("A") << unset << unset << QByteArray("A") << QByteArray("A") << unset;
+    QTest::newRow("unset after an earlier guard")
+        << unset << unset << empty << unset << unset << empty;
     QTest::newRow("desktop's path does not stay")
-        << unset << QByteArray("B") << unset << QByteArray("B") << empty;
+        << unset << QByteArray("B") << unset << QByteArray("B") << empty << empty;
 }
 
 void TestDesktopServices::desktopLibraryPath()
@@ -148,6 +152,7 @@ void TestDesktopServices::desktopLibraryPath()
     QFETCH(QByteArray, own);
     QFETCH(QByteArray, pathForChild);
     QFETCH(QByteArray, pathAfter);
+    QFETCH(QByteArray, ownAfter);
     setVariable(libraryPath, path);
     setVariable(originalLibraryPath, original);
     setVariable(ownLibraryPath, own);
@@ -155,8 +160,8 @@ void TestDesktopServices::desktopLibraryPath()
     QVERIFY(DesktopServices::openUrl(QUrl(u"https://example.org"_s)));
     QCOMPARE(m_recorder.libraryPaths, QList<QByteArray> { pathForChild });
     QCOMPARE(variable(libraryPath), pathAfter);
-    QVERIFY(qEnvironmentVariableIsSet(ownLibraryPath));
-    QCOMPARE(qgetenv(ownLibraryPath), QByteArray());
+    QCOMPARE(qEnvironmentVariableIsSet(ownLibraryPath), !ownAfter.isNull());
+    QCOMPARE(variable(ownLibraryPath), ownAfter);
 
     qunsetenv(libraryPath);
     qunsetenv(originalLibraryPath);
