@@ -120,9 +120,12 @@ QString DocumentListEdit::confirmDocument(int index)
             return {};
     } else {
         token = displayString(m_mostRecentlySelectedDocument, true);
-        Citation citation;
-        citation.document = m_mostRecentlySelectedDocument;
-        m_citationsByToken.insert(token, citation);
+        // The token names one document only: confirmed again, it keeps the options set for it.
+        if (!m_citationsByToken.contains(token)) {
+            Citation citation;
+            citation.document = m_mostRecentlySelectedDocument;
+            m_citationsByToken.insert(token, citation);
+        }
         replacement = token;
     }
 

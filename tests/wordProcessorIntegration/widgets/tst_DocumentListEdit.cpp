@@ -176,6 +176,29 @@ private Q_SLOTS:
         QCOMPARE(citations.at(1).locator, u"7"_s);
     }
 
+    // The editor lists the document of the token under the cursor; leaving the token with that
+    // suggestion highlighted confirms it again and keeps what the user set for it.
+    void reconfirmedTokenKeepsItsOptions()
+    {
+        DocumentListEdit edit;
+        const Document::Pointer smith = makeDocument(u"Smith"_s, 2001);
+        const Document::Pointer jones = makeDocument(u"Jones"_s, 1999);
+        edit.reset(
+            { citationOf(smith, { 3, u"12"_s, u"see"_s, u"fig. 2"_s, true }), citationOf(jones) },
+            u"My Library"_s);
+        edit.setCursorPosition(2);
+        edit.setMostRecentlySelectedDocument(smith);
+        edit.setCursorPosition(13);
+
+        const QList<DocumentListEdit::Citation> citations = edit.citations();
+        QCOMPARE(documentsOf(citations), (QList<Document::Pointer> { smith, jones }));
+        QCOMPARE(citations.at(0).locatorType, 3);
+        QCOMPARE(citations.at(0).locator, u"12"_s);
+        QCOMPARE(citations.at(0).prefix, u"see"_s);
+        QCOMPARE(citations.at(0).suffix, u"fig. 2"_s);
+        QVERIFY(citations.at(0).suppressAuthor);
+    }
+
     void deletedTokenLosesItsCitation()
     {
         DocumentListEdit edit;
