@@ -123,6 +123,9 @@ QList<QStringList> CiteprocJsonToDocument::getContributors(const QVariantList &n
         const QVariantMap name = value.toMap();
         QString family = name.value(u"family"_s).toString();
         QString given = name.value(u"given"_s).toString();
+        // A name kept as written, as an institution is, has no parts: it is the family name.
+        if (family.isEmpty() && given.isEmpty())
+            family = name.value(u"literal"_s).toString();
         const QString dropping = name.value(u"dropping-particle"_s).toString();
         const QString nonDropping = name.value(u"non-dropping-particle"_s).toString();
         if (!nonDropping.isEmpty())

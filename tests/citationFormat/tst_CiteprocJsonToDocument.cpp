@@ -135,6 +135,10 @@ void TestCiteprocJsonToDocument::names_data()
                                  << QStringList { u"Nature"_s };
     QTest::newRow("given only") << QVariantMap { { u"given"_s, u"Plato"_s } }
                                 << QStringList { u"Plato"_s, QString() };
+    // Institutions are written as one unparsed name by many programs.
+    QTest::newRow("literal only") << QVariantMap {
+        { u"literal"_s, u"World Health Organization"_s }
+    } << QStringList { u"World Health Organization"_s };
 }
 
 void TestCiteprocJsonToDocument::names()
