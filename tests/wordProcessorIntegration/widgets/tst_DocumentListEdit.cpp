@@ -83,6 +83,32 @@ private Q_SLOTS:
         QCOMPARE(documentsOf(edit.citations()), (QList<Document::Pointer> { first, second }));
     }
 
+    // A token is one segment of the list whatever the name holds: a citation whose token were
+    // empty or split at a separator would drop out of the citation.
+    void oddNamesStayOneToken_data()
+    {
+        QTest::addColumn<QStringList>("author");
+        QTest::addColumn<int>("year");
+        QTest::newRow("given name only") << QStringList { u"Plato"_s, QString() } << 0;
+        QTest::newRow("blank surname") << QStringList { u"Ann"_s, u" "_s } << 0;
+        QTest::newRow("separator in the name") << QStringList { u"Smith;Jones"_s } << 2001;
+    }
+    void oddNamesStayOneToken()
+    {
+        QFETCH(QStringList, author);
+        QFETCH(int, year);
+        const Document::Pointer odd = makeDocument(QString(), year);
+        odd->setFieldValue(
+            Document::AuthorsField, QVariant::fromValue(QList<QStringList> { author }));
+        const Document::Pointer jones = makeDocument(u"Jones"_s, 1999);
+        DocumentListEdit edit;
+        QVERIFY(!edit.reset({ citationOf(odd, { 1, u"12"_s, {}, {}, false }), citationOf(jones) },
+            u"My Library"_s));
+        const QList<DocumentListEdit::Citation> citations = edit.citations();
+        QCOMPARE(documentsOf(citations), (QList<Document::Pointer> { odd, jones }));
+        QCOMPARE(citations.at(0).locator, u"12"_s);
+    }
+
     void segmentAtPosition_data()
     {
         QTest::addColumn<int>("position");
