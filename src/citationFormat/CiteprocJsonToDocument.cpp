@@ -6,6 +6,8 @@
 #include <data/models/DocumentsModel.h>
 #include <shared/JsonUtils.h>
 
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -45,6 +47,9 @@ Document::Pointer CiteprocJsonToDocument::getDocument(QVariantMap *item)
     const QVariantMap issued = item->value(u"issued"_s).toMap();
     if (issued.contains(u"date-parts"_s))
         setDate(document, issued.value(u"date-parts"_s));
+    else
+        setDateFromText(
+            document, issued.value(issued.contains(u"raw"_s) ? u"raw"_s : u"literal"_s).toString());
     item->remove(u"issued"_s);
 
     const QStringList simple = CslEquivalents::simpleFields();
@@ -100,6 +105,19 @@ void CiteprocJsonToDocument::setDate(const Document::Pointer &document, const QV
         document->setFieldValue(Document::MonthField, parts.at(1).toInt());
 }
 
+void CiteprocJsonToDocument::setDateFromText(const Document::Pointer &document, const QString &text)
+{
+    // Only a date that begins with its year, as "2005" or "2005-07-14", is read.
+    static const QRegularExpression leadingYear(u"^\\s*(\\d{4})(?:-(\\d{1,2})(?!\\d))?(?!\\d)"_s);
+    const QRegularExpressionMatch match = leadingYear.match(text);
+    if (!match.hasMatch() || match.captured(1).toInt() <= 0)
+        return;
+    document->setYear(match.captured(1).toInt());
+    const int month = match.captured(2).toInt();
+    if (month >= 1 && month <= 12)
+        document->setFieldValue(Document::MonthField, month);
+}
+
 QString CiteprocJsonToDocument::dateText(const QVariant &dateParts)
 {
     const QVariantList parts = firstDateParts(dateParts);
@@ -123,6 +141,9 @@ QList<QStringList> CiteprocJsonToDocument::getContributors(const QVariantList &n
         const QVariantMap name = value.toMap();
         QString family = name.value(u"family"_s).toString();
         QString given = name.value(u"given"_s).toString();
+        // A name kept as written, as an institution is, has no parts: it is the family name.
+        if (family.isEmpty() && given.isEmpty())
+            family = name.value(u"literal"_s).toString();
         const QString dropping = name.value(u"dropping-particle"_s).toString();
         const QString nonDropping = name.value(u"non-dropping-particle"_s).toString();
         if (!nonDropping.isEmpty())

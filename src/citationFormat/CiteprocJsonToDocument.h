@@ -24,6 +24,8 @@ public:
     static Document::Pointer getDocument(QVariantMap *item);
     // The year and month of the first date; a day is not stored.
     static void setDate(const Document::Pointer &document, const QVariant &dateParts);
+    // The year, and the month of an ISO date, of a date written as text.
+    static void setDateFromText(const Document::Pointer &document, const QString &text);
     // Persons of one part (family) or two (given names, family), particles joined back.
     static QList<QStringList> getContributors(const QVariantList &names);
     // One document per key beginning with "ITEM", in key order; an item naming a document

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void roundTrip();
     void dates_data();
     void dates();
+    void datesAsText_data();
+    void datesAsText();
     void names_data();
     void names();
     void place_data();
@@ -119,6 +121,32 @@ void TestCiteprocJsonToDocument::dates()
     QCOMPARE(document->fieldValue<QString>(Document::DateAccessedField), accessed);
 }
 
+// Other programs write a date they could not split as its text.
+void TestCiteprocJsonToDocument::datesAsText_data()
+{
+    QTest::addColumn<QVariantMap>("issued");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::newRow("raw year") << QVariantMap { { u"raw"_s, u"2005"_s } } << 2005 << 0;
+    QTest::newRow("raw ISO date") << QVariantMap { { u"raw"_s, u"2005-07-14"_s } } << 2005 << 7;
+    QTest::newRow("literal year") << QVariantMap { { u"literal"_s, u"1999"_s } } << 1999 << 0;
+    QTest::newRow("literal words") << QVariantMap { { u"literal"_s, u"forthcoming"_s } } << 0 << 0;
+    QTest::newRow("parts come first") << QVariantMap {
+        { u"date-parts"_s, QVariantList { QVariantList { 2010 } } }, { u"raw"_s, u"2005"_s }
+    } << 2010 << 0;
+}
+
+void TestCiteprocJsonToDocument::datesAsText()
+{
+    QFETCH(QVariantMap, issued);
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QVariantMap item { { u"issued"_s, issued } };
+    const Document::Pointer document = CiteprocJsonToDocument::getDocument(&item);
+    QCOMPARE(document->year(), year);
+    QCOMPARE(document->fieldValue<QVariant>(Document::MonthField).toInt(), month);
+}
+
 void TestCiteprocJsonToDocument::names_data()
 {
     QTest::addColumn<QVariantMap>("name");
@@ -135,6 +163,10 @@ void TestCiteprocJsonToDocument::names_data()
                                  << QStringList { u"Nature"_s };
     QTest::newRow("given only") << QVariantMap { { u"given"_s, u"Plato"_s } }
                                 << QStringList { u"Plato"_s, QString() };
+    // Institutions are written as one unparsed name by many programs.
+    QTest::newRow("literal only") << QVariantMap {
+        { u"literal"_s, u"World Health Organization"_s }
+    } << QStringList { u"World Health Organization"_s };
 }
 
 void TestCiteprocJsonToDocument::names()

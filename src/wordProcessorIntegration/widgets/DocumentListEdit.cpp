@@ -59,8 +59,10 @@ QString DocumentListEdit::displayString(const Document::Pointer &document, bool 
     QString base;
     const QList<QStringList> authors = document->authors();
     if (!authors.isEmpty() && !authors.first().isEmpty())
-        base = authors.first().last();
-    else
+        base = authors.first().last().trimmed();
+    // The token is one segment of the list: it can be neither empty nor hold the separator.
+    base.replace(separator, u',');
+    if (base.isEmpty())
         base = tr("No Author");
     if (document->fieldValue<int>(Document::YearField) != 0)
         base += u' ' + QString::number(document->year());
@@ -120,9 +122,12 @@ QString DocumentListEdit::confirmDocument(int index)
             return {};
     } else {
         token = displayString(m_mostRecentlySelectedDocument, true);
-        Citation citation;
-        citation.document = m_mostRecentlySelectedDocument;
-        m_citationsByToken.insert(token, citation);
+        // The token names one document only: confirmed again, it keeps the options set for it.
+        if (!m_citationsByToken.contains(token)) {
+            Citation citation;
+            citation.document = m_mostRecentlySelectedDocument;
+            m_citationsByToken.insert(token, citation);
+        }
         replacement = token;
     }
 

@@ -83,6 +83,32 @@ private Q_SLOTS:
         QCOMPARE(documentsOf(edit.citations()), (QList<Document::Pointer> { first, second }));
     }
 
+    // A token is one segment of the list whatever the name holds: a citation whose token were
+    // empty or split at a separator would drop out of the citation.
+    void oddNamesStayOneToken_data()
+    {
+        QTest::addColumn<QStringList>("author");
+        QTest::addColumn<int>("year");
+        QTest::newRow("given name only") << QStringList { u"Plato"_s, QString() } << 0;
+        QTest::newRow("blank surname") << QStringList { u"Ann"_s, u" "_s } << 0;
+        QTest::newRow("separator in the name") << QStringList { u"Smith;Jones"_s } << 2001;
+    }
+    void oddNamesStayOneToken()
+    {
+        QFETCH(QStringList, author);
+        QFETCH(int, year);
+        const Document::Pointer odd = makeDocument(QString(), year);
+        odd->setFieldValue(
+            Document::AuthorsField, QVariant::fromValue(QList<QStringList> { author }));
+        const Document::Pointer jones = makeDocument(u"Jones"_s, 1999);
+        DocumentListEdit edit;
+        QVERIFY(!edit.reset({ citationOf(odd, { 1, u"12"_s, {}, {}, false }), citationOf(jones) },
+            u"My Library"_s));
+        const QList<DocumentListEdit::Citation> citations = edit.citations();
+        QCOMPARE(documentsOf(citations), (QList<Document::Pointer> { odd, jones }));
+        QCOMPARE(citations.at(0).locator, u"12"_s);
+    }
+
     void segmentAtPosition_data()
     {
         QTest::addColumn<int>("position");
@@ -174,6 +200,29 @@ private Q_SLOTS:
         QCOMPARE(citations.at(0).locator, u"12"_s);
         QCOMPARE(citations.at(1).locatorType, 4);
         QCOMPARE(citations.at(1).locator, u"7"_s);
+    }
+
+    // The editor lists the document of the token under the cursor; leaving the token with that
+    // suggestion highlighted confirms it again and keeps what the user set for it.
+    void reconfirmedTokenKeepsItsOptions()
+    {
+        DocumentListEdit edit;
+        const Document::Pointer smith = makeDocument(u"Smith"_s, 2001);
+        const Document::Pointer jones = makeDocument(u"Jones"_s, 1999);
+        edit.reset(
+            { citationOf(smith, { 3, u"12"_s, u"see"_s, u"fig. 2"_s, true }), citationOf(jones) },
+            u"My Library"_s);
+        edit.setCursorPosition(2);
+        edit.setMostRecentlySelectedDocument(smith);
+        edit.setCursorPosition(13);
+
+        const QList<DocumentListEdit::Citation> citations = edit.citations();
+        QCOMPARE(documentsOf(citations), (QList<Document::Pointer> { smith, jones }));
+        QCOMPARE(citations.at(0).locatorType, 3);
+        QCOMPARE(citations.at(0).locator, u"12"_s);
+        QCOMPARE(citations.at(0).prefix, u"see"_s);
+        QCOMPARE(citations.at(0).suffix, u"fig. 2"_s);
+        QVERIFY(citations.at(0).suppressAuthor);
     }
 
     void deletedTokenLosesItsCitation()
