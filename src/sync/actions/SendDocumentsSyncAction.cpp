@@ -65,14 +65,14 @@ template <typename Ids> QList<int> SendDocumentsSyncAction::takeBatch(const Ids 
 
 bool SendDocumentsSyncAction::onlySkippedLeft(const QList<int> &pending) const
 {
-    return std::all_of(pending.cbegin(), pending.cend(),
-        [this](int id) { return m_skippedIds.contains(id); });
+    return std::all_of(
+        pending.cbegin(), pending.cend(), [this](int id) { return m_skippedIds.contains(id); });
 }
 
 bool SendDocumentsSyncAction::onlySkippedLeft(const QSet<int> &pending) const
 {
-    return std::all_of(pending.cbegin(), pending.cend(),
-        [this](int id) { return m_skippedIds.contains(id); });
+    return std::all_of(
+        pending.cbegin(), pending.cend(), [this](int id) { return m_skippedIds.contains(id); });
 }
 
 void SendDocumentsSyncAction::sendBatch(const QList<int> &batch)
