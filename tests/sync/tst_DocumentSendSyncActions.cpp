@@ -5,6 +5,7 @@
 #include <common/webservice/WebServiceStandIn.h>
 
 #include <data/sidebar/LibraryGroup.h>
+#include <data/sidebar/SharedGroup.h>
 #include <data/store/MergeDataMapper.h>
 #include <sync/RemoteDataStore.h>
 #include <sync/RemoteDataStoreDocumentFeeder.h>
@@ -221,6 +222,7 @@ private Q_SLOTS:
 
     void createdDocumentsGoOutInBatches_data();
     void createdDocumentsGoOutInBatches();
+    void frozenGroupHoldsNoOtherCreatesBack();
     void interruptedCreateIsNeverDoubled_data();
     void interruptedCreateIsNeverDoubled();
     void documentsStillClashingAfterAListingGetNewUuids_data();
@@ -392,6 +394,30 @@ void TestDocumentSendSyncActions::createdDocumentsGoOutInBatches()
         QVERIFY(m_store->remoteIdFromDocument(document) != 0);
         QCOMPARE(titles.value(bare(document->fieldValue<QString>(Document::UuidField))),
             document->fieldValue<QString>(Document::TitleField));
+    }
+}
+
+void TestDocumentSendSyncActions::frozenGroupHoldsNoOtherCreatesBack()
+{
+    auto *lab = new SharedGroup(u"Lab"_s, m_store->libraryGroup(), nullptr, nullptr);
+    QVERIFY(m_store->addGroup(lab));
+    lab->setFrozen(true);
+    // Which documents a batch passes over follows the order of the pending set: several rounds
+    // meet the orders in which the held-back ones are passed over batch after batch.
+    int created = 0;
+    for (int round = 0; round < 8; ++round) {
+        QList<Document::Pointer> held { titled(u"held a"_s), titled(u"held b"_s) };
+        lab->addDocuments(held);
+        const QList<Document::Pointer> local = addLocal(101, u"new "_s + QString::number(round));
+
+        QCOMPARE(m_driver->run({ m_create }), QStringList { u"CreateDocuments done"_s });
+        created += int(local.size());
+        QCOMPARE(serverTitles().size(), created);
+        for (const Document::Pointer &document : local)
+            QVERIFY(m_store->remoteIdFromDocument(document) != 0);
+        for (const Document::Pointer &document : held)
+            QCOMPARE(m_store->remoteIdFromDocument(document), 0);
+        lab->removeDocuments(held);
     }
 }
 

@@ -95,7 +95,7 @@ void CreateDocumentsSyncAction::sendAddedDocuments()
     }
     m_store->m_dataTransferred = true;
     reportProgress(0, int(m_store->m_addedDocumentIds.size()));
-    m_skippedCount = 0;
+    m_skippedIds.clear();
     sendAddedDocumentsBatch(QList<int>(m_store->m_documentsToCreate));
 }
 
@@ -151,7 +151,7 @@ void CreateDocumentsSyncAction::documentsCreated(const QList<RemoteDocument> &do
     applyCreatedDocuments(documents);
     if (!inProgress())
         return;
-    if (m_skippedCount == m_store->m_documentsToCreate.size()) {
+    if (onlySkippedLeft(m_store->m_documentsToCreate)) {
         finish();
         return;
     }

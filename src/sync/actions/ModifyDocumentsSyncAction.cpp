@@ -40,7 +40,7 @@ void ModifyDocumentsSyncAction::sendModifiedDocumentsBatch()
     if (!inProgress())
         return;
     const QSet<int> &modified = m_store->m_modifiedDocumentIds;
-    if (m_skippedCount == modified.size()) {
+    if (onlySkippedLeft(modified)) {
         m_driver->actionDone(this);
         return;
     }

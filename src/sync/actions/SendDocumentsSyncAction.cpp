@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 SendDocumentsSyncAction::SendDocumentsSyncAction(
     RemoteDataStore *store, SyncDriver *driver, SynchronizeJob::Action action)
     : SyncAction(store, driver, action)
@@ -26,7 +28,7 @@ void SendDocumentsSyncAction::setDocumentsProxy(RemoteDocumentsProxy *proxy)
 
 void SendDocumentsSyncAction::resetSends()
 {
-    m_skippedCount = 0;
+    m_skippedIds.clear();
     m_sendCounts.clear();
     m_lastBatch.clear();
 }
@@ -56,9 +58,21 @@ template <typename Ids> QList<int> SendDocumentsSyncAction::takeBatch(const Ids 
         if (m_store->canSyncChangesInGroup(document->group()))
             batch.append(id);
         else
-            ++m_skippedCount;
+            m_skippedIds.insert(id);
     }
     return batch;
+}
+
+bool SendDocumentsSyncAction::onlySkippedLeft(const QList<int> &pending) const
+{
+    return std::all_of(
+        pending.cbegin(), pending.cend(), [this](int id) { return m_skippedIds.contains(id); });
+}
+
+bool SendDocumentsSyncAction::onlySkippedLeft(const QSet<int> &pending) const
+{
+    return std::all_of(
+        pending.cbegin(), pending.cend(), [this](int id) { return m_skippedIds.contains(id); });
 }
 
 void SendDocumentsSyncAction::sendBatch(const QList<int> &batch)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QMetaObject>
+#include <QSet>
 
 class RemoteDataStore;
 class RemoteDocumentsProxy;
@@ -36,9 +37,12 @@ protected:
     // Forgets the batches of an earlier start.
     void resetSends();
     // Up to the store's BATCH_SIZE of the ids, in their order; those left out for their group
-    // add to m_skippedCount. Empty when none is left to send.
+    // join m_skippedIds. Empty when none is left to send.
     QList<int> nextBatch(const QList<int> &ids);
     QList<int> nextBatch(const QSet<int> &ids);
+    // Whether every pending id is one this step left out for its group: nothing is left to send.
+    bool onlySkippedLeft(const QList<int> &pending) const;
+    bool onlySkippedLeft(const QSet<int> &pending) const;
     // Sends the documents of a batch and notes each one's sending.
     void sendBatch(const QList<int> &batch);
     // The last batch was refused as a whole: none of its documents counts as sent.
@@ -48,7 +52,8 @@ protected:
 
     RemoteDataStore *const m_store;
     RemoteDocumentsProxy *m_documentsProxy = nullptr;
-    int m_skippedCount = 0;
+    // Ids left out for their group in this step, each once however many batches passed it.
+    QSet<int> m_skippedIds;
 
 private:
     template <typename Ids> QList<int> takeBatch(const Ids &ids);
