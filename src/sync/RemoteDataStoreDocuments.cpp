@@ -987,8 +987,12 @@ void RemoteDataStore::processDocumentFolderLinks(
                 document->removeFromFolder(folder);
         }
 
-        // A document stored just now has no base folders to replace.
-        if (!m_modifiedDocuments.contains(localId) && !(isNew && document->folders().isEmpty()))
+        // A document stored just now has no base folders to replace. With local changes still
+        // to be sent, the base is what the server holds now: the next merge then tells a later
+        // server change from the local ones, which stay changes against it.
+        if (m_modifiedDocuments.contains(localId))
+            m_mergeDataMapper->recordBaseFolders(localId, serverFolderIds);
+        else if (!(isNew && document->folders().isEmpty()))
             m_mergeDataMapper->recordBaseFolders(localId, documentFolderIdList(document));
         if (document->fieldValue<bool>(Document::DeletionPendingField) != deletionPending)
             document->setFieldValue(Document::DeletionPendingField, deletionPending);

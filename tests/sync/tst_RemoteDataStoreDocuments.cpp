@@ -412,10 +412,14 @@ void TestRemoteDataStoreDocuments::folderLinksMergeThreeWay()
     QVERIFY(m_store->processNewOrModifiedDocuments({ listed(RemoteId, uuid, u"T"_s, { 72 }) }));
     QSet<Folder *> folders(document->folders().cbegin(), document->folders().cend());
     QCOMPARE(folders, (QSet<Folder *> { b, c }));
-    // Local changes still wait: the base stays what both sides last agreed on.
-    QCOMPARE(m_store->m_mergeDataMapper->fetchBaseFolders(localId),
-        QList<int> { m_store->idFromFolder(a) });
     QVERIFY(!document->fieldValue<bool>(Document::DeletionPendingField));
+
+    // The local change has not gone out yet when the server puts it back in A: it joins A
+    // again, and C, added here, stays.
+    QVERIFY(m_store->processNewOrModifiedDocuments({ listed(RemoteId, uuid, u"T"_s, { 71, 72 }) }));
+    folders = QSet<Folder *>(document->folders().cbegin(), document->folders().cend());
+    QCOMPARE(folders, (QSet<Folder *> { a, b, c }));
+    QVERIFY(m_store->m_modifiedDocuments.contains(localId));
 
     // Once the server has the local change, the applied folders become the base, and nothing
     // is marked.
