@@ -62,10 +62,19 @@ DocumentMerger::MergeResult DocumentMerger::merge(
         case FieldMerger::KeepLocal:
             result.hasLocalChanges = true;
             result.fieldsMerged = true;
+            // A merged list holds the server's changes now: a later server version is merged
+            // against this one, or its changes would be taken for local ones. The base of the
+            // files is the upload's to keep.
+            if (field != Document::FilesField && !Quillery::valueEquals(baseValue, serverValue)) {
+                m_mapper->clearBaseValue(localId, field);
+                m_mapper->recordBaseValue(localId, field, serverValue);
+            }
             break;
         case FieldMerger::TakeServer:
             local->setFieldValue(field, serverValue);
             result.fieldsMerged = true;
+            // Both sides hold the server's value: the field is no local change any more.
+            m_mapper->clearBaseValue(localId, field);
             break;
         case FieldMerger::Unchanged:
             break;

@@ -540,6 +540,10 @@ private:
     // Makes the merge keep the local values of a document created here whose server copy is
     // the one it sent; true when some value differs.
     bool keepLocalValues(int localId, Document::Pointer local, Document::Pointer server);
+    // The same for its folders: records the server's folders as its base folders; true when
+    // the document's folders differ from them.
+    bool keepLocalFolders(
+        int localId, Document::Pointer local, const QList<quint64> &serverFolderIds);
     // Turns a document the server removed while it had unsent changes into one to create
     // again; false when it cannot be sent.
     bool keepRemovedDocument(int localId, quint64 remoteId);

@@ -545,6 +545,7 @@ bool RemoteDataStore::processNewOrModifiedDocuments(const QList<RemoteDocument> 
     QList<Document::Pointer> serverCopies;
     // Documents created here whose creation reached the server although its answer did not.
     QSet<int> createdHere;
+    QSet<int> foldersMovedHere;
     for (const RemoteDocument &remoteDocument : documents) {
         int localId = m_localToRemoteIdMap.key(remoteDocument.remoteId, 0);
         if (localId == 0) {
@@ -563,8 +564,13 @@ bool RemoteDataStore::processNewOrModifiedDocuments(const QList<RemoteDocument> 
             if (localId == 0) {
                 newDocuments.append(remoteDocument);
             } else {
-                if (m_documentSyncStatus.value(localId) == RemoteEnums::ObjectCreated)
+                if (m_documentSyncStatus.value(localId) == RemoteEnums::ObjectCreated) {
                     createdHere.insert(localId);
+                    // The server's folders are those sent with the creation: every difference
+                    // is a later local move, to be kept and sent.
+                    if (keepLocalFolders(localId, local, remoteDocument.folderIds))
+                        foldersMovedHere.insert(localId);
+                }
                 linkLocalServerDocumentIds(localId, remoteDocument.remoteId);
             }
         }
@@ -599,6 +605,8 @@ bool RemoteDataStore::processNewOrModifiedDocuments(const QList<RemoteDocument> 
     endModificationBatch();
     // What was edited here after the creation went out is still to be sent.
     for (int localId : std::as_const(keptLocal))
+        markDocumentAsModified(localId);
+    for (int localId : std::as_const(foldersMovedHere))
         markDocumentAsModified(localId);
 
     processDocumentFolderLinks(documents, arrived);
@@ -640,6 +648,21 @@ bool RemoteDataStore::keepLocalValues(
         differs = true;
     }
     return differs;
+}
+
+bool RemoteDataStore::keepLocalFolders(
+    int localId, Document::Pointer local, const QList<quint64> &serverFolderIds)
+{
+    QList<int> serverFolders;
+    for (quint64 remoteFolderId : serverFolderIds) {
+        const int folderId = m_folderSyncMap ? m_folderSyncMap->localId(remoteFolderId) : 0;
+        if (folderId != 0)
+            serverFolders.append(folderId);
+    }
+    m_mergeDataMapper->recordBaseFolders(localId, serverFolders);
+    const QList<int> localFolders = documentFolderIdList(local);
+    return QSet<int>(localFolders.cbegin(), localFolders.cend())
+        != QSet<int>(serverFolders.cbegin(), serverFolders.cend());
 }
 
 QSet<int> RemoteDataStore::processNewDocuments(const QList<RemoteDocument> &documents)
@@ -964,8 +987,12 @@ void RemoteDataStore::processDocumentFolderLinks(
                 document->removeFromFolder(folder);
         }
 
-        // A document stored just now has no base folders to replace.
-        if (!m_modifiedDocuments.contains(localId) && !(isNew && document->folders().isEmpty()))
+        // A document stored just now has no base folders to replace. With local changes still
+        // to be sent, the base is what the server holds now: the next merge then tells a later
+        // server change from the local ones, which stay changes against it.
+        if (m_modifiedDocuments.contains(localId))
+            m_mergeDataMapper->recordBaseFolders(localId, serverFolderIds);
+        else if (!(isNew && document->folders().isEmpty()))
             m_mergeDataMapper->recordBaseFolders(localId, documentFolderIdList(document));
         if (document->fieldValue<bool>(Document::DeletionPendingField) != deletionPending)
             document->setFieldValue(Document::DeletionPendingField, deletionPending);

@@ -63,6 +63,7 @@ private Q_SLOTS:
     void mergesOneField();
     void conflictsInFieldOrderWithServerValues();
     void newServerVersionReplacesStaleConflictValues();
+    void nextServerVersionMergesAgainstTheOneTaken();
     void mergeSets_data();
     void mergeSets();
     void removeDuplicatesKeepsFirstOccurrences();
@@ -254,6 +255,31 @@ void TestDocumentMerger::newServerVersionReplacesStaleConflictValues()
     QVERIFY(DocumentMerger(m_mapper.get()).merge(localId, local, third, true).conflicts.isEmpty());
     QCOMPARE(m_mapper->countDocumentsWithConflicts(), 0);
     QCOMPARE(local->fieldValue<QString>(Document::VolumeField), u"2"_s);
+}
+
+void TestDocumentMerger::nextServerVersionMergesAgainstTheOneTaken()
+{
+    // Local changes not yet sent: tags b, c in place of a, b; read set and cleared again.
+    const Document::Pointer local = Document::create();
+    local->setFieldValue(Document::TagsField, QStringList { u"b"_s, u"c"_s });
+    m_mapper->recordBaseValue(localId, Document::TagsField, QStringList { u"a"_s, u"b"_s });
+    m_mapper->recordBaseValue(localId, Document::ReadField, false);
+
+    const Document::Pointer first = Document::create(local->uuid());
+    first->setFieldValue(Document::TagsField, QStringList { u"a"_s, u"b"_s, u"d"_s });
+    first->setFieldValue(Document::ReadField, true);
+    QVERIFY(DocumentMerger(m_mapper.get()).merge(localId, local, first, true).conflicts.isEmpty());
+    QCOMPARE(local->fieldValue<QStringList>(Document::TagsField),
+        (QStringList { u"b"_s, u"c"_s, u"d"_s }));
+    QCOMPARE(local->fieldValue<bool>(Document::ReadField), true);
+
+    // Before the local changes go out, the server drops d and clears read again.
+    const Document::Pointer second = Document::create(local->uuid());
+    second->setFieldValue(Document::TagsField, QStringList { u"a"_s, u"b"_s });
+    second->setFieldValue(Document::ReadField, false);
+    QVERIFY(DocumentMerger(m_mapper.get()).merge(localId, local, second, true).conflicts.isEmpty());
+    QCOMPARE(local->fieldValue<QStringList>(Document::TagsField), (QStringList { u"b"_s, u"c"_s }));
+    QCOMPARE(local->fieldValue<bool>(Document::ReadField), false);
 }
 
 void TestDocumentMerger::mergeSets_data()

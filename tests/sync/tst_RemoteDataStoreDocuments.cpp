@@ -149,6 +149,7 @@ private Q_SLOTS:
     void serverRemovals();
     void listingNamingEveryDocumentRemovesNothing();
     void folderLinksMergeThreeWay();
+    void folderLinksOfACreationWhoseAnswerWasLost();
     void localEditsKeepTheFirstBaseValue();
     void localRemovalKeepsWhatTheServerMustHear();
     void syncStatusSurvivesReopening();
@@ -411,10 +412,14 @@ void TestRemoteDataStoreDocuments::folderLinksMergeThreeWay()
     QVERIFY(m_store->processNewOrModifiedDocuments({ listed(RemoteId, uuid, u"T"_s, { 72 }) }));
     QSet<Folder *> folders(document->folders().cbegin(), document->folders().cend());
     QCOMPARE(folders, (QSet<Folder *> { b, c }));
-    // Local changes still wait: the base stays what both sides last agreed on.
-    QCOMPARE(m_store->m_mergeDataMapper->fetchBaseFolders(localId),
-        QList<int> { m_store->idFromFolder(a) });
     QVERIFY(!document->fieldValue<bool>(Document::DeletionPendingField));
+
+    // The local change has not gone out yet when the server puts it back in A: it joins A
+    // again, and C, added here, stays.
+    QVERIFY(m_store->processNewOrModifiedDocuments({ listed(RemoteId, uuid, u"T"_s, { 71, 72 }) }));
+    folders = QSet<Folder *>(document->folders().cbegin(), document->folders().cend());
+    QCOMPARE(folders, (QSet<Folder *> { a, b, c }));
+    QVERIFY(m_store->m_modifiedDocuments.contains(localId));
 
     // Once the server has the local change, the applied folders become the base, and nothing
     // is marked.
@@ -425,6 +430,34 @@ void TestRemoteDataStoreDocuments::folderLinksMergeThreeWay()
     QCOMPARE(m_store->m_mergeDataMapper->fetchBaseFolders(localId),
         QList<int> { m_store->idFromFolder(c) });
     QVERIFY(!m_store->m_modifiedDocuments.contains(localId));
+}
+
+void TestRemoteDataStoreDocuments::folderLinksOfACreationWhoseAnswerWasLost()
+{
+    Folder *a = addSyncedFolder(u"A"_s, 71);
+    Folder *b = addSyncedFolder(u"B"_s, 72);
+    Folder *c = addSyncedFolder(u"C"_s, 73);
+    const QString uuid = Quillery::Uuid::createUuid().toString();
+    const Document::Pointer document = titled(uuid, u"T"_s);
+    m_store->libraryGroup()->addDocument(document);
+    document->addToFolder(a);
+    document->addToFolder(b);
+    const int localId = m_store->localIdFromDocument(document);
+
+    // The creation went out in A and B and the server made it, but its answer was lost; the
+    // user has since taken it out of A and put it in C.
+    document->removeFromFolder(a);
+    document->addToFolder(c);
+    QVERIFY(m_store->processNewOrModifiedDocuments({ listed(RemoteId, uuid, u"T"_s, { 71, 72 }) }));
+
+    QCOMPARE(m_store->documentFromRemoteId(RemoteId), document);
+    QSet<Folder *> folders(document->folders().cbegin(), document->folders().cend());
+    QCOMPARE(folders, (QSet<Folder *> { b, c }));
+    // The server has A and B: the move is still to be sent.
+    QVERIFY(m_store->m_modifiedDocuments.contains(localId));
+    const QList<int> base = m_store->m_mergeDataMapper->fetchBaseFolders(localId);
+    QCOMPARE(QSet<int>(base.cbegin(), base.cend()),
+        (QSet<int> { m_store->idFromFolder(a), m_store->idFromFolder(b) }));
 }
 
 void TestRemoteDataStoreDocuments::localEditsKeepTheFirstBaseValue()
