@@ -92,6 +92,14 @@ struct Sandbox
         QVERIFY(process->waitForStarted());
     }
 
+    // Holds the single-instance lock as a running instance does, until the file goes.
+    bool holdTheLock(QFile *lockFile) const
+    {
+        lockFile->setFileName(home.path() + u"/tmp/quillery-desktop-%1.lock"_s.arg(::getuid()));
+        return lockFile->open(QIODevice::ReadWrite)
+            && ::flock(lockFile->handle(), LOCK_EX | LOCK_NB) == 0;
+    }
+
     QTemporaryDir home;
     quint16 port = 0;
     bool windowless = false;
@@ -290,9 +298,8 @@ void TestProgram::secondStartHandsOverARelativePathAsAbsolute()
     Sandbox sandbox;
     sandbox.withAccount = false;
     sandbox.portInSettings = true;
-    QFile lockFile(sandbox.home.path() + u"/tmp/quillery-desktop-%1.lock"_s.arg(::getuid()));
-    QVERIFY(lockFile.open(QIODevice::ReadWrite));
-    QCOMPARE(::flock(lockFile.handle(), LOCK_EX | LOCK_NB), 0);
+    QFile lockFile;
+    QVERIFY(sandbox.holdTheLock(&lockFile));
     FakeRunningInstance instance(sandbox.port);
     const QString papers = sandbox.home.path() + u"/papers"_s;
     QVERIFY(QDir().mkpath(papers + u"/new"_s));
@@ -322,9 +329,8 @@ void TestProgram::secondStartRefusesRepairsAndResets()
     Sandbox sandbox;
     sandbox.withAccount = false;
     sandbox.portInSettings = true;
-    QFile lockFile(sandbox.home.path() + u"/tmp/quillery-desktop-%1.lock"_s.arg(::getuid()));
-    QVERIFY(lockFile.open(QIODevice::ReadWrite));
-    QCOMPARE(::flock(lockFile.handle(), LOCK_EX | LOCK_NB), 0);
+    QFile lockFile;
+    QVERIFY(sandbox.holdTheLock(&lockFile));
     FakeRunningInstance instance(sandbox.port);
 
     QProcess second;
@@ -347,9 +353,8 @@ void TestProgram::failedHandOverWithoutWindowSystemSaysSo()
     sandbox.windowless = true;
     sandbox.withAccount = false;
     sandbox.portInSettings = true;
-    QFile lockFile(sandbox.home.path() + u"/tmp/quillery-desktop-%1.lock"_s.arg(::getuid()));
-    QVERIFY(lockFile.open(QIODevice::ReadWrite));
-    QCOMPARE(::flock(lockFile.handle(), LOCK_EX | LOCK_NB), 0);
+    QFile lockFile;
+    QVERIFY(sandbox.holdTheLock(&lockFile));
 
     QByteArray output;
     const int status = run(sandbox, { u"quillery://library"_s }, &output);
