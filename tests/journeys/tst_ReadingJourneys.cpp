@@ -265,6 +265,33 @@ void TestReadingJourneys::highlightUndoRedoAndReopen()
     QCOMPARE(shownHighlights(viewer).constFirst()->region().constFirst().pageNumber(),
         wordStart.pageNumber());
     QVERIFY(screenshot(window, u"journey-5-reopened.png"_s));
+
+    // A drag from the page's left margin to its right one, at the word's height, highlights
+    // the whole line the word stands in.
+    const QString wordHighlight = shownHighlights(viewer).constFirst()->uuid();
+    QTest::keyClick(window, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_COMPARE(viewer->toolMode(), PdfWidget::HighlightTextMode);
+    pages = viewer->viewport();
+    const QRect page = viewer->renderer()->pageRectInViewport(wordStart.pageNumber());
+    const int lineY = viewer->renderer()->mapPageToViewport(wordStart).y();
+    const QPoint margin(page.left() + 3, lineY);
+    const QPoint otherMargin(page.right() - 3, lineY);
+    QTest::mouseMove(pages, margin + QPoint(0, 30));
+    QTest::mousePress(pages, Qt::LeftButton, {}, margin);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(pages, margin + (otherMargin - margin) * step / 4);
+    QTest::mouseRelease(pages, Qt::LeftButton, {}, otherMargin);
+    QTRY_COMPARE(shownHighlights(viewer).size(), 2);
+    QList<PdfRect> line;
+    for (const Annotation::Pointer &highlight : shownHighlights(viewer)) {
+        if (highlight->uuid() != wordHighlight)
+            line = highlight->region();
+    }
+    QCOMPARE(line.size(), 1);
+    const QRectF lineRect = line.constFirst().rect().normalized();
+    QVERIFY(lineRect.left() < wordStart.point().x() && lineRect.right() > wordEnd.point().x());
+    QVERIFY(lineRect.top() <= wordStart.point().y() && lineRect.bottom() >= wordStart.point().y());
+    QVERIFY(screenshot(window, u"journey-5-margin-highlight.png"_s));
 }
 
 void TestReadingJourneys::paperOpenedFromASearchShowsItsWords_data()
