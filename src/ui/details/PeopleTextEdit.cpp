@@ -2,6 +2,10 @@
 
 #include <shared/DebugLog.h>
 
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 PeopleTextEdit::PeopleTextEdit(QWidget *parent)
@@ -19,7 +23,31 @@ QString PeopleTextEdit::inactiveText()
 
 bool PeopleTextEdit::isSeparatorKey(Qt::Key key) const
 {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Semicolon;
+}
+
+void PeopleTextEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->text() != u";"_s || isReadOnly()) {
+        PeopleEdit::keyPressEvent(event);
+        return;
+    }
+    // Not the Return key itself: with the completion list open, that would take its row.
+    textCursor().insertBlock();
+    ensureCursorVisible();
+    event->accept();
+}
+
+void PeopleTextEdit::insertFromMimeData(const QMimeData *source)
+{
+    if (!source->hasText() || !source->text().contains(u';')) {
+        PeopleEdit::insertFromMimeData(source);
+        return;
+    }
+    static const QRegularExpression semicolon(u"[ \\t]*;[ \\t]*"_s);
+    QMimeData lines;
+    lines.setText(source->text().replace(semicolon, u"\n"_s));
+    PeopleEdit::insertFromMimeData(&lines);
 }
 
 QString PeopleTextEdit::summary(const QList<QStringList> &people)

@@ -15,4 +15,10 @@ public:
 
     // At most three names, then " et al.".
     static QString summary(const QList<QStringList> &people);
+
+protected:
+    // A semicolon typed or pasted ends the entry as a line break does: reference lists print
+    // their names so, and no name holds one.
+    void keyPressEvent(QKeyEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
 };

@@ -5,6 +5,8 @@
 #include <data/models/DocumentsModel.h>
 #include <data/models/FieldsModel.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -79,6 +81,8 @@ private Q_SLOTS:
     void keepAsIsProtectsEntries();
     void typingIsCorrected_data();
     void typingIsCorrected();
+    void textEditorTakesSemicolonsAsLineBreaks_data();
+    void textEditorTakesSemicolonsAsLineBreaks();
     void summaryWhileUnfocused_data();
     void summaryWhileUnfocused();
     void completionOffersLibraryPersons();
@@ -280,6 +284,43 @@ void TestPeopleEdit::typingIsCorrected()
     QCOMPARE(window.edit->toPlainText(), afterSeparator + second);
     window.leaveEditor();
     QCOMPARE(window.edit->toPlainText(), afterLeaving);
+}
+
+void TestPeopleEdit::textEditorTakesSemicolonsAsLineBreaks_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<People>("people");
+    const People two { { u"Anna"_s, u"van der Berg"_s },
+        { u"Jose"_s, u"Luis"_s, u"Rodriguez"_s, u"Zapatero"_s } };
+    QTest::newRow("typed") << u"typed"_s << u"van der Berg, Anna; Jose Luis Rodriguez Zapatero"_s
+                           << two;
+    QTest::newRow("pasted") << u"pasted"_s << u"Smith, J.; Doe, A.;"_s
+                            << People { { u"J."_s, u"Smith"_s }, { u"A."_s, u"Doe"_s } };
+    // A stored value is shown as it is; only what the user enters is split.
+    QTest::newRow("loaded") << u"loaded"_s << u"Berg, Anna; José"_s
+                            << People { { u"Anna;"_s, u"José"_s, u"Berg"_s } };
+}
+
+// A list typed or pasted with semicolons, as reference lists print it, gives one person an
+// entry instead of one person holding the others in their given names.
+void TestPeopleEdit::textEditorTakesSemicolonsAsLineBreaks()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, input);
+    QFETCH(People, people);
+    Window window(Kind::Text);
+    QVERIFY(window.focusEditor());
+    if (how == u"typed"_s) {
+        QTest::keyClicks(window.edit, input);
+    } else if (how == u"pasted"_s) {
+        QGuiApplication::clipboard()->setText(input);
+        window.edit->paste();
+    } else {
+        window.edit->setText(input);
+    }
+    window.leaveEditor();
+    QCOMPARE(window.edit->people(), people);
 }
 
 void TestPeopleEdit::summaryWhileUnfocused_data()
