@@ -2,7 +2,9 @@
 
 #include "ExportPlugin.h"
 
+#include <QDir>
 #include <QIODevice>
+#include <QSaveFile>
 
 ExportJob::ExportJob(ExportPlugin *plugin, QIODevice *device, QList<Document::Pointer> documents,
     QHash<QString, QString> publicationAbbreviations, QObject *parent)
@@ -30,7 +32,17 @@ void ExportJob::run()
     if (m_plugin && m_device) {
         m_plugin->setUrl(m_url);
         m_plugin->exportDocuments(this, m_device, m_documents, m_publicationAbbreviations);
-        m_device->close();
+        if (auto *file = qobject_cast<QSaveFile *>(m_device)) {
+            if (isCanceled())
+                file->cancelWriting();
+            if (!file->commit() && !isCanceled()) {
+                addWarning(
+                    tr("Nothing was exported: \"%1\" could not be written (%2).")
+                        .arg(QDir::toNativeSeparators(file->fileName()), file->errorString()));
+            }
+        } else {
+            m_device->close();
+        }
     }
     Q_EMIT finished();
 }

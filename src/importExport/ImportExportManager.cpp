@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QSaveFile>
 #include <QSet>
 #include <QThread>
 
@@ -572,8 +573,11 @@ ExportJob *ImportExportManager::exportToUrl(
                                 .arg(QFileInfo(path).fileName());
         return nullptr;
     }
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Written beside the target and put in its place once whole: a cancelled or failed export
+    // leaves the file the user chose to replace as it was.
+    auto file = std::make_unique<QSaveFile>(path);
+    file->setDirectWriteFallback(true);
+    if (!file->open(QIODevice::WriteOnly)) {
         LOG_STANDARD << "cannot write export" << path << file->errorString();
         if (errorMessage)
             *errorMessage = tr("Nothing was exported: \"%1\" could not be written (%2). Choose "

@@ -62,10 +62,15 @@ public:
         setTitle(u"Titles"_s);
         setUrlPattern(WildcardPattern(u"*.xml"_s));
     }
-    void exportDocuments(WorkerJob *, QIODevice *device, const QList<Document::Pointer> &documents,
-        const QHash<QString, QString> &) override
+    void exportDocuments(WorkerJob *job, QIODevice *device,
+        const QList<Document::Pointer> &documents, const QHash<QString, QString> &) override
     {
         for (const Document::Pointer &document : documents) {
+            // The user's Cancel, pressed while the file is being written.
+            if (document->fieldValue<QString>(Document::TitleField) == u"cancel"_s)
+                job->cancel();
+            if (job->isCanceled())
+                return;
             device->write(document->uuid().toUtf8() + ' '
                 + document->fieldValue<QString>(Document::TitleField).toUtf8() + ' '
                 + document->fieldValue<QString>(Document::CitationKeyField).toUtf8() + '\n');
@@ -154,6 +159,7 @@ private Q_SLOTS:
     void folderScanCanBeCancelled();
     void nameFilters();
     void exportPicksTheWriterByName();
+    void cancelledExportLeavesTheFileAsItWas();
     void secondManagerSharesThePlugins();
 
 private:
@@ -675,6 +681,41 @@ void TestImportExportManager::exportPicksTheWriterByName()
     QCOMPARE(QString::fromUtf8(written.readAll()),
         documents.at(0)->uuid() + u" d0 key1\n"_s + documents.at(1)->uuid() + u" d1 given\n"_s);
     QCOMPARE(documents.at(0)->fieldValue<QString>(Document::CitationKeyField), u"key1"_s);
+}
+
+// A file chosen to be replaced keeps what it held until the new one is written whole.
+void TestImportExportManager::cancelledExportLeavesTheFileAsItWas()
+{
+    ImportPluginRegistry registry;
+    registry.registerExportPlugin(new TitleExportPlugin()); // owned by the registry
+    ImportExportManager manager;
+    manager.setPluginRegistry(&registry);
+    QList<Document::Pointer> documents = titledDocuments(3);
+    documents.at(1)->setFieldValue(Document::TitleField, u"cancel"_s);
+
+    const QString path = m_dir.filePath(u"references.xml"_s);
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the user's own file\n");
+    old.close();
+    std::unique_ptr<ExportJob> job(manager.exportToFile(path, documents));
+    QVERIFY(job);
+    QSignalSpy finished(job.get(), &WorkerJob::finished);
+    QVERIFY(finished.wait(20000));
+    QVERIFY(job->isCanceled());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the user's own file\n"));
+    old.close();
+    QCOMPARE(QDir(m_dir.path()).entryList({ u"references*"_s }, QDir::Files),
+        QStringList { u"references.xml"_s });
+
+    // A new file is not left behind in part either.
+    const QString fresh = m_dir.filePath(u"fresh.xml"_s);
+    job.reset(manager.exportToFile(fresh, documents));
+    QVERIFY(job);
+    QSignalSpy freshFinished(job.get(), &WorkerJob::finished);
+    QVERIFY(freshFinished.wait(20000));
+    QVERIFY(!QFile::exists(fresh));
 }
 
 void TestImportExportManager::secondManagerSharesThePlugins()
