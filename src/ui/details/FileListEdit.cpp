@@ -9,6 +9,7 @@
 #include <shared/Locations.h>
 #include <shared/SecureHash.h>
 #include <shared/widgets/ClearButton.h>
+#include <shared/widgets/MessageDialog.h>
 #include <shared/widgets/UiUtilities.h>
 
 #include <QDir>
@@ -217,11 +218,13 @@ void FileListEdit::addFiles()
         return;
 
     QList<DocumentFile> files = m_files;
+    QStringList unreadable;
     const SecureHash sha1(QCryptographicHash::Sha1);
     for (const QString &path : paths) {
         const QString hash = sha1.fileHash(path);
         if (hash.isEmpty()) {
             LOG_STANDARD << "file not attached, unreadable:" << QFileInfo(path).fileName();
+            unreadable.append(QDir::toNativeSeparators(path));
             continue;
         }
         const QUrl url = QUrl::fromLocalFile(QDir::fromNativeSeparators(path));
@@ -236,4 +239,9 @@ void FileListEdit::addFiles()
     }
     setFileList(files, m_document);
     Locations::setLastDocumentsLocation(QFileInfo(paths.first()).absolutePath());
+    if (!unreadable.isEmpty()) {
+        MessageDialog::warning(this, tr("Files Not Attached"),
+            tr("These files could not be read, so they were not attached:\n%1")
+                .arg(unreadable.join(u'\n')));
+    }
 }

@@ -6,12 +6,15 @@
 #include <ui/details/FileListEdit.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QMessageBox>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -95,7 +98,18 @@ void TestFileListEdit::addedFilesAreAttachedOnce()
     m_chosen = { paper, unreadable, copy };
     m_edit->setFileList({}, Document::create());
     QSignalSpy modified(m_edit, &FileListEdit::modified);
+    // A file that cannot be read is not attached, and the user is told which.
+    QString shown;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, &closer, [&shown] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    closer.start(20);
     m_edit->addFiles();
+    QVERIFY2(shown.contains(u"missing.pdf"_s), qPrintable(shown));
     QCOMPARE(modified.count(), 1);
     const QList<DocumentFile> files = m_edit->fileList();
     QCOMPARE(files.size(), 1);
