@@ -148,10 +148,11 @@ void TestEditingJourneys::paneEditsUndoRedoAndStay()
 
     typeAtEnd(fieldEditor(window, Document::AuthorsField), QString());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::keyClicks(QApplication::focusWidget(), u"Sargent, Sarah"_s);
+    // Two more, as a reference list prints them.
+    QTest::keyClicks(QApplication::focusWidget(), u"Sargent, Sarah; Okafor, Chidi"_s);
     leaveAndSave();
     QCOMPARE(states.constLast().lastNames,
-        (QStringList { u"Schupp"_s, u"Jordano"_s, u"Gómez"_s, u"Sargent"_s }));
+        (QStringList { u"Schupp"_s, u"Jordano"_s, u"Gómez"_s, u"Sargent"_s, u"Okafor"_s }));
 
     QTextEdit *tags = fieldEditor(window, Document::TagsField);
     typeAtEnd(tags, tags->toPlainText().trimmed().isEmpty() ? u"seminar"_s : u"; seminar"_s);
