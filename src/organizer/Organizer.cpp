@@ -271,7 +271,12 @@ QString Organizer::parseName(const Document::Pointer &document, const QString &p
 QString Organizer::saveDownloadedFileWithFormat(const Document::Pointer &document,
     const QByteArray &data, const QDir &folder, const QString &suffix, const QString &pattern)
 {
-    const QString name = parseName(document, pattern);
+    // The file's own name is trimmed with its suffix below; the folders its pattern names are
+    // trimmed here, as the organiser trims them: a long title would name no folder at all.
+    QStringList levels = parseName(document, pattern).split(u'/');
+    for (qsizetype i = 0; i + 1 < levels.size(); ++i)
+        levels[i] = FileNameGenerator::trimFileNameIfNeeded(levels.at(i), -1);
+    const QString name = levels.join(u'/');
     const QString path = FileNameGenerator::generateUniqueFilePath(
         u"%1/%2.%3"_s.arg(folder.absolutePath(), name, suffix), QString());
     if (path.isEmpty())

@@ -204,6 +204,16 @@ void TestOrganizer::downloadedFilesGoIntoThePatternsSubFolders()
     QCOMPARE(path, folder.filePath(u"1898/Curie.pdf"_s));
     QCOMPARE(readFile(path), QByteArray("%PDF"));
 
+    // A title longer than a file name may be still names a folder the file system takes.
+    const Document::Pointer longTitled
+        = makeDocument(people({ u"Curie"_s }), 1898, QString(300, u'r'), u"P"_s);
+    const QString saved = Organizer::saveDownloadedFileWithFormat(
+        longTitled, "%PDF", QDir(folder.path()), u"pdf"_s, u"%t/%a"_s);
+    QVERIFY(!saved.isEmpty());
+    QVERIFY(saved.startsWith(folder.filePath(u"rrr"_s)));
+    QVERIFY(saved.endsWith(u"/Curie.pdf"_s));
+    QCOMPARE(readFile(saved), QByteArray("%PDF"));
+
     // A folder that cannot be made: nothing is written and no path comes back.
     writeFile(folder.filePath(u"blocked"_s), "a file, not a folder");
     QCOMPARE(Organizer::saveDownloadedFileWithFormat(

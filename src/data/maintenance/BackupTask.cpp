@@ -686,12 +686,19 @@ QStringList BackupTask::replacedDatabases() const
 
 bool BackupTask::makeBackupsBackup()
 {
-    const QString name = u"restore-"_s + now().toString(u"yyyyMMddhhmmss"_s);
-    m_safetyFolderPath = slotPath(name);
-    if (!QDir(m_directory).mkpath(name)) {
-        LOG_STANDARD << "cannot make the safety folder" << name;
-        return false;
+    // A folder of its own for every restore: a second restore within the same second would
+    // otherwise put its library where the first one keeps the library from before both.
+    const QString stamp = u"restore-"_s + now().toString(u"yyyyMMddhhmmss"_s);
+    QString name = stamp;
+    for (int number = 2; !QDir(m_directory).mkdir(name); ++number) {
+        if (!QFileInfo::exists(slotPath(name)) || number > 999) {
+            LOG_STANDARD << "cannot make the safety folder" << name;
+            m_safetyFolderPath.clear();
+            return false;
+        }
+        name = stamp + u'-' + QString::number(number);
     }
+    m_safetyFolderPath = slotPath(name);
     // The databases that the restore replaces are moved into the folder as they are replaced,
     // which costs no copy of the library; the others are copied.
     if (!createUncompressed(m_safetyFolderPath, replacedDatabases())) {
@@ -727,8 +734,7 @@ bool BackupTask::putInPlace(bool relevantOnly)
             continue;
         const QString target = data.filePath(name);
         // The old database goes into the safety folder with its journal files: left behind,
-        // they would be replayed into the restored one. A restore of the same second before
-        // this one left its own there.
+        // they would be replayed into the restored one.
         const QString aside = safety.filePath(name);
         if (!DataRescue::removeDatabase(aside) || !moveDatabase(target, aside)) {
             rollBack();

@@ -94,7 +94,8 @@ public:
     bool cleanAllFiles();
     bool cleanDataBase(const QString &fileName);
     // Puts the prepared databases in place of the directory's, keeping the previous ones in a
-    // "restore-yyyyMMddhhmmss" folder: those replaced are moved there, the others copied.
+    // "restore-yyyyMMddhhmmss" folder, followed by "-2", "-3"... when a restore of the same
+    // second made it already: those replaced are moved there, the others copied.
     // Nobody may hold them open. On a failure every database replaced so far is put back and
     // the result is false.
     bool restore();

@@ -381,15 +381,14 @@ void DataCleaner::findAndReplaceDuplicatedUuids(SqliteDatabase *database, const 
         }
     }
 
+    // The sync row of the UUID stays: it belongs to the row that keeps the UUID, which without
+    // it would pass for an annotation never sent and go to the service again as a new one.
     ExceptionSqlQuery remove(database);
     for (const auto &[id, uuid] : std::as_const(toDelete)) {
         LOG_STANDARD << "Deleting already-synced item " << id << " with UUID " << uuid << " from "
-                     << table << " and " << remoteTable;
+                     << table;
         remove.exec(u"DELETE FROM %1 WHERE id = %2"_s.arg(table).arg(id));
         if (table == u"FileHighlights"_s)
             remove.exec(u"DELETE FROM FileHighlightRects WHERE highlightId = %1"_s.arg(id));
-        remove.prepare(u"DELETE FROM %1 WHERE uuid = :uuid"_s.arg(remoteTable));
-        remove.bindValue(":uuid", uuid);
-        remove.exec();
     }
 }

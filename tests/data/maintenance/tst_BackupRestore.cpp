@@ -115,6 +115,7 @@ private Q_SLOTS:
     void failedCleaningRefusesTheBackup();
     void failedMovePutsPreviousFilesBack_data();
     void failedMovePutsPreviousFilesBack();
+    void restoresOfOneSecondKeepEachSafetyCopy();
     void serverStepRunsOnlyAfterLocalRestore();
     void cancelledPreparationChangesNothing_data();
     void cancelledPreparationChangesNothing();
@@ -481,6 +482,27 @@ void TestBackupRestore::failedMovePutsPreviousFilesBack()
     QCOMPARE(topLevelState(), before);
     QCOMPARE(
         MaintenanceTestSupport::titles(dataPath(u"online.sqlite"_s)), QStringList { u"Current"_s });
+}
+
+void TestBackupRestore::restoresOfOneSecondKeepEachSafetyCopy()
+{
+    makeData({ u"In the backup"_s });
+    QVERIFY(BackupTask(m_data).createCompressed(m_backupPath));
+    makeData({ u"Before the restores"_s });
+    const QDateTime moment(QDate(2026, 3, 2), QTime(10, 0, 0));
+    for (int i = 0; i < 2; ++i) {
+        BackupTask task(m_data, [moment] { return moment; });
+        QVERIFY(task.restoreTestAndPrepare(m_backupPath));
+        task.setRestorePath(m_backupPath);
+        QVERIFY(task.restore());
+    }
+
+    // The second restore replaced the first one's library; the one from before both survives.
+    QStringList kept;
+    for (const QString &folder : QDir(m_data).entryList({ u"restore-2*"_s }, QDir::Dirs))
+        kept += MaintenanceTestSupport::titles(dataPath(folder + u"/online.sqlite"_s));
+    kept.sort();
+    QCOMPARE(kept, (QStringList { u"Before the restores"_s, u"In the backup"_s }));
 }
 
 void TestBackupRestore::serverStepRunsOnlyAfterLocalRestore()

@@ -333,10 +333,11 @@ void TestDataCleaner::repairPassesAndConversions_data()
         << looseHighlights
             + u"INSERT INTO RemoteFileHighlights VALUES ('{d}', 'ObjectCreated', 0);"_s
         << u"fixDuplicatedAnnotationUuids"_s << uuidCheck << u"4=1,7=0,9=0,3,ObjectCreated,3,4,7"_s;
+    // The highlight that keeps the UUID keeps its sync row: it is the one the service knows.
     QTest::newRow("duplicated UUID already synced is deleted")
         << looseHighlights
             + u"INSERT INTO RemoteFileHighlights VALUES ('{d}', 'ObjectUnchanged', 4);"_s
-        << u"fixDuplicatedAnnotationUuids"_s << uuidCheck << u"4=1,1,NULL,0,4"_s;
+        << u"fixDuplicatedAnnotationUuids"_s << uuidCheck << u"4=1,1,ObjectUnchanged,0,4"_s;
     QTest::newRow("control characters")
         << u"UPDATE DocumentContributors SET firstNames = 'Ada' || char(9) || 'King' || "
            u"char(10) || 'B' WHERE id = 1;"_s
@@ -445,7 +446,7 @@ void TestDataCleaner::repairPassesAndConversions()
     }
     QCOMPARE(rows(&database, check), expected);
     // A second run changes nothing more.
-    if (pass != u"fixDuplicatedAnnotationUuids"_s && pass != u"updateFilesTableDefinition"_s) {
+    if (pass != u"updateFilesTableDefinition"_s) {
         passes.value(pass)();
         QCOMPARE(rows(&database, check), expected);
     }
