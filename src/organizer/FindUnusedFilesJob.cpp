@@ -283,8 +283,12 @@ static FindUnusedFilesJob::KnownFiles resolvePaths(const QSet<QString> &paths,
             const auto [folder, name] = splitPath(canonical);
             result.heldNames.append(name);
             result.byFolder[folder].insert(result.heldNames.constLast());
-            if (holdingFolders)
+            if (holdingFolders) {
                 holdingFolders->insert(folder);
+                // The link itself is what the library opens: its folder holds a linked file
+                // too, and moving that folder away would take the document's file with it.
+                holdingFolders->insert(canonicalFolder);
+            }
         }
         if (listings)
             listings->insert(folderPath, std::move(listing));

@@ -48,6 +48,11 @@ void TestFindUnusedFilesJob::listsWhatNoDocumentUses()
     make(u"aliased.pdf"_s);
     make(u"shelf/sub/kept.pdf"_s);
     make(u"gone/free.pdf"_s);
+    // A library path that is a link in a folder of its own, to a file outside the folder.
+    writeFile(root.filePath(u"outside/target.pdf"_s), "target");
+    QVERIFY(QDir().mkpath(folder + u"/linked by link"_s));
+    QVERIFY(QFile::link(
+        root.filePath(u"outside/target.pdf"_s), folder + u"/linked by link/paper.pdf"_s));
     // Hidden entries and special files are never offered for removal.
     make(u".hidden.pdf"_s);
     make(u".cache/x.pdf"_s);
@@ -67,7 +72,8 @@ void TestFindUnusedFilesJob::listsWhatNoDocumentUses()
     const QSet<QString> linked { root.filePath(u"alias.pdf"_s), root.filePath(u"dangling.pdf"_s),
         root.filePath(u"via link/linked.pdf"_s), root.filePath(u"via link/shelf/sub/kept.pdf"_s),
         folder + u"/deep/./a/../a/b/linked.pdf"_s, folder + u"/Notes2/linked.pdf"_s,
-        root.filePath(u"gone.pdf"_s), folder + u"/gone/missing.pdf"_s };
+        root.filePath(u"gone.pdf"_s), folder + u"/gone/missing.pdf"_s,
+        folder + u"/linked by link/paper.pdf"_s };
 
     FindUnusedFilesJob job(folder, folder + u"/Archive"_s, linked);
     QSignalSpy found(&job, qOverload<const QStringList &>(&ScanFolderJob::foundFiles));

@@ -65,9 +65,11 @@ void SplitterHandleToggle::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool click = m_pressed && event->button() == Qt::LeftButton;
     m_pressed = false;
+    // The standard release ends the press first: where resizing follows a rubber band, it moves
+    // the splitter back to the place pressed, which would undo the toggle made before it.
+    QSplitterHandle::mouseReleaseEvent(event);
     if (click)
         Q_EMIT clicked();
-    QSplitterHandle::mouseReleaseEvent(event);
 }
 
 void SplitterHandleToggle::leaveEvent(QEvent *event)

@@ -148,8 +148,10 @@ void MainWindowController::useStyleId(const QString &styleId)
 void MainWindowController::styleNotInstalled(const QString &styleId, const QString &error)
 {
     LOG_STANDARD << "style from a link not installed:" << styleId << error;
-    m_window->addNotification(Notification::Pointer::create(
-        QIcon(), tr("Cannot install - %1. Error: %2").arg(styleId, error), false, nullptr));
+    // The notice is rich text; the id comes from a link and the error may be the server's.
+    m_window->addNotification(Notification::Pointer::create(QIcon(),
+        tr("Cannot install - %1. Error: %2").arg(styleId.toHtmlEscaped(), error.toHtmlEscaped()),
+        false, nullptr));
 }
 
 void MainWindowController::selectStyle(const QString &styleId)
@@ -158,8 +160,9 @@ void MainWindowController::selectStyle(const QString &styleId)
     if (!styles->setSelectedStyleId(styleId, true, true))
         return;
     m_window->addNotification(Notification::Pointer::create(QIcon(),
-        tr("Style selected - %1").arg(styles->nameFromStyleId(styles->selectedStyleId())), false,
-        nullptr));
+        tr("Style selected - %1")
+            .arg(styles->nameFromStyleId(styles->selectedStyleId()).toHtmlEscaped()),
+        false, nullptr));
 }
 
 void MainWindowController::raiseWindow()

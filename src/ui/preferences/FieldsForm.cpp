@@ -83,6 +83,7 @@ void FieldsForm::saveSettings()
 {
     m_fieldsModel->save();
     setChanged(false);
+    Q_EMIT fieldsSaved();
 }
 
 void FieldsForm::fieldsChanged()
@@ -112,6 +113,7 @@ void FieldsForm::updateType()
         if (box.exec() == QMessageBox::Save) {
             m_fieldsModel->save();
             setChanged(false);
+            Q_EMIT fieldsSaved();
         }
     }
 

@@ -32,6 +32,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void formChanged();
+    // The ticks were written to the settings: on saving, or by Save when the type changed.
+    void fieldsSaved();
 
 private Q_SLOTS:
     void fieldsChanged();

@@ -152,6 +152,9 @@ void PreferencesDialog::buildPage(int page)
         m_fieldsForm = new FieldsForm(container);
         content = m_fieldsForm;
         connect(m_fieldsForm, &FieldsForm::formChanged, this, &PreferencesDialog::updateButtonBox);
+        // Also the ticks stored when the page's type changed, which leave nothing to save.
+        connect(m_fieldsForm, &FieldsForm::fieldsSaved, this,
+            &PreferencesDialog::documentDetailsFieldsChanged);
         m_fieldsForm->loadSettings();
         m_fieldsForm->setSelectedType(m_selectedType);
         break;
@@ -411,10 +414,8 @@ void PreferencesDialog::saveSettings()
     }
     if (m_organizerController)
         m_organizerController->saveSettings();
-    if (m_fieldsForm && m_fieldsForm->isChanged()) {
+    if (m_fieldsForm && m_fieldsForm->isChanged())
         m_fieldsForm->saveSettings();
-        Q_EMIT documentDetailsFieldsChanged();
-    }
     if (m_folderMonitorForm && m_folderMonitorForm->isChanged())
         m_folderMonitorForm->saveSettings();
     if (m_zoteroForm && m_zoteroForm->isChanged()) {

@@ -176,14 +176,19 @@ void TestSplitterToggle::onlyAClickOnTheArrowTogglesThePane_data()
     QTest::addColumn<int>("releaseY"); // released where pressed unless it differs
     QTest::addColumn<bool>("rightButton");
     QTest::addColumn<bool>("macStyling");
+    QTest::addColumn<bool>("rubberBand"); // the splitter moves on release, as some styles have it
     QTest::addColumn<bool>("clicked");
     QTest::addColumn<bool>("toggled");
-    QTest::newRow("click on the arrow") << 100 << 100 << false << false << true << true;
-    QTest::newRow("moved a pixel: a drag") << 100 << 101 << false << false << false << false;
+    QTest::newRow("click on the arrow") << 100 << 100 << false << false << false << true << true;
+    QTest::newRow("click, rubber-band resizing")
+        << 100 << 100 << false << false << true << true << true;
+    QTest::newRow("moved a pixel: a drag")
+        << 100 << 101 << false << false << false << false << false;
     QTest::newRow("pressed outside, released inside")
-        << 10 << 100 << false << false << false << false;
-    QTest::newRow("right button") << 100 << 100 << true << false << false << false;
-    QTest::newRow("macOS styling: not connected") << 100 << 100 << false << true << true << false;
+        << 10 << 100 << false << false << false << false << false;
+    QTest::newRow("right button") << 100 << 100 << true << false << false << false << false;
+    QTest::newRow("macOS styling: not connected")
+        << 100 << 100 << false << true << false << true << false;
 }
 
 void TestSplitterToggle::onlyAClickOnTheArrowTogglesThePane()
@@ -192,6 +197,7 @@ void TestSplitterToggle::onlyAClickOnTheArrowTogglesThePane()
     QFETCH(int, releaseY);
     QFETCH(bool, rightButton);
     QFETCH(bool, macStyling);
+    QFETCH(bool, rubberBand);
     QFETCH(bool, clicked);
     QFETCH(bool, toggled);
     StylingOperatingSystem styling(macStyling ? Platform::Mac : Platform::Linux);
@@ -199,6 +205,7 @@ void TestSplitterToggle::onlyAClickOnTheArrowTogglesThePane()
     SplitterHandleToggle *handle = split.handle();
     QVERIFY(handle);
     QCOMPARE(handle->height(), 200);
+    split.splitter.setOpaqueResize(!rubberBand);
     QSignalSpy clicks(handle, &SplitterHandleToggle::clicked);
     const Qt::MouseButton button = rightButton ? Qt::RightButton : Qt::LeftButton;
 

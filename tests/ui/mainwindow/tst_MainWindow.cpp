@@ -1153,6 +1153,8 @@ void TestMainWindow::styleLinkSelectsTheStyleOrSaysWhyNot_data()
         << false << u"https://127.0.0.1:1/not-installed"_s;
     // Plain http may name an installed style, but nothing is fetched over it.
     QTest::newRow("style at an http address") << false << u"http://styles.example.org/x"_s;
+    // The notice is rich text: the address shows as it was written, entity and all.
+    QTest::newRow("address with an entity") << false << u"https://127.0.0.1:1/a&amp;b"_s;
 }
 
 // The user agreed to the style of a link: the link either selects it or says why it did not.
@@ -1181,10 +1183,12 @@ void TestMainWindow::styleLinkSelectsTheStyleOrSaysWhyNot()
     const Notification::Pointer notice = window->form()->notificationBar->currentNotification();
     if (installed) {
         QCOMPARE(styles->selectedStyleId(), styleId);
-        QCOMPARE(notice->text(), u"Style selected - %1"_s.arg(styles->nameFromStyleId(styleId)));
+        QCOMPARE(notice->text(),
+            u"Style selected - %1"_s.arg(styles->nameFromStyleId(styleId).toHtmlEscaped()));
     } else {
         QCOMPARE(styles->selectedStyleId(), before);
-        QVERIFY2(notice->text().startsWith(u"Cannot install - %1. Error: "_s.arg(styleId)),
+        QVERIFY2(notice->text().startsWith(
+                     u"Cannot install - %1. Error: "_s.arg(styleId.toHtmlEscaped())),
             qPrintable(notice->text()));
         if (address.startsWith(u"http:"_s))
             QVERIFY2(notice->text().contains(u"https"_s), qPrintable(notice->text()));

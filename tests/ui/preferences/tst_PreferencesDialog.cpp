@@ -133,6 +133,7 @@ private Q_SLOTS:
     void reopeningAfterCancelLeavesNothingToSave();
     void invalidProxyBlocksOkAndApply();
     void bibtexSyncTellsTheDetailsEditor();
+    void fieldsSavedOnATypeSwitchReachTheDetailsEditor();
     void accountPageReloadsOnceShown();
     void firstShowingPaintsOnScreen();
 
@@ -539,6 +540,41 @@ void TestPreferencesDialog::bibtexSyncTellsTheDetailsEditor()
     QCOMPARE(signals_.take(), QStringList({ u"fields"_s, u"saved"_s }));
     QCOMPARE(FieldDescriptor::userFieldsForType(Document::Book).value(0).field(),
         Document::CitationKeyField);
+}
+
+// Ticks kept by answering Save when the page's type changes are stored at once: the details
+// editor is told then, as the page has nothing left to save on OK.
+void TestPreferencesDialog::fieldsSavedOnATypeSwitchReachTheDetailsEditor()
+{
+    PreferencesDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
+    dialog.selectTab(PreferencesDialog::MetadataFieldsTab);
+    auto *form = dialog.findChild<FieldsForm *>();
+    QVERIFY(form);
+    FieldsListModel *model = form->fieldsModel();
+    const Document::Type type = model->type();
+    std::optional<Document::Field> ticked;
+    for (int row = 0; row < model->rowCount() && !ticked; ++row) {
+        const QModelIndex index = model->index(row);
+        if (index.data(Qt::CheckStateRole).toInt() == Qt::Unchecked) {
+            ticked = index.data(Qt::UserRole).value<Document::Field>();
+            QVERIFY(model->setData(index, Qt::Checked, Qt::CheckStateRole));
+        }
+    }
+    QVERIFY(ticked);
+    SignalRecorder signals_(&dialog);
+    QTimer::singleShot(0, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Save)->click();
+    });
+    auto *combo = dialog.findChild<QComboBox *>(u"typeCombo"_s);
+    combo->setCurrentIndex(combo->currentIndex() == 0 ? 1 : 0);
+    QVERIFY(form->fieldsModel()->type() != type);
+    QList<Document::Field> stored;
+    for (const FieldDescriptor &descriptor : FieldDescriptor::userFieldsForType(type))
+        stored << descriptor.field();
+    QVERIFY(stored.contains(*ticked));
+    QCOMPARE(signals_.take(), QStringList({ u"fields"_s }));
+    FieldDescriptor::setUserFieldsForType(type, {});
 }
 
 // The account page loads with the dialog; when the dialog is opened again its page loads again

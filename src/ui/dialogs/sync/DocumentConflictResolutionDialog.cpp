@@ -52,6 +52,8 @@ void Ui_DocumentConflictResolutionDialogClass::setupUi(QDialog *dialog)
 
     documentTitleLabel = new QLabel(dialog);
     documentTitleLabel->setObjectName(u"documentTitleLabel"_s);
+    // It quotes the document's title, which may hold markup of its own.
+    documentTitleLabel->setTextFormat(Qt::PlainText);
     verticalLayout->addWidget(documentTitleLabel);
 
     gridLayout = new QGridLayout();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QTextDocument>
 #include <QMap>
 #include <QPushButton>
 #include <QTest>
@@ -253,6 +254,11 @@ void TestDocumentConflictResolutionDialog::headingNamesFieldsTitleAndAuthors_dat
         << u"On Growth"_s
         << QList<QStringList> { { u"Marie"_s, u"Curie"_s }, { u"Pierre"_s, u"Curie"_s } }
         << u"Conflict in Title and Year fields of article 'On Growth' by 'Curie et al.'"_s;
+    // Titles come from anywhere, and many carry markup of their own: shown as they are.
+    QTest::newRow("title with markup")
+        << u"Growth of <i>E. coli</i> & kin"_s << QList<QStringList> {}
+        << u"Conflict in Title and Year fields of article 'Growth of <i>E. coli</i> & kin' by "
+           "'Unknown'"_s;
 }
 
 void TestDocumentConflictResolutionDialog::headingNamesFieldsTitleAndAuthors()
@@ -271,7 +277,9 @@ void TestDocumentConflictResolutionDialog::headingNamesFieldsTitleAndAuthors()
     resolver.setData(1, data);
     const auto dialog = makeDialog();
     dialog->setResolver(&resolver);
-    QCOMPARE(dialog->form()->documentTitleLabel->text(), heading);
+    const QLabel *label = dialog->form()->documentTitleLabel;
+    QCOMPARE(label->text(), heading);
+    QVERIFY(label->textFormat() == Qt::PlainText || !Qt::mightBeRichText(label->text()));
 
     // A long title is cut at fifty widths of an X.
     data.currentValues.insert(Document::TitleField, QString(200, u'i') + u" end"_s);
