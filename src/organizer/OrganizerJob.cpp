@@ -2,6 +2,7 @@
 
 #include <shared/DebugLog.h>
 #include <shared/FileNameGenerator.h>
+#include <shared/SecureHash.h>
 
 #include <quillery/FileSystemUtils.h>
 
@@ -309,7 +310,8 @@ void OrganizerJob::organizeFiles(
     const QString uuid = document->uuid();
     const QList<DocumentFile> files = document->files();
     for (const DocumentFile &file : files) {
-        if (file.localFileState() != 1)
+        const int state = file.localFileState();
+        if (state != 1 && state != 2)
             continue;
         Document::Pointer owner = findDocumentForFile(file);
         if (!owner)
@@ -318,6 +320,16 @@ void OrganizerJob::organizeFiles(
         const QString sourcePath = source.absoluteFilePath();
         const QString computed = trimmedDestinationPath(m_operationType, owner, source);
         QString destination = computed;
+        if (state == 2) {
+            // Gone from where the library saw it last. An earlier run that stopped before the
+            // new path was kept may have put it in its place: the same contents there are it.
+            if (!source.exists() && QFileInfo(computed).isFile()
+                && SecureHash(QCryptographicHash::Sha1).fileHash(computed) == file.hash()) {
+                LOG_STANDARD << "Found the file of document" << uuid << "in its place" << computed;
+                updates->append({ file.hash(), sourcePath, computed });
+            }
+            continue;
+        }
 
         // Names made from fields are cleaned level by level; this keeps a fault in that from
         // ever writing outside the folder the operation works in.

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void preferredDocument_data();
     void preferredDocument();
     void sharedFileIsCopiedOnceUnderThePreferredName();
+    void fileMovedBeforeItsPathWasKeptIsFoundInItsPlace_data();
+    void fileMovedBeforeItsPathWasKeptIsFoundInItsPlace();
     void nameClashesGetNumbers_data();
     void nameClashesGetNumbers();
     void cancelReportsTheDocumentsLeft();
@@ -239,6 +241,44 @@ void TestOrganizerJob::sharedFileIsCopiedOnceUnderThePreferredName()
     for (const auto &[uuid, updates] : std::as_const(run.changed))
         QCOMPARE(updates, (Updates { { hashOf(content), source, expected } }));
     QVERIFY(run.failed.isEmpty());
+    QCOMPARE(run.finished, 1);
+}
+
+void TestOrganizerJob::fileMovedBeforeItsPathWasKeptIsFoundInItsPlace_data()
+{
+    QTest::addColumn<QByteArray>("inPlace");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("the same contents") << QByteArray("%PDF moved") << true;
+    QTest::newRow("another file of that name") << QByteArray("%PDF other") << false;
+}
+
+// A move done by a run that ended (the program stopped) before the file's new path was kept:
+// the document names a file that is gone, and the file is where this run would put it.
+void TestOrganizerJob::fileMovedBeforeItsPathWasKeptIsFoundInItsPlace()
+{
+    QFETCH(QByteArray, inPlace);
+    QFETCH(bool, found);
+    OrganizerFixture fixture;
+    const QByteArray content = "%PDF moved";
+    const QString source = fixture.path(u"Downloaded/paper.pdf"_s);
+    const Document::Pointer document = documentWithFiles(u"T"_s, { { source, content } });
+    const QString placed = writeFile(fixture.organizerFolder() + u"/T.pdf"_s, inPlace);
+
+    OrganizerJob job(fixture.organizer.get());
+    job.setOperationType(Organizer::OrganizeOperation);
+    job.setDocuments({ document });
+    JobRun run(job);
+    job.run();
+
+    QCOMPARE(run.changed.size(), 1);
+    if (found) {
+        QCOMPARE(run.changed.first().second, (Updates { { hashOf(content), source, placed } }));
+        QVERIFY(run.failed.isEmpty());
+    } else {
+        QVERIFY(run.changed.first().second.isEmpty());
+        QVERIFY(run.failed.isEmpty());
+    }
+    QCOMPARE(readFile(placed), inPlace);
     QCOMPARE(run.finished, 1);
 }
 
