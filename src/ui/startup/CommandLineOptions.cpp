@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaEnum>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -339,10 +340,14 @@ QString CommandLineOptions::linkFromArgument(
 {
     // The running instance, or this one once it has changed its folder, would look for the file
     // somewhere else.
-    if (argument.isEmpty() || !QUrl(argument).scheme().isEmpty()
-        || FileSystemUtils::isAbsolutePath(argument))
+    if (argument.isEmpty() || FileSystemUtils::isAbsolutePath(argument))
         return argument;
-    return QDir::cleanPath(QDir(startDirectory).absoluteFilePath(argument));
+    const QString path = QDir::cleanPath(QDir(startDirectory).absoluteFilePath(argument));
+    // "notes:2020.pdf" also reads as a link of the scheme "notes": the file, when there is one,
+    // is what was meant.
+    if (!QUrl(argument).scheme().isEmpty() && !QFileInfo::exists(path))
+        return argument;
+    return path;
 }
 
 void CommandLineOptions::resetSpeechBubbles()

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void unknownOptionEndsWithTheUsage();
     void linkIsAbsoluteFromTheStartDirectory_data();
     void linkIsAbsoluteFromTheStartDirectory();
+    void fileWithAColonInItsNameIsAFile();
     void passwordFromProcessStandardInput();
     void resetSpeechBubblesEmptiesBothKeys();
 };
@@ -377,6 +378,23 @@ void TestCommandLineOptions::linkIsAbsoluteFromTheStartDirectory()
     options.setStartDirectory(u"/home/ada/papers"_s);
     QVERIFY(!options.handleOptions({ u"quillery"_s, argument }));
     QCOMPARE(options.link(), link);
+}
+
+// "notes:2020.pdf" reads as a link of the scheme "notes"; the file of that name is meant.
+void TestCommandLineOptions::fileWithAColonInItsNameIsAFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(u"notes:2020.pdf"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    CommandLineOptions options;
+    options.setStartDirectory(dir.path());
+    QVERIFY(!options.handleOptions({ u"quillery"_s, u"notes:2020.pdf"_s }));
+    QCOMPARE(options.link(), dir.filePath(u"notes:2020.pdf"_s));
+    // No such file: a link, as before.
+    QVERIFY(!options.handleOptions({ u"quillery"_s, u"doi:10.1000/1"_s }));
+    QCOMPARE(options.link(), u"doi:10.1000/1"_s);
 }
 
 void TestCommandLineOptions::passwordFromProcessStandardInput()
