@@ -1271,6 +1271,20 @@ void DocumentsModel::documentsRemoved(QList<Document::Pointer> removedDocuments)
     if (rows.isEmpty())
         return;
 
+    // Rows changed in a bulk change under way are reported where they stand at its end: a
+    // changed row below the removed ones moves up with them, a removed one is not reported.
+    for (auto &[column, changedRows] : m_bulkChangedRows) {
+        std::vector<int> kept;
+        kept.reserve(changedRows.size());
+        for (const int row : changedRows) {
+            const auto above = std::lower_bound(rows.cbegin(), rows.cend(), row);
+            if (above != rows.cend() && *above == row)
+                continue;
+            kept.push_back(row - int(above - rows.cbegin()));
+        }
+        changedRows = std::move(kept);
+    }
+
     int removedSoFar = 0;
     const QList<ModelUtils::RowRange> runs = ModelUtils::contiguousRows(rows);
     for (const ModelUtils::RowRange &run : runs) {

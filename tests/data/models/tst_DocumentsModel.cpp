@@ -589,6 +589,21 @@ void TestDocumentsModel::bulkChangeSurvivesRemovedRows()
         QVERIFY(signal.at(0).value<QModelIndex>().isValid());
         QVERIFY(signal.at(1).value<QModelIndex>().row() < model.rowCount());
     }
+
+    // A changed row that moves up as rows above it go is reported where it stands at the end.
+    Library shifted(6);
+    DocumentsModel shiftedModel(&shifted.store, nullptr);
+    const DocumentList before = shifted.rows(shiftedModel);
+    QSignalSpy reported(&shiftedModel, &QAbstractItemModel::dataChanged);
+    shiftedModel.startBulkChange();
+    before.at(4)->setFieldValue(Document::TitleField, u"t"_s);
+    shifted.group.removeDocuments({ before.at(0), before.at(2) });
+    shiftedModel.endBulkChange();
+    QCOMPARE(reported.size(), 1);
+    const QModelIndex cell = reported.at(0).at(0).value<QModelIndex>();
+    QCOMPARE(cell, reported.at(0).at(1).value<QModelIndex>());
+    QCOMPARE(DocumentsModel::document(cell), before.at(4));
+    QCOMPARE(cell.column(), int(Document::TitleField));
 }
 
 void TestDocumentsModel::uuidChangeMovesTheLookup()
