@@ -1079,7 +1079,6 @@ Qt::ItemFlags DocumentsModel::flags(const QModelIndex &index) const
 void DocumentsModel::documentModified(
     Document::Pointer document, Document::Field field, const QVariant &newValue)
 {
-    Q_UNUSED(newValue);
     const int row = rowOf(document.data());
     if (row < 0)
         return;
@@ -1099,9 +1098,18 @@ void DocumentsModel::documentModified(
     }
 
     cellChanged(row, columnForField(field));
-    // The author line shows the editors of a document without authors.
-    if (field == Document::EditorsField)
+    // The author line shows the editors of a document without authors; the attachment icon
+    // and the short date are drawn from the files and the date added.
+    if (field == Document::EditorsField) {
         cellChanged(row, columnForField(Document::AuthorsField));
+    } else if (field == Document::FilesField) {
+        // A proxy sorted by the icon asks for its key at once: the provider, which may hear of
+        // the change after this model, must not answer with the old files' type.
+        m_iconProvider.documentModified(document, field, newValue);
+        cellChanged(row, columnForField(Document::AttachmentIconField));
+    } else if (field == Document::AddedField) {
+        cellChanged(row, columnForField(Document::AddedFieldShort));
+    }
 }
 
 void DocumentsModel::cellChanged(int row, int column)

@@ -342,6 +342,30 @@ void TestDocumentsModel::rowsFollowTheGroupsAndTheStore()
                 .toString()
                 .contains(u"lovelace"_s, Qt::CaseInsensitive));
 
+    // The columns drawn from another field follow it: the attachment icon its files, the
+    // short date its date added.
+    const auto reports = [&](Document::Field column) {
+        return std::any_of(changed.cbegin(), changed.cend(), [&](const QList<QVariant> &signal) {
+            return signal.at(0).value<QModelIndex>() == model.index(2, column);
+        });
+    };
+    QSortFilterProxyModel sorted;
+    sorted.setSourceModel(&model);
+    sorted.setSortRole(DocumentsModel::SortRole);
+    sorted.setDynamicSortFilter(true);
+    sorted.sort(Document::AttachmentIconField);
+    const QModelIndex icon = model.index(2, Document::AttachmentIconField);
+    QCOMPARE(icon.data(DocumentsModel::SortRole).toString(), QString(QChar(0xFFFE)));
+    changed.clear();
+    added->setFiles({ DocumentFile(u"h"_s, QUrl(), QUrl(u"https://example.org/f"_s)) });
+    QVERIFY(reports(Document::AttachmentIconField));
+    // The key the sorting proxy asked for as it heard of the change is that of the new files.
+    QCOMPARE(icon.data(DocumentsModel::SortRole).toString(),
+        DocumentIconProvider::standardIconMimeType(DocumentIconProvider::FileDownloadable));
+    changed.clear();
+    added->setFieldValue(Document::AddedField, QDateTime(QDate(2001, 2, 3), QTime(4, 5)));
+    QVERIFY(reports(Document::AddedFieldShort));
+
     library.group.removeDocument(library.documents.at(0));
     QCOMPARE(model.rowCount(), 2);
     QVERIFY(!model.documentFromUuid(library.documents.at(0)->uuid()));
