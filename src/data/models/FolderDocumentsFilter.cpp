@@ -259,13 +259,11 @@ void FolderDocumentsFilter::addFilters(Filter *filter)
         [this, filter](
             const QList<Document::Pointer> &documents) { noteChangedMembers(filter, documents); }));
     // A subfolder moved in brings its documents along, one moved out takes them away: the
-    // list is taken again at the next re-filter, which looks at every row (no count report
-    // names the documents of a folder that moves). Not at once: an entry being destroyed
-    // announces the removal of its children.
+    // list is taken again at the next re-filter, which the count reports of the entries
+    // above, naming those documents, ask for. Not at once: an entry being destroyed announces
+    // the removal of its children.
     const auto entriesChanged = [this] {
         m_entriesChanged = true;
-        m_everyRowPending = true;
-        m_changedDocuments.clear();
         m_updateTimer->scheduleUpdate();
     };
     m_filterConnections.append(connect(filter, &Filter::childFilterAdded, this, entriesChanged));
