@@ -1079,7 +1079,6 @@ Qt::ItemFlags DocumentsModel::flags(const QModelIndex &index) const
 void DocumentsModel::documentModified(
     Document::Pointer document, Document::Field field, const QVariant &newValue)
 {
-    Q_UNUSED(newValue);
     const int row = rowOf(document.data());
     if (row < 0)
         return;
@@ -1099,9 +1098,18 @@ void DocumentsModel::documentModified(
     }
 
     cellChanged(row, columnForField(field));
-    // The author line shows the editors of a document without authors.
-    if (field == Document::EditorsField)
+    // The author line shows the editors of a document without authors; the attachment icon
+    // and the short date are drawn from the files and the date added.
+    if (field == Document::EditorsField) {
         cellChanged(row, columnForField(Document::AuthorsField));
+    } else if (field == Document::FilesField) {
+        // A proxy sorted by the icon asks for its key at once: the provider, which may hear of
+        // the change after this model, must not answer with the old files' type.
+        m_iconProvider.documentModified(document, field, newValue);
+        cellChanged(row, columnForField(Document::AttachmentIconField));
+    } else if (field == Document::AddedField) {
+        cellChanged(row, columnForField(Document::AddedFieldShort));
+    }
 }
 
 void DocumentsModel::cellChanged(int row, int column)
@@ -1270,6 +1278,20 @@ void DocumentsModel::documentsRemoved(QList<Document::Pointer> removedDocuments)
     }
     if (rows.isEmpty())
         return;
+
+    // Rows changed in a bulk change under way are reported where they stand at its end: a
+    // changed row below the removed ones moves up with them, a removed one is not reported.
+    for (auto &[column, changedRows] : m_bulkChangedRows) {
+        std::vector<int> kept;
+        kept.reserve(changedRows.size());
+        for (const int row : changedRows) {
+            const auto above = std::lower_bound(rows.cbegin(), rows.cend(), row);
+            if (above != rows.cend() && *above == row)
+                continue;
+            kept.push_back(row - int(above - rows.cbegin()));
+        }
+        changedRows = std::move(kept);
+    }
 
     int removedSoFar = 0;
     const QList<ModelUtils::RowRange> runs = ModelUtils::contiguousRows(rows);

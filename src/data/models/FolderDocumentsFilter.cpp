@@ -67,19 +67,20 @@ void FolderDocumentsFilter::setFilterObject(Filter *filter)
     if (filter == m_filter)
         return;
     std::vector<char> prepared = takePreparedAnswers(filter);
-    for (const QPointer<Filter> &watched : std::as_const(m_filters)) {
-        if (watched)
-            disconnect(watched, nullptr, this, nullptr);
-    }
+    for (const QMetaObject::Connection &connection : std::as_const(m_filterConnections))
+        disconnect(connection);
+    m_filterConnections.clear();
     m_filter = filter;
     m_filters.clear();
     m_changedDocuments.clear();
     m_everyRowPending = false;
     m_membersNamed = false;
+    m_entriesChanged = false;
     m_updateTimer->cancelUpdate();
     if (filter) {
         addFilters(filter);
-        connect(filter, &Filter::countChanged, this, &FolderDocumentsFilter::filterCountChanged);
+        m_filterConnections.append(connect(
+            filter, &Filter::countChanged, this, &FolderDocumentsFilter::filterCountChanged));
     }
     // Another entry shows mostly other rows: one layout change instead of a removal or an
     // insertion per run of rows, which costs each view above its own rework.
@@ -254,12 +255,35 @@ bool FolderDocumentsFilter::accepted(const QList<QPointer<Filter>> &filters, int
 void FolderDocumentsFilter::addFilters(Filter *filter)
 {
     m_filters.append(filter);
-    connect(filter, &Filter::membersChanged, this,
+    m_filterConnections.append(connect(filter, &Filter::membersChanged, this,
         [this, filter](
-            const QList<Document::Pointer> &documents) { noteChangedMembers(filter, documents); });
+            const QList<Document::Pointer> &documents) { noteChangedMembers(filter, documents); }));
+    // A subfolder moved in brings its documents along, one moved out takes them away: the
+    // list is taken again at the next re-filter, which the count reports of the entries
+    // above, naming those documents, ask for. Not at once: an entry being destroyed announces
+    // the removal of its children.
+    const auto entriesChanged = [this] {
+        m_entriesChanged = true;
+        m_updateTimer->scheduleUpdate();
+    };
+    m_filterConnections.append(connect(filter, &Filter::childFilterAdded, this, entriesChanged));
+    m_filterConnections.append(connect(filter, &Filter::childFilterRemoved, this, entriesChanged));
     const QList<Filter *> children = filter->childFilters();
     for (Filter *child : children)
         addFilters(child);
+}
+
+void FolderDocumentsFilter::rebuildFilters()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_filterConnections))
+        disconnect(connection);
+    m_filterConnections.clear();
+    m_filters.clear();
+    if (!m_filter)
+        return;
+    addFilters(m_filter);
+    m_filterConnections.append(connect(
+        m_filter, &Filter::countChanged, this, &FolderDocumentsFilter::filterCountChanged));
 }
 
 void FolderDocumentsFilter::noteChangedMembers(
@@ -304,6 +328,8 @@ void FolderDocumentsFilter::refilter()
     // above reworks its rows per announcement. When many rows change, one layout change is
     // far cheaper; a few changes keep the finer announcements.
     constexpr qsizetype ManyChanges = 500;
+    if (std::exchange(m_entriesChanged, false))
+        rebuildFilters();
     const QList<Document::Pointer> documents = std::exchange(m_changedDocuments, {});
     const bool everyRow = std::exchange(m_everyRowPending, false);
     QAbstractItemModel *source = sourceModel();

@@ -69,6 +69,8 @@ private Q_SLOTS:
 
 private:
     void addFilters(Filter *filter);
+    // The selected entry and its descendants as they stand now, watched anew.
+    void rebuildFilters();
     void noteChangedMembers(const Filter *filter, const QList<Document::Pointer> &documents);
     void filterCountChanged();
     void refilter();
@@ -88,6 +90,8 @@ private:
     QPointer<const DocumentsModel> m_table;
     QPointer<Filter> m_filter;
     QList<QPointer<Filter>> m_filters;
+    // From the entries of m_filters to this proxy.
+    QList<QMetaObject::Connection> m_filterConnections;
     UpdateTimer *m_updateTimer;
     // Since the last re-filter: the documents the entries named, and whether a change they
     // did not name asks for a look at every row.
@@ -95,6 +99,9 @@ private:
     bool m_everyRowPending = false;
     // The selected entry named its changed members just before its countChanged.
     bool m_membersNamed = false;
+    // An entry was added below the selected one or taken from below it since the last
+    // re-filter: the list of entries is taken again then.
+    bool m_entriesChanged = false;
     // While a re-filter hands its answers to the base: each source row's answer.
     std::vector<char> m_rowAnswers;
     bool m_answering = false;

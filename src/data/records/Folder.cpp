@@ -292,6 +292,17 @@ bool Folder::setParentFolder(Folder *newParent)
     if (newParent == this || isParentOf(newParent))
         return false;
 
+    // The folders above count the documents filed below them: those of this folder leave the
+    // old ones' counts and join the new ones'.
+    const QList<Document::Pointer> moved(m_acceptedDocuments.cbegin(), m_acceptedDocuments.cend());
+    QList<Folder *> recounted;
+    for (Folder *above = m_parentFolder; above && !recounted.contains(above);
+         above = above->m_parentFolder)
+        recounted.append(above);
+    for (Folder *above = newParent; above && !recounted.contains(above);
+         above = above->m_parentFolder)
+        recounted.append(above);
+
     if (Folder *oldParent = m_parentFolder) {
         oldParent->m_childFolders.removeOne(this);
         disconnect(this, &Filter::removalRequested, oldParent, nullptr);
@@ -311,6 +322,10 @@ bool Folder::setParentFolder(Folder *newParent)
         newParentEntry = ascendToGroup();
     }
     setParentFilter(newParentEntry);
+    if (!moved.isEmpty()) {
+        for (Folder *above : std::as_const(recounted))
+            above->adjustOwnCount(moved);
+    }
     Q_EMIT parentChanged(newParent);
     return true;
 }

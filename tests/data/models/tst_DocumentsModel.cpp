@@ -342,6 +342,30 @@ void TestDocumentsModel::rowsFollowTheGroupsAndTheStore()
                 .toString()
                 .contains(u"lovelace"_s, Qt::CaseInsensitive));
 
+    // The columns drawn from another field follow it: the attachment icon its files, the
+    // short date its date added.
+    const auto reports = [&](Document::Field column) {
+        return std::any_of(changed.cbegin(), changed.cend(), [&](const QList<QVariant> &signal) {
+            return signal.at(0).value<QModelIndex>() == model.index(2, column);
+        });
+    };
+    QSortFilterProxyModel sorted;
+    sorted.setSourceModel(&model);
+    sorted.setSortRole(DocumentsModel::SortRole);
+    sorted.setDynamicSortFilter(true);
+    sorted.sort(Document::AttachmentIconField);
+    const QModelIndex icon = model.index(2, Document::AttachmentIconField);
+    QCOMPARE(icon.data(DocumentsModel::SortRole).toString(), QString(QChar(0xFFFE)));
+    changed.clear();
+    added->setFiles({ DocumentFile(u"h"_s, QUrl(), QUrl(u"https://example.org/f"_s)) });
+    QVERIFY(reports(Document::AttachmentIconField));
+    // The key the sorting proxy asked for as it heard of the change is that of the new files.
+    QCOMPARE(icon.data(DocumentsModel::SortRole).toString(),
+        DocumentIconProvider::standardIconMimeType(DocumentIconProvider::FileDownloadable));
+    changed.clear();
+    added->setFieldValue(Document::AddedField, QDateTime(QDate(2001, 2, 3), QTime(4, 5)));
+    QVERIFY(reports(Document::AddedFieldShort));
+
     library.group.removeDocument(library.documents.at(0));
     QCOMPARE(model.rowCount(), 2);
     QVERIFY(!model.documentFromUuid(library.documents.at(0)->uuid()));
@@ -589,6 +613,21 @@ void TestDocumentsModel::bulkChangeSurvivesRemovedRows()
         QVERIFY(signal.at(0).value<QModelIndex>().isValid());
         QVERIFY(signal.at(1).value<QModelIndex>().row() < model.rowCount());
     }
+
+    // A changed row that moves up as rows above it go is reported where it stands at the end.
+    Library shifted(6);
+    DocumentsModel shiftedModel(&shifted.store, nullptr);
+    const DocumentList before = shifted.rows(shiftedModel);
+    QSignalSpy reported(&shiftedModel, &QAbstractItemModel::dataChanged);
+    shiftedModel.startBulkChange();
+    before.at(4)->setFieldValue(Document::TitleField, u"t"_s);
+    shifted.group.removeDocuments({ before.at(0), before.at(2) });
+    shiftedModel.endBulkChange();
+    QCOMPARE(reported.size(), 1);
+    const QModelIndex cell = reported.at(0).at(0).value<QModelIndex>();
+    QCOMPARE(cell, reported.at(0).at(1).value<QModelIndex>());
+    QCOMPARE(DocumentsModel::document(cell), before.at(4));
+    QCOMPARE(cell.column(), int(Document::TitleField));
 }
 
 void TestDocumentsModel::uuidChangeMovesTheLookup()

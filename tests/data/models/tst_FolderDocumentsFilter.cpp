@@ -287,6 +287,12 @@ void TestFolderDocumentsFilter::followsDocumentsWhileSelected()
 
     library.group.removeDocument(documents.at(3));
     QCOMPARE(library.shown(), (DocumentList { documents.at(1), added }));
+
+    // A subfolder moved out takes its documents along; moved back in, it brings them again.
+    QVERIFY(library.child.setParentFolder(&library.sibling));
+    QTRY_COMPARE(library.shown(), (DocumentList { added }));
+    QVERIFY(library.child.setParentFolder(&library.parent));
+    QTRY_COMPARE(library.shown(), (DocumentList { documents.at(1), added }));
 }
 
 void TestFolderDocumentsFilter::ensureUpToDateRefiltersAtOnce()

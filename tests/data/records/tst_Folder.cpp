@@ -156,8 +156,13 @@ void TestFolder::folderTreeFollowsMoves()
     QCOMPARE(foldersAdded.count(), 1);
     QCOMPARE(group.allFolders(), (QList<Folder *> { &a, &b, &child }));
     QCOMPARE(group.topLevelFolders(), (QList<Folder *> { &a, &b }));
+    const Document::Pointer document = Document::create();
+    group.addDocument(document);
+    document->addToFolder(&child);
+    QCOMPARE(a.count(), 1);
 
     QSignalSpy removedFromA(&a, &Folder::childRemoved);
+    QSignalSpy countsOfB(&b, &Filter::countChanged);
     QSignalSpy parentChanged(&child, &Folder::parentChanged);
     QVERIFY(child.setParentFolder(&b));
     QCOMPARE(removedFromA.count(), 1);
@@ -166,9 +171,16 @@ void TestFolder::folderTreeFollowsMoves()
     QVERIFY(a.childFilters().isEmpty());
     QCOMPARE(b.childFolders(), QList<Folder *> { &child });
     QCOMPARE(child.parentFilter(), &b);
+    // The moved folder's documents are counted where it now lies, and no longer where it was.
+    QCOMPARE(a.count(), 0);
+    QCOMPARE(b.count(), 1);
+    QCOMPARE(b.unreadCount(), 1);
+    QCOMPARE(countsOfB.count(), 1);
 
     QVERIFY(child.setParentFolder(nullptr)); // becomes a top-level folder of the group
     QCOMPARE(child.parentFilter(), &group);
+    QCOMPARE(b.count(), 0);
+    QCOMPARE(child.count(), 1);
     QCOMPARE(group.topLevelFolders(), (QList<Folder *> { &a, &b, &child }));
 
     child.setParentFolder(&a);
