@@ -381,6 +381,13 @@ void TestSqliteSearchEngine::search_data()
         << u"keywords:\"learning\""_s << QStringList { u"Neural networks revisited"_s };
     QTest::newRow("exclusion") << u"learning -neural"_s
                                << QStringList { u"Deep learning for graphs"_s };
+    // The survey's PDF has "kernels" on a page without "survey"; its title has both.
+    QTest::newRow("exclusion in a field keeps out what a page finds")
+        << u"kernels -survey"_s << QStringList {};
+    QTest::newRow("exclusions in a field in every clause")
+        << u"kernels -survey OR introduction -graph"_s << QStringList {};
+    QTest::newRow("exclusion absent from the fields leaves the page's document")
+        << u"xylography -neural"_s << QStringList { u"A survey of graph kernels"_s };
     QTest::newRow("word only in a PDF")
         << u"zephyrology"_s << QStringList { u"Neural networks revisited"_s };
     QTest::newRow("word on a PDF's second page")
