@@ -219,7 +219,10 @@ void SqliteSearchEngine::attachIndexes()
     const QByteArray token = m_documentIndex->lastIndexToken();
     bool ok = false;
     const qint64 seconds = (token.isEmpty() ? QByteArray("0") : token).toLongLong(&ok, 10);
-    m_lastIndexTime = QDateTime::fromSecsSinceEpoch(ok && seconds > 0 ? seconds : 0, Qt::UTC);
+    // The token holds the whole second of the newest change indexed, and the store lists what
+    // changed after a time: from the second before it, a document changed later within that
+    // same second, and not indexed before the program ended, is read again too.
+    m_lastIndexTime = QDateTime::fromSecsSinceEpoch(ok && seconds > 1 ? seconds - 1 : 0, Qt::UTC);
     m_fileCheckPending = true;
     m_storedReadFailed = false;
     m_taskThread->start(QThread::InheritPriority);

@@ -873,21 +873,31 @@ void TestSqliteSearchEngine::changesWhileDetachedAreFoundAfterReattaching()
     QCOMPARE(before.count(), 1);
     const Document::Pointer document = m_store->documentFromUuid(before.sortedResults().first());
     QVERIFY(document);
-    // A pass that saw a modification time gives the index its token.
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    // A pass that saw a modification time gives the index its token, in whole seconds.
+    const QDateTime now
+        = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC).addMSecs(100);
     document->setFieldValue(Document::ModifiedField, now);
     document->setFieldValue(Document::TitleField, u"Quasars at very high redshift"_s);
     QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
     QVERIFY(!m_engine->documentIndex()->lastIndexToken().isEmpty());
+    const Document::Pointer sameSecond
+        = m_store->documentFromUuid(runSearch(u"title:kernels"_s).sortedResults().value(0));
+    QVERIFY(sameSecond);
     m_engine->setDataStore(nullptr);
     document->setFieldValue(Document::TitleField, u"Blazars at high redshift"_s);
     document->setFieldValue(Document::ModifiedField, now.addSecs(60));
+    // Changed later within the second of the token, and not indexed before the engine left.
+    sameSecond->setFieldValue(Document::TitleField, u"A survey of graph lattices"_s);
+    sameSecond->setFieldValue(Document::ModifiedField, now.addMSecs(500));
 
     m_engine->setDataStore(m_store.get());
     QVERIFY(m_engine->isIndexing());
     QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
     QCOMPARE(titlesOf(runSearch(u"blazars"_s)), QStringList { u"Blazars at high redshift"_s });
     QCOMPARE(runSearch(u"title:quasars"_s).count(), 0);
+    QCOMPARE(titlesOf(runSearch(u"lattices"_s)), QStringList { u"A survey of graph lattices"_s });
+    sameSecond->setFieldValue(Document::TitleField, u"A survey of graph kernels"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
 }
 
 void TestSqliteSearchEngine::repairStartsFromEmptyIndexes()
