@@ -207,13 +207,13 @@ QString DocumentSearchUtils::toSqliteFullTextQuery(const QList<SearchParameters>
             if (fieldQuery.include)
                 included.append(phrase);
             else
-                excluded.append(u"NOT "_s + phrase);
+                excluded.append(phrase);
         }
         // FTS4 refuses an expression that starts with NOT; a clause of exclusions alone
         // cannot select pages, so it selects none rather than all.
         if (included.isEmpty())
             continue;
-        clauses.append(u"("_s + (included + excluded).join(u' ') + u")"_s);
+        clauses.append(u"("_s + SqliteFtsUtils::clauseText(included, excluded) + u")"_s);
     }
     return clauses.join(u" OR "_s);
 }

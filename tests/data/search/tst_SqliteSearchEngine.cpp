@@ -388,6 +388,15 @@ void TestSqliteSearchEngine::search_data()
         << u"kernels -survey OR introduction -graph"_s << QStringList {};
     QTest::newRow("exclusion absent from the fields leaves the page's document")
         << u"xylography -neural"_s << QStringList { u"A survey of graph kernels"_s };
+    // The full-text engine refuses a chain of twelve NOTs.
+    QString twelveExclusions;
+    for (int i = 1; i <= 12; ++i)
+        twelveExclusions += u" -nothing%1"_s.arg(i);
+    QTest::newRow("many exclusions")
+        << u"learning"_s + twelveExclusions
+        << QStringList { u"Deep learning for graphs"_s, u"Neural networks revisited"_s };
+    QTest::newRow("many exclusions, word only in a PDF")
+        << u"zephyrology"_s + twelveExclusions << QStringList { u"Neural networks revisited"_s };
     QTest::newRow("word only in a PDF")
         << u"zephyrology"_s << QStringList { u"Neural networks revisited"_s };
     QTest::newRow("word on a PDF's second page")
