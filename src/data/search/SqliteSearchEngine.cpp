@@ -431,6 +431,14 @@ void SqliteSearchEngine::update(bool bounded)
     }
     const QSet<QString> removed = m_indexingQueue->removedDocumentIds();
     for (const QString &id : removed) {
+        // Taken out of the library and put back before this pass (a merge undone and done
+        // again): it stays in the index, with the fields it has now.
+        if (const Document::Pointer document = m_dataStore->documentFromUuid(id)) {
+            if (!changed.contains(id))
+                m_taskThread->enqueue(Task::Pointer(new IndexDocumentTask(
+                    m_documentIndex.get(), id, document->fields(), {}))); // shared with the thread
+            continue;
+        }
         Task::Pointer task(
             new IndexDocumentTask(m_documentIndex.get(), id, {}, {})); // shared with the thread
         m_taskThread->enqueue(task);

@@ -208,6 +208,7 @@ private Q_SLOTS:
     void resultKeysAreTheRecordsOwnTexts();
     void misspeltWordIsCorrected();
     void reindexingLeavesNoOrphanRows();
+    void documentRemovedAndBackInOnePassStaysFound();
     void tokenMovesOnlyAfterAPass();
     void largePassesReadTheLibraryFile();
     void tokenWaitsForAWholeFileRead();
@@ -461,6 +462,29 @@ void TestSqliteSearchEngine::reindexingLeavesNoOrphanRows()
     QCOMPARE(countRows(pageIndexPath(), u"SELECT COUNT(*) FROM PageFullText"_s), pages);
     QCOMPARE(countRows(pageIndexPath(), u"SELECT COUNT(*) FROM Pages"_s), pages);
     QCOMPARE(pages, 3);
+}
+
+// An undone merge that is done again takes the merged document out of the library and puts it
+// back before the index's next pass sees either change.
+void TestSqliteSearchEngine::documentRemovedAndBackInOnePassStaysFound()
+{
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, u"Okapi ecology"_s);
+    m_store->libraryGroup()->addDocuments({ document });
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+    QCOMPARE(titlesOf(runSearch(u"okapi"_s)), QStringList { u"Okapi ecology"_s });
+
+    Group::removeFromParentGroup({ document });
+    document->setGroup(nullptr);
+    QVERIFY(!m_store->documentFromUuid(document->uuid()));
+    m_store->libraryGroup()->accept({ document });
+    QVERIFY(m_store->documentFromUuid(document->uuid()));
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+    QCOMPARE(titlesOf(runSearch(u"okapi"_s)), QStringList { u"Okapi ecology"_s });
+
+    Group::removeFromParentGroup({ document });
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+    QCOMPARE(runSearch(u"okapi"_s).count(), 0);
 }
 
 void TestSqliteSearchEngine::tokenMovesOnlyAfterAPass()
