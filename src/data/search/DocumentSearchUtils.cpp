@@ -42,11 +42,14 @@ const FieldNames &fieldNames()
 
 bool hasWord(const QString &text)
 {
-    for (const QChar c : text) {
-        if (c.isLetterOrNumber())
-            return true;
-    }
-    return false;
+    const QList<uint> codePoints = text.toUcs4();
+    return std::any_of(codePoints.cbegin(), codePoints.cend(),
+        [](uint c) { return QChar::isLetterOrNumber(char32_t(c)); });
+}
+
+bool termHasWord(const QString &term)
+{
+    return hasWord(SearchParser::stripQueryOperators(term));
 }
 
 } // namespace
@@ -170,6 +173,12 @@ SearchParser::AndQuery DocumentSearchUtils::sqliteSearchAndTerm(const SearchPara
         for (const QString &term : terms)
             clause.fieldQueries.append(sqliteSearchFieldTerm(field, term, false));
     }
+    // A term without a word, such as the dash of a pasted title ("graphs \u2013 a survey"),
+    // holds nothing the index could find: beside terms that do, it asks for nothing.
+    const auto wordless
+        = [](const SearchParser::FieldQuery &query) { return !termHasWord(query.value); };
+    if (!std::all_of(clause.fieldQueries.cbegin(), clause.fieldQueries.cend(), wordless))
+        clause.fieldQueries.removeIf(wordless);
     return clause;
 }
 
@@ -186,7 +195,7 @@ QString DocumentSearchUtils::ftsPhrase(const QString &term)
 {
     // The same phrase as the documents index searches, so that one query finds the same words
     // in a document's fields and on its pages.
-    if (!hasWord(SearchParser::stripQueryOperators(term)))
+    if (!termHasWord(term))
         return {};
     return SqliteFtsUtils::quotedTerm(term);
 }

@@ -408,6 +408,11 @@ void TestSqliteSearchEngine::search_data()
     QTest::newRow("unbalanced bracket and quote")
         << u"(\"graphs"_s << QStringList { u"Deep learning for graphs"_s };
     QTest::newRow("lone NOT") << u"NOT survey"_s << QStringList {};
+    // A pasted title: a term without a word asks for nothing, in the fields and on the pages.
+    QTest::newRow("dash between words")
+        << u"graph \u2013 kernels"_s << QStringList { u"A survey of graph kernels"_s };
+    QTest::newRow("field term without a word")
+        << u"title:graph title:& kernels"_s << QStringList { u"A survey of graph kernels"_s };
     const QStringList inTitleAndOnPage
         = { u"Neural networks revisited"_s, u"Quasars at high redshift"_s };
     QTest::newRow("word in a title and on a page") << u"quasars"_s << inTitleAndOnPage;
