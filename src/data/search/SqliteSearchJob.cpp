@@ -15,17 +15,19 @@
 
 namespace {
 
-bool isCaseInsensitiveMember(const QString &value, const QStringList &list)
+bool isCaseInsensitiveMember(const QString &value, const QStringList &list, bool prefix)
 {
     for (const QString &entry : list) {
-        if (entry.compare(value, Qt::CaseInsensitive) == 0)
+        if (prefix ? entry.startsWith(value, Qt::CaseInsensitive)
+                   : entry.compare(value, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
 }
 
 // Quoted keyword and tag terms must equal a whole value: the index matched them as phrases,
-// also inside longer values.
+// also inside longer values. One that ends in "*" (a phrase left open at the end of the query,
+// whose last word is still being typed) must begin a whole value.
 bool fieldMatchFieldTerm(
     const SearchParameters &parameters, Document::Field field, const Document::Pointer &document)
 {
@@ -38,7 +40,10 @@ bool fieldMatchFieldTerm(
             continue;
         QString value = term;
         value.remove(u'"');
-        if (!isCaseInsensitiveMember(value, values))
+        const bool prefix = value.trimmed().endsWith(u'*');
+        if (prefix)
+            value = value.trimmed().chopped(1).trimmed();
+        if (!isCaseInsensitiveMember(value, values, prefix))
             return false;
     }
     return true;

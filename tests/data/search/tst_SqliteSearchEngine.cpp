@@ -380,6 +380,11 @@ void TestSqliteSearchEngine::search_data()
     QTest::newRow("phrase across two fields") << u"\"learning deep\""_s << QStringList {};
     QTest::newRow("quoted keyword is a whole value")
         << u"keywords:\"learning\""_s << QStringList { u"Neural networks revisited"_s };
+    // The grammar closes the phrase, and the last word, being typed, is a prefix.
+    QTest::newRow("quoted keyword left open is the start of a whole value")
+        << u"keywords:\"machine lea"_s << QStringList { u"Deep learning for graphs"_s };
+    QTest::newRow("quoted keyword left open, not inside a value")
+        << u"keywords:\"lea"_s << QStringList { u"Neural networks revisited"_s };
     QTest::newRow("exclusion") << u"learning -neural"_s
                                << QStringList { u"Deep learning for graphs"_s };
     // The survey's PDF has "kernels" on a page without "survey"; its title has both.
