@@ -1,9 +1,66 @@
 #include "HtmlTextExtractor.h"
 
+#include <QHash>
 #include <QIODevice>
 #include <QTextStream>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The Latin-1 letters from U+00C0 on, by their entity names.
+constexpr const char *latin1Letters[] = { "Agrave", "Aacute", "Acirc", "Atilde", "Auml", "Aring",
+    "AElig", "Ccedil", "Egrave", "Eacute", "Ecirc", "Euml", "Igrave", "Iacute", "Icirc", "Iuml",
+    "ETH", "Ntilde", "Ograve", "Oacute", "Ocirc", "Otilde", "Ouml", "times", "Oslash", "Ugrave",
+    "Uacute", "Ucirc", "Uuml", "Yacute", "THORN", "szlig", "agrave", "aacute", "acirc", "atilde",
+    "auml", "aring", "aelig", "ccedil", "egrave", "eacute", "ecirc", "euml", "igrave", "iacute",
+    "icirc", "iuml", "eth", "ntilde", "ograve", "oacute", "ocirc", "otilde", "ouml", "divide",
+    "oslash", "ugrave", "uacute", "ucirc", "uuml", "yacute", "thorn", "yuml" };
+
+char32_t namedCharacter(const QString &name)
+{
+    static const QHash<QString, char32_t> characters = [] {
+        QHash<QString, char32_t> table;
+        char32_t c = 0xC0;
+        for (const char *letter : latin1Letters)
+            table.insert(QString::fromLatin1(letter), c++);
+        table.insert(u"OElig"_s, 0x152);
+        table.insert(u"oelig"_s, 0x153);
+        table.insert(u"Scaron"_s, 0x160);
+        table.insert(u"scaron"_s, 0x161);
+        table.insert(u"Yuml"_s, 0x178);
+        return table;
+    }();
+    return characters.value(name, 0);
+}
+
+// The text an entity (its name or number, between "&" and ";") stands for in the page's words:
+// a letter or digit as itself, anything else as a blank, so that the words beside it stay apart.
+QString entityText(const QString &entity)
+{
+    char32_t c = 0;
+    if (entity.startsWith(u'#')) {
+        const bool hex = entity.size() > 1 && (entity.at(1) == u'x' || entity.at(1) == u'X');
+        bool ok = false;
+        const uint number = entity.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+        if (ok && number <= 0x10FFFF && !QChar::isSurrogate(number))
+            c = number;
+    } else {
+        c = namedCharacter(entity);
+    }
+    if (c == 0 || !QChar::isLetterOrNumber(c))
+        return u" "_s;
+    return QString::fromUcs4(&c, 1);
+}
+
+bool isEntityCharacter(QChar c, const QString &entitySoFar)
+{
+    return (c.unicode() < 0x80 && c.isLetterOrNumber()) || (c == u'#' && entitySoFar.isEmpty());
+}
+
+} // namespace
 
 bool HtmlTextExtractor::extractText(
     QTextStream *out, int firstPage, int pageCount, ExtractFlags flags, FormatStream *formats)
@@ -20,14 +77,43 @@ bool HtmlTextExtractor::extractText(
     QTextStream in(device());
     int depth = 0;
     bool inEntity = false;
+    QString entity;
     bool afterTag = false;
     bool lastWasSpace = false;
+    const auto write = [&](QChar c) {
+        const bool isSpace = c.isSpace() || c == u'\n';
+        if (isSpace && lastWasSpace)
+            return;
+        // A tag between two words separates them.
+        if (afterTag && !isSpace)
+            *out << u' ';
+        *out << c;
+        afterTag = false;
+        lastWasSpace = isSpace;
+    };
+    const auto writeText = [&](const QString &text) {
+        for (const QChar c : text)
+            write(c);
+    };
     QChar c;
     while (!in.atEnd()) {
         in >> c;
+        if (inEntity) {
+            if (c == u';' && !entity.isEmpty()) {
+                inEntity = false;
+                writeText(entityText(std::exchange(entity, QString())));
+                continue;
+            }
+            if (isEntityCharacter(c, entity) && entity.size() < 32) {
+                entity += c;
+                continue;
+            }
+            // No entity: the ampersand and what followed it are text ("R&D", "Tom & Jerry").
+            inEntity = false;
+            writeText(u'&' + std::exchange(entity, QString()));
+        }
         if (c == u'\r')
             continue;
-        const bool isSpace = c.isSpace() || c == u'\n';
         if (c == u'<') {
             ++depth;
             continue;
@@ -37,25 +123,17 @@ bool HtmlTextExtractor::extractText(
             afterTag = true;
             continue;
         }
-        if (c == u'&' && !inEntity) {
+        // An ampersand inside a tag, as in a link's address, starts no entity.
+        if (depth > 0)
+            continue;
+        if (c == u'&') {
             inEntity = true;
             continue;
         }
-        if (c == u';' && inEntity) {
-            inEntity = false;
-            continue;
-        }
-        if (depth > 0 || inEntity)
-            continue;
-        if (isSpace && lastWasSpace)
-            continue;
-        // A tag between two words separates them.
-        if (afterTag && !isSpace)
-            *out << u' ';
-        *out << c;
-        afterTag = false;
-        lastWasSpace = isSpace;
+        write(c);
     }
+    if (inEntity)
+        writeText(u'&' + entity);
     return true;
 }
 

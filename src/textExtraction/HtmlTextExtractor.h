@@ -2,8 +2,8 @@
 
 #include "TextExtractor.h"
 
-// The visible text of an HTML file, as one page without format runs: tags and entities dropped,
-// white space collapsed.
+// The visible text of an HTML file, as one page without format runs: tags dropped, entities of
+// letters read as those letters and other entities as blanks, white space collapsed.
 class HtmlTextExtractor final : public TextExtractor
 {
 public:

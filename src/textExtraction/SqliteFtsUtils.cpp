@@ -108,6 +108,18 @@ QString quotedTerm(const QString &term)
     return u'"' + words + u'"';
 }
 
+QString clauseText(const QStringList &included, const QStringList &excluded)
+{
+    if (included.isEmpty())
+        return {};
+    QString text = included.join(u' ');
+    if (excluded.size() == 1)
+        text += u" NOT "_s + excluded.first();
+    else if (excluded.size() > 1)
+        text += u" NOT ("_s + excluded.join(u" OR "_s) + u')';
+    return text;
+}
+
 QStringList tokenizeString(SqliteDatabase *, const QString &tokenizerName, const QString &text,
     SqliteFtsUtils::TokenizeResult result)
 {

@@ -30,6 +30,10 @@ QVector<int> splitNumberList(const QString &text);
 // are dropped (the tokenizer drops them anyway), and a trailing "*" becomes a prefix search
 // inside the quotes. A phrase typed in quotes stays one phrase; an empty term gives "".
 QString quotedTerm(const QString &term);
+// The included phrases of a clause, then its excluded ones: "a" "b" NOT "c", or with several
+// exclusions "a" NOT ("c" OR "d"), since the engine refuses a chain of twelve NOTs. Empty
+// without an included phrase: NOT needs a left side.
+QString clauseText(const QStringList &included, const QStringList &excluded);
 
 // The database is not used: the tokenizer runs on a private in-memory connection.
 // Empty on failure, with a warning.

@@ -124,22 +124,14 @@ QString clauseMatchText(const SearchParser::AndQuery &query)
     QStringList included;
     QStringList excluded;
     for (const SearchParser::FieldQuery &fieldQuery : query.fieldQueries) {
-        const QString text = SqliteSearchIndex::ftsSearchFieldQuery(fieldQuery);
-        if (text.isEmpty())
+        if (SqliteSearchIndex::ftsSearchFieldQuery(fieldQuery).isEmpty())
             continue;
         if (fieldQuery.include)
-            included.append(text);
+            included.append(SqliteFtsUtils::quotedTerm(fieldQuery.value));
         else
-            excluded.append(text);
+            excluded.append(SqliteFtsUtils::quotedTerm(fieldQuery.value));
     }
-    // NOT is a binary operator in the enhanced query syntax: without a term to its left the
-    // engine rejects the expression.
-    if (included.isEmpty())
-        return {};
-    QString text = included.join(u' ');
-    for (const QString &exclusion : std::as_const(excluded))
-        text += u' ' + exclusion;
-    return text;
+    return SqliteFtsUtils::clauseText(included, excluded);
 }
 
 // One field query made ready for checking many rows: its words are folded once per search.

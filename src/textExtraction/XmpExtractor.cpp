@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -126,6 +127,9 @@ void XmpExtractor::readRDF(QXmlStreamReader &reader)
 
 void XmpExtractor::readDescription(QXmlStreamReader &reader)
 {
+    // A description may stand inside another property's value (a structure in a list); its end
+    // is not the end of this one.
+    int nested = 0;
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement()) {
@@ -133,26 +137,37 @@ void XmpExtractor::readDescription(QXmlStreamReader &reader)
             // Other elements are stepped into, so a known property inside one is still read.
             if (recognisedNames().contains(name))
                 readXmpElement(reader, name);
+            else if (name == u"rdf:Description"_s)
+                ++nested;
         } else if (reader.isEndElement() && reader.qualifiedName() == u"rdf:Description"_s) {
-            return;
+            if (nested-- == 0)
+                return;
         }
     }
 }
 
 void XmpExtractor::readXmpElement(QXmlStreamReader &reader, const QString &name)
 {
+    // The reader gives a text broken by a CDATA section or a comment in several pieces: they
+    // make one value.
+    QString text;
     while (!reader.atEnd()) {
         reader.readNext();
+        if (reader.isCharacters()) {
+            text += reader.text();
+            continue;
+        }
+        if (reader.isStartElement() || reader.isEndElement())
+            addValue(name, std::exchange(text, QString()));
         if (reader.isStartElement()) {
             const QStringView container = reader.qualifiedName();
             if (container == u"rdf:Alt"_s || container == u"rdf:Bag"_s || container == u"rdf:Seq"_s)
                 readElementArray(reader, name, container.toString());
-        } else if (reader.isCharacters()) {
-            addValue(name, reader.text().toString());
         } else if (reader.isEndElement() && reader.qualifiedName() == name) {
             return;
         }
     }
+    addValue(name, text);
 }
 
 void XmpExtractor::readElementArray(

@@ -72,6 +72,13 @@ void TestTextExtractor::htmlVisibleText_data()
     QTest::newRow("attributes and nested tags hidden")
         << u"<html><body class=\"x\"><a href=\"u\">link</a></body></html>"_s << u" link"_s;
     QTest::newRow("non-ASCII text") << u"<i>Größe</i> é"_s << u" Größe é"_s;
+    QTest::newRow("ampersand in a link's address")
+        << u"<a href=\"p?a=1&b=2\">link</a> text"_s << u" link text"_s;
+    QTest::newRow("ampersand that starts no entity")
+        << u"Tom & Jerry, R&D"_s << u"Tom & Jerry, R&D"_s;
+    QTest::newRow("entities of letters")
+        << u"caf&eacute; M&Uuml;ller &#233;t&#xE9;"_s << u"café MÜller été"_s;
+    QTest::newRow("other entities part words") << u"one&mdash;two R&amp;D"_s << u"one two R D"_s;
 }
 
 void TestTextExtractor::htmlVisibleText()

@@ -61,6 +61,17 @@ void TestXmpExtractor::parsePacket_data()
     QTest::newRow("unknown property ignored, known one inside it read") << packet(
         "<rdf:Description><my:extra>noise<dc:title>Inside</dc:title></my:extra>"
         "</rdf:Description>") << Values { { u"dc:title"_s, { u"Inside"_s } } };
+    QTest::newRow("description nested in another property") << packet(
+        "<rdf:Description><my:history><rdf:Seq><rdf:li><rdf:Description my:action=\"saved\"/>"
+        "</rdf:li></rdf:Seq></my:history><dc:title>After</dc:title></rdf:Description>")
+                                                            << Values { { u"dc:title"_s,
+                                                                   { u"After"_s } } };
+    QTest::newRow("cdata value") << packet(
+        "<rdf:Description><dc:description><rdf:Alt><rdf:li><![CDATA[a < "
+        "b]]></rdf:li></rdf:Alt></dc:description>"
+        "<pdf:Keywords><![CDATA[x]]> y</pdf:Keywords></rdf:Description>")
+                                 << Values { { u"dc:description"_s, { u"a < b"_s } },
+                                        { u"pdf:Keywords"_s, { u"x y"_s } } };
     QTest::newRow("other prefix for Dublin Core")
         << QByteArray("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"r\">"
                       "<rdf:Description xmlns:dcx=\"http://purl.org/dc/elements/1.1/\">"

@@ -4,7 +4,9 @@
 #include <shared/XmlUtils.h>
 #include <textExtraction/SqliteFtsUtils.h>
 
+#include <QHash>
 #include <QMetaEnum>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -42,11 +44,56 @@ const FieldNames &fieldNames()
 
 bool hasWord(const QString &text)
 {
-    for (const QChar c : text) {
-        if (c.isLetterOrNumber())
-            return true;
+    const QList<uint> codePoints = text.toUcs4();
+    return std::any_of(codePoints.cbegin(), codePoints.cend(),
+        [](uint c) { return QChar::isLetterOrNumber(char32_t(c)); });
+}
+
+bool termHasWord(const QString &term)
+{
+    return hasWord(SearchParser::stripQueryOperators(term));
+}
+
+// A note as its words stand on screen: a line break or a change of paragraph, of the note's
+// markup or of HTML, parts the words beside it, and an escaped character is that character.
+QString noteText(const QString &note)
+{
+    static const QRegularExpression separators(
+        u"<\\s*/?\\s*(?:m:linebreak|m:center|m:right|br|p|div|li|tr|h[1-6])\\b[^>]*>"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression entities(
+        u"&(?:#([0-9]{1,7})|#[xX]([0-9a-fA-F]{1,6})|(lt|gt|amp|quot|apos|nbsp));"_s);
+    static const QHash<QString, QString> named { { u"lt"_s, u"<"_s }, { u"gt"_s, u">"_s },
+        { u"amp"_s, u"&"_s }, { u"quot"_s, u"\""_s }, { u"apos"_s, u"'"_s },
+        { u"nbsp"_s, u" "_s } };
+    QString text = note;
+    text.replace(separators, u"\n"_s);
+    text = XmlUtils::stripXmlTags(text);
+    if (!text.contains(u'&'))
+        return text.trimmed();
+    QString decoded;
+    decoded.reserve(text.size());
+    qsizetype copied = 0;
+    QRegularExpressionMatchIterator it = entities.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        QString character;
+        if (match.hasCaptured(3)) {
+            character = named.value(match.captured(3));
+        } else {
+            bool ok = false;
+            const char32_t c = match.hasCaptured(1) ? match.captured(1).toUInt(&ok, 10)
+                                                    : match.captured(2).toUInt(&ok, 16);
+            if (!ok || c == 0 || c > 0x10FFFF || QChar::isSurrogate(c))
+                continue;
+            character = QString::fromUcs4(&c, 1);
+        }
+        decoded += QStringView(text).mid(copied, match.capturedStart() - copied);
+        decoded += character;
+        copied = match.capturedEnd();
     }
-    return false;
+    decoded += QStringView(text).mid(copied);
+    return decoded.trimmed();
 }
 
 } // namespace
@@ -115,7 +162,7 @@ QList<std::pair<QString, QString>> DocumentSearchUtils::indexFields(
             || field < firstIndexField || field > lastIndexField)
             continue;
         const QString text = field == Document::NoteField
-            ? XmlUtils::stripXmlTags(value.toString())
+            ? noteText(value.toString())
             : serializeFieldValue(FieldDescriptor::fieldDataType(field), value);
         result.append({ indexFieldName(field), text });
     }
@@ -170,6 +217,12 @@ SearchParser::AndQuery DocumentSearchUtils::sqliteSearchAndTerm(const SearchPara
         for (const QString &term : terms)
             clause.fieldQueries.append(sqliteSearchFieldTerm(field, term, false));
     }
+    // A term without a word, such as the dash of a pasted title ("graphs \u2013 a survey"),
+    // holds nothing the index could find: beside terms that do, it asks for nothing.
+    const auto wordless
+        = [](const SearchParser::FieldQuery &query) { return !termHasWord(query.value); };
+    if (!std::all_of(clause.fieldQueries.cbegin(), clause.fieldQueries.cend(), wordless))
+        clause.fieldQueries.removeIf(wordless);
     return clause;
 }
 
@@ -186,7 +239,7 @@ QString DocumentSearchUtils::ftsPhrase(const QString &term)
 {
     // The same phrase as the documents index searches, so that one query finds the same words
     // in a document's fields and on its pages.
-    if (!hasWord(SearchParser::stripQueryOperators(term)))
+    if (!termHasWord(term))
         return {};
     return SqliteFtsUtils::quotedTerm(term);
 }
@@ -207,13 +260,13 @@ QString DocumentSearchUtils::toSqliteFullTextQuery(const QList<SearchParameters>
             if (fieldQuery.include)
                 included.append(phrase);
             else
-                excluded.append(u"NOT "_s + phrase);
+                excluded.append(phrase);
         }
         // FTS4 refuses an expression that starts with NOT; a clause of exclusions alone
         // cannot select pages, so it selects none rather than all.
         if (included.isEmpty())
             continue;
-        clauses.append(u"("_s + (included + excluded).join(u' ') + u")"_s);
+        clauses.append(u"("_s + SqliteFtsUtils::clauseText(included, excluded) + u")"_s);
     }
     return clauses.join(u" OR "_s);
 }

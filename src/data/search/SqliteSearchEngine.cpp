@@ -219,7 +219,10 @@ void SqliteSearchEngine::attachIndexes()
     const QByteArray token = m_documentIndex->lastIndexToken();
     bool ok = false;
     const qint64 seconds = (token.isEmpty() ? QByteArray("0") : token).toLongLong(&ok, 10);
-    m_lastIndexTime = QDateTime::fromSecsSinceEpoch(ok && seconds > 0 ? seconds : 0, Qt::UTC);
+    // The token holds the whole second of the newest change indexed, and the store lists what
+    // changed after a time: from the second before it, a document changed later within that
+    // same second, and not indexed before the program ended, is read again too.
+    m_lastIndexTime = QDateTime::fromSecsSinceEpoch(ok && seconds > 1 ? seconds - 1 : 0, Qt::UTC);
     m_fileCheckPending = true;
     m_storedReadFailed = false;
     m_taskThread->start(QThread::InheritPriority);
@@ -428,6 +431,14 @@ void SqliteSearchEngine::update(bool bounded)
     }
     const QSet<QString> removed = m_indexingQueue->removedDocumentIds();
     for (const QString &id : removed) {
+        // Taken out of the library and put back before this pass (a merge undone and done
+        // again): it stays in the index, with the fields it has now.
+        if (const Document::Pointer document = m_dataStore->documentFromUuid(id)) {
+            if (!changed.contains(id))
+                m_taskThread->enqueue(Task::Pointer(new IndexDocumentTask(
+                    m_documentIndex.get(), id, document->fields(), {}))); // shared with the thread
+            continue;
+        }
         Task::Pointer task(
             new IndexDocumentTask(m_documentIndex.get(), id, {}, {})); // shared with the thread
         m_taskThread->enqueue(task);

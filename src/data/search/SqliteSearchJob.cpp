@@ -15,17 +15,19 @@
 
 namespace {
 
-bool isCaseInsensitiveMember(const QString &value, const QStringList &list)
+bool isCaseInsensitiveMember(const QString &value, const QStringList &list, bool prefix)
 {
     for (const QString &entry : list) {
-        if (entry.compare(value, Qt::CaseInsensitive) == 0)
+        if (prefix ? entry.startsWith(value, Qt::CaseInsensitive)
+                   : entry.compare(value, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
 }
 
 // Quoted keyword and tag terms must equal a whole value: the index matched them as phrases,
-// also inside longer values.
+// also inside longer values. One that ends in "*" (a phrase left open at the end of the query,
+// whose last word is still being typed) must begin a whole value.
 bool fieldMatchFieldTerm(
     const SearchParameters &parameters, Document::Field field, const Document::Pointer &document)
 {
@@ -38,7 +40,10 @@ bool fieldMatchFieldTerm(
             continue;
         QString value = term;
         value.remove(u'"');
-        if (!isCaseInsensitiveMember(value, values))
+        const bool prefix = value.trimmed().endsWith(u'*');
+        if (prefix)
+            value = value.trimmed().chopped(1).trimmed();
+        if (!isCaseInsensitiveMember(value, values, prefix))
             return false;
     }
     return true;
@@ -89,6 +94,46 @@ bool restrictsFields(const QList<SearchParameters> &query)
         }
     }
     return false;
+}
+
+// The exclusions of each clause that can find a page (one with a word to look for), one
+// query each; none when some such clause excludes nothing, so that no document is kept out.
+// A page lacks the words its clause excludes, while the document's own fields may hold them.
+QVector<SearchParser::OrQuery> pageClauseExclusions(const QList<SearchParameters> &query)
+{
+    QVector<SearchParser::OrQuery> exclusions;
+    for (const SearchParameters &parameters : query) {
+        const QStringList included = parameters.mustContain(Document::NullField);
+        if (std::none_of(included.cbegin(), included.cend(), [](const QString &term) {
+                return !DocumentSearchUtils::ftsPhrase(term).isEmpty();
+            }))
+            continue;
+        const QStringList excluded = parameters.mustNotContain(Document::NullField);
+        if (excluded.isEmpty())
+            return {};
+        SearchParser::AndQuery clause;
+        for (const QString &term : excluded)
+            clause.fieldQueries.append(
+                DocumentSearchUtils::sqliteSearchFieldTerm(Document::NullField, term, false));
+        SearchParser::OrQuery clauseQuery;
+        clauseQuery.clauses.append(clause);
+        exclusions.append(clauseQuery);
+    }
+    return exclusions;
+}
+
+// Whether the document's fields hold an excluded word of every clause that can find a page.
+bool fieldsKeepOut(
+    const QVector<SearchParser::OrQuery> &exclusions, const Document::Pointer &document)
+{
+    if (exclusions.isEmpty() || !document)
+        return false;
+    const SqliteSearchIndex::DocumentContent content
+        = SqliteSearchIndex::rowContent(DocumentSearchUtils::createIndexDocument(document));
+    return std::none_of(
+        exclusions.cbegin(), exclusions.cend(), [&](const SearchParser::OrQuery &clause) {
+            return SqliteSearchIndex::matchOrQuery(clause, {}, content);
+        });
 }
 
 // The snippets of the rows shown, cut from the document's fields as the index holds them.
@@ -406,11 +451,17 @@ void SqliteSearchJob::addPageResults(const QVector<SqliteSearchJob::PageMatch> &
     dropUnconfirmedEarlyResults();
     DataStore *store = m_engine ? m_engine->dataStore() : nullptr;
     const bool restricted = restrictsFields(query());
+    const QVector<SearchParser::OrQuery> exclusions
+        = restricted ? QVector<SearchParser::OrQuery>() : pageClauseExclusions(query());
     for (const PageMatch &match : matches) {
         const QStringList ids
             = store ? store->documentsFromContentHash(match.fileHash) : QStringList();
         for (const QString &id : ids) {
             if (restricted && !currentMatch(id))
+                continue;
+            // Found on a page only: the words the query excludes must not be in its fields.
+            if (!exclusions.isEmpty() && !currentMatch(id)
+                && fieldsKeepOut(exclusions, store->documentFromUuid(id)))
                 continue;
             takeIntoUnpublished(id);
             m_unpublished.addResult(id, {}, -1);

@@ -115,6 +115,13 @@ void TestDocumentSearchUtils::indexFields_data()
     QTest::newRow("note without markup")
         << Fields { { Document::NoteField, u"<p>Read <b>twice</b></p>"_s } }
         << Pairs { { u"note"_s, u"Read twice"_s } };
+    QTest::newRow("note's line breaks and paragraphs part its words") << Fields {
+        { Document::NoteField,
+            u"<m:note>first line<m:linebreak/>second<m:center>middle</m:center>last</m:note>"_s }
+    } << Pairs { { u"note"_s, u"first line\nsecond\nmiddle\nlast"_s } };
+    QTest::newRow("note's escaped characters") << Fields {
+        { Document::NoteField, u"<m:note>fish &amp; chips &lt;3 caf&#233;</m:note>"_s }
+    } << Pairs { { u"note"_s, u"fish & chips <3 café"_s } };
     QTest::newRow("dates, flags, files and ids stay out")
         << Fields { { Document::AddedField, QDateTime::currentDateTimeUtc() },
                { Document::ModifiedField, QDateTime::currentDateTimeUtc() },

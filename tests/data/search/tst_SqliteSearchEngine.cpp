@@ -208,6 +208,7 @@ private Q_SLOTS:
     void resultKeysAreTheRecordsOwnTexts();
     void misspeltWordIsCorrected();
     void reindexingLeavesNoOrphanRows();
+    void documentRemovedAndBackInOnePassStaysFound();
     void tokenMovesOnlyAfterAPass();
     void largePassesReadTheLibraryFile();
     void tokenWaitsForAWholeFileRead();
@@ -379,8 +380,29 @@ void TestSqliteSearchEngine::search_data()
     QTest::newRow("phrase across two fields") << u"\"learning deep\""_s << QStringList {};
     QTest::newRow("quoted keyword is a whole value")
         << u"keywords:\"learning\""_s << QStringList { u"Neural networks revisited"_s };
+    // The grammar closes the phrase, and the last word, being typed, is a prefix.
+    QTest::newRow("quoted keyword left open is the start of a whole value")
+        << u"keywords:\"machine lea"_s << QStringList { u"Deep learning for graphs"_s };
+    QTest::newRow("quoted keyword left open, not inside a value")
+        << u"keywords:\"lea"_s << QStringList { u"Neural networks revisited"_s };
     QTest::newRow("exclusion") << u"learning -neural"_s
                                << QStringList { u"Deep learning for graphs"_s };
+    // The survey's PDF has "kernels" on a page without "survey"; its title has both.
+    QTest::newRow("exclusion in a field keeps out what a page finds")
+        << u"kernels -survey"_s << QStringList {};
+    QTest::newRow("exclusions in a field in every clause")
+        << u"kernels -survey OR introduction -graph"_s << QStringList {};
+    QTest::newRow("exclusion absent from the fields leaves the page's document")
+        << u"xylography -neural"_s << QStringList { u"A survey of graph kernels"_s };
+    // The full-text engine refuses a chain of twelve NOTs.
+    QString twelveExclusions;
+    for (int i = 1; i <= 12; ++i)
+        twelveExclusions += u" -nothing%1"_s.arg(i);
+    QTest::newRow("many exclusions")
+        << u"learning"_s + twelveExclusions
+        << QStringList { u"Deep learning for graphs"_s, u"Neural networks revisited"_s };
+    QTest::newRow("many exclusions, word only in a PDF")
+        << u"zephyrology"_s + twelveExclusions << QStringList { u"Neural networks revisited"_s };
     QTest::newRow("word only in a PDF")
         << u"zephyrology"_s << QStringList { u"Neural networks revisited"_s };
     QTest::newRow("word on a PDF's second page")
@@ -391,6 +413,11 @@ void TestSqliteSearchEngine::search_data()
     QTest::newRow("unbalanced bracket and quote")
         << u"(\"graphs"_s << QStringList { u"Deep learning for graphs"_s };
     QTest::newRow("lone NOT") << u"NOT survey"_s << QStringList {};
+    // A pasted title: a term without a word asks for nothing, in the fields and on the pages.
+    QTest::newRow("dash between words")
+        << u"graph \u2013 kernels"_s << QStringList { u"A survey of graph kernels"_s };
+    QTest::newRow("field term without a word")
+        << u"title:graph title:& kernels"_s << QStringList { u"A survey of graph kernels"_s };
     const QStringList inTitleAndOnPage
         = { u"Neural networks revisited"_s, u"Quasars at high redshift"_s };
     QTest::newRow("word in a title and on a page") << u"quasars"_s << inTitleAndOnPage;
@@ -445,6 +472,29 @@ void TestSqliteSearchEngine::reindexingLeavesNoOrphanRows()
     QCOMPARE(countRows(pageIndexPath(), u"SELECT COUNT(*) FROM PageFullText"_s), pages);
     QCOMPARE(countRows(pageIndexPath(), u"SELECT COUNT(*) FROM Pages"_s), pages);
     QCOMPARE(pages, 3);
+}
+
+// An undone merge that is done again takes the merged document out of the library and puts it
+// back before the index's next pass sees either change.
+void TestSqliteSearchEngine::documentRemovedAndBackInOnePassStaysFound()
+{
+    const Document::Pointer document = Document::create();
+    document->setFieldValue(Document::TitleField, u"Okapi ecology"_s);
+    m_store->libraryGroup()->addDocuments({ document });
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+    QCOMPARE(titlesOf(runSearch(u"okapi"_s)), QStringList { u"Okapi ecology"_s });
+
+    Group::removeFromParentGroup({ document });
+    document->setGroup(nullptr);
+    QVERIFY(!m_store->documentFromUuid(document->uuid()));
+    m_store->libraryGroup()->accept({ document });
+    QVERIFY(m_store->documentFromUuid(document->uuid()));
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+    QCOMPARE(titlesOf(runSearch(u"okapi"_s)), QStringList { u"Okapi ecology"_s });
+
+    Group::removeFromParentGroup({ document });
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+    QCOMPARE(runSearch(u"okapi"_s).count(), 0);
 }
 
 void TestSqliteSearchEngine::tokenMovesOnlyAfterAPass()
@@ -866,21 +916,31 @@ void TestSqliteSearchEngine::changesWhileDetachedAreFoundAfterReattaching()
     QCOMPARE(before.count(), 1);
     const Document::Pointer document = m_store->documentFromUuid(before.sortedResults().first());
     QVERIFY(document);
-    // A pass that saw a modification time gives the index its token.
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    // A pass that saw a modification time gives the index its token, in whole seconds.
+    const QDateTime now
+        = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC).addMSecs(100);
     document->setFieldValue(Document::ModifiedField, now);
     document->setFieldValue(Document::TitleField, u"Quasars at very high redshift"_s);
     QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
     QVERIFY(!m_engine->documentIndex()->lastIndexToken().isEmpty());
+    const Document::Pointer sameSecond
+        = m_store->documentFromUuid(runSearch(u"title:kernels"_s).sortedResults().value(0));
+    QVERIFY(sameSecond);
     m_engine->setDataStore(nullptr);
     document->setFieldValue(Document::TitleField, u"Blazars at high redshift"_s);
     document->setFieldValue(Document::ModifiedField, now.addSecs(60));
+    // Changed later within the second of the token, and not indexed before the engine left.
+    sameSecond->setFieldValue(Document::TitleField, u"A survey of graph lattices"_s);
+    sameSecond->setFieldValue(Document::ModifiedField, now.addMSecs(500));
 
     m_engine->setDataStore(m_store.get());
     QVERIFY(m_engine->isIndexing());
     QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
     QCOMPARE(titlesOf(runSearch(u"blazars"_s)), QStringList { u"Blazars at high redshift"_s });
     QCOMPARE(runSearch(u"title:quasars"_s).count(), 0);
+    QCOMPARE(titlesOf(runSearch(u"lattices"_s)), QStringList { u"A survey of graph lattices"_s });
+    sameSecond->setFieldValue(Document::TitleField, u"A survey of graph kernels"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
 }
 
 void TestSqliteSearchEngine::repairStartsFromEmptyIndexes()
