@@ -410,11 +410,22 @@ bool SqliteSearchIndex::SearchIterator::isFinished() const
     return !m_query->hasResult();
 }
 
+void SqliteSearchIndex::SearchIterator::noteFailure()
+{
+    if (!m_failure.isEmpty() || !m_query->hadError())
+        return;
+    // A query the full-text engine cannot parse finds nothing; the index itself is sound.
+    if (m_query->database()->errorText().contains(u"malformed MATCH"_s))
+        return;
+    m_failure = SqlQuery::errorString(m_query->errorType());
+}
+
 QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::SearchIterator::getResults(int n)
 {
     ReadStatistics statistics;
     const QVector<DocumentMatch> matches = m_index->readResults(m_query.get(), n, m_orQuery,
         m_offsetsLater, m_fieldWeights ? &*m_fieldWeights : nullptr, &statistics);
+    noteFailure();
     // Where most rows pass, leaving offsets() out saves little and each batch runs the MATCH
     // a second time: the rest is read with offsets() in the rows.
     if (m_offsetsLater && !isFinished() && matches.size() * 8 >= statistics.rowsRead) {
@@ -663,6 +674,7 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::searchBest
         statement->next();
     std::unique_ptr<SearchIterator> iterator(new SearchIterator(this, std::move(statement), query));
     iterator->m_fieldWeights = fieldWeights;
+    iterator->noteFailure();
     return iterator;
 }
 
@@ -697,6 +709,7 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::search(
     std::unique_ptr<SearchIterator> iterator(new SearchIterator(this, std::move(statement), query));
     iterator->m_offsetsLater
         = !matchText.isEmpty() && needsVerification(termChecks(query), verifiesAnyField(query));
+    iterator->noteFailure();
     return iterator;
 }
 

@@ -82,6 +82,9 @@ public:
         // True once the rows are exhausted, or when the engine rejected the query.
         bool isFinished() const;
         QVector<SqliteSearchIndex::DocumentMatch> getResults(int n);
+        // Why the index could not be read (a damaged or missing table, a disk error); empty
+        // while every row read so far came as asked.
+        QString failure() const { return m_failure; }
 
     private:
         friend class SqliteSearchIndex;
@@ -95,6 +98,9 @@ public:
         bool m_offsetsLater = false;
         // Set for searchBestFields(): by index field name.
         std::optional<QHash<QString, int>> m_fieldWeights;
+        QString m_failure;
+
+        void noteFailure();
     };
 
     explicit SqliteSearchIndex(const QString &path, QObject *parent = nullptr);

@@ -5,6 +5,7 @@
 #include "SimilarTermFinder.h"
 #include "SqliteSearchJob.h"
 
+#include <shared/DebugLog.h>
 #include <textExtraction/SqliteFullTextIndex.h>
 #include <textExtraction/SqliteIndexTermIterator.h>
 #include <textExtraction/SqliteSearchIndex.h>
@@ -144,6 +145,12 @@ void SqliteSearchEngine::SearchTask::readDocumentMatches(
             pending.clear();
             m_deliveryClock.restart();
         }
+    }
+    if (results && !early && !isCanceled() && !results->failure().isEmpty()) {
+        LOG_STANDARD << "the search index could not be read:" << results->failure();
+        const bool holdsSlot = waitForDeliverySlot();
+        SqliteSearchJob *job = m_job;
+        deliver([job, failure = results->failure()] { job->fail(failure); }, holdsSlot);
     }
 }
 

@@ -301,7 +301,18 @@ void SqliteSearchJob::publishNow()
     m_sincePublished.start();
     SearchResult part = std::exchange(m_unpublished, SearchResult());
     part.setSuggestedReplacements(m_suggestedReplacements);
+    part.setErrorText(m_failure);
     addToResult(part);
+}
+
+void SqliteSearchJob::fail(const QString &reason)
+{
+    if (deferBehindMatches([this, reason] { fail(reason); }))
+        return;
+    if (isCanceled() || !m_failure.isEmpty())
+        return;
+    m_failure = reason;
+    publishNow();
 }
 
 void SqliteSearchJob::finish()

@@ -55,6 +55,9 @@ protected Q_SLOTS:
 private Q_SLOTS:
     void addPageResults(const QVector<SqliteSearchJob::PageMatch> &matches);
     void spellCheckResult(const QHash<QString, QString> &replacements);
+    // The index could not be read: the result says why, so that it does not pass for a search
+    // that found nothing.
+    void fail(const QString &reason);
 
 private:
     friend class SqliteSearchEngine::SearchTask;
@@ -93,6 +96,7 @@ private:
     QPointer<SqliteSearchEngine> m_engine;
     Task::Pointer m_searchTask;
     QHash<QString, QString> m_suggestedReplacements;
+    QString m_failure;
     // Makes the field matches of the entries when their rows are shown.
     std::shared_ptr<const SearchResult::FieldMatcher> m_fieldMatcher;
     // The entries that changed since the last publication, and the keys taken back: the

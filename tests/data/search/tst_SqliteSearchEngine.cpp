@@ -223,6 +223,7 @@ private Q_SLOTS:
     void fileCheckInSlicesReportsEachFileOnce();
     void passInSlicesMovesTheTokenAfterItsLastSlice();
     void changesWhileDetachedAreFoundAfterReattaching();
+    void damagedIndexSaysSo();
     void repairStartsFromEmptyIndexes();
     void shortPrefixShowsWholeWordMatchesFirst_data();
     void shortPrefixShowsWholeWordMatchesFirst();
@@ -941,6 +942,23 @@ void TestSqliteSearchEngine::changesWhileDetachedAreFoundAfterReattaching()
     QCOMPARE(titlesOf(runSearch(u"lattices"_s)), QStringList { u"A survey of graph lattices"_s });
     sameSecond->setFieldValue(Document::TitleField, u"A survey of graph kernels"_s);
     QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+}
+
+// A search the index cannot answer reports why, instead of passing for one that found nothing:
+// the user is offered the repair (which the next test runs).
+void TestSqliteSearchEngine::damagedIndexSaysSo()
+{
+    QCOMPARE(titlesOf(runSearch(u"zephyrology"_s)), QStringList { u"Neural networks revisited"_s });
+    QVERIFY(runSearch(u"zephyrology"_s).errorText().isEmpty());
+    {
+        SqliteDatabase database;
+        QVERIFY(database.open(documentIndexPath(), SqliteDatabase::ReadWrite));
+        SqliteQuery drop(&database);
+        QVERIFY(drop.exec(u"DROP TABLE DocumentFullText"_s));
+    }
+    const SearchResult result = runSearch(u"zephyrology"_s, SearchEngine::SearchDocuments);
+    QVERIFY(result.sortedResults().isEmpty());
+    QVERIFY2(!result.errorText().isEmpty(), "the failed read passed for an empty result");
 }
 
 void TestSqliteSearchEngine::repairStartsFromEmptyIndexes()
