@@ -3,7 +3,9 @@
 #include <common/SandboxedTestMain.h>
 
 #include <ui/catalog/CatalogSearchInstructions.h>
+#include <ui/details/CatalogLinkBadge.h>
 #include <ui/details/DetailsNotesPane.h>
+#include <ui/details/DocumentEditor.h>
 #include <ui/details/DocumentSimpleActionPanel.h>
 #include <ui/dialogs/NotificationBar.h>
 
@@ -167,6 +169,11 @@ void TestCatalogSearchJourneys::aResultFoundIsSavedToTheLibrary()
     DocumentSimpleActionPanel *panel = window->form()->detailsNotesPane->simpleActionPanel();
     QTRY_VERIFY(panel->isVisible());
     QCOMPARE(panel->form().actionLabel->text(), u"This document is not in your library"_s);
+    // The details pane's badge links to the result's catalogue page.
+    CatalogLinkBadge *badge
+        = window->form()->detailsNotesPane->documentEditor()->catalogLinkBadge();
+    QTRY_COMPARE(badge->userDocument(), documentAt(table, row));
+    QCOMPARE(badge->canonicalDocument().id(), u"g07"_s);
     QVERIFY(screenshot(window, u"catalog-search-details.png"_s));
     QTest::mouseClick(panel->form().actionButton, Qt::LeftButton);
     QTRY_COMPARE(panel->form().actionLabel->text(), u"Saved to library"_s);
@@ -316,6 +323,9 @@ void TestCatalogSearchJourneys::relatedDocumentsOfAFolder()
     DocumentSimpleActionPanel *panel = form->detailsNotesPane->simpleActionPanel();
     QTRY_VERIFY(panel->isVisible());
     QCOMPARE(panel->form().actionLabel->text(), u"This document is not in your library"_s);
+    CatalogLinkBadge *badge = form->detailsNotesPane->documentEditor()->catalogLinkBadge();
+    QTRY_COMPARE(badge->userDocument(), window->selectedDocuments().value(0));
+    QCOMPARE(badge->canonicalDocument().id(), u"r1"_s);
     QVERIFY(screenshot(window, u"related-documents-details.png"_s));
     QTest::mouseClick(panel->form().actionButton, Qt::LeftButton);
     QTRY_COMPARE(panel->form().actionLabel->text(), u"Saved to library"_s);

@@ -240,7 +240,8 @@ void CatalogSearchViewPresenter::open()
     setNoDocsLabelEnabled(false);
     updateDocumentsAddedStatus();
     sortTable();
-    setGetMoreResultsEntryEnabled(true, true);
+    // The last row says what it said before: a search that found nothing offers no more results.
+    setGetMoreResultsEntryEnabled(true, !m_found.isEmpty());
 }
 
 void CatalogSearchViewPresenter::close(Filter *filter)

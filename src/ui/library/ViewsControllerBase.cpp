@@ -2,6 +2,7 @@
 
 #include "GenericDropHandler.h"
 
+#include <network/web/WebContentHandler.h>
 #include <sync/RemoteDataStore.h>
 #include <shared/DebugLog.h>
 #include <ui/web/JSGeneral.h>
@@ -167,7 +168,10 @@ void ViewsControllerBase::webViewPageLoadingFailed(WebView *view)
 void ViewsControllerBase::openUrl(WebView *view, const QUrl &url)
 {
     const JSGeneral *script = view->quilleryScriptObject();
-    if (url.scheme().startsWith(u"file"_s) || (script && script->openLinksInternallyByDefault())) {
+    // A page of the installation is no path on the service.
+    const bool localPage = url.scheme().startsWith(u"file"_s)
+        || url.scheme() == WebContentHandler::chromeUrl(QString()).scheme();
+    if (localPage || (script && script->openLinksInternallyByDefault())) {
         view->load(WebView::webServiceUrl(url, m_account));
         return;
     }

@@ -799,12 +799,6 @@ void MainWindow::onDocumentsViewSelectionChanged()
         return;
     const QList<Document::Pointer> documents = selectedDocuments();
     onDocumentsSelectionChanged(documents);
-    // catalogue search and related documents: the details pane's action panel follows the
-    // selection of whichever of the two views is open
-    if (m_catalogSearchPresenter)
-        m_catalogSearchPresenter->setDocumentsSelected(documents);
-    if (m_recommenderPresenter)
-        m_recommenderPresenter->setDocumentsSelected(documents);
 }
 
 void MainWindow::onDocumentsSelectionChanged(const QList<Document::Pointer> &documents)
@@ -834,6 +828,14 @@ void MainWindow::updateSelectedDocuments()
             m_propertiesContextMapper->documents(0), m_selectedDocuments))
         return;
     m_propertiesContextMapper->setDocuments(0, m_selectedDocuments);
+    // Catalogue search and related documents: the details pane's action panel follows the
+    // selection of whichever of the two views is open. Told once the pane shows the documents:
+    // the pane's catalogue badge starts each document anew, and the view then hands it the
+    // result's catalogue entry.
+    if (m_catalogSearchPresenter)
+        m_catalogSearchPresenter->setDocumentsSelected(m_selectedDocuments);
+    if (m_recommenderPresenter)
+        m_recommenderPresenter->setDocumentsSelected(m_selectedDocuments);
 }
 
 QList<Document::Pointer> MainWindow::detailsDocuments()

@@ -101,6 +101,11 @@ void JSGeneral::resetConnections()
         resetObjectConnections(module);
 }
 
+bool JSGeneral::isCloseAnswered() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&JSGeneral::closeSignal));
+}
+
 void JSGeneral::openUrlInternally(const QString &url)
 {
     Q_EMIT openInternalLink(QUrl(url, QUrl::TolerantMode));

@@ -54,6 +54,8 @@ public:
     // Ends the connections pages made to this object and its modules; the view calls it at the
     // start of every load.
     void resetConnections();
+    // Whether the program closes something when a page calls closeView().
+    bool isCloseAnswered() const;
 
 public Q_SLOTS:
     void openUrlInternally(const QString &url);

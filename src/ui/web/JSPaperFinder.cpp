@@ -5,12 +5,15 @@
 
 #include <organizer/Organizer.h>
 
+#include <data/records/DocumentFile.h>
+
 #include <shared/DebugLog.h>
 #include <shared/FileTypeDetector.h>
 #include <shared/Locations.h>
 #include <shared/SecureHash.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 JSPaperFinder::JSPaperFinder(JSNetwork *network, Organizer *organizer, QObject *parent)
     : JSGeneral(parent)
@@ -45,6 +48,16 @@ bool JSPaperFinder::savePaper(const QByteArray &data)
         return false;
     }
     const QString hash = SecureHash(QCryptographicHash::Sha1).hash(data);
+    // The same paper found again (through another of its links, say) is attached already: a
+    // second copy would be a second attachment of one file, and the library keeps one path a
+    // hash.
+    const QList<DocumentFile> files = m_document->files();
+    for (const DocumentFile &file : files) {
+        if (file.hash() == hash && !file.isUnlinked() && QFileInfo(file.localFilePath()).isFile()) {
+            LOG_STANDARD << "found paper is attached already:" << hash;
+            return true;
+        }
+    }
     const QString suffix
         = FileTypeDetector::suffixForFileType(FileTypeDetector().detectFileType(data));
     const QDir folder(Locations::downloadLocation());

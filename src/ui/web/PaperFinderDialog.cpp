@@ -19,6 +19,8 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 PaperFinderDialog::PaperFinderDialog(Organizer *organizer, QWidget *parent)
@@ -106,6 +108,16 @@ void PaperFinderDialog::attachFile(const QString &fileHash, const QString &fileN
 {
     LOG_ASSERT(m_document, return );
     QList<DocumentFile> files = m_document->files();
-    files.append(DocumentFile(fileHash, QUrl::fromLocalFile(fileName), QUrl()));
+    const QUrl local = QUrl::fromLocalFile(fileName);
+    // A file the document lists without a copy here (one on the web service, say) gets this
+    // copy: one hash, one attachment.
+    const auto known = std::find_if(files.begin(), files.end(),
+        [&fileHash](const DocumentFile &file) { return file.hash() == fileHash; });
+    if (known != files.end()) {
+        known->setUnlinked(false);
+        known->setLocalFile(local);
+    } else {
+        files.append(DocumentFile(fileHash, local, QUrl()));
+    }
     m_document->setFiles(files);
 }

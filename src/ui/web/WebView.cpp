@@ -992,7 +992,11 @@ void WebView::displayLoadErrorPage(const QUrl &failedUrl, PageLoadError error)
     QUrl fallback;
     switch (m_offlinePage) {
     case DefaultOfflinePage:
-        fallback = localPageUrl(u"offline.html"_s);
+        // Its "Cancel" closes the view through the script object: where nobody answers that, it
+        // would do nothing, and the page without it is shown.
+        fallback = localPageUrl(m_scriptObject && m_scriptObject->isCloseAnswered()
+                ? u"offline.html"_s
+                : u"offline-no-cancel.html"_s);
         break;
     case NoCancelOfflinePage:
         fallback = localPageUrl(u"offline-no-cancel.html"_s);

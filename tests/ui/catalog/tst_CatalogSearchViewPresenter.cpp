@@ -420,6 +420,12 @@ void TestCatalogSearchViewPresenter::noMatchOffersTheQueryAgainWithItsTextAsType
     QCOMPARE(m_presenter->specialRowDelegate()->text().text(),
         u"No results found for \"%1\""_s.arg(query));
     QCOMPARE(m_presenter->statusMessage(), u"No search results."_s);
+    // Left and opened again, the view still says so.
+    m_presenter->close(nullptr);
+    m_presenter->startSearchView();
+    QCOMPARE(rowTitles(), QStringList { u"(fake doc)"_s });
+    QCOMPARE(m_presenter->specialRowDelegate()->text().text(),
+        u"No results found for \"%1\""_s.arg(query));
 
     clickRow(0);
     QCOMPARE(m_presenter->calls.last().kind, u"search"_s);

@@ -166,10 +166,11 @@ void TestPaperFinderDialog::savedPapersAreAttached()
     const Document::Pointer document = growth();
     dialog.search(document);
     const QByteArray pdf = "%PDF-1.4\n% a paper\n%%EOF\n";
+    const QByteArray preprint = "%PDF-1.4\n% its preprint\n%%EOF\n";
     QVERIFY(dialog.paperFinder()->savePaper(pdf));
-    QVERIFY(dialog.paperFinder()->savePaper(pdf));
+    QVERIFY(dialog.paperFinder()->savePaper(preprint));
 
-    const QList<DocumentFile> files = document->files();
+    QList<DocumentFile> files = document->files();
     QCOMPARE(files.size(), 2);
     const QString hash
         = QString::fromLatin1(QCryptographicHash::hash(pdf, QCryptographicHash::Sha1).toHex());
@@ -182,8 +183,24 @@ void TestPaperFinderDialog::savedPapersAreAttached()
     QCOMPARE(first.dir(), QDir(Locations::downloadLocation()));
     QVERIFY(first.fileName().startsWith(u"Thompson - 1917 - On Growth and Form"_s));
     QCOMPARE(first.suffix(), u"pdf"_s);
+
+    // The same paper found again is attached already: no second attachment, no second copy.
+    const qsizetype stored = QDir(Locations::downloadLocation()).entryList(QDir::Files).size();
+    QVERIFY(dialog.paperFinder()->savePaper(pdf));
+    QCOMPARE(document->files(), files);
+    QCOMPARE(QDir(Locations::downloadLocation()).entryList(QDir::Files).size(), stored);
     QFile::remove(first.absoluteFilePath());
     QFile::remove(second.absoluteFilePath());
+
+    // A file the document lists without a copy here gets the one found.
+    files = { DocumentFile(hash, QUrl(), QUrl(u"https://example.org/files/paper"_s)) };
+    document->setFiles(files);
+    QVERIFY(dialog.paperFinder()->savePaper(pdf));
+    files = document->files();
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files.first().hash(), hash);
+    QVERIFY(QFileInfo(files.first().localFilePath()).isFile());
+    QFile::remove(files.first().localFilePath());
 }
 
 void TestPaperFinderDialog::responsesAreStoredByteForByte()

@@ -331,7 +331,7 @@ void TestWebView::failedLoadsAreReported()
     QCOMPARE(failed.size(), 1);
     QCOMPARE(ready.size(), 0);
     // The offline page takes its place, a page of its own and not a second failure.
-    QTRY_COMPARE(view.url(), WebContentHandler::chromeUrl(u"offline.html"_s));
+    QTRY_COMPARE(view.url(), WebContentHandler::chromeUrl(u"offline-no-cancel.html"_s));
     QTest::qWait(300);
     QCOMPARE(failed.size(), 1);
     QCOMPARE(ready.size(), 0);
@@ -393,7 +393,8 @@ void TestWebView::viewsWithFailedLoadsAreFreed()
             view->load(QUrl(u"http://127.0.0.1:%1/page"_s.arg(port)));
         QVERIFY(failed.wait(20000));
         if (freedWhen == u"bridge"_s) {
-            QTRY_VERIFY_WITH_TIMEOUT(view->url() == WebContentHandler::chromeUrl(u"offline.html"_s)
+            QTRY_VERIFY_WITH_TIMEOUT(
+                view->url() == WebContentHandler::chromeUrl(u"offline-no-cancel.html"_s)
                     && view->isBridgeAttached(),
                 10000);
         } else if (freedWhen == u"shown"_s) {
@@ -935,29 +936,37 @@ void TestWebView::errorPages_data()
     QTest::addColumn<QString>("link");
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<int>("kindAfter");
+    // Whether the program closes something when the page asks.
+    QTest::addColumn<bool>("closes");
     QTest::newRow("message with a link")
         << int(WebView::MessageOfflinePage) << u"No service here"_s << u"quillery://proxysettings"_s
         << QStringList { u"No service here"_s, u"Retry"_s, u"Proxy settings"_s }
-        << int(WebView::MessageOfflinePage);
+        << int(WebView::MessageOfflinePage) << false;
     QTest::newRow("message without a link")
         << int(WebView::MessageOfflinePage) << u"No service here"_s << QString()
-        << QStringList { u"No service here"_s } << int(WebView::MessageOfflinePage);
+        << QStringList { u"No service here"_s } << int(WebView::MessageOfflinePage) << false;
     // The failed URL (none for a time-out) equals the missing fallback URL.
     QTest::newRow("fallback URL missing")
         << int(WebView::UrlOfflinePage) << QString() << QString()
-        << QStringList { u"Failed to load fallback URL"_s } << int(WebView::MessageOfflinePage);
+        << QStringList { u"Failed to load fallback URL"_s } << int(WebView::MessageOfflinePage)
+        << false;
     QTest::newRow("offline page") << int(WebView::DefaultOfflinePage) << QString() << QString()
                                   << QStringList { u"needs a connection"_s, u"Retry"_s,
                                          u"Proxy settings"_s, u"Cancel"_s }
-                                  << int(WebView::DefaultOfflinePage);
+                                  << int(WebView::DefaultOfflinePage) << true;
+    // Its "Cancel" would do nothing.
+    QTest::newRow("offline page of a view nothing closes")
+        << int(WebView::DefaultOfflinePage) << QString() << QString()
+        << QStringList { u"needs a connection"_s, u"Retry"_s, u"Proxy settings"_s }
+        << int(WebView::DefaultOfflinePage) << false;
     QTest::newRow("offline page without cancel")
         << int(WebView::NoCancelOfflinePage) << QString() << QString()
         << QStringList { u"needs a connection"_s, u"Retry"_s, u"Proxy settings"_s }
-        << int(WebView::NoCancelOfflinePage);
+        << int(WebView::NoCancelOfflinePage) << true;
     QTest::newRow("transparent offline page")
         << int(WebView::TransparentOfflinePage) << QString() << QString()
         << QStringList { u"needs a connection"_s, u"Retry"_s }
-        << int(WebView::TransparentOfflinePage);
+        << int(WebView::TransparentOfflinePage) << false;
 }
 
 void TestWebView::errorPages()
@@ -967,9 +976,12 @@ void TestWebView::errorPages()
     QFETCH(QString, link);
     QFETCH(QStringList, shown);
     QFETCH(int, kindAfter);
+    QFETCH(bool, closes);
     WebView view(nullptr);
     view.resize(500, 300);
     view.show();
+    if (closes)
+        connect(view.quilleryScriptObject(), &JSGeneral::closeSignal, &view, &QWidget::close);
     view.setOfflinePage(WebView::OfflinePage(kind));
     if (!message.isEmpty())
         view.setConnectionErrorMessage(message);
