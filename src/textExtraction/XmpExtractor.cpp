@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QSet>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <PDFDoc.h>
@@ -93,7 +94,17 @@ QByteArray XmpExtractor::readMetadataStream(const QString &filePath)
 
 void XmpExtractor::parseXmp(const QByteArray &packet)
 {
-    QXmlStreamReader reader(packet);
+    // The packet must be UTF-8 (or say otherwise in a declaration the reader follows); some
+    // tools write their 8-bit text into it as it is. Such a packet is read as Latin-1, where
+    // the reader would stop at the first of those bytes.
+    QByteArray text = packet;
+    if (!packet.trimmed().startsWith("<?xml")) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8.decode(packet);
+        if (utf8.hasError())
+            text = QString::fromLatin1(packet).toUtf8();
+    }
+    QXmlStreamReader reader(text);
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement() && reader.qualifiedName() == u"x:xmpmeta"_s)

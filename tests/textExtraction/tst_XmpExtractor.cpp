@@ -81,6 +81,12 @@ void TestXmpExtractor::parsePacket_data()
         << QByteArray("<rdf:RDF xmlns:rdf=\"r\" xmlns:dc=\"d\"><rdf:Description>"
                       "<dc:title>T</dc:title></rdf:Description></rdf:RDF>")
         << Values();
+    // Written by tools that put their own 8-bit text in a packet that must be UTF-8.
+    QTest::newRow("Latin-1 bytes")
+        << packet("<rdf:Description><dc:title>Caf\xe9 au lait</dc:title><dc:creator><rdf:Seq>"
+                  "<rdf:li>J\xfcrgen M\xfcller</rdf:li></rdf:Seq></dc:creator></rdf:Description>")
+        << Values { { u"dc:title"_s, { u"Café au lait"_s } },
+               { u"dc:creator"_s, { u"Jürgen Müller"_s } } };
     QTest::newRow("broken XML keeps what came before")
         << packet("<rdf:Description><dc:title>Kept</dc:title><dc:creator><rdf:Seq>"
                   "<rdf:li>A</rdf:li></rdf:Seq></dc:creator><dc:subject>&undefined;"
