@@ -105,11 +105,10 @@ QString DocumentToCiteprocJson::getDroppingParticle(const QString &givenNames)
             || !givenNames.endsWith(particle, Qt::CaseInsensitive))
             continue;
         const QString found = givenNames.right(particle.size());
-        // A capital letter, with or without its full stop, is an initial: "John L" ends with
-        // the initial L, not with the particle l, and "Ellen I." with the initial I.
-        const bool initial = found.at(0).isUpper()
-            && (found.size() == 1 || (found.size() == 2 && found.at(1) == u'.'));
-        if (!initial)
+        // A particle after the given names is written in small letters ("Ludwig van"); a word
+        // in capitals is a name or an initial: "Ming Ze" ends with the name Ze, "John L" with
+        // the initial L, not with the particles ze and l.
+        if (!found.at(0).isUpper())
             return found;
     }
     return {};
@@ -126,7 +125,10 @@ QVariant DocumentToCiteprocJson::peopleToVariant(const QList<QStringList> &peopl
             continue;
         QString family = person.last();
         QString given = person.mid(0, person.size() - 1).join(u' ');
-        const QString nonDropping = getNonDroppingParticle(family);
+        // A name of one part is an institution's, kept whole: split, "Los Alamos National
+        // Laboratory" was inverted to "Alamos National Laboratory, Los".
+        const QString nonDropping
+            = person.size() > 1 ? getNonDroppingParticle(family) : QString();
         const QString dropping = getDroppingParticle(given);
         if (!dropping.isEmpty())
             given.chop(dropping.size() + 1);

@@ -59,6 +59,13 @@ void TestDocumentToCiteprocJson::particles_data()
         << u"Prats"_s;
     QTest::newRow("institution") << QStringList { u"World Health Organization"_s } << QString()
                                  << QString() << QString() << u"World Health Organization"_s;
+    // Inverted, as in "Laboratory, Los", the name was printed back to front.
+    QTest::newRow("institution that begins with a particle")
+        << QStringList { u"Los Alamos National Laboratory"_s } << QString() << QString()
+        << QString() << u"Los Alamos National Laboratory"_s;
+    QTest::newRow("given name that is a particle's word in capitals")
+        << QStringList { u"Ming Ze"_s, u"Wang"_s } << u"Ming Ze"_s << QString() << QString()
+        << u"Wang"_s;
 }
 
 void TestDocumentToCiteprocJson::particles()
