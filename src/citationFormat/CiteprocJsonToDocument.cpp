@@ -7,6 +7,7 @@
 #include <shared/JsonUtils.h>
 
 #include <QRegularExpression>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +43,10 @@ Document::Pointer CiteprocJsonToDocument::getDocument(QVariantMap *item)
 
     document->setType(CslEquivalents::cslToQuilleryType(item->value(u"type"_s).toString()));
     document->setPmid(CslEquivalents::cslToQuilleryPmid(item->value(u"PMID"_s).toString()));
+    // A web page is cited with its address: the item carries it, and it stays in the item.
+    const QUrl url(item->value(u"URL"_s).toString());
+    if (url.isValid() && !url.isEmpty())
+        document->setUrls({ url });
     item->remove(u"type"_s);
 
     const QVariantMap issued = item->value(u"issued"_s).toMap();
@@ -103,6 +108,9 @@ void CiteprocJsonToDocument::setDate(const Document::Pointer &document, const QV
     document->setYear(parts.at(0).toInt());
     if (parts.size() > 1)
         document->setFieldValue(Document::MonthField, parts.at(1).toInt());
+    // The day too: without it a newspaper's article of 3 May came back as one of May.
+    if (parts.size() > 2 && parts.at(2).toInt() >= 1 && parts.at(2).toInt() <= 31)
+        document->setFieldValue(Document::DayField, parts.at(2).toInt());
 }
 
 void CiteprocJsonToDocument::setDateFromText(const Document::Pointer &document, const QString &text)
