@@ -208,9 +208,18 @@ QVariantMap DocumentToCiteprocJson::convert(
     }
     item.insert(u"PMID"_s, CslEquivalents::quilleryToCslPmid(document->pmid()));
 
-    if (document->type() == Document::Thesis
-        && document->fieldValue<QString>(Document::PublisherField).isEmpty())
-        item.insert(u"publisher"_s, document->fieldValue<QString>(Document::InstitutionField));
+    // A thesis, a report and a working paper show their university or institution, and the
+    // kind of work, in fields of their own: without them a thesis was cited without its
+    // "PhD thesis", a report without who issued it.
+    const Document::Type type = document->type();
+    if (type == Document::Thesis || type == Document::Report || type == Document::WorkingPaper) {
+        if (document->fieldValue<QString>(Document::PublisherField).isEmpty())
+            item.insert(
+                u"publisher"_s, document->fieldValue<QString>(Document::InstitutionField));
+        if (document->fieldValue<QString>(Document::GenreField).isEmpty())
+            item.insert(CslEquivalents::quilleryToCslField(Document::GenreField),
+                shortened(document->fieldValue<QString>(Document::UserTypeField)));
+    }
 
     const QString city = document->fieldValue<QString>(Document::CityField);
     const QString country = document->fieldValue<QString>(Document::CountryField);

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void keysAreLeftOutWhenEmpty();
     void dates_data();
     void dates();
+    void issuerAndKindOfWork_data();
+    void issuerAndKindOfWork();
 };
 
 void TestDocumentToCiteprocJson::initTestCase()
@@ -183,6 +185,46 @@ void TestDocumentToCiteprocJson::dates()
     Document::Pointer undated = Document::create();
     undated->setFieldValue(Document::TitleField, u"T"_s);
     QVERIFY(!DocumentToCiteprocJson::convert(undated, u"ITEM-1"_s, false).contains(u"issued"_s));
+}
+
+void TestDocumentToCiteprocJson::issuerAndKindOfWork_data()
+{
+    // The fields a type shows for who issued the work and what kind of work it is.
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("publisher");
+    QTest::addColumn<QString>("genre");
+    QTest::addColumn<QString>("cslPublisher");
+    QTest::addColumn<QString>("cslGenre");
+    using D = Document;
+    QTest::newRow("thesis") << int(D::Thesis) << QString() << QString() << u"Leeds"_s
+                            << u"Research paper"_s;
+    QTest::newRow("report") << int(D::Report) << QString() << QString() << u"Leeds"_s
+                            << u"Research paper"_s;
+    QTest::newRow("working paper") << int(D::WorkingPaper) << QString() << QString()
+                                   << u"Leeds"_s << u"Research paper"_s;
+    QTest::newRow("own publisher and genre first")
+        << int(D::Report) << u"WHO"_s << u"Memo"_s << u"WHO"_s << u"Memo"_s;
+    // A film's type is its format, and a book has no institution.
+    QTest::newRow("film") << int(D::Film) << QString() << QString() << QString() << QString();
+    QTest::newRow("book") << int(D::Book) << QString() << QString() << QString() << QString();
+}
+
+void TestDocumentToCiteprocJson::issuerAndKindOfWork()
+{
+    QFETCH(int, type);
+    QFETCH(QString, publisher);
+    QFETCH(QString, genre);
+    QFETCH(QString, cslPublisher);
+    QFETCH(QString, cslGenre);
+    Document::Pointer document = Document::create();
+    document->setType(Document::Type(type));
+    document->setFieldValue(Document::InstitutionField, u"Leeds"_s);
+    document->setFieldValue(Document::UserTypeField, u"Research paper"_s);
+    document->setFieldValue(Document::PublisherField, publisher);
+    document->setFieldValue(Document::GenreField, genre);
+    const QVariantMap item = DocumentToCiteprocJson::convert(document, u"ITEM-1"_s, false);
+    QCOMPARE(item.value(u"publisher"_s).toString(), cslPublisher);
+    QCOMPARE(item.value(u"genre"_s).toString(), cslGenre);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentToCiteprocJson)
