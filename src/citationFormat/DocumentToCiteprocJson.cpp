@@ -10,6 +10,8 @@
 #include <shared/NoteFormatter.h>
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -35,6 +37,21 @@ bool isEmptyValue(const QVariant &value)
     if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList)
         return value.toList().isEmpty();
     return false;
+}
+
+// The DOI alone, as styles want it: they print the resolver before it themselves.
+QString plainDoi(const QString &text)
+{
+    static const QRegularExpression lead(
+        u"^\\s*(?:doi:\\s*|https?://(?:dx\\.|www\\.)?doi\\.org/)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = lead.match(text);
+    if (!match.hasMatch())
+        return text.trimmed();
+    const QString rest = text.mid(match.capturedLength()).trimmed();
+    return match.captured().contains(u"doi.org"_s, Qt::CaseInsensitive)
+        ? QUrl::fromPercentEncoding(rest.toUtf8())
+        : rest;
 }
 
 void readParticles(QFile &file, QStringList *particles)
@@ -170,7 +187,8 @@ QVariantMap DocumentToCiteprocJson::convert(
         const Document::Field field = CslEquivalents::documentField(name);
         if (field == Document::DateAccessedField)
             continue;
-        item.insert(name, shortened(document->fieldValue<QString>(field)));
+        const QString text = document->fieldValue<QString>(field);
+        item.insert(name, shortened(field == Document::DoiField ? plainDoi(text) : text));
     }
     item.insert(u"type"_s, CslEquivalents::quilleryToCslType(document->type()));
     item.insert(u"id"_s, id);

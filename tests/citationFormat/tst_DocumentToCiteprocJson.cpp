@@ -25,6 +25,8 @@ private Q_SLOTS:
     void dates();
     void issuerAndKindOfWork_data();
     void issuerAndKindOfWork();
+    void doiWithoutItsResolver_data();
+    void doiWithoutItsResolver();
 };
 
 void TestDocumentToCiteprocJson::initTestCase()
@@ -225,6 +227,31 @@ void TestDocumentToCiteprocJson::issuerAndKindOfWork()
     const QVariantMap item = DocumentToCiteprocJson::convert(document, u"ITEM-1"_s, false);
     QCOMPARE(item.value(u"publisher"_s).toString(), cslPublisher);
     QCOMPARE(item.value(u"genre"_s).toString(), cslGenre);
+}
+
+void TestDocumentToCiteprocJson::doiWithoutItsResolver_data()
+{
+    // Styles put the resolver before the DOI themselves: "https://doi.org/https://doi.org/...".
+    QTest::addColumn<QString>("doi");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain") << u"10.1038/nature12373"_s << u"10.1038/nature12373"_s;
+    QTest::newRow("resolver address") << u"https://doi.org/10.1038/nature12373"_s
+                                      << u"10.1038/nature12373"_s;
+    QTest::newRow("older resolver") << u" http://dx.doi.org/10.1000/182 "_s << u"10.1000/182"_s;
+    QTest::newRow("label") << u"DOI: 10.1038/nature12373"_s << u"10.1038/nature12373"_s;
+    QTest::newRow("other address") << u"https://example.org/10.1/x"_s
+                                   << u"https://example.org/10.1/x"_s;
+}
+
+void TestDocumentToCiteprocJson::doiWithoutItsResolver()
+{
+    QFETCH(QString, doi);
+    QFETCH(QString, written);
+    Document::Pointer document = Document::create();
+    document->setFieldValue(Document::DoiField, doi);
+    QCOMPARE(DocumentToCiteprocJson::convert(document, u"ITEM-1"_s, false).value(u"DOI"_s)
+                 .toString(),
+        written);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentToCiteprocJson)
