@@ -116,14 +116,19 @@ void CiteprocJsonToDocument::setDate(const Document::Pointer &document, const QV
 void CiteprocJsonToDocument::setDateFromText(const Document::Pointer &document, const QString &text)
 {
     // Only a date that begins with its year, as "2005" or "2005-07-14", is read.
-    static const QRegularExpression leadingYear(u"^\\s*(\\d{4})(?:-(\\d{1,2})(?!\\d))?(?!\\d)"_s);
+    static const QRegularExpression leadingYear(
+        u"^\\s*(\\d{4})(?:-(\\d{1,2})(?:-(\\d{1,2}))?(?!\\d))?(?!\\d)"_s);
     const QRegularExpressionMatch match = leadingYear.match(text);
     if (!match.hasMatch() || match.captured(1).toInt() <= 0)
         return;
     document->setYear(match.captured(1).toInt());
     const int month = match.captured(2).toInt();
-    if (month >= 1 && month <= 12)
-        document->setFieldValue(Document::MonthField, month);
+    if (month < 1 || month > 12)
+        return;
+    document->setFieldValue(Document::MonthField, month);
+    const int day = match.captured(3).toInt();
+    if (day >= 1 && day <= 31)
+        document->setFieldValue(Document::DayField, day);
 }
 
 QString CiteprocJsonToDocument::dateText(const QVariant &dateParts)

@@ -24,7 +24,7 @@ public:
     static Document::Pointer getDocument(QVariantMap *item);
     // The year, month and day of the first date.
     static void setDate(const Document::Pointer &document, const QVariant &dateParts);
-    // The year, and the month of an ISO date, of a date written as text.
+    // The year, and the month and day of an ISO date, of a date written as text.
     static void setDateFromText(const Document::Pointer &document, const QString &text);
     // Persons of one part (family) or two (given names, family), particles joined back.
     static QList<QStringList> getContributors(const QVariantList &names);

@@ -136,13 +136,19 @@ void TestCiteprocJsonToDocument::datesAsText_data()
     QTest::addColumn<QVariantMap>("issued");
     QTest::addColumn<int>("year");
     QTest::addColumn<int>("month");
-    QTest::newRow("raw year") << QVariantMap { { u"raw"_s, u"2005"_s } } << 2005 << 0;
-    QTest::newRow("raw ISO date") << QVariantMap { { u"raw"_s, u"2005-07-14"_s } } << 2005 << 7;
-    QTest::newRow("literal year") << QVariantMap { { u"literal"_s, u"1999"_s } } << 1999 << 0;
-    QTest::newRow("literal words") << QVariantMap { { u"literal"_s, u"forthcoming"_s } } << 0 << 0;
+    QTest::addColumn<int>("day");
+    QTest::newRow("raw year") << QVariantMap { { u"raw"_s, u"2005"_s } } << 2005 << 0 << 0;
+    QTest::newRow("raw ISO date") << QVariantMap { { u"raw"_s, u"2005-07-14"_s } } << 2005 << 7
+                                  << 14;
+    QTest::newRow("raw year and month") << QVariantMap { { u"raw"_s, u"2005-07"_s } } << 2005
+                                        << 7 << 0;
+    QTest::newRow("literal year") << QVariantMap { { u"literal"_s, u"1999"_s } } << 1999 << 0
+                                  << 0;
+    QTest::newRow("literal words") << QVariantMap { { u"literal"_s, u"forthcoming"_s } } << 0
+                                   << 0 << 0;
     QTest::newRow("parts come first") << QVariantMap {
         { u"date-parts"_s, QVariantList { QVariantList { 2010 } } }, { u"raw"_s, u"2005"_s }
-    } << 2010 << 0;
+    } << 2010 << 0 << 0;
 }
 
 void TestCiteprocJsonToDocument::datesAsText()
@@ -150,10 +156,12 @@ void TestCiteprocJsonToDocument::datesAsText()
     QFETCH(QVariantMap, issued);
     QFETCH(int, year);
     QFETCH(int, month);
+    QFETCH(int, day);
     QVariantMap item { { u"issued"_s, issued } };
     const Document::Pointer document = CiteprocJsonToDocument::getDocument(&item);
     QCOMPARE(document->year(), year);
     QCOMPARE(document->fieldValue<QVariant>(Document::MonthField).toInt(), month);
+    QCOMPARE(document->fieldValue<int>(Document::DayField), day);
 }
 
 void TestCiteprocJsonToDocument::names_data()
