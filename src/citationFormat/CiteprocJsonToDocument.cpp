@@ -19,6 +19,19 @@ QVariantList firstDateParts(const QVariant &dateParts)
     return dates.isEmpty() ? QVariantList() : dates.first().toList();
 }
 
+// The field a thesis, a report or a working paper shows for a publisher or a genre.
+Document::Field fieldShownFor(Document::Field field)
+{
+    switch (field) {
+    case Document::PublisherField:
+        return Document::InstitutionField;
+    case Document::GenreField:
+        return Document::UserTypeField;
+    default:
+        return field;
+    }
+}
+
 } // namespace
 
 Document::Pointer CiteprocJsonToDocument::getDocument(QVariantMap *item)
@@ -62,7 +75,9 @@ Document::Pointer CiteprocJsonToDocument::getDocument(QVariantMap *item)
         const auto it = item->constFind(name);
         if (it == item->constEnd())
             continue;
-        const Document::Field field = CslEquivalents::documentField(name);
+        Document::Field field = CslEquivalents::documentField(name);
+        if (DocumentToCiteprocJson::showsInstitution(document->type()))
+            field = fieldShownFor(field);
         // The writer gives the access date as a date object, not as text.
         if (field == Document::DateAccessedField && it->typeId() == QMetaType::QVariantMap)
             document->setFieldValue(

@@ -229,8 +229,7 @@ QVariantMap DocumentToCiteprocJson::convert(
     // A thesis, a report and a working paper show their university or institution, and the
     // kind of work, in fields of their own: without them a thesis was cited without its
     // "PhD thesis", a report without who issued it.
-    const Document::Type type = document->type();
-    if (type == Document::Thesis || type == Document::Report || type == Document::WorkingPaper) {
+    if (showsInstitution(document->type())) {
         if (document->fieldValue<QString>(Document::PublisherField).isEmpty())
             item.insert(
                 u"publisher"_s, document->fieldValue<QString>(Document::InstitutionField));
@@ -272,6 +271,11 @@ QVariantMap DocumentToCiteprocJson::convert(
 QString DocumentToCiteprocJson::publisherPlace(const QString &city, const QString &country)
 {
     return !city.isEmpty() && !country.isEmpty() ? u"%1, %2"_s.arg(city, country) : city + country;
+}
+
+bool DocumentToCiteprocJson::showsInstitution(Document::Type type)
+{
+    return type == Document::Thesis || type == Document::Report || type == Document::WorkingPaper;
 }
 
 QString DocumentToCiteprocJson::serialize(const QVariantMap &map)

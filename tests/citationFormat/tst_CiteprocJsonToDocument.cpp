@@ -61,6 +61,13 @@ void TestCiteprocJsonToDocument::roundTrip_data()
     QTest::newRow("year") << int(D::Book) << int(D::YearField) << QVariant(2010);
     QTest::newRow("month") << int(D::Book) << int(D::MonthField) << QVariant(5);
     QTest::newRow("day") << int(D::NewspaperArticle) << int(D::DayField) << QVariant(3);
+    // Where these types show them, not in the publisher and genre they lack.
+    QTest::newRow("thesis university") << int(D::Thesis) << int(D::InstitutionField)
+                                       << QVariant(u"University of Leeds"_s);
+    QTest::newRow("kind of thesis") << int(D::Thesis) << int(D::UserTypeField)
+                                    << QVariant(u"PhD thesis"_s);
+    QTest::newRow("report issuer") << int(D::Report) << int(D::InstitutionField)
+                                   << QVariant(u"World Bank"_s);
     QTest::newRow("pmid") << int(D::JournalArticle) << int(D::PmidField)
                           << QVariant::fromValue(quint64(12345));
     QTest::newRow("access date") << int(D::WebPage) << int(D::DateAccessedField)
