@@ -8,6 +8,7 @@
 #include <shared/Settings.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QScopeGuard>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <QWebEnginePage>
 
 #include <memory>
 
@@ -53,6 +55,7 @@ private Q_SLOTS:
     void documentTheProcessorFailsOnCostsOnlyItsRow();
     void engineBuiltAheadFormatsAfterItsWarmUpFailed();
     void unansweredRunFailsAndThePageIsMadeAnew();
+    void pageWhoseProcessEndedIsMadeAnew();
     void stylesTakenInTurnEachFormatInTheirOwn();
     void formattingGoesBeforeStylesPreparedAhead();
     void cancelledRunIsNeverAnswered();
@@ -301,6 +304,25 @@ void TestCslEngine::unansweredRunFailsAndThePageIsMadeAnew()
     const CslEngine::Result again = waitForRun(engine, engine.formatDocuments({ document }));
     QVERIFY2(again.ok(), qPrintable(again.errorMessage));
     QVERIFY(again.citations.value(0).contains(u"Walden"_s));
+}
+
+void TestCslEngine::pageWhoseProcessEndedIsMadeAnew()
+{
+    CslEngine engine(nullptr);
+    QVERIFY(formatOnce(engine, u"apa.csl"_s));
+    auto *page = engine.findChild<QWebEnginePage *>();
+    QVERIFY(page);
+    QSignalSpy ended(page, &QWebEnginePage::renderProcessTerminated);
+    page->load(QUrl(u"chrome://crash"_s));
+    QVERIFY(ended.wait(30000));
+    // The run is not sent to the page that is gone, to wait there for its time limit.
+    QElapsedTimer clock;
+    clock.start();
+    const CslEngine::Result after = waitForRun(engine, engine.formatDocuments({ walden() }));
+    QVERIFY2(after.ok(), qPrintable(after.errorMessage));
+    QVERIFY(after.citations.value(0).contains(u"Walden"_s));
+    QVERIFY2(clock.elapsed() < CslEngine::DefaultRunTimeoutMs / 2,
+        qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestCslEngine::stylesTakenInTurnEachFormatInTheirOwn()
