@@ -144,8 +144,7 @@ QVariant DocumentToCiteprocJson::peopleToVariant(const QList<QStringList> &peopl
         QString given = person.mid(0, person.size() - 1).join(u' ');
         // A name of one part is an institution's, kept whole: split, "Los Alamos National
         // Laboratory" was inverted to "Alamos National Laboratory, Los".
-        const QString nonDropping
-            = person.size() > 1 ? getNonDroppingParticle(family) : QString();
+        const QString nonDropping = person.size() > 1 ? getNonDroppingParticle(family) : QString();
         const QString dropping = getDroppingParticle(given);
         if (!dropping.isEmpty())
             given.chop(dropping.size() + 1);
@@ -231,8 +230,7 @@ QVariantMap DocumentToCiteprocJson::convert(
     // "PhD thesis", a report without who issued it.
     if (showsInstitution(document->type())) {
         if (document->fieldValue<QString>(Document::PublisherField).isEmpty())
-            item.insert(
-                u"publisher"_s, document->fieldValue<QString>(Document::InstitutionField));
+            item.insert(u"publisher"_s, document->fieldValue<QString>(Document::InstitutionField));
         if (document->fieldValue<QString>(Document::GenreField).isEmpty())
             item.insert(CslEquivalents::quilleryToCslField(Document::GenreField),
                 shortened(document->fieldValue<QString>(Document::UserTypeField)));

@@ -281,8 +281,8 @@ void TestCslStyles::dependentStylesResolveAndUpdateTogether()
     QVERIFY(styles.setSelectedStyleId(styleId(u"journal"_s), true));
     QVERIFY(!styles.setSelectedStyleId(styleId(u"orphan"_s), true));
     QCOMPARE(styles.selectedStyleId(), styleId(u"journal"_s));
-    QCOMPARE(Settings::global()->value(Settings::View_CitationStyle).toString(),
-        styleId(u"journal"_s));
+    QCOMPARE(
+        Settings::global()->value(Settings::View_CitationStyle).toString(), styleId(u"journal"_s));
     QVERIFY(!styles.recentlyUsedStyleIds().contains(styleId(u"orphan"_s)));
 
     // An update of the parent is an update of the journal style, not the other way round.

@@ -67,9 +67,8 @@ void TestDocumentToCiteprocJson::particles_data()
     QTest::newRow("institution that begins with a particle")
         << QStringList { u"Los Alamos National Laboratory"_s } << QString() << QString()
         << QString() << u"Los Alamos National Laboratory"_s;
-    QTest::newRow("given name that is a particle's word in capitals")
-        << QStringList { u"Ming Ze"_s, u"Wang"_s } << u"Ming Ze"_s << QString() << QString()
-        << u"Wang"_s;
+    QTest::newRow("given name that is a particle's word in capitals") << QStringList { u"Ming Ze"_s,
+        u"Wang"_s } << u"Ming Ze"_s << QString() << QString() << u"Wang"_s;
 }
 
 void TestDocumentToCiteprocJson::particles()
@@ -202,8 +201,8 @@ void TestDocumentToCiteprocJson::issuerAndKindOfWork_data()
                             << u"Research paper"_s;
     QTest::newRow("report") << int(D::Report) << QString() << QString() << u"Leeds"_s
                             << u"Research paper"_s;
-    QTest::newRow("working paper") << int(D::WorkingPaper) << QString() << QString()
-                                   << u"Leeds"_s << u"Research paper"_s;
+    QTest::newRow("working paper")
+        << int(D::WorkingPaper) << QString() << QString() << u"Leeds"_s << u"Research paper"_s;
     QTest::newRow("own publisher and genre first")
         << int(D::Report) << u"WHO"_s << u"Memo"_s << u"WHO"_s << u"Memo"_s;
     // A film's type is its format, and a book has no institution.
@@ -235,12 +234,12 @@ void TestDocumentToCiteprocJson::doiWithoutItsResolver_data()
     QTest::addColumn<QString>("doi");
     QTest::addColumn<QString>("written");
     QTest::newRow("plain") << u"10.1038/nature12373"_s << u"10.1038/nature12373"_s;
-    QTest::newRow("resolver address") << u"https://doi.org/10.1038/nature12373"_s
-                                      << u"10.1038/nature12373"_s;
+    QTest::newRow("resolver address")
+        << u"https://doi.org/10.1038/nature12373"_s << u"10.1038/nature12373"_s;
     QTest::newRow("older resolver") << u" http://dx.doi.org/10.1000/182 "_s << u"10.1000/182"_s;
     QTest::newRow("label") << u"DOI: 10.1038/nature12373"_s << u"10.1038/nature12373"_s;
-    QTest::newRow("other address") << u"https://example.org/10.1/x"_s
-                                   << u"https://example.org/10.1/x"_s;
+    QTest::newRow("other address")
+        << u"https://example.org/10.1/x"_s << u"https://example.org/10.1/x"_s;
 }
 
 void TestDocumentToCiteprocJson::doiWithoutItsResolver()
@@ -249,8 +248,8 @@ void TestDocumentToCiteprocJson::doiWithoutItsResolver()
     QFETCH(QString, written);
     Document::Pointer document = Document::create();
     document->setFieldValue(Document::DoiField, doi);
-    QCOMPARE(DocumentToCiteprocJson::convert(document, u"ITEM-1"_s, false).value(u"DOI"_s)
-                 .toString(),
+    QCOMPARE(
+        DocumentToCiteprocJson::convert(document, u"ITEM-1"_s, false).value(u"DOI"_s).toString(),
         written);
 }
 
