@@ -308,21 +308,34 @@ void TestCslEngine::unansweredRunFailsAndThePageIsMadeAnew()
 
 void TestCslEngine::pageWhoseProcessEndedIsMadeAnew()
 {
+    // The run is not sent to a page that is gone, to wait there for its time limit: neither to
+    // the engine's own page nor to the page a deleted engine left for the next one.
+    const auto crash = [](QWebEnginePage *page) {
+        QSignalSpy ended(page, &QWebEnginePage::renderProcessTerminated);
+        page->load(QUrl(u"chrome://crash"_s));
+        return ended.wait(30000);
+    };
+    const auto formatsSoon = [](CslEngine &engine) {
+        QElapsedTimer clock;
+        clock.start();
+        const CslEngine::Result result = waitForRun(engine, engine.formatDocuments({ walden() }));
+        return result.ok() && result.citations.value(0).contains(u"Walden"_s)
+            && clock.elapsed() < CslEngine::DefaultRunTimeoutMs / 2;
+    };
     CslEngine engine(nullptr);
     QVERIFY(formatOnce(engine, u"apa.csl"_s));
-    auto *page = engine.findChild<QWebEnginePage *>();
-    QVERIFY(page);
-    QSignalSpy ended(page, &QWebEnginePage::renderProcessTerminated);
-    page->load(QUrl(u"chrome://crash"_s));
-    QVERIFY(ended.wait(30000));
-    // The run is not sent to the page that is gone, to wait there for its time limit.
-    QElapsedTimer clock;
-    clock.start();
-    const CslEngine::Result after = waitForRun(engine, engine.formatDocuments({ walden() }));
-    QVERIFY2(after.ok(), qPrintable(after.errorMessage));
-    QVERIFY(after.citations.value(0).contains(u"Walden"_s));
-    QVERIFY2(clock.elapsed() < CslEngine::DefaultRunTimeoutMs / 2,
-        qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(crash(engine.findChild<QWebEnginePage *>()));
+    QVERIFY(formatsSoon(engine));
+
+    auto *left = new CslEngine(nullptr);
+    QVERIFY(formatOnce(*left, u"apa.csl"_s));
+    const QPointer<QWebEnginePage> kept = left->findChild<QWebEnginePage *>();
+    delete left;
+    QVERIFY(kept);
+    QVERIFY(crash(kept));
+    CslEngine next(nullptr);
+    QVERIFY(next.loadStyle(stylesDirectory + u"apa.csl"_s));
+    QVERIFY(formatsSoon(next));
 }
 
 void TestCslEngine::stylesTakenInTurnEachFormatInTheirOwn()
