@@ -7,6 +7,7 @@
 #include <shared/JsonUtils.h>
 
 #include <QRegularExpression>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +17,19 @@ QVariantList firstDateParts(const QVariant &dateParts)
 {
     const QVariantList dates = dateParts.toList();
     return dates.isEmpty() ? QVariantList() : dates.first().toList();
+}
+
+// The field a thesis, a report or a working paper shows for a publisher or a genre.
+Document::Field fieldShownFor(Document::Field field)
+{
+    switch (field) {
+    case Document::PublisherField:
+        return Document::InstitutionField;
+    case Document::GenreField:
+        return Document::UserTypeField;
+    default:
+        return field;
+    }
 }
 
 } // namespace
@@ -42,6 +56,10 @@ Document::Pointer CiteprocJsonToDocument::getDocument(QVariantMap *item)
 
     document->setType(CslEquivalents::cslToQuilleryType(item->value(u"type"_s).toString()));
     document->setPmid(CslEquivalents::cslToQuilleryPmid(item->value(u"PMID"_s).toString()));
+    // A web page is cited with its address: the item carries it, and it stays in the item.
+    const QUrl url(item->value(u"URL"_s).toString());
+    if (url.isValid() && !url.isEmpty())
+        document->setUrls({ url });
     item->remove(u"type"_s);
 
     const QVariantMap issued = item->value(u"issued"_s).toMap();
@@ -57,7 +75,9 @@ Document::Pointer CiteprocJsonToDocument::getDocument(QVariantMap *item)
         const auto it = item->constFind(name);
         if (it == item->constEnd())
             continue;
-        const Document::Field field = CslEquivalents::documentField(name);
+        Document::Field field = CslEquivalents::documentField(name);
+        if (DocumentToCiteprocJson::showsInstitution(document->type()))
+            field = fieldShownFor(field);
         // The writer gives the access date as a date object, not as text.
         if (field == Document::DateAccessedField && it->typeId() == QMetaType::QVariantMap)
             document->setFieldValue(
@@ -103,19 +123,27 @@ void CiteprocJsonToDocument::setDate(const Document::Pointer &document, const QV
     document->setYear(parts.at(0).toInt());
     if (parts.size() > 1)
         document->setFieldValue(Document::MonthField, parts.at(1).toInt());
+    // The day too: without it a newspaper's article of 3 May came back as one of May.
+    if (parts.size() > 2 && parts.at(2).toInt() >= 1 && parts.at(2).toInt() <= 31)
+        document->setFieldValue(Document::DayField, parts.at(2).toInt());
 }
 
 void CiteprocJsonToDocument::setDateFromText(const Document::Pointer &document, const QString &text)
 {
     // Only a date that begins with its year, as "2005" or "2005-07-14", is read.
-    static const QRegularExpression leadingYear(u"^\\s*(\\d{4})(?:-(\\d{1,2})(?!\\d))?(?!\\d)"_s);
+    static const QRegularExpression leadingYear(
+        u"^\\s*(\\d{4})(?:-(\\d{1,2})(?:-(\\d{1,2}))?(?!\\d))?(?!\\d)"_s);
     const QRegularExpressionMatch match = leadingYear.match(text);
     if (!match.hasMatch() || match.captured(1).toInt() <= 0)
         return;
     document->setYear(match.captured(1).toInt());
     const int month = match.captured(2).toInt();
-    if (month >= 1 && month <= 12)
-        document->setFieldValue(Document::MonthField, month);
+    if (month < 1 || month > 12)
+        return;
+    document->setFieldValue(Document::MonthField, month);
+    const int day = match.captured(3).toInt();
+    if (day >= 1 && day <= 31)
+        document->setFieldValue(Document::DayField, day);
 }
 
 QString CiteprocJsonToDocument::dateText(const QVariant &dateParts)

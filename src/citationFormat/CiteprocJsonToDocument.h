@@ -22,9 +22,9 @@ public:
     // A new document, in no store, filled from the item. The keys turned into fields are
     // removed from the item, so what is left is what was not read.
     static Document::Pointer getDocument(QVariantMap *item);
-    // The year and month of the first date; a day is not stored.
+    // The year, month and day of the first date.
     static void setDate(const Document::Pointer &document, const QVariant &dateParts);
-    // The year, and the month of an ISO date, of a date written as text.
+    // The year, and the month and day of an ISO date, of a date written as text.
     static void setDateFromText(const Document::Pointer &document, const QString &text);
     // Persons of one part (family) or two (given names, family), particles joined back.
     static QList<QStringList> getContributors(const QVariantList &names);

@@ -156,7 +156,8 @@ bool CslEngine::takeKeptPage(QWebEngineProfile *profile)
         if (!s_keptPages.at(i).page || s_keptPages.at(i).page->profile() != profile)
             continue;
         const KeptPage kept = s_keptPages.takeAt(i);
-        if (!kept.bridge || !kept.page->webChannel()) {
+        // A kept page whose process has ended formats nothing.
+        if (!kept.bridge || !kept.page->webChannel() || kept.page->renderProcessPid() == 0) {
             kept.page->deleteLater();
             continue;
         }
@@ -170,6 +171,8 @@ bool CslEngine::takeKeptPage(QWebEngineProfile *profile)
         connect(m_bridge, &JSCitations::requestSent, this, &CslEngine::startRunWatchdog);
         m_page = kept.page;
         m_page->setParent(this);
+        connect(
+            m_page, &QWebEnginePage::renderProcessTerminated, this, &CslEngine::pageProcessEnded);
         m_channel = m_page->webChannel();
         m_pageReady = true;
         m_localesSent = false;
@@ -542,6 +545,7 @@ void CslEngine::ensurePage()
     if (takeKeptPage(profile))
         return;
     m_page = new WebPageReportErrors(profile, this);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &CslEngine::pageProcessEnded);
     m_channel = new QWebChannel(m_page);
     m_channel->registerObject(u"QuilleryDesktop"_s, m_bridge);
     m_page->setWebChannel(m_channel);
@@ -794,20 +798,49 @@ void CslEngine::fail(const Run &run, const QString &message)
     Q_EMIT runFinished(result);
 }
 
+void CslEngine::failLoading()
+{
+    dropPage();
+    m_loadedStatus = LoadFailed;
+    const QList<Run> queued = std::exchange(m_queue, {});
+    m_current = 0;
+    const QPointer<CslEngine> alive(this);
+    for (const Run &run : queued) {
+        if (!alive)
+            return;
+        fail(run, tr("Failed to load citeproc-js engine"));
+    }
+}
+
+void CslEngine::pageProcessEnded()
+{
+    m_watchdog->stop();
+    if (!m_pageReady) {
+        LOG_STANDARD << "the citeproc-js page's process ended while it loaded";
+        failLoading();
+        return;
+    }
+    // Without this every run would wait for its time limit in a page that is gone.
+    LOG_STANDARD << "the citeproc-js page's process ended; the page is made anew";
+    const int sent = m_current;
+    dropPage();
+    m_current = 0;
+    if (sent != 0 && !m_queue.isEmpty() && m_queue.first().id == sent) {
+        const Run run = m_queue.takeFirst();
+        const QPointer<CslEngine> alive(this);
+        fail(run, tr("The citation page stopped while it formatted."));
+        if (!alive)
+            return;
+    }
+    if (!m_queue.isEmpty())
+        ensurePage();
+}
+
 void CslEngine::timedOut()
 {
     if (!m_pageReady) {
         LOG_STANDARD << "citeproc-js page did not load within" << m_runTimeoutMs << "ms";
-        dropPage();
-        m_loadedStatus = LoadFailed;
-        const QList<Run> queued = std::exchange(m_queue, {});
-        m_current = 0;
-        const QPointer<CslEngine> alive(this);
-        for (const Run &run : queued) {
-            if (!alive)
-                return;
-            fail(run, tr("Failed to load citeproc-js engine"));
-        }
+        failLoading();
         return;
     }
     LOG_STANDARD << "formatting run" << m_current << "not answered within" << m_runTimeoutMs

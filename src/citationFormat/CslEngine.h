@@ -196,6 +196,9 @@ private:
     static Answer readAnswer(const Run &run, const QStringList &answerParts);
     void finishAnsweredRun(int runId, Answer answer);
     void timedOut();
+    void failLoading();
+    // The page's process ended (it crashed or was killed): the page is made anew.
+    void pageProcessEnded();
     void fail(const Run &run, const QString &message);
     QVariantMap baseRequest() const;
     static QString styleKey(const QString &styleText, const QString &locale);

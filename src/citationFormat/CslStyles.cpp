@@ -361,6 +361,10 @@ bool CslStyles::setSelectedStyleId(const QString &styleId, bool showAccess, bool
         LOG_VERBOSE << "style not installed:" << styleId;
         return false;
     }
+    // A dependent style whose parent is missing has no rules to format by: taken up, every
+    // reference would show an error.
+    if (!resolveAlias(styleId))
+        return false;
     const QString previous = selectedStyleId();
     if (confirmed) {
         selectStyleAsEnabled(styleId);
@@ -466,9 +470,7 @@ void CslStyles::readStylesConfiguration()
             m_recentStyles.append(id);
     }
     const QString stored = Settings::global()->value(Settings::View_CitationStyle).toString();
-    if (available(stored)) {
-        setSelectedStyleId(stored, m_showAccess);
-    } else {
+    if (!setSelectedStyleId(stored, m_showAccess)) {
         setSelectedStyleId(
             Settings::global()->defaultValue(Settings::View_CitationStyle).toString(),
             m_showAccess);

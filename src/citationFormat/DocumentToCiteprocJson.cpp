@@ -10,6 +10,8 @@
 #include <shared/NoteFormatter.h>
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -35,6 +37,21 @@ bool isEmptyValue(const QVariant &value)
     if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList)
         return value.toList().isEmpty();
     return false;
+}
+
+// The DOI alone, as styles want it: they print the resolver before it themselves.
+QString plainDoi(const QString &text)
+{
+    static const QRegularExpression lead(
+        u"^\\s*(?:doi:\\s*|https?://(?:dx\\.|www\\.)?doi\\.org/)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = lead.match(text);
+    if (!match.hasMatch())
+        return text.trimmed();
+    const QString rest = text.mid(match.capturedLength()).trimmed();
+    return match.captured().contains(u"doi.org"_s, Qt::CaseInsensitive)
+        ? QUrl::fromPercentEncoding(rest.toUtf8())
+        : rest;
 }
 
 void readParticles(QFile &file, QStringList *particles)
@@ -105,11 +122,10 @@ QString DocumentToCiteprocJson::getDroppingParticle(const QString &givenNames)
             || !givenNames.endsWith(particle, Qt::CaseInsensitive))
             continue;
         const QString found = givenNames.right(particle.size());
-        // A capital letter, with or without its full stop, is an initial: "John L" ends with
-        // the initial L, not with the particle l, and "Ellen I." with the initial I.
-        const bool initial = found.at(0).isUpper()
-            && (found.size() == 1 || (found.size() == 2 && found.at(1) == u'.'));
-        if (!initial)
+        // A particle after the given names is written in small letters ("Ludwig van"); a word
+        // in capitals is a name or an initial: "Ming Ze" ends with the name Ze, "John L" with
+        // the initial L, not with the particles ze and l.
+        if (!found.at(0).isUpper())
             return found;
     }
     return {};
@@ -126,7 +142,9 @@ QVariant DocumentToCiteprocJson::peopleToVariant(const QList<QStringList> &peopl
             continue;
         QString family = person.last();
         QString given = person.mid(0, person.size() - 1).join(u' ');
-        const QString nonDropping = getNonDroppingParticle(family);
+        // A name of one part is an institution's, kept whole: split, "Los Alamos National
+        // Laboratory" was inverted to "Alamos National Laboratory, Los".
+        const QString nonDropping = person.size() > 1 ? getNonDroppingParticle(family) : QString();
         const QString dropping = getDroppingParticle(given);
         if (!dropping.isEmpty())
             given.chop(dropping.size() + 1);
@@ -168,7 +186,8 @@ QVariantMap DocumentToCiteprocJson::convert(
         const Document::Field field = CslEquivalents::documentField(name);
         if (field == Document::DateAccessedField)
             continue;
-        item.insert(name, shortened(document->fieldValue<QString>(field)));
+        const QString text = document->fieldValue<QString>(field);
+        item.insert(name, shortened(field == Document::DoiField ? plainDoi(text) : text));
     }
     item.insert(u"type"_s, CslEquivalents::quilleryToCslType(document->type()));
     item.insert(u"id"_s, id);
@@ -206,9 +225,16 @@ QVariantMap DocumentToCiteprocJson::convert(
     }
     item.insert(u"PMID"_s, CslEquivalents::quilleryToCslPmid(document->pmid()));
 
-    if (document->type() == Document::Thesis
-        && document->fieldValue<QString>(Document::PublisherField).isEmpty())
-        item.insert(u"publisher"_s, document->fieldValue<QString>(Document::InstitutionField));
+    // A thesis, a report and a working paper show their university or institution, and the
+    // kind of work, in fields of their own: without them a thesis was cited without its
+    // "PhD thesis", a report without who issued it.
+    if (showsInstitution(document->type())) {
+        if (document->fieldValue<QString>(Document::PublisherField).isEmpty())
+            item.insert(u"publisher"_s, document->fieldValue<QString>(Document::InstitutionField));
+        if (document->fieldValue<QString>(Document::GenreField).isEmpty())
+            item.insert(CslEquivalents::quilleryToCslField(Document::GenreField),
+                shortened(document->fieldValue<QString>(Document::UserTypeField)));
+    }
 
     const QString city = document->fieldValue<QString>(Document::CityField);
     const QString country = document->fieldValue<QString>(Document::CountryField);
@@ -243,6 +269,11 @@ QVariantMap DocumentToCiteprocJson::convert(
 QString DocumentToCiteprocJson::publisherPlace(const QString &city, const QString &country)
 {
     return !city.isEmpty() && !country.isEmpty() ? u"%1, %2"_s.arg(city, country) : city + country;
+}
+
+bool DocumentToCiteprocJson::showsInstitution(Document::Type type)
+{
+    return type == Document::Thesis || type == Document::Report || type == Document::WorkingPaper;
 }
 
 QString DocumentToCiteprocJson::serialize(const QVariantMap &map)

@@ -42,6 +42,9 @@ public:
     static QString documentNotInLibrary();
     // "publisher-place" as processors print it: the city and the country parted by ", ".
     static QString publisherPlace(const QString &city, const QString &country);
+    // A thesis, a report and a working paper show their institution and their kind of work
+    // where other types show the publisher and the genre.
+    static bool showsInstitution(Document::Type type);
 
 private:
     static const QStringList &particles();

@@ -57,7 +57,7 @@ void MoreCslStyles::setStylesInformation(const RemoteStylesProxy::SearchResults 
     beginResetModel();
     if (results.query != m_query || m_fresh) {
         m_rows.clear();
-        m_rows.resize(std::max(results.total, 0));
+        m_rows.resize(std::clamp(results.total, 0, MaximumRows));
         m_query = results.query;
         m_fresh = false;
     }

@@ -18,6 +18,10 @@ public:
     // The registry tells which hits are installed; it is not owned.
     explicit MoreCslStyles(CslStyles *styles, QObject *parent = nullptr);
 
+    // Rows kept for one query at most, whatever total the service claims; its repository
+    // holds a few ten thousand styles.
+    static constexpr int MaximumRows = 100'000;
+
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     // Asks for the download of a record carrying an update or install request; the row

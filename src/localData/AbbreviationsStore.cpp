@@ -280,11 +280,10 @@ std::optional<AbbreviationsStore::AbbreviationMap> AbbreviationsStore::loadFile(
     const QString &path) const
 {
     const QList<PublicationAndAbbreviation> entries = readFile(path);
-    const bool bundled = isBundledFile(path);
     AbbreviationMap map;
     for (const PublicationAndAbbreviation &entry : entries) {
-        const QString key = bundled ? quickNormalizePublicationName(entry.publication)
-                                    : normalizePublicationName(entry.publication);
+        // Keyed as lookups are: the installation's "Acta Médica Peruana" was never found.
+        const QString key = normalizePublicationName(entry.publication);
         if (!anyListContains(key))
             m_allPublications.append(entry.publication);
         map.lookup.insert(key, entry.abbreviation);

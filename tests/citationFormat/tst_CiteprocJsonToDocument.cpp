@@ -60,6 +60,14 @@ void TestCiteprocJsonToDocument::roundTrip_data()
     QTest::newRow("city") << int(D::Book) << int(D::CityField) << QVariant(u"London"_s);
     QTest::newRow("year") << int(D::Book) << int(D::YearField) << QVariant(2010);
     QTest::newRow("month") << int(D::Book) << int(D::MonthField) << QVariant(5);
+    QTest::newRow("day") << int(D::NewspaperArticle) << int(D::DayField) << QVariant(3);
+    // Where these types show them, not in the publisher and genre they lack.
+    QTest::newRow("thesis university")
+        << int(D::Thesis) << int(D::InstitutionField) << QVariant(u"University of Leeds"_s);
+    QTest::newRow("kind of thesis")
+        << int(D::Thesis) << int(D::UserTypeField) << QVariant(u"PhD thesis"_s);
+    QTest::newRow("report issuer")
+        << int(D::Report) << int(D::InstitutionField) << QVariant(u"World Bank"_s);
     QTest::newRow("pmid") << int(D::JournalArticle) << int(D::PmidField)
                           << QVariant::fromValue(quint64(12345));
     QTest::newRow("access date") << int(D::WebPage) << int(D::DateAccessedField)
@@ -74,8 +82,9 @@ void TestCiteprocJsonToDocument::roundTrip()
     Document::Pointer document = Document::create();
     document->setType(Document::Type(type));
     document->setYear(2010);
-    document->setFieldValue(
-        Document::UrlsField, QVariant::fromValue(QList<QUrl> { QUrl(u"https://example.org"_s) }));
+    document->setFieldValue(Document::MonthField, 7);
+    document->setFieldValue(Document::UrlsField,
+        QVariant::fromValue(QList<QUrl> { QUrl(u"https://example.org/a b"_s) }));
     document->setFieldValue(Document::Field(field), value);
     const QString json = DocumentToCiteprocJson::serialize(
         DocumentToCiteprocJson::convert(QList<Document::Pointer> { document }, true));
@@ -86,6 +95,7 @@ void TestCiteprocJsonToDocument::roundTrip()
         document->fieldValue<QVariant>(Document::Field(field)).toString());
     QCOMPARE(read.first()->fieldValue<QList<QStringList>>(Document::Field(field)),
         document->fieldValue<QList<QStringList>>(Document::Field(field)));
+    QCOMPARE(read.first()->urls(), document->urls());
 }
 
 void TestCiteprocJsonToDocument::dates_data()
@@ -93,16 +103,22 @@ void TestCiteprocJsonToDocument::dates_data()
     QTest::addColumn<QVariant>("dateParts");
     QTest::addColumn<int>("year");
     QTest::addColumn<QVariant>("month");
+    QTest::addColumn<int>("day");
     QTest::addColumn<QString>("accessed");
     const auto parts = [](const QVariantList &list) { return QVariant(QVariantList { list }); };
-    QTest::newRow("year, month, day") << parts({ 2010, 5, 3 }) << 2010 << QVariant(5)
-                                      << u"2010-05-03"_s;
-    QTest::newRow("year as text") << parts({ u"2010"_s }) << 2010 << QVariant() << u"2010"_s;
-    QTest::newRow("month as text") << parts({ u"2010"_s, u"11"_s }) << 2010 << QVariant(11)
-                                   << u"2010-11"_s;
-    QTest::newRow("four parts") << parts({ 2010, 5, 3, 1 }) << 0 << QVariant() << QString();
-    QTest::newRow("no parts") << parts({}) << 0 << QVariant() << QString();
-    QTest::newRow("no inner array") << QVariant(QVariantList()) << 0 << QVariant() << QString();
+    QTest::newRow("year, month, day")
+        << parts({ 2010, 5, 3 }) << 2010 << QVariant(5) << 3 << u"2010-05-03"_s;
+    QTest::newRow("day as text") << parts({ u"2010"_s, u"5"_s, u"30"_s }) << 2010 << QVariant(5)
+                                 << 30 << u"2010-05-30"_s;
+    QTest::newRow("day that is none")
+        << parts({ 2010, 5, 0 }) << 2010 << QVariant(5) << 0 << u"2010-05"_s;
+    QTest::newRow("year as text") << parts({ u"2010"_s }) << 2010 << QVariant() << 0 << u"2010"_s;
+    QTest::newRow("month as text")
+        << parts({ u"2010"_s, u"11"_s }) << 2010 << QVariant(11) << 0 << u"2010-11"_s;
+    QTest::newRow("four parts") << parts({ 2010, 5, 3, 1 }) << 0 << QVariant() << 0 << QString();
+    QTest::newRow("no parts") << parts({}) << 0 << QVariant() << 0 << QString();
+    QTest::newRow("no inner array")
+        << QVariant(QVariantList()) << 0 << QVariant() << 0 << QString();
 }
 
 void TestCiteprocJsonToDocument::dates()
@@ -110,14 +126,14 @@ void TestCiteprocJsonToDocument::dates()
     QFETCH(QVariant, dateParts);
     QFETCH(int, year);
     QFETCH(QVariant, month);
+    QFETCH(int, day);
     QFETCH(QString, accessed);
     QVariantMap item { { u"issued"_s, QVariantMap { { u"date-parts"_s, dateParts } } },
         { u"accessed"_s, QVariantMap { { u"date-parts"_s, dateParts } } } };
     const Document::Pointer document = CiteprocJsonToDocument::getDocument(&item);
     QCOMPARE(document->year(), year);
     QCOMPARE(document->fieldValue<QVariant>(Document::MonthField).toInt(), month.toInt());
-    QVERIFY(!document->fieldValue<QVariant>(Document::DayField).isValid()
-        || document->fieldValue<int>(Document::DayField) == 0);
+    QCOMPARE(document->fieldValue<int>(Document::DayField), day);
     QCOMPARE(document->fieldValue<QString>(Document::DateAccessedField), accessed);
 }
 
@@ -127,13 +143,18 @@ void TestCiteprocJsonToDocument::datesAsText_data()
     QTest::addColumn<QVariantMap>("issued");
     QTest::addColumn<int>("year");
     QTest::addColumn<int>("month");
-    QTest::newRow("raw year") << QVariantMap { { u"raw"_s, u"2005"_s } } << 2005 << 0;
-    QTest::newRow("raw ISO date") << QVariantMap { { u"raw"_s, u"2005-07-14"_s } } << 2005 << 7;
-    QTest::newRow("literal year") << QVariantMap { { u"literal"_s, u"1999"_s } } << 1999 << 0;
-    QTest::newRow("literal words") << QVariantMap { { u"literal"_s, u"forthcoming"_s } } << 0 << 0;
+    QTest::addColumn<int>("day");
+    QTest::newRow("raw year") << QVariantMap { { u"raw"_s, u"2005"_s } } << 2005 << 0 << 0;
+    QTest::newRow("raw ISO date") << QVariantMap { { u"raw"_s, u"2005-07-14"_s } } << 2005 << 7
+                                  << 14;
+    QTest::newRow("raw year and month")
+        << QVariantMap { { u"raw"_s, u"2005-07"_s } } << 2005 << 7 << 0;
+    QTest::newRow("literal year") << QVariantMap { { u"literal"_s, u"1999"_s } } << 1999 << 0 << 0;
+    QTest::newRow("literal words")
+        << QVariantMap { { u"literal"_s, u"forthcoming"_s } } << 0 << 0 << 0;
     QTest::newRow("parts come first") << QVariantMap {
         { u"date-parts"_s, QVariantList { QVariantList { 2010 } } }, { u"raw"_s, u"2005"_s }
-    } << 2010 << 0;
+    } << 2010 << 0 << 0;
 }
 
 void TestCiteprocJsonToDocument::datesAsText()
@@ -141,10 +162,12 @@ void TestCiteprocJsonToDocument::datesAsText()
     QFETCH(QVariantMap, issued);
     QFETCH(int, year);
     QFETCH(int, month);
+    QFETCH(int, day);
     QVariantMap item { { u"issued"_s, issued } };
     const Document::Pointer document = CiteprocJsonToDocument::getDocument(&item);
     QCOMPARE(document->year(), year);
     QCOMPARE(document->fieldValue<QVariant>(Document::MonthField).toInt(), month);
+    QCOMPARE(document->fieldValue<int>(Document::DayField), day);
 }
 
 void TestCiteprocJsonToDocument::names_data()

@@ -8,6 +8,7 @@
 #include <shared/Settings.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QScopeGuard>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <QWebEnginePage>
 
 #include <memory>
 
@@ -53,6 +55,7 @@ private Q_SLOTS:
     void documentTheProcessorFailsOnCostsOnlyItsRow();
     void engineBuiltAheadFormatsAfterItsWarmUpFailed();
     void unansweredRunFailsAndThePageIsMadeAnew();
+    void pageWhoseProcessEndedIsMadeAnew();
     void stylesTakenInTurnEachFormatInTheirOwn();
     void formattingGoesBeforeStylesPreparedAhead();
     void cancelledRunIsNeverAnswered();
@@ -301,6 +304,38 @@ void TestCslEngine::unansweredRunFailsAndThePageIsMadeAnew()
     const CslEngine::Result again = waitForRun(engine, engine.formatDocuments({ document }));
     QVERIFY2(again.ok(), qPrintable(again.errorMessage));
     QVERIFY(again.citations.value(0).contains(u"Walden"_s));
+}
+
+void TestCslEngine::pageWhoseProcessEndedIsMadeAnew()
+{
+    // The run is not sent to a page that is gone, to wait there for its time limit: neither to
+    // the engine's own page nor to the page a deleted engine left for the next one.
+    const auto crash = [](QWebEnginePage *page) {
+        QSignalSpy ended(page, &QWebEnginePage::renderProcessTerminated);
+        page->load(QUrl(u"chrome://crash"_s));
+        return ended.wait(30000);
+    };
+    const auto formatsSoon = [](CslEngine &engine) {
+        QElapsedTimer clock;
+        clock.start();
+        const CslEngine::Result result = waitForRun(engine, engine.formatDocuments({ walden() }));
+        return result.ok() && result.citations.value(0).contains(u"Walden"_s)
+            && clock.elapsed() < CslEngine::DefaultRunTimeoutMs / 2;
+    };
+    CslEngine engine(nullptr);
+    QVERIFY(formatOnce(engine, u"apa.csl"_s));
+    QVERIFY(crash(engine.findChild<QWebEnginePage *>()));
+    QVERIFY(formatsSoon(engine));
+
+    auto *left = new CslEngine(nullptr);
+    QVERIFY(formatOnce(*left, u"apa.csl"_s));
+    const QPointer<QWebEnginePage> kept = left->findChild<QWebEnginePage *>();
+    delete left;
+    QVERIFY(kept);
+    QVERIFY(crash(kept));
+    CslEngine next(nullptr);
+    QVERIFY(next.loadStyle(stylesDirectory + u"apa.csl"_s));
+    QVERIFY(formatsSoon(next));
 }
 
 void TestCslEngine::stylesTakenInTurnEachFormatInTheirOwn()

@@ -277,6 +277,13 @@ void TestCslStyles::dependentStylesResolveAndUpdateTogether()
     QCOMPARE(styles.affectedStyles(styleId(u"orphan"_s)), QStringList());
     QCOMPARE(styles.affectedStyles(styleId(u"loop"_s)), QStringList());
     QVERIFY(!styles.available(styleId(u"missing"_s)));
+    // A style that cannot be formatted in is not taken up.
+    QVERIFY(styles.setSelectedStyleId(styleId(u"journal"_s), true));
+    QVERIFY(!styles.setSelectedStyleId(styleId(u"orphan"_s), true));
+    QCOMPARE(styles.selectedStyleId(), styleId(u"journal"_s));
+    QCOMPARE(
+        Settings::global()->value(Settings::View_CitationStyle).toString(), styleId(u"journal"_s));
+    QVERIFY(!styles.recentlyUsedStyleIds().contains(styleId(u"orphan"_s)));
 
     // An update of the parent is an update of the journal style, not the other way round.
     styles.setUpdateStyles({ styleId(u"journal"_s), styleId(u"loop"_s) });

@@ -23,6 +23,10 @@ private Q_SLOTS:
     void keysAreLeftOutWhenEmpty();
     void dates_data();
     void dates();
+    void issuerAndKindOfWork_data();
+    void issuerAndKindOfWork();
+    void doiWithoutItsResolver_data();
+    void doiWithoutItsResolver();
 };
 
 void TestDocumentToCiteprocJson::initTestCase()
@@ -59,6 +63,12 @@ void TestDocumentToCiteprocJson::particles_data()
         << u"Prats"_s;
     QTest::newRow("institution") << QStringList { u"World Health Organization"_s } << QString()
                                  << QString() << QString() << u"World Health Organization"_s;
+    // Inverted, as in "Laboratory, Los", the name was printed back to front.
+    QTest::newRow("institution that begins with a particle")
+        << QStringList { u"Los Alamos National Laboratory"_s } << QString() << QString()
+        << QString() << u"Los Alamos National Laboratory"_s;
+    QTest::newRow("given name that is a particle's word in capitals") << QStringList { u"Ming Ze"_s,
+        u"Wang"_s } << u"Ming Ze"_s << QString() << QString() << u"Wang"_s;
 }
 
 void TestDocumentToCiteprocJson::particles()
@@ -176,6 +186,71 @@ void TestDocumentToCiteprocJson::dates()
     Document::Pointer undated = Document::create();
     undated->setFieldValue(Document::TitleField, u"T"_s);
     QVERIFY(!DocumentToCiteprocJson::convert(undated, u"ITEM-1"_s, false).contains(u"issued"_s));
+}
+
+void TestDocumentToCiteprocJson::issuerAndKindOfWork_data()
+{
+    // The fields a type shows for who issued the work and what kind of work it is.
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("publisher");
+    QTest::addColumn<QString>("genre");
+    QTest::addColumn<QString>("cslPublisher");
+    QTest::addColumn<QString>("cslGenre");
+    using D = Document;
+    QTest::newRow("thesis") << int(D::Thesis) << QString() << QString() << u"Leeds"_s
+                            << u"Research paper"_s;
+    QTest::newRow("report") << int(D::Report) << QString() << QString() << u"Leeds"_s
+                            << u"Research paper"_s;
+    QTest::newRow("working paper")
+        << int(D::WorkingPaper) << QString() << QString() << u"Leeds"_s << u"Research paper"_s;
+    QTest::newRow("own publisher and genre first")
+        << int(D::Report) << u"WHO"_s << u"Memo"_s << u"WHO"_s << u"Memo"_s;
+    // A film's type is its format, and a book has no institution.
+    QTest::newRow("film") << int(D::Film) << QString() << QString() << QString() << QString();
+    QTest::newRow("book") << int(D::Book) << QString() << QString() << QString() << QString();
+}
+
+void TestDocumentToCiteprocJson::issuerAndKindOfWork()
+{
+    QFETCH(int, type);
+    QFETCH(QString, publisher);
+    QFETCH(QString, genre);
+    QFETCH(QString, cslPublisher);
+    QFETCH(QString, cslGenre);
+    Document::Pointer document = Document::create();
+    document->setType(Document::Type(type));
+    document->setFieldValue(Document::InstitutionField, u"Leeds"_s);
+    document->setFieldValue(Document::UserTypeField, u"Research paper"_s);
+    document->setFieldValue(Document::PublisherField, publisher);
+    document->setFieldValue(Document::GenreField, genre);
+    const QVariantMap item = DocumentToCiteprocJson::convert(document, u"ITEM-1"_s, false);
+    QCOMPARE(item.value(u"publisher"_s).toString(), cslPublisher);
+    QCOMPARE(item.value(u"genre"_s).toString(), cslGenre);
+}
+
+void TestDocumentToCiteprocJson::doiWithoutItsResolver_data()
+{
+    // Styles put the resolver before the DOI themselves: "https://doi.org/https://doi.org/...".
+    QTest::addColumn<QString>("doi");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain") << u"10.1038/nature12373"_s << u"10.1038/nature12373"_s;
+    QTest::newRow("resolver address")
+        << u"https://doi.org/10.1038/nature12373"_s << u"10.1038/nature12373"_s;
+    QTest::newRow("older resolver") << u" http://dx.doi.org/10.1000/182 "_s << u"10.1000/182"_s;
+    QTest::newRow("label") << u"DOI: 10.1038/nature12373"_s << u"10.1038/nature12373"_s;
+    QTest::newRow("other address")
+        << u"https://example.org/10.1/x"_s << u"https://example.org/10.1/x"_s;
+}
+
+void TestDocumentToCiteprocJson::doiWithoutItsResolver()
+{
+    QFETCH(QString, doi);
+    QFETCH(QString, written);
+    Document::Pointer document = Document::create();
+    document->setFieldValue(Document::DoiField, doi);
+    QCOMPARE(
+        DocumentToCiteprocJson::convert(document, u"ITEM-1"_s, false).value(u"DOI"_s).toString(),
+        written);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentToCiteprocJson)

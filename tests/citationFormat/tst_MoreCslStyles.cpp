@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -94,6 +96,12 @@ void TestMoreCslStyles::pagesFillTheRowsOfOneQuery()
     model.setStylesInformation(page(u"science"_s, 0, 0, 0));
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(model.query(), u"science"_s);
+
+    // A total no style repository comes near makes no row for every hit it claims: that many
+    // records would not fit in memory.
+    model.setStylesInformation(page(u"all"_s, 0, 10, std::numeric_limits<int>::max()));
+    QCOMPARE(model.rowCount(), MoreCslStyles::MaximumRows);
+    QCOMPARE(model.data(model.index(9), Qt::DisplayRole).toString(), u"Hit 9"_s);
 }
 
 void TestMoreCslStyles::installedHitsAreMarked()

@@ -86,7 +86,7 @@ void TestAbbreviationsStore::init()
     m_bundled = m_root->filePath(u"share/publicationAbbreviations"_s);
     write(m_bundled + u"/Default.txt"_s,
         "# lists\nJournal of Physics\tJ. Phys.\nNature\nCell Reports\tCell Rep.\n"
-        "cell reports\tCell Rep\n");
+        "cell reports\tCell Rep\nRevue Médicale Suisse\tRev. Med. Suisse\n");
     write(m_bundled + u"/ltwa.csv"_s, "physic-\tphys.\nreview\trev.\n");
     write(m_user + u"/Default.txt"_s, "# mine\nJournal of Chemistry\tJ. Chem.\n");
     write(m_user + u"/a.b.txt"_s, "Café Science\tCafé Sci.\n");
@@ -133,6 +133,8 @@ void TestAbbreviationsStore::lookup_data()
                                 << u"J. Chem."_s;
     QTest::newRow("later line wins") << u"Cell Reports"_s << u"Default"_s << true
                                      << u"Cell Rep"_s;
+    QTest::newRow("installation entry with accents")
+        << u"Revue Médicale Suisse"_s << u"Default"_s << true << u"Rev. Med. Suisse"_s;
     QTest::newRow("title-word fallback") << u"Physical Review"_s << u"Default"_s << true
                                          << u"Phys. Rev."_s;
     QTest::newRow("base name up to first dot") << u"Cafe Science"_s << u"a"_s << true
