@@ -4,6 +4,7 @@
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QSet>
 #include <QStyle>
 #include <QTextBlock>
@@ -26,8 +27,6 @@ StringListEdit::StringListEdit(QWidget *parent)
     m_hintLabel->setAutoFillBackground(true);
     m_hintLabel->setWindowFlags(Qt::ToolTip);
     m_hintLabel->hide();
-    connect(this, &QTextEdit::textChanged, this,
-        qOverload<>(&StringListEdit::replaceCommasWithSemicolons));
 }
 
 StringListEdit::~StringListEdit() = default;
@@ -166,18 +165,13 @@ void StringListEdit::acceptCompletionText(const QString &completionText)
     setTextCursor(cursor);
 }
 
-void StringListEdit::replaceCommasWithSemicolons()
+void StringListEdit::insertFromMimeData(const QMimeData *source)
 {
-    if (m_replacing)
+    if (!source->hasText() || !source->text().contains(u',')) {
+        ExpandingTextEdit::insertFromMimeData(source);
         return;
-    m_replacing = true;
-    const QString plainText = toPlainText();
-    if (plainText.contains(u',')) {
-        const int position = cursorPosition();
-        setPlainText(replaceCommasWithSemicolons(plainText));
-        QTextCursor cursor = textCursor();
-        cursor.setPosition(std::min(position, int(document()->characterCount()) - 1));
-        setTextCursor(cursor);
     }
-    m_replacing = false;
+    QMimeData separated;
+    separated.setText(replaceCommasWithSemicolons(source->text()));
+    ExpandingTextEdit::insertFromMimeData(&separated);
 }

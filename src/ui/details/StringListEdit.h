@@ -12,7 +12,8 @@ class QCompleter;
 class QLabel;
 
 // The word-list editor (tags, keywords): items separated by ";" on one line, or by line
-// breaks. A typed or pasted comma becomes ";". While focused and editable a hint above the edit
+// breaks. A typed or pasted comma becomes ";"; the commas of a list set in it stay, as items
+// hold them ("Neoplasms, Lung"). While focused and editable a hint above the edit
 // shows the form of the list.
 class StringListEdit : public ExpandingTextEdit
 {
@@ -44,14 +45,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private Q_SLOTS:
     void acceptCompletionText(const QString &completionText);
-    void replaceCommasWithSemicolons();
 
 private:
     // A tool-tip window of its own, so it may lie outside the pane.
     std::unique_ptr<QLabel> m_hintLabel;
     QPointer<QCompleter> m_completer;
-    bool m_replacing = false;
 };

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void replaceCommasWithSemicolons_data();
     void replaceCommasWithSemicolons();
     void commasBecomeSemicolonsInTheEditor();
+    void storedItemsKeepTheirCommas();
     void acceptCompletion_data();
     void acceptCompletion();
     void hintOnlyWhileEditable_data();
@@ -94,6 +95,26 @@ void TestStringListEdit::commasBecomeSemicolonsInTheEditor()
     QCOMPARE(edit->toPlainText(), u"redblue;pink;;green"_s);
     QCOMPARE(edit->cursorPosition(), 13);
     QCOMPARE(edit->stringList(), QStringList({ u"redblue"_s, u"pink"_s, u"green"_s }));
+}
+
+// Subject headings hold commas ("Neoplasms, Lung"): a stored list shown in the editor, and
+// then added to, keeps them; only what the user types or pastes is taken as separators.
+void TestStringListEdit::storedItemsKeepTheirCommas()
+{
+    QWidget window;
+    auto *edit = new StringListEdit(&window);
+    new QVBoxLayout(&window);
+    window.layout()->addWidget(edit);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setPlainText(u"Neoplasms, Lung; Humans"_s);
+    QCOMPARE(edit->stringList(), QStringList({ u"Neoplasms, Lung"_s, u"Humans"_s }));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(edit, u", Mice"_s);
+    QCOMPARE(edit->toPlainText(), u"Neoplasms, Lung; Humans; Mice"_s);
+    QCOMPARE(edit->stringList(), QStringList({ u"Neoplasms, Lung"_s, u"Humans"_s, u"Mice"_s }));
 }
 
 void TestStringListEdit::acceptCompletion_data()
