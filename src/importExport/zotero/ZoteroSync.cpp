@@ -357,7 +357,8 @@ QList<ZoteroSync::DocumentHashesUpdate> ZoteroSync::syncExistingDocuments(
         if (m_plugin->readFailed())
             return {};
         if (!fields.isEmpty())
-            result.append({ item.uuid, fields, m_plugin->getCollectionsFirstLevel() });
+            result.append(
+                { item.uuid, fields, m_plugin->getCollectionsFirstLevel(), item.lastSync });
     }
     return m_stop ? QList<DocumentHashesUpdate>() : result;
 }
@@ -381,6 +382,11 @@ void ZoteroSync::updateDocuments(const QList<ZoteroSync::DocumentHashesUpdate> &
     for (const DocumentHashesUpdate &update : updates) {
         const Document::Pointer document = m_store->documentFromUuid(update.uuid);
         if (!document)
+            continue;
+        // Edited here while the item was read: the user's edit wins, and the document no
+        // longer follows Zotero.
+        if (update.lastSync.isValid()
+            && document->fieldValue<QDateTime>(Document::ModifiedField) > update.lastSync)
             continue;
         const bool refile = zoteroFoldersOf(document) != desiredFolders(update.collections);
         // A document that already holds what Zotero has keeps its synchronisation time: an

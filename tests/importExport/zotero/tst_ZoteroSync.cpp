@@ -39,6 +39,7 @@ private Q_SLOTS:
 
     void firstRunTakesOverTheLibrary();
     void laterRunFollowsChangesAndKeepsEdits();
+    void editDuringARunIsKept();
     void unchangedLibraryIsNotRewritten();
     void changeSeenWithoutAFieldEdit_data();
     void changeSeenWithoutAFieldEdit();
@@ -191,6 +192,38 @@ void TestZoteroSync::laterRunFollowsChangesAndKeepsEdits()
     m_sync->startSync();
     QVERIFY(finished.wait(30000));
     QCOMPARE(finished.at(0).at(0).toInt(), 0);
+}
+
+void TestZoteroSync::editDuringARunIsKept()
+{
+    QVERIFY(runOnce(FirstRun));
+    const Document::Pointer study = inLibrary(StudyTitle);
+    QVERIFY(study);
+    QVERIFY(changeZotero(m_zotero,
+        "UPDATE itemDataValues SET value = 'A study revised' WHERE valueID = 1;"
+        "UPDATE items SET dateModified = '2023-11-15 00:00:00' WHERE itemID = 1;"
+        "INSERT INTO items (itemID, itemTypeID, dateAdded, dateModified, libraryID, key) VALUES"
+        " (9, 2, '2020-01-04 00:00:00', '2020-01-04 00:00:00', 1, 'ITEM9AAA');"
+        "INSERT INTO itemDataValues VALUES (30, 'Same second');"
+        "INSERT INTO itemData VALUES (9, 1, 30);"));
+    // The user retitles the study while the run reads the changed items: once the new item is
+    // filed, the changed-item read has been sent off with the study taken as unedited.
+    const QDateTime secondRun = FirstRun.addDays(1);
+    bool edited = false;
+    connect(m_store.get(), &DataStore::documentsAddedToFolder, this, [&] {
+        if (edited)
+            return;
+        edited = true;
+        QMetaObject::invokeMethod(this, [&] {
+            study->setFieldValue(Document::TitleField, u"My own title"_s);
+            study->setFieldValue(Document::ModifiedField, secondRun.addSecs(30));
+        }, Qt::QueuedConnection);
+    });
+    QVERIFY(runOnce(secondRun));
+    QVERIFY(edited);
+    QCOMPARE(study->fieldValue<QString>(Document::TitleField), u"My own title"_s);
+    QCOMPARE(study->fieldValue<QDateTime>(Document::ModifiedField), secondRun.addSecs(30));
+    QVERIFY(m_store->hasChangedSinceZoteroSync(study->uuid()));
 }
 
 void TestZoteroSync::unchangedLibraryIsNotRewritten()
