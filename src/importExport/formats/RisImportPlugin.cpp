@@ -308,12 +308,14 @@ void RisImportPlugin::convertPeriodicalPublisherFields(
 
     document->setFieldValue(Document::CityField, entry.firstValue(u"CY"_s));
     document->setFieldValue(Document::PublisherField, entry.firstValue(u"PB"_s));
-    const QString serialNumber = entry.firstValue(u"SN"_s);
-    document->setFieldValue(document->type() == Document::JournalArticle
-                || ReferenceFileLinks::looksLikeIssn(serialNumber)
-            ? Document::IssnField
-            : Document::IsbnField,
-        serialNumber);
+    // A book in a series, or a paper of proceedings, may give both an ISBN and an ISSN.
+    const QStringList serialNumbers = entry.fieldValues(u"SN"_s);
+    for (const QString &serialNumber : serialNumbers) {
+        const Document::Field field = ReferenceFileLinks::serialNumberField(
+            serialNumber, document->type() == Document::JournalArticle);
+        if (document->fieldValue<QString>(field).isEmpty())
+            document->setFieldValue(field, serialNumber);
+    }
     const QString address = entry.firstValue(u"AD"_s);
     if (!address.isEmpty())
         document->setFieldValue(Document::CityField, address);
@@ -328,7 +330,10 @@ void RisImportPlugin::convertMiscFields(
     QList<DocumentFile> files;
     const QStringList values = entry.fieldValues({ u"UR"_s, u"L1"_s, u"L2"_s, u"L3"_s, u"L4"_s });
     for (const QString &value : values) {
-        const QStringList pieces = value.split(u';', Qt::SkipEmptyParts);
+        // Several links are parted by ";", or each on a line of its own, which joins them with
+        // a blank: a URL holds no blank, so one before a scheme starts the next link.
+        static const QRegularExpression separator(u";|\\s+(?=[A-Za-z][A-Za-z0-9+.-]*://)"_s);
+        const QStringList pieces = value.split(separator, Qt::SkipEmptyParts);
         for (const QString &piece : pieces) {
             const QString text = cleanLinkText(piece);
             if (text.isEmpty())

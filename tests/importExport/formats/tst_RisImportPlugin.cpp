@@ -211,6 +211,12 @@ void TestRisImportPlugin::fields_data()
         << FieldCase { "JOUR", "SN  - 1234-5678\n", Document::IssnField, u"1234-5678"_s };
     QTest::newRow("SN of a book is its ISBN")
         << FieldCase { "BOOK", "SN  - 978-3-16\n", Document::IsbnField, u"978-3-16"_s };
+    QTest::newRow("SN of an article that has an ISBN's shape is its ISBN") << FieldCase { "JOUR",
+        "SN  - 978-1-4503-1234-5\n", Document::IsbnField, u"978-1-4503-1234-5"_s };
+    QTest::newRow("SN holding an ISBN and then an ISSN, the ISSN") << FieldCase { "CHAP",
+        "SN  - 978-3-16-148410-0\nSN  - 0302-9743\n", Document::IssnField, u"0302-9743"_s };
+    QTest::newRow("SN holding an ISBN and then an ISSN, the ISBN") << FieldCase { "CHAP",
+        "SN  - 978-3-16-148410-0\nSN  - 0302-9743\n", Document::IsbnField, u"978-3-16-148410-0"_s };
     QTest::newRow("AD replaces CY as the city")
         << FieldCase { "BOOK", "CY  - Paris\nAD  - Lyon\n", Document::CityField, u"Lyon"_s };
     QTest::newRow("publisher") << FieldCase { "BOOK", "PB  - Springer\n", Document::PublisherField,
@@ -299,6 +305,12 @@ void TestRisImportPlugin::links_data()
     QTest::newRow("PubMed identifier") << LinkCase { u"UR  - PM:12345"_s, {}, {}, 12345 };
     QTest::newRow("web address") << LinkCase { u"UR  - https://example.org/a"_s, {},
         { u"https://example.org/a"_s } };
+    QTest::newRow("web addresses on lines of their own") << LinkCase {
+        u"UR  - https://example.org/a\nhttp://example.org/b\nUR  - https://x.org/1 https://x.org/2"_s,
+        {},
+        { u"https://example.org/a"_s, u"http://example.org/b"_s, u"https://x.org/1"_s,
+            u"https://x.org/2"_s }
+    };
 }
 
 void TestRisImportPlugin::links()

@@ -214,10 +214,13 @@ void TestZoteroSync::editDuringARunIsKept()
         if (edited)
             return;
         edited = true;
-        QMetaObject::invokeMethod(this, [&] {
-            study->setFieldValue(Document::TitleField, u"My own title"_s);
-            study->setFieldValue(Document::ModifiedField, secondRun.addSecs(30));
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                study->setFieldValue(Document::TitleField, u"My own title"_s);
+                study->setFieldValue(Document::ModifiedField, secondRun.addSecs(30));
+            },
+            Qt::QueuedConnection);
     });
     QVERIFY(runOnce(secondRun));
     QVERIFY(edited);
