@@ -128,7 +128,13 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<titles><title><style face=\"normal\" font=\"default\" size=\"100%\">On "
                        "Growth</style> <style face=\"italic\">and</style><style> Form</style>"
                        "</title></titles>",
-               Document::TitleField, u"On Growthand Form"_s };
+               Document::TitleField, u"On Growth and Form"_s };
+    QTest::newRow("a blank set in a face of its own, and runs laid out on lines") << FieldCase {
+        "<titles><title>\n  <style face=\"italic\">Homo</style><style face=\"normal\">"
+        " </style><style face=\"italic\">sapiens</style>\n  <style> today</style>\n"
+        "</title></titles>",
+        Document::TitleField, u"Homo sapiens today"_s
+    };
     QTest::newRow("authors in order, tertiary between")
         << FieldCase { "<contributors><authors><author>Curie, Marie</author></authors>"
                        "<tertiary-authors><author>Bohr, Niels</author></tertiary-authors>"
@@ -147,6 +153,10 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<titles><secondary-title>Nature</secondary-title></titles>"
                        "<periodical><full-title>Science</full-title></periodical>",
                Document::PublicationField, u"Science"_s };
+    QTest::newRow("an ISBN of a journal article is its ISBN")
+        << FieldCase { "<ref-type name=\"Journal Article\">17</ref-type>"
+                       "<isbn>978-1-4503-1234-5</isbn>",
+               Document::IsbnField, u"978-1-4503-1234-5"_s };
     QTest::newRow("number is the issue")
         << FieldCase { "<number>7</number>", Document::IssueField, u"7"_s };
     QTest::newRow("pages normalised")
