@@ -325,8 +325,14 @@ bool ZoteroImportPlugin::readLayout()
 
 QString ZoteroImportPlugin::deletedCondition() const
 {
-    return m_layout.deletedItems ? u" AND items.itemID NOT IN (SELECT itemID FROM deletedItems)"_s
-                                 : QString();
+    return deletedCondition(u"items.itemID"_s);
+}
+
+QString ZoteroImportPlugin::deletedCondition(const QString &idColumn) const
+{
+    return m_layout.deletedItems
+        ? u" AND %1 NOT IN (SELECT itemID FROM deletedItems)"_s.arg(idColumn)
+        : QString();
 }
 
 const QHash<int, QString> &ZoteroImportPlugin::valueIdToValue()
@@ -614,6 +620,9 @@ QHash<Document::Field, QVariant> ZoteroImportPlugin::getDocumentProperties(
             if (parts.size() >= 3) {
                 document->setFieldValue(Document::YearField, parts.at(0).toInt());
                 document->setFieldValue(Document::MonthField, parts.at(1).toInt());
+                // "00" when the date gives no day.
+                if (const int day = parts.at(2).toInt(); day > 0)
+                    document->setFieldValue(Document::DayField, day);
             }
         } else if (name == u"url"_s) {
             document->setUrls({ QUrl(value) });
@@ -652,12 +661,14 @@ QHash<Document::Field, QVariant> ZoteroImportPlugin::getDocumentProperties(
     document->setTags(getDocumentTags(itemId) + collections.folderNames);
 
     QList<QUrl> urls = document->urls();
-    if (SqlQuery *links = query(
-            u"SELECT value FROM itemAttachments LEFT JOIN itemData ON "
-            "itemAttachments.itemID=itemData.itemID LEFT JOIN itemDataValues ON "
-            "itemData.valueID=itemDataValues.valueID LEFT JOIN fields ON "
-            "itemData.fieldID=fields.fieldID WHERE fieldName='url' AND itemAttachments.%1=:itemId "
-            "ORDER BY value"_s.arg(m_layout.attachmentParent))) {
+    if (SqlQuery *links
+        = query(u"SELECT value FROM itemAttachments LEFT JOIN itemData ON "
+                "itemAttachments.itemID=itemData.itemID LEFT JOIN itemDataValues ON "
+                "itemData.valueID=itemDataValues.valueID LEFT JOIN fields ON "
+                "itemData.fieldID=fields.fieldID WHERE fieldName='url' AND "
+                "itemAttachments.%1=:itemId%2 "
+                "ORDER BY value"_s.arg(
+                    m_layout.attachmentParent, deletedCondition(u"itemAttachments.itemID"_s)))) {
         links->bindValue(":itemId", itemId);
         if (execute(links)) {
             while (links->next())
@@ -742,7 +753,8 @@ QList<DocumentFile> ZoteroImportPlugin::getDocumentFiles(int itemId)
 {
     QList<DocumentFile> files;
     SqlQuery *select = query(u"SELECT itemID,linkMode,path FROM itemAttachments WHERE linkMode "
-                             "IN (0,1,2) AND %1=:itemId"_s.arg(m_layout.attachmentParent));
+                             "IN (0,1,2) AND %1=:itemId%2"_s.arg(m_layout.attachmentParent,
+                                 deletedCondition(u"itemAttachments.itemID"_s)));
     if (!select)
         return files;
     select->bindValue(":itemId", itemId);
@@ -812,8 +824,8 @@ QList<DocumentFile> ZoteroImportPlugin::getDocumentFiles(int itemId)
 QString ZoteroImportPlugin::getDocumentNote(int itemId)
 {
     QString text;
-    SqlQuery *select
-        = query(u"SELECT note FROM itemNotes WHERE %1=:itemId"_s.arg(m_layout.noteParent));
+    SqlQuery *select = query(u"SELECT note FROM itemNotes WHERE %1=:itemId%2"_s.arg(
+        m_layout.noteParent, deletedCondition(u"itemNotes.itemID"_s)));
     if (!select)
         return text;
     select->bindValue(":itemId", itemId);
@@ -835,12 +847,13 @@ QString ZoteroImportPlugin::getAttachmentsNote(int itemId)
     SqlQuery *select = query(
         u"SELECT path,note FROM itemAttachments LEFT JOIN itemNotes ON "
         "itemAttachments.itemID=itemNotes.itemID WHERE linkMode IN (0,1,2) AND "
-        "itemAttachments.%1=:itemId UNION SELECT value AS path,note FROM itemAttachments "
+        "itemAttachments.%1=:itemId%2 UNION SELECT value AS path,note FROM itemAttachments "
         "LEFT JOIN itemData ON itemAttachments.itemID=itemData.itemID LEFT JOIN itemDataValues "
         "ON itemData.valueID=itemDataValues.valueID LEFT JOIN fields ON "
         "itemData.fieldID=fields.fieldID LEFT JOIN itemNotes ON "
         "itemAttachments.itemID=itemNotes.itemID WHERE fieldName='url' AND "
-        "itemAttachments.%1=:itemId"_s.arg(m_layout.attachmentParent));
+        "itemAttachments.%1=:itemId%2"_s.arg(
+            m_layout.attachmentParent, deletedCondition(u"itemAttachments.itemID"_s)));
     if (!select)
         return text;
     select->bindValue(":itemId", itemId);

@@ -159,6 +159,8 @@ private:
     void prepareToReadDocuments();
     const QHash<int, QString> &valueIdToValue();
     QString deletedCondition() const;
+    // The same for the child items (notes, attachments) of a table, by its id column.
+    QString deletedCondition(const QString &idColumn) const;
     void fail(const QString &logText);
     QString storageFolder(const QString &key) const;
     std::optional<QString> attachmentSource(const QString &key, const QString &path) const;
