@@ -70,7 +70,12 @@ QString EndnoteXmlReader::readStyledText()
             break;
         }
     }
-    return text.trimmed().isEmpty() ? QString() : text;
+    if (text.trimmed().isEmpty())
+        return QString();
+    // EndNote ends the lines of a field with a carriage return alone.
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\r', u'\n');
+    return text;
 }
 
 bool EndnoteXmlReader::nameIs(const char *name) const
@@ -232,11 +237,21 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
         document->setFieldValue(
             Document::PagesField, ImportUtilities::convertPageRange(readStyledText()));
     } else if (element == "isbn"_L1) {
-        // One element for both numbers, told apart by their shape, else by the type.
-        const QString number = readStyledText();
-        document->setFieldValue(ReferenceFileLinks::serialNumberField(
-                                    number, document->type() == Document::JournalArticle),
-            number);
+        // One element for both numbers, told apart by their shape, else by the type. Records
+        // from PubMed give several, a line each with what it is in brackets:
+        // "1476-4687 (Electronic)", "0028-0836 (Linking)".
+        static const QRegularExpression qualifier(u"\\s*\\([^)]*\\)\\s*$"_s);
+        const QStringList lines = readStyledText().split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &line : lines) {
+            QString number = line.trimmed();
+            if (const QString bare = QString(number).remove(qualifier);
+                ReferenceFileLinks::looksLikeIssn(bare) || ReferenceFileLinks::looksLikeIsbn(bare))
+                number = bare;
+            const Document::Field field = ReferenceFileLinks::serialNumberField(
+                number, document->type() == Document::JournalArticle);
+            if (!number.isEmpty() && document->fieldValue<QString>(field).isEmpty())
+                document->setFieldValue(field, number);
+        }
     } else if (element == "accession-num"_L1) {
         document->setPmid(readStyledText().trimmed().toULongLong());
     } else if (element == "year"_L1) {

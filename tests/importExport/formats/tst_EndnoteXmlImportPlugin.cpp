@@ -157,6 +157,16 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<ref-type name=\"Journal Article\">17</ref-type>"
                        "<isbn>978-1-4503-1234-5</isbn>",
                Document::IsbnField, u"978-1-4503-1234-5"_s };
+    QTest::newRow("ISSNs of PubMed, a line each with what they are")
+        << FieldCase { "<ref-type name=\"Journal Article\">17</ref-type>"
+                       "<isbn><style>1476-4687 (Electronic)&#xD;0028-0836 (Linking)</style></isbn>",
+               Document::IssnField, u"1476-4687"_s };
+    QTest::newRow("an ISBN with what it is, after an ISSN")
+        << FieldCase { "<isbn>0302-9743&#xD;978-3-16-148410-0 (hardcover)</isbn>",
+               Document::IsbnField, u"978-3-16-148410-0"_s };
+    QTest::newRow("lines of a note ended by carriage returns")
+        << FieldCase { "<research-notes><style>one&#xD;two&#xD;&#xA;three</style></research-notes>",
+               Document::NoteField, u"one\ntwo\nthree"_s };
     QTest::newRow("number is the issue")
         << FieldCase { "<number>7</number>", Document::IssueField, u"7"_s };
     QTest::newRow("pages normalised")
