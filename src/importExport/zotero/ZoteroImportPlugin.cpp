@@ -194,6 +194,7 @@ bool ZoteroImportPlugin::isOpenDatabase() const
 bool ZoteroImportPlugin::openDatabase(QIODevice *device)
 {
     m_valueCache.clear();
+    m_readError.clear();
     if (m_database)
         return true;
     auto *file = qobject_cast<QFile *>(device);
@@ -213,6 +214,8 @@ bool ZoteroImportPlugin::openDatabase(QIODevice *device)
         || (QFileInfo(wal).isFile() && !QFile::copy(wal, copy + u"-wal"_s))) {
         LOG_STANDARD << "openDatabase: no success copying.  Error" << file->errorString()
                      << source.absoluteFilePath();
+        QFile original(source.absoluteFilePath());
+        m_readError = original.open(QIODevice::ReadOnly) ? QString() : original.errorString();
         return false;
     }
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
@@ -430,7 +433,11 @@ QList<Document::Pointer> ZoteroImportPlugin::openAndImportDocuments(
 
     const int schema = getSchema(device);
     if (schema == UnsupportedSchema) {
-        m_errorText = m_errorStatus >= 0
+        m_errorText = !m_readError.isEmpty()
+            ? tr("\"%1\" could not be read (%2); nothing was imported. Another program may "
+                 "hold it locked.")
+                  .arg(fileName, m_readError)
+            : m_errorStatus >= 0
             ? tr("\"%1\" comes from a Zotero version that cannot be read (database version %2); "
                  "nothing was imported.")
                   .arg(fileName)

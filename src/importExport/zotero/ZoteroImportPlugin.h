@@ -189,5 +189,7 @@ private:
     bool m_readFailed = false;
     int m_errorStatus = -3;
     QString m_errorText;
+    // Why the database file itself could not be read (copied); empty when it could.
+    QString m_readError;
     std::atomic<bool> m_cancel { false };
 };

@@ -2,6 +2,7 @@
 
 #include <ImportTestSupport.h>
 
+#include <importExport/ImportJob.h>
 #include <importExport/zotero/ZoteroImportPlugin.h>
 #include <importExport/zotero/ZoteroSync.h>
 #include <shared/DebugLog.h>
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void readsEveryRule();
     void lowerBoundKeepsSameSecondItems_data();
     void lowerBoundKeepsSameSecondItems();
+    void unreadableFileSaysWhy();
     void trashedChildrenAndFullDates_data();
     void trashedChildrenAndFullDates();
     void bookSectionKeepsItsBookTitleAndItsOwnAuthors();
@@ -230,6 +232,20 @@ void TestZoteroImportPlugin::readsEveryRule()
     QCOMPARE(filed.value(u"Zotero - F"_s).document, cycle);
     QCOMPARE(filed.value(ZoteroSync::getZoteroLibraryName()).zoteroId, 2);
     QCOMPARE(filed.size(), 4);
+}
+
+// As for a file this user may not read, or one that another program holds locked.
+void TestZoteroImportPlugin::unreadableFileSaysWhy()
+{
+    const QString path = m_dir->filePath(u"zotero.sqlite"_s);
+    QVERIFY(QDir().mkpath(path));
+    ZoteroImportPlugin plugin;
+    QFile file(path);
+    ImportJob job(&plugin, nullptr, QUrl());
+    QVERIFY(plugin.importDocuments(&job, &file).isEmpty());
+    QCOMPARE(job.warnings().size(), 1);
+    QVERIFY2(job.warnings().first().contains(u"could not be read ("_s),
+        qPrintable(job.warnings().first()));
 }
 
 void TestZoteroImportPlugin::trashedChildrenAndFullDates_data()
