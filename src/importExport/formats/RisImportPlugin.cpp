@@ -1,5 +1,6 @@
 #include "RisImportPlugin.h"
 
+#include "EndnoteXmlImportPlugin.h"
 #include "ReferenceFileLinks.h"
 #include "RisTextStream.h"
 
@@ -232,14 +233,24 @@ void RisImportPlugin::convertYearNotesAbstractFields(
         const QStringList pieces = iso.hasMatch()
             ? QStringList { iso.captured(1), iso.captured(2), iso.captured(3) }
             : date.split(u'/');
-        const int year = numberOrZero(pieces, 0);
+        int year = numberOrZero(pieces, 0);
         int month = numberOrZero(pieces, 1);
         int day = numberOrZero(pieces, 2);
         if (year == 0 && month == 0) {
+            // Writers name months in English ("Mar 3", "MAY 12", "2019 May"), whatever the
+            // language of the user.
+            static const QRegularExpression yearFirst(u"^\\s*(\\d{4})\\s+(\\S.*)$"_s);
+            const QRegularExpressionMatch withYear = yearFirst.match(date);
+            const QString text = withYear.hasMatch() ? withYear.captured(2) : date.trimmed();
             const QLocale locale;
-            const QString text = date.trimmed();
             const QDate monthDay = locale.toDate(text, u"MMM d"_s);
-            if (monthDay.isValid()) {
+            if (const auto [englishMonth, englishDay] = EndnoteXmlImportPlugin::monthAndDay(text);
+                englishMonth > 0) {
+                month = englishMonth;
+                day = englishDay;
+                if (withYear.hasMatch())
+                    year = withYear.captured(1).toInt();
+            } else if (monthDay.isValid()) {
                 month = monthDay.month();
                 day = monthDay.day();
             } else if (const QDate monthOnly = locale.toDate(text, u"MMM"_s); monthOnly.isValid()) {

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void types();
     void fields_data();
     void fields();
+    void englishMonthNamesInAnyLanguage();
     void peopleInFileOrder();
     void notesJoinedByEmptyLines();
     void links_data();
@@ -186,6 +187,12 @@ void TestRisImportPlugin::fields_data()
         << FieldCase { "JOUR", "DA  - 2020/05/12/\nPY  - 2019\n", Document::YearField, u"2019"_s };
     QTest::newRow("month name and day")
         << FieldCase { "JOUR", "Y2  - Mar 3\n", Document::MonthField, u"3"_s };
+    QTest::newRow("month name in capitals, and day")
+        << FieldCase { "JOUR", "PY  - 2019\nDA  - MAY 12\n", Document::DayField, u"12"_s };
+    QTest::newRow("year, then month name")
+        << FieldCase { "JOUR", "DA  - 2019 May\n", Document::YearField, u"2019"_s };
+    QTest::newRow("year, then month name: the month")
+        << FieldCase { "JOUR", "DA  - 2019 May\n", Document::MonthField, u"5"_s };
     QTest::newRow("month name gives no year")
         << FieldCase { "JOUR", "Y2  - Mar 3\n", Document::YearField, QString() };
     QTest::newRow("N2 abstract") << FieldCase { "JOUR", "N2  - Short.\n", Document::AbstractField,
@@ -244,6 +251,17 @@ void TestRisImportPlugin::fields()
     const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
                                                                   : value.toString();
     QCOMPARE(text, row.value);
+}
+
+void TestRisImportPlugin::englishMonthNamesInAnyLanguage()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const Document::Pointer document = importRecord("Y2  - Mar 3\n");
+    QLocale::setDefault(before);
+    QVERIFY(document);
+    QCOMPARE(document->fieldValue<int>(Document::MonthField), 3);
+    QCOMPARE(document->fieldValue<int>(Document::DayField), 3);
 }
 
 void TestRisImportPlugin::peopleInFileOrder()
