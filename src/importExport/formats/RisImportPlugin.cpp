@@ -379,8 +379,15 @@ void RisImportPlugin::convertMiscFields(
             } else if (url.isValid()) {
                 urls.append(url);
             }
-            if (!file.isValid() && url.scheme().size() < 2 && !text.startsWith(u"//"_s))
+            if (!file.isValid() && url.scheme().size() < 2 && !text.startsWith(u"//"_s)) {
                 file = ReferenceFileLinks::attachInside(entry.rootDir(), text);
+                if (!file.isValid() && job && QDir::isAbsolutePath(text)
+                    && QFileInfo(text).isFile())
+                    job->addWarning(tr("The file \"%1\" lies outside the folder of the "
+                                       "imported file and was not attached; it is kept as "
+                                       "a link.")
+                                        .arg(text));
+            }
             if (file.isValid())
                 files.append(file);
         }

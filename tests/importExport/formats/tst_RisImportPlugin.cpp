@@ -305,6 +305,8 @@ void TestRisImportPlugin::links_data()
     QTest::newRow("file URL outside the folder is a link and a warning")
         << LinkCase { u"L1  - file://{out}/secret.pdf"_s, {}, { u"file://{out}/secret.pdf"_s }, 0,
                true };
+    QTest::newRow("path outside the folder is a link and a warning")
+        << LinkCase { u"L1  - {out}/secret.pdf"_s, {}, { u"{out}/secret.pdf"_s }, 0, true };
     QTest::newRow("missing file is a link")
         << LinkCase { u"L1  - file://{dir}/missing.pdf"_s, {}, { u"file://{dir}/missing.pdf"_s } };
     QTest::newRow("relative path inside the folder is attached and kept as written")
