@@ -393,7 +393,19 @@ void EndnoteXmlReader::readPublicationDate(Document::Pointer document)
         skipUnexpectedElement();
         return;
     }
-    const auto [month, day] = EndnoteXmlImportPlugin::monthAndDay(readStyledText());
+    const QString text = readStyledText();
+    auto [month, day] = EndnoteXmlImportPlugin::monthAndDay(text);
+    // Dates that other programs wrote: "2019-05-12", "2019/05/12".
+    static const QRegularExpression numeric(u"^\\s*(\\d{4})[-/](\\d{1,2})(?:[-/](\\d{1,2}))?\\b"_s);
+    if (const QRegularExpressionMatch match = numeric.match(text);
+        month == 0 && match.hasMatch() && match.captured(2).toInt() <= 12) {
+        if (document->fieldValue<int>(Document::YearField) == 0)
+            document->setYear(match.captured(1).toInt());
+        month = match.captured(2).toInt();
+        day = match.captured(3).toInt();
+        if (day > 31)
+            day = 0;
+    }
     if (month > 0 && document->fieldValue<int>(Document::MonthField) == 0) {
         document->setFieldValue(Document::MonthField, month);
         if (day > 0)

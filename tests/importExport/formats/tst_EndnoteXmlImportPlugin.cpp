@@ -174,6 +174,13 @@ void TestEndnoteXmlImportPlugin::fields_data()
     QTest::newRow("year") << FieldCase { "<dates><year>1917</year><pub-dates><date>May</date>"
                                          "</pub-dates></dates>",
         Document::YearField, u"1917"_s };
+    QTest::newRow("date written with numbers gives the year")
+        << FieldCase { "<dates><pub-dates><date>2019-05-12</date></pub-dates></dates>",
+               Document::YearField, u"2019"_s };
+    QTest::newRow("date written with numbers gives the day")
+        << FieldCase { "<dates><year>2019</year><pub-dates><date>2019/05/12</date></pub-dates>"
+                       "</dates>",
+               Document::DayField, u"12"_s };
     QTest::newRow("year that is no number")
         << FieldCase { "<dates><year>n.d.</year></dates>", Document::YearField, QString() };
     QTest::newRow("accession number")
