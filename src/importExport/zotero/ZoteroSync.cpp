@@ -13,6 +13,7 @@
 #include <sync/RemoteDataStore.h>
 #include <shared/DebugLog.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtConcurrent>
@@ -124,7 +125,13 @@ bool ZoteroSync::setSqlitePath(const QString &path)
 {
     if (!m_sqlitePath.isEmpty() && !m_fileWatcher.files().isEmpty())
         m_fileWatcher.removePaths(m_fileWatcher.files());
-    m_sqlitePathChanged = m_sqlitePath != path;
+    // The same file spelt otherwise is no other database: taken for one, every item would be
+    // offered as new again.
+    const auto fileOf = [](const QString &name) {
+        const QString canonical = QFileInfo(name).canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(name) : canonical;
+    };
+    m_sqlitePathChanged = m_sqlitePath != path && fileOf(m_sqlitePath) != fileOf(path);
     m_sqlitePath = path;
     return m_sqlitePathChanged;
 }

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void laterRunFollowsChangesAndKeepsEdits();
     void editDuringARunIsKept();
     void unchangedLibraryIsNotRewritten();
+    void sameFileByAnotherPathTakesNothingAgain();
     void changeSeenWithoutAFieldEdit_data();
     void changeSeenWithoutAFieldEdit();
     void failedReadChangesNothing();
@@ -250,6 +251,21 @@ void TestZoteroSync::unchangedLibraryIsNotRewritten()
     QCOMPARE(m_store->getAllQuilleryZoteroIds(), recorded);
     QCOMPARE(zoteroFolders(),
         (QStringList { u"Zotero - A"_s, u"Zotero - D"_s, u"Zotero - Zotero Library"_s }));
+}
+
+void TestZoteroSync::sameFileByAnotherPathTakesNothingAgain()
+{
+    QVERIFY(runOnce(FirstRun));
+    const qsizetype documents = m_store->libraryGroup()->documents().size();
+    // The preferences give the same file, spelt otherwise.
+    const QFileInfo file(m_zotero);
+    m_sync->setSqlitePath(
+        file.absolutePath() + u"/../"_s + file.dir().dirName() + u"/"_s + file.fileName());
+    QSignalSpy finished(m_sync.get(), &ZoteroSync::syncFinished);
+    m_sync->setEnabled(true);
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.at(0).at(0).toInt(), 0);
+    QCOMPARE(m_store->libraryGroup()->documents().size(), documents);
 }
 
 // Changes in Zotero that leave the item's dateModified before the last synchronisation.
