@@ -559,11 +559,22 @@ QStringList ZoteroImportPlugin::getFirstLevelCollections()
 QDateTime ZoteroImportPlugin::modifiedDateTime(int itemId)
 {
     // Zotero leaves dateModified alone when an item only changes collections; the client's
-    // time of change covers that too.
-    SqlQuery *select = query(m_layout.clientModified
-            ? u"SELECT max(dateModified,coalesce(clientDateModified,dateModified)) FROM items "
-              "WHERE itemID=:zoteroId"_s
-            : u"SELECT dateModified FROM items WHERE itemID=:zoteroId"_s);
+    // time of change covers that too. A note or a file added to the item, changed or moved
+    // to the trash leaves the item's own times alone: their times count as the item's.
+    const QString time = m_layout.clientModified
+        ? u"max(%1dateModified,coalesce(%1clientDateModified,%1dateModified))"_s
+        : u"%1dateModified"_s;
+    const QString children = u"SELECT itemID FROM itemNotes WHERE %1=:zoteroId UNION SELECT "
+                             "itemID FROM itemAttachments WHERE %2=:zoteroId"_s.arg(
+                                 m_layout.noteParent, m_layout.attachmentParent);
+    QString text
+        = u"SELECT max(%1,coalesce((SELECT max(%2) FROM items AS child WHERE "
+          "child.itemID IN (%3)),'')"_s.arg(time.arg(QString()), time.arg(u"child."_s), children);
+    if (m_layout.deletedItems)
+        text += u",coalesce((SELECT max(dateDeleted) FROM deletedItems WHERE itemID IN (%1)),'')"_s
+                    .arg(children);
+    text += u") FROM items WHERE itemID=:zoteroId"_s;
+    SqlQuery *select = query(text);
     if (!select)
         return QDateTime();
     select->bindValue(":zoteroId", itemId);

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void editDuringARunIsKept();
     void unchangedLibraryIsNotRewritten();
     void sameFileByAnotherPathTakesNothingAgain();
+    void noteAddedLaterIsTakenOver();
     void changeSeenWithoutAFieldEdit_data();
     void changeSeenWithoutAFieldEdit();
     void failedReadChangesNothing();
@@ -266,6 +267,27 @@ void TestZoteroSync::sameFileByAnotherPathTakesNothingAgain()
     QVERIFY(finished.wait(30000));
     QCOMPARE(finished.at(0).at(0).toInt(), 0);
     QCOMPARE(m_store->libraryGroup()->documents().size(), documents);
+}
+
+void TestZoteroSync::noteAddedLaterIsTakenOver()
+{
+    QVERIFY(runOnce(FirstRun));
+    // Zotero leaves the times of the item alone when a note is added to it, or one moved to the
+    // trash.
+    QVERIFY(changeZotero(m_zotero,
+        "INSERT INTO items (itemID, itemTypeID, dateAdded, dateModified, clientDateModified, "
+        "libraryID, key) VALUES (30, 1, '2023-11-15 00:00:00', '2023-11-15 00:00:00', "
+        "'2023-11-15 00:00:00', 1, 'NOTE3000');"
+        "INSERT INTO itemNotes VALUES (30, 1, '<p>Read again</p>', 'Read again');"));
+    QVERIFY(runOnce(FirstRun.addDays(1)));
+    const Document::Pointer study = inLibrary(StudyTitle);
+    QVERIFY(study);
+    QVERIFY2(study->note().contains(u"Read again"_s), qPrintable(study->note()));
+
+    QVERIFY(changeZotero(m_zotero,
+        "INSERT INTO deletedItems (itemID, dateDeleted) VALUES (30, '2023-11-17 00:00:00');"));
+    QVERIFY(runOnce(FirstRun.addDays(3)));
+    QVERIFY2(!study->note().contains(u"Read again"_s), qPrintable(study->note()));
 }
 
 // Changes in Zotero that leave the item's dateModified before the last synchronisation.
