@@ -319,6 +319,7 @@ bool ZoteroImportPlugin::readLayout()
     m_layout.deletedItems = SqliteUtils::containsTable(database, u"deletedItems"_s);
     m_layout.clientModified = hasColumn(database, u"items"_s, u"clientDateModified"_s);
     m_layout.collectionsModified = hasColumn(database, u"collections"_s, u"clientDateModified"_s);
+    m_layout.deletedCollections = SqliteUtils::containsTable(database, u"deletedCollections"_s);
     if (m_layout.attachmentParent.isEmpty() || m_layout.noteParent.isEmpty()) {
         fail(u"no parent column in itemAttachments or itemNotes"_s);
         return false;
@@ -329,6 +330,13 @@ bool ZoteroImportPlugin::readLayout()
 QString ZoteroImportPlugin::deletedCondition() const
 {
     return deletedCondition(u"items.itemID"_s);
+}
+
+QString ZoteroImportPlugin::collectionsInTrashCondition() const
+{
+    return m_layout.deletedCollections
+        ? u" AND collectionID NOT IN (SELECT collectionID FROM deletedCollections)"_s
+        : QString();
 }
 
 QString ZoteroImportPlugin::deletedCondition(const QString &idColumn) const
@@ -546,7 +554,8 @@ QStringList ZoteroImportPlugin::getFirstLevelCollections()
     if (!m_database)
         return names;
     SqlQuery *select
-        = query(u"SELECT collectionName FROM collections WHERE parentCollectionID IS NULL"_s);
+        = query(u"SELECT collectionName FROM collections WHERE parentCollectionID IS NULL%1"_s.arg(
+            collectionsInTrashCondition()));
     if (!execute(select))
         return names;
     while (select->next())
@@ -589,7 +598,11 @@ QDateTime ZoteroImportPlugin::collectionsModifiedDateTime()
 {
     if (!m_database || !m_layout.collectionsModified)
         return QDateTime();
-    SqlQuery *select = query(u"SELECT max(clientDateModified) FROM collections"_s);
+    // Moving a collection to the trash changes its items' folders too.
+    SqlQuery *select = query(m_layout.deletedCollections
+            ? u"SELECT max(coalesce((SELECT max(clientDateModified) FROM collections),''),"
+              "coalesce((SELECT max(dateDeleted) FROM deletedCollections),''))"_s
+            : u"SELECT max(clientDateModified) FROM collections"_s);
     if (!execute(select) || !select->next())
         return QDateTime();
     const QDateTime modified = zoteroClock(select->value(0).toString());
@@ -950,7 +963,9 @@ ZoteroImportPlugin::DocumentCollections ZoteroImportPlugin::getDocumentCollectio
 {
     DocumentCollections collections;
     QList<int> ids;
-    SqlQuery *select = query(u"SELECT collectionID FROM collectionItems WHERE itemID=:itemId"_s);
+    SqlQuery *select
+        = query(u"SELECT collectionID FROM collectionItems WHERE itemID=:itemId%1"_s.arg(
+            collectionsInTrashCondition()));
     if (select) {
         select->bindValue(":itemId", itemId);
         if (execute(select)) {

@@ -150,6 +150,7 @@ private:
         bool deletedItems = false; // table deletedItems lists items in the trash
         bool clientModified = false; // items.clientDateModified
         bool collectionsModified = false; // collections.clientDateModified
+        bool deletedCollections = false; // table deletedCollections lists collections in the trash
     };
 
     // A statement of the copy, prepared once per open copy; null when preparing failed.
@@ -161,6 +162,8 @@ private:
     QString deletedCondition() const;
     // The same for the child items (notes, attachments) of a table, by its id column.
     QString deletedCondition(const QString &idColumn) const;
+    // " AND collectionID NOT IN" the collections in the trash, or nothing.
+    QString collectionsInTrashCondition() const;
     void fail(const QString &logText);
     QString storageFolder(const QString &key) const;
     std::optional<QString> attachmentSource(const QString &key, const QString &path) const;

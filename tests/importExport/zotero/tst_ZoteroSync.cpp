@@ -307,6 +307,11 @@ void TestZoteroSync::changeSeenWithoutAFieldEdit_data()
                       "clientDateModified = '2023-11-15 00:00:00' WHERE collectionID = 4;")
         << StudyTitle
         << QStringList { u"Zotero - A"_s, u"Zotero - Renamed"_s, u"Zotero - Zotero Library"_s };
+    QTest::newRow("collection moved to the trash")
+        << QByteArray("CREATE TABLE deletedCollections (collectionID INTEGER PRIMARY KEY, "
+                      "dateDeleted DEFAULT CURRENT_TIMESTAMP NOT NULL);"
+                      "INSERT INTO deletedCollections VALUES (4, '2023-11-15 00:00:00');")
+        << StudyTitle << QStringList { u"Zotero - A"_s, u"Zotero - Zotero Library"_s };
     // Zotero times are whole seconds, like the stamp of the synchronisation.
     QTest::newRow("edited in the second of the synchronisation")
         << QByteArray("UPDATE itemDataValues SET value = 'Same second edit' WHERE valueID = 1;"
