@@ -47,6 +47,37 @@ QString printableOnly(QString text)
 
 EndnoteXmlReader::EndnoteXmlReader() = default;
 
+QString EndnoteXmlReader::readStyledText()
+{
+    QString text;
+    int depth = 1;
+    while (!atEnd() && depth > 0) {
+        switch (readNext()) {
+        case StartElement:
+            ++depth;
+            break;
+        case EndElement:
+            --depth;
+            break;
+        case Characters:
+        case EntityReference: {
+            const QStringView piece = this->text();
+            if (!isWhitespace() || (!piece.contains(u'\n') && !piece.contains(u'\r')))
+                text += piece;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (text.trimmed().isEmpty())
+        return QString();
+    // EndNote ends the lines of a field with a carriage return alone.
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
 bool EndnoteXmlReader::nameIs(const char *name) const
 {
     return this->name() == QLatin1StringView(name);
@@ -177,7 +208,7 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
 
     const QString element = name().toString();
     if (const auto field = textFields.constFind(element); field != textFields.cend()) {
-        const QString text = readNestedElementText();
+        const QString text = readStyledText();
         document->setFieldValue(
             *field, *field == Document::DoiField ? ImportUtilities::plainDoi(text) : text);
     } else if (element == "database"_L1) {
@@ -204,33 +235,41 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
         readChildElements(&EndnoteXmlReader::readAuthor, document);
     } else if (element == "pages"_L1) {
         document->setFieldValue(
-            Document::PagesField, ImportUtilities::convertPageRange(readNestedElementText()));
+            Document::PagesField, ImportUtilities::convertPageRange(readStyledText()));
     } else if (element == "isbn"_L1) {
-        // One element for both numbers: a journal's is its ISSN, and so is any of that shape.
-        const QString number = readNestedElementText();
-        document->setFieldValue(document->type() == Document::JournalArticle
-                    || ReferenceFileLinks::looksLikeIssn(number)
-                ? Document::IssnField
-                : Document::IsbnField,
-            number);
+        // One element for both numbers, told apart by their shape, else by the type. Records
+        // from PubMed give several, a line each with what it is in brackets:
+        // "1476-4687 (Electronic)", "0028-0836 (Linking)".
+        static const QRegularExpression qualifier(u"\\s*\\([^)]*\\)\\s*$"_s);
+        const QStringList lines = readStyledText().split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &line : lines) {
+            QString number = line.trimmed();
+            if (const QString bare = QString(number).remove(qualifier);
+                ReferenceFileLinks::looksLikeIssn(bare) || ReferenceFileLinks::looksLikeIsbn(bare))
+                number = bare;
+            const Document::Field field = ReferenceFileLinks::serialNumberField(
+                number, document->type() == Document::JournalArticle);
+            if (!number.isEmpty() && document->fieldValue<QString>(field).isEmpty())
+                document->setFieldValue(field, number);
+        }
     } else if (element == "accession-num"_L1) {
-        document->setPmid(readNestedElementText().trimmed().toULongLong());
+        document->setPmid(readStyledText().trimmed().toULongLong());
     } else if (element == "year"_L1) {
-        document->setYear(readNestedElementText().trimmed().toInt());
+        document->setYear(readStyledText().trimmed().toInt());
     } else if (element == "abstract"_L1) {
-        document->setFieldValue(Document::AbstractField, printableOnly(readNestedElementText()));
+        document->setFieldValue(Document::AbstractField, printableOnly(readStyledText()));
     } else if (element == "label"_L1) {
         static const QRegularExpression separators(u"\\s*(,|;|\n|\r|&#xD;)\\s*"_s);
-        document->setTags(readNestedElementText().split(separators, Qt::SkipEmptyParts));
+        document->setTags(readStyledText().split(separators, Qt::SkipEmptyParts));
     } else if (element == "notes"_L1 || element == "research-notes"_L1) {
-        const QString text = readNestedElementText();
+        const QString text = readStyledText();
         const QString note = document->note();
         if (!text.isEmpty() && text != note)
             document->setNote(note.isEmpty() ? text : note + u'\n' + text);
     } else if (element == "type_of_work"_L1) {
-        document->setSourceType(readNestedElementText());
+        document->setSourceType(readStyledText());
     } else if (element == "url"_L1) {
-        document->setUrls({ QUrl(readNestedElementText().trimmed(), QUrl::TolerantMode) });
+        document->setUrls({ QUrl(readStyledText().trimmed(), QUrl::TolerantMode) });
     } else if (element == "pdf"_L1) {
         readPdfLink(document);
     } else if (discarded.match(element).hasMatch()) {
@@ -276,7 +315,7 @@ void EndnoteXmlReader::addPerson(const Document::Pointer &document, Document::Fi
         return;
     }
     const QStringList person
-        = NameParser::parseName(readNestedElementText(), NameParser::CommaSeparatedInput);
+        = NameParser::parseName(readStyledText(), NameParser::CommaSeparatedInput);
     if (NameParser::isNobody(person))
         return;
     QList<QStringList> persons = document->fieldValue<QList<QStringList>>(field);
@@ -302,13 +341,13 @@ void EndnoteXmlReader::readTranslator(Document::Pointer document)
 void EndnoteXmlReader::readTitles(Document::Pointer document)
 {
     if (nameIs("title"))
-        document->setFieldValue(Document::TitleField, readNestedElementText());
+        document->setFieldValue(Document::TitleField, readStyledText());
     else if (nameIs("short-title"))
-        document->setFieldValue(Document::ShortTitleField, readNestedElementText());
+        document->setFieldValue(Document::ShortTitleField, readStyledText());
     else if (nameIs("secondary-title"))
-        document->setFieldValue(Document::PublicationField, readNestedElementText());
+        document->setFieldValue(Document::PublicationField, readStyledText());
     else if (nameIs("tertiary-title"))
-        document->setFieldValue(Document::SeriesField, readNestedElementText());
+        document->setFieldValue(Document::SeriesField, readStyledText());
     else if (nameIs("alt-title") || nameIs("translated-title"))
         skipUnhandledElement();
     else
@@ -318,7 +357,7 @@ void EndnoteXmlReader::readTitles(Document::Pointer document)
 void EndnoteXmlReader::readPeriodical(Document::Pointer document)
 {
     if (nameIs("full-title"))
-        document->setFieldValue(Document::PublicationField, readNestedElementText());
+        document->setFieldValue(Document::PublicationField, readStyledText());
     else if (nameIs("abbr-1") || nameIs("abbr-2") || nameIs("abbr-3"))
         skipUnhandledElement();
     else
@@ -331,7 +370,7 @@ void EndnoteXmlReader::readKeyword(Document::Pointer document)
         skipUnexpectedElement();
         return;
     }
-    const QString keyword = readNestedElementText();
+    const QString keyword = readStyledText();
     if (!keyword.isEmpty())
         document->setKeywords(document->keywords() << keyword);
 }
@@ -339,7 +378,7 @@ void EndnoteXmlReader::readKeyword(Document::Pointer document)
 void EndnoteXmlReader::readDates(Document::Pointer document)
 {
     if (nameIs("year"))
-        document->setYear(readNestedElementText().trimmed().toInt());
+        document->setYear(readStyledText().trimmed().toInt());
     else if (nameIs("pub-dates"))
         readChildElements(&EndnoteXmlReader::readPublicationDate, document);
     else if (nameIs("copyright-dates"))
@@ -354,7 +393,19 @@ void EndnoteXmlReader::readPublicationDate(Document::Pointer document)
         skipUnexpectedElement();
         return;
     }
-    const auto [month, day] = EndnoteXmlImportPlugin::monthAndDay(readNestedElementText());
+    const QString text = readStyledText();
+    auto [month, day] = EndnoteXmlImportPlugin::monthAndDay(text);
+    // Dates that other programs wrote: "2019-05-12", "2019/05/12".
+    static const QRegularExpression numeric(u"^\\s*(\\d{4})[-/](\\d{1,2})(?:[-/](\\d{1,2}))?\\b"_s);
+    if (const QRegularExpressionMatch match = numeric.match(text);
+        month == 0 && match.hasMatch() && match.captured(2).toInt() <= 12) {
+        if (document->fieldValue<int>(Document::YearField) == 0)
+            document->setYear(match.captured(1).toInt());
+        month = match.captured(2).toInt();
+        day = match.captured(3).toInt();
+        if (day > 31)
+            day = 0;
+    }
     if (month > 0 && document->fieldValue<int>(Document::MonthField) == 0) {
         document->setFieldValue(Document::MonthField, month);
         if (day > 0)
@@ -391,7 +442,7 @@ void EndnoteXmlReader::readPdfUrls(Document::Pointer document)
 
 void EndnoteXmlReader::readPdfLink(const Document::Pointer &document)
 {
-    const QString text = readNestedElementText().trimmed();
+    const QString text = readStyledText().trimmed();
     if (text.startsWith(u"internal-pdf"_s)) {
         const QString relative = text.startsWith(internalPdfPrefix)
             ? text.mid(internalPdfPrefix.size())
@@ -434,7 +485,7 @@ void EndnoteXmlReader::readUrl(Document::Pointer document)
         skipUnexpectedElement();
         return;
     }
-    const QString text = readNestedElementText().trimmed();
+    const QString text = readStyledText().trimmed();
     const QUrl url(text, QUrl::TolerantMode);
     if (url.isValid() && url.scheme().compare(u"file"_s, Qt::CaseInsensitive) == 0) {
         addFileInPlace(document, url.toLocalFile());

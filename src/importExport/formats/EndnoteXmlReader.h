@@ -52,6 +52,10 @@ private:
     void addFile(const Document::Pointer &document, const DocumentFile &file);
     void setDataFolders(const QString &libraryPath);
     bool nameIs(const char *name) const;
+    // The text of the element and its style runs, in order. A run of blanks alone is text (the
+    // blank between two words set in different faces); white space holding a line break
+    // between runs is the layout of the file.
+    QString readStyledText();
     void reportProgress();
 
     ImportJob *m_job = nullptr;

@@ -75,6 +75,38 @@ Source sourceOf(const QString &text)
     return result;
 }
 
+struct PublicationDate
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+// The "DP" line: "2011 May 20", "2011 May", "2011 May-Jun" or "2011"; the day and the month
+// only where they are given.
+PublicationDate publicationDateOf(const QString &text)
+{
+    static const QRegularExpression form(
+        u"^(\\d{4})(?:\\s+([A-Za-z]{3})[A-Za-z]*\\.?(?:\\s+(\\d{1,2})\\b)?)?"_s);
+    PublicationDate date;
+    const QRegularExpressionMatch match = form.match(text.trimmed());
+    if (!match.hasMatch())
+        return date;
+    date.year = match.captured(1).toInt();
+    const QString month = match.captured(2);
+    for (int number = 1; number <= 12 && !month.isEmpty(); ++number) {
+        if (QLocale::c().monthName(number, QLocale::ShortFormat).compare(month, Qt::CaseInsensitive)
+            == 0) {
+            date.month = number;
+            const int day = match.captured(3).toInt();
+            if (day >= 1 && day <= QDate(date.year, number, 1).daysInMonth())
+                date.day = day;
+            break;
+        }
+    }
+    return date;
+}
+
 // The path of a resolver link without its leading "/": the DOI itself, without the blanks an
 // encoded one ("%20") leaves at its ends.
 QString doiOfLink(const QUrl &url)
@@ -162,10 +194,13 @@ Document::Pointer OvidMedlarsImportPlugin::convertEntryToDocument(
     document->setFieldValue(Document::CountryField, entry.firstValue(u"CP"_s));
     document->setFieldValue(Document::LanguageField, entry.firstValue(u"LG"_s));
 
-    const QDate date = QLocale::c().toDate(entry.firstValue(u"DP"_s).trimmed(), u"yyyy MMM d"_s);
-    if (date.isValid()) {
-        document->setFieldValue(Document::YearField, date.year());
-        document->setFieldValue(Document::MonthField, date.month());
+    const PublicationDate date = publicationDateOf(entry.firstValue(u"DP"_s));
+    if (date.year > 0) {
+        document->setFieldValue(Document::YearField, date.year);
+        if (date.month > 0)
+            document->setFieldValue(Document::MonthField, date.month);
+        if (date.day > 0)
+            document->setFieldValue(Document::DayField, date.day);
     } else {
         bool ok = false;
         const int year = entry.firstValue(u"YR"_s).trimmed().toInt(&ok);

@@ -37,3 +37,18 @@ bool ReferenceFileLinks::looksLikeIssn(const QString &number)
     static const QRegularExpression issn(u"^\\d{4}-?\\d{3}[\\dXx]$"_s);
     return issn.match(number.trimmed()).hasMatch();
 }
+
+bool ReferenceFileLinks::looksLikeIsbn(const QString &number)
+{
+    static const QRegularExpression isbn(u"^(?:\\d{9}[\\dXx]|97[89]\\d{10})$"_s);
+    return isbn.match(QString(number).remove(u'-').remove(u' ')).hasMatch();
+}
+
+Document::Field ReferenceFileLinks::serialNumberField(const QString &number, bool journalArticle)
+{
+    if (looksLikeIssn(number))
+        return Document::IssnField;
+    if (looksLikeIsbn(number))
+        return Document::IsbnField;
+    return journalArticle ? Document::IssnField : Document::IsbnField;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <data/records/Document.h>
 #include <data/records/DocumentFile.h>
 
 #include <QString>
@@ -26,4 +27,11 @@ public:
     // Whether a serial number has an ISSN's shape (four digits, an optional hyphen, three digits
     // and a check digit or X): the formats hold the ISSN and the ISBN in one field.
     static bool looksLikeIssn(const QString &number);
+    // Whether a serial number has an ISBN's shape (ten digits, the last possibly X, or thirteen
+    // beginning with 978 or 979; hyphens and blanks apart). The check digit is not checked:
+    // a mistyped ISBN is still an ISBN.
+    static bool looksLikeIsbn(const QString &number);
+    // The field a serial number belongs in, by its shape, else by the record being a journal
+    // article (ISSN) or not (ISBN).
+    static Document::Field serialNumberField(const QString &number, bool journalArticle);
 };

@@ -145,14 +145,17 @@ QString RisExportPlugin::recordOf(const Document::Pointer &document)
     writer.writeField(u"SP"_s, pages.first);
     writer.writeField(u"EP"_s, pages.second);
     writer.writeField(u"CY"_s, text(Document::CityField));
-    // SN holds the ISSN of a journal article and the ISBN of anything else, as the reader takes
-    // it; an ISSN alone is written too, since the reader knows it by its shape.
+    // SN holds the ISSN of a journal article and the ISBN of anything else, as readers take
+    // it; the other number follows in an SN of its own when the reader can tell it by its
+    // shape (the ISSN of a book's series, say).
     const bool article = document->type() == Document::JournalArticle;
-    QString serialNumber = text(article ? Document::IssnField : Document::IsbnField);
-    if (serialNumber.isEmpty() && !article
-        && ReferenceFileLinks::looksLikeIssn(text(Document::IssnField)))
-        serialNumber = text(Document::IssnField);
+    const QString serialNumber = text(article ? Document::IssnField : Document::IsbnField);
+    const QString otherNumber = text(article ? Document::IsbnField : Document::IssnField);
     writer.writeField(u"SN"_s, serialNumber);
+    if (otherNumber != serialNumber
+        && ReferenceFileLinks::serialNumberField(otherNumber, article)
+            == (article ? Document::IsbnField : Document::IssnField))
+        writer.writeField(u"SN"_s, otherNumber);
     writer.writeField(u"IN"_s, text(Document::InstitutionField));
     writer.writeField(u"DO"_s, text(Document::DoiField));
     const QList<QUrl> urls = document->urls();

@@ -1,5 +1,6 @@
 #include "RisImportPlugin.h"
 
+#include "EndnoteXmlImportPlugin.h"
 #include "ReferenceFileLinks.h"
 #include "RisTextStream.h"
 
@@ -232,14 +233,24 @@ void RisImportPlugin::convertYearNotesAbstractFields(
         const QStringList pieces = iso.hasMatch()
             ? QStringList { iso.captured(1), iso.captured(2), iso.captured(3) }
             : date.split(u'/');
-        const int year = numberOrZero(pieces, 0);
+        int year = numberOrZero(pieces, 0);
         int month = numberOrZero(pieces, 1);
         int day = numberOrZero(pieces, 2);
         if (year == 0 && month == 0) {
+            // Writers name months in English ("Mar 3", "MAY 12", "2019 May"), whatever the
+            // language of the user.
+            static const QRegularExpression yearFirst(u"^\\s*(\\d{4})\\s+(\\S.*)$"_s);
+            const QRegularExpressionMatch withYear = yearFirst.match(date);
+            const QString text = withYear.hasMatch() ? withYear.captured(2) : date.trimmed();
             const QLocale locale;
-            const QString text = date.trimmed();
             const QDate monthDay = locale.toDate(text, u"MMM d"_s);
-            if (monthDay.isValid()) {
+            if (const auto [englishMonth, englishDay] = EndnoteXmlImportPlugin::monthAndDay(text);
+                englishMonth > 0) {
+                month = englishMonth;
+                day = englishDay;
+                if (withYear.hasMatch())
+                    year = withYear.captured(1).toInt();
+            } else if (monthDay.isValid()) {
                 month = monthDay.month();
                 day = monthDay.day();
             } else if (const QDate monthOnly = locale.toDate(text, u"MMM"_s); monthOnly.isValid()) {
@@ -308,12 +319,14 @@ void RisImportPlugin::convertPeriodicalPublisherFields(
 
     document->setFieldValue(Document::CityField, entry.firstValue(u"CY"_s));
     document->setFieldValue(Document::PublisherField, entry.firstValue(u"PB"_s));
-    const QString serialNumber = entry.firstValue(u"SN"_s);
-    document->setFieldValue(document->type() == Document::JournalArticle
-                || ReferenceFileLinks::looksLikeIssn(serialNumber)
-            ? Document::IssnField
-            : Document::IsbnField,
-        serialNumber);
+    // A book in a series, or a paper of proceedings, may give both an ISBN and an ISSN.
+    const QStringList serialNumbers = entry.fieldValues(u"SN"_s);
+    for (const QString &serialNumber : serialNumbers) {
+        const Document::Field field = ReferenceFileLinks::serialNumberField(
+            serialNumber, document->type() == Document::JournalArticle);
+        if (document->fieldValue<QString>(field).isEmpty())
+            document->setFieldValue(field, serialNumber);
+    }
     const QString address = entry.firstValue(u"AD"_s);
     if (!address.isEmpty())
         document->setFieldValue(Document::CityField, address);
@@ -328,7 +341,10 @@ void RisImportPlugin::convertMiscFields(
     QList<DocumentFile> files;
     const QStringList values = entry.fieldValues({ u"UR"_s, u"L1"_s, u"L2"_s, u"L3"_s, u"L4"_s });
     for (const QString &value : values) {
-        const QStringList pieces = value.split(u';', Qt::SkipEmptyParts);
+        // Several links are parted by ";", or each on a line of its own, which joins them with
+        // a blank: a URL holds no blank, so one before a scheme starts the next link.
+        static const QRegularExpression separator(u";|\\s+(?=[A-Za-z][A-Za-z0-9+.-]*://)"_s);
+        const QStringList pieces = value.split(separator, Qt::SkipEmptyParts);
         for (const QString &piece : pieces) {
             const QString text = cleanLinkText(piece);
             if (text.isEmpty())
@@ -363,8 +379,15 @@ void RisImportPlugin::convertMiscFields(
             } else if (url.isValid()) {
                 urls.append(url);
             }
-            if (!file.isValid() && url.scheme().size() < 2 && !text.startsWith(u"//"_s))
+            if (!file.isValid() && url.scheme().size() < 2 && !text.startsWith(u"//"_s)) {
                 file = ReferenceFileLinks::attachInside(entry.rootDir(), text);
+                if (!file.isValid() && job && QDir::isAbsolutePath(text)
+                    && QFileInfo(text).isFile())
+                    job->addWarning(tr("The file \"%1\" lies outside the folder of the "
+                                       "imported file and was not attached; it is kept as "
+                                       "a link.")
+                                        .arg(text));
+            }
             if (file.isValid())
                 files.append(file);
         }

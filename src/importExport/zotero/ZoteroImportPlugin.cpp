@@ -194,6 +194,7 @@ bool ZoteroImportPlugin::isOpenDatabase() const
 bool ZoteroImportPlugin::openDatabase(QIODevice *device)
 {
     m_valueCache.clear();
+    m_readError.clear();
     if (m_database)
         return true;
     auto *file = qobject_cast<QFile *>(device);
@@ -213,6 +214,8 @@ bool ZoteroImportPlugin::openDatabase(QIODevice *device)
         || (QFileInfo(wal).isFile() && !QFile::copy(wal, copy + u"-wal"_s))) {
         LOG_STANDARD << "openDatabase: no success copying.  Error" << file->errorString()
                      << source.absoluteFilePath();
+        QFile original(source.absoluteFilePath());
+        m_readError = original.open(QIODevice::ReadOnly) ? QString() : original.errorString();
         return false;
     }
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
@@ -316,6 +319,7 @@ bool ZoteroImportPlugin::readLayout()
     m_layout.deletedItems = SqliteUtils::containsTable(database, u"deletedItems"_s);
     m_layout.clientModified = hasColumn(database, u"items"_s, u"clientDateModified"_s);
     m_layout.collectionsModified = hasColumn(database, u"collections"_s, u"clientDateModified"_s);
+    m_layout.deletedCollections = SqliteUtils::containsTable(database, u"deletedCollections"_s);
     if (m_layout.attachmentParent.isEmpty() || m_layout.noteParent.isEmpty()) {
         fail(u"no parent column in itemAttachments or itemNotes"_s);
         return false;
@@ -325,8 +329,21 @@ bool ZoteroImportPlugin::readLayout()
 
 QString ZoteroImportPlugin::deletedCondition() const
 {
-    return m_layout.deletedItems ? u" AND items.itemID NOT IN (SELECT itemID FROM deletedItems)"_s
-                                 : QString();
+    return deletedCondition(u"items.itemID"_s);
+}
+
+QString ZoteroImportPlugin::collectionsInTrashCondition() const
+{
+    return m_layout.deletedCollections
+        ? u" AND collectionID NOT IN (SELECT collectionID FROM deletedCollections)"_s
+        : QString();
+}
+
+QString ZoteroImportPlugin::deletedCondition(const QString &idColumn) const
+{
+    return m_layout.deletedItems
+        ? u" AND %1 NOT IN (SELECT itemID FROM deletedItems)"_s.arg(idColumn)
+        : QString();
 }
 
 const QHash<int, QString> &ZoteroImportPlugin::valueIdToValue()
@@ -424,7 +441,11 @@ QList<Document::Pointer> ZoteroImportPlugin::openAndImportDocuments(
 
     const int schema = getSchema(device);
     if (schema == UnsupportedSchema) {
-        m_errorText = m_errorStatus >= 0
+        m_errorText = !m_readError.isEmpty()
+            ? tr("\"%1\" could not be read (%2); nothing was imported. Another program may "
+                 "hold it locked.")
+                  .arg(fileName, m_readError)
+            : m_errorStatus >= 0
             ? tr("\"%1\" comes from a Zotero version that cannot be read (database version %2); "
                  "nothing was imported.")
                   .arg(fileName)
@@ -533,7 +554,8 @@ QStringList ZoteroImportPlugin::getFirstLevelCollections()
     if (!m_database)
         return names;
     SqlQuery *select
-        = query(u"SELECT collectionName FROM collections WHERE parentCollectionID IS NULL"_s);
+        = query(u"SELECT collectionName FROM collections WHERE parentCollectionID IS NULL%1"_s.arg(
+            collectionsInTrashCondition()));
     if (!execute(select))
         return names;
     while (select->next())
@@ -546,11 +568,22 @@ QStringList ZoteroImportPlugin::getFirstLevelCollections()
 QDateTime ZoteroImportPlugin::modifiedDateTime(int itemId)
 {
     // Zotero leaves dateModified alone when an item only changes collections; the client's
-    // time of change covers that too.
-    SqlQuery *select = query(m_layout.clientModified
-            ? u"SELECT max(dateModified,coalesce(clientDateModified,dateModified)) FROM items "
-              "WHERE itemID=:zoteroId"_s
-            : u"SELECT dateModified FROM items WHERE itemID=:zoteroId"_s);
+    // time of change covers that too. A note or a file added to the item, changed or moved
+    // to the trash leaves the item's own times alone: their times count as the item's.
+    const QString time = m_layout.clientModified
+        ? u"max(%1dateModified,coalesce(%1clientDateModified,%1dateModified))"_s
+        : u"%1dateModified"_s;
+    const QString children = u"SELECT itemID FROM itemNotes WHERE %1=:zoteroId UNION SELECT "
+                             "itemID FROM itemAttachments WHERE %2=:zoteroId"_s.arg(
+                                 m_layout.noteParent, m_layout.attachmentParent);
+    QString text
+        = u"SELECT max(%1,coalesce((SELECT max(%2) FROM items AS child WHERE "
+          "child.itemID IN (%3)),'')"_s.arg(time.arg(QString()), time.arg(u"child."_s), children);
+    if (m_layout.deletedItems)
+        text += u",coalesce((SELECT max(dateDeleted) FROM deletedItems WHERE itemID IN (%1)),'')"_s
+                    .arg(children);
+    text += u") FROM items WHERE itemID=:zoteroId"_s;
+    SqlQuery *select = query(text);
     if (!select)
         return QDateTime();
     select->bindValue(":zoteroId", itemId);
@@ -565,7 +598,11 @@ QDateTime ZoteroImportPlugin::collectionsModifiedDateTime()
 {
     if (!m_database || !m_layout.collectionsModified)
         return QDateTime();
-    SqlQuery *select = query(u"SELECT max(clientDateModified) FROM collections"_s);
+    // Moving a collection to the trash changes its items' folders too.
+    SqlQuery *select = query(m_layout.deletedCollections
+            ? u"SELECT max(coalesce((SELECT max(clientDateModified) FROM collections),''),"
+              "coalesce((SELECT max(dateDeleted) FROM deletedCollections),''))"_s
+            : u"SELECT max(clientDateModified) FROM collections"_s);
     if (!execute(select) || !select->next())
         return QDateTime();
     const QDateTime modified = zoteroClock(select->value(0).toString());
@@ -614,6 +651,9 @@ QHash<Document::Field, QVariant> ZoteroImportPlugin::getDocumentProperties(
             if (parts.size() >= 3) {
                 document->setFieldValue(Document::YearField, parts.at(0).toInt());
                 document->setFieldValue(Document::MonthField, parts.at(1).toInt());
+                // "00" when the date gives no day.
+                if (const int day = parts.at(2).toInt(); day > 0)
+                    document->setFieldValue(Document::DayField, day);
             }
         } else if (name == u"url"_s) {
             document->setUrls({ QUrl(value) });
@@ -652,12 +692,14 @@ QHash<Document::Field, QVariant> ZoteroImportPlugin::getDocumentProperties(
     document->setTags(getDocumentTags(itemId) + collections.folderNames);
 
     QList<QUrl> urls = document->urls();
-    if (SqlQuery *links = query(
-            u"SELECT value FROM itemAttachments LEFT JOIN itemData ON "
-            "itemAttachments.itemID=itemData.itemID LEFT JOIN itemDataValues ON "
-            "itemData.valueID=itemDataValues.valueID LEFT JOIN fields ON "
-            "itemData.fieldID=fields.fieldID WHERE fieldName='url' AND itemAttachments.%1=:itemId "
-            "ORDER BY value"_s.arg(m_layout.attachmentParent))) {
+    if (SqlQuery *links
+        = query(u"SELECT value FROM itemAttachments LEFT JOIN itemData ON "
+                "itemAttachments.itemID=itemData.itemID LEFT JOIN itemDataValues ON "
+                "itemData.valueID=itemDataValues.valueID LEFT JOIN fields ON "
+                "itemData.fieldID=fields.fieldID WHERE fieldName='url' AND "
+                "itemAttachments.%1=:itemId%2 "
+                "ORDER BY value"_s.arg(
+                    m_layout.attachmentParent, deletedCondition(u"itemAttachments.itemID"_s)))) {
         links->bindValue(":itemId", itemId);
         if (execute(links)) {
             while (links->next())
@@ -742,7 +784,8 @@ QList<DocumentFile> ZoteroImportPlugin::getDocumentFiles(int itemId)
 {
     QList<DocumentFile> files;
     SqlQuery *select = query(u"SELECT itemID,linkMode,path FROM itemAttachments WHERE linkMode "
-                             "IN (0,1,2) AND %1=:itemId"_s.arg(m_layout.attachmentParent));
+                             "IN (0,1,2) AND %1=:itemId%2"_s.arg(m_layout.attachmentParent,
+                                 deletedCondition(u"itemAttachments.itemID"_s)));
     if (!select)
         return files;
     select->bindValue(":itemId", itemId);
@@ -812,8 +855,8 @@ QList<DocumentFile> ZoteroImportPlugin::getDocumentFiles(int itemId)
 QString ZoteroImportPlugin::getDocumentNote(int itemId)
 {
     QString text;
-    SqlQuery *select
-        = query(u"SELECT note FROM itemNotes WHERE %1=:itemId"_s.arg(m_layout.noteParent));
+    SqlQuery *select = query(u"SELECT note FROM itemNotes WHERE %1=:itemId%2"_s.arg(
+        m_layout.noteParent, deletedCondition(u"itemNotes.itemID"_s)));
     if (!select)
         return text;
     select->bindValue(":itemId", itemId);
@@ -835,12 +878,13 @@ QString ZoteroImportPlugin::getAttachmentsNote(int itemId)
     SqlQuery *select = query(
         u"SELECT path,note FROM itemAttachments LEFT JOIN itemNotes ON "
         "itemAttachments.itemID=itemNotes.itemID WHERE linkMode IN (0,1,2) AND "
-        "itemAttachments.%1=:itemId UNION SELECT value AS path,note FROM itemAttachments "
+        "itemAttachments.%1=:itemId%2 UNION SELECT value AS path,note FROM itemAttachments "
         "LEFT JOIN itemData ON itemAttachments.itemID=itemData.itemID LEFT JOIN itemDataValues "
         "ON itemData.valueID=itemDataValues.valueID LEFT JOIN fields ON "
         "itemData.fieldID=fields.fieldID LEFT JOIN itemNotes ON "
         "itemAttachments.itemID=itemNotes.itemID WHERE fieldName='url' AND "
-        "itemAttachments.%1=:itemId"_s.arg(m_layout.attachmentParent));
+        "itemAttachments.%1=:itemId%2"_s.arg(
+            m_layout.attachmentParent, deletedCondition(u"itemAttachments.itemID"_s)));
     if (!select)
         return text;
     select->bindValue(":itemId", itemId);
@@ -919,7 +963,9 @@ ZoteroImportPlugin::DocumentCollections ZoteroImportPlugin::getDocumentCollectio
 {
     DocumentCollections collections;
     QList<int> ids;
-    SqlQuery *select = query(u"SELECT collectionID FROM collectionItems WHERE itemID=:itemId"_s);
+    SqlQuery *select
+        = query(u"SELECT collectionID FROM collectionItems WHERE itemID=:itemId%1"_s.arg(
+            collectionsInTrashCondition()));
     if (select) {
         select->bindValue(":itemId", itemId);
         if (execute(select)) {

@@ -150,6 +150,7 @@ private:
         bool deletedItems = false; // table deletedItems lists items in the trash
         bool clientModified = false; // items.clientDateModified
         bool collectionsModified = false; // collections.clientDateModified
+        bool deletedCollections = false; // table deletedCollections lists collections in the trash
     };
 
     // A statement of the copy, prepared once per open copy; null when preparing failed.
@@ -159,6 +160,10 @@ private:
     void prepareToReadDocuments();
     const QHash<int, QString> &valueIdToValue();
     QString deletedCondition() const;
+    // The same for the child items (notes, attachments) of a table, by its id column.
+    QString deletedCondition(const QString &idColumn) const;
+    // " AND collectionID NOT IN" the collections in the trash, or nothing.
+    QString collectionsInTrashCondition() const;
     void fail(const QString &logText);
     QString storageFolder(const QString &key) const;
     std::optional<QString> attachmentSource(const QString &key, const QString &path) const;
@@ -187,5 +192,7 @@ private:
     bool m_readFailed = false;
     int m_errorStatus = -3;
     QString m_errorText;
+    // Why the database file itself could not be read (copied); empty when it could.
+    QString m_readError;
     std::atomic<bool> m_cancel { false };
 };

@@ -13,6 +13,7 @@
 #include <sync/RemoteDataStore.h>
 #include <shared/DebugLog.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtConcurrent>
@@ -124,7 +125,13 @@ bool ZoteroSync::setSqlitePath(const QString &path)
 {
     if (!m_sqlitePath.isEmpty() && !m_fileWatcher.files().isEmpty())
         m_fileWatcher.removePaths(m_fileWatcher.files());
-    m_sqlitePathChanged = m_sqlitePath != path;
+    // The same file spelt otherwise is no other database: taken for one, every item would be
+    // offered as new again.
+    const auto fileOf = [](const QString &name) {
+        const QString canonical = QFileInfo(name).canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(name) : canonical;
+    };
+    m_sqlitePathChanged = m_sqlitePath != path && fileOf(m_sqlitePath) != fileOf(path);
     m_sqlitePath = path;
     return m_sqlitePathChanged;
 }
@@ -357,7 +364,8 @@ QList<ZoteroSync::DocumentHashesUpdate> ZoteroSync::syncExistingDocuments(
         if (m_plugin->readFailed())
             return {};
         if (!fields.isEmpty())
-            result.append({ item.uuid, fields, m_plugin->getCollectionsFirstLevel() });
+            result.append(
+                { item.uuid, fields, m_plugin->getCollectionsFirstLevel(), item.lastSync });
     }
     return m_stop ? QList<DocumentHashesUpdate>() : result;
 }
@@ -381,6 +389,11 @@ void ZoteroSync::updateDocuments(const QList<ZoteroSync::DocumentHashesUpdate> &
     for (const DocumentHashesUpdate &update : updates) {
         const Document::Pointer document = m_store->documentFromUuid(update.uuid);
         if (!document)
+            continue;
+        // Edited here while the item was read: the user's edit wins, and the document no
+        // longer follows Zotero.
+        if (update.lastSync.isValid()
+            && document->fieldValue<QDateTime>(Document::ModifiedField) > update.lastSync)
             continue;
         const bool refile = zoteroFoldersOf(document) != desiredFolders(update.collections);
         // A document that already holds what Zotero has keeps its synchronisation time: an

@@ -49,6 +49,8 @@ public:
         QString uuid;
         QHash<Document::Field, QVariant> fields;
         QStringList collections;
+        // The synchronisation the document was taken as unedited since.
+        QDateTime lastSync;
     };
 
     // None of the arguments is owned; the store is also the bookkeeping's.

@@ -128,7 +128,13 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<titles><title><style face=\"normal\" font=\"default\" size=\"100%\">On "
                        "Growth</style> <style face=\"italic\">and</style><style> Form</style>"
                        "</title></titles>",
-               Document::TitleField, u"On Growthand Form"_s };
+               Document::TitleField, u"On Growth and Form"_s };
+    QTest::newRow("a blank set in a face of its own, and runs laid out on lines") << FieldCase {
+        "<titles><title>\n  <style face=\"italic\">Homo</style><style face=\"normal\">"
+        " </style><style face=\"italic\">sapiens</style>\n  <style> today</style>\n"
+        "</title></titles>",
+        Document::TitleField, u"Homo sapiens today"_s
+    };
     QTest::newRow("authors in order, tertiary between")
         << FieldCase { "<contributors><authors><author>Curie, Marie</author></authors>"
                        "<tertiary-authors><author>Bohr, Niels</author></tertiary-authors>"
@@ -147,6 +153,20 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<titles><secondary-title>Nature</secondary-title></titles>"
                        "<periodical><full-title>Science</full-title></periodical>",
                Document::PublicationField, u"Science"_s };
+    QTest::newRow("an ISBN of a journal article is its ISBN")
+        << FieldCase { "<ref-type name=\"Journal Article\">17</ref-type>"
+                       "<isbn>978-1-4503-1234-5</isbn>",
+               Document::IsbnField, u"978-1-4503-1234-5"_s };
+    QTest::newRow("ISSNs of PubMed, a line each with what they are")
+        << FieldCase { "<ref-type name=\"Journal Article\">17</ref-type>"
+                       "<isbn><style>1476-4687 (Electronic)&#xD;0028-0836 (Linking)</style></isbn>",
+               Document::IssnField, u"1476-4687"_s };
+    QTest::newRow("an ISBN with what it is, after an ISSN")
+        << FieldCase { "<isbn>0302-9743&#xD;978-3-16-148410-0 (hardcover)</isbn>",
+               Document::IsbnField, u"978-3-16-148410-0"_s };
+    QTest::newRow("lines of a note ended by carriage returns")
+        << FieldCase { "<research-notes><style>one&#xD;two&#xD;&#xA;three</style></research-notes>",
+               Document::NoteField, u"one\ntwo\nthree"_s };
     QTest::newRow("number is the issue")
         << FieldCase { "<number>7</number>", Document::IssueField, u"7"_s };
     QTest::newRow("pages normalised")
@@ -154,6 +174,13 @@ void TestEndnoteXmlImportPlugin::fields_data()
     QTest::newRow("year") << FieldCase { "<dates><year>1917</year><pub-dates><date>May</date>"
                                          "</pub-dates></dates>",
         Document::YearField, u"1917"_s };
+    QTest::newRow("date written with numbers gives the year")
+        << FieldCase { "<dates><pub-dates><date>2019-05-12</date></pub-dates></dates>",
+               Document::YearField, u"2019"_s };
+    QTest::newRow("date written with numbers gives the day")
+        << FieldCase { "<dates><year>2019</year><pub-dates><date>2019/05/12</date></pub-dates>"
+                       "</dates>",
+               Document::DayField, u"12"_s };
     QTest::newRow("year that is no number")
         << FieldCase { "<dates><year>n.d.</year></dates>", Document::YearField, QString() };
     QTest::newRow("accession number")

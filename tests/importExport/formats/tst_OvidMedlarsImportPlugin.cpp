@@ -132,8 +132,16 @@ void TestOvidMedlarsImportPlugin::fields_data()
         << FieldCase { "DP  - 2004 Mar 15\nYR  - 1999\n", Document::YearField, u"2004"_s };
     QTest::newRow("date with a day gives the month")
         << FieldCase { "DP  - 2004 Mar 15\n", Document::MonthField, u"3"_s };
-    QTest::newRow("date without a day: the year from YR")
-        << FieldCase { "DP  - 2004 Mar\nYR  - 2003\n", Document::YearField, u"2003"_s };
+    QTest::newRow("date with a day gives the day")
+        << FieldCase { "DP  - 2004 Mar 15\n", Document::DayField, u"15"_s };
+    QTest::newRow("date without a day gives the month")
+        << FieldCase { "DP  - 2004 Mar\nYR  - 2004\n", Document::MonthField, u"3"_s };
+    QTest::newRow("date over two months gives the first")
+        << FieldCase { "DP  - 2011 May-Jun\n", Document::MonthField, u"5"_s };
+    QTest::newRow("season gives the year alone")
+        << FieldCase { "DP  - 2011 Spring\n", Document::YearField, u"2011"_s };
+    QTest::newRow("a date that is no date: the year from YR")
+        << FieldCase { "DP  - n.d.\nYR  - 2003\n", Document::YearField, u"2003"_s };
     QTest::newRow("journal article type")
         << FieldCase { "PT  - Journal Article\n", Document::TypeField, u"JournalArticle"_s };
     QTest::newRow("DOI as a resolver link") << FieldCase { "DO  - https://doi.org/10.1000/xyz\n",

@@ -117,6 +117,7 @@ void TestRisExportPlugin::golden()
                                 "EP  - 19\n"
                                 "CY  - Cambridge\n"
                                 "SN  - 978-0-521-43776-9\n"
+                                "SN  - 1234-5678\n"
                                 "DO  - 10.1017/CBO9781107325852\n"
                                 "UR  - https://example.org/growth\n"
                                 "N1  - First paragraph\n"
@@ -196,12 +197,17 @@ void TestRisExportPlugin::lines_data()
     QTest::newRow("a title over lines stays on one")
         << title << QByteArray("TY  - JOUR\nT1  - A study of TY  - renal function\nER  - \n");
 
-    // The reader takes SN as the ISSN of a journal article: the ISBN written there once lost it.
+    // A reader takes the first SN of a journal article as its ISSN.
     const Document::Pointer article = typed(Document::JournalArticle);
     article->setFieldValue(Document::IssnField, u"1234-5678"_s);
     article->setFieldValue(Document::IsbnField, u"978-0-521-43776-9"_s);
-    QTest::newRow("journal article: the ISSN")
-        << article << QByteArray("TY  - JOUR\nSN  - 1234-5678\nER  - \n");
+    QTest::newRow("journal article: the ISSN, then the ISBN")
+        << article << QByteArray("TY  - JOUR\nSN  - 1234-5678\nSN  - 978-0-521-43776-9\nER  - \n");
+    // A book's ISSN alone is written only when its shape tells it from an ISBN.
+    const Document::Pointer series = typed(Document::Book);
+    series->setFieldValue(Document::IssnField, u"1234-5678"_s);
+    QTest::newRow("book: an ISSN alone")
+        << series << QByteArray("TY  - BOOK\nSN  - 1234-5678\nER  - \n");
 
     const Document::Pointer files = typed(Document::Generic);
     files->setFiles({ DocumentFile(u"abc"_s, QUrl(), QUrl()) });
@@ -227,7 +233,7 @@ void TestRisExportPlugin::roundTripKeepsEveryField()
              Document::KeywordsField, Document::PublisherField, Document::PublicationField,
              Document::VolumeField, Document::EditionField, Document::LanguageField,
              Document::SeriesField, Document::IssueField, Document::CityField, Document::IsbnField,
-             Document::DoiField, Document::UrlsField, Document::TypeField }) {
+             Document::IssnField, Document::DoiField, Document::UrlsField, Document::TypeField }) {
         QVERIFY2(copy->fieldValue<QVariant>(field) == original->fieldValue<QVariant>(field),
             qPrintable(Document::nameFromField(field)));
     }

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void types();
     void fields_data();
     void fields();
+    void englishMonthNamesInAnyLanguage();
     void peopleInFileOrder();
     void notesJoinedByEmptyLines();
     void links_data();
@@ -186,6 +187,12 @@ void TestRisImportPlugin::fields_data()
         << FieldCase { "JOUR", "DA  - 2020/05/12/\nPY  - 2019\n", Document::YearField, u"2019"_s };
     QTest::newRow("month name and day")
         << FieldCase { "JOUR", "Y2  - Mar 3\n", Document::MonthField, u"3"_s };
+    QTest::newRow("month name in capitals, and day")
+        << FieldCase { "JOUR", "PY  - 2019\nDA  - MAY 12\n", Document::DayField, u"12"_s };
+    QTest::newRow("year, then month name")
+        << FieldCase { "JOUR", "DA  - 2019 May\n", Document::YearField, u"2019"_s };
+    QTest::newRow("year, then month name: the month")
+        << FieldCase { "JOUR", "DA  - 2019 May\n", Document::MonthField, u"5"_s };
     QTest::newRow("month name gives no year")
         << FieldCase { "JOUR", "Y2  - Mar 3\n", Document::YearField, QString() };
     QTest::newRow("N2 abstract") << FieldCase { "JOUR", "N2  - Short.\n", Document::AbstractField,
@@ -211,6 +218,12 @@ void TestRisImportPlugin::fields_data()
         << FieldCase { "JOUR", "SN  - 1234-5678\n", Document::IssnField, u"1234-5678"_s };
     QTest::newRow("SN of a book is its ISBN")
         << FieldCase { "BOOK", "SN  - 978-3-16\n", Document::IsbnField, u"978-3-16"_s };
+    QTest::newRow("SN of an article that has an ISBN's shape is its ISBN") << FieldCase { "JOUR",
+        "SN  - 978-1-4503-1234-5\n", Document::IsbnField, u"978-1-4503-1234-5"_s };
+    QTest::newRow("SN holding an ISBN and then an ISSN, the ISSN") << FieldCase { "CHAP",
+        "SN  - 978-3-16-148410-0\nSN  - 0302-9743\n", Document::IssnField, u"0302-9743"_s };
+    QTest::newRow("SN holding an ISBN and then an ISSN, the ISBN") << FieldCase { "CHAP",
+        "SN  - 978-3-16-148410-0\nSN  - 0302-9743\n", Document::IsbnField, u"978-3-16-148410-0"_s };
     QTest::newRow("AD replaces CY as the city")
         << FieldCase { "BOOK", "CY  - Paris\nAD  - Lyon\n", Document::CityField, u"Lyon"_s };
     QTest::newRow("publisher") << FieldCase { "BOOK", "PB  - Springer\n", Document::PublisherField,
@@ -238,6 +251,17 @@ void TestRisImportPlugin::fields()
     const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
                                                                   : value.toString();
     QCOMPARE(text, row.value);
+}
+
+void TestRisImportPlugin::englishMonthNamesInAnyLanguage()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const Document::Pointer document = importRecord("Y2  - Mar 3\n");
+    QLocale::setDefault(before);
+    QVERIFY(document);
+    QCOMPARE(document->fieldValue<int>(Document::MonthField), 3);
+    QCOMPARE(document->fieldValue<int>(Document::DayField), 3);
 }
 
 void TestRisImportPlugin::peopleInFileOrder()
@@ -281,6 +305,8 @@ void TestRisImportPlugin::links_data()
     QTest::newRow("file URL outside the folder is a link and a warning")
         << LinkCase { u"L1  - file://{out}/secret.pdf"_s, {}, { u"file://{out}/secret.pdf"_s }, 0,
                true };
+    QTest::newRow("path outside the folder is a link and a warning")
+        << LinkCase { u"L1  - {out}/secret.pdf"_s, {}, { u"{out}/secret.pdf"_s }, 0, true };
     QTest::newRow("missing file is a link")
         << LinkCase { u"L1  - file://{dir}/missing.pdf"_s, {}, { u"file://{dir}/missing.pdf"_s } };
     QTest::newRow("relative path inside the folder is attached and kept as written")
@@ -299,6 +325,12 @@ void TestRisImportPlugin::links_data()
     QTest::newRow("PubMed identifier") << LinkCase { u"UR  - PM:12345"_s, {}, {}, 12345 };
     QTest::newRow("web address") << LinkCase { u"UR  - https://example.org/a"_s, {},
         { u"https://example.org/a"_s } };
+    QTest::newRow("web addresses on lines of their own") << LinkCase {
+        u"UR  - https://example.org/a\nhttp://example.org/b\nUR  - https://x.org/1 https://x.org/2"_s,
+        {},
+        { u"https://example.org/a"_s, u"http://example.org/b"_s, u"https://x.org/1"_s,
+            u"https://x.org/2"_s }
+    };
 }
 
 void TestRisImportPlugin::links()

@@ -2,6 +2,7 @@
 
 #include <ImportTestSupport.h>
 
+#include <importExport/ImportJob.h>
 #include <importExport/zotero/ZoteroImportPlugin.h>
 #include <importExport/zotero/ZoteroSync.h>
 #include <shared/DebugLog.h>
@@ -57,6 +58,9 @@ private Q_SLOTS:
     void readsEveryRule();
     void lowerBoundKeepsSameSecondItems_data();
     void lowerBoundKeepsSameSecondItems();
+    void unreadableFileSaysWhy();
+    void trashedChildrenAndFullDates_data();
+    void trashedChildrenAndFullDates();
     void bookSectionKeepsItsBookTitleAndItsOwnAuthors();
     void caseAndActNamesAreTheirTitles();
     void failingStatementFailsTheRun();
@@ -228,6 +232,68 @@ void TestZoteroImportPlugin::readsEveryRule()
     QCOMPARE(filed.value(u"Zotero - F"_s).document, cycle);
     QCOMPARE(filed.value(ZoteroSync::getZoteroLibraryName()).zoteroId, 2);
     QCOMPARE(filed.size(), 4);
+}
+
+// As for a file this user may not read, or one that another program holds locked.
+void TestZoteroImportPlugin::unreadableFileSaysWhy()
+{
+    const QString path = m_dir->filePath(u"zotero.sqlite"_s);
+    QVERIFY(QDir().mkpath(path));
+    ZoteroImportPlugin plugin;
+    QFile file(path);
+    ImportJob job(&plugin, nullptr, QUrl());
+    QVERIFY(plugin.importDocuments(&job, &file).isEmpty());
+    QCOMPARE(job.warnings().size(), 1);
+    QVERIFY2(job.warnings().first().contains(u"could not be read ("_s),
+        qPrintable(job.warnings().first()));
+}
+
+void TestZoteroImportPlugin::trashedChildrenAndFullDates_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QByteArray>("attachmentColumns");
+    QTest::newRow("userdata 63") << u"zotero-63.sql"_s
+                                 << QByteArray("itemID, sourceItemID, linkMode, mimeType, path");
+    QTest::newRow("current layout")
+        << u"zotero-current.sql"_s
+        << QByteArray("itemID, parentItemID, linkMode, contentType, path");
+}
+
+// A note, a linked file and a link that the user moved to Zotero's trash stay out of their
+// item; a date with its day keeps the day.
+void TestZoteroImportPlugin::trashedChildrenAndFullDates()
+{
+    QFETCH(QString, script);
+    QFETCH(QByteArray, attachmentColumns);
+    const QString linked = writeFile(m_dir->filePath(u"elsewhere"_s), u"trashed.pdf"_s, pdfBytes());
+    const QString path = library(script,
+        "INSERT INTO items (itemID, itemTypeID, dateAdded, dateModified, libraryID, key) VALUES"
+        " (21, 1, '2020-01-02 03:04:05', '2020-01-02 03:04:05', 1, 'NOTE2100'),"
+        " (22, 14, '2020-01-02 03:04:05', '2020-01-02 03:04:05', 1, 'LINK2200'),"
+        " (23, 14, '2020-01-02 03:04:05', '2020-01-02 03:04:05', 1, 'URL23000');"
+        "INSERT INTO itemNotes VALUES (21, 1, '<p>Thrown away</p>', 'Thrown away');"
+        "INSERT INTO itemAttachments ("
+            + attachmentColumns + ") VALUES (22, 1, 2, 'application/pdf', '" + linked.toUtf8()
+            + "'), (23, 1, 3, 'text/html', NULL);"
+              "INSERT INTO itemDataValues VALUES (40, 'https://example.org/trashed');"
+              "INSERT INTO itemData VALUES (23, 3, 40);"
+              "INSERT INTO itemNotes VALUES (22, NULL, 'Trashed attachment note', '');"
+              "INSERT INTO deletedItems (itemID) VALUES (21), (22), (23);"
+              "UPDATE itemDataValues SET value = '2015-03-14 March 14, 2015' WHERE valueID = 2;");
+    QVERIFY(!path.isEmpty());
+    ZoteroImportPlugin plugin;
+    QFile file(path);
+    const QList<Document::Pointer> documents = plugin.openAndImportDocuments(nullptr, &file, true);
+    QVERIFY2(plugin.importSuccess(), qPrintable(plugin.errorText()));
+    const Document::Pointer study = withTitle(documents, StudyTitle);
+    QVERIFY(study);
+    const QString note = study->fieldValue<QString>(Document::NoteField);
+    QVERIFY2(!note.contains(u"Thrown away"_s) && !note.contains(u"Trashed"_s), qPrintable(note));
+    QVERIFY(!study->urls().contains(QUrl(u"https://example.org/trashed"_s)));
+    for (const DocumentFile &documentFile : study->files())
+        QVERIFY(documentFile.localFile() != QUrl::fromLocalFile(linked));
+    QCOMPARE(study->fieldValue<int>(Document::MonthField), 3);
+    QCOMPARE(study->fieldValue<int>(Document::DayField), 14);
 }
 
 void TestZoteroImportPlugin::lowerBoundKeepsSameSecondItems_data()

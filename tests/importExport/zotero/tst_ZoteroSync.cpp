@@ -39,7 +39,10 @@ private Q_SLOTS:
 
     void firstRunTakesOverTheLibrary();
     void laterRunFollowsChangesAndKeepsEdits();
+    void editDuringARunIsKept();
     void unchangedLibraryIsNotRewritten();
+    void sameFileByAnotherPathTakesNothingAgain();
+    void noteAddedLaterIsTakenOver();
     void changeSeenWithoutAFieldEdit_data();
     void changeSeenWithoutAFieldEdit();
     void failedReadChangesNothing();
@@ -193,6 +196,41 @@ void TestZoteroSync::laterRunFollowsChangesAndKeepsEdits()
     QCOMPARE(finished.at(0).at(0).toInt(), 0);
 }
 
+void TestZoteroSync::editDuringARunIsKept()
+{
+    QVERIFY(runOnce(FirstRun));
+    const Document::Pointer study = inLibrary(StudyTitle);
+    QVERIFY(study);
+    QVERIFY(changeZotero(m_zotero,
+        "UPDATE itemDataValues SET value = 'A study revised' WHERE valueID = 1;"
+        "UPDATE items SET dateModified = '2023-11-15 00:00:00' WHERE itemID = 1;"
+        "INSERT INTO items (itemID, itemTypeID, dateAdded, dateModified, libraryID, key) VALUES"
+        " (9, 2, '2020-01-04 00:00:00', '2020-01-04 00:00:00', 1, 'ITEM9AAA');"
+        "INSERT INTO itemDataValues VALUES (30, 'Same second');"
+        "INSERT INTO itemData VALUES (9, 1, 30);"));
+    // The user retitles the study while the run reads the changed items: once the new item is
+    // filed, the changed-item read has been sent off with the study taken as unedited.
+    const QDateTime secondRun = FirstRun.addDays(1);
+    bool edited = false;
+    connect(m_store.get(), &DataStore::documentsAddedToFolder, this, [&] {
+        if (edited)
+            return;
+        edited = true;
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                study->setFieldValue(Document::TitleField, u"My own title"_s);
+                study->setFieldValue(Document::ModifiedField, secondRun.addSecs(30));
+            },
+            Qt::QueuedConnection);
+    });
+    QVERIFY(runOnce(secondRun));
+    QVERIFY(edited);
+    QCOMPARE(study->fieldValue<QString>(Document::TitleField), u"My own title"_s);
+    QCOMPARE(study->fieldValue<QDateTime>(Document::ModifiedField), secondRun.addSecs(30));
+    QVERIFY(m_store->hasChangedSinceZoteroSync(study->uuid()));
+}
+
 void TestZoteroSync::unchangedLibraryIsNotRewritten()
 {
     QVERIFY(runOnce(FirstRun));
@@ -216,6 +254,42 @@ void TestZoteroSync::unchangedLibraryIsNotRewritten()
         (QStringList { u"Zotero - A"_s, u"Zotero - D"_s, u"Zotero - Zotero Library"_s }));
 }
 
+void TestZoteroSync::sameFileByAnotherPathTakesNothingAgain()
+{
+    QVERIFY(runOnce(FirstRun));
+    const qsizetype documents = m_store->libraryGroup()->documents().size();
+    // The preferences give the same file, spelt otherwise.
+    const QFileInfo file(m_zotero);
+    m_sync->setSqlitePath(
+        file.absolutePath() + u"/../"_s + file.dir().dirName() + u"/"_s + file.fileName());
+    QSignalSpy finished(m_sync.get(), &ZoteroSync::syncFinished);
+    m_sync->setEnabled(true);
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.at(0).at(0).toInt(), 0);
+    QCOMPARE(m_store->libraryGroup()->documents().size(), documents);
+}
+
+void TestZoteroSync::noteAddedLaterIsTakenOver()
+{
+    QVERIFY(runOnce(FirstRun));
+    // Zotero leaves the times of the item alone when a note is added to it, or one moved to the
+    // trash.
+    QVERIFY(changeZotero(m_zotero,
+        "INSERT INTO items (itemID, itemTypeID, dateAdded, dateModified, clientDateModified, "
+        "libraryID, key) VALUES (30, 1, '2023-11-15 00:00:00', '2023-11-15 00:00:00', "
+        "'2023-11-15 00:00:00', 1, 'NOTE3000');"
+        "INSERT INTO itemNotes VALUES (30, 1, '<p>Read again</p>', 'Read again');"));
+    QVERIFY(runOnce(FirstRun.addDays(1)));
+    const Document::Pointer study = inLibrary(StudyTitle);
+    QVERIFY(study);
+    QVERIFY2(study->note().contains(u"Read again"_s), qPrintable(study->note()));
+
+    QVERIFY(changeZotero(m_zotero,
+        "INSERT INTO deletedItems (itemID, dateDeleted) VALUES (30, '2023-11-17 00:00:00');"));
+    QVERIFY(runOnce(FirstRun.addDays(3)));
+    QVERIFY2(!study->note().contains(u"Read again"_s), qPrintable(study->note()));
+}
+
 // Changes in Zotero that leave the item's dateModified before the last synchronisation.
 void TestZoteroSync::changeSeenWithoutAFieldEdit_data()
 {
@@ -233,6 +307,11 @@ void TestZoteroSync::changeSeenWithoutAFieldEdit_data()
                       "clientDateModified = '2023-11-15 00:00:00' WHERE collectionID = 4;")
         << StudyTitle
         << QStringList { u"Zotero - A"_s, u"Zotero - Renamed"_s, u"Zotero - Zotero Library"_s };
+    QTest::newRow("collection moved to the trash")
+        << QByteArray("CREATE TABLE deletedCollections (collectionID INTEGER PRIMARY KEY, "
+                      "dateDeleted DEFAULT CURRENT_TIMESTAMP NOT NULL);"
+                      "INSERT INTO deletedCollections VALUES (4, '2023-11-15 00:00:00');")
+        << StudyTitle << QStringList { u"Zotero - A"_s, u"Zotero - Zotero Library"_s };
     // Zotero times are whole seconds, like the stamp of the synchronisation.
     QTest::newRow("edited in the second of the synchronisation")
         << QByteArray("UPDATE itemDataValues SET value = 'Same second edit' WHERE valueID = 1;"
