@@ -84,6 +84,20 @@ void TestLookupCopyCondition::shouldCopy_data()
     QTest::newRow("unset abstract of a confirmed document stays")
         << Document::AbstractField << QVariant(u"Abstract"_s) << QVariant() << true << false;
 
+    // The user's own notes, tags and citation key are not the catalogue's to replace.
+    QTest::newRow("note of an unconfirmed document stays")
+        << Document::NoteField << QVariant(u"Catalogue note"_s) << QVariant(u"My reading notes"_s)
+        << false << false;
+    QTest::newRow("tags of an unconfirmed document stay")
+        << Document::TagsField << QVariant(QStringList { u"popular"_s })
+        << QVariant(QStringList { u"to-read"_s }) << false << false;
+    QTest::newRow("citation key of an unconfirmed document stays")
+        << Document::CitationKeyField << QVariant(u"Carter2010a"_s)
+        << QVariant(u"carter-meadows"_s) << false << false;
+    QTest::newRow("tags fill an unconfirmed document without any")
+        << Document::TagsField << QVariant(QStringList { u"popular"_s }) << QVariant() << false
+        << true;
+
     QTest::newRow("date not judged")
         << Document::ModifiedField << QVariant(QDateTime::currentDateTimeUtc()) << QVariant()
         << false << false;
