@@ -123,6 +123,7 @@ private Q_SLOTS:
     void optionsChooseWhatIsDrawn();
     void marksLandOnTurnedPages_data();
     void marksLandOnTurnedPages();
+    void notesOnTurnedPagesAreNumberedAsShown();
     void failuresAreThrownAndTheSourceIsKept();
     void printingGivesTheCopysPages();
     void printingFailureIsReported();
@@ -321,6 +322,28 @@ void TestPdfAugmenter::marksLandOnTurnedPages()
     QCOMPARE(image.size(), page % 2 ? QSize(512, 692) : QSize(692, 512));
     QVERIFY2(image.pixelColor(pixel) != QColor(Qt::white), "the highlight is where the text is");
     QCOMPARE(image.pixelColor(pixel + QPoint(25, 25)), QColor(Qt::white));
+}
+
+// On a page turned 90 degrees user space's y runs across the shown page: two notes close in y
+// stand far apart, one above the other, and each gets its own reference beside it.
+void TestPdfAugmenter::notesOnTurnedPagesAreNumberedAsShown()
+{
+    const DocumentFile file(u"hash"_s, QUrl::fromLocalFile(m_turned), QUrl());
+    const QList<Annotation::Pointer> annotations { note(2, 400, 410, u"lower"_s),
+        note(2, 100, 400, u"upper"_s) };
+    PdfAugmenterSettingsTO settings;
+    settings.addNoteContentPages = true;
+    const QString copy = m_dir.filePath(u"turned-notes.pdf"_s);
+    createAugmentedDocument(Document::create(), {}, &file, annotations, settings)
+        ->saveAs(QFileInfo(copy));
+    const QString marked = pdfText(copy, 2, 2);
+    QVERIFY2(!marked.contains(u"1-2"_s), qPrintable(marked));
+    QVERIFY(marked.contains(u"01"_s));
+    QVERIFY(marked.contains(u"02"_s));
+    // Numbered from the top of the shown page, here and on the note pages.
+    QVERIFY(marked.indexOf(u"01"_s) < marked.indexOf(u"02"_s));
+    const QString notePages = pdfText(copy, 5);
+    QVERIFY(notePages.indexOf(u"upper"_s) < notePages.indexOf(u"lower"_s));
 }
 
 void TestPdfAugmenter::failuresAreThrownAndTheSourceIsKept()
