@@ -54,6 +54,14 @@ bool sameTitle(const QString &first, const QString &second)
     return shared * 10 >= shorter.size() * 8;
 }
 
+// What the user wrote for themselves: a catalogue value only fills these when they are empty,
+// also in a document not confirmed yet.
+bool isUsersOwn(Document::Field field)
+{
+    return field == Document::NoteField || field == Document::TagsField
+        || field == Document::CitationKeyField;
+}
+
 } // namespace
 
 QSet<Document::Field> LookupCopyCondition::m_fieldBlackList;
@@ -111,6 +119,8 @@ bool LookupCopyCondition::shouldCopy(
     if (isNullOrEmpty(sourceValue) != HasContent || isTitlePlaceholder(field, sourceValue))
         return false;
     const bool confirmed = target->fieldValue<QVariant>(Document::ConfirmedField).toBool();
+    if (!confirmed && isUsersOwn(field))
+        return isNullOrEmpty(targetValue) != HasContent;
     if (!confirmed && (field == Document::TitleField || field == Document::AuthorsField)) {
         // The record was found by an identifier read from the page, which may be a cited
         // work's: it replaces the title and authors read from the page only when its title is

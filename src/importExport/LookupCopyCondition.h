@@ -9,7 +9,8 @@
 // Which values of a catalogue record found online may replace those of a local document: never
 // the record's identity and state, never an empty value; a confirmed document only takes values
 // for fields that hold an empty value, an unconfirmed one keeps its title and authors when the
-// record's title is another. Authors, title, publication and publisher go in book case.
+// record's title is another, and the user's own notes, tags and citation key are only filled
+// where they are empty. Authors, title, publication and publisher go in book case.
 class LookupCopyCondition final : public DocumentCloner::CopyCondition
 {
 public:

@@ -13,6 +13,37 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The lookup's rules, and none of the fields the user changed while the answer was on its way.
+class KeepingCopyCondition final : public DocumentCloner::CopyCondition
+{
+public:
+    explicit KeepingCopyCondition(QSet<Document::Field> kept)
+        : m_kept(std::move(kept))
+    {
+    }
+    bool shouldCopy(
+        Document::Pointer source, Document::Pointer target, Document::Field field) const override
+    {
+        return !m_kept.contains(field) && m_rules.shouldCopy(source, target, field);
+    }
+    bool shouldConvertPropertyToBookCase(Document::Field field) const override
+    {
+        return m_rules.shouldConvertPropertyToBookCase(field);
+    }
+    bool shouldCapitaliseFirstLetter(const QString &word) const override
+    {
+        return m_rules.shouldCapitaliseFirstLetter(word);
+    }
+
+private:
+    LookupCopyCondition m_rules;
+    QSet<Document::Field> m_kept;
+};
+
+} // namespace
+
 WebMetadataFetcher::WebMetadataFetcher(QObject *parent)
     : ImportPostProcessor(parent)
 {
@@ -67,11 +98,13 @@ void WebMetadataFetcher::process(const QList<Document::Pointer> &documents)
         const QString doi = document->fieldValue<QString>(Document::DoiField);
         QString arxiv = document->fieldValue<QString>(Document::ArxivIdField);
         if (!doi.isEmpty()) {
+            remember(document);
             m_waitingDocuments.insert(doi, document);
             request.insert(u"doi"_s, doi);
         } else if (!arxiv.isEmpty()) {
             if (arxiv.toLower().startsWith(u"arxiv:"_s))
                 arxiv.remove(0, 6);
+            remember(document);
             m_waitingDocuments.insert(arxiv, document);
             request.insert(u"arxiv"_s, arxiv);
         } else if (!m_searchProviders.isEmpty()
@@ -95,6 +128,7 @@ void WebMetadataFetcher::search(const Document::Pointer &document)
     for (;;) {
         int position = 0;
         if (!m_searchedDocuments.contains(uuid)) {
+            remember(document);
             m_searchedDocuments.insert(uuid, document);
             m_providerPositions.insert(uuid, 0);
         } else {
@@ -119,7 +153,46 @@ void WebMetadataFetcher::search(const Document::Pointer &document)
 void WebMetadataFetcher::forget(const QString &uuid)
 {
     m_providerPositions.remove(uuid);
-    m_searchedDocuments.remove(uuid);
+    if (const Document::Pointer document = m_searchedDocuments.take(uuid))
+        m_valuesAsSent.remove(document.data());
+}
+
+void WebMetadataFetcher::giveUpWaitingDocuments()
+{
+    m_waitingDocuments.clear();
+    QHash<const Document *, QHash<Document::Field, QVariant>> searched;
+    for (const Document::Pointer &document : std::as_const(m_searchedDocuments)) {
+        if (const auto sent = m_valuesAsSent.constFind(document.data());
+            sent != m_valuesAsSent.cend())
+            searched.insert(sent.key(), sent.value());
+    }
+    m_valuesAsSent = searched;
+}
+
+void WebMetadataFetcher::remember(const Document::Pointer &document)
+{
+    m_valuesAsSent.insert(document.data(), document->fields());
+}
+
+void WebMetadataFetcher::copyRecord(
+    const Document::Pointer &record, const Document::Pointer &document)
+{
+    QSet<Document::Field> changed;
+    const auto sent = m_valuesAsSent.constFind(document.data());
+    if (sent != m_valuesAsSent.cend()) {
+        const QHash<Document::Field, QVariant> now = document->fields();
+        for (auto it = now.cbegin(); it != now.cend(); ++it) {
+            if (sent->value(it.key()) != it.value())
+                changed.insert(it.key());
+        }
+        for (auto it = sent->cbegin(); it != sent->cend(); ++it) {
+            if (!now.contains(it.key()))
+                changed.insert(it.key());
+        }
+        m_valuesAsSent.erase(sent);
+    }
+    KeepingCopyCondition condition(changed);
+    DocumentCloner::clone(record, document, &condition);
 }
 
 void WebMetadataFetcher::searchCompleted(
@@ -132,9 +205,8 @@ void WebMetadataFetcher::searchCompleted(
         search(document);
         return;
     }
+    copyRecord(results.first(), document);
     forget(uuid);
-    LookupCopyCondition condition;
-    DocumentCloner::clone(results.first(), document, &condition);
     document->setFieldValue(Document::ConfirmedField, true);
     Q_EMIT documentConfirmed(document);
 }
@@ -186,8 +258,7 @@ void WebMetadataFetcher::lookupCompleted(const QList<RemoteDocument> &results)
         if (!source)
             continue;
         LOG_VERBOSE << "copying from lookup result to source";
-        LookupCopyCondition condition;
-        DocumentCloner::clone(record, source, &condition);
+        copyRecord(record, source);
         LOG_VERBOSE << "done property copy.  Marking source as confirmed";
         source->setFieldValue(Document::ConfirmedField, true);
         LOG_VERBOSE << "marked document as confirmed";
@@ -197,7 +268,7 @@ void WebMetadataFetcher::lookupCompleted(const QList<RemoteDocument> &results)
     if (--m_queriesInProgress <= 0) {
         m_queriesInProgress = 0;
         // Documents whose answer did not come are given up.
-        m_waitingDocuments.clear();
+        giveUpWaitingDocuments();
     }
 }
 
@@ -209,5 +280,5 @@ void WebMetadataFetcher::lookupFailed()
     // Offline every lookup fails: with nothing left to answer them, the waiting documents would
     // otherwise be held for the rest of the session.
     if (m_queriesInProgress == 0)
-        m_waitingDocuments.clear();
+        giveUpWaitingDocuments();
 }

@@ -52,6 +52,9 @@ private:
     void search(const Document::Pointer &document);
     QString matchingId(const Document::Pointer &record) const;
     void forget(const QString &uuid);
+    void remember(const Document::Pointer &document);
+    void giveUpWaitingDocuments();
+    void copyRecord(const Document::Pointer &record, const Document::Pointer &document);
 
     QPointer<RemoteDocumentsProxy> m_lookupProxy;
     QHash<QString, Document::Pointer> m_waitingDocuments;
@@ -60,4 +63,7 @@ private:
     QHash<int, QString> m_searchRequests; // request id of a running search to its document
     int m_queriesInProgress = 0;
     QList<SearchProvider> m_searchProviders;
+    // Each waiting or searched document's values when it was sent: what changed since was
+    // typed by the user meanwhile, and the answer leaves it.
+    QHash<const Document *, QHash<Document::Field, QVariant>> m_valuesAsSent;
 };

@@ -98,6 +98,8 @@ void PdfRenderer::reset()
     m_horizontalOffset = 0;
     m_verticalOffset = 0;
     m_scrollingUp = false;
+    // The images are of the file before: another file's page 1 at the same zoom is another page.
+    m_imageCache->clear();
     if (!m_backend->isOpen())
         return;
     m_pages = m_backend->calculatePageSizes();

@@ -43,9 +43,17 @@ PdfnetDocument *PdfnetPdfImageGenerator::pdfDocument() const
 
 void PdfnetPdfImageGenerator::setPdfDocument(PdfnetDocument *document)
 {
-    QMutexLocker locker(&m_mutex);
-    m_document = document;
-    m_output.reset();
+    {
+        QMutexLocker locker(&m_mutex);
+        m_document = document;
+        m_output.reset();
+    }
+    // What was asked for the document before is no page of this one: the rasterisation under
+    // way is answered as dropped when it ends, and so are the waiting requests once another
+    // document takes the place.
+    ++m_documentGeneration;
+    if (document)
+        dropWaitingRequests([](const PdfRenderRequest &) { return true; });
 }
 
 int PdfnetPdfImageGenerator::requestImage(const PdfRenderRequest &request)
@@ -96,6 +104,7 @@ void PdfnetPdfImageGenerator::dispatchRequest()
 {
     m_busy = true;
     m_inProgress = m_requests.last();
+    m_inProgressGeneration = m_documentGeneration;
     m_watcher->setFuture(
         QtConcurrent::run(&PdfnetPdfImageGenerator::renderImage, this, m_inProgress));
 }
@@ -106,7 +115,9 @@ void PdfnetPdfImageGenerator::renderCompleted()
     m_busy = false;
     m_requests.removeAll(result.request);
     const PdfImageCache::CacheImage image { QPixmap(), result.image };
-    if (image.isNull())
+    if (m_inProgressGeneration != m_documentGeneration)
+        Q_EMIT imageRequestDropped(result.request);
+    else if (image.isNull())
         Q_EMIT imageRenderFailed(result.request);
     else
         Q_EMIT imageAvailable(result.request, image);

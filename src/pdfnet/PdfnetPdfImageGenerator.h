@@ -29,8 +29,9 @@ public:
     ~PdfnetPdfImageGenerator() override;
 
     PdfnetDocument *pdfDocument() const;
-    // Waits for a rasterisation in progress; requests still waiting are then answered with
-    // imageRenderFailed when there is no document.
+    // Waits for a rasterisation in progress, which is then answered as dropped. Requests still
+    // waiting are answered with imageRenderFailed when there is no document, and dropped when
+    // another document takes its place.
     void setPdfDocument(PdfnetDocument *document);
 
     int requestImage(const PdfRenderRequest &request) override;
@@ -55,4 +56,7 @@ private:
     // finished signal has been handled.
     bool m_busy = false;
     PdfRenderRequest m_inProgress;
+    // Counts the documents set; a result made for an earlier one is not delivered.
+    int m_documentGeneration = 0;
+    int m_inProgressGeneration = 0;
 };

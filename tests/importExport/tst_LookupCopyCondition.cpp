@@ -84,6 +84,20 @@ void TestLookupCopyCondition::shouldCopy_data()
     QTest::newRow("unset abstract of a confirmed document stays")
         << Document::AbstractField << QVariant(u"Abstract"_s) << QVariant() << true << false;
 
+    // The user's own notes, tags and citation key are not the catalogue's to replace.
+    QTest::newRow("note of an unconfirmed document stays")
+        << Document::NoteField << QVariant(u"Catalogue note"_s) << QVariant(u"My reading notes"_s)
+        << false << false;
+    QTest::newRow("tags of an unconfirmed document stay")
+        << Document::TagsField << QVariant(QStringList { u"popular"_s })
+        << QVariant(QStringList { u"to-read"_s }) << false << false;
+    QTest::newRow("citation key of an unconfirmed document stays")
+        << Document::CitationKeyField << QVariant(u"Carter2010a"_s) << QVariant(u"carter-meadows"_s)
+        << false << false;
+    QTest::newRow("tags fill an unconfirmed document without any")
+        << Document::TagsField << QVariant(QStringList { u"popular"_s }) << QVariant() << false
+        << true;
+
     QTest::newRow("date not judged")
         << Document::ModifiedField << QVariant(QDateTime::currentDateTimeUtc()) << QVariant()
         << false << false;
@@ -140,9 +154,8 @@ void TestLookupCopyCondition::anotherWorksRecord_data()
     QTest::addColumn<QString>("recordTitle");
     QTest::addColumn<QString>("localTitle");
     QTest::addColumn<bool>("copied");
-    QTest::newRow("the same work")
-        << u"Flowering Time of Alpine Meadow Plants"_s
-        << u"Flowering time of alpine meadow plants: a study"_s << true;
+    QTest::newRow("the same work") << u"Flowering Time of Alpine Meadow Plants"_s
+                                   << u"Flowering time of alpine meadow plants: a study"_s << true;
     QTest::newRow("a word misread on the page")
         << u"Flowering Time of Alpine Meadow Plants and Snow Melt"_s
         << u"Flowering Time of Alpine Meadow Plants and Snow Mell"_s << true;

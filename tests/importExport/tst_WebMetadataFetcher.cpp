@@ -95,6 +95,7 @@ private Q_SLOTS:
     void lookupByIdentifier_data();
     void lookupByIdentifier();
     void oneLookupForABatch();
+    void whatTheUserChangesMeanwhileStays();
     void searchThroughTheProviders_data();
     void searchThroughTheProviders();
     void documentsThatAreNotSearched_data();
@@ -237,6 +238,22 @@ void TestWebMetadataFetcher::oneLookupForABatch()
     QVERIFY(!isConfirmed(unknown));
     QCOMPARE(unknown->fieldValue<QString>(Document::TitleField), u"unknown"_s);
     QCOMPARE(m_fetcher->waitingDocumentCount(), 0);
+}
+
+// The user edits the new document while its lookup is on its way: the answer fills the rest.
+void TestWebMetadataFetcher::whatTheUserChangesMeanwhileStays()
+{
+    m_fetcher->setLookupProxy(newProxy(m_catalogue->url()));
+    const Document::Pointer local = document(u"growth of cells in culture"_s, u"10.1000/ABC"_s);
+    QSignalSpy confirmed(m_fetcher, &WebMetadataFetcher::documentConfirmed);
+    m_fetcher->process({ local });
+    local->setFieldValue(Document::YearField, 2005);
+    local->setFieldValue(Document::AbstractField, u"My own summary."_s);
+    QVERIFY(confirmed.wait(5000));
+    QCOMPARE(local->year(), 2005);
+    QCOMPARE(local->fieldValue<QString>(Document::AbstractField), u"My own summary."_s);
+    QCOMPARE(local->fieldValue<QString>(Document::TitleField), u"Growth of Cells in Culture"_s);
+    QVERIFY(isConfirmed(local));
 }
 
 void TestWebMetadataFetcher::searchThroughTheProviders_data()

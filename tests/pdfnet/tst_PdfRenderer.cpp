@@ -103,6 +103,8 @@ public:
         return pages;
     }
     QVector<QSizeF> sizes() const { return m_sizes; }
+    // Another file with pages of these sizes.
+    void reopen(const QVector<QSizeF> &sizes) { m_sizes = sizes; }
 
     FakeGenerator generator;
 
@@ -163,6 +165,7 @@ private Q_SLOTS:
     void pageWithoutItsImageShowsAScaledCopy();
     void evictionByDistance();
     void lateImageIsCachedAndAnnounced();
+    void anotherFileShowsNoImageOfTheFileBefore();
     void failedPageShowsMessageUntilZoomChanges();
     void scrollingAwayDropsWaitingRequests();
     void drawCanvasDrawsOnlyTheExposedPart();
@@ -587,6 +590,24 @@ void TestPdfRenderer::lateImageIsCachedAndAnnounced()
     QVERIFY(renderer.imageCache()->contains(wholePage(9, 1)));
     QCOMPARE(ready.count(), 1);
     QCOMPARE(ready.first().first().toInt(), 9);
+}
+
+void TestPdfRenderer::anotherFileShowsNoImageOfTheFileBefore()
+{
+    FakeBackend backend(squares(3));
+    PdfRenderer renderer(&backend);
+    renderer.setViewSize(QSize(100, 300));
+    backend.generator.answerAll(backend.sizes());
+    QVERIFY(renderer.imageCache()->contains(wholePage(1, 1)));
+    backend.close();
+    backend.reopen(squares(3));
+    const qsizetype before = backend.generator.requests.size();
+    renderer.reset();
+    renderer.setViewSize(QSize(100, 300));
+    QVERIFY(renderer.imageCache()->cacheKeys().isEmpty());
+    QCOMPARE(renderer.imageCache()->currentDataSize(), 0);
+    // The page in view is asked for again, from the new file.
+    QVERIFY(backend.generator.requestedPages().mid(before).contains(1));
 }
 
 void TestPdfRenderer::failedPageShowsMessageUntilZoomChanges()

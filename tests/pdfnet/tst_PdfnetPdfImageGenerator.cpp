@@ -70,6 +70,7 @@ private Q_SLOTS:
     void requestAskedAgainGoesFirst();
     void noDocumentNoRequest();
     void clearedDocumentFailsWaitingRequests();
+    void anotherFileGetsNoImageAskedForTheFileBefore();
     void missingPageFails();
     void deviceMatrixPerAngle_data();
     void deviceMatrixPerAngle();
@@ -161,6 +162,23 @@ void TestPdfnetPdfImageGenerator::clearedDocumentFailsWaitingRequests()
     // The one under way when the document went finishes; the waiting ones fail.
     QVERIFY(answers.failed.count() >= 3);
     QCOMPARE(generator->requestImage(request(1, 0.5)), 0);
+}
+
+// The viewer opens another file in place of the first: what was asked for the first is dropped,
+// not answered with a page of the other, nor as a failure of the other's page.
+void TestPdfnetPdfImageGenerator::anotherFileGetsNoImageAskedForTheFileBefore()
+{
+    PdfImageGenerator *generator = m_backend->imageGenerator();
+    Answers answers(generator);
+    for (int page = 1; page <= 4; ++page)
+        QVERIFY(generator->requestImage(request(page, 0.5)) > 0);
+    QVERIFY(m_backend->openFile(m_smallPages, nullptr));
+    QTRY_COMPARE(answers.count(), 4);
+    QTest::qWait(50);
+    QCOMPARE(answers.dropped.count(), 4);
+    QCOMPARE(answers.count(), 4);
+    const int id = generator->requestImage(request(1, 0.5));
+    QTRY_COMPARE(answers.availableIds(), QList<int> { id });
 }
 
 void TestPdfnetPdfImageGenerator::missingPageFails()

@@ -1,10 +1,30 @@
 #include "BlockContentFormatter.h"
 
+using namespace Qt::StringLiterals;
+
 namespace PdfAugmenter {
+
+namespace {
+
+// Line breaks of every kind become "\n"; tabs and other control characters become blanks, which
+// separate words as a blank does instead of being drawn as nothing.
+QString normalised(QString text)
+{
+    text.replace(u"\r\n"_s, u"\n"_s);
+    for (QChar &c : text) {
+        if (c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u'\n';
+        else if (c != u'\n' && (c.category() == QChar::Other_Control))
+            c = u' ';
+    }
+    return text;
+}
+
+} // namespace
 
 BlockContentFormatter::BlockContentFormatter(double width, QString text)
     : m_width(width)
-    , m_text(std::move(text))
+    , m_text(normalised(std::move(text)))
 {
 }
 
@@ -67,6 +87,21 @@ QString BlockContentFormatter::generateLineThatFits()
 void BlockContentFormatter::splitLinesForWriter(QSharedPointer<PdfWriterFacade> writer)
 {
     m_writer = std::move(writer);
+    // Each line break of the text starts a new line; an empty line between paragraphs stays.
+    if (m_position == 0 && m_text.contains(u'\n')) {
+        QStringList paragraphs = m_text.split(u'\n');
+        while (!paragraphs.isEmpty() && paragraphs.constLast().trimmed().isEmpty())
+            paragraphs.removeLast();
+        while (!paragraphs.isEmpty() && paragraphs.constFirst().trimmed().isEmpty())
+            paragraphs.removeFirst();
+        for (const QString &paragraph : std::as_const(paragraphs)) {
+            BlockContentFormatter part(m_width, paragraph);
+            part.splitLinesForWriter(m_writer);
+            m_lines += part.lines().isEmpty() ? QStringList { QString() } : part.lines();
+        }
+        m_position = -1;
+        return;
+    }
     while (m_position != -1) {
         const QString line = generateLineThatFits();
         if (!line.isEmpty())

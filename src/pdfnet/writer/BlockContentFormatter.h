@@ -7,9 +7,10 @@
 
 namespace PdfAugmenter {
 
-// Breaks a text into lines of at most a width in the writer's current font; only blanks separate
-// words, and a word wider than a line is cut in halves until each piece fits. The text is broken
-// once, with the font current at the first measuring or writing.
+// Breaks a text into lines of at most a width in the writer's current font; each line break of
+// the text starts a new line, blanks separate words, and a word wider than a line is cut in
+// halves until each piece fits. The text is broken once, with the font current at the first
+// measuring or writing.
 class BlockContentFormatter
 {
 public:

@@ -30,9 +30,10 @@ int NotesAugmenter::pageOf(int index) const
     return m_notes.at(index)->position().pageNumber();
 }
 
+// Where the selected page shows the note: on a turned page user space's y runs across it.
 double NotesAugmenter::yOf(int index) const
 {
-    return m_notes.at(index)->position().point().y();
+    return m_writer->mapUserSpaceToCropBox(m_notes.at(index)->position().point()).y();
 }
 
 void NotesAugmenter::doAugumentation()
@@ -72,8 +73,7 @@ void NotesAugmenter::addNoteLinksToCurrentPage()
         const int j = getNoteAfterStack(i);
         MarginNoteRefAugmenter reference(m_writer);
         if (j > i + 1) {
-            reference.writeStackedNotes(
-                m_writer->mapUserSpaceToCropBox(m_notes.at(i)->position().point()).y(), i, j);
+            reference.writeStackedNotes(yOf(i), i, j);
             i = j;
         } else {
             reference.writeSingleNote(m_defaultAuthor, i, m_notes.at(i));

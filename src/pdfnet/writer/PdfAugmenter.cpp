@@ -8,6 +8,7 @@
 
 #include <data/records/DocumentFile.h>
 
+#include <QHash>
 #include <QObject>
 
 #include <algorithm>
@@ -39,6 +40,37 @@ bool notePointersByPositionLessThan(QSharedPointer<PdfNote> a, QSharedPointer<Pd
     return first.point().x() < second.point().x();
 }
 
+namespace {
+
+// Orders the notes as their pages show them: on a turned page the y of user space runs across
+// the shown page, not down it. Notes on pages the document does not have keep their order.
+void sortAsShown(QList<QSharedPointer<PdfNote>> &notes, PdfWriterFacade &writer)
+{
+    const int pageCount = writer.getPageCount();
+    QHash<const PdfNote *, QPointF> shown;
+    for (const QSharedPointer<PdfNote> &note : std::as_const(notes)) {
+        const int page = note->position().pageNumber();
+        QPointF point = note->position().point();
+        if (page >= 1 && page <= pageCount) {
+            writer.selectPage(page);
+            point = writer.mapUserSpaceToCropBox(point);
+        }
+        shown.insert(note.data(), point);
+    }
+    std::stable_sort(notes.begin(), notes.end(),
+        [&shown](const QSharedPointer<PdfNote> &a, const QSharedPointer<PdfNote> &b) {
+            if (a->position().pageNumber() != b->position().pageNumber())
+                return a->position().pageNumber() < b->position().pageNumber();
+            const QPointF first = shown.value(a.data());
+            const QPointF second = shown.value(b.data());
+            if (first.y() != second.y())
+                return first.y() > second.y();
+            return first.x() < second.x();
+        });
+}
+
+} // namespace
+
 QSharedPointer<PdfWriterFacade> createAugmentedDocument(QSharedPointer<Document> document,
     QuilleryWebProfile profile, const DocumentFile *file,
     const QList<QSharedPointer<Annotation>> &annotations, PdfAugmenterSettingsTO settings)
@@ -46,7 +78,7 @@ QSharedPointer<PdfWriterFacade> createAugmentedDocument(QSharedPointer<Document>
     if (!file)
         throw PdfWriterError("no file to copy");
     const QFileInfo fileInfo(file->localFilePath());
-    const QList<QSharedPointer<PdfNote>> notes = sortAndFilter(annotations);
+    QList<QSharedPointer<PdfNote>> notes = sortAndFilter(annotations);
     QString shortAuthor = profile.getShortNames(9);
     if (shortAuthor.isEmpty())
         shortAuthor = u"Qly. User"_s;
@@ -57,6 +89,7 @@ QSharedPointer<PdfWriterFacade> createAugmentedDocument(QSharedPointer<Document>
     QSharedPointer<PdfWriterFacade> writer;
     if (settings.includeArticleContent) {
         writer = PdfWriterFacade::getFilledWith(fileInfo);
+        sortAsShown(notes, *writer);
         if (settings.addNoteLinks)
             NotesAugmenter(notes, settings, writer, shortAuthor).doAugumentation();
         if (settings.addHighlights)

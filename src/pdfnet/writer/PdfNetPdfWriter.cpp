@@ -145,13 +145,21 @@ QPDFPageObjectHelper &PdfNetPdfWriterPrivate::page(int number)
 ShownPage PdfNetPdfWriterPrivate::shownPage(int number)
 {
     QPDFPageObjectHelper &helper = page(number);
-    QPDFObjectHandle box = helper.getCropBox(false, false);
-    if (!box.isRectangle())
-        box = helper.getMediaBox(false);
-    QPDFObjectHandle::Rectangle r = box.isRectangle() ? box.getArrayAsRectangle()
-                                                      : QPDFObjectHandle::Rectangle(0, 0, 612, 792);
-    const double x0 = std::min(r.llx, r.urx), x1 = std::max(r.llx, r.urx);
-    const double y0 = std::min(r.lly, r.ury), y1 = std::max(r.lly, r.ury);
+    const auto boxOf = [](QPDFObjectHandle box) {
+        if (!box.isRectangle())
+            return QRectF();
+        const QPDFObjectHandle::Rectangle r = box.getArrayAsRectangle();
+        return QRectF(QPointF(r.llx, r.lly), QPointF(r.urx, r.ury)).normalized();
+    };
+    QRectF media = boxOf(helper.getMediaBox(false));
+    if (media.isEmpty())
+        media = QRectF(0, 0, 612, 792);
+    // The page shows the part of its crop box that lies on the media box, as the viewer does.
+    QRectF shownBox = boxOf(helper.getCropBox(false, false)).intersected(media);
+    if (shownBox.isEmpty())
+        shownBox = media;
+    const double x0 = shownBox.left(), x1 = shownBox.right();
+    const double y0 = shownBox.top(), y1 = shownBox.bottom();
     int rotation = 0;
     QPDFObjectHandle rotate = helper.getAttribute("/Rotate", false);
     if (rotate.isNumber())

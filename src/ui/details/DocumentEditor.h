@@ -346,6 +346,7 @@ private:
     // Lookup, search and merging: DocumentEditorLookup.cpp
     QPointer<RemoteDocumentsProxy> m_lookupProxy;
     bool m_lookupRunning = false;
+    int m_lookupRequestId = -1; // the proxy's id of the running lookup
     QPointer<LookupWidget> m_activeLookupWidget;
     SearchProviderLoader *m_searchProviderLoader = nullptr;
     QList<SearchProvider> m_searchProviders;

@@ -5,6 +5,7 @@
 
 #include <ui/web/PaperFinderDialog.h>
 
+#include <data/records/ApiError.h>
 #include <remote/RemoteDocumentsProxy.h>
 #include <shared/DebugLog.h>
 #include <xmlapi/SearchProviderLoader.h>
@@ -72,9 +73,17 @@ void DocumentEditor::setLookupProxy(RemoteDocumentsProxy *proxy)
     m_lookupProxy = proxy;
     if (!proxy)
         return;
-    connect(proxy, qOverload<QList<RemoteDocument>>(&RemoteDocumentsProxy::lookedUp), this,
-        &DocumentEditor::lookupCompleted);
-    connect(proxy, &RemoteDocumentsProxy::lookupFailed, this, &DocumentEditor::lookupFailed);
+    // Only the answer to the running lookup counts: the proxy may carry others' lookups, and one
+    // left behind by a document shown before.
+    connect(proxy, qOverload<int, QList<RemoteDocument>>(&RemoteDocumentsProxy::lookedUp), this,
+        [this](int requestId, const QList<RemoteDocument> &results) {
+            if (requestId == m_lookupRequestId)
+                lookupCompleted(results);
+        });
+    connect(proxy, &RemoteDocumentsProxy::lookupFailed, this, [this](const ApiError &error) {
+        if (error.requestId() == m_lookupRequestId)
+            lookupFailed(error);
+    });
     connect(proxy, qOverload<QList<Document::Pointer>>(&RemoteDocumentsProxy::searched), this,
         &DocumentEditor::searchCompleted);
     connect(proxy, &RemoteDocumentsProxy::searchFailed, this, &DocumentEditor::searchFailed);
@@ -137,6 +146,7 @@ void DocumentEditor::lookupIdentifier(Document::Field field)
     m_activeLookupWidget = widget;
     setWidgetText(edit, prepareTextLookup(kind, widgetText(edit)));
     m_lookupProxy->lookup(kind, widgetText(edit));
+    m_lookupRequestId = m_lookupProxy->lastRequestId();
     widget->setState(LookupWidget::Retrieving);
 }
 

@@ -4,6 +4,7 @@
 #include "DetailsLineEdit.h"
 #include "ExpandingTextEdit.h"
 #include "FileListEdit.h"
+#include "LookupWidget.h"
 #include "PeopleEdit.h"
 #include "RichNoteEdit.h"
 #include "StringListEdit.h"
@@ -83,6 +84,13 @@ void DocumentEditor::setDocument(Document::Pointer document)
     }
     if (m_document)
         m_document->removeObserver(this);
+    if (document != m_document && m_lookupRunning) {
+        // The lookup was the document before's: its answer is not this one's, and this one may
+        // be looked up at once.
+        m_lookupRunning = false;
+        if (m_activeLookupWidget)
+            m_activeLookupWidget->setState(LookupWidget::Idle);
+    }
     m_document = document;
     if (!m_catalogLinkBadge->isHidden())
         m_catalogLinkBadge->setUserDocument(m_document);

@@ -123,6 +123,8 @@ private Q_SLOTS:
     void optionsChooseWhatIsDrawn();
     void marksLandOnTurnedPages_data();
     void marksLandOnTurnedPages();
+    void notesOnTurnedPagesAreNumberedAsShown();
+    void marginReferencesStayOnThePage();
     void failuresAreThrownAndTheSourceIsKept();
     void printingGivesTheCopysPages();
     void printingFailureIsReported();
@@ -131,6 +133,7 @@ private:
     QTemporaryDir m_dir;
     QString m_twelve;
     QString m_turned;
+    QString m_overcropped;
 };
 
 void TestPdfAugmenter::initTestCase()
@@ -161,8 +164,12 @@ void TestPdfAugmenter::initTestCase()
 \pdfpageattr{/CropBox [50 60 562 752] /Rotate 90}Top\newpage
 \pdfpageattr{/CropBox [50 60 562 752] /Rotate 180}Top\newpage
 \pdfpageattr{/CropBox [50 60 562 752] /Rotate 270}Top\end{document})"_s);
+    // A crop box reaching past the media box: the page shows the media box.
+    make(u"overcropped"_s, uR"(\documentclass{article}\usepackage[letterpaper]{geometry}
+\pagestyle{empty}\pdfpageattr{/CropBox [-80 -60 700 900]}\begin{document}Body\end{document})"_s);
     m_twelve = m_dir.filePath(u"twelve.pdf"_s);
     m_turned = m_dir.filePath(u"turned.pdf"_s);
+    m_overcropped = m_dir.filePath(u"overcropped.pdf"_s);
     QCOMPARE(pageCount(m_twelve), 12);
     QVERIFY(QString::fromUtf8(run(u"pdfinfo"_s, { u"-f"_s, u"4"_s, u"-l"_s, u"4"_s, m_turned }))
                 .contains(u"Page    4 rot:   270"_s));
@@ -321,6 +328,52 @@ void TestPdfAugmenter::marksLandOnTurnedPages()
     QCOMPARE(image.size(), page % 2 ? QSize(512, 692) : QSize(692, 512));
     QVERIFY2(image.pixelColor(pixel) != QColor(Qt::white), "the highlight is where the text is");
     QCOMPARE(image.pixelColor(pixel + QPoint(25, 25)), QColor(Qt::white));
+}
+
+// On a page turned 90 degrees user space's y runs across the shown page: two notes close in y
+// stand far apart, one above the other, and each gets its own reference beside it.
+void TestPdfAugmenter::notesOnTurnedPagesAreNumberedAsShown()
+{
+    const DocumentFile file(u"hash"_s, QUrl::fromLocalFile(m_turned), QUrl());
+    const QList<Annotation::Pointer> annotations { note(2, 400, 410, u"lower"_s),
+        note(2, 100, 400, u"upper"_s) };
+    PdfAugmenterSettingsTO settings;
+    settings.addNoteContentPages = true;
+    const QString copy = m_dir.filePath(u"turned-notes.pdf"_s);
+    createAugmentedDocument(Document::create(), {}, &file, annotations, settings)
+        ->saveAs(QFileInfo(copy));
+    const QString marked = pdfText(copy, 2, 2);
+    QVERIFY2(!marked.contains(u"1-2"_s), qPrintable(marked));
+    QVERIFY(marked.contains(u"01"_s));
+    QVERIFY(marked.contains(u"02"_s));
+    // Numbered from the top of the shown page, here and on the note pages.
+    QVERIFY(marked.indexOf(u"01"_s) < marked.indexOf(u"02"_s));
+    const QString notePages = pdfText(copy, 5);
+    QVERIFY(notePages.indexOf(u"upper"_s) < notePages.indexOf(u"lower"_s));
+}
+
+// The margin is the shown page's: a crop box larger than the media box shows the media box.
+void TestPdfAugmenter::marginReferencesStayOnThePage()
+{
+    const DocumentFile file(u"hash"_s, QUrl::fromLocalFile(m_overcropped), QUrl());
+    PdfAugmenterSettingsTO settings;
+    settings.addNoteContentPages = false;
+    settings.addGhostNotes = false;
+    const QString copy = m_dir.filePath(u"overcropped-copy.pdf"_s);
+    createAugmentedDocument(Document::create(), {}, &file, { note(1, 300, 500, u"n"_s) }, settings)
+        ->saveAs(QFileInfo(copy));
+    const QString prefix = m_dir.filePath(u"overcropped-copy"_s);
+    QVERIFY(!run(u"pdftoppm"_s,
+        { u"-r"_s, u"72"_s, u"-png"_s, u"-singlefile"_s, u"-cropbox"_s, copy, prefix })
+                 .isNull());
+    const QImage image(prefix + u".png"_s);
+    QCOMPARE(image.size(), QSize(612, 792));
+    int marked = 0;
+    for (int x = 0; x < 40; ++x) {
+        for (int y = 792 - 500 - 12; y < 792 - 500 + 20; ++y)
+            marked += image.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+    }
+    QVERIFY2(marked > 20, "the note's reference is in the page's left margin");
 }
 
 void TestPdfAugmenter::failuresAreThrownAndTheSourceIsKept()

@@ -124,8 +124,13 @@ void TestPdfAugmenterLayout::lineBreaking_data()
     QTest::newRow("word wider than the line is halved")
         << 20.0 << u"abcdefghij"_s << QStringList { u"ab"_s, u"cde"_s, u"fg"_s, u"hij"_s }
         << 3 * 13.965;
-    QTest::newRow("line break is no separator")
-        << 100.0 << u"one\ntwo"_s << QStringList { u"one\ntwo"_s } << 0.0;
+    QTest::newRow("line break starts a line")
+        << 100.0 << u"one\ntwo"_s << QStringList { u"one"_s, u"two"_s } << 13.965;
+    QTest::newRow("paragraphs keep the empty line between them")
+        << 100.0 << u"one\r\n\r\ntwo three\n"_s
+        << QStringList { u"one"_s, QString(), u"two three"_s } << 2 * 13.965;
+    QTest::newRow("a tab separates words")
+        << 40.0 << u"one two\tthree"_s << QStringList { u"one two"_s, u"three"_s } << 13.965;
     QTest::newRow("empty") << 100.0 << QString() << QStringList() << -13.965;
     QTest::newRow("character wider than the line")
         << 3.0 << u"ab"_s << QStringList { u"a"_s, u"b"_s } << 13.965;

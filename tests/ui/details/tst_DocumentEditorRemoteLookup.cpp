@@ -29,6 +29,7 @@ private Q_SLOTS:
     void lookupMergesIntoTheEditorsOnly();
     void mergeKeepsUnsavedEdits();
     void answerForOtherIdentifiersIsDropped();
+    void anotherDocumentShownMeanwhileLooksUpItsOwn();
     void searchMergesTheFirstResult();
     void lookupWithoutAServiceSaysItFailed();
 
@@ -146,6 +147,27 @@ void TestDocumentEditorRemoteLookup::answerForOtherIdentifiersIsDropped()
     const auto *lookup = editor.findChild<LookupWidget *>(u"documentEditorDoiFieldLookupButton"_s);
     QVERIFY(lookup);
     QCOMPARE(lookup->state(), LookupWidget::Idle);
+}
+
+// The user moves on to another document while a lookup runs and looks that one up: its own
+// answer is merged, the one for the document before is not.
+void TestDocumentEditorRemoteLookup::anotherDocumentShownMeanwhileLooksUpItsOwn()
+{
+    DocumentEditor editor;
+    editor.setLookupProxy(m_proxy.get());
+    editor.setDocument(newArticle(u"First draft"_s));
+    typeInto(editor, Document::DoiField, u"10.1000/XYZ123"_s);
+    editor.lookupIdentifier(Document::DoiField);
+    const Document::Pointer second = newArticle(u"Second draft"_s);
+    editor.setDocument(second);
+    typeInto(editor, Document::PmidField, u"12345"_s);
+    const auto *lookup = editor.findChild<LookupWidget *>(u"documentEditorPmidFieldLookupButton"_s);
+    QVERIFY(lookup);
+    editor.lookupIdentifier(Document::PmidField);
+    QCOMPARE(lookup->state(), LookupWidget::Retrieving);
+    QTRY_COMPARE(lookup->state(), LookupWidget::Succeeded);
+    QCOMPARE(shownText(editor, Document::TitleField), u"PubMed Title"_s);
+    QCOMPARE(shownText(editor, Document::YearField), u"2001"_s);
 }
 
 void TestDocumentEditorRemoteLookup::searchMergesTheFirstResult()
