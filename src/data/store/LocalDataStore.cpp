@@ -947,6 +947,12 @@ void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
 
     // The announcements' own writes share one transaction.
     SqlTransaction transaction(m_database);
+    // Changes a batch still holds for them would write rows of documents that are gone.
+    if (!m_pendingChanges.isEmpty() && !removedIds.isEmpty()) {
+        const QSet<int> gone(removedIds.cbegin(), removedIds.cend());
+        m_pendingChanges.removeIf(
+            [&gone](const PendingChange &change) { return gone.contains(change.documentId); });
+    }
     for (const Document::Pointer &document : std::as_const(removed)) {
         document->removeObserver(this);
         m_uuidToIdMap.remove(document->uuid());

@@ -118,6 +118,7 @@ private Q_SLOTS:
     void openBatchIsWrittenAtDestruction();
     void recordsKeptUntilExitAreStillWritten();
     void removeSkipsUnknownDocuments();
+    void batchedChangesOfARemovedDocumentLeaveNoRows();
     void lockedLibraryRefusesEdits();
     void ownedRecordsLiveInTheLibrary();
     void failedNewDocumentIsNotStored_data();
@@ -381,6 +382,36 @@ void TestLocalDataStore::removeSkipsUnknownDocuments()
     }
     auto store = openStore();
     QVERIFY(!store->documentFromUuid(uuid));
+}
+
+void TestLocalDataStore::batchedChangesOfARemovedDocumentLeaveNoRows()
+{
+    auto store = openStore();
+    const Document::Pointer document
+        = documentWithEveryList(store.get(), Quillery::Uuid::createUuid().toString());
+    const Document::Pointer other = Document::create();
+    store->libraryGroup()->addDocuments({ document, other });
+    const int id = document->id();
+    store->startModificationBatch();
+    document->setTags({ u"t3"_s });
+    document->setKeywords({ u"k3"_s });
+    document->setAuthors({ { u"Grace"_s, u"Hopper"_s } });
+    document->setUrls({ QUrl(u"https://c.example/"_s) });
+    other->setTags({ u"kept"_s });
+    store->removeDocuments({ document });
+    store->endModificationBatch();
+
+    for (const QString &list : ListTables) {
+        QVERIFY2(
+            cell(store.get(), u"SELECT COUNT(*) FROM %1 WHERE documentId = %2"_s.arg(list).arg(id))
+                    .toInt()
+                == 0,
+            qPrintable(list));
+    }
+    QCOMPARE(
+        cell(store.get(), u"SELECT tag FROM DocumentTags WHERE documentId = %1"_s.arg(other->id()))
+            .toString(),
+        u"kept"_s);
 }
 
 void TestLocalDataStore::lockedLibraryRefusesEdits()
