@@ -555,17 +555,6 @@ void LocalDataStore::saveDocumentModifications(
         valid.append(change);
     }
 
-    for (const auto &change : std::as_const(valid)) {
-        if (field == Document::UuidField) {
-            for (auto it = m_uuidToIdMap.begin(); it != m_uuidToIdMap.end(); ++it) {
-                if (it.value() == change.first) {
-                    m_uuidToIdMap.erase(it);
-                    break;
-                }
-            }
-            m_uuidToIdMap.insert(change.second.toString(), change.first);
-        }
-    }
     if (field == Document::FilesField) {
         for (const auto &change : std::as_const(valid)) {
             const Document::Pointer document = documentFromId(change.first);
@@ -590,6 +579,22 @@ void LocalDataStore::saveDocumentModifications(
         LOG_STANDARD << "field" << Document::nameFromField(field) << "of document"
                      << (document ? document->uuid() : QString::number(id))
                      << "not saved; the library keeps the old value";
+    }
+    // Only a uuid the library took names the document: a refused one (held by another
+    // document) must not take that document's entry.
+    if (field == Document::UuidField) {
+        const QSet<int> refused(failed.cbegin(), failed.cend());
+        for (const auto &change : std::as_const(valid)) {
+            if (refused.contains(change.first))
+                continue;
+            for (auto it = m_uuidToIdMap.begin(); it != m_uuidToIdMap.end(); ++it) {
+                if (it.value() == change.first) {
+                    m_uuidToIdMap.erase(it);
+                    break;
+                }
+            }
+            m_uuidToIdMap.insert(change.second.toString(), change.first);
+        }
     }
 }
 

@@ -115,6 +115,8 @@ private Q_SLOTS:
     void fieldRoundTrip();
     void nestedTransactionsCommitOnce();
     void batchSkipsOnlyTheInvalidPair();
+    void refusedUuidChangeKeepsTheLookups_data();
+    void refusedUuidChangeKeepsTheLookups();
     void openBatchIsWrittenAtDestruction();
     void recordsKeptUntilExitAreStillWritten();
     void removeSkipsUnknownDocuments();
@@ -324,6 +326,39 @@ void TestLocalDataStore::batchSkipsOnlyTheInvalidPair()
     QVERIFY(read);
     QCOMPARE(read->fields().value(Document::TitleField).toString(), u"Second"_s);
     QCOMPARE(read->fields().value(Document::YearField).toInt(), 2001);
+}
+
+void TestLocalDataStore::refusedUuidChangeKeepsTheLookups_data()
+{
+    QTest::addColumn<bool>("inBatch");
+    QTest::newRow("at once") << false;
+    QTest::newRow("in a batch") << true;
+}
+
+void TestLocalDataStore::refusedUuidChangeKeepsTheLookups()
+{
+    QFETCH(bool, inBatch);
+    auto store = openStore();
+    const Document::Pointer first = Document::create();
+    const Document::Pointer second = Document::create();
+    store->libraryGroup()->addDocuments({ first, second });
+    const QString firstUuid = first->uuid();
+    const QString secondUuid = second->uuid();
+    QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+
+    // The library holds each uuid once: the second document's is refused to the first.
+    if (inBatch)
+        store->startModificationBatch();
+    first->setFieldValue(Document::UuidField, secondUuid);
+    if (inBatch)
+        store->endModificationBatch();
+
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(store->documentFromUuid(secondUuid), second);
+    QCOMPARE(store->documentFromUuid(firstUuid), first);
+    QCOMPARE(cell(store.get(), u"SELECT uuid FROM Documents WHERE id = %1"_s.arg(first->id()))
+                 .toString(),
+        firstUuid);
 }
 
 void TestLocalDataStore::openBatchIsWrittenAtDestruction()
