@@ -946,7 +946,8 @@ void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
     }
     removeAnnotationLinksTo(removedIds);
     if (!m_database->endTransaction() && ownTransaction) {
-        LOG_STANDARD << removed.size() << "documents not removed: the library did not keep it";
+        LOG_STANDARD << removed.size()
+                     << "documents not removed: the library did not commit their deletion";
         return;
     }
 
