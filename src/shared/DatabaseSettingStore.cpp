@@ -2,6 +2,7 @@
 
 #include "DebugLog.h"
 #include "SqlQuery.h"
+#include "SqlSavepoint.h"
 #include "SqliteDatabase.h"
 
 #include <QThread>
@@ -91,12 +92,16 @@ QHash<QString, QVariant> DatabaseSettingStore::readAll() const
 
 bool DatabaseSettingStore::writeAll(const QHash<QString, QVariant> &values) const
 {
-    // Begun and ended by hand rather than with SqlTransaction: a failed COMMIT must count.
-    m_database->startTransaction();
-    const bool written = writeRows(values);
-    if (!written)
-        m_database->rollbackTransaction();
-    return m_database->endTransaction() && written;
+    // A unit of its own: a failed write-back undoes only itself, not the writes of a
+    // transaction it runs in, and a failed COMMIT counts.
+    SqlSavepoint unit(m_database);
+    if (!unit.isActive())
+        return false;
+    if (!writeRows(values)) {
+        unit.rollback();
+        return false;
+    }
+    return unit.commit();
 }
 
 bool DatabaseSettingStore::writeRows(const QHash<QString, QVariant> &values) const

@@ -171,16 +171,25 @@ bool SqliteDatabase::endTransaction()
         return true;
     if (!m_database)
         return false;
+    const auto ended = [this](TransactionEnd end) {
+        if (m_transactionEndHandler)
+            m_transactionEndHandler(end);
+    };
     if (m_rollbackMarked) {
         // SQLite may already have rolled back after a failure of its own.
-        return sqlite3_get_autocommit(m_database) || execute(u"ROLLBACK"_s);
+        const bool rolledBack = sqlite3_get_autocommit(m_database) || execute(u"ROLLBACK"_s);
+        ended(TransactionEnd::RolledBack);
+        return rolledBack;
     }
-    if (execute(u"COMMIT"_s))
+    if (execute(u"COMMIT"_s)) {
+        ended(TransactionEnd::Committed);
         return true;
+    }
     if (!sqlite3_get_autocommit(m_database)) {
         LOG_STANDARD << "commit failed, rolling back:" << errorText();
         execute(u"ROLLBACK"_s);
     }
+    ended(TransactionEnd::CommitFailed);
     return false;
 }
 

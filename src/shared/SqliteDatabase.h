@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -65,6 +66,14 @@ public:
     // Marks the whole outermost transaction: none of its levels will be committed.
     void rollbackTransaction();
     bool hasActiveTransaction() const { return m_transactionDepth > 0; }
+    // How the outermost level of a transaction ended.
+    enum class TransactionEnd { Committed, RolledBack, CommitFailed };
+    // Told at the end of each outermost level, after its COMMIT or ROLLBACK: the owner of
+    // records written in the transaction learns whether the file kept them. Null clears it.
+    void setTransactionEndHandler(std::function<void(TransactionEnd)> handler)
+    {
+        m_transactionEndHandler = std::move(handler);
+    }
 
     // Whether the write lock can be taken right now; does not wait for other connections.
     bool tryWriteLock();
@@ -103,6 +112,7 @@ private:
     QSet<SqliteQuery *> m_queries;
     int m_transactionDepth = 0;
     bool m_rollbackMarked = false;
+    std::function<void(TransactionEnd)> m_transactionEndHandler;
     std::unique_ptr<SqliteAutoCommitTimer> m_autoCommitTimer;
     std::unique_ptr<SqliteBackgroundCheckpointer> m_checkpointer;
 };

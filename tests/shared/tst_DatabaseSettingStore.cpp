@@ -2,6 +2,7 @@
 #include <common/SchemaDatabase.h>
 #include <shared/DatabaseSettingStore.h>
 #include <shared/SharedSchema.h>
+#include <shared/SqlQuery.h>
 
 #include <QTest>
 #include <QThread>
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void syncWritesOnlyWhenDirty();
     void syncFromWorkerThreadIsQueued();
     void failedWriteBackIsRetried();
+    void failedWriteBackKeepsTheOpenTransaction();
 
 private:
     std::unique_ptr<SchemaDatabase> m_db;
@@ -134,6 +136,31 @@ void TestDatabaseSettingStore::failedWriteBackIsRetried()
     const Rows rows = store.readAll();
     QCOMPARE(rows.value(u"a"_s), QVariant(u"1"_s));
     QCOMPARE(rows.size(), 3);
+}
+
+void TestDatabaseSettingStore::failedWriteBackKeepsTheOpenTransaction()
+{
+    DatabaseSettingStore store(m_db->database(), u"Settings"_s, nullptr);
+    store.setValue(u"a"_s, u"1"_s);
+    QVERIFY(m_db->exec(u"CREATE TABLE Other (x INTEGER)"_s));
+    QVERIFY(m_db->exec(u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON Settings "
+                       "BEGIN SELECT RAISE(ABORT, 'injected'); END"_s));
+
+    // The caller's own writes around a failed write-back are kept, the old settings too.
+    m_db->database()->startTransaction();
+    QVERIFY(m_db->exec(u"INSERT INTO Other VALUES (1)"_s));
+    store.sync();
+    QVERIFY(m_db->exec(u"INSERT INTO Other VALUES (2)"_s));
+    QVERIFY(m_db->database()->endTransaction());
+
+    SqlQuery query(m_db->database());
+    QVERIFY(query.exec(u"SELECT COUNT(*) FROM Other"_s) && query.next());
+    QCOMPARE(query.value(0).toInt(), 2);
+    QCOMPARE(store.readAll().value(u"stored"_s), QVariant(u"library"_s));
+
+    QVERIFY(m_db->exec(u"DROP TRIGGER refuse"_s));
+    store.sync();
+    QCOMPARE(store.readAll().value(u"a"_s), QVariant(u"1"_s));
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseSettingStore)

@@ -294,6 +294,7 @@ LocalDataStore::~LocalDataStore()
     m_groupFolderMapper = nullptr;
 
     m_database->commitAutoTransaction();
+    m_database->setTransactionEndHandler({});
     LocalDatabaseHandler::unloadDatabase(m_database);
     delete m_database;
     m_database = nullptr;
@@ -337,6 +338,10 @@ int LocalDataStore::openDatabase(const QString &dataDirectory, const QString &ke
     delete m_database;
     LocalDatabaseHandler::OpenError loadError = LocalDatabaseHandler::NoError;
     m_database = LocalDatabaseHandler::loadDatabase(dataDirectory, key, schemaFiles, &loadError);
+    if (m_database) {
+        m_database->setTransactionEndHandler(
+            [this](SqliteDatabase::TransactionEnd end) { transactionEnded(end); });
+    }
     if (loadError != LocalDatabaseHandler::NoError) {
         LOG_STANDARD << "Unable to open" << key << "database is locked";
         return 3;
@@ -550,17 +555,6 @@ void LocalDataStore::saveDocumentModifications(
         valid.append(change);
     }
 
-    for (const auto &change : std::as_const(valid)) {
-        if (field == Document::UuidField) {
-            for (auto it = m_uuidToIdMap.begin(); it != m_uuidToIdMap.end(); ++it) {
-                if (it.value() == change.first) {
-                    m_uuidToIdMap.erase(it);
-                    break;
-                }
-            }
-            m_uuidToIdMap.insert(change.second.toString(), change.first);
-        }
-    }
     if (field == Document::FilesField) {
         for (const auto &change : std::as_const(valid)) {
             const Document::Pointer document = documentFromId(change.first);
@@ -585,6 +579,22 @@ void LocalDataStore::saveDocumentModifications(
         LOG_STANDARD << "field" << Document::nameFromField(field) << "of document"
                      << (document ? document->uuid() : QString::number(id))
                      << "not saved; the library keeps the old value";
+    }
+    // Only a uuid the library took names the document: a refused one (held by another
+    // document) must not take that document's entry.
+    if (field == Document::UuidField) {
+        const QSet<int> refused(failed.cbegin(), failed.cend());
+        for (const auto &change : std::as_const(valid)) {
+            if (refused.contains(change.first))
+                continue;
+            for (auto it = m_uuidToIdMap.begin(); it != m_uuidToIdMap.end(); ++it) {
+                if (it.value() == change.first) {
+                    m_uuidToIdMap.erase(it);
+                    break;
+                }
+            }
+            m_uuidToIdMap.insert(change.second.toString(), change.first);
+        }
     }
 }
 
@@ -834,12 +844,42 @@ bool LocalDataStore::storeNewDocument(const Document::Pointer &document)
     if (!stored || !unit.commit()) {
         LOG_STANDARD << "document" << document->uuid()
                      << "not stored: its folder links, files or commit failed; it stays unsaved";
-        document->setId(0);
-        m_documentIdMap.removeKey(document);
-        m_uuidToIdMap.remove(document->uuid());
+        forgetStoredDocument(document);
         return false;
     }
+    // Until the transaction is committed: should the library not keep it, it is unsaved again.
+    m_storedInTransaction.append(document);
     return true;
+}
+
+void LocalDataStore::forgetStoredDocument(const Document::Pointer &document)
+{
+    document->setId(0);
+    m_documentIdMap.removeKey(document);
+    m_uuidToIdMap.remove(document->uuid());
+}
+
+void LocalDataStore::transactionEnded(SqliteDatabase::TransactionEnd end)
+{
+    const QList<Document::Pointer> stored = std::exchange(m_storedInTransaction, {});
+    if (end == SqliteDatabase::TransactionEnd::Committed)
+        return;
+    // The library holds none of the transaction's writes: a document stored in it is unsaved
+    // again, observed still, so that its next change stores it whole.
+    for (const Document::Pointer &document : stored) {
+        if (document->id() < 1 || m_documentIdMap.value(document, 0) != document->id())
+            continue; // removed again in the same transaction
+        LOG_STANDARD << "document" << document->uuid()
+                     << "not kept by the library: its transaction was not committed";
+        forgetStoredDocument(document);
+        m_unsavedDocuments.insert(document);
+    }
+    if (end == SqliteDatabase::TransactionEnd::CommitFailed) {
+        LOG_STANDARD << "the library of" << m_key << "did not keep the latest changes";
+        const QString text = tr("There was a problem saving changes to your local database. "
+                                "Your latest changes were not saved.");
+        Q_EMIT databaseError(QSharedPointer<Notification>::create(QIcon(), text, false, nullptr));
+    }
 }
 
 void LocalDataStore::removeDocument(Document::Pointer document)
@@ -856,7 +896,10 @@ void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
 {
     if (refuseEdit())
         return;
-    SqlTransaction transaction(m_database);
+    // In a transaction of its own the deletion is committed before the documents leave the
+    // store: a library that did not keep it still holds them, and so does the store.
+    const bool ownTransaction = !m_database->hasActiveTransaction();
+    m_database->startTransaction();
     documentsAboutToBeRemoved(documents);
 
     // Unknown documents are skipped before anything is deleted, so that the database and the
@@ -902,7 +945,20 @@ void LocalDataStore::removeDocuments(const QList<Document::Pointer> &documents)
         removedIds.append(id);
     }
     removeAnnotationLinksTo(removedIds);
+    if (!m_database->endTransaction() && ownTransaction) {
+        LOG_STANDARD << removed.size()
+                     << "documents not removed: the library did not commit their deletion";
+        return;
+    }
 
+    // The announcements' own writes share one transaction.
+    SqlTransaction transaction(m_database);
+    // Changes a batch still holds for them would write rows of documents that are gone.
+    if (!m_pendingChanges.isEmpty() && !removedIds.isEmpty()) {
+        const QSet<int> gone(removedIds.cbegin(), removedIds.cend());
+        m_pendingChanges.removeIf(
+            [&gone](const PendingChange &change) { return gone.contains(change.documentId); });
+    }
     for (const Document::Pointer &document : std::as_const(removed)) {
         document->removeObserver(this);
         m_uuidToIdMap.remove(document->uuid());

@@ -11,6 +11,7 @@
 #include <quillery/Uuid.h>
 #include <shared/Notification.h>
 #include <shared/SqlQuery.h>
+#include <shared/SqliteDatabase.h>
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -47,7 +48,6 @@ class OnlineEventTracker;
 class PdfViewStateMapper;
 class Settings;
 class SqlQueryCache;
-class SqliteDatabase;
 class SyncedEventLog;
 class SyncedFilter;
 
@@ -297,6 +297,9 @@ private:
     // Stores a new document whole (row, lists, folder links, files) or nothing of it, and
     // gives it its id; false when that failed. Other writes of an open transaction stay.
     bool storeNewDocument(const Document::Pointer &document);
+    // Takes a document's id and look-ups back; its rows are not in the library.
+    void forgetStoredDocument(const Document::Pointer &document);
+    void transactionEnded(SqliteDatabase::TransactionEnd end);
     void insertFolder(Folder *folder, int id);
     void dropFolder(Folder *folder);
 
@@ -314,6 +317,8 @@ private:
     // an id, unknown to the look-ups and change signals. Observed, so that their next change
     // tries again to store them whole.
     QSet<Document::Pointer> m_unsavedDocuments;
+    // Documents stored in the open transaction, unsaved again when it is not committed.
+    QList<Document::Pointer> m_storedInTransaction;
     int m_openError = 0;
     bool m_repairedOnRequest = false;
     bool m_keepRecordsUntilExit = false;

@@ -87,6 +87,18 @@ bool wasAnnounced(const QSignalSpy &spy, const Document::Pointer &document)
     return false;
 }
 
+// Lets the statements of a transaction that writes to Documents succeed and makes its COMMIT
+// fail, as a full disk does when the writes reach the file only at the end.
+bool refuseCommitsAfter(LocalDataStore *store, const QString &event)
+{
+    SqliteQuery query(store->database());
+    return query.exec(u"CREATE TEMP TABLE CommitParent (id INTEGER PRIMARY KEY)"_s)
+        && query.exec(u"CREATE TEMP TABLE CommitGuard (parent INTEGER REFERENCES "
+                      "CommitParent(id) DEFERRABLE INITIALLY DEFERRED)"_s)
+        && query.exec(u"CREATE TEMP TRIGGER refuseCommit AFTER %1 ON Documents "
+                      "BEGIN INSERT INTO CommitGuard VALUES (1); END"_s.arg(event));
+}
+
 } // namespace
 
 class TestLocalDataStore : public QObject
@@ -103,9 +115,12 @@ private Q_SLOTS:
     void fieldRoundTrip();
     void nestedTransactionsCommitOnce();
     void batchSkipsOnlyTheInvalidPair();
+    void refusedUuidChangeKeepsTheLookups_data();
+    void refusedUuidChangeKeepsTheLookups();
     void openBatchIsWrittenAtDestruction();
     void recordsKeptUntilExitAreStillWritten();
     void removeSkipsUnknownDocuments();
+    void batchedChangesOfARemovedDocumentLeaveNoRows();
     void lockedLibraryRefusesEdits();
     void ownedRecordsLiveInTheLibrary();
     void failedNewDocumentIsNotStored_data();
@@ -115,6 +130,9 @@ private Q_SLOTS:
     void failedChangeInABatchKeepsTheOldValue_data();
     void failedChangeInABatchKeepsTheOldValue();
     void failedRemovalKeepsTheDocument();
+    void refusedCommitLeavesTheDocumentUnsaved_data();
+    void refusedCommitLeavesTheDocumentUnsaved();
+    void refusedCommitOfARemovalKeepsTheDocument();
     void schemaCheckRunsWhileTheEventLoopTurns_data();
     void schemaCheckRunsWhileTheEventLoopTurns();
     void storeGoneWhileItsLibraryIsUpgraded();
@@ -310,6 +328,39 @@ void TestLocalDataStore::batchSkipsOnlyTheInvalidPair()
     QCOMPARE(read->fields().value(Document::YearField).toInt(), 2001);
 }
 
+void TestLocalDataStore::refusedUuidChangeKeepsTheLookups_data()
+{
+    QTest::addColumn<bool>("inBatch");
+    QTest::newRow("at once") << false;
+    QTest::newRow("in a batch") << true;
+}
+
+void TestLocalDataStore::refusedUuidChangeKeepsTheLookups()
+{
+    QFETCH(bool, inBatch);
+    auto store = openStore();
+    const Document::Pointer first = Document::create();
+    const Document::Pointer second = Document::create();
+    store->libraryGroup()->addDocuments({ first, second });
+    const QString firstUuid = first->uuid();
+    const QString secondUuid = second->uuid();
+    QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+
+    // The library holds each uuid once: the second document's is refused to the first.
+    if (inBatch)
+        store->startModificationBatch();
+    first->setFieldValue(Document::UuidField, secondUuid);
+    if (inBatch)
+        store->endModificationBatch();
+
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(store->documentFromUuid(secondUuid), second);
+    QCOMPARE(store->documentFromUuid(firstUuid), first);
+    QCOMPARE(cell(store.get(), u"SELECT uuid FROM Documents WHERE id = %1"_s.arg(first->id()))
+                 .toString(),
+        firstUuid);
+}
+
 void TestLocalDataStore::openBatchIsWrittenAtDestruction()
 {
     const QString uuid = Quillery::Uuid::createUuid().toString();
@@ -366,6 +417,36 @@ void TestLocalDataStore::removeSkipsUnknownDocuments()
     }
     auto store = openStore();
     QVERIFY(!store->documentFromUuid(uuid));
+}
+
+void TestLocalDataStore::batchedChangesOfARemovedDocumentLeaveNoRows()
+{
+    auto store = openStore();
+    const Document::Pointer document
+        = documentWithEveryList(store.get(), Quillery::Uuid::createUuid().toString());
+    const Document::Pointer other = Document::create();
+    store->libraryGroup()->addDocuments({ document, other });
+    const int id = document->id();
+    store->startModificationBatch();
+    document->setTags({ u"t3"_s });
+    document->setKeywords({ u"k3"_s });
+    document->setAuthors({ { u"Grace"_s, u"Hopper"_s } });
+    document->setUrls({ QUrl(u"https://c.example/"_s) });
+    other->setTags({ u"kept"_s });
+    store->removeDocuments({ document });
+    store->endModificationBatch();
+
+    for (const QString &list : ListTables) {
+        QVERIFY2(
+            cell(store.get(), u"SELECT COUNT(*) FROM %1 WHERE documentId = %2"_s.arg(list).arg(id))
+                    .toInt()
+                == 0,
+            qPrintable(list));
+    }
+    QCOMPARE(
+        cell(store.get(), u"SELECT tag FROM DocumentTags WHERE documentId = %1"_s.arg(other->id()))
+            .toString(),
+        u"kept"_s);
 }
 
 void TestLocalDataStore::lockedLibraryRefusesEdits()
@@ -635,6 +716,77 @@ void TestLocalDataStore::failedRemovalKeepsTheDocument()
     QVERIFY(failing);
     QCOMPARE(failing->tags(), (QStringList { u"t1"_s, u"t2"_s }));
     QCOMPARE(failing->keywords(), (QStringList { u"k1"_s, u"k2"_s }));
+}
+
+void TestLocalDataStore::refusedCommitLeavesTheDocumentUnsaved_data()
+{
+    QTest::addColumn<bool>("callersTransaction");
+    QTest::newRow("the store's own transaction") << false;
+    QTest::newRow("the caller's transaction") << true;
+}
+
+void TestLocalDataStore::refusedCommitLeavesTheDocumentUnsaved()
+{
+    QFETCH(bool, callersTransaction);
+    const QString uuid = Quillery::Uuid::createUuid().toString();
+    {
+        auto store = openStore();
+        QVERIFY(refuseCommitsAfter(store.get(), u"INSERT"_s));
+        QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+        const Document::Pointer document = Document::create(uuid);
+        document->setFieldValue(Document::TitleField, u"Kept"_s);
+        if (callersTransaction)
+            store->startTransaction();
+        store->libraryGroup()->addDocument(document);
+        if (callersTransaction)
+            store->endTransaction();
+
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(cell(store.get(), u"SELECT COUNT(*) FROM Documents"_s).toInt(), 0);
+        QCOMPARE(document->id(), 0);
+        QVERIFY(!store->documentFromUuid(uuid));
+
+        // The next change stores it whole, now that commits go through.
+        SqliteQuery drop(store->database());
+        QVERIFY(drop.exec(u"DROP TRIGGER refuseCommit"_s));
+        document->setFieldValue(Document::YearField, 2001);
+        QVERIFY(document->id() > 0);
+        QCOMPARE(store->documentFromUuid(uuid), document);
+    }
+    auto store = openStore();
+    const Document::Pointer read = store->documentFromUuid(uuid);
+    QVERIFY(read);
+    QCOMPARE(read->fields().value(Document::TitleField).toString(), u"Kept"_s);
+    QCOMPARE(read->fields().value(Document::YearField).toInt(), 2001);
+}
+
+void TestLocalDataStore::refusedCommitOfARemovalKeepsTheDocument()
+{
+    const QString uuid = Quillery::Uuid::createUuid().toString();
+    {
+        auto store = openStore();
+        const Document::Pointer document = documentWithEveryList(store.get(), uuid);
+        store->libraryGroup()->addDocument(document);
+        const int id = document->id();
+        QVERIFY(id > 0);
+        QVERIFY(refuseCommitsAfter(store.get(), u"DELETE"_s));
+        QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+        QSignalSpy removed(store.get(), &DataStore::documentsRemoved);
+
+        store->removeDocuments({ document });
+
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(document->id(), id);
+        QCOMPARE(store->documentFromUuid(uuid), document);
+        // Still the store's: its changes are written.
+        document->setFieldValue(Document::TitleField, u"Still here"_s);
+        QCOMPARE(cell(store.get(), u"SELECT title FROM Documents"_s).toString(), u"Still here"_s);
+    }
+    auto store = openStore();
+    const Document::Pointer read = store->documentFromUuid(uuid);
+    QVERIFY(read);
+    QCOMPARE(read->tags(), (QStringList { u"t1"_s, u"t2"_s }));
 }
 
 void TestLocalDataStore::schemaCheckRunsWhileTheEventLoopTurns_data()
