@@ -198,6 +198,9 @@ public:
     void setZoteroLastSync(QDateTime time);
     void updateZoteroLastSync();
     void insertZoteroDocumentInformation(QString uuid, int zoteroId, QDateTime syncTime);
+    // Forgets which Zotero item each document came from: they stay as they are and follow
+    // Zotero no more.
+    void clearZoteroDocumentInformation();
     void setLastZoteroSync(QString uuid, QDateTime syncTime);
     // Null when the document has no bookkeeping row.
     QDateTime getZoteroSyncedTime(int documentId);

@@ -106,6 +106,13 @@ void LocalDataStore::insertZoteroDocumentInformation(QString uuid, int zoteroId,
     query.exec();
 }
 
+void LocalDataStore::clearZoteroDocumentInformation()
+{
+    SqlQuery query(m_database, this);
+    if (!query.exec(u"DELETE FROM DocumentZotero"_s))
+        LOG_STANDARD << "the Zotero items of the documents could not be forgotten";
+}
+
 void LocalDataStore::setLastZoteroSync(QString uuid, QDateTime syncTime)
 {
     SqlQuery query(m_database, this);

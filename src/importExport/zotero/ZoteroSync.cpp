@@ -174,8 +174,14 @@ void ZoteroSync::setEnabled(bool enabled)
     }
     if (!isDatabaseSupported())
         return;
-    if (m_sqlitePathChanged && m_store)
+    if (m_sqlitePathChanged && m_store) {
+        // Another database numbers its items anew: the recorded item ids name none of its
+        // items, so the documents they lead to would be overwritten with unrelated items or
+        // removed as deleted. They stay as they are; the new database's items are offered as
+        // new, and those the library holds already are found as duplicates and not added.
+        m_store->clearZoteroDocumentInformation();
         m_store->setZoteroLastSync(QDateTime::fromSecsSinceEpoch(0, Qt::UTC));
+    }
     const bool start = !m_enabled || m_sqlitePathChanged;
     m_sqlitePathChanged = false;
     m_enabled = true;

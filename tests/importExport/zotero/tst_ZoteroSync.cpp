@@ -42,6 +42,7 @@ private Q_SLOTS:
     void editDuringARunIsKept();
     void unchangedLibraryIsNotRewritten();
     void sameFileByAnotherPathTakesNothingAgain();
+    void anotherDatabaseLeavesTheDocumentsOfTheFirst();
     void noteAddedLaterIsTakenOver();
     void changeSeenWithoutAFieldEdit_data();
     void changeSeenWithoutAFieldEdit();
@@ -267,6 +268,35 @@ void TestZoteroSync::sameFileByAnotherPathTakesNothingAgain()
     QVERIFY(finished.wait(30000));
     QCOMPARE(finished.at(0).at(0).toInt(), 0);
     QCOMPARE(m_store->libraryGroup()->documents().size(), documents);
+}
+
+// Another Zotero library numbers its items anew: its item 1 is no item of the first, and the
+// first's items are not missing from it. The documents taken over from the first stay as they
+// are, in the library, and stop following Zotero.
+void TestZoteroSync::anotherDatabaseLeavesTheDocumentsOfTheFirst()
+{
+    QVERIFY(runOnce(FirstRun));
+    const Document::Pointer study = inLibrary(StudyTitle);
+    const Document::Pointer statute = inLibrary(u"A statute"_s);
+    QVERIFY(study && statute);
+    const QString other = makeZoteroLibrary(m_dir->filePath(u"Other"_s), u"zotero-current.sql"_s);
+    QVERIFY(!other.isEmpty());
+    QVERIFY(changeZotero(other,
+        "UPDATE itemDataValues SET value = 'Another library''s paper' WHERE valueID = 1;"
+        "UPDATE items SET dateModified = '2023-11-15 00:00:00' WHERE itemID = 1;"
+        "DELETE FROM items WHERE itemID IN (2, 5);"));
+    m_sync->setSqlitePath(other);
+    QSignalSpy finished(m_sync.get(), &ZoteroSync::syncFinished);
+    m_sync->setEnabled(true);
+    QVERIFY(finished.wait(30000));
+
+    QCOMPARE(inLibrary(StudyTitle), study);
+    QCOMPARE(inLibrary(u"A statute"_s), statute);
+    QVERIFY(inLibrary(u"Another library's paper"_s));
+    // A run after it leaves them alone too.
+    QVERIFY(runOnce(FirstRun.addDays(2)));
+    QCOMPARE(inLibrary(StudyTitle), study);
+    QCOMPARE(inLibrary(u"A statute"_s), statute);
 }
 
 void TestZoteroSync::noteAddedLaterIsTakenOver()
