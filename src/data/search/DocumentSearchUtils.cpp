@@ -6,6 +6,7 @@
 
 #include <QMetaEnum>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,30 @@ struct FieldNames
     std::array<QString, lastIndexField - firstIndexField + 1> names;
     QHash<QString, Document::Field> fields;
 };
+
+// The words of a note as it reads: a line break parts the words beside it, and escaped
+// characters are themselves. A note that is no well-formed markup loses only its tags.
+QString noteText(const QString &note)
+{
+    QXmlStreamReader reader(note);
+    reader.setNamespaceProcessing(false);
+    QString text;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            text += reader.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (reader.qualifiedName() == u"m:linebreak" || reader.qualifiedName() == u"br")
+                text += u'\n';
+            break;
+        default:
+            break;
+        }
+    }
+    return reader.hasError() ? XmlUtils::stripXmlTags(note) : text;
+}
 
 const FieldNames &fieldNames()
 {
@@ -115,7 +140,7 @@ QList<std::pair<QString, QString>> DocumentSearchUtils::indexFields(
             || field < firstIndexField || field > lastIndexField)
             continue;
         const QString text = field == Document::NoteField
-            ? XmlUtils::stripXmlTags(value.toString())
+            ? noteText(value.toString())
             : serializeFieldValue(FieldDescriptor::fieldDataType(field), value);
         result.append({ indexFieldName(field), text });
     }

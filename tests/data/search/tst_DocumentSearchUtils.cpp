@@ -115,6 +115,12 @@ void TestDocumentSearchUtils::indexFields_data()
     QTest::newRow("note without markup")
         << Fields { { Document::NoteField, u"<p>Read <b>twice</b></p>"_s } }
         << Pairs { { u"note"_s, u"Read twice"_s } };
+    // Words on either side of a line break stay apart, and escaped characters are themselves:
+    // "R&amp;D" would be found by amp, and not by R&D.
+    QTest::newRow("note lines and entities")
+        << Fields { { Document::NoteField,
+               u"<m:note>first line<m:linebreak/>second: R&amp;D, p &lt; 0.05</m:note>"_s } }
+        << Pairs { { u"note"_s, u"first line\nsecond: R&D, p < 0.05"_s } };
     QTest::newRow("dates, flags, files and ids stay out")
         << Fields { { Document::AddedField, QDateTime::currentDateTimeUtc() },
                { Document::ModifiedField, QDateTime::currentDateTimeUtc() },
