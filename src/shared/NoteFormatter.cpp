@@ -118,7 +118,8 @@ bool needsLeftMarker(const QTextBlock &block)
 }
 
 // Builds the document that note markup stands for: an alignment element is a paragraph of its
-// own, a line break a line separator. Text keeps its blanks; line ends in the markup are layout.
+// own, a line break a line separator. Text keeps its blanks. A line end in text is a line break,
+// as the plain text of the note has it; between elements alone it is layout.
 class NoteMarkupReader
 {
 public:
@@ -148,8 +149,13 @@ public:
                 endElement(reader.qualifiedName());
                 break;
             case QXmlStreamReader::Characters:
-                if (depth > 0)
-                    insertText(reader.text().toString());
+                if (depth > 0) {
+                    static const QRegularExpression lineEnd(u"\r\n|\r|\n"_s);
+                    QString text = reader.text().toString();
+                    if (!reader.isWhitespace())
+                        text.replace(lineEnd, QString(QChar(QChar::LineSeparator)));
+                    insertText(text);
+                }
                 break;
             default:
                 break;

@@ -195,6 +195,12 @@ void TestNoteFormatter::normalise_data()
     QTest::newRow("line ends in markup are layout")
         << u"<m:note>\n  <m:bold>a</m:bold>\r\n</m:note>"_s
         << u"<m:note>  <m:bold>a</m:bold></m:note>"_s;
+    // A note of two lines, as a note written with line ends in its text holds them.
+    QTest::newRow("line end inside the text of markup")
+        << u"<m:note>one\ntwo</m:note>"_s << u"<m:note>one<m:linebreak/>two</m:note>"_s;
+    QTest::newRow("line end between text and an element")
+        << u"<m:note>one\r\n<m:bold>two</m:bold></m:note>"_s
+        << u"<m:note>one<m:linebreak/><m:bold>two</m:bold></m:note>"_s;
     QTest::newRow("adjacent aligned runs are one run")
         << u"<m:note><m:center>a</m:center><m:center>b</m:center></m:note>"_s
         << u"<m:note><m:center>a<m:linebreak/>b</m:center></m:note>"_s;
