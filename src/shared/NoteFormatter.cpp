@@ -259,8 +259,17 @@ QString htmlFromMixedMarkup(const QString &text)
         u"<m:(left|right|center)>(.+?)</m:\\1>"_s, QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression inlineTag(u"<(/?)m:([biu])(old|talic|nderline)>"_s);
     static const QRegularExpression strayLessThan(u"<(?![A-Za-z/!?])"_s);
+    // The rich-text reader drops a bare line end, which in HTML beside text is a blank between
+    // two words. Between two tags it is mostly layout (of paragraphs, of the document's head) and
+    // at either end of the text it stands between no words: both stay dropped.
+    static const QRegularExpression outerLineEnds(
+        u"^[ \t]*(?:\r|\n)[ \t\r\n]*|[ \t\r\n]*(?:\r|\n)[ \t]*$"_s);
+    static const QRegularExpression lineEnd(u"(?<=[^>\\s])[ \t]*(?:\r\n|\r|\n)[ \t]*"
+                                            "|[ \t]*(?:\r\n|\r|\n)[ \t]*(?=[^<\\s])"_s);
     QString html = text;
     html.replace(strayLessThan, u"&lt;"_s);
+    html.remove(outerLineEnds);
+    html.replace(lineEnd, u" "_s);
     html.replace(alignment,
         u"<p align='\\1' style='margin-top:0px; margin-bottom:0px; margin-left:0px; "
         "margin-right:0px; -qt-block-indent:0; text-indent:0px;'>\\2</p>"_s);
