@@ -128,7 +128,7 @@ void TestEndnoteXmlImportPlugin::fields_data()
         << FieldCase { "<titles><title><style face=\"normal\" font=\"default\" size=\"100%\">On "
                        "Growth</style> <style face=\"italic\">and</style><style> Form</style>"
                        "</title></titles>",
-               Document::TitleField, u"On Growthand Form"_s };
+               Document::TitleField, u"On Growth and Form"_s };
     QTest::newRow("authors in order, tertiary between")
         << FieldCase { "<contributors><authors><author>Curie, Marie</author></authors>"
                        "<tertiary-authors><author>Bohr, Niels</author></tertiary-authors>"
