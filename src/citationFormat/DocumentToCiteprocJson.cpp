@@ -162,9 +162,11 @@ QVariant DocumentToCiteprocJson::peopleToVariant(const QList<QStringList> &peopl
     return names;
 }
 
+// A free-text date gives its parts as far as they are known: "May 2020" and "Spring 2020" are
+// partial dates, not none.
 QVariant DocumentToCiteprocJson::dateTimeToVariant(const DateTime &date)
 {
-    if (!date.isValid())
+    if (!date.isYearValid())
         return {};
     QVariantList parts { QString::number(date.year()) };
     if (date.isMonthValid()) {

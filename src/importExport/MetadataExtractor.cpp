@@ -212,6 +212,12 @@ QString withFamilyNameOfTwoWords(const QString &name)
     return words.mid(given).join(u' ') + u", "_s + words.mid(0, given).join(u' ');
 }
 
+// A generational suffix in capitals (Smith III) is written so in any name.
+bool isNumeralSuffix(const QString &word)
+{
+    return word == u"II" || word == u"III" || word == u"IV";
+}
+
 // "O'BRIEN-SMITH" as "O'Brien-Smith".
 QString capitalizedWords(const QString &text)
 {
@@ -752,7 +758,7 @@ QList<QStringList> MetadataExtractor::convertAuthors(
         if (capitals) {
             QStringList words = text.split(u' ');
             for (QString &word : words) {
-                if (word.size() > 1 && word == word.toUpper())
+                if (word.size() > 1 && word == word.toUpper() && !isNumeralSuffix(word))
                     word = capitalizedWords(word);
             }
             text = words.join(u' ');
@@ -765,7 +771,8 @@ QList<QStringList> MetadataExtractor::convertAuthors(
             // Word by word: a surname in capitals may follow lower-case particles.
             QStringList words = part.split(u' ');
             for (QString &word : words) {
-                if (word.size() > 1 && word != word.toLower() && word == word.toUpper())
+                if (word.size() > 1 && word != word.toLower() && word == word.toUpper()
+                    && !isNumeralSuffix(word))
                     word = capitalizedWords(word);
             }
             if (capitals && !pageText.isEmpty()) {

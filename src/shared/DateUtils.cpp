@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <array>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -179,15 +180,23 @@ DateTime DateUtils::fromFreeText(const QString &text)
 }
 
 // The separators between numbers are any non-digit, so that a plain run of digits is not read
-// as a date.
+// as a date. A year alone, or a year and a month, is a date of one or two parts, as the
+// citation writer and the readers of other programs' files give a partial date.
 DateTime DateUtils::fromFreeTextNumericMonth(const QString &text)
 {
     static const QRegularExpression dateTimePattern(QRegularExpression::anchoredPattern(
         uR"((\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}):(\d{2}))"_s));
     static const QRegularExpression dayFirstPattern(
         QRegularExpression::anchoredPattern(uR"((\d{1,2})\D(\d{1,2})\D(\d{2,4}))"_s));
+    // An ISO time ("T10:30:00Z") or what follows a slash (RIS writes "2019/05/12/") is no part
+    // of the date.
     static const QRegularExpression yearFirstPattern(
-        QRegularExpression::anchoredPattern(uR"((\d{4})\D(\d{1,2})\D(\d{1,2}))"_s));
+        QRegularExpression::anchoredPattern(uR"((\d{4})\D(\d{1,2})\D(\d{1,2})(?:[T/].*)?)"_s));
+    static const QRegularExpression yearMonthPattern(
+        QRegularExpression::anchoredPattern(uR"((\d{4})\D(\d{1,2}))"_s));
+    static const QRegularExpression monthYearPattern(
+        QRegularExpression::anchoredPattern(uR"((\d{1,2})\D(\d{4}))"_s));
+    static const QRegularExpression yearPattern(QRegularExpression::anchoredPattern(uR"(\d{4})"_s));
 
     QRegularExpressionMatch match = dateTimePattern.match(text);
     if (match.hasMatch()) {
@@ -201,14 +210,26 @@ DateTime DateUtils::fromFreeTextNumericMonth(const QString &text)
     }
     match = dayFirstPattern.match(text);
     if (match.hasMatch()) {
-        return DateTime(expandTwoDigitYear(match.captured(3).toInt()), match.captured(2).toInt(),
-            match.captured(1).toInt());
+        int day = match.captured(1).toInt();
+        int month = match.captured(2).toInt();
+        // Day first, unless only the other order is a date ("05/25/2019").
+        if (month > 12 && day <= 12)
+            std::swap(day, month);
+        return DateTime(expandTwoDigitYear(match.captured(3).toInt()), month, day);
     }
     match = yearFirstPattern.match(text);
     if (match.hasMatch()) {
         return DateTime(expandTwoDigitYear(match.captured(1).toInt()), match.captured(2).toInt(),
             match.captured(3).toInt());
     }
+    match = yearMonthPattern.match(text);
+    if (match.hasMatch())
+        return DateTime(match.captured(1).toInt(), match.captured(2).toInt());
+    match = monthYearPattern.match(text);
+    if (match.hasMatch())
+        return DateTime(match.captured(2).toInt(), match.captured(1).toInt());
+    if (yearPattern.match(text).hasMatch())
+        return DateTime(text.toInt());
     return DateTime();
 }
 

@@ -162,6 +162,16 @@ bool FolderMonitor::isStable(const QString &path, const QFileInfo &info)
 
 void FolderMonitor::scanCompleted(const ScanFolderJob::FileList &files)
 {
+    // A root that cannot be listed (a drive not mounted, a share offline) says nothing about its
+    // files: taking them for removed would drop them from the record, and import each of them
+    // again when the folder is back.
+    const QFileInfo root(m_directory);
+    if (!root.isDir() || !root.isReadable()) {
+        if (m_manager)
+            m_manager->watcherUpdated(this);
+        return;
+    }
+
     QStringList foundPaths;
     foundPaths.reserve(files.size());
     for (const ScanFolderJob::FileInfo &file : files) {

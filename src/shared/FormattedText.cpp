@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRectF>
+#include <QRegularExpression>
 #include <QSizeF>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -18,6 +19,14 @@ using namespace Qt::StringLiterals;
 std::unique_ptr<QTextDocument> FormattedText::m_htmlParserDocument;
 
 namespace {
+
+// "&name;", "&#233;" or "&#xE9;" at the start of the text.
+bool isEntityReference(QStringView text)
+{
+    static const QRegularExpression reference(
+        u"^&(?:[A-Za-z][A-Za-z0-9]*|#[0-9]+|#[xX][0-9A-Fa-f]+);"_s);
+    return reference.match(text.left(40)).hasMatch();
+}
 
 constexpr char16_t Ellipsis = 0x2026;
 
@@ -368,6 +377,13 @@ FormattedText FormattedText::parseSimpleHtml(const QString &html, bool &ok)
         } else if (rest.startsWith(u"&amp;")) {
             text += u'&';
             i += 4;
+        } else if (rest.startsWith(u"&quot;")) {
+            // QString::toHtmlEscaped() writes every quotation mark so.
+            text += u'"';
+            i += 5;
+        } else if (c == u'&' && isEntityReference(rest)) {
+            // Any other reference (&#233;, &nbsp;) is left to the document, which knows them all.
+            return FormattedText();
         } else if (c == u'<') {
             insideTag = true;
             closing = false;

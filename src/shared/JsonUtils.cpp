@@ -449,8 +449,12 @@ QVariant JsonUtils::parse(const QByteArray &json, bool *ok)
     if (json.size() > reusedParserLimit)
         ownParser = std::make_unique<simdjson::dom::parser>();
     simdjson::dom::parser &parser = ownParser ? *ownParser : threadParser;
-    if ((parser.capacity() < size_t(json.size()) || parser.max_depth() != parserDepth)
-        && parser.allocate(size_t(json.size()), parserDepth) != simdjson::SUCCESS) {
+    // A byte order mark, which some servers and editors put first, is no part of the text.
+    const qsizetype start = json.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    const char *const data = json.constData() + start;
+    const size_t size = size_t(json.size() - start);
+    if ((parser.capacity() < size || parser.max_depth() != parserDepth)
+        && parser.allocate(size, parserDepth) != simdjson::SUCCESS) {
         if (ok)
             *ok = false;
         return {};
@@ -461,14 +465,13 @@ QVariant JsonUtils::parse(const QByteArray &json, bool *ok)
     // The parser reads a little past the end: in place when the array has that room, else from
     // a copy.
     const bool padded = json.capacity() - json.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
-    const simdjson::error_code error
-        = parser.parse(json.constData(), size_t(json.size()), !padded).get(root);
+    const simdjson::error_code error = parser.parse(data, size, !padded).get(root);
     if (error == simdjson::SUCCESS) {
         if (!VariantBuilder(json.size() >= VariantBuilder::sharedNamesFrom)
                  .fromElement(root, 0, &result))
             result = QVariant();
     } else if (error == simdjson::NUMBER_ERROR) {
-        result = parseIntegersBeyond64Bits(json.constData(), size_t(json.size()));
+        result = parseIntegersBeyond64Bits(data, size);
     }
     if (ok)
         *ok = result.isValid();

@@ -19,6 +19,16 @@ QDateTime parseDateModified(const QString &text)
     return time;
 }
 
+// The folder named the other way, with or without a trailing '/': the settings page writes one
+// form and File › Watch Folder the other, and a folder watched under either has seen the same
+// files.
+QString otherFormOf(const QString &directory)
+{
+    if (directory.size() <= 1)
+        return directory;
+    return directory.endsWith(u'/') ? directory.chopped(1) : directory + u'/';
+}
+
 } // namespace
 
 // At global scope, as Q_INIT_RESOURCE requires; the static library keeps the schema resource
@@ -50,9 +60,10 @@ QMap<QString, QDateTime> MonitoredFiles::fileList(const QString &directory) cons
     QMap<QString, QDateTime> files;
     SqlQuery query(m_database.get());
     if (!query.prepare(u"SELECT name, dateModified FROM MonitoredFiles "
-                       "WHERE directory = :directory"_s))
+                       "WHERE directory = :directory OR directory = :otherForm"_s))
         return files;
     query.bindValue(":directory", directory);
+    query.bindValue(":otherForm", otherFormOf(directory));
     if (!query.exec())
         return files;
     while (query.next())
@@ -64,11 +75,13 @@ bool MonitoredFiles::setFileList(const QMap<QString, QDateTime> &files, const QS
 {
     SqlTransaction transaction(m_database.get());
     SqlQuery remove(m_database.get());
-    if (!remove.prepare(u"DELETE FROM MonitoredFiles WHERE directory = :directory"_s)) {
+    if (!remove.prepare(u"DELETE FROM MonitoredFiles "
+                        "WHERE directory = :directory OR directory = :otherForm"_s)) {
         transaction.rollback();
         return false;
     }
     remove.bindValue(":directory", directory);
+    remove.bindValue(":otherForm", otherFormOf(directory));
     if (!remove.exec()) {
         transaction.rollback();
         return false;

@@ -44,6 +44,15 @@ std::optional<QStringList> initialsOf(const QString &element)
     return letters;
 }
 
+// A generational suffix written after a name without its own comma ("Smith, John III",
+// "John Smith Jr."); it belongs to the last name, as after a second comma.
+bool isNameSuffix(const QString &word)
+{
+    static const QStringList suffixes { u"Jr."_s, u"Jr"_s, u"Sr."_s, u"Sr"_s, u"II"_s, u"III"_s,
+        u"IV"_s };
+    return suffixes.contains(word);
+}
+
 } // namespace
 
 QStringList NameParser::parseName(
@@ -112,6 +121,8 @@ QStringList NameParser::parseCommaSeparatedName(const QString &text)
         // The suffix is trimmed too: "Smith, John, Jr." gives "Smith Jr.", not "Smith  Jr.".
         if (secondComma >= 0)
             lastName += u' ' + text.mid(secondComma + 1).trimmed();
+        else if (nameParts.size() > 1 && isNameSuffix(nameParts.last()))
+            lastName += u' ' + nameParts.takeLast();
         nameParts.append(lastName.trimmed());
     } else {
         nameParts = text.split(u' ');
@@ -120,6 +131,12 @@ QStringList NameParser::parseCommaSeparatedName(const QString &text)
         // A trailing blank must not leave an empty last name behind the real one.
         while (nameParts.size() > 1 && nameParts.last().isEmpty())
             nameParts.removeLast();
+        QString suffix;
+        if (nameParts.size() > 1 && isNameSuffix(nameParts.last())) {
+            suffix = nameParts.takeLast();
+            while (nameParts.size() > 1 && nameParts.last().isEmpty())
+                nameParts.removeLast();
+        }
         qsizetype longPiece = -1;
         int longPieces = 0;
         for (qsizetype i = 0; i < nameParts.size(); ++i) {
@@ -130,6 +147,8 @@ QStringList NameParser::parseCommaSeparatedName(const QString &text)
         }
         if (longPieces == 1)
             nameParts.move(longPiece, nameParts.size() - 1);
+        if (!suffix.isEmpty())
+            nameParts.last() += u' ' + suffix;
     }
     return splitInitials(nameParts, 0, int(nameParts.size()) - 2);
 }

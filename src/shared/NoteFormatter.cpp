@@ -118,7 +118,8 @@ bool needsLeftMarker(const QTextBlock &block)
 }
 
 // Builds the document that note markup stands for: an alignment element is a paragraph of its
-// own, a line break a line separator. Text keeps its blanks; line ends in the markup are layout.
+// own, a line break a line separator. Text keeps its blanks. A line end in text is a line break,
+// as the plain text of the note has it; between elements alone it is layout.
 class NoteMarkupReader
 {
 public:
@@ -148,8 +149,13 @@ public:
                 endElement(reader.qualifiedName());
                 break;
             case QXmlStreamReader::Characters:
-                if (depth > 0)
-                    insertText(reader.text().toString());
+                if (depth > 0) {
+                    static const QRegularExpression lineEnd(u"\r\n|\r|\n"_s);
+                    QString text = reader.text().toString();
+                    if (!reader.isWhitespace())
+                        text.replace(lineEnd, QString(QChar(QChar::LineSeparator)));
+                    insertText(text);
+                }
                 break;
             default:
                 break;
@@ -253,8 +259,17 @@ QString htmlFromMixedMarkup(const QString &text)
         u"<m:(left|right|center)>(.+?)</m:\\1>"_s, QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression inlineTag(u"<(/?)m:([biu])(old|talic|nderline)>"_s);
     static const QRegularExpression strayLessThan(u"<(?![A-Za-z/!?])"_s);
+    // The rich-text reader drops a bare line end, which in HTML beside text is a blank between
+    // two words. Between two tags it is mostly layout (of paragraphs, of the document's head) and
+    // at either end of the text it stands between no words: both stay dropped.
+    static const QRegularExpression outerLineEnds(
+        u"^[ \t]*(?:\r|\n)[ \t\r\n]*|[ \t\r\n]*(?:\r|\n)[ \t]*$"_s);
+    static const QRegularExpression lineEnd(u"(?<=[^>\\s])[ \t]*(?:\r\n|\r|\n)[ \t]*"
+                                            "|[ \t]*(?:\r\n|\r|\n)[ \t]*(?=[^<\\s])"_s);
     QString html = text;
     html.replace(strayLessThan, u"&lt;"_s);
+    html.remove(outerLineEnds);
+    html.replace(lineEnd, u" "_s);
     html.replace(alignment,
         u"<p align='\\1' style='margin-top:0px; margin-bottom:0px; margin-left:0px; "
         "margin-right:0px; -qt-block-indent:0; text-indent:0px;'>\\2</p>"_s);

@@ -49,6 +49,9 @@ bool XmlStreamReader::atEndElement(const QString &qualifiedName) const
 QString XmlStreamReader::readNestedElementText(bool appendText)
 {
     QString text;
+    // A piece of blanks alone between two pieces of text is the space between two words (two
+    // runs of italics); with a line end in it, or before the first text, it is layout.
+    QString pendingBlanks;
     int depth = 1;
     while (!atEnd()) {
         switch (readNext()) {
@@ -60,14 +63,25 @@ QString XmlStreamReader::readNestedElementText(bool appendText)
             break;
         case Characters:
         case EntityReference:
+            if (!appendText || this->text().isEmpty())
+                break;
+            if (isWhitespace()) {
+                const QStringView piece = this->text();
+                if (!text.isEmpty() && !piece.contains(u'\n') && !piece.contains(u'\r'))
+                    pendingBlanks += piece;
+                else
+                    pendingBlanks.clear();
+                break;
+            }
             // The first piece is copied at its size: appending would leave a long text (an
             // abstract, a note) with room for up to as much again, for as long as it is kept.
-            if (appendText && !isWhitespace() && !this->text().isEmpty()) {
-                if (text.isEmpty())
-                    text = this->text().toString();
-                else
-                    text += this->text();
+            if (text.isEmpty()) {
+                text = this->text().toString();
+            } else {
+                text += pendingBlanks;
+                text += this->text();
             }
+            pendingBlanks.clear();
             break;
         default:
             break;

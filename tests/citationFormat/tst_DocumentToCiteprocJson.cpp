@@ -27,6 +27,8 @@ private Q_SLOTS:
     void issuerAndKindOfWork();
     void doiWithoutItsResolver_data();
     void doiWithoutItsResolver();
+    void accessedDates_data();
+    void accessedDates();
 };
 
 void TestDocumentToCiteprocJson::initTestCase()
@@ -251,6 +253,34 @@ void TestDocumentToCiteprocJson::doiWithoutItsResolver()
     QCOMPARE(
         DocumentToCiteprocJson::convert(document, u"ITEM-1"_s, false).value(u"DOI"_s).toString(),
         written);
+}
+
+void TestDocumentToCiteprocJson::accessedDates_data()
+{
+    QTest::addColumn<QString>("accessed");
+    QTest::addColumn<QStringList>("parts");
+    QTest::newRow("full date") << u"2020-01-02"_s << QStringList { u"2020"_s, u"1"_s, u"2"_s };
+    // As the citeproc reader stores a partial access date.
+    QTest::newRow("year and month") << u"2020-01"_s << QStringList { u"2020"_s, u"1"_s };
+    QTest::newRow("year alone") << u"2020"_s << QStringList { u"2020"_s };
+    QTest::newRow("month name") << u"May 2020"_s << QStringList { u"2020"_s, u"5"_s };
+    QTest::newRow("season") << u"Spring 2020"_s << QStringList { u"2020"_s };
+    QTest::newRow("no date") << u"n.d."_s << QStringList();
+}
+
+void TestDocumentToCiteprocJson::accessedDates()
+{
+    QFETCH(QString, accessed);
+    QFETCH(QStringList, parts);
+    Document::Pointer document = Document::create();
+    document->setType(Document::WebPage);
+    document->setFieldValue(
+        Document::UrlsField, QVariant::fromValue(QList<QUrl> { QUrl(u"https://example.org"_s) }));
+    document->setFieldValue(Document::DateAccessedField, accessed);
+    const QVariantMap item = DocumentToCiteprocJson::convert(document, u"ITEM-1"_s, false);
+    QCOMPARE(
+        item.value(u"accessed"_s).toMap().value(u"date-parts"_s).toList().value(0).toStringList(),
+        parts);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentToCiteprocJson)

@@ -354,6 +354,12 @@ void TestMetadataExtractor::authorNames_data()
     QTest::newRow("a particle inside a family name of two words in capitals")
         << u"LUIS FERN\u00C1NDEZ DE C\u00D3RDOBA"_s
         << QStringList { u"Luis"_s, u"Fern\u00E1ndez de C\u00F3rdoba"_s };
+    QTest::newRow("generational suffix")
+        << u"John A. Smith III"_s << QStringList { u"John"_s, u"A"_s, u"Smith III"_s };
+    QTest::newRow("generational suffix in capitals")
+        << u"JOHN SMITH III"_s << QStringList { u"John"_s, u"Smith III"_s };
+    QTest::newRow("suffix after a surname")
+        << u"Martin Luther King Jr."_s << QStringList { u"Martin"_s, u"Luther"_s, u"King Jr."_s };
     QTest::newRow("two particles in capitals")
         << u"MARIE DE LA ROSA"_s << QStringList { u"Marie"_s, u"de la Rosa"_s };
 }

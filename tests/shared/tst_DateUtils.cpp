@@ -91,6 +91,15 @@ void TestDateUtils::fromFreeText_data()
     QTest::newRow("four-digit year") << u"5/3/1895"_s << DateTime(1895, 3, 5) << true;
     QTest::newRow("year first") << u"2010-03-05"_s << DateTime(2010, 3, 5) << true;
     QTest::newRow("year first, short fields") << u"2010/3/5"_s << DateTime(2010, 3, 5) << true;
+    QTest::newRow("month first where the day cannot be a month")
+        << u"05/25/2019"_s << DateTime(2019, 5, 25) << true;
+    QTest::newRow("year and month") << u"2019-05"_s << DateTime(2019, 5) << true;
+    QTest::newRow("month and year") << u"5/2019"_s << DateTime(2019, 5) << true;
+    QTest::newRow("year alone") << u"2019"_s << DateTime(2019) << true;
+    QTest::newRow("date with an ISO time")
+        << u"2019-05-12T10:30:00Z"_s << DateTime(2019, 5, 12) << true;
+    QTest::newRow("date with a trailing slash")
+        << u"2019/05/12/"_s << DateTime(2019, 5, 12) << true;
     QTest::newRow("month name") << u"March 5, 2010"_s << DateTime(2010, 3, 5) << true;
     QTest::newRow("short month name, day first")
         << u"15 Dec 2009"_s << DateTime(2009, 12, 15) << true;

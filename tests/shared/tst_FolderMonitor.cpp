@@ -21,6 +21,7 @@ private Q_SLOTS:
     void reportsAddedModifiedAndRemovedFiles();
     void fileBeingWrittenWaitsUntilStable();
     void unconfirmedFileIsReportedAgain();
+    void missingRootKeepsItsRecordedFiles();
     void subfoldersFollowTheManager();
     void requestsDuringScanCauseOneFurtherScan();
     void destroyingDuringScanStopsTheThread();
@@ -139,6 +140,40 @@ void TestFolderMonitor::unconfirmedFileIsReportedAgain()
     later.start();
     QTRY_COMPARE(added.count(), 1);
     QCOMPARE(added.at(0).at(0).toString(), path(u"b.pdf"_s));
+}
+
+void TestFolderMonitor::missingRootKeepsItsRecordedFiles()
+{
+    // A drive that is not mounted: its files are not gone, and dropping them from the record
+    // would import every one again when the drive is back.
+    const QString root = path(u"drive"_s);
+    QVERIFY(TestUtils::writeFile(root + u"/a.pdf"_s, "a"));
+    const QDateTime recorded = QFileInfo(root + u"/a.pdf"_s).lastModified();
+    RecordingFolderManager manager;
+    manager.stored[root] = { { root + u"/a.pdf"_s, recorded } };
+    QVERIFY(QDir(root).removeRecursively());
+
+    FolderMonitor monitor(root, &manager);
+    monitor.setStabilityDelay(0ms);
+    QSignalSpy added(&monitor, &FolderMonitor::fileAdded);
+    QSignalSpy removed(&monitor, &FolderMonitor::fileRemoved);
+    monitor.start();
+    QTRY_COMPARE(manager.updates.value(root), 1);
+    QCOMPARE(removed.count(), 0);
+    QCOMPARE(manager.stored.value(root).keys(), QStringList { root + u"/a.pdf"_s });
+
+    // Back again, the recorded file is known and a new one is new.
+    QVERIFY(TestUtils::writeFile(root + u"/a.pdf"_s, "a"));
+    {
+        QFile file(root + u"/a.pdf"_s);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(recorded, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(TestUtils::writeFile(root + u"/b.pdf"_s, "b"));
+    monitor.updateDirectory();
+    QTRY_COMPARE(added.count(), 1);
+    QCOMPARE(added.at(0).at(0).toString(), root + u"/b.pdf"_s);
+    QCOMPARE(removed.count(), 0);
 }
 
 void TestFolderMonitor::subfoldersFollowTheManager()

@@ -73,6 +73,13 @@ void TestFormattedText::fromHtml_data()
                                           << QStringList { u"0+0"_s, u"0+4 b"_s, u"4+5"_s };
     QTest::newRow("entities with tags") << u"&lt;<i>x</i>&amp;&gt;"_s << u"<x&>"_s
                                         << QStringList { u"0+1"_s, u"1+1 i"_s, u"2+2"_s };
+    // As QString::toHtmlEscaped() writes a quotation mark.
+    QTest::newRow("escaped quotation marks with tags")
+        << u"<b>&quot;x&quot;</b>"_s << u"\"x\""_s
+        << QStringList { u"0+0"_s, u"0+3 b"_s, u"3+0"_s };
+    QTest::newRow("other entities on the document route")
+        << u"<i>caf&#233;</i>&nbsp;&eacute;"_s << u"caf\u00e9\u00a0\u00e9"_s
+        << QStringList { u"0+4 i"_s, u"4+2"_s };
     QTest::newRow("unmatched closing tag")
         << u"</s>a<s>b</s>"_s << u"ab"_s << QStringList { u"0+0"_s, u"0+1"_s, u"1+1"_s, u"2+0"_s };
     QTest::newRow("nested and self-closing")

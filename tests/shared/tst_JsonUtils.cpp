@@ -57,6 +57,9 @@ void TestJsonUtils::parse_data()
     QTest::newRow("double") << "2.5"_ba << true << QVariant(2.5);
     QTest::newRow("boolean") << "false"_ba << true << QVariant(false);
     QTest::newRow("null") << "null"_ba << true << QVariant::fromValue(nullptr);
+    QTest::newRow("byte order mark")
+        << "\xef\xbb\xbf{\"a\": 1}"_ba << true << QVariant(QVariantMap { { u"a"_s, 1 } });
+    QTest::newRow("byte order mark alone") << "\xef\xbb\xbf"_ba << false << QVariant();
     QTest::newRow("malformed") << "{\"a\": "_ba << false << QVariant();
     QTest::newRow("two scalars") << "1, 2"_ba << false << QVariant();
     QTest::newRow("scalar breaking out of the wrapper") << "1], [2"_ba << false << QVariant();

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void fileListRoundTrip_data();
     void fileListRoundTrip();
     void pathBelongsToTheFolderWrittenLast();
+    void folderNamedWithOrWithoutTrailingSlash();
     void oldTextTimesAreRead();
 
 private:
@@ -94,6 +95,20 @@ void TestMonitoredFiles::pathBelongsToTheFolderWrittenLast()
     QVERIFY(files.setFileList({ { u"/a/b/x.pdf"_s, time } }, u"/a/b"_s));
     QVERIFY(files.fileList(u"/a"_s).isEmpty());
     QCOMPARE(files.fileList(u"/a/b"_s).keys(), QStringList { u"/a/b/x.pdf"_s });
+}
+
+// The settings page names a folder with a trailing '/', File › Watch Folder without: the files
+// seen stay seen when the folder is watched under the other form.
+void TestMonitoredFiles::folderNamedWithOrWithoutTrailingSlash()
+{
+    MonitoredFiles files(u"monitor"_s);
+    const QDateTime time = QDateTime::currentDateTime();
+    QVERIFY(files.setFileList({ { u"/p/a.pdf"_s, time }, { u"/p/gone.pdf"_s, time } }, u"/p/"_s));
+    QCOMPARE(files.fileList(u"/p"_s).keys(), (QStringList { u"/p/a.pdf"_s, u"/p/gone.pdf"_s }));
+
+    QVERIFY(files.setFileList({ { u"/p/a.pdf"_s, time } }, u"/p"_s));
+    QCOMPARE(files.fileList(u"/p/"_s).keys(), QStringList { u"/p/a.pdf"_s });
+    QVERIFY(files.fileList(u"/p2"_s).isEmpty());
 }
 
 void TestMonitoredFiles::oldTextTimesAreRead()

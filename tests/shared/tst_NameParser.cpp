@@ -39,6 +39,16 @@ void TestNameParser::commaSeparated_data()
     QTest::newRow("initials with dots") << u"Smith, J.R."_s << false << parts(u"J / R / Smith"_s);
     QTest::newRow("suffix after second comma")
         << u"Smith, John, Jr."_s << false << parts(u"John / Smith Jr."_s);
+    QTest::newRow("numeral suffix after the given names")
+        << u"Smith, John III"_s << false << parts(u"John / Smith III"_s);
+    QTest::newRow("suffix after the given names")
+        << u"Smith, J. R. Jr."_s << false << parts(u"J / R / Smith Jr."_s);
+    QTest::newRow("numeral suffix, first name first")
+        << u"John Smith III"_s << false << parts(u"John / Smith III"_s);
+    QTest::newRow("suffix after the last name and initials")
+        << u"Smith J R Jr."_s << false << parts(u"J / R / Smith Jr."_s);
+    QTest::newRow("initials alone after the comma")
+        << u"Smith, II"_s << false << parts(u"I / I / Smith"_s);
     QTest::newRow("several given names") << u"Tolkien,  John Ronald  Reuel"_s << false
                                          << parts(u"John / Ronald / Reuel / Tolkien"_s);
     QTest::newRow("last name followed by initials")

@@ -96,6 +96,8 @@ void TestNoteFormatter::richTextToMarkup()
     QTextDocument document;
     document.setHtml(html);
     QCOMPARE(NoteFormatter::format(&document), markup);
+    // The HTML the document writes of itself, as older notes were kept, reads the same.
+    QCOMPARE(NoteFormatter::format(document.toHtml()), markup);
 }
 
 // Paragraphs as "alignment:text", alignment one of "none", "center", "right" and "indented".
@@ -167,6 +169,13 @@ void TestNoteFormatter::normalise_data()
     QTest::newRow("html tags") << u"<strong>a</strong> <em>b</em><br>c"_s
                                << u"<m:note><m:bold>a</m:bold> <m:italic>b</m:italic>"
                                   "<m:linebreak/>c</m:note>"_s;
+    // In HTML a line end is a blank: the words beside it stay apart.
+    QTest::newRow("line end in html text")
+        << u"one\ntwo <b>three</b>"_s << u"<m:note>one two <m:bold>three</m:bold></m:note>"_s;
+    QTest::newRow("line end after an html element")
+        << u"<b>a</b>\r\nb"_s << u"<m:note><m:bold>a</m:bold> b</m:note>"_s;
+    QTest::newRow("line ends between html paragraphs")
+        << u"<p>a</p>\n<p>b</p>\n"_s << u"<m:note>a<m:linebreak/>b</m:note>"_s;
     QTest::newRow("html paragraphs") << u"<p>a</p><p style='text-align:right'>b</p>"_s
                                      << u"<m:note>a<m:right>b</m:right></m:note>"_s;
     QTest::newRow("left alignment writes nothing")
@@ -195,6 +204,12 @@ void TestNoteFormatter::normalise_data()
     QTest::newRow("line ends in markup are layout")
         << u"<m:note>\n  <m:bold>a</m:bold>\r\n</m:note>"_s
         << u"<m:note>  <m:bold>a</m:bold></m:note>"_s;
+    // A note of two lines, as a note written with line ends in its text holds them.
+    QTest::newRow("line end inside the text of markup")
+        << u"<m:note>one\ntwo</m:note>"_s << u"<m:note>one<m:linebreak/>two</m:note>"_s;
+    QTest::newRow("line end between text and an element")
+        << u"<m:note>one\r\n<m:bold>two</m:bold></m:note>"_s
+        << u"<m:note>one<m:linebreak/><m:bold>two</m:bold></m:note>"_s;
     QTest::newRow("adjacent aligned runs are one run")
         << u"<m:note><m:center>a</m:center><m:center>b</m:center></m:note>"_s
         << u"<m:note><m:center>a<m:linebreak/>b</m:center></m:note>"_s;

@@ -27,6 +27,9 @@ void TestXmlStreamReader::readNestedElementText_data()
         << u"<r><t>a<i>b<u>c</u></i>d</t></r>"_s << u"abcd"_s << u"t"_s;
     QTest::newRow("white-space pieces left out")
         << u"<r><t>\n  <p>a</p>\n  <p> b</p>\n</t></r>"_s << u"a b"_s << u"t"_s;
+    // As EndNote writes the blank between two runs of italics.
+    QTest::newRow("blank between runs kept")
+        << u"<r><t> <s>E. coli</s><s> </s><s>K-12</s>\t</t></r>"_s << u"E. coli K-12"_s << u"t"_s;
     QTest::newRow("entities and CDATA")
         << u"<r><t>a &amp; <![CDATA[<b>]]></t></r>"_s << u"a & <b>"_s << u"t"_s;
     QTest::newRow("empty element") << u"<r><t/></r>"_s << QString() << u"t"_s;
