@@ -49,27 +49,9 @@ EndnoteXmlReader::EndnoteXmlReader() = default;
 
 QString EndnoteXmlReader::readStyledText()
 {
-    QString text;
-    int depth = 1;
-    while (!atEnd() && depth > 0) {
-        switch (readNext()) {
-        case StartElement:
-            ++depth;
-            break;
-        case EndElement:
-            --depth;
-            break;
-        case Characters:
-        case EntityReference: {
-            const QStringView piece = this->text();
-            if (!isWhitespace() || (!piece.contains(u'\n') && !piece.contains(u'\r')))
-                text += piece;
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    // The runs of a styled text (a face each) as one text: a blank run between two words is
+    // the space between them, a run of line layout is none.
+    QString text = readNestedElementText(true);
     if (text.trimmed().isEmpty())
         return QString();
     // EndNote ends the lines of a field with a carriage return alone.
