@@ -40,7 +40,19 @@ bool SqliteFullTextIndex::SearchIterator::isFinished() const
 
 QVector<SqliteFullTextIndex::PageMatch> SqliteFullTextIndex::SearchIterator::getResults(int n)
 {
-    return m_index->getResults(m_query.get(), n);
+    QVector<PageMatch> matches = m_index->getResults(m_query.get(), n);
+    noteFailure();
+    return matches;
+}
+
+void SqliteFullTextIndex::SearchIterator::noteFailure()
+{
+    if (!m_failure.isEmpty() || !m_query->hadError())
+        return;
+    // A query the full-text engine cannot parse finds nothing; the index itself is sound.
+    if (m_query->database() && m_query->database()->errorText().contains(u"malformed MATCH"_s))
+        return;
+    m_failure = SqlQuery::errorString(m_query->errorType());
 }
 
 void SqliteFullTextIndex::SearchIterator::addSnippetsToMatches(QVector<PageMatch> &matches)
@@ -289,7 +301,10 @@ std::unique_ptr<SqliteFullTextIndex::SearchIterator> SqliteFullTextIndex::search
     // Standing on the first row lets isFinished() tell the end before a batch comes back empty.
     if (query->exec())
         query->next();
-    return std::unique_ptr<SearchIterator>(new SearchIterator(this, std::move(query), matchQuery));
+    std::unique_ptr<SearchIterator> iterator(
+        new SearchIterator(this, std::move(query), matchQuery));
+    iterator->noteFailure();
+    return iterator;
 }
 
 QVector<SqliteFullTextIndex::PageMatch> SqliteFullTextIndex::getResults(SqlQuery *query, int n)

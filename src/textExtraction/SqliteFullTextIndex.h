@@ -38,15 +38,20 @@ public:
         QVector<SqliteFullTextIndex::PageMatch> getResults(int n);
         void addSnippetsToMatches(QVector<SqliteFullTextIndex::PageMatch> &matches);
         QString queryText() const { return m_queryText; }
+        // Why the index could not be read; empty while every row so far came as asked.
+        QString failure() const { return m_failure; }
 
     private:
         friend class SqliteFullTextIndex;
         SearchIterator(
             SqliteFullTextIndex *index, std::unique_ptr<SqlQuery> query, const QString &queryText);
 
+        void noteFailure();
+
         SqliteFullTextIndex *m_index;
         std::unique_ptr<SqlQuery> m_query;
         QString m_queryText;
+        QString m_failure;
     };
 
     explicit SqliteFullTextIndex(const QString &path);

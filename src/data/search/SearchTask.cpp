@@ -217,6 +217,12 @@ void SqliteSearchEngine::SearchTask::searchPages()
         }
     }
     m_matchCount += int(filesSeen.size());
+    if (results && !isCanceled() && !results->failure().isEmpty()) {
+        LOG_STANDARD << "the page index could not be read:" << results->failure();
+        const bool holdsSlot = waitForDeliverySlot();
+        SqliteSearchJob *job = m_job;
+        deliver([job, failure = results->failure()] { job->fail(failure); }, holdsSlot);
+    }
 }
 
 void SqliteSearchEngine::SearchTask::spellCheckQuery()

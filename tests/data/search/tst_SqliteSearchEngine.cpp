@@ -223,6 +223,7 @@ private Q_SLOTS:
     void fileCheckInSlicesReportsEachFileOnce();
     void passInSlicesMovesTheTokenAfterItsLastSlice();
     void changesWhileDetachedAreFoundAfterReattaching();
+    void damagedIndexSaysSo_data();
     void damagedIndexSaysSo();
     void repairStartsFromEmptyIndexes();
     void shortPrefixShowsWholeWordMatchesFirst_data();
@@ -944,21 +945,39 @@ void TestSqliteSearchEngine::changesWhileDetachedAreFoundAfterReattaching()
     QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
 }
 
-// A search the index cannot answer reports why, instead of passing for one that found nothing:
-// the user is offered the repair (which the next test runs).
+// A search an index cannot answer reports why, instead of passing for one that found nothing:
+// the user is offered the repair.
+void TestSqliteSearchEngine::damagedIndexSaysSo_data()
+{
+    QTest::addColumn<bool>("pages");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("documents' index") << false << u"revisited"_s << u"Neural networks revisited"_s;
+    QTest::newRow("pages' index") << true << u"xylography"_s << u"A survey of graph kernels"_s;
+}
+
 void TestSqliteSearchEngine::damagedIndexSaysSo()
 {
-    QCOMPARE(titlesOf(runSearch(u"zephyrology"_s)), QStringList { u"Neural networks revisited"_s });
-    QVERIFY(runSearch(u"zephyrology"_s).errorText().isEmpty());
+    QFETCH(bool, pages);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    const int flags = pages ? SearchEngine::SearchPages : SearchEngine::SearchDocuments;
+    const SearchResult before = runSearch(text, flags);
+    QCOMPARE(titlesOf(before), QStringList { title });
+    QVERIFY(before.errorText().isEmpty());
     {
         SqliteDatabase database;
-        QVERIFY(database.open(documentIndexPath(), SqliteDatabase::ReadWrite));
+        QVERIFY(database.open(
+            pages ? pageIndexPath() : documentIndexPath(), SqliteDatabase::ReadWrite));
         SqliteQuery drop(&database);
-        QVERIFY(drop.exec(u"DROP TABLE DocumentFullText"_s));
+        QVERIFY(drop.exec(pages ? u"DROP TABLE PageFullText"_s : u"DROP TABLE DocumentFullText"_s));
     }
-    const SearchResult result = runSearch(u"zephyrology"_s, SearchEngine::SearchDocuments);
+    const SearchResult result = runSearch(text, flags);
     QVERIFY(result.sortedResults().isEmpty());
     QVERIFY2(!result.errorText().isEmpty(), "the failed read passed for an empty result");
+    QVERIFY(m_engine->repairIndex());
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+    QCOMPARE(titlesOf(runSearch(text, flags)), QStringList { title });
 }
 
 void TestSqliteSearchEngine::repairStartsFromEmptyIndexes()
