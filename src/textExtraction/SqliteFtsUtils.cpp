@@ -120,6 +120,14 @@ QString clauseText(const QStringList &included, const QStringList &excluded)
     return text;
 }
 
+QString readFailure(const SqlQuery &query)
+{
+    if (!query.hadError()
+        || (query.database() && query.database()->errorText().contains(u"malformed MATCH"_s)))
+        return QString();
+    return SqlQuery::errorString(query.errorType());
+}
+
 QStringList tokenizeString(SqliteDatabase *, const QString &tokenizerName, const QString &text,
     SqliteFtsUtils::TokenizeResult result)
 {

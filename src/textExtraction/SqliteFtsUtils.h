@@ -5,6 +5,7 @@
 #include <QVector>
 
 class SqliteDatabase;
+class SqlQuery;
 
 // What both full-text indexes share: conversion of the engine's UTF-8 byte offsets, its number
 // lists, the quoting of terms for MATCH, and a tokenizer run outside any table.
@@ -34,6 +35,10 @@ QString quotedTerm(const QString &term);
 // exclusions "a" NOT ("c" OR "d"), since the engine refuses a chain of twelve NOTs. Empty
 // without an included phrase: NOT needs a left side.
 QString clauseText(const QStringList &included, const QStringList &excluded);
+
+// Why a read of an index failed, for the user: empty when it did not, and when only the MATCH
+// text was refused (the query then finds nothing; the index itself is sound).
+QString readFailure(const SqlQuery &query);
 
 // The database is not used: the tokenizer runs on a private in-memory connection.
 // Empty on failure, with a warning.

@@ -47,12 +47,8 @@ QVector<SqliteFullTextIndex::PageMatch> SqliteFullTextIndex::SearchIterator::get
 
 void SqliteFullTextIndex::SearchIterator::noteFailure()
 {
-    if (!m_failure.isEmpty() || !m_query->hadError())
-        return;
-    // A query the full-text engine cannot parse finds nothing; the index itself is sound.
-    if (m_query->database() && m_query->database()->errorText().contains(u"malformed MATCH"_s))
-        return;
-    m_failure = SqlQuery::errorString(m_query->errorType());
+    if (m_failure.isEmpty())
+        m_failure = SqliteFtsUtils::readFailure(*m_query);
 }
 
 void SqliteFullTextIndex::SearchIterator::addSnippetsToMatches(QVector<PageMatch> &matches)

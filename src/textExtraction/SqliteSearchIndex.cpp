@@ -412,12 +412,8 @@ bool SqliteSearchIndex::SearchIterator::isFinished() const
 
 void SqliteSearchIndex::SearchIterator::noteFailure()
 {
-    if (!m_failure.isEmpty() || !m_query->hadError())
-        return;
-    // A query the full-text engine cannot parse finds nothing; the index itself is sound.
-    if (m_query->database() && m_query->database()->errorText().contains(u"malformed MATCH"_s))
-        return;
-    m_failure = SqlQuery::errorString(m_query->errorType());
+    if (m_failure.isEmpty())
+        m_failure = SqliteFtsUtils::readFailure(*m_query);
 }
 
 QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::SearchIterator::getResults(int n)

@@ -146,12 +146,18 @@ void SqliteSearchEngine::SearchTask::readDocumentMatches(
             m_deliveryClock.restart();
         }
     }
-    if (results && !early && !isCanceled() && !results->failure().isEmpty()) {
-        LOG_STANDARD << "the search index could not be read:" << results->failure();
-        const bool holdsSlot = waitForDeliverySlot();
-        SqliteSearchJob *job = m_job;
-        deliver([job, failure = results->failure()] { job->fail(failure); }, holdsSlot);
-    }
+    if (results && !early)
+        reportFailure(results->failure());
+}
+
+void SqliteSearchEngine::SearchTask::reportFailure(const QString &failure)
+{
+    if (failure.isEmpty() || isCanceled())
+        return;
+    LOG_STANDARD << "a search index could not be read:" << failure;
+    const bool holdsSlot = waitForDeliverySlot();
+    SqliteSearchJob *job = m_job;
+    deliver([job, failure] { job->fail(failure); }, holdsSlot);
 }
 
 std::optional<SearchParser::OrQuery> SqliteSearchEngine::SearchTask::wholeWordQuery(
@@ -217,12 +223,8 @@ void SqliteSearchEngine::SearchTask::searchPages()
         }
     }
     m_matchCount += int(filesSeen.size());
-    if (results && !isCanceled() && !results->failure().isEmpty()) {
-        LOG_STANDARD << "the page index could not be read:" << results->failure();
-        const bool holdsSlot = waitForDeliverySlot();
-        SqliteSearchJob *job = m_job;
-        deliver([job, failure = results->failure()] { job->fail(failure); }, holdsSlot);
-    }
+    if (results)
+        reportFailure(results->failure());
 }
 
 void SqliteSearchEngine::SearchTask::spellCheckQuery()

@@ -42,6 +42,8 @@ public:
 
     void searchDocuments();
     void searchPages();
+    // An index that could not be read: the job tells the user so, after the matches sent.
+    void reportFailure(const QString &failure);
     void spellCheckQuery();
     // The query with each included word prefix of at most ShortPrefixLength letters searched
     // as the whole word ("de*" as "de"), which finds a part of the prefix's documents from one
