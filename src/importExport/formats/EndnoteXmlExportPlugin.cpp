@@ -1,7 +1,6 @@
 #include "EndnoteXmlExportPlugin.h"
 
 #include "EndnoteXmlImportPlugin.h"
-#include "ReferenceFileLinks.h"
 
 #include <data/records/DocumentFile.h>
 #include <shared/DebugLog.h>
@@ -122,18 +121,12 @@ void EndnoteXmlExportPlugin::writeRecord(const Document::Pointer &document)
     writeDates(document);
     writeIfNotEmpty(u"pub-location"_s, text(Document::CityField));
     writeIfNotEmpty(u"publisher"_s, text(Document::PublisherField));
-    // One element holds the ISBN and the ISSN: a journal article's ISSN, anything else's ISBN,
-    // else whichever the document has; the other follows on a line of its own when the reader
-    // can tell it by its shape.
+    // One element holds the ISBN or the ISSN: a journal article's ISSN, anything else's ISBN,
+    // else whichever the document has; the reader tells an ISSN by its shape.
     const bool article = document->type() == Document::JournalArticle;
     QString serialNumber = text(article ? Document::IssnField : Document::IsbnField);
-    const QString otherNumber = text(article ? Document::IsbnField : Document::IssnField);
     if (serialNumber.isEmpty())
-        serialNumber = otherNumber;
-    else if (!otherNumber.isEmpty() && otherNumber != serialNumber
-        && ReferenceFileLinks::serialNumberField(otherNumber, article)
-            == (article ? Document::IsbnField : Document::IssnField))
-        serialNumber += u'\r' + otherNumber;
+        serialNumber = text(article ? Document::IsbnField : Document::IssnField);
     writeIfNotEmpty(u"isbn"_s, serialNumber);
     if (const quint64 pmid = document->fieldValue<quint64>(Document::PmidField); pmid != 0)
         m_writer.writeTextElement(u"accession-num"_s, QString::number(pmid));

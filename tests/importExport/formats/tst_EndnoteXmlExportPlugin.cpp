@@ -135,8 +135,6 @@ void TestEndnoteXmlExportPlugin::roundTripWithAttachments()
     const Document::Pointer one = article();
     one->setFiles({ ImportUtilities::createDocumentFile(first),
         ImportUtilities::createDocumentFile(second) });
-    one->setFieldValue(Document::IssnField, u"1234-5678"_s);
-    one->setFieldValue(Document::IsbnField, u"978-0-521-43776-9"_s);
     const Document::Pointer two = article();
     two->setFieldValue(Document::TitleField, u"Second"_s);
     two->setFiles({ ImportUtilities::createDocumentFile(first) });
@@ -172,8 +170,6 @@ void TestEndnoteXmlExportPlugin::roundTripWithAttachments()
     QCOMPARE(read.at(0)->tags(), one->tags());
     QCOMPARE(read.at(0)->urls(), one->urls());
     QCOMPARE(read.at(0)->fieldValue<quint64>(Document::PmidField), quint64(4711));
-    QCOMPARE(read.at(0)->fieldValue<QString>(Document::IssnField), u"1234-5678"_s);
-    QCOMPARE(read.at(0)->fieldValue<QString>(Document::IsbnField), u"978-0-521-43776-9"_s);
     QCOMPARE(NoteFormatter::noteXmlToPlainText(read.at(0)->note()), u"line one\nline two"_s);
 }
 
