@@ -67,21 +67,13 @@ void FolderDocumentsFilter::setFilterObject(Filter *filter)
     if (filter == m_filter)
         return;
     std::vector<char> prepared = takePreparedAnswers(filter);
-    for (const QMetaObject::Connection &connection : std::as_const(m_filterConnections))
-        disconnect(connection);
-    m_filterConnections.clear();
     m_filter = filter;
-    m_filters.clear();
     m_changedDocuments.clear();
     m_everyRowPending = false;
     m_membersNamed = false;
     m_entriesChanged = false;
     m_updateTimer->cancelUpdate();
-    if (filter) {
-        addFilters(filter);
-        m_filterConnections.append(connect(
-            filter, &Filter::countChanged, this, &FolderDocumentsFilter::filterCountChanged));
-    }
+    rebuildFilters();
     // Another entry shows mostly other rows: one layout change instead of a removal or an
     // insertion per run of rows, which costs each view above its own rework.
     if (prepared.empty()) {
