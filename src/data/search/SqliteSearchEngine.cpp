@@ -103,13 +103,24 @@ std::optional<QSet<QString>> readKnownFiles(const QString &libraryPath)
 }
 
 // The documents of a library file changed after the given time, on a connection of its own.
-std::optional<QStringList> readDocumentsModifiedSince(const QString &libraryPath, qint64 since)
+std::optional<QStringList> readDocumentsModifiedSince(
+    const QString &libraryPath, const QString &indexPath, qint64 since)
 {
     SqliteDatabase database;
     if (!database.open(libraryPath, SqliteDatabase::ReadOnly))
         return std::nullopt;
+    // A synchronisation stores the server's documents with the server's times, which may lie
+    // before the token: those the program ended before indexing are found by their absence.
+    bool indexAttached = false;
+    if (!indexPath.isEmpty()) {
+        SqlQuery attach(&database);
+        indexAttached = attach.prepare(u"ATTACH DATABASE :path AS documentIndex"_s)
+            && attach.bindValue(":path", indexPath) && attach.exec();
+    }
     SqlQuery query(&database);
-    if (!query.prepare(u"SELECT uuid FROM Documents WHERE modified > :modified"_s))
+    if (!query.prepare(indexAttached ? u"SELECT uuid FROM Documents WHERE modified > :modified "
+                                       "OR uuid NOT IN (SELECT id FROM documentIndex.Documents)"_s
+                                     : u"SELECT uuid FROM Documents WHERE modified > :modified"_s))
         return std::nullopt;
     query.bindValue(":modified", since);
     if (!query.exec())
@@ -262,7 +273,11 @@ bool SqliteSearchEngine::startCatchUp()
             m_indexingQueue->queueDocumentIds(*ids);
         m_updateTimer->scheduleUpdate();
     });
-    watcher->setFuture(QtConcurrent::run(readDocumentsModifiedSince, libraryPath, since));
+    const QString indexPath = m_documentIndex && m_documentIndex->database()
+        ? m_documentIndex->database()->filePath()
+        : QString();
+    watcher->setFuture(
+        QtConcurrent::run(readDocumentsModifiedSince, libraryPath, indexPath, since));
     return true;
 }
 

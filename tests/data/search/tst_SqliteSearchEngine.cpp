@@ -223,6 +223,7 @@ private Q_SLOTS:
     void fileCheckInSlicesReportsEachFileOnce();
     void passInSlicesMovesTheTokenAfterItsLastSlice();
     void changesWhileDetachedAreFoundAfterReattaching();
+    void documentNeverIndexedIsFoundAfterReattaching();
     void damagedIndexSaysSo_data();
     void damagedIndexSaysSo();
     void repairStartsFromEmptyIndexes();
@@ -942,6 +943,47 @@ void TestSqliteSearchEngine::changesWhileDetachedAreFoundAfterReattaching()
     QCOMPARE(runSearch(u"title:quasars"_s).count(), 0);
     QCOMPARE(titlesOf(runSearch(u"lattices"_s)), QStringList { u"A survey of graph lattices"_s });
     sameSecond->setFieldValue(Document::TitleField, u"A survey of graph kernels"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+}
+
+// A synchronisation stores the server's documents with the server's times, older than the
+// index's token. Those still queued when the program ended are indexed at the next start.
+void TestSqliteSearchEngine::documentNeverIndexedIsFoundAfterReattaching()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+    const QDateTime now
+        = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+    const Document::Pointer touched
+        = m_store->documentFromUuid(runSearch(u"title:kernels"_s).sortedResults().value(0));
+    QVERIFY(touched);
+    // A pass that saw a modification time gives the index its token.
+    touched->setFieldValue(Document::ModifiedField, now);
+    touched->setFieldValue(Document::NoteField, u"seen"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+    QCOMPARE(
+        m_engine->documentIndex()->lastIndexToken(), QByteArray::number(now.toSecsSinceEpoch()));
+
+    m_engine->setDataStore(nullptr);
+    QSignalSpy changed(m_store.get(), &DataStore::documentsChanged);
+    const Document::Pointer synced = Document::create();
+    synced->setFieldValue(Document::TitleField, u"Ombrotrophic mires of the north"_s);
+    synced->setFieldValue(Document::ModifiedField, now.addYears(-1));
+    m_store->libraryGroup()->addDocuments({ synced });
+    const Document::Pointer unstamped = Document::create();
+    unstamped->setFieldValue(Document::TitleField, u"Minerotrophic fens revisited"_s);
+    m_store->libraryGroup()->addDocuments({ unstamped });
+    // The program ended with both still queued.
+    QTRY_VERIFY(changed.count() > 0);
+    QCoreApplication::processEvents();
+
+    m_engine->setDataStore(m_store.get());
+    QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
+    QCOMPARE(titlesOf(runSearch(u"ombrotrophic"_s)),
+        QStringList { u"Ombrotrophic mires of the north"_s });
+    QCOMPARE(
+        titlesOf(runSearch(u"minerotrophic"_s)), QStringList { u"Minerotrophic fens revisited"_s });
+    m_store->removeDocuments({ synced, unstamped });
+    touched->setFieldValue(Document::NoteField, QString());
     QTRY_VERIFY_WITH_TIMEOUT(indexed(), 30000);
 }
 
