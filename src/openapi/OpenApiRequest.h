@@ -151,6 +151,7 @@ private:
     OAuth2Session *m_session = nullptr;
     int m_apiVersion = 2;
     int m_tokenRefreshCount = 0;
+    QString m_sentAccessToken; // the session's token when the call went out
     bool m_canceled = false;
     QNetworkAccessManager *m_network = nullptr;
     Option<Profiler::Token> m_profilerToken;
