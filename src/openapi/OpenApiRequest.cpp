@@ -487,10 +487,15 @@ void OpenApiRequest::refreshAccessToken()
         const bool shared = m_session && m_session->thread() == thread();
         renewal = new OAuth2Authentication(
             m_session, shared ? static_cast<QObject *>(m_session) : static_cast<QObject *>(this));
+        // Tokens the store got meanwhile (a sign-out, a sign-in) are newer than the renewal's.
         const QPointer<OAuth2Session> session(m_session);
+        const QString renewedAccess = m_session ? m_session->accessToken() : QString();
+        const QString renewedRefresh = m_session ? m_session->refreshToken() : QString();
         connect(renewal, &OAuth2Authentication::validCredentials, renewal,
-            [session](const OAuth2Authentication::OAuth2Tokens &tokens) {
-                if (!session)
+            [session, renewedAccess, renewedRefresh](
+                const OAuth2Authentication::OAuth2Tokens &tokens) {
+                if (!session || session->accessToken() != renewedAccess
+                    || session->refreshToken() != renewedRefresh)
                     return;
                 session->setAccessToken(tokens.accessToken);
                 session->setRefreshToken(tokens.refreshToken);

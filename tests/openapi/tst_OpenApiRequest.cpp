@@ -89,6 +89,7 @@ private Q_SLOTS:
     void refusedRefreshTokenSignsInAgain_data();
     void refusedRefreshTokenSignsInAgain();
     void callsRefusedTogetherShareOneRenewal();
+    void aRenewalDoesNotUndoASignOut();
     void secondCallReplacesTheFirst();
     void jsonByMediaType_data();
     void jsonByMediaType();
@@ -417,6 +418,26 @@ void TestOpenApiRequest::callsRefusedTogetherShareOneRenewal()
     QVERIFY(finished.wait());
     QCOMPARE(after.results.size(), 1);
     QCOMPARE(m_service->grants().size(), renewals + 1);
+}
+
+// Signing out while a renewal runs empties the store: the renewal's answer must not fill it
+// again with the account that left.
+void TestOpenApiRequest::aRenewalDoesNotUndoASignOut()
+{
+    m_service->answer("GET", u"/probe/thing/"_s, OpenApiStandIn::json(R"({"a": 1})"));
+    m_service->expireAccessTokens();
+    m_service->setTokenDelay(300);
+    ProbeRequest request(m_session);
+    QSignalSpy finished(&request, &OpenApiRequest::finished);
+    QVERIFY(request.get(request.createQueryPath(u"thing"_s)));
+    QTRY_COMPARE(m_service->grants().size(), 1);
+    request.cancel();
+    m_session->setAccessToken(QString());
+    m_session->setRefreshToken(QString());
+    QTest::qWait(800); // past the renewal's answer
+    QVERIFY(m_session->accessToken().isEmpty());
+    QVERIFY(m_session->refreshToken().isEmpty());
+    QCOMPARE(m_service->apiRequests().size(), 1);
 }
 
 // Outside the contract, but it must not crash: the later call is the one that reports.
