@@ -2,6 +2,8 @@
 
 #include "OApiCallReader.h"
 
+#include <QTimer>
+
 using namespace Qt::StringLiterals;
 
 OApi1RequestLibrary::OApi1RequestLibrary(OAuth2Session *session, QObject *parent)
@@ -27,6 +29,17 @@ void OApi1RequestLibrary::listDocuments(qint32 page, qint32 items)
 
 void OApi1RequestLibrary::updateDocument(const QString &documentId, const QString &document)
 {
+    if (documentId.isEmpty()) {
+        // Without an id the path is the one that adds documents: nothing is sent, and the call
+        // fails as it would have.
+        QTimer::singleShot(0, this, [this] {
+            Q_EMIT callFailed(QUrl(),
+                ApiError(ApiError::INVALIDURI, u"A library document without an id"_s),
+                QVariant::fromValue(UpdateDocument));
+            Q_EMIT finished();
+        });
+        return;
+    }
     post(createQueryPath(u"documents/%1"_s.arg(pathSegment(documentId))),
         Parameters { { u"document"_s, document } }, 200, QVariant::fromValue(UpdateDocument));
 }

@@ -92,10 +92,10 @@ void OAuth2Authentication::renewAccessToken()
         validate(account.email(), account.passwordHash());
         return;
     }
-    post(refreshGrantBody(refreshToken), true);
+    post(refreshGrantBody(refreshToken), refreshToken);
 }
 
-void OAuth2Authentication::post(const QByteArray &body, bool refreshGrant)
+void OAuth2Authentication::post(const QByteArray &body, const QString &offeredRefreshToken)
 {
     const QUrl url = OpenApiQueryFactory::createRequestUrl(tokenPath, 2);
     if (!OpenApiQueryFactory::secureDestination(url)) {
@@ -111,7 +111,8 @@ void OAuth2Authentication::post(const QByteArray &body, bool refreshGrant)
     request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/x-www-form-urlencoded"_s);
     auto *reply
         = new NetworkReply(m_network->post(NetworkReply::withManualRedirects(request), body));
-    reply->setProperty("refreshGrant", refreshGrant);
+    reply->setProperty("refreshGrant", !offeredRefreshToken.isEmpty());
+    reply->setProperty("offeredRefreshToken", offeredRefreshToken);
     connect(reply, &NetworkReply::finished, this, &OAuth2Authentication::requestFinished);
 }
 
@@ -128,8 +129,11 @@ void OAuth2Authentication::requestFinished()
         bool ok = false;
         const QVariantMap object = JsonUtils::parseObject(body, &ok);
         if (ok) {
-            const OAuth2Tokens tokens { object.value(u"access_token"_s).toString(),
+            OAuth2Tokens tokens { object.value(u"access_token"_s).toString(),
                 object.value(u"refresh_token"_s).toString() };
+            // A renewal need not come with a new refresh token: the one offered stays good.
+            if (tokens.refreshToken.isEmpty())
+                tokens.refreshToken = reply->property("offeredRefreshToken").toString();
             if (!tokens.accessToken.isEmpty()) {
                 Q_EMIT validCredentials(tokens);
                 return;

@@ -20,7 +20,8 @@ public:
     struct OAuth2Tokens
     {
         QString accessToken;
-        QString refreshToken; // empty when the endpoint gave none
+        // Empty when the endpoint gave none; after a renewal without one, the token offered.
+        QString refreshToken;
     };
 
     explicit OAuth2Authentication(OAuth2Session *session, QObject *parent = nullptr);
@@ -51,7 +52,8 @@ private Q_SLOTS:
     void saveCredentials(const OAuth2Authentication::OAuth2Tokens &tokens);
 
 private:
-    void post(const QByteArray &body, bool refreshGrant = false);
+    // offeredRefreshToken: the token a refresh grant offers, empty for the password grant.
+    void post(const QByteArray &body, const QString &offeredRefreshToken = QString());
 
     QNetworkAccessManager *m_network = nullptr;
     OAuth2Session *m_session = nullptr;

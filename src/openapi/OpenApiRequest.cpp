@@ -10,6 +10,7 @@
 #include <shared/SecureHash.h>
 
 #include <QAuthenticator>
+#include <QHash>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -49,6 +50,15 @@ QString idPlaceholder(QStringView part)
     if (ok && number != 0)
         return u"{id}"_s;
     return QString();
+}
+
+// The renewal under way for each token store, on this thread. The endpoint takes a refresh token
+// once: a request refused while a renewal runs waits for it rather than offering the same token,
+// which the endpoint would refuse.
+QHash<const OAuth2Session *, QPointer<OAuth2Authentication>> &renewalsUnderWay()
+{
+    static thread_local QHash<const OAuth2Session *, QPointer<OAuth2Authentication>> renewals;
+    return renewals;
 }
 
 } // namespace
@@ -251,6 +261,7 @@ bool OpenApiRequest::call(const QUrl &url, const QString &method, const Paramete
     }
     dropTokenRefresh();
 
+    m_sentAccessToken = m_session ? m_session->accessToken() : QString();
     QNetworkRequest request
         = OpenApiQueryFactory::createRequest(url, method, parameters, m_session);
     if (applicationDebugLog() && applicationDebugLog()->logLevel() >= DebugLog::Verbose)
@@ -361,7 +372,13 @@ void OpenApiRequest::replyFinished()
             ++m_tokenRefreshCount;
             reply->writeToVerboseLog(u"OpenAPI response"_s, json, body);
             reply->deleteLater();
-            refreshAccessToken();
+            // Another request renewed the token while this call was under way: the call goes
+            // again with that token, without spending the refresh token once more.
+            const QString current = m_session ? m_session->accessToken() : QString();
+            if (!current.isEmpty() && current != m_sentAccessToken)
+                retryLastCall();
+            else
+                refreshAccessToken();
             return;
         }
         if (!wasCanceled) {
@@ -460,14 +477,53 @@ void OpenApiRequest::processCallFailedLog(const QUrl &url, const ApiError &apiEr
 void OpenApiRequest::refreshAccessToken()
 {
     dropTokenRefresh();
-    m_tokenRefresh = new OAuth2Authentication(m_session, this);
-    connect(m_tokenRefresh, &OAuth2Authentication::validCredentials, this,
+    QHash<const OAuth2Session *, QPointer<OAuth2Authentication>> &renewals = renewalsUnderWay();
+    OAuth2Authentication *renewal = m_session ? renewals.value(m_session) : nullptr;
+    const bool start = !renewal;
+    if (start) {
+        // Shared with the requests refused meanwhile, so a child of the store rather than of
+        // this request: it ends, and keeps what it gets, whoever still waits for it. The
+        // endpoint has spent the old refresh token once it answers.
+        const bool shared = m_session && m_session->thread() == thread();
+        renewal = new OAuth2Authentication(
+            m_session, shared ? static_cast<QObject *>(m_session) : static_cast<QObject *>(this));
+        // Tokens the store got meanwhile (a sign-out, a sign-in) are newer than the renewal's.
+        const QPointer<OAuth2Session> session(m_session);
+        const QString renewedAccess = m_session ? m_session->accessToken() : QString();
+        const QString renewedRefresh = m_session ? m_session->refreshToken() : QString();
+        connect(renewal, &OAuth2Authentication::validCredentials, renewal,
+            [session, renewedAccess, renewedRefresh](
+                const OAuth2Authentication::OAuth2Tokens &tokens) {
+                if (!session || session->accessToken() != renewedAccess
+                    || session->refreshToken() != renewedRefresh)
+                    return;
+                session->setAccessToken(tokens.accessToken);
+                session->setRefreshToken(tokens.refreshToken);
+            });
+        const OAuth2Session *key = m_session;
+        const auto ended = [renewal, key] {
+            QHash<const OAuth2Session *, QPointer<OAuth2Authentication>> &underWay
+                = renewalsUnderWay();
+            const auto it = underWay.constFind(key);
+            if (it != underWay.cend() && it.value() == renewal)
+                underWay.erase(it);
+            renewal->deleteLater();
+        };
+        connect(renewal, &OAuth2Authentication::validCredentials, renewal, ended);
+        connect(renewal, &OAuth2Authentication::invalidCredentials, renewal, ended);
+        connect(renewal, &OAuth2Authentication::networkProblem, renewal, ended);
+        if (shared)
+            renewals.insert(m_session, renewal);
+    }
+    m_tokenRefresh = renewal;
+    connect(renewal, &OAuth2Authentication::validCredentials, this,
         &OpenApiRequest::accessTokenRefreshSucceeded);
-    connect(m_tokenRefresh, &OAuth2Authentication::invalidCredentials, this,
+    connect(renewal, &OAuth2Authentication::invalidCredentials, this,
         &OpenApiRequest::accessTokenRefreshFailed);
-    connect(m_tokenRefresh, &OAuth2Authentication::networkProblem, this,
+    connect(renewal, &OAuth2Authentication::networkProblem, this,
         &OpenApiRequest::accessTokenRefreshNetworkProblem);
-    m_tokenRefresh->renewAccessToken();
+    if (start)
+        renewal->renewAccessToken();
 }
 
 void OpenApiRequest::dropTokenRefresh()
@@ -476,16 +532,16 @@ void OpenApiRequest::dropTokenRefresh()
         return;
     OAuth2Authentication *refresh = m_tokenRefresh;
     m_tokenRefresh = nullptr;
+    // A renewal of this request's own goes with it; a shared one runs on for the others and
+    // for the tokens it gets.
     refresh->disconnect(this);
-    refresh->deleteLater();
+    if (refresh->parent() == this)
+        refresh->deleteLater();
 }
 
-void OpenApiRequest::accessTokenRefreshSucceeded(const OAuth2Authentication::OAuth2Tokens &tokens)
+void OpenApiRequest::accessTokenRefreshSucceeded(const OAuth2Authentication::OAuth2Tokens &)
 {
-    if (m_session) {
-        m_session->setAccessToken(tokens.accessToken);
-        m_session->setRefreshToken(tokens.refreshToken);
-    }
+    // The renewal has stored the tokens already.
     dropTokenRefresh();
     retryLastCall();
 }

@@ -26,7 +26,8 @@ class QNetworkRequest;
 // and reads the answers in processCallResult() and processCallFailed(). The base builds and
 // sends the request, tells JSON answers from files, checks the expected status, renews the
 // access token when the service refuses it (401, at most five times per call) and sends the
-// call again, and logs failures. GUI thread.
+// call again, and logs failures. Requests of one token store that are refused together share
+// one renewal, which stores what it gets even when their calls are canceled. GUI thread.
 class OpenApiRequest : public QObject
 {
     Q_OBJECT
@@ -151,6 +152,7 @@ private:
     OAuth2Session *m_session = nullptr;
     int m_apiVersion = 2;
     int m_tokenRefreshCount = 0;
+    QString m_sentAccessToken; // the session's token when the call went out
     bool m_canceled = false;
     QNetworkAccessManager *m_network = nullptr;
     Option<Profiler::Token> m_profilerToken;

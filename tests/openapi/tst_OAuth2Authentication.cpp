@@ -79,6 +79,7 @@ private Q_SLOTS:
     void validatorKeepsValidTokens();
     void validateAndSaveStoresOncePerAnswer();
     void renewalWithoutRefreshTokenSignsInAgain();
+    void renewalAnsweredWithoutRefreshTokenKeepsTheOldOne();
     void credentialsNeverTravelInTheClear();
     void verboseLogHoldsNoSecrets();
 
@@ -242,6 +243,23 @@ void TestOAuth2Authentication::validateAndSaveStoresOncePerAnswer()
     authentication.validateAndSave(u"me+you@example.org"_s, u"0123456789abcdef"_s);
     QTRY_COMPARE(valid.size(), 2);
     QCOMPARE(session.stored, 4); // access and refresh token, once per answer
+}
+
+// An endpoint need not hand out a new refresh token with each renewal; the one offered stays
+// good, and the next renewal offers it again rather than needing the password.
+void TestOAuth2Authentication::renewalAnsweredWithoutRefreshTokenKeepsTheOldOne()
+{
+    InMemoryOAuth2Session session;
+    session.setRefreshToken(u"R1"_s);
+    m_service->setTokenReply(OpenApiStandIn::json(R"({"access_token": "A2"})"));
+    OAuth2Authentication authentication(&session);
+    QSignalSpy valid(&authentication, &OAuth2Authentication::validCredentials);
+    authentication.renewAccessToken();
+    QVERIFY(valid.wait());
+    const auto tokens = valid.at(0).at(0).value<OAuth2Authentication::OAuth2Tokens>();
+    QCOMPARE(tokens.accessToken, u"A2"_s);
+    QCOMPARE(tokens.refreshToken, u"R1"_s);
+    QCOMPARE(m_service->grants(), QStringList({ u"refresh_token"_s }));
 }
 
 void TestOAuth2Authentication::renewalWithoutRefreshTokenSignsInAgain()

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void myPublicationsWaitForTheUpdate_data();
     void myPublicationsWaitForTheUpdate();
     void anAddKeepsTheFolderItStartedWith();
+    void anAddAnsweredWithoutItsIdIsNotMarked();
 
 private:
     std::unique_ptr<SignedInStandIn> m_api;
@@ -349,6 +350,24 @@ void TestOpenApiCanonicalDocuments::anAddKeepsTheFolderItStartedWith()
     QCOMPARE(adder.succeededCount(), 1);
     QTest::qWait(1300); // past the delay before the mark as own publication
     QCOMPARE(m_service->apiRequests().size(), 1);
+}
+
+// The mark as own publication goes to the document's own path: without the id the answer should
+// have held, it would go to the path that adds documents.
+void TestOpenApiCanonicalDocuments::anAddAnsweredWithoutItsIdIsNotMarked()
+{
+    m_service->answer(
+        "POST", u"/oapi/library/documents/"_s, OpenApiStandIn::json(R"({"version": 1})", 201));
+    OpenApiCanonicalDocumentsAdder adder(m_session);
+    adder.setDestinationFolder(OpenApiCanonicalDocumentsAdder::MyPublications);
+    QSignalSpy done(&adder, &CanonicalDocumentsAdder::done);
+    adder.addDocument(CanonicalDocument(u"c1"_s));
+    QVERIFY(done.wait(5000));
+    QCOMPARE(adder.failedCount(), 1);
+    QCOMPARE(adder.failedDocuments().size(), 1);
+    QTest::qWait(1300); // past the delay before the mark as own publication
+    QCOMPARE(m_service->apiRequests().size(), 1);
+    QCOMPARE(done.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestOpenApiCanonicalDocuments)

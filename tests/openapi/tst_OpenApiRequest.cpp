@@ -88,6 +88,8 @@ private Q_SLOTS:
     void challengeConcernsItsOwnRequestOnly();
     void refusedRefreshTokenSignsInAgain_data();
     void refusedRefreshTokenSignsInAgain();
+    void callsRefusedTogetherShareOneRenewal();
+    void aRenewalDoesNotUndoASignOut();
     void secondCallReplacesTheFirst();
     void jsonByMediaType_data();
     void jsonByMediaType();
@@ -373,6 +375,69 @@ void TestOpenApiRequest::refusedRefreshTokenSignsInAgain()
         passwordHash.isEmpty() ? QStringList({ u"refresh_token"_s })
                                : QStringList({ u"refresh_token"_s, u"password"_s }));
     QCOMPARE(m_service->apiRequests().size(), succeeds ? 2 : 1);
+}
+
+// The endpoint takes each refresh token once: calls refused at the same time wait for the one
+// renewal under way, and a call refused for a token renewed meanwhile is repeated with the new
+// one. A renewal of each call's own would offer a spent token and fail the call.
+void TestOpenApiRequest::callsRefusedTogetherShareOneRenewal()
+{
+    m_service->answer("GET", u"/probe/thing/"_s, OpenApiStandIn::json(R"({"a": 1})"));
+    m_service->expireAccessTokens();
+    m_service->setTokenDelay(300); // every refusal comes back while the renewal runs
+
+    std::vector<std::unique_ptr<ProbeRequest>> requests;
+    int finishedCount = 0;
+    for (int i = 0; i < 4; ++i) {
+        requests.push_back(std::make_unique<ProbeRequest>(m_session));
+        connect(requests.back().get(), &OpenApiRequest::finished, this,
+            [&finishedCount] { ++finishedCount; });
+        QVERIFY(requests.back()->get(requests.back()->createQueryPath(u"thing"_s)));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(finishedCount, 4, 10000);
+    for (const auto &request : requests) {
+        QCOMPARE(request->failures.size(), 0);
+        QCOMPARE(request->results.size(), 1);
+    }
+    QCOMPARE(m_service->grants(), QStringList({ u"refresh_token"_s }));
+    QCOMPARE(m_service->apiRequests().size(), 8);
+
+    // A renewal under way when its call is canceled still keeps the tokens it gets: the endpoint
+    // has spent the old refresh token by then.
+    m_service->expireAccessTokens();
+    const QString spent = m_session->refreshToken();
+    const qsizetype renewals = m_service->grants().size();
+    ProbeRequest canceled(m_session);
+    QVERIFY(canceled.get(canceled.createQueryPath(u"thing"_s)));
+    QTRY_COMPARE(m_service->grants().size(), renewals + 1);
+    canceled.cancel();
+    QTRY_VERIFY(m_session->refreshToken() != spent);
+    ProbeRequest after(m_session);
+    QSignalSpy finished(&after, &OpenApiRequest::finished);
+    QVERIFY(after.get(after.createQueryPath(u"thing"_s)));
+    QVERIFY(finished.wait());
+    QCOMPARE(after.results.size(), 1);
+    QCOMPARE(m_service->grants().size(), renewals + 1);
+}
+
+// Signing out while a renewal runs empties the store: the renewal's answer must not fill it
+// again with the account that left.
+void TestOpenApiRequest::aRenewalDoesNotUndoASignOut()
+{
+    m_service->answer("GET", u"/probe/thing/"_s, OpenApiStandIn::json(R"({"a": 1})"));
+    m_service->expireAccessTokens();
+    m_service->setTokenDelay(300);
+    ProbeRequest request(m_session);
+    QSignalSpy finished(&request, &OpenApiRequest::finished);
+    QVERIFY(request.get(request.createQueryPath(u"thing"_s)));
+    QTRY_COMPARE(m_service->grants().size(), 1);
+    request.cancel();
+    m_session->setAccessToken(QString());
+    m_session->setRefreshToken(QString());
+    QTest::qWait(800); // past the renewal's answer
+    QVERIFY(m_session->accessToken().isEmpty());
+    QVERIFY(m_session->refreshToken().isEmpty());
+    QCOMPARE(m_service->apiRequests().size(), 1);
 }
 
 // Outside the contract, but it must not crash: the later call is the one that reports.

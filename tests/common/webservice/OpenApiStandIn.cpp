@@ -55,6 +55,12 @@ void OpenApiStandIn::clearTokenReply()
     m_tokenReplySet = false;
 }
 
+void OpenApiStandIn::setTokenDelay(int delayMs)
+{
+    QMutexLocker locker(&m_mutex);
+    m_tokenDelayMs = delayMs;
+}
+
 QStringList OpenApiStandIn::grants() const
 {
     QMutexLocker locker(&m_mutex);
@@ -62,6 +68,15 @@ QStringList OpenApiStandIn::grants() const
 }
 
 StandInReply OpenApiStandIn::token(const RecordedRequest &request)
+{
+    StandInReply reply = grant(request);
+    QMutexLocker locker(&m_mutex);
+    if (!m_tokenReplySet)
+        reply.delayMs = m_tokenDelayMs;
+    return reply;
+}
+
+StandInReply OpenApiStandIn::grant(const RecordedRequest &request)
 {
     const QUrlQuery form(QString::fromUtf8(request.body));
     const auto value

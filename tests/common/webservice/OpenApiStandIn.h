@@ -36,6 +36,8 @@ public:
     // In place of the endpoint's own answer, while set.
     void setTokenReply(const StandInReply &reply);
     void clearTokenReply();
+    // The endpoint's own answers wait this long before they go out.
+    void setTokenDelay(int delayMs);
     // The grant types asked for, in order.
     QStringList grants() const;
 
@@ -54,6 +56,7 @@ public:
 
 private:
     StandInReply token(const RecordedRequest &request);
+    StandInReply grant(const RecordedRequest &request);
     bool validToken(const RecordedRequest &request) const;
 
     WebServiceStandIn m_service;
@@ -65,5 +68,6 @@ private:
     int m_issued = 0;
     bool m_tokenReplySet = false;
     StandInReply m_tokenReply;
+    int m_tokenDelayMs = 0;
     QStringList m_grants;
 };
