@@ -395,7 +395,7 @@ void DocumentEditor::save()
                 // The limit stops typing; text already stored beyond it is not cut off.
                 const int limit = qMax(FieldDescriptor::maxLength(field),
                     int(document->fieldValue<QString>(field).size()));
-                value = value.toString().left(limit);
+                value = FieldDescriptor::truncatedText(value.toString(), limit);
             } else {
                 value = FieldDescriptor::truncateField(field, value);
             }
