@@ -2,6 +2,7 @@
 
 #include "EnumUtils.h"
 
+#include <quillery/StringUtils.h>
 #include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
 #include <shared/ScopedSettingsGroup.h>
@@ -306,17 +307,7 @@ QString FieldDescriptor::fieldCaption(Document::Field field, Document::Type type
 
 QString FieldDescriptor::truncateField(Document::Field field, const QString &text)
 {
-    return truncatedText(text, maxLength(field));
-}
-
-QString FieldDescriptor::truncatedText(const QString &text, qsizetype length)
-{
-    if (length <= 0 || text.size() <= length)
-        return text.left(length);
-    // A lone half would be stored as a replacement character.
-    if (text.at(length - 1).isHighSurrogate() && text.at(length).isLowSurrogate())
-        --length;
-    return text.left(length);
+    return StringUtils::truncated(text, maxLength(field));
 }
 
 QStringList FieldDescriptor::truncateField(Document::Field field, const QStringList &texts)

@@ -75,8 +75,6 @@ public:
     static QString fieldCaption(Document::Field field, Document::Type type);
     // Cut to maxLength(field) characters; lists and people element by element.
     static QString truncateField(Document::Field field, const QString &text);
-    // The first length UTF-16 units, one fewer where the cut would split a surrogate pair.
-    static QString truncatedText(const QString &text, qsizetype length);
     static QStringList truncateField(Document::Field field, const QStringList &texts);
     static QList<QStringList> truncateField(
         Document::Field field, const QList<QStringList> &people);
