@@ -26,7 +26,7 @@ void BibtexGenerator::writeEntry(
 {
     // A key typed by the user may hold blanks or commas, which would end the entry's key; a
     // key that can be read back is written as it is.
-    static const QRegularExpression keyStops(u"[\\s\"#(){},=%]"_s);
+    static const QRegularExpression keyStops(u"[\\s\"#(){},=%\\\\\\p{Cc}]"_s);
     m_stream << u'@' << type << u'{'
              << (key.isEmpty() || key.contains(keyStops) ? BibtexCitationKeys::sanitiseKeyName(key)
                                                          : key);

@@ -1,5 +1,6 @@
 #include "Event.h"
 
+#include <quillery/StringUtils.h>
 #include <shared/DateUtils.h>
 
 #include <QDebug>
@@ -40,7 +41,7 @@ void Event::addAttribute(Attribute attribute, const QVariant &value)
     if (value.typeId() == QMetaType::QString) {
         const QString text = value.toString();
         if (text.size() > MaxStringLength)
-            stored = text.left(MaxStringLength);
+            stored = StringUtils::truncated(text, MaxStringLength);
     }
     for (AttributeValue &entry : m_attributes) {
         if (entry.attribute == attribute) {

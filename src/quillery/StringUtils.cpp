@@ -59,3 +59,13 @@ QString StringUtils::fromUtf8(const QByteArray &bytes)
 {
     return QString::fromUtf8(bytes);
 }
+
+QString StringUtils::truncated(const QString &text, qsizetype length)
+{
+    if (length <= 0 || text.size() <= length)
+        return text.left(length);
+    // A lone half would be stored as a replacement character.
+    if (text.at(length - 1).isHighSurrogate() && text.at(length).isLowSurrogate())
+        --length;
+    return text.left(length);
+}

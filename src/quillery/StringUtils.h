@@ -13,4 +13,6 @@ public:
     static int editDistance(const QString &a, const QString &b,
                             Qt::CaseSensitivity sensitivity = Qt::CaseSensitive);
     static QString fromUtf8(const QByteArray &bytes);
+    // The first length UTF-16 units, one fewer where the cut would split a surrogate pair.
+    static QString truncated(const QString &text, qsizetype length);
 };

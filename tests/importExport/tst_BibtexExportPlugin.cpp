@@ -360,18 +360,21 @@ void TestBibtexExportPlugin::keysAreUniqueAndValid()
 {
     Document::Pointer typed = keyed(u"my key, 2"_s);
     Document::Pointer taken = keyed(u"Smith2001"_s);
+    Document::Pointer escaped = keyed(u"Doe%2001\\b"_s);
     Document::Pointer smith = Document::create();
     smith->setFieldValue(
         Document::AuthorsField, QVariant::fromValue(Persons { { u"J."_s, u"Smith"_s } }));
     smith->setFieldValue(Document::YearField, 2001);
     Document::Pointer nobody1 = Document::create();
     Document::Pointer nobody2 = Document::create();
-    const QStringList keys = writtenKeys(exportText({ typed, smith, nobody1, nobody2, taken }));
-    QCOMPARE(keys.size(), 5);
+    const QStringList keys
+        = writtenKeys(exportText({ typed, smith, nobody1, nobody2, taken, escaped }));
+    QCOMPARE(keys.size(), 6);
     QCOMPARE(keys.at(0), u"mykey2"_s);
     QCOMPARE(keys.at(4), u"Smith2001"_s);
+    QCOMPARE(keys.at(5), u"Doe2001b"_s);
     QVERIFY(keys.at(1).startsWith(u"Smith2001"_s));
-    QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), 5);
+    QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), 6);
     // Keys made for the export are not stored in the documents.
     QVERIFY(smith->fieldValue<QString>(Document::CitationKeyField).isEmpty());
 }

@@ -97,6 +97,11 @@ void TestEvent::stringValuesAreCut_data()
     const QString limit(Event::MaxStringLength, u'a');
     QTest::newRow("exactly the limit") << QVariant(limit) << QVariant(limit);
     QTest::newRow("one more") << QVariant(limit + u'b') << QVariant(limit);
+    // Half a character outside the basic plane would be sent as a replacement character.
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    const QString shorter = limit.left(Event::MaxStringLength - 1);
+    QTest::newRow("pair across the limit goes whole")
+        << QVariant(shorter + face) << QVariant(shorter);
     const QByteArray bytes(Event::MaxStringLength + 10, 'x');
     QTest::newRow("byte array whole") << QVariant(bytes) << QVariant(bytes);
     const QStringList list { limit + limit };

@@ -16,8 +16,12 @@ namespace {
 bool removedFromKey(QChar c)
 {
     // After canonical decomposition a remaining decomposition is a compatibility one; codes
-    // above 255 include the combining marks split off the accented letters.
+    // above 255 include the combining marks split off the accented letters. Control characters
+    // beyond the listed ones (vertical tab, form feed, next line) end a key for the readers of
+    // the file as a blank does. A key with "%" or a backslash cannot be cited from LaTeX (a
+    // comment, a command), and biber stops at either.
     return c.decompositionTag() != QChar::NoDecomposition || c.unicode() > 255 || c.isNull()
+        || c.category() == QChar::Other_Control || c == u'%' || c == u'\\'
         || BibtexCitationKeys::CharsNotAllowedInKeyNames.contains(c);
 }
 

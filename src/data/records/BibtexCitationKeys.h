@@ -16,7 +16,8 @@ public:
     static const QString CharsNotAllowedInKeyNames;
 
     // Canonically decomposed text reduced to Latin-1 characters without a decomposition, minus
-    // null and the characters above; "Unknown" (translated) when nothing is left.
+    // control characters, "%", backslash and the characters above; "Unknown" (translated) when
+    // nothing is left.
     static QString sanitiseKeyName(const QString &name);
 
     // The first author's (else first editor's) last name, capitalised, with the year when it is

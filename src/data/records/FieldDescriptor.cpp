@@ -2,6 +2,7 @@
 
 #include "EnumUtils.h"
 
+#include <quillery/StringUtils.h>
 #include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
 #include <shared/ScopedSettingsGroup.h>
@@ -306,7 +307,7 @@ QString FieldDescriptor::fieldCaption(Document::Field field, Document::Type type
 
 QString FieldDescriptor::truncateField(Document::Field field, const QString &text)
 {
-    return text.left(maxLength(field));
+    return StringUtils::truncated(text, maxLength(field));
 }
 
 QStringList FieldDescriptor::truncateField(Document::Field field, const QStringList &texts)

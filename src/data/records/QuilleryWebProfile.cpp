@@ -1,5 +1,7 @@
 #include "QuilleryWebProfile.h"
 
+#include <quillery/StringUtils.h>
+
 QString QuilleryWebProfile::getFullNames() const
 {
     return names.join(u' ');
@@ -10,7 +12,7 @@ QString QuilleryWebProfile::getShortNames(int maximum) const
     const QString full = getFullNames();
     if (full.size() <= maximum)
         return full;
-    QString shortened = full.left(qMax(0, maximum - 1));
+    QString shortened = StringUtils::truncated(full, qMax(0, maximum - 1));
     if (shortened.endsWith(u' '))
         shortened.back() = u'.';
     else

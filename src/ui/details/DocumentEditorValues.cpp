@@ -11,6 +11,7 @@
 #include "UrlListEdit.h"
 
 #include <data/store/EventUtils.h>
+#include <quillery/StringUtils.h>
 #include <shared/DebugLog.h>
 
 #include <QAbstractButton>
@@ -395,7 +396,7 @@ void DocumentEditor::save()
                 // The limit stops typing; text already stored beyond it is not cut off.
                 const int limit = qMax(FieldDescriptor::maxLength(field),
                     int(document->fieldValue<QString>(field).size()));
-                value = value.toString().left(limit);
+                value = StringUtils::truncated(value.toString(), limit);
             } else {
                 value = FieldDescriptor::truncateField(field, value);
             }

@@ -42,6 +42,11 @@ void TestBibtexCitationKeys::sanitiseKeyName_data()
         << u"Øster-Straße Æble"_s << u"Øster-StraßeÆble"_s;
     QTest::newRow("syntax characters go")
         << u"a b\nc\td\re\"f#g(h)i{j}k,l=m"_s << u"abcdefghijklm"_s;
+    // Vertical tab, form feed, file separator, next line: blanks to the readers of the file.
+    QTest::newRow("control characters go")
+        << u"a\u000bb\u000cc\u001cd\u0085e\u007ff"_s << u"abcdef"_s;
+    // A key with either cannot be cited from LaTeX, and biber stops at it.
+    QTest::newRow("comment and escape characters go") << u"Smith%2010\\x"_s << u"Smith2010x"_s;
     QTest::newRow("compatibility forms go") << u"x²\u00a0½ª"_s << u"x"_s;
     QTest::newRow("non-latin-1 goes") << u"Σmith Ива"_s << u"mith"_s;
     QTest::newRow("hyphen apostrophe and case stay") << u"O'Neill-Smith"_s << u"O'Neill-Smith"_s;

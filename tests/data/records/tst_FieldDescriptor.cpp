@@ -151,6 +151,16 @@ void TestFieldDescriptor::truncation()
         (QStringList { twenty.left(10), u"x"_s }));
     QCOMPARE(FieldDescriptor::truncateField(Document::YearField, QList<QStringList> { { twenty } }),
         QList<QStringList> { { twenty.left(9) } });
+
+    // A character outside the basic plane that straddles the limit goes whole: half of it
+    // would be stored as a replacement character.
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    const QString straddling = u"abcdefghi"_s + face + u"z"_s;
+    QCOMPARE(FieldDescriptor::truncateField(Document::ChapterField, straddling), u"abcdefghi"_s);
+    QCOMPARE(FieldDescriptor::truncateField(Document::ChapterField, QVariant(straddling)),
+        QVariant(u"abcdefghi"_s));
+    const QString fitting = u"abcdefgh"_s + face + u"z"_s;
+    QCOMPARE(FieldDescriptor::truncateField(Document::ChapterField, fitting), fitting.left(10));
 }
 
 void TestFieldDescriptor::coreFieldsOfTypes()

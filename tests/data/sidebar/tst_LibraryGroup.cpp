@@ -372,6 +372,10 @@ void TestLibraryGroup::shortNames_data()
     QTest::newRow("cut inside a word")
         << QStringList { u"Augustina"_s, u"Byron"_s } << u"Augustin."_s;
     QTest::newRow("cut at a blank") << QStringList { u"Adaline"_s, u"Byron"_s } << u"Adaline."_s;
+    // A character outside the basic plane is two units: it is not cut in half.
+    const QString rare = QString::fromUcs4(U"\U00020BB7");
+    QTest::newRow("pair across the cut")
+        << QStringList { u"Adalina"_s + rare + u"x"_s } << u"Adalina."_s;
 }
 
 void TestLibraryGroup::shortNames()
