@@ -14,7 +14,8 @@ class HttpServer;
 class QTcpSocket;
 
 // One client connection of the local server: parses requests one at a time with http-parser and
-// writes their responses in order. A body past the size limit is refused before the rest is read,
+// writes their responses in order; a client that does not read its replies is not served
+// further until it does. A body past the size limit is refused before the rest is read,
 // and a connection that has not sent a whole request within the time limit is closed, whether it
 // is silent or trickles. GUI thread; owned by the server.
 class HttpConnection final : public QObject
@@ -54,6 +55,10 @@ private:
     static int onMessageComplete(http_parser *parser);
 
     void readAvailable();
+    // Waiting for its response, for the client to read the replies, or closing: nothing more
+    // is parsed.
+    bool isWaiting() const;
+    void resume();
     void parse();
     void storeHeader();
     void socketClosed();
