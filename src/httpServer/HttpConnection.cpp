@@ -50,8 +50,8 @@ HttpConnection::HttpConnection(QTcpSocket *socket, HttpServer *server)
     m_socket->setReadBufferSize(maxUnparsedBytes);
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readAvailable);
     // Queued: the socket may report a write from inside writeResponse().
-    connect(m_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::resume,
-        Qt::QueuedConnection);
+    connect(
+        m_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::resume, Qt::QueuedConnection);
     connect(m_socket, &QTcpSocket::disconnected, this, &HttpConnection::socketClosed);
     startDeadline();
     if (m_socket->state() != QAbstractSocket::ConnectedState)
