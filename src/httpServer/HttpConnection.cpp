@@ -44,6 +44,13 @@ HttpConnection::HttpConnection(QTcpSocket *socket, HttpServer *server)
     m_parser.data = this;
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
+        if (m_closing) {
+            // A client that reads nothing would keep the connection, and what it did not read,
+            // for good.
+            LOG_VERBOSE << "replies not read in time: connection dropped";
+            drop();
+            return;
+        }
         LOG_VERBOSE << "no whole request in time: connection closed";
         close();
     });
@@ -315,7 +322,8 @@ void HttpConnection::close()
     if (m_closing)
         return;
     m_closing = true;
-    m_deadline.stop();
+    // The client has as long again to read what is still to be sent.
+    startDeadline();
     // http-parser may be reading the buffer right now, from inside one of its callbacks: it is
     // stopped here and the buffer is dropped once it has returned. A parser that has failed
     // stops by itself and may not be paused.
@@ -327,6 +335,13 @@ void HttpConnection::close()
     m_socket->disconnectFromHost();
     if (m_socket->state() == QAbstractSocket::UnconnectedState)
         socketClosed();
+}
+
+void HttpConnection::drop()
+{
+    m_closing = true;
+    m_socket->abort();
+    socketClosed();
 }
 
 void HttpConnection::discard()

@@ -36,7 +36,10 @@ public:
         int status, const QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &body);
     // Writes a framework answer and closes the connection: what is still coming is not read.
     void refuse(int status, const QByteArray &body);
+    // Closes once what was written has been sent, or drops it after the time limit.
     void close();
+    // Closes at once; what was not sent is lost.
+    void drop();
     // Deletes the connection once none of its requests is being handled. A handler that asks
     // the user turns the event loop inside the socket's signal that brought the request; the
     // socket must outlive that signal.

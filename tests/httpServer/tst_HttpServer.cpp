@@ -170,6 +170,8 @@ private Q_SLOTS:
     void oversizedBody();
     void tricklingClientsAreClosed();
     void unreadRepliesHoldBackLaterRequests();
+    void closedClientsThatReadNothingGo();
+    void clientsThatReadNothingStayWithinTheLimit();
     void idleConnectionsBeyondTheDescriptorLimit();
 
 private:
@@ -389,6 +391,47 @@ void TestHttpServer::unreadRepliesHoldBackLaterRequests()
     received += client.readAll().size();
     QTRY_VERIFY_WITH_TIMEOUT(m_command->bigAnswers == count, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(received > qint64(count) * 64 * 1024, 20000);
+}
+
+// Closed for their time-out, connections whose replies are never read cannot hand them over;
+// they do not stay, each with its replies, beyond a second time-out.
+void TestHttpServer::closedClientsThatReadNothingGo()
+{
+    m_server->setRequestTimeout(300);
+    QByteArray requests;
+    for (int i = 0; i < 300; ++i)
+        requests += "GET /big HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    for (int i = 0; i < 80; ++i) {
+        clients.push_back(std::make_unique<QTcpSocket>());
+        clients.back()->setReadBufferSize(16 * 1024);
+        clients.back()->connectToHost(QHostAddress::LocalHost, m_port);
+        clients.back()->write(requests);
+    }
+    QTRY_VERIFY(m_server->findChildren<HttpConnection *>().size() >= HttpServer::maxConnections);
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->findChildren<HttpConnection *>().isEmpty(), 5000);
+    QCOMPARE(sendRaw(m_port, "GET /page HTTP/1.1\r\n\r\n").status, 200);
+}
+
+// Each new client past the limit closes an older one: one already closed whose replies wait to
+// be read goes at once, so that the connections stay within the limit.
+void TestHttpServer::clientsThatReadNothingStayWithinTheLimit()
+{
+    QByteArray requests;
+    for (int i = 0; i < 300; ++i)
+        requests += "GET /big HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    int most = 0;
+    for (int i = 0; i < 3 * HttpServer::maxConnections; ++i) {
+        clients.push_back(std::make_unique<QTcpSocket>());
+        clients.back()->setReadBufferSize(16 * 1024);
+        clients.back()->connectToHost(QHostAddress::LocalHost, m_port);
+        clients.back()->write(requests);
+        QTest::qWait(5);
+        most = std::max(most, int(m_server->findChildren<HttpConnection *>().size()));
+    }
+    QVERIFY2(most <= HttpServer::maxConnections + 1, qPrintable(QString::number(most)));
+    QCOMPARE(sendRaw(m_port, "GET /page HTTP/1.1\r\n\r\n").status, 200);
 }
 
 // The clients run in a process of their own: the server's process keeps the common limit of
