@@ -25,6 +25,13 @@ HttpConnection *connectionOf(http_parser *parser)
 
 const QByteArray notFoundBody = "Quillery could not find that page."_ba;
 
+// Replies the client has not read yet: past this, no further request is taken, so that a client
+// that sends and never reads cannot make them pile up in memory.
+constexpr qint64 maxUnsentBytes = 1024 * 1024;
+// Requests read ahead while the connection waits: past this, the rest stays with the system,
+// which holds the client back.
+constexpr qsizetype maxUnparsedBytes = 1024 * 1024;
+
 } // namespace
 
 HttpConnection::HttpConnection(QTcpSocket *socket, HttpServer *server)
@@ -37,10 +44,21 @@ HttpConnection::HttpConnection(QTcpSocket *socket, HttpServer *server)
     m_parser.data = this;
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
+        if (m_closing) {
+            // A client that reads nothing would keep the connection, and what it did not read,
+            // for good.
+            LOG_VERBOSE << "replies not read in time: connection dropped";
+            drop();
+            return;
+        }
         LOG_VERBOSE << "no whole request in time: connection closed";
         close();
     });
+    m_socket->setReadBufferSize(maxUnparsedBytes);
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readAvailable);
+    // Queued: the socket may report a write from inside writeResponse().
+    connect(
+        m_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::resume, Qt::QueuedConnection);
     connect(m_socket, &QTcpSocket::disconnected, this, &HttpConnection::socketClosed);
     startDeadline();
     if (m_socket->state() != QAbstractSocket::ConnectedState)
@@ -67,8 +85,21 @@ void HttpConnection::readAvailable()
         m_socket->readAll();
         return;
     }
-    m_unparsed += m_socket->readAll();
+    if (m_unparsed.size() < maxUnparsedBytes)
+        m_unparsed += m_socket->readAll();
     parse();
+}
+
+bool HttpConnection::isWaiting() const
+{
+    return m_closing || (m_responsePending && !m_receiving)
+        || m_socket->bytesToWrite() > maxUnsentBytes;
+}
+
+void HttpConnection::resume()
+{
+    if (!m_parsing && !isWaiting() && (!m_unparsed.isEmpty() || m_socket->bytesAvailable() > 0))
+        readAvailable();
 }
 
 void HttpConnection::parse()
@@ -89,7 +120,7 @@ void HttpConnection::parse()
         return;
     const QPointer<HttpConnection> alive(this);
     m_parsing = true;
-    while (!m_unparsed.isEmpty() && !m_closing && !(m_responsePending && !m_receiving)) {
+    while (!m_unparsed.isEmpty() && !isWaiting()) {
         http_parser_pause(&m_parser, 0);
         const size_t parsed
             = http_parser_execute(&m_parser, &settings, m_unparsed.constData(), m_unparsed.size());
@@ -111,8 +142,13 @@ void HttpConnection::parse()
     if (m_closing)
         m_unparsed.clear();
     m_parsing = false;
-    if (m_discarded)
+    if (m_discarded) {
         deleteLater();
+        return;
+    }
+    // What was left with the system while the buffer was full.
+    if (!isWaiting() && m_socket->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &HttpConnection::readAvailable, Qt::QueuedConnection);
 }
 
 int HttpConnection::onMessageBegin(http_parser *parser)
@@ -214,17 +250,21 @@ int HttpConnection::onMessageComplete(http_parser *parser)
     if (!self->m_responsePending) {
         // Answered before its body was read: the next request gets a whole time-out.
         self->m_request = nullptr;
-        if (self->m_closeAfterResponse)
+        if (self->m_closeAfterResponse) {
             self->close();
-        else
-            self->startDeadline();
+            return 0;
+        }
+        self->startDeadline();
+        if (self->isWaiting())
+            http_parser_pause(parser, 1);
         return 0;
     }
     self->m_deadline.stop();
     const QPointer<HttpConnection> alive(self);
     if (self->m_request)
         self->m_server->requestComplete(self->m_request);
-    if (alive && self->m_responsePending)
+    // Also when the reply is written but not yet read: the next request waits for the client.
+    if (alive && self->isWaiting())
         http_parser_pause(parser, 1);
     return 0;
 }
@@ -262,8 +302,8 @@ void HttpConnection::writeResponse(
         return;
     }
     startDeadline();
-    if (!m_parsing && !m_unparsed.isEmpty())
-        QMetaObject::invokeMethod(this, &HttpConnection::parse, Qt::QueuedConnection);
+    if (!m_parsing)
+        QMetaObject::invokeMethod(this, &HttpConnection::resume, Qt::QueuedConnection);
 }
 
 void HttpConnection::refuse(int status, const QByteArray &body)
@@ -282,7 +322,8 @@ void HttpConnection::close()
     if (m_closing)
         return;
     m_closing = true;
-    m_deadline.stop();
+    // The client has as long again to read what is still to be sent.
+    startDeadline();
     // http-parser may be reading the buffer right now, from inside one of its callbacks: it is
     // stopped here and the buffer is dropped once it has returned. A parser that has failed
     // stops by itself and may not be paused.
@@ -294,6 +335,13 @@ void HttpConnection::close()
     m_socket->disconnectFromHost();
     if (m_socket->state() == QAbstractSocket::UnconnectedState)
         socketClosed();
+}
+
+void HttpConnection::drop()
+{
+    m_closing = true;
+    m_socket->abort();
+    socketClosed();
 }
 
 void HttpConnection::discard()

@@ -14,7 +14,8 @@ class HttpServer;
 class QTcpSocket;
 
 // One client connection of the local server: parses requests one at a time with http-parser and
-// writes their responses in order. A body past the size limit is refused before the rest is read,
+// writes their responses in order; a client that does not read its replies is not served
+// further until it does. A body past the size limit is refused before the rest is read,
 // and a connection that has not sent a whole request within the time limit is closed, whether it
 // is silent or trickles. GUI thread; owned by the server.
 class HttpConnection final : public QObject
@@ -35,7 +36,10 @@ public:
         int status, const QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &body);
     // Writes a framework answer and closes the connection: what is still coming is not read.
     void refuse(int status, const QByteArray &body);
+    // Closes once what was written has been sent, or drops it after the time limit.
     void close();
+    // Closes at once; what was not sent is lost.
+    void drop();
     // Deletes the connection once none of its requests is being handled. A handler that asks
     // the user turns the event loop inside the socket's signal that brought the request; the
     // socket must outlive that signal.
@@ -54,6 +58,10 @@ private:
     static int onMessageComplete(http_parser *parser);
 
     void readAvailable();
+    // Waiting for its response, for the client to read the replies, or closing: nothing more
+    // is parsed.
+    bool isWaiting() const;
+    void resume();
     void parse();
     void storeHeader();
     void socketClosed();

@@ -110,17 +110,30 @@ void HttpServer::acceptConnections()
     }
 }
 
-// Closes the oldest connection that is not waiting for a response; a new client is served before
-// one that holds a connection without finishing its request.
+// Makes room for a new client. A connection closed already but still holding replies its client
+// has not read goes first; then the oldest one that is not waiting for a response, so that a new
+// client is served before one that holds a connection without finishing its request. Either
+// leaves at once: what its client has not read by now is dropped.
 bool HttpServer::makeRoom()
 {
+    HttpConnection *victim = nullptr;
     for (HttpConnection *connection : std::as_const(m_connections)) {
-        if (connection->isIdle()) {
-            connection->close();
-            return true;
+        if (!connection->isOpen() && !connection->currentRequest()) {
+            victim = connection;
+            break;
         }
     }
-    return false;
+    for (qsizetype i = 0; !victim && i < m_connections.size(); ++i) {
+        if (m_connections.at(i)->isOpen() && m_connections.at(i)->isIdle())
+            victim = m_connections.at(i);
+    }
+    if (!victim)
+        return false;
+    const QPointer<HttpConnection> connection(victim);
+    connection->close();
+    if (m_connections.contains(connection.data()))
+        connection->drop();
+    return true;
 }
 
 HttpRequest *HttpServer::requestArrived(HttpConnection *connection, const QString &method,

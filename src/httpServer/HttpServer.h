@@ -23,7 +23,9 @@ class QTcpSocket;
 // order they were added and writes their responses. A request no command takes is answered 404,
 // a response left without status 501. It holds at most maxConnections clients, refuses a body
 // past maxBodySize (413) before reading the rest, and closes a client that has not sent a whole
-// request within the request time-out. GUI thread; owns its commands.
+// request within the request time-out; a client that leaves its replies unread is served no
+// further until it reads, and once closed it is dropped after the same time-out. GUI thread;
+// owns its commands.
 class HttpServer final : public QObject
 {
     Q_OBJECT

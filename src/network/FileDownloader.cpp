@@ -186,8 +186,12 @@ void FileDownloader::downloadCompleted()
     if (reply->hadError() || !flushed) {
         QFile::remove(tempPath);
         const QUrl answered = reply->reply() ? reply->reply()->request().url() : m_downloadUrl;
-        const QString text
-            = reply->hadError() ? reply->errorString() : u"Failed to write file data"_s;
+        QString text = reply->hadError() ? reply->errorString() : u"Failed to write file data"_s;
+        // The toolkit's text quotes the URL whole, with the password of a link that has one.
+        for (const QUrl &url : { answered, m_downloadUrl }) {
+            if (!url.password().isEmpty())
+                text.replace(url.toString(), url.toString(QUrl::RemoveUserInfo));
+        }
         reportError(tr("Download from %1 failed with error %2")
                         .arg(answered.toString(QUrl::RemoveUserInfo), text));
         return;

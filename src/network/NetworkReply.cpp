@@ -28,13 +28,17 @@ bool isRedactedHeader(const QByteArray &name)
         || name.compare("Authorization", Qt::CaseInsensitive) == 0;
 }
 
-// Values of tokens, the client secret and passwords in a query, a form or JSON.
+// Values of tokens, the client secret and passwords in a query, a form or JSON, and the password
+// of a URL's user information (the toolkit's error texts quote the URL whole).
 QByteArray redactSecrets(const QByteArray &text)
 {
     static const QRegularExpression secret(
         uR"re(((?:access_token|refresh_token|client_secret|password)"?\s*[:=]\s*"?)[^"&\s,;}]*)re"_s);
+    static const QRegularExpression urlPassword(
+        uR"re((\b[A-Za-z][A-Za-z0-9+.-]*://[^/\s:@]*:)[^/\s@]*@)re"_s);
     QString result = QString::fromUtf8(text);
     result.replace(secret, u"\\1<redacted>"_s);
+    result.replace(urlPassword, u"\\1<redacted>@"_s);
     return result.toUtf8();
 }
 

@@ -38,11 +38,13 @@ public:
         addGetRoute(u"/page"_s, "second");
         addPostRoute(u"/later"_s, "later", Route::JsonMimeType);
         addPostRoute(u"/asks"_s, "asks", Route::JsonMimeType);
+        addGetRoute(u"/big"_s, "big");
     }
 
     HttpResponseData *pending = nullptr;
     QVariantMap pendingBody;
     int disconnects = 0;
+    int bigAnswers = 0;
     // What happens while the question is open.
     std::function<void()> whileAsking;
     bool isAsking() const { return m_question != nullptr; }
@@ -68,6 +70,12 @@ public Q_SLOTS:
     void second(HttpRequest *, HttpResponseData *response)
     {
         response->replyWithHtml(200, u"second"_s);
+    }
+    void big(HttpRequest *, HttpResponseData *response)
+    {
+        ++bigAnswers;
+        response->setStatus(200);
+        response->setBody(QByteArray(64 * 1024, 'b'));
     }
     void later(HttpRequest *, HttpResponseData *response)
     {
@@ -161,6 +169,9 @@ private Q_SLOTS:
     void oversizedBody_data();
     void oversizedBody();
     void tricklingClientsAreClosed();
+    void unreadRepliesHoldBackLaterRequests();
+    void closedClientsThatReadNothingGo();
+    void clientsThatReadNothingStayWithinTheLimit();
     void idleConnectionsBeyondTheDescriptorLimit();
 
 private:
@@ -356,6 +367,70 @@ void TestHttpServer::tricklingClientsAreClosed()
         });
     };
     QTRY_VERIFY_WITH_TIMEOUT(allClosed(), 5000);
+    QCOMPARE(sendRaw(m_port, "GET /page HTTP/1.1\r\n\r\n").status, 200);
+}
+
+// A client that sends requests and reads none of the replies: they would pile up in memory
+// without end. The server answers again as the client reads.
+void TestHttpServer::unreadRepliesHoldBackLaterRequests()
+{
+    constexpr int count = 2000; // 128 MB of replies
+    QTcpSocket client;
+    client.setReadBufferSize(64 * 1024); // else the client's own socket reads all while we wait
+    client.connectToHost(QHostAddress::LocalHost, m_port);
+    QVERIFY(client.waitForConnected(5000));
+    QByteArray requests;
+    for (int i = 0; i < count; ++i)
+        requests += "GET /big HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    client.write(requests);
+    QTest::qWait(1500);
+    QVERIFY2(m_command->bigAnswers < count / 4, qPrintable(QString::number(m_command->bigAnswers)));
+
+    qint64 received = 0;
+    connect(&client, &QTcpSocket::readyRead, this, [&] { received += client.readAll().size(); });
+    received += client.readAll().size();
+    QTRY_VERIFY_WITH_TIMEOUT(m_command->bigAnswers == count, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(received > qint64(count) * 64 * 1024, 20000);
+}
+
+// Closed for their time-out, connections whose replies are never read cannot hand them over;
+// they do not stay, each with its replies, beyond a second time-out.
+void TestHttpServer::closedClientsThatReadNothingGo()
+{
+    m_server->setRequestTimeout(300);
+    QByteArray requests;
+    for (int i = 0; i < 300; ++i)
+        requests += "GET /big HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    for (int i = 0; i < 80; ++i) {
+        clients.push_back(std::make_unique<QTcpSocket>());
+        clients.back()->setReadBufferSize(16 * 1024);
+        clients.back()->connectToHost(QHostAddress::LocalHost, m_port);
+        clients.back()->write(requests);
+    }
+    QTRY_VERIFY(m_server->findChildren<HttpConnection *>().size() >= HttpServer::maxConnections);
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->findChildren<HttpConnection *>().isEmpty(), 5000);
+    QCOMPARE(sendRaw(m_port, "GET /page HTTP/1.1\r\n\r\n").status, 200);
+}
+
+// Each new client past the limit closes an older one: one already closed whose replies wait to
+// be read goes at once, so that the connections stay within the limit.
+void TestHttpServer::clientsThatReadNothingStayWithinTheLimit()
+{
+    QByteArray requests;
+    for (int i = 0; i < 300; ++i)
+        requests += "GET /big HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    int most = 0;
+    for (int i = 0; i < 3 * HttpServer::maxConnections; ++i) {
+        clients.push_back(std::make_unique<QTcpSocket>());
+        clients.back()->setReadBufferSize(16 * 1024);
+        clients.back()->connectToHost(QHostAddress::LocalHost, m_port);
+        clients.back()->write(requests);
+        QTest::qWait(5);
+        most = std::max(most, int(m_server->findChildren<HttpConnection *>().size()));
+    }
+    QVERIFY2(most <= HttpServer::maxConnections + 1, qPrintable(QString::number(most)));
     QCOMPARE(sendRaw(m_port, "GET /page HTTP/1.1\r\n\r\n").status, 200);
 }
 

@@ -245,11 +245,16 @@ void TestFileDownloader::failures()
     server.reply({}, u"/file.pdf"_s, reply);
     NetworkAccess access(nullptr, NetworkAccess::QtBackend);
 
-    Download download = start(&access, server.url(u"/file.pdf"_s));
+    // The user's password in the link is neither shown nor logged.
+    QUrl url = server.url(u"/file.pdf"_s);
+    url.setUserInfo(u"reader:url-secret"_s);
+    Download download = start(&access, url);
     QVERIFY(waitForEnd(download));
     QCOMPARE(download.failed->count(), 1);
     QVERIFY2(download.downloader->error().startsWith(u"Download from %1 failed with error"_s.arg(
                  server.url(u"/file.pdf"_s).toString())),
+        qPrintable(download.downloader->error()));
+    QVERIFY2(!download.downloader->error().contains(u"url-secret"_s),
         qPrintable(download.downloader->error()));
     QVERIFY(download.downloader->fileInfo().filePath.isEmpty());
     QCOMPARE(QDir(m_downloads).entryList(QDir::Files), QStringList());

@@ -266,7 +266,9 @@ void TestNetworkReply::logsLeaveSecretsOut()
     server.reply({}, u"/token"_s, refused);
 
     NetworkAccess access(nullptr, NetworkAccess::QtBackend);
-    QNetworkRequest request(server.url(u"/token?password=hunter2&user=me"_s));
+    QUrl url = server.url(u"/token?password=hunter2&user=me"_s);
+    url.setUserInfo(u"me:url-secret"_s);
+    QNetworkRequest request(url);
     request.setRawHeader("Authorization", "Basic c2VjcmV0");
     std::unique_ptr<NetworkReply> reply = send(access, request);
     QSignalSpy finished(reply.get(), &NetworkReply::finished);
@@ -280,7 +282,8 @@ void TestNetworkReply::logsLeaveSecretsOut()
 
     const QString logged
         = QString::fromUtf8(TestUtils::readFile(FileDebugLog::mostRecentLogPath(m_logPath)));
-    for (const QString &secret : { u"hunter2"_s, u"cookie-secret"_s, u"token-secret"_s })
+    for (const QString &secret :
+        { u"hunter2"_s, u"cookie-secret"_s, u"token-secret"_s, u"url-secret"_s })
         QVERIFY2(!logged.contains(secret), qPrintable(logged));
     QVERIFY2(logged.contains(u"invalid_grant"_s), qPrintable(logged));
     QVERIFY2(logged.contains(u"user=me"_s), qPrintable(logged));
