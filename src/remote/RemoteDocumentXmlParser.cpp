@@ -13,6 +13,7 @@
 #include <QMetaEnum>
 #include <QTextStream>
 #include <QTimeZone>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 using namespace Qt::StringLiterals;
@@ -67,19 +68,57 @@ bool isPeopleField(Document::Field field)
     return FieldDescriptor::fieldDataType(field) == FieldDescriptor::PeopleData;
 }
 
+// The "m:note" element of a note's markup, built in the given document; null unless the markup
+// is one well-formed "m:note" element. Unlike QDomDocument::setContent this keeps text of blanks
+// alone: the blank between two runs ("<m:bold>x</m:bold> <m:italic>y</m:italic>") is a word's end.
+QDomElement noteElementFromMarkup(QDomDocument document, const QString &markup)
+{
+    QXmlStreamReader reader(markup);
+    reader.setNamespaceProcessing(false);
+    QDomElement root;
+    QDomNode current;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            if (root.isNull() && reader.qualifiedName() != u"m:note"_s)
+                return QDomElement();
+            QDomElement element = document.createElement(reader.qualifiedName().toString());
+            for (const QXmlStreamAttribute &attribute : reader.attributes())
+                element.setAttribute(
+                    attribute.qualifiedName().toString(), attribute.value().toString());
+            if (root.isNull())
+                root = element;
+            else
+                current.appendChild(element);
+            current = element;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            current = current.parentNode();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!current.isNull())
+                current.appendChild(document.createTextNode(reader.text().toString()));
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError() || root.isNull())
+        return QDomElement();
+    return root;
+}
+
 // The stored note as its "m:note" element. A note that is not such markup (plain text from an
 // import, for one) is turned into the markup first, so that it is not lost on the way.
-QDomDocument noteDocument(const QString &stored)
+QDomElement noteElement(QDomDocument document, const QString &stored)
 {
-    QString markup = stored.isEmpty() ? u"<m:note></m:note>"_s : stored;
-    QDomDocument note;
-    if (!note.setContent(markup) || note.documentElement().tagName() != u"m:note"_s) {
-        markup = NoteFormatter::format(stored);
-        if (markup.isEmpty())
-            markup = u"<m:note></m:note>"_s;
-        note = QDomDocument();
-        if (!note.setContent(markup) || note.documentElement().tagName() != u"m:note"_s)
-            return QDomDocument();
+    const QString markup = stored.isEmpty() ? u"<m:note></m:note>"_s : stored;
+    QDomElement note = noteElementFromMarkup(document, markup);
+    if (note.isNull()) {
+        const QString formatted = NoteFormatter::format(stored);
+        note = noteElementFromMarkup(
+            document, formatted.isEmpty() ? u"<m:note></m:note>"_s : formatted);
     }
     return note;
 }
@@ -253,9 +292,9 @@ QDomElement RemoteDocumentXmlParser::toDomElement(
             break;
         }
         case Document::NoteField: {
-            const QDomDocument note = noteDocument(fieldValue.toString());
-            if (!note.documentElement().isNull())
-                element.appendChild(document.importNode(note.documentElement(), true));
+            const QDomElement note = noteElement(document, fieldValue.toString());
+            if (!note.isNull())
+                element.appendChild(note);
             break;
         }
         case Document::DayField:
@@ -638,6 +677,11 @@ QString RemoteDocumentXmlParser::readRaw(QXmlStreamReader *reader)
             writer.writeEndElement();
             break;
         case QXmlStreamReader::Characters:
+            // Blanks with a line end between two elements are the layout of the answer, which
+            // the indented request put there too; blanks alone on one line are text.
+            if (reader->isWhitespace()
+                && (reader->text().contains(u'\n') || reader->text().contains(u'\r')))
+                break;
             writer.writeCharacters(reader->text().toString());
             break;
         case QXmlStreamReader::Comment:

@@ -156,6 +156,8 @@ private Q_SLOTS:
     void plainTextNoteIsSentAsMarkup();
     void streamReaderStopsOnTheDocumentsEnd();
     void fieldTagTable();
+    void noteComesBackAsSent_data();
+    void noteComesBackAsSent();
 };
 
 void TestRemoteDocumentXmlParser::writerGoldens_data()
@@ -491,6 +493,31 @@ void TestRemoteDocumentXmlParser::fieldTagTable()
     QVERIFY(!RemoteDocumentXmlParser::syncField(Document::EditableSeparatorField));
     QVERIFY(RemoteDocumentXmlParser::syncField(Document::NullField));
     QVERIFY(RemoteDocumentXmlParser::syncField(Document::TitleField));
+}
+
+void TestRemoteDocumentXmlParser::noteComesBackAsSent_data()
+{
+    QTest::addColumn<QString>("note");
+    QTest::newRow("blank between two runs")
+        << u"<m:note><m:bold>x</m:bold> <m:italic>y</m:italic></m:note>"_s;
+    QTest::newRow("blanks after a line break")
+        << u"<m:note>a<m:linebreak/><m:linebreak/>  <m:linebreak/>b</m:note>"_s;
+    QTest::newRow("aligned paragraphs")
+        << u"<m:note><m:center>x</m:center><m:right>y <m:bold>z</m:bold></m:right></m:note>"_s;
+}
+
+void TestRemoteDocumentXmlParser::noteComesBackAsSent()
+{
+    // The request is indented; neither that layout nor the loss of a lone blank may reach the
+    // note the server hands back.
+    QFETCH(QString, note);
+    RemoteDocument record(Document::create(uuid));
+    QHash<Document::Field, QVariant> fields;
+    fields.insert(Document::NoteField, note);
+    record.document->setFields(fields);
+    record.remoteId = 5;
+    const RemoteDocument read = streamRead(answer(QString::fromUtf8(written(record, Flags(7)))));
+    QCOMPARE(read.document->fieldValue<QString>(Document::NoteField), note);
 }
 
 QTEST_GUILESS_MAIN(TestRemoteDocumentXmlParser)
