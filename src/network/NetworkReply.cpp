@@ -58,7 +58,8 @@ bool isBinary(const QByteArray &data)
 
 bool isRedirectStatus(int status)
 {
-    return status == 301 || status == 302 || status == 303 || status == 307;
+    // 308 is 307 made permanent: the moved page's own answer is not the one asked for.
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 } // namespace

@@ -89,7 +89,10 @@ void TestNetworkReply::redirects_data()
     QTest::newRow("303 and 307") << RedirectCase { 2, 307, true, {}, 200, 2, {} };
     QTest::newRow("five") << RedirectCase { 5, 302, false, {}, 200, 5, {} };
     QTest::newRow("six") << RedirectCase { 6, 302, true, {}, 302, 5, tooMany };
-    QTest::newRow("308 is an answer") << RedirectCase { 1, 308, false, {}, 308, 0, {} };
+    QTest::newRow("308 like 307") << RedirectCase { 1, 308, false, {}, 200, 1, {} };
+    QTest::newRow("post with 308")
+        << RedirectCase { 1, 308, false, QNetworkAccessManager::PostOperation, 308, 0,
+               u"Redirects not supported for this type of operation"_s };
     QTest::newRow("head") << RedirectCase { 1, 301, false, QNetworkAccessManager::HeadOperation,
         200, 1, {} };
     QTest::newRow("post with 302")
