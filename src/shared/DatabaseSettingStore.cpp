@@ -148,8 +148,13 @@ bool DatabaseSettingStore::writeRows(const QHash<QString, QVariant> &values) con
         || !query.prepare(u"INSERT INTO %1 (key,value) VALUES (:key,:value)"_s.arg(m_tableName)))
         return false;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        query.bindValue(":key", it.key());
-        query.bindValue(":value", it.value());
+        // A value of a type the query layer cannot bind is not written: the row would take the
+        // value bound for the row before it.
+        if (!query.bindValue(":key", it.key()) || !query.bindValue(":value", it.value())) {
+            LOG_STANDARD << "setting" << it.key() << "of table" << m_tableName
+                         << "not written: its type cannot be stored" << it.value().typeName();
+            continue;
+        }
         if (!query.exec())
             return false;
     }

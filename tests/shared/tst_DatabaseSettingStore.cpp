@@ -28,6 +28,7 @@ private Q_SLOTS:
     void failedWriteBackIsRetried();
     void failedWriteBackKeepsTheOpenTransaction();
     void failedLoadKeepsTheStoredRows();
+    void unstorableValueTakesNoOtherValue();
 
 private:
     std::unique_ptr<SchemaDatabase> m_db;
@@ -183,6 +184,19 @@ void TestDatabaseSettingStore::failedLoadKeepsTheStoredRows()
     DatabaseSettingStore reopened(m_db->database(), u"Settings"_s, nullptr);
     QCOMPARE(reopened.readAll(),
         (Rows { { u"a"_s, QVariant(u"1"_s) }, { u"null"_s, QVariant(u"set"_s) } }));
+}
+
+void TestDatabaseSettingStore::unstorableValueTakesNoOtherValue()
+{
+    // The query layer binds no list: the row must not be written with the value bound before.
+    {
+        DatabaseSettingStore store(m_db->database(), u"Settings"_s, nullptr);
+        store.clear();
+        store.setValue(u"list"_s, QStringList { u"x"_s });
+        store.setValue(u"text"_s, u"kept"_s);
+    }
+    DatabaseSettingStore reopened(m_db->database(), u"Settings"_s, nullptr);
+    QCOMPARE(reopened.readAll(), (Rows { { u"text"_s, QVariant(u"kept"_s) } }));
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseSettingStore)
