@@ -82,8 +82,8 @@ QStringList FileDebugLog::findLogs(const QString &basePath)
     // Only files named as this class names them: the data directory may be any folder the user
     // chose, and what is listed here is pruned at exit and sent with crash reports.
     const QString baseName = baseInfo.fileName();
-    const QRegularExpression logName(u"^%1(-[0-9]{4}-[0-9]{2}-[0-9]{2})?\\.txt$"_s.arg(
-        QRegularExpression::escape(baseName)));
+    const QRegularExpression logName(QRegularExpression::anchoredPattern(
+        u"%1(-[0-9]{4}-[0-9]{2}-[0-9]{2})?\\.txt"_s.arg(QRegularExpression::escape(baseName))));
     QStringList logs;
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &entry : entries) {
