@@ -51,6 +51,10 @@ void CrashHandler::notifyStartup()
     m_store->setValue(key("lastRunExitedCleanly"), false);
     m_store->setValue(key("lastRunVersion"), m_version);
     m_store->setValue(key("lastStartTime"), uint(currentTime()));
+    // Counted now: a run that crashes never reaches its orderly end, and its run and crash
+    // would otherwise be lost from the counts.
+    m_store->setValue(key("crashCount"), m_crashCount);
+    m_store->setValue(key("runCount"), m_runCount);
 
     LOG_STANDARD << "starting up version" << m_version;
     LOG_STANDARD << (m_lastRunExitedCleanly ? "last run exited cleanly"

@@ -16,13 +16,15 @@ DatabaseSettingStore::DatabaseSettingStore(
     , m_tableName(tableName)
     , m_fallback(fallback)
 {
-    m_cache = readAll();
+    m_loaded = load(&m_cache);
+    if (!m_loaded)
+        LOG_STANDARD << "settings of table" << m_tableName << "could not be read";
 }
 
 DatabaseSettingStore::~DatabaseSettingStore()
 {
     QMutexLocker locker(&m_mutex);
-    const bool written = !m_dirty || writeAll(m_cache);
+    const bool written = !m_dirty || writeBack();
     locker.unlock();
     if (!written)
         LOG_STANDARD << "settings of table" << m_tableName << "could not be written back";
@@ -33,6 +35,8 @@ void DatabaseSettingStore::setValue(const QString &key, const QVariant &value)
     QMutexLocker locker(&m_mutex);
     m_cache.insert(key, value);
     m_dirty = true;
+    if (!m_loaded)
+        m_changedUnloaded.insert(key);
 }
 
 QVariant DatabaseSettingStore::value(const QString &key, const QVariant &defaultValue)
@@ -49,6 +53,8 @@ void DatabaseSettingStore::remove(const QString &key)
     QMutexLocker locker(&m_mutex);
     m_cache.remove(key);
     m_dirty = true;
+    if (!m_loaded)
+        m_changedUnloaded.insert(key);
 }
 
 void DatabaseSettingStore::clear()
@@ -56,6 +62,9 @@ void DatabaseSettingStore::clear()
     QMutexLocker locker(&m_mutex);
     m_cache.clear();
     m_dirty = true;
+    // Whatever the table holds goes: the cache is the whole of it now.
+    m_loaded = true;
+    m_changedUnloaded.clear();
 }
 
 void DatabaseSettingStore::sync()
@@ -72,7 +81,7 @@ void DatabaseSettingStore::doSync()
     if (!m_dirty)
         return;
     // A failed write-back keeps the store dirty, so the next sync or the destructor tries again.
-    m_dirty = !writeAll(m_cache);
+    m_dirty = !writeBack();
     const bool failed = m_dirty;
     locker.unlock();
     if (failed)
@@ -82,12 +91,40 @@ void DatabaseSettingStore::doSync()
 QHash<QString, QVariant> DatabaseSettingStore::readAll() const
 {
     QHash<QString, QVariant> values;
+    load(&values);
+    return values;
+}
+
+bool DatabaseSettingStore::load(QHash<QString, QVariant> *values) const
+{
     SqlQuery query(m_database);
     if (!query.exec(u"SELECT key,value FROM %1"_s.arg(m_tableName)))
-        return values;
+        return false;
     while (query.next())
-        values.insert(query.value(0).toString(), query.value(1));
-    return values;
+        values->insert(query.value(0).toString(), query.value(1));
+    return !query.stepFailed();
+}
+
+bool DatabaseSettingStore::completeLoad()
+{
+    if (m_loaded)
+        return true;
+    QHash<QString, QVariant> rows;
+    if (!load(&rows))
+        return false;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        if (!m_changedUnloaded.contains(it.key()))
+            m_cache.insert(it.key(), it.value());
+    }
+    m_loaded = true;
+    m_changedUnloaded.clear();
+    return true;
+}
+
+bool DatabaseSettingStore::writeBack()
+{
+    // Rows never read are not deleted: the table is read again first, and not written without.
+    return completeLoad() && writeAll(m_cache);
 }
 
 bool DatabaseSettingStore::writeAll(const QHash<QString, QVariant> &values) const
@@ -111,8 +148,13 @@ bool DatabaseSettingStore::writeRows(const QHash<QString, QVariant> &values) con
         || !query.prepare(u"INSERT INTO %1 (key,value) VALUES (:key,:value)"_s.arg(m_tableName)))
         return false;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        query.bindValue(":key", it.key());
-        query.bindValue(":value", it.value());
+        // A value of a type the query layer cannot bind is not written: the row would take the
+        // value bound for the row before it.
+        if (!query.bindValue(":key", it.key()) || !query.bindValue(":value", it.value())) {
+            LOG_STANDARD << "setting" << it.key() << "of table" << m_tableName
+                         << "not written: its type cannot be stored" << it.value().typeName();
+            continue;
+        }
         if (!query.exec())
             return false;
     }

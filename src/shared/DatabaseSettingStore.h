@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 
 class SqliteDatabase;
 
@@ -37,11 +38,19 @@ private Q_SLOTS:
     void doSync();
 
 private:
+    bool load(QHash<QString, QVariant> *values) const;
+    bool completeLoad();
+    bool writeBack();
     bool writeRows(const QHash<QString, QVariant> &values) const;
 
     mutable QMutex m_mutex;
     QHash<QString, QVariant> m_cache;
     bool m_dirty = false;
+    // False while the table could not be read: the cache then holds only what was set since,
+    // and writing it back whole would delete the rows not read.
+    bool m_loaded = false;
+    // The keys set or removed while the table was not read; they win over its rows.
+    QSet<QString> m_changedUnloaded;
     SqliteDatabase *m_database = nullptr;
     QString m_tableName;
     SettingStore *m_fallback = nullptr;

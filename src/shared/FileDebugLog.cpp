@@ -79,14 +79,16 @@ QStringList FileDebugLog::findLogs(const QString &basePath)
     const QDir dir = baseInfo.absoluteDir();
     if (!dir.exists())
         return QStringList();
-    const QString absoluteBase = dir.absolutePath() + QLatin1Char('/') + baseInfo.fileName();
+    // Only files named as this class names them: the data directory may be any folder the user
+    // chose, and what is listed here is pruned at exit and sent with crash reports.
+    const QString baseName = baseInfo.fileName();
+    const QRegularExpression logName(QRegularExpression::anchoredPattern(
+        u"%1(-[0-9]{4}-[0-9]{2}-[0-9]{2})?\\.txt"_s.arg(QRegularExpression::escape(baseName))));
     QStringList logs;
-    const QStringList entries =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &entry : entries) {
-        const QString path = dir.absolutePath() + QLatin1Char('/') + entry;
-        if (path.startsWith(absoluteBase) && path.endsWith(u".txt"_s))
-            logs.append(path);
+        if (logName.match(entry).hasMatch())
+            logs.append(dir.absolutePath() + QLatin1Char('/') + entry);
     }
     std::sort(logs.begin(), logs.end(), logDateLessThan);
     return logs;

@@ -17,7 +17,8 @@ public:
     QString logFilePath() const { return m_basePath; }
     QString logFilePathWithSuffix() const;
 
-    // The daily files of a base path, oldest first; undated ones before dated ones.
+    // The files "<base>-yyyy-MM-dd.txt" and "<base>.txt" of a base path, oldest first; the
+    // undated one before the dated ones. Other files and folders are left out.
     static QStringList findLogs(const QString &basePath);
     static QString mostRecentLogPath(const QString &basePath);
     // Deletes the oldest files until at most keep remain; false when a file could not be deleted.

@@ -43,25 +43,31 @@ bool readSchemaStatements(const QString &fileName, QStringList *statements)
     return true;
 }
 
-// All files in one transaction: a failing statement or file leaves no table behind.
-bool applySchema(SqliteDatabase *database, const QStringList &schemaFiles)
+bool runSchemaFiles(SqliteDatabase *database, const QStringList &schemaFiles)
 {
-    SqlTransaction transaction(database);
     SqlQuery query(database, nullptr);
     for (const QString &fileName : schemaFiles) {
         QStringList statements;
-        if (!readSchemaStatements(fileName, &statements)) {
-            transaction.rollback();
+        if (!readSchemaStatements(fileName, &statements))
             return false;
-        }
         for (const QString &statement : std::as_const(statements)) {
-            if (!query.exec(statement)) {
-                transaction.rollback();
+            if (!query.exec(statement))
                 return false;
-            }
         }
     }
     return true;
+}
+
+// All files in one transaction: a failing statement or file, or a refused commit, leaves no
+// table behind and is a failure.
+bool applySchema(SqliteDatabase *database, const QStringList &schemaFiles)
+{
+    database->startTransaction();
+    const bool applied = runSchemaFiles(database, schemaFiles);
+    if (!applied)
+        database->rollbackTransaction();
+    const bool ended = database->endTransaction();
+    return applied && ended;
 }
 } // namespace
 

@@ -19,8 +19,11 @@ QString SecureHash::hash(QIODevice *device) const
     char buffer[4096];
     while (!device->atEnd()) {
         const qint64 read = device->read(buffer, sizeof buffer);
-        // A failed read, or a device with nothing more to give, ends the digest.
-        if (read <= 0)
+        // The digest of part of the contents would name other contents: a failed read gives
+        // no digest, as an unreadable file does. A device with nothing more to give ends it.
+        if (read < 0)
+            return QString();
+        if (read == 0)
             break;
         digest.addData(QByteArrayView(buffer, read));
     }

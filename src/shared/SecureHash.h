@@ -13,10 +13,10 @@ public:
 
     // Lower-case hexadecimal digests.
     QString hash(const QByteArray &bytes) const;
-    // Everything the device yields from its current position to its end; a failed read
-    // ends the reading.
+    // Everything the device yields from its current position to its end; empty when a read
+    // fails before the end.
     QString hash(QIODevice *device) const;
-    // Empty when the file cannot be opened.
+    // Empty when the file cannot be opened or read.
     QString fileHash(const QString &path) const;
 
     // 40 (SHA-1) or 64 (SHA-256) hexadecimal digits of either case.

@@ -72,6 +72,8 @@ bool SettingsModel::setData(const QModelIndex &index, const QVariant &value, int
     if (!index.isValid() || role != Qt::EditRole || index.row() >= m_keys.size())
         return false;
     m_settings->setValue(m_keys.at(index.row()), value, Settings::Persistent);
+    // The name shows in bold whether the value is customised, so it may change too.
+    Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), 1));
     return true;
 }
 

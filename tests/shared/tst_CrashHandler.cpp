@@ -48,20 +48,21 @@ void TestCrashHandler::runsAndCrashes_data()
     QTest::addColumn<BookkeepingCase>("c");
     QTest::newRow("first run ever") << BookkeepingCase { {}, {}, 0, true, 0, 1, 0, 0, QString() };
     QTest::newRow("killed run, start ten minutes later")
-        << BookkeepingCase { {}, { killed }, 10, false, 1, 1, 1, 1, u"1.0"_s };
+        << BookkeepingCase { {}, { killed }, 10, false, 1, 2, 1, 1, u"1.0"_s };
     QTest::newRow("killed run, start four hours later")
-        << BookkeepingCase { {}, { killed }, 240, false, 1, 1, 1, 0, u"1.0"_s };
+        << BookkeepingCase { {}, { killed }, 240, false, 1, 2, 1, 0, u"1.0"_s };
+    // A run that never ends cleanly still counts, and so does each of its crashes.
     QTest::newRow("three crashes in a row")
-        << BookkeepingCase { {}, { killed, killed, killed }, 1, false, 1, 1, 3, 3, u"1.0"_s };
+        << BookkeepingCase { {}, { killed, killed, killed }, 1, false, 3, 4, 3, 3, u"1.0"_s };
     QTest::newRow("clean run after crashes resets the streak")
-        << BookkeepingCase { {}, { killed, killed, killed, clean }, 1, true, 1, 2, 0, 0, u"1.0"_s };
+        << BookkeepingCase { {}, { killed, killed, killed, clean }, 1, true, 3, 5, 0, 0, u"1.0"_s };
     QTest::newRow("clean runs are counted")
         << BookkeepingCase { {}, { clean, { true, u"1.1"_s } }, 1, true, 0, 3, 0, 0, u"1.1"_s };
     QTest::newRow("unclean flag without stored streak")
         << BookkeepingCase { { { u"CrashReport/lastRunExitedCleanly"_s, false } }, {}, 0, false, 1,
                1, 1, 0, QString() };
     QTest::newRow("clock set back before the last start")
-        << BookkeepingCase { {}, { killed }, -60, false, 1, 1, 1, 0, u"1.0"_s };
+        << BookkeepingCase { {}, { killed }, -60, false, 1, 2, 1, 0, u"1.0"_s };
 }
 
 void TestCrashHandler::runsAndCrashes()
@@ -94,6 +95,8 @@ void TestCrashHandler::runsAndCrashes()
     QCOMPARE(store.values.value(u"CrashReport/lastRunExitedCleanly"_s).toBool(), false);
     QCOMPARE(store.values.value(u"CrashReport/lastRunVersion"_s).toString(), u"2.0"_s);
     QVERIFY(qAbs(qint64(store.values.value(u"CrashReport/lastStartTime"_s).toUInt()) - now) <= 5);
+    QCOMPARE(store.values.value(u"CrashReport/runCount"_s).toInt(), c.runCount);
+    QCOMPARE(store.values.value(u"CrashReport/crashCount"_s).toInt(), c.crashCount);
 
     handler.notifyShutdown();
     QCOMPARE(store.values.value(u"CrashReport/lastRunExitedCleanly"_s).toBool(), true);

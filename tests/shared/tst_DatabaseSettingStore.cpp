@@ -27,6 +27,8 @@ private Q_SLOTS:
     void syncFromWorkerThreadIsQueued();
     void failedWriteBackIsRetried();
     void failedWriteBackKeepsTheOpenTransaction();
+    void failedLoadKeepsTheStoredRows();
+    void unstorableValueTakesNoOtherValue();
 
 private:
     std::unique_ptr<SchemaDatabase> m_db;
@@ -161,6 +163,40 @@ void TestDatabaseSettingStore::failedWriteBackKeepsTheOpenTransaction()
     QVERIFY(m_db->exec(u"DROP TRIGGER refuse"_s));
     store.sync();
     QCOMPARE(store.readAll().value(u"a"_s), QVariant(u"1"_s));
+}
+
+void TestDatabaseSettingStore::failedLoadKeepsTheStoredRows()
+{
+    // The table cannot be read when the store is made: writing back what the store holds would
+    // delete every stored setting, the library's owner and session among them.
+    QVERIFY(m_db->exec(u"ALTER TABLE Settings RENAME TO Hidden"_s));
+    {
+        DatabaseSettingStore store(m_db->database(), u"Settings"_s, nullptr);
+        QVERIFY(m_db->exec(u"ALTER TABLE Hidden RENAME TO Settings"_s));
+        store.setValue(u"a"_s, u"1"_s);
+        store.setValue(u"null"_s, u"set"_s);
+        store.sync();
+        // Read since the load failed: the stored rows answer, the changes made meanwhile win.
+        QCOMPARE(store.value(u"stored"_s, QVariant()), QVariant(u"library"_s));
+        QCOMPARE(store.value(u"null"_s, QVariant()), QVariant(u"set"_s));
+        store.remove(u"stored"_s);
+    }
+    DatabaseSettingStore reopened(m_db->database(), u"Settings"_s, nullptr);
+    QCOMPARE(reopened.readAll(),
+        (Rows { { u"a"_s, QVariant(u"1"_s) }, { u"null"_s, QVariant(u"set"_s) } }));
+}
+
+void TestDatabaseSettingStore::unstorableValueTakesNoOtherValue()
+{
+    // The query layer binds no list: the row must not be written with the value bound before.
+    {
+        DatabaseSettingStore store(m_db->database(), u"Settings"_s, nullptr);
+        store.clear();
+        store.setValue(u"list"_s, QStringList { u"x"_s });
+        store.setValue(u"text"_s, u"kept"_s);
+    }
+    DatabaseSettingStore reopened(m_db->database(), u"Settings"_s, nullptr);
+    QCOMPARE(reopened.readAll(), (Rows { { u"text"_s, QVariant(u"kept"_s) } }));
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseSettingStore)

@@ -93,9 +93,13 @@ void TestFileDebugLog::findAndPrune()
     QTemporaryDir dir;
     const QStringList names{u"log-2013-05-01.txt"_s, u"log-2013-05-03.txt"_s,
                             u"log-2013-05-02.txt"_s, u"log.txt"_s, u"Log-2013-05-04.txt"_s,
-                            u"log-2013-05-05.TXT"_s, u"other-2013-05-06.txt"_s};
+                            u"log-2013-05-05.TXT"_s, u"other-2013-05-06.txt"_s,
+                            // Not daily logs, though their names begin with the base name.
+                            u"logbook.txt"_s, u"log-2013-05-01 notes.txt"_s};
     for (const QString &name : names)
         QVERIFY(TestUtils::writeFile(dir.filePath(name), "x"));
+    // A folder cannot be deleted as a file: taken for a log, it would stop every pruning.
+    QVERIFY(QDir(dir.path()).mkdir(u"log-2013-04-30.txt"_s));
     const QString base = dir.filePath(u"log"_s);
     const QString absolute = QDir(dir.path()).absolutePath() + QLatin1Char('/');
     QCOMPARE(FileDebugLog::findLogs(base),
@@ -111,6 +115,8 @@ void TestFileDebugLog::findAndPrune()
              (QStringList{absolute + u"log-2013-05-01.txt"_s, absolute + u"log-2013-05-02.txt"_s,
                           absolute + u"log-2013-05-03.txt"_s}));
     QVERIFY(QFile::exists(dir.filePath(u"other-2013-05-06.txt"_s)));
+    QVERIFY(QFile::exists(dir.filePath(u"logbook.txt"_s)));
+    QVERIFY(QFile::exists(dir.filePath(u"log-2013-05-01 notes.txt"_s)));
 
     QCOMPARE(FileDebugLog::mostRecentLogPath(dir.filePath(u"nothing"_s)), QString());
     QVERIFY(FileDebugLog::removeOldLogs(u"/nonexistent-directory/log"_s, 3));

@@ -138,6 +138,12 @@ void TestLocalDatabaseHandler::appliesSchemaToEmptyDatabase_data()
                LocalDatabaseHandler::SchemaFailed, {} };
     QTest::newRow("missing schema file") << SchemaCase { { "CREATE TABLE A (x)", "" }, false,
         LocalDatabaseHandler::SchemaFailed, {} };
+    // Every statement runs, and the commit is refused: nothing of the schema is kept.
+    QTest::newRow("refused commit keeps nothing")
+        << SchemaCase { { "CREATE TABLE A (id INTEGER PRIMARY KEY)\n\n"
+                          "CREATE TABLE B (x REFERENCES A (id) DEFERRABLE INITIALLY DEFERRED)\n\n"
+                          "INSERT INTO B VALUES (5)" },
+               false, LocalDatabaseHandler::SchemaFailed, {} };
     QTest::newRow("a database with any table gets no schema")
         << SchemaCase { { "CREATE TABLE A (x)" }, true, LocalDatabaseHandler::NoError,
                { u"Other"_s } };

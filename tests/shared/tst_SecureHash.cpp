@@ -4,21 +4,39 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// A device that never reaches its end and fails every read.
+// A device that gives some bytes, then fails every read before its end, as a file on a
+// failing disk or a dropped network share does.
 class FailingDevice final : public QIODevice
 {
 public:
-    FailingDevice() { open(QIODevice::ReadOnly); }
+    explicit FailingDevice(qint64 goodBytes)
+        : m_goodBytes(goodBytes)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
     bool isSequential() const override { return true; }
     bool atEnd() const override { return false; }
 
 protected:
-    qint64 readData(char *, qint64) override { return -1; }
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = qMin(maxSize, m_goodBytes);
+        if (count <= 0)
+            return -1;
+        std::fill_n(data, count, 'x');
+        m_goodBytes -= count;
+        return count;
+    }
     qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    qint64 m_goodBytes;
 };
 
 const QString abcSha1 = u"a9993e364706816aba3e25717850c26c9cd0d89d"_s;
@@ -31,7 +49,8 @@ class TestSecureHash : public QObject
 private Q_SLOTS:
     void digests();
     void deviceFromCurrentPosition();
-    void failedReadEndsTheDigest();
+    void failedReadGivesNoDigest_data();
+    void failedReadGivesNoDigest();
     void fileHash();
     void digestTexts_data();
     void digestTexts();
@@ -58,11 +77,19 @@ void TestSecureHash::deviceFromCurrentPosition()
         SecureHash(QCryptographicHash::Sha1).hash(bytes));
 }
 
-void TestSecureHash::failedReadEndsTheDigest()
+void TestSecureHash::failedReadGivesNoDigest_data()
 {
-    FailingDevice device;
-    QCOMPARE(SecureHash(QCryptographicHash::Sha1).hash(&device),
-        SecureHash(QCryptographicHash::Sha1).hash(QByteArray()));
+    QTest::addColumn<qint64>("goodBytes");
+    QTest::newRow("first read fails") << qint64(0);
+    QTest::newRow("fails after some blocks") << qint64(10000);
+}
+
+void TestSecureHash::failedReadGivesNoDigest()
+{
+    // The digest of part of a file would name another file: like an unreadable file, no text.
+    QFETCH(qint64, goodBytes);
+    FailingDevice device(goodBytes);
+    QCOMPARE(SecureHash(QCryptographicHash::Sha1).hash(&device), QString());
 }
 
 void TestSecureHash::fileHash()

@@ -97,7 +97,12 @@ void TestSettingsModel::editStoresPersistently()
     QVERIFY(m_model->flags(value) & Qt::ItemIsEditable);
     QVERIFY(!isBold(value));
 
+    // Both cells of the row change: the value, and the name's weight.
+    QSignalSpy changed(m_model.get(), &QAbstractItemModel::dataChanged);
     QVERIFY(m_model->setData(value, 50010));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex(), name);
+    QCOMPARE(changed.first().at(1).toModelIndex(), value);
     QCOMPARE(m_store.values.value(u"General/httpServerPort"_s), QVariant(50010));
     QCOMPARE(m_settings->storageMode(Settings::General_HttpServerPort), Settings::Persistent);
     QCOMPARE(value.data(), QVariant(50010));

@@ -174,8 +174,13 @@ bool CommandLineOptions::handleOptions(
     const QStringList unknownOptions = parser.unknownOptions();
     if (!unknownOptions.isEmpty()) {
         for (const QString &name : unknownOptions) {
-            *errors << "Unknown option: --" << name << ". Did you mean '"
-                    << parser.suggestOption(name) << "'?\n";
+            // The value of "--password=..." is not repeated: the report may land in the
+            // desktop's session log.
+            const qsizetype equals = name.indexOf(u'=');
+            const QString shown = equals < 0 ? name : name.left(equals) + u"=<value>"_s;
+            *errors << "Unknown option: --" << shown << ". Did you mean '"
+                    << parser.suggestOption(name.left(equals < 0 ? name.size() : equals))
+                    << "'?\n";
         }
         *errors << "\n";
         parser.printHelp(errors);

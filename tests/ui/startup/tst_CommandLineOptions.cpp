@@ -283,6 +283,11 @@ void TestCommandLineOptions::unknownOptionEndsWithTheUsage_data()
     QTest::newRow("mistyped, before a known option")
         << QStringList { u"--verbose-logs"_s, u"--pdf-toc"_s }
         << u"Unknown option: --verbose-logs. Did you mean '--verbose-log'?\n"_s;
+    // What follows an equals sign may be a password: the report, often kept in the desktop's
+    // session log, does not repeat it.
+    QTest::newRow("value after an equals sign is not repeated")
+        << QStringList { u"--password=s3cret"_s }
+        << u"Unknown option: --password=<value>. Did you mean '--password [password]'?\n"_s;
 }
 
 void TestCommandLineOptions::unknownOptionEndsWithTheUsage()
@@ -299,6 +304,7 @@ void TestCommandLineOptions::unknownOptionEndsWithTheUsage()
     QVERIFY(options.handleOptions(QStringList { u"quillery"_s } + arguments, &output, &errorStream));
     QCOMPARE(options.exitStatus(), 2);
     QVERIFY2(errors.startsWith(report), qPrintable(errors));
+    QVERIFY(!errors.contains(u"s3cret"_s));
     QVERIFY2(errors.contains(u"--verbose-log"_s), "the usage text follows the report");
     QVERIFY(printed.isEmpty());
     QCOMPARE(Settings::global()->value(Settings::Feature_PdfTableOfContents), tableOfContents);
