@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 
@@ -77,6 +78,15 @@ void NotificationDialog::closeEvent(QCloseEvent *event)
         event->ignore();
     else
         event->accept();
+}
+
+void NotificationDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel) && m_notification && m_notification->isBusy()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void NotificationDialog::notificationTextChanged(QString text)

@@ -54,8 +54,17 @@ void TestNotificationDialog::busyNotificationKeepsTheDialogOpen()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY(!dialog.close());
     QVERIFY(dialog.isVisible());
+    // Escape would reject the dialog without a close request.
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), 0);
     notification->setBusy(false);
     QVERIFY(dialog.close());
+    QVERIFY(!dialog.isVisible());
+
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
     QVERIFY(!dialog.isVisible());
 }
 
