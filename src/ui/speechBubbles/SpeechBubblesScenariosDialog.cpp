@@ -189,6 +189,10 @@ void SpeechBubblesScenariosDialog::buildForm()
         m_bubbleConditionsButton, m_setTargetButton };
     for (int column = 0; column < bubbleButtons.size(); ++column)
         gridLayout_2->addWidget(bubbleButtons.at(column), 1, column);
+    // Laid out for later: nothing acts on them yet, so they do not offer themselves.
+    for (QPushButton *inert : { m_deleteScenarioButton, m_removeBubbleButton, m_bubbleActionsButton,
+             m_bubbleConditionsButton })
+        inert->setEnabled(false);
     verticalLayout_3->addWidget(bubblesGroup);
     horizontalLayout_5->addLayout(verticalLayout_3);
     verticalLayout_4->addLayout(horizontalLayout_5);

@@ -71,6 +71,7 @@ private Q_SLOTS:
     void modelsShowTheManagersScenarios();
     void movingBubblesStopsAtTheEnds();
     void pickedWidgetIsSelectedInTheTree();
+    void buttonsWithoutAnActionAreDisabled();
 
 private:
     void openDialog(const QStringList &scenarioIds);
@@ -336,6 +337,20 @@ void TestSpeechBubblesScenariosDialog::pickedWidgetIsSelectedInTheTree()
     m_dialog->findChild<QPushButton *>(u"selectWidgetButton"_s)->click();
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(90, 30));
     QCOMPARE(ObjectTreeModel::objectFromIndex(m_dialog->widgetsTreeView()->currentIndex()), target);
+}
+
+// The form lays these out, but nothing stands behind them: they must not look usable.
+void TestSpeechBubblesScenariosDialog::buttonsWithoutAnActionAreDisabled()
+{
+    openDialog({ u"one"_s });
+    for (const QString &name : { u"deleteScenarioButton"_s, u"removeBubbleButton"_s,
+             u"bubbleActionsButton"_s, u"bubbleConditionsButton"_s }) {
+        auto *button = m_dialog->findChild<QPushButton *>(name);
+        QVERIFY2(button, qPrintable(name));
+        QVERIFY2(!button->isEnabled(), qPrintable(name));
+    }
+    for (const QString &name : { u"addBubblesScenarioButton"_s, u"saveButton"_s })
+        QVERIFY2(m_dialog->findChild<QPushButton *>(name)->isEnabled(), qPrintable(name));
 }
 
 QTEST_MAIN(TestSpeechBubblesScenariosDialog)
