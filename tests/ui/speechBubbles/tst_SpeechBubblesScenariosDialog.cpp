@@ -72,6 +72,7 @@ private Q_SLOTS:
     void movingBubblesStopsAtTheEnds();
     void pickedWidgetIsSelectedInTheTree();
     void buttonsWithoutAnActionAreDisabled();
+    void widgetTreeFollowsTheWindow();
 
 private:
     void openDialog(const QStringList &scenarioIds);
@@ -351,6 +352,35 @@ void TestSpeechBubblesScenariosDialog::buttonsWithoutAnActionAreDisabled()
     }
     for (const QString &name : { u"addBubblesScenarioButton"_s, u"saveButton"_s })
         QVERIFY2(m_dialog->findChild<QPushButton *>(name)->isEnabled(), qPrintable(name));
+}
+
+// The window's widgets come and go while the editor is open: the tree never points at one
+// that is gone.
+void TestSpeechBubblesScenariosDialog::widgetTreeFollowsTheWindow()
+{
+    openDialog({ u"one"_s });
+    QWidget *target = m_window->findChild<QWidget *>(u"target"_s);
+    auto *inner = new QWidget(target);
+    inner->setObjectName(u"inner"_s);
+    m_dialog->select(inner);
+    ObjectTreeModel *model = m_dialog->objectTreeModel();
+    QTreeView *tree = m_dialog->widgetsTreeView();
+    QCOMPARE(ObjectTreeModel::objectFromIndex(tree->currentIndex()), inner);
+    QCOMPARE(model->rowCount(model->index(target)), 1);
+
+    delete inner;
+    QVERIFY(!tree->currentIndex().isValid());
+    QCOMPARE(model->rowCount(model->index(target)), 0);
+    QString name = u"unchanged"_s;
+    QMetaObject::invokeMethod(m_dialog, "getSelectedWidgetName", Q_RETURN_ARG(QString, name));
+    QVERIFY(name.isEmpty());
+
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    auto *later = new QWidget(target);
+    later->setObjectName(u"later"_s);
+    QVERIFY(resets.size() > 0);
+    m_dialog->select(later);
+    QCOMPARE(ObjectTreeModel::objectFromIndex(tree->currentIndex()), later);
 }
 
 QTEST_MAIN(TestSpeechBubblesScenariosDialog)
