@@ -22,6 +22,11 @@ NotificationDialog::NotificationDialog(QSharedPointer<Notification> notification
     layout->addWidget(m_textLabel);
     layout->addWidget(m_throbberWidget);
     m_throbberWidget->setFixedSize(20, 20);
+    // A link in the text is the notification's to follow, through its handler.
+    connect(m_textLabel, &QLabel::linkActivated, this, [this](const QString &link) {
+        if (m_notification)
+            m_notification->linkActivated(link);
+    });
     addNotification(notification);
 }
 
