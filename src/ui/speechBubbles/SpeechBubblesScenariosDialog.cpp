@@ -341,8 +341,8 @@ void SpeechBubblesScenariosDialog::scenariosClicked(const QModelIndex &index)
 {
     if (!m_manager || index.row() < 0 || index.row() >= m_manager->scenarios().size())
         return;
-    const QString id = m_manager->scenarios().at(index.row())->id();
-    m_manager->selectScenario(id);
+    // The row's own scenario: a file may hold two of one id, and the id finds the first.
+    m_manager->selectScenario(m_manager->scenarios().at(index.row()));
     m_bubblesModel->updated();
     SpeechBubblesScenario *current = m_manager->currentScenario();
     if (current && current->steps() > 0)

@@ -73,6 +73,7 @@ private Q_SLOTS:
     void pickedWidgetIsSelectedInTheTree();
     void buttonsWithoutAnActionAreDisabled();
     void widgetTreeFollowsTheWindow();
+    void clickedRowSelectsThatScenario();
 
 private:
     void openDialog(const QStringList &scenarioIds);
@@ -381,6 +382,19 @@ void TestSpeechBubblesScenariosDialog::widgetTreeFollowsTheWindow()
     QVERIFY(resets.size() > 0);
     m_dialog->select(later);
     QCOMPARE(ObjectTreeModel::objectFromIndex(tree->currentIndex()), later);
+}
+
+// Two scenarios of one id are both loaded: each row stands for its own.
+void TestSpeechBubblesScenariosDialog::clickedRowSelectsThatScenario()
+{
+    openDialog({ u"dup"_s, u"other"_s, u"dup"_s });
+    const QList<SpeechBubblesScenario *> scenarios = m_manager->scenarios();
+    QCOMPARE(scenarios.size(), 3);
+    for (const int row : { 2, 1, 0 }) {
+        QVERIFY(QMetaObject::invokeMethod(m_dialog, "scenariosClicked",
+            Q_ARG(QModelIndex, m_dialog->scenariosModel()->index(row, 0))));
+        QCOMPARE(m_manager->currentScenario(), scenarios.at(row));
+    }
 }
 
 QTEST_MAIN(TestSpeechBubblesScenariosDialog)
