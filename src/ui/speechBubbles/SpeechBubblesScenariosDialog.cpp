@@ -505,7 +505,14 @@ void SpeechBubblesScenariosDialog::save()
         refuseIds(refused);
         return;
     }
-    saveKeepingBackup(m_manager->scenarios(), m_filename);
+    // The installed file is often read-only: unsaved edits are lost with the program.
+    if (!saveKeepingBackup(m_manager->scenarios(), m_filename)) {
+        auto *box = new QMessageBox(QMessageBox::Warning, tr("Save"),
+            tr("The scenarios could not be written to %1").arg(m_filename), QMessageBox::Ok, this);
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
 }
 
 void SpeechBubblesScenariosDialog::replaceScenariosFile()

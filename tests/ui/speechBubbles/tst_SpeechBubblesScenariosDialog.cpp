@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void buttonsWithoutAnActionAreDisabled();
     void widgetTreeFollowsTheWindow();
     void clickedRowSelectsThatScenario();
+    void failedSaveIsReported();
 
 private:
     void openDialog(const QStringList &scenarioIds);
@@ -395,6 +397,22 @@ void TestSpeechBubblesScenariosDialog::clickedRowSelectsThatScenario()
             Q_ARG(QModelIndex, m_dialog->scenariosModel()->index(row, 0))));
         QCOMPARE(m_manager->currentScenario(), scenarios.at(row));
     }
+}
+
+// The installed file is often read-only: an author must learn that the edits were not kept.
+void TestSpeechBubblesScenariosDialog::failedSaveIsReported()
+{
+    openDialog({ u"one"_s });
+    m_dialog->findChild<QPushButton *>(u"saveButton"_s)->click();
+    QVERIFY(!m_dialog->findChild<QMessageBox *>());
+
+    const QString unwritable = m_dir->filePath(u"missing/speechBubbles_scenarios.json"_s);
+    m_dialog->setFilename(unwritable);
+    m_dialog->findChild<QPushButton *>(u"saveButton"_s)->click();
+    auto *box = m_dialog->findChild<QMessageBox *>();
+    QVERIFY(box);
+    QVERIFY(box->text().contains(unwritable));
+    QVERIFY(!QFile::exists(unwritable));
 }
 
 QTEST_MAIN(TestSpeechBubblesScenariosDialog)
