@@ -506,13 +506,16 @@ void SpeechBubblesScenariosDialog::save()
         return;
     }
     // The installed file is often read-only: unsaved edits are lost with the program.
-    if (!saveKeepingBackup(m_manager->scenarios(), m_filename)) {
-        auto *box = new QMessageBox(QMessageBox::Warning, tr("Save"),
-            tr("The scenarios could not be written to %1").arg(m_filename), QMessageBox::Ok, this);
-        box->setTextFormat(Qt::PlainText);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    }
+    if (!saveKeepingBackup(m_manager->scenarios(), m_filename))
+        reportFailure(tr("Save"), tr("The scenarios could not be written to %1").arg(m_filename));
+}
+
+void SpeechBubblesScenariosDialog::reportFailure(const QString &title, const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void SpeechBubblesScenariosDialog::replaceScenariosFile()
@@ -531,8 +534,13 @@ void SpeechBubblesScenariosDialog::replaceScenariosFile()
         refuseIds(refused);
         return;
     }
-    if (replaceKeepingBackup(m_filename, chosen))
+    if (replaceKeepingBackup(m_filename, chosen)) {
         reset();
+    } else {
+        reportFailure(tr("Replace scenarios file"),
+            tr("%1 could not be put in place of %2: the scenario file is left as it was.")
+                .arg(chosen, m_filename));
+    }
 }
 
 void SpeechBubblesScenariosDialog::generateTest()

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -413,6 +414,21 @@ void TestSpeechBubblesScenariosDialog::failedSaveIsReported()
     QVERIFY(box);
     QVERIFY(box->text().contains(unwritable));
     QVERIFY(!QFile::exists(unwritable));
+    delete box;
+
+    // Replacing a scenario file that is not there: there is nothing to keep as backup.
+    const QString chosen = m_dir->filePath(u"other.json"_s);
+    writeFile(chosen, scenarioJson({ u"new"_s }));
+    QTimer::singleShot(0, this, [chosen] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            dialog->selectFile(chosen);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    m_dialog->findChild<QPushButton *>(u"replaceScenariosFileButton"_s)->click();
+    box = m_dialog->findChild<QMessageBox *>();
+    QVERIFY(box);
+    QVERIFY(box->text().contains(unwritable));
 }
 
 QTEST_MAIN(TestSpeechBubblesScenariosDialog)
