@@ -16,6 +16,11 @@ public:
 
     void highlight(FormattedText *text) const override;
 
+protected:
+    // The values offered (tags, keywords, names) are plain text: shown as they are, never read
+    // as markup.
+    QString richTextForIndex(const QModelIndex &index) const override;
+
 private:
     QPointer<QCompleter> m_completer;
 };

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 
@@ -21,6 +22,11 @@ NotificationDialog::NotificationDialog(QSharedPointer<Notification> notification
     layout->addWidget(m_textLabel);
     layout->addWidget(m_throbberWidget);
     m_throbberWidget->setFixedSize(20, 20);
+    // A link in the text is the notification's to follow, through its handler.
+    connect(m_textLabel, &QLabel::linkActivated, this, [this](const QString &link) {
+        if (m_notification)
+            m_notification->linkActivated(link);
+    });
     addNotification(notification);
 }
 
@@ -77,6 +83,15 @@ void NotificationDialog::closeEvent(QCloseEvent *event)
         event->ignore();
     else
         event->accept();
+}
+
+void NotificationDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel) && m_notification && m_notification->isBusy()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void NotificationDialog::notificationTextChanged(QString text)

@@ -50,6 +50,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Escape rejects a dialog without asking closeEvent: refused the same way while busy.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private Q_SLOTS:
     void notificationTextChanged(QString text);

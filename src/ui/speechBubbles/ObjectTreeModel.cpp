@@ -15,6 +15,9 @@ bool QWidgetFilter::accepts(const QObject *object) const
 ObjectTreeModel::ObjectTreeModel(QObject *parent)
     : QAbstractItemModel(parent)
 {
+    // Children are added and removed through events to their parents, also while a child is
+    // being destroyed: seen here before anything can ask for the gone object.
+    qApp->installEventFilter(this);
 }
 
 ObjectTreeModel::~ObjectTreeModel()
@@ -43,6 +46,26 @@ void ObjectTreeModel::refresh()
 {
     beginResetModel();
     endResetModel();
+}
+
+bool ObjectTreeModel::eventFilter(QObject *watched, QEvent *event)
+{
+    // A child being destroyed no longer tells what it was: any removal counts.
+    const bool changed = event->type() == QEvent::ChildRemoved
+        || (event->type() == QEvent::ChildAdded
+            && accepts(static_cast<QChildEvent *>(event)->child()));
+    if (changed && isBelowARoot(watched))
+        refresh();
+    return QAbstractItemModel::eventFilter(watched, event);
+}
+
+bool ObjectTreeModel::isBelowARoot(const QObject *object) const
+{
+    for (const QObject *current = object; current; current = current->parent()) {
+        if (m_roots.contains(current))
+            return accepts(object);
+    }
+    return false;
 }
 
 bool ObjectTreeModel::accepts(const QObject *object) const

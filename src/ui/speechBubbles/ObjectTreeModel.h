@@ -24,7 +24,8 @@ public:
 
 // A tree of live objects: the root objects and their descendants that the filter accepts (an
 // object the filter refuses hides its descendants too). Column 0 is the object name, column 1
-// the class name. The tree is read as it stands; refresh() after objects come and go.
+// the class name. The tree is read as it stands and reset whenever an object below a root
+// gains or loses a child, so that no index outlives its object.
 class ObjectTreeModel final : public QAbstractItemModel
 {
     Q_OBJECT
@@ -49,7 +50,11 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    bool isBelowARoot(const QObject *object) const;
     QList<QObject *> childrenOf(const QObject *object) const;
     QList<QObject *> rootObjects() const;
     bool accepts(const QObject *object) const;

@@ -16,6 +16,7 @@
 #include <QSpacerItem>
 #include <QTextBrowser>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -291,6 +292,8 @@ void SpeechBubbleWidget::setTargetWidgetName(const QString &name)
         const QString actionName = parts.value(1);
         const QList<QWidget *> widgets = window->findChildren<QWidget *>();
         for (QWidget *widget : widgets) {
+            if (isOwnPart(widget))
+                continue;
             const char *className = widget->metaObject()->className();
             if (qstrcmp(className, "QToolBar") == 0 || qstrcmp(className, "QMenu") == 0)
                 continue;
@@ -305,9 +308,17 @@ void SpeechBubbleWidget::setTargetWidgetName(const QString &name)
                 break;
         }
     } else if (window) {
-        found = window->findChild<QWidget *>(name);
+        const QList<QWidget *> named = window->findChildren<QWidget *>(name);
+        const auto other = std::find_if(
+            named.cbegin(), named.cend(), [this](QWidget *widget) { return !isOwnPart(widget); });
+        found = other != named.cend() ? *other : nullptr;
     }
     setTargetWidget(found, QRect());
+}
+
+bool SpeechBubbleWidget::isOwnPart(const QWidget *widget) const
+{
+    return widget && (widget == this || isAncestorOf(widget));
 }
 
 void SpeechBubbleWidget::setTargetWidget(QWidget *target, const QRect &rectangle)
@@ -317,6 +328,10 @@ void SpeechBubbleWidget::setTargetWidget(QWidget *target, const QRect &rectangle
         disconnect(m_target, &QObject::destroyed, this, nullptr);
     }
     unwatchTarget();
+    // Placed beside a part of itself, the bubble would move that part away and follow it
+    // without end.
+    if (isOwnPart(target))
+        target = nullptr;
     m_target = target;
     m_targetRectangle = rectangle;
     if (!target) {

@@ -119,6 +119,8 @@ private:
     void paintBody(QPainter &painter) const;
     void watchTarget();
     void unwatchTarget();
+    // The bubble itself or a widget inside it, which it can never point at.
+    bool isOwnPart(const QWidget *widget) const;
 
     QWidget *m_ui_contentWidget = nullptr;
     QLineEdit *m_ui_titleText = nullptr;

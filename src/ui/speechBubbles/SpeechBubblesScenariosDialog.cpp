@@ -189,6 +189,10 @@ void SpeechBubblesScenariosDialog::buildForm()
         m_bubbleConditionsButton, m_setTargetButton };
     for (int column = 0; column < bubbleButtons.size(); ++column)
         gridLayout_2->addWidget(bubbleButtons.at(column), 1, column);
+    // Laid out for later: nothing acts on them yet, so they do not offer themselves.
+    for (QPushButton *inert : { m_deleteScenarioButton, m_removeBubbleButton, m_bubbleActionsButton,
+             m_bubbleConditionsButton })
+        inert->setEnabled(false);
     verticalLayout_3->addWidget(bubblesGroup);
     horizontalLayout_5->addLayout(verticalLayout_3);
     verticalLayout_4->addLayout(horizontalLayout_5);
@@ -337,8 +341,8 @@ void SpeechBubblesScenariosDialog::scenariosClicked(const QModelIndex &index)
 {
     if (!m_manager || index.row() < 0 || index.row() >= m_manager->scenarios().size())
         return;
-    const QString id = m_manager->scenarios().at(index.row())->id();
-    m_manager->selectScenario(id);
+    // The row's own scenario: a file may hold two of one id, and the id finds the first.
+    m_manager->selectScenario(m_manager->scenarios().at(index.row()));
     m_bubblesModel->updated();
     SpeechBubblesScenario *current = m_manager->currentScenario();
     if (current && current->steps() > 0)
@@ -501,7 +505,17 @@ void SpeechBubblesScenariosDialog::save()
         refuseIds(refused);
         return;
     }
-    saveKeepingBackup(m_manager->scenarios(), m_filename);
+    // The installed file is often read-only: unsaved edits are lost with the program.
+    if (!saveKeepingBackup(m_manager->scenarios(), m_filename))
+        reportFailure(tr("Save"), tr("The scenarios could not be written to %1").arg(m_filename));
+}
+
+void SpeechBubblesScenariosDialog::reportFailure(const QString &title, const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void SpeechBubblesScenariosDialog::replaceScenariosFile()
@@ -520,8 +534,13 @@ void SpeechBubblesScenariosDialog::replaceScenariosFile()
         refuseIds(refused);
         return;
     }
-    if (replaceKeepingBackup(m_filename, chosen))
+    if (replaceKeepingBackup(m_filename, chosen)) {
         reset();
+    } else {
+        reportFailure(tr("Replace scenarios file"),
+            tr("%1 could not be put in place of %2: the scenario file is left as it was.")
+                .arg(chosen, m_filename));
+    }
 }
 
 void SpeechBubblesScenariosDialog::generateTest()

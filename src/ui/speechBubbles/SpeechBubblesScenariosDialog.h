@@ -102,6 +102,8 @@ private:
     void buildForm();
     void makeCurrent(QAbstractItemView *view, const QModelIndex &index);
     void refuseIds(const QStringList &ids);
+    // Tells the author, without waiting, that an operation on the scenario file failed.
+    void reportFailure(const QString &title, const QString &text);
 
     QTreeView *m_widgetsTreeView = nullptr;
     QPushButton *m_selectWidgetButton = nullptr;

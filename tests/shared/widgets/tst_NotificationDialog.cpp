@@ -1,3 +1,4 @@
+#include <shared/GenericLinkHandler.h>
 #include <shared/Notification.h>
 #include <shared/widgets/NotificationDialog.h>
 #include <shared/widgets/Throbber.h>
@@ -10,6 +11,23 @@
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+class RecordingLinkHandler final : public GenericLinkHandler
+{
+public:
+    using GenericLinkHandler::GenericLinkHandler;
+    using GenericLinkHandler::handle;
+    int handle(const QUrl &url) override
+    {
+        links.append(url);
+        return Handled;
+    }
+    QList<QUrl> links;
+};
+
+} // namespace
 
 class TestNotificationDialog : public QObject
 {
@@ -39,11 +57,20 @@ void TestNotificationDialog::followsItsNotification()
     QVERIFY(!throbber->throbber()->isActive());
     QVERIFY(throbber->isHidden());
 
+    // A link clicked in the text goes to the notification's handler.
+    RecordingLinkHandler links(nullptr);
+    notification->setLinkHandler(&links, false);
+    Q_EMIT label->linkActivated(u"quillery://login"_s);
+    QCOMPARE(links.links, QList<QUrl> { QUrl(u"quillery://login"_s) });
+
     dialog.dismissNotification();
     QVERIFY(!dialog.currentNotification());
     QVERIFY(label->text().isEmpty());
     notification->setText(u"Later"_s);
     QVERIFY(label->text().isEmpty());
+    Q_EMIT label->linkActivated(u"quillery://register"_s);
+    QCOMPARE(links.links.size(), 1);
+    notification->setLinkHandler(nullptr, false);
 }
 
 void TestNotificationDialog::busyNotificationKeepsTheDialogOpen()
@@ -54,8 +81,17 @@ void TestNotificationDialog::busyNotificationKeepsTheDialogOpen()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY(!dialog.close());
     QVERIFY(dialog.isVisible());
+    // Escape would reject the dialog without a close request.
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), 0);
     notification->setBusy(false);
     QVERIFY(dialog.close());
+    QVERIFY(!dialog.isVisible());
+
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
     QVERIFY(!dialog.isVisible());
 }
 

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void paintedLinesAndColours_data();
     void paintedLinesAndColours();
     void completerBoldsTheTypedPrefix();
+    void completerShowsValuesAsTheyAre_data();
+    void completerShowsValuesAsTheyAre();
     void wholeRowHoverAndPosition_data();
     void wholeRowHoverAndPosition();
 };
@@ -307,6 +309,38 @@ void TestRichTextDelegate::completerBoldsTheTypedPrefix()
     QCOMPARE(text.formatRanges().first().start, 0);
     QCOMPARE(text.formatRanges().first().length, 3);
     QCOMPARE(text.formatRanges().first().format.fontWeight(), int(QFont::Bold));
+}
+
+// The values offered for completion (tags, keywords, publishers) are plain text, not markup.
+void TestRichTextDelegate::completerShowsValuesAsTheyAre_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("less-than sign") << u"p<0.05"_s;
+    QTest::newRow("tag-like value") << u"<draft>"_s;
+    QTest::newRow("bold-like value") << u"<b>x</b> & y"_s;
+    QTest::newRow("ampersand") << u"R&D"_s;
+    QTest::newRow("entity-like text") << u"a &amp; b"_s;
+    QTest::newRow("quotation marks and a tag") << u"\"<i>\" vs. <"_s;
+}
+
+void TestRichTextDelegate::completerShowsValuesAsTheyAre()
+{
+    QFETCH(QString, value);
+    QStringListModel words({ value });
+    QCompleter completer(&words);
+    CompleterDelegate delegate(&completer);
+    completer.setCompletionPrefix(value.left(1));
+    const QStyleOptionViewItem option = unwrappedOption();
+    QRect box;
+    const FormattedText *shown
+        = delegate.getTextItem(option, words.index(0, 0), QRect(0, 0, 400, 20), box);
+    QCOMPARE(shown->text(), value);
+    for (const QTextLayout::FormatRange &range : shown->formatRanges()) {
+        if (range.length == 0)
+            continue;
+        QVERIFY(range.format.fontWeight() != QFont::Bold);
+        QVERIFY(!range.format.fontItalic());
+    }
 }
 
 void TestRichTextDelegate::wholeRowHoverAndPosition_data()

@@ -194,6 +194,18 @@ void TestSpeechBubbleWidget::resolvingTargetNames()
         QVERIFY2(!m_widget->targetWidget(), qPrintable(name));
         QVERIFY2(!m_widget->isVisible(), qPrintable(name));
     }
+
+    // The bubble and its own parts are in the window too, but it cannot point at itself: placed
+    // beside a part of its own, it would move that part away and follow it without end.
+    for (const QString &name :
+        { u"SpeechBubbleWidget"_s, u"m_ui_leftButton"_s, u"m_ui_titleText"_s }) {
+        m_bubble->staticOffset = QPoint(10, 5);
+        m_widget->setTargetWidgetName(u"target"_s);
+        QVERIFY(m_widget->isVisible());
+        m_widget->setTargetWidgetName(name);
+        QVERIFY2(!m_widget->targetWidget(), qPrintable(name));
+        QVERIFY2(!m_widget->isVisible(), qPrintable(name));
+    }
 }
 
 void TestSpeechBubbleWidget::buttonsAndTexts()

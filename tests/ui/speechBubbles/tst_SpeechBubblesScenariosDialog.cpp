@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
@@ -71,6 +73,10 @@ private Q_SLOTS:
     void modelsShowTheManagersScenarios();
     void movingBubblesStopsAtTheEnds();
     void pickedWidgetIsSelectedInTheTree();
+    void buttonsWithoutAnActionAreDisabled();
+    void widgetTreeFollowsTheWindow();
+    void clickedRowSelectsThatScenario();
+    void failedSaveIsReported();
 
 private:
     void openDialog(const QStringList &scenarioIds);
@@ -336,6 +342,93 @@ void TestSpeechBubblesScenariosDialog::pickedWidgetIsSelectedInTheTree()
     m_dialog->findChild<QPushButton *>(u"selectWidgetButton"_s)->click();
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(90, 30));
     QCOMPARE(ObjectTreeModel::objectFromIndex(m_dialog->widgetsTreeView()->currentIndex()), target);
+}
+
+// The form lays these out, but nothing stands behind them: they must not look usable.
+void TestSpeechBubblesScenariosDialog::buttonsWithoutAnActionAreDisabled()
+{
+    openDialog({ u"one"_s });
+    for (const QString &name : { u"deleteScenarioButton"_s, u"removeBubbleButton"_s,
+             u"bubbleActionsButton"_s, u"bubbleConditionsButton"_s }) {
+        auto *button = m_dialog->findChild<QPushButton *>(name);
+        QVERIFY2(button, qPrintable(name));
+        QVERIFY2(!button->isEnabled(), qPrintable(name));
+    }
+    for (const QString &name : { u"addBubblesScenarioButton"_s, u"saveButton"_s })
+        QVERIFY2(m_dialog->findChild<QPushButton *>(name)->isEnabled(), qPrintable(name));
+}
+
+// The window's widgets come and go while the editor is open: the tree never points at one
+// that is gone.
+void TestSpeechBubblesScenariosDialog::widgetTreeFollowsTheWindow()
+{
+    openDialog({ u"one"_s });
+    QWidget *target = m_window->findChild<QWidget *>(u"target"_s);
+    auto *inner = new QWidget(target);
+    inner->setObjectName(u"inner"_s);
+    m_dialog->select(inner);
+    ObjectTreeModel *model = m_dialog->objectTreeModel();
+    QTreeView *tree = m_dialog->widgetsTreeView();
+    QCOMPARE(ObjectTreeModel::objectFromIndex(tree->currentIndex()), inner);
+    QCOMPARE(model->rowCount(model->index(target)), 1);
+
+    delete inner;
+    QVERIFY(!tree->currentIndex().isValid());
+    QCOMPARE(model->rowCount(model->index(target)), 0);
+    QString name = u"unchanged"_s;
+    QMetaObject::invokeMethod(m_dialog, "getSelectedWidgetName", Q_RETURN_ARG(QString, name));
+    QVERIFY(name.isEmpty());
+
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    auto *later = new QWidget(target);
+    later->setObjectName(u"later"_s);
+    QVERIFY(resets.size() > 0);
+    m_dialog->select(later);
+    QCOMPARE(ObjectTreeModel::objectFromIndex(tree->currentIndex()), later);
+}
+
+// Two scenarios of one id are both loaded: each row stands for its own.
+void TestSpeechBubblesScenariosDialog::clickedRowSelectsThatScenario()
+{
+    openDialog({ u"dup"_s, u"other"_s, u"dup"_s });
+    const QList<SpeechBubblesScenario *> scenarios = m_manager->scenarios();
+    QCOMPARE(scenarios.size(), 3);
+    for (const int row : { 2, 1, 0 }) {
+        QVERIFY(QMetaObject::invokeMethod(m_dialog, "scenariosClicked",
+            Q_ARG(QModelIndex, m_dialog->scenariosModel()->index(row, 0))));
+        QCOMPARE(m_manager->currentScenario(), scenarios.at(row));
+    }
+}
+
+// The installed file is often read-only: an author must learn that the edits were not kept.
+void TestSpeechBubblesScenariosDialog::failedSaveIsReported()
+{
+    openDialog({ u"one"_s });
+    m_dialog->findChild<QPushButton *>(u"saveButton"_s)->click();
+    QVERIFY(!m_dialog->findChild<QMessageBox *>());
+
+    const QString unwritable = m_dir->filePath(u"missing/speechBubbles_scenarios.json"_s);
+    m_dialog->setFilename(unwritable);
+    m_dialog->findChild<QPushButton *>(u"saveButton"_s)->click();
+    auto *box = m_dialog->findChild<QMessageBox *>();
+    QVERIFY(box);
+    QVERIFY(box->text().contains(unwritable));
+    QVERIFY(!QFile::exists(unwritable));
+    delete box;
+
+    // Replacing a scenario file that is not there: there is nothing to keep as backup.
+    const QString chosen = m_dir->filePath(u"other.json"_s);
+    writeFile(chosen, scenarioJson({ u"new"_s }));
+    QTimer::singleShot(0, this, [chosen] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            dialog->selectFile(chosen);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    m_dialog->findChild<QPushButton *>(u"replaceScenariosFileButton"_s)->click();
+    box = m_dialog->findChild<QMessageBox *>();
+    QVERIFY(box);
+    QVERIFY(box->text().contains(unwritable));
 }
 
 QTEST_MAIN(TestSpeechBubblesScenariosDialog)
