@@ -424,6 +424,15 @@ FormattedText FormattedText::parseSimpleHtml(const QString &html, bool &ok)
     return result;
 }
 
+QString FormattedText::markupOf(const QString &plainText)
+{
+    // A text without "<" is read as it stands, "&" included. One with it is escaped, and the
+    // empty pair of tags in front makes the reading resolve those escapes again.
+    if (!plainText.contains(u'<'))
+        return plainText;
+    return QStringLiteral("<b></b>") + plainText.toHtmlEscaped();
+}
+
 FormattedText FormattedText::fromHtml(const QString &html)
 {
     bool ok = false;

@@ -52,6 +52,8 @@ public:
     static FormattedText fromHtml(const QString &html);
     static FormattedText parsePlainText(const QString &text, bool &ok);
     static FormattedText parseSimpleHtml(const QString &html, bool &ok);
+    // Markup that fromHtml reads back as the plain text given, "<" and "&" included.
+    static QString markupOf(const QString &plainText);
 
 private:
     void doLayout(QTextLayout *layout, double width, double *height, bool noWrap) const;

@@ -20,6 +20,7 @@
 #include <data/sidebar/UngroupedFilter.h>
 #include <data/store/DataStore.h>
 #include <shared/DebugLog.h>
+#include <shared/FormattedText.h>
 #include <shared/ItemDataRoles.h>
 #include <shared/Platform.h>
 #include <shared/UpdateTimer.h>
@@ -183,12 +184,13 @@ QVariant FiltersModel::styledData(Filter *entry, int role) const
     const bool topLevel = !entry->parentFilter();
     switch (role) {
     case Qt::DisplayRole: {
-        const QVariant label = entry->data(Qt::DisplayRole);
+        // The view reads the label as markup; folder and group names are plain text.
+        const QString label = entry->data(Qt::DisplayRole).toString();
         if (!topLevel)
-            return label;
+            return FormattedText::markupOf(label);
         if (m_macStyling)
-            return label.toString().toUpper();
-        return u"<b>%1</b>"_s.arg(label.toString());
+            return FormattedText::markupOf(label.toUpper());
+        return u"<b>%1</b>"_s.arg(label.toHtmlEscaped());
     }
     case Qt::DecorationRole: {
         // Entries name their icon by its resource path; the icon is made here, for the view.

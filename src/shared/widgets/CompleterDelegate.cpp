@@ -1,5 +1,7 @@
 #include "CompleterDelegate.h"
 
+#include <shared/FormattedText.h>
+
 #include <QAbstractItemView>
 #include <QCompleter>
 
@@ -27,10 +29,5 @@ void CompleterDelegate::highlight(FormattedText *text) const
 
 QString CompleterDelegate::richTextForIndex(const QModelIndex &index) const
 {
-    const QString value = index.data(Qt::DisplayRole).toString();
-    // A text without "<" is taken as it stands, "&" included. One with it is escaped, and the
-    // empty pair of tags in front makes the reading resolve those escapes again.
-    if (!value.contains(u'<'))
-        return value;
-    return u"<b></b>"_s + value.toHtmlEscaped();
+    return FormattedText::markupOf(index.data(Qt::DisplayRole).toString());
 }

@@ -20,6 +20,7 @@
 #include <data/sidebar/UnconfirmedFilter.h>
 #include <data/store/DataStore.h>
 #include <quillery/Uuid.h>
+#include <shared/FormattedText.h>
 #include <shared/UpdateTimer.h>
 
 #include <QAbstractItemModelTester>
@@ -86,6 +87,8 @@ class TestFiltersModel : public QObject
 private Q_SLOTS:
     void initTestCase();
     void topLevelRowsAndItemData();
+    void namesShowAsTheyAre_data();
+    void namesShowAsTheyAre();
     void followsTreeChanges();
     void changeAnnouncedWhileAnotherIsUnderWay();
     void followsGroupsOfTheStore();
@@ -152,6 +155,28 @@ void TestFiltersModel::topLevelRowsAndItemData()
     QVERIFY(model.flags(model.index(&sidebar.alpha)) & Qt::ItemIsEditable);
     QCOMPARE(
         model.flags(model.index(&sidebar.readOnlyTeam)) & Qt::ItemIsDropEnabled, Qt::NoItemFlags);
+}
+
+// The view reads each label as markup; a folder or group name is shown as it was typed.
+void TestFiltersModel::namesShowAsTheyAre_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("less than") << u"p<0.05 results"_s;
+    QTest::newRow("a tag") << u"<draft>"_s;
+    QTest::newRow("ampersand") << u"R&D"_s;
+    QTest::newRow("entity") << u"Tom &amp; Jerry"_s;
+    QTest::newRow("both") << u"a<b & c>d"_s;
+}
+
+void TestFiltersModel::namesShowAsTheyAre()
+{
+    QFETCH(QString, name);
+    Sidebar sidebar;
+    for (Filter *entry : std::initializer_list<Filter *> { &sidebar.alpha, &sidebar.team }) {
+        const QModelIndex index = sidebar.model->index(entry);
+        QVERIFY(sidebar.model->setData(index, name, Qt::EditRole));
+        QCOMPARE(FormattedText::fromHtml(sidebar.model->data(index).toString()).text(), name);
+    }
 }
 
 void TestFiltersModel::followsTreeChanges()
