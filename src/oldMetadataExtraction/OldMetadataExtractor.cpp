@@ -1682,6 +1682,13 @@ QVector<QString> OldMetadataExtractor::ownDoisFirst(
         u"\\W{0,3}10\\."_s,
         QRegularExpression::CaseInsensitiveOption);
     const QVector<QString> &kept = texts;
+    // Each line is judged once: a line of a data table may hold thousands of DOIs.
+    QVector<signed char> citedLines(kept.size(), -1);
+    const auto citedLine = [&](qsizetype line) {
+        if (citedLines.at(line) < 0)
+            citedLines[line] = isCited(kept.at(line)) ? 1 : 0;
+        return citedLines.at(line) == 1;
+    };
     QVector<QPair<qsizetype, QString>> own;
     QVector<QString> others;
     for (const QString &doi : dois) {
@@ -1689,14 +1696,14 @@ QVector<QString> OldMetadataExtractor::ownDoisFirst(
         bool found = false;
         for (qsizetype i = 0; i < kept.size() && !found; ++i) {
             found = kept.at(i).contains(doi);
-            if (found && !isCited(kept.at(i)))
+            if (found && !citedLine(i))
                 line = i;
         }
         // A DOI broken across lines is found by its start.
         const QString start = doi.left(12);
         for (qsizetype i = 0; i < kept.size() && !found; ++i) {
             found = kept.at(i).contains(start);
-            if (found && !isCited(kept.at(i)))
+            if (found && !citedLine(i))
                 line = i;
         }
         if (line >= 0)
@@ -1704,8 +1711,12 @@ QVector<QString> OldMetadataExtractor::ownDoisFirst(
         else if (!found)
             others.append(doi);
     }
-    const auto opensLine
-        = [&kept](qsizetype line) { return labelled.match(kept.at(line)).hasMatch(); };
+    QVector<signed char> openingLines(kept.size(), -1);
+    const auto opensLine = [&](qsizetype line) {
+        if (openingLines.at(line) < 0)
+            openingLines[line] = labelled.match(kept.at(line)).hasMatch() ? 1 : 0;
+        return openingLines.at(line) == 1;
+    };
     std::stable_sort(own.begin(), own.end(), [&opensLine](const auto &a, const auto &b) {
         const bool aOpens = opensLine(a.first);
         const bool bOpens = opensLine(b.first);
