@@ -371,10 +371,17 @@ QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
     texts += first.mid(0, head);
     texts += first.mid(n - tail, tail);
 
-    const QVector<QString> second = withoutSectionHeadings(KeptLinesAsText(2));
-    const qsizetype k = qMin<qsizetype>(journalSecondPageLines, second.size());
+    QVector<QString> second = withoutSectionHeadings(KeptLinesAsText(2));
+    // A word alone in a line inside the page is an unnumbered heading ("Data", "Methods"),
+    // whatever journal has that name; a head or foot stands at the page's edge.
+    const qsizetype m = second.size();
+    for (qsizetype i = journalFirstPageHeadLines; i < m - journalFirstPageTailLines; ++i) {
+        if (!second.at(i).trimmed().contains(u' '))
+            second[i].clear();
+    }
+    const qsizetype k = qMin<qsizetype>(journalSecondPageLines, m);
     texts += second.mid(0, k);
-    texts += second.mid(second.size() - k, k);
+    texts += second.mid(m - k, k);
     return texts;
 }
 

@@ -545,6 +545,19 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         QTest::addRow("no issue in the stamp: %s", qPrintable(stamp))
             << QVector<QVector<Line>> { page } << u"Issue"_s << QVector<QString> {};
     }
+    // An unnumbered heading on the second page that happens to be a journal's name.
+    const QVector<Line> manuscript
+        = plainLines(QStringList { u"Meadows of the Alps"_s, u"Anna Berg"_s }
+            + QStringList(10, u"Body text of the paper."_s));
+    QTest::newRow("a heading inside the second page names no journal")
+        << QVector<QVector<Line>> { manuscript,
+               plainLines(QStringList(6, u"Body text of the paper."_s) + QStringList { u"Nature"_s }
+                   + QStringList(6, u"Body text of the paper."_s)) }
+        << u"PublJournal"_s << QVector<QString> {};
+    QTest::newRow("a journal alone in the second page's head") << QVector<QVector<Line>> {
+        manuscript,
+        plainLines(QStringList { u"Nature"_s } + QStringList(12, u"Body text of the paper."_s))
+    } << u"PublJournal"_s << QVector<QString> { u"Nature"_s };
     QVector<Line> meeting = plainLines(QStringList(8, u"Body text of the paper."_s));
     meeting.prepend(
         line(u"2020 IEEE International Conference on Robotics and Automation (ICRA)"_s, 8));
