@@ -1094,6 +1094,12 @@ void TestOldMetadataExtractor::yearOutsideTheAbstract_data()
     middleOnly[24] = u"Ocean Letters 2002; 15(3):101-117"_s;
     QTest::newRow("the whole page is read when its edges have no year")
         << middleOnly << QStringList { u"2002"_s };
+
+    QStringList pagesAfterIssue = numbered(u"line"_s, 45);
+    pagesAfterIssue[2] = u"Published 2009"_s;
+    pagesAfterIssue[24] = u"164(2), 1858\u20131859"_s;
+    QTest::newRow("the first page after volume and issue is no year")
+        << pagesAfterIssue << QStringList { u"2009"_s };
 }
 
 void TestOldMetadataExtractor::yearOutsideTheAbstract()
