@@ -1076,7 +1076,8 @@ QVector<QString> OldMetadataExtractor::ExtractTitle()
 
 QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
 {
-    const QVector<QString> texts = KeptLinesAsText(1);
+    const QVector<QString> lines = KeptLinesAsText(1);
+    const QVector<QString> texts = withoutSheetNumbers(lines);
     const int n = static_cast<int>(texts.size());
     int head = qMin(yearHeadLines, n);
     int tail = qMin(yearTailLines, n);
@@ -1095,7 +1096,7 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
     if (heading != -1) {
         int stop = qMin(heading + yearAbstractSpanLines, n);
         for (int i = heading + 1; i < stop; ++i) {
-            if (texts.at(i).simplified().isEmpty()) {
+            if (lines.at(i).simplified().isEmpty()) {
                 stop = i;
                 break;
             }
@@ -1122,6 +1123,32 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
     // A title page without a date: the second page's citation line or dateline may give one.
     return PublicationYearExtractor::PublishedYears(
         JoinTextLines(KeptLinesAsText(2)));
+}
+
+// The first page's texts without the lines that print only its sheet's number ("1801", "Page
+// 1896 of 1897"), which a year's digits may spell: the second page's head or foot goes on with
+// the next number.
+QVector<QString> OldMetadataExtractor::withoutSheetNumbers(const QVector<QString> &texts) const
+{
+    if (GetNumberOfPages() < 2)
+        return texts;
+    const QVector<QString> second = GetLinesAsText(2, -1, true);
+    QSet<qint64> nextSheets;
+    const qsizetype m = second.size();
+    for (qsizetype i = 0; i < m; ++i) {
+        if (i >= queryHeadLines && i < m - queryTailLines)
+            continue;
+        const QString number = pageNumberOf(second.at(i), i == 0 || i + 1 == m);
+        if (!number.isEmpty())
+            nextSheets.insert(number.toLongLong());
+    }
+    QVector<QString> kept = texts;
+    for (QString &text : kept) {
+        const QString number = pageNumberOf(text, false);
+        if (!number.isEmpty() && nextSheets.contains(number.toLongLong() + 1))
+            text.clear();
+    }
+    return kept;
 }
 
 // The latest year of a page may be a download stamp or a year the body looks ahead to: a year

@@ -545,6 +545,21 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         QTest::addRow("no issue in the stamp: %s", qPrintable(stamp))
             << QVector<QVector<Line>> { page } << u"Issue"_s << QVector<QString> {};
     }
+    // Sheet numbers that a year's digits may spell, counted on by the second page.
+    const auto sheetsFrom = [](const QString &first, const QString &second) {
+        return QVector<QVector<Line>> {
+            plainLines(QStringList { u"Virtual Worlds, Volume 180, Pages 1801\u20131804"_s,
+                           u"Meadows of the Alps"_s, u"Anna Berg"_s, u"Copyright 2015"_s }
+                + QStringList(10, u"Body text of the paper."_s) + QStringList { first }),
+            plainLines(QStringList { second } + QStringList(10, u"Body text of the paper."_s)),
+        };
+    };
+    QTest::newRow("the first sheet's number is no year")
+        << sheetsFrom(u"1801"_s, u"1802"_s) << u"PublYear"_s << QVector<QString> { u"2015"_s };
+    QTest::newRow("nor is its number of sheets") << sheetsFrom(u"Page 1801 of 1802"_s,
+        u"Page 1802 of 1802"_s) << u"PublYear"_s << QVector<QString> { u"2015"_s };
+    QTest::newRow("a year alone that no sheet follows") << sheetsFrom(
+        u"2014"_s, u"Body text."_s) << u"PublYear"_s << QVector<QString> { u"2015"_s, u"2014"_s };
     // An unnumbered heading on the second page that happens to be a journal's name.
     const QVector<Line> manuscript
         = plainLines(QStringList { u"Meadows of the Alps"_s, u"Anna Berg"_s }
