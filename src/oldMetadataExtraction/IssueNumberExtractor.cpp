@@ -110,6 +110,14 @@ void forEachMatchNear(WordPlaces &places, const QString &pattern, const QString 
     }
 }
 
+// An issue in Roman numerals is printed in capitals of a small number ("II", "IV", "XII"):
+// "(c)", "(C)" and "(iv)" are a copyright sign and the marks of a list.
+bool isIssueNumeral(const QString &text)
+{
+    static const QRegularExpression numeral(u"^[IVX]+$"_s);
+    return numeral.match(text).hasMatch();
+}
+
 } // namespace
 
 IssueNumberExtractor::IssueNumberExtractor(const QVector<QString> &markerWords)
@@ -142,7 +150,11 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
         WordPlaces places(text, m_markerWords);
         forEachMatchNear(places, marker + u"(\\d+))"_s, text, appendGroup(5));
         places.restart();
-        forEachMatchNear(places, marker + u"([IVXLCDM]+)(\\b|\\W))"_s, text, appendGroup(5));
+        forEachMatchNear(places, marker + u"([IVXLCDM]+)(\\b|\\W))"_s, text,
+            [&result](const QRegExp &expression) {
+                if (isIssueNumeral(expression.cap(5)))
+                    result.append(expression.cap(5));
+            });
     }
 
     // "Biometrika (2019), 106, 3, pp. 501-515": the year, the volume, the issue, the pages.
@@ -175,6 +187,9 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
     static const QRegularExpression meeting(u"^\\S*\\p{Lu}\\S*\\p{Lu}\\S*\\s(?:1[89]|20)\\d\\d$"_s);
     forEachMatchFrom(u'(', parenthesised, text, [&result](const QRegExp &expression) {
         const QString issue = (expression.cap(2) + expression.cap(4)).trimmed().simplified();
+        const QString number = expression.cap(2).isEmpty() ? expression.cap(5) : expression.cap(2);
+        if (!(number.size() > 0 && number.front().isDigit()) && !isIssueNumeral(number))
+            return;
         if (!meeting.match(issue).hasMatch())
             result.append(issue);
     });

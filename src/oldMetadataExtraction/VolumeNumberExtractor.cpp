@@ -127,9 +127,15 @@ QVector<QString> VolumeNumberExtractor::Extract(const QString &source)
         // Most words are not on the page: no need to run the slow pattern for them.
         if (!text.contains(word, Qt::CaseInsensitive))
             continue;
+        // A volume in Roman numerals is a word of its own, in capitals: "Vol. in press" has none.
         const QString pattern
-            = u"(\\W|\\b)(%1\\s([IVXLCDM]+))|(%1\\s?(\\d+))"_s.arg(QRegExp::escape(word));
-        collectMatches(TextUtil::CompiledRegExp(pattern), text, { 3, 5 }, result);
+            = u"(\\W|\\b)(%1\\s([IVXLCDM]+)\\b)|(%1\\s?(\\d+))"_s.arg(QRegExp::escape(word));
+        QVector<QString> found;
+        collectMatches(TextUtil::CompiledRegExp(pattern), text, { 3, 5 }, found);
+        for (const QString &volume : std::as_const(found)) {
+            if (volume.isEmpty() || volume.front().isDigit() || volume == volume.toUpper())
+                result.append(volume);
+        }
     }
     collectCitationVolumes(text, result);
     if (m_strict)

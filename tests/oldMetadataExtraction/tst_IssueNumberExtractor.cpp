@@ -55,7 +55,12 @@ void TestIssueNumberExtractor::issues_data()
     QTest::newRow("month ignored when a marker matched")
         << no << u"No. 3, March 2004"_s << Texts { u"3"_s };
     QTest::newRow("parenthesised year") << Texts {} << u"(2004)"_s << Texts { u"2004"_s };
-    QTest::newRow("parenthesised roman letter") << Texts {} << u"(c)"_s << Texts { u"c"_s };
+    QTest::newRow("parenthesised roman numeral") << Texts {} << u"(II)"_s << Texts { u"II"_s };
+    QTest::newRow("a copyright sign is no issue")
+        << Texts {} << u"(c) 2020 Elsevier Ltd. (C) The Authors"_s << Texts {};
+    QTest::newRow("nor are the marks of a list")
+        << Texts {} << u"(i) growth, (ii) decline and (c) flowering"_s << Texts {};
+    QTest::newRow("nor a letter after the marker") << no << u"No. C"_s << Texts {};
     QTest::newRow("parenthesised word and number")
         << Texts {} << u"Vol. 3 (Suppl 2)"_s << Texts { u"Suppl 2"_s };
     QTest::newRow("parentheses after ones that hold no issue")

@@ -27,7 +27,8 @@ void TestVolumeNumberExtractor::volumes_data()
     QTest::newRow("number after the marker") << vol << u"Vol. 12, No. 3"_s << Texts { u"12"_s };
     QTest::newRow("number right after the marker") << vol << u"Vol.12"_s << Texts { u"12"_s };
     QTest::newRow("roman numeral") << vol << u"Vol. XII"_s << Texts { u"XII"_s };
-    QTest::newRow("roman letters of a word") << vol << u"Vol. in press"_s << Texts { u"i"_s };
+    QTest::newRow("roman letters of a word") << vol << u"Vol. in press"_s << Texts {};
+    QTest::newRow("roman letters in small letters") << vol << u"Vol. ix"_s << Texts {};
     QTest::newRow("marker ignores case") << vol << u"VOL. 7"_s << Texts { u"7"_s };
     QTest::newRow("without markers, number before a parenthesis")
         << Texts {} << u"Journal of Tests 12 (3): 45-67"_s << Texts { u"12"_s, u"12"_s };
