@@ -1603,9 +1603,12 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
                 edges = GetLinesAsText(page, queryHeadLines, true)
                     + GetLinesAsText(page, queryTailLines, false);
             }
+            // No other sheet goes on from a one-page file's: there a number that ends a line
+            // of its text ("... the survey of 2019.") is no page's.
             for (qsizetype i = 0; i < edges.size(); ++i) {
                 text += u' ';
-                text += pageNumberOf(edges.at(i), i == 0 || i + 1 == edges.size());
+                text += pageNumberOf(
+                    edges.at(i), pageCount > 1 && (i == 0 || i + 1 == edges.size()));
             }
             pageTexts.append(text);
         }

@@ -455,6 +455,10 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         << sheets(1, 4, u"Page %1"_s) << u"Pages"_s << QVector<QString> {};
     QTest::newRow("journal pages printed as sheet numbers")
         << sheets(233, 3, u"%1"_s) << u"Pages"_s << QVector<QString> { u"233-235"_s };
+    QTest::newRow("a one-page file's number alone")
+        << sheets(233, 1, u"%1"_s) << u"Pages"_s << QVector<QString> { u"233-233"_s };
+    QTest::newRow("a one-page file's text ending in a number") << sheets(2019, 1,
+        u"as the survey of %1 showed in %1."_s) << u"Pages"_s << QVector<QString> {};
     // Numbers inside the lines count no sheets: "Text line 4" on one page and "5" on the next.
     QVector<QVector<Line>> inside;
     for (int page = 0; page < 3; ++page) {
