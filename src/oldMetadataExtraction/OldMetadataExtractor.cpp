@@ -1631,7 +1631,7 @@ QVector<QString> OldMetadataExtractor::rangeLines(int maxSpan) const
         const QRegularExpressionMatch match = range.match(text);
         const int first = match.captured(1).toInt();
         const int last = match.captured(2).toInt();
-        if (match.hasMatch() && first > 0 && first < last && last - first < maxSpan)
+        if (match.hasMatch() && first > 0 && first <= last && last - first < maxSpan)
             ranges.append(text.trimmed());
     }
     return ranges;

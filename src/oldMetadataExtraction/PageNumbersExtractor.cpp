@@ -82,7 +82,7 @@ QVector<QString> PageNumbersExtractor::Extract(const QString &text)
         qsizetype lastPosition = -1;
         const int first = readNumber(range, 0, &firstPosition);
         const int last = readNumber(range, firstPosition + 1, &lastPosition);
-        if (first < last && (m_MaxPageSpan == -1 || last - first < m_MaxPageSpan)) {
+        if (first > 0 && first <= last && (m_MaxPageSpan == -1 || last - first < m_MaxPageSpan)) {
             ranges.append(range);
             pages.append({ first, last });
         }

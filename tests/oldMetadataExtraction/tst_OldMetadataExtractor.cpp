@@ -459,6 +459,13 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         << sheets(233, 1, u"%1"_s) << u"Pages"_s << QVector<QString> { u"233-233"_s };
     QTest::newRow("a one-page file's text ending in a number") << sheets(2019, 1,
         u"as the survey of %1 showed in %1."_s) << u"Pages"_s << QVector<QString> {};
+    // An article of one page.
+    const QVector<QVector<Line>> onePage { plainLines(
+        QStringList {
+            u"Surgical Things 114 (2018) 107\u2013107"_s, u"Meadows of the Alps"_s, u"Anna Berg"_s }
+        + QStringList(8, u"Body text of the paper."_s)) };
+    QTest::newRow("a range of one page")
+        << onePage << u"Pages"_s << QVector<QString> { u"107-107"_s };
     // Numbers inside the lines count no sheets: "Text line 4" on one page and "5" on the next.
     QVector<QVector<Line>> inside;
     for (int page = 0; page < 3; ++page) {
