@@ -185,10 +185,19 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
     // A meeting's acronym and year, "(NeurIPS 2020)", "(ICML 2019)", name no issue; a
     // supplement's or a season's do ("(Suppl 2)", "(Spring 2004)").
     static const QRegularExpression meeting(u"^\\S*\\p{Lu}\\S*\\p{Lu}\\S*\\s(?:1[89]|20)\\d\\d$"_s);
+    static const QRegularExpression furniture(
+        u"^(?:Table|Tab|Figure|Fig|Page|Section|Sec|Chapter|Eq|Equation|Step|Appendix|Ref|Box"
+        u"|Scheme|Algorithm|Version|Grant)$"_s,
+        QRegularExpression::CaseInsensitiveOption);
     forEachMatchFrom(u'(', parenthesised, text, [&result](const QRegExp &expression) {
         const QString issue = (expression.cap(2) + expression.cap(4)).trimmed().simplified();
         const QString number = expression.cap(2).isEmpty() ? expression.cap(5) : expression.cap(2);
         if (!(number.size() > 0 && number.front().isDigit()) && !isIssueNumeral(number))
+            return;
+        // The word before the number names a supplement, a part or a season, in a capital:
+        // "(of 12)", "(see 3)" and "(Figure 2)" are running text.
+        const QString word = expression.cap(4).section(u' ', 0, 0);
+        if (!word.isEmpty() && (!word.front().isUpper() || furniture.match(word).hasMatch()))
             return;
         if (!meeting.match(issue).hasMatch())
             result.append(issue);

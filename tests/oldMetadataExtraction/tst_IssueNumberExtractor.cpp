@@ -61,6 +61,8 @@ void TestIssueNumberExtractor::issues_data()
     QTest::newRow("nor are the marks of a list")
         << Texts {} << u"(i) growth, (ii) decline and (c) flowering"_s << Texts {};
     QTest::newRow("nor a letter after the marker") << no << u"No. C"_s << Texts {};
+    QTest::newRow("nor running text in parentheses")
+        << Texts {} << u"Page 3 (of 12), shown before (see 4) and in (Figure 2)"_s << Texts {};
     QTest::newRow("parenthesised word and number")
         << Texts {} << u"Vol. 3 (Suppl 2)"_s << Texts { u"Suppl 2"_s };
     QTest::newRow("parentheses after ones that hold no issue")
