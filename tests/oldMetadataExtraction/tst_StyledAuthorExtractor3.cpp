@@ -64,10 +64,11 @@ void TestStyledAuthorExtractor3::names_data()
     QTest::newRow("particles of family names")
         << QVector<Line> { Title,
                line(u"Maria de la Cruz, Kaito dos Reis, Priya von Hoff, Keoni van \u2019t Hof, "
-                    "Luca di Stefano"_s,
+                    "Luca di Stefano, Omar al-Farsi, Ahmad bin Yusof, Jean d'Alembert"_s,
                    12) }
         << Texts { u"Maria de la Cruz"_s, u"Kaito dos Reis"_s, u"Priya von Hoff"_s,
-               u"Keoni van \u2019t Hof"_s, u"Luca di Stefano"_s };
+               u"Keoni van \u2019t Hof"_s, u"Luca di Stefano"_s, u"Omar al-Farsi"_s,
+               u"Ahmad bin Yusof"_s, u"Jean d'Alembert"_s };
     QTest::newRow("letters beyond the plain Latin ones")
         << QVector<Line> { Title,
                line(u"Jo\u00e3o Gon\u00e7alves, Eszter \u00c7elik and \u0141ukasz "
