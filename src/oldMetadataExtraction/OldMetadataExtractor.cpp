@@ -363,19 +363,25 @@ QVector<Line> OldMetadataExtractor::GetLinesForJournal() const
 QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
 {
     QVector<QString> texts;
-    const QVector<QString> first = withoutSectionHeadings(KeptLinesAsText(1));
+    QVector<QString> first = withoutSectionHeadings(KeptLinesAsText(1));
     const qsizetype n = first.size();
     const qsizetype head = qMin<qsizetype>(journalFirstPageHeadLines, n);
     const qsizetype tail
         = n < journalFirstPageHeadLines ? 0 : qMin<qsizetype>(journalFirstPageTailLines, n - head);
+    // A word alone in a line below the page's head is an unnumbered heading ("Data",
+    // "Methods"), also at the page's foot, whatever journal has that name: a journal's name
+    // stands alone in a banner only.
+    for (qsizetype i = head; i < n; ++i) {
+        if (!first.at(i).trimmed().contains(u' '))
+            first[i].clear();
+    }
     texts += first.mid(0, head);
     texts += first.mid(n - tail, tail);
 
     QVector<QString> second = withoutSectionHeadings(KeptLinesAsText(2));
-    // A word alone in a line inside the page is an unnumbered heading ("Data", "Methods"),
-    // whatever journal has that name; a head or foot stands at the page's edge.
+    // So it is on the second page.
     const qsizetype m = second.size();
-    for (qsizetype i = journalFirstPageHeadLines; i < m - journalFirstPageTailLines; ++i) {
+    for (qsizetype i = journalFirstPageHeadLines; i < m; ++i) {
         if (!second.at(i).trimmed().contains(u' '))
             second[i].clear();
     }
@@ -1416,7 +1422,8 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal3()
         const QVector<Line> lines = GetLines(page, -1, true);
         const qsizetype n = lines.size();
         for (qsizetype i = 0; i < n; ++i) {
-            const bool heading = i > 0 && isSectionNumber(lines.at(i - 1).GetText());
+            const bool heading = (i > 0 && isSectionNumber(lines.at(i - 1).GetText()))
+                || (i >= journalFirstPageHeadLines && lines.at(i).words.size() == 1);
             if ((i < journalFirstPageHeadLines || i >= n - journalFirstPageTailLines) && !heading)
                 edges.append(lines.at(i));
         }

@@ -642,6 +642,16 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         plainLines(QStringList(8, u"More body text."_s) + QStringList { u"2"_s, u"Nature"_s }) };
     QTest::newRow("a section heading at the page's foot")
         << headingAtFoot << u"PublJournal3"_s << QVector<QString> { QString() };
+    // So is one without its number above the first page's number.
+    QVector<Line> endsInHeading = plainLines(QStringList(8, u"Body text of the paper."_s));
+    endsInHeading.prepend(line(u"Meadows of the Alps"_s, 18, true));
+    endsInHeading << line(u"Nature"_s, 12, true) << line(u"1"_s, 9);
+    const QVector<QVector<Line>> unnumberedAtFoot { endsInHeading,
+        plainLines(QStringList(8, u"More body text."_s)) };
+    QTest::newRow("an unnumbered heading at the first page's foot")
+        << unnumberedAtFoot << u"PublJournal"_s << QVector<QString> {};
+    QTest::newRow("an unnumbered heading at the first page's foot: blocks")
+        << unnumberedAtFoot << u"PublJournal3"_s << QVector<QString> { QString() };
 
     // The last entry's address, which the layout gave after the page's number.
     QVector<Line> numberBetween = plainLines(numbered(u"Body text of the paper"_s, 6));
