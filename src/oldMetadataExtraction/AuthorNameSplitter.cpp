@@ -28,17 +28,31 @@ Matcher::Matcher()
 
 QStringList Matcher::Parse(const QString &text) const
 {
-    // Cutting: the earliest separator wins, the earlier one in the table on equal starts.
+    // "and" joins names only as a word of its own: "Holland J" is one name.
+    const auto occurrence = [&text](const HmmToken &separator, qsizetype from) {
+        qsizetype at = text.indexOf(separator.text, from, Qt::CaseSensitive);
+        while (separator.flags == And && at > 0 && text.at(at - 1).isLetterOrNumber())
+            at = text.indexOf(separator.text, at + 1, Qt::CaseSensitive);
+        return at;
+    };
+    // Cutting: the earliest separator wins, the earlier one in the table on equal starts. Each
+    // separator's next occurrence is kept until the cut passes it, so a long text is read once
+    // for each separator, not once for every piece.
+    QVector<qsizetype> next(m_separators.size(), 0);
+    for (qsizetype k = 0; k < m_separators.size(); ++k)
+        next[k] = occurrence(m_separators.at(k), 0);
     QVector<HmmToken> pieces;
     qsizetype pos = 0;
     while (pos < text.size()) {
         qsizetype best = -1;
         const HmmToken *winner = nullptr;
-        for (const HmmToken &separator : m_separators) {
-            const qsizetype at = text.indexOf(separator.text, pos, Qt::CaseSensitive);
+        for (qsizetype k = 0; k < m_separators.size(); ++k) {
+            if (next.at(k) >= 0 && next.at(k) < pos)
+                next[k] = occurrence(m_separators.at(k), pos);
+            const qsizetype at = next.at(k);
             if (at >= 0 && (best < 0 || at < best)) {
                 best = at;
-                winner = &separator;
+                winner = &m_separators.at(k);
             }
         }
         if (!winner) {

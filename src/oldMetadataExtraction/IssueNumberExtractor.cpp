@@ -110,6 +110,14 @@ void forEachMatchNear(WordPlaces &places, const QString &pattern, const QString 
     }
 }
 
+// An issue in Roman numerals is printed in capitals of a small number ("II", "IV", "XII"):
+// "(c)", "(C)" and "(iv)" are a copyright sign and the marks of a list.
+bool isIssueNumeral(const QString &text)
+{
+    static const QRegularExpression numeral(u"^[IVX]+$"_s);
+    return numeral.match(text).hasMatch();
+}
+
 } // namespace
 
 IssueNumberExtractor::IssueNumberExtractor(const QVector<QString> &markerWords)
@@ -142,7 +150,11 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
         WordPlaces places(text, m_markerWords);
         forEachMatchNear(places, marker + u"(\\d+))"_s, text, appendGroup(5));
         places.restart();
-        forEachMatchNear(places, marker + u"([IVXLCDM]+)(\\b|\\W))"_s, text, appendGroup(5));
+        forEachMatchNear(places, marker + u"([IVXLCDM]+)(\\b|\\W))"_s, text,
+            [&result](const QRegExp &expression) {
+                if (isIssueNumeral(expression.cap(5)))
+                    result.append(expression.cap(5));
+            });
     }
 
     // "Biometrika (2019), 106, 3, pp. 501-515": the year, the volume, the issue, the pages.
@@ -173,8 +185,24 @@ QVector<QString> IssueNumberExtractor::Extract(const QString &text)
     // A meeting's acronym and year, "(NeurIPS 2020)", "(ICML 2019)", name no issue; a
     // supplement's or a season's do ("(Suppl 2)", "(Spring 2004)").
     static const QRegularExpression meeting(u"^\\S*\\p{Lu}\\S*\\p{Lu}\\S*\\s(?:1[89]|20)\\d\\d$"_s);
+    static const QRegularExpression furniture(
+        u"^(?:Table|Tab|Figure|Fig|Page|Section|Sec|Chapter|Eq|Equation|Step|Appendix|Ref|Box"
+        u"|Scheme|Algorithm|Version|Grant)$"_s,
+        QRegularExpression::CaseInsensitiveOption);
     forEachMatchFrom(u'(', parenthesised, text, [&result](const QRegExp &expression) {
         const QString issue = (expression.cap(2) + expression.cap(4)).trimmed().simplified();
+        const QString number = expression.cap(2).isEmpty() ? expression.cap(5) : expression.cap(2);
+        if (!(number.size() > 0 && number.front().isDigit()) && !isIssueNumeral(number))
+            return;
+        // The word before the number names a supplement, a part or a season, in a capital:
+        // "(of 12)", "(see 3)" and "(Figure 2)" are running text.
+        const QString word = expression.cap(4).section(u' ', 0, 0);
+        if (!word.isEmpty() && (!word.front().isUpper() || furniture.match(word).hasMatch()))
+            return;
+        // A year in parentheses dates the volume ("12 (2019) 233-241"): no issue.
+        if (issue.size() == 4 && expression.cap(2) == issue
+            && PublicationYearExtractor::IsYearCorrect(issue.toInt()))
+            return;
         if (!meeting.match(issue).hasMatch())
             result.append(issue);
     });

@@ -363,18 +363,31 @@ QVector<Line> OldMetadataExtractor::GetLinesForJournal() const
 QVector<QString> OldMetadataExtractor::GetLinesAsTextForJournal() const
 {
     QVector<QString> texts;
-    const QVector<QString> first = withoutSectionHeadings(KeptLinesAsText(1));
+    QVector<QString> first = withoutSectionHeadings(KeptLinesAsText(1));
     const qsizetype n = first.size();
     const qsizetype head = qMin<qsizetype>(journalFirstPageHeadLines, n);
     const qsizetype tail
         = n < journalFirstPageHeadLines ? 0 : qMin<qsizetype>(journalFirstPageTailLines, n - head);
+    // A word alone in a line below the page's head is an unnumbered heading ("Data",
+    // "Methods"), also at the page's foot, whatever journal has that name: a journal's name
+    // stands alone in a banner only.
+    for (qsizetype i = head; i < n; ++i) {
+        if (!first.at(i).trimmed().contains(u' '))
+            first[i].clear();
+    }
     texts += first.mid(0, head);
     texts += first.mid(n - tail, tail);
 
-    const QVector<QString> second = withoutSectionHeadings(KeptLinesAsText(2));
-    const qsizetype k = qMin<qsizetype>(journalSecondPageLines, second.size());
+    QVector<QString> second = withoutSectionHeadings(KeptLinesAsText(2));
+    // So it is on the second page.
+    const qsizetype m = second.size();
+    for (qsizetype i = journalFirstPageHeadLines; i < m; ++i) {
+        if (!second.at(i).trimmed().contains(u' '))
+            second[i].clear();
+    }
+    const qsizetype k = qMin<qsizetype>(journalSecondPageLines, m);
     texts += second.mid(0, k);
-    texts += second.mid(second.size() - k, k);
+    texts += second.mid(m - k, k);
     return texts;
 }
 
@@ -1069,7 +1082,8 @@ QVector<QString> OldMetadataExtractor::ExtractTitle()
 
 QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
 {
-    const QVector<QString> texts = KeptLinesAsText(1);
+    const QVector<QString> lines = KeptLinesAsText(1);
+    const QVector<QString> texts = withoutSheetNumbers(lines);
     const int n = static_cast<int>(texts.size());
     int head = qMin(yearHeadLines, n);
     int tail = qMin(yearTailLines, n);
@@ -1088,7 +1102,7 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
     if (heading != -1) {
         int stop = qMin(heading + yearAbstractSpanLines, n);
         for (int i = heading + 1; i < stop; ++i) {
-            if (texts.at(i).simplified().isEmpty()) {
+            if (lines.at(i).simplified().isEmpty()) {
                 stop = i;
                 break;
             }
@@ -1115,6 +1129,32 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationYear()
     // A title page without a date: the second page's citation line or dateline may give one.
     return PublicationYearExtractor::PublishedYears(
         JoinTextLines(KeptLinesAsText(2)));
+}
+
+// The first page's texts without the lines that print only its sheet's number ("1801", "Page
+// 1896 of 1897"), which a year's digits may spell: the second page's head or foot goes on with
+// the next number.
+QVector<QString> OldMetadataExtractor::withoutSheetNumbers(const QVector<QString> &texts) const
+{
+    if (GetNumberOfPages() < 2)
+        return texts;
+    const QVector<QString> second = GetLinesAsText(2, -1, true);
+    QSet<qint64> nextSheets;
+    const qsizetype m = second.size();
+    for (qsizetype i = 0; i < m; ++i) {
+        if (i >= queryHeadLines && i < m - queryTailLines)
+            continue;
+        const QString number = pageNumberOf(second.at(i), i == 0 || i + 1 == m);
+        if (!number.isEmpty())
+            nextSheets.insert(number.toLongLong());
+    }
+    QVector<QString> kept = texts;
+    for (QString &text : kept) {
+        const QString number = pageNumberOf(text, false);
+        if (!number.isEmpty() && nextSheets.contains(number.toLongLong() + 1))
+            text.clear();
+    }
+    return kept;
 }
 
 // The latest year of a page may be a download stamp or a year the body looks ahead to: a year
@@ -1382,7 +1422,8 @@ QVector<QString> OldMetadataExtractor::ExtractPublicationJournal3()
         const QVector<Line> lines = GetLines(page, -1, true);
         const qsizetype n = lines.size();
         for (qsizetype i = 0; i < n; ++i) {
-            const bool heading = i > 0 && isSectionNumber(lines.at(i - 1).GetText());
+            const bool heading = (i > 0 && isSectionNumber(lines.at(i - 1).GetText()))
+                || (i >= journalFirstPageHeadLines && lines.at(i).words.size() == 1);
             if ((i < journalFirstPageHeadLines || i >= n - journalFirstPageTailLines) && !heading)
                 edges.append(lines.at(i));
         }
@@ -1569,9 +1610,12 @@ QVector<QString> OldMetadataExtractor::ExtractPageNumbers()
                 edges = GetLinesAsText(page, queryHeadLines, true)
                     + GetLinesAsText(page, queryTailLines, false);
             }
+            // No other sheet goes on from a one-page file's: there a number that ends a line
+            // of its text ("... the survey of 2019.") is no page's.
             for (qsizetype i = 0; i < edges.size(); ++i) {
                 text += u' ';
-                text += pageNumberOf(edges.at(i), i == 0 || i + 1 == edges.size());
+                text += pageNumberOf(
+                    edges.at(i), pageCount > 1 && (i == 0 || i + 1 == edges.size()));
             }
             pageTexts.append(text);
         }
@@ -1594,7 +1638,7 @@ QVector<QString> OldMetadataExtractor::rangeLines(int maxSpan) const
         const QRegularExpressionMatch match = range.match(text);
         const int first = match.captured(1).toInt();
         const int last = match.captured(2).toInt();
-        if (match.hasMatch() && first > 0 && first < last && last - first < maxSpan)
+        if (match.hasMatch() && first > 0 && first <= last && last - first < maxSpan)
             ranges.append(text.trimmed());
     }
     return ranges;
@@ -1682,6 +1726,13 @@ QVector<QString> OldMetadataExtractor::ownDoisFirst(
         u"\\W{0,3}10\\."_s,
         QRegularExpression::CaseInsensitiveOption);
     const QVector<QString> &kept = texts;
+    // Each line is judged once: a line of a data table may hold thousands of DOIs.
+    QVector<signed char> citedLines(kept.size(), -1);
+    const auto citedLine = [&](qsizetype line) {
+        if (citedLines.at(line) < 0)
+            citedLines[line] = isCited(kept.at(line)) ? 1 : 0;
+        return citedLines.at(line) == 1;
+    };
     QVector<QPair<qsizetype, QString>> own;
     QVector<QString> others;
     for (const QString &doi : dois) {
@@ -1689,14 +1740,14 @@ QVector<QString> OldMetadataExtractor::ownDoisFirst(
         bool found = false;
         for (qsizetype i = 0; i < kept.size() && !found; ++i) {
             found = kept.at(i).contains(doi);
-            if (found && !isCited(kept.at(i)))
+            if (found && !citedLine(i))
                 line = i;
         }
         // A DOI broken across lines is found by its start.
         const QString start = doi.left(12);
         for (qsizetype i = 0; i < kept.size() && !found; ++i) {
             found = kept.at(i).contains(start);
-            if (found && !isCited(kept.at(i)))
+            if (found && !citedLine(i))
                 line = i;
         }
         if (line >= 0)
@@ -1704,8 +1755,12 @@ QVector<QString> OldMetadataExtractor::ownDoisFirst(
         else if (!found)
             others.append(doi);
     }
-    const auto opensLine
-        = [&kept](qsizetype line) { return labelled.match(kept.at(line)).hasMatch(); };
+    QVector<signed char> openingLines(kept.size(), -1);
+    const auto opensLine = [&](qsizetype line) {
+        if (openingLines.at(line) < 0)
+            openingLines[line] = labelled.match(kept.at(line)).hasMatch() ? 1 : 0;
+        return openingLines.at(line) == 1;
+    };
     std::stable_sort(own.begin(), own.end(), [&opensLine](const auto &a, const auto &b) {
         const bool aOpens = opensLine(a.first);
         const bool bOpens = opensLine(b.first);

@@ -113,6 +113,7 @@ private:
     // Matches an abstract heading line; empty when the knowledge base has no abstract names.
     QRegExp GetAbstractHeadingPattern() const;
     const QVector<JournalInfo> &GetJournals() const;
+    QVector<QString> withoutSheetNumbers(const QVector<QString> &texts) const;
     QVector<QString> withPublishedYearsFirst(
         const QVector<QString> &years, const QVector<QString> &texts) const;
     QVector<QString> rangeLines(int maxSpan) const;

@@ -72,21 +72,19 @@ QVector<QString> PageNumbersExtractor::Extract(const QString &text)
 
     QVector<QString> ranges;
     QVector<QPair<int, int>> pages;
-    qsizetype position = 0;
-    while (position <= text.size()) {
-        const QRegularExpressionMatch match = rangePattern.match(text, position);
-        if (!match.hasMatch())
-            break;
+    // One pass over the text: a search from each match's end would check the whole text's
+    // encoding again every time.
+    for (auto it = rangePattern.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
         const QString range = match.captured(3);
         qsizetype firstPosition = -1;
         qsizetype lastPosition = -1;
         const int first = readNumber(range, 0, &firstPosition);
         const int last = readNumber(range, firstPosition + 1, &lastPosition);
-        if (first < last && (m_MaxPageSpan == -1 || last - first < m_MaxPageSpan)) {
+        if (first > 0 && first <= last && (m_MaxPageSpan == -1 || last - first < m_MaxPageSpan)) {
             ranges.append(range);
             pages.append({ first, last });
         }
-        position = match.capturedStart() + qMax<qsizetype>(match.capturedLength(), 1);
     }
 
     for (qsizetype i = 0; i < ranges.size(); ++i) {

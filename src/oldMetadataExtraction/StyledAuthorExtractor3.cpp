@@ -18,8 +18,34 @@ const QString UpperCaseWord = u"[A-Z][A-Z-'\\x0308]+"_s;
 const QString UpperCaseWordOrInitial = u"[A-Z][A-Z-'\\x0308]*"_s;
 const QString Initials = u"([A-Z](\\.|\\s))?([A-Z]((\\.\\s)|\\s))*"_s;
 const QString TrailingInitials = u"([A-Z](\\.|\\s))?([A-Z]((\\.)|\\s))*"_s;
-const QString Particles = u"((van\\s+der\\s+)|(van\\s+)|(der\\s+)|(de\\s+)|(ter\\s+)|(den\\s+)|"
-                          "(des\\s+)|(du\\s+)|(le\\s+))"_s;
+const QString Particles
+    = u"((van\\s+der\\s+)|(van\\s+den\\s+)|(van\\s+de\\s+)|(van\\s+'t\\s+)|(van\\s+)|"
+      "(von\\s+der\\s+)|(von\\s+dem\\s+)|(von\\s+)|(der\\s+)|(de\\s+la\\s+)|(de\\s+las\\s+)|"
+      "(de\\s+los\\s+)|(de\\s+)|(del\\s+)|(della\\s+)|(di\\s+)|(da\\s+)|(dos\\s+)|(das\\s+)|"
+      "(do\\s+)|(ter\\s+)|(ten\\s+)|(den\\s+)|(des\\s+)|(du\\s+)|(le\\s+)|(la\\s+)|(zu\\s+)|"
+      "('t\\s+)|(bin\\s+)|(binti\\s+)|(ibn\\s+)|(al-)|(el-)|(d')|(dell'))"_s;
+
+// The piece as the name patterns, written for plain Latin letters, read it: any other capital
+// stands for "A" and any other small letter for "a" ("Çelik", "João", "Żółw"), a combining mark
+// for the diaeresis the patterns allow and a typographic apostrophe for the plain one ("van
+// ’t Hof"). Only the letters of the particles are matched as they are.
+QString letterShape(const QString &text)
+{
+    QString shape = text;
+    for (QChar &c : shape) {
+        if (c.unicode() < 0x80)
+            continue;
+        if (c.isUpper())
+            c = u'A';
+        else if (c.isLower())
+            c = u'a';
+        else if (c.isMark())
+            c = QChar(0x0308);
+        else if (c == QChar(0x2019))
+            c = u'\'';
+    }
+    return shape;
+}
 
 // Leading words, the surname and following words, all of one kind of word.
 QString surnameAndAfter(const QString &word)
@@ -134,7 +160,7 @@ bool StyledAuthorExtractor3::FindAuthor(QRegExp pattern, QVector<QString> &names
     Style &currentStyle, Style &pieceStyle, const Line &piece) const
 {
     const QString text = piece.GetText();
-    if (!pattern.exactMatch(text))
+    if (!pattern.exactMatch(letterShape(text)))
         return false;
     QRegExp skipWords = m_skipWords;
     if (skipWords.indexIn(text) >= 0)

@@ -12,7 +12,9 @@ class JournalInfo;
 
 // Author names among the style blocks of a page below its title block: the blocks are split at
 // commas, semicolons, "and" and "&", and a piece is a name when one of eight fixed patterns
-// matches all of it, it holds no skip word and it is not a known journal's name.
+// matches all of it (letters of any alphabet with capitals, the particles of the usual family
+// names: van der, von, de la, dos, ...), it holds no skip word and it is not a known journal's
+// name.
 class StyledAuthorExtractor3
 {
 public:

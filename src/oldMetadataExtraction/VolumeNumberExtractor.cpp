@@ -127,13 +127,34 @@ QVector<QString> VolumeNumberExtractor::Extract(const QString &source)
         // Most words are not on the page: no need to run the slow pattern for them.
         if (!text.contains(word, Qt::CaseInsensitive))
             continue;
+        // A volume in Roman numerals is a word of its own, in capitals: "Vol. in press" has none.
         const QString pattern
-            = u"(\\W|\\b)(%1\\s([IVXLCDM]+))|(%1\\s?(\\d+))"_s.arg(QRegExp::escape(word));
-        collectMatches(TextUtil::CompiledRegExp(pattern), text, { 3, 5 }, result);
+            = u"(\\W|\\b)(%1\\s([IVXLCDM]+)\\b)|(%1\\s?(\\d+))"_s.arg(QRegExp::escape(word));
+        QVector<QString> found;
+        collectMatches(TextUtil::CompiledRegExp(pattern), text, { 3, 5 }, found);
+        for (const QString &volume : std::as_const(found)) {
+            if (volume.isEmpty() || volume.front().isDigit() || volume == volume.toUpper())
+                result.append(volume);
+        }
     }
     collectCitationVolumes(text, result);
     if (m_strict)
         return result;
-    collectMatches(TextUtil::CompiledRegExp(u"(\\d+)\\s{,2}\\("_s), text, { 1 }, result);
+    // A number before a parenthesis that opens an issue, a year, a supplement or a season:
+    // "12 (3)", "12(2019)", "12 (Suppl 2)". Page furniture numbers other things so: "Table 2
+    // (continued)", "Figure 3 (a)", "grant 12 (NSF)", "Page 3 (of 12)", "Version 2 (June 2020)".
+    static const QRegularExpression beforeParenthesis(
+        u"(?:\\b(\\p{L}+)\\.?\\s?)?(\\d+)\\s{0,2}\\((?=\\s?(?:\\d|S\\d|Suppl|Spring|Summer|Autumn|"
+        u"Fall"
+        u"|Winter|Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec))"_s);
+    static const QRegularExpression furniture(
+        u"^(?:table|tab|figure|fig|page|p|pp|version|section|sec|chapter|eq|equation|step|phase"
+        u"|grant|no|number|issue|part|appendix|note|ref|box|scheme|algorithm)$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    for (auto it = beforeParenthesis.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (!furniture.match(match.captured(1)).hasMatch())
+            result.append(match.captured(2));
+    }
     return result;
 }

@@ -33,8 +33,11 @@ void TestAuthorNameSplitter::splitAuthors_data()
         << u"Smith J: A study of X"_s << QStringList { u"Smith J"_s };
     QTest::newRow("ampersand") << u"Smith & Jones"_s << QStringList { u"Smith"_s, u"Jones"_s };
     QTest::newRow("semicolon") << u"Smith; Jones"_s << QStringList { u"Smith"_s, u"Jones"_s };
-    QTest::newRow("and inside a name cuts it")
-        << u"Holland J"_s << QStringList { u"Holl"_s, u"J"_s };
+    QTest::newRow("and ending a surname is part of it")
+        << u"Holland J, Sutherland K and Strand P"_s
+        << QStringList { u"Holland J"_s, u"Sutherland K"_s, u"Strand P"_s };
+    QTest::newRow("and after initials")
+        << u"Smith J.and Jones K"_s << QStringList { u"Smith J"_s, u"Jones K"_s };
     QTest::newRow("given names after the comma")
         << u"Smith, John Robert, Jones, K"_s
         << QStringList { u"Smith, John Robert"_s, u"Jones, K"_s };

@@ -54,8 +54,18 @@ void TestIssueNumberExtractor::issues_data()
         << no << u"12 (3) March 2004"_s << Texts { u"March 2004"_s, u"3"_s };
     QTest::newRow("month ignored when a marker matched")
         << no << u"No. 3, March 2004"_s << Texts { u"3"_s };
-    QTest::newRow("parenthesised year") << Texts {} << u"(2004)"_s << Texts { u"2004"_s };
-    QTest::newRow("parenthesised roman letter") << Texts {} << u"(c)"_s << Texts { u"c"_s };
+    QTest::newRow("a parenthesised year dates the volume")
+        << Texts {} << u"Ocean Letters 12 (2004) 233\u2013241"_s << Texts {};
+    QTest::newRow("a parenthesised number of four digits beyond the years")
+        << Texts {} << u"(1234)"_s << Texts { u"1234"_s };
+    QTest::newRow("parenthesised roman numeral") << Texts {} << u"(II)"_s << Texts { u"II"_s };
+    QTest::newRow("a copyright sign is no issue")
+        << Texts {} << u"(c) 2020 Elsevier Ltd. (C) The Authors"_s << Texts {};
+    QTest::newRow("nor are the marks of a list")
+        << Texts {} << u"(i) growth, (ii) decline and (c) flowering"_s << Texts {};
+    QTest::newRow("nor a letter after the marker") << no << u"No. C"_s << Texts {};
+    QTest::newRow("nor running text in parentheses")
+        << Texts {} << u"Page 3 (of 12), shown before (see 4) and in (Figure 2)"_s << Texts {};
     QTest::newRow("parenthesised word and number")
         << Texts {} << u"Vol. 3 (Suppl 2)"_s << Texts { u"Suppl 2"_s };
     QTest::newRow("parentheses after ones that hold no issue")
@@ -65,7 +75,7 @@ void TestIssueNumberExtractor::issues_data()
     QTest::newRow("a season and year")
         << Texts {} << u"Vol. 3 (Spring 2004)"_s << Texts { u"Spring 2004"_s };
     QTest::newRow("year, volume, issue and pages")
-        << no << u"Biometrika (2019), 106, 3, pp. 501\u2013515"_s << Texts { u"3"_s, u"2019"_s };
+        << no << u"Biometrika (2019), 106, 3, pp. 501\u2013515"_s << Texts { u"3"_s };
     QTest::newRow("nothing") << no << u"Journal of Tests"_s << Texts {};
     // Marker words are installation data: their pattern characters are plain text.
     QTest::newRow("full stop of a marker is no wildcard") << no << u"Nox 4"_s << Texts {};

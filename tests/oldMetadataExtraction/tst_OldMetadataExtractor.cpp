@@ -455,6 +455,17 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         << sheets(1, 4, u"Page %1"_s) << u"Pages"_s << QVector<QString> {};
     QTest::newRow("journal pages printed as sheet numbers")
         << sheets(233, 3, u"%1"_s) << u"Pages"_s << QVector<QString> { u"233-235"_s };
+    QTest::newRow("a one-page file's number alone")
+        << sheets(233, 1, u"%1"_s) << u"Pages"_s << QVector<QString> { u"233-233"_s };
+    QTest::newRow("a one-page file's text ending in a number") << sheets(2019, 1,
+        u"as the survey of %1 showed in %1."_s) << u"Pages"_s << QVector<QString> {};
+    // An article of one page.
+    const QVector<QVector<Line>> onePage { plainLines(
+        QStringList {
+            u"Surgical Things 114 (2018) 107\u2013107"_s, u"Meadows of the Alps"_s, u"Anna Berg"_s }
+        + QStringList(8, u"Body text of the paper."_s)) };
+    QTest::newRow("a range of one page")
+        << onePage << u"Pages"_s << QVector<QString> { u"107-107"_s };
     // Numbers inside the lines count no sheets: "Text line 4" on one page and "5" on the next.
     QVector<QVector<Line>> inside;
     for (int page = 0; page < 3; ++page) {
@@ -545,6 +556,34 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         QTest::addRow("no issue in the stamp: %s", qPrintable(stamp))
             << QVector<QVector<Line>> { page } << u"Issue"_s << QVector<QString> {};
     }
+    // Sheet numbers that a year's digits may spell, counted on by the second page.
+    const auto sheetsFrom = [](const QString &first, const QString &second) {
+        return QVector<QVector<Line>> {
+            plainLines(QStringList { u"Virtual Worlds, Volume 180, Pages 1801\u20131804"_s,
+                           u"Meadows of the Alps"_s, u"Anna Berg"_s, u"Copyright 2015"_s }
+                + QStringList(10, u"Body text of the paper."_s) + QStringList { first }),
+            plainLines(QStringList { second } + QStringList(10, u"Body text of the paper."_s)),
+        };
+    };
+    QTest::newRow("the first sheet's number is no year")
+        << sheetsFrom(u"1801"_s, u"1802"_s) << u"PublYear"_s << QVector<QString> { u"2015"_s };
+    QTest::newRow("nor is its number of sheets") << sheetsFrom(u"Page 1801 of 1802"_s,
+        u"Page 1802 of 1802"_s) << u"PublYear"_s << QVector<QString> { u"2015"_s };
+    QTest::newRow("a year alone that no sheet follows") << sheetsFrom(
+        u"2014"_s, u"Body text."_s) << u"PublYear"_s << QVector<QString> { u"2015"_s, u"2014"_s };
+    // An unnumbered heading on the second page that happens to be a journal's name.
+    const QVector<Line> manuscript
+        = plainLines(QStringList { u"Meadows of the Alps"_s, u"Anna Berg"_s }
+            + QStringList(10, u"Body text of the paper."_s));
+    QTest::newRow("a heading inside the second page names no journal")
+        << QVector<QVector<Line>> { manuscript,
+               plainLines(QStringList(6, u"Body text of the paper."_s) + QStringList { u"Nature"_s }
+                   + QStringList(6, u"Body text of the paper."_s)) }
+        << u"PublJournal"_s << QVector<QString> {};
+    QTest::newRow("a journal alone in the second page's head") << QVector<QVector<Line>> {
+        manuscript,
+        plainLines(QStringList { u"Nature"_s } + QStringList(12, u"Body text of the paper."_s))
+    } << u"PublJournal"_s << QVector<QString> { u"Nature"_s };
     QVector<Line> meeting = plainLines(QStringList(8, u"Body text of the paper."_s));
     meeting.prepend(
         line(u"2020 IEEE International Conference on Robotics and Automation (ICRA)"_s, 8));
@@ -603,6 +642,16 @@ void TestOldMetadataExtractor::nothingBorrowedFromNotesSheetsOrReferences_data()
         plainLines(QStringList(8, u"More body text."_s) + QStringList { u"2"_s, u"Nature"_s }) };
     QTest::newRow("a section heading at the page's foot")
         << headingAtFoot << u"PublJournal3"_s << QVector<QString> { QString() };
+    // So is one without its number above the first page's number.
+    QVector<Line> endsInHeading = plainLines(QStringList(8, u"Body text of the paper."_s));
+    endsInHeading.prepend(line(u"Meadows of the Alps"_s, 18, true));
+    endsInHeading << line(u"Nature"_s, 12, true) << line(u"1"_s, 9);
+    const QVector<QVector<Line>> unnumberedAtFoot { endsInHeading,
+        plainLines(QStringList(8, u"More body text."_s)) };
+    QTest::newRow("an unnumbered heading at the first page's foot")
+        << unnumberedAtFoot << u"PublJournal"_s << QVector<QString> {};
+    QTest::newRow("an unnumbered heading at the first page's foot: blocks")
+        << unnumberedAtFoot << u"PublJournal3"_s << QVector<QString> { QString() };
 
     // The last entry's address, which the layout gave after the page's number.
     QVector<Line> numberBetween = plainLines(numbered(u"Body text of the paper"_s, 6));
@@ -1081,6 +1130,12 @@ void TestOldMetadataExtractor::yearOutsideTheAbstract_data()
     middleOnly[24] = u"Ocean Letters 2002; 15(3):101-117"_s;
     QTest::newRow("the whole page is read when its edges have no year")
         << middleOnly << QStringList { u"2002"_s };
+
+    QStringList pagesAfterIssue = numbered(u"line"_s, 45);
+    pagesAfterIssue[2] = u"Published 2009"_s;
+    pagesAfterIssue[24] = u"164(2), 1858\u20131859"_s;
+    QTest::newRow("the first page after volume and issue is no year")
+        << pagesAfterIssue << QStringList { u"2009"_s };
 }
 
 void TestOldMetadataExtractor::yearOutsideTheAbstract()

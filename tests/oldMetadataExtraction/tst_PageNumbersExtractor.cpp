@@ -41,8 +41,10 @@ void TestPageNumbersExtractor::writtenRange_data()
     QTest::newRow("span equal to the limit") << QStringList {} << 8 << things << QStringList {};
     QTest::newRow("no limit") << QStringList {} << -1 << things << QStringList { u"233-241"_s };
     QTest::newRow("limit 0 accepts nothing") << QStringList {} << 0 << things << QStringList {};
-    QTest::newRow("first equal to last")
-        << QStringList { u"pp."_s } << 20 << u"pp. 45\u201345"_s << QStringList {};
+    QTest::newRow("a range of one page")
+        << QStringList { u"pp."_s } << 20 << u"pp. 45\u201345"_s << QStringList { u"45\u201345"_s };
+    QTest::newRow("no page 0") << QStringList { u"pp."_s } << 20 << u"pp. 0\u20134"_s
+                               << QStringList {};
     QTest::newRow("first above last")
         << QStringList { u"pp."_s } << 20 << u"pp. 50\u201345"_s << QStringList {};
     QTest::newRow("page word in another case")

@@ -61,6 +61,21 @@ void TestStyledAuthorExtractor3::names_data()
     QTest::newRow("initial and particle names, not lower case")
         << QVector<Line> { Title, line(u"J. Smith, Jan van der Berg, jan smith"_s, 12) }
         << Texts { u"J. Smith"_s, u"Jan van der Berg"_s };
+    QTest::newRow("particles of family names")
+        << QVector<Line> { Title,
+               line(u"Maria de la Cruz, Kaito dos Reis, Priya von Hoff, Keoni van \u2019t Hof, "
+                    "Luca di Stefano, Omar al-Farsi, Ahmad bin Yusof, Jean d'Alembert"_s,
+                   12) }
+        << Texts { u"Maria de la Cruz"_s, u"Kaito dos Reis"_s, u"Priya von Hoff"_s,
+               u"Keoni van \u2019t Hof"_s, u"Luca di Stefano"_s, u"Omar al-Farsi"_s,
+               u"Ahmad bin Yusof"_s, u"Jean d'Alembert"_s };
+    QTest::newRow("letters beyond the plain Latin ones")
+        << QVector<Line> { Title,
+               line(u"Jo\u00e3o Gon\u00e7alves, Eszter \u00c7elik and \u0141ukasz "
+                    "\u017b\u00f3\u0142kiewski, J\u00fcrgen M\u00fcller"_s,
+                   12) }
+        << Texts { u"Jo\u00e3o Gon\u00e7alves"_s, u"Eszter \u00c7elik"_s,
+               u"\u0141ukasz \u017b\u00f3\u0142kiewski"_s, u"J\u00fcrgen M\u00fcller"_s };
     QTest::newRow("names in capitals")
         << QVector<Line> { Title, line(u"JOHN SMITH, MARY JONES"_s, 12) }
         << Texts { u"JOHN SMITH"_s, u"MARY JONES"_s };

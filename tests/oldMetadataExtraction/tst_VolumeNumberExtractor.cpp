@@ -27,13 +27,22 @@ void TestVolumeNumberExtractor::volumes_data()
     QTest::newRow("number after the marker") << vol << u"Vol. 12, No. 3"_s << Texts { u"12"_s };
     QTest::newRow("number right after the marker") << vol << u"Vol.12"_s << Texts { u"12"_s };
     QTest::newRow("roman numeral") << vol << u"Vol. XII"_s << Texts { u"XII"_s };
-    QTest::newRow("roman letters of a word") << vol << u"Vol. in press"_s << Texts { u"i"_s };
+    QTest::newRow("roman letters of a word") << vol << u"Vol. in press"_s << Texts {};
+    QTest::newRow("roman letters in small letters") << vol << u"Vol. ix"_s << Texts {};
     QTest::newRow("marker ignores case") << vol << u"VOL. 7"_s << Texts { u"7"_s };
     QTest::newRow("without markers, number before a parenthesis")
         << Texts {} << u"Journal of Tests 12 (3): 45-67"_s << Texts { u"12"_s, u"12"_s };
     QTest::newRow("parenthesis right after the number")
         << Texts {} << u"12(3)"_s << Texts { u"12"_s };
     QTest::newRow("three blanks are too many") << Texts {} << u"12   (3)"_s << Texts {};
+    QTest::newRow("a parenthesised supplement or season")
+        << Texts {} << u"Ocean Letters 31 (Spring 2004) and 12 (S1)"_s
+        << Texts { u"31"_s, u"12"_s };
+    QTest::newRow("numbers of page furniture before a parenthesis")
+        << Texts {}
+        << u"Table 2 (continued). Figure 3 (a). Grant 12 (NSF). Page 3 (of 12). Version 2 (June "
+           "2020). No. 4 (2019). 1 (corresponding author)"_s
+        << Texts {};
     QTest::newRow("found by both steps") << vol << u"Vol. 12 (3)"_s << Texts { u"12"_s, u"12"_s };
     QTest::newRow("grouped by marker in list order")
         << Texts { u"Vol."_s, u"Volume"_s } << u"Volume 7 ... Vol. 8"_s << Texts { u"8"_s, u"7"_s };
