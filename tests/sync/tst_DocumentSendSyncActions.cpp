@@ -233,6 +233,8 @@ private Q_SLOTS:
     void editWhileSendingIsKept_data();
     void editWhileSendingIsKept();
     void unconfirmedUpdateIsNotResentEndlessly();
+    void unresolvedConflictIsNotSent_data();
+    void unresolvedConflictIsNotSent();
     void removalsReachTheServerAndAreForgotten_data();
     void removalsReachTheServerAndAreForgotten();
     void lookupAsksForAtMostFiveHundred_data();
@@ -656,6 +658,51 @@ void TestDocumentSendSyncActions::unconfirmedUpdateIsNotResentEndlessly()
     QCOMPARE(titles.values(), QStringList(3, u"edited"_s));
     QVERIFY(m_store->m_modifiedDocuments.isEmpty());
     QVERIFY(m_store->m_createdDocuments.isEmpty());
+}
+
+void TestDocumentSendSyncActions::unresolvedConflictIsNotSent_data()
+{
+    QTest::addColumn<bool>("sentBeforeListing");
+    // The conflict was offered and left unresolved; a run that sends only follows.
+    QTest::newRow("left unresolved, then a push run") << false;
+    // A run restarted after its creates went out offers no conflict resolution.
+    QTest::newRow("run that sent before its listing") << true;
+}
+
+void TestDocumentSendSyncActions::unresolvedConflictIsNotSent()
+{
+    QFETCH(bool, sentBeforeListing);
+    const Document::Pointer document = addLocal(1, u"t"_s).first();
+    fullRun();
+    const QString uuid = bare(document->fieldValue<QString>(Document::UuidField));
+    document->setFieldValue(Document::TitleField, u"local"_s);
+    QVERIFY(m_service->editDocument(email, m_store->remoteIdFromDocument(document),
+        { { u"TitleField"_s, u"server"_s } }));
+
+    // As the queue starts a run; a restart keeps what the run sent.
+    m_store->m_dataTransferred = sentBeforeListing;
+    QStringList reports;
+    if (sentBeforeListing) {
+        reports = fullRun();
+        QVERIFY2(reports.contains(u"GetDocumentsProcess done"_s), qPrintable(reports.join(u", "_s)));
+    } else {
+        // Nobody answers the request for resolution: the conflict stays and the run stops.
+        reports = fullRun();
+        QVERIFY2(
+            reports.contains(u"GetDocumentsProcess abort"_s), qPrintable(reports.join(u", "_s)));
+        reports = pushRun();
+    }
+    QVERIFY2(reports.contains(u"ModifyDocuments done"_s), qPrintable(reports.join(u", "_s)));
+    QCOMPARE(serverTitles().value(uuid), u"server"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"local"_s);
+    QCOMPARE(m_store->m_mergeDataMapper->countDocumentsWithConflicts(), 1);
+    QVERIFY(m_store->m_modifiedDocuments.contains(document->id()));
+
+    // Once resolved, the kept version goes out.
+    m_store->m_mergeDataMapper->clearConflictValues(document->id());
+    pushRun();
+    QCOMPARE(serverTitles().value(uuid), u"local"_s);
+    QVERIFY(m_store->m_modifiedDocuments.isEmpty());
 }
 
 void TestDocumentSendSyncActions::removalsReachTheServerAndAreForgotten_data()

@@ -32,6 +32,17 @@ void ModifyDocumentsSyncAction::sendRecords(const QList<RemoteDocument> &records
 void ModifyDocumentsSyncAction::start()
 {
     resetSends();
+    // A document whose conflict the user has not resolved keeps the server's value only as its
+    // conflict value: sending the local one would overwrite it on the server, and the server's
+    // acceptance would clear it here. It waits for a run that offers the resolution.
+    const QSet<int> &modified = m_store->m_modifiedDocumentIds;
+    const QList<int> conflicting = m_store->m_mergeDataMapper->documentsWithConflicts();
+    for (int id : conflicting) {
+        if (modified.contains(id))
+            m_skippedIds.insert(id);
+    }
+    if (!m_skippedIds.isEmpty())
+        LOG_STANDARD << m_skippedIds.size() << "documents with unresolved conflicts are not sent";
     sendModifiedDocumentsBatch();
 }
 

@@ -49,8 +49,8 @@ template <typename Ids> QList<int> SendDocumentsSyncAction::takeBatch(const Ids 
     for (int id : ids) {
         if (batch.size() >= RemoteDataStore::BATCH_SIZE)
             break;
-        // Sent before in this step and never confirmed: it waits for the next run.
-        if (m_sendCounts.value(id) >= MaxSendsPerDocument)
+        // Sent before in this step and never confirmed, or held back: it waits for the next run.
+        if (m_sendCounts.value(id) >= MaxSendsPerDocument || m_skippedIds.contains(id))
             continue;
         const Document::Pointer document = m_store->documentFromLocalId(id);
         if (!document)

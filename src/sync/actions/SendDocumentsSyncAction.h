@@ -52,7 +52,8 @@ protected:
 
     RemoteDataStore *const m_store;
     RemoteDocumentsProxy *m_documentsProxy = nullptr;
-    // Ids left out for their group in this step, each once however many batches passed it.
+    // Ids left out in this step, for their group or held back by the step itself, each once
+    // however many batches passed it.
     QSet<int> m_skippedIds;
 
 private:
