@@ -813,7 +813,7 @@ void TestTwoClients::randomEditsAndFaults()
     qInfo() << "seed" << seed;
     QRandomGenerator random(seed);
     const QStringList routes { u"groups/get"_s, u"documents/get"_s, u"documents/create"_s,
-        u"documents/update"_s, u"documents/unlink"_s };
+        u"documents/update"_s, u"documents/unlink"_s, u"groups/update"_s, u"annotations/create"_s };
     const QList<Fault> faults { Fault { FaultKind::Status, 503 }, Fault { FaultKind::Drop },
         Fault { FaultKind::CutBody }, Fault { FaultKind::ApplyThenDrop } };
 
@@ -862,7 +862,7 @@ void TestTwoClients::randomEditsAndFaults()
             if (random.bounded(2))
                 m_service->failNext(routes.at(random.bounded(routes.size())), 1,
                     faults.at(random.bounded(faults.size())), m_email);
-            const Run faulty = run(client, u"full"_s, edits,
+            const Run faulty = run(client, (round % 2) ? u"push"_s : u"full"_s, edits,
                 { u"--resolve"_s, client == u"a"_s ? u"local"_s : u"web"_s });
             QVERIFY2(faulty.exitCode != -1, qPrintable(faulty.errors));
             if (!faulty.library.isEmpty())
