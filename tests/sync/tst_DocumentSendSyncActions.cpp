@@ -601,13 +601,21 @@ void TestDocumentSendSyncActions::firstEditAfterAPushedCreateCarriesItsVersion()
 void TestDocumentSendSyncActions::editWhileSendingIsKept_data()
 {
     QTest::addColumn<QString>("route");
-    QTest::newRow("edited while being created") << u"documents/create"_s;
-    QTest::newRow("edited while being updated") << u"documents/update"_s;
+    // Before the edit goes out, another client changes another field (a full run lists it)
+    // and, for an update, the step's sending of the edit is refused.
+    QTest::addColumn<bool>("serverEdit");
+    QTest::newRow("edited while being created") << u"documents/create"_s << false;
+    QTest::newRow("edited while being updated") << u"documents/update"_s << false;
+    QTest::newRow("edited while being created, changed on the server")
+        << u"documents/create"_s << true;
+    QTest::newRow("edited while being updated, changed on the server")
+        << u"documents/update"_s << true;
 }
 
 void TestDocumentSendSyncActions::editWhileSendingIsKept()
 {
     QFETCH(QString, route);
+    QFETCH(bool, serverEdit);
     const bool create = route == u"documents/create"_s;
     const QList<Document::Pointer> local = addLocal(2, u"t"_s);
     const Document::Pointer edited = local.first();
@@ -618,15 +626,26 @@ void TestDocumentSendSyncActions::editWhileSendingIsKept()
     SyncServiceStandIn::Fault slow = fault(SyncServiceStandIn::FaultKind::Slow);
     slow.delayMs = 300;
     m_service->failNext(route, 1, slow);
+    if (serverEdit && !create)
+        m_service->failNext(route, 1, fault(SyncServiceStandIn::FaultKind::Status));
     // The edit lands after the request went out and before its answer arrives.
     QTimer::singleShot(
         0, this, [edited] { edited->setFieldValue(Document::TitleField, u"edited meanwhile"_s); });
     SyncAction *step = create ? static_cast<SyncAction *>(m_create) : m_modify;
     const QStringList reports = m_driver->run({ step });
-    QVERIFY2(reports.last().endsWith(u"done"_s), qPrintable(reports.join(u", "_s)));
+    QVERIFY2(reports.last().endsWith(serverEdit && !create ? u"failed"_s : u"done"_s),
+        qPrintable(reports.join(u", "_s)));
     QCOMPARE(edited->fieldValue<QString>(Document::TitleField), u"edited meanwhile"_s);
 
-    pushRun();
+    if (serverEdit) {
+        QVERIFY(m_service->editDocument(email, m_store->remoteIdFromDocument(edited),
+            { { u"PublisherField"_s, u"Web press"_s } }));
+        fullRun();
+        QCOMPARE(edited->fieldValue<QString>(Document::PublisherField), u"Web press"_s);
+    } else {
+        pushRun();
+    }
+    QCOMPARE(edited->fieldValue<QString>(Document::TitleField), u"edited meanwhile"_s);
     QCOMPARE(serverTitles().value(bare(edited->fieldValue<QString>(Document::UuidField))),
         u"edited meanwhile"_s);
     QVERIFY(m_store->m_modifiedDocuments.isEmpty());

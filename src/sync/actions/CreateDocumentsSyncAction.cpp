@@ -133,12 +133,20 @@ void CreateDocumentsSyncAction::applyCreatedDocuments(const QList<RemoteDocument
         if (localId == 0 || record.remoteId == 0)
             continue;
         // Edited after it went out: the server holds the version sent, not this one.
-        m_store->linkLocalServerDocumentIds(localId, record.remoteId, editedSinceSent(localId));
+        const bool edited = editedSinceSent(localId);
+        m_store->linkLocalServerDocumentIds(localId, record.remoteId, edited);
         // The next edit goes out against it; without one, a push run would have none to send.
         if (!record.version.isEmpty())
             m_store->m_mergeDataMapper->recordVersion(localId, record.version);
-        m_store->m_mergeDataMapper->recordBaseFolders(
-            localId, m_store->documentFolderIdList(local));
+        // A new document records no base values: the edits made since it went out would
+        // otherwise count as unchanged here, and the server's version would replace them.
+        if (edited) {
+            rebaseOnSentCopy(localId);
+        } else {
+            forgetSentCopy(localId);
+            m_store->m_mergeDataMapper->recordBaseFolders(
+                localId, m_store->documentFolderIdList(local));
+        }
         m_store->m_mergeDataMapper->recordBaseValue(
             localId, Document::FilesField, QVariant::fromValue(QList<DocumentFile>()));
     }

@@ -79,11 +79,13 @@ void ModifyDocumentsSyncAction::applyModifiedDocuments(const QList<RemoteDocumen
         if (localId == 0)
             continue;
         // Edited after it went out: the server holds the version sent. The document stays
-        // modified and its merge base as it was, so the next push sends the edit.
+        // modified, merged against the version sent until the next push sends the edit.
         if (editedSinceSent(localId)) {
             m_store->m_mergeDataMapper->recordVersion(localId, record.version);
+            rebaseOnSentCopy(localId);
             continue;
         }
+        forgetSentCopy(localId);
         m_store->m_mergeDataMapper->clearBaseValues(localId, MergeDataMapper::AllFieldsExceptFiles);
         m_store->m_mergeDataMapper->recordBaseFolders(
             localId, m_store->documentFolderIdList(m_store->documentFromLocalId(localId)));
