@@ -403,6 +403,9 @@ public:
     int documentListingCount() const { return m_documentListingCount; }
     // Null when the library has no group of that local id.
     Group *groupFromLocalId(int localId) const { return m_groups.value(localId, nullptr); }
+    // The server holds a document this library no longer has (groupId: the local id of its
+    // group): its removal is recorded and sent with the next removals.
+    void removeServerCopy(quint64 remoteId, int groupId);
     // -- end docsend
     // -- fixdocs: edits made while a document is on its way to the server
     // Grows with every local change of the document; a step compares it with the figure it

@@ -233,6 +233,7 @@ private Q_SLOTS:
     void editWhileSendingIsKept_data();
     void editWhileSendingIsKept();
     void unconfirmedUpdateIsNotResentEndlessly();
+    void removedWhileBeingCreatedGoesFromTheServer();
     void unresolvedConflictIsNotSent_data();
     void unresolvedConflictIsNotSent();
     void removalsReachTheServerAndAreForgotten_data();
@@ -651,6 +652,26 @@ void TestDocumentSendSyncActions::editWhileSendingIsKept()
     QVERIFY(m_store->m_modifiedDocuments.isEmpty());
     QVERIFY(m_store->m_createdDocuments.isEmpty());
     QCOMPARE(m_store->m_mergeDataMapper->countDocumentsWithConflicts(), 0);
+}
+
+void TestDocumentSendSyncActions::removedWhileBeingCreatedGoesFromTheServer()
+{
+    const QList<Document::Pointer> local = addLocal(2, u"t"_s);
+    const QString uuid = local.first()->fieldValue<QString>(Document::UuidField);
+    SyncServiceStandIn::Fault slow = fault(SyncServiceStandIn::FaultKind::Slow);
+    slow.delayMs = 300;
+    m_service->failNext(u"documents/create"_s, 1, slow);
+    // The removal lands after the request went out and before its answer arrives.
+    QTimer::singleShot(100, this,
+        [this, removed = local.first()] { m_store->libraryGroup()->removeDocuments({ removed }); });
+    QCOMPARE(m_driver->run({ m_create }), QStringList { u"CreateDocuments done"_s });
+
+    fullRun();
+    QCOMPARE(serverTitles().keys(),
+        QStringList { bare(local.last()->fieldValue<QString>(Document::UuidField)) });
+    QVERIFY(!m_store->documentFromUuid(uuid));
+    QVERIFY(m_store->m_removedDocuments.isEmpty());
+    QCOMPARE(remoteDocumentRows(), 1);
 }
 
 void TestDocumentSendSyncActions::unconfirmedUpdateIsNotResentEndlessly()

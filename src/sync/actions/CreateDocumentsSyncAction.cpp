@@ -43,6 +43,12 @@ QList<QMetaObject::Connection> CreateDocumentsSyncAction::connectDocumentsProxy(
 
 void CreateDocumentsSyncAction::sendRecords(const QList<RemoteDocument> &records)
 {
+    for (const RemoteDocument &record : records) {
+        if (!record.document)
+            continue;
+        m_sentByUuid.insert(comparableUuid(record.document->fieldValue<QString>(Document::UuidField)),
+            { record.localId, m_store->localGroupIdForDocument(record.localId) });
+    }
     m_documentsProxy->create(records);
 }
 
@@ -55,6 +61,7 @@ void CreateDocumentsSyncAction::setSpecificDocumentsToCreate(
 void CreateDocumentsSyncAction::start()
 {
     resetSends();
+    m_sentByUuid.clear();
     m_clashResends = 0;
     if (m_specificDocuments.isEmpty()) {
         sendAddedDocuments();
@@ -121,14 +128,23 @@ void CreateDocumentsSyncAction::applyCreatedDocuments(const QList<RemoteDocument
 {
     SqlTransaction transaction(m_store->database());
     for (const RemoteDocument &record : documents) {
-        const Document::Pointer document = m_store->documentForRemoteDocument(record);
+        Document::Pointer document = m_store->documentForRemoteDocument(record);
+        if (!document)
+            document = record.document;
         if (!document)
             continue;
         const QString uuid = document->fieldValue<QString>(Document::UuidField);
         LOG_ASSERT(!uuid.isEmpty(), continue);
         const Document::Pointer local = m_store->documentFromUuid(uuid);
-        if (!local)
+        if (!local) {
+            // Removed here while its creation was on its way: the server's copy goes as well,
+            // or the next listing would bring the document back.
+            const Sent sent = m_sentByUuid.value(comparableUuid(uuid));
+            if (sent.localId != 0 && !m_store->documentFromLocalId(sent.localId)
+                && record.remoteId != 0)
+                m_store->removeServerCopy(record.remoteId, sent.groupId);
             continue;
+        }
         const int localId = m_store->idFromDocument(local);
         if (localId == 0 || record.remoteId == 0)
             continue;
