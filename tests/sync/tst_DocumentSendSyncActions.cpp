@@ -724,7 +724,8 @@ void TestDocumentSendSyncActions::unresolvedConflictIsNotSent()
     QStringList reports;
     if (sentBeforeListing) {
         reports = fullRun();
-        QVERIFY2(reports.contains(u"GetDocumentsProcess done"_s), qPrintable(reports.join(u", "_s)));
+        QVERIFY2(
+            reports.contains(u"GetDocumentsProcess done"_s), qPrintable(reports.join(u", "_s)));
     } else {
         // Nobody answers the request for resolution: the conflict stays and the run stops.
         reports = fullRun();

@@ -46,7 +46,8 @@ void CreateDocumentsSyncAction::sendRecords(const QList<RemoteDocument> &records
     for (const RemoteDocument &record : records) {
         if (!record.document)
             continue;
-        m_sentByUuid.insert(comparableUuid(record.document->fieldValue<QString>(Document::UuidField)),
+        const QString uuid = record.document->fieldValue<QString>(Document::UuidField);
+        m_sentByUuid.insert(comparableUuid(uuid),
             { record.localId, m_store->localGroupIdForDocument(record.localId) });
     }
     m_documentsProxy->create(records);
