@@ -268,6 +268,8 @@ public:
     void processDocumentFolderLinks(
         const QList<RemoteDocument> &documents, const QSet<int> &arrived = {});
     QList<int> documentFolderIdList(Document::Pointer document);
+    // Those of the document's folders that are on the server: the links a request carries.
+    QList<int> sentFolderIdList(Document::Pointer document);
     // How many of the server ids name documents of the library; total gets the library's size.
     int countDocumentsInLibrary(const QSet<quint64> &remoteIds, int *total) const;
     // -- end documents

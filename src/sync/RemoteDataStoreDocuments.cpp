@@ -1014,6 +1014,17 @@ void RemoteDataStore::processDocumentFolderLinks(
     }
 }
 
+QList<int> RemoteDataStore::sentFolderIdList(Document::Pointer document)
+{
+    if (!document)
+        return {};
+    QList<int> folderIds = documentFolderIdList(document);
+    folderIds.removeIf([this](int folderId) {
+        return !m_folderSyncMap || m_folderSyncMap->serverId(folderId) == 0;
+    });
+    return folderIds;
+}
+
 QList<int> RemoteDataStore::documentFolderIdList(Document::Pointer document)
 {
     QList<int> folderIds;

@@ -4,6 +4,7 @@
 #include <common/webservice/SyncServiceStandIn.h>
 #include <common/webservice/WebServiceStandIn.h>
 
+#include <data/records/Folder.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/SharedGroup.h>
 #include <data/store/MergeDataMapper.h>
@@ -234,6 +235,8 @@ private Q_SLOTS:
     void editWhileSendingIsKept();
     void unconfirmedUpdateIsNotResentEndlessly();
     void removedWhileBeingCreatedGoesFromTheServer();
+    void linkToAFolderNotYetOnTheServerWaits_data();
+    void linkToAFolderNotYetOnTheServerWaits();
     void unresolvedConflictIsNotSent_data();
     void unresolvedConflictIsNotSent();
     void removalsReachTheServerAndAreForgotten_data();
@@ -672,6 +675,37 @@ void TestDocumentSendSyncActions::removedWhileBeingCreatedGoesFromTheServer()
     QVERIFY(!m_store->documentFromUuid(uuid));
     QVERIFY(m_store->m_removedDocuments.isEmpty());
     QCOMPARE(remoteDocumentRows(), 1);
+}
+
+void TestDocumentSendSyncActions::linkToAFolderNotYetOnTheServerWaits_data()
+{
+    QTest::addColumn<bool>("create");
+    QTest::newRow("new document") << true;
+    QTest::newRow("document on the server") << false;
+}
+
+void TestDocumentSendSyncActions::linkToAFolderNotYetOnTheServerWaits()
+{
+    QFETCH(bool, create);
+    // A folder made here whose creation has not reached the server (no group steps run here,
+    // as when the group update failed or the folder came while it was under way).
+    auto *folder = new Folder(u"Unsent"_s, nullptr, m_store->libraryGroup(), m_store.get());
+    m_store->libraryGroup()->addFolder(folder);
+    const Document::Pointer document = addLocal(1, u"t"_s).first();
+    if (!create)
+        fullRun();
+    document->addToFolder(folder);
+    fullRun();
+    QVERIFY(m_store->remoteIdFromDocument(document) != 0);
+
+    // The link has not gone out: a listing of a server change keeps it, and the document
+    // waits to send it.
+    QVERIFY(m_service->editDocument(email, m_store->remoteIdFromDocument(document),
+        { { u"PublisherField"_s, u"Web press"_s } }));
+    fullRun();
+    QCOMPARE(document->fieldValue<QString>(Document::PublisherField), u"Web press"_s);
+    QCOMPARE(document->folders(), QList<Folder *> { folder });
+    QVERIFY(m_store->m_modifiedDocuments.contains(document->id()));
 }
 
 void TestDocumentSendSyncActions::unconfirmedUpdateIsNotResentEndlessly()

@@ -149,9 +149,12 @@ void CreateDocumentsSyncAction::applyCreatedDocuments(const QList<RemoteDocument
         const int localId = m_store->idFromDocument(local);
         if (localId == 0 || record.remoteId == 0)
             continue;
-        // Edited after it went out: the server holds the version sent, not this one.
+        // Edited after it went out: the server holds the version sent, not this one. Links to
+        // folders not yet on the server did not go out either: they wait for the folders.
         const bool edited = editedSinceSent(localId);
-        m_store->linkLocalServerDocumentIds(localId, record.remoteId, edited);
+        const QList<int> sentFolders = m_store->sentFolderIdList(local);
+        const bool linksWait = sentFolders.size() != local->folders().size();
+        m_store->linkLocalServerDocumentIds(localId, record.remoteId, edited || linksWait);
         // The next edit goes out against it; without one, a push run would have none to send.
         if (!record.version.isEmpty())
             m_store->m_mergeDataMapper->recordVersion(localId, record.version);
@@ -161,8 +164,7 @@ void CreateDocumentsSyncAction::applyCreatedDocuments(const QList<RemoteDocument
             rebaseOnSentCopy(localId);
         } else {
             forgetSentCopy(localId);
-            m_store->m_mergeDataMapper->recordBaseFolders(
-                localId, m_store->documentFolderIdList(local));
+            m_store->m_mergeDataMapper->recordBaseFolders(localId, sentFolders);
         }
         m_store->m_mergeDataMapper->recordBaseValue(
             localId, Document::FilesField, QVariant::fromValue(QList<DocumentFile>()));

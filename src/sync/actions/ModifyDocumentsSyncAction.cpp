@@ -86,11 +86,14 @@ void ModifyDocumentsSyncAction::applyModifiedDocuments(const QList<RemoteDocumen
             continue;
         }
         forgetSentCopy(localId);
+        const Document::Pointer document = m_store->documentFromLocalId(localId);
+        const QList<int> sentFolders = m_store->sentFolderIdList(document);
         m_store->m_mergeDataMapper->clearBaseValues(localId, MergeDataMapper::AllFieldsExceptFiles);
-        m_store->m_mergeDataMapper->recordBaseFolders(
-            localId, m_store->documentFolderIdList(m_store->documentFromLocalId(localId)));
+        m_store->m_mergeDataMapper->recordBaseFolders(localId, sentFolders);
         m_store->m_mergeDataMapper->recordVersion(localId, record.version);
-        m_store->markDocumentAsUnmodified(localId);
+        // Links to folders not yet on the server did not go out: they wait for the folders.
+        if (!document || sentFolders.size() == document->folders().size())
+            m_store->markDocumentAsUnmodified(localId);
     }
 }
 

@@ -89,8 +89,7 @@ void SendDocumentsSyncAction::sendBatch(const QList<int> &batch)
         ++m_sendCounts[id];
         m_sentEditCounts.insert(id, m_store->documentEditCount(id));
         if (const Document::Pointer document = m_store->documentFromLocalId(id))
-            m_sentCopies.insert(
-                id, { document->fields(), m_store->documentFolderIdList(document) });
+            m_sentCopies.insert(id, { document->fields(), m_store->sentFolderIdList(document) });
     }
     m_lastBatch = batch;
     sendRecords(records);
