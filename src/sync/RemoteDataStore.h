@@ -268,6 +268,8 @@ public:
     void processDocumentFolderLinks(
         const QList<RemoteDocument> &documents, const QSet<int> &arrived = {});
     QList<int> documentFolderIdList(Document::Pointer document);
+    // Those of the document's folders that are on the server: the links a request carries.
+    QList<int> sentFolderIdList(Document::Pointer document);
     // How many of the server ids name documents of the library; total gets the library's size.
     int countDocumentsInLibrary(const QSet<quint64> &remoteIds, int *total) const;
     // -- end documents
@@ -403,6 +405,9 @@ public:
     int documentListingCount() const { return m_documentListingCount; }
     // Null when the library has no group of that local id.
     Group *groupFromLocalId(int localId) const { return m_groups.value(localId, nullptr); }
+    // The server holds a document this library no longer has (groupId: the local id of its
+    // group): its removal is recorded and sent with the next removals.
+    void removeServerCopy(quint64 remoteId, int groupId);
     // -- end docsend
     // -- fixdocs: edits made while a document is on its way to the server
     // Grows with every local change of the document; a step compares it with the figure it

@@ -514,6 +514,21 @@ void RemoteDataStore::documentsAboutToBeRemoved(const QList<Document::Pointer> &
     m_pushSyncTimer->scheduleUpdate();
 }
 
+void RemoteDataStore::removeServerCopy(quint64 remoteId, int groupId)
+{
+    LOG_ASSERT(remoteId != 0, return );
+    if (m_localToRemoteIdMap.containsValue(remoteId) || m_removedDocuments.contains(remoteId))
+        return;
+    LOG_STANDARD << "document" << remoteId << "was removed here while the server made it";
+    DocumentMapper::SyncData syncData;
+    syncData.remoteId = remoteId;
+    syncData.groupId = groupId;
+    syncData.status = RemoteEnums::ObjectRemoved;
+    (void)documentMapper()->saveSyncInfo(syncData);
+    m_removedDocuments.insert(remoteId, groupId);
+    m_pushSyncTimer->scheduleUpdate();
+}
+
 // --- Applying server documents
 
 bool RemoteDataStore::verifyDocumentUpdateRelationships(const QList<RemoteDocument> &documents)
@@ -997,6 +1012,17 @@ void RemoteDataStore::processDocumentFolderLinks(
         if (document->fieldValue<bool>(Document::DeletionPendingField) != deletionPending)
             document->setFieldValue(Document::DeletionPendingField, deletionPending);
     }
+}
+
+QList<int> RemoteDataStore::sentFolderIdList(Document::Pointer document)
+{
+    if (!document)
+        return {};
+    QList<int> folderIds = documentFolderIdList(document);
+    folderIds.removeIf([this](int folderId) {
+        return !m_folderSyncMap || m_folderSyncMap->serverId(folderId) == 0;
+    });
+    return folderIds;
 }
 
 QList<int> RemoteDataStore::documentFolderIdList(Document::Pointer document)

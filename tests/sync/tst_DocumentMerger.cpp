@@ -1,6 +1,7 @@
 #include <common/SchemaDatabase.h>
 #include <common/SyncTables.h>
 #include <data/records/DocumentFile.h>
+#include <data/records/DocumentValueComparison.h>
 #include <data/store/DataStoreSchema.h>
 #include <data/store/MergeDataMapper.h>
 #include <sync/DocumentMerger.h>
@@ -118,6 +119,8 @@ void TestDocumentMerger::mergesOneField_data()
         { Document::TitleField, {}, a, QVariant(), a, false, false, true });
     row("empty text on one side, nothing on the other",
         { Document::NoteField, {}, u""_s, QVariant(), QVariant() });
+    row("text, changed locally, emptied on the server: conflict",
+        { Document::NoteField, a, b, QVariant(), b, true, true, true });
     row("year, both changed: conflict",
         { Document::YearField, 2000, 2001, 2002, 2001, true, true, true });
     // Booleans.
@@ -186,9 +189,13 @@ void TestDocumentMerger::mergesOneField()
     QCOMPARE(result.hasLocalChanges, c.hasLocalChanges);
     QCOMPARE(result.fieldsMerged, c.fieldsMerged);
     const MergeDataMapper::Values conflictValues = m_mapper->fetchConflictValues(localId);
-    if (c.conflict)
-        QCOMPARE(conflictValues, (MergeDataMapper::Values { { c.field, c.server } }));
-    else
+    if (c.conflict) {
+        // Stored as text: an emptied field reads back as an empty one.
+        QCOMPARE(conflictValues.size(), 1);
+        QCOMPARE(conflictValues.first().first, c.field);
+        QVERIFY2(Quillery::valueEquals(conflictValues.first().second, c.server),
+            qPrintable(conflictValues.first().second.toString()));
+    } else
         QVERIFY(conflictValues.isEmpty());
     QCOMPARE(server->fields(), serverBefore);
 }

@@ -4,6 +4,7 @@
 #include <common/webservice/SyncServiceStandIn.h>
 #include <common/webservice/WebServiceStandIn.h>
 
+#include <data/records/Folder.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/SharedGroup.h>
 #include <data/store/MergeDataMapper.h>
@@ -233,6 +234,11 @@ private Q_SLOTS:
     void editWhileSendingIsKept_data();
     void editWhileSendingIsKept();
     void unconfirmedUpdateIsNotResentEndlessly();
+    void removedWhileBeingCreatedGoesFromTheServer();
+    void linkToAFolderNotYetOnTheServerWaits_data();
+    void linkToAFolderNotYetOnTheServerWaits();
+    void unresolvedConflictIsNotSent_data();
+    void unresolvedConflictIsNotSent();
     void removalsReachTheServerAndAreForgotten_data();
     void removalsReachTheServerAndAreForgotten();
     void lookupAsksForAtMostFiveHundred_data();
@@ -599,13 +605,21 @@ void TestDocumentSendSyncActions::firstEditAfterAPushedCreateCarriesItsVersion()
 void TestDocumentSendSyncActions::editWhileSendingIsKept_data()
 {
     QTest::addColumn<QString>("route");
-    QTest::newRow("edited while being created") << u"documents/create"_s;
-    QTest::newRow("edited while being updated") << u"documents/update"_s;
+    // Before the edit goes out, another client changes another field (a full run lists it)
+    // and, for an update, the step's sending of the edit is refused.
+    QTest::addColumn<bool>("serverEdit");
+    QTest::newRow("edited while being created") << u"documents/create"_s << false;
+    QTest::newRow("edited while being updated") << u"documents/update"_s << false;
+    QTest::newRow("edited while being created, changed on the server")
+        << u"documents/create"_s << true;
+    QTest::newRow("edited while being updated, changed on the server")
+        << u"documents/update"_s << true;
 }
 
 void TestDocumentSendSyncActions::editWhileSendingIsKept()
 {
     QFETCH(QString, route);
+    QFETCH(bool, serverEdit);
     const bool create = route == u"documents/create"_s;
     const QList<Document::Pointer> local = addLocal(2, u"t"_s);
     const Document::Pointer edited = local.first();
@@ -616,20 +630,82 @@ void TestDocumentSendSyncActions::editWhileSendingIsKept()
     SyncServiceStandIn::Fault slow = fault(SyncServiceStandIn::FaultKind::Slow);
     slow.delayMs = 300;
     m_service->failNext(route, 1, slow);
+    if (serverEdit && !create)
+        m_service->failNext(route, 1, fault(SyncServiceStandIn::FaultKind::Status));
     // The edit lands after the request went out and before its answer arrives.
     QTimer::singleShot(
         0, this, [edited] { edited->setFieldValue(Document::TitleField, u"edited meanwhile"_s); });
     SyncAction *step = create ? static_cast<SyncAction *>(m_create) : m_modify;
     const QStringList reports = m_driver->run({ step });
-    QVERIFY2(reports.last().endsWith(u"done"_s), qPrintable(reports.join(u", "_s)));
+    QVERIFY2(reports.last().endsWith(serverEdit && !create ? u"failed"_s : u"done"_s),
+        qPrintable(reports.join(u", "_s)));
     QCOMPARE(edited->fieldValue<QString>(Document::TitleField), u"edited meanwhile"_s);
 
-    pushRun();
+    if (serverEdit) {
+        QVERIFY(m_service->editDocument(email, m_store->remoteIdFromDocument(edited),
+            { { u"PublisherField"_s, u"Web press"_s } }));
+        fullRun();
+        QCOMPARE(edited->fieldValue<QString>(Document::PublisherField), u"Web press"_s);
+    } else {
+        pushRun();
+    }
+    QCOMPARE(edited->fieldValue<QString>(Document::TitleField), u"edited meanwhile"_s);
     QCOMPARE(serverTitles().value(bare(edited->fieldValue<QString>(Document::UuidField))),
         u"edited meanwhile"_s);
     QVERIFY(m_store->m_modifiedDocuments.isEmpty());
     QVERIFY(m_store->m_createdDocuments.isEmpty());
     QCOMPARE(m_store->m_mergeDataMapper->countDocumentsWithConflicts(), 0);
+}
+
+void TestDocumentSendSyncActions::removedWhileBeingCreatedGoesFromTheServer()
+{
+    const QList<Document::Pointer> local = addLocal(2, u"t"_s);
+    const QString uuid = local.first()->fieldValue<QString>(Document::UuidField);
+    SyncServiceStandIn::Fault slow = fault(SyncServiceStandIn::FaultKind::Slow);
+    slow.delayMs = 300;
+    m_service->failNext(u"documents/create"_s, 1, slow);
+    // The removal lands after the request went out and before its answer arrives.
+    QTimer::singleShot(100, this,
+        [this, removed = local.first()] { m_store->libraryGroup()->removeDocuments({ removed }); });
+    QCOMPARE(m_driver->run({ m_create }), QStringList { u"CreateDocuments done"_s });
+
+    fullRun();
+    QCOMPARE(serverTitles().keys(),
+        QStringList { bare(local.last()->fieldValue<QString>(Document::UuidField)) });
+    QVERIFY(!m_store->documentFromUuid(uuid));
+    QVERIFY(m_store->m_removedDocuments.isEmpty());
+    QCOMPARE(remoteDocumentRows(), 1);
+}
+
+void TestDocumentSendSyncActions::linkToAFolderNotYetOnTheServerWaits_data()
+{
+    QTest::addColumn<bool>("create");
+    QTest::newRow("new document") << true;
+    QTest::newRow("document on the server") << false;
+}
+
+void TestDocumentSendSyncActions::linkToAFolderNotYetOnTheServerWaits()
+{
+    QFETCH(bool, create);
+    // A folder made here whose creation has not reached the server (no group steps run here,
+    // as when the group update failed or the folder came while it was under way).
+    auto *folder = new Folder(u"Unsent"_s, nullptr, m_store->libraryGroup(), m_store.get());
+    m_store->libraryGroup()->addFolder(folder);
+    const Document::Pointer document = addLocal(1, u"t"_s).first();
+    if (!create)
+        fullRun();
+    document->addToFolder(folder);
+    fullRun();
+    QVERIFY(m_store->remoteIdFromDocument(document) != 0);
+
+    // The link has not gone out: a listing of a server change keeps it, and the document
+    // waits to send it.
+    QVERIFY(m_service->editDocument(email, m_store->remoteIdFromDocument(document),
+        { { u"PublisherField"_s, u"Web press"_s } }));
+    fullRun();
+    QCOMPARE(document->fieldValue<QString>(Document::PublisherField), u"Web press"_s);
+    QCOMPARE(document->folders(), QList<Folder *> { folder });
+    QVERIFY(m_store->m_modifiedDocuments.contains(document->id()));
 }
 
 void TestDocumentSendSyncActions::unconfirmedUpdateIsNotResentEndlessly()
@@ -656,6 +732,52 @@ void TestDocumentSendSyncActions::unconfirmedUpdateIsNotResentEndlessly()
     QCOMPARE(titles.values(), QStringList(3, u"edited"_s));
     QVERIFY(m_store->m_modifiedDocuments.isEmpty());
     QVERIFY(m_store->m_createdDocuments.isEmpty());
+}
+
+void TestDocumentSendSyncActions::unresolvedConflictIsNotSent_data()
+{
+    QTest::addColumn<bool>("sentBeforeListing");
+    // The conflict was offered and left unresolved; a run that sends only follows.
+    QTest::newRow("left unresolved, then a push run") << false;
+    // A run restarted after its creates went out offers no conflict resolution.
+    QTest::newRow("run that sent before its listing") << true;
+}
+
+void TestDocumentSendSyncActions::unresolvedConflictIsNotSent()
+{
+    QFETCH(bool, sentBeforeListing);
+    const Document::Pointer document = addLocal(1, u"t"_s).first();
+    fullRun();
+    const QString uuid = bare(document->fieldValue<QString>(Document::UuidField));
+    document->setFieldValue(Document::TitleField, u"local"_s);
+    QVERIFY(m_service->editDocument(email, m_store->remoteIdFromDocument(document),
+        { { u"TitleField"_s, u"server"_s } }));
+
+    // As the queue starts a run; a restart keeps what the run sent.
+    m_store->m_dataTransferred = sentBeforeListing;
+    QStringList reports;
+    if (sentBeforeListing) {
+        reports = fullRun();
+        QVERIFY2(
+            reports.contains(u"GetDocumentsProcess done"_s), qPrintable(reports.join(u", "_s)));
+    } else {
+        // Nobody answers the request for resolution: the conflict stays and the run stops.
+        reports = fullRun();
+        QVERIFY2(
+            reports.contains(u"GetDocumentsProcess abort"_s), qPrintable(reports.join(u", "_s)));
+        reports = pushRun();
+    }
+    QVERIFY2(reports.contains(u"ModifyDocuments done"_s), qPrintable(reports.join(u", "_s)));
+    QCOMPARE(serverTitles().value(uuid), u"server"_s);
+    QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"local"_s);
+    QCOMPARE(m_store->m_mergeDataMapper->countDocumentsWithConflicts(), 1);
+    QVERIFY(m_store->m_modifiedDocuments.contains(document->id()));
+
+    // Once resolved, the kept version goes out.
+    m_store->m_mergeDataMapper->clearConflictValues(document->id());
+    pushRun();
+    QCOMPARE(serverTitles().value(uuid), u"local"_s);
+    QVERIFY(m_store->m_modifiedDocuments.isEmpty());
 }
 
 void TestDocumentSendSyncActions::removalsReachTheServerAndAreForgotten_data()

@@ -160,6 +160,9 @@ enum class KillPoint {
     MidFileDownload,
     MidAnnotationCreate,
     MidNoteCreateOfAKeptDocument, // a note added to a document removed on the server
+    MidDocumentUpdate,
+    MidFileUpload,
+    MidFolderCreate, // a new folder and a document put in it
 };
 
 } // namespace
@@ -646,6 +649,9 @@ void TestTwoClients::killedRuns_data()
     QTest::newRow("mid file download") << KillPoint::MidFileDownload;
     QTest::newRow("mid annotation create") << KillPoint::MidAnnotationCreate;
     QTest::newRow("mid note create of a kept document") << KillPoint::MidNoteCreateOfAKeptDocument;
+    QTest::newRow("mid document update") << KillPoint::MidDocumentUpdate;
+    QTest::newRow("mid file upload") << KillPoint::MidFileUpload;
+    QTest::newRow("mid folder create") << KillPoint::MidFolderCreate;
 }
 
 void TestTwoClients::killedRuns()
@@ -688,6 +694,30 @@ void TestTwoClients::killedRuns()
         QCOMPARE(server().size(), 19);
         break;
     }
+    case KillPoint::MidDocumentUpdate:
+        route = u"documents/update"_s;
+        edits.append(QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Listed 4"_s },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Edited"_s } } } });
+        break;
+    case KillPoint::MidFileUpload: {
+        route = u"files/create"_s;
+        const QByteArray content = "%PDF-1.4 uploaded " + QByteArray(64 * 1024, 'u');
+        QFile file(m_dir + u"/upload.pdf"_s);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        file.close();
+        fileHash = QString::fromLatin1(
+            QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex());
+        edits.append(QJsonObject { { u"op"_s, u"attachFile"_s }, { u"doc"_s, u"Listed 5"_s },
+            { u"path"_s, file.fileName() } });
+        break;
+    }
+    case KillPoint::MidFolderCreate:
+        route = u"groups/update"_s;
+        edits.append(
+            QJsonObject { { u"op"_s, u"createFolder"_s }, { u"name"_s, u"Made here"_s } });
+        edits.append(QJsonObject { { u"op"_s, u"linkFolder"_s }, { u"doc"_s, u"Listed 6"_s },
+            { u"folder"_s, u"Made here"_s } });
+        break;
     case KillPoint::MidFileDownload: {
         route = u"files/download"_s;
         const QString hash = m_service->addFileContent(QByteArray(256 * 1024, 'p'), u"paper.pdf"_s);
@@ -752,6 +782,20 @@ void TestTwoClients::killedRuns()
         }
         QCOMPARE(copies, 1);
     }
+    if (point == KillPoint::MidDocumentUpdate || point == KillPoint::MidFolderCreate)
+        QCOMPARE(server().size(), 20);
+    if (point == KillPoint::MidDocumentUpdate)
+        QVERIFY2(describe(server()).contains(u"Edited | "_s), qPrintable(describe(server())));
+    if (point == KillPoint::MidFolderCreate)
+        QVERIFY2(describe(server()).contains(u"Listed 6 |  | Made here"_s),
+            qPrintable(describe(server())));
+    if (point == KillPoint::MidFileUpload) {
+        // Sent once, and the document has it on both sides.
+        QCOMPARE(describe(attachmentsOf(settled.library)),
+            describe(serverAttachments(m_service->state(m_email))));
+        QVERIFY2(describe(serverAttachments(m_service->state(m_email))).contains(fileHash),
+            qPrintable(describe(serverAttachments(m_service->state(m_email)))));
+    }
     if (point == KillPoint::MidAnnotationCreate
         || point == KillPoint::MidNoteCreateOfAKeptDocument) {
         QCOMPARE(m_service->state(m_email).value(u"annotations"_s).toArray().size(), 1);
@@ -769,7 +813,7 @@ void TestTwoClients::randomEditsAndFaults()
     qInfo() << "seed" << seed;
     QRandomGenerator random(seed);
     const QStringList routes { u"groups/get"_s, u"documents/get"_s, u"documents/create"_s,
-        u"documents/update"_s, u"documents/unlink"_s };
+        u"documents/update"_s, u"documents/unlink"_s, u"groups/update"_s, u"annotations/create"_s };
     const QList<Fault> faults { Fault { FaultKind::Status, 503 }, Fault { FaultKind::Drop },
         Fault { FaultKind::CutBody }, Fault { FaultKind::ApplyThenDrop } };
 
@@ -818,7 +862,7 @@ void TestTwoClients::randomEditsAndFaults()
             if (random.bounded(2))
                 m_service->failNext(routes.at(random.bounded(routes.size())), 1,
                     faults.at(random.bounded(faults.size())), m_email);
-            const Run faulty = run(client, u"full"_s, edits,
+            const Run faulty = run(client, (round % 2) ? u"push"_s : u"full"_s, edits,
                 { u"--resolve"_s, client == u"a"_s ? u"local"_s : u"web"_s });
             QVERIFY2(faulty.exitCode != -1, qPrintable(faulty.errors));
             if (!faulty.library.isEmpty())

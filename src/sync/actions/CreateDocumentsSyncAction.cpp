@@ -43,6 +43,13 @@ QList<QMetaObject::Connection> CreateDocumentsSyncAction::connectDocumentsProxy(
 
 void CreateDocumentsSyncAction::sendRecords(const QList<RemoteDocument> &records)
 {
+    for (const RemoteDocument &record : records) {
+        if (!record.document)
+            continue;
+        const QString uuid = record.document->fieldValue<QString>(Document::UuidField);
+        m_sentByUuid.insert(comparableUuid(uuid),
+            { record.localId, m_store->localGroupIdForDocument(record.localId) });
+    }
     m_documentsProxy->create(records);
 }
 
@@ -55,6 +62,7 @@ void CreateDocumentsSyncAction::setSpecificDocumentsToCreate(
 void CreateDocumentsSyncAction::start()
 {
     resetSends();
+    m_sentByUuid.clear();
     m_clashResends = 0;
     if (m_specificDocuments.isEmpty()) {
         sendAddedDocuments();
@@ -121,24 +129,43 @@ void CreateDocumentsSyncAction::applyCreatedDocuments(const QList<RemoteDocument
 {
     SqlTransaction transaction(m_store->database());
     for (const RemoteDocument &record : documents) {
-        const Document::Pointer document = m_store->documentForRemoteDocument(record);
+        Document::Pointer document = m_store->documentForRemoteDocument(record);
+        if (!document)
+            document = record.document;
         if (!document)
             continue;
         const QString uuid = document->fieldValue<QString>(Document::UuidField);
         LOG_ASSERT(!uuid.isEmpty(), continue);
         const Document::Pointer local = m_store->documentFromUuid(uuid);
-        if (!local)
+        if (!local) {
+            // Removed here while its creation was on its way: the server's copy goes as well,
+            // or the next listing would bring the document back.
+            const Sent sent = m_sentByUuid.value(comparableUuid(uuid));
+            if (sent.localId != 0 && !m_store->documentFromLocalId(sent.localId)
+                && record.remoteId != 0)
+                m_store->removeServerCopy(record.remoteId, sent.groupId);
             continue;
+        }
         const int localId = m_store->idFromDocument(local);
         if (localId == 0 || record.remoteId == 0)
             continue;
-        // Edited after it went out: the server holds the version sent, not this one.
-        m_store->linkLocalServerDocumentIds(localId, record.remoteId, editedSinceSent(localId));
+        // Edited after it went out: the server holds the version sent, not this one. Links to
+        // folders not yet on the server did not go out either: they wait for the folders.
+        const bool edited = editedSinceSent(localId);
+        const QList<int> sentFolders = m_store->sentFolderIdList(local);
+        const bool linksWait = sentFolders.size() != local->folders().size();
+        m_store->linkLocalServerDocumentIds(localId, record.remoteId, edited || linksWait);
         // The next edit goes out against it; without one, a push run would have none to send.
         if (!record.version.isEmpty())
             m_store->m_mergeDataMapper->recordVersion(localId, record.version);
-        m_store->m_mergeDataMapper->recordBaseFolders(
-            localId, m_store->documentFolderIdList(local));
+        // A new document records no base values: the edits made since it went out would
+        // otherwise count as unchanged here, and the server's version would replace them.
+        if (edited) {
+            rebaseOnSentCopy(localId);
+        } else {
+            forgetSentCopy(localId);
+            m_store->m_mergeDataMapper->recordBaseFolders(localId, sentFolders);
+        }
         m_store->m_mergeDataMapper->recordBaseValue(
             localId, Document::FilesField, QVariant::fromValue(QList<DocumentFile>()));
     }

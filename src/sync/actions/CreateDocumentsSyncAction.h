@@ -5,6 +5,7 @@
 #include <data/records/RemoteDocument.h>
 #include <sync/actions/SendDocumentsSyncAction.h>
 
+#include <QHash>
 #include <QList>
 
 // Sends the documents created here and not yet on the server, in batches of the store's
@@ -46,6 +47,13 @@ private:
     void finish();
     void fail(const ApiError &error);
 
+    struct Sent
+    {
+        int localId = 0;
+        int groupId = 0; // local id of the document's group
+    };
+    // The documents this step sent, by their UUID as the server writes it back.
+    QHash<QString, Sent> m_sentByUuid;
     QList<Document::Pointer> m_specificDocuments;
     int m_clashResends = 0;
     // The store's listing count when a clash last restarted the run; -1 when none waits.

@@ -32,6 +32,17 @@ void ModifyDocumentsSyncAction::sendRecords(const QList<RemoteDocument> &records
 void ModifyDocumentsSyncAction::start()
 {
     resetSends();
+    // A document whose conflict the user has not resolved keeps the server's value only as its
+    // conflict value: sending the local one would overwrite it on the server, and the server's
+    // acceptance would clear it here. It waits for a run that offers the resolution.
+    const QSet<int> &modified = m_store->m_modifiedDocumentIds;
+    const QList<int> conflicting = m_store->m_mergeDataMapper->documentsWithConflicts();
+    for (int id : conflicting) {
+        if (modified.contains(id))
+            m_skippedIds.insert(id);
+    }
+    if (!m_skippedIds.isEmpty())
+        LOG_STANDARD << m_skippedIds.size() << "documents with unresolved conflicts are not sent";
     sendModifiedDocumentsBatch();
 }
 
@@ -68,16 +79,21 @@ void ModifyDocumentsSyncAction::applyModifiedDocuments(const QList<RemoteDocumen
         if (localId == 0)
             continue;
         // Edited after it went out: the server holds the version sent. The document stays
-        // modified and its merge base as it was, so the next push sends the edit.
+        // modified, merged against the version sent until the next push sends the edit.
         if (editedSinceSent(localId)) {
             m_store->m_mergeDataMapper->recordVersion(localId, record.version);
+            rebaseOnSentCopy(localId);
             continue;
         }
+        forgetSentCopy(localId);
+        const Document::Pointer document = m_store->documentFromLocalId(localId);
+        const QList<int> sentFolders = m_store->sentFolderIdList(document);
         m_store->m_mergeDataMapper->clearBaseValues(localId, MergeDataMapper::AllFieldsExceptFiles);
-        m_store->m_mergeDataMapper->recordBaseFolders(
-            localId, m_store->documentFolderIdList(m_store->documentFromLocalId(localId)));
+        m_store->m_mergeDataMapper->recordBaseFolders(localId, sentFolders);
         m_store->m_mergeDataMapper->recordVersion(localId, record.version);
-        m_store->markDocumentAsUnmodified(localId);
+        // Links to folders not yet on the server did not go out: they wait for the folders.
+        if (!document || sentFolders.size() == document->folders().size())
+            m_store->markDocumentAsUnmodified(localId);
     }
 }
 

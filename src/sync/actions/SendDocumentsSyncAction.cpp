@@ -1,6 +1,8 @@
 #include "SendDocumentsSyncAction.h"
 
+#include <data/records/DocumentValueComparison.h>
 #include <data/records/Group.h>
+#include <data/store/MergeDataMapper.h>
 #include <sync/RemoteDataStore.h>
 
 #include <remote/RemoteDocumentsProxy.h>
@@ -31,6 +33,7 @@ void SendDocumentsSyncAction::resetSends()
     m_skippedIds.clear();
     m_sendCounts.clear();
     m_lastBatch.clear();
+    m_sentCopies.clear();
 }
 
 QList<int> SendDocumentsSyncAction::nextBatch(const QList<int> &ids)
@@ -49,8 +52,8 @@ template <typename Ids> QList<int> SendDocumentsSyncAction::takeBatch(const Ids 
     for (int id : ids) {
         if (batch.size() >= RemoteDataStore::BATCH_SIZE)
             break;
-        // Sent before in this step and never confirmed: it waits for the next run.
-        if (m_sendCounts.value(id) >= MaxSendsPerDocument)
+        // Sent before in this step and never confirmed, or held back: it waits for the next run.
+        if (m_sendCounts.value(id) >= MaxSendsPerDocument || m_skippedIds.contains(id))
             continue;
         const Document::Pointer document = m_store->documentFromLocalId(id);
         if (!document)
@@ -85,6 +88,8 @@ void SendDocumentsSyncAction::sendBatch(const QList<int> &batch)
     for (int id : batch) {
         ++m_sendCounts[id];
         m_sentEditCounts.insert(id, m_store->documentEditCount(id));
+        if (const Document::Pointer document = m_store->documentFromLocalId(id))
+            m_sentCopies.insert(id, { document->fields(), m_store->sentFolderIdList(document) });
     }
     m_lastBatch = batch;
     sendRecords(records);
@@ -100,4 +105,29 @@ bool SendDocumentsSyncAction::editedSinceSent(int localId) const
 {
     const auto sent = m_sentEditCounts.constFind(localId);
     return sent != m_sentEditCounts.constEnd() && *sent != m_store->documentEditCount(localId);
+}
+
+void SendDocumentsSyncAction::rebaseOnSentCopy(int localId)
+{
+    const SentCopy sent = m_sentCopies.take(localId);
+    const Document::Pointer document = m_store->documentFromLocalId(localId);
+    if (!document || sent.fields.isEmpty())
+        return;
+    MergeDataMapper *mapper = m_store->m_mergeDataMapper.get();
+    mapper->clearBaseValues(localId, MergeDataMapper::AllFieldsExceptFiles);
+    const QHash<Document::Field, QVariant> current = document->fields();
+    for (int f = Document::ConfirmedField; f <= Document::YearField; ++f) {
+        const auto field = Document::Field(f);
+        if (field == Document::ModifiedField || field == Document::FilesField)
+            continue;
+        const QVariant sentValue = sent.fields.value(field);
+        if (!Quillery::valueEquals(current.value(field), sentValue))
+            mapper->recordBaseValue(localId, field, sentValue);
+    }
+    mapper->recordBaseFolders(localId, sent.folders);
+}
+
+void SendDocumentsSyncAction::forgetSentCopy(int localId)
+{
+    m_sentCopies.remove(localId);
 }

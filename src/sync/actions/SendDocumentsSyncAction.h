@@ -49,10 +49,17 @@ protected:
     void unsendLastBatch();
     // Whether the document changed here after this step last sent it.
     bool editedSinceSent(int localId) const;
+    // The server accepted the document as this step last sent it, and it has changed here
+    // since: its merge base becomes the copy sent, so that the changes made since count as
+    // local ones against the server's version. Forgets the copy.
+    void rebaseOnSentCopy(int localId);
+    // The server's answer about the document has been applied: the copy sent is not needed.
+    void forgetSentCopy(int localId);
 
     RemoteDataStore *const m_store;
     RemoteDocumentsProxy *m_documentsProxy = nullptr;
-    // Ids left out for their group in this step, each once however many batches passed it.
+    // Ids left out in this step, for their group or held back by the step itself, each once
+    // however many batches passed it.
     QSet<int> m_skippedIds;
 
 private:
@@ -64,4 +71,11 @@ private:
     QList<int> m_lastBatch;
     // Per local id: the store's edit count when the document was last sent.
     QHash<int, quint32> m_sentEditCounts;
+    // Per local id: the fields and the local folder ids of the document as last sent.
+    struct SentCopy
+    {
+        QHash<Document::Field, QVariant> fields;
+        QList<int> folders;
+    };
+    QHash<int, SentCopy> m_sentCopies;
 };
