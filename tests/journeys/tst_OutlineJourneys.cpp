@@ -109,7 +109,7 @@ void TestOutlineJourneys::initTestCase()
     QVERIFY(prepareProgram());
     // No enrichment service answers here: the outline is the one stored in the file.
     Settings::global()->setValue(
-        Settings::Debug_EnrichmentsServiceEndpoint, u"http://127.0.0.1:9"_s, Settings::SessionOnly);
+        Settings::Debug_EnrichmentsServiceEndpoint, u"https://127.0.0.1:9"_s, Settings::SessionOnly);
 }
 
 // The user adds a paper whose PDF has a table of contents, opens it in its tab, picks an entry

@@ -318,7 +318,7 @@ void TestDetailsNotesPane::contentsTabShowsTheFileOutline()
     QVERIFY(!pdf.isEmpty());
     // No enrichment service answers on this port: the tab shows the file's own outline.
     Settings::global()->setValue(Settings::Debug_EnrichmentsServiceEndpoint,
-        u"http://127.0.0.1:9"_s, Settings::SessionOnly);
+        u"https://127.0.0.1:9"_s, Settings::SessionOnly);
 
     DetailsNotesPane pane;
     pane.setViews({ view(1, u"Details"_s), view(2, u"Notes"_s) });
