@@ -82,6 +82,28 @@ bool renameIntoPlace(const QByteArray &from, const QByteArray &to)
     return ::rename(from.constData(), to.constData()) == 0;
 }
 
+// Where an interrupted run would have put a file of these contents: its place, else the first
+// of the numbered names that the clash of names led to. Empty when none holds them.
+QString movedFilePath(const QString &place, const QString &hash)
+{
+    const auto holds = [&hash](const QString &path) {
+        return SecureHash(QCryptographicHash::Sha1).fileHash(path) == hash;
+    };
+    if (!QFileInfo(place).isFile())
+        return {};
+    if (holds(place))
+        return place;
+    // The run took the first free number: the names before it were taken then.
+    for (int n = 2; n <= FileNameGenerator::MaximumNumber; ++n) {
+        const QString candidate = FileNameGenerator::numberedFilePath(place, n);
+        if (candidate.isEmpty() || !QFileInfo(candidate).isFile())
+            return {};
+        if (holds(candidate))
+            return candidate;
+    }
+    return {};
+}
+
 bool syncFolder(const QString &folder)
 {
     const int descriptor
@@ -322,11 +344,14 @@ void OrganizerJob::organizeFiles(
         QString destination = computed;
         if (state == 2) {
             // Gone from where the library saw it last. An earlier run that stopped before the
-            // new path was kept may have put it in its place: the same contents there are it.
-            if (!source.exists() && QFileInfo(computed).isFile()
-                && SecureHash(QCryptographicHash::Sha1).fileHash(computed) == file.hash()) {
-                LOG_STANDARD << "Found the file of document" << uuid << "in its place" << computed;
-                updates->append({ file.hash(), sourcePath, computed });
+            // new path was kept may have put it in its place, or under a numbered name beside
+            // another file that had taken the name: the same contents there are it.
+            if (!source.exists()) {
+                const QString found = movedFilePath(computed, file.hash());
+                if (!found.isEmpty()) {
+                    LOG_STANDARD << "Found the file of document" << uuid << "in its place" << found;
+                    updates->append({ file.hash(), sourcePath, found });
+                }
             }
             continue;
         }

@@ -247,9 +247,13 @@ void TestOrganizerJob::sharedFileIsCopiedOnceUnderThePreferredName()
 void TestOrganizerJob::fileMovedBeforeItsPathWasKeptIsFoundInItsPlace_data()
 {
     QTest::addColumn<QByteArray>("inPlace");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("found");
-    QTest::newRow("the same contents") << QByteArray("%PDF moved") << true;
-    QTest::newRow("another file of that name") << QByteArray("%PDF other") << false;
+    QTest::newRow("the same contents") << QByteArray("%PDF moved") << u"T.pdf"_s << true;
+    QTest::newRow("another file of that name") << QByteArray("%PDF other") << u"T.pdf"_s << false;
+    // T.pdf was taken by another file when the run moved this one.
+    QTest::newRow("numbered beside a clash") << QByteArray("%PDF moved") << u"T(2).pdf"_s << true;
+    QTest::newRow("numbered, another file") << QByteArray("%PDF other") << u"T(2).pdf"_s << false;
 }
 
 // A move done by a run that ended (the program stopped) before the file's new path was kept:
@@ -257,12 +261,15 @@ void TestOrganizerJob::fileMovedBeforeItsPathWasKeptIsFoundInItsPlace_data()
 void TestOrganizerJob::fileMovedBeforeItsPathWasKeptIsFoundInItsPlace()
 {
     QFETCH(QByteArray, inPlace);
+    QFETCH(QString, name);
     QFETCH(bool, found);
     OrganizerFixture fixture;
     const QByteArray content = "%PDF moved";
     const QString source = fixture.path(u"Downloaded/paper.pdf"_s);
     const Document::Pointer document = documentWithFiles(u"T"_s, { { source, content } });
-    const QString placed = writeFile(fixture.organizerFolder() + u"/T.pdf"_s, inPlace);
+    if (name != u"T.pdf"_s)
+        writeFile(fixture.organizerFolder() + u"/T.pdf"_s, "%PDF clash");
+    const QString placed = writeFile(fixture.organizerFolder() + u'/' + name, inPlace);
 
     OrganizerJob job(fixture.organizer.get());
     job.setOperationType(Organizer::OrganizeOperation);
