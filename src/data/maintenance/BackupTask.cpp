@@ -23,8 +23,12 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -714,6 +718,7 @@ bool BackupTask::putInPlace(bool relevantOnly)
     {
         QString from;
         QString to;
+        bool exchanged = false;
     };
     if (m_safetyFolderPath.isEmpty() || !QFileInfo(m_safetyFolderPath).isDir()) {
         LOG_STANDARD << "no safety folder for the replaced databases";
@@ -725,31 +730,75 @@ bool BackupTask::putInPlace(bool relevantOnly)
     QList<Move> done;
     const auto rollBack = [this, &done] {
         for (auto it = done.crbegin(); it != done.crend(); ++it) {
-            if (!moveDatabase(it->to, it->from))
+            const bool back = it->exchanged ? exchangeDatabases(it->from, it->to) == Exchange::Done
+                                            : moveDatabase(it->to, it->from);
+            if (!back)
                 LOG_STANDARD << "could not put back" << it->from << "; it is at" << it->to;
         }
+    };
+    const auto hasJournal = [](const QString &path) {
+        const QStringList suffixes = DataRescue::journalSuffixes();
+        return std::any_of(suffixes.cbegin(), suffixes.cend(),
+            [&path](const QString &suffix) { return QFileInfo::exists(path + suffix); });
     };
     for (const QString &name : plainFiles(m_restoreFolderPath, { u"*.sqlite"_s })) {
         if (relevantOnly && !isRelevant(name))
             continue;
         const QString target = data.filePath(name);
+        const QString aside = safety.filePath(name);
+        if (!DataRescue::removeDatabase(aside)) {
+            rollBack();
+            return false;
+        }
+        // The restored database takes the place of the current one in one step, and the
+        // current one then goes into the safety folder: a program stopped in between leaves
+        // one library or the other in place, never none.
+        const QString preparedPath = prepared.filePath(name);
+        if (QFileInfo::exists(target) && !hasJournal(target) && !hasJournal(preparedPath)) {
+            const Exchange exchange = exchangeDatabases(preparedPath, target);
+            if (exchange == Exchange::Failed) {
+                rollBack();
+                return false;
+            }
+            if (exchange == Exchange::Done) {
+                done.append({ preparedPath, target, true });
+                if (!moveDatabase(preparedPath, aside)) {
+                    rollBack();
+                    LOG_STANDARD << "restore of" << name << "failed; the previous files are back";
+                    return false;
+                }
+                done.append({ preparedPath, aside });
+                continue;
+            }
+        }
         // The old database goes into the safety folder with its journal files: left behind,
         // they would be replayed into the restored one.
-        const QString aside = safety.filePath(name);
-        if (!DataRescue::removeDatabase(aside) || !moveDatabase(target, aside)) {
+        if (!moveDatabase(target, aside)) {
             rollBack();
             return false;
         }
         done.append({ target, aside });
-        if (!moveDatabase(prepared.filePath(name), target)) {
+        if (!moveDatabase(preparedPath, target)) {
             rollBack();
             LOG_STANDARD << "restore of" << name << "failed; the previous files are back";
             return false;
         }
-        done.append({ prepared.filePath(name), target });
+        done.append({ preparedPath, target });
     }
     LOG_STANDARD << "restored the backup" << m_restorePath;
     return true;
+}
+
+BackupTask::Exchange BackupTask::exchangeDatabases(const QString &first, const QString &second)
+{
+    if (::renameat2(AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD,
+            QFile::encodeName(second).constData(), RENAME_EXCHANGE)
+        == 0)
+        return Exchange::Done;
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)
+        return Exchange::Unsupported;
+    LOG_STANDARD << "could not exchange" << first << "and" << second << std::strerror(errno);
+    return Exchange::Failed;
 }
 
 bool BackupTask::moveDatabase(const QString &from, const QString &to)
