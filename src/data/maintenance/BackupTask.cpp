@@ -69,6 +69,28 @@ bool removeFolder(const QString &path)
     return !folder.exists() || folder.removeRecursively();
 }
 
+// Puts the folder from in the place of the folder to: the name to holds the old folder or the
+// whole new one at every moment, never a folder being removed. from is gone afterwards.
+bool replaceFolder(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (QFileInfo::exists(to)) {
+        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE)
+            == 0) {
+            // from now holds the old folder.
+            if (!removeFolder(from))
+                LOG_STANDARD << "cannot remove the replaced" << from;
+            return true;
+        }
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+            return false;
+        if (!removeFolder(to))
+            return false;
+    }
+    return ::rename(source.constData(), target.constData()) == 0;
+}
+
 } // namespace
 
 const QString BackupTask::m_informationFile = BackupArchive::InformationFile;
@@ -208,9 +230,11 @@ bool BackupTask::copyClosedFile(
 
 void BackupTask::copySlot(const QString &source, const QString &target) const
 {
-    const QString to = slotPath(target);
+    // Made beside the slot and put in its place once filled: a stopped copy leaves no slot that
+    // holds a part of the files.
+    const QString to = slotPath(target + u".part"_s);
     removeFolder(to);
-    QDir(m_directory).mkpath(target);
+    QDir(m_directory).mkpath(to);
     const QString from = slotPath(source);
     for (const QString &name : plainFiles(from)) {
         const QString fromFile = QDir(from).filePath(name);
@@ -225,12 +249,15 @@ void BackupTask::copySlot(const QString &source, const QString &target) const
         if (!QFile::copy(fromFile, toFile))
             LOG_STANDARD << "cannot copy" << name << "from" << source << "to" << target;
     }
+    if (!replaceFolder(to, slotPath(target))) {
+        LOG_STANDARD << "cannot put the copy of" << source << "in place of" << target;
+        removeFolder(to);
+    }
 }
 
 void BackupTask::moveSlot(const QString &source, const QString &target) const
 {
-    removeFolder(slotPath(target));
-    if (!QDir(m_directory).rename(source, target))
+    if (!replaceFolder(slotPath(source), slotPath(target)))
         LOG_STANDARD << "cannot move" << source << "to" << target;
 }
 
@@ -278,7 +305,7 @@ void BackupTask::createBackup()
         removeFolder(slotPath(partial));
         return;
     }
-    if (!removeFolder(newestPath) || !QDir(m_directory).rename(partial, newest)) {
+    if (!replaceFolder(slotPath(partial), newestPath)) {
         LOG_STANDARD << "cannot put the automatic backup in place of" << newest;
         removeFolder(slotPath(partial));
         return;
