@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -443,7 +444,7 @@ void OrganizerJob::organizeFiles(
                 // the source is a second copy of it.
                 succeeded = QFile::remove(sourcePath);
             } else {
-                succeeded = QFile::rename(sourcePath, destination);
+                succeeded = moveFile(sourcePath, destination);
             }
         } else {
             action = u"copy"_s;
@@ -497,6 +498,32 @@ bool OrganizerJob::copyUnsynced(const QString &source, const QString &destinatio
     m_unsyncedCopies.append({ to, destination });
     m_unsyncedBytes += status.st_size;
     return true;
+}
+
+// Renamed where both places are on one file system. Elsewhere copied beside the destination,
+// put on the disk under its name, and only then removed from the source: a program stopped
+// on the way leaves the file whole at the old place and no part of it under the new name, and
+// a power loss never takes it from both.
+bool OrganizerJob::moveFile(const QString &source, const QString &destination)
+{
+    const QByteArray from = QFile::encodeName(source);
+    if (renameIntoPlace(from, QFile::encodeName(destination)))
+        return true;
+    if (errno != EXDEV || !copyUnsynced(source, destination))
+        return false;
+    const UnsyncedCopy copy = m_unsyncedCopies.takeLast();
+    m_unsyncedBytes -= QFileInfo(destination).size();
+    int synced;
+    do
+        synced = ::fdatasync(copy.descriptor);
+    while (synced != 0 && errno == EINTR);
+    ::close(copy.descriptor);
+    if (synced == 0 && syncFolder(QFileInfo(destination).absolutePath())
+        && ::unlink(from.constData()) == 0)
+        return true;
+    LOG_STANDARD << "Failed to move" << source << "to" << destination << std::strerror(errno);
+    ::unlink(QFile::encodeName(destination).constData());
+    return false;
 }
 
 bool OrganizerJob::reportsDue() const
