@@ -16,6 +16,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -331,10 +332,12 @@ bool StylesFetcher::saveCsl(const QByteArray &csl)
         : Locations::userCitationStyles();
     QDir().mkpath(directory);
     const QString path = generateName(directory, fileNameForId(id));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csl) != csl.size() || !file.flush()) {
+    // Written beside its name and renamed when whole: a program stopped while writing leaves
+    // no part of a style among the styles.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csl) != csl.size() || !file.commit()) {
         LOG_STANDARD << "cannot write style file" << path << file.errorString();
-        file.remove();
+        file.cancelWriting();
         const QStringList saved = std::exchange(m_savedFiles, {});
         for (const QString &written : saved)
             QFile::remove(written);
@@ -342,7 +345,6 @@ bool StylesFetcher::saveCsl(const QByteArray &csl)
         errorDownloading(CannotWriteFile);
         return false;
     }
-    file.close();
     m_savedFiles.append(path);
     m_styles->readLocalStyles();
 

@@ -21,6 +21,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -387,19 +393,27 @@ void BibtexSyncService::writeBibtexFile(
         return;
     }
     m_exportPlugin->exportDocuments(job, &part, list, abbreviations);
+    // On the disk before it takes the name: after a power loss the name holds either the old
+    // file or the whole new one, never an empty one.
+    const bool synced = part.flush() && ::fsync(part.handle()) == 0;
     part.close();
-    if (part.error() != QFileDevice::NoError) {
+    if (part.error() != QFileDevice::NoError || !synced) {
         // A full disk must not replace a complete file by a truncated one.
         LOG_STANDARD << "Unable to write BibTeX file" << partPath << part.errorString();
         QFile::remove(partPath);
         return;
     }
-    if (isCanceled())
+    if (isCanceled()) {
+        QFile::remove(partPath);
         return;
-    if (QFile::exists(target) && !QFile::remove(target))
-        LOG_STANDARD << "Unable to remove existing BibTeX file" << target;
-    if (!QFile::rename(partPath, target))
-        LOG_STANDARD << "Unable to move" << partPath << "to" << target;
+    }
+    // Renamed over the old file in one step: a program killed here leaves one or the other
+    // under the name, never none.
+    if (std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(target).constData())
+        != 0) {
+        LOG_STANDARD << "Unable to move" << partPath << "to" << target << std::strerror(errno);
+        QFile::remove(partPath);
+    }
 }
 
 void BibtexSyncService::generateBibtexFiles()

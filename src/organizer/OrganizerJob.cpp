@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,6 +81,28 @@ bool renameIntoPlace(const QByteArray &from, const QByteArray &to)
     if (::lstat(to.constData(), &status) == 0)
         return false;
     return ::rename(from.constData(), to.constData()) == 0;
+}
+
+// Where an interrupted run would have put a file of these contents: its place, else the first
+// of the numbered names that the clash of names led to. Empty when none holds them.
+QString movedFilePath(const QString &place, const QString &hash)
+{
+    const auto holds = [&hash](const QString &path) {
+        return SecureHash(QCryptographicHash::Sha1).fileHash(path) == hash;
+    };
+    if (!QFileInfo(place).isFile())
+        return {};
+    if (holds(place))
+        return place;
+    // The run took the first free number: the names before it were taken then.
+    for (int n = 2; n <= FileNameGenerator::MaximumNumber; ++n) {
+        const QString candidate = FileNameGenerator::numberedFilePath(place, n);
+        if (candidate.isEmpty() || !QFileInfo(candidate).isFile())
+            return {};
+        if (holds(candidate))
+            return candidate;
+    }
+    return {};
 }
 
 bool syncFolder(const QString &folder)
@@ -322,11 +345,14 @@ void OrganizerJob::organizeFiles(
         QString destination = computed;
         if (state == 2) {
             // Gone from where the library saw it last. An earlier run that stopped before the
-            // new path was kept may have put it in its place: the same contents there are it.
-            if (!source.exists() && QFileInfo(computed).isFile()
-                && SecureHash(QCryptographicHash::Sha1).fileHash(computed) == file.hash()) {
-                LOG_STANDARD << "Found the file of document" << uuid << "in its place" << computed;
-                updates->append({ file.hash(), sourcePath, computed });
+            // new path was kept may have put it in its place, or under a numbered name beside
+            // another file that had taken the name: the same contents there are it.
+            if (!source.exists()) {
+                const QString found = movedFilePath(computed, file.hash());
+                if (!found.isEmpty()) {
+                    LOG_STANDARD << "Found the file of document" << uuid << "in its place" << found;
+                    updates->append({ file.hash(), sourcePath, found });
+                }
             }
             continue;
         }
@@ -418,7 +444,7 @@ void OrganizerJob::organizeFiles(
                 // the source is a second copy of it.
                 succeeded = QFile::remove(sourcePath);
             } else {
-                succeeded = QFile::rename(sourcePath, destination);
+                succeeded = moveFile(sourcePath, destination);
             }
         } else {
             action = u"copy"_s;
@@ -472,6 +498,32 @@ bool OrganizerJob::copyUnsynced(const QString &source, const QString &destinatio
     m_unsyncedCopies.append({ to, destination });
     m_unsyncedBytes += status.st_size;
     return true;
+}
+
+// Renamed where both places are on one file system. Elsewhere copied beside the destination,
+// put on the disk under its name, and only then removed from the source: a program stopped
+// on the way leaves the file whole at the old place and no part of it under the new name, and
+// a power loss never takes it from both.
+bool OrganizerJob::moveFile(const QString &source, const QString &destination)
+{
+    const QByteArray from = QFile::encodeName(source);
+    if (renameIntoPlace(from, QFile::encodeName(destination)))
+        return true;
+    if (errno != EXDEV || !copyUnsynced(source, destination))
+        return false;
+    const UnsyncedCopy copy = m_unsyncedCopies.takeLast();
+    m_unsyncedBytes -= QFileInfo(destination).size();
+    int synced;
+    do
+        synced = ::fdatasync(copy.descriptor);
+    while (synced != 0 && errno == EINTR);
+    ::close(copy.descriptor);
+    if (synced == 0 && syncFolder(QFileInfo(destination).absolutePath())
+        && ::unlink(from.constData()) == 0)
+        return true;
+    LOG_STANDARD << "Failed to move" << source << "to" << destination << std::strerror(errno);
+    ::unlink(QFile::encodeName(destination).constData());
+    return false;
 }
 
 bool OrganizerJob::reportsDue() const

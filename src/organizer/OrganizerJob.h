@@ -92,6 +92,9 @@ private:
     // without waiting for the disk; the copy joins the unsynced ones that the next
     // reportFiles() writes through before any of the batch's paths are reported.
     bool copyUnsynced(const QString &source, const QString &destination);
+    // Moves the file, never over another one; across file systems the source goes only once
+    // the copy is on the disk.
+    bool moveFile(const QString &source, const QString &destination);
     // Writes the unsynced copies through to the disk, then reports the batch's documents:
     // the library never points at a copy that a crash could still lose. A copy the disk
     // refused is reported as a failure and its path left out.

@@ -161,21 +161,29 @@ QString FileNameGenerator::generateUniqueFilePath(const QString &path, const QSt
     if (requested.isEmpty() || canPlace(QFileInfo(requested), source))
         return requested;
 
-    static const QRegularExpression trailingCounter(u"\\(\\d+\\)$"_s);
-    QString base = target.completeBaseName();
-    base.remove(trailingCounter);
-    const QString suffix = target.suffix();
-
-    for (int n = 2; n <= 999; ++n) {
-        QString name = base + u'(' + QString::number(n) + u')';
-        if (!suffix.isEmpty())
-            name += u'.' + suffix;
-        name = trimFileNameIfNeeded(name, -1);
-        const QString candidate = absoluteCandidate(trimPathIfNeeded(folder + name));
+    for (int n = 2; n <= MaximumNumber; ++n) {
+        const QString candidate = numberedFilePath(path, n);
         if (candidate.isEmpty())
             return QString();
         if (canPlace(QFileInfo(candidate), source))
             return candidate;
     }
     return QString();
+}
+
+QString FileNameGenerator::numberedFilePath(const QString &path, int number)
+{
+    const QFileInfo target(path);
+    QString folder = target.absolutePath();
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    static const QRegularExpression trailingCounter(u"\\(\\d+\\)$"_s);
+    QString base = target.completeBaseName();
+    base.remove(trailingCounter);
+    const QString suffix = target.suffix();
+    QString name = base + u'(' + QString::number(number) + u')';
+    if (!suffix.isEmpty())
+        name += u'.' + suffix;
+    name = trimFileNameIfNeeded(name, -1);
+    return absoluteCandidate(trimPathIfNeeded(folder + name));
 }

@@ -25,4 +25,8 @@ public:
     // itself (shortened and with its blanks simplified), a "name(n).suffix", each either free or
     // an existing file with the same contents, which is then reused. Empty when there is none.
     static QString generateUniqueFilePath(const QString &path, const QString &sourcePath);
+    // The "name(n).suffix" that generateUniqueFilePath() tries for path, for n from 2 up to
+    // MaximumNumber; empty when no such path can be made.
+    static QString numberedFilePath(const QString &path, int number);
+    static constexpr int MaximumNumber = 999;
 };

@@ -11,13 +11,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +59,7 @@ private Q_SLOTS:
     void fileNamesStayInsideTheirFolder();
     void localFileUpToTheLimitInstalls_data();
     void localFileUpToTheLimitInstalls();
+    void installedStyleAppearsOnlyWhole();
     void downloadFailuresAreReported_data();
     void downloadFailuresAreReported();
     void dependentStyleComesWithItsParent();
@@ -164,6 +170,44 @@ void TestStylesFetcher::localFileUpToTheLimitInstalls()
         QCOMPARE(StylesFetcher::downloadFromUrlErrorUserString(StylesFetcher::FileTooLarge),
             u"File is larger than the limit of 500 KB."_s);
     }
+}
+
+// A style being written must not stand among the styles under its name: a program stopped
+// then would leave a part of it, read as a broken style at the next start.
+void TestStylesFetcher::installedStyleAppearsOnlyWhole()
+{
+    const QString id = u"http://example.org/styles/whole"_s;
+    QTemporaryDir directory;
+    QFile file(directory.filePath(u"whole.csl"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(style(id, {}, 100000)) == 100000);
+    file.close();
+    const QString styles = Locations::userCitationStyles();
+    QVERIFY(QDir().mkpath(styles));
+    const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watcher >= 0);
+    const auto closeWatcher = qScopeGuard([watcher] { ::close(watcher); });
+    QVERIFY(::inotify_add_watch(watcher, QFile::encodeName(styles).constData(), IN_MODIFY) >= 0);
+
+    StylesFetcher fetcher(m_styles.get());
+    QSignalSpy done(&fetcher, &StylesFetcher::styleInstalled);
+    fetcher.addCslFromFile(file.fileName());
+    QCOMPARE(done.size(), 1);
+    QVERIFY(m_styles->available(id));
+
+    // Linked or renamed into place once whole; never written under its name.
+    QStringList written;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t length; (length = ::read(watcher, buffer, sizeof buffer)) > 0;) {
+        for (char *at = buffer; at < buffer + length;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            const QString name = QString::fromUtf8(event->len ? event->name : "");
+            if (name.endsWith(u".csl"_s) && (event->mask & IN_MODIFY))
+                written.append(name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    QCOMPARE(written, QStringList());
+    QVERIFY(QFileInfo::exists(styles + u"/whole.csl"_s));
 }
 
 void TestStylesFetcher::downloadFailuresAreReported_data()

@@ -14,6 +14,9 @@
 
 #include <tuple>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 using Persons = QList<QStringList>;
@@ -152,6 +155,7 @@ private Q_SLOTS:
     void init();
     void singleFileHoldsTheLibraryChangedFirst();
     void singleFileDropsRemovedDocuments();
+    void rewriteNeverLeavesTheNameEmpty();
     void filePerFolderKeepsNamesInsideTheFolder();
     void folderFilesFollowTheirDocuments();
     void filePerDocumentKeepsKeysInsideTheFolder();
@@ -250,6 +254,50 @@ void TestBibtexSyncService::singleFileDropsRemovedDocuments()
     service.storeDocumentsRemoved({ b->uuid() });
     QVERIFY(passDone(service));
     QVERIFY(!QFile::exists(file));
+}
+
+// A program killed while the file is rewritten must leave the old file or the new one: the name
+// is never without a file, which the folder's events would show as the old file removed.
+void TestBibtexSyncService::rewriteNeverLeavesTheNameEmpty()
+{
+    BibtexSyncService service;
+    service.setMinUpdateDelay(10);
+    service.setPath(m_path);
+    FakeLibrary library(&service);
+    const Document::Pointer a = library.add(u"a"_s);
+    service.storeDocumentsChanged({ a->uuid() });
+    QVERIFY(passDone(service));
+    const QString file = m_path + u"/library.bib"_s;
+    QCOMPARE(keysIn(file), QStringList { u"a"_s });
+
+    const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watcher >= 0);
+    const auto closeWatcher = qScopeGuard([watcher] { ::close(watcher); });
+    QVERIFY(::inotify_add_watch(watcher, QFile::encodeName(m_path).constData(),
+                IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)
+        >= 0);
+    const Document::Pointer b = library.add(u"b"_s);
+    service.storeDocumentsChanged({ b->uuid() });
+    QVERIFY(passDone(service));
+    QCOMPARE(keysIn(file), (QStringList { u"b"_s, u"a"_s }));
+    QCOMPARE(filesIn(m_path), QStringList { u"library.bib"_s });
+
+    QStringList events;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t length; (length = ::read(watcher, buffer, sizeof buffer)) > 0;) {
+        for (char *at = buffer; at < buffer + length;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            const QString name = QString::fromUtf8(event->len ? event->name : "");
+            if (event->mask & IN_DELETE)
+                events.append(u"removed "_s + name);
+            if (event->mask & IN_MOVED_FROM)
+                events.append(u"moved from "_s + name);
+            if (event->mask & IN_MOVED_TO)
+                events.append(u"moved to "_s + name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    QCOMPARE(events, (QStringList { u"moved from library.bib.part"_s, u"moved to library.bib"_s }));
 }
 
 void TestBibtexSyncService::filePerFolderKeepsNamesInsideTheFolder()

@@ -4,9 +4,15 @@
 
 #include "OrganizerTestSupport.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +73,7 @@ private Q_SLOTS:
     void nameClashesGetNumbers();
     void cancelReportsTheDocumentsLeft();
     void moveOutOfDownloadedRemovesOnlyEmptyFoldersUpToIt();
+    void moveToAnotherFileSystemShowsTheFileOnlyWhole();
     void siblingFolderWithTheSameStartIsCopiedNotMoved();
     void archiving_data();
     void archiving();
@@ -247,9 +254,13 @@ void TestOrganizerJob::sharedFileIsCopiedOnceUnderThePreferredName()
 void TestOrganizerJob::fileMovedBeforeItsPathWasKeptIsFoundInItsPlace_data()
 {
     QTest::addColumn<QByteArray>("inPlace");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("found");
-    QTest::newRow("the same contents") << QByteArray("%PDF moved") << true;
-    QTest::newRow("another file of that name") << QByteArray("%PDF other") << false;
+    QTest::newRow("the same contents") << QByteArray("%PDF moved") << u"T.pdf"_s << true;
+    QTest::newRow("another file of that name") << QByteArray("%PDF other") << u"T.pdf"_s << false;
+    // T.pdf was taken by another file when the run moved this one.
+    QTest::newRow("numbered beside a clash") << QByteArray("%PDF moved") << u"T(2).pdf"_s << true;
+    QTest::newRow("numbered, another file") << QByteArray("%PDF other") << u"T(2).pdf"_s << false;
 }
 
 // A move done by a run that ended (the program stopped) before the file's new path was kept:
@@ -257,12 +268,15 @@ void TestOrganizerJob::fileMovedBeforeItsPathWasKeptIsFoundInItsPlace_data()
 void TestOrganizerJob::fileMovedBeforeItsPathWasKeptIsFoundInItsPlace()
 {
     QFETCH(QByteArray, inPlace);
+    QFETCH(QString, name);
     QFETCH(bool, found);
     OrganizerFixture fixture;
     const QByteArray content = "%PDF moved";
     const QString source = fixture.path(u"Downloaded/paper.pdf"_s);
     const Document::Pointer document = documentWithFiles(u"T"_s, { { source, content } });
-    const QString placed = writeFile(fixture.organizerFolder() + u"/T.pdf"_s, inPlace);
+    if (name != u"T.pdf"_s)
+        writeFile(fixture.organizerFolder() + u"/T.pdf"_s, "%PDF clash");
+    const QString placed = writeFile(fixture.organizerFolder() + u'/' + name, inPlace);
 
     OrganizerJob job(fixture.organizer.get());
     job.setOperationType(Organizer::OrganizeOperation);
@@ -389,6 +403,61 @@ void TestOrganizerJob::moveOutOfDownloadedRemovesOnlyEmptyFoldersUpToIt()
     again.run();
     QVERIFY(!QFileInfo::exists(fixture.downloaded() + u"/c"_s));
     QVERIFY(QFileInfo(fixture.downloaded()).isDir());
+}
+
+// A move to another file system is a copy: a program stopped during it must leave no part of
+// the file under its new name, which the next run would then take for a file of that name and
+// number the real one beside it.
+void TestOrganizerJob::moveToAnotherFileSystemShowsTheFileOnlyWhole()
+{
+    OrganizerFixture fixture;
+    QTemporaryDir elsewhere(u"/dev/shm/organizer-XXXXXX"_s);
+    struct stat here;
+    struct stat there;
+    if (!elsewhere.isValid()
+        || ::stat(QFile::encodeName(fixture.root.path()).constData(), &here) != 0
+        || ::stat(QFile::encodeName(elsewhere.path()).constData(), &there) != 0
+        || here.st_dev == there.st_dev)
+        QSKIP("no second file system to move to");
+    fixture.organizer->setOrganizerLocation(elsewhere.path());
+    const QByteArray content = QByteArray("%PDF ") + QByteArray(1 << 20, 'x');
+    const QString source = writeFile(fixture.downloaded() + u"/paper.pdf"_s, content);
+    const Document::Pointer document = documentWithFiles(u"T"_s, { { source, content } });
+
+    const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watcher >= 0);
+    const auto closeWatcher = qScopeGuard([watcher] { ::close(watcher); });
+    QVERIFY(::inotify_add_watch(watcher, QFile::encodeName(elsewhere.path()).constData(),
+                IN_CREATE | IN_MODIFY | IN_MOVED_TO)
+        >= 0);
+    OrganizerJob job(fixture.organizer.get());
+    job.setOperationType(Organizer::OrganizeOperation);
+    job.setDocuments({ document });
+    JobRun run(job);
+    job.run();
+
+    const QString destination = elsewhere.path() + u"/T.pdf"_s;
+    QCOMPARE(run.changed.size(), 1);
+    QCOMPARE(run.changed.first().second, (Updates { { hashOf(content), source, destination } }));
+    QCOMPARE(readFile(destination), content);
+    QVERIFY(!QFileInfo::exists(source));
+    QSet<QString> seen;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t length; (length = ::read(watcher, buffer, sizeof buffer)) > 0;) {
+        for (char *at = buffer; at < buffer + length;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            if (event->len && QString::fromUtf8(event->name) == u"T.pdf"_s) {
+                if (event->mask & IN_CREATE)
+                    seen.insert(u"made"_s);
+                if (event->mask & IN_MODIFY)
+                    seen.insert(u"written"_s);
+                if (event->mask & IN_MOVED_TO)
+                    seen.insert(u"moved in"_s);
+            }
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    QCOMPARE(seen, QSet<QString> { u"moved in"_s });
 }
 
 void TestOrganizerJob::siblingFolderWithTheSameStartIsCopiedNotMoved()

@@ -23,8 +23,12 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -63,6 +67,28 @@ bool removeFolder(const QString &path)
 {
     QDir folder(path);
     return !folder.exists() || folder.removeRecursively();
+}
+
+// Puts the folder from in the place of the folder to: the name to holds the old folder or the
+// whole new one at every moment, never a folder being removed. from is gone afterwards.
+bool replaceFolder(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (QFileInfo::exists(to)) {
+        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE)
+            == 0) {
+            // from now holds the old folder.
+            if (!removeFolder(from))
+                LOG_STANDARD << "cannot remove the replaced" << from;
+            return true;
+        }
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+            return false;
+        if (!removeFolder(to))
+            return false;
+    }
+    return ::rename(source.constData(), target.constData()) == 0;
 }
 
 } // namespace
@@ -204,9 +230,11 @@ bool BackupTask::copyClosedFile(
 
 void BackupTask::copySlot(const QString &source, const QString &target) const
 {
-    const QString to = slotPath(target);
+    // Made beside the slot and put in its place once filled: a stopped copy leaves no slot that
+    // holds a part of the files.
+    const QString to = slotPath(target + u".part"_s);
     removeFolder(to);
-    QDir(m_directory).mkpath(target);
+    QDir(m_directory).mkpath(to);
     const QString from = slotPath(source);
     for (const QString &name : plainFiles(from)) {
         const QString fromFile = QDir(from).filePath(name);
@@ -221,12 +249,15 @@ void BackupTask::copySlot(const QString &source, const QString &target) const
         if (!QFile::copy(fromFile, toFile))
             LOG_STANDARD << "cannot copy" << name << "from" << source << "to" << target;
     }
+    if (!replaceFolder(to, slotPath(target))) {
+        LOG_STANDARD << "cannot put the copy of" << source << "in place of" << target;
+        removeFolder(to);
+    }
 }
 
 void BackupTask::moveSlot(const QString &source, const QString &target) const
 {
-    removeFolder(slotPath(target));
-    if (!QDir(m_directory).rename(source, target))
+    if (!replaceFolder(slotPath(source), slotPath(target)))
         LOG_STANDARD << "cannot move" << source << "to" << target;
 }
 
@@ -274,7 +305,7 @@ void BackupTask::createBackup()
         removeFolder(slotPath(partial));
         return;
     }
-    if (!removeFolder(newestPath) || !QDir(m_directory).rename(partial, newest)) {
+    if (!replaceFolder(slotPath(partial), newestPath)) {
         LOG_STANDARD << "cannot put the automatic backup in place of" << newest;
         removeFolder(slotPath(partial));
         return;
@@ -714,6 +745,7 @@ bool BackupTask::putInPlace(bool relevantOnly)
     {
         QString from;
         QString to;
+        bool exchanged = false;
     };
     if (m_safetyFolderPath.isEmpty() || !QFileInfo(m_safetyFolderPath).isDir()) {
         LOG_STANDARD << "no safety folder for the replaced databases";
@@ -725,31 +757,75 @@ bool BackupTask::putInPlace(bool relevantOnly)
     QList<Move> done;
     const auto rollBack = [this, &done] {
         for (auto it = done.crbegin(); it != done.crend(); ++it) {
-            if (!moveDatabase(it->to, it->from))
+            const bool back = it->exchanged ? exchangeDatabases(it->from, it->to) == Exchange::Done
+                                            : moveDatabase(it->to, it->from);
+            if (!back)
                 LOG_STANDARD << "could not put back" << it->from << "; it is at" << it->to;
         }
+    };
+    const auto hasJournal = [](const QString &path) {
+        const QStringList suffixes = DataRescue::journalSuffixes();
+        return std::any_of(suffixes.cbegin(), suffixes.cend(),
+            [&path](const QString &suffix) { return QFileInfo::exists(path + suffix); });
     };
     for (const QString &name : plainFiles(m_restoreFolderPath, { u"*.sqlite"_s })) {
         if (relevantOnly && !isRelevant(name))
             continue;
         const QString target = data.filePath(name);
+        const QString aside = safety.filePath(name);
+        if (!DataRescue::removeDatabase(aside)) {
+            rollBack();
+            return false;
+        }
+        // The restored database takes the place of the current one in one step, and the
+        // current one then goes into the safety folder: a program stopped in between leaves
+        // one library or the other in place, never none.
+        const QString preparedPath = prepared.filePath(name);
+        if (QFileInfo::exists(target) && !hasJournal(target) && !hasJournal(preparedPath)) {
+            const Exchange exchange = exchangeDatabases(preparedPath, target);
+            if (exchange == Exchange::Failed) {
+                rollBack();
+                return false;
+            }
+            if (exchange == Exchange::Done) {
+                done.append({ preparedPath, target, true });
+                if (!moveDatabase(preparedPath, aside)) {
+                    rollBack();
+                    LOG_STANDARD << "restore of" << name << "failed; the previous files are back";
+                    return false;
+                }
+                done.append({ preparedPath, aside });
+                continue;
+            }
+        }
         // The old database goes into the safety folder with its journal files: left behind,
         // they would be replayed into the restored one.
-        const QString aside = safety.filePath(name);
-        if (!DataRescue::removeDatabase(aside) || !moveDatabase(target, aside)) {
+        if (!moveDatabase(target, aside)) {
             rollBack();
             return false;
         }
         done.append({ target, aside });
-        if (!moveDatabase(prepared.filePath(name), target)) {
+        if (!moveDatabase(preparedPath, target)) {
             rollBack();
             LOG_STANDARD << "restore of" << name << "failed; the previous files are back";
             return false;
         }
-        done.append({ prepared.filePath(name), target });
+        done.append({ preparedPath, target });
     }
     LOG_STANDARD << "restored the backup" << m_restorePath;
     return true;
+}
+
+BackupTask::Exchange BackupTask::exchangeDatabases(const QString &first, const QString &second)
+{
+    if (::renameat2(AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD,
+            QFile::encodeName(second).constData(), RENAME_EXCHANGE)
+        == 0)
+        return Exchange::Done;
+    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)
+        return Exchange::Unsupported;
+    LOG_STANDARD << "could not exchange" << first << "and" << second << std::strerror(errno);
+    return Exchange::Failed;
 }
 
 bool BackupTask::moveDatabase(const QString &from, const QString &to)

@@ -106,6 +106,10 @@ public:
 protected:
     // Moves a database with its journal files, never over an existing file.
     virtual bool moveDatabase(const QString &from, const QString &to);
+    enum class Exchange { Done, Unsupported, Failed };
+    // Swaps two database files, journals aside, in one step: neither name is ever without a
+    // file. Unsupported where the file system cannot, and then nothing changed.
+    virtual Exchange exchangeDatabases(const QString &first, const QString &second);
     // The bytes a restore may write into the directory.
     virtual qint64 writableBytes() const;
 

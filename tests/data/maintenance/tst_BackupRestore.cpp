@@ -24,13 +24,15 @@ using Entries = QList<QPair<QString, QByteArray>>;
 using TestUtils::readFile;
 using TestUtils::writeFile;
 
-// Fails the move with the given number (1 for the first); all other moves happen.
+// Fails the move or exchange with the given number (1 for the first); all others happen. On a
+// file system that cannot exchange two files, every database is moved.
 class FailingBackupTask final : public BackupTask
 {
 public:
-    FailingBackupTask(const QString &directory, int failingMove)
+    FailingBackupTask(const QString &directory, int failingMove, bool canExchange)
         : BackupTask(directory)
         , m_failingMove(failingMove)
+        , m_canExchange(canExchange)
     {
     }
 
@@ -39,10 +41,59 @@ protected:
     {
         return ++m_moves != m_failingMove && BackupTask::moveDatabase(from, to);
     }
+    Exchange exchangeDatabases(const QString &first, const QString &second) override
+    {
+        if (!m_canExchange)
+            return Exchange::Unsupported;
+        return ++m_moves == m_failingMove ? Exchange::Failed
+                                          : BackupTask::exchangeDatabases(first, second);
+    }
 
 private:
     int m_failingMove;
+    bool m_canExchange;
     int m_moves = 0;
+};
+
+// Notes after each move or exchange which of the given databases the data folder lacks: what
+// a program stopped at that moment would leave.
+class WatchedBackupTask final : public BackupTask
+{
+public:
+    WatchedBackupTask(const QString &directory, const QStringList &databases)
+        : BackupTask(directory)
+        , m_directory(directory)
+        , m_databases(databases)
+    {
+    }
+
+    QStringList missing;
+
+protected:
+    bool moveDatabase(const QString &from, const QString &to) override
+    {
+        const bool moved = BackupTask::moveDatabase(from, to);
+        note();
+        return moved;
+    }
+    Exchange exchangeDatabases(const QString &first, const QString &second) override
+    {
+        const Exchange exchange = BackupTask::exchangeDatabases(first, second);
+        note();
+        return exchange;
+    }
+
+private:
+    void note()
+    {
+        for (const QString &name : std::as_const(m_databases)) {
+            if (!QFileInfo(QDir(m_directory).filePath(name)).isFile())
+                missing.append(name);
+        }
+    }
+
+    QString m_directory;
+    QStringList m_databases;
 };
 
 // A data directory on a disk with only so many bytes free.
@@ -115,6 +166,7 @@ private Q_SLOTS:
     void failedCleaningRefusesTheBackup();
     void failedMovePutsPreviousFilesBack_data();
     void failedMovePutsPreviousFilesBack();
+    void stoppedRestoreLeavesEveryDatabaseInPlace();
     void restoresOfOneSecondKeepEachSafetyCopy();
     void serverStepRunsOnlyAfterLocalRestore();
     void cancelledPreparationChangesNothing_data();
@@ -458,16 +510,24 @@ void TestBackupRestore::failedCleaningRefusesTheBackup()
 void TestBackupRestore::failedMovePutsPreviousFilesBack_data()
 {
     QTest::addColumn<int>("failingMove");
-    // Per database: the current file aside, then the prepared one into place.
-    QTest::newRow("first aside") << 1;
-    QTest::newRow("first into place") << 2;
-    QTest::newRow("second aside") << 3;
-    QTest::newRow("second into place") << 4;
+    QTest::addColumn<bool>("canExchange");
+    // Per database: the prepared file exchanged with the current one, then the current one
+    // aside.
+    QTest::newRow("first exchange") << 1 << true;
+    QTest::newRow("first aside after its exchange") << 2 << true;
+    QTest::newRow("second exchange") << 3 << true;
+    QTest::newRow("second aside after its exchange") << 4 << true;
+    // Without exchanges: the current file aside, then the prepared one into place.
+    QTest::newRow("first aside") << 1 << false;
+    QTest::newRow("first into place") << 2 << false;
+    QTest::newRow("second aside") << 3 << false;
+    QTest::newRow("second into place") << 4 << false;
 }
 
 void TestBackupRestore::failedMovePutsPreviousFilesBack()
 {
     QFETCH(int, failingMove);
+    QFETCH(bool, canExchange);
 
     makeData({ u"In the backup"_s });
     QVERIFY(BackupTask(m_data).createCompressed(m_backupPath));
@@ -475,13 +535,33 @@ void TestBackupRestore::failedMovePutsPreviousFilesBack()
     QVERIFY(BackupTask(m_data).restoreTestAndPrepare(m_backupPath));
     const auto before = topLevelState();
 
-    FailingBackupTask task(m_data, failingMove);
+    FailingBackupTask task(m_data, failingMove, canExchange);
     task.setRestorePath(m_backupPath);
     QVERIFY(!task.restore());
 
     QCOMPARE(topLevelState(), before);
     QCOMPARE(
         MaintenanceTestSupport::titles(dataPath(u"online.sqlite"_s)), QStringList { u"Current"_s });
+}
+
+// A restore stopped at any moment (the program killed, the power gone) leaves each database in
+// the data folder, the current one or the restored one: a library that was moved aside before
+// its replacement came left an empty library at the next start.
+void TestBackupRestore::stoppedRestoreLeavesEveryDatabaseInPlace()
+{
+    makeData({ u"In the backup"_s });
+    QVERIFY(BackupTask(m_data).createCompressed(m_backupPath));
+    makeData({ u"Current"_s });
+    QVERIFY(BackupTask(m_data).restoreTestAndPrepare(m_backupPath));
+    const QStringList databases = topLevelState().keys();
+    QCOMPARE(databases, (QStringList { u"monitor.sqlite"_s, u"online.sqlite"_s }));
+
+    WatchedBackupTask task(m_data, databases);
+    task.setRestorePath(m_backupPath);
+    QVERIFY(task.restore());
+    QCOMPARE(task.missing, QStringList());
+    QCOMPARE(MaintenanceTestSupport::titles(dataPath(u"online.sqlite"_s)),
+        QStringList { u"In the backup"_s });
 }
 
 void TestBackupRestore::restoresOfOneSecondKeepEachSafetyCopy()

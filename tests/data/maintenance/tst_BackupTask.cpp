@@ -12,9 +12,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QObject>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using TestUtils::readFile;
@@ -41,6 +46,7 @@ private Q_SLOTS:
     void rotation();
     void failedBackupKeepsTheLastGoodOne();
     void newBackupLeavesTheOlderSlotsAsTheyWere();
+    void slotsAreNeverHalfMadeUnderTheirNames();
     void slotHoldsLastCommittedRowsOfDatabaseBeingWritten();
     void backupListOffersSlotsOneThreeAndFive();
     void backupListIsNewestFirst();
@@ -170,6 +176,44 @@ void TestBackupTask::newBackupLeavesTheOlderSlotsAsTheyWere()
                      .timeElapsed(slot(older)),
             3600);
     }
+}
+
+// A backup stopped at any moment (the program killed, the power gone) leaves each slot whole
+// or absent: a slot filled or emptied under its own name would be one of some files only,
+// dated and so taken for a backup.
+void TestBackupTask::slotsAreNeverHalfMadeUnderTheirNames()
+{
+    QTemporaryDir data;
+    const QDir dir(data.path());
+    makeData(dir, { u"Now"_s });
+    const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watcher >= 0);
+    const auto closeWatcher = qScopeGuard([watcher] { ::close(watcher); });
+    QVERIFY(::inotify_add_watch(
+                watcher, QFile::encodeName(data.path()).constData(), IN_CREATE | IN_DELETE)
+        >= 0);
+
+    // The first backup fills slots 1, 2 and 4; a day later slot 1 is replaced, slot 2 moves to
+    // slot 3 and is made again.
+    BackupTask(data.path(), [] { return onTheHour; }).createBackup();
+    BackupTask(data.path(), [] { return onTheHour.addSecs(86400 + 3600); }).createBackup();
+    for (int number : { 1, 2, 3, 4 })
+        QVERIFY2(QFileInfo::exists(dir.filePath(slot(number) + u"/online.sqlite"_s)),
+            qPrintable(slot(number)));
+
+    static const QRegularExpression slotName(u"^backupSlot\\d$"_s);
+    QStringList seen;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t length; (length = ::read(watcher, buffer, sizeof buffer)) > 0;) {
+        for (char *at = buffer; at < buffer + length;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            const QString name = QString::fromUtf8(event->len ? event->name : "");
+            if (slotName.match(name).hasMatch())
+                seen.append((event->mask & IN_CREATE ? u"made "_s : u"removed "_s) + name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    QCOMPARE(seen, QStringList());
 }
 
 void TestBackupTask::slotHoldsLastCommittedRowsOfDatabaseBeingWritten()
