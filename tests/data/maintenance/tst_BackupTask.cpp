@@ -39,6 +39,7 @@ private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void rotation_data();
     void rotation();
+    void failedBackupKeepsTheLastGoodOne_data();
     void failedBackupKeepsTheLastGoodOne();
     void newBackupLeavesTheOlderSlotsAsTheyWere();
     void slotHoldsLastCommittedRowsOfDatabaseBeingWritten();
@@ -121,13 +122,35 @@ void TestBackupTask::rotation()
     }
 }
 
+void TestBackupTask::failedBackupKeepsTheLastGoodOne_data()
+{
+    QTest::addColumn<bool>("libraryDamaged");
+    // A database the copy cannot read: the new backup misses it.
+    QTest::newRow("unreadable database") << false;
+    // The copy of a page-level damage is made without a word, but no restore would take it.
+    QTest::newRow("library with a damaged page") << true;
+}
+
 void TestBackupTask::failedBackupKeepsTheLastGoodOne()
 {
+    QFETCH(bool, libraryDamaged);
     QTemporaryDir data;
     const QDir dir(data.path());
-    makeData(dir, { u"Now"_s });
-    // A database the copy cannot read: the new backup misses it.
-    QVERIFY(writeFile(dir.filePath(u"broken.sqlite"_s), "not a database at all"));
+    if (libraryDamaged) {
+        QStringList titles;
+        for (int i = 0; i < 400; ++i)
+            titles.append(QString(300, QChar(u'a' + i % 26)));
+        makeData(dir, titles);
+        QByteArray bytes = readFile(dir.filePath(u"online.sqlite"_s));
+        const int pageSize = (quint8(bytes.at(16)) << 8) | quint8(bytes.at(17));
+        const qsizetype page = (bytes.size() / pageSize / 2) * pageSize;
+        QVERIFY(page > pageSize);
+        bytes.replace(page, pageSize, QByteArray(pageSize, '\xa5'));
+        QVERIFY(writeFile(dir.filePath(u"online.sqlite"_s), bytes));
+    } else {
+        makeData(dir, { u"Now"_s });
+        QVERIFY(writeFile(dir.filePath(u"broken.sqlite"_s), "not a database at all"));
+    }
     QVERIFY(dir.mkpath(slot(1)));
     QVERIFY(MaintenanceTestSupport::makeLibrary(
         dir.filePath(slot(1) + u"/online.sqlite"_s), { u"Earlier"_s }));
