@@ -56,8 +56,11 @@ void stopWith(SqliteDatabase *database, const std::atomic_bool *stop)
 
 // SQLite's quick check of a closed copy: every page of the file well formed and each table's
 // rows in step with its pages. It reads the file once, at about the cost of the copy itself.
+// A copy that is not there passes.
 bool passesQuickCheck(const QString &path, const std::atomic_bool *stop)
 {
+    if (!QFileInfo::exists(path))
+        return true;
     SqliteDatabase database;
     if (!database.open(path, SqliteDatabase::ReadOnly))
         return false;
@@ -284,18 +287,12 @@ void BackupTask::createBackup()
     const QString partial = newest + u".part"_s;
     removeFolder(slotPath(partial));
     QDir(m_directory).mkpath(partial);
-    // A backup stopped or missing a database never takes the place of the last good one.
-    if (!createUncompressed(slotPath(partial))) {
+    // A backup stopped or missing a database never takes the place of the last good one, nor
+    // does the copy of a damaged library, which no restore takes: moved on by the rotation, it
+    // would in a few days stand in every slot.
+    if (!createUncompressed(slotPath(partial))
+        || !passesQuickCheck(QDir(slotPath(partial)).filePath(m_databaseFile), &m_stopRequested)) {
         LOG_STANDARD << (m_stopRequested ? "automatic backup stopped" : "automatic backup failed");
-        removeFolder(slotPath(partial));
-        return;
-    }
-    // Nor does the copy of a damaged library, which no restore takes: moved on by the rotation,
-    // it would in a few days stand in every slot.
-    const QString library = QDir(slotPath(partial)).filePath(m_databaseFile);
-    if (QFileInfo::exists(library) && !passesQuickCheck(library, &m_stopRequested)) {
-        LOG_STANDARD << "automatic backup left out: the library" << m_databaseFile
-                     << "is damaged or the check was stopped";
         removeFolder(slotPath(partial));
         return;
     }
