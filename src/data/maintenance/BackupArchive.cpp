@@ -290,6 +290,12 @@ bool BackupArchive::write(const QString &zipPath, const QStringList &databasePat
         }
         if (cancelledNow() || !snapshot(path, snapshots.filePath(name)))
             return false;
+        // A restore checks every database of a zip and refuses one that fails: the copy of a
+        // damaged database is no backup, and must not be reported as one.
+        if (!passesIntegrityCheck(snapshots.filePath(name), cancelled)) {
+            LOG_STANDARD << "not backing up the damaged database" << path;
+            return false;
+        }
         names.append(name);
     }
     if (cancelledNow())

@@ -58,6 +58,25 @@ void stopWith(SqliteDatabase *database, const std::atomic_bool *stop)
         const_cast<std::atomic_bool *>(stop));
 }
 
+// SQLite's quick check of a closed copy: every page of the file well formed and each table's
+// rows in step with its pages. It reads the file once, at about the cost of the copy itself.
+// A copy that is not there passes.
+bool passesQuickCheck(const QString &path, const std::atomic_bool *stop)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    SqliteDatabase database;
+    if (!database.open(path, SqliteDatabase::ReadOnly))
+        return false;
+    stopWith(&database, stop);
+    const QString result
+        = SqliteUtils::queryResultOneData(&database, u"PRAGMA quick_check"_s).toString();
+    database.close();
+    if (result != "ok"_L1)
+        LOG_STANDARD << "quick check of" << path << "failed:" << result;
+    return result == "ok"_L1;
+}
+
 QString slotName(int number)
 {
     return slotPrefix + QString::number(number);
@@ -299,8 +318,11 @@ void BackupTask::createBackup()
     const QString partial = newest + u".part"_s;
     removeFolder(slotPath(partial));
     QDir(m_directory).mkpath(partial);
-    // A backup stopped or missing a database never takes the place of the last good one.
-    if (!createUncompressed(slotPath(partial))) {
+    // A backup stopped or missing a database never takes the place of the last good one, nor
+    // does the copy of a damaged library, which no restore takes: moved on by the rotation, it
+    // would in a few days stand in every slot.
+    if (!createUncompressed(slotPath(partial))
+        || !passesQuickCheck(QDir(slotPath(partial)).filePath(m_databaseFile), &m_stopRequested)) {
         LOG_STANDARD << (m_stopRequested ? "automatic backup stopped" : "automatic backup failed");
         removeFolder(slotPath(partial));
         return;

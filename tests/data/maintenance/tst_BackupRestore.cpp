@@ -1,4 +1,5 @@
 #include "MaintenanceTestSupport.h"
+#include "UpgradeTestSupport.h"
 
 #include <LibraryTestSupport.h>
 #include <common/SyncTables.h>
@@ -178,6 +179,8 @@ private Q_SLOTS:
     void unsoundSlotLibraryChangesNothing_data();
     void unsoundSlotLibraryChangesNothing();
     void sharedGroupsGoWithTheirFoldersAndDocuments();
+    void slotOfAnOlderSchemaIsRestoredWhole_data();
+    void slotOfAnOlderSchemaIsRestoredWhole();
 
 private:
     QString dataPath(const QString &name) const { return QDir(m_data).filePath(name); }
@@ -834,6 +837,55 @@ void TestBackupRestore::sharedGroupsGoWithTheirFoldersAndDocuments()
     QCOMPARE(column(u"SELECT DISTINCT documentId FROM DocumentFiles"_s), QStringList { u"1"_s });
     QCOMPARE(column(u"SELECT hash FROM Files"_s), QStringList { u"h1"_s });
     QCOMPARE(column(u"SELECT id FROM Groups"_s), QStringList { u"0"_s });
+}
+
+void TestBackupRestore::slotOfAnOlderSchemaIsRestoredWhole_data()
+{
+    QTest::addColumn<int>("version");
+    for (int version : { 13, 24, 36, 41, 53, 59, 64 })
+        QTest::newRow(qPrintable(u"schema %1"_s.arg(version))) << version;
+}
+
+// A slot kept from before an upgrade of the program holds a library in the layout of its time.
+void TestBackupRestore::slotOfAnOlderSchemaIsRestoredWhole()
+{
+    QFETCH(int, version);
+    makeData({ u"Current"_s });
+    const QString slot = dataPath(u"backupSlot3"_s);
+    QVERIFY(QDir().mkpath(slot));
+    const QString script
+        = QFINDTESTDATA(u"data/schema-%1.sql"_s.arg(version, 2, 10, QLatin1Char('0')));
+    QCOMPARE(UpgradeTestSupport::runSqlite(
+                 QDir(slot).filePath(u"online.sqlite"_s), QString::fromUtf8(readFile(script))),
+        QString());
+    QVERIFY(writeFile(QDir(slot).filePath(u"info.txt"_s),
+        QDateTime::currentDateTime().addDays(-2).toString(Qt::TextDate).toLocal8Bit()));
+
+    BackupTask task(m_data);
+    QVERIFY(task.restoreTestAndPrepare(slot));
+    task.setRestorePath(slot);
+    QVERIFY(task.restore());
+
+    QCOMPARE(column(u"SELECT id || ' ' || title FROM Documents ORDER BY id"_s),
+        (QStringList { u"1 First paper"_s, u"2 Second paper"_s }));
+    QCOMPARE(
+        column(u"SELECT abstract FROM Documents WHERE id = 1"_s), QStringList { u"Bell here"_s });
+    QCOMPARE(column(u"SELECT documentId || ' ' || tag FROM DocumentTags"_s),
+        QStringList { u"1 engines"_s });
+    QCOMPARE(column(u"SELECT id || ' ' || parentId FROM Folders ORDER BY id"_s),
+        (QStringList { u"1 0"_s, u"2 1"_s }));
+    QCOMPARE(column(u"SELECT documentId || ' ' || folderId FROM DocumentFolders ORDER BY 1"_s),
+        (QStringList { u"1 1"_s, u"2 2"_s }));
+    QCOMPARE(
+        column(u"SELECT documentId || ' ' || substr(hash, 1, 1) FROM DocumentFiles ORDER BY 1"_s),
+        (QStringList { u"1 a"_s, u"2 b"_s }));
+    QCOMPARE(column(u"SELECT count(*) FROM Files"_s), QStringList { u"2"_s });
+    QCOMPARE(column(u"SELECT count(*) FROM FileNotes"_s),
+        QStringList { version < 27 ? u"0"_s : u"1"_s });
+    QCOMPARE(column(u"SELECT count(*) FROM FileHighlights"_s),
+        QStringList { version < 27 ? u"0"_s
+                : version < 64     ? u"1"_s
+                                   : u"2"_s });
 }
 
 QTEST_GUILESS_MAIN(TestBackupRestore)

@@ -35,6 +35,29 @@ QString slot(int number)
     return u"backupSlot%1"_s.arg(number);
 }
 
+// Overwrites a page in the middle of the closed library's file with garbage: it still opens,
+// and its copy page by page is made without a word, but it fails SQLite's checks.
+bool damageMiddlePage(const QString &path)
+{
+    QByteArray bytes = readFile(path);
+    if (bytes.size() < 100)
+        return false;
+    const int pageSize = (quint8(bytes.at(16)) << 8) | quint8(bytes.at(17));
+    const qsizetype page = (bytes.size() / pageSize / 2) * pageSize;
+    if (page <= pageSize)
+        return false;
+    bytes.replace(page, pageSize, QByteArray(pageSize, '\xa5'));
+    return writeFile(path, bytes);
+}
+
+QStringList manyTitles()
+{
+    QStringList titles;
+    for (int i = 0; i < 400; ++i)
+        titles.append(QString(300, QChar(u'a' + i % 26)));
+    return titles;
+}
+
 } // namespace
 
 class TestBackupTask : public QObject
@@ -44,6 +67,7 @@ private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void rotation_data();
     void rotation();
+    void failedBackupKeepsTheLastGoodOne_data();
     void failedBackupKeepsTheLastGoodOne();
     void newBackupLeavesTheOlderSlotsAsTheyWere();
     void slotsAreNeverHalfMadeUnderTheirNames();
@@ -53,6 +77,8 @@ private Q_SLOTS:
     void zipLayout();
     void zipCheck_data();
     void zipCheck();
+    void zipOfDamagedDatabaseIsNoBackup_data();
+    void zipOfDamagedDatabaseIsNoBackup();
 
 private:
     // A data directory with the current library and another account's.
@@ -127,13 +153,27 @@ void TestBackupTask::rotation()
     }
 }
 
+void TestBackupTask::failedBackupKeepsTheLastGoodOne_data()
+{
+    QTest::addColumn<bool>("libraryDamaged");
+    // A database the copy cannot read: the new backup misses it.
+    QTest::newRow("unreadable database") << false;
+    // The copy of a page-level damage is made without a word, but no restore would take it.
+    QTest::newRow("library with a damaged page") << true;
+}
+
 void TestBackupTask::failedBackupKeepsTheLastGoodOne()
 {
+    QFETCH(bool, libraryDamaged);
     QTemporaryDir data;
     const QDir dir(data.path());
-    makeData(dir, { u"Now"_s });
-    // A database the copy cannot read: the new backup misses it.
-    QVERIFY(writeFile(dir.filePath(u"broken.sqlite"_s), "not a database at all"));
+    if (libraryDamaged) {
+        makeData(dir, manyTitles());
+        QVERIFY(damageMiddlePage(dir.filePath(u"online.sqlite"_s)));
+    } else {
+        makeData(dir, { u"Now"_s });
+        QVERIFY(writeFile(dir.filePath(u"broken.sqlite"_s), "not a database at all"));
+    }
     QVERIFY(dir.mkpath(slot(1)));
     QVERIFY(MaintenanceTestSupport::makeLibrary(
         dir.filePath(slot(1) + u"/online.sqlite"_s), { u"Earlier"_s }));
@@ -424,6 +464,33 @@ void TestBackupTask::zipCheck()
     }
     }
     QCOMPARE(task.verifyCompressedBackup(path), valid);
+}
+
+void TestBackupTask::zipOfDamagedDatabaseIsNoBackup_data()
+{
+    QTest::addColumn<QString>("damaged");
+    QTest::newRow("the library") << u"online.sqlite"_s;
+    // A restore checks every database of a zip.
+    QTest::newRow("the watched folders") << u"monitor.sqlite"_s;
+}
+
+// A restore refuses a zip whose databases fail the integrity check: writing one would report a
+// backup that cannot be restored as made.
+void TestBackupTask::zipOfDamagedDatabaseIsNoBackup()
+{
+    QFETCH(QString, damaged);
+    QTemporaryDir data;
+    QTemporaryDir out;
+    const QDir dir(data.path());
+    makeData(dir, { u"Current"_s });
+    QVERIFY(MaintenanceTestSupport::removeLibrary(dir.filePath(damaged)));
+    QVERIFY(MaintenanceTestSupport::makeLibrary(dir.filePath(damaged), manyTitles()));
+    QVERIFY(damageMiddlePage(dir.filePath(damaged)));
+    const QString path = QDir(out.path()).filePath(u"backup.zip"_s);
+
+    BackupTask task(data.path());
+    QVERIFY(!task.createCompressed(path));
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 QTEST_GUILESS_MAIN(TestBackupTask)
