@@ -15,7 +15,13 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpacerItem>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +30,44 @@ namespace {
 QString noteOf(const Document::Pointer &document)
 {
     return document ? document->note() : QString();
+}
+
+// The markup of the note's first `characters` characters of text.
+QString markupOfStart(const QTextDocument *note, int characters)
+{
+    const std::unique_ptr<QTextDocument> start(note->clone());
+    QTextCursor cursor(start.get());
+    cursor.setPosition(characters);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    return NoteFormatter::format(start.get());
+}
+
+// The longest start of the note whose markup fits in `length` characters. The text is cut
+// between characters, never inside an element or a surrogate pair, so that what is kept is
+// still one well-formed note.
+QString cutNote(const QTextDocument *note, int length)
+{
+    QString kept;
+    int fits = 0;
+    int tooLong = note->characterCount() - 1;
+    while (tooLong - fits > 1) {
+        int middle = fits + (tooLong - fits) / 2;
+        if (note->characterAt(middle).isLowSurrogate())
+            --middle;
+        if (middle <= fits) {
+            tooLong = fits + 1;
+            break;
+        }
+        QString markup = markupOfStart(note, middle);
+        if (markup.size() <= length) {
+            fits = middle;
+            kept = std::move(markup);
+        } else {
+            tooLong = middle;
+        }
+    }
+    return fits > 0 ? kept : markupOfStart(note, 0);
 }
 
 } // namespace
@@ -88,7 +132,16 @@ NotesWidget::~NotesWidget()
 
 QString NotesWidget::note() const
 {
-    return FieldDescriptor::truncateField(Document::NoteField, m_notesEdit->noteMarkup());
+    QString markup = m_notesEdit->noteMarkup();
+    const int limit = FieldDescriptor::maxLength(Document::NoteField);
+    if (markup.size() <= limit)
+        return markup;
+    // A note stored longer than the field allows (an import or a merge can store one) keeps
+    // its length; the limit only holds back what is added beyond it.
+    const int stored = int(NoteFormatter::format(noteOf(m_document)).size());
+    if (markup.size() <= stored)
+        return markup;
+    return cutNote(m_notesEdit->textEdit()->document(), std::max(limit, stored));
 }
 
 void NotesWidget::setNote(const QString &markup)

@@ -29,7 +29,8 @@ public:
     explicit NotesWidget(QWidget *parent = nullptr);
     ~NotesWidget() override;
 
-    // The editor's markup cut to the note field's length.
+    // The editor's markup. What is added beyond the note field's length, or beyond the stored
+    // note when that is longer, is cut off at a character of the text.
     QString note() const;
     Document::Pointer document() const { return m_document; }
     // Shows markup unless it is what the editor holds already: re-setting the same note

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void everyFormatActionHasAnIcon();
     void savedNoteShownAgainIsNoNewChange();
     void noteChangedElsewhereFollowsOnlyWithoutFocus();
+    void longNoteIsKeptWhole_data();
+    void longNoteIsKeptWhole();
     void selectionCountLabels_data();
     void selectionCountLabels();
 };
@@ -220,6 +222,56 @@ void TestRichNoteEdit::noteChangedElsewhereFollowsOnlyWithoutFocus()
     QTRY_VERIFY(widget.noteEdit()->hasFocus());
     document->setNote(u"<m:note>while typing</m:note>"_s);
     QCOMPARE(widget.note(), u"<m:note>synchronised</m:note>"_s);
+}
+
+// Imports and merges store notes past the field's length; showing and saving such a note must
+// not lose its tail. Only what is added beyond the limit is cut, and never inside an element.
+void TestRichNoteEdit::longNoteIsKeptWhole_data()
+{
+    QTest::addColumn<int>("storedLines");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("keptWhole");
+    // Each line is one "m:linebreak" and ten characters: 24 markup characters.
+    QTest::newRow("stored long, untouched") << 4000 << QString() << true;
+    QTest::newRow("stored long, shortened") << 4000 << u"-"_s << true;
+    QTest::newRow("typed past the limit") << 2700 << u"+"_s << false;
+}
+
+void TestRichNoteEdit::longNoteIsKeptWhole()
+{
+    QFETCH(int, storedLines);
+    QFETCH(QString, typed);
+    QFETCH(bool, keptWhole);
+    QString text;
+    for (int i = 0; i < storedLines; ++i)
+        text += u"<m:linebreak/>line %1 ."_s.arg(i % 1000, 3, 10, QChar(u'0'));
+    const QString stored = u"<m:note>"_s + text + u"</m:note>"_s;
+    NotesWidget widget;
+    Document::Pointer document = Document::create();
+    document->setNote(stored);
+    widget.setDocument(document, 1);
+    QTextEdit *edit = widget.noteEdit()->textEdit();
+    if (typed == u"-"_s) {
+        edit->moveCursor(QTextCursor::End);
+        edit->textCursor().deletePreviousChar();
+    } else if (!typed.isEmpty()) {
+        edit->moveCursor(QTextCursor::End);
+        edit->insertPlainText(QString(2000, QChar(u'x')));
+    }
+    const QString note = widget.note();
+    const int limit = 65535;
+    if (keptWhole) {
+        QCOMPARE(note.size(), stored.size() - (typed.isEmpty() ? 0 : 1));
+        QVERIFY(note.startsWith(stored.chopped(10)));
+    } else {
+        QVERIFY(note.size() <= limit);
+        QVERIFY(note.size() > limit - 100);
+        QVERIFY(note.startsWith(stored.chopped(9)));
+    }
+    // Whatever is saved is one well-formed note that reads back to itself.
+    QVERIFY(note.endsWith(u"</m:note>"_s));
+    widget.setNote(note);
+    QCOMPARE(widget.note(), note);
 }
 
 void TestRichNoteEdit::selectionCountLabels_data()
