@@ -148,10 +148,14 @@ void NotesWidget::setNote(const QString &markup)
 {
     // Showing the note that was just saved must not look like an edit: that would save again,
     // and again, for as long as the document is shown.
-    if (m_notesEdit->noteMarkup() == NoteFormatter::format(markup))
+    const QString formatted = NoteFormatter::format(markup);
+    if (m_notesEdit->noteMarkup() == formatted) {
+        m_shownMarkup = formatted;
         return;
+    }
     const QSignalBlocker blocker(m_notesEdit);
     m_notesEdit->setNoteMarkup(markup);
+    m_shownMarkup = m_notesEdit->noteMarkup();
 }
 
 void NotesWidget::setReadOnly(bool readOnly)
@@ -207,9 +211,20 @@ void NotesWidget::documentModified(
     Document::Pointer document, Document::Field field, const QVariant &newValue)
 {
     Q_UNUSED(newValue)
-    if (document != m_document || field != Document::NoteField || m_notesEdit->hasFocus())
+    if (document != m_document || field != Document::NoteField)
         return;
-    setNote(noteOf(m_document));
+    const QString stored = NoteFormatter::format(noteOf(m_document));
+    const QString shown = m_notesEdit->noteMarkup();
+    if (shown == stored) {
+        // The owner's save coming back: the editor is in step with the document again.
+        m_shownMarkup = stored;
+        return;
+    }
+    // Neither what is being typed nor what was typed and is still to be saved is replaced;
+    // the user's text wins when it is saved.
+    if (m_notesEdit->hasFocus() || shown != m_shownMarkup)
+        return;
+    setNote(stored);
 }
 
 void NotesWidget::jumpToNote(const Annotation::Pointer &annotation)

@@ -63,6 +63,9 @@ private:
     QSharedPointer<AnnotationSelectionModel> m_selectionModel;
     QScrollArea *m_scrollArea = nullptr;
     RichNoteEdit *m_notesEdit = nullptr;
+    // The markup the editor held when it last showed the document's note; the editor holds
+    // an edit still to be saved while its markup differs.
+    QString m_shownMarkup;
     QLabel *m_multipleDocumentsLabel = nullptr;
     QLabel *m_annotationsLabel = nullptr;
     NotesListView *m_notesListView = nullptr;

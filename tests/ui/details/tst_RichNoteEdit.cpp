@@ -28,6 +28,7 @@ private Q_SLOTS:
     void everyFormatActionHasAnIcon();
     void savedNoteShownAgainIsNoNewChange();
     void noteChangedElsewhereFollowsOnlyWithoutFocus();
+    void unsavedEditOutlivesAChangeElsewhere();
     void longNoteIsKeptWhole_data();
     void longNoteIsKeptWhole();
     void selectionCountLabels_data();
@@ -222,6 +223,28 @@ void TestRichNoteEdit::noteChangedElsewhereFollowsOnlyWithoutFocus()
     QTRY_VERIFY(widget.noteEdit()->hasFocus());
     document->setNote(u"<m:note>while typing</m:note>"_s);
     QCOMPARE(widget.note(), u"<m:note>synchronised</m:note>"_s);
+}
+
+// The owner saves a while after the last change, also after the focus has left the editor: a
+// synchronised note arriving meanwhile must not wipe out what was typed.
+void TestRichNoteEdit::unsavedEditOutlivesAChangeElsewhere()
+{
+    NotesWidget widget;
+    Document::Pointer document = Document::create();
+    document->setNote(u"<m:note>first</m:note>"_s);
+    widget.setDocument(document, 1);
+    QTextEdit *edit = widget.noteEdit()->textEdit();
+    edit->moveCursor(QTextCursor::End);
+    edit->insertPlainText(u" typed"_s);
+    QVERIFY(!widget.noteEdit()->hasFocus());
+
+    document->setNote(u"<m:note>synchronised</m:note>"_s);
+    QCOMPARE(widget.note(), u"<m:note>first typed</m:note>"_s);
+
+    // Once saved, the editor follows the document again.
+    document->setNote(widget.note());
+    document->setNote(u"<m:note>synchronised later</m:note>"_s);
+    QCOMPARE(widget.note(), u"<m:note>synchronised later</m:note>"_s);
 }
 
 // Imports and merges store notes past the field's length; showing and saving such a note must
