@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -121,6 +122,9 @@ NotesWidget::NotesWidget(QWidget *parent)
     m_notesEdit->setNoteMarkup(QString());
     m_notesListView->setNoteCollection(m_noteCollection);
     connect(m_notesListView, &NotesListView::jumpToNote, this, &NotesWidget::jumpToNote);
+    connect(m_notesEdit->textEdit()->document(), &QTextDocument::contentsChange, this,
+        [this](int, int removed, int added) { m_lastGrowth = added - removed; });
+    connect(m_notesEdit, &RichNoteEdit::textChanged, this, &NotesWidget::holdBackPastLimit);
     connect(m_notesEdit, &RichNoteEdit::textChanged, this, &NotesWidget::noteTextChanged);
 }
 
@@ -144,6 +148,47 @@ QString NotesWidget::note() const
     return cutNote(m_notesEdit->textEdit()->document(), std::max(limit, stored));
 }
 
+void NotesWidget::holdBackPastLimit()
+{
+    const int growth = std::exchange(m_lastGrowth, 0);
+    QTextDocument *note = m_notesEdit->textEdit()->document();
+    // Markup takes only so many characters per character of text: a short note fits.
+    constexpr int LongestMarkupPerCharacter = 64;
+    const int limit = FieldDescriptor::maxLength(Document::NoteField);
+    if (m_showingNote || growth <= 0 || note->characterCount() * LongestMarkupPerCharacter < limit)
+        return;
+    // A note stored longer than the field allows keeps its length, but does not grow.
+    const int allowed = std::max(limit, int(m_shownMarkup.size()));
+    if (m_notesEdit->noteMarkup().size() <= allowed)
+        return;
+    // What was just typed or pasted ends at the cursor; as much of its end is taken back as
+    // makes the note fit, so that nothing stored before is lost.
+    const int end = m_notesEdit->textEdit()->textCursor().position();
+    const auto markupWithout = [&](int characters) {
+        const std::unique_ptr<QTextDocument> trial(note->clone());
+        QTextCursor cursor(trial.get());
+        cursor.setPosition(end - characters);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        return NoteFormatter::format(trial.get());
+    };
+    int fits = std::min(growth, end);
+    int tooLong = 0;
+    while (fits - tooLong > 1) {
+        const int middle = tooLong + (fits - tooLong) / 2;
+        if (markupWithout(middle).size() <= allowed)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+    if (end - fits > 0 && note->characterAt(end - fits).isLowSurrogate())
+        ++fits;
+    QTextCursor cursor = m_notesEdit->textEdit()->textCursor();
+    cursor.setPosition(end - fits);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
 void NotesWidget::setNote(const QString &markup)
 {
     // Showing the note that was just saved must not look like an edit: that would save again,
@@ -154,7 +199,10 @@ void NotesWidget::setNote(const QString &markup)
         return;
     }
     const QSignalBlocker blocker(m_notesEdit);
+    m_showingNote = true;
     m_notesEdit->setNoteMarkup(markup);
+    m_showingNote = false;
+    m_lastGrowth = 0;
     m_shownMarkup = m_notesEdit->noteMarkup();
 }
 

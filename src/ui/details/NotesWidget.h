@@ -56,6 +56,8 @@ Q_SIGNALS:
 
 private Q_SLOTS:
     void jumpToNote(const Annotation::Pointer &annotation);
+    // Takes back the end of what was just typed or pasted when it makes the note too long.
+    void holdBackPastLimit();
 
 private:
     Document::Pointer m_document;
@@ -66,6 +68,9 @@ private:
     // The markup the editor held when it last showed the document's note; the editor holds
     // an edit still to be saved while its markup differs.
     QString m_shownMarkup;
+    // Characters the last change of the editor's content added.
+    int m_lastGrowth = 0;
+    bool m_showingNote = false;
     QLabel *m_multipleDocumentsLabel = nullptr;
     QLabel *m_annotationsLabel = nullptr;
     NotesListView *m_notesListView = nullptr;

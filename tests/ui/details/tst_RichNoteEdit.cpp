@@ -258,6 +258,7 @@ void TestRichNoteEdit::longNoteIsKeptWhole_data()
     QTest::newRow("stored long, untouched") << 4000 << QString() << true;
     QTest::newRow("stored long, shortened") << 4000 << u"-"_s << true;
     QTest::newRow("typed past the limit") << 2700 << u"+"_s << false;
+    QTest::newRow("pasted at the start past the limit") << 2700 << u"^"_s << false;
 }
 
 void TestRichNoteEdit::longNoteIsKeptWhole()
@@ -278,7 +279,7 @@ void TestRichNoteEdit::longNoteIsKeptWhole()
         edit->moveCursor(QTextCursor::End);
         edit->textCursor().deletePreviousChar();
     } else if (!typed.isEmpty()) {
-        edit->moveCursor(QTextCursor::End);
+        edit->moveCursor(typed == u"^"_s ? QTextCursor::Start : QTextCursor::End);
         edit->insertPlainText(QString(2000, QChar(u'x')));
     }
     const QString note = widget.note();
@@ -289,7 +290,11 @@ void TestRichNoteEdit::longNoteIsKeptWhole()
     } else {
         QVERIFY(note.size() <= limit);
         QVERIFY(note.size() > limit - 100);
-        QVERIFY(note.startsWith(stored.chopped(9)));
+        // What was stored stays whole; only the end of the addition is dropped.
+        if (typed == u"^"_s)
+            QVERIFY(note.endsWith(stored.mid(8)));
+        else
+            QVERIFY(note.startsWith(stored.chopped(9)));
     }
     // Whatever is saved is one well-formed note that reads back to itself.
     QVERIFY(note.endsWith(u"</m:note>"_s));
