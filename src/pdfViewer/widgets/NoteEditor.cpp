@@ -96,9 +96,11 @@ QString NoteEditor::note() const
 
 void NoteEditor::setNote(const QString &text)
 {
+    // The text shown already is left alone (no change signals), but it is what is stored now:
+    // closing the editor without an edit must not save the note again.
+    m_lastNote = text;
     if (text == ui.note->toPlainText())
         return;
-    m_lastNote = text;
     ui.note->setPlainText(text);
 }
 

@@ -344,6 +344,9 @@ void NotesListView::noteRemoved(const Annotation::Pointer &note)
 
 void NotesListView::reset()
 {
+    // The list empties when another document is shown, which may happen while the editor
+    // still has the focus: its text is saved before the note leaves the list.
+    endEditNote();
     if (!m_emptyNoticeShown) {
         m_notes.clear();
         m_contentChanged = true;

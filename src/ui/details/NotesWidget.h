@@ -29,7 +29,8 @@ public:
     explicit NotesWidget(QWidget *parent = nullptr);
     ~NotesWidget() override;
 
-    // The editor's markup cut to the note field's length.
+    // The editor's markup. What is added beyond the note field's length, or beyond the stored
+    // note when that is longer, is cut off at a character of the text.
     QString note() const;
     Document::Pointer document() const { return m_document; }
     // Shows markup unless it is what the editor holds already: re-setting the same note
@@ -55,6 +56,8 @@ Q_SIGNALS:
 
 private Q_SLOTS:
     void jumpToNote(const Annotation::Pointer &annotation);
+    // Takes back the end of what was just typed or pasted when it makes the note too long.
+    void holdBackPastLimit();
 
 private:
     Document::Pointer m_document;
@@ -62,6 +65,12 @@ private:
     QSharedPointer<AnnotationSelectionModel> m_selectionModel;
     QScrollArea *m_scrollArea = nullptr;
     RichNoteEdit *m_notesEdit = nullptr;
+    // The markup the editor held when it last showed the document's note; the editor holds
+    // an edit still to be saved while its markup differs.
+    QString m_shownMarkup;
+    // Characters the last change of the editor's content added.
+    int m_lastGrowth = 0;
+    bool m_showingNote = false;
     QLabel *m_multipleDocumentsLabel = nullptr;
     QLabel *m_annotationsLabel = nullptr;
     NotesListView *m_notesListView = nullptr;

@@ -63,6 +63,13 @@ void TestNoteEditor::setNoteWithTheSameTextIsNoChange()
     QCOMPARE(changed.count(), 0);
     editor.setNote(u"other"_s);
     QCOMPARE(changed.count(), 1);
+
+    // A typed text given back as the note's stored text has nothing left to save.
+    editor.findChild<QPlainTextEdit *>(u"note"_s)->setPlainText(u"typed"_s);
+    editor.setNote(u"typed"_s);
+    QSignalSpy edited(&editor, &NoteEditor::edited);
+    editor.save();
+    QCOMPARE(edited.count(), 0);
 }
 
 void TestNoteEditor::closeButtonNeedsPressAndReleaseOnIt()

@@ -175,14 +175,16 @@ void TestNotesListView::othersNotesAreNotEdited()
 // A synchronisation may bring, change or take away notes while the user writes in one.
 void TestNotesListView::editedTextGoesToTheNoteEditedWhileTheListChanges_data()
 {
-    QTest::addColumn<bool>("earlierNoteArrives");
-    QTest::newRow("a note arrives before the edited one") << true;
-    QTest::newRow("the note before the edited one goes") << false;
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a note arrives before the edited one") << u"arrives"_s;
+    QTest::newRow("the note before the edited one goes") << u"goes"_s;
+    // Another document shown while the editor still has the focus.
+    QTest::newRow("the list is emptied") << u"reset"_s;
 }
 
 void TestNotesListView::editedTextGoesToTheNoteEditedWhileTheListChanges()
 {
-    QFETCH(bool, earlierNoteArrives);
+    QFETCH(QString, change);
     NotesListView view;
     NoteCollection collection;
     view.setNoteCollection(&collection);
@@ -198,11 +200,14 @@ void TestNotesListView::editedTextGoesToTheNoteEditedWhileTheListChanges()
     editor->setPlainText(u"rewritten"_s);
 
     const Annotation::Pointer arrived = makeNote(u"arrived"_s, QString(), 1);
-    if (earlierNoteArrives)
+    if (change == u"arrives"_s)
         collection.addAnnotation(arrived);
-    else
+    else if (change == u"goes"_s)
         collection.removeAnnotation(first);
+    else
+        Q_EMIT collection.reset();
     view.endEditNote();
+    QVERIFY(!view.isEditingNote());
     QCOMPARE(edited->note(), u"rewritten"_s);
     QCOMPARE(first->note(), u"first"_s);
     QCOMPARE(arrived->note(), u"arrived"_s);

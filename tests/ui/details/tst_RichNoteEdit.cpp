@@ -28,6 +28,9 @@ private Q_SLOTS:
     void everyFormatActionHasAnIcon();
     void savedNoteShownAgainIsNoNewChange();
     void noteChangedElsewhereFollowsOnlyWithoutFocus();
+    void unsavedEditOutlivesAChangeElsewhere();
+    void longNoteIsKeptWhole_data();
+    void longNoteIsKeptWhole();
     void selectionCountLabels_data();
     void selectionCountLabels();
 };
@@ -220,6 +223,83 @@ void TestRichNoteEdit::noteChangedElsewhereFollowsOnlyWithoutFocus()
     QTRY_VERIFY(widget.noteEdit()->hasFocus());
     document->setNote(u"<m:note>while typing</m:note>"_s);
     QCOMPARE(widget.note(), u"<m:note>synchronised</m:note>"_s);
+}
+
+// The owner saves a while after the last change, also after the focus has left the editor: a
+// synchronised note arriving meanwhile must not wipe out what was typed.
+void TestRichNoteEdit::unsavedEditOutlivesAChangeElsewhere()
+{
+    NotesWidget widget;
+    Document::Pointer document = Document::create();
+    document->setNote(u"<m:note>first</m:note>"_s);
+    widget.setDocument(document, 1);
+    QTextEdit *edit = widget.noteEdit()->textEdit();
+    edit->moveCursor(QTextCursor::End);
+    edit->insertPlainText(u" typed"_s);
+    QVERIFY(!widget.noteEdit()->hasFocus());
+
+    document->setNote(u"<m:note>synchronised</m:note>"_s);
+    QCOMPARE(widget.note(), u"<m:note>first typed</m:note>"_s);
+
+    // Once saved, the editor follows the document again.
+    document->setNote(widget.note());
+    document->setNote(u"<m:note>synchronised later</m:note>"_s);
+    QCOMPARE(widget.note(), u"<m:note>synchronised later</m:note>"_s);
+}
+
+// Imports and merges store notes past the field's length; showing and saving such a note must
+// not lose its tail. Only what is added beyond the limit is cut, and never inside an element.
+void TestRichNoteEdit::longNoteIsKeptWhole_data()
+{
+    QTest::addColumn<int>("storedLines");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("keptWhole");
+    // Each line is one "m:linebreak" and ten characters: 24 markup characters.
+    QTest::newRow("stored long, untouched") << 4000 << QString() << true;
+    QTest::newRow("stored long, shortened") << 4000 << u"-"_s << true;
+    QTest::newRow("typed past the limit") << 2700 << u"+"_s << false;
+    QTest::newRow("pasted at the start past the limit") << 2700 << u"^"_s << false;
+}
+
+void TestRichNoteEdit::longNoteIsKeptWhole()
+{
+    QFETCH(int, storedLines);
+    QFETCH(QString, typed);
+    QFETCH(bool, keptWhole);
+    QString text;
+    for (int i = 0; i < storedLines; ++i)
+        text += u"<m:linebreak/>line %1 ."_s.arg(i % 1000, 3, 10, QChar(u'0'));
+    const QString stored = u"<m:note>"_s + text + u"</m:note>"_s;
+    NotesWidget widget;
+    Document::Pointer document = Document::create();
+    document->setNote(stored);
+    widget.setDocument(document, 1);
+    QTextEdit *edit = widget.noteEdit()->textEdit();
+    if (typed == u"-"_s) {
+        edit->moveCursor(QTextCursor::End);
+        edit->textCursor().deletePreviousChar();
+    } else if (!typed.isEmpty()) {
+        edit->moveCursor(typed == u"^"_s ? QTextCursor::Start : QTextCursor::End);
+        edit->insertPlainText(QString(2000, QChar(u'x')));
+    }
+    const QString note = widget.note();
+    const int limit = 65535;
+    if (keptWhole) {
+        QCOMPARE(note.size(), stored.size() - (typed.isEmpty() ? 0 : 1));
+        QVERIFY(note.startsWith(stored.chopped(10)));
+    } else {
+        QVERIFY(note.size() <= limit);
+        QVERIFY(note.size() > limit - 100);
+        // What was stored stays whole; only the end of the addition is dropped.
+        if (typed == u"^"_s)
+            QVERIFY(note.endsWith(stored.mid(8)));
+        else
+            QVERIFY(note.startsWith(stored.chopped(9)));
+    }
+    // Whatever is saved is one well-formed note that reads back to itself.
+    QVERIFY(note.endsWith(u"</m:note>"_s));
+    widget.setNote(note);
+    QCOMPARE(widget.note(), note);
 }
 
 void TestRichNoteEdit::selectionCountLabels_data()
