@@ -160,6 +160,14 @@ void TestReadingJourneys::searchOpenAndFindInThePaper()
     typeSearch(window, u"turbidity"_s);
     QTRY_COMPARE(window->currentPdfWidget()->searchString(), u"turbidity"_s);
     QVERIFY(screenshot(window, u"journey-4-viewer.png"_s));
+    // Two words of the text, after "a" that could begin them ("... of a glacier losing ...").
+    typeSearch(window, u"glacier losing"_s);
+    QTRY_COMPARE(window->currentPdfWidget()->searchString(), u"glacier losing"_s);
+    auto *bar = window->currentPdfWidget()->findChild<FindPreviousNextWidget *>();
+    QVERIFY(bar);
+    QTRY_COMPARE(bar->matchCount(), 1);
+    typeSearch(window, u"turbidity"_s);
+    QTRY_COMPARE(window->currentPdfWidget()->searchString(), u"turbidity"_s);
 
     // File › Export PDF with Annotations… writes a copy of the paper where the user says, and
     // leaves the paper itself as it was.
