@@ -614,7 +614,9 @@ void TestPreferencesJourneys::collectionFilesFollowTheirNames()
 
     whenShown<PreferencesDialog>([&](PreferencesDialog *dialog) {
         clickTab(dialog, u"BibTeX"_s);
-        tick(dialog, u"enableBibtexSyncingBox"_s);
+        // An earlier journey of this program may have left syncing on.
+        if (!dialog->findChild<QAbstractButton *>(u"enableBibtexSyncingBox"_s)->isChecked())
+            tick(dialog, u"enableBibtexSyncingBox"_s);
         tick(dialog, u"filePerFolderOption"_s);
         typeInto(dialog, u"pathEdit"_s, bibFolder);
         QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
