@@ -85,7 +85,7 @@ BibtexSyncService::~BibtexSyncService() = default;
 void BibtexSyncService::readSettings()
 {
     Settings *settings = Settings::global();
-    m_path = settings->value(Settings::BibtexSync_Path).toString();
+    setPath(settings->value(Settings::BibtexSync_Path).toString());
     const QString mode = settings->value(Settings::BibtexSync_SyncMode).toString();
     if (mode == u"SingleFile"_s)
         setSyncMode(SingleFile);
@@ -104,8 +104,18 @@ void BibtexSyncService::writeSettings()
     settings->setValue(Settings::BibtexSync_SyncMode, modeText(m_syncMode));
 }
 
+void BibtexSyncService::setPath(const QString &path)
+{
+    // The names known belong to the files of the old folder, which stay as they are.
+    if (path != m_path)
+        m_folderFileNames.clear();
+    m_path = path;
+}
+
 void BibtexSyncService::setSyncMode(SyncMode mode)
 {
+    if (mode != m_syncMode)
+        m_folderFileNames.clear();
     m_syncMode = mode;
     if (mode != FilePerFolder)
         m_changedFolders.clear();
@@ -444,6 +454,7 @@ void BibtexSyncService::generateBibtexFiles()
             // Every folder's file name is decided over the whole list, so that two folders
             // whose names clash keep two files, each the same from pass to pass.
             QSet<QString> usedNames { u"library"_s };
+            QHash<Quillery::Uuid, QString> fileNames;
             for (qsizetype i = 0; i < folderIds.size() && !isCanceled(); ++i) {
                 const QString name = i < names.size() ? names.at(i) : QString();
                 if (name.isEmpty())
@@ -453,10 +464,13 @@ void BibtexSyncService::generateBibtexFiles()
                 for (int n = 2; usedNames.contains(fileName.toCaseFolded()); ++n)
                     fileName = base + u" (%1)"_s.arg(n);
                 usedNames.insert(fileName.toCaseFolded());
+                fileNames.insert(folderIds.at(i), fileName);
+                const auto known = m_folderFileNames.constFind(folderIds.at(i));
 
                 QStringList documentIds;
                 Q_EMIT fetchFilterDocuments(folderIds.at(i), &documentIds);
-                bool needsWriting = m_removalPending || m_changedFolders.contains(folderIds.at(i));
+                bool needsWriting = m_removalPending || m_changedFolders.contains(folderIds.at(i))
+                    || (known != m_folderFileNames.constEnd() && known.value() != fileName);
                 QList<Document::Pointer> documents;
                 QStringList toFetch;
                 for (const QString &id : std::as_const(documentIds)) {
@@ -472,6 +486,19 @@ void BibtexSyncService::generateBibtexFiles()
                     Q_EMIT fetchDocumentsById(toFetch, &documents);
                 m_changedFolders.remove(folderIds.at(i));
                 writeBibtexFile(documents, &job, fileName);
+            }
+            if (!isCanceled()) {
+                // A file no folder of the library is named after any more: its folder was
+                // renamed or removed.
+                for (auto old = m_folderFileNames.cbegin(); old != m_folderFileNames.cend();
+                     ++old) {
+                    if (usedNames.contains(old.value().toCaseFolded()))
+                        continue;
+                    const QString stale = createBibtexFilePath({}, old.value());
+                    if (!stale.isEmpty())
+                        QFile::remove(stale);
+                }
+                m_folderFileNames = fileNames;
             }
             m_removalPending = m_removalPending && isCanceled();
         } else {

@@ -36,7 +36,7 @@ public:
 
     // The setting's text as stored; syncFolder() tells where it leads.
     QString path() const { return m_path; }
-    void setPath(const QString &path) { m_path = path; }
+    void setPath(const QString &path);
     // The folder the files go to: an absolute path as it is, a relative one below the
     // application's folder (never below the folder the program was started from), and none
     // for an empty path, which writes no files.
@@ -80,6 +80,9 @@ private:
     OrderedSet<QString> m_pendingDocuments;
     QHash<QString, Document::Pointer> m_changedDocuments;
     QSet<Quillery::Uuid> m_changedFolders;
+    // The file name each folder had at the last complete pass of this folder and mode: a folder
+    // renamed or removed since leaves a file of its old name, which the next pass removes.
+    QHash<Quillery::Uuid, QString> m_folderFileNames;
     std::unique_ptr<BibtexExportPlugin> m_exportPlugin;
     UpdateTimer *m_updateTimer; // a child
     // The keys in use, for making new unique ones. A key leaves the set only when no document

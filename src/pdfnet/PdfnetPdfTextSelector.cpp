@@ -187,12 +187,12 @@ QList<QList<PdfRect>> PdfnetPdfTextSelector::findText(const QString &text) const
     QList<QList<PdfRect>> matches;
     if (text.isEmpty() || !m_document)
         return matches;
-    const QString needle = text.toLower();
     m_document->readPageTexts();
     QMutexLocker locker(m_document->mutex());
     const int pages = m_document->pageCount();
+    // The words of the document in reading order, one run across the pages.
     QList<PdfRect> rects;
-    QString joined;
+    QStringList words;
     for (int page = 1; page <= pages; ++page) {
         const std::shared_ptr<const PdfnetPageText> pageText = m_document->pageText(page);
         if (!pageText)
@@ -200,18 +200,36 @@ QList<QList<PdfRect>> PdfnetPdfTextSelector::findText(const QString &text) const
         for (const int lineIndex : pageText->readingOrder) {
             for (const PdfnetPageText::Word &word : pageText->lines.at(lineIndex).words) {
                 rects.append(PdfRect(quint16(page), word.rect.topLeft(), word.rect.bottomRight()));
-                if (!joined.isEmpty())
-                    joined += u' ';
-                joined += word.text;
-                if (joined.contains(needle, Qt::CaseInsensitive)) {
-                    matches.append(rects);
-                } else if (needle.contains(joined, Qt::CaseInsensitive)) {
-                    continue;
-                }
-                rects.clear();
-                joined.clear();
+                words.append(word.text);
             }
         }
+    }
+    // A match is one word holding the text, or words from one that begins it, each joined to the
+    // next by a blank, up to the one that completes it. A word that cannot begin it is no part
+    // of it, and a failed start leaves the next word to begin one.
+    qsizetype first = 0;
+    while (first < words.size()) {
+        QString joined;
+        qsizetype last = first;
+        bool found = false;
+        for (; last < words.size(); ++last) {
+            if (last > first)
+                joined += u' ';
+            joined += words.at(last);
+            if (last == first ? joined.contains(text, Qt::CaseInsensitive)
+                              : joined.startsWith(text, Qt::CaseInsensitive)) {
+                found = true;
+                break;
+            }
+            if (!text.startsWith(joined, Qt::CaseInsensitive))
+                break;
+        }
+        if (!found) {
+            ++first;
+            continue;
+        }
+        matches.append(rects.mid(first, last - first + 1));
+        first = last + 1;
     }
     return matches;
 }

@@ -158,6 +158,7 @@ private Q_SLOTS:
     void rewriteNeverLeavesTheNameEmpty();
     void filePerFolderKeepsNamesInsideTheFolder();
     void folderFilesFollowTheirDocuments();
+    void folderFilesFollowTheirNames();
     void filePerDocumentKeepsKeysInsideTheFolder();
     void keysInUseAreNotReused();
     void settingsSelectTheMode();
@@ -387,6 +388,41 @@ void TestBibtexSyncService::folderFilesFollowTheirDocuments()
     QVERIFY(passDone(service));
     QCOMPARE(filesIn(m_path), QStringList { u"Two.bib"_s });
     QCOMPARE(keysIn(m_path + u"/Two.bib"_s), QStringList { u"second"_s });
+}
+
+void TestBibtexSyncService::folderFilesFollowTheirNames()
+{
+    BibtexSyncService service;
+    service.setMinUpdateDelay(10);
+    service.setPath(m_path);
+    service.setSyncMode(BibtexSyncService::FilePerFolder);
+    FakeLibrary library(&service);
+    const Document::Pointer a = library.add(u"a"_s);
+    const Document::Pointer b = library.add(u"b"_s);
+    const Quillery::Uuid first = library.addFolder(u"Same"_s, { a });
+    library.addFolder(u"Same"_s, { b });
+    const Quillery::Uuid other = library.addFolder(u"Other"_s, { b });
+    service.storeDocumentsChanged({ a->uuid(), b->uuid() });
+    QVERIFY(passDone(service));
+    QCOMPARE(filesIn(m_path), (QStringList { u"Other.bib"_s, u"Same (2).bib"_s, u"Same.bib"_s }));
+
+    // Renamed: its file takes the new name, and the one that shared its name takes the plain
+    // name from it.
+    library.folders[0].name = u"Renamed"_s;
+    service.storeFolderChanged(first);
+    QVERIFY(passDone(service));
+    QCOMPARE(filesIn(m_path), (QStringList { u"Other.bib"_s, u"Renamed.bib"_s, u"Same.bib"_s }));
+    QCOMPARE(keysIn(m_path + u"/Renamed.bib"_s), QStringList { u"a"_s });
+    QCOMPARE(keysIn(m_path + u"/Same.bib"_s), QStringList { u"b"_s });
+
+    // Removed with its documents: its file goes; a file of another name stays as it is.
+    QFile own(m_path + u"/notes.bib"_s);
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.close();
+    library.folders.removeAt(2);
+    service.storeFolderChanged(other);
+    QVERIFY(passDone(service));
+    QCOMPARE(filesIn(m_path), (QStringList { u"Renamed.bib"_s, u"Same.bib"_s, u"notes.bib"_s }));
 }
 
 void TestBibtexSyncService::filePerDocumentKeepsKeysInsideTheFolder()

@@ -8,15 +8,18 @@
 #include <network/NetworkAccess.h>
 #include <organizer/Organizer.h>
 #include <shared/SecretStore.h>
+#include <shared/widgets/ExpandingLineEdit.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentEditor.h>
 #include <ui/dialogs/AboutDialog.h>
+#include <ui/library/FilterNameEdit.h>
 #include <ui/preferences/PreferencesDialog.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDirIterator>
+#include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -34,7 +37,8 @@ using namespace Journey;
 // Options from the menu: every page shown, a proxy typed into the Connection page and kept with
 // OK, the page showing it again when the window is reopened; BibTeX syncing, a Zotero database
 // and a proxy with a password, cancelled, then kept through a refused Zotero database; the file
-// organiser moved to a folder that already holds files; Help › About in its own box.
+// organiser moved to a folder that already holds files; a BibTeX file per collection through a
+// rename of the collection; Help › About in its own box.
 class TestPreferencesJourneys : public Journey::Test
 {
     Q_OBJECT
@@ -43,6 +47,7 @@ private Q_SLOTS:
     void proxyChangedAndKept();
     void keptOnlyOnOkThroughARefusedZoteroDatabase();
     void organiserMovedToAFolderWithFiles();
+    void collectionFilesFollowTheirNames();
     void aboutBox();
 
 private:
@@ -555,6 +560,90 @@ void TestPreferencesJourneys::organiserMovedToAFolderWithFiles()
     QCOMPARE(shownFolder, QDir::toNativeSeparators(folder));
     QCOMPARE(shownSeparator, u"Underscore-separated"_s);
     delete answering;
+}
+
+// A collection made with "Create Folder...", a document dragged onto it, then Options › BibTeX:
+// one file per collection. The collection renamed from its menu takes its file along: the file of
+// the new name holds the document and the one of the old name is gone.
+void TestPreferencesJourneys::collectionFilesFollowTheirNames()
+{
+    useDataDirectory(m_home.filePath(u"collections"_s));
+    const QString bibFolder = m_home.filePath(u"collection files"_s);
+    QVERIFY(QDir().mkpath(bibFolder));
+    Program program;
+    QVERIFY(program.start());
+    MainWindow *window = program.window();
+    QVERIFY(
+        importList(program, QFINDTESTDATA("data/field-ecology.bib"), int(bibtexTitles().size())));
+    FiltersView *sidebar = window->form()->foldersView;
+    const auto nameEditor = [sidebar] {
+        auto *editor = sidebar->findChild<FilterNameEdit *>();
+        return editor && editor->isVisible() ? editor->lineEdit() : nullptr;
+    };
+    const auto typeName = [&](const QString &name) {
+        QTRY_VERIFY(nameEditor());
+        QLineEdit *field = nameEditor();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, name);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(!nameEditor());
+    };
+    QVERIFY(clickSidebarEntry(window, u"Create Folder..."_s));
+    typeName(u"Grassland"_s);
+    QTRY_VERIFY(findEntry(sidebar->model(), u"Grassland"_s).isValid());
+
+    // The first row dragged from the list onto the collection.
+    QVERIFY(clickSidebarEntry(window, u"All Documents"_s));
+    DocumentsView *table = program.table();
+    QVERIFY(clickRow(table, 0));
+    const Document::Pointer filed = documentAt(table, 0);
+    const QString key = filed->fieldValue<QString>(Document::CitationKeyField);
+    QVERIFY(!key.isEmpty());
+    std::unique_ptr<QMimeData> dragged(
+        table->model()->mimeData(table->selectionModel()->selectedRows()));
+    QVERIFY(dragged);
+    const QModelIndex target = findEntry(sidebar->model(), u"Grassland"_s);
+    const QPoint onFolder = sidebar->visualRect(target).center();
+    QDragEnterEvent enter(onFolder, Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sidebar->viewport(), &enter);
+    QDragMoveEvent move(onFolder, Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sidebar->viewport(), &move);
+    QDropEvent drop(onFolder, Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sidebar->viewport(), &drop);
+    QTRY_COMPARE(filed->folders().size(), 1);
+
+    whenShown<PreferencesDialog>([&](PreferencesDialog *dialog) {
+        clickTab(dialog, u"BibTeX"_s);
+        // An earlier journey of this program may have left syncing on.
+        if (!dialog->findChild<QAbstractButton *>(u"enableBibtexSyncingBox"_s)->isChecked())
+            tick(dialog, u"enableBibtexSyncingBox"_s);
+        tick(dialog, u"filePerFolderOption"_s);
+        typeInto(dialog, u"pathEdit"_s, bibFolder);
+        QTest::mouseClick(button(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    QVERIFY(chooseMenuEntry(window, program.form()->menuSettings, program.form()->actionOptions));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    const auto files = [&] { return QDir(bibFolder).entryList({ u"*.bib"_s }, QDir::Files); };
+    QTRY_COMPARE_WITH_TIMEOUT(files(), QStringList { u"Grassland.bib"_s }, 30000);
+
+    // Rename Collection... from the collection's menu, its new name typed over the old one.
+    QMenu *menu = openSidebarMenu(window, u"Grassland"_s);
+    QVERIFY(menu);
+    QAction *rename = nullptr;
+    for (QAction *entry : menu->actions()) {
+        if (entry->objectName() == u"renameFolderAction"_s)
+            rename = entry;
+    }
+    QVERIFY(rename && rename->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(rename).center());
+    QTRY_VERIFY(!menu->isVisible());
+    typeName(u"Meadow"_s);
+    QTRY_VERIFY(findEntry(sidebar->model(), u"Meadow"_s).isValid());
+    QTRY_COMPARE_WITH_TIMEOUT(files(), QStringList { u"Meadow.bib"_s }, 30000);
+    QFile file(bibFolder + u"/Meadow.bib"_s);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains(u"{%1,"_s.arg(key).toUtf8()));
+    waitForJobs(window);
 }
 
 void TestPreferencesJourneys::aboutBox()

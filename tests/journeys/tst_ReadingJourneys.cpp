@@ -160,6 +160,14 @@ void TestReadingJourneys::searchOpenAndFindInThePaper()
     typeSearch(window, u"turbidity"_s);
     QTRY_COMPARE(window->currentPdfWidget()->searchString(), u"turbidity"_s);
     QVERIFY(screenshot(window, u"journey-4-viewer.png"_s));
+    // Two words of the text, after "a" that could begin them ("... of a glacier losing ...").
+    typeSearch(window, u"glacier losing"_s);
+    QTRY_COMPARE(window->currentPdfWidget()->searchString(), u"glacier losing"_s);
+    auto *bar = window->currentPdfWidget()->findChild<FindPreviousNextWidget *>();
+    QVERIFY(bar);
+    QTRY_COMPARE(bar->matchCount(), 1);
+    typeSearch(window, u"turbidity"_s);
+    QTRY_COMPARE(window->currentPdfWidget()->searchString(), u"turbidity"_s);
 
     // File › Export PDF with Annotations… writes a copy of the paper where the user says, and
     // leaves the paper itself as it was.
@@ -232,12 +240,26 @@ void TestReadingJourneys::highlightUndoRedoAndReopen()
     typeSearch(window, QString());
     QTRY_VERIFY(viewer->currentMatchRects().isEmpty());
 
-    // Ctrl+Shift+H picks the text highlighter; a drag over the word highlights it.
-    QTest::keyClick(window, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
-    QTRY_COMPARE(viewer->toolMode(), PdfWidget::HighlightTextMode);
+    // Ctrl+T picks text selection; the word dragged over, Ctrl+C copies it, not the citation.
     const QPoint from = viewer->renderer()->mapPageToViewport(wordStart) + QPoint(-2, 0);
     const QPoint to = viewer->renderer()->mapPageToViewport(wordEnd) + QPoint(2, 0);
     QWidget *pages = viewer->viewport();
+    QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier);
+    QTRY_COMPARE(viewer->toolMode(), PdfWidget::FlowSelectionMode);
+    QTest::mouseMove(pages, from + QPoint(0, 30));
+    QTest::mousePress(pages, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(pages, from + (to - from) * step / 4);
+    QTest::mouseRelease(pages, Qt::LeftButton, {}, to);
+    QTRY_VERIFY(viewer->hasSelection());
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    QTRY_VERIFY2(QGuiApplication::clipboard()->text().trimmed().startsWith(u"Turbidity"_s),
+        qPrintable(QGuiApplication::clipboard()->text()));
+
+    // Ctrl+Shift+H picks the text highlighter; a drag over the word highlights it.
+    QTest::keyClick(window, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_COMPARE(viewer->toolMode(), PdfWidget::HighlightTextMode);
     QTest::mouseMove(pages, from + QPoint(0, 30));
     QTest::mousePress(pages, Qt::LeftButton, {}, from);
     for (int step = 1; step <= 4; ++step)

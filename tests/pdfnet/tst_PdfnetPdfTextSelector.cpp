@@ -111,6 +111,9 @@ void TestPdfnetPdfTextSelector::findText_data()
         << u"meadow and climbs"_s << QList<QList<int>> { { 2, 2, 2 } };
     QTest::newRow("every occurrence in document order")
         << u"fox"_s << QList<QList<int>> { { 1 }, { 2 } };
+    // "A" could begin the text's "a", and "A second" is none of it; "second" begins it.
+    QTest::newRow("a failed start leaves the next word to begin")
+        << u"second paragraph"_s << QList<QList<int>> { { 1, 1 } };
     QTest::newRow("empty text") << QString() << QList<QList<int>> {};
 }
 

@@ -90,6 +90,8 @@ Q_SIGNALS:
     void fileRemoved(QString hash, QUrl localUrl);
     void documentsAddedToFolder(Folder *folder, QList<Document::Pointer>);
     void documentsRemovedFromFolder(Folder *folder, QList<Document::Pointer>);
+    // The folder's new name is stored.
+    void folderNameChanged(Folder *folder);
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(DataStore::QueryFlags)

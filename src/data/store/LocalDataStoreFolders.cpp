@@ -244,6 +244,7 @@ void LocalDataStore::folderRenamed()
     auto *folder = qobject_cast<Folder *>(sender());
     LOG_ASSERT(folder, return );
     m_groupFolderMapper->updateFolderName(idFromFolder(folder), folder);
+    Q_EMIT folderNameChanged(folder);
 }
 
 void LocalDataStore::folderParentChanged(Folder *newParent)

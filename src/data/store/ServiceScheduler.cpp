@@ -80,6 +80,7 @@ void ServiceScheduler::setDataStore(DataStore *store)
     rewire(&DataStore::documentsRemoved, &ServiceScheduler::storeDocumentsRemoved);
     rewire(&DataStore::documentsAddedToFolder, &ServiceScheduler::storeFolderChanged);
     rewire(&DataStore::documentsRemovedFromFolder, &ServiceScheduler::storeFolderChanged);
+    rewire(&DataStore::folderNameChanged, &ServiceScheduler::storeFolderChanged);
     m_dataStore = store;
 }
 

@@ -18,6 +18,7 @@ void UnionDataStore::addDataStore(DataStore *store)
     connect(store, &DataStore::documentsAddedToFolder, this, &DataStore::documentsAddedToFolder);
     connect(store, &DataStore::documentsRemovedFromFolder, this,
         &DataStore::documentsRemovedFromFolder);
+    connect(store, &DataStore::folderNameChanged, this, &DataStore::folderNameChanged);
     m_stores.append(store);
     Q_EMIT groupsAdded(store->groups());
 }

@@ -1246,6 +1246,17 @@ void PdfWidgetImpl::wheelEvent(QWheelEvent *event)
     PdfWidget::wheelEvent(event);
 }
 
+bool PdfWidgetImpl::event(QEvent *event)
+{
+    // Selected text is what Copy takes, before the window's Copy of the document's citation.
+    if (event->type() == QEvent::ShortcutOverride && hasSelection()
+        && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+        event->accept();
+        return true;
+    }
+    return PdfWidget::event(event);
+}
+
 void PdfWidgetImpl::keyPressEvent(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers();

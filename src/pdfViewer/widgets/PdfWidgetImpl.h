@@ -160,6 +160,7 @@ public Q_SLOTS:
     void annotationsChanged(const QRect &area = QRect());
 
 protected:
+    bool event(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

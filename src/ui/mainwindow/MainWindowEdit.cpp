@@ -7,6 +7,7 @@
 #include "MainWindowTabViewController.h"
 
 #include <pdfViewer/widgets/PdfViewer.h>
+#include <pdfViewer/widgets/PdfWidget.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/EnrichmentsTabView.h>
 #include <ui/details/NoteTabs.h>
@@ -95,6 +96,11 @@ void MainWindow::copy()
     const PdfViewer *viewer = m_tabViewController->currentViewerTab();
     if (!viewer || !viewer->pdfWidget() || !m_copyDocumentAsMenu)
         return;
+    // Text selected in the paper is what the user copies; the citation only without one.
+    if (viewer->pdfWidget()->hasSelection()) {
+        viewer->pdfWidget()->copy();
+        return;
+    }
     m_copyDocumentAsMenu->setDocuments({ viewer->document() });
     m_copyDocumentAsMenu->copyAsFormattedCitation();
 }

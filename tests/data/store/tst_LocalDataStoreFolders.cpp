@@ -86,7 +86,10 @@ void TestLocalDataStoreFolders::treeAndLinksSurviveReopening()
         QSignalSpy added(store.get(), &DataStore::documentsAddedToFolder);
         document->addToFolder(child);
         QCOMPARE(added.count(), 1);
+        QSignalSpy renamed(store.get(), &DataStore::folderNameChanged);
         child->rename(u"Renamed child"_s);
+        QCOMPARE(renamed.count(), 1);
+        QCOMPARE(renamed.first().first().value<Folder *>(), child);
     }
     auto store = openLibraryStore(*m_dir);
     Folder *parent = folderNamed(store.get(), u"Parent"_s);

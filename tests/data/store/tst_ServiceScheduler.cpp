@@ -190,8 +190,9 @@ void TestServiceScheduler::storeChangesReachEnabledServicesOnTheirThread()
     Q_EMIT store.documentsRemoved({ document });
     Q_EMIT store.documentsAddedToFolder(&folder, { document });
     Q_EMIT store.documentsRemovedFromFolder(&folder, {});
+    Q_EMIT store.folderNameChanged(&folder);
     scheduler.notifySettingsChanged(disabled);
-    QCOMPARE(scheduler.pendingChangeCount(), 6);
+    QCOMPARE(scheduler.pendingChangeCount(), 7);
 
     QSignalSpy idle(&scheduler, &ServiceScheduler::becameIdle);
     scheduler.notifyWhenIdle();
@@ -202,7 +203,7 @@ void TestServiceScheduler::storeChangesReachEnabledServicesOnTheirThread()
     const QString folderCall = u"folder "_s + folder.uuid().toString();
     QCOMPARE(enabled->calls(),
         QStringList({ u"changed "_s, u"changed "_s + document->uuid(),
-            u"removed "_s + document->uuid(), folderCall, folderCall }));
+            u"removed "_s + document->uuid(), folderCall, folderCall, folderCall }));
     QCOMPARE(disabled->calls(), QStringList({ u"settings"_s }));
     QVERIFY(enabled->allOnOwnThread());
     QVERIFY(disabled->allOnOwnThread());

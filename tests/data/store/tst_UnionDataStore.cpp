@@ -52,6 +52,7 @@ void TestUnionDataStore::joiningAndRemovingAnnouncesGroupsAndRelays()
     QSignalSpy changed(&store, &DataStore::documentsChanged);
     QSignalSpy toFolder(&store, &DataStore::documentsAddedToFolder);
     QSignalSpy fromFolder(&store, &DataStore::documentsRemovedFromFolder);
+    QSignalSpy renamed(&store, &DataStore::folderNameChanged);
 
     store.addDataStore(&joined);
     QCOMPARE(added.size(), 1);
@@ -62,11 +63,14 @@ void TestUnionDataStore::joiningAndRemovingAnnouncesGroupsAndRelays()
     Q_EMIT joined.documentsChanged(documents);
     Q_EMIT joined.documentsAddedToFolder(&folder, documents);
     Q_EMIT joined.documentsRemovedFromFolder(&folder, documents);
+    Q_EMIT joined.folderNameChanged(&folder);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.at(0).at(0).value<QList<Document::Pointer>>(), documents);
     QCOMPARE(toFolder.size(), 1);
     QCOMPARE(toFolder.at(0).at(0).value<Folder *>(), &folder);
     QCOMPARE(fromFolder.size(), 1);
+    QCOMPARE(renamed.size(), 1);
+    QCOMPARE(renamed.at(0).at(0).value<Folder *>(), &folder);
 
     joined.setGroups({ &first, &second });
     store.removeDataStore(&joined);

@@ -170,6 +170,7 @@ private Q_SLOTS:
     void searchBarShowsAndStepsMatches();
     void selectionActionBar_data();
     void selectionActionBar();
+    void copyKeyTakesTheSelectionBeforeTheWindow();
     void linkAddressesOpenOnlyForWebAndMail_data();
     void linkAddressesOpenOnlyForWebAndMail();
     void outlineAddressesOpenOnlyForWebAndMail_data();
@@ -695,6 +696,33 @@ void tst_PdfWidgetImpl::selectionActionBar()
     m_widget->setToolMode(PdfWidget::ToolMode::PanMode);
     QVERIFY(!m_widget->hasSelection());
     QVERIFY(!bar->actionBar()->isActive());
+}
+
+// The window's own Copy (the document's citation) has Ctrl+C too: with text selected the key copies
+// the text, without a selection it is the window's.
+void tst_PdfWidgetImpl::copyKeyTakesTheSelectionBeforeTheWindow()
+{
+    m_widget->setFileName(m_pdf);
+    QAction windowCopy(m_widget.get());
+    windowCopy.setShortcut(QKeySequence::Copy);
+    m_widget->addAction(&windowCopy);
+    QSignalSpy windowCopied(&windowCopy, &QAction::triggered);
+    m_widget->activateWindow();
+    m_widget->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(m_widget.get()));
+
+    const QString text
+        = m_widget->selectText(QRect(0, 0, 580, 150), PdfTextSelector::RectangleSelection);
+    QVERIFY(!text.isEmpty());
+    QApplication::clipboard()->clear();
+    QTest::keyClick(m_widget.get(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), text);
+    QCOMPARE(windowCopied.size(), 0);
+
+    m_widget->setToolMode(PdfWidget::ToolMode::PanMode);
+    QVERIFY(!m_widget->hasSelection());
+    QTest::keyClick(m_widget.get(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(windowCopied.size(), 1);
 }
 
 void tst_PdfWidgetImpl::linkAddressesOpenOnlyForWebAndMail_data()

@@ -693,6 +693,14 @@ void TestMainWindowViewer::copyWithoutEditorCopiesTheViewedCitation()
         QGuiApplication::clipboard()->text().contains(u"On Growth and Form"_s), 30000);
     const QString copied = QGuiApplication::clipboard()->text();
     QVERIFY2(copied.contains(u"Thompson"_s) && copied.contains(u"1917"_s), qPrintable(copied));
+
+    // With text selected in the paper, Copy takes the text.
+    const QString selected = currentWidget()->selectText(
+        currentWidget()->viewport()->rect(), PdfTextSelector::RectangleSelection);
+    QVERIFY2(selected.contains(u"cite"_s), qPrintable(selected));
+    QGuiApplication::clipboard()->setText(u"before"_s);
+    window->action(ActionFactory::Copy)->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), selected);
 }
 
 // The window's abbreviation lists reach the formatting: a style that prints journals short
