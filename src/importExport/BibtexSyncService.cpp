@@ -106,16 +106,20 @@ void BibtexSyncService::writeSettings()
 
 void BibtexSyncService::setPath(const QString &path)
 {
-    // The names known belong to the files of the old folder, which stay as they are.
-    if (path != m_path)
+    // The names written belong to the old folder: none of them may be removed from the new one.
+    if (path != m_path) {
         m_folderFileNames.clear();
+        m_releasedKeys.clear();
+    }
     m_path = path;
 }
 
 void BibtexSyncService::setSyncMode(SyncMode mode)
 {
-    if (mode != m_syncMode)
+    if (mode != m_syncMode) {
         m_folderFileNames.clear();
+        m_releasedKeys.clear();
+    }
     m_syncMode = mode;
     if (mode != FilePerFolder)
         m_changedFolders.clear();
@@ -202,8 +206,10 @@ void BibtexSyncService::setDocumentKey(const QString &documentId, const QString 
         return;
     removeDocumentKey(documentId);
     m_documentKeys.insert(documentId, key);
-    if (m_citationKeysLoaded && !key.isEmpty() && ++m_citationKeyCounts[key] == 1)
+    if (m_citationKeysLoaded && !key.isEmpty() && ++m_citationKeyCounts[key] == 1) {
         m_citationKeys.insert(key);
+        m_releasedKeys.remove(key);
+    }
 }
 
 void BibtexSyncService::removeDocumentKey(const QString &documentId)
@@ -216,6 +222,7 @@ void BibtexSyncService::removeDocumentKey(const QString &documentId)
         return;
     m_citationKeyCounts.erase(count);
     m_citationKeys.remove(key);
+    m_releasedKeys.insert(key);
 }
 
 // Once per service: afterwards the keys follow the documents' changes and removals.
@@ -281,6 +288,18 @@ QString BibtexSyncService::safeFileName(const QString &name)
     return result.isEmpty() ? u"_"_s : result;
 }
 
+QString BibtexSyncService::keyFileName(const QString &key)
+{
+    const QString safe = safeFileName(key);
+    // A key that had to change ("a/b") must not take the file of the key it now reads as
+    // ("a_b"): the changed name carries a short digest of the key.
+    if (safe == key)
+        return key;
+    return safe + u'-'
+        + QString::fromLatin1(
+            QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+}
+
 QString BibtexSyncService::createBibtexFilePath(
     const QList<Document::Pointer> &documents, const QString &name)
 {
@@ -297,16 +316,7 @@ QString BibtexSyncService::createBibtexFilePath(
         fileName = documents.first()->fieldValue<QString>(Document::CitationKeyField);
         if (fileName.isEmpty())
             fileName = generateCitationKey(documents.first());
-        const QString safe = safeFileName(fileName);
-        // A key that had to change ("a/b") must not take the file of the key it now reads as
-        // ("a_b"): the changed name carries a short digest of the key.
-        if (safe != fileName) {
-            fileName = safe + u'-'
-                + QString::fromLatin1(
-                    QCryptographicHash::hash(fileName.toUtf8(), QCryptographicHash::Sha1)
-                        .toHex()
-                        .left(8));
-        }
+        fileName = keyFileName(fileName);
         break;
     }
     }
@@ -526,10 +536,25 @@ void BibtexSyncService::generateBibtexFiles()
                     break;
                 writeBibtexFile(documents, &job, QString());
             }
+            if (m_syncMode == FilePerDocument && !isCanceled()) {
+                // A document in the trash keeps its key, and so its file.
+                for (const QString &key : std::as_const(m_releasedKeys)) {
+                    if (m_citationKeys.contains(key))
+                        continue;
+                    const QString path = QDir::cleanPath(
+                        QDir(folderPath).absoluteFilePath(keyFileName(key) + u".bib"_s));
+                    if (QFileInfo(path).absolutePath() == QDir::cleanPath(folderPath)
+                        && QFile::exists(path) && !QFile::remove(path))
+                        LOG_STANDARD << "Unable to remove BibTeX file" << path;
+                }
+                m_releasedKeys.clear();
+            }
         }
     }
     m_changedDocuments.clear();
     m_pendingDocuments.clear();
+    if (m_syncMode != FilePerDocument)
+        m_releasedKeys.clear();
     setIdle(true);
     timer.update(u"updating BibTeX files"_s);
 }

@@ -50,6 +50,8 @@ public:
     // A name from the library as a file name of one folder: no separators, no NUL or control
     // characters, no leading dot, never empty.
     static QString safeFileName(const QString &name);
+    // The file name, without ".bib", of the file of the document with this key.
+    static QString keyFileName(const QString &key);
 
 public Q_SLOTS:
     void storeDocumentsChanged(const QStringList &documentIds) override;
@@ -96,4 +98,7 @@ private:
     // A document left the library: the files that held it must be written without it. The
     // store no longer says which folders those were, so every folder file is written.
     bool m_removalPending = false;
+    // Keys that no document holds any more since the last pass: in the layout of one file per
+    // document, their files are of documents removed from the library or given another key.
+    QSet<QString> m_releasedKeys;
 };

@@ -457,6 +457,22 @@ void TestBibtexSyncService::filePerDocumentKeepsKeysInsideTheFolder()
     QVERIFY(unconfirmed->fieldValue<QString>(Document::CitationKeyField).isEmpty());
     QCOMPARE(library.updates.size(), 2);
     QVERIFY(!QFile::exists(m_dir->filePath(u"sync/evil.bib"_s)));
+
+    // A key given up, by a new key or by the document leaving the library, takes its file
+    // along; a key that another document still holds keeps it.
+    const Document::Pointer renamed = library.find(ids.at(4));
+    renamed->setFieldValue(Document::CitationKeyField, u"new"_s);
+    const Document::Pointer twin = library.add(u"a_b"_s);
+    service.storeDocumentsChanged({ renamed->uuid(), twin->uuid() });
+    QVERIFY(passDone(service));
+    for (const QString &id : { ids.at(2), ids.at(3) })
+        library.documents.removeOne(library.find(id));
+    service.storeDocumentsRemoved({ ids.at(2), ids.at(3) });
+    QVERIFY(passDone(service));
+    QCOMPARE(filesIn(m_path),
+        sorted(QStringList { u"___evil-8bf37120.bib"_s, u"_dot-0f6ba10a.bib"_s, u"a_b.bib"_s,
+            u"Given2002.bib"_s, u"new.bib"_s }));
+    QCOMPARE(keysIn(m_path + u"/new.bib"_s), QStringList { u"new"_s });
 }
 
 void TestBibtexSyncService::keysInUseAreNotReused()
