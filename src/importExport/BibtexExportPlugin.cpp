@@ -231,6 +231,8 @@ void BibtexExportPlugin::exportDocuments(WorkerJob *job, QIODevice *device,
         QHash<QString, QString> fields;
         entryFor(
             documents.at(i), generator, &usedKeys, publicationAbbreviations, &type, &key, &fields);
+        if (m_keysReadableByBiber)
+            key.remove(u'\'');
         const QString folded = key.toCaseFolded();
         if (writtenKeys.contains(folded) || firstHolders.value(folded, i) != i) {
             key = BibtexCitationKeys::uniqueKey(key, taken);

@@ -26,6 +26,9 @@ public:
     // Written before the first entry, followed by a newline when it lacks one.
     QString header() const { return m_header; }
     void setHeader(const QString &header) { m_header = header; }
+    // biber reads nothing of a file once one key holds an apostrophe, which bibtex takes. Set,
+    // such keys are written without it; unset (the default), every key is written as it is.
+    void setKeysReadableByBiber(bool readable) { m_keysReadableByBiber = readable; }
 
     // A path for a JabRef-style "file" field: no leading "/", and ":", ";" and "\" escaped.
     QString jabRefStyleFilePath(const QString &path) const;
@@ -37,4 +40,5 @@ private:
         QString *type, QString *key, QHash<QString, QString> *fields) const;
 
     QString m_header;
+    bool m_keysReadableByBiber = false;
 };

@@ -361,6 +361,7 @@ void TestBibtexExportPlugin::keysAreUniqueAndValid()
     Document::Pointer typed = keyed(u"my key, 2"_s);
     Document::Pointer taken = keyed(u"Smith2001"_s);
     Document::Pointer escaped = keyed(u"Doe%2001\\b"_s);
+    Document::Pointer apostrophe = keyed(u"o'brien:country"_s);
     Document::Pointer smith = Document::create();
     smith->setFieldValue(
         Document::AuthorsField, QVariant::fromValue(Persons { { u"J."_s, u"Smith"_s } }));
@@ -368,13 +369,22 @@ void TestBibtexExportPlugin::keysAreUniqueAndValid()
     Document::Pointer nobody1 = Document::create();
     Document::Pointer nobody2 = Document::create();
     const QStringList keys
-        = writtenKeys(exportText({ typed, smith, nobody1, nobody2, taken, escaped }));
-    QCOMPARE(keys.size(), 6);
+        = writtenKeys(exportText({ typed, smith, nobody1, nobody2, taken, escaped, apostrophe }));
+    QCOMPARE(keys.size(), 7);
     QCOMPARE(keys.at(0), u"mykey2"_s);
     QCOMPARE(keys.at(4), u"Smith2001"_s);
     QCOMPARE(keys.at(5), u"Doe2001b"_s);
+    // bibtex takes a key with an apostrophe, biber none: the writer for biber leaves it out.
+    QCOMPARE(keys.at(6), u"o'brien:country"_s);
+    BibtexExportPlugin forBiber;
+    forBiber.setKeysReadableByBiber(true);
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    forBiber.exportDocuments(nullptr, &buffer, { apostrophe, keyed(u"obrien:country"_s) }, {});
+    QCOMPARE(writtenKeys(QString::fromUtf8(buffer.data())),
+        (QStringList { u"obrien:countrya"_s, u"obrien:country"_s }));
     QVERIFY(keys.at(1).startsWith(u"Smith2001"_s));
-    QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), 6);
+    QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), 7);
     // Keys made for the export are not stored in the documents.
     QVERIFY(smith->fieldValue<QString>(Document::CitationKeyField).isEmpty());
 }

@@ -19,9 +19,10 @@ bool removedFromKey(QChar c)
     // above 255 include the combining marks split off the accented letters. Control characters
     // beyond the listed ones (vertical tab, form feed, next line) end a key for the readers of
     // the file as a blank does. A key with "%" or a backslash cannot be cited from LaTeX (a
-    // comment, a command), and biber stops at either.
+    // comment, a command), and biber stops at either; at an apostrophe (O'Neill) biber stops
+    // too, and reads nothing of the whole file.
     return c.decompositionTag() != QChar::NoDecomposition || c.unicode() > 255 || c.isNull()
-        || c.category() == QChar::Other_Control || c == u'%' || c == u'\\'
+        || c.category() == QChar::Other_Control || c == u'%' || c == u'\\' || c == u'\''
         || BibtexCitationKeys::CharsNotAllowedInKeyNames.contains(c);
 }
 

@@ -49,7 +49,9 @@ void TestBibtexCitationKeys::sanitiseKeyName_data()
     QTest::newRow("comment and escape characters go") << u"Smith%2010\\x"_s << u"Smith2010x"_s;
     QTest::newRow("compatibility forms go") << u"x²\u00a0½ª"_s << u"x"_s;
     QTest::newRow("non-latin-1 goes") << u"Σmith Ива"_s << u"mith"_s;
-    QTest::newRow("hyphen apostrophe and case stay") << u"O'Neill-Smith"_s << u"O'Neill-Smith"_s;
+    QTest::newRow("hyphen and case stay") << u"Neill-Smith"_s << u"Neill-Smith"_s;
+    // biber stops at it and reads nothing of the file.
+    QTest::newRow("apostrophe goes") << u"O'Neill"_s << u"ONeill"_s;
     QTest::newRow("nothing left") << u"{ , }"_s << u"Unknown"_s;
     QTest::newRow("empty") << QString() << u"Unknown"_s;
 }
@@ -78,7 +80,7 @@ void TestBibtexCitationKeys::generateCitationKey_data()
     QTest::newRow("no year") << KeyCase { smith, {}, 0, {}, u"Smith"_s };
     QTest::newRow("negative year") << KeyCase { smith, {}, -50, {}, u"Smith-50"_s };
     QTest::newRow("forbidden characters of the name removed")
-        << KeyCase { { { u"{O'Brien},"_s } }, {}, 0, {}, u"O'Brien"_s };
+        << KeyCase { { { u"{O'Brien},"_s } }, {}, 0, {}, u"OBrien"_s };
     QTest::newRow("non-latin name keeps the year")
         << KeyCase { { { u"Лев"_s, u"Толстой"_s } }, {}, 1869, {}, u"1869"_s };
     QTest::newRow("non-latin name without year")
