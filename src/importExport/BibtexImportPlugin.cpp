@@ -215,19 +215,35 @@ QList<Document::Pointer> BibtexImportPlugin::importDocuments(ImportJob *job, QIO
     // Only a file read from this machine's disk may name files to attach.
     const QString bibFilePath
         = job && job->url(ImportJob::RemoteUrl).isEmpty() ? job->filePath() : QString();
+    QStringList damaged;
     std::optional<QList<Document::Pointer>> documents
-        = readDocuments(job, device, bibFilePath, false);
+        = readDocuments(job, device, bibFilePath, false, &damaged);
     if (!documents) {
         // A crossref named a parent the first look over the file did not see: read it again,
         // keeping every entry.
         LOG_STANDARD << "reading the BibTeX file again to resolve its crossref fields";
-        documents = readDocuments(job, device, bibFilePath, true);
+        damaged.clear();
+        documents = readDocuments(job, device, bibFilePath, true, &damaged);
+    }
+    if (job && !damaged.isEmpty()) {
+        // What a fault of the file cost is told, as the reader goes on past it.
+        const qsizetype shown = 10;
+        QStringList keys = damaged.mid(0, shown);
+        for (QString &key : keys) {
+            if (key.isEmpty())
+                key = tr("(without key)");
+        }
+        job->addWarning(
+            tr("%n BibTeX entries were not closed where they should be and may have "
+               "lost fields: %1",
+                nullptr, int(damaged.size()))
+                .arg(keys.join(u", "_s) + (damaged.size() > shown ? u", …"_s : QString())));
     }
     return *documents;
 }
 
-std::optional<QList<Document::Pointer>> BibtexImportPlugin::readDocuments(
-    ImportJob *job, QIODevice *device, const QString &bibFilePath, bool keepEveryEntry)
+std::optional<QList<Document::Pointer>> BibtexImportPlugin::readDocuments(ImportJob *job,
+    QIODevice *device, const QString &bibFilePath, bool keepEveryEntry, QStringList *damagedEntries)
 {
     QList<Document::Pointer> documents;
     BibtexParser parser(device);
@@ -281,6 +297,7 @@ std::optional<QList<Document::Pointer>> BibtexImportPlugin::readDocuments(
         }
     }
     logFieldsWithoutPlace(fieldsWithoutPlace);
+    *damagedEntries = parser.damagedEntries();
     LOG_STANDARD << "read" << documents.size() << "BibTeX entries"
                  << (parser.readAsWindows1252() ? "as Windows-1252" : "as UTF-8");
     return documents;

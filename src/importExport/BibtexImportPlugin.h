@@ -51,8 +51,9 @@ public:
         const BibtexParser::Entry &entry, const QString &bibFilePath);
     // The documents of the file's entries in file order; none when a crossref names a key that
     // the look over the bytes for parents missed, unless every entry is kept.
-    static std::optional<QList<Document::Pointer>> readDocuments(
-        ImportJob *job, QIODevice *device, const QString &bibFilePath, bool keepEveryEntry);
+    // The keys of the entries cut short by a fault of the file go to damagedEntries.
+    static std::optional<QList<Document::Pointer>> readDocuments(ImportJob *job, QIODevice *device,
+        const QString &bibFilePath, bool keepEveryEntry, QStringList *damagedEntries);
     static void readLocalFileFields(const Document::Pointer &document,
         const BibtexParser::Entry &entry, const QString &bibFilePath);
     // The paths of a JabRef file field ("description:path:type;..."), backslash escapes read.

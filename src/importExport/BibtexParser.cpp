@@ -900,6 +900,7 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
         // A missing closing brace ends the entry at the next one, which stays unread.
         if (atEntryStart()) {
             LOG_STANDARD << "Expected right brace" << entry.key;
+            m_damagedEntries.append(entry.key);
             return entry;
         }
         if (nextToken() != CommaToken)
@@ -944,10 +945,13 @@ BibtexParser::Entry BibtexParser::parseRecordEntry()
         else
             entry.fields.replace(field.first, value);
     }
-    if (m_currentToken.type == EndOfFileToken)
+    if (m_currentToken.type == EndOfFileToken) {
         LOG_STANDARD << "Expected right brace: the file ends inside entry" << entry.key;
-    else if (m_currentToken.type != CloseToken)
+        m_damagedEntries.append(entry.key);
+    } else if (m_currentToken.type != CloseToken) {
         LOG_STANDARD << "Expected right brace" << entry.key << "at byte" << m_pos;
+        m_damagedEntries.append(entry.key);
+    }
     return entry;
 }
 

@@ -102,6 +102,9 @@ public:
     qint64 size() const { return m_data.size(); }
     // True when the bytes were not valid UTF-8 and were read as Windows-1252.
     bool readAsWindows1252() const { return !m_utf8; }
+    // The keys of the entries read so far that were cut short: not ended by their closing
+    // bracket, so that the fields after the point of the fault are missing.
+    QStringList damagedEntries() const { return m_damagedEntries; }
     // Whether the bytes hold the ASCII word anywhere, in any letter case.
     bool containsWord(QLatin1StringView word) const;
     // The texts written after the ASCII word and "=" anywhere in the bytes, in any letter case:
@@ -178,6 +181,7 @@ private:
     QByteArray m_data;
     qsizetype m_pos = 0;
     bool m_utf8 = true;
+    QStringList m_damagedEntries;
     BibtexParser::Token m_currentToken;
     QString m_tokenText;
     BibtexParser::Entry m_nextEntry;

@@ -125,6 +125,7 @@ private Q_SLOTS:
     void realFilesParse();
     void realFilesRoundTrip();
     void fieldsWithoutPlaceAreLogged();
+    void entriesCutShortAreReported();
     void noteWrittenWhereItWasRead_data();
     void noteWrittenWhereItWasRead();
     void noteOfNoteFieldStaysThereThroughTheImportJob();
@@ -559,6 +560,37 @@ void TestBibtexImportPlugin::fieldsWithoutPlaceAreLogged()
                         "original-title 1"_s),
         qPrintable(logged));
     QVERIFY(!logged.contains(u"Empty field name"_s));
+}
+
+void TestBibtexImportPlugin::entriesCutShortAreReported()
+{
+    // A missing comma, a missing closing brace before the next entry and at the file's end.
+    const QString path = m_dir.filePath(u"cut.bib"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("@article{comma, title = {T} year = 2001}\n"
+               "@article{whole, title = {W}, year = 2002}\n"
+               "@article{open, title = {O},\n"
+               "@article{crossed, crossref = {whole}}\n"
+               "@misc{last, title = {L}\n");
+    file.close();
+    BibtexImportPlugin plugin;
+    ImportJob job(&plugin, new QFile(path), QUrl::fromLocalFile(path));
+    job.run();
+    QCOMPARE(job.documents().size(), 5);
+    QCOMPARE(job.warnings().size(), 1);
+    QVERIFY2(
+        job.warnings().first().contains(u"3 BibTeX entries"_s), qPrintable(job.warnings().first()));
+    QVERIFY2(job.warnings().first().contains(u"comma, open, last"_s),
+        qPrintable(job.warnings().first()));
+
+    BibtexImportPlugin whole;
+    QBuffer buffer;
+    buffer.setData("@article{a, title = {A}, year = 2001,}\n@misc{b}\n");
+    buffer.open(QIODevice::ReadOnly);
+    ImportJob wholeJob(&whole, nullptr, QUrl());
+    QCOMPARE(whole.importDocuments(&wholeJob, &buffer).size(), 2);
+    QVERIFY(wholeJob.warnings().isEmpty());
 }
 
 void TestBibtexImportPlugin::noteWrittenWhereItWasRead_data()
