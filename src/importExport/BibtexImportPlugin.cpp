@@ -9,6 +9,7 @@
 #include <shared/NoteFormatter.h>
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QIODevice>
@@ -216,14 +217,24 @@ QList<Document::Pointer> BibtexImportPlugin::importDocuments(ImportJob *job, QIO
     const QString bibFilePath
         = job && job->url(ImportJob::RemoteUrl).isEmpty() ? job->filePath() : QString();
     QStringList damaged;
+    QStringList outside;
     std::optional<QList<Document::Pointer>> documents
-        = readDocuments(job, device, bibFilePath, false, &damaged);
+        = readDocuments(job, device, bibFilePath, false, &damaged, &outside);
     if (!documents) {
         // A crossref named a parent the first look over the file did not see: read it again,
         // keeping every entry.
         LOG_STANDARD << "reading the BibTeX file again to resolve its crossref fields";
         damaged.clear();
-        documents = readDocuments(job, device, bibFilePath, true, &damaged);
+        outside.clear();
+        documents = readDocuments(job, device, bibFilePath, true, &damaged, &outside);
+    }
+    if (job) {
+        outside.removeDuplicates();
+        for (const QString &path : std::as_const(outside)) {
+            job->addWarning(tr("The file \"%1\" lies outside the folder of the imported file "
+                               "and was not attached.")
+                                .arg(QDir::toNativeSeparators(path)));
+        }
     }
     if (job && !damaged.isEmpty()) {
         // What a fault of the file cost is told, as the reader goes on past it.
@@ -243,7 +254,8 @@ QList<Document::Pointer> BibtexImportPlugin::importDocuments(ImportJob *job, QIO
 }
 
 std::optional<QList<Document::Pointer>> BibtexImportPlugin::readDocuments(ImportJob *job,
-    QIODevice *device, const QString &bibFilePath, bool keepEveryEntry, QStringList *damagedEntries)
+    QIODevice *device, const QString &bibFilePath, bool keepEveryEntry, QStringList *damagedEntries,
+    QStringList *outsideFiles)
 {
     QList<Document::Pointer> documents;
     BibtexParser parser(device);
@@ -271,7 +283,7 @@ std::optional<QList<Document::Pointer>> BibtexImportPlugin::readDocuments(Import
             documents.append(Document::Pointer());
         } else {
             countFieldsWithoutPlace(entry, &fieldsWithoutPlace);
-            documents.append(documentFromEntry(entry, bibFilePath));
+            documents.append(documentFromEntry(entry, bibFilePath, outsideFiles));
         }
         if (child || (crossReferences && isParent(entry)))
             kept.append(std::move(entry));
@@ -293,7 +305,7 @@ std::optional<QList<Document::Pointer>> BibtexImportPlugin::readDocuments(Import
                 job->reportProgress(90, 10, int(i), int(children.size()));
             const BibtexParser::Entry &entry = kept.at(children.at(i).first);
             countFieldsWithoutPlace(entry, &fieldsWithoutPlace);
-            documents[children.at(i).second] = documentFromEntry(entry, bibFilePath);
+            documents[children.at(i).second] = documentFromEntry(entry, bibFilePath, outsideFiles);
         }
     }
     logFieldsWithoutPlace(fieldsWithoutPlace);
@@ -372,7 +384,7 @@ QList<QStringList> BibtexImportPlugin::toPersonList(const QStringList &names)
 }
 
 Document::Pointer BibtexImportPlugin::documentFromEntry(
-    const BibtexParser::Entry &entry, const QString &bibFilePath)
+    const BibtexParser::Entry &entry, const QString &bibFilePath, QStringList *outsideFiles)
 {
     // An entry without a title leaves the new record without one.
     const Document::Pointer document = Document::create(QString());
@@ -481,13 +493,13 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
     document->setFieldValue(Document::LanguageField, field(u"language"_s));
 
     if (!bibFilePath.isEmpty())
-        readLocalFileFields(document, entry, bibFilePath);
+        readLocalFileFields(document, entry, bibFilePath, outsideFiles);
     document->setTags(splitTrimmed(field(u"quillery-tags"_s)));
     return document;
 }
 
-void BibtexImportPlugin::readLocalFileFields(
-    const Document::Pointer &document, const BibtexParser::Entry &entry, const QString &bibFilePath)
+void BibtexImportPlugin::readLocalFileFields(const Document::Pointer &document,
+    const BibtexParser::Entry &entry, const QString &bibFilePath, QStringList *outsideFiles)
 {
     QStringList paths;
     const QString localUrl = entry.value(u"local-url"_s);
@@ -510,7 +522,7 @@ void BibtexImportPlugin::readLocalFileFields(
             paths.append(QUrl::fromEncoded((pieces.at(0) + u'/' + pieces.at(1)).toUtf8()).path());
     }
     if (!paths.isEmpty())
-        setDocumentFilesProperty(document, paths, bibFilePath);
+        setDocumentFilesProperty(document, paths, bibFilePath, outsideFiles);
 }
 
 QStringList BibtexImportPlugin::filePathsFromJabRefFieldText(
@@ -553,8 +565,8 @@ QString BibtexImportPlugin::filePathFromJabRefFileParts(
     return path;
 }
 
-void BibtexImportPlugin::setDocumentFilesProperty(
-    const Document::Pointer &document, const QStringList &paths, const QString &bibFilePath)
+void BibtexImportPlugin::setDocumentFilesProperty(const Document::Pointer &document,
+    const QStringList &paths, const QString &bibFilePath, QStringList *outsideFiles)
 {
     LOG_ASSERT(document, return );
     const QString folder = bibFolder(bibFilePath);
@@ -566,6 +578,8 @@ void BibtexImportPlugin::setDocumentFilesProperty(
         if (inside.isEmpty()) {
             LOG_STANDARD << "not attached: missing or outside the folder of the BibTeX file"
                          << path;
+            if (outsideFiles && QDir::isAbsolutePath(path) && QFileInfo(path).isFile())
+                outsideFiles->append(path);
             continue;
         }
         const DocumentFile file = ImportUtilities::createDocumentFile(inside);

@@ -47,21 +47,23 @@ public:
     static bool isNoteOfNoteField(const Document &document);
     // A new document; bibFilePath is the local .bib file whose folder holds the attached
     // files, empty when the entry's files must not be followed.
-    static Document::Pointer documentFromEntry(
-        const BibtexParser::Entry &entry, const QString &bibFilePath);
+    // Files found that lie outside that folder go to outsideFiles, when given.
+    static Document::Pointer documentFromEntry(const BibtexParser::Entry &entry,
+        const QString &bibFilePath, QStringList *outsideFiles = nullptr);
     // The documents of the file's entries in file order; none when a crossref names a key that
     // the look over the bytes for parents missed, unless every entry is kept.
     // The keys of the entries cut short by a fault of the file go to damagedEntries.
     static std::optional<QList<Document::Pointer>> readDocuments(ImportJob *job, QIODevice *device,
-        const QString &bibFilePath, bool keepEveryEntry, QStringList *damagedEntries);
+        const QString &bibFilePath, bool keepEveryEntry, QStringList *damagedEntries,
+        QStringList *outsideFiles);
     static void readLocalFileFields(const Document::Pointer &document,
-        const BibtexParser::Entry &entry, const QString &bibFilePath);
+        const BibtexParser::Entry &entry, const QString &bibFilePath, QStringList *outsideFiles);
     // The paths of a JabRef file field ("description:path:type;..."), backslash escapes read.
     static QStringList filePathsFromJabRefFieldText(
         const QString &bibFilePath, const QString &fieldText);
     static QString filePathFromJabRefFileParts(
         const QString &bibFilePath, const QStringList &parts);
     // Appends the files found inside the folder of bibFilePath; others are logged and left out.
-    static void setDocumentFilesProperty(
-        const Document::Pointer &document, const QStringList &paths, const QString &bibFilePath);
+    static void setDocumentFilesProperty(const Document::Pointer &document,
+        const QStringList &paths, const QString &bibFilePath, QStringList *outsideFiles);
 };

@@ -397,9 +397,15 @@ void TestBibtexImportPlugin::filesInsideTheBibFolderOnly()
             + inside.toUtf8()
             + "}, pdf = {link.pdf}}\n"
               "@misc{d, file = {cwd.pdf}, pdf = {missing.pdf}}\n"_ba);
-    const QList<Document::Pointer> documents = importFile(bib);
+    BibtexImportPlugin plugin;
+    ImportJob job(&plugin, new QFile(bib), QUrl::fromLocalFile(bib));
+    job.run();
+    const QList<Document::Pointer> documents = job.documents();
     QDir::setCurrent(previousDirectory);
 
+    // A file found outside the folder is told of, once; a missing one is nothing to tell of.
+    QCOMPARE(job.warnings().size(), 1);
+    QVERIFY2(job.warnings().first().contains(outside), qPrintable(job.warnings().first()));
     QCOMPARE(documents.size(), 4);
     QCOMPARE(attachedPaths(documents.at(0)), (QStringList { inside, nested }));
     QCOMPARE(documents.at(0)->files().first().hash(), sha1Hex(pdfBytes() + "1"));
