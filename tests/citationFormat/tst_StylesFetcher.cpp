@@ -2,6 +2,7 @@
 
 #include <citationFormat/CslStyles.h>
 #include <citationFormat/StylesFetcher.h>
+#include <common/FileEvents.h>
 #include <common/HttpTestServer.h>
 
 #include <shared/DateUtils.h>
@@ -15,14 +16,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/inotify.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -183,10 +180,8 @@ void TestStylesFetcher::installedStyleAppearsOnlyWhole()
     file.close();
     const QString styles = Locations::userCitationStyles();
     QVERIFY(QDir().mkpath(styles));
-    const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    QVERIFY(watcher >= 0);
-    const auto closeWatcher = qScopeGuard([watcher] { ::close(watcher); });
-    QVERIFY(::inotify_add_watch(watcher, QFile::encodeName(styles).constData(), IN_MODIFY) >= 0);
+    FileEvents events(styles, IN_MODIFY);
+    QVERIFY(events.isWatching());
 
     StylesFetcher fetcher(m_styles.get());
     QSignalSpy done(&fetcher, &StylesFetcher::styleInstalled);
@@ -196,15 +191,9 @@ void TestStylesFetcher::installedStyleAppearsOnlyWhole()
 
     // Linked or renamed into place once whole; never written under its name.
     QStringList written;
-    alignas(inotify_event) char buffer[4096];
-    for (ssize_t length; (length = ::read(watcher, buffer, sizeof buffer)) > 0;) {
-        for (char *at = buffer; at < buffer + length;) {
-            const auto *event = reinterpret_cast<const inotify_event *>(at);
-            const QString name = QString::fromUtf8(event->len ? event->name : "");
-            if (name.endsWith(u".csl"_s) && (event->mask & IN_MODIFY))
-                written.append(name);
-            at += sizeof(inotify_event) + event->len;
-        }
+    for (const FileEvents::Event &event : events.take()) {
+        if (event.name.endsWith(u".csl"_s) && (event.mask & IN_MODIFY))
+            written.append(event.name);
     }
     QCOMPARE(written, QStringList());
     QVERIFY(QFileInfo::exists(styles + u"/whole.csl"_s));

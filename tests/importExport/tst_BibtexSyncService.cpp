@@ -1,3 +1,4 @@
+#include <common/FileEvents.h>
 #include <importExport/BibtexSyncService.h>
 #include <quillery/Uuid.h>
 #include <shared/FileDebugLog.h>
@@ -13,9 +14,6 @@
 #include <QTest>
 
 #include <tuple>
-
-#include <sys/inotify.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -273,12 +271,8 @@ void TestBibtexSyncService::rewriteNeverLeavesTheNameEmpty()
     const QString file = m_path + u"/library.bib"_s;
     QCOMPARE(keysIn(file), QStringList { u"a"_s });
 
-    const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    QVERIFY(watcher >= 0);
-    const auto closeWatcher = qScopeGuard([watcher] { ::close(watcher); });
-    QVERIFY(::inotify_add_watch(watcher, QFile::encodeName(m_path).constData(),
-                IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)
-        >= 0);
+    FileEvents watched(m_path, IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO);
+    QVERIFY(watched.isWatching());
     const Document::Pointer b = library.add(u"b"_s);
     service.storeDocumentsChanged({ b->uuid() });
     QVERIFY(passDone(service));
@@ -286,19 +280,13 @@ void TestBibtexSyncService::rewriteNeverLeavesTheNameEmpty()
     QCOMPARE(filesIn(m_path), QStringList { u"library.bib"_s });
 
     QStringList events;
-    alignas(inotify_event) char buffer[4096];
-    for (ssize_t length; (length = ::read(watcher, buffer, sizeof buffer)) > 0;) {
-        for (char *at = buffer; at < buffer + length;) {
-            const auto *event = reinterpret_cast<const inotify_event *>(at);
-            const QString name = QString::fromUtf8(event->len ? event->name : "");
-            if (event->mask & IN_DELETE)
-                events.append(u"removed "_s + name);
-            if (event->mask & IN_MOVED_FROM)
-                events.append(u"moved from "_s + name);
-            if (event->mask & IN_MOVED_TO)
-                events.append(u"moved to "_s + name);
-            at += sizeof(inotify_event) + event->len;
-        }
+    for (const FileEvents::Event &event : watched.take()) {
+        if (event.mask & IN_DELETE)
+            events.append(u"removed "_s + event.name);
+        if (event.mask & IN_MOVED_FROM)
+            events.append(u"moved from "_s + event.name);
+        if (event.mask & IN_MOVED_TO)
+            events.append(u"moved to "_s + event.name);
     }
     QCOMPARE(events, (QStringList { u"moved from library.bib.part"_s, u"moved to library.bib"_s }));
 }

@@ -1,18 +1,16 @@
+#include <common/FileEvents.h>
 #include <organizer/OrganizerJob.h>
 
 #include <shared/FileNameGenerator.h>
 
 #include "OrganizerTestSupport.h"
 
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -424,12 +422,8 @@ void TestOrganizerJob::moveToAnotherFileSystemShowsTheFileOnlyWhole()
     const QString source = writeFile(fixture.downloaded() + u"/paper.pdf"_s, content);
     const Document::Pointer document = documentWithFiles(u"T"_s, { { source, content } });
 
-    const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    QVERIFY(watcher >= 0);
-    const auto closeWatcher = qScopeGuard([watcher] { ::close(watcher); });
-    QVERIFY(::inotify_add_watch(watcher, QFile::encodeName(elsewhere.path()).constData(),
-                IN_CREATE | IN_MODIFY | IN_MOVED_TO)
-        >= 0);
+    FileEvents events(elsewhere.path(), IN_CREATE | IN_MODIFY | IN_MOVED_TO);
+    QVERIFY(events.isWatching());
     OrganizerJob job(fixture.organizer.get());
     job.setOperationType(Organizer::OrganizeOperation);
     job.setDocuments({ document });
@@ -442,20 +436,15 @@ void TestOrganizerJob::moveToAnotherFileSystemShowsTheFileOnlyWhole()
     QCOMPARE(readFile(destination), content);
     QVERIFY(!QFileInfo::exists(source));
     QSet<QString> seen;
-    alignas(inotify_event) char buffer[4096];
-    for (ssize_t length; (length = ::read(watcher, buffer, sizeof buffer)) > 0;) {
-        for (char *at = buffer; at < buffer + length;) {
-            const auto *event = reinterpret_cast<const inotify_event *>(at);
-            if (event->len && QString::fromUtf8(event->name) == u"T.pdf"_s) {
-                if (event->mask & IN_CREATE)
-                    seen.insert(u"made"_s);
-                if (event->mask & IN_MODIFY)
-                    seen.insert(u"written"_s);
-                if (event->mask & IN_MOVED_TO)
-                    seen.insert(u"moved in"_s);
-            }
-            at += sizeof(inotify_event) + event->len;
-        }
+    for (const FileEvents::Event &event : events.take()) {
+        if (event.name != u"T.pdf"_s)
+            continue;
+        if (event.mask & IN_CREATE)
+            seen.insert(u"made"_s);
+        if (event.mask & IN_MODIFY)
+            seen.insert(u"written"_s);
+        if (event.mask & IN_MOVED_TO)
+            seen.insert(u"moved in"_s);
     }
     QCOMPARE(seen, QSet<QString> { u"moved in"_s });
 }

@@ -1,5 +1,6 @@
 #include "MaintenanceTestSupport.h"
 
+#include <common/FileEvents.h>
 #include <common/TestUtils.h>
 #include <data/maintenance/BackupArchive.h>
 #include <data/maintenance/BackupTask.h>
@@ -13,13 +14,9 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/inotify.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using TestUtils::readFile;
@@ -226,12 +223,8 @@ void TestBackupTask::slotsAreNeverHalfMadeUnderTheirNames()
     QTemporaryDir data;
     const QDir dir(data.path());
     makeData(dir, { u"Now"_s });
-    const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    QVERIFY(watcher >= 0);
-    const auto closeWatcher = qScopeGuard([watcher] { ::close(watcher); });
-    QVERIFY(::inotify_add_watch(
-                watcher, QFile::encodeName(data.path()).constData(), IN_CREATE | IN_DELETE)
-        >= 0);
+    FileEvents events(data.path(), IN_CREATE | IN_DELETE);
+    QVERIFY(events.isWatching());
 
     // The first backup fills slots 1, 2 and 4; a day later slot 1 is replaced, slot 2 moves to
     // slot 3 and is made again.
@@ -243,15 +236,9 @@ void TestBackupTask::slotsAreNeverHalfMadeUnderTheirNames()
 
     static const QRegularExpression slotName(u"^backupSlot\\d$"_s);
     QStringList seen;
-    alignas(inotify_event) char buffer[4096];
-    for (ssize_t length; (length = ::read(watcher, buffer, sizeof buffer)) > 0;) {
-        for (char *at = buffer; at < buffer + length;) {
-            const auto *event = reinterpret_cast<const inotify_event *>(at);
-            const QString name = QString::fromUtf8(event->len ? event->name : "");
-            if (slotName.match(name).hasMatch())
-                seen.append((event->mask & IN_CREATE ? u"made "_s : u"removed "_s) + name);
-            at += sizeof(inotify_event) + event->len;
-        }
+    for (const FileEvents::Event &event : events.take()) {
+        if (slotName.match(event.name).hasMatch())
+            seen.append((event.mask & IN_CREATE ? u"made "_s : u"removed "_s) + event.name);
     }
     QCOMPARE(seen, QStringList());
 }
