@@ -27,14 +27,18 @@ QString bibFolder(const QString &bibFilePath)
     return bibFilePath.isEmpty() ? QString() : QFileInfo(bibFilePath).absolutePath();
 }
 
-QStringList splitTrimmed(const QString &text)
+// The text's pieces between any of the separators, trimmed, empty ones dropped.
+QStringList splitTrimmed(const QString &text, QStringView separators = u",")
 {
     QStringList pieces;
-    const QStringList parts = text.split(u',', Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        const QString piece = part.trimmed();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !separators.contains(text.at(i)))
+            continue;
+        const QString piece = text.mid(start, i - start).trimmed();
         if (!piece.isEmpty())
             pieces.append(piece);
+        start = i + 1;
     }
     return pieces;
 }
@@ -468,10 +472,11 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
         document->setFieldValue(Document::BibtexNoteField, note);
 
     if (entry.fields.contains(u"keywords"_s)) {
+        // Literature databases separate keywords with semicolons, most other tools with commas.
         QStringList keywords;
         const QStringList values = entry.fields.values(u"keywords"_s);
         for (const QString &value : values)
-            keywords += splitTrimmed(value);
+            keywords += splitTrimmed(value, u",;");
         document->setKeywords(keywords);
     }
 

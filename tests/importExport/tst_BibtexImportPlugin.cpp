@@ -216,6 +216,9 @@ void TestBibtexImportPlugin::fieldMapping_data()
         Document::ArxivIdField, u"hep-th/1234.5678"_s);
     row("keywords of every field, trimmed", "@misc{k, keywords={b, a ,}, keywords={c}}",
         Document::KeywordsField, QStringList { u"a"_s, u"b"_s, u"c"_s });
+    row("keywords between semicolons, as literature databases export them",
+        "@article{k, keywords={peat; carbon;DNA}}", Document::KeywordsField,
+        QStringList { u"DNA"_s, u"carbon"_s, u"peat"_s });
     row("two urls, a broken one dropped",
         "@misc{k, url={https://a.org/x  http://[broken https://b.org/y}}", Document::UrlsField,
         QVariant::fromValue(
