@@ -40,6 +40,12 @@ const LatexCommandParser::Mapping LatexCommandParser::standardCommands[] = {
     { "v{S}", L"\u0160" },  { "v{s}", L"\u0161" },  { "'{Z}", L"\u0179" },
     { "'{z}", L"\u017A" },  { "v{Z}", L"\u017D" },  { "v{z}", L"\u017E" },
     { "ldots", L"\u2026" }, { "i", L"\u0131" },    { "j", L"\u0237" },
+    // The letters that LaTeX's text encodings give commands of their own, for the names of
+    // Polish, Croatian, Icelandic and Sami authors.
+    { "L", L"\u0141" },     { "l", L"\u0142" },    { "DH", L"\u00D0" },
+    { "dh", L"\u00F0" },    { "TH", L"\u00DE" },   { "th", L"\u00FE" },
+    { "DJ", L"\u0110" },    { "dj", L"\u0111" },   { "NG", L"\u014A" },
+    { "ng", L"\u014B" },
     // A hyphenation hint and the italic correction only guide the typesetting; the logos are
     // their names. None of them is written back.
     { "-", L"" },           { "/", L"" },

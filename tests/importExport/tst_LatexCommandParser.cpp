@@ -69,6 +69,9 @@ void TestLatexCommandParser::decode_data()
     QTest::newRow("line break") << u"a\\\\b"_s << true << u"a\nb"_s;
     QTest::newRow("newline command") << u"\\newline x"_s << true << u"\nx"_s;
     QTest::newRow("capital letters") << u"\\AE\\O \\AA"_s << true << u"ÆØÅ"_s;
+    QTest::newRow("Polish, Icelandic and Sami letters")
+        << u"Bogus{\\l}aw {\\L}uczak Pawe\\l{} \\DH\\dh\\TH\\th\\DJ\\dj\\NG\\ng"_s << true
+        << u"Bogus{ł}aw {Ł}uczak Paweł ÐðÞþĐđŊŋ"_s;
     QTest::newRow("trailing backslash stays") << u"end\\"_s << true << u"end\\"_s;
     QTest::newRow("unmatched brace takes the rest")
         << u"\\'{e and more"_s << true << u"\\'{e and more"_s;
@@ -133,9 +136,9 @@ void TestLatexCommandParser::decodeUndoesEncode_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("every mapped letter")
         << u"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÑÒÓÔÕÖØÙÚÛÜÝßàáâãäåæçèéêëìíîïñòóôõöøùúûüýÿ"
-           u"ĆćĈĉČčĚěŒœŚśŠšŹźŽž…"_s;
+           u"ĆćĈĉČčĚěŒœŚśŠšŹźŽž…ŁłÐðÞþĐđŊŋ"_s;
     QTest::newRow("greek") << u"αβγδεζηθικλμνξπρστυφχψω ΓΔΘΛΞΠΣΥΦΨΩ"_s;
-    QTest::newRow("letters after commands") << u"Ærøx Straße Œuvre αx"_s;
+    QTest::newRow("letters after commands") << u"Ærøx Straße Œuvre αx Władysław"_s;
     QTest::newRow("specials") << u"100% {of} a_b & #2 ^ ~ \\ $"_s;
 }
 
