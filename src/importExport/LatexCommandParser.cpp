@@ -84,6 +84,13 @@ const LatexCommandParser::Mapping LatexCommandParser::mathCommands[] = {
     { "Psi", L"\u03A8" },     { "Omega", L"\u03A9" },   { nullptr, nullptr },
 };
 
+// Spacing and punctuation commands read but never written: a blank or "/" is written as it is.
+const LatexCommandParser::Mapping LatexCommandParser::readOnlyCommands[] = {
+    { " ", L" " },        { ",", L" " },          { "@", L"" },
+    { "slash", L"/" },    { "textendash", L"\u2013" }, { "textemdash", L"\u2014" },
+    { nullptr, nullptr },
+};
+
 const LatexCommandParser::Mapping LatexCommandParser::specialCharacters[] = {
     { "#", L"#" }, { "$", L"$" }, { "%", L"%" }, { "^{}", L"^" }, { "&", L"&" },
     { "_", L"_" }, { "{", L"{" }, { "}", L"}" }, { "~{}", L"~" }, { nullptr, nullptr },
@@ -99,6 +106,11 @@ void LatexCommandParser::addStandardMappings(EscapeSpecialChars mode)
 {
     addMappings(standardCommands, TextMode | MathMode);
     addMappings(mathCommands, MathMode);
+    for (const Mapping *row = readOnlyCommands; row->latex; ++row) {
+        const QString latex = QString::fromLatin1(row->latex);
+        m_expansions.insert(latex, QString::fromWCharArray(row->unicode));
+        m_commands.insert(latex, CommandInfo { TextMode | MathMode, false });
+    }
     for (const LatexAccent &accent : latexAccents) {
         const QString name = QString::fromLatin1(accent.name);
         if (!m_commands.contains(name))

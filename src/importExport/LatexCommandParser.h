@@ -32,6 +32,7 @@ public:
 
     static const Mapping standardCommands[];
     static const Mapping mathCommands[];
+    static const Mapping readOnlyCommands[];
     static const Mapping specialCharacters[];
     static const Mapping specialCharacters_MathMode[];
 

@@ -68,6 +68,11 @@ void TestLatexCommandParser::decode_data()
         << u"\\textit{caf\\'e}"_s << true << u"\\textit{caf\\'e}"_s;
     QTest::newRow("line break") << u"a\\\\b"_s << true << u"a\nb"_s;
     QTest::newRow("newline command") << u"\\newline x"_s << true << u"\nx"_s;
+    QTest::newRow("spacing commands")
+        << u"Rede f\\\"ur P.\\ Sestius, J.\\,R.\\,R. Tolkien, NASA\\@."_s << true
+        << u"Rede für P. Sestius, J. R. R. Tolkien, NASA."_s;
+    QTest::newRow("slash and dashes") << u"Beckett at 80\\slash Beckett: 1906\\textendash 1989"_s
+                                      << true << u"Beckett at 80/Beckett: 1906–1989"_s;
     QTest::newRow("capital letters") << u"\\AE\\O \\AA"_s << true << u"ÆØÅ"_s;
     QTest::newRow("Polish, Icelandic and Sami letters")
         << u"Bogus{\\l}aw {\\L}uczak Pawe\\l{} \\DH\\dh\\TH\\th\\DJ\\dj\\NG\\ng"_s << true
@@ -101,6 +106,8 @@ void TestLatexCommandParser::encode_data()
 
     QTest::newRow("accent") << u"Café"_s << true << u"Caf\\'{e}"_s;
     QTest::newRow("dieresis on i") << u"naïve"_s << true << u"na\\\"{\\i}ve"_s;
+    QTest::newRow("blanks, slashes and dashes stay")
+        << u"a b/c – d — e"_s << true << u"a b/c – d — e"_s;
     QTest::newRow("blank before letter") << u"Straße"_s << true << u"Stra\\ss e"_s;
     QTest::newRow("capital before letter") << u"Ølsen"_s << true << u"\\O lsen"_s;
     QTest::newRow("no blank between commands") << u"ÆØÅ"_s << true << u"\\AE\\O\\AA"_s;
