@@ -13,6 +13,17 @@
 
 using namespace Qt::StringLiterals;
 
+// At global scope, as Q_INIT_RESOURCE requires: the static library keeps the cancel button's
+// icon only because this references it.
+static void initWidgetsResource()
+{
+    static const bool initialized = [] {
+        Q_INIT_RESOURCE(SearchWidgets);
+        return true;
+    }();
+    Q_UNUSED(initialized);
+}
+
 namespace {
 constexpr int summaryTimeout = 30000;
 constexpr qint64 summaryLifetimeSeconds = 30;
@@ -39,6 +50,7 @@ JobTracker::JobTracker(QWidget *parent)
     m_cancelButton->setObjectName(u"cancelJobsButton"_s);
     m_cancelButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_cancelButton->setCursor(Qt::PointingHandCursor);
+    initWidgetsResource();
     m_cancelButton->setIcon(QIcon(u":/icons/16x16/actions/Cancel.png"_s));
     m_cancelButton->setToolTip(tr("Cancel running tasks"));
     connect(m_cancelButton, &CancelButton::clicked, this, &JobTracker::cancelJobs);

@@ -89,6 +89,8 @@ void TestJobTracker::showsOneBarAndCancelButton()
     auto *cancel = tracker.findChild<QAbstractButton *>(u"cancelJobsButton"_s);
     QVERIFY(cancel);
     QCOMPARE(cancel->sizeHint(), QSize(16, 16));
+    // The button paints only its icon: without one there is nothing to click.
+    QVERIFY(!cancel->icon().pixmap(16).isNull());
 
     QSignalSpy added(&tracker, &JobTracker::jobAdded);
     QSignalSpy allFinished(&tracker, &JobTracker::allJobsFinished);
