@@ -147,19 +147,24 @@ void ImportJobCollection::startDuplicateSearch(
     connect(
         search, &WorkerJob::finished, this, [this, search] { finishedDuplicateSearch(search); });
     search->setPriority(-1);
-    m_pendingSearches.insert(search, task);
+    ImportTask pending = task;
+    pending.documentCount = int(documents.size());
+    m_pendingSearches.insert(search, pending);
     Q_EMIT duplicateSearchStarted(search);
     search->start();
 }
 
 void ImportJobCollection::finishedDuplicateSearch(DuplicateFinderJob *search)
 {
-    const QUrl url = m_pendingSearches.value(search).url;
+    const ImportTask task = m_pendingSearches.value(search);
+    const QUrl url = task.url;
     // A cancelled search holds the results of the entries it reached: the user stopped the
     // import, so none of them is linked or added.
     const QList<Document::Pointer> documents = search->isCanceled()
         ? QList<Document::Pointer>()
         : processDuplicateSearchResults(search, url);
+    if (search->isCanceled() && task.documentCount > 0)
+        Q_EMIT documentsNotImported(task.documentCount);
     QStringList known;
     for (const Document::Pointer &document : documents) {
         if (!document || !document->group())

@@ -32,6 +32,8 @@ public:
     struct ImportTask
     {
         QUrl url;
+        // The documents the duplicate search was given.
+        int documentCount = 0;
     };
 
     // Filter, policy and store are not owned.
@@ -74,6 +76,8 @@ Q_SIGNALS:
     // Imported documents the library held already took the place of the new ones; the titles
     // of those library documents (the citation key of one without a title), one for each.
     void documentsAlreadyInLibrary(QStringList titles);
+    // A cancelled duplicate search dropped the documents of its file: none of them was added.
+    void documentsNotImported(int count);
 
 private Q_SLOTS:
     void filterRemovalRequested(Filter *filter);

@@ -694,6 +694,10 @@ private:
     int m_importCounter = 0;
     // Documents those jobs brought in; the message at their end counts these.
     int m_importedDocuments = 0;
+    // Of those, the ones a cancelled duplicate check dropped.
+    int m_documentsNotImported = 0;
+    // Whether the user cancelled one of those jobs.
+    bool m_importCanceled = false;
     // Of those, the titles of the ones the library held already.
     QStringList m_titlesAlreadyInLibrary;
     // Names of the files of those jobs that gave no document although read.

@@ -485,6 +485,8 @@ void MainWindow::importCollectionCreated(ImportJobCollection *collection)
         &JobTracker::addJob);
     connect(collection, &ImportJobCollection::documentsAlreadyInLibrary, this,
         [this](const QStringList &titles) { m_titlesAlreadyInLibrary += titles; });
+    connect(collection, &ImportJobCollection::documentsNotImported, this,
+        [this](int count) { m_documentsNotImported += count; });
     connect(collection, &ImportJobCollection::allJobsFinished, collection, &QObject::deleteLater);
     connect(collection, &ImportJobCollection::allJobsFinished, this,
         [this](const QList<Document::Pointer> &documents) {
@@ -504,14 +506,18 @@ void MainWindow::countImports(const QList<ImportJob *> &jobs)
             [this, job] {
                 // A file the library holds already stands for its document, which the
                 // duplicate check then names as one already in the library.
-                const int count = int(job->documents().size())
-                    + (job->existingDocumentsUuids().isEmpty() ? 0 : 1);
+                // A cancelled job's documents were read, not imported.
+                const int count = job->isCanceled() ? 0
+                                                    : int(job->documents().size())
+                        + (job->existingDocumentsUuids().isEmpty() ? 0 : 1);
                 const QString unread = job->error() != ImportJob::NoError && !job->isCanceled()
                     ? inputName(job)
                     : QString();
                 const QStringList warnings = job->warnings();
-                const auto add = [this, count, unread, warnings] {
+                const bool canceled = job->isCanceled();
+                const auto add = [this, count, unread, warnings, canceled] {
                     m_importedDocuments += count;
+                    m_importCanceled = m_importCanceled || canceled;
                     if (!unread.isEmpty())
                         m_unreadImports.append(unread);
                     m_importWarnings += warnings;
@@ -529,12 +535,19 @@ void MainWindow::allImportJobsFinished()
 {
     if (m_speechBubblesManager)
         m_speechBubblesManager->tryStartNextScenario();
-    const int imported = m_importedDocuments;
+    // Documents whose import the user cancelled were read, not imported.
+    const int canceled = std::min(m_documentsNotImported, m_importedDocuments);
+    const int imported = m_importedDocuments - canceled;
     // Documents the library held already are not counted as imported: the user is told so.
     const int known = std::min(int(m_titlesAlreadyInLibrary.size()), imported);
     const int added = imported - known;
     QString message;
-    if (known == 0)
+    const bool anyCanceled = canceled > 0 || m_importCanceled;
+    if (anyCanceled && imported == 0)
+        message = tr("Import cancelled; nothing was added");
+    else if (anyCanceled && known == 0)
+        message = tr("Import cancelled after %n document(s) had been added", nullptr, added);
+    else if (known == 0)
         message = added == 1 ? tr("1 document successfully imported")
                              : tr("%n documents successfully imported", nullptr, added);
     else if (added == 0)
@@ -546,7 +559,7 @@ void MainWindow::allImportJobsFinished()
             ? tr("1 document successfully imported; %n already in your library", nullptr, known)
             : tr("%1 documents successfully imported; %n already in your library", nullptr, known)
                   .arg(added);
-    if (m_importCounter > 0 && imported > 0)
+    if (m_importCounter > 0 && (imported > 0 || anyCanceled))
         statusBar()->showMessage(message, 0);
     // A file that gave nothing, and a record that a library document stands in for, are named:
     // a count alone would not tell the user which to look at.
@@ -585,6 +598,8 @@ void MainWindow::allImportJobsFinished()
             Notification::Pointer::create(QIcon(), problems.join(u' '), false, nullptr));
     m_importCounter = 0;
     m_importedDocuments = 0;
+    m_documentsNotImported = 0;
+    m_importCanceled = false;
     m_titlesAlreadyInLibrary.clear();
     m_unreadImports.clear();
     m_importWarnings.clear();

@@ -217,6 +217,7 @@ private Q_SLOTS:
     void linksFromOutsideAskBeforeImporting();
     void overlappingBatchesAreCountedInOneMessage();
     void messageCountsTheDocumentsOfAFile();
+    void cancelledImportSaysNothingWasAdded();
     void filesThatGiveNoDocumentAreNamedNotCountedAsImported();
     void whatAnImportLeftOutIsTold();
     void documentsAlreadyInTheLibraryAreNamedBriefly();
@@ -434,6 +435,24 @@ void TestMainWindowImport::messageCountsTheDocumentsOfAFile()
     waitUntilIdle();
     QTRY_COMPARE(libraryDocuments().size(), 3);
     QTRY_COMPARE(window->statusBar()->currentMessage(), u"3 documents successfully imported"_s);
+}
+
+// The user cancels while the imported entries are checked against the library: nothing is
+// added, and the status line says so rather than counting them as imported.
+void TestMainWindowImport::cancelledImportSaysNothingWasAdded()
+{
+    MainWindow *window = openWindow();
+    const QString path = writeFile(m_files.path() + u"/bib"_s, u"three.bib"_s,
+        "@article{a, title = {First Paper}, year = {2001}}\n"
+        "@article{b, title = {Second Paper}, year = {2002}}\n"
+        "@article{c, title = {Third Paper}, year = {2003}}\n");
+    window->importUrls({ QUrl::fromLocalFile(path) }, u"DragAndDrop"_s, false);
+    // The file's own job is tracked already; the next job is the check against the library.
+    connect(window->jobTracker(), &JobTracker::jobAdded, window->jobTracker(),
+        &JobTracker::cancelJobs, Qt::SingleShotConnection);
+    waitUntilIdle();
+    QTRY_COMPARE(window->statusBar()->currentMessage(), u"Import cancelled; nothing was added"_s);
+    QCOMPARE(libraryDocuments().size(), 0);
 }
 
 // A MEDLINE file has no reader, and a PubMed XML file gives the EndNote XML reader nothing: neither
