@@ -409,6 +409,41 @@ int PeopleEdit::scoreMatch(const QString &value, const QStringList &words) const
     return score;
 }
 
+namespace {
+
+bool isNameSuffix(const QString &word)
+{
+    static const QRegularExpression suffix(u"^(Jr\\.?|Sr\\.?|II|III|IV)$"_s);
+    return suffix.match(word).hasMatch();
+}
+
+// "Ludwig van Beethoven" as "van Beethoven, Ludwig" and "Martin Luther King Jr." as
+// "King Jr., Martin Luther": the last name carries its particles and its suffix.
+QString lastNameFirst(QStringList words)
+{
+    QString suffix;
+    if (words.size() > 2 && isNameSuffix(words.last()))
+        suffix = u' ' + words.takeLast();
+    qsizetype lastStart = words.size() - 1;
+    // Particles are the lower-case words between capitalised given names and the last name;
+    // a name typed all in lower case has none.
+    if (!words.first().isEmpty() && words.first().front().isUpper()) {
+        for (qsizetype i = 1; i + 1 < words.size(); ++i) {
+            if (!words.at(i).isEmpty() && words.at(i).front().isLower()) {
+                qsizetype end = i;
+                while (end < words.size() && words.at(end).front().isLower())
+                    ++end;
+                if (end < words.size())
+                    lastStart = i;
+                break;
+            }
+        }
+    }
+    return words.mid(lastStart).join(u' ') + suffix + u", "_s + words.mid(0, lastStart).join(u' ');
+}
+
+} // namespace
+
 QString PeopleEdit::formatName(const QString &name)
 {
     static const QRegularExpression trailingComma(u",$"_s);
@@ -416,10 +451,21 @@ QString PeopleEdit::formatName(const QString &name)
     static const QRegularExpression wordCharacter(u"\\w"_s);
 
     QString entry = name;
+    // "Martin Luther King, Jr." and "King, Martin Luther, Jr.": a suffix after the last comma
+    // is no given name.
+    const qsizetype lastComma = entry.lastIndexOf(u',');
+    if (lastComma >= 0 && isNameSuffix(entry.mid(lastComma + 1).trimmed())) {
+        const QString suffix = entry.mid(lastComma + 1).trimmed();
+        const QString rest = entry.left(lastComma).trimmed();
+        const qsizetype comma = rest.lastIndexOf(u',');
+        entry = comma >= 0
+            ? rest.left(comma).trimmed() + u' ' + suffix + u", "_s + rest.mid(comma + 1).trimmed()
+            : rest + u' ' + suffix;
+    }
     if (!entry.contains(u',')) {
         const QStringList words = entry.split(u' ', Qt::SkipEmptyParts);
         if (words.size() > 1)
-            entry = words.last() + u", "_s + words.mid(0, words.size() - 1).join(u' ');
+            entry = lastNameFirst(words);
     }
     entry.remove(trailingComma);
     entry.replace(commaBeforeWord, u", \\1"_s);

@@ -117,6 +117,18 @@ void TestPeopleEdit::normalForm_data()
         << u"World Health Organization"_s << u"Organization, World Health"_s;
     QTest::newRow("double comma") << u"Smith,,John"_s << u"Smith,, John"_s;
     QTest::newRow("one word") << u"plato"_s << u"Plato"_s;
+    QTest::newRow("particle goes with the last name")
+        << u"Ludwig van Beethoven"_s << u"van Beethoven, Ludwig"_s;
+    QTest::newRow("particles before a last name of two words")
+        << u"Jean de La Fontaine"_s << u"de La Fontaine, Jean"_s;
+    QTest::newRow("two particles") << u"Anna-Lena von der Heide"_s << u"von der Heide, Anna-Lena"_s;
+    QTest::newRow("suffix goes with the last name")
+        << u"Martin Luther King Jr."_s << u"King Jr., Martin Luther"_s;
+    QTest::newRow("suffix after a comma")
+        << u"Martin Luther King, Jr."_s << u"King Jr., Martin Luther"_s;
+    QTest::newRow("suffix after the given names")
+        << u"King, Martin Luther, Jr."_s << u"King Jr., Martin Luther"_s;
+    QTest::newRow("roman numeral") << u"Henry Ford II"_s << u"Ford II, Henry"_s;
 }
 
 void TestPeopleEdit::normalForm()
