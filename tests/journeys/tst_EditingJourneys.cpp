@@ -148,11 +148,13 @@ void TestEditingJourneys::paneEditsUndoRedoAndStay()
 
     typeAtEnd(fieldEditor(window, Document::AuthorsField), QString());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    // Two more, as a reference list prints them.
-    QTest::keyClicks(QApplication::focusWidget(), u"Sargent, Sarah; Okafor, Chidi"_s);
+    // Two more, as a reference list prints them, and one as the name is spoken.
+    QTest::keyClicks(
+        QApplication::focusWidget(), u"Sargent, Sarah; Okafor, Chidi; Ludwig van Beethoven"_s);
     leaveAndSave();
     QCOMPARE(states.constLast().lastNames,
-        (QStringList { u"Schupp"_s, u"Jordano"_s, u"Gómez"_s, u"Sargent"_s, u"Okafor"_s }));
+        (QStringList { u"Schupp"_s, u"Jordano"_s, u"Gómez"_s, u"Sargent"_s, u"Okafor"_s,
+            u"van Beethoven"_s }));
 
     QTextEdit *tags = fieldEditor(window, Document::TagsField);
     typeAtEnd(tags, tags->toPlainText().trimmed().isEmpty() ? u"seminar"_s : u"; seminar"_s);
