@@ -231,6 +231,16 @@ bool BibtexParser::preserveNewLinesInField(const QString &name)
     return name == "note"_L1 || name == "annote"_L1 || name == "abstract"_L1;
 }
 
+namespace {
+
+// White space that a value's simplification folds: a tie's no-break space is kept.
+bool isFoldedSpace(QChar c)
+{
+    return c.isSpace() && c != QChar(0x00A0);
+}
+
+} // namespace
+
 QString BibtexParser::simplifiedPreservingNewLines(const QString &text)
 {
     QString result;
@@ -239,7 +249,7 @@ QString BibtexParser::simplifiedPreservingNewLines(const QString &text)
     for (const QChar c : text) {
         if (c == u'\r')
             continue;
-        if (c.isSpace()) {
+        if (isFoldedSpace(c)) {
             if (lastWasSpace && c != u'\n')
                 continue;
             lastWasSpace = true;
@@ -287,20 +297,38 @@ QString BibtexParser::simplified(const QString &text)
 {
     // Most values are simplified already: they are then shared, not copied.
     bool lastWasSpace = true;
+    bool simple = true;
     for (const QChar c : text) {
-        const bool space = c.isSpace();
-        if (space && (lastWasSpace || c != u' '))
-            return text.simplified();
+        const bool space = isFoldedSpace(c);
+        if (space && (lastWasSpace || c != u' ')) {
+            simple = false;
+            break;
+        }
         lastWasSpace = space;
     }
-    return lastWasSpace && !text.isEmpty() ? text.simplified() : text;
+    if (simple && !(lastWasSpace && !text.isEmpty()))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    bool pendingSpace = false;
+    for (const QChar c : text) {
+        if (isFoldedSpace(c)) {
+            pendingSpace = !result.isEmpty();
+            continue;
+        }
+        if (pendingSpace)
+            result += u' ';
+        pendingSpace = false;
+        result += c;
+    }
+    return result;
 }
 
 bool BibtexParser::needsDecoding(QStringView text)
 {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u == u'\\' || u == u'{' || u == u'}' || u == u'$')
+        if (u == u'\\' || u == u'{' || u == u'}' || u == u'$' || u == u'~')
             return true;
     }
     return false;
@@ -593,7 +621,8 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
         }
         ++at;
     }
-    return m_latex.decode(stripped);
+    return m_latex.decode(
+        stripped, names ? LatexCommandParser::KeepTies : LatexCommandParser::TiesAsSpaces);
 }
 
 void BibtexParser::addPredefinedStrings()

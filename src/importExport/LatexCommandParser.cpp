@@ -350,7 +350,7 @@ void LatexCommandParser::readAndExpandCommand(QString *text, int *position) cons
     }
 }
 
-QString LatexCommandParser::decode(const QString &text) const
+QString LatexCommandParser::decode(const QString &text, Ties ties) const
 {
     // Written into a new string: replacing in place moves the rest of the text at every command.
     QString result;
@@ -363,9 +363,16 @@ QString LatexCommandParser::decode(const QString &text) const
             ++position;
             continue;
         }
+        // A tie is the blank that does not break: "W.~W. Norton", "4th~ed.".
+        if (c == u'~' && ties == TiesAsSpaces) {
+            result += QChar(0x00A0);
+            ++position;
+            continue;
+        }
         if (c != u'\\') {
             int end = position + 1;
-            while (end < size && text.at(end) != u'$' && text.at(end) != u'\\')
+            while (end < size && text.at(end) != u'$' && text.at(end) != u'\\'
+                && (text.at(end) != u'~' || ties == KeepTies))
                 ++end;
             result += QStringView(text).mid(position, end - position);
             position = end;
@@ -393,7 +400,7 @@ QString LatexCommandParser::decode(const QString &text) const
 Option<QPair<int, int>> LatexCommandParser::findExpansion(const QString &text, int from) const
 {
     for (int i = qMax(from, 0); i < text.size(); ++i) {
-        if (m_encodings.contains(QString(text.at(i))))
+        if (text.at(i) == QChar(0x00A0) || m_encodings.contains(QString(text.at(i))))
             return QPair<int, int>(i, 1);
     }
     return {};
@@ -424,6 +431,10 @@ QString LatexCommandParser::encode(const QString &text) const
             ++dollars;
         if (!shouldEncodeCharacter(character)) {
             result += character;
+            continue;
+        }
+        if (character.front() == QChar(0x00A0)) {
+            result += u'~';
             continue;
         }
         const QString latex = m_encodings.value(character);

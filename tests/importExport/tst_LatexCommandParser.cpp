@@ -81,7 +81,9 @@ void TestLatexCommandParser::decode_data()
     QTest::newRow("unmatched brace takes the rest")
         << u"\\'{e and more"_s << true << u"\\'{e and more"_s;
     QTest::newRow("optional argument") << u"\\cite[p.~3]{x} y"_s << true << u"\\cite[p.~3]{x} y"_s;
-    QTest::newRow("tie is not a command") << u"Donald~E. Knuth"_s << true << u"Donald~E. Knuth"_s;
+    QTest::newRow("tie is a blank that does not break")
+        << u"W.~W. Norton, 4th~ed."_s << true << u"W.\u00A0W. Norton, 4th\u00A0ed."_s;
+    QTest::newRow("unescaped: tie") << u"a~b"_s << false << u"a\u00A0b"_s;
     QTest::newRow("unescaped: dollar stays") << u"\\$5"_s << false << u"\\$5"_s;
     QTest::newRow("unescaped: percent stays") << u"50\\%"_s << false << u"50\\%"_s;
     QTest::newRow("unescaped: tilde group stays") << u"\\~{}"_s << false << u"\\~{}"_s;
@@ -108,6 +110,7 @@ void TestLatexCommandParser::encode_data()
     QTest::newRow("dieresis on i") << u"naïve"_s << true << u"na\\\"{\\i}ve"_s;
     QTest::newRow("blanks, slashes and dashes stay")
         << u"a b/c – d — e"_s << true << u"a b/c – d — e"_s;
+    QTest::newRow("no-break space is a tie") << u"W.\u00A0W. Norton"_s << true << u"W.~W. Norton"_s;
     QTest::newRow("blank before letter") << u"Straße"_s << true << u"Stra\\ss e"_s;
     QTest::newRow("capital before letter") << u"Ølsen"_s << true << u"\\O lsen"_s;
     QTest::newRow("no blank between commands") << u"ÆØÅ"_s << true << u"\\AE\\O\\AA"_s;
@@ -147,6 +150,7 @@ void TestLatexCommandParser::decodeUndoesEncode_data()
     QTest::newRow("greek") << u"αβγδεζηθικλμνξπρστυφχψω ΓΔΘΛΞΠΣΥΦΨΩ"_s;
     QTest::newRow("letters after commands") << u"Ærøx Straße Œuvre αx Władysław"_s;
     QTest::newRow("specials") << u"100% {of} a_b & #2 ^ ~ \\ $"_s;
+    QTest::newRow("ties") << u"W.\u00A0W. Norton, 5.2\u00A0nm"_s;
 }
 
 void TestLatexCommandParser::decodeUndoesEncode()
