@@ -99,6 +99,12 @@ public:
     // Nobody may hold them open. On a failure every database replaced so far is put back and
     // the result is false.
     bool restore();
+    // Completes a restore that was stopped (the program killed, the power gone) while it put
+    // the prepared databases in place, so that the library is the restored one in every
+    // database, never a mix of the two. Run at start-up before any database is opened; does
+    // nothing when no restore was under way. False when a database could not be put in place,
+    // which is logged.
+    bool finishInterruptedRestore();
     bool restoreUncompressed();
     bool restoreCompressed();
     bool makeBackupsBackup();
@@ -121,6 +127,11 @@ private:
     // The prepared databases that the restore puts in place.
     QStringList replacedDatabases() const;
     bool putInPlace(bool relevantOnly);
+    // The record of the databases a restore is putting in place; a start-up that finds it
+    // finishes the restore.
+    QString planPath() const;
+    bool writePlan(const QStringList &names) const;
+    bool removePlan() const;
     bool removeSharedGroups(SqliteDatabase *database) const;
     bool copyClosedFile(
         const QString &source, const QString &target, qint64 *copied, qint64 total) const;
