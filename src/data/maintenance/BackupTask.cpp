@@ -315,20 +315,31 @@ void BackupTask::moveSlot(const QString &source, const QString &target) const
         LOG_STANDARD << "cannot move" << source << "to" << target;
 }
 
-bool BackupTask::createUncompressed(const QString &targetFolder) const
+bool BackupTask::createUncompressed(const QString &targetFolder)
 {
     return createUncompressed(targetFolder, {});
 }
 
-bool BackupTask::createUncompressed(const QString &targetFolder, const QStringList &skipped) const
+bool BackupTask::createUncompressed(const QString &targetFolder, const QStringList &skipped)
 {
+    m_unreadableDatabases.clear();
     bool ok = true;
     for (const QString &name : plainFiles(m_directory)) {
         if (m_stopRequested)
             return false;
-        if (name.endsWith(databaseSuffix) && !skipped.contains(name))
-            ok = copyFile(QDir(m_directory).filePath(name), QDir(targetFolder).filePath(name))
-                && ok;
+        if (!name.endsWith(databaseSuffix) || skipped.contains(name))
+            continue;
+        const QString target = QDir(targetFolder).filePath(name);
+        if (copyFile(QDir(m_directory).filePath(name), target))
+            continue;
+        if (isRelevant(name)) {
+            ok = false;
+            continue;
+        }
+        LOG_STANDARD << "left" << name << "of another account out of the backup: it cannot be read";
+        m_unreadableDatabases.append(name);
+        if (!DataRescue::removeDatabase(target))
+            ok = false;
     }
     QFile info(QDir(targetFolder).filePath(m_informationFile));
     if (!info.open(QIODevice::WriteOnly)

@@ -58,7 +58,11 @@ public:
     void copySlot(const QString &source, const QString &target) const;
     void moveSlot(const QString &source, const QString &target) const;
     // Snapshots every "*.sqlite" of the directory into the existing folder, then dates it.
-    bool createUncompressed(const QString &targetFolder) const;
+    // Another account's database that cannot be read is left out and logged, and named by
+    // unreadableDatabases(): it must not cost this account, nor the other ones, their backup.
+    bool createUncompressed(const QString &targetFolder);
+    // The file names of the databases that the last backup left out as unreadable.
+    QStringList unreadableDatabases() const { return m_unreadableDatabases; }
     // One step of the hourly rotation of the slots; does nothing when no backup is due.
     void createBackup();
     // Stops a createBackup under way between two files, or a restoreTestAndPrepare under way
@@ -123,7 +127,7 @@ private:
     QString slotPath(const QString &name) const;
     QStringList plainFiles(const QString &folder, const QStringList &filters = {}) const;
     bool isRelevant(const QString &name) const;
-    bool createUncompressed(const QString &targetFolder, const QStringList &skipped) const;
+    bool createUncompressed(const QString &targetFolder, const QStringList &skipped);
     // The prepared databases that the restore puts in place.
     QStringList replacedDatabases() const;
     bool putInPlace(bool relevantOnly);
@@ -149,4 +153,5 @@ private:
     Progress m_progress;
     std::atomic_bool m_stopRequested = false;
     RestoreFailure m_restoreFailure = RestoreFailure::None;
+    QStringList m_unreadableDatabases;
 };
