@@ -116,9 +116,7 @@ bool replaceFolder(const QString &from, const QString &to)
 // place from the one it replaced although both have held either name. Empty when not there.
 QString fileIdentity(const QString &path)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return QString();
     return QString::number(quint64(status.st_dev)) + u':' + QString::number(quint64(status.st_ino));

@@ -101,7 +101,7 @@ public:
     // "restore-yyyyMMddhhmmss" folder, followed by "-2", "-3"... when a restore of the same
     // second made it already: those replaced are moved there, the others copied.
     // Nobody may hold them open. On a failure every database replaced so far is put back and
-    // the result is false.
+    // the result is false; a restore stopped on the way is finished by finishInterruptedRestore.
     bool restore();
     // Completes a restore that was stopped (the program killed, the power gone) while it put
     // the prepared databases in place, so that the library is the restored one in every
