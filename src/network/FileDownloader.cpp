@@ -16,6 +16,7 @@
 #include <QTemporaryFile>
 
 #include <openssl/evp.h>
+#include <zlib.h>
 
 using namespace Qt::StringLiterals;
 
@@ -78,6 +79,67 @@ private:
     EVP_MD_CTX *m_context;
 };
 
+// zlib's inflate over a body in gzip or zlib format, one gzip member after another. Knows
+// whether the stream reached its end: the toolkit keeps no such account.
+class FileDownloader::Inflater
+{
+public:
+    enum class Result { Ok, Damaged, WriteFailed };
+
+    Inflater() { m_initialised = inflateInit2(&m_stream, MAX_WBITS + 32) == Z_OK; }
+    ~Inflater()
+    {
+        if (m_initialised)
+            inflateEnd(&m_stream);
+    }
+    Inflater(const Inflater &) = delete;
+    Inflater &operator=(const Inflater &) = delete;
+
+    // Decodes the bytes and hands what they decode to on to write, which returns false when it
+    // cannot take them.
+    template <typename Write> Result add(const char *data, qsizetype size, Write write)
+    {
+        if (!m_initialised)
+            return Result::Damaged;
+        if (size > 0)
+            m_sawInput = true;
+        if (m_out.isEmpty())
+            m_out.resize(chunkSize);
+        m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+        m_stream.avail_in = uInt(size);
+        while (m_stream.avail_in > 0) {
+            // What follows the end of a gzip member can only be another member.
+            if (m_ended) {
+                if (inflateReset(&m_stream) != Z_OK)
+                    return Result::Damaged;
+                m_ended = false;
+            }
+            m_stream.next_out = reinterpret_cast<Bytef *>(m_out.data());
+            m_stream.avail_out = uInt(m_out.size());
+            const int result = inflate(&m_stream, Z_NO_FLUSH);
+            const qsizetype produced = m_out.size() - qsizetype(m_stream.avail_out);
+            if (produced > 0 && !write(m_out.constData(), produced))
+                return Result::WriteFailed;
+            if (result == Z_STREAM_END)
+                m_ended = true;
+            else if (result == Z_BUF_ERROR)
+                break; // all input taken; the stream goes on in the next bytes
+            else if (result != Z_OK)
+                return Result::Damaged;
+        }
+        return Result::Ok;
+    }
+    bool isComplete() const { return m_ended; }
+    bool sawInput() const { return m_sawInput; }
+
+private:
+    z_stream m_stream {};
+    bool m_initialised = false;
+    bool m_ended = false;
+    bool m_sawInput = false;
+    QByteArray m_out;
+};
+
 FileDownloader::FileDownloader(QNetworkAccessManager *manager, QObject *parent)
     : QObject(parent)
     , m_manager(manager)
@@ -114,6 +176,8 @@ void FileDownloader::download(const QUrl &url)
     }
     QNetworkRequest request(url);
     QuilleryWebQueryFactory::addUserAgentHeader(&request);
+    // Named here, the encodings are left to this object to decode: see Inflater.
+    request.setRawHeader("Accept-Encoding", "gzip, deflate");
     QNetworkReply *transfer = m_manager->get(NetworkReply::withManualRedirects(request));
     transfer->setReadBufferSize(readBufferSize);
     m_reply = new NetworkReply(transfer);
@@ -146,21 +210,60 @@ void FileDownloader::writeAvailable(QNetworkReply *transfer)
         transfer->skip(transfer->bytesAvailable());
         return;
     }
+    if (transfer != m_bodyTransfer) {
+        m_bodyTransfer = transfer;
+        m_inflater.reset();
+        const QByteArray encoding = transfer->rawHeader("Content-Encoding").trimmed().toLower();
+        if (encoding == "gzip" || encoding == "x-gzip" || encoding == "deflate") {
+            m_inflater = std::make_unique<Inflater>();
+        } else if (!encoding.isEmpty() && encoding != "identity") {
+            failDuringTransfer(tr("Download from %1 failed with error %2")
+                                   .arg(transfer->request().url().toString(QUrl::RemoveUserInfo),
+                                       u"The body is encoded as %1, which cannot be read."_s.arg(
+                                           QString::fromLatin1(encoding))));
+            return;
+        }
+    }
     if (m_chunk.isEmpty())
         m_chunk.resize(chunkSize);
     for (;;) {
         const qint64 read = transfer->read(m_chunk.data(), m_chunk.size());
         if (read <= 0)
             return;
-        if (m_tempFile->write(m_chunk.constData(), read) < read) {
-            m_failed = true;
-            reportError(u"Failed to write file data"_s);
-            if (m_reply)
-                m_reply->cancel();
+        Inflater::Result result = Inflater::Result::Ok;
+        if (m_inflater) {
+            result = m_inflater->add(m_chunk.constData(), read,
+                [this](const char *data, qsizetype size) { return writeContent(data, size); });
+        } else if (!writeContent(m_chunk.constData(), read)) {
+            result = Inflater::Result::WriteFailed;
+        }
+        if (result == Inflater::Result::WriteFailed) {
+            failDuringTransfer(u"Failed to write file data"_s);
             return;
         }
-        m_hash->addData(m_chunk.constData(), read);
+        if (result == Inflater::Result::Damaged) {
+            failDuringTransfer(tr("Download from %1 failed with error %2")
+                                   .arg(transfer->request().url().toString(QUrl::RemoveUserInfo),
+                                       u"The compressed body is damaged."_s));
+            return;
+        }
     }
+}
+
+bool FileDownloader::writeContent(const char *data, qsizetype size)
+{
+    if (m_tempFile->write(data, size) < size)
+        return false;
+    m_hash->addData(data, size);
+    return true;
+}
+
+void FileDownloader::failDuringTransfer(const QString &message)
+{
+    m_failed = true;
+    reportError(message);
+    if (m_reply)
+        m_reply->cancel();
 }
 
 void FileDownloader::downloadCompleted()
@@ -183,9 +286,9 @@ void FileDownloader::downloadCompleted()
         QFile::remove(tempPath);
         return;
     }
+    const QUrl answered = reply->reply() ? reply->reply()->request().url() : m_downloadUrl;
     if (reply->hadError() || !flushed) {
         QFile::remove(tempPath);
-        const QUrl answered = reply->reply() ? reply->reply()->request().url() : m_downloadUrl;
         QString text = reply->hadError() ? reply->errorString() : u"Failed to write file data"_s;
         // The toolkit's text quotes the URL whole, with the password of a link that has one.
         for (const QUrl &url : { answered, m_downloadUrl }) {
@@ -194,6 +297,16 @@ void FileDownloader::downloadCompleted()
         }
         reportError(tr("Download from %1 failed with error %2")
                         .arg(answered.toString(QUrl::RemoveUserInfo), text));
+        return;
+    }
+    // A compressed body that stops before its end lost the rest of the file on the way, though
+    // the toolkit saw no error. Only one declared empty is whole without a stream.
+    const bool declaredEmpty = reply->reply() && reply->reply()->rawHeader("Content-Length") == "0";
+    if (m_inflater && !m_inflater->isComplete() && (m_inflater->sawInput() || !declaredEmpty)) {
+        QFile::remove(tempPath);
+        reportError(tr("Download from %1 failed with error %2")
+                        .arg(answered.toString(QUrl::RemoveUserInfo),
+                            u"The connection ended before the whole compressed body arrived."_s));
         return;
     }
     m_info = generateFilePath(reply, tempPath, m_hash->result());

@@ -14,7 +14,9 @@ class QTemporaryFile;
 
 // Fetches one URL into the "Downloaded" folder of the data directory, under the SHA-1 hash of
 // its content and a short extension; a file already there with the same content is reused. The
-// body goes to a temporary file first, so a failed download leaves nothing in the folder. Every
+// body goes to a temporary file first, so a failed download leaves nothing in the folder. A
+// compressed body (gzip, deflate) is decoded here rather than by the toolkit, which takes one
+// cut short for a whole one: only a stream that reaches its end completes the download. Every
 // download ends with exactly one of downloadCompleted() and downloadFailed(), each followed by
 // finished(). Lives in the thread of its manager.
 class FileDownloader final : public QObject
@@ -64,6 +66,9 @@ private:
     static FileDownloader::FileInfo generateFilePath(
         NetworkReply *reply, const QString &tempFilePath, const QString &hash);
     void writeAvailable(QNetworkReply *transfer);
+    // Writes bytes of the file's content and hashes them; false when the file cannot take them.
+    bool writeContent(const char *data, qsizetype size);
+    void failDuringTransfer(const QString &message);
     void reportError(const QString &message);
 
     QNetworkAccessManager *m_manager;
@@ -75,6 +80,11 @@ private:
     // The SHA-1 of the bytes written so far, so the file is not read a second time.
     class Sha1;
     std::unique_ptr<Sha1> m_hash;
+    // The decoder of the body's content encoding; null for a body sent as it is.
+    class Inflater;
+    std::unique_ptr<Inflater> m_inflater;
+    // The transfer whose body is being stored: a redirect's answer is a new one.
+    QPointer<QNetworkReply> m_bodyTransfer;
     QByteArray m_chunk;
     bool m_failed = false;
 };

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+#include <zlib.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -22,6 +24,38 @@ namespace {
 QString sha1(const QByteArray &bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+}
+
+// The bytes in gzip's format, as a server sends a body with "Content-Encoding: gzip".
+QByteArray gzipped(const QByteArray &bytes)
+{
+    z_stream stream {};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, MAX_WBITS + 16, 8, Z_DEFAULT_STRATEGY)
+        != Z_OK)
+        return {};
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    const bool done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return done ? out : QByteArray();
+}
+
+// Bytes that do not compress: a gzip body of them is about as long as they are.
+QByteArray noise(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = 2463534242u;
+    for (qsizetype i = 0; i < size; ++i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        bytes[i] = char(state & 0xff);
+    }
+    return bytes;
 }
 
 // The unfinished bodies of this process's downloads in the temporary folder.
@@ -86,6 +120,8 @@ private Q_SLOTS:
     void redirectStoresTheFinalAnswer();
     void failures_data();
     void failures();
+    void compressedBodyIsStoredDecoded_data();
+    void compressedBodyIsStoredDecoded();
     void cancelEndsInOneFailure();
     void destroyedDownloaderLeavesNothing();
     void noTemporaryFileIsReportedLater();
@@ -236,6 +272,20 @@ void TestFileDownloader::failures_data()
     cut.cutAfter = 100;
     QTest::newRow("body cut short") << cut;
     QTest::newRow("connection dropped") << StandInReply::failing(StandInReply::Fault::Drop);
+    // The toolkit decodes a compressed body as it comes and sees no error when it stops short.
+    const QByteArray compressed = gzipped(noise(200 * 1024));
+    const auto gzip = [&compressed](qint64 cutAfter) {
+        StandInReply reply = StandInReply::ok(compressed, "application/pdf");
+        reply.headers.append({ QByteArray("Content-Encoding"), QByteArray("gzip") });
+        reply.cutAfter = cutAfter;
+        return reply;
+    };
+    QTest::newRow("gzip body cut in its first block") << gzip(100);
+    QTest::newRow("gzip body cut in the middle") << gzip(compressed.size() / 2);
+    QTest::newRow("gzip body without its length at the end") << gzip(compressed.size() - 4);
+    StandInReply damaged = gzip(-1);
+    damaged.body[damaged.body.size() / 2] = char(~damaged.body.at(damaged.body.size() / 2));
+    QTest::newRow("damaged gzip body") << damaged;
 }
 
 void TestFileDownloader::failures()
@@ -258,6 +308,46 @@ void TestFileDownloader::failures()
         qPrintable(download.downloader->error()));
     QVERIFY(download.downloader->fileInfo().filePath.isEmpty());
     QCOMPARE(QDir(m_downloads).entryList(QDir::Files), QStringList());
+}
+
+void TestFileDownloader::compressedBodyIsStoredDecoded_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray content = noise(300 * 1024);
+    QTest::newRow("gzip") << QByteArray("gzip") << gzipped(content) << content;
+    // qCompress puts the length in front of the stream in zlib's format.
+    QTest::newRow("deflate") << QByteArray("deflate") << qCompress(content).mid(4) << content;
+    QTest::newRow("two gzip members")
+        << QByteArray("gzip") << gzipped(content.left(1000)) + gzipped(content.mid(1000))
+        << content;
+    QTest::newRow("empty, declared so") << QByteArray("gzip") << QByteArray() << QByteArray();
+    QTest::newRow("sent as it is") << QByteArray() << content << content;
+}
+
+void TestFileDownloader::compressedBodyIsStoredDecoded()
+{
+    QFETCH(QByteArray, encoding);
+    QFETCH(QByteArray, sent);
+    QFETCH(QByteArray, content);
+    WebServiceStandIn server;
+    StandInReply reply = StandInReply::ok(sent, "application/pdf");
+    if (!encoding.isEmpty())
+        reply.headers.append({ QByteArray("Content-Encoding"), encoding });
+    reply.trickleBytes = 16 * 1024; // decoded across many reads
+    server.reply({}, u"/paper"_s, reply);
+    NetworkAccess access(nullptr, NetworkAccess::QtBackend);
+
+    Download download = start(&access, server.url(u"/paper"_s));
+    QVERIFY(waitForEnd(download));
+    QVERIFY2(download.completed->count() == 1, qPrintable(download.downloader->error()));
+    const FileDownloader::FileInfo info = download.downloader->fileInfo();
+    QCOMPARE(info.hash, sha1(content));
+    QFile stored(info.filePath);
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QVERIFY(stored.readAll() == content);
+    QVERIFY(server.requests().last().header("Accept-Encoding").contains("gzip"));
 }
 
 void TestFileDownloader::cancelEndsInOneFailure()

@@ -231,6 +231,8 @@ private Q_SLOTS:
     void modifiedDocumentsReachTheServer_data();
     void modifiedDocumentsReachTheServer();
     void firstEditAfterAPushedCreateCarriesItsVersion();
+    void emptiedIdentifierIsClearedOnTheServer_data();
+    void emptiedIdentifierIsClearedOnTheServer();
     void editWhileSendingIsKept_data();
     void editWhileSendingIsKept();
     void unconfirmedUpdateIsNotResentEndlessly();
@@ -600,6 +602,59 @@ void TestDocumentSendSyncActions::firstEditAfterAPushedCreateCarriesItsVersion()
     QCOMPARE(serverTitles().value(bare(document->fieldValue<QString>(Document::UuidField))),
         u"edited"_s);
     QCOMPARE(m_store->m_mergeDataMapper->fetchVersion(document->id()), u"2"_s);
+}
+
+void TestDocumentSendSyncActions::emptiedIdentifierIsClearedOnTheServer_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("value");
+    // Another field changed on the server first: the update is refused, merged and sent again.
+    QTest::addColumn<bool>("serverEdit");
+    QTest::newRow("DOI") << int(Document::DoiField) << u"10.1000/xyz123"_s << false;
+    QTest::newRow("arXiv id") << int(Document::ArxivIdField) << u"1234.5678"_s << false;
+    QTest::newRow("PubMed id") << int(Document::PmidField) << u"12345"_s << false;
+    QTest::newRow("ISBN") << int(Document::IsbnField) << u"9780262033848"_s << false;
+    QTest::newRow("DOI, changed on the server")
+        << int(Document::DoiField) << u"10.1000/xyz123"_s << true;
+}
+
+void TestDocumentSendSyncActions::emptiedIdentifierIsClearedOnTheServer()
+{
+    QFETCH(int, field);
+    QFETCH(QString, value);
+    QFETCH(bool, serverEdit);
+    const auto identifier = Document::Field(field);
+    const Document::Pointer document = addLocal(1, u"t"_s).first();
+    document->setFieldValue(identifier, value);
+    document->setFieldValue(
+        identifier == Document::IssnField ? Document::DoiField : Document::IssnField,
+        u"1234-5678"_s);
+    fullRun();
+    const auto serverIdentifiers = [this] {
+        return serverDocuments()
+            .first()
+            .toObject()
+            .value(u"fields"_s)
+            .toObject()
+            .value(u"urns"_s)
+            .toString();
+    };
+    QVERIFY(serverIdentifiers().contains(value));
+
+    if (serverEdit) {
+        QVERIFY(m_service->editDocument(email, m_store->remoteIdFromDocument(document),
+            { { u"PublisherField"_s, u"Web press"_s } }));
+    }
+    document->setFieldValue(identifier, QString());
+    QVERIFY(pushRun().contains(u"ModifyDocuments done"_s));
+    QVERIFY2(!serverIdentifiers().contains(value), qPrintable(serverIdentifiers()));
+    QVERIFY(serverIdentifiers().contains(u"1234-5678"_s));
+
+    // The next listing leaves it empty.
+    fullRun();
+    QVERIFY(document->fieldValue<QString>(identifier).isEmpty());
+    QCOMPARE(document->fieldValue<QString>(Document::IssnField), u"1234-5678"_s);
+    QVERIFY(m_store->m_modifiedDocuments.isEmpty());
 }
 
 void TestDocumentSendSyncActions::editWhileSendingIsKept_data()

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QUuid>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -109,6 +111,37 @@ bool replaceFolder(const QString &from, const QString &to)
     }
     return ::rename(source.constData(), target.constData()) == 0;
 }
+
+// The file's identity on its disk, which a rename keeps: it tells a database that was put in
+// place from the one it replaced although both have held either name. Empty when not there.
+QString fileIdentity(const QString &path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return QString();
+    return QString::number(quint64(status.st_dev)) + u':' + QString::number(quint64(status.st_ino));
+}
+
+// Moves those journal files of the database from that exist beside the database to, replacing
+// any journal of the same name there.
+bool moveJournals(const QString &from, const QString &to)
+{
+    bool ok = true;
+    for (const QString &suffix : DataRescue::journalSuffixes()) {
+        if (!QFileInfo::exists(from + suffix))
+            continue;
+        if (::rename(QFile::encodeName(from + suffix).constData(),
+                QFile::encodeName(to + suffix).constData())
+            != 0) {
+            LOG_STANDARD << "could not move" << from + suffix << "to" << to + suffix
+                         << std::strerror(errno);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+const QString planFileName = u"restore-plan.txt"_s;
 
 } // namespace
 
@@ -280,20 +313,31 @@ void BackupTask::moveSlot(const QString &source, const QString &target) const
         LOG_STANDARD << "cannot move" << source << "to" << target;
 }
 
-bool BackupTask::createUncompressed(const QString &targetFolder) const
+bool BackupTask::createUncompressed(const QString &targetFolder)
 {
     return createUncompressed(targetFolder, {});
 }
 
-bool BackupTask::createUncompressed(const QString &targetFolder, const QStringList &skipped) const
+bool BackupTask::createUncompressed(const QString &targetFolder, const QStringList &skipped)
 {
+    m_unreadableDatabases.clear();
     bool ok = true;
     for (const QString &name : plainFiles(m_directory)) {
         if (m_stopRequested)
             return false;
-        if (name.endsWith(databaseSuffix) && !skipped.contains(name))
-            ok = copyFile(QDir(m_directory).filePath(name), QDir(targetFolder).filePath(name))
-                && ok;
+        if (!name.endsWith(databaseSuffix) || skipped.contains(name))
+            continue;
+        const QString target = QDir(targetFolder).filePath(name);
+        if (copyFile(QDir(m_directory).filePath(name), target))
+            continue;
+        if (isRelevant(name)) {
+            ok = false;
+            continue;
+        }
+        LOG_STANDARD << "left" << name << "of another account out of the backup: it cannot be read";
+        m_unreadableDatabases.append(name);
+        if (!DataRescue::removeDatabase(target))
+            ok = false;
     }
     QFile info(QDir(targetFolder).filePath(m_informationFile));
     if (!info.open(QIODevice::WriteOnly)
@@ -778,43 +822,57 @@ bool BackupTask::putInPlace(bool relevantOnly)
     const QDir safety(m_safetyFolderPath);
     QList<Move> done;
     const auto rollBack = [this, &done] {
+        bool whole = true;
         for (auto it = done.crbegin(); it != done.crend(); ++it) {
             const bool back = it->exchanged ? exchangeDatabases(it->from, it->to) == Exchange::Done
                                             : moveDatabase(it->to, it->from);
-            if (!back)
+            if (!back) {
                 LOG_STANDARD << "could not put back" << it->from << "; it is at" << it->to;
+                whole = false;
+            }
         }
+        return whole;
     };
     const auto hasJournal = [](const QString &path) {
         const QStringList suffixes = DataRescue::journalSuffixes();
         return std::any_of(suffixes.cbegin(), suffixes.cend(),
             [&path](const QString &suffix) { return QFileInfo::exists(path + suffix); });
     };
+    QStringList names;
     for (const QString &name : plainFiles(m_restoreFolderPath, { u"*.sqlite"_s })) {
         if (relevantOnly && !isRelevant(name))
             continue;
+        if (!DataRescue::removeDatabase(safety.filePath(name)))
+            return false;
+        names.append(name);
+    }
+    // From here on a start-up finishes what a stopped restore began: the library is the
+    // restored one in every database or, before the plan is written, the previous one in all.
+    if (!writePlan(names))
+        return false;
+    // Put back only in part, the library would be a mix: the plan stays, and the next start
+    // completes the restore instead.
+    const auto failed = [this, &rollBack] {
+        if (!rollBack() || !removePlan())
+            LOG_STANDARD << "the next start finishes the restore";
+        return false;
+    };
+    for (const QString &name : std::as_const(names)) {
         const QString target = data.filePath(name);
         const QString aside = safety.filePath(name);
-        if (!DataRescue::removeDatabase(aside)) {
-            rollBack();
-            return false;
-        }
         // The restored database takes the place of the current one in one step, and the
         // current one then goes into the safety folder: a program stopped in between leaves
         // one library or the other in place, never none.
         const QString preparedPath = prepared.filePath(name);
         if (QFileInfo::exists(target) && !hasJournal(target) && !hasJournal(preparedPath)) {
             const Exchange exchange = exchangeDatabases(preparedPath, target);
-            if (exchange == Exchange::Failed) {
-                rollBack();
-                return false;
-            }
+            if (exchange == Exchange::Failed)
+                return failed();
             if (exchange == Exchange::Done) {
                 done.append({ preparedPath, target, true });
                 if (!moveDatabase(preparedPath, aside)) {
-                    rollBack();
-                    LOG_STANDARD << "restore of" << name << "failed; the previous files are back";
-                    return false;
+                    LOG_STANDARD << "restore of" << name << "failed; the previous files go back";
+                    return failed();
                 }
                 done.append({ preparedPath, aside });
                 continue;
@@ -822,20 +880,129 @@ bool BackupTask::putInPlace(bool relevantOnly)
         }
         // The old database goes into the safety folder with its journal files: left behind,
         // they would be replayed into the restored one.
-        if (!moveDatabase(target, aside)) {
-            rollBack();
-            return false;
-        }
+        if (!moveDatabase(target, aside))
+            return failed();
         done.append({ target, aside });
         if (!moveDatabase(preparedPath, target)) {
-            rollBack();
-            LOG_STANDARD << "restore of" << name << "failed; the previous files are back";
-            return false;
+            LOG_STANDARD << "restore of" << name << "failed; the previous files go back";
+            return failed();
         }
         done.append({ preparedPath, target });
     }
+    // The restore is whole however the plan's removal goes: a start-up that still finds it
+    // finds every database in place and has nothing left to do.
+    (void)removePlan();
     LOG_STANDARD << "restored the backup" << m_restorePath;
     return true;
+}
+
+QString BackupTask::planPath() const
+{
+    return QDir(m_directory).filePath(planFileName);
+}
+
+bool BackupTask::writePlan(const QStringList &names) const
+{
+    // The safety folder on the first line, then one database a line: its name and the identity
+    // of the prepared file that takes its place.
+    QByteArray plan = QFileInfo(m_safetyFolderPath).fileName().toUtf8() + '\n';
+    for (const QString &name : names) {
+        const QString identity = fileIdentity(QDir(m_restoreFolderPath).filePath(name));
+        if (identity.isEmpty()) {
+            LOG_STANDARD << "the prepared" << name << "is gone; nothing restored";
+            return false;
+        }
+        plan += name.toUtf8() + '\t' + identity.toLatin1() + '\n';
+    }
+    QSaveFile file(planPath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(plan) != plan.size()
+        || ::fsync(file.handle()) != 0 || !file.commit()) {
+        LOG_STANDARD << "cannot write" << planPath() << file.errorString() << "; nothing restored";
+        return false;
+    }
+    // The plan's name must be on the disk before the first database moves.
+    const int folder = ::open(QFile::encodeName(m_directory).constData(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
+}
+
+bool BackupTask::removePlan() const
+{
+    if (!QFile::exists(planPath()) || QFile::remove(planPath()))
+        return true;
+    LOG_STANDARD << "cannot remove" << planPath();
+    return false;
+}
+
+bool BackupTask::finishInterruptedRestore()
+{
+    QFile file(planPath());
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        LOG_STANDARD << "cannot read" << planPath() << file.errorString();
+        return false;
+    }
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    const QString safetyName = QString::fromUtf8(lines.value(0));
+    m_safetyFolderPath = slotPath(safetyName);
+    if (safetyName.isEmpty() || safetyName.contains(u'/')
+        || !QFileInfo(m_safetyFolderPath).isDir()) {
+        LOG_STANDARD << "the plan" << planPath() << "names no safety folder; left as it is";
+        return false;
+    }
+    LOG_STANDARD << "finishing the restore that was stopped; the previous databases are in"
+                 << safetyName;
+    const QDir data(m_directory);
+    const QDir prepared(m_restoreFolderPath);
+    const QDir safety(m_safetyFolderPath);
+    bool ok = true;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines.at(i).split('\t');
+        if (fields.size() != 2)
+            continue;
+        const QString name = QString::fromUtf8(fields.at(0));
+        const QString identity = QString::fromLatin1(fields.at(1));
+        if (name.contains(u'/') || !name.endsWith(databaseSuffix)) {
+            ok = false;
+            continue;
+        }
+        const QString target = data.filePath(name);
+        const QString preparedPath = prepared.filePath(name);
+        const QString aside = safety.filePath(name);
+        if (fileIdentity(target) == identity) {
+            // In place already. What the prepared name holds now is the database it replaced,
+            // and journals left at it by a move are the restored database's.
+            if (QFileInfo::exists(preparedPath)) {
+                if (!DataRescue::moveDatabase(preparedPath, aside))
+                    ok = false;
+            } else if (!moveJournals(preparedPath, target)) {
+                ok = false;
+            }
+            continue;
+        }
+        if (fileIdentity(preparedPath) != identity) {
+            LOG_STANDARD << "the restored" << name << "is neither in place nor prepared";
+            ok = false;
+            continue;
+        }
+        // Not in place yet: the previous database, or the journals that a stopped move left
+        // behind it, go aside first; left here, a journal would be replayed into the restored one.
+        const bool setAside = QFileInfo::exists(target) ? DataRescue::moveDatabase(target, aside)
+                                                        : moveJournals(target, aside);
+        if (!setAside || !DataRescue::moveDatabase(preparedPath, target)) {
+            LOG_STANDARD << "could not put the restored" << name << "in place";
+            ok = false;
+        }
+    }
+    if (ok)
+        ok = removePlan();
+    LOG_STANDARD << "the stopped restore" << (ok ? "is finished" : "could not be finished");
+    return ok;
 }
 
 BackupTask::Exchange BackupTask::exchangeDatabases(const QString &first, const QString &second)

@@ -58,7 +58,11 @@ public:
     void copySlot(const QString &source, const QString &target) const;
     void moveSlot(const QString &source, const QString &target) const;
     // Snapshots every "*.sqlite" of the directory into the existing folder, then dates it.
-    bool createUncompressed(const QString &targetFolder) const;
+    // Another account's database that cannot be read is left out and logged, and named by
+    // unreadableDatabases(): it must not cost this account, nor the other ones, their backup.
+    bool createUncompressed(const QString &targetFolder);
+    // The file names of the databases that the last backup left out as unreadable.
+    QStringList unreadableDatabases() const { return m_unreadableDatabases; }
     // One step of the hourly rotation of the slots; does nothing when no backup is due.
     void createBackup();
     // Stops a createBackup under way between two files, or a restoreTestAndPrepare under way
@@ -97,8 +101,14 @@ public:
     // "restore-yyyyMMddhhmmss" folder, followed by "-2", "-3"... when a restore of the same
     // second made it already: those replaced are moved there, the others copied.
     // Nobody may hold them open. On a failure every database replaced so far is put back and
-    // the result is false.
+    // the result is false; a restore stopped on the way is finished by finishInterruptedRestore.
     bool restore();
+    // Completes a restore that was stopped (the program killed, the power gone) while it put
+    // the prepared databases in place, so that the library is the restored one in every
+    // database, never a mix of the two. Run at start-up before any database is opened; does
+    // nothing when no restore was under way. False when a database could not be put in place,
+    // which is logged.
+    bool finishInterruptedRestore();
     bool restoreUncompressed();
     bool restoreCompressed();
     bool makeBackupsBackup();
@@ -117,10 +127,15 @@ private:
     QString slotPath(const QString &name) const;
     QStringList plainFiles(const QString &folder, const QStringList &filters = {}) const;
     bool isRelevant(const QString &name) const;
-    bool createUncompressed(const QString &targetFolder, const QStringList &skipped) const;
+    bool createUncompressed(const QString &targetFolder, const QStringList &skipped);
     // The prepared databases that the restore puts in place.
     QStringList replacedDatabases() const;
     bool putInPlace(bool relevantOnly);
+    // The record of the databases a restore is putting in place; a start-up that finds it
+    // finishes the restore.
+    QString planPath() const;
+    bool writePlan(const QStringList &names) const;
+    bool removePlan() const;
     bool removeSharedGroups(SqliteDatabase *database) const;
     bool copyClosedFile(
         const QString &source, const QString &target, qint64 *copied, qint64 total) const;
@@ -138,4 +153,5 @@ private:
     Progress m_progress;
     std::atomic_bool m_stopRequested = false;
     RestoreFailure m_restoreFailure = RestoreFailure::None;
+    QStringList m_unreadableDatabases;
 };

@@ -10,6 +10,7 @@
 
 #include <citationFormat/CslEngine.h>
 #include <citationFormat/CslStyles.h>
+#include <data/maintenance/BackupTask.h>
 #include <data/maintenance/DataRescue.h>
 #include <openapi/OpenApiEventsProxy.h>
 
@@ -357,6 +358,11 @@ int main(int argc, char *argv[])
         return 1;
     }
     StartupManager::prepareWindowGraphics();
+    // Before anything opens the library: a restore stopped while it swapped the databases
+    // would otherwise leave some of them restored and the others not.
+    if (QDir(Locations::dataLocation()).exists()
+        && !BackupTask(Locations::dataLocation()).finishInterruptedRestore())
+        LOG_STANDARD << "a stopped restore could not be finished";
     runResets(options);
 
     miniDumps.emplace(BreakpadCrashHandler::defaultMiniDumpLocation());

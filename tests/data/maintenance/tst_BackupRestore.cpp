@@ -10,6 +10,7 @@
 #include <data/maintenance/BackupTask.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QObject>
 #include <QScopeGuard>
@@ -19,6 +20,7 @@
 #include <QTest>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using Entries = QList<QPair<QString, QByteArray>>;
@@ -97,6 +99,59 @@ private:
     QStringList m_databases;
 };
 
+// Keeps, after each move or exchange, what a program killed at that moment would leave: the
+// data folder's names as they are then, each linked to the file it names.
+class KilledBackupTask final : public BackupTask
+{
+public:
+    KilledBackupTask(const QString &directory, const QString &kills, bool canExchange)
+        : BackupTask(directory)
+        , m_directory(directory)
+        , m_kills(kills)
+        , m_canExchange(canExchange)
+    {
+    }
+
+    QStringList leftBehind;
+
+protected:
+    bool moveDatabase(const QString &from, const QString &to) override
+    {
+        const bool moved = BackupTask::moveDatabase(from, to);
+        keep();
+        return moved;
+    }
+    Exchange exchangeDatabases(const QString &first, const QString &second) override
+    {
+        if (!m_canExchange)
+            return Exchange::Unsupported;
+        const Exchange exchange = BackupTask::exchangeDatabases(first, second);
+        keep();
+        return exchange;
+    }
+
+private:
+    void keep()
+    {
+        const QString copy = QDir(m_kills).filePath(QString::number(leftBehind.size()));
+        QDirIterator it(m_directory, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString linked = QDir(copy).filePath(QDir(m_directory).relativeFilePath(path));
+            if (!QDir().mkpath(QFileInfo(linked).path())
+                || ::link(
+                       QFile::encodeName(path).constData(), QFile::encodeName(linked).constData())
+                    != 0)
+                return;
+        }
+        leftBehind.append(copy);
+    }
+
+    QString m_directory;
+    QString m_kills;
+    bool m_canExchange;
+};
+
 // A data directory on a disk with only so many bytes free.
 class SmallDiskBackupTask final : public BackupTask
 {
@@ -168,6 +223,8 @@ private Q_SLOTS:
     void failedMovePutsPreviousFilesBack_data();
     void failedMovePutsPreviousFilesBack();
     void stoppedRestoreLeavesEveryDatabaseInPlace();
+    void restoreKilledBetweenDatabasesIsFinishedAtStart_data();
+    void restoreKilledBetweenDatabasesIsFinishedAtStart();
     void restoresOfOneSecondKeepEachSafetyCopy();
     void serverStepRunsOnlyAfterLocalRestore();
     void cancelledPreparationChangesNothing_data();
@@ -565,6 +622,63 @@ void TestBackupRestore::stoppedRestoreLeavesEveryDatabaseInPlace()
     QCOMPARE(task.missing, QStringList());
     QCOMPARE(MaintenanceTestSupport::titles(dataPath(u"online.sqlite"_s)),
         QStringList { u"In the backup"_s });
+}
+
+void TestBackupRestore::restoreKilledBetweenDatabasesIsFinishedAtStart_data()
+{
+    QTest::addColumn<bool>("canExchange");
+    QTest::newRow("exchanged") << true;
+    QTest::newRow("moved") << false;
+}
+
+// The databases of a library belong together: a restore killed after it put one of them in
+// place, and not the other, must not leave the restored library with the current watched
+// folders, or the other way round, at the next start.
+void TestBackupRestore::restoreKilledBetweenDatabasesIsFinishedAtStart()
+{
+    QFETCH(bool, canExchange);
+    const auto makeMonitor = [this](const QString &title) {
+        return MaintenanceTestSupport::removeLibrary(dataPath(u"monitor.sqlite"_s))
+            && MaintenanceTestSupport::makeLibrary(dataPath(u"monitor.sqlite"_s), { title });
+    };
+    makeData({ u"In the backup"_s });
+    QVERIFY(makeMonitor(u"Watched in the backup"_s));
+    QVERIFY(BackupTask(m_data).createCompressed(m_backupPath));
+    makeData({ u"Current"_s });
+    QVERIFY(makeMonitor(u"Watched now"_s));
+    QVERIFY(BackupTask(m_data).restoreTestAndPrepare(m_backupPath));
+
+    const QString kills = m_root.filePath(QFileInfo(m_data).fileName() + u"-kills"_s);
+    KilledBackupTask task(m_data, kills, canExchange);
+    task.setRestorePath(m_backupPath);
+    QVERIFY(task.restore());
+    QVERIFY(task.leftBehind.size() >= 2);
+
+    const QStringList restored { u"In the backup"_s, u"Watched in the backup"_s };
+    const QStringList previous { u"Current"_s, u"Watched now"_s };
+    for (const QString &folder : std::as_const(task.leftBehind)) {
+        QVERIFY2(BackupTask(folder).finishInterruptedRestore(), qPrintable(folder));
+        const QDir data(folder);
+        const QStringList library
+            = MaintenanceTestSupport::titles(data.filePath(u"online.sqlite"_s))
+            + MaintenanceTestSupport::titles(data.filePath(u"monitor.sqlite"_s));
+        QVERIFY2(library == restored || library == previous,
+            qPrintable(folder + u": "_s + library.join(u", "_s)));
+        // The library replaced is kept whole.
+        if (library == restored) {
+            const QStringList safety = data.entryList({ u"restore-2*"_s }, QDir::Dirs);
+            QCOMPARE(safety.size(), 1);
+            const QDir kept(data.filePath(safety.first()));
+            QCOMPARE(MaintenanceTestSupport::titles(kept.filePath(u"online.sqlite"_s))
+                    + MaintenanceTestSupport::titles(kept.filePath(u"monitor.sqlite"_s)),
+                previous);
+        }
+        // A second start finds nothing left to do.
+        const auto state = MaintenanceTestSupport::folderState(folder);
+        QVERIFY(BackupTask(folder).finishInterruptedRestore());
+        QCOMPARE(MaintenanceTestSupport::folderState(folder), state);
+    }
+    QVERIFY(QDir(kills).removeRecursively());
 }
 
 void TestBackupRestore::restoresOfOneSecondKeepEachSafetyCopy()

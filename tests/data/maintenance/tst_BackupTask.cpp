@@ -14,9 +14,12 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using TestUtils::readFile;
@@ -47,6 +50,8 @@ bool damageMiddlePage(const QString &path)
     return writeFile(path, bytes);
 }
 
+enum class BadFile { NotADatabase, DamagedHeader, NoPermission };
+
 QStringList manyTitles()
 {
     QStringList titles;
@@ -66,6 +71,8 @@ private Q_SLOTS:
     void rotation();
     void failedBackupKeepsTheLastGoodOne_data();
     void failedBackupKeepsTheLastGoodOne();
+    void otherAccountsUnreadableDatabaseIsLeftOut_data();
+    void otherAccountsUnreadableDatabaseIsLeftOut();
     void newBackupLeavesTheOlderSlotsAsTheyWere();
     void slotsAreNeverHalfMadeUnderTheirNames();
     void slotHoldsLastCommittedRowsOfDatabaseBeingWritten();
@@ -153,8 +160,8 @@ void TestBackupTask::rotation()
 void TestBackupTask::failedBackupKeepsTheLastGoodOne_data()
 {
     QTest::addColumn<bool>("libraryDamaged");
-    // A database the copy cannot read: the new backup misses it.
-    QTest::newRow("unreadable database") << false;
+    // The library the copy cannot read: the new backup misses it.
+    QTest::newRow("unreadable library") << false;
     // The copy of a page-level damage is made without a word, but no restore would take it.
     QTest::newRow("library with a damaged page") << true;
 }
@@ -169,7 +176,7 @@ void TestBackupTask::failedBackupKeepsTheLastGoodOne()
         QVERIFY(damageMiddlePage(dir.filePath(u"online.sqlite"_s)));
     } else {
         makeData(dir, { u"Now"_s });
-        QVERIFY(writeFile(dir.filePath(u"broken.sqlite"_s), "not a database at all"));
+        QVERIFY(writeFile(dir.filePath(u"online.sqlite"_s), "not a database at all"));
     }
     QVERIFY(dir.mkpath(slot(1)));
     QVERIFY(MaintenanceTestSupport::makeLibrary(
@@ -185,6 +192,54 @@ void TestBackupTask::failedBackupKeepsTheLastGoodOne()
     QCOMPARE(MaintenanceTestSupport::titles(dir.filePath(slot(1) + u"/online.sqlite"_s)),
         QStringList { u"Earlier"_s });
     QVERIFY(!QFileInfo::exists(dir.filePath(slot(1) + u".part"_s)));
+}
+
+void TestBackupTask::otherAccountsUnreadableDatabaseIsLeftOut_data()
+{
+    QTest::addColumn<int>("bad");
+    QTest::newRow("not a database") << int(BadFile::NotADatabase);
+    QTest::newRow("damaged header") << int(BadFile::DamagedHeader);
+    QTest::newRow("no permission to read") << int(BadFile::NoPermission);
+}
+
+// A data folder holds the libraries of every account that signed in on this computer: a bad
+// file of one must not stop the backups of all.
+void TestBackupTask::otherAccountsUnreadableDatabaseIsLeftOut()
+{
+    QFETCH(int, bad);
+    const auto kind = BadFile(bad);
+    if (kind == BadFile::NoPermission && ::geteuid() == 0)
+        QSKIP("root reads a file whatever its permissions");
+    QTemporaryDir data;
+    const QDir dir(data.path());
+    makeData(dir, { u"Now"_s });
+    const QString other = dir.filePath(u"c@d.org@host.sqlite"_s);
+    if (kind == BadFile::NotADatabase) {
+        QVERIFY(writeFile(other, "not a database at all"));
+    } else {
+        QVERIFY(MaintenanceTestSupport::makeLibrary(other, { u"Locked away"_s }));
+        QByteArray bytes = readFile(other);
+        if (kind == BadFile::DamagedHeader)
+            bytes.replace(0, 16, QByteArray(16, '\xa5'));
+        QVERIFY(writeFile(other, bytes));
+        if (kind == BadFile::NoPermission)
+            QVERIFY(QFile::setPermissions(other, {}));
+    }
+    const auto readable = qScopeGuard(
+        [&other] { QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner); });
+
+    BackupTask task(data.path(), [] { return onTheHour; });
+    task.createBackup();
+
+    QCOMPARE(task.timeElapsed(slot(1)), 0);
+    QCOMPARE(QDir(dir.filePath(slot(1))).entryList(QDir::Files | QDir::Hidden),
+        (QStringList { u"a@b.org@host.sqlite"_s, u"info.txt"_s, u"online.sqlite"_s }));
+    QCOMPARE(MaintenanceTestSupport::titles(dir.filePath(slot(1) + u"/online.sqlite"_s)),
+        QStringList { u"Now"_s });
+    QCOMPARE(MaintenanceTestSupport::titles(dir.filePath(slot(1) + u"/a@b.org@host.sqlite"_s)),
+        QStringList { u"Other account"_s });
+    QCOMPARE(task.unreadableDatabases(), QStringList { u"c@d.org@host.sqlite"_s });
+    QVERIFY(QFileInfo::exists(other));
 }
 
 // Slots 2 and 4 start as slot 1's files; the next backup, and a change of the library before
