@@ -216,8 +216,8 @@ private Q_SLOTS:
     void linksFromOutsideAskBeforeImporting_data();
     void linksFromOutsideAskBeforeImporting();
     void overlappingBatchesAreCountedInOneMessage();
+    void messageCountsTheDocumentsOfAFile_data();
     void messageCountsTheDocumentsOfAFile();
-    void cancelledImportSaysNothingWasAdded();
     void filesThatGiveNoDocumentAreNamedNotCountedAsImported();
     void whatAnImportLeftOutIsTold();
     void documentsAlreadyInTheLibraryAreNamedBriefly();
@@ -423,24 +423,22 @@ void TestMainWindowImport::overlappingBatchesAreCountedInOneMessage()
     QVERIFY(!badges->isAnimating());
 }
 
+void TestMainWindowImport::messageCountsTheDocumentsOfAFile_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("imported") << false << 3 << u"3 documents successfully imported"_s;
+    // The user cancels while the entries are checked against the library: none is counted.
+    QTest::newRow("cancelled") << true << 0 << u"Import cancelled; nothing was added"_s;
+}
+
 // One file of three entries brings three documents, and the message says so.
 void TestMainWindowImport::messageCountsTheDocumentsOfAFile()
 {
-    MainWindow *window = openWindow();
-    const QString path = writeFile(m_files.path() + u"/bib"_s, u"three.bib"_s,
-        "@article{a, title = {First Paper}, year = {2001}}\n"
-        "@article{b, title = {Second Paper}, year = {2002}}\n"
-        "@article{c, title = {Third Paper}, year = {2003}}\n");
-    window->importUrls({ QUrl::fromLocalFile(path) }, u"DragAndDrop"_s, false);
-    waitUntilIdle();
-    QTRY_COMPARE(libraryDocuments().size(), 3);
-    QTRY_COMPARE(window->statusBar()->currentMessage(), u"3 documents successfully imported"_s);
-}
-
-// The user cancels while the imported entries are checked against the library: nothing is
-// added, and the status line says so rather than counting them as imported.
-void TestMainWindowImport::cancelledImportSaysNothingWasAdded()
-{
+    QFETCH(bool, cancel);
+    QFETCH(int, added);
+    QFETCH(QString, message);
     MainWindow *window = openWindow();
     const QString path = writeFile(m_files.path() + u"/bib"_s, u"three.bib"_s,
         "@article{a, title = {First Paper}, year = {2001}}\n"
@@ -448,11 +446,12 @@ void TestMainWindowImport::cancelledImportSaysNothingWasAdded()
         "@article{c, title = {Third Paper}, year = {2003}}\n");
     window->importUrls({ QUrl::fromLocalFile(path) }, u"DragAndDrop"_s, false);
     // The file's own job is tracked already; the next job is the check against the library.
-    connect(window->jobTracker(), &JobTracker::jobAdded, window->jobTracker(),
-        &JobTracker::cancelJobs, Qt::SingleShotConnection);
+    if (cancel)
+        connect(window->jobTracker(), &JobTracker::jobAdded, window->jobTracker(),
+            &JobTracker::cancelJobs, Qt::SingleShotConnection);
     waitUntilIdle();
-    QTRY_COMPARE(window->statusBar()->currentMessage(), u"Import cancelled; nothing was added"_s);
-    QCOMPARE(libraryDocuments().size(), 0);
+    QTRY_COMPARE(window->statusBar()->currentMessage(), message);
+    QCOMPARE(libraryDocuments().size(), added);
 }
 
 // A MEDLINE file has no reader, and a PubMed XML file gives the EndNote XML reader nothing: neither
