@@ -358,10 +358,16 @@ QList<QStringList> DocumentsMerger::getMergedPersons(Document::Field field,
     for (const Document::Pointer &document : documents) {
         const QList<QStringList> persons = document->fieldValue<QList<QStringList>>(field);
         int position = 0;
+        // Co-authors may share a surname and an initial (Li, Wang, Zhang): the n-th of them in
+        // one list is taken as the n-th in another, never as one person.
+        QHash<QString, int> occurrences;
         for (const QStringList &person : persons) {
             if (person.isEmpty())
                 continue;
-            const QString key = personKey(person);
+            QString key = personKey(person);
+            const int occurrence = occurrences[key]++;
+            if (occurrence > 0)
+                key += u'|' + QString::number(occurrence);
             QList<QStringList> &known = spellings[key];
             if (!known.contains(person))
                 known.append(person);

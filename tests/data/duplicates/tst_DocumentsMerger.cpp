@@ -359,6 +359,18 @@ void TestDocumentsMerger::people_data()
     QTest::newRow("an unbalanced bracket")
         << QList<People> { { { u"J(["_s, u"Smith"_s } }, { { u"J(["_s, u"Smith"_s } } }
         << People { { u"J(["_s, u"Smith"_s } } << true << QList<int> { 0, 1 };
+    // Co-authors who share a surname and an initial are common (Li, Wang, Zhang): the n-th of
+    // them in one list is the n-th in the other.
+    QTest::newRow("co-authors of one surname and initial stay two")
+        << QList<People> { { { u"Jane"_s, u"Li"_s }, { u"John"_s, u"Li"_s } },
+               { { u"Jane"_s, u"Li"_s }, { u"John"_s, u"Li"_s } } }
+        << People { { u"Jane"_s, u"Li"_s }, { u"John"_s, u"Li"_s } } << true
+        << QList<int> { 0, 1 };
+    QTest::newRow("their initials give way to their names")
+        << QList<People> { { { u"J."_s, u"Li"_s }, { u"Anne"_s, u"Ho"_s }, { u"J."_s, u"Li"_s } },
+               { { u"Jane"_s, u"Li"_s }, { u"Anne"_s, u"Ho"_s }, { u"John"_s, u"Li"_s } } }
+        << People { { u"Jane"_s, u"Li"_s }, { u"Anne"_s, u"Ho"_s }, { u"John"_s, u"Li"_s } }
+        << false << QList<int> { 1, 0 };
     QTest::newRow("a person without name parts is skipped")
         << QList<People> { { {}, { u"Ann"_s, u"Lee"_s } }, { { u"Ann"_s, u"Lee"_s } } }
         << People { { u"Ann"_s, u"Lee"_s } } << true << QList<int> { 0, 1 };
