@@ -92,6 +92,9 @@ void TestSearchEngineDuplicateFinder::query_data()
     QTest::newRow("one word") << u"Algebra"_s << QStringList {} << QStringList { u"algebra"_s };
     QTest::newRow("short words only")
         << u"On AI"_s << QStringList {} << QStringList { u"ai"_s, u"on"_s };
+    QTest::newRow("stop words only")
+        << u"To be or not"_s << QStringList {}
+        << QStringList { u"be"_s, u"not"_s, u"or"_s, u"to"_s };
     QTest::newRow("no word") << u"?"_s << QStringList {} << QStringList {};
     QTest::newRow("sorted significant words")
         << u"A Study of Deep Learning Methods"_s
