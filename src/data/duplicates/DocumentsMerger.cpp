@@ -273,8 +273,18 @@ DocumentsMerger::Suggestion DocumentsMerger::suggestMerge(
     QStringList noteSources;
     bool noteSelected = true;
     const QString note = getMergedNotes(participants, &noteSelected, &noteSources);
-    if (!note.isEmpty())
+    if (!note.isEmpty()) {
         suggestion.insert(Document::NoteField, { noteSources, note, noteSelected });
+        // A note read from a BibTeX note field, taken unchanged, keeps the mark by which the
+        // BibTeX export writes it back there.
+        for (const Document::Pointer &document : std::as_const(participants)) {
+            const QString mark = document->fieldValue<QString>(Document::BibtexNoteField);
+            if (!mark.isEmpty() && document->fieldValue<QString>(Document::NoteField) == note) {
+                suggestion.insert(Document::BibtexNoteField, { { document->uuid() }, mark, true });
+                break;
+            }
+        }
+    }
 
     if (count > 0) {
         QList<int> weights;

@@ -230,6 +230,10 @@ void TestDocumentsMerger::differingNotesAreAllKept()
     const auto same = merger.suggestMerge(documents).value(Document::NoteField);
     QCOMPARE(same.value.toString(), documents.at(0)->note());
     QVERIFY(same.selected);
+    // A note read from a BibTeX note field keeps the mark that writes it back there.
+    documents.at(1)->setFieldValue(Document::BibtexNoteField, u"first thought"_s);
+    const Document::Pointer merged = DocumentsMerger::mergedDocument(merger.suggestMerge(documents));
+    QCOMPARE(merged->fieldValue<QString>(Document::BibtexNoteField), u"first thought"_s);
 }
 
 void TestDocumentsMerger::pendingDeletionTakesNoPart()
