@@ -40,8 +40,9 @@ public:
 
     // 1 when the titles are close, the years compatible and the author surnames shared, else 0.
     static double similarity(const Document::Pointer &first, const Document::Pointer &second);
-    // One condition with every significant title word; for a title without two, one with the
-    // words of the citation key (searched in the key field); none without either.
+    // One condition with every significant title word; for a title without two, one with all
+    // its words in the title field; for a title without words, one with the words of the
+    // citation key (searched in the key field); none without either.
     static QList<SearchParameters> duplicateCandidatesQuery(const Document::Pointer &document);
     // Candidates found by their citation key are duplicates only with the very same key, in
     // any letter case as for bibtex; false when the first has no key.

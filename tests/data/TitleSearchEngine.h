@@ -9,9 +9,9 @@
 
 #include <algorithm>
 
-// Finds the documents whose title holds every word of the query, and whose citation key holds
-// every citation key term, from titles and keys taken on the GUI thread beforehand. Only
-// documents with a title entry (an empty one will do) are found.
+// Finds the documents whose title holds every word of the query (terms of any field and of the
+// title), and whose citation key holds every citation key term, from titles and keys taken on
+// the GUI thread beforehand. Only documents with a title entry (an empty one will do) are found.
 class TitleSearchEngine final : public GatedSearchEngine
 {
 public:
@@ -29,7 +29,8 @@ protected:
                 [&](const QString &term) { return text.contains(term, Qt::CaseInsensitive); });
         };
         for (const SearchParameters &alternative : parameters) {
-            const QStringList words = alternative.mustContain(Document::NullField);
+            const QStringList words = alternative.mustContain(Document::NullField)
+                + alternative.mustContain(Document::TitleField);
             const QStringList keyTerms = alternative.mustContain(Document::CitationKeyField);
             for (auto it = titles.cbegin(); it != titles.cend(); ++it) {
                 // The index keeps a key's words apart: "Knuth:1984" holds "knuth 1984".

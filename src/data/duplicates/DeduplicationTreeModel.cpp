@@ -11,6 +11,7 @@
 #include <shared/DebugLog.h>
 
 #include <QFutureWatcher>
+#include <QRegularExpression>
 #include <QSet>
 #include <QThreadPool>
 #include <QtConcurrentMap>
@@ -363,12 +364,15 @@ DeduplicationTreeModel::Suggestion DeduplicationTreeModel::adaptMerge(const Sugg
 
 QStringList DeduplicationTreeModel::cleanTagsKeywords(const QStringList &list)
 {
-    const QStringList parts = list.join(u';').replace(u',', u';').split(u';');
+    // Split where the details' editor splits a list: a keyword may hold a comma ("Neoplasms,
+    // Experimental"), and an empty entry is none.
+    static const QRegularExpression separators(u"[;\\n\\r]"_s);
+    const QStringList parts = list.join(u';').split(separators);
     QStringList result;
     QSet<QString> seen;
     for (const QString &part : parts) {
         const QString trimmed = part.trimmed();
-        if (seen.contains(trimmed))
+        if (trimmed.isEmpty() || seen.contains(trimmed))
             continue;
         seen.insert(trimmed);
         result.append(trimmed);

@@ -87,6 +87,7 @@ public:
     void addDuplicate(const PreparedCluster &cluster, bool notify);
     static void setupMergeProposal(const Document::Pointer &proposal, const Suggestion &suggestion);
     static Suggestion adaptMerge(const Suggestion &suggestion);
+    // The entries split at semicolons and line breaks, trimmed, each once, sorted.
     static QStringList cleanTagsKeywords(const QStringList &list);
     static QHash<Document::Field, DeduplicationItem::FieldInformation> prepareSources(
         const Suggestion &suggestion);

@@ -273,8 +273,18 @@ DocumentsMerger::Suggestion DocumentsMerger::suggestMerge(
     QStringList noteSources;
     bool noteSelected = true;
     const QString note = getMergedNotes(participants, &noteSelected, &noteSources);
-    if (!note.isEmpty())
+    if (!note.isEmpty()) {
         suggestion.insert(Document::NoteField, { noteSources, note, noteSelected });
+        // A note read from a BibTeX note field, taken unchanged, keeps the mark by which the
+        // BibTeX export writes it back there.
+        for (const Document::Pointer &document : std::as_const(participants)) {
+            const QString mark = document->fieldValue<QString>(Document::BibtexNoteField);
+            if (!mark.isEmpty() && document->fieldValue<QString>(Document::NoteField) == note) {
+                suggestion.insert(Document::BibtexNoteField, { { document->uuid() }, mark, true });
+                break;
+            }
+        }
+    }
 
     if (count > 0) {
         QList<int> weights;
@@ -355,17 +365,32 @@ QList<QStringList> DocumentsMerger::getMergedPersons(Document::Field field,
 {
     QHash<QString, QList<QStringList>> spellings;
     QStringList order;
-    for (const Document::Pointer &document : documents) {
-        const QList<QStringList> persons = document->fieldValue<QList<QStringList>>(field);
+    QSet<QString> ordered;
+    // The documents that list each spelling, in document order.
+    QHash<QStringList, QList<qsizetype>> listedBy;
+    for (qsizetype d = 0; d < documents.size(); ++d) {
+        const QList<QStringList> persons = documents.at(d)->fieldValue<QList<QStringList>>(field);
+        for (const QStringList &person : persons) {
+            QList<qsizetype> &listing = listedBy[person];
+            if (listing.isEmpty() || listing.last() != d)
+                listing.append(d);
+        }
         int position = 0;
+        // Co-authors may share a surname and an initial (Li, Wang, Zhang): the n-th of them in
+        // one list is taken as the n-th in another, never as one person.
+        QHash<QString, int> occurrences;
         for (const QStringList &person : persons) {
             if (person.isEmpty())
                 continue;
-            const QString key = personKey(person);
+            QString key = personKey(person);
+            const int occurrence = occurrences[key]++;
+            if (occurrence > 0)
+                key += u'|' + QString::number(occurrence);
             QList<QStringList> &known = spellings[key];
             if (!known.contains(person))
                 known.append(person);
-            if (!order.contains(key)) {
+            if (!ordered.contains(key)) {
+                ordered.insert(key);
                 if (position >= order.size())
                     order.append(key);
                 else
@@ -402,11 +427,14 @@ QList<QStringList> DocumentsMerger::getMergedPersons(Document::Field field,
         merged.append(person);
     }
 
+    QSet<QString> credited(sources->cbegin(), sources->cend());
     for (const QStringList &person : std::as_const(merged)) {
-        for (const Document::Pointer &document : documents) {
-            if (document->fieldValue<QList<QStringList>>(field).contains(person)
-                && !sources->contains(document->uuid()))
-                sources->append(document->uuid());
+        for (const qsizetype d : listedBy.value(person)) {
+            const QString uuid = documents.at(d)->uuid();
+            if (!credited.contains(uuid)) {
+                credited.insert(uuid);
+                sources->append(uuid);
+            }
         }
     }
     return merged;

@@ -62,7 +62,8 @@ public:
     static Document::Pointer mergedDocument(const Suggestion &suggestion);
 
     // One list of the people of field (authors or translators) from the documents, in order:
-    // spellings of one person (same surname, same first initial) become its fullest spelling.
+    // spellings of one person (same surname, same first initial, the same how-many-th of such
+    // in its list) become its fullest spelling.
     // Clears selected when a person is spelled in more than one way; appends to sources the
     // documents that list a merged person as it stands. Persons without name parts are skipped.
     static QList<QStringList> getMergedPersons(Document::Field field,

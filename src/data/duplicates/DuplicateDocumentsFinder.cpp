@@ -332,10 +332,12 @@ void visitTokenWords(const DuplicateDocumentsFinder::SearchParameters &parameter
     text = std::move(text).toLower();
     QVarLengthArray<QStringView, 64> words;
     {
+        // Any white space parts words: a title broken over two lines, or holding a no-break
+        // space, must still meet its copy written on one line.
         const QStringView all(text);
         qsizetype wordStart = -1;
         for (qsizetype i = 0; i <= all.size(); ++i) {
-            if (i == all.size() || all[i] == u' ') {
+            if (i == all.size() || all[i].isSpace()) {
                 if (wordStart >= 0)
                     words.append(all.sliced(wordStart, i - wordStart));
                 wordStart = -1;

@@ -96,8 +96,11 @@ void TestDeduplicationTreeModel::percentages()
 
 void TestDeduplicationTreeModel::shownValues()
 {
-    QCOMPARE(DeduplicationTreeModel::cleanTagsKeywords({ u"b, a"_s, u"a;c"_s, u" "_s }),
-        (QStringList { QString(), u"a"_s, u"b"_s, u"c"_s }));
+    // Split where the details' editor splits, never inside a keyword that holds a comma, and
+    // no empty entry.
+    QCOMPARE(DeduplicationTreeModel::cleanTagsKeywords(
+                 { u"Neoplasms, Experimental"_s, u"b;a"_s, u" "_s, u"a ; c;"_s, u"x\ny"_s }),
+        (QStringList { u"Neoplasms, Experimental"_s, u"a"_s, u"b"_s, u"c"_s, u"x"_s, u"y"_s }));
     DocumentsMerger::Suggestion suggestion;
     suggestion.insert(Document::AuthorsField,
         { {},

@@ -230,6 +230,10 @@ void TestDocumentsMerger::differingNotesAreAllKept()
     const auto same = merger.suggestMerge(documents).value(Document::NoteField);
     QCOMPARE(same.value.toString(), documents.at(0)->note());
     QVERIFY(same.selected);
+    // A note read from a BibTeX note field keeps the mark that writes it back there.
+    documents.at(1)->setFieldValue(Document::BibtexNoteField, u"first thought"_s);
+    const Document::Pointer merged = DocumentsMerger::mergedDocument(merger.suggestMerge(documents));
+    QCOMPARE(merged->fieldValue<QString>(Document::BibtexNoteField), u"first thought"_s);
 }
 
 void TestDocumentsMerger::pendingDeletionTakesNoPart()
@@ -359,6 +363,18 @@ void TestDocumentsMerger::people_data()
     QTest::newRow("an unbalanced bracket")
         << QList<People> { { { u"J(["_s, u"Smith"_s } }, { { u"J(["_s, u"Smith"_s } } }
         << People { { u"J(["_s, u"Smith"_s } } << true << QList<int> { 0, 1 };
+    // Co-authors who share a surname and an initial are common (Li, Wang, Zhang): the n-th of
+    // them in one list is the n-th in the other.
+    QTest::newRow("co-authors of one surname and initial stay two")
+        << QList<People> { { { u"Jane"_s, u"Li"_s }, { u"John"_s, u"Li"_s } },
+               { { u"Jane"_s, u"Li"_s }, { u"John"_s, u"Li"_s } } }
+        << People { { u"Jane"_s, u"Li"_s }, { u"John"_s, u"Li"_s } } << true
+        << QList<int> { 0, 1 };
+    QTest::newRow("their initials give way to their names")
+        << QList<People> { { { u"J."_s, u"Li"_s }, { u"Anne"_s, u"Ho"_s }, { u"J."_s, u"Li"_s } },
+               { { u"Jane"_s, u"Li"_s }, { u"Anne"_s, u"Ho"_s }, { u"John"_s, u"Li"_s } } }
+        << People { { u"Jane"_s, u"Li"_s }, { u"Anne"_s, u"Ho"_s }, { u"John"_s, u"Li"_s } }
+        << false << QList<int> { 1, 0 };
     QTest::newRow("a person without name parts is skipped")
         << QList<People> { { {}, { u"Ann"_s, u"Lee"_s } }, { { u"Ann"_s, u"Lee"_s } } }
         << People { { u"Ann"_s, u"Lee"_s } } << true << QList<int> { 0, 1 };

@@ -163,6 +163,9 @@ void TestDuplicateDocumentsFinder::tokens_data()
         << u"x y x y"_s << 1 << QStringList { u"x"_s, u"y"_s, u"x~0"_s, u"y~0"_s };
     QTest::newRow("third repeat") << u"x x x"_s << 1 << QStringList { u"x"_s, u"x~0"_s, u"x~1"_s };
     QTest::newRow("blanks only") << u"  "_s << 1 << QStringList {};
+    QTest::newRow("line breaks, tabs and no-break spaces part words too")
+        << u"Deep\nnets\tfor\u00a0graphs\r\n"_s << 2
+        << QStringList { u"deepnets"_s, u"netsfor"_s, u"forgraphs"_s };
 }
 
 void TestDuplicateDocumentsFinder::tokens()
@@ -317,6 +320,10 @@ void TestDuplicateDocumentsFinder::clusters_data()
         << QList<Values> { paper(u"The PC the to by the the IV TeX"_s, 1972),
                paper(u"The PC the to by the the IV TeX"_s, 1972),
                paper(u"The PC the to by the the IV TeX Book"_s, 1972) }
+        << QList<QList<int>> { { 0, 1 } };
+    QTest::newRow("a title broken over two lines meets its copy on one")
+        << QList<Values> { { { Document::TitleField, u"Graph colouring with\nfew colours"_s } },
+               { { Document::TitleField, u"Graph colouring with few colours"_s } } }
         << QList<QList<int>> { { 0, 1 } };
     QTest::newRow("untitled documents are no candidates")
         << QList<Values> { paper(u"No Title"_s), paper(u"No Title"_s) } << QList<QList<int>> {};
