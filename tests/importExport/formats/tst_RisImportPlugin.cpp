@@ -206,6 +206,8 @@ void TestRisImportPlugin::fields_data()
     QTest::newRow("volume") << FieldCase { "JOUR", "VL  - 12\n", Document::VolumeField, u"12"_s };
     QTest::newRow("volume of a report is also its series number")
         << FieldCase { "RPRT", "VL  - 7\n", Document::SeriesNumberField, u"7"_s };
+    QTest::newRow("volume before a tag the import does not read (a section)")
+        << FieldCase { "JOUR", "VL  - 12\nSE  - 3\n", Document::VolumeField, u"12"_s };
     QTest::newRow("IS before CP") << FieldCase { "JOUR", "CP  - 3\nIS  - 4\n", Document::IssueField,
         u"3"_s };
     QTest::newRow("start and end page")
