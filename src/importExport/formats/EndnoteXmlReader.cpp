@@ -268,7 +268,8 @@ void EndnoteXmlReader::setDataFolders(const QString &libraryPath)
     if (m_xmlFolder.isEmpty() || libraryPath.isEmpty())
         return;
     // Only the library's file name counts: its data folder is looked for beside the XML file.
-    QString name = QFileInfo(QDir::fromNativeSeparators(libraryPath)).fileName();
+    // The path may be one of another system ("C:\\Users\\me\\My Library.enl").
+    QString name = QFileInfo(QString(libraryPath).replace(u'\\', u'/')).fileName();
     if (name.endsWith(u".enl"_s))
         name.chop(4);
     if (name.isEmpty())
@@ -352,9 +353,15 @@ void EndnoteXmlReader::readKeyword(Document::Pointer document)
         skipUnexpectedElement();
         return;
     }
-    const QString keyword = readStyledText();
-    if (!keyword.isEmpty())
-        document->setKeywords(document->keywords() << keyword);
+    // EndNote keeps the keywords of a record a line each; one element may hold several.
+    QStringList keywords;
+    const QStringList lines = readStyledText().split(u'\n');
+    for (const QString &line : lines) {
+        if (const QString keyword = line.trimmed(); !keyword.isEmpty())
+            keywords.append(keyword);
+    }
+    if (!keywords.isEmpty())
+        document->setKeywords(document->keywords() + keywords);
 }
 
 void EndnoteXmlReader::readDates(Document::Pointer document)
@@ -467,7 +474,16 @@ void EndnoteXmlReader::readUrl(Document::Pointer document)
         skipUnexpectedElement();
         return;
     }
-    const QString text = readStyledText().trimmed();
+    // EndNote keeps the web addresses of a record a line each; one element may hold several.
+    const QStringList lines = readStyledText().split(u'\n');
+    for (const QString &line : lines) {
+        if (const QString text = line.trimmed(); !text.isEmpty())
+            addUrl(document, text);
+    }
+}
+
+void EndnoteXmlReader::addUrl(const Document::Pointer &document, const QString &text)
+{
     const QUrl url(text, QUrl::TolerantMode);
     if (url.isValid() && url.scheme().compare(u"file"_s, Qt::CaseInsensitive) == 0) {
         addFileInPlace(document, url.toLocalFile());
