@@ -189,7 +189,11 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
     static const QRegularExpression discarded(u"^(custom|misc)\\d$"_s);
 
     const QString element = name().toString();
-    if (const auto field = textFields.constFind(element); field != textFields.cend()) {
+    if (element == "publisher"_L1
+        && (document->type() == Document::Thesis || document->type() == Document::Report)) {
+        // The publisher of a thesis is its university, of a report its institution.
+        document->setFieldValue(Document::InstitutionField, readStyledText());
+    } else if (const auto field = textFields.constFind(element); field != textFields.cend()) {
         const QString text = readStyledText();
         document->setFieldValue(
             *field, *field == Document::DoiField ? ImportUtilities::plainDoi(text) : text);

@@ -318,7 +318,14 @@ void RisImportPlugin::convertPeriodicalPublisherFields(
         document->setFieldValue(Document::PagesField, ImportUtilities::convertPageRange(pages));
 
     document->setFieldValue(Document::CityField, entry.firstValue(u"CY"_s));
-    document->setFieldValue(Document::PublisherField, entry.firstValue(u"PB"_s));
+    // Writers give the university of a thesis and the institution of a report as its publisher;
+    // ours writes them apart in "IN" too.
+    const bool publisherIsInstitution
+        = (document->type() == Document::Thesis || document->type() == Document::Report)
+        && entry.firstValue(u"IN"_s).trimmed().isEmpty();
+    document->setFieldValue(
+        publisherIsInstitution ? Document::InstitutionField : Document::PublisherField,
+        entry.firstValue(u"PB"_s));
     // A book in a series, or a paper of proceedings, may give both an ISBN and an ISSN.
     const QStringList serialNumbers = entry.fieldValues(u"SN"_s);
     for (const QString &serialNumber : serialNumbers) {
@@ -403,7 +410,8 @@ void RisImportPlugin::convertMiscFields(
 void RisImportPlugin::convertNonStandardFields(
     const RisFileParser::Entry &entry, const Document::Pointer &document) const
 {
-    document->setFieldValue(Document::InstitutionField, entry.firstValue(u"IN"_s));
+    if (const QString institution = entry.firstValue(u"IN"_s); !institution.trimmed().isEmpty())
+        document->setFieldValue(Document::InstitutionField, institution);
 }
 
 void RisImportPlugin::convertDoiField(

@@ -167,6 +167,18 @@ void TestEndnoteXmlImportPlugin::fields_data()
     QTest::newRow("lines of a note ended by carriage returns")
         << FieldCase { "<research-notes><style>one&#xD;two&#xD;&#xA;three</style></research-notes>",
                Document::NoteField, u"one\ntwo\nthree"_s };
+    QTest::newRow("the publisher of a thesis is its university")
+        << FieldCase { "<ref-type name=\"Thesis\">32</ref-type><publisher>MIT</publisher>",
+               Document::InstitutionField, u"MIT"_s };
+    QTest::newRow("a thesis has no publisher beside its university")
+        << FieldCase { "<ref-type name=\"Thesis\">32</ref-type><publisher>MIT</publisher>",
+               Document::PublisherField, QString() };
+    QTest::newRow("the publisher of a report is its institution")
+        << FieldCase { "<ref-type name=\"Report\">27</ref-type><publisher>CERN</publisher>",
+               Document::InstitutionField, u"CERN"_s };
+    QTest::newRow("the publisher of a book")
+        << FieldCase { "<ref-type name=\"Book\">6</ref-type><publisher>Springer</publisher>",
+               Document::PublisherField, u"Springer"_s };
     QTest::newRow("number is the issue")
         << FieldCase { "<number>7</number>", Document::IssueField, u"7"_s };
     QTest::newRow("pages normalised")

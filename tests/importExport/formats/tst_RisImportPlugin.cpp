@@ -230,6 +230,15 @@ void TestRisImportPlugin::fields_data()
         << FieldCase { "BOOK", "CY  - Paris\nAD  - Lyon\n", Document::CityField, u"Lyon"_s };
     QTest::newRow("publisher") << FieldCase { "BOOK", "PB  - Springer\n", Document::PublisherField,
         u"Springer"_s };
+    QTest::newRow("the publisher of a thesis is its university")
+        << FieldCase { "THES", "PB  - MIT\n", Document::InstitutionField, u"MIT"_s };
+    QTest::newRow("a thesis has no publisher beside its university")
+        << FieldCase { "THES", "PB  - MIT\n", Document::PublisherField, QString() };
+    QTest::newRow("the publisher of a report is its institution")
+        << FieldCase { "RPRT", "PB  - CERN\n", Document::InstitutionField, u"CERN"_s };
+    QTest::newRow("a report's institution written apart leaves its publisher")
+        << FieldCase { "RPRT", "PB  - Springer\nIN  - CERN\n", Document::PublisherField,
+               u"Springer"_s };
     QTest::newRow("language") << FieldCase { "JOUR", "LA  - French\n", Document::LanguageField,
         u"French"_s };
     QTest::newRow("edition") << FieldCase { "BOOK", "ET  - 2nd\n", Document::EditionField,
