@@ -226,16 +226,11 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
         // One element for both numbers, told apart by their shape, else by the type. Records
         // from PubMed give several, a line each with what it is in brackets:
         // "1476-4687 (Electronic)", "0028-0836 (Linking)".
-        static const QRegularExpression qualifier(u"\\s*\\([^)]*\\)\\s*$"_s);
-        const QStringList lines = readStyledText().split(u'\n', Qt::SkipEmptyParts);
-        for (const QString &line : lines) {
-            QString number = line.trimmed();
-            if (const QString bare = QString(number).remove(qualifier);
-                ReferenceFileLinks::looksLikeIssn(bare) || ReferenceFileLinks::looksLikeIsbn(bare))
-                number = bare;
+        const QStringList numbers = ReferenceFileLinks::serialNumbers(readStyledText());
+        for (const QString &number : numbers) {
             const Document::Field field = ReferenceFileLinks::serialNumberField(
                 number, document->type() == Document::JournalArticle);
-            if (!number.isEmpty() && document->fieldValue<QString>(field).isEmpty())
+            if (document->fieldValue<QString>(field).isEmpty())
                 document->setFieldValue(field, number);
         }
     } else if (element == "accession-num"_L1) {

@@ -52,3 +52,20 @@ Document::Field ReferenceFileLinks::serialNumberField(const QString &number, boo
         return Document::IsbnField;
     return journalArticle ? Document::IssnField : Document::IsbnField;
 }
+
+QStringList ReferenceFileLinks::serialNumbers(const QString &text)
+{
+    static const QRegularExpression separator(u"\\n|(?<=\\))\\s+"_s);
+    static const QRegularExpression qualifier(u"\\s*\\([^)]*\\)\\s*$"_s);
+    QStringList numbers;
+    const QStringList pieces = text.split(separator, Qt::SkipEmptyParts);
+    for (const QString &piece : pieces) {
+        QString number = piece.trimmed();
+        if (const QString bare = QString(number).remove(qualifier);
+            looksLikeIssn(bare) || looksLikeIsbn(bare))
+            number = bare;
+        if (!number.isEmpty())
+            numbers.append(number);
+    }
+    return numbers;
+}

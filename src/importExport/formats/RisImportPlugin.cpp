@@ -327,12 +327,15 @@ void RisImportPlugin::convertPeriodicalPublisherFields(
         publisherIsInstitution ? Document::InstitutionField : Document::PublisherField,
         entry.firstValue(u"PB"_s));
     // A book in a series, or a paper of proceedings, may give both an ISBN and an ISSN.
-    const QStringList serialNumbers = entry.fieldValues(u"SN"_s);
-    for (const QString &serialNumber : serialNumbers) {
-        const Document::Field field = ReferenceFileLinks::serialNumberField(
-            serialNumber, document->type() == Document::JournalArticle);
-        if (document->fieldValue<QString>(field).isEmpty())
-            document->setFieldValue(field, serialNumber);
+    const QStringList values = entry.fieldValues(u"SN"_s);
+    for (const QString &value : values) {
+        const QStringList numbers = ReferenceFileLinks::serialNumbers(value);
+        for (const QString &serialNumber : numbers) {
+            const Document::Field field = ReferenceFileLinks::serialNumberField(
+                serialNumber, document->type() == Document::JournalArticle);
+            if (document->fieldValue<QString>(field).isEmpty())
+                document->setFieldValue(field, serialNumber);
+        }
     }
     const QString address = entry.firstValue(u"AD"_s);
     if (!address.isEmpty())

@@ -226,6 +226,11 @@ void TestRisImportPlugin::fields_data()
         "SN  - 978-3-16-148410-0\nSN  - 0302-9743\n", Document::IssnField, u"0302-9743"_s };
     QTest::newRow("SN holding an ISBN and then an ISSN, the ISBN") << FieldCase { "CHAP",
         "SN  - 978-3-16-148410-0\nSN  - 0302-9743\n", Document::IsbnField, u"978-3-16-148410-0"_s };
+    QTest::newRow("SN of PubMed records, each with what it is")
+        << FieldCase { "JOUR", "SN  - 1476-4687 (Electronic)\n0028-0836 (Linking)\n",
+               Document::IssnField, u"1476-4687"_s };
+    QTest::newRow("SN of an ISBN with what it is") << FieldCase { "BOOK",
+        "SN  - 978-3-16-148410-0 (print)\n", Document::IsbnField, u"978-3-16-148410-0"_s };
     QTest::newRow("AD replaces CY as the city")
         << FieldCase { "BOOK", "CY  - Paris\nAD  - Lyon\n", Document::CityField, u"Lyon"_s };
     QTest::newRow("publisher") << FieldCase { "BOOK", "PB  - Springer\n", Document::PublisherField,
