@@ -74,6 +74,13 @@ void setIfUnset(const Document::Pointer &document, Document::Field field, int va
         document->setFieldValue(field, value);
 }
 
+// A DOI, bare, labelled or as its resolver link.
+bool isDoi(const QString &text)
+{
+    static const QRegularExpression doi(u"^10\\.\\d{4,9}/\\S+$"_s);
+    return doi.match(ImportUtilities::plainDoi(text)).hasMatch();
+}
+
 QString cleanLinkText(QString text)
 {
     text.remove(QChar(0x15)).remove(QChar(0x17)).remove(QChar(0x04)).remove(QChar(0x02));
@@ -198,8 +205,10 @@ void RisImportPlugin::convertTitleFields(
     document->setFieldValue(Document::TitleField, entry.firstValue(titleTags));
     document->setFieldValue(Document::SeriesField, entry.firstValue(u"T3"_s));
     document->setFieldValue(Document::ShortTitleField, entry.firstValue(u"ST"_s));
-    // "Type of work": the kind of thesis or report, as a BibTeX "type" holds it.
-    document->setFieldValue(Document::UserTypeField, entry.firstValue(u"M3"_s));
+    // "Type of work": the kind of thesis or report, as a BibTeX "type" holds it. Older writers
+    // put the DOI there (convertDoiField takes it).
+    if (const QString typeOfWork = entry.firstValue(u"M3"_s); !isDoi(typeOfWork))
+        document->setFieldValue(Document::UserTypeField, typeOfWork);
 }
 
 void RisImportPlugin::convertAuthorFields(
@@ -420,8 +429,11 @@ void RisImportPlugin::convertNonStandardFields(
 void RisImportPlugin::convertDoiField(
     const RisFileParser::Entry &entry, const Document::Pointer &document) const
 {
-    document->setFieldValue(
-        Document::DoiField, ImportUtilities::plainDoi(entry.firstValue(u"DO"_s)));
+    QString doi = entry.firstValue(u"DO"_s);
+    if (const QString typeOfWork = entry.firstValue(u"M3"_s);
+        doi.trimmed().isEmpty() && isDoi(typeOfWork))
+        doi = typeOfWork;
+    document->setFieldValue(Document::DoiField, ImportUtilities::plainDoi(doi));
 }
 
 void RisImportPlugin::convertAbstractField(

@@ -252,6 +252,13 @@ void TestRisImportPlugin::fields_data()
         u"CERN"_s };
     QTest::newRow("DOI") << FieldCase { "JOUR", "DO  - 10.1000/xyz\n", Document::DoiField,
         u"10.1000/xyz"_s };
+    QTest::newRow("DOI that older writers give in M3")
+        << FieldCase { "JOUR", "M3  - doi: 10.1111/j.1365-2486.2008.01774.x\n", Document::DoiField,
+               u"10.1111/j.1365-2486.2008.01774.x"_s };
+    QTest::newRow("a DOI in M3 is no type of work") << FieldCase { "JOUR",
+        "M3  - 10.1000/xyz\nDO  - 10.1000/xyz\n", Document::UserTypeField, QString() };
+    QTest::newRow("type of work in M3")
+        << FieldCase { "THES", "M3  - PhD thesis\n", Document::UserTypeField, u"PhD thesis"_s };
     QTest::newRow("DOI written as its resolver link")
         << FieldCase { "JOUR", "DO  - https://doi.org/10.1016/j.cell.2020.01.001\n",
                Document::DoiField, u"10.1016/j.cell.2020.01.001"_s };
