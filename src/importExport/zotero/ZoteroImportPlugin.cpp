@@ -673,6 +673,8 @@ QHash<Document::Field, QVariant> ZoteroImportPlugin::getDocumentProperties(
     document->setFieldValue(Document::AuthorsField, contributors.authors);
     document->setFieldValue(Document::TranslatorsField, contributors.translators);
     document->setFieldValue(Document::EditorsField, contributors.editors);
+    document->setFieldValue(Document::CastField, contributors.cast);
+    document->setFieldValue(Document::ProducersField, contributors.producers);
 
     if (SqlQuery *row = query(u"SELECT dateAdded,itemTypeID FROM items WHERE itemID=:itemId"_s)) {
         row->bindValue(":itemId", itemId);
@@ -737,9 +739,15 @@ ZoteroImportPlugin::DocumentContributors ZoteroImportPlugin::getDocumentContribu
             contributors.translators.append(person);
         else if (type == u"editor"_s)
             contributors.editors.append(person);
-        else if (type == u"seriesEditor"_s || type == u"bookAuthor"_s)
-            // People of the series or of the whole book, whom no field holds; as authors they
-            // would be cited as writers of the item.
+        else if (type == u"castMember"_s)
+            contributors.cast.append(person);
+        else if (type == u"producer"_s)
+            contributors.producers.append(person);
+        else if (type == u"seriesEditor"_s || type == u"bookAuthor"_s || type == u"recipient"_s
+            || type == u"reviewedAuthor"_s || type == u"attorneyAgent"_s || type == u"counsel"_s)
+            // People of the series or of the whole book, a letter's recipient, the author of
+            // the work reviewed, the lawyers of a patent or a case: no field holds them, and as
+            // authors they would be cited as writers of the item.
             LOG_VERBOSE << "item" << itemId << "creator of type" << type << "left out";
         else
             contributors.authors.append(person);
@@ -749,6 +757,8 @@ ZoteroImportPlugin::DocumentContributors ZoteroImportPlugin::getDocumentContribu
     contributors.authors = ImportJob::cleanListStringListField(contributors.authors);
     contributors.translators = ImportJob::cleanListStringListField(contributors.translators);
     contributors.editors = ImportJob::cleanListStringListField(contributors.editors);
+    contributors.cast = ImportJob::cleanListStringListField(contributors.cast);
+    contributors.producers = ImportJob::cleanListStringListField(contributors.producers);
     return contributors;
 }
 

@@ -65,6 +65,8 @@ private Q_SLOTS:
     void caseAndActNamesAreTheirTitles();
     void fieldsOfTheirOwnTypes_data();
     void fieldsOfTheirOwnTypes();
+    void creatorsOfEveryType_data();
+    void creatorsOfEveryType();
     void failingStatementFailsTheRun();
     void cancelledRunReturnsNoEmptyDocuments();
     void eachRunStartsAfresh();
@@ -449,6 +451,54 @@ void TestZoteroImportPlugin::fieldsOfTheirOwnTypes()
     QVERIFY(document);
     QCOMPARE(document->type(), ZoteroImportPlugin::documentType(itemType));
     QCOMPARE(document->fieldValue<QString>(field), expected);
+}
+
+void TestZoteroImportPlugin::creatorsOfEveryType_data()
+{
+    // The item's own author comes first; the other creator is "Other Person".
+    QTest::addColumn<QString>("creatorType");
+    QTest::addColumn<QStringList>("authors");
+    QTest::addColumn<Document::Field>("field");
+    const QStringList own { u"Jane Q. Doe"_s };
+    const QStringList both { u"Jane Q. Doe"_s, u"Other Person"_s };
+    QTest::newRow("inventor") << u"inventor"_s << both << Document::NullField;
+    QTest::newRow("director") << u"director"_s << both << Document::NullField;
+    QTest::newRow("cast member") << u"castMember"_s << own << Document::CastField;
+    QTest::newRow("producer") << u"producer"_s << own << Document::ProducersField;
+    QTest::newRow("recipient of a letter") << u"recipient"_s << own << Document::NullField;
+    QTest::newRow("author of the work reviewed")
+        << u"reviewedAuthor"_s << own << Document::NullField;
+    QTest::newRow("attorney of a patent") << u"attorneyAgent"_s << own << Document::NullField;
+    QTest::newRow("counsel of a case") << u"counsel"_s << own << Document::NullField;
+}
+
+void TestZoteroImportPlugin::creatorsOfEveryType()
+{
+    QFETCH(QString, creatorType);
+    QFETCH(QStringList, authors);
+    QFETCH(Document::Field, field);
+    const QString path = library(u"zotero-current.sql"_s,
+        "INSERT INTO creatorTypes VALUES (9, '" + creatorType.toUtf8()
+            + "');"
+              "INSERT INTO items VALUES (30, 4, '2020-01-05 00:00:00', '2020-01-05 00:00:00',"
+              "    '2020-01-05 00:00:00', 1, 'ITEM30AA', 0, 0);"
+              "INSERT INTO itemDataValues VALUES (30, 'Made by many');"
+              "INSERT INTO itemData VALUES (30, 1, 30);"
+              "INSERT INTO itemCreators VALUES (30, 1, 1, 0), (30, 4, 9, 1);");
+    QVERIFY(!path.isEmpty());
+    ZoteroImportPlugin plugin;
+    QFile file(path);
+    const QList<Document::Pointer> documents = plugin.openAndImportDocuments(nullptr, &file, true);
+    QVERIFY2(plugin.importSuccess(), qPrintable(plugin.errorText()));
+    const Document::Pointer document = withTitle(documents, u"Made by many"_s);
+    QVERIFY(document);
+    QStringList names;
+    for (const QStringList &person : document->authors())
+        names.append(person.join(u' '));
+    QCOMPARE(names, authors);
+    if (field != Document::NullField)
+        QCOMPARE(document->fieldValue<QList<QStringList>>(field),
+            (QList<QStringList> { { u"Other"_s, u"Person"_s } }));
 }
 
 void TestZoteroImportPlugin::failingStatementFailsTheRun()
