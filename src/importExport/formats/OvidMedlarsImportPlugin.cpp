@@ -9,6 +9,7 @@
 #include <shared/DebugLog.h>
 #include <shared/NameParser.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
@@ -142,8 +143,10 @@ QList<Document::Pointer> OvidMedlarsImportPlugin::importDocuments(ImportJob *job
     QList<Document::Pointer> documents;
     if (!device)
         return documents;
-    const qint64 total = device->size();
-    RisTextStream stream(device);
+    QBuffer recoded;
+    QIODevice *input = ReferenceFileLinks::textSource(device, &recoded);
+    const qint64 total = input->size();
+    RisTextStream stream(input);
     OvidMedlarsFileParser parser(job);
     while (!stream.atEnd()) {
         if (job && job->isCanceled())
@@ -152,7 +155,7 @@ QList<Document::Pointer> OvidMedlarsImportPlugin::importDocuments(ImportJob *job
         if (!entry.isEmpty())
             documents.append(convertEntryToDocument(entry));
         if (job && total > 0)
-            job->reportProgress(0, 100, int(device->pos() * 1000 / total), 1000);
+            job->reportProgress(0, 100, int(input->pos() * 1000 / total), 1000);
     }
     LOG_STANDARD << "read" << documents.size() << "Ovid records";
     return documents;

@@ -1,11 +1,15 @@
 #include "ReferenceFileLinks.h"
 
+#include <importExport/BibtexParser.h>
 #include <importExport/ImportUtilities.h>
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -68,4 +72,28 @@ QStringList ReferenceFileLinks::serialNumbers(const QString &text)
             numbers.append(number);
     }
     return numbers;
+}
+
+QIODevice *ReferenceFileLinks::textSource(QIODevice *device, QBuffer *buffer)
+{
+    if (!device || device->isSequential())
+        return device;
+    const qint64 start = device->pos();
+    const QByteArray bytes = device->readAll();
+    static const QByteArray marks[] = { QByteArray("\xEF\xBB\xBF"), QByteArray("\xFF\xFE"),
+        QByteArray("\xFE\xFF"), QByteArray("\0\0\xFE\xFF", 4) };
+    bool unicode = std::any_of(std::begin(marks), std::end(marks),
+        [&bytes](const QByteArray &mark) { return bytes.startsWith(mark); });
+    if (!unicode) {
+        QStringDecoder utf8(QStringConverter::Utf8);
+        const QString text = utf8.decode(bytes);
+        unicode = !utf8.hasError();
+    }
+    if (unicode) {
+        device->seek(start);
+        return device;
+    }
+    buffer->setData(BibtexParser::fromWindows1252(bytes.constData(), bytes.size()).toUtf8());
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
 }

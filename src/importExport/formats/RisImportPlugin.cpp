@@ -9,6 +9,7 @@
 #include <shared/DebugLog.h>
 #include <shared/NameParser.h>
 
+#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -150,10 +151,12 @@ QList<Document::Pointer> RisImportPlugin::importDocuments(ImportJob *job, QIODev
     if (auto *file = qobject_cast<QFile *>(device);
         file && (!job || job->url(ImportJob::RemoteUrl).isEmpty()) && !file->fileName().isEmpty())
         rootDir = QFileInfo(file->fileName()).canonicalPath();
+    QBuffer recoded;
+    QIODevice *input = ReferenceFileLinks::textSource(device, &recoded);
     // A pipe or a socket has no size: progress then jumps to the end.
-    const qint64 total = device->size();
+    const qint64 total = input->size();
 
-    RisTextStream stream(device);
+    RisTextStream stream(input);
     RisFileParser parser(job);
     while (!stream.atEnd()) {
         if (job && job->isCanceled())
@@ -164,7 +167,7 @@ QList<Document::Pointer> RisImportPlugin::importDocuments(ImportJob *job, QIODev
             documents.append(convertEntryToDocument(entry, job));
         }
         if (job && total > 0)
-            job->reportProgress(0, 100, int(device->pos() * 1000 / total), 1000);
+            job->reportProgress(0, 100, int(input->pos() * 1000 / total), 1000);
     }
     if (job)
         job->setProgress(100, 100);

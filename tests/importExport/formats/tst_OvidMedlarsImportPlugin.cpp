@@ -156,6 +156,8 @@ void TestOvidMedlarsImportPlugin::fields_data()
     QTest::newRow("two addresses in one EL")
         << FieldCase { "EL  - http://a.org/x http://b.org/y HTTP://c.org/z\n", Document::UrlsField,
                u"http://a.org/x http://b.org/y"_s };
+    QTest::newRow("a file in Windows-1252")
+        << FieldCase { "FA  - M\xfcller, J\xf6rg\n", Document::AuthorsField, u"Jörg Müller"_s };
     QTest::newRow("ISSN from IS when neither ES nor IL gives one")
         << FieldCase { "IS  - 0015-0282\n", Document::IssnField, u"0015-0282"_s };
     QTest::newRow("the month of the source's date")

@@ -152,6 +152,9 @@ struct FieldCase
 void TestRisImportPlugin::fields_data()
 {
     QTest::addColumn<FieldCase>("row");
+    QTest::newRow("a file in Windows-1252, as older writers make them")
+        << FieldCase { "JOUR", "T1  - Caf\xe9 \x93M\xfcller\x94 \x96 na\xefve\n",
+               Document::TitleField, u"Café “Müller” – naïve"_s };
     QTest::newRow("T1 or TI, whichever comes first")
         << FieldCase { "JOUR", "TI  - first\nT1  - second\n", Document::TitleField, u"first"_s };
     QTest::newRow("BT is the title of a book") << FieldCase { "BOOK",
