@@ -59,15 +59,29 @@ Document::Field ReferenceFileLinks::serialNumberField(const QString &number, boo
 
 QStringList ReferenceFileLinks::serialNumbers(const QString &text)
 {
-    static const QRegularExpression separator(u"\\n|(?<=\\))\\s+"_s);
+    static const QRegularExpression afterBracket(u"(?<=\\))\\s+"_s);
     static const QRegularExpression qualifier(u"\\s*\\([^)]*\\)\\s*$"_s);
+    const auto bare = [](const QString &number) { return QString(number).remove(qualifier); };
+    QStringList groups;
+    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        // ISSNs one after another, each with what it is, are several; other text after a
+        // bracket ("0253339162 (cloth) 0253214556 (paper)") stays as it was written.
+        const QStringList pieces = line.split(afterBracket, Qt::SkipEmptyParts);
+        if (pieces.size() > 1
+            && std::all_of(pieces.cbegin(), pieces.cend(),
+                [&bare](const QString &piece) { return looksLikeIssn(bare(piece).trimmed()); }))
+            groups += pieces;
+        else
+            groups.append(line);
+    }
     QStringList numbers;
-    const QStringList pieces = text.split(separator, Qt::SkipEmptyParts);
-    for (const QString &piece : pieces) {
-        QString number = piece.trimmed();
-        if (const QString bare = QString(number).remove(qualifier);
-            looksLikeIssn(bare) || looksLikeIsbn(bare))
-            number = bare;
+    for (const QString &group : std::as_const(groups)) {
+        QString number = group.trimmed();
+        // What an ISBN is ("(paperback)", "(v. 1)") stays with the ISBN it is the only one of.
+        if (const QString plain = bare(number);
+            looksLikeIssn(plain) || (groups.size() > 1 && looksLikeIsbn(plain)))
+            number = plain;
         if (!number.isEmpty())
             numbers.append(number);
     }

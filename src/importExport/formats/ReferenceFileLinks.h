@@ -40,8 +40,8 @@ public:
     // The field a serial number belongs in, by its shape, else by the record being a journal
     // article (ISSN) or not (ISBN).
     static Document::Field serialNumberField(const QString &number, bool journalArticle);
-    // The serial numbers of a field's text: one a line, or one after another each followed by
-    // what it is in brackets, as PubMed records give them ("1476-4687 (Electronic) 0028-0836
-    // (Linking)"). The bracket goes from a number of an ISSN's or an ISBN's shape.
+    // The serial numbers of a field's text: one a line, or ISSNs one after another each
+    // followed by what it is in brackets, as PubMed records give them ("1476-4687 (Electronic)
+    // 0028-0836 (Linking)"). The bracket goes from an ISSN, and from an ISBN among several.
     static QStringList serialNumbers(const QString &text);
 };

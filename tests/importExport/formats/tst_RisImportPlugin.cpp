@@ -232,8 +232,8 @@ void TestRisImportPlugin::fields_data()
     QTest::newRow("SN of PubMed records, each with what it is")
         << FieldCase { "JOUR", "SN  - 1476-4687 (Electronic)\n0028-0836 (Linking)\n",
                Document::IssnField, u"1476-4687"_s };
-    QTest::newRow("SN of an ISBN with what it is") << FieldCase { "BOOK",
-        "SN  - 978-3-16-148410-0 (print)\n", Document::IsbnField, u"978-3-16-148410-0"_s };
+    QTest::newRow("SN of an ISBN keeps what it is") << FieldCase { "BOOK",
+        "SN  - 0-486-23929-2 (paperback)\n", Document::IsbnField, u"0-486-23929-2 (paperback)"_s };
     QTest::newRow("AD replaces CY as the city")
         << FieldCase { "BOOK", "CY  - Paris\nAD  - Lyon\n", Document::CityField, u"Lyon"_s };
     QTest::newRow("publisher") << FieldCase { "BOOK", "PB  - Springer\n", Document::PublisherField,
