@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -232,12 +233,15 @@ void RisImportPlugin::convertYearNotesAbstractFields(
     const RisFileParser::Entry &entry, const Document::Pointer &document) const
 {
     // "DA", the date that newer writers give beside a year alone in "PY", fills what those
-    // leave unset; "Y2", which they use for the date the work was accessed, comes after it.
+    // leave unset. "Y2", which they use for the date the work was accessed, is read only where
+    // no other date is given: its month and day are not those of the work's year.
     // Some writers give a date as "2019-05-12".
     static const QRegularExpression isoDate(u"^\\s*(\\d{4})-(\\d{1,2})(?:-(\\d{1,2}))?\\s*$"_s);
     QStringList dates = entry.fieldValues({ u"Y1"_s, u"PY"_s });
     dates += entry.fieldValues(u"DA"_s);
-    dates += entry.fieldValues(u"Y2"_s);
+    if (std::all_of(dates.cbegin(), dates.cend(),
+            [](const QString &date) { return date.trimmed().isEmpty(); }))
+        dates += entry.fieldValues(u"Y2"_s);
     for (const QString &date : dates) {
         if (date.trimmed().isEmpty())
             continue;

@@ -186,6 +186,10 @@ void TestRisImportPlugin::fields_data()
     QTest::newRow("DA's month before the date of access in Y2")
         << FieldCase { "JOUR", "DA  - 2019/05/12/\nPY  - 2019\nY2  - 2020/01/02/16:27:15\n",
                Document::MonthField, u"5"_s };
+    QTest::newRow("no month from the date of access beside a year alone") << FieldCase { "JOUR",
+        "PY  - 2019\nY2  - 2020/01/02/16:27:15\n", Document::MonthField, QString() };
+    QTest::newRow("no day from the date of access beside a year alone") << FieldCase { "JOUR",
+        "PY  - 2019\nY2  - 2020/01/02/16:27:15\n", Document::DayField, QString() };
     QTest::newRow("DA gives no year over PY's")
         << FieldCase { "JOUR", "DA  - 2020/05/12/\nPY  - 2019\n", Document::YearField, u"2019"_s };
     QTest::newRow("month name and day")
