@@ -64,6 +64,8 @@ private Q_SLOTS:
     void fields();
     void englishMonthNamesInAnyLanguage();
     void peopleInFileOrder();
+    void names_data();
+    void names();
     void notesJoinedByEmptyLines();
     void links_data();
     void links();
@@ -304,6 +306,31 @@ void TestRisImportPlugin::peopleInFileOrder()
     QCOMPARE(document->authors(), authors);
     const QList<QStringList> editors { { u"Max"_s, u"Born"_s }, { u"Emmy"_s, u"Noether"_s } };
     QCOMPARE(document->fieldValue<QList<QStringList>>(Document::EditorsField), editors);
+}
+
+void TestRisImportPlugin::names_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QStringList>("parts");
+    QTest::newRow("surname, given names")
+        << QByteArray("Smith, John A.") << QStringList { u"John"_s, u"A"_s, u"Smith"_s };
+    QTest::newRow("given names first")
+        << QByteArray("John A. Smith") << QStringList { u"John"_s, u"A"_s, u"Smith"_s };
+    QTest::newRow("surname and initials, as MEDLINE writes them")
+        << QByteArray("Smith JA") << QStringList { u"J"_s, u"A"_s, u"Smith"_s };
+    QTest::newRow("a surname of words and an initial")
+        << QByteArray("van der Berg P") << QStringList { u"P"_s, u"van der Berg"_s };
+    QTest::newRow("a surname in capitals is no initials")
+        << QByteArray("Jean-Paul SARTRE") << QStringList { u"Jean-Paul"_s, u"SARTRE"_s };
+}
+
+void TestRisImportPlugin::names()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QStringList, parts);
+    const Document::Pointer document = importRecord("AU  - " + name + "\n");
+    QVERIFY(document);
+    QCOMPARE(document->authors(), QList<QStringList> { parts });
 }
 
 void TestRisImportPlugin::notesJoinedByEmptyLines()
