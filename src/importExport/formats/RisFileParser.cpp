@@ -151,8 +151,11 @@ QPair<QString, QString> RisFileParser::parseField(
         stream->clearBuffer();
         return {};
     }
-    if (!isValidTagName(tag))
+    // Once a tag: a database's export gives the same ones in every record.
+    if (!isValidTagName(tag) && !m_unknownTags.contains(tag)) {
+        m_unknownTags.insert(tag);
         addWarning(tr("RIS tag %1 is not recognised and could not be imported").arg(tag));
+    }
     const qsizetype dash = afterTagBlanks(line);
     if (dash < 0 || line.at(dash) != u'-') {
         stream->clearBuffer();

@@ -155,6 +155,9 @@ void TestRisFileParser::warnings_data()
     QTest::newRow("unknown tag opening a record")
         << QByteArray("XY  - JOUR\nER  - \n")
         << QStringList { u"RIS tag XY is not recognised and could not be imported"_s };
+    QTest::newRow("a tag we do not read, in every record, once")
+        << QByteArray("TY  - JOUR\nJ9  - NATURE\nER  - \nTY  - JOUR\nJ9  - CELL\nER  - \n")
+        << QStringList { u"RIS tag J9 is not recognised and could not be imported"_s };
     QTest::newRow("a clean file") << QByteArray("TY  - JOUR\nT1  - A\nER  - \n") << QStringList();
 }
 
