@@ -366,8 +366,10 @@ void RisImportPlugin::convertPeriodicalPublisherFields(
                 document->setFieldValue(field, serialNumber);
         }
     }
+    // Most writers give the authors' address in "AD" (a department, a university); only where
+    // the record names no place of publication may it be that.
     const QString address = entry.firstValue(u"AD"_s);
-    if (!address.isEmpty())
+    if (!address.isEmpty() && document->fieldValue<QString>(Document::CityField).isEmpty())
         document->setFieldValue(Document::CityField, address);
 }
 

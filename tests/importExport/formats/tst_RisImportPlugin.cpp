@@ -240,8 +240,11 @@ void TestRisImportPlugin::fields_data()
                Document::IssnField, u"1476-4687"_s };
     QTest::newRow("SN of an ISBN keeps what it is") << FieldCase { "BOOK",
         "SN  - 0-486-23929-2 (paperback)\n", Document::IsbnField, u"0-486-23929-2 (paperback)"_s };
-    QTest::newRow("AD replaces CY as the city")
-        << FieldCase { "BOOK", "CY  - Paris\nAD  - Lyon\n", Document::CityField, u"Lyon"_s };
+    QTest::newRow("AD, an author's address as most writers use it, leaves CY the city")
+        << FieldCase { "BOOK", "CY  - Paris\nAD  - Dept. of Physics, Univ. of Lyon, France\n",
+               Document::CityField, u"Paris"_s };
+    QTest::newRow("AD is the city where no CY gives one")
+        << FieldCase { "BOOK", "AD  - Lyon\n", Document::CityField, u"Lyon"_s };
     QTest::newRow("publisher") << FieldCase { "BOOK", "PB  - Springer\n", Document::PublisherField,
         u"Springer"_s };
     QTest::newRow("the publisher of a thesis is its university")
