@@ -120,7 +120,12 @@ void EndnoteXmlExportPlugin::writeRecord(const Document::Pointer &document)
     writeList(u"keywords"_s, u"keyword"_s, document->keywords());
     writeDates(document);
     writeIfNotEmpty(u"pub-location"_s, text(Document::CityField));
-    writeIfNotEmpty(u"publisher"_s, text(Document::PublisherField));
+    // EndNote holds the university of a thesis and the institution of a report as its publisher.
+    const bool publishedByInstitution
+        = (document->type() == Document::Thesis || document->type() == Document::Report)
+        && !text(Document::InstitutionField).isEmpty();
+    writeIfNotEmpty(u"publisher"_s,
+        text(publishedByInstitution ? Document::InstitutionField : Document::PublisherField));
     // One element holds the ISBN or the ISSN: a journal article's ISSN, anything else's ISBN,
     // else whichever the document has; the reader tells an ISSN by its shape.
     const bool article = document->type() == Document::JournalArticle;

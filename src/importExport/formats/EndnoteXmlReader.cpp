@@ -189,7 +189,11 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
     static const QRegularExpression discarded(u"^(custom|misc)\\d$"_s);
 
     const QString element = name().toString();
-    if (const auto field = textFields.constFind(element); field != textFields.cend()) {
+    if (element == "publisher"_L1
+        && (document->type() == Document::Thesis || document->type() == Document::Report)) {
+        // The publisher of a thesis is its university, of a report its institution.
+        document->setFieldValue(Document::InstitutionField, readStyledText());
+    } else if (const auto field = textFields.constFind(element); field != textFields.cend()) {
         const QString text = readStyledText();
         document->setFieldValue(
             *field, *field == Document::DoiField ? ImportUtilities::plainDoi(text) : text);
@@ -222,16 +226,11 @@ void EndnoteXmlReader::readRecord(Document::Pointer document)
         // One element for both numbers, told apart by their shape, else by the type. Records
         // from PubMed give several, a line each with what it is in brackets:
         // "1476-4687 (Electronic)", "0028-0836 (Linking)".
-        static const QRegularExpression qualifier(u"\\s*\\([^)]*\\)\\s*$"_s);
-        const QStringList lines = readStyledText().split(u'\n', Qt::SkipEmptyParts);
-        for (const QString &line : lines) {
-            QString number = line.trimmed();
-            if (const QString bare = QString(number).remove(qualifier);
-                ReferenceFileLinks::looksLikeIssn(bare) || ReferenceFileLinks::looksLikeIsbn(bare))
-                number = bare;
+        const QStringList numbers = ReferenceFileLinks::serialNumbers(readStyledText());
+        for (const QString &number : numbers) {
             const Document::Field field = ReferenceFileLinks::serialNumberField(
                 number, document->type() == Document::JournalArticle);
-            if (!number.isEmpty() && document->fieldValue<QString>(field).isEmpty())
+            if (document->fieldValue<QString>(field).isEmpty())
                 document->setFieldValue(field, number);
         }
     } else if (element == "accession-num"_L1) {
@@ -268,7 +267,8 @@ void EndnoteXmlReader::setDataFolders(const QString &libraryPath)
     if (m_xmlFolder.isEmpty() || libraryPath.isEmpty())
         return;
     // Only the library's file name counts: its data folder is looked for beside the XML file.
-    QString name = QFileInfo(QDir::fromNativeSeparators(libraryPath)).fileName();
+    // The path may be one of another system ("C:\\Users\\me\\My Library.enl").
+    QString name = QFileInfo(QString(libraryPath).replace(u'\\', u'/')).fileName();
     if (name.endsWith(u".enl"_s))
         name.chop(4);
     if (name.isEmpty())
@@ -352,9 +352,15 @@ void EndnoteXmlReader::readKeyword(Document::Pointer document)
         skipUnexpectedElement();
         return;
     }
-    const QString keyword = readStyledText();
-    if (!keyword.isEmpty())
-        document->setKeywords(document->keywords() << keyword);
+    // EndNote keeps the keywords of a record a line each; one element may hold several.
+    QStringList keywords;
+    const QStringList lines = readStyledText().split(u'\n');
+    for (const QString &line : lines) {
+        if (const QString keyword = line.trimmed(); !keyword.isEmpty())
+            keywords.append(keyword);
+    }
+    if (!keywords.isEmpty())
+        document->setKeywords(document->keywords() + keywords);
 }
 
 void EndnoteXmlReader::readDates(Document::Pointer document)
@@ -467,7 +473,16 @@ void EndnoteXmlReader::readUrl(Document::Pointer document)
         skipUnexpectedElement();
         return;
     }
-    const QString text = readStyledText().trimmed();
+    // EndNote keeps the web addresses of a record a line each; one element may hold several.
+    const QStringList lines = readStyledText().split(u'\n');
+    for (const QString &line : lines) {
+        if (const QString text = line.trimmed(); !text.isEmpty())
+            addUrl(document, text);
+    }
+}
+
+void EndnoteXmlReader::addUrl(const Document::Pointer &document, const QString &text)
+{
     const QUrl url(text, QUrl::TolerantMode);
     if (url.isValid() && url.scheme().compare(u"file"_s, Qt::CaseInsensitive) == 0) {
         addFileInPlace(document, url.toLocalFile());

@@ -48,6 +48,8 @@ private:
     void readPdfLink(const Document::Pointer &document);
     void addPerson(const Document::Pointer &document, Document::Field field);
     // Attaches the file when it lies inside the XML file's folder; otherwise warns.
+    // One web address: a "file" one is an attached file, a "PM" one a PubMed identifier.
+    void addUrl(const Document::Pointer &document, const QString &text);
     void addFileInPlace(const Document::Pointer &document, const QString &path);
     void addFile(const Document::Pointer &document, const DocumentFile &file);
     void setDataFolders(const QString &libraryPath);

@@ -9,6 +9,7 @@
 #include <shared/DebugLog.h>
 #include <shared/NameParser.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
@@ -54,6 +55,7 @@ struct Source
     QString issue;
     QString pages;
     int year = 0;
+    QString date; // "2011 May 20"
 };
 
 // The "SO" line: "Journal. 29(15):2012-2019, 2011 May 20." in MEDLINE records,
@@ -62,7 +64,7 @@ Source sourceOf(const QString &text)
 {
     static const QRegularExpression source(
         u"^(.+?)\\.\\s+(?:(\\d[^\\s(:,]*)\\s*)?(?:\\((?!pp)([^)]*)\\)\\s*)?"
-        "(?::\\s*([^,\\s]+)|\\(pp\\.?\\s*([^)]*)\\))?\\s*,\\s*(\\d{4})\\b"_s);
+        "(?::\\s*([^,\\s]+)|\\(pp\\.?\\s*([^)]*)\\))?\\s*,\\s*((\\d{4})\\b[^.;]*)"_s);
     Source result;
     const QRegularExpressionMatch match = source.match(text.simplified());
     if (!match.hasMatch())
@@ -71,7 +73,8 @@ Source sourceOf(const QString &text)
     result.volume = match.captured(2);
     result.issue = match.captured(3).trimmed();
     result.pages = match.hasCaptured(4) ? match.captured(4) : match.captured(5).trimmed();
-    result.year = match.captured(6).toInt();
+    result.year = match.captured(7).toInt();
+    result.date = match.captured(6).trimmed();
     return result;
 }
 
@@ -140,8 +143,10 @@ QList<Document::Pointer> OvidMedlarsImportPlugin::importDocuments(ImportJob *job
     QList<Document::Pointer> documents;
     if (!device)
         return documents;
-    const qint64 total = device->size();
-    RisTextStream stream(device);
+    QBuffer recoded;
+    QIODevice *input = ReferenceFileLinks::textSource(device, &recoded);
+    const qint64 total = input->size();
+    RisTextStream stream(input);
     OvidMedlarsFileParser parser(job);
     while (!stream.atEnd()) {
         if (job && job->isCanceled())
@@ -150,7 +155,7 @@ QList<Document::Pointer> OvidMedlarsImportPlugin::importDocuments(ImportJob *job
         if (!entry.isEmpty())
             documents.append(convertEntryToDocument(entry));
         if (job && total > 0)
-            job->reportProgress(0, 100, int(device->pos() * 1000 / total), 1000);
+            job->reportProgress(0, 100, int(input->pos() * 1000 / total), 1000);
     }
     LOG_STANDARD << "read" << documents.size() << "Ovid records";
     return documents;
@@ -191,6 +196,9 @@ Document::Pointer OvidMedlarsImportPlugin::convertEntryToDocument(
     document->setFieldValue(Document::IssnField, entry.firstValue(u"ES"_s));
     if (document->fieldValue<QString>(Document::IssnField).isEmpty())
         document->setFieldValue(Document::IssnField, entry.firstValue(u"IL"_s));
+    // Current exports give the ISSN in "IS".
+    if (document->fieldValue<QString>(Document::IssnField).isEmpty())
+        document->setFieldValue(Document::IssnField, entry.firstValue(u"IS"_s).trimmed());
     document->setFieldValue(Document::CountryField, entry.firstValue(u"CP"_s));
     document->setFieldValue(Document::LanguageField, entry.firstValue(u"LG"_s));
 
@@ -219,6 +227,14 @@ Document::Pointer OvidMedlarsImportPlugin::convertEntryToDocument(
                 Document::PagesField, ImportUtilities::convertPageRange(source.pages));
         if (source.year > 0 && document->fieldValue<int>(Document::YearField) == 0)
             document->setFieldValue(Document::YearField, source.year);
+        // Current exports give the date in full only here.
+        if (const PublicationDate sourceDate = publicationDateOf(source.date); sourceDate.month > 0
+            && sourceDate.year == document->fieldValue<int>(Document::YearField)
+            && document->fieldValue<int>(Document::MonthField) == 0) {
+            document->setFieldValue(Document::MonthField, sourceDate.month);
+            if (sourceDate.day > 0)
+                document->setFieldValue(Document::DayField, sourceDate.day);
+        }
     }
 
     const QString publicationType = entry.firstValue(u"PT"_s);

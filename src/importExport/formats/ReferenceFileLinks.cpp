@@ -1,11 +1,15 @@
 #include "ReferenceFileLinks.h"
 
+#include <importExport/BibtexParser.h>
 #include <importExport/ImportUtilities.h>
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -51,4 +55,59 @@ Document::Field ReferenceFileLinks::serialNumberField(const QString &number, boo
     if (looksLikeIsbn(number))
         return Document::IsbnField;
     return journalArticle ? Document::IssnField : Document::IsbnField;
+}
+
+QStringList ReferenceFileLinks::serialNumbers(const QString &text)
+{
+    static const QRegularExpression afterBracket(u"(?<=\\))\\s+"_s);
+    static const QRegularExpression qualifier(u"\\s*\\([^)]*\\)\\s*$"_s);
+    const auto bare = [](const QString &number) { return QString(number).remove(qualifier); };
+    QStringList groups;
+    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        // ISSNs one after another, each with what it is, are several; other text after a
+        // bracket ("0253339162 (cloth) 0253214556 (paper)") stays as it was written.
+        const QStringList pieces = line.split(afterBracket, Qt::SkipEmptyParts);
+        if (pieces.size() > 1
+            && std::all_of(pieces.cbegin(), pieces.cend(),
+                [&bare](const QString &piece) { return looksLikeIssn(bare(piece).trimmed()); }))
+            groups += pieces;
+        else
+            groups.append(line);
+    }
+    QStringList numbers;
+    for (const QString &group : std::as_const(groups)) {
+        QString number = group.trimmed();
+        // What an ISBN is ("(paperback)", "(v. 1)") stays with the ISBN it is the only one of.
+        if (const QString plain = bare(number);
+            looksLikeIssn(plain) || (groups.size() > 1 && looksLikeIsbn(plain)))
+            number = plain;
+        if (!number.isEmpty())
+            numbers.append(number);
+    }
+    return numbers;
+}
+
+QIODevice *ReferenceFileLinks::textSource(QIODevice *device, QBuffer *buffer)
+{
+    if (!device || device->isSequential())
+        return device;
+    const qint64 start = device->pos();
+    const QByteArray bytes = device->readAll();
+    static const QByteArray marks[] = { QByteArray("\xEF\xBB\xBF"), QByteArray("\xFF\xFE"),
+        QByteArray("\xFE\xFF"), QByteArray("\0\0\xFE\xFF", 4) };
+    bool unicode = std::any_of(std::begin(marks), std::end(marks),
+        [&bytes](const QByteArray &mark) { return bytes.startsWith(mark); });
+    if (!unicode) {
+        QStringDecoder utf8(QStringConverter::Utf8);
+        const QString text = utf8.decode(bytes);
+        unicode = !utf8.hasError();
+    }
+    if (unicode) {
+        device->seek(start);
+        return device;
+    }
+    buffer->setData(BibtexParser::fromWindows1252(bytes.constData(), bytes.size()).toUtf8());
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
 }

@@ -4,7 +4,9 @@
 #include <data/records/DocumentFile.h>
 
 #include <QString>
+#include <QStringList>
 
+class QBuffer;
 class QIODevice;
 
 // What the reference-format readers share about the input and the files its records name.
@@ -24,6 +26,10 @@ public:
     // The first characters of the device without consuming them, decoded as UTF-8 unless a
     // byte-order mark names another encoding.
     static QString peekText(QIODevice *device, int characters);
+    // The device to read a file's text from: the device itself, or buffer, filled with the text
+    // recoded from Windows-1252, as older writers wrote it, when the bytes are neither UTF-8 nor
+    // marked as another Unicode encoding. A sequential device is read as it comes.
+    static QIODevice *textSource(QIODevice *device, QBuffer *buffer);
     // Whether a serial number has an ISSN's shape (four digits, an optional hyphen, three digits
     // and a check digit or X): the formats hold the ISSN and the ISBN in one field.
     static bool looksLikeIssn(const QString &number);
@@ -34,4 +40,8 @@ public:
     // The field a serial number belongs in, by its shape, else by the record being a journal
     // article (ISSN) or not (ISBN).
     static Document::Field serialNumberField(const QString &number, bool journalArticle);
+    // The serial numbers of a field's text: one a line, or ISSNs one after another each
+    // followed by what it is in brackets, as PubMed records give them ("1476-4687 (Electronic)
+    // 0028-0836 (Linking)"). The bracket goes from an ISSN, and from an ISBN among several.
+    static QStringList serialNumbers(const QString &text);
 };

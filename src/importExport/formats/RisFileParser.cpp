@@ -5,6 +5,8 @@
 #include <importExport/ImportJob.h>
 #include <shared/DebugLog.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cstring>
 
@@ -128,7 +130,11 @@ bool RisFileParser::isEndOfRecordLine(const QString &line)
 
 bool RisFileParser::endsField(const QString &line) const
 {
-    return isFieldLine(line) || isEndOfRecordLine(line);
+    // Writers add tags of their own or of newer versions of the format ("SE", "CN", "OP"); a
+    // line in the exact form of a tag line is such a field, not text of the one before it,
+    // which would otherwise end in "CN  - QA76.9".
+    static const QRegularExpression foreignTagLine(u"^[A-Z][A-Z0-9]  -(?: |$)"_s);
+    return isFieldLine(line) || isEndOfRecordLine(line) || foreignTagLine.match(line).hasMatch();
 }
 
 QPair<QString, QString> RisFileParser::parseField(
@@ -145,8 +151,11 @@ QPair<QString, QString> RisFileParser::parseField(
         stream->clearBuffer();
         return {};
     }
-    if (!isValidTagName(tag))
+    // Once a tag: a database's export gives the same ones in every record.
+    if (!isValidTagName(tag) && !m_unknownTags.contains(tag)) {
+        m_unknownTags.insert(tag);
         addWarning(tr("RIS tag %1 is not recognised and could not be imported").arg(tag));
+    }
     const qsizetype dash = afterTagBlanks(line);
     if (dash < 0 || line.at(dash) != u'-') {
         stream->clearBuffer();

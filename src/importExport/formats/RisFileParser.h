@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMultiHash>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -94,4 +95,6 @@ protected:
     void addWarning(const QString &text) const;
 
     ImportJob *m_job;
+    // The tags not recognised that were told of.
+    mutable QSet<QString> m_unknownTags;
 };

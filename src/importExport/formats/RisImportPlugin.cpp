@@ -9,6 +9,7 @@
 #include <shared/DebugLog.h>
 #include <shared/NameParser.h>
 
+#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -51,12 +53,25 @@ constexpr TypeRow typeRows[] = {
     { "UNPB", Document::WorkingPaper },
 };
 
+// Some writers give names as MEDLINE does, the surname and up to three initials without a
+// comma ("Smith JA"); the comma tells the name parser which part is the surname.
+QString withSurnameComma(const QString &name)
+{
+    static const QRegularExpression initialsAtEnd(u"^(\\S.*?)\\s+((?:\\p{Lu}\\.?-?){1,3})$"_s);
+    const QString trimmed = name.trimmed();
+    if (trimmed.contains(u','))
+        return trimmed;
+    const QRegularExpressionMatch match = initialsAtEnd.match(trimmed);
+    return match.hasMatch() ? match.captured(1) + u", "_s + match.captured(2) : trimmed;
+}
+
 QList<QStringList> personsOf(const QStringList &names)
 {
     QList<QStringList> persons;
     persons.reserve(names.size());
     for (const QString &name : names) {
-        const QStringList person = NameParser::parseName(name, NameParser::CommaSeparatedInput);
+        const QStringList person
+            = NameParser::parseName(withSurnameComma(name), NameParser::CommaSeparatedInput);
         if (!NameParser::isNobody(person))
             persons.append(person);
     }
@@ -72,6 +87,13 @@ void setIfUnset(const Document::Pointer &document, Document::Field field, int va
 {
     if (value != 0 && document->fieldValue<int>(field) == 0)
         document->setFieldValue(field, value);
+}
+
+// A DOI, bare, labelled or as its resolver link.
+bool isDoi(const QString &text)
+{
+    static const QRegularExpression doi(u"^10\\.\\d{4,9}/\\S+$"_s);
+    return doi.match(ImportUtilities::plainDoi(text)).hasMatch();
 }
 
 QString cleanLinkText(QString text)
@@ -143,10 +165,12 @@ QList<Document::Pointer> RisImportPlugin::importDocuments(ImportJob *job, QIODev
     if (auto *file = qobject_cast<QFile *>(device);
         file && (!job || job->url(ImportJob::RemoteUrl).isEmpty()) && !file->fileName().isEmpty())
         rootDir = QFileInfo(file->fileName()).canonicalPath();
+    QBuffer recoded;
+    QIODevice *input = ReferenceFileLinks::textSource(device, &recoded);
     // A pipe or a socket has no size: progress then jumps to the end.
-    const qint64 total = device->size();
+    const qint64 total = input->size();
 
-    RisTextStream stream(device);
+    RisTextStream stream(input);
     RisFileParser parser(job);
     while (!stream.atEnd()) {
         if (job && job->isCanceled())
@@ -157,7 +181,7 @@ QList<Document::Pointer> RisImportPlugin::importDocuments(ImportJob *job, QIODev
             documents.append(convertEntryToDocument(entry, job));
         }
         if (job && total > 0)
-            job->reportProgress(0, 100, int(device->pos() * 1000 / total), 1000);
+            job->reportProgress(0, 100, int(input->pos() * 1000 / total), 1000);
     }
     if (job)
         job->setProgress(100, 100);
@@ -198,8 +222,10 @@ void RisImportPlugin::convertTitleFields(
     document->setFieldValue(Document::TitleField, entry.firstValue(titleTags));
     document->setFieldValue(Document::SeriesField, entry.firstValue(u"T3"_s));
     document->setFieldValue(Document::ShortTitleField, entry.firstValue(u"ST"_s));
-    // "Type of work": the kind of thesis or report, as a BibTeX "type" holds it.
-    document->setFieldValue(Document::UserTypeField, entry.firstValue(u"M3"_s));
+    // "Type of work": the kind of thesis or report, as a BibTeX "type" holds it. Older writers
+    // put the DOI there (convertDoiField takes it).
+    if (const QString typeOfWork = entry.firstValue(u"M3"_s); !isDoi(typeOfWork))
+        document->setFieldValue(Document::UserTypeField, typeOfWork);
 }
 
 void RisImportPlugin::convertAuthorFields(
@@ -220,12 +246,15 @@ void RisImportPlugin::convertYearNotesAbstractFields(
     const RisFileParser::Entry &entry, const Document::Pointer &document) const
 {
     // "DA", the date that newer writers give beside a year alone in "PY", fills what those
-    // leave unset; "Y2", which they use for the date the work was accessed, comes after it.
+    // leave unset. "Y2", which they use for the date the work was accessed, is read only where
+    // no other date is given: its month and day are not those of the work's year.
     // Some writers give a date as "2019-05-12".
     static const QRegularExpression isoDate(u"^\\s*(\\d{4})-(\\d{1,2})(?:-(\\d{1,2}))?\\s*$"_s);
     QStringList dates = entry.fieldValues({ u"Y1"_s, u"PY"_s });
     dates += entry.fieldValues(u"DA"_s);
-    dates += entry.fieldValues(u"Y2"_s);
+    if (std::all_of(dates.cbegin(), dates.cend(),
+            [](const QString &date) { return date.trimmed().isEmpty(); }))
+        dates += entry.fieldValues(u"Y2"_s);
     for (const QString &date : dates) {
         if (date.trimmed().isEmpty())
             continue;
@@ -318,17 +347,29 @@ void RisImportPlugin::convertPeriodicalPublisherFields(
         document->setFieldValue(Document::PagesField, ImportUtilities::convertPageRange(pages));
 
     document->setFieldValue(Document::CityField, entry.firstValue(u"CY"_s));
-    document->setFieldValue(Document::PublisherField, entry.firstValue(u"PB"_s));
+    // Writers give the university of a thesis and the institution of a report as its publisher;
+    // ours writes them apart in "IN" too.
+    const bool publisherIsInstitution
+        = (document->type() == Document::Thesis || document->type() == Document::Report)
+        && entry.firstValue(u"IN"_s).trimmed().isEmpty();
+    document->setFieldValue(
+        publisherIsInstitution ? Document::InstitutionField : Document::PublisherField,
+        entry.firstValue(u"PB"_s));
     // A book in a series, or a paper of proceedings, may give both an ISBN and an ISSN.
-    const QStringList serialNumbers = entry.fieldValues(u"SN"_s);
-    for (const QString &serialNumber : serialNumbers) {
-        const Document::Field field = ReferenceFileLinks::serialNumberField(
-            serialNumber, document->type() == Document::JournalArticle);
-        if (document->fieldValue<QString>(field).isEmpty())
-            document->setFieldValue(field, serialNumber);
+    const QStringList values = entry.fieldValues(u"SN"_s);
+    for (const QString &value : values) {
+        const QStringList numbers = ReferenceFileLinks::serialNumbers(value);
+        for (const QString &serialNumber : numbers) {
+            const Document::Field field = ReferenceFileLinks::serialNumberField(
+                serialNumber, document->type() == Document::JournalArticle);
+            if (document->fieldValue<QString>(field).isEmpty())
+                document->setFieldValue(field, serialNumber);
+        }
     }
+    // Most writers give the authors' address in "AD" (a department, a university); only where
+    // the record names no place of publication may it be that.
     const QString address = entry.firstValue(u"AD"_s);
-    if (!address.isEmpty())
+    if (!address.isEmpty() && document->fieldValue<QString>(Document::CityField).isEmpty())
         document->setFieldValue(Document::CityField, address);
 }
 
@@ -403,14 +444,18 @@ void RisImportPlugin::convertMiscFields(
 void RisImportPlugin::convertNonStandardFields(
     const RisFileParser::Entry &entry, const Document::Pointer &document) const
 {
-    document->setFieldValue(Document::InstitutionField, entry.firstValue(u"IN"_s));
+    if (const QString institution = entry.firstValue(u"IN"_s); !institution.trimmed().isEmpty())
+        document->setFieldValue(Document::InstitutionField, institution);
 }
 
 void RisImportPlugin::convertDoiField(
     const RisFileParser::Entry &entry, const Document::Pointer &document) const
 {
-    document->setFieldValue(
-        Document::DoiField, ImportUtilities::plainDoi(entry.firstValue(u"DO"_s)));
+    QString doi = entry.firstValue(u"DO"_s);
+    if (const QString typeOfWork = entry.firstValue(u"M3"_s);
+        doi.trimmed().isEmpty() && isDoi(typeOfWork))
+        doi = typeOfWork;
+    document->setFieldValue(Document::DoiField, ImportUtilities::plainDoi(doi));
 }
 
 void RisImportPlugin::convertAbstractField(

@@ -642,10 +642,13 @@ QHash<Document::Field, QVariant> ZoteroImportPlugin::getDocumentProperties(
                 fail(data->currentQuery());
         }
     }
+    // The date of a case, an act or a patent has a name of its type's own.
+    static const QSet<QString> dateNames { u"date"_s, u"dateDecided"_s, u"dateEnacted"_s,
+        u"issueDate"_s };
     for (const auto &[fieldId, valueId] : std::as_const(pairs)) {
         const QString name = m_fields.value(fieldId);
         const QString value = values.value(valueId);
-        if (name == u"date"_s) {
+        if (dateNames.contains(name)) {
             const QStringList words = value.split(u' ', Qt::SkipEmptyParts);
             const QStringList parts = words.value(0).split(u'-');
             if (parts.size() >= 3) {
@@ -670,6 +673,8 @@ QHash<Document::Field, QVariant> ZoteroImportPlugin::getDocumentProperties(
     document->setFieldValue(Document::AuthorsField, contributors.authors);
     document->setFieldValue(Document::TranslatorsField, contributors.translators);
     document->setFieldValue(Document::EditorsField, contributors.editors);
+    document->setFieldValue(Document::CastField, contributors.cast);
+    document->setFieldValue(Document::ProducersField, contributors.producers);
 
     if (SqlQuery *row = query(u"SELECT dateAdded,itemTypeID FROM items WHERE itemID=:itemId"_s)) {
         row->bindValue(":itemId", itemId);
@@ -734,9 +739,15 @@ ZoteroImportPlugin::DocumentContributors ZoteroImportPlugin::getDocumentContribu
             contributors.translators.append(person);
         else if (type == u"editor"_s)
             contributors.editors.append(person);
-        else if (type == u"seriesEditor"_s || type == u"bookAuthor"_s)
-            // People of the series or of the whole book, whom no field holds; as authors they
-            // would be cited as writers of the item.
+        else if (type == u"castMember"_s)
+            contributors.cast.append(person);
+        else if (type == u"producer"_s)
+            contributors.producers.append(person);
+        else if (type == u"seriesEditor"_s || type == u"bookAuthor"_s || type == u"recipient"_s
+            || type == u"reviewedAuthor"_s || type == u"attorneyAgent"_s || type == u"counsel"_s)
+            // People of the series or of the whole book, a letter's recipient, the author of
+            // the work reviewed, the lawyers of a patent or a case: no field holds them, and as
+            // authors they would be cited as writers of the item.
             LOG_VERBOSE << "item" << itemId << "creator of type" << type << "left out";
         else
             contributors.authors.append(person);
@@ -746,6 +757,8 @@ ZoteroImportPlugin::DocumentContributors ZoteroImportPlugin::getDocumentContribu
     contributors.authors = ImportJob::cleanListStringListField(contributors.authors);
     contributors.translators = ImportJob::cleanListStringListField(contributors.translators);
     contributors.editors = ImportJob::cleanListStringListField(contributors.editors);
+    contributors.cast = ImportJob::cleanListStringListField(contributors.cast);
+    contributors.producers = ImportJob::cleanListStringListField(contributors.producers);
     return contributors;
 }
 
@@ -1083,5 +1096,38 @@ QHash<QString, Document::Field> ZoteroImportPlugin::initZoteroToDocumentField()
         { u"nameOfAct"_s, Document::TitleField },
         { u"subject"_s, Document::TitleField },
         { u"shortTitle"_s, Document::ShortTitleField },
+        // Other fields that some types hold under a name of their own.
+        { u"proceedingsTitle"_s, Document::PublicationField },
+        { u"websiteTitle"_s, Document::PublicationField },
+        { u"blogTitle"_s, Document::PublicationField },
+        { u"forumTitle"_s, Document::PublicationField },
+        { u"encyclopediaTitle"_s, Document::PublicationField },
+        { u"dictionaryTitle"_s, Document::PublicationField },
+        { u"programTitle"_s, Document::PublicationField },
+        { u"reporter"_s, Document::PublicationField },
+        { u"reporterVolume"_s, Document::VolumeField },
+        { u"codeVolume"_s, Document::VolumeField },
+        { u"firstPage"_s, Document::PagesField },
+        { u"codePages"_s, Document::PagesField },
+        { u"publicLawNumber"_s, Document::PublicLawNumberField },
+        { u"university"_s, Document::InstitutionField },
+        { u"company"_s, Document::PublisherField },
+        { u"distributor"_s, Document::PublisherField },
+        { u"label"_s, Document::PublisherField },
+        { u"network"_s, Document::PublisherField },
+        { u"studio"_s, Document::PublisherField },
+        { u"thesisType"_s, Document::UserTypeField },
+        { u"reportType"_s, Document::UserTypeField },
+        { u"letterType"_s, Document::UserTypeField },
+        { u"manuscriptType"_s, Document::UserTypeField },
+        { u"mapType"_s, Document::UserTypeField },
+        { u"presentationType"_s, Document::UserTypeField },
+        { u"websiteType"_s, Document::UserTypeField },
+        { u"postType"_s, Document::UserTypeField },
+        { u"genre"_s, Document::GenreField },
+        { u"audioRecordingFormat"_s, Document::MediumField },
+        { u"videoRecordingFormat"_s, Document::MediumField },
+        { u"interviewMedium"_s, Document::MediumField },
+        { u"audioFileType"_s, Document::MediumField },
     };
 }

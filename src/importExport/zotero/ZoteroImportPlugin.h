@@ -57,6 +57,8 @@ public:
         QList<QStringList> authors;
         QList<QStringList> translators;
         QList<QStringList> editors;
+        QList<QStringList> cast;
+        QList<QStringList> producers;
     };
 
     // The schema kinds getSchema returns.

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void roundTripWithAttachments();
     void namesReadBackWhole_data();
     void namesReadBackWhole();
+    void institutionReadBack_data();
+    void institutionReadBack();
     void writeErrorFailsTheJob();
     void bibutilsReadsOurRecords();
 
@@ -197,6 +199,32 @@ void TestEndnoteXmlExportPlugin::namesReadBackWhole()
     QCOMPARE(read.first()->authors(), document->authors());
     QCOMPARE(read.first()->fieldValue<QList<QStringList>>(Document::EditorsField),
         QList<QStringList> { person });
+}
+
+void TestEndnoteXmlExportPlugin::institutionReadBack_data()
+{
+    QTest::addColumn<Document::Type>("type");
+    QTest::newRow("thesis") << Document::Thesis;
+    QTest::newRow("report") << Document::Report;
+}
+
+void TestEndnoteXmlExportPlugin::institutionReadBack()
+{
+    QFETCH(Document::Type, type);
+    const Document::Pointer document = Document::create();
+    document->setType(type);
+    document->setFieldValue(Document::TitleField, u"Radioactive substances"_s);
+    document->setFieldValue(Document::InstitutionField, u"Faculté des sciences de Paris"_s);
+    QBuffer buffer;
+    buffer.setData(exportToBytes({ document }, m_dir.filePath(u"institution.xml"_s)));
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const QList<Document::Pointer> read
+        = EndnoteXmlImportPlugin().importDocuments(nullptr, &buffer);
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first()->type(), type);
+    QCOMPARE(read.first()->fieldValue<QString>(Document::InstitutionField),
+        u"Faculté des sciences de Paris"_s);
+    QCOMPARE(read.first()->fieldValue<QString>(Document::PublisherField), QString());
 }
 
 void TestEndnoteXmlExportPlugin::writeErrorFailsTheJob()

@@ -167,6 +167,18 @@ void TestEndnoteXmlImportPlugin::fields_data()
     QTest::newRow("lines of a note ended by carriage returns")
         << FieldCase { "<research-notes><style>one&#xD;two&#xD;&#xA;three</style></research-notes>",
                Document::NoteField, u"one\ntwo\nthree"_s };
+    QTest::newRow("the publisher of a thesis is its university")
+        << FieldCase { "<ref-type name=\"Thesis\">32</ref-type><publisher>MIT</publisher>",
+               Document::InstitutionField, u"MIT"_s };
+    QTest::newRow("a thesis has no publisher beside its university")
+        << FieldCase { "<ref-type name=\"Thesis\">32</ref-type><publisher>MIT</publisher>",
+               Document::PublisherField, QString() };
+    QTest::newRow("the publisher of a report is its institution")
+        << FieldCase { "<ref-type name=\"Report\">27</ref-type><publisher>CERN</publisher>",
+               Document::InstitutionField, u"CERN"_s };
+    QTest::newRow("the publisher of a book")
+        << FieldCase { "<ref-type name=\"Book\">6</ref-type><publisher>Springer</publisher>",
+               Document::PublisherField, u"Springer"_s };
     QTest::newRow("number is the issue")
         << FieldCase { "<number>7</number>", Document::IssueField, u"7"_s };
     QTest::newRow("pages normalised")
@@ -199,6 +211,14 @@ void TestEndnoteXmlImportPlugin::fields_data()
     QTest::newRow("keywords appended")
         << FieldCase { "<keywords><keyword>growth</keyword><keyword>form</keyword></keywords>",
                Document::KeywordsField, u"form|growth"_s };
+    QTest::newRow("keywords of one element, a line each")
+        << FieldCase { "<keywords><keyword>growth\rform</keyword><keyword>Humans&#xD;\nAged"
+                       "</keyword></keywords>",
+               Document::KeywordsField, u"Aged|Humans|form|growth"_s };
+    QTest::newRow("web addresses of one element, a line each")
+        << FieldCase { "<urls><related-urls><url>https://a.org/x&#xD;https://b.org/y</url>"
+                       "</related-urls></urls>",
+               Document::UrlsField, u"https://a.org/x https://b.org/y"_s };
     QTest::newRow("web links, PubMed and a web address")
         << FieldCase { "<urls><web-urls><url>PM:4711</url><url>https://example.org/a</url>"
                        "</web-urls></urls>",
@@ -320,6 +340,11 @@ void TestEndnoteXmlImportPlugin::links_data()
                { u"own a"_s } };
     QTest::newRow("internal link into the data folder of the library named")
         << LinkCase { "<database name=\"Lib.enl\" path=\"/far/away/Lib.enl\">Lib.enl</database>"
+                      "<urls><pdf-urls><url>internal-pdf://1234/c.pdf</url></pdf-urls></urls>",
+               { u"library c"_s } };
+    QTest::newRow("internal link into the data folder of a library named by a Windows path")
+        << LinkCase { "<database name=\"Lib.enl\" path=\"C:\\Users\\me\\Documents\\Lib.enl\">"
+                      "Lib.enl</database>"
                       "<urls><pdf-urls><url>internal-pdf://1234/c.pdf</url></pdf-urls></urls>",
                { u"library c"_s } };
     QTest::newRow("internal link climbing out of the data folder")

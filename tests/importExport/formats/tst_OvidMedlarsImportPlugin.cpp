@@ -156,6 +156,19 @@ void TestOvidMedlarsImportPlugin::fields_data()
     QTest::newRow("two addresses in one EL")
         << FieldCase { "EL  - http://a.org/x http://b.org/y HTTP://c.org/z\n", Document::UrlsField,
                u"http://a.org/x http://b.org/y"_s };
+    QTest::newRow("a file in Windows-1252")
+        << FieldCase { "FA  - M\xfcller, J\xf6rg\n", Document::AuthorsField, u"Jörg Müller"_s };
+    QTest::newRow("ISSN from IS when neither ES nor IL gives one")
+        << FieldCase { "IS  - 0015-0282\n", Document::IssnField, u"0015-0282"_s };
+    QTest::newRow("the month of the source's date")
+        << FieldCase { "SO  - Journal of Clinical Oncology. 29(15):2012-2019, 2011 May 20.\n",
+               Document::MonthField, u"5"_s };
+    QTest::newRow("the day of the source's date")
+        << FieldCase { "SO  - Journal of Clinical Oncology. 29(15):2012-2019, 2011 May 20.\n",
+               Document::DayField, u"20"_s };
+    QTest::newRow("a date of publication before the source's")
+        << FieldCase { "DP  - 2011 Jun\nSO  - J. 29(15):2012-2019, 2011 May 20.\n",
+               Document::MonthField, u"6"_s };
     QTest::newRow("ISSN from ES, else IL")
         << FieldCase { "IL  - 1111-1111\n", Document::IssnField, u"1111-1111"_s };
 }

@@ -91,9 +91,13 @@ void TestRisFileParser::records_data()
         << QList<Record> { { { u"TY"_s, u"JOUR"_s },
                { u"AB"_s, u"Effects measured in vivo and an effect of de la cruz"_s },
                { u"ER"_s, {} } } };
-    QTest::newRow("unknown tag inside a record is continuation")
-        << QByteArray("TY  - JOUR\nT1  - A\nXY  - text\nER  - \n")
-        << QList<Record> { { { u"TY"_s, u"JOUR"_s }, { u"T1"_s, u"A XY  - text"_s },
+    QTest::newRow("a tag line of a tag we do not read ends the field before it")
+        << QByteArray("TY  - JOUR\nT1  - A\nCN  - QA76.9\nSN  - 1234-5678\nXY  -\nER  - \n")
+        << QList<Record> { { { u"TY"_s, u"JOUR"_s }, { u"T1"_s, u"A"_s }, { u"CN"_s, u"QA76.9"_s },
+               { u"SN"_s, u"1234-5678"_s }, { u"XY"_s, {} }, { u"ER"_s, {} } } };
+    QTest::newRow("wrapped text that merely looks like a tag of another case stays")
+        << QByteArray("TY  - JOUR\nT1  - A\nXy  - b\nER  - \n")
+        << QList<Record> { { { u"TY"_s, u"JOUR"_s }, { u"T1"_s, u"A Xy  - b"_s },
                { u"ER"_s, {} } } };
     const QList<Record> two { { { u"TY"_s, u"JOUR"_s }, { u"T1"_s, u"A"_s }, { u"ER"_s, {} } },
         { { u"TY"_s, u"BOOK"_s }, { u"T1"_s, u"B"_s }, { u"ER"_s, {} } } };
@@ -151,6 +155,9 @@ void TestRisFileParser::warnings_data()
     QTest::newRow("unknown tag opening a record")
         << QByteArray("XY  - JOUR\nER  - \n")
         << QStringList { u"RIS tag XY is not recognised and could not be imported"_s };
+    QTest::newRow("a tag we do not read, in every record, once")
+        << QByteArray("TY  - JOUR\nJ9  - NATURE\nER  - \nTY  - JOUR\nJ9  - CELL\nER  - \n")
+        << QStringList { u"RIS tag J9 is not recognised and could not be imported"_s };
     QTest::newRow("a clean file") << QByteArray("TY  - JOUR\nT1  - A\nER  - \n") << QStringList();
 }
 

@@ -64,6 +64,8 @@ private Q_SLOTS:
     void fields();
     void englishMonthNamesInAnyLanguage();
     void peopleInFileOrder();
+    void names_data();
+    void names();
     void notesJoinedByEmptyLines();
     void links_data();
     void links();
@@ -152,6 +154,9 @@ struct FieldCase
 void TestRisImportPlugin::fields_data()
 {
     QTest::addColumn<FieldCase>("row");
+    QTest::newRow("a file in Windows-1252, as older writers make them")
+        << FieldCase { "JOUR", "T1  - Caf\xe9 \x93M\xfcller\x94 \x96 na\xefve\n",
+               Document::TitleField, u"Café “Müller” – naïve"_s };
     QTest::newRow("T1 or TI, whichever comes first")
         << FieldCase { "JOUR", "TI  - first\nT1  - second\n", Document::TitleField, u"first"_s };
     QTest::newRow("BT is the title of a book") << FieldCase { "BOOK",
@@ -183,6 +188,10 @@ void TestRisImportPlugin::fields_data()
     QTest::newRow("DA's month before the date of access in Y2")
         << FieldCase { "JOUR", "DA  - 2019/05/12/\nPY  - 2019\nY2  - 2020/01/02/16:27:15\n",
                Document::MonthField, u"5"_s };
+    QTest::newRow("no month from the date of access beside a year alone") << FieldCase { "JOUR",
+        "PY  - 2019\nY2  - 2020/01/02/16:27:15\n", Document::MonthField, QString() };
+    QTest::newRow("no day from the date of access beside a year alone") << FieldCase { "JOUR",
+        "PY  - 2019\nY2  - 2020/01/02/16:27:15\n", Document::DayField, QString() };
     QTest::newRow("DA gives no year over PY's")
         << FieldCase { "JOUR", "DA  - 2020/05/12/\nPY  - 2019\n", Document::YearField, u"2019"_s };
     QTest::newRow("month name and day")
@@ -206,6 +215,8 @@ void TestRisImportPlugin::fields_data()
     QTest::newRow("volume") << FieldCase { "JOUR", "VL  - 12\n", Document::VolumeField, u"12"_s };
     QTest::newRow("volume of a report is also its series number")
         << FieldCase { "RPRT", "VL  - 7\n", Document::SeriesNumberField, u"7"_s };
+    QTest::newRow("volume before a tag the import does not read (a section)")
+        << FieldCase { "JOUR", "VL  - 12\nSE  - 3\n", Document::VolumeField, u"12"_s };
     QTest::newRow("IS before CP") << FieldCase { "JOUR", "CP  - 3\nIS  - 4\n", Document::IssueField,
         u"3"_s };
     QTest::newRow("start and end page")
@@ -224,10 +235,27 @@ void TestRisImportPlugin::fields_data()
         "SN  - 978-3-16-148410-0\nSN  - 0302-9743\n", Document::IssnField, u"0302-9743"_s };
     QTest::newRow("SN holding an ISBN and then an ISSN, the ISBN") << FieldCase { "CHAP",
         "SN  - 978-3-16-148410-0\nSN  - 0302-9743\n", Document::IsbnField, u"978-3-16-148410-0"_s };
-    QTest::newRow("AD replaces CY as the city")
-        << FieldCase { "BOOK", "CY  - Paris\nAD  - Lyon\n", Document::CityField, u"Lyon"_s };
+    QTest::newRow("SN of PubMed records, each with what it is")
+        << FieldCase { "JOUR", "SN  - 1476-4687 (Electronic)\n0028-0836 (Linking)\n",
+               Document::IssnField, u"1476-4687"_s };
+    QTest::newRow("SN of an ISBN keeps what it is") << FieldCase { "BOOK",
+        "SN  - 0-486-23929-2 (paperback)\n", Document::IsbnField, u"0-486-23929-2 (paperback)"_s };
+    QTest::newRow("AD, an author's address as most writers use it, leaves CY the city")
+        << FieldCase { "BOOK", "CY  - Paris\nAD  - Dept. of Physics, Univ. of Lyon, France\n",
+               Document::CityField, u"Paris"_s };
+    QTest::newRow("AD is the city where no CY gives one")
+        << FieldCase { "BOOK", "AD  - Lyon\n", Document::CityField, u"Lyon"_s };
     QTest::newRow("publisher") << FieldCase { "BOOK", "PB  - Springer\n", Document::PublisherField,
         u"Springer"_s };
+    QTest::newRow("the publisher of a thesis is its university")
+        << FieldCase { "THES", "PB  - MIT\n", Document::InstitutionField, u"MIT"_s };
+    QTest::newRow("a thesis has no publisher beside its university")
+        << FieldCase { "THES", "PB  - MIT\n", Document::PublisherField, QString() };
+    QTest::newRow("the publisher of a report is its institution")
+        << FieldCase { "RPRT", "PB  - CERN\n", Document::InstitutionField, u"CERN"_s };
+    QTest::newRow("a report's institution written apart leaves its publisher")
+        << FieldCase { "RPRT", "PB  - Springer\nIN  - CERN\n", Document::PublisherField,
+               u"Springer"_s };
     QTest::newRow("language") << FieldCase { "JOUR", "LA  - French\n", Document::LanguageField,
         u"French"_s };
     QTest::newRow("edition") << FieldCase { "BOOK", "ET  - 2nd\n", Document::EditionField,
@@ -236,6 +264,13 @@ void TestRisImportPlugin::fields_data()
         u"CERN"_s };
     QTest::newRow("DOI") << FieldCase { "JOUR", "DO  - 10.1000/xyz\n", Document::DoiField,
         u"10.1000/xyz"_s };
+    QTest::newRow("DOI that older writers give in M3")
+        << FieldCase { "JOUR", "M3  - doi: 10.1111/j.1365-2486.2008.01774.x\n", Document::DoiField,
+               u"10.1111/j.1365-2486.2008.01774.x"_s };
+    QTest::newRow("a DOI in M3 is no type of work") << FieldCase { "JOUR",
+        "M3  - 10.1000/xyz\nDO  - 10.1000/xyz\n", Document::UserTypeField, QString() };
+    QTest::newRow("type of work in M3")
+        << FieldCase { "THES", "M3  - PhD thesis\n", Document::UserTypeField, u"PhD thesis"_s };
     QTest::newRow("DOI written as its resolver link")
         << FieldCase { "JOUR", "DO  - https://doi.org/10.1016/j.cell.2020.01.001\n",
                Document::DoiField, u"10.1016/j.cell.2020.01.001"_s };
@@ -274,6 +309,31 @@ void TestRisImportPlugin::peopleInFileOrder()
     QCOMPARE(document->authors(), authors);
     const QList<QStringList> editors { { u"Max"_s, u"Born"_s }, { u"Emmy"_s, u"Noether"_s } };
     QCOMPARE(document->fieldValue<QList<QStringList>>(Document::EditorsField), editors);
+}
+
+void TestRisImportPlugin::names_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QStringList>("parts");
+    QTest::newRow("surname, given names")
+        << QByteArray("Smith, John A.") << QStringList { u"John"_s, u"A"_s, u"Smith"_s };
+    QTest::newRow("given names first")
+        << QByteArray("John A. Smith") << QStringList { u"John"_s, u"A"_s, u"Smith"_s };
+    QTest::newRow("surname and initials, as MEDLINE writes them")
+        << QByteArray("Smith JA") << QStringList { u"J"_s, u"A"_s, u"Smith"_s };
+    QTest::newRow("a surname of words and an initial")
+        << QByteArray("van der Berg P") << QStringList { u"P"_s, u"van der Berg"_s };
+    QTest::newRow("a surname in capitals is no initials")
+        << QByteArray("Jean-Paul SARTRE") << QStringList { u"Jean-Paul"_s, u"SARTRE"_s };
+}
+
+void TestRisImportPlugin::names()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QStringList, parts);
+    const Document::Pointer document = importRecord("AU  - " + name + "\n");
+    QVERIFY(document);
+    QCOMPARE(document->authors(), QList<QStringList> { parts });
 }
 
 void TestRisImportPlugin::notesJoinedByEmptyLines()

@@ -63,6 +63,10 @@ private Q_SLOTS:
     void trashedChildrenAndFullDates();
     void bookSectionKeepsItsBookTitleAndItsOwnAuthors();
     void caseAndActNamesAreTheirTitles();
+    void fieldsOfTheirOwnTypes_data();
+    void fieldsOfTheirOwnTypes();
+    void creatorsOfEveryType_data();
+    void creatorsOfEveryType();
     void failingStatementFailsTheRun();
     void cancelledRunReturnsNoEmptyDocuments();
     void eachRunStartsAfresh();
@@ -370,6 +374,131 @@ void TestZoteroImportPlugin::caseAndActNamesAreTheirTitles()
     QVERIFY(brown);
     QCOMPARE(brown->type(), Document::Case);
     QVERIFY(withTitle(documents, u"Clean Air Act"_s));
+}
+
+void TestZoteroImportPlugin::fieldsOfTheirOwnTypes_data()
+{
+    // Zotero stores a field of some types under a name of that type's own (a case's court
+    // reporter, a thesis's university) where others use the general one.
+    QTest::addColumn<QString>("itemType");
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<Document::Field>("field");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a case's date decided")
+        << u"case"_s << u"dateDecided"_s << u"1954-05-17 May 17, 1954"_s << Document::YearField
+        << u"1954"_s;
+    QTest::newRow("a case's reporter")
+        << u"case"_s << u"reporter"_s << u"U.S."_s << Document::PublicationField << u"U.S."_s;
+    QTest::newRow("a case's reporter volume")
+        << u"case"_s << u"reporterVolume"_s << u"347"_s << Document::VolumeField << u"347"_s;
+    QTest::newRow("a case's first page")
+        << u"case"_s << u"firstPage"_s << u"483"_s << Document::PagesField << u"483"_s;
+    QTest::newRow("a statute's date enacted")
+        << u"statute"_s << u"dateEnacted"_s << u"1970-12-31 1970"_s << Document::MonthField
+        << u"12"_s;
+    QTest::newRow("a statute's public law number")
+        << u"statute"_s << u"publicLawNumber"_s << u"91-604"_s << Document::PublicLawNumberField
+        << u"91-604"_s;
+    QTest::newRow("a patent's issue date")
+        << u"patent"_s << u"issueDate"_s << u"2001-02-03 2001"_s << Document::DayField << u"3"_s;
+    QTest::newRow("a thesis's university")
+        << u"thesis"_s << u"university"_s << u"MIT"_s << Document::InstitutionField << u"MIT"_s;
+    QTest::newRow("a thesis's type") << u"thesis"_s << u"thesisType"_s << u"PhD thesis"_s
+                                     << Document::UserTypeField << u"PhD thesis"_s;
+    QTest::newRow("a report's type") << u"report"_s << u"reportType"_s << u"Technical report"_s
+                                     << Document::UserTypeField << u"Technical report"_s;
+    QTest::newRow("a conference paper's proceedings")
+        << u"conferencePaper"_s << u"proceedingsTitle"_s << u"Proc. ICML"_s
+        << Document::PublicationField << u"Proc. ICML"_s;
+    QTest::newRow("a web page's site") << u"webpage"_s << u"websiteTitle"_s << u"Example"_s
+                                       << Document::PublicationField << u"Example"_s;
+    QTest::newRow("an encyclopedia's title")
+        << u"encyclopediaArticle"_s << u"encyclopediaTitle"_s << u"Britannica"_s
+        << Document::PublicationField << u"Britannica"_s;
+    QTest::newRow("a film's distributor")
+        << u"film"_s << u"distributor"_s << u"Pathé"_s << Document::PublisherField << u"Pathé"_s;
+    QTest::newRow("a program's company") << u"computerProgram"_s << u"company"_s << u"Acme"_s
+                                         << Document::PublisherField << u"Acme"_s;
+}
+
+void TestZoteroImportPlugin::fieldsOfTheirOwnTypes()
+{
+    QFETCH(QString, itemType);
+    QFETCH(QString, fieldName);
+    QFETCH(QString, value);
+    QFETCH(Document::Field, field);
+    QFETCH(QString, expected);
+    auto quoted = [](const QString &text) { return text.toUtf8().replace('\'', "''"); };
+    const QString path = library(u"zotero-current.sql"_s,
+        "INSERT INTO itemTypes (itemTypeID, typeName) VALUES (70, '" + quoted(itemType)
+            + "');"
+              "INSERT INTO fields (fieldID, fieldName) VALUES (170, '"
+            + quoted(fieldName)
+            + "');"
+              "INSERT INTO items VALUES (30, 70, '2020-01-05 00:00:00', '2020-01-05 00:00:00',"
+              "    '2020-01-05 00:00:00', 1, 'ITEM30AA', 0, 0);"
+              "INSERT INTO itemDataValues VALUES (30, 'Own fields'), (31, '"
+            + quoted(value)
+            + "');"
+              "INSERT INTO itemData VALUES (30, 1, 30), (30, 170, 31);");
+    QVERIFY(!path.isEmpty());
+    ZoteroImportPlugin plugin;
+    QFile file(path);
+    const QList<Document::Pointer> documents = plugin.openAndImportDocuments(nullptr, &file, true);
+    QVERIFY2(plugin.importSuccess(), qPrintable(plugin.errorText()));
+    const Document::Pointer document = withTitle(documents, u"Own fields"_s);
+    QVERIFY(document);
+    QCOMPARE(document->type(), ZoteroImportPlugin::documentType(itemType));
+    QCOMPARE(document->fieldValue<QString>(field), expected);
+}
+
+void TestZoteroImportPlugin::creatorsOfEveryType_data()
+{
+    // The item's own author comes first; the other creator is "Other Person".
+    QTest::addColumn<QString>("creatorType");
+    QTest::addColumn<QStringList>("authors");
+    QTest::addColumn<Document::Field>("field");
+    const QStringList own { u"Jane Q. Doe"_s };
+    const QStringList both { u"Jane Q. Doe"_s, u"Other Person"_s };
+    QTest::newRow("inventor") << u"inventor"_s << both << Document::NullField;
+    QTest::newRow("director") << u"director"_s << both << Document::NullField;
+    QTest::newRow("cast member") << u"castMember"_s << own << Document::CastField;
+    QTest::newRow("producer") << u"producer"_s << own << Document::ProducersField;
+    QTest::newRow("recipient of a letter") << u"recipient"_s << own << Document::NullField;
+    QTest::newRow("author of the work reviewed")
+        << u"reviewedAuthor"_s << own << Document::NullField;
+    QTest::newRow("attorney of a patent") << u"attorneyAgent"_s << own << Document::NullField;
+    QTest::newRow("counsel of a case") << u"counsel"_s << own << Document::NullField;
+}
+
+void TestZoteroImportPlugin::creatorsOfEveryType()
+{
+    QFETCH(QString, creatorType);
+    QFETCH(QStringList, authors);
+    QFETCH(Document::Field, field);
+    const QString path = library(u"zotero-current.sql"_s,
+        "INSERT INTO creatorTypes VALUES (9, '" + creatorType.toUtf8()
+            + "');"
+              "INSERT INTO items VALUES (30, 4, '2020-01-05 00:00:00', '2020-01-05 00:00:00',"
+              "    '2020-01-05 00:00:00', 1, 'ITEM30AA', 0, 0);"
+              "INSERT INTO itemDataValues VALUES (30, 'Made by many');"
+              "INSERT INTO itemData VALUES (30, 1, 30);"
+              "INSERT INTO itemCreators VALUES (30, 1, 1, 0), (30, 4, 9, 1);");
+    QVERIFY(!path.isEmpty());
+    ZoteroImportPlugin plugin;
+    QFile file(path);
+    const QList<Document::Pointer> documents = plugin.openAndImportDocuments(nullptr, &file, true);
+    QVERIFY2(plugin.importSuccess(), qPrintable(plugin.errorText()));
+    const Document::Pointer document = withTitle(documents, u"Made by many"_s);
+    QVERIFY(document);
+    QStringList names;
+    for (const QStringList &person : document->authors())
+        names.append(person.join(u' '));
+    QCOMPARE(names, authors);
+    if (field != Document::NullField)
+        QCOMPARE(document->fieldValue<QList<QStringList>>(field),
+            (QList<QStringList> { { u"Other"_s, u"Person"_s } }));
 }
 
 void TestZoteroImportPlugin::failingStatementFailsTheRun()
