@@ -81,6 +81,15 @@ void TestMetadataExtractor::identifiersInText_data()
         << u"ISBN 0-8044-2957-X"_s << QString() << QString() << u"080442957X"_s;
     QTest::newRow("lower-case x not matched")
         << u"ISBN 0-8044-2957-x"_s << QString() << QString() << QString();
+    QTest::newRow("ISBN-13 with typeset hyphens") << u"ISBN 978\u20103\u201016\u2010148410\u20100"_s
+                                                  << QString() << QString() << u"9783161484100"_s;
+    // Its first thirteen digits pass the check of an ISBN-13.
+    QTest::newRow("digits of an ORCID iD")
+        << u"ORCID: 0000-0002-1803-0097"_s << QString() << QString() << QString();
+    QTest::newRow("digits of a longer number")
+        << u"Grant 0-306-40615-27"_s << QString() << QString() << QString();
+    QTest::newRow("telephone number")
+        << u"Tel.: 617-253-1018, Fax: +1 617-253-1018"_s << QString() << QString() << QString();
     QTest::newRow("all three") << u"arXiv:1706.03762v5 doi 10.5555/3295222.3295349; "
                                   "ISBN 9780262035613"_s
                                << u"10.5555/3295222.3295349"_s << u"arXiv:1706.03762v5"_s
