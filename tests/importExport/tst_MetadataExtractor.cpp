@@ -154,9 +154,15 @@ void TestMetadataExtractor::doiPunctuation_data()
     QTest::newRow("full stop") << u"doi:10.1000/182."_s << u"10.1000/182"_s;
     QTest::newRow("comma and semicolon") << u"10.1000/182,;"_s << u"10.1000/182"_s;
     QTest::newRow("closing bracket around it") << u"(doi 10.1000/182)."_s << u"10.1000/182"_s;
-    QTest::newRow("brackets inside kept")
-        << u"10.1002/(SICI)1097-4636(199603)31:3<297::AID-JBM2>3.0.CO;2-O"_s
-        << u"10.1002/(SICI)1097-4636(199603)31:3"_s;
+    QTest::newRow("SICI suffix with its angle brackets")
+        << u"doi:10.1002/(SICI)1097-4636(199603)31:3<297::AID-JBM2>3.0.CO;2-O."_s
+        << u"10.1002/(SICI)1097-4636(199603)31:3<297::AID-JBM2>3.0.CO;2-O"_s;
+    QTest::newRow("SICI suffix broken inside its angle brackets")
+        << u"doi: 10.1002/(SICI)1097-4636(199603)31:3<297::AID-\nJBM2>3.0.CO;2-O\n1 Introduction"_s
+        << u"10.1002/(SICI)1097-4636(199603)31:3<297::AID-JBM2>3.0.CO;2-O"_s;
+    QTest::newRow("link in angle brackets")
+        << u"<https://doi.org/10.1000/182>."_s << u"10.1000/182"_s;
+    QTest::newRow("link markup") << u"https://doi.org/10.1000/182</a>"_s << u"10.1000/182"_s;
     QTest::newRow("balanced bracket at the end kept")
         << u"10.1016/S0140-6736(20)30183-5"_s << u"10.1016/S0140-6736(20)30183-5"_s;
     QTest::newRow("quoted") << u"\"10.1371/journal.pone.0000217\""_s
@@ -170,6 +176,27 @@ void TestMetadataExtractor::doiPunctuation_data()
         << u"doi:10.1000/182:\nReceived 2019"_s << u"10.1000/182"_s;
     QTest::newRow("a colon inside the line is no break")
         << u"doi:10.1000/182: 7\n8"_s << u"10.1000/182"_s;
+    QTest::newRow("broken after a hyphen")
+        << u"DOI: 10.1002/anie.2019-\n01234\nAbstract"_s << u"10.1002/anie.2019-01234"_s;
+    QTest::newRow("broken after a slash of the suffix")
+        << u"https://doi.org/10.1093/nar/\ngkw1099\n"_s << u"10.1093/nar/gkw1099"_s;
+    QTest::newRow("broken after a point")
+        << u"https://doi.org/10.1016/j.jhydrol.\n2019.01.002\nAbstract"_s
+        << u"10.1016/j.jhydrol.2019.01.002"_s;
+    QTest::newRow("broken twice") << u"https://doi.org/10.1016/j.\njhydrol.2019.\n01.002"_s
+                                  << u"10.1016/j.jhydrol.2019.01.002"_s;
+    QTest::newRow("a sentence's point before a section's number")
+        << u"doi:10.1000/182.\n2.1. Data"_s << u"10.1000/182"_s;
+    QTest::newRow("a sentence's point before a year")
+        << u"doi:10.1000/182.\n2019 Elsevier Ltd."_s << u"10.1000/182"_s;
+    QTest::newRow("a sentence's point before a word")
+        << u"doi:10.1000/182.\nReceived 5 May 2019"_s << u"10.1000/182"_s;
+    QTest::newRow("a sentence's point before an address")
+        << u"doi:10.1000/182.\nwww.journal2.org"_s << u"10.1000/182"_s;
+    QTest::newRow("typeset hyphen")
+        << u"doi:10.1016/S0140\u20106736(20)30183\u20105"_s << u"10.1016/S0140-6736(20)30183-5"_s;
+    QTest::newRow("dash after it")
+        << u"doi:10.1093/nar/gkw1099\u2014see below"_s << u"10.1093/nar/gkw1099"_s;
     QTest::newRow("registrant too short") << u"10.12/abc"_s << QString();
     QTest::newRow("empty suffix") << u"see 10.1016/. for more"_s << QString();
     QTest::newRow("empty suffix, then a DOI")
