@@ -246,6 +246,26 @@ QString fullerDoi(const QString &ruleBasedDoi, const QString &plainDoi)
         : ruleBasedDoi;
 }
 
+// The rule-based reading joins a DOI that ends a sentence and its line to the number of the
+// heading below ("j.jhydrol.2019.01.002." then "1 Introduction"): where the page prints the DOI
+// broken so, it ends before the number, as the reading of the text takes it.
+QString withoutHeadingNumber(const QString &doi, const QString &pageText)
+{
+    static const QRegularExpression headingNumber(u"^\\.(?:\\d{1,2}(?:\\.\\d{1,2})*|\\d{1,4})$"_s);
+    const qsizetype slash = doi.indexOf(u'/');
+    if (slash < 0)
+        return doi;
+    const QString registrant = doi.left(slash + 1);
+    for (qsizetype at = pageText.indexOf(registrant, 0, Qt::CaseInsensitive); at >= 0;
+         at = pageText.indexOf(registrant, at + 1, Qt::CaseInsensitive)) {
+        const QString printed = MetadataExtractor::findDoi(pageText.mid(at));
+        if (printed.size() < doi.size() && doi.startsWith(printed, Qt::CaseInsensitive)
+            && headingNumber.match(QStringView(doi).mid(printed.size())).hasMatch())
+            return printed;
+    }
+    return doi;
+}
+
 // The text but for the lines of reference lists: the identifiers of cited works are not the
 // paper's own.
 QString withoutReferenceLists(const QString &text, const JournalKnowledgeBase *knowledgeBase)
@@ -649,6 +669,8 @@ void MetadataExtractor::extractIdentifiers(
             = doi.isEmpty() ? -1 : pageText.indexOf(doi, 0, Qt::CaseInsensitive);
         if (printed >= 0)
             doi = fullerDoi(doi, findDoi(pageText.mid(printed)));
+        else if (!doi.isEmpty())
+            doi = withoutHeadingNumber(doi, pageText);
         if (printedOnlyInReferences(doi))
             doi.clear();
     }

@@ -98,8 +98,8 @@ private Q_SLOTS:
     void journalArticleGetsItsCitation();
     void wordProcessorTitleInXmpIsNotTaken();
     void doiOfTheXmpPacketIsTaken();
-    void doiWithAColonIsTakenWhole_data();
-    void doiWithAColonIsTakenWhole();
+    void doiIsTakenWhole_data();
+    void doiIsTakenWhole();
     void volumeAndNumberOfTheXmpPacket_data();
     void volumeAndNumberOfTheXmpPacket();
     void coverSheetDoesNotBecomeTheTitle();
@@ -149,8 +149,8 @@ void TestPdfImportPlugin::initTestCase()
     const QStringList files = sources.entryList({ u"*.tex"_s }, QDir::Files);
     for (const QString &file : files)
         QVERIFY(QFile::copy(sources.filePath(file), m_dir.filePath(file)));
-    for (const QString &name :
-        { u"preprint"_s, u"journal"_s, u"word-xmp"_s, u"xmp-doi"_s, u"cover"_s, u"scan"_s }) {
+    for (const QString &name : { u"preprint"_s, u"journal"_s, u"word-xmp"_s, u"xmp-doi"_s,
+             u"cover"_s, u"scan"_s, u"doi-link"_s }) {
         QProcess latex;
         latex.setWorkingDirectory(m_dir.path());
         latex.start(
@@ -268,18 +268,20 @@ void TestPdfImportPlugin::doiOfTheXmpPacketIsTaken()
         u"10.1016/j.cell.2009.01.042"_s);
 }
 
-void TestPdfImportPlugin::doiWithAColonIsTakenWhole_data()
+void TestPdfImportPlugin::doiIsTakenWhole_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("doi");
     QTest::newRow("in the text, broken after its colon")
         << u"journal-doi-broken"_s << u"10.1111/1365-2664(2010)47:512"_s;
     QTest::newRow("in the XMP packet") << u"xmp-doi-colon"_s << u"10.1111/1365-2664(2010)47:512;2-O"_s;
+    QTest::newRow("in the text, broken after a point above a heading's number")
+        << u"doi-link"_s << u"10.1016/j.jhydrol.2019.01.002"_s;
     QTest::newRow("as the XMP packet's identifier")
         << u"xmp-identifier-colon"_s << u"10.1111/1365-2664(2010)47:512"_s;
 }
 
-void TestPdfImportPlugin::doiWithAColonIsTakenWhole()
+void TestPdfImportPlugin::doiIsTakenWhole()
 {
     QFETCH(QString, name);
     QFETCH(QString, doi);
