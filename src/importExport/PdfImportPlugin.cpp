@@ -125,6 +125,13 @@ QList<Document::Pointer> PdfImportPlugin::importDocuments(ImportJob *job, QIODev
                 addDocumentFile(document, path, job->contentHash());
             }
         }
+    } else if (const auto *pdf = dynamic_cast<const PdfTextExtractor *>(extractor.get());
+               pdf && pdf->isPasswordProtected()) {
+        LOG_STANDARD << "PDF protected by a password, imported without metadata:"
+                     << QFileInfo(path).fileName() << job->contentHash();
+        job->addWarning(QObject::tr("Quillery was not able to extract the full text or document "
+                                    "metadata from the PDF, because it is protected by a "
+                                    "password. The file was added as it is."));
     } else {
         LOG_STANDARD << "no text in PDF, imported without metadata:" << QFileInfo(path).fileName()
                      << job->contentHash();

@@ -1038,6 +1038,8 @@ public:
     QByteArray contents;
     std::unique_ptr<PDFDoc> document;
     QCache<int, CachedPage> pageCache { pagesKept };
+    // The last file opened asks for a password.
+    bool passwordProtected = false;
 };
 
 PdfTextExtractor::PdfTextExtractor()
@@ -1063,6 +1065,7 @@ void PdfTextExtractor::setDevice(QIODevice *device)
     TextExtractor::setDevice(device);
     // Whatever comes of the new device, nothing of the previous document may answer for it.
     closeDocument();
+    d->passwordProtected = false;
     auto *file = qobject_cast<QFile *>(device);
     if (!file) {
         if (device)
@@ -1075,6 +1078,7 @@ void PdfTextExtractor::setDevice(QIODevice *device)
     if (!d->document->isOk()) {
         // Also a locked file: no password is ever asked for.
         LOG_STANDARD << "could not open PDF" << fileName << "error" << d->document->getErrorCode();
+        d->passwordProtected = d->document->getErrorCode() == errEncrypted;
         closeDocument();
         return;
     }
@@ -1121,6 +1125,11 @@ QString PdfTextExtractor::infoTitle() const
         return text;
     }
     return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
+
+bool PdfTextExtractor::isPasswordProtected() const
+{
+    return d->passwordProtected;
 }
 
 int PdfTextExtractor::pageCount() const

@@ -24,6 +24,8 @@ public:
     // device can be read; any other leaves the extractor without a document.
     void setDevice(QIODevice *device) override;
     int pageCount() const override;
+    // Whether the file of the last setDevice was not opened for want of its password.
+    bool isPasswordProtected() const;
     bool extractText(QTextStream *out, int firstPage, int pageCount, ExtractFlags flags,
         FormatStream *formats) override;
     int extractorVersion() const override { return 1; }

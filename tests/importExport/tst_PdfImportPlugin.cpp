@@ -191,6 +191,9 @@ void TestPdfImportPlugin::initTestCase()
         m_pdfs.insert(name, m_dir.filePath(name + u".pdf"_s));
     }
     m_pdfs.insert(u"not-a-pdf"_s, writeFile(m_dir.path(), u"damaged.pdf"_s, pdfBytes()));
+    // A page of text whose user password is "secret".
+    QVERIFY(QFile::copy(sources.filePath(u"locked.pdf"_s), m_dir.filePath(u"locked.pdf"_s)));
+    m_pdfs.insert(u"locked"_s, m_dir.filePath(u"locked.pdf"_s));
 }
 
 void TestPdfImportPlugin::cleanupTestCase()
@@ -358,14 +361,20 @@ void TestPdfImportPlugin::fileWithoutTextIsKept_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
-    QTest::newRow("scanned pages") << u"scan"_s << u"scan"_s;
-    QTest::newRow("damaged file") << u"not-a-pdf"_s << u"damaged"_s;
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("scanned pages") << u"scan"_s << u"scan"_s << noTextWarning;
+    QTest::newRow("damaged file") << u"not-a-pdf"_s << u"damaged"_s << noTextWarning;
+    QTest::newRow("protected by a password")
+        << u"locked"_s << u"locked"_s
+        << u"Quillery was not able to extract the full text or document metadata from the PDF, "
+           "because it is protected by a password. The file was added as it is."_s;
 }
 
 void TestPdfImportPlugin::fileWithoutTextIsKept()
 {
     QFETCH(QString, name);
     QFETCH(QString, title);
+    QFETCH(QString, warning);
     PdfImportPlugin plugin;
     QStringList warnings;
     const QList<Document::Pointer> documents = importWith(&plugin, pdf(name), &warnings);
@@ -375,7 +384,7 @@ void TestPdfImportPlugin::fileWithoutTextIsKept()
     QCOMPARE(document->files().size(), 1);
     QCOMPARE(document->files().first().localFilePath(), pdf(name));
     QVERIFY(!document->files().first().hash().isEmpty());
-    QCOMPARE(warnings, QStringList { noTextWarning });
+    QCOMPARE(warnings, QStringList { warning });
 }
 
 void TestPdfImportPlugin::failingExtractionKeepsTheFile()
