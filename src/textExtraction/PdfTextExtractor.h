@@ -48,6 +48,8 @@ public:
     void closeDocument();
     // The Title entry of the document information dictionary; empty when there is none.
     QString infoTitle() const;
+    // A text string of the file written without a byte order mark.
+    static QString fromPdfDocEncoding(QByteArrayView bytes);
 
     // Replaces the ligatures U+FB00 to U+FB04 by their letters.
     static void expandLigatures(QString *text);
