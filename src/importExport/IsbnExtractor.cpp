@@ -27,11 +27,12 @@ void IsbnExtractor::extract(const QString &text, Document::Pointer document)
     if (!document || !document->fieldValue<QString>(Document::IsbnField).isEmpty())
         return;
     // A candidate stands alone: the digits of a longer run of digits and hyphens belong to
-    // another number, such as an ORCID iD (0000-0002-1803-0097) or a grant's number.
-    static const QRegularExpression isbn13(
-        u"(?<![0-9])(?<![0-9]-)((?:[0-9]-?){12}[0-9X])(?![0-9]|-[0-9])"_s);
-    static const QRegularExpression isbn10(
-        u"(?<![0-9])(?<![0-9]-)((?:[0-9]-?){9}[0-9X])(?![0-9]|-[0-9])"_s);
+    // another number, such as an ORCID iD (0000-0002-1803-0097) or a grant's number, and those
+    // after a letter to a code, such as the suffix of a DOI (10.1007/s10836-015-5463-8).
+    static const QRegularExpression isbn13(u"(?:(?<=ISBN)|(?<![A-Za-z]))(?<![0-9])(?<![0-9]-)"
+                                           "((?:[0-9]-?){12}[0-9X])(?![0-9]|-[0-9])"_s);
+    static const QRegularExpression isbn10(u"(?:(?<=ISBN)|(?<![A-Za-z]))(?<![0-9])(?<![0-9]-)"
+                                           "((?:[0-9]-?){9}[0-9X])(?![0-9]|-[0-9])"_s);
     // Typeset hyphens stand for the hyphens of the number.
     const QString plain = QString(text).replace(u'\u2010', u'-').replace(u'\u2011', u'-');
     for (const QRegularExpression *pattern : { &isbn13, &isbn10 }) {

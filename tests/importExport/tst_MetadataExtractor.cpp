@@ -88,6 +88,11 @@ void TestMetadataExtractor::identifiersInText_data()
         << u"ORCID: 0000-0002-1803-0097"_s << QString() << QString() << QString();
     QTest::newRow("digits of a longer number")
         << u"Grant 0-306-40615-27"_s << QString() << QString() << QString();
+    QTest::newRow("digits of a DOI's suffix")
+        << u"doi:10.1007/s11715-938-2903-9"_s << u"10.1007/s11715-938-2903-9"_s << QString()
+        << QString();
+    QTest::newRow("ISBN run on to its label")
+        << u"ISBN9780306406157"_s << QString() << QString() << u"9780306406157"_s;
     QTest::newRow("telephone number")
         << u"Tel.: 617-253-1018, Fax: +1 617-253-1018"_s << QString() << QString() << QString();
     QTest::newRow("all three") << u"arXiv:1706.03762v5 doi 10.5555/3295222.3295349; "
