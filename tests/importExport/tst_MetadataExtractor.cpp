@@ -66,6 +66,12 @@ void TestMetadataExtractor::identifiersInText_data()
     QTest::newRow("new style wins over an earlier old style")
         << u"arXiv:hep-th/9901001 and arXiv:1501.00001"_s << QString() << u"arXiv:1501.00001"_s
         << QString();
+    QTest::newRow("the stamp's after a cited one")
+        << u"We build on arXiv:1810.04805.\narXiv:2103.01234v2 [cs.DS] 3 Mar 2021\n"_s << QString()
+        << u"arXiv:2103.01234v2"_s << QString();
+    QTest::newRow("an old stamp after a cited new-style one")
+        << u"As in arXiv:1810.04805.\narXiv:hep-th/9901001v2 22 Jan 1999\n"_s << QString()
+        << u"arXiv:hep-th/9901001v2"_s << QString();
     QTest::newRow("lower-case prefix is not taken")
         << u"arxiv:2103.01234"_s << QString() << QString() << QString();
     QTest::newRow("DOI in a sentence")
