@@ -390,7 +390,11 @@ void TestPdfImportPlugin::fileWithoutTextIsKept()
 void TestPdfImportPlugin::failingExtractionKeepsTheFile()
 {
     FailingPlugin plugin;
-    const QList<Document::Pointer> documents = importWith(&plugin, pdf(u"preprint"_s));
+    QStringList warnings;
+    const QList<Document::Pointer> documents = importWith(&plugin, pdf(u"preprint"_s), &warnings);
+    QCOMPARE(warnings,
+        QStringList { u"Quillery was not able to extract the document metadata from the PDF, "
+                      "which may be damaged. The file was added as it is."_s });
     QCOMPARE(documents.size(), 1);
     QCOMPARE(documents.first()->files().size(), 1);
     QCOMPARE(documents.first()->files().first().localFilePath(), pdf(u"preprint"_s));
