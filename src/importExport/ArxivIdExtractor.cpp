@@ -22,6 +22,15 @@ QString ArxivIdExtractor::findArxivId(const QString &text)
     static const QRegularExpression newStyle(u"arXiv:\\d{4}\\.\\d{4,5}(?!\\d)(?:v\\d+)?"_s);
     static const QRegularExpression oldStyle(
         u"arXiv:[a-z\\-]+(?:\\.[A-Z]+)?/\\d{7}(?!\\d)(?:v\\d+)?"_s);
+    // The stamp that arXiv sets in the margin of a paper's first page names the paper's own
+    // identifier, with its subject class and the date ("arXiv:2103.01234v2 [cs.DS] 3 Mar
+    // 2021"); the text before it may cite other preprints.
+    static const QRegularExpression stamp(
+        u"(arXiv:(?:\\d{4}\\.\\d{4,5}|[a-z\\-]+(?:\\.[A-Z]+)?/\\d{7})(?!\\d)(?:v\\d+)?)"
+        "[ \\t]*(?:\\[[^\\]\\n]{1,20}\\][ \\t]*)?\\d{1,2}[ \\t]+[A-Z][a-z]{2}[ \\t]+(?:19|20)\\d\\d\\b"_s);
+    const QRegularExpressionMatch stamped = stamp.match(text);
+    if (stamped.hasMatch())
+        return stamped.captured(1);
     for (const QRegularExpression *pattern : { &newStyle, &oldStyle }) {
         const QRegularExpressionMatch match = pattern->match(text);
         if (match.hasMatch())

@@ -10,10 +10,12 @@ class ArxivIdExtractor
 public:
     virtual ~ArxivIdExtractor();
 
-    // Sets ArxivIdField, when it is empty, to the first new-style reference, else the first
-    // old-style one, whole with its prefix and version.
+    // Sets ArxivIdField, when it is empty, to the reference of arXiv's stamp on the page, else
+    // the first new-style reference, else the first old-style one, whole with its prefix and
+    // version.
     virtual void extract(const QString &text, Document::Pointer document);
 
-    // The first reference in the text, new style before old style; empty when there is none.
+    // The stamp's reference, else the first in the text, new style before old style; empty when
+    // there is none.
     static QString findArxivId(const QString &text);
 };

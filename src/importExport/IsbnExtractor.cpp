@@ -2,7 +2,23 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A telephone or fax number just before: "Tel.: 617-253-1018" may pass the check of an ISBN-10.
+bool followsTelephoneCue(const QString &text, qsizetype position)
+{
+    static const QRegularExpression cue(u"(?:\\b(?:tel|telephone|phone|fax|mobile|cell)\\b"
+                                        "[^\\n\\d]{0,6}|\\+\\s?(?:\\d{1,3}[\\s-]?)?)$"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const qsizetype from = std::max<qsizetype>(0, position - 20);
+    return cue.match(QStringView(text).mid(from, position - from)).hasMatch();
+}
+
+} // namespace
 
 IsbnExtractor::~IsbnExtractor() = default;
 
@@ -10,13 +26,21 @@ void IsbnExtractor::extract(const QString &text, Document::Pointer document)
 {
     if (!document || !document->fieldValue<QString>(Document::IsbnField).isEmpty())
         return;
-    static const QRegularExpression isbn13(u"((?:[0-9]-?){12}[0-9X])"_s);
-    static const QRegularExpression isbn10(u"((?:[0-9]-?){9}[0-9X])"_s);
+    // A candidate stands alone: the digits of a longer run of digits and hyphens belong to
+    // another number, such as an ORCID iD (0000-0002-1803-0097) or a grant's number, and those
+    // after a letter to a code, such as the suffix of a DOI (10.1007/s10836-015-5463-8).
+    static const QRegularExpression isbn13(u"(?:(?<=ISBN)|(?<![A-Za-z]))(?<![0-9])(?<![0-9]-)"
+                                           "((?:[0-9]-?){12}[0-9X])(?![0-9]|-[0-9])"_s);
+    static const QRegularExpression isbn10(u"(?:(?<=ISBN)|(?<![A-Za-z]))(?<![0-9])(?<![0-9]-)"
+                                           "((?:[0-9]-?){9}[0-9X])(?![0-9]|-[0-9])"_s);
+    // Typeset hyphens stand for the hyphens of the number.
+    const QString plain = QString(text).replace(u'\u2010', u'-').replace(u'\u2011', u'-');
     for (const QRegularExpression *pattern : { &isbn13, &isbn10 }) {
-        QRegularExpressionMatchIterator matches = pattern->globalMatch(text);
+        QRegularExpressionMatchIterator matches = pattern->globalMatch(plain);
         while (matches.hasNext()) {
-            QString candidate = matches.next().captured(0);
-            if (isValidIsbn(candidate)) {
+            const QRegularExpressionMatch match = matches.next();
+            QString candidate = match.captured(0);
+            if (isValidIsbn(candidate) && !followsTelephoneCue(plain, match.capturedStart())) {
                 document->setFieldValue(Document::IsbnField, candidate.remove(u'-'));
                 return;
             }

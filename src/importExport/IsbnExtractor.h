@@ -5,7 +5,8 @@
 #include <QString>
 
 // Finds the first ISBN with a valid check digit in a document's text: every ISBN-13 candidate
-// is tried before any ISBN-10 candidate.
+// is tried before any ISBN-10 candidate. A candidate is a number of its own, not the part of a
+// longer one (an ORCID iD) nor a telephone number.
 class IsbnExtractor
 {
 public:

@@ -246,6 +246,26 @@ QString fullerDoi(const QString &ruleBasedDoi, const QString &plainDoi)
         : ruleBasedDoi;
 }
 
+// The rule-based reading joins a DOI that ends a sentence and its line to the number of the
+// heading below ("j.jhydrol.2019.01.002." then "1 Introduction"): where the page prints the DOI
+// broken so, it ends before the number, as the reading of the text takes it.
+QString withoutHeadingNumber(const QString &doi, const QString &pageText)
+{
+    static const QRegularExpression headingNumber(u"^\\.(?:\\d{1,2}(?:\\.\\d{1,2})*|\\d{1,4})$"_s);
+    const qsizetype slash = doi.indexOf(u'/');
+    if (slash < 0)
+        return doi;
+    const QString registrant = doi.left(slash + 1);
+    for (qsizetype at = pageText.indexOf(registrant, 0, Qt::CaseInsensitive); at >= 0;
+         at = pageText.indexOf(registrant, at + 1, Qt::CaseInsensitive)) {
+        const QString printed = MetadataExtractor::findDoi(pageText.mid(at));
+        if (printed.size() < doi.size() && doi.startsWith(printed, Qt::CaseInsensitive)
+            && headingNumber.match(QStringView(doi).mid(printed.size())).hasMatch())
+            return printed;
+    }
+    return doi;
+}
+
 // The text but for the lines of reference lists: the identifiers of cited works are not the
 // paper's own.
 QString withoutReferenceLists(const QString &text, const JournalKnowledgeBase *knowledgeBase)
@@ -649,6 +669,8 @@ void MetadataExtractor::extractIdentifiers(
             = doi.isEmpty() ? -1 : pageText.indexOf(doi, 0, Qt::CaseInsensitive);
         if (printed >= 0)
             doi = fullerDoi(doi, findDoi(pageText.mid(printed)));
+        else if (!doi.isEmpty())
+            doi = withoutHeadingNumber(doi, pageText);
         if (printedOnlyInReferences(doi))
             doi.clear();
     }
@@ -794,19 +816,106 @@ QList<QStringList> MetadataExtractor::convertAuthors(
     return authors;
 }
 
+namespace {
+
+// Characters that end a DOI in text: white space of any kind (a no-break space too), quotes,
+// and the dashes that set it apart from the words around it.
+bool endsDoi(QChar c)
+{
+    return c.isSpace() || c == u'"' || (c.unicode() >= 0x2012 && c.unicode() <= 0x2015);
+}
+
+qsizetype endOfDoiWord(const QString &text, qsizetype position)
+{
+    while (position < text.size() && !endsDoi(text.at(position)))
+        ++position;
+    return position;
+}
+
+// Whether a DOI that ends its line with doi goes on with the first word of the next line, as
+// where a narrow column, a page's margin or a link's line breaking broke it: after its prefix,
+// after a character that never ends a DOI ("-", "/", "_", an opening bracket), after a colon
+// before a number ("(2010)47:" then "512") and after a point before a word that reads as the
+// rest of a DOI ("j.jhydrol." then "2019.01.002"), not as a number of a section or a year.
+bool goesOnWith(const QString &doi, const QString &word, bool prefixOnly)
+{
+    if (word.isEmpty())
+        return false;
+    if (prefixOnly)
+        return true;
+    const QChar last = doi.back();
+    const QChar first = word.front();
+    if (QStringView(u"-/_(<").contains(last))
+        return first.isLetterOrNumber();
+    if (last == u':')
+        return first.isDigit();
+    if (last != u'.')
+        return false;
+    static const QRegularExpression sectionOrYear(
+        u"^(?:\\d{1,2}(?:\\.\\d{1,2})*\\.?|\\d{1,4}[.,;:]?)$"_s);
+    const bool address = word.contains(u'@') || word.contains(u"://"_s)
+        || word.startsWith(u"www."_s, Qt::CaseInsensitive);
+    return first.isLetterOrNumber()
+        && std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.isDigit(); }) && !address
+        && !sectionOrYear.match(word).hasMatch();
+}
+
+// The DOI cut before an angle bracket that is not one of its own: a SICI suffix holds
+// "<297::AID-JBM2>", while a link may be set in brackets ("<https://doi.org/10.1000/182>") or
+// markup ("10.1000/182</a>").
+QString withoutForeignAngleBrackets(const QString &doi)
+{
+    int open = 0;
+    for (qsizetype i = 0; i < doi.size(); ++i) {
+        const QChar c = doi.at(i);
+        if (c == u'<') {
+            const bool own = open == 0 && i + 1 < doi.size() && doi.at(i + 1).isDigit()
+                && doi.indexOf(u'>', i + 1) > 0;
+            if (!own)
+                return doi.left(i);
+            ++open;
+        } else if (c == u'>') {
+            if (open == 0)
+                return doi.left(i);
+            --open;
+        }
+    }
+    return doi;
+}
+
+} // namespace
+
 QString MetadataExtractor::findDoi(const QString &text)
 {
-    // A DOI never ends in ":" nor in "/": one that does went on at the start of the next line,
-    // where a narrow column or a page's margin broke it ("(2010)47:" then "512", "10.1016/"
-    // then "j.jhydrol.2019.01.002").
-    // \s is ASCII white space only: a no-break space (and any other space separator) ends a
-    // DOI too. A suffix that is all punctuation ("10.1016/.") is no DOI; a later one may be.
-    static const QRegularExpression doi(u"\\b10\\.\\d{4,9}/(?:[ \\t]*\\n\\s*)?[^\\s\\p{Z}\"<>]+"
-                                        "((?<=:)[ \\t]*\\n\\s*\\d[^\\s\\p{Z}\"<>]*)?"_s);
-    static const QRegularExpression lineBreak(u"\\s+"_s);
-    QRegularExpressionMatchIterator matches = doi.globalMatch(text);
+    // A DOI's suffix may hold any printable character: ":" and ";" in SICI-style suffixes.
+    static const QRegularExpression prefix(u"\\b10\\.\\d{4,9}/"_s);
+    QRegularExpressionMatchIterator matches = prefix.globalMatch(text);
     while (matches.hasNext()) {
-        const QString found = trimDoi(matches.next().captured(0).remove(lineBreak));
+        const QRegularExpressionMatch match = matches.next();
+        QString doi = match.captured(0);
+        qsizetype position = match.capturedEnd();
+        for (;;) {
+            const qsizetype end = endOfDoiWord(text, position);
+            doi += QStringView(text).mid(position, end - position);
+            // A broken DOI goes on at the start of the next line.
+            qsizetype next = end;
+            while (next < text.size()
+                && (text.at(next) == u' ' || text.at(next) == u'\t' || text.at(next) == u'\r'))
+                ++next;
+            if (next >= text.size() || text.at(next) != u'\n')
+                break;
+            while (next < text.size() && text.at(next).isSpace())
+                ++next;
+            const qsizetype wordEnd = endOfDoiWord(text, next);
+            const QString word = text.mid(next, wordEnd - next);
+            if (!goesOnWith(doi, word, doi.size() == match.capturedLength()))
+                break;
+            position = next;
+        }
+        // Typeset hyphens stand for the DOI's own.
+        doi.replace(u'\u2010', u'-').replace(u'\u2011', u'-').remove(u'\u00ad');
+        const QString found = trimDoi(withoutForeignAngleBrackets(doi));
+        // A suffix that is all punctuation ("10.1016/.") is no DOI; a later one may be.
         if (found.indexOf(u'/') < found.size() - 1)
             return found;
     }

@@ -105,14 +105,22 @@ QList<Document::Pointer> PdfImportPlugin::importDocuments(ImportJob *job, QIODev
         metadata.setExtractionMode(m_extractionMode);
         connect(&metadata, &MetadataExtractor::progressChanged, this,
             &PdfImportPlugin::extractionProgressChanged, Qt::DirectConnection);
+        bool failed = false;
         try {
             extracted = metadata.processText(extractor.get(), &xmp, job);
         } catch (const std::exception &error) {
+            failed = true;
             LOG_STANDARD << "metadata extraction failed on" << QFileInfo(path).fileName()
                          << job->contentHash() << error.what();
         } catch (...) {
+            failed = true;
             LOG_STANDARD << "metadata extraction failed on" << QFileInfo(path).fileName()
                          << job->contentHash();
+        }
+        if (failed && !job->isCanceled()) {
+            job->addWarning(QObject::tr("Quillery was not able to extract the document metadata "
+                                        "from the PDF, which may be damaged. The file was added "
+                                        "as it is."));
         }
         if (extracted) {
             documents = metadata.extractedDocuments();
@@ -125,6 +133,13 @@ QList<Document::Pointer> PdfImportPlugin::importDocuments(ImportJob *job, QIODev
                 addDocumentFile(document, path, job->contentHash());
             }
         }
+    } else if (const auto *pdf = dynamic_cast<const PdfTextExtractor *>(extractor.get());
+               pdf && pdf->isPasswordProtected()) {
+        LOG_STANDARD << "PDF protected by a password, imported without metadata:"
+                     << QFileInfo(path).fileName() << job->contentHash();
+        job->addWarning(QObject::tr("Quillery was not able to extract the full text or document "
+                                    "metadata from the PDF, because it is protected by a "
+                                    "password. The file was added as it is."));
     } else {
         LOG_STANDARD << "no text in PDF, imported without metadata:" << QFileInfo(path).fileName()
                      << job->contentHash();

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QMultiMap>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -227,12 +228,33 @@ void WebMetadataFetcher::setSearchProviders(const QList<SearchProvider> &provide
 
 QString WebMetadataFetcher::matchingId(const Document::Pointer &record) const
 {
+    // The catalogue answers in its own spelling: a DOI in any letter case is the same DOI
+    // (10.1016/J.CELL.2009.01.042 as printed, 10.1016/j.cell.2009.01.042 in the catalogue), and
+    // an arXiv identifier names its work in every version (2103.01234v2 from the page's stamp).
     const QString doi = record->fieldValue<QString>(Document::DoiField);
-    if (!doi.isEmpty() && m_waitingDocuments.contains(doi))
-        return doi;
+    if (!doi.isEmpty()) {
+        if (m_waitingDocuments.contains(doi))
+            return doi;
+        for (auto it = m_waitingDocuments.cbegin(); it != m_waitingDocuments.cend(); ++it) {
+            if (it.key().compare(doi, Qt::CaseInsensitive) == 0)
+                return it.key();
+        }
+    }
     const QString arxiv = record->fieldValue<QString>(Document::ArxivIdField);
-    if (!arxiv.isEmpty() && m_waitingDocuments.contains(arxiv))
-        return arxiv;
+    if (!arxiv.isEmpty()) {
+        if (m_waitingDocuments.contains(arxiv))
+            return arxiv;
+        static const QRegularExpression version(
+            u"^(\\d{4}\\.\\d{4,5}|[a-z\\-]+(?:\\.[A-Z]{2})?/\\d{7})(?:v\\d+)?$"_s);
+        const QRegularExpressionMatch sought = version.match(arxiv);
+        if (sought.hasMatch()) {
+            for (auto it = m_waitingDocuments.cbegin(); it != m_waitingDocuments.cend(); ++it) {
+                const QRegularExpressionMatch waiting = version.match(it.key());
+                if (waiting.hasMatch() && waiting.captured(1) == sought.captured(1))
+                    return it.key();
+            }
+        }
+    }
     return {};
 }
 

@@ -1038,6 +1038,8 @@ public:
     QByteArray contents;
     std::unique_ptr<PDFDoc> document;
     QCache<int, CachedPage> pageCache { pagesKept };
+    // The last file opened asks for a password.
+    bool passwordProtected = false;
 };
 
 PdfTextExtractor::PdfTextExtractor()
@@ -1063,6 +1065,7 @@ void PdfTextExtractor::setDevice(QIODevice *device)
     TextExtractor::setDevice(device);
     // Whatever comes of the new device, nothing of the previous document may answer for it.
     closeDocument();
+    d->passwordProtected = false;
     auto *file = qobject_cast<QFile *>(device);
     if (!file) {
         if (device)
@@ -1075,6 +1078,7 @@ void PdfTextExtractor::setDevice(QIODevice *device)
     if (!d->document->isOk()) {
         // Also a locked file: no password is ever asked for.
         LOG_STANDARD << "could not open PDF" << fileName << "error" << d->document->getErrorCode();
+        d->passwordProtected = d->document->getErrorCode() == errEncrypted;
         closeDocument();
         return;
     }
@@ -1111,8 +1115,8 @@ QString PdfTextExtractor::infoTitle() const
     if (!title)
         return {};
     const std::string &bytes = title->toStr();
-    // A text string is UTF-16BE after its byte order mark, else in PDFDocEncoding, which is
-    // Latin-1 for the letters of titles.
+    // A text string is UTF-16BE after its byte order mark, UTF-8 after its own, else in
+    // PDFDocEncoding.
     if (bytes.size() >= 2 && uchar(bytes[0]) == 0xFE && uchar(bytes[1]) == 0xFF) {
         QString text;
         text.reserve(qsizetype(bytes.size() / 2));
@@ -1120,7 +1124,44 @@ QString PdfTextExtractor::infoTitle() const
             text.append(QChar(char16_t((uchar(bytes[i]) << 8) | uchar(bytes[i + 1]))));
         return text;
     }
-    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    if (bytes.size() >= 3 && uchar(bytes[0]) == 0xEF && uchar(bytes[1]) == 0xBB
+        && uchar(bytes[2]) == 0xBF)
+        return QString::fromUtf8(bytes.data() + 3, qsizetype(bytes.size() - 3));
+    QString text = fromPdfDocEncoding(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    expandLigatures(&text);
+    return text;
+}
+
+QString PdfTextExtractor::fromPdfDocEncoding(QByteArrayView bytes)
+{
+    // PDFDocEncoding is Latin-1 but for accents in 0x18 to 0x1F and punctuation, ligatures and
+    // letters in 0x80 to 0xA0, where producers write quotes and dashes ("\x90" is U+2019, not a
+    // control character).
+    static constexpr char16_t accents[8]
+        = { 0x02D8, 0x02C7, 0x02C6, 0x02D9, 0x02DD, 0x02DB, 0x02DA, 0x02DC };
+    static constexpr char16_t upper[33] = { 0x2022, 0x2020, 0x2021, 0x2026, 0x2014, 0x2013, 0x0192,
+        0x2044, 0x2039, 0x203A, 0x2212, 0x2030, 0x201E, 0x201C, 0x201D, 0x2018, 0x2019, 0x201A,
+        0x2122, 0xFB01, 0xFB02, 0x0141, 0x0152, 0x0160, 0x0178, 0x017D, 0x0131, 0x0142, 0x0153,
+        0x0161, 0x017E, 0xFFFD, 0x20AC };
+    QString text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const uchar code = uchar(byte);
+        if (code >= 0x18 && code <= 0x1F)
+            text.append(QChar(accents[code - 0x18]));
+        else if (code >= 0x80 && code <= 0xA0)
+            text.append(QChar(upper[code - 0x80]));
+        else if (code == 0xAD)
+            text.append(QChar(0xFFFD));
+        else
+            text.append(QChar(char16_t(code)));
+    }
+    return text;
+}
+
+bool PdfTextExtractor::isPasswordProtected() const
+{
+    return d->passwordProtected;
 }
 
 int PdfTextExtractor::pageCount() const

@@ -24,6 +24,8 @@ public:
     // device can be read; any other leaves the extractor without a document.
     void setDevice(QIODevice *device) override;
     int pageCount() const override;
+    // Whether the file of the last setDevice was not opened for want of its password.
+    bool isPasswordProtected() const;
     bool extractText(QTextStream *out, int firstPage, int pageCount, ExtractFlags flags,
         FormatStream *formats) override;
     int extractorVersion() const override { return 1; }
@@ -46,6 +48,8 @@ public:
     void closeDocument();
     // The Title entry of the document information dictionary; empty when there is none.
     QString infoTitle() const;
+    // A text string of the file written without a byte order mark.
+    static QString fromPdfDocEncoding(QByteArrayView bytes);
 
     // Replaces the ligatures U+FB00 to U+FB04 by their letters.
     static void expandLigatures(QString *text);

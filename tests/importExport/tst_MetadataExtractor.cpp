@@ -66,6 +66,12 @@ void TestMetadataExtractor::identifiersInText_data()
     QTest::newRow("new style wins over an earlier old style")
         << u"arXiv:hep-th/9901001 and arXiv:1501.00001"_s << QString() << u"arXiv:1501.00001"_s
         << QString();
+    QTest::newRow("the stamp's after a cited one")
+        << u"We build on arXiv:1810.04805.\narXiv:2103.01234v2 [cs.DS] 3 Mar 2021\n"_s << QString()
+        << u"arXiv:2103.01234v2"_s << QString();
+    QTest::newRow("an old stamp after a cited new-style one")
+        << u"As in arXiv:1810.04805.\narXiv:hep-th/9901001v2 22 Jan 1999\n"_s << QString()
+        << u"arXiv:hep-th/9901001v2"_s << QString();
     QTest::newRow("lower-case prefix is not taken")
         << u"arxiv:2103.01234"_s << QString() << QString() << QString();
     QTest::newRow("DOI in a sentence")
@@ -81,6 +87,20 @@ void TestMetadataExtractor::identifiersInText_data()
         << u"ISBN 0-8044-2957-X"_s << QString() << QString() << u"080442957X"_s;
     QTest::newRow("lower-case x not matched")
         << u"ISBN 0-8044-2957-x"_s << QString() << QString() << QString();
+    QTest::newRow("ISBN-13 with typeset hyphens") << u"ISBN 978\u20103\u201016\u2010148410\u20100"_s
+                                                  << QString() << QString() << u"9783161484100"_s;
+    // Its first thirteen digits pass the check of an ISBN-13.
+    QTest::newRow("digits of an ORCID iD")
+        << u"ORCID: 0000-0002-1803-0097"_s << QString() << QString() << QString();
+    QTest::newRow("digits of a longer number")
+        << u"Grant 0-306-40615-27"_s << QString() << QString() << QString();
+    QTest::newRow("digits of a DOI's suffix")
+        << u"doi:10.1007/s11715-938-2903-9"_s << u"10.1007/s11715-938-2903-9"_s << QString()
+        << QString();
+    QTest::newRow("ISBN run on to its label")
+        << u"ISBN9780306406157"_s << QString() << QString() << u"9780306406157"_s;
+    QTest::newRow("telephone number")
+        << u"Tel.: 617-253-1018, Fax: +1 617-253-1018"_s << QString() << QString() << QString();
     QTest::newRow("all three") << u"arXiv:1706.03762v5 doi 10.5555/3295222.3295349; "
                                   "ISBN 9780262035613"_s
                                << u"10.5555/3295222.3295349"_s << u"arXiv:1706.03762v5"_s
@@ -145,9 +165,15 @@ void TestMetadataExtractor::doiPunctuation_data()
     QTest::newRow("full stop") << u"doi:10.1000/182."_s << u"10.1000/182"_s;
     QTest::newRow("comma and semicolon") << u"10.1000/182,;"_s << u"10.1000/182"_s;
     QTest::newRow("closing bracket around it") << u"(doi 10.1000/182)."_s << u"10.1000/182"_s;
-    QTest::newRow("brackets inside kept")
-        << u"10.1002/(SICI)1097-4636(199603)31:3<297::AID-JBM2>3.0.CO;2-O"_s
-        << u"10.1002/(SICI)1097-4636(199603)31:3"_s;
+    QTest::newRow("SICI suffix with its angle brackets")
+        << u"doi:10.1002/(SICI)1097-4636(199603)31:3<297::AID-JBM2>3.0.CO;2-O."_s
+        << u"10.1002/(SICI)1097-4636(199603)31:3<297::AID-JBM2>3.0.CO;2-O"_s;
+    QTest::newRow("SICI suffix broken inside its angle brackets")
+        << u"doi: 10.1002/(SICI)1097-4636(199603)31:3<297::AID-\nJBM2>3.0.CO;2-O\n1 Introduction"_s
+        << u"10.1002/(SICI)1097-4636(199603)31:3<297::AID-JBM2>3.0.CO;2-O"_s;
+    QTest::newRow("link in angle brackets")
+        << u"<https://doi.org/10.1000/182>."_s << u"10.1000/182"_s;
+    QTest::newRow("link markup") << u"https://doi.org/10.1000/182</a>"_s << u"10.1000/182"_s;
     QTest::newRow("balanced bracket at the end kept")
         << u"10.1016/S0140-6736(20)30183-5"_s << u"10.1016/S0140-6736(20)30183-5"_s;
     QTest::newRow("quoted") << u"\"10.1371/journal.pone.0000217\""_s
@@ -161,6 +187,27 @@ void TestMetadataExtractor::doiPunctuation_data()
         << u"doi:10.1000/182:\nReceived 2019"_s << u"10.1000/182"_s;
     QTest::newRow("a colon inside the line is no break")
         << u"doi:10.1000/182: 7\n8"_s << u"10.1000/182"_s;
+    QTest::newRow("broken after a hyphen")
+        << u"DOI: 10.1002/anie.2019-\n01234\nAbstract"_s << u"10.1002/anie.2019-01234"_s;
+    QTest::newRow("broken after a slash of the suffix")
+        << u"https://doi.org/10.1093/nar/\ngkw1099\n"_s << u"10.1093/nar/gkw1099"_s;
+    QTest::newRow("broken after a point")
+        << u"https://doi.org/10.1016/j.jhydrol.\n2019.01.002\nAbstract"_s
+        << u"10.1016/j.jhydrol.2019.01.002"_s;
+    QTest::newRow("broken twice") << u"https://doi.org/10.1016/j.\njhydrol.2019.\n01.002"_s
+                                  << u"10.1016/j.jhydrol.2019.01.002"_s;
+    QTest::newRow("a sentence's point before a section's number")
+        << u"doi:10.1000/182.\n2.1. Data"_s << u"10.1000/182"_s;
+    QTest::newRow("a sentence's point before a year")
+        << u"doi:10.1000/182.\n2019 Elsevier Ltd."_s << u"10.1000/182"_s;
+    QTest::newRow("a sentence's point before a word")
+        << u"doi:10.1000/182.\nReceived 5 May 2019"_s << u"10.1000/182"_s;
+    QTest::newRow("a sentence's point before an address")
+        << u"doi:10.1000/182.\nwww.journal2.org"_s << u"10.1000/182"_s;
+    QTest::newRow("typeset hyphen")
+        << u"doi:10.1016/S0140\u20106736(20)30183\u20105"_s << u"10.1016/S0140-6736(20)30183-5"_s;
+    QTest::newRow("dash after it")
+        << u"doi:10.1093/nar/gkw1099\u2014see below"_s << u"10.1093/nar/gkw1099"_s;
     QTest::newRow("registrant too short") << u"10.12/abc"_s << QString();
     QTest::newRow("empty suffix") << u"see 10.1016/. for more"_s << QString();
     QTest::newRow("empty suffix, then a DOI")

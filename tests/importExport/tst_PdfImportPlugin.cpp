@@ -98,8 +98,8 @@ private Q_SLOTS:
     void journalArticleGetsItsCitation();
     void wordProcessorTitleInXmpIsNotTaken();
     void doiOfTheXmpPacketIsTaken();
-    void doiWithAColonIsTakenWhole_data();
-    void doiWithAColonIsTakenWhole();
+    void doiIsTakenWhole_data();
+    void doiIsTakenWhole();
     void volumeAndNumberOfTheXmpPacket_data();
     void volumeAndNumberOfTheXmpPacket();
     void coverSheetDoesNotBecomeTheTitle();
@@ -149,8 +149,8 @@ void TestPdfImportPlugin::initTestCase()
     const QStringList files = sources.entryList({ u"*.tex"_s }, QDir::Files);
     for (const QString &file : files)
         QVERIFY(QFile::copy(sources.filePath(file), m_dir.filePath(file)));
-    for (const QString &name :
-        { u"preprint"_s, u"journal"_s, u"word-xmp"_s, u"xmp-doi"_s, u"cover"_s, u"scan"_s }) {
+    for (const QString &name : { u"preprint"_s, u"journal"_s, u"word-xmp"_s, u"xmp-doi"_s,
+             u"cover"_s, u"scan"_s, u"doi-link"_s }) {
         QProcess latex;
         latex.setWorkingDirectory(m_dir.path());
         latex.start(
@@ -191,6 +191,9 @@ void TestPdfImportPlugin::initTestCase()
         m_pdfs.insert(name, m_dir.filePath(name + u".pdf"_s));
     }
     m_pdfs.insert(u"not-a-pdf"_s, writeFile(m_dir.path(), u"damaged.pdf"_s, pdfBytes()));
+    // A page of text whose user password is "secret".
+    QVERIFY(QFile::copy(sources.filePath(u"locked.pdf"_s), m_dir.filePath(u"locked.pdf"_s)));
+    m_pdfs.insert(u"locked"_s, m_dir.filePath(u"locked.pdf"_s));
 }
 
 void TestPdfImportPlugin::cleanupTestCase()
@@ -268,18 +271,20 @@ void TestPdfImportPlugin::doiOfTheXmpPacketIsTaken()
         u"10.1016/j.cell.2009.01.042"_s);
 }
 
-void TestPdfImportPlugin::doiWithAColonIsTakenWhole_data()
+void TestPdfImportPlugin::doiIsTakenWhole_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("doi");
     QTest::newRow("in the text, broken after its colon")
         << u"journal-doi-broken"_s << u"10.1111/1365-2664(2010)47:512"_s;
     QTest::newRow("in the XMP packet") << u"xmp-doi-colon"_s << u"10.1111/1365-2664(2010)47:512;2-O"_s;
+    QTest::newRow("in the text, broken after a point above a heading's number")
+        << u"doi-link"_s << u"10.1016/j.jhydrol.2019.01.002"_s;
     QTest::newRow("as the XMP packet's identifier")
         << u"xmp-identifier-colon"_s << u"10.1111/1365-2664(2010)47:512"_s;
 }
 
-void TestPdfImportPlugin::doiWithAColonIsTakenWhole()
+void TestPdfImportPlugin::doiIsTakenWhole()
 {
     QFETCH(QString, name);
     QFETCH(QString, doi);
@@ -356,14 +361,20 @@ void TestPdfImportPlugin::fileWithoutTextIsKept_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
-    QTest::newRow("scanned pages") << u"scan"_s << u"scan"_s;
-    QTest::newRow("damaged file") << u"not-a-pdf"_s << u"damaged"_s;
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("scanned pages") << u"scan"_s << u"scan"_s << noTextWarning;
+    QTest::newRow("damaged file") << u"not-a-pdf"_s << u"damaged"_s << noTextWarning;
+    QTest::newRow("protected by a password")
+        << u"locked"_s << u"locked"_s
+        << u"Quillery was not able to extract the full text or document metadata from the PDF, "
+           "because it is protected by a password. The file was added as it is."_s;
 }
 
 void TestPdfImportPlugin::fileWithoutTextIsKept()
 {
     QFETCH(QString, name);
     QFETCH(QString, title);
+    QFETCH(QString, warning);
     PdfImportPlugin plugin;
     QStringList warnings;
     const QList<Document::Pointer> documents = importWith(&plugin, pdf(name), &warnings);
@@ -373,13 +384,17 @@ void TestPdfImportPlugin::fileWithoutTextIsKept()
     QCOMPARE(document->files().size(), 1);
     QCOMPARE(document->files().first().localFilePath(), pdf(name));
     QVERIFY(!document->files().first().hash().isEmpty());
-    QCOMPARE(warnings, QStringList { noTextWarning });
+    QCOMPARE(warnings, QStringList { warning });
 }
 
 void TestPdfImportPlugin::failingExtractionKeepsTheFile()
 {
     FailingPlugin plugin;
-    const QList<Document::Pointer> documents = importWith(&plugin, pdf(u"preprint"_s));
+    QStringList warnings;
+    const QList<Document::Pointer> documents = importWith(&plugin, pdf(u"preprint"_s), &warnings);
+    QCOMPARE(warnings,
+        QStringList { u"Quillery was not able to extract the document metadata from the PDF, "
+                      "which may be damaged. The file was added as it is."_s });
     QCOMPARE(documents.size(), 1);
     QCOMPARE(documents.first()->files().size(), 1);
     QCOMPARE(documents.first()->files().first().localFilePath(), pdf(u"preprint"_s));

@@ -184,6 +184,10 @@ void TestWebMetadataFetcher::lookupByIdentifier_data()
                                          << u"doi=10.1000/ABC"_s << u"Growth of Cells in Culture"_s;
     QTest::newRow("arxiv") << QString() << u"2103.01234"_s << u"arxiv=2103.01234"_s
                            << u"Quantum Things"_s;
+    QTest::newRow("doi in another letter case")
+        << u"10.1000/abc"_s << QString() << u"doi=10.1000/abc"_s << u"Growth of Cells in Culture"_s;
+    QTest::newRow("arxiv with a version, the catalogue's without")
+        << QString() << u"arXiv:2103.01234v2"_s << u"arxiv=2103.01234v2"_s << u"Quantum Things"_s;
     QTest::newRow("arxiv prefix cut in any case")
         << QString() << u"ArXiv:2103.01234"_s << u"arxiv=2103.01234"_s << u"Quantum Things"_s;
 }

@@ -472,6 +472,9 @@ void TestPdfTextExtractor::infoTitle_data()
     QTest::addColumn<QString>("title");
     QTest::newRow("written in UTF-16")
         << u"data/infotitle.pdf"_s << u"Dvo\u0159\u00E1k's Real-Time Prediction"_s;
+    QTest::newRow("written in PDFDocEncoding")
+        << u"data/infotitle-pdfdoc.pdf"_s
+        << u"Birds\u2019 Seeds \u2013 A Study of Dispersal in Fragmented Woodland"_s;
     QTest::newRow("none") << u"data/styled.pdf"_s << QString();
 }
 
