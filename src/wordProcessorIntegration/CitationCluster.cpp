@@ -149,6 +149,25 @@ void CitationCluster::setDocuments(const QList<Document::Pointer> &documents)
     setDocuments(citations);
 }
 
+void CitationCluster::citeInstead(const Document::Pointer &document, const Document::Pointer &other)
+{
+    if (document == other)
+        return;
+    const QVariantMap item = m_citationItems.value(document).toMap();
+    if (item.contains(u"itemData"_s) && !m_citationItems.value(other).toMap().contains(u"itemData"_s)) {
+        QVariantMap otherItem = m_citationItems.value(other).toMap();
+        otherItem.insert(u"itemData"_s, item.value(u"itemData"_s));
+        m_citationItems.insert(other, otherItem);
+    }
+    QList<CitedDocument> citations = m_citations;
+    for (CitedDocument &citation : citations) {
+        if (citation.document == document)
+            citation.document = other;
+    }
+    setDocuments(citations);
+    addUris(other, item.value(u"uris"_s).toStringList());
+}
+
 QStringList CitationCluster::uris(const Document::Pointer &document) const
 {
     return m_citationItems.value(document).toMap().value(u"uris"_s).toStringList();
@@ -249,7 +268,20 @@ QVariantMap CitationCluster::citationItem(const CitedDocument &citation, int pos
     QVariantMap item = m_citationItems.value(document).toMap();
     const QString id = u"ITEM-%1"_s.arg(position);
     item.insert(u"id"_s, id);
-    if (writing == ItemDataWriting::Converted && (!cache || !document)) {
+    const bool outsideLibrary = document && !document->group()
+        && document->fieldValue<int>(Document::ImporterField)
+            == int(Document::WordProcessorImporter);
+    // A work the library lacks is known only from the item data the field brought, which holds
+    // more than a document made from it (name suffixes, short titles, other dates): it goes
+    // back as it came, or another user's field lost all of that once formatted here.
+    const QVariant broughtItemData = item.value(u"itemData"_s);
+    const bool keepBrought = outsideLibrary && broughtItemData.typeId() == QMetaType::QVariantMap
+        && !broughtItemData.toMap().isEmpty();
+    if (writing == ItemDataWriting::Converted && keepBrought) {
+        QVariantMap itemData = broughtItemData.toMap();
+        itemData.insert(u"id"_s, id);
+        item.insert(u"itemData"_s, itemData);
+    } else if (writing == ItemDataWriting::Converted && (!cache || !document)) {
         item.insert(u"itemData"_s, DocumentToCiteprocJson::convert(document, id, false));
     } else if (writing == ItemDataWriting::Converted) {
         auto converted = cache->constFind(document.data());
@@ -265,9 +297,6 @@ QVariantMap CitationCluster::citationItem(const CitedDocument &citation, int pos
     bool changed = false;
     // A work read from a field that the library does not hold gets a new UUID at each reading:
     // a link to it would lead nowhere and another one would pile up in the field every time.
-    const bool outsideLibrary = document && !document->group()
-        && document->fieldValue<int>(Document::ImporterField)
-            == int(Document::WordProcessorImporter);
     const QString current = outsideLibrary ? QString() : quilleryUri(document);
     const auto recorded = m_recordedUris.constFind(document);
     if (recorded != m_recordedUris.cend() && *recorded != current)

@@ -76,6 +76,10 @@ public:
     // A document is cited once: of citations sharing a UUID the first stays.
     void setDocuments(const QList<CitedDocument> &citations);
     void setDocuments(const QList<Document::Pointer> &documents);
+    // The citations of document cite the other one in its place, with their options; its links
+    // are added to the other's, and a work the library lacks keeps the item data this field
+    // brought for it.
+    void citeInstead(const Document::Pointer &document, const Document::Pointer &other);
 
     QStringList uris(const Document::Pointer &document) const;
     void setUris(const Document::Pointer &document, const QStringList &uris);

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void itemOptions();
     void jsonObjectKeepsDefaultTemplate();
     void documentsOutsideTheLibrary();
+    void itemDataOfWorksOutsideTheLibraryKept();
     void urisOfThisServer();
     void urisWrittenAgain_data();
     void urisWrittenAgain();
@@ -334,6 +335,50 @@ void TestCitationCluster::documentsOutsideTheLibrary()
     m_group->addDocuments({ documents.at(0) });
     QCOMPARE(cluster.citationItems().first().toMap().value(u"uris"_s).toStringList(),
         QStringList({ foreign, cluster.quilleryUri(documents.at(0)) }));
+}
+
+// Another user's field carries what their program knows of a work that this library lacks:
+// written again, the field keeps all of it, not only what a document here can hold.
+void TestCitationCluster::itemDataOfWorksOutsideTheLibraryKept()
+{
+    const QVariantMap itemData { { u"id"_s, u"ITEM-7"_s }, { u"type"_s, u"chapter"_s },
+        { u"title"_s, u"Gr\u00fcnde & <Folgen>"_s }, { u"container-title-short"_s, u"Hdb."_s },
+        { u"event-place"_s, u"Wien"_s }, { u"language"_s, u"de"_s },
+        { u"number-of-pages"_s, u"312"_s },
+        { u"author"_s,
+            QVariantList { QVariantMap { { u"family"_s, u"King"_s }, { u"given"_s, u"Martin"_s },
+                               { u"suffix"_s, u"Jr."_s } },
+                QVariantMap { { u"literal"_s, u"World Health Organization"_s } } } },
+        { u"collection-editor"_s, QVariantList { QVariantMap { { u"family"_s, u"Ede"_s } } } },
+        { u"issued"_s, QVariantMap { { u"date-parts"_s, QVariantList { QVariantList { 1999 } } },
+                           { u"season"_s, 2 }, { u"circa"_s, true } } },
+        { u"original-date"_s,
+            QVariantMap { { u"date-parts"_s, QVariantList { QVariantList { 1850 } } } } } };
+    const QVariantMap item { { u"id"_s, u"ITEM-7"_s }, { u"itemData"_s, itemData },
+        { u"uris"_s, QStringList { u"http://other.example/documents/?uuid=x"_s } } };
+    const QVariantMap json { { u"citationItems"_s, QVariantList { item } },
+        { u"schema"_s, CitationCluster::cslCitationSchemaUri } };
+    const CitationCluster cluster(json, QString(), m_model, m_account);
+    QCOMPARE(cluster.documentsToImport().size(), 1);
+
+    QVariantMap expected = itemData;
+    expected.insert(u"id"_s, u"ITEM-1"_s);
+    const auto writtenItemData = [](const QVariantMap &written) {
+        return written.value(u"citationItems"_s).toList().value(0).toMap().value(u"itemData"_s).toMap();
+    };
+    CitationCluster::ItemDataCache cache;
+    QCOMPARE(writtenItemData(cluster.jsonData()), expected);
+    QCOMPARE(writtenItemData(cluster.jsonData(&cache)), expected);
+    const CitationCluster fromField(cluster.fieldCode(), QString(), m_model, m_account);
+    QCOMPARE(writtenItemData(fromField.jsonData()), expected);
+
+    // Taken into another field, it keeps it there too.
+    CitationCluster target({ m_a }, m_account);
+    target.merge(cluster);
+    expected.insert(u"id"_s, u"ITEM-2"_s);
+    QCOMPARE(target.jsonData().value(u"citationItems"_s).toList().value(1).toMap().value(
+                 u"itemData"_s).toMap(),
+        expected);
 }
 
 void TestCitationCluster::urisOfThisServer()

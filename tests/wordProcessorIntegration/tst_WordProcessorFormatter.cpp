@@ -448,8 +448,11 @@ void TestWordProcessorFormatter::sameReferenceInTwoClustersIsImportedOnce()
 {
     const QVariantMap ice = work(u"Lee"_s, u"Ice sheets"_s, 2019, u"Nature"_s);
     const CitationCluster::Pointer first = foreignCluster({ ice }, nullptr);
-    const CitationCluster::Pointer second
-        = foreignCluster({ ice, work(u"Åberg"_s, u"Firn"_s, 2001, u"Nature"_s) }, nullptr);
+    // What the second field brought of the work beside what a document holds.
+    QVariantMap iceWithShortTitle = ice;
+    iceWithShortTitle.insert(u"container-title-short"_s, u"Nat."_s);
+    const CitationCluster::Pointer second = foreignCluster(
+        { iceWithShortTitle, work(u"Åberg"_s, u"Firn"_s, 2001, u"Nature"_s) }, nullptr);
     second->addUris(second->documents().first(), { u"http://other.example/extra"_s });
     const QStringList secondUris = second->uris(second->documents().first());
     QList<CitedDocument> options = second->citations();
@@ -467,6 +470,16 @@ void TestWordProcessorFormatter::sameReferenceInTwoClustersIsImportedOnce()
     QCOMPARE(second->citations().first().locator, u"5"_s);
     for (const QString &uri : secondUris)
         QVERIFY(second->uris(kept).contains(uri));
+    QVariantMap written = second->jsonData()
+                              .value(u"citationItems"_s)
+                              .toList()
+                              .value(0)
+                              .toMap()
+                              .value(u"itemData"_s)
+                              .toMap();
+    QCOMPARE(written.take(u"id"_s).toString(), u"ITEM-1"_s);
+    iceWithShortTitle.remove(u"id"_s);
+    QCOMPARE(written, iceWithShortTitle);
 }
 
 void TestWordProcessorFormatter::citedDocumentsAreComparedWithTheTarget_data()
