@@ -154,7 +154,8 @@ void CitationCluster::citeInstead(const Document::Pointer &document, const Docum
     if (document == other)
         return;
     const QVariantMap item = m_citationItems.value(document).toMap();
-    if (item.contains(u"itemData"_s) && !m_citationItems.value(other).toMap().contains(u"itemData"_s)) {
+    if (item.contains(u"itemData"_s)
+        && !m_citationItems.value(other).toMap().contains(u"itemData"_s)) {
         QVariantMap otherItem = m_citationItems.value(other).toMap();
         otherItem.insert(u"itemData"_s, item.value(u"itemData"_s));
         m_citationItems.insert(other, otherItem);

@@ -350,8 +350,9 @@ void TestCitationCluster::itemDataOfWorksOutsideTheLibraryKept()
                                { u"suffix"_s, u"Jr."_s } },
                 QVariantMap { { u"literal"_s, u"World Health Organization"_s } } } },
         { u"collection-editor"_s, QVariantList { QVariantMap { { u"family"_s, u"Ede"_s } } } },
-        { u"issued"_s, QVariantMap { { u"date-parts"_s, QVariantList { QVariantList { 1999 } } },
-                           { u"season"_s, 2 }, { u"circa"_s, true } } },
+        { u"issued"_s,
+            QVariantMap { { u"date-parts"_s, QVariantList { QVariantList { 1999 } } },
+                { u"season"_s, 2 }, { u"circa"_s, true } } },
         { u"original-date"_s,
             QVariantMap { { u"date-parts"_s, QVariantList { QVariantList { 1850 } } } } } };
     const QVariantMap item { { u"id"_s, u"ITEM-7"_s }, { u"itemData"_s, itemData },
@@ -364,7 +365,12 @@ void TestCitationCluster::itemDataOfWorksOutsideTheLibraryKept()
     QVariantMap expected = itemData;
     expected.insert(u"id"_s, u"ITEM-1"_s);
     const auto writtenItemData = [](const QVariantMap &written) {
-        return written.value(u"citationItems"_s).toList().value(0).toMap().value(u"itemData"_s).toMap();
+        return written.value(u"citationItems"_s)
+            .toList()
+            .value(0)
+            .toMap()
+            .value(u"itemData"_s)
+            .toMap();
     };
     CitationCluster::ItemDataCache cache;
     QCOMPARE(writtenItemData(cluster.jsonData()), expected);
@@ -376,8 +382,13 @@ void TestCitationCluster::itemDataOfWorksOutsideTheLibraryKept()
     CitationCluster target({ m_a }, m_account);
     target.merge(cluster);
     expected.insert(u"id"_s, u"ITEM-2"_s);
-    QCOMPARE(target.jsonData().value(u"citationItems"_s).toList().value(1).toMap().value(
-                 u"itemData"_s).toMap(),
+    QCOMPARE(target.jsonData()
+                 .value(u"citationItems"_s)
+                 .toList()
+                 .value(1)
+                 .toMap()
+                 .value(u"itemData"_s)
+                 .toMap(),
         expected);
 }
 
