@@ -318,6 +318,13 @@ void StylesFetcher::downloadFinished(NetworkReply *wrapper)
 void StylesFetcher::errorDownloading(DownloadFromUrlError error)
 {
     m_fromService = false;
+    // A dependent style saved before its parent could not be had goes again: left alone among
+    // the styles, it formatted every reference as an error.
+    const QStringList saved = std::exchange(m_savedFiles, {});
+    for (const QString &path : saved)
+        QFile::remove(path);
+    if (!saved.isEmpty())
+        m_styles->readLocalStyles();
     const QString id = m_requestedId.isEmpty() ? m_currentStyleId : m_requestedId;
     Q_EMIT downloadCslFromUrlError(error, id);
     Q_EMIT fetchCslFailed(downloadFromUrlErrorUserString(error));
