@@ -257,8 +257,8 @@ void TestStylesFetcher::dependentStyleWithoutItsParentIsNotKept_data()
     QTest::addColumn<QByteArray>("parent");
     QTest::addColumn<int>("error");
     QTest::newRow("parent not found") << QByteArray() << int(StylesFetcher::PageNotFound);
-    QTest::newRow("parent an HTML page") << QByteArray("<!DOCTYPE html><html></html>")
-                                         << int(StylesFetcher::NotCslFile);
+    QTest::newRow("parent an HTML page")
+        << QByteArray("<!DOCTYPE html><html></html>") << int(StylesFetcher::NotCslFile);
     QTest::newRow("parent too large") << style(u"http://example.org/styles/parent"_s, {}, 600000)
                                       << int(StylesFetcher::FileTooLarge);
 }
