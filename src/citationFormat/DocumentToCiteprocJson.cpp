@@ -69,6 +69,75 @@ void readParticles(QFile &file, QStringList *particles)
     }
 }
 
+bool isScalar(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A list of name objects with text members, or no value.
+QVariant readableNames(const QVariantList &names)
+{
+    QVariantList kept;
+    for (const QVariant &value : names) {
+        if (value.typeId() != QMetaType::QVariantMap)
+            return {};
+        QVariantMap name = value.toMap();
+        for (auto it = name.begin(); it != name.end();) {
+            if (!isScalar(it.value())) {
+                it = name.erase(it);
+                continue;
+            }
+            // The processor reads the parts of a name as texts, and its flags as truth values.
+            if (it.value().typeId() != QMetaType::Bool)
+                it.value() = it.value().toString();
+            ++it;
+        }
+        kept.append(name);
+    }
+    return kept;
+}
+
+// A date object with "date-parts" a list of lists of numbers or texts, or a text date; or no value.
+QVariant readableDate(const QVariantMap &date)
+{
+    QVariantMap kept;
+    for (auto it = date.cbegin(); it != date.cend(); ++it) {
+        if (it.key() != u"date-parts") {
+            if (isScalar(it.value()))
+                kept.insert(it.key(), it.value());
+            continue;
+        }
+        if (it.value().typeId() != QMetaType::QVariantList)
+            continue;
+        QVariantList ranges;
+        bool readable = true;
+        for (const QVariant &range : it.value().toList()) {
+            readable = range.typeId() == QMetaType::QVariantList;
+            for (const QVariant &part : range.toList())
+                readable = readable && isScalar(part) && part.typeId() != QMetaType::Bool;
+            if (!readable)
+                break;
+            ranges.append(range);
+        }
+        if (readable)
+            kept.insert(it.key(), ranges);
+    }
+    if (kept.isEmpty())
+        return {};
+    return kept;
+}
+
 } // namespace
 
 bool lessIfLongerThan(const QString &a, const QString &b)
@@ -254,6 +323,26 @@ QVariantMap DocumentToCiteprocJson::convert(
         else
             ++it;
     }
+    return item;
+}
+
+QVariantMap DocumentToCiteprocJson::convert(const Document::Pointer &document,
+    const QVariantMap &written, const QString &id, bool showAccess)
+{
+    QVariantMap item = convert(document, id, showAccess);
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        QVariant value;
+        if (isScalar(it.value()))
+            value = it.value();
+        else if (it.value().typeId() == QMetaType::QVariantList)
+            value = readableNames(it.value().toList());
+        else if (it.value().typeId() == QMetaType::QVariantMap)
+            value = readableDate(it.value().toMap());
+        if (value.isValid() && !isEmptyValue(value))
+            item.insert(it.key(), value);
+    }
+    if (!id.isEmpty())
+        item.insert(u"id"_s, id);
     return item;
 }
 

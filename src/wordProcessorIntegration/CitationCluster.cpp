@@ -35,6 +35,14 @@ CitationCluster::SchemaWarningHandler &schemaWarningHandler()
     return handler;
 }
 
+// A work read from a field that the library does not hold.
+bool isOutsideLibrary(const Document::Pointer &document)
+{
+    return document && !document->group()
+        && document->fieldValue<int>(Document::ImporterField)
+        == int(Document::WordProcessorImporter);
+}
+
 CitedDocument citationOf(const Document::Pointer &document)
 {
     CitedDocument citation;
@@ -235,6 +243,14 @@ QString CitationCluster::temporaryDocumentString(const Document::Pointer &docume
     return parts.join(u';');
 }
 
+QVariantMap CitationCluster::broughtItemData(const Document::Pointer &document) const
+{
+    if (!isOutsideLibrary(document))
+        return {};
+    const QVariant itemData = m_citationItems.value(document).toMap().value(u"itemData"_s);
+    return itemData.typeId() == QMetaType::QVariantMap ? itemData.toMap() : QVariantMap();
+}
+
 Document::Pointer CitationCluster::createPlaceholderDocument(const QString &uuid) const
 {
     const Document::Pointer document = Document::create(uuid);
@@ -269,19 +285,14 @@ QVariantMap CitationCluster::citationItem(const CitedDocument &citation, int pos
     QVariantMap item = m_citationItems.value(document).toMap();
     const QString id = u"ITEM-%1"_s.arg(position);
     item.insert(u"id"_s, id);
-    const bool outsideLibrary = document && !document->group()
-        && document->fieldValue<int>(Document::ImporterField)
-            == int(Document::WordProcessorImporter);
+    const bool outsideLibrary = isOutsideLibrary(document);
     // A work the library lacks is known only from the item data the field brought, which holds
     // more than a document made from it (name suffixes, short titles, other dates): it goes
     // back as it came, or another user's field lost all of that once formatted here.
-    const QVariant broughtItemData = item.value(u"itemData"_s);
-    const bool keepBrought = outsideLibrary && broughtItemData.typeId() == QMetaType::QVariantMap
-        && !broughtItemData.toMap().isEmpty();
-    if (writing == ItemDataWriting::Converted && keepBrought) {
-        QVariantMap itemData = broughtItemData.toMap();
-        itemData.insert(u"id"_s, id);
-        item.insert(u"itemData"_s, itemData);
+    QVariantMap brought = broughtItemData(document);
+    if (writing == ItemDataWriting::Converted && !brought.isEmpty()) {
+        brought.insert(u"id"_s, id);
+        item.insert(u"itemData"_s, brought);
     } else if (writing == ItemDataWriting::Converted && (!cache || !document)) {
         item.insert(u"itemData"_s, DocumentToCiteprocJson::convert(document, id, false));
     } else if (writing == ItemDataWriting::Converted) {

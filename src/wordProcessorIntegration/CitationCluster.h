@@ -94,6 +94,10 @@ public:
     // Recognises a document that is not in the library across clusters.
     static QString temporaryDocumentString(const Document::Pointer &document);
 
+    // The item data this field brought for a work the library lacks; empty for a library
+    // document.
+    QVariantMap broughtItemData(const Document::Pointer &document) const;
+
     Document::Pointer createPlaceholderDocument(const QString &uuid) const;
     void reportFieldCodeParsingError();
 

@@ -106,6 +106,8 @@ CslEngine::Cluster engineCluster(const CitationCluster &cluster)
         CslEngine::CitationItem cited;
         cited.document = isPlaceholder(citation.document) ? Document::Pointer() : citation.document;
         cited.properties = items.value(item++).toMap();
+        if (cited.document)
+            cited.itemData = cluster.broughtItemData(cited.document);
         result.items.append(cited);
     }
     return result;
