@@ -209,6 +209,11 @@ void TestStylesFetcher::downloadFailuresAreReported_data()
     QTest::newRow("404") << QByteArray() << u"/missing.csl"_s << int(StylesFetcher::PageNotFound);
     QTest::newRow("an HTML page") << QByteArray("<!DOCTYPE html><html><body>Styles</body></html>")
                                   << u"/page.csl"_s << int(StylesFetcher::NotCslFile);
+    const QByteArray whole = style(u"http://example.org/styles/cut"_s);
+    QTest::newRow("a style cut short") << whole.left(whole.indexOf("<citation>") + 15)
+                                       << u"/cut.csl"_s << int(StylesFetcher::NotCslFile);
+    QTest::newRow("a style ill-formed") << QByteArray(whole).replace("</citation>", "</citaton>")
+                                        << u"/ill.csl"_s << int(StylesFetcher::NotCslFile);
     QTest::newRow("512,001 bytes received") << style(u"http://example.org/styles/big"_s, {}, 512001)
                                             << u"/big.csl"_s << int(StylesFetcher::FileTooLarge);
 }
