@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -329,15 +330,30 @@ QVariantMap DocumentToCiteprocJson::convert(
 QVariantMap DocumentToCiteprocJson::convert(const Document::Pointer &document,
     const QVariantMap &written, const QString &id, bool showAccess)
 {
+    // The variables the processor reads as names and as dates: a text in their place would
+    // stand for no name and no date.
+    static const QSet<QString> nameVariables { u"author"_s, u"chair"_s, u"collection-editor"_s,
+        u"compiler"_s, u"composer"_s, u"container-author"_s, u"contributor"_s, u"curator"_s,
+        u"director"_s, u"editor"_s, u"editorial-director"_s, u"executive-producer"_s, u"guest"_s,
+        u"host"_s, u"illustrator"_s, u"interviewer"_s, u"narrator"_s, u"organizer"_s,
+        u"original-author"_s, u"performer"_s, u"producer"_s, u"recipient"_s, u"reviewed-author"_s,
+        u"script-writer"_s, u"series-creator"_s, u"translator"_s };
+    static const QSet<QString> dateVariables { u"accessed"_s, u"available-date"_s, u"event-date"_s,
+        u"issued"_s, u"original-date"_s, u"submitted"_s };
     QVariantMap item = convert(document, id, showAccess);
     for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        const int kind = it.value().typeId();
         QVariant value;
-        if (isScalar(it.value()))
+        if (nameVariables.contains(it.key())) {
+            if (kind == QMetaType::QVariantList)
+                value = readableNames(it.value().toList());
+        } else if (dateVariables.contains(it.key())) {
+            if (kind == QMetaType::QVariantMap)
+                value = readableDate(it.value().toMap());
+        } else if (isScalar(it.value())) {
+            // Other lists and objects are no variables the processor prints.
             value = it.value();
-        else if (it.value().typeId() == QMetaType::QVariantList)
-            value = readableNames(it.value().toList());
-        else if (it.value().typeId() == QMetaType::QVariantMap)
-            value = readableDate(it.value().toMap());
+        }
         if (value.isValid() && !isEmptyValue(value))
             item.insert(it.key(), value);
     }

@@ -315,6 +315,8 @@ void TestDocumentToCiteprocJson::writtenItemDataOverTheDocument_data()
     QTest::newRow("date parts that are no lists")
         << u"issued"_s << QByteArray(R"({"date-parts": "1963"})") << QByteArray("own");
     QTest::newRow("title as a list") << u"title"_s << QByteArray(R"(["a"])") << QByteArray("own");
+    QTest::newRow("names as a text") << u"author"_s << QByteArray(R"("King")") << QByteArray("own");
+    QTest::newRow("date as a text") << u"issued"_s << QByteArray(R"("1963")") << QByteArray("own");
     QTest::newRow("id") << u"id"_s << QByteArray(R"("ITEM-9")") << QByteArray(R"("ITEM-1")");
 }
 
