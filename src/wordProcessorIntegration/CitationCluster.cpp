@@ -653,7 +653,13 @@ QString CitationCluster::formatToPlainText(const QString &formatted)
         if (!ok)
             code = match.captured(2).toInt();
         const qsizetype at = match.capturedStart();
-        text.replace(at, match.capturedLength(), QChar(char16_t(code & 0xFFFF)));
+        // A character beyond the basic plane is one reference: cut to 16 bits it became
+        // another character, and the citation read as edited by hand.
+        const char32_t character = char32_t(code);
+        const QString decoded = character > 0xFFFF && character <= 0x10FFFF
+            ? QString::fromUcs4(&character, 1)
+            : QString(QChar(char16_t(code & 0xFFFF)));
+        text.replace(at, match.capturedLength(), decoded);
         from = at;
     }
     return XmlUtils::stripXmlTags(text);

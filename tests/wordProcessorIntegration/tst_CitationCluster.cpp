@@ -573,6 +573,8 @@ void TestCitationCluster::formatToPlainText_data()
     QTest::newRow("named entity kept") << u"&amp;"_s << u"&amp;"_s;
     QTest::newRow("decoded ampersand starts a reference") << u"&#38;#60;"_s << QString();
     QTest::newRow("italic") << u"<i>(Smith, 2001)</i>"_s << u"(Smith, 2001)"_s;
+    QTest::newRow("reference beyond the basic plane")
+        << u"(&#134071;<unicode>30000</unicode>, 2001)"_s << u"(\U00020BB7\u7530, 2001)"_s;
 }
 
 void TestCitationCluster::formatToPlainText()
