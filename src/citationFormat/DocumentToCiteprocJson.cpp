@@ -26,7 +26,11 @@ QString shortened(const QString &text)
 {
     if (text.size() <= MaximumFieldLength)
         return text;
-    return text.left(MaximumFieldLength - 1) + QChar(0x2026);
+    // Not between the two halves of a character: half of one stays in no text.
+    qsizetype kept = MaximumFieldLength - 1;
+    if (text.at(kept - 1).isHighSurrogate())
+        --kept;
+    return text.left(kept) + QChar(0x2026);
 }
 
 bool isEmptyValue(const QVariant &value)

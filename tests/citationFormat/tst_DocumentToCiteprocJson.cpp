@@ -154,6 +154,16 @@ void TestDocumentToCiteprocJson::keysAreLeftOutWhenEmpty()
     QCOMPARE(item.keys(), (QStringList { u"publisher-place"_s, u"title"_s, u"type"_s }));
     QCOMPARE(item.value(u"publisher-place"_s).toString(), u"London"_s);
     QVERIFY(item.value(u"title"_s).toString().size() <= 2500);
+
+    // A long text is not cut between the two halves of a character.
+    const QString math = QString(2498, u'x') + QString::fromUcs4(U"\U0001D504").repeated(10);
+    document->setFieldValue(Document::AbstractField, math);
+    const QString cut = DocumentToCiteprocJson::convert(document, QString(), false)
+                            .value(u"abstract"_s)
+                            .toString();
+    QVERIFY(cut.size() <= 2500);
+    QVERIFY(!cut.isEmpty() && !cut.at(cut.size() - 2).isHighSurrogate());
+    QVERIFY(math.startsWith(cut.chopped(1)));
 }
 
 void TestDocumentToCiteprocJson::dates_data()

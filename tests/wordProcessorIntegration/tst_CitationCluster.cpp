@@ -125,6 +125,14 @@ void TestCitationCluster::fieldCodeOfNewCluster()
     QCOMPARE(read.documents(), QList<Document::Pointer>({ m_a, m_b }));
     QCOMPARE(read.fieldCode(), u"ADDIN "_s + code);
     QVERIFY(m_warnings.isEmpty());
+
+    // A title holding half a character, as text cut elsewhere may, still gives a field that
+    // reads back: the field was refused as "Problem updating citation".
+    m_b->setFieldValue(Document::TitleField, QString(u"Half "_s + QChar(0xD83D)));
+    const CitationCluster half({ m_b }, m_account);
+    const CitationCluster halfRead(half.fieldCode(), QString(), m_model, m_account);
+    QVERIFY(!halfRead.containsError());
+    QCOMPARE(halfRead.documents(), QList<Document::Pointer>({ m_b }));
 }
 
 void TestCitationCluster::readFieldText_data()
