@@ -503,7 +503,18 @@ void CitationCluster::readFieldText(
             lead += u' ';
         m_fieldCodeTemplate = lead + u"CSL_CITATION <JSONDATA>"_s;
         bool ok = false;
-        const QVariantMap object = JsonUtils::parseObject(jsonText, &ok);
+        QVariantMap object = JsonUtils::parseObject(jsonText, &ok);
+        if (!ok) {
+            // Earlier versions escaped half a character as it stood, which JSON readers refuse:
+            // such a half is read as a replacement mark.
+            static const QRegularExpression half(
+                u"\\\\u[dD][89abAB][0-9a-fA-F]{2}(?!\\\\u[dD][c-fC-F][0-9a-fA-F]{2})"
+                "|(?<!\\\\u[dD][89abAB][0-9a-fA-F]{2})\\\\u[dD][c-fC-F][0-9a-fA-F]{2}"_s);
+            QString mended = jsonText;
+            mended.replace(half, u"\\ufffd"_s);
+            if (mended != jsonText)
+                object = JsonUtils::parseObject(mended, &ok);
+        }
         if (!ok || !object.contains(u"citationItems"_s)) {
             LOG_STANDARD << "CitationCluster JSON parsing failed: " << jsonText;
             reportFieldCodeParsingError();

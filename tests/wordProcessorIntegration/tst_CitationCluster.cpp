@@ -195,6 +195,15 @@ void TestCitationCluster::readFieldText_data()
         << u"ADDIN Quillery Edited Citation%1 CSL_CITATION"_s.arg(uuidA) << u"typed"_s
         << u"ADDIN Quillery Edited Citation%1 CSL_CITATION "_s.arg(uuidA) << justA << manual
         << u"typed"_s << 0 << false;
+    // Written so by earlier versions for a text holding half a character: the rest is read.
+    const QString halves = u" { \"citationItems\" : [ %1 ], \"quillery\" : { "
+                           "\"previouslyFormattedCitation\" : \"(Half \\ud83d, \\ude00 "
+                           "\\ud83d\\ude00)\" } } "_s.arg(item);
+    QTest::newRow("half characters written by earlier versions")
+        << u"ADDIN Quillery Citation%1 CSL_CITATION "_s.arg(uuidA) + halves
+        << u"(Half \uFFFD, \uFFFD \U0001F600)"_s
+        << u"ADDIN Quillery Citation%1 CSL_CITATION "_s.arg(uuidA) << justA << automatic
+        << u"(Half \uFFFD, \uFFFD \U0001F600)"_s << 0 << false;
     QTest::newRow("older form, unknown prefix") << u"Cite%1"_s.arg(uuidA) << QString()
                                                 << QString() << QStringList() << automatic
                                                 << QString() << 0 << true;
