@@ -107,11 +107,18 @@ QString CitationsDocumentsModel::convertUnicodeToXmlEntities(const QString &text
 {
     QString converted;
     converted.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() <= 126)
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() <= 126) {
             converted.append(c);
-        else
-            converted.append(u"&#%1;"_s.arg(c.unicode()));
+            continue;
+        }
+        // A character beyond the basic plane is one reference: one a surrogate, as "&#55357;",
+        // names no character, and readers of the HTML show a replacement mark for each.
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, text.at(++i));
+        converted.append(u"&#%1;"_s.arg(code));
     }
     return converted;
 }

@@ -385,8 +385,11 @@ bool CslEngine::convertSome(Conversion &conversion, const QDeadlineTimer &deadli
                 if (known != conversion.itemNumbers.cend()) {
                     number = known.value();
                 } else {
-                    conversion.items.insert(
-                        id, DocumentToCiteprocJson::convert(cited.document, id, m_showAccess));
+                    conversion.items.insert(id,
+                        cited.itemData.isEmpty()
+                            ? DocumentToCiteprocJson::convert(cited.document, id, m_showAccess)
+                            : DocumentToCiteprocJson::convert(
+                                cited.document, cited.itemData, id, m_showAccess));
                     conversion.itemNumbers.insert(cited.document.data(), number);
                 }
             } else {

@@ -44,6 +44,9 @@ public:
     {
         Document::Pointer document;
         QVariantMap properties;
+        // The item data another program wrote for a work known only from it, formatted over
+        // the document's own; empty for a library document.
+        QVariantMap itemData = {};
     };
     struct Cluster
     {

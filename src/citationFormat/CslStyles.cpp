@@ -633,9 +633,10 @@ bool CslStyles::deleteStyle(const QString &id, const QString &fileName)
     }
     const bool keepAsParent = hasDependentStyles(id);
     bool done = false;
+    QString target;
     if (keepAsParent) {
         QDir().mkpath(m_parentsDirectory);
-        const QString target = QDir(m_parentsDirectory).filePath(QFileInfo(path).fileName());
+        target = QDir(m_parentsDirectory).filePath(QFileInfo(path).fileName());
         done = QFile::rename(path, target);
         if (!done)
             LOG_STANDARD << "style parent not moved from" << path << "to" << target;
@@ -659,7 +660,17 @@ bool CslStyles::deleteStyle(const QString &id, const QString &fileName)
     beginResetModel();
     if (installed != m_styles.cend() && installed->status == SelectedStatus && installed->visible)
         Q_EMIT selectNext();
-    m_styles.remove(id);
+    // A parent moved aside goes on serving the styles that depend on it, without a row:
+    // removed, a selected dependent style formatted nothing until the styles were read anew.
+    const auto kept = m_styles.find(id);
+    if (keepAsParent && kept != m_styles.end()) {
+        kept->fileName = target;
+        kept->userStyle = true;
+        kept->visible = false;
+        kept->status = NormalStatus;
+    } else {
+        m_styles.remove(id);
+    }
     m_visibleIds.removeAll(id);
     endResetModel();
     if (m_recentStyles.removeAll(id) > 0)

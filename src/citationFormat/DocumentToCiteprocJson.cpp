@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -25,7 +26,11 @@ QString shortened(const QString &text)
 {
     if (text.size() <= MaximumFieldLength)
         return text;
-    return text.left(MaximumFieldLength - 1) + QChar(0x2026);
+    // Not between the two halves of a character: half of one stays in no text.
+    qsizetype kept = MaximumFieldLength - 1;
+    if (text.at(kept - 1).isHighSurrogate())
+        --kept;
+    return text.left(kept) + QChar(0x2026);
 }
 
 bool isEmptyValue(const QVariant &value)
@@ -67,6 +72,75 @@ void readParticles(QFile &file, QStringList *particles)
             continue;
         particles->append(QString::fromLatin1(line));
     }
+}
+
+bool isScalar(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A list of name objects with text members, or no value.
+QVariant readableNames(const QVariantList &names)
+{
+    QVariantList kept;
+    for (const QVariant &value : names) {
+        if (value.typeId() != QMetaType::QVariantMap)
+            return {};
+        QVariantMap name = value.toMap();
+        for (auto it = name.begin(); it != name.end();) {
+            if (!isScalar(it.value())) {
+                it = name.erase(it);
+                continue;
+            }
+            // The processor reads the parts of a name as texts, and its flags as truth values.
+            if (it.value().typeId() != QMetaType::Bool)
+                it.value() = it.value().toString();
+            ++it;
+        }
+        kept.append(name);
+    }
+    return kept;
+}
+
+// A date object with "date-parts" a list of lists of numbers or texts, or a text date; or no value.
+QVariant readableDate(const QVariantMap &date)
+{
+    QVariantMap kept;
+    for (auto it = date.cbegin(); it != date.cend(); ++it) {
+        if (it.key() != u"date-parts") {
+            if (isScalar(it.value()))
+                kept.insert(it.key(), it.value());
+            continue;
+        }
+        if (it.value().typeId() != QMetaType::QVariantList)
+            continue;
+        QVariantList ranges;
+        bool readable = true;
+        for (const QVariant &range : it.value().toList()) {
+            readable = range.typeId() == QMetaType::QVariantList;
+            for (const QVariant &part : range.toList())
+                readable = readable && isScalar(part) && part.typeId() != QMetaType::Bool;
+            if (!readable)
+                break;
+            ranges.append(range);
+        }
+        if (readable)
+            kept.insert(it.key(), ranges);
+    }
+    if (kept.isEmpty())
+        return {};
+    return kept;
 }
 
 } // namespace
@@ -254,6 +328,41 @@ QVariantMap DocumentToCiteprocJson::convert(
         else
             ++it;
     }
+    return item;
+}
+
+QVariantMap DocumentToCiteprocJson::convert(const Document::Pointer &document,
+    const QVariantMap &written, const QString &id, bool showAccess)
+{
+    // The variables the processor reads as names and as dates: a text in their place would
+    // stand for no name and no date.
+    static const QSet<QString> nameVariables { u"author"_s, u"chair"_s, u"collection-editor"_s,
+        u"compiler"_s, u"composer"_s, u"container-author"_s, u"contributor"_s, u"curator"_s,
+        u"director"_s, u"editor"_s, u"editorial-director"_s, u"executive-producer"_s, u"guest"_s,
+        u"host"_s, u"illustrator"_s, u"interviewer"_s, u"narrator"_s, u"organizer"_s,
+        u"original-author"_s, u"performer"_s, u"producer"_s, u"recipient"_s, u"reviewed-author"_s,
+        u"script-writer"_s, u"series-creator"_s, u"translator"_s };
+    static const QSet<QString> dateVariables { u"accessed"_s, u"available-date"_s, u"event-date"_s,
+        u"issued"_s, u"original-date"_s, u"submitted"_s };
+    QVariantMap item = convert(document, id, showAccess);
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        const int kind = it.value().typeId();
+        QVariant value;
+        if (nameVariables.contains(it.key())) {
+            if (kind == QMetaType::QVariantList)
+                value = readableNames(it.value().toList());
+        } else if (dateVariables.contains(it.key())) {
+            if (kind == QMetaType::QVariantMap)
+                value = readableDate(it.value().toMap());
+        } else if (isScalar(it.value())) {
+            // Other lists and objects are no variables the processor prints.
+            value = it.value();
+        }
+        if (value.isValid() && !isEmptyValue(value))
+            item.insert(it.key(), value);
+    }
+    if (!id.isEmpty())
+        item.insert(u"id"_s, id);
     return item;
 }
 

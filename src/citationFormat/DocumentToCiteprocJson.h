@@ -23,6 +23,13 @@ public:
         const Document::Pointer &document, const QString &id, bool showAccess);
     // The items of the documents under the ids ITEM-1, ITEM-2 ... in list order.
     static QVariantMap convert(const QList<Document::Pointer> &documents, bool showAccess);
+    // The item of a document as another program wrote it (a field's item data) laid over the
+    // document's own: what the document cannot hold (a name's suffix, a date "in press", a
+    // short title) is formatted as written. Of the written item only values the processor
+    // reads are taken (it fails on others): lists of name objects whose members are texts,
+    // dates whose "date-parts" is a list of lists, texts, numbers and truth values.
+    static QVariantMap convert(const Document::Pointer &document, const QVariantMap &written,
+        const QString &id, bool showAccess);
     // One JSON object as plain ASCII text (characters beyond it as \u escapes).
     static QString serialize(const QVariantMap &map);
 

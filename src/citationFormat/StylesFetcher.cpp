@@ -17,6 +17,7 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
 
@@ -80,6 +81,21 @@ QUrl StylesFetcher::safeDownloadUrl(const QUrl &url)
         return {};
     }
     return safe.isValid() && !safe.host().isEmpty() ? safe : QUrl();
+}
+
+bool StylesFetcher::isWholeStyle(const QByteArray &csl)
+{
+    QXmlStreamReader xml(csl);
+    bool rootSeen = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && !rootSeen) {
+            if (xml.name() != u"style")
+                return false;
+            rootSeen = true;
+        }
+    }
+    return rootSeen && !xml.hasError();
 }
 
 QString StylesFetcher::fileNameForId(const QString &id)
@@ -318,6 +334,13 @@ void StylesFetcher::downloadFinished(NetworkReply *wrapper)
 void StylesFetcher::errorDownloading(DownloadFromUrlError error)
 {
     m_fromService = false;
+    // A dependent style saved before its parent could not be had goes again: left alone among
+    // the styles, it formatted every reference as an error.
+    const QStringList saved = std::exchange(m_savedFiles, {});
+    for (const QString &path : saved)
+        QFile::remove(path);
+    if (!saved.isEmpty())
+        m_styles->readLocalStyles();
     const QString id = m_requestedId.isEmpty() ? m_currentStyleId : m_requestedId;
     Q_EMIT downloadCslFromUrlError(error, id);
     Q_EMIT fetchCslFailed(downloadFromUrlErrorUserString(error));
@@ -325,6 +348,13 @@ void StylesFetcher::errorDownloading(DownloadFromUrlError error)
 
 bool StylesFetcher::saveCsl(const QByteArray &csl)
 {
+    // A style cut short or otherwise ill-formed names itself all the same, but the processor
+    // reads none of it: installed, it formatted every reference as an error.
+    if (!isWholeStyle(csl)) {
+        LOG_STANDARD << "not a well-formed CSL style:" << m_sourceUrl.toString();
+        errorDownloading(NotCslFile);
+        return false;
+    }
     const auto info = CslStyles::parseStyleInfo(csl);
     const QString id = info ? info->id : QString();
     const QString directory = m_parentOnly && !m_styles->styleAvailableSystemDirectory(id)

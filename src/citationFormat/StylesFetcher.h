@@ -55,6 +55,8 @@ public:
     // The file name a style id is saved under: the id's last path part kept to letters,
     // digits, ".", "_" and "-", without leading dots; "UnknownName" when nothing is left.
     static QString fileNameForId(const QString &id);
+    // The text is well-formed XML whose root element is a style.
+    static bool isWholeStyle(const QByteArray &csl);
     // A free path for the name inside directory: name.csl, name1.csl, name2.csl ...
     static QString generateName(const QString &directory, const QString &name);
 

@@ -20,8 +20,15 @@ void appendString(QString &out, const QString &text)
 {
     static const char hex[] = "0123456789abcdef";
     out.append(u'"');
-    for (const QChar c : text) {
-        const char16_t code = c.unicode();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        char16_t code = c.unicode();
+        // Half a character, without its other half, is written as a replacement mark: escaped
+        // as it stands it makes a text that JSON readers refuse, and the whole value is lost.
+        if (c.isHighSurrogate() && !(i + 1 < text.size() && text.at(i + 1).isLowSurrogate()))
+            code = QChar::ReplacementCharacter;
+        else if (c.isLowSurrogate() && !(i > 0 && text.at(i - 1).isHighSurrogate()))
+            code = QChar::ReplacementCharacter;
         if (code >= 0x80) {
             const char16_t escape[] = { u'\\', u'u', char16_t(hex[(code >> 12) & 0xF]),
                 char16_t(hex[(code >> 8) & 0xF]), char16_t(hex[(code >> 4) & 0xF]),

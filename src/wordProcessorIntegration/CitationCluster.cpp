@@ -35,6 +35,14 @@ CitationCluster::SchemaWarningHandler &schemaWarningHandler()
     return handler;
 }
 
+// A work read from a field that the library does not hold.
+bool isOutsideLibrary(const Document::Pointer &document)
+{
+    return document && !document->group()
+        && document->fieldValue<int>(Document::ImporterField)
+        == int(Document::WordProcessorImporter);
+}
+
 CitedDocument citationOf(const Document::Pointer &document)
 {
     CitedDocument citation;
@@ -149,6 +157,26 @@ void CitationCluster::setDocuments(const QList<Document::Pointer> &documents)
     setDocuments(citations);
 }
 
+void CitationCluster::citeInstead(const Document::Pointer &document, const Document::Pointer &other)
+{
+    if (document == other)
+        return;
+    const QVariantMap item = m_citationItems.value(document).toMap();
+    if (item.contains(u"itemData"_s)
+        && !m_citationItems.value(other).toMap().contains(u"itemData"_s)) {
+        QVariantMap otherItem = m_citationItems.value(other).toMap();
+        otherItem.insert(u"itemData"_s, item.value(u"itemData"_s));
+        m_citationItems.insert(other, otherItem);
+    }
+    QList<CitedDocument> citations = m_citations;
+    for (CitedDocument &citation : citations) {
+        if (citation.document == document)
+            citation.document = other;
+    }
+    setDocuments(citations);
+    addUris(other, item.value(u"uris"_s).toStringList());
+}
+
 QStringList CitationCluster::uris(const Document::Pointer &document) const
 {
     return m_citationItems.value(document).toMap().value(u"uris"_s).toStringList();
@@ -215,6 +243,14 @@ QString CitationCluster::temporaryDocumentString(const Document::Pointer &docume
     return parts.join(u';');
 }
 
+QVariantMap CitationCluster::broughtItemData(const Document::Pointer &document) const
+{
+    if (!isOutsideLibrary(document))
+        return {};
+    const QVariant itemData = m_citationItems.value(document).toMap().value(u"itemData"_s);
+    return itemData.typeId() == QMetaType::QVariantMap ? itemData.toMap() : QVariantMap();
+}
+
 Document::Pointer CitationCluster::createPlaceholderDocument(const QString &uuid) const
 {
     const Document::Pointer document = Document::create(uuid);
@@ -249,7 +285,15 @@ QVariantMap CitationCluster::citationItem(const CitedDocument &citation, int pos
     QVariantMap item = m_citationItems.value(document).toMap();
     const QString id = u"ITEM-%1"_s.arg(position);
     item.insert(u"id"_s, id);
-    if (writing == ItemDataWriting::Converted && (!cache || !document)) {
+    const bool outsideLibrary = isOutsideLibrary(document);
+    // A work the library lacks is known only from the item data the field brought, which holds
+    // more than a document made from it (name suffixes, short titles, other dates): it goes
+    // back as it came, or another user's field lost all of that once formatted here.
+    QVariantMap brought = broughtItemData(document);
+    if (writing == ItemDataWriting::Converted && !brought.isEmpty()) {
+        brought.insert(u"id"_s, id);
+        item.insert(u"itemData"_s, brought);
+    } else if (writing == ItemDataWriting::Converted && (!cache || !document)) {
         item.insert(u"itemData"_s, DocumentToCiteprocJson::convert(document, id, false));
     } else if (writing == ItemDataWriting::Converted) {
         auto converted = cache->constFind(document.data());
@@ -265,9 +309,6 @@ QVariantMap CitationCluster::citationItem(const CitedDocument &citation, int pos
     bool changed = false;
     // A work read from a field that the library does not hold gets a new UUID at each reading:
     // a link to it would lead nowhere and another one would pile up in the field every time.
-    const bool outsideLibrary = document && !document->group()
-        && document->fieldValue<int>(Document::ImporterField)
-            == int(Document::WordProcessorImporter);
     const QString current = outsideLibrary ? QString() : quilleryUri(document);
     const auto recorded = m_recordedUris.constFind(document);
     if (recorded != m_recordedUris.cend() && *recorded != current)
@@ -462,7 +503,18 @@ void CitationCluster::readFieldText(
             lead += u' ';
         m_fieldCodeTemplate = lead + u"CSL_CITATION <JSONDATA>"_s;
         bool ok = false;
-        const QVariantMap object = JsonUtils::parseObject(jsonText, &ok);
+        QVariantMap object = JsonUtils::parseObject(jsonText, &ok);
+        if (!ok) {
+            // Earlier versions escaped half a character as it stood, which JSON readers refuse:
+            // such a half is read as a replacement mark.
+            static const QRegularExpression half(
+                u"\\\\u[dD][89abAB][0-9a-fA-F]{2}(?!\\\\u[dD][c-fC-F][0-9a-fA-F]{2})"
+                "|(?<!\\\\u[dD][89abAB][0-9a-fA-F]{2})\\\\u[dD][c-fC-F][0-9a-fA-F]{2}"_s);
+            QString mended = jsonText;
+            mended.replace(half, u"\\ufffd"_s);
+            if (mended != jsonText)
+                object = JsonUtils::parseObject(mended, &ok);
+        }
         if (!ok || !object.contains(u"citationItems"_s)) {
             LOG_STANDARD << "CitationCluster JSON parsing failed: " << jsonText;
             reportFieldCodeParsingError();
@@ -612,7 +664,13 @@ QString CitationCluster::formatToPlainText(const QString &formatted)
         if (!ok)
             code = match.captured(2).toInt();
         const qsizetype at = match.capturedStart();
-        text.replace(at, match.capturedLength(), QChar(char16_t(code & 0xFFFF)));
+        // A character beyond the basic plane is one reference: cut to 16 bits it became
+        // another character, and the citation read as edited by hand.
+        const char32_t character = char32_t(code);
+        const QString decoded = character > 0xFFFF && character <= 0x10FFFF
+            ? QString::fromUcs4(&character, 1)
+            : QString(QChar(char16_t(code & 0xFFFF)));
+        text.replace(at, match.capturedLength(), decoded);
         from = at;
     }
     return XmlUtils::stripXmlTags(text);

@@ -76,6 +76,10 @@ public:
     // A document is cited once: of citations sharing a UUID the first stays.
     void setDocuments(const QList<CitedDocument> &citations);
     void setDocuments(const QList<Document::Pointer> &documents);
+    // The citations of document cite the other one in its place, with their options; its links
+    // are added to the other's, and a work the library lacks keeps the item data this field
+    // brought for it.
+    void citeInstead(const Document::Pointer &document, const Document::Pointer &other);
 
     QStringList uris(const Document::Pointer &document) const;
     void setUris(const Document::Pointer &document, const QStringList &uris);
@@ -89,6 +93,10 @@ public:
     static QString stripUuidBrackets(const QString &text);
     // Recognises a document that is not in the library across clusters.
     static QString temporaryDocumentString(const Document::Pointer &document);
+
+    // The item data this field brought for a work the library lacks; empty for a library
+    // document.
+    QVariantMap broughtItemData(const Document::Pointer &document) const;
 
     Document::Pointer createPlaceholderDocument(const QString &uuid) const;
     void reportFieldCodeParsingError();

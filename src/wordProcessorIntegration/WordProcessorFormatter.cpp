@@ -106,6 +106,8 @@ CslEngine::Cluster engineCluster(const CitationCluster &cluster)
         CslEngine::CitationItem cited;
         cited.document = isPlaceholder(citation.document) ? Document::Pointer() : citation.document;
         cited.properties = items.value(item++).toMap();
+        if (cited.document)
+            cited.itemData = cluster.broughtItemData(cited.document);
         result.items.append(cited);
     }
     return result;
@@ -249,17 +251,7 @@ void WordProcessorFormatter::startFormatting(const QList<CitationCluster::Pointe
             }
             // The same reference cited again: it stands for the first one found, in its place
             // and with its locator, prefix and suffix.
-            const Document::Pointer first = *known;
-            if (first == document)
-                continue;
-            const QStringList uris = cluster->uris(document);
-            QList<CitedDocument> citations = cluster->citations();
-            for (CitedDocument &citation : citations) {
-                if (citation.document == document)
-                    citation.document = first;
-            }
-            cluster->setDocuments(citations);
-            cluster->addUris(first, uris);
+            cluster->citeInstead(document, *known);
         }
         m_clusters.append(cluster);
     }

@@ -296,8 +296,9 @@ void TestCitationsDocumentsModel::copiesCarryTheFormattedReferences()
     QCOMPARE(bibliography.first().at(0).toInt(), request);
     QVERIFY2(bibliography.first().at(1).toString().contains(u"Ängström"_s),
         qPrintable(bibliography.first().at(1).toString()));
-    QCOMPARE(CitationsDocumentsModel::convertUnicodeToXmlEntities(u"é~\U0001F600"_s),
-        u"&#233;~&#55357;&#56832;"_s);
+    // A character beyond the basic plane is one reference, not one for each surrogate.
+    QCOMPARE(CitationsDocumentsModel::convertUnicodeToXmlEntities(u"é~\U0001F600\U0001D504"_s),
+        u"&#233;~&#128512;&#120068;"_s);
 
     // A numbered style: the documents copied are numbered in their order, from 1.
     const QList<Document::Pointer> three = { makeDocument(u"Curie"_s, u"Radium"_s, 1903),

@@ -330,7 +330,14 @@ void TestCslStyles::deletingStyles()
     QSignalSpy failed(&styles, &CslStyles::deleteStyleFailed);
 
     QCOMPARE(styles.deleteStyle(id, fileName), deleted);
-    QCOMPARE(styles.available(id), !deleted);
+    // A parent moved aside stays installed, without a row, and serves its dependent style at
+    // once: a selected dependent style was not installed until the styles were read anew.
+    const bool movedAside = fileAfter.startsWith(u"parents/"_s);
+    QCOMPARE(styles.available(id), !deleted || movedAside);
+    QVERIFY(styles.resolveAlias(styleId(u"journal"_s)));
+    if (movedAside)
+        QCOMPARE(styles.resolveAlias(styleId(u"journal"_s))->fileName,
+            m_directory->path() + u'/' + fileAfter);
     QCOMPARE(failed.size(), deleted ? 0 : 1);
     QCOMPARE(QFile::exists(fileName), !deleted);
     if (!fileAfter.isEmpty())

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void doiWithoutItsResolver();
     void accessedDates_data();
     void accessedDates();
+    void writtenItemDataOverTheDocument_data();
+    void writtenItemDataOverTheDocument();
 };
 
 void TestDocumentToCiteprocJson::initTestCase()
@@ -152,6 +154,16 @@ void TestDocumentToCiteprocJson::keysAreLeftOutWhenEmpty()
     QCOMPARE(item.keys(), (QStringList { u"publisher-place"_s, u"title"_s, u"type"_s }));
     QCOMPARE(item.value(u"publisher-place"_s).toString(), u"London"_s);
     QVERIFY(item.value(u"title"_s).toString().size() <= 2500);
+
+    // A long text is not cut between the two halves of a character.
+    const QString math = QString(2498, u'x') + QString::fromUcs4(U"\U0001D504").repeated(10);
+    document->setFieldValue(Document::AbstractField, math);
+    const QString cut = DocumentToCiteprocJson::convert(document, QString(), false)
+                            .value(u"abstract"_s)
+                            .toString();
+    QVERIFY(cut.size() <= 2500);
+    QVERIFY(!cut.isEmpty() && !cut.at(cut.size() - 2).isHighSurrogate());
+    QVERIFY(math.startsWith(cut.chopped(1)));
 }
 
 void TestDocumentToCiteprocJson::dates_data()
@@ -281,6 +293,69 @@ void TestDocumentToCiteprocJson::accessedDates()
     QCOMPARE(
         item.value(u"accessed"_s).toMap().value(u"date-parts"_s).toList().value(0).toStringList(),
         parts);
+}
+
+void TestDocumentToCiteprocJson::writtenItemDataOverTheDocument_data()
+{
+    // The member of the written item data, its value as written (JSON), and the item's value
+    // (JSON); "own" for the document's own value.
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray suffixed
+        = R"([{"family": "King", "given": "Martin Luther", "suffix": "Jr."}])";
+    QTest::newRow("name with its suffix") << u"author"_s << suffixed << suffixed;
+    QTest::newRow("institution kept whole") << u"author"_s << QByteArray(R"([{"literal": "WHO"}])")
+                                            << QByteArray(R"([{"literal": "WHO"}])");
+    QTest::newRow("date as text") << u"issued"_s << QByteArray(R"({"literal": "in press"})")
+                                  << QByteArray(R"({"literal": "in press"})");
+    QTest::newRow("range of dates")
+        << u"issued"_s << QByteArray(R"({"date-parts": [[2001], [2003]]})")
+        << QByteArray(R"({"date-parts": [[2001], [2003]]})");
+    QTest::newRow("variable a document lacks")
+        << u"container-title-short"_s << QByteArray(R"("Nat.")") << QByteArray(R"("Nat.")");
+    QTest::newRow("name part as a number")
+        << u"author"_s << QByteArray(R"([{"family": "King", "given": 5}])")
+        << QByteArray(R"([{"family": "King", "given": "5"}])");
+    QTest::newRow("name part of another shape")
+        << u"author"_s << QByteArray(R"([{"family": "King", "given": {"a": 1}}])")
+        << QByteArray(R"([{"family": "King"}])");
+    QTest::newRow("names that are no objects")
+        << u"author"_s << QByteArray("[5]") << QByteArray("own");
+    QTest::newRow("date parts that are no lists")
+        << u"issued"_s << QByteArray(R"({"date-parts": "1963"})") << QByteArray("own");
+    QTest::newRow("title as a list") << u"title"_s << QByteArray(R"(["a"])") << QByteArray("own");
+    QTest::newRow("names as a text") << u"author"_s << QByteArray(R"("King")") << QByteArray("own");
+    QTest::newRow("date as a text") << u"issued"_s << QByteArray(R"("1963")") << QByteArray("own");
+    QTest::newRow("id") << u"id"_s << QByteArray(R"("ITEM-9")") << QByteArray(R"("ITEM-1")");
+}
+
+// What another program wrote of a work the library lacks is formatted as written, but only in
+// the shapes the processor reads: it fails on a name that is no object or holds no texts.
+void TestDocumentToCiteprocJson::writtenItemDataOverTheDocument()
+{
+    QFETCH(QString, key);
+    QFETCH(QByteArray, written);
+    QFETCH(QByteArray, expected);
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setAuthors({ { u"Martin Luther"_s, u"King"_s } });
+    document->setFieldValue(Document::TitleField, u"Dream"_s);
+    document->setYear(1963);
+    const QVariantMap own = DocumentToCiteprocJson::convert(document, u"ITEM-1"_s, false);
+
+    const auto parsed = [](const QByteArray &json) {
+        return QJsonDocument::fromJson("[" + json + "]").toVariant().toList().value(0);
+    };
+    const QVariantMap item = DocumentToCiteprocJson::convert(
+        document, { { key, parsed(written) }, { u"note"_s, u"kept"_s } }, u"ITEM-1"_s, false);
+    QCOMPARE(item.value(key), expected == "own" ? own.value(key) : parsed(expected));
+    QCOMPARE(item.value(u"note"_s).toString(), u"kept"_s);
+    // The rest is the document's.
+    for (auto it = own.cbegin(); it != own.cend(); ++it) {
+        if (it.key() != key)
+            QCOMPARE(item.value(it.key()), it.value());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDocumentToCiteprocJson)

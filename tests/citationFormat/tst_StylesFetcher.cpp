@@ -60,6 +60,8 @@ private Q_SLOTS:
     void downloadFailuresAreReported_data();
     void downloadFailuresAreReported();
     void dependentStyleComesWithItsParent();
+    void dependentStyleWithoutItsParentIsNotKept_data();
+    void dependentStyleWithoutItsParentIsNotKept();
     void sameIdTwiceKeepsBothFiles();
     void installByIdThroughTheRepository_data();
     void installByIdThroughTheRepository();
@@ -207,6 +209,11 @@ void TestStylesFetcher::downloadFailuresAreReported_data()
     QTest::newRow("404") << QByteArray() << u"/missing.csl"_s << int(StylesFetcher::PageNotFound);
     QTest::newRow("an HTML page") << QByteArray("<!DOCTYPE html><html><body>Styles</body></html>")
                                   << u"/page.csl"_s << int(StylesFetcher::NotCslFile);
+    const QByteArray whole = style(u"http://example.org/styles/cut"_s);
+    QTest::newRow("a style cut short") << whole.left(whole.indexOf("<citation>") + 15)
+                                       << u"/cut.csl"_s << int(StylesFetcher::NotCslFile);
+    QTest::newRow("a style ill-formed") << QByteArray(whole).replace("</citation>", "</citaton>")
+                                        << u"/ill.csl"_s << int(StylesFetcher::NotCslFile);
     QTest::newRow("512,001 bytes received") << style(u"http://example.org/styles/big"_s, {}, 512001)
                                             << u"/big.csl"_s << int(StylesFetcher::FileTooLarge);
 }
@@ -248,6 +255,41 @@ void TestStylesFetcher::dependentStyleComesWithItsParent()
     QVERIFY(QFile::exists(Locations::userCitationStylesParents() + u"/parent.csl"_s));
     QCOMPARE(m_styles->resolveAlias(dependentId)->id, parentId);
     QCOMPARE(m_styles->selectedStyleId(), dependentId);
+}
+
+void TestStylesFetcher::dependentStyleWithoutItsParentIsNotKept_data()
+{
+    QTest::addColumn<QByteArray>("parent");
+    QTest::addColumn<int>("error");
+    QTest::newRow("parent not found") << QByteArray() << int(StylesFetcher::PageNotFound);
+    QTest::newRow("parent an HTML page")
+        << QByteArray("<!DOCTYPE html><html></html>") << int(StylesFetcher::NotCslFile);
+    QTest::newRow("parent too large") << style(u"http://example.org/styles/parent"_s, {}, 600000)
+                                      << int(StylesFetcher::FileTooLarge);
+}
+
+// A dependent style is nothing without its parent: when the parent cannot be had, the dependent
+// is not left among the styles, where every reference formatted in it came out as an error.
+void TestStylesFetcher::dependentStyleWithoutItsParentIsNotKept()
+{
+    QFETCH(QByteArray, parent);
+    QFETCH(int, error);
+    HttpTestServer server;
+    const QString parentId = server.url(u"/styles/parent"_s).toString();
+    const QString dependentId = u"http://example.org/styles/journal"_s;
+    if (!parent.isEmpty())
+        server.setResponse(u"/styles/parent"_s, { parent, "text/xml", {} });
+    server.setResponse(u"/journal.csl"_s, { style(dependentId, parentId), "text/xml", {} });
+    StylesFetcher fetcher(m_styles.get());
+    QSignalSpy done(&fetcher, &StylesFetcher::styleInstalled);
+    QSignalSpy failed(&fetcher, &StylesFetcher::downloadCslFromUrlError);
+    fetcher.fetchAndAddCslFromUrl(server.url(u"/journal.csl"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(done.size() + failed.size(), 1, 10000);
+    QCOMPARE(done.size(), 0);
+    QCOMPARE(int(failed.first().at(0).value<StylesFetcher::DownloadFromUrlError>()), error);
+    QCOMPARE(QDir(Locations::userCitationStyles()).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(Locations::userCitationStylesParents()).entryList(QDir::Files), QStringList());
+    QVERIFY(!m_styles->available(dependentId));
 }
 
 void TestStylesFetcher::sameIdTwiceKeepsBothFiles()

@@ -191,6 +191,10 @@ void TestJsonUtils::serialize_data()
     QTest::newRow("whole double") << QVariant(3.0) << u"3.0"_s;
     QTest::newRow("null") << QVariant() << u"null"_s;
     QTest::newRow("string list") << QVariant(QStringList { u"u"_s }) << u"[ \"u\" ]"_s;
+    // Half a character stands as a replacement mark: escaped as it is, the text is not read back.
+    QTest::newRow("lone surrogates")
+        << QVariant(u"a"_s + QChar(0xD83D) + u"b"_s + QChar(0xDE00) + QChar(0xD83D))
+        << u"\"a\\ufffdb\\ufffd\\ufffd\""_s;
 }
 
 void TestJsonUtils::serialize()
@@ -209,6 +213,12 @@ void TestJsonUtils::serializedControlCharactersParseBack()
     QCOMPARE(text, u"{ \"title\" : \"a\\u0000b\\u0001c\\u001fd\u007f\" }"_s);
     bool ok = false;
     QCOMPARE(JsonUtils::parseObject(text, &ok).value(u"title"_s).toString(), title);
+    QVERIFY(ok);
+
+    const QString halves = JsonUtils::serialize(
+        QVariantMap { { u"title"_s, QString(QChar(0xDBFF)) + u"\U0001D504"_s + QChar(0xDC00) } });
+    QCOMPARE(JsonUtils::parseObject(halves, &ok).value(u"title"_s).toString(),
+        u"\uFFFD\U0001D504\uFFFD"_s);
     QVERIFY(ok);
 }
 

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void itemOptions();
     void jsonObjectKeepsDefaultTemplate();
     void documentsOutsideTheLibrary();
+    void itemDataOfWorksOutsideTheLibraryKept();
     void urisOfThisServer();
     void urisWrittenAgain_data();
     void urisWrittenAgain();
@@ -124,6 +125,14 @@ void TestCitationCluster::fieldCodeOfNewCluster()
     QCOMPARE(read.documents(), QList<Document::Pointer>({ m_a, m_b }));
     QCOMPARE(read.fieldCode(), u"ADDIN "_s + code);
     QVERIFY(m_warnings.isEmpty());
+
+    // A title holding half a character, as text cut elsewhere may, still gives a field that
+    // reads back: the field was refused as "Problem updating citation".
+    m_b->setFieldValue(Document::TitleField, QString(u"Half "_s + QChar(0xD83D)));
+    const CitationCluster half({ m_b }, m_account);
+    const CitationCluster halfRead(half.fieldCode(), QString(), m_model, m_account);
+    QVERIFY(!halfRead.containsError());
+    QCOMPARE(halfRead.documents(), QList<Document::Pointer>({ m_b }));
 }
 
 void TestCitationCluster::readFieldText_data()
@@ -186,6 +195,15 @@ void TestCitationCluster::readFieldText_data()
         << u"ADDIN Quillery Edited Citation%1 CSL_CITATION"_s.arg(uuidA) << u"typed"_s
         << u"ADDIN Quillery Edited Citation%1 CSL_CITATION "_s.arg(uuidA) << justA << manual
         << u"typed"_s << 0 << false;
+    // Written so by earlier versions for a text holding half a character: the rest is read.
+    const QString halves = u" { \"citationItems\" : [ %1 ], \"quillery\" : { "
+                           "\"previouslyFormattedCitation\" : \"(Half \\ud83d, \\ude00 "
+                           "\\ud83d\\ude00)\" } } "_s.arg(item);
+    QTest::newRow("half characters written by earlier versions")
+        << u"ADDIN Quillery Citation%1 CSL_CITATION "_s.arg(uuidA) + halves
+        << u"(Half \uFFFD, \uFFFD \U0001F600)"_s
+        << u"ADDIN Quillery Citation%1 CSL_CITATION "_s.arg(uuidA) << justA << automatic
+        << u"(Half \uFFFD, \uFFFD \U0001F600)"_s << 0 << false;
     QTest::newRow("older form, unknown prefix") << u"Cite%1"_s.arg(uuidA) << QString()
                                                 << QString() << QStringList() << automatic
                                                 << QString() << 0 << true;
@@ -334,6 +352,61 @@ void TestCitationCluster::documentsOutsideTheLibrary()
     m_group->addDocuments({ documents.at(0) });
     QCOMPARE(cluster.citationItems().first().toMap().value(u"uris"_s).toStringList(),
         QStringList({ foreign, cluster.quilleryUri(documents.at(0)) }));
+}
+
+// Another user's field carries what their program knows of a work that this library lacks:
+// written again, the field keeps all of it, not only what a document here can hold.
+void TestCitationCluster::itemDataOfWorksOutsideTheLibraryKept()
+{
+    const QVariantMap itemData { { u"id"_s, u"ITEM-7"_s }, { u"type"_s, u"chapter"_s },
+        { u"title"_s, u"Gr\u00fcnde & <Folgen>"_s }, { u"container-title-short"_s, u"Hdb."_s },
+        { u"event-place"_s, u"Wien"_s }, { u"language"_s, u"de"_s },
+        { u"number-of-pages"_s, u"312"_s },
+        { u"author"_s,
+            QVariantList { QVariantMap { { u"family"_s, u"King"_s }, { u"given"_s, u"Martin"_s },
+                               { u"suffix"_s, u"Jr."_s } },
+                QVariantMap { { u"literal"_s, u"World Health Organization"_s } } } },
+        { u"collection-editor"_s, QVariantList { QVariantMap { { u"family"_s, u"Ede"_s } } } },
+        { u"issued"_s,
+            QVariantMap { { u"date-parts"_s, QVariantList { QVariantList { 1999 } } },
+                { u"season"_s, 2 }, { u"circa"_s, true } } },
+        { u"original-date"_s,
+            QVariantMap { { u"date-parts"_s, QVariantList { QVariantList { 1850 } } } } } };
+    const QVariantMap item { { u"id"_s, u"ITEM-7"_s }, { u"itemData"_s, itemData },
+        { u"uris"_s, QStringList { u"http://other.example/documents/?uuid=x"_s } } };
+    const QVariantMap json { { u"citationItems"_s, QVariantList { item } },
+        { u"schema"_s, CitationCluster::cslCitationSchemaUri } };
+    const CitationCluster cluster(json, QString(), m_model, m_account);
+    QCOMPARE(cluster.documentsToImport().size(), 1);
+
+    QVariantMap expected = itemData;
+    expected.insert(u"id"_s, u"ITEM-1"_s);
+    const auto writtenItemData = [](const QVariantMap &written) {
+        return written.value(u"citationItems"_s)
+            .toList()
+            .value(0)
+            .toMap()
+            .value(u"itemData"_s)
+            .toMap();
+    };
+    CitationCluster::ItemDataCache cache;
+    QCOMPARE(writtenItemData(cluster.jsonData()), expected);
+    QCOMPARE(writtenItemData(cluster.jsonData(&cache)), expected);
+    const CitationCluster fromField(cluster.fieldCode(), QString(), m_model, m_account);
+    QCOMPARE(writtenItemData(fromField.jsonData()), expected);
+
+    // Taken into another field, it keeps it there too.
+    CitationCluster target({ m_a }, m_account);
+    target.merge(cluster);
+    expected.insert(u"id"_s, u"ITEM-2"_s);
+    QCOMPARE(target.jsonData()
+                 .value(u"citationItems"_s)
+                 .toList()
+                 .value(1)
+                 .toMap()
+                 .value(u"itemData"_s)
+                 .toMap(),
+        expected);
 }
 
 void TestCitationCluster::urisOfThisServer()
@@ -517,6 +590,8 @@ void TestCitationCluster::formatToPlainText_data()
     QTest::newRow("named entity kept") << u"&amp;"_s << u"&amp;"_s;
     QTest::newRow("decoded ampersand starts a reference") << u"&#38;#60;"_s << QString();
     QTest::newRow("italic") << u"<i>(Smith, 2001)</i>"_s << u"(Smith, 2001)"_s;
+    QTest::newRow("reference beyond the basic plane")
+        << u"(&#134071;<unicode>30000</unicode>, 2001)"_s << u"(\U00020BB7\u7530, 2001)"_s;
 }
 
 void TestCitationCluster::formatToPlainText()

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void secondRunRemovesTheFirstBibliography();
     void unwritableBibliographyFailsTheRun();
     void sameReferenceInTwoClustersIsImportedOnce();
+    void workOutsideTheLibraryIsFormattedAsItsFieldWrites();
     void citedDocumentsAreComparedWithTheTarget_data();
     void citedDocumentsAreComparedWithTheTarget();
     void citedDocumentsInTheTrash_data();
@@ -448,8 +449,11 @@ void TestWordProcessorFormatter::sameReferenceInTwoClustersIsImportedOnce()
 {
     const QVariantMap ice = work(u"Lee"_s, u"Ice sheets"_s, 2019, u"Nature"_s);
     const CitationCluster::Pointer first = foreignCluster({ ice }, nullptr);
-    const CitationCluster::Pointer second
-        = foreignCluster({ ice, work(u"Åberg"_s, u"Firn"_s, 2001, u"Nature"_s) }, nullptr);
+    // What the second field brought of the work beside what a document holds.
+    QVariantMap iceWithShortTitle = ice;
+    iceWithShortTitle.insert(u"container-title-short"_s, u"Nat."_s);
+    const CitationCluster::Pointer second = foreignCluster(
+        { iceWithShortTitle, work(u"Åberg"_s, u"Firn"_s, 2001, u"Nature"_s) }, nullptr);
     second->addUris(second->documents().first(), { u"http://other.example/extra"_s });
     const QStringList secondUris = second->uris(second->documents().first());
     QList<CitedDocument> options = second->citations();
@@ -467,6 +471,48 @@ void TestWordProcessorFormatter::sameReferenceInTwoClustersIsImportedOnce()
     QCOMPARE(second->citations().first().locator, u"5"_s);
     for (const QString &uri : secondUris)
         QVERIFY(second->uris(kept).contains(uri));
+    QVariantMap written = second->jsonData()
+                              .value(u"citationItems"_s)
+                              .toList()
+                              .value(0)
+                              .toMap()
+                              .value(u"itemData"_s)
+                              .toMap();
+    QCOMPARE(written.take(u"id"_s).toString(), u"ITEM-1"_s);
+    iceWithShortTitle.remove(u"id"_s);
+    QCOMPARE(written, iceWithShortTitle);
+}
+
+// A work the library lacks is formatted from what its field wrote of it, not only from what a
+// document here can hold; a value of a shape the processor cannot read fails nothing.
+void TestWordProcessorFormatter::workOutsideTheLibraryIsFormattedAsItsFieldWrites()
+{
+    QVariantMap king = work(u"King"_s, u"Letters"_s, 0, u"Dissent"_s);
+    king.insert(u"author"_s,
+        QVariantList { QVariantMap { { u"family"_s, u"King"_s }, { u"given"_s, u"Martin Luther"_s },
+            { u"suffix"_s, u"Jr."_s } } });
+    king.insert(u"issued"_s, QVariantMap { { u"literal"_s, u"in press"_s } });
+    QVariantMap odd = work(u"Odd"_s, u"Shapes"_s, 1999, u"Nature"_s);
+    odd.insert(u"editor"_s, QVariantList { 5 });
+    odd.insert(
+        u"translator"_s, QVariantList { QVariantMap { { u"family"_s, QVariantList { 1 } } } });
+    const CitationCluster::Pointer cluster = foreignCluster({ king, odd }, nullptr);
+
+    // The works stay outside the library.
+    m_fakeWindows->onImportQuestion = [this] { m_server->importDialogAccepted(nullptr); };
+    auto formatter = makeFormatter(m_apa);
+    QSignalSpy complete(formatter.get(), &WordProcessorFormatter::formattingComplete);
+    QSignalSpy failed(formatter.get(), &WordProcessorFormatter::formattingFailed);
+    formatter->startFormatting({ cluster });
+    QVERIFY2(complete.wait(30000),
+        qPrintable(failed.isEmpty() ? QString() : failed.first().at(1).toString()));
+    const auto records
+        = complete.first().at(1).value<QVector<WordProcessorFormatter::FormattedCitation>>();
+    QCOMPARE(records.value(0).text, u"(King, in press; Odd, 1999)"_s);
+    QFile page(complete.first().at(2).toString());
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    QVERIFY2(html.contains(u"King, M. L., Jr. (in press)"_s), qPrintable(html));
 }
 
 void TestWordProcessorFormatter::citedDocumentsAreComparedWithTheTarget_data()
