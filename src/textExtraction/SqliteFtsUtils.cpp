@@ -98,6 +98,9 @@ QString quotedTerm(const QString &term)
 {
     QString words = term;
     words.remove(u'"');
+    // Inside a phrase a "^" ties the word after it to the start of the text; typed, it only
+    // parts words, as the tokenizer reads it in the text ("x^2").
+    words.replace(u'^', u' ');
     words = words.trimmed();
     const bool prefix = words.endsWith(u'*');
     // Inside a phrase a "*" only means something at the end; anywhere else it would split words.

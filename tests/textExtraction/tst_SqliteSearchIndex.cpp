@@ -482,6 +482,7 @@ void TestSqliteSearchIndex::hostileTermsNeverBreakTheStatement_data()
         << u"foo NEAR/3 bar"_s << true << Ids {};
     QTest::newRow("star after a parenthesis") << u"foo)*"_s << true << Ids { u"h1"_s };
     QTest::newRow("quote inside a word") << u"fo\"o"_s << true << Ids { u"h1"_s };
+    QTest::newRow("caret before a word") << u"^bar"_s << true << Ids { u"h1"_s };
     QTest::newRow("excluded NEAR") << u"NEAR"_s << false << Ids { u"h1"_s };
     QTest::newRow("excluded parenthesis") << u"foo)"_s << false << Ids { u"h2"_s };
 }
