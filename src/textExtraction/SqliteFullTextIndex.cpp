@@ -21,6 +21,35 @@ bool createPathIndex(SqliteDatabase *db)
     return query.exec(u"CREATE INDEX IF NOT EXISTS Files_path ON Files (path)"_s);
 }
 
+// A hyphen, soft hyphen or hyphen character at a line's end, between small letters.
+bool isBreakHyphen(const QString &text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    return (c == u'-' || c == u'\u00ad' || c == u'\u2010') && i > 0 && i + 2 < text.size()
+        && text.at(i + 1) == u'\n' && text.at(i - 1).isLower() && text.at(i + 2).isLower();
+}
+
+// A word the layout broke at a line's end ("imple-", then "ment" on the next line) is one word
+// to search for, as it is to a reader. Before a capital or a digit the hyphen is the word's
+// own ("Self-Supervised", "COVID-19"), and its parts stay two words.
+QString joinBrokenWords(const QString &text)
+{
+    QString joined;
+    qsizetype copied = 0;
+    for (qsizetype i = text.indexOf(u'\n'); i > 0; i = text.indexOf(u'\n', i + 1)) {
+        if (!isBreakHyphen(text, i - 1))
+            continue;
+        if (joined.isNull())
+            joined.reserve(text.size());
+        joined += QStringView(text).mid(copied, i - 1 - copied);
+        copied = i + 1;
+    }
+    if (joined.isNull())
+        return text;
+    joined += QStringView(text).mid(copied);
+    return joined;
+}
+
 } // namespace
 
 SqliteFullTextIndex::SearchIterator::SearchIterator(
@@ -265,7 +294,7 @@ bool SqliteFullTextIndex::replaceFilePages(
     SqlTransaction transaction(db);
     clearPages(fileId);
     for (int i = 0; i < pages.size(); ++i) {
-        if (!indexPage(fileId, i, pages.at(i))) {
+        if (!indexPage(fileId, i, joinBrokenWords(pages.at(i)))) {
             transaction.rollback();
             return false;
         }

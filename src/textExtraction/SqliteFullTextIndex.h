@@ -80,7 +80,8 @@ public:
     // Replaces that page's text when it was indexed before.
     [[nodiscard]] bool indexPage(int fileId, int pageNumber, const QString &text);
     // The whole indexing of one file in one transaction: old pages out, the new ones in, then
-    // the time and SHA-1 stamped. Nothing changes when a write fails.
+    // the time and SHA-1 stamped. Nothing changes when a write fails. A word broken by a
+    // hyphen at a line's end is indexed whole.
     [[nodiscard]] bool replaceFilePages(
         int fileId, const QVector<QString> &pages, uint timestamp, const QString &sha1);
 
