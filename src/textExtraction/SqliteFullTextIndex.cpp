@@ -231,6 +231,16 @@ void SqliteFullTextIndex::updateSha1(int fileId, const QString &sha1)
     query.exec();
 }
 
+bool SqliteFullTextIndex::holdsSha1(const QString &sha1)
+{
+    SqlQuery query(database());
+    query.prepare(u"SELECT 1 FROM Files WHERE sha1 = :sha1 LIMIT 1"_s);
+    query.bindValue(":sha1", sha1);
+    if (!query.exec())
+        return true;
+    return query.next() || query.hadError();
+}
+
 void SqliteFullTextIndex::removePath(int fileId)
 {
     SqlQuery query(database());

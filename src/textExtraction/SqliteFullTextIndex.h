@@ -73,6 +73,8 @@ public:
     void updateTimestamp(int fileId, uint timestamp);
     QString fileSha1(int fileId);
     void updateSha1(int fileId, const QString &sha1);
+    // Whether some file of the index has that content; also true when the index cannot tell.
+    bool holdsSha1(const QString &sha1);
     // The file's pages and their text go with it.
     void removePath(int fileId);
     void clearPages(int fileId);
