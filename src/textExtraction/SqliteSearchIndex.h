@@ -207,6 +207,9 @@ private:
     std::unique_ptr<SqliteDatabase> m_database;
     std::unique_ptr<SqlQueryCache> m_queryCache;
     bool m_pendingCommit = false;
+    // A write or commit failed since this index was opened: the token stays where it is, so
+    // that the next start reads the documents again.
+    bool m_writeFailed = false;
     QThread *m_commitThread = nullptr;
     QElapsedTimer m_transactionAge;
 };

@@ -93,6 +93,7 @@ private Q_SLOTS:
     void indexingThreadCommitsItsOwnTransaction();
     void longBurstIsCommittedWhileIndexing();
     void keepsTokenAcrossConnections();
+    void failedWriteKeepsTheToken();
     void mergingLeavesOneSegment();
     void searchOfMostRowsMapsNoneOfTheFile();
     void prefixesOfEveryLengthFindTheirWords_data();
@@ -611,6 +612,23 @@ void TestSqliteSearchIndex::keepsTokenAcrossConnections()
     m_index = std::make_unique<SqliteSearchIndex>(path());
     QCOMPARE(m_index->lastIndexToken(), "1700000000"_ba);
     QCOMPARE(m_index->count(), 1);
+}
+
+// A document the index could not take (a full disk, a damaged file) must be read again at the
+// next start: the token stays before it.
+void TestSqliteSearchIndex::failedWriteKeepsTheToken()
+{
+    m_index->index(document(u"d1"_s, { { u"title"_s, u"first"_s } }));
+    m_index->setLastIndexToken("1700000000");
+    SqliteQuery trigger(m_index->database());
+    QVERIFY(trigger.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON Documents WHEN new.id = 'd2' "
+                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s));
+    m_index->index(document(u"d2"_s, { { u"title"_s, u"second"_s } }));
+    m_index->index(document(u"d3"_s, { { u"title"_s, u"third"_s } }));
+    m_index->setLastIndexToken("1700000100");
+    QCOMPARE(m_index->lastIndexToken(), "1700000000"_ba);
+    QCOMPARE(search(query({ { term(u"third"_s) } })), Ids { u"d3"_s });
+    QCOMPARE(search(query({ { term(u"second"_s) } })), Ids {});
 }
 
 // Each commit leaves a segment that every search looks its terms up in; merging leaves one,
