@@ -31,13 +31,15 @@ char32_t namedCharacter(const QString &name)
         table.insert(u"Scaron"_s, 0x160);
         table.insert(u"scaron"_s, 0x161);
         table.insert(u"Yuml"_s, 0x178);
+        table.insert(u"shy"_s, 0xAD);
         return table;
     }();
     return characters.value(name, 0);
 }
 
 // The text an entity (its name or number, between "&" and ";") stands for in the page's words:
-// a letter or digit as itself, anything else as a blank, so that the words beside it stay apart.
+// a letter or digit as itself, and a soft hyphen, which is inside a word; anything else as a
+// blank, so that the words beside it stay apart.
 QString entityText(const QString &entity)
 {
     char32_t c = 0;
@@ -50,7 +52,7 @@ QString entityText(const QString &entity)
     } else {
         c = namedCharacter(entity);
     }
-    if (c == 0 || !QChar::isLetterOrNumber(c))
+    if (c == 0 || (!QChar::isLetterOrNumber(c) && c != 0xAD))
         return u" "_s;
     return QString::fromUcs4(&c, 1);
 }

@@ -29,20 +29,28 @@ bool isBreakHyphen(const QString &text, qsizetype i)
         && text.at(i + 1) == u'\n' && text.at(i - 1).isLower() && text.at(i + 2).isLower();
 }
 
-// A word the layout broke at a line's end ("imple-", then "ment" on the next line) is one word
-// to search for, as it is to a reader. Before a capital or a digit the hyphen is the word's
-// own ("Self-Supervised", "COVID-19"), and its parts stay two words.
-QString joinBrokenWords(const QString &text)
+// The words of a page as a reader takes them. A word the layout broke at a line's end ("imple-",
+// then "ment" on the next line) is one word; before a capital or a digit the hyphen is the
+// word's own ("Self-Supervised", "COVID-19"), and its parts stay two words. A soft hyphen
+// elsewhere is invisible and parts nothing, where the tokenizer would part the word there.
+QString searchableText(const QString &text)
 {
     QString joined;
     qsizetype copied = 0;
-    for (qsizetype i = text.indexOf(u'\n'); i > 0; i = text.indexOf(u'\n', i + 1)) {
-        if (!isBreakHyphen(text, i - 1))
-            continue;
+    const auto drop = [&](qsizetype from, qsizetype count) {
         if (joined.isNull())
             joined.reserve(text.size());
-        joined += QStringView(text).mid(copied, i - 1 - copied);
-        copied = i + 1;
+        joined += QStringView(text).mid(copied, from - copied);
+        copied = from + count;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\n' && c != u'\u00ad')
+            continue;
+        if (c == u'\n' && i > 0 && isBreakHyphen(text, i - 1) && copied <= i - 1)
+            drop(i - 1, 2);
+        else if (c == u'\u00ad' && (i + 1 >= text.size() || text.at(i + 1) != u'\n'))
+            drop(i, 1);
     }
     if (joined.isNull())
         return text;
@@ -304,7 +312,7 @@ bool SqliteFullTextIndex::replaceFilePages(
     SqlTransaction transaction(db);
     clearPages(fileId);
     for (int i = 0; i < pages.size(); ++i) {
-        if (!indexPage(fileId, i, joinBrokenWords(pages.at(i)))) {
+        if (!indexPage(fileId, i, searchableText(pages.at(i)))) {
             transaction.rollback();
             return false;
         }

@@ -150,7 +150,8 @@ TermCheck termCheck(const SearchParser::FieldQuery &query)
     TermCheck check;
     check.field = query.field;
     check.prefix = QString(query.value).remove(u'"').trimmed().endsWith(u'*');
-    check.words = foldedWords(SearchParser::stripQueryOperators(query.value).trimmed());
+    check.words
+        = foldedWords(SearchParser::stripQueryOperators(query.value).remove(QChar(0xAD)).trimmed());
     check.include = query.include;
     return check;
 }

@@ -190,6 +190,10 @@ void TestSqliteFullTextIndex::wordsBrokenAtLineEndsAreFound_data()
     QTest::newRow("soft hyphen") << u"the varia\u00ad\ntion was small"_s << u"\"variation\""_s << 1;
     QTest::newRow("hyphen character")
         << u"the varia\u2010\ntion was small"_s << u"\"variation\""_s << 1;
+    QTest::newRow("soft hyphen inside a line")
+        << u"the hyphen\u00adation of words"_s << u"\"hyphenation of\""_s << 1;
+    QTest::newRow("soft hyphen before a capital at a line's end")
+        << u"the Bundes\u00ad\nRegierung"_s << u"\"bundes regierung\""_s << 1;
     QTest::newRow("capital after the break keeps two words")
         << u"a new Self-\nSupervised method"_s << u"\"self supervised\""_s << 1;
     QTest::newRow("number after the break keeps two words")

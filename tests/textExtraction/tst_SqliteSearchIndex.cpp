@@ -438,6 +438,8 @@ void TestSqliteSearchIndex::verifiesFieldsAndExclusions_data()
     QTest::newRow("each clause checked on its own") << query(
         { { term(u"trees"_s, u"title"_s), term(u"quantum"_s) },
             { term(u"algorithms"_s, u"title"_s) } }) << Ids {};
+    QTest::newRow("soft hyphen inside a field's word")
+        << query({ { term(u"gra\u00adph"_s, u"title"_s) } }) << Ids { u"d3"_s };
     QTest::newRow("unknown field") << query({ { term(u"graph"_s, u"journal"_s) } }) << Ids {};
     QTest::newRow("diacritics folded in the field check")
         << query({ { term(u"lovelace"_s, u"authors"_s), term(u"ada"_s, u"authors"_s) } })
@@ -483,6 +485,7 @@ void TestSqliteSearchIndex::hostileTermsNeverBreakTheStatement_data()
         << u"foo NEAR/3 bar"_s << true << Ids {};
     QTest::newRow("star after a parenthesis") << u"foo)*"_s << true << Ids { u"h1"_s };
     QTest::newRow("quote inside a word") << u"fo\"o"_s << true << Ids { u"h1"_s };
+    QTest::newRow("soft hyphen inside a word") << u"fo\u00ado"_s << true << Ids { u"h1"_s };
     QTest::newRow("caret before a word") << u"^bar"_s << true << Ids { u"h1"_s };
     QTest::newRow("excluded NEAR") << u"NEAR"_s << false << Ids { u"h1"_s };
     QTest::newRow("excluded parenthesis") << u"foo)"_s << false << Ids { u"h2"_s };

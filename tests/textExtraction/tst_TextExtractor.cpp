@@ -79,6 +79,8 @@ void TestTextExtractor::htmlVisibleText_data()
     QTest::newRow("entities of letters")
         << u"caf&eacute; M&Uuml;ller &#233;t&#xE9;"_s << u"café MÜller été"_s;
     QTest::newRow("other entities part words") << u"one&mdash;two R&amp;D"_s << u"one two R D"_s;
+    QTest::newRow("soft hyphen is the character, parting nothing")
+        << u"Bundes&shy;regierung Haus&#173;halt"_s << u"Bundes\u00adregierung Haus\u00adhalt"_s;
 }
 
 void TestTextExtractor::htmlVisibleText()

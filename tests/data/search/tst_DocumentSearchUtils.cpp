@@ -128,6 +128,10 @@ void TestDocumentSearchUtils::indexFields_data()
                { Document::ModifiedField, QDateTime::currentDateTimeUtc() },
                { Document::FavouriteField, true }, { Document::UuidField, u"{x}"_s } }
         << Pairs {};
+    // A title taken from a web page may keep the page's hyphenation points.
+    QTest::newRow("soft hyphens part no words")
+        << Fields { { Document::TitleField, u"Haus\u00adhalt der Bundes\u00adregierung"_s } }
+        << Pairs { { u"title"_s, u"Haushalt der Bundesregierung"_s } };
     QTest::newRow("year as text") << Fields { { Document::YearField, 2010 } }
                                   << Pairs { { u"year"_s, u"2010"_s } };
 }
@@ -153,6 +157,8 @@ void TestDocumentSearchUtils::ftsPhrase_data()
     QTest::newRow("unbalanced quote") << u"\"open"_s << u"\"open\""_s;
     QTest::newRow("operator word") << u"NEAR"_s << u"\"NEAR\""_s;
     QTest::newRow("bracket") << u"foo)"_s << u"\"foo)\""_s;
+    QTest::newRow("soft hyphen parts no word")
+        << u"Bundes\u00adregierung"_s << u"\"Bundesregierung\""_s;
     QTest::newRow("caret parts words") << u"x^2"_s << u"\"x 2\""_s;
     QTest::newRow("no word") << u")"_s << QString();
     QTest::newRow("lone star") << u"*"_s << QString();
