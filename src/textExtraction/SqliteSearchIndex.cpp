@@ -968,6 +968,11 @@ QVector<SqliteSearchIndex::FieldMatch> SqliteSearchIndex::findFieldMatches(
     return fieldMatches;
 }
 
+QStringList SqliteSearchIndex::searchWords(const QString &text)
+{
+    return foldedWords(text);
+}
+
 SqliteSearchIndex::DocumentContent SqliteSearchIndex::rowContent(const IndexDocument &document)
 {
     QString fieldNames;

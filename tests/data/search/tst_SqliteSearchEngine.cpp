@@ -389,6 +389,12 @@ void TestSqliteSearchEngine::search_data()
         << u"keywords:\"machine lea"_s << QStringList { u"Deep learning for graphs"_s };
     QTest::newRow("quoted keyword left open, not inside a value")
         << u"keywords:\"lea"_s << QStringList { u"Neural networks revisited"_s };
+    // The index compares words: letter case, diacritics and what parts them aside.
+    QTest::newRow("quoted keyword, accent and capitals aside")
+        << u"keywords:\"DÁRK matter\""_s << QStringList { u"Quasars at high redshift"_s };
+    QTest::newRow("quoted keyword, hyphen for a blank")
+        << u"keywords:\"dark-matter\""_s << QStringList { u"Quasars at high redshift"_s };
+    QTest::newRow("quoted keyword, part of a value") << u"keywords:\"matter\""_s << QStringList {};
     QTest::newRow("exclusion") << u"learning -neural"_s
                                << QStringList { u"Deep learning for graphs"_s };
     // The survey's PDF has "kernels" on a page without "survey"; its title has both.
