@@ -82,6 +82,14 @@ bool HtmlTextExtractor::extractText(
     QString entity;
     bool afterTag = false;
     bool lastWasSpace = false;
+    // The name of the tag being read, and whether it is still being read.
+    QString tagName;
+    bool inTagName = false;
+    QChar previous;
+    // Inside a script, a style sheet or a comment: nothing is text up to the end mark, and a
+    // "<" there opens no tag ("if (a < b)").
+    QString hiddenUntil;
+    QString hiddenTail;
     const auto write = [&](QChar c) {
         const bool isSpace = c.isSpace() || c == u'\n';
         if (isSpace && lastWasSpace)
@@ -100,6 +108,24 @@ bool HtmlTextExtractor::extractText(
     QChar c;
     while (!in.atEnd()) {
         in >> c;
+        if (!hiddenUntil.isEmpty()) {
+            hiddenTail += c;
+            if (hiddenTail.size() > hiddenUntil.size())
+                hiddenTail.remove(0, 1);
+            if (hiddenTail.compare(hiddenUntil, Qt::CaseInsensitive) != 0)
+                continue;
+            // A comment ends with its mark; a script's end tag is read on as a tag.
+            if (hiddenUntil == u"-->"_s) {
+                afterTag = true;
+            } else {
+                depth = 1;
+                inTagName = false;
+                tagName.clear();
+            }
+            hiddenUntil.clear();
+            hiddenTail.clear();
+            continue;
+        }
         if (inEntity) {
             if (c == u';' && !entity.isEmpty()) {
                 inEntity = false;
@@ -117,14 +143,36 @@ bool HtmlTextExtractor::extractText(
         if (c == u'\r')
             continue;
         if (c == u'<') {
-            ++depth;
+            if (++depth == 1) {
+                tagName.clear();
+                inTagName = true;
+            }
+            previous = c;
             continue;
+        }
+        if (depth == 1 && inTagName) {
+            if (c.isLetterOrNumber() || (tagName.isEmpty() && c == u'/')
+                || (tagName.startsWith(u'!') && c == u'-') || (tagName.isEmpty() && c == u'!')) {
+                tagName += c.toLower();
+                if (tagName == u"!--"_s) {
+                    depth = 0;
+                    inTagName = false;
+                    hiddenUntil = u"-->"_s;
+                }
+                previous = c;
+                continue;
+            }
+            inTagName = false;
         }
         if (c == u'>' && depth > 0) {
             --depth;
             afterTag = true;
+            if (depth == 0 && previous != u'/' && (tagName == u"script"_s || tagName == u"style"_s))
+                hiddenUntil = u"</"_s + tagName;
+            previous = c;
             continue;
         }
+        previous = c;
         // An ampersand inside a tag, as in a link's address, starts no entity.
         if (depth > 0)
             continue;

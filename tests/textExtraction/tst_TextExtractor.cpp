@@ -79,6 +79,18 @@ void TestTextExtractor::htmlVisibleText_data()
     QTest::newRow("entities of letters")
         << u"caf&eacute; M&Uuml;ller &#233;t&#xE9;"_s << u"café MÜller été"_s;
     QTest::newRow("other entities part words") << u"one&mdash;two R&amp;D"_s << u"one two R D"_s;
+    // A saved web page holds more program than text: none of it is the page's words.
+    QTest::newRow("scripts and style sheets hidden")
+        << u"<p>one</p><script>var two = 1 < 2 && x > 0;</script><style>p { color: red }</style>"
+           "three"_s
+        << u" one three"_s;
+    QTest::newRow("script in capitals with attributes, inside words")
+        << u"a<SCRIPT type=\"text/javascript\">if (a<b) call('</p>');</SCRIPT >b"_s << u"a b"_s;
+    QTest::newRow("script element's name only at a word's end")
+        << u"<scripture>verse</scripture>"_s << u" verse"_s;
+    QTest::newRow("empty script element") << u"one<script src=\"x.js\"/>two"_s << u"one two"_s;
+    QTest::newRow("comment hidden, its greater-than too") << u"a<!-- b > c -->d"_s << u"a d"_s;
+    QTest::newRow("script left open hides the rest") << u"a<script>b"_s << u"a"_s;
     QTest::newRow("soft hyphen is the character, parting nothing")
         << u"Bundes&shy;regierung Haus&#173;halt"_s << u"Bundes\u00adregierung Haus\u00adhalt"_s;
 }
