@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QIODevice>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTextStream>
 
 #include <utility>
@@ -57,6 +59,30 @@ QString entityText(const QString &entity)
     return QString::fromUcs4(&c, 1);
 }
 
+// The page's text: in the encoding its byte order mark or its own declaration names, else in
+// UTF-8 when the bytes are UTF-8, else in the 8-bit encoding that pages without a declaration
+// are written in (Windows-1252, which holds Latin-1's letters).
+QString decodedPage(const QByteArray &bytes)
+{
+    if (const auto encoding = QStringConverter::encodingForData(bytes))
+        return QStringDecoder(*encoding).decode(bytes);
+    static const QRegularExpression declaration(
+        u"<meta[^>]*charset\\s*=\\s*[\"']?([A-Za-z0-9_.:-]+)"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = declaration.match(QString::fromLatin1(bytes.left(4096)));
+    if (match.hasMatch()) {
+        QStringDecoder declared(match.captured(1).toLatin1().constData());
+        if (declared.isValid())
+            return declared.decode(bytes);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder windows("windows-1252");
+    return windows.isValid() ? QString(windows.decode(bytes)) : QString::fromLatin1(bytes);
+}
+
 bool isEntityCharacter(QChar c, const QString &entitySoFar)
 {
     return (c.unicode() < 0x80 && c.isLetterOrNumber()) || (c == u'#' && entitySoFar.isEmpty());
@@ -76,7 +102,7 @@ bool HtmlTextExtractor::extractText(
     // A second extraction reads the same text, not an exhausted device.
     if (!device()->isSequential() && !device()->seek(0))
         return false;
-    QTextStream in(device());
+    const QString page = decodedPage(device()->readAll());
     int depth = 0;
     bool inEntity = false;
     QString entity;
@@ -105,9 +131,7 @@ bool HtmlTextExtractor::extractText(
         for (const QChar c : text)
             write(c);
     };
-    QChar c;
-    while (!in.atEnd()) {
-        in >> c;
+    for (const QChar c : page) {
         if (!hiddenUntil.isEmpty()) {
             hiddenTail += c;
             if (hiddenTail.size() > hiddenUntil.size())

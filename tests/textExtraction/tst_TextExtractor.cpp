@@ -20,6 +20,8 @@ private Q_SLOTS:
     void formatAt();
     void htmlVisibleText_data();
     void htmlVisibleText();
+    void htmlReadInItsEncoding_data();
+    void htmlReadInItsEncoding();
     void htmlServesOnlyTheFirstPage();
     void factoryPicksExtractorByContent_data();
     void factoryPicksExtractorByContent();
@@ -93,6 +95,37 @@ void TestTextExtractor::htmlVisibleText_data()
     QTest::newRow("script left open hides the rest") << u"a<script>b"_s << u"a"_s;
     QTest::newRow("soft hyphen is the character, parting nothing")
         << u"Bundes&shy;regierung Haus&#173;halt"_s << u"Bundes\u00adregierung Haus\u00adhalt"_s;
+}
+
+void TestTextExtractor::htmlReadInItsEncoding_data()
+{
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("declared in a meta element")
+        << QByteArray("<meta charset=\"ISO-8859-1\"><p>Caf\xe9</p>") << u" Café"_s;
+    QTest::newRow("declared in the content type")
+        << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                      "charset=windows-1252\">\x93Na\xefve\x94 \x80")
+        << u" \u201cNaïve\u201d \u20ac"_s;
+    QTest::newRow("undeclared 8-bit text") << QByteArray("<p>M\xfcller</p>") << u" Müller"_s;
+    QTest::newRow("undeclared UTF-8") << QByteArray("<p>M\xc3\xbcller</p>") << u" Müller"_s;
+    QTest::newRow("UTF-16 with its byte order mark")
+        << QByteArray("\xff\xfe<\0p\0>\0\xfc\0", 10) << u" ü"_s;
+}
+
+void TestTextExtractor::htmlReadInItsEncoding()
+{
+    QFETCH(QByteArray, html);
+    QFETCH(QString, text);
+    QBuffer buffer(&html);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    HtmlTextExtractor extractor;
+    extractor.setDevice(&buffer);
+    QString written;
+    QTextStream out(&written);
+    QVERIFY(extractor.extractText(&out, 0, 1, {}, nullptr));
+    out.flush();
+    QCOMPARE(written, text);
 }
 
 void TestTextExtractor::htmlVisibleText()
