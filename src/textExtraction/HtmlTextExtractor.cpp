@@ -131,7 +131,8 @@ bool HtmlTextExtractor::extractText(
         for (const QChar c : text)
             write(c);
     };
-    for (const QChar c : page) {
+    for (qsizetype i = 0; i < page.size(); ++i) {
+        const QChar c = page.at(i);
         if (!hiddenUntil.isEmpty()) {
             hiddenTail += c;
             if (hiddenTail.size() > hiddenUntil.size())
@@ -166,7 +167,11 @@ bool HtmlTextExtractor::extractText(
         }
         if (c == u'\r')
             continue;
-        if (c == u'<') {
+        // Only a letter, "/", "!" or "?" after it makes "<" a tag's start: "3 < 4" is text.
+        const QChar next = i + 1 < page.size() ? page.at(i + 1) : QChar();
+        const bool opensTag
+            = next.isLetter() || next == u'/' || next == u'!' || next == u'?' || depth > 0;
+        if (c == u'<' && opensTag) {
             if (++depth == 1) {
                 tagName.clear();
                 inTagName = true;

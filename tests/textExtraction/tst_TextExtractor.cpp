@@ -69,6 +69,8 @@ void TestTextExtractor::htmlVisibleText_data()
     QTest::newRow("tag between words separates them") << u"<p>one</p><p>two</p>"_s << u" one two"_s;
     QTest::newRow("entity dropped, blanks collapse") << u"fish &amp; chips"_s << u"fish chips"_s;
     QTest::newRow("greater-than outside a tag is text") << u"<b>3 > 2</b>"_s << u" 3 > 2"_s;
+    QTest::newRow("less-than before no tag is text")
+        << u"<b>2 < 3</b> and a <4 b"_s << u" 2 < 3 and a <4 b"_s;
     QTest::newRow("carriage returns dropped, line feeds kept") << u"a\r\n\r\nb"_s << u"a\nb"_s;
     QTest::newRow("tab kept as the first of a run") << u"a\t  b"_s << u"a\tb"_s;
     QTest::newRow("attributes and nested tags hidden")
