@@ -206,7 +206,8 @@ void XmpExtractor::readElementArray(
 
 void XmpExtractor::addValue(const QString &name, const QString &text)
 {
-    const QString value = text.trimmed();
+    // Composed, as the page's text is that the values are checked against and taken beside.
+    const QString value = text.trimmed().normalized(QString::NormalizationForm_C);
     if (!value.isEmpty())
         m_values[name].append(value);
 }

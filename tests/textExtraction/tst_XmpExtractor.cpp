@@ -103,6 +103,11 @@ void TestXmpExtractor::parsePacket_data()
         QTest::newRow(name) << QByteArray(encoder(wide))
                             << Values { { u"dc:title"_s, { u"Café au lait"_s } } };
     }
+    // Tools that name a document after its file take the title in the file system's
+    // decomposed form; the page's text, which the title is checked against, is composed.
+    QTest::newRow("decomposed accents composed") << packet(
+        "<rdf:Description><dc:title>Re\xcc\x81sume\xcc\x81 de\xcc\x81taille\xcc\x81"
+        "</dc:title></rdf:Description>") << Values { { u"dc:title"_s, { u"Résumé détaillé"_s } } };
     QTest::newRow("broken XML keeps what came before")
         << packet("<rdf:Description><dc:title>Kept</dc:title><dc:creator><rdf:Seq>"
                   "<rdf:li>A</rdf:li></rdf:Seq></dc:creator><dc:subject>&undefined;"
