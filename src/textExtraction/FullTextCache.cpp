@@ -19,7 +19,9 @@ namespace {
 // 2: letters and their separate accent marks come out composed.
 // 3: small capitals drawn as smaller capitals come out as whole words ("Towards", not
 // "T OWARDS").
-constexpr qint32 FormatVersion = 3;
+// 4: web pages come without their scripts, style sheets and comments, read in the encoding
+// they declare.
+constexpr qint32 FormatVersion = 4;
 
 void appendInt(QByteArray &bytes, qint32 value)
 {

@@ -98,6 +98,11 @@ QString quotedTerm(const QString &term)
 {
     QString words = term;
     words.remove(u'"');
+    // Inside a phrase a "^" ties the word after it to the start of the text; typed, it only
+    // parts words, as the tokenizer reads it in the text ("x^2").
+    words.replace(u'^', u' ');
+    // A soft hyphen (pasted from a web page) is inside its word, as the indexes keep it.
+    words.remove(QChar(0xAD));
     words = words.trimmed();
     const bool prefix = words.endsWith(u'*');
     // Inside a phrase a "*" only means something at the end; anywhere else it would split words.

@@ -21,6 +21,43 @@ bool createPathIndex(SqliteDatabase *db)
     return query.exec(u"CREATE INDEX IF NOT EXISTS Files_path ON Files (path)"_s);
 }
 
+// A hyphen, soft hyphen or hyphen character at a line's end, between small letters.
+bool isBreakHyphen(const QString &text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    return (c == u'-' || c == u'\u00ad' || c == u'\u2010') && i > 0 && i + 2 < text.size()
+        && text.at(i + 1) == u'\n' && text.at(i - 1).isLower() && text.at(i + 2).isLower();
+}
+
+// The words of a page as a reader takes them. A word the layout broke at a line's end ("imple-",
+// then "ment" on the next line) is one word; before a capital or a digit the hyphen is the
+// word's own ("Self-Supervised", "COVID-19"), and its parts stay two words. A soft hyphen
+// elsewhere is invisible and parts nothing, where the tokenizer would part the word there.
+QString searchableText(const QString &text)
+{
+    QString joined;
+    qsizetype copied = 0;
+    const auto drop = [&](qsizetype from, qsizetype count) {
+        if (joined.isNull())
+            joined.reserve(text.size());
+        joined += QStringView(text).mid(copied, from - copied);
+        copied = from + count;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\n' && c != u'\u00ad')
+            continue;
+        if (c == u'\n' && i > 0 && isBreakHyphen(text, i - 1) && copied <= i - 1)
+            drop(i - 1, 2);
+        else if (c == u'\u00ad' && (i + 1 >= text.size() || text.at(i + 1) != u'\n'))
+            drop(i, 1);
+    }
+    if (joined.isNull())
+        return text;
+    joined += QStringView(text).mid(copied);
+    return joined;
+}
+
 } // namespace
 
 SqliteFullTextIndex::SearchIterator::SearchIterator(
@@ -202,6 +239,16 @@ void SqliteFullTextIndex::updateSha1(int fileId, const QString &sha1)
     query.exec();
 }
 
+bool SqliteFullTextIndex::holdsSha1(const QString &sha1)
+{
+    SqlQuery query(database());
+    query.prepare(u"SELECT 1 FROM Files WHERE sha1 = :sha1 LIMIT 1"_s);
+    query.bindValue(":sha1", sha1);
+    if (!query.exec())
+        return true;
+    return query.next() || query.hadError();
+}
+
 void SqliteFullTextIndex::removePath(int fileId)
 {
     SqlQuery query(database());
@@ -265,7 +312,7 @@ bool SqliteFullTextIndex::replaceFilePages(
     SqlTransaction transaction(db);
     clearPages(fileId);
     for (int i = 0; i < pages.size(); ++i) {
-        if (!indexPage(fileId, i, pages.at(i))) {
+        if (!indexPage(fileId, i, searchableText(pages.at(i)))) {
             transaction.rollback();
             return false;
         }

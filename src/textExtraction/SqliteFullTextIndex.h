@@ -73,6 +73,8 @@ public:
     void updateTimestamp(int fileId, uint timestamp);
     QString fileSha1(int fileId);
     void updateSha1(int fileId, const QString &sha1);
+    // Whether some file of the index has that content; also true when the index cannot tell.
+    bool holdsSha1(const QString &sha1);
     // The file's pages and their text go with it.
     void removePath(int fileId);
     void clearPages(int fileId);
@@ -80,7 +82,8 @@ public:
     // Replaces that page's text when it was indexed before.
     [[nodiscard]] bool indexPage(int fileId, int pageNumber, const QString &text);
     // The whole indexing of one file in one transaction: old pages out, the new ones in, then
-    // the time and SHA-1 stamped. Nothing changes when a write fails.
+    // the time and SHA-1 stamped. Nothing changes when a write fails. A word broken by a
+    // hyphen at a line's end is indexed whole.
     [[nodiscard]] bool replaceFilePages(
         int fileId, const QVector<QString> &pages, uint timestamp, const QString &sha1);
 

@@ -150,7 +150,8 @@ TermCheck termCheck(const SearchParser::FieldQuery &query)
     TermCheck check;
     check.field = query.field;
     check.prefix = QString(query.value).remove(u'"').trimmed().endsWith(u'*');
-    check.words = foldedWords(SearchParser::stripQueryOperators(query.value).trimmed());
+    check.words
+        = foldedWords(SearchParser::stripQueryOperators(query.value).remove(QChar(0xAD)).trimmed());
     check.include = query.include;
     return check;
 }
@@ -533,6 +534,13 @@ QByteArray SqliteSearchIndex::lastIndexToken() const
 
 void SqliteSearchIndex::setLastIndexToken(const QByteArray &token)
 {
+    commitPendingChanges();
+    // A document the index did not take is older than the token would be: it would never be
+    // read again.
+    if (m_writeFailed) {
+        LOG_STANDARD << "search index token kept at" << lastIndexToken() << "after a failed write";
+        return;
+    }
     SqlQuery query(database());
     query.prepare(u"INSERT OR REPLACE INTO UpdateTokens (key, value) VALUES (:key, :value)"_s);
     query.bindValue(":key", u"documents"_s);
@@ -558,7 +566,8 @@ void SqliteSearchIndex::index(const IndexDocument &document)
     // full-text row behind, found by searches under a docid nothing points to.
     SqlQuery *remove = cachedQuery(u"DELETE FROM Documents WHERE id = :id"_s);
     remove->bindValue(":id", document.id);
-    remove->exec();
+    if (!remove->exec())
+        m_writeFailed = true;
 
     SqlQuery *maxDocid = cachedQuery(u"SELECT MAX(docid) FROM Documents"_s);
     int docid = 1;
@@ -578,7 +587,10 @@ void SqliteSearchIndex::index(const IndexDocument &document)
             u"INSERT INTO DocumentFullText (docid, content) VALUES (:docId, :content)"_s);
         insertText->bindValue(":docId", docid);
         insertText->bindValue(":content", content);
-        insertText->exec();
+        if (!insertText->exec())
+            m_writeFailed = true;
+    } else {
+        m_writeFailed = true;
     }
 
     if (m_transactionAge.elapsed() >= MaximumTransactionAgeMs)
@@ -621,8 +633,10 @@ void SqliteSearchIndex::autocommit()
         return;
     m_pendingCommit = false;
     m_commitThread = nullptr;
-    if (!m_database->endTransaction())
+    if (!m_database->endTransaction()) {
+        m_writeFailed = true;
         LOG_STANDARD << "commit of the search index failed:" << m_database->errorText();
+    }
 }
 
 void SqliteSearchIndex::commitPendingChanges()
@@ -952,6 +966,11 @@ QVector<SqliteSearchIndex::FieldMatch> SqliteSearchIndex::findFieldMatches(
             content.fieldNames.at(field), text, Snippet::createSnippet(text, matches) });
     }
     return fieldMatches;
+}
+
+QStringList SqliteSearchIndex::searchWords(const QString &text)
+{
+    return foldedWords(text);
 }
 
 SqliteSearchIndex::DocumentContent SqliteSearchIndex::rowContent(const IndexDocument &document)

@@ -169,6 +169,9 @@ public:
     // engine folds them, rather than through offsets(): made for one row when it is shown.
     static QVector<SqliteSearchIndex::FieldMatch> findFieldMatches(
         const SqliteSearchIndex::DocumentContent &content, const SearchParser::OrQuery &query);
+    // The words of a text as the full-text engine sees them: runs of letters and digits,
+    // their case and diacritics folded away.
+    static QStringList searchWords(const QString &text);
     // The row a document would be stored as.
     static SqliteSearchIndex::DocumentContent rowContent(
         const SqliteSearchIndex::IndexDocument &document);
@@ -207,6 +210,9 @@ private:
     std::unique_ptr<SqliteDatabase> m_database;
     std::unique_ptr<SqlQueryCache> m_queryCache;
     bool m_pendingCommit = false;
+    // A write or commit failed since this index was opened: the token stays where it is, so
+    // that the next start reads the documents again.
+    bool m_writeFailed = false;
     QThread *m_commitThread = nullptr;
     QElapsedTimer m_transactionAge;
 };

@@ -14,6 +14,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -94,6 +95,23 @@ QByteArray XmpExtractor::readMetadataStream(const QString &filePath)
 
 void XmpExtractor::parseXmp(const QByteArray &packet)
 {
+    // A packet in UTF-16 or UTF-32 (allowed, and told by its first bytes) holds bytes that are
+    // no UTF-8 from its begin mark on: it is read in its own encoding, not as 8-bit text.
+    const std::optional<QStringConverter::Encoding> wide
+        = QStringConverter::encodingForData(packet, u'<');
+    const auto read = [this](QXmlStreamReader &&reader) {
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isStartElement() && reader.qualifiedName() == u"x:xmpmeta"_s)
+                readXmpmeta(reader);
+            else if (reader.isEndElement() && reader.qualifiedName() == u"x:xmpmeta"_s)
+                return;
+        }
+    };
+    if (wide && *wide != QStringConverter::Utf8) {
+        read(QXmlStreamReader(QString(QStringDecoder(*wide).decode(packet))));
+        return;
+    }
     // The packet must be UTF-8 (or say otherwise in a declaration the reader follows); some
     // tools write their 8-bit text into it as it is. Such a packet is read as Latin-1, where
     // the reader would stop at the first of those bytes.
@@ -104,14 +122,7 @@ void XmpExtractor::parseXmp(const QByteArray &packet)
         if (utf8.hasError())
             text = QString::fromLatin1(packet).toUtf8();
     }
-    QXmlStreamReader reader(text);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartElement() && reader.qualifiedName() == u"x:xmpmeta"_s)
-            readXmpmeta(reader);
-        else if (reader.isEndElement() && reader.qualifiedName() == u"x:xmpmeta"_s)
-            return;
-    }
+    read(QXmlStreamReader(text));
 }
 
 void XmpExtractor::readXmpmeta(QXmlStreamReader &reader)
@@ -195,7 +206,8 @@ void XmpExtractor::readElementArray(
 
 void XmpExtractor::addValue(const QString &name, const QString &text)
 {
-    const QString value = text.trimmed();
+    // Composed, as the page's text is that the values are checked against and taken beside.
+    const QString value = text.trimmed().normalized(QString::NormalizationForm_C);
     if (!value.isEmpty())
         m_values[name].append(value);
 }

@@ -123,7 +123,7 @@ void TestFullTextCache::fileLayout()
 
     const QByteArray file = writtenFile({ u"aé"_s, u"b"_s });
     QCOMPARE(intAt(file, 4), 12 + 20 + 2 * 4); // header length
-    QCOMPARE(intAt(file, 8), 3); // version
+    QCOMPARE(intAt(file, 8), 4); // version
     QCOMPARE(intAt(file, 12), 20); // key bytes
     QCOMPARE(file.mid(16, 20), QByteArray::fromHex(Key.toLatin1()));
     QCOMPARE(intAt(file, 36), 2); // pages
@@ -179,8 +179,14 @@ void TestFullTextCache::damagedFileIsRefused_data()
     resealHeader(secondVersion);
     QTest::newRow("second version, checksum right")
         << secondVersion << u"Cache entry version mismatch"_s;
+    // Texts of the third version hold the scripts of web pages.
+    QByteArray thirdVersion = good;
+    thirdVersion.replace(8, 4, intBytes(3));
+    resealHeader(thirdVersion);
+    QTest::newRow("third version, checksum right")
+        << thirdVersion << u"Cache entry version mismatch"_s;
     QByteArray otherVersion = good;
-    otherVersion.replace(8, 4, intBytes(4));
+    otherVersion.replace(8, 4, intBytes(5));
     resealHeader(otherVersion);
     QTest::newRow("other version, checksum right")
         << otherVersion << u"Cache entry version mismatch"_s;

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void olderFileGainsPathIndex();
     void searchesPageByPageWithSnippets();
     void snippetOffsetsAfterNonAsciiText();
+    void wordsBrokenAtLineEndsAreFound_data();
+    void wordsBrokenAtLineEndsAreFound();
     void reindexedFileLeavesNoOrphanText();
     void reindexedPageLeavesNoOrphanText();
     void removedFileIsNotFound();
@@ -174,6 +176,40 @@ void TestSqliteFullTextIndex::snippetOffsetsAfterNonAsciiText()
     QCOMPARE(matches.size(), 1);
     QCOMPARE(matches.at(0).snippet,
         u"Über die Größe: résumé 😀 <b>Straße</b> naïve <b>café</b> déjà-vu"_s);
+}
+
+void TestSqliteFullTextIndex::wordsBrokenAtLineEndsAreFound_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("match");
+    QTest::addColumn<int>("hits");
+    const QString broken = u"remaining simple to imple-\nment. Several limitations"_s;
+    QTest::newRow("word") << broken << u"\"implement\""_s << 1;
+    QTest::newRow("phrase over the break") << broken << u"\"to implement several\""_s << 1;
+    QTest::newRow("no half word left") << broken << u"\"imple\""_s << 0;
+    QTest::newRow("soft hyphen") << u"the varia\u00ad\ntion was small"_s << u"\"variation\""_s << 1;
+    QTest::newRow("hyphen character")
+        << u"the varia\u2010\ntion was small"_s << u"\"variation\""_s << 1;
+    QTest::newRow("soft hyphen inside a line")
+        << u"the hyphen\u00adation of words"_s << u"\"hyphenation of\""_s << 1;
+    QTest::newRow("soft hyphen before a capital at a line's end")
+        << u"the Bundes\u00ad\nRegierung"_s << u"\"bundes regierung\""_s << 1;
+    QTest::newRow("capital after the break keeps two words")
+        << u"a new Self-\nSupervised method"_s << u"\"self supervised\""_s << 1;
+    QTest::newRow("number after the break keeps two words")
+        << u"during COVID-\n19 times"_s << u"\"covid 19\""_s << 1;
+    QTest::newRow("hyphen inside a line keeps two words")
+        << u"well-known results"_s << u"\"well known\""_s << 1;
+}
+
+void TestSqliteFullTextIndex::wordsBrokenAtLineEndsAreFound()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, match);
+    QFETCH(int, hits);
+    const int id = m_index->fileId(u"a.pdf"_s);
+    QVERIFY(m_index->replaceFilePages(id, { page }, 1, u"1"_s));
+    QCOMPARE(search(match).size(), hits);
 }
 
 void TestSqliteFullTextIndex::reindexedFileLeavesNoOrphanText()

@@ -93,6 +93,7 @@ private Q_SLOTS:
     void indexingThreadCommitsItsOwnTransaction();
     void longBurstIsCommittedWhileIndexing();
     void keepsTokenAcrossConnections();
+    void failedWriteKeepsTheToken();
     void mergingLeavesOneSegment();
     void searchOfMostRowsMapsNoneOfTheFile();
     void prefixesOfEveryLengthFindTheirWords_data();
@@ -437,6 +438,8 @@ void TestSqliteSearchIndex::verifiesFieldsAndExclusions_data()
     QTest::newRow("each clause checked on its own") << query(
         { { term(u"trees"_s, u"title"_s), term(u"quantum"_s) },
             { term(u"algorithms"_s, u"title"_s) } }) << Ids {};
+    QTest::newRow("soft hyphen inside a field's word")
+        << query({ { term(u"gra\u00adph"_s, u"title"_s) } }) << Ids { u"d3"_s };
     QTest::newRow("unknown field") << query({ { term(u"graph"_s, u"journal"_s) } }) << Ids {};
     QTest::newRow("diacritics folded in the field check")
         << query({ { term(u"lovelace"_s, u"authors"_s), term(u"ada"_s, u"authors"_s) } })
@@ -482,6 +485,8 @@ void TestSqliteSearchIndex::hostileTermsNeverBreakTheStatement_data()
         << u"foo NEAR/3 bar"_s << true << Ids {};
     QTest::newRow("star after a parenthesis") << u"foo)*"_s << true << Ids { u"h1"_s };
     QTest::newRow("quote inside a word") << u"fo\"o"_s << true << Ids { u"h1"_s };
+    QTest::newRow("soft hyphen inside a word") << u"fo\u00ado"_s << true << Ids { u"h1"_s };
+    QTest::newRow("caret before a word") << u"^bar"_s << true << Ids { u"h1"_s };
     QTest::newRow("excluded NEAR") << u"NEAR"_s << false << Ids { u"h1"_s };
     QTest::newRow("excluded parenthesis") << u"foo)"_s << false << Ids { u"h2"_s };
 }
@@ -610,6 +615,23 @@ void TestSqliteSearchIndex::keepsTokenAcrossConnections()
     m_index = std::make_unique<SqliteSearchIndex>(path());
     QCOMPARE(m_index->lastIndexToken(), "1700000000"_ba);
     QCOMPARE(m_index->count(), 1);
+}
+
+// A document the index could not take (a full disk, a damaged file) must be read again at the
+// next start: the token stays before it.
+void TestSqliteSearchIndex::failedWriteKeepsTheToken()
+{
+    m_index->index(document(u"d1"_s, { { u"title"_s, u"first"_s } }));
+    m_index->setLastIndexToken("1700000000");
+    SqliteQuery trigger(m_index->database());
+    QVERIFY(trigger.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON Documents WHEN new.id = 'd2' "
+                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s));
+    m_index->index(document(u"d2"_s, { { u"title"_s, u"second"_s } }));
+    m_index->index(document(u"d3"_s, { { u"title"_s, u"third"_s } }));
+    m_index->setLastIndexToken("1700000100");
+    QCOMPARE(m_index->lastIndexToken(), "1700000000"_ba);
+    QCOMPARE(search(query({ { term(u"third"_s) } })), Ids { u"d3"_s });
+    QCOMPARE(search(query({ { term(u"second"_s) } })), Ids {});
 }
 
 // Each commit leaves a segment that every search looks its terms up in; merging leaves one,

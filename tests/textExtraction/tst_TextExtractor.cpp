@@ -20,6 +20,8 @@ private Q_SLOTS:
     void formatAt();
     void htmlVisibleText_data();
     void htmlVisibleText();
+    void htmlReadInItsEncoding_data();
+    void htmlReadInItsEncoding();
     void htmlServesOnlyTheFirstPage();
     void factoryPicksExtractorByContent_data();
     void factoryPicksExtractorByContent();
@@ -67,6 +69,8 @@ void TestTextExtractor::htmlVisibleText_data()
     QTest::newRow("tag between words separates them") << u"<p>one</p><p>two</p>"_s << u" one two"_s;
     QTest::newRow("entity dropped, blanks collapse") << u"fish &amp; chips"_s << u"fish chips"_s;
     QTest::newRow("greater-than outside a tag is text") << u"<b>3 > 2</b>"_s << u" 3 > 2"_s;
+    QTest::newRow("less-than before no tag is text")
+        << u"<b>2 < 3</b> and a <4 b"_s << u" 2 < 3 and a <4 b"_s;
     QTest::newRow("carriage returns dropped, line feeds kept") << u"a\r\n\r\nb"_s << u"a\nb"_s;
     QTest::newRow("tab kept as the first of a run") << u"a\t  b"_s << u"a\tb"_s;
     QTest::newRow("attributes and nested tags hidden")
@@ -79,6 +83,51 @@ void TestTextExtractor::htmlVisibleText_data()
     QTest::newRow("entities of letters")
         << u"caf&eacute; M&Uuml;ller &#233;t&#xE9;"_s << u"café MÜller été"_s;
     QTest::newRow("other entities part words") << u"one&mdash;two R&amp;D"_s << u"one two R D"_s;
+    // A saved web page holds more program than text: none of it is the page's words.
+    QTest::newRow("scripts and style sheets hidden")
+        << u"<p>one</p><script>var two = 1 < 2 && x > 0;</script><style>p { color: red }</style>"
+           "three"_s
+        << u" one three"_s;
+    QTest::newRow("script in capitals with attributes, inside words")
+        << u"a<SCRIPT type=\"text/javascript\">if (a<b) call('</p>');</SCRIPT >b"_s << u"a b"_s;
+    QTest::newRow("script element's name only at a word's end")
+        << u"<scripture>verse</scripture>"_s << u" verse"_s;
+    QTest::newRow("empty script element") << u"one<script src=\"x.js\"/>two"_s << u"one two"_s;
+    QTest::newRow("comment hidden, its greater-than too") << u"a<!-- b > c -->d"_s << u"a d"_s;
+    QTest::newRow("script left open hides the rest") << u"a<script>b"_s << u"a"_s;
+    QTest::newRow("soft hyphen is the character, parting nothing")
+        << u"Bundes&shy;regierung Haus&#173;halt"_s << u"Bundes\u00adregierung Haus\u00adhalt"_s;
+}
+
+void TestTextExtractor::htmlReadInItsEncoding_data()
+{
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("declared in a meta element")
+        << QByteArray("<meta charset=\"ISO-8859-1\"><p>Caf\xe9</p>") << u" Café"_s;
+    QTest::newRow("declared in the content type")
+        << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                      "charset=windows-1252\">\x93Na\xefve\x94 \x80")
+        << u" \u201cNaïve\u201d \u20ac"_s;
+    QTest::newRow("undeclared 8-bit text") << QByteArray("<p>M\xfcller</p>") << u" Müller"_s;
+    QTest::newRow("undeclared UTF-8") << QByteArray("<p>M\xc3\xbcller</p>") << u" Müller"_s;
+    QTest::newRow("UTF-16 with its byte order mark")
+        << QByteArray("\xff\xfe<\0p\0>\0\xfc\0", 10) << u" ü"_s;
+}
+
+void TestTextExtractor::htmlReadInItsEncoding()
+{
+    QFETCH(QByteArray, html);
+    QFETCH(QString, text);
+    QBuffer buffer(&html);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    HtmlTextExtractor extractor;
+    extractor.setDevice(&buffer);
+    QString written;
+    QTextStream out(&written);
+    QVERIFY(extractor.extractText(&out, 0, 1, {}, nullptr));
+    out.flush();
+    QCOMPARE(written, text);
 }
 
 void TestTextExtractor::htmlVisibleText()

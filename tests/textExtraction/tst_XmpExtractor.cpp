@@ -2,6 +2,7 @@
 #include <textExtraction/XmpExtractor.h>
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -87,6 +88,26 @@ void TestXmpExtractor::parsePacket_data()
                   "<rdf:li>J\xfcrgen M\xfcller</rdf:li></rdf:Seq></dc:creator></rdf:Description>")
         << Values { { u"dc:title"_s, { u"Café au lait"_s } },
                { u"dc:creator"_s, { u"Jürgen Müller"_s } } };
+    // A packet may be written in UTF-16 or UTF-32: its header's begin mark is then the byte
+    // order mark in that encoding.
+    const QString wide = QString::fromUtf8(
+        packet("<rdf:Description><dc:title>Caf\xc3\xa9 au lait</dc:title></rdf:Description>"));
+    const std::pair<const char *, QStringConverter::Encoding> encodings[] = {
+        { "UTF-16BE packet", QStringConverter::Utf16BE },
+        { "UTF-16LE packet", QStringConverter::Utf16LE },
+        { "UTF-32BE packet", QStringConverter::Utf32BE },
+        { "UTF-32LE packet", QStringConverter::Utf32LE },
+    };
+    for (const auto &[name, encoding] : encodings) {
+        QStringEncoder encoder(encoding);
+        QTest::newRow(name) << QByteArray(encoder(wide))
+                            << Values { { u"dc:title"_s, { u"Café au lait"_s } } };
+    }
+    // Tools that name a document after its file take the title in the file system's
+    // decomposed form; the page's text, which the title is checked against, is composed.
+    QTest::newRow("decomposed accents composed") << packet(
+        "<rdf:Description><dc:title>Re\xcc\x81sume\xcc\x81 de\xcc\x81taille\xcc\x81"
+        "</dc:title></rdf:Description>") << Values { { u"dc:title"_s, { u"Résumé détaillé"_s } } };
     QTest::newRow("broken XML keeps what came before")
         << packet("<rdf:Description><dc:title>Kept</dc:title><dc:creator><rdf:Seq>"
                   "<rdf:li>A</rdf:li></rdf:Seq></dc:creator><dc:subject>&undefined;"

@@ -161,9 +161,12 @@ QList<std::pair<QString, QString>> DocumentSearchUtils::indexFields(
         if (value.isNull() || field == Document::AddedField || field == Document::ModifiedField
             || field < firstIndexField || field > lastIndexField)
             continue;
-        const QString text = field == Document::NoteField
+        QString text = field == Document::NoteField
             ? noteText(value.toString())
             : serializeFieldValue(FieldDescriptor::fieldDataType(field), value);
+        // A soft hyphen is invisible inside its word; the tokenizer would part the word there.
+        if (text.contains(QChar(0xAD)))
+            text.remove(QChar(0xAD));
         result.append({ indexFieldName(field), text });
     }
     return result;

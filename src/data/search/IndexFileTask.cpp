@@ -17,6 +17,18 @@
 
 #include <memory>
 
+namespace {
+
+// The cache keeps a file's text under its content's hash. Once no indexed file has that content
+// (the file changed, or left the library), nothing will read the text again.
+void dropUnsharedText(SqliteFullTextIndex *index, FullTextCache *cache, const QString &hash)
+{
+    if (cache && !hash.isEmpty() && !index->holdsSha1(hash))
+        cache->remove(hash);
+}
+
+} // namespace
+
 SqliteSearchEngine::IndexFileTask::IndexFileTask(SqliteFullTextIndex *index, const QString &path,
     FullTextCache *cache, SqliteSearchEngine::PartialTexts *partialTexts)
     : m_index(index)
@@ -39,6 +51,7 @@ void SqliteSearchEngine::IndexFileTask::run()
     }
     const QString hash = SecureHash(QCryptographicHash::Sha1).hash(&file);
     file.seek(0);
+    const QString previousHash = fileId > 0 ? m_index->fileSha1(fileId) : QString();
 
     FullTextCache::Entry entry = m_cache->find(hash);
     QVector<QString> pages;
@@ -62,6 +75,8 @@ void SqliteSearchEngine::IndexFileTask::run()
     const uint now = uint(DateUtils::currentUnixTimestamp());
     if (!m_index->replaceFilePages(fileId, pages, now, hash))
         LOG_STANDARD << "could not index the pages of" << m_path;
+    else if (previousHash != hash)
+        dropUnsharedText(m_index, m_cache, previousHash);
 }
 
 std::optional<QVector<QString>> SqliteSearchEngine::IndexFileTask::extractText(
@@ -111,24 +126,29 @@ constexpr qint64 fileCheckSliceMs = 10;
 
 } // namespace
 
-CheckFilesIndexedTask::CheckFilesIndexedTask(SqliteFullTextIndex *index, const QSet<QString> &files)
+CheckFilesIndexedTask::CheckFilesIndexedTask(
+    SqliteFullTextIndex *index, const QSet<QString> &files, FullTextCache *cache)
     : m_index(index)
+    , m_cache(cache)
     , m_progress(QSharedPointer<Progress>::create())
 {
     m_progress->files = files;
     m_progress->pending = QStringList(files.cbegin(), files.cend());
 }
 
-CheckFilesIndexedTask::CheckFilesIndexedTask(SqliteFullTextIndex *index, FileLister listFiles)
+CheckFilesIndexedTask::CheckFilesIndexedTask(
+    SqliteFullTextIndex *index, FileLister listFiles, FullTextCache *cache)
     : m_index(index)
+    , m_cache(cache)
     , m_progress(QSharedPointer<Progress>::create())
 {
     m_progress->listFiles = std::move(listFiles);
 }
 
 CheckFilesIndexedTask::CheckFilesIndexedTask(
-    SqliteFullTextIndex *index, QSharedPointer<Progress> progress)
+    SqliteFullTextIndex *index, QSharedPointer<Progress> progress, FullTextCache *cache)
     : m_index(index)
+    , m_cache(cache)
     , m_progress(std::move(progress))
 {
 }
@@ -144,7 +164,8 @@ Task::Pointer CheckFilesIndexedTask::continuation() const
 {
     if (isCanceled() || isDone())
         return {};
-    return Task::Pointer(new CheckFilesIndexedTask(m_index, m_progress)); // owned by the pointer
+    return Task::Pointer(
+        new CheckFilesIndexedTask(m_index, m_progress, m_cache)); // owned by the pointer
 }
 
 void CheckFilesIndexedTask::run()
@@ -180,8 +201,11 @@ void CheckFilesIndexedTask::run()
         if (isCanceled() || sliceIsOver())
             return;
         const int id = ids.at(progress.nextId);
-        if (!progress.files.contains(m_index->path(id)))
-            m_index->removePath(id);
+        if (progress.files.contains(m_index->path(id)))
+            continue;
+        const QString hash = m_cache ? m_index->fileSha1(id) : QString();
+        m_index->removePath(id);
+        dropUnsharedText(m_index, m_cache, hash);
     }
     QStringList outdated;
     for (; progress.nextFile < progress.pending.size(); ++progress.nextFile, ++done) {

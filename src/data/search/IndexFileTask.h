@@ -58,8 +58,11 @@ public:
     // then left out.
     using FileLister = std::function<std::optional<QSet<QString>>()>;
 
-    CheckFilesIndexedTask(SqliteFullTextIndex *index, const QSet<QString> &files);
-    CheckFilesIndexedTask(SqliteFullTextIndex *index, FileLister listFiles);
+    // The cached text of a dropped file goes with it, when no other file has it.
+    CheckFilesIndexedTask(
+        SqliteFullTextIndex *index, const QSet<QString> &files, FullTextCache *cache = nullptr);
+    CheckFilesIndexedTask(
+        SqliteFullTextIndex *index, FileLister listFiles, FullTextCache *cache = nullptr);
     void run() override;
 
     // A new task for the work this one left over; null when it is done or was canceled.
@@ -79,9 +82,11 @@ private:
         QStringList pending;
         qsizetype nextFile = 0;
     };
-    CheckFilesIndexedTask(SqliteFullTextIndex *index, QSharedPointer<Progress> progress);
+    CheckFilesIndexedTask(
+        SqliteFullTextIndex *index, QSharedPointer<Progress> progress, FullTextCache *cache);
     bool isDone() const;
 
     SqliteFullTextIndex *m_index;
+    FullTextCache *m_cache;
     QSharedPointer<Progress> m_progress; // handed on to the continuation
 };

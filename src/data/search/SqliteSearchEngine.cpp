@@ -587,11 +587,12 @@ Task::Pointer SqliteSearchEngine::createFileCheck() const
     // library takes long to list, and the search that starts the first pass must not wait.
     const QString libraryPath = libraryFilePath();
     if (libraryPath.isEmpty()) {
-        return Task::Pointer(new CheckFilesIndexedTask(
-            m_pageIndex.get(), m_dataStore->listKnownFiles())); // shared with the thread
+        return Task::Pointer(new CheckFilesIndexedTask(m_pageIndex.get(),
+            m_dataStore->listKnownFiles(), m_cache.get())); // shared with the thread
     }
-    return Task::Pointer(new CheckFilesIndexedTask(m_pageIndex.get(),
-        [libraryPath] { return readKnownFiles(libraryPath); })); // shared with the thread
+    return Task::Pointer(new CheckFilesIndexedTask(
+        m_pageIndex.get(), [libraryPath] { return readKnownFiles(libraryPath); },
+        m_cache.get())); // shared with the thread
 }
 
 void SqliteSearchEngine::queueFileCheck(const Task::Pointer &check)

@@ -15,11 +15,22 @@
 
 namespace {
 
-bool isCaseInsensitiveMember(const QString &value, const QStringList &list, bool prefix)
+// Whether the words of one value are those of the term, as the index compares words: letter
+// case, diacritics and the marks between words aside. With prefix, the value begins with the
+// term's words, the last of them begun.
+bool holdsWholeValue(const QStringList &termWords, const QStringList &values, bool prefix)
 {
-    for (const QString &entry : list) {
-        if (prefix ? entry.startsWith(value, Qt::CaseInsensitive)
-                   : entry.compare(value, Qt::CaseInsensitive) == 0)
+    for (const QString &entry : values) {
+        const QStringList words = SqliteSearchIndex::searchWords(entry);
+        if (prefix ? words.size() < termWords.size() : words.size() != termWords.size())
+            continue;
+        bool equal = true;
+        for (qsizetype i = 0; i < termWords.size() && equal; ++i) {
+            const bool last = i + 1 == termWords.size();
+            equal = prefix && last ? words.at(i).startsWith(termWords.at(i))
+                                   : words.at(i) == termWords.at(i);
+        }
+        if (equal)
             return true;
     }
     return false;
@@ -41,9 +52,11 @@ bool fieldMatchFieldTerm(
         QString value = term;
         value.remove(u'"');
         const bool prefix = value.trimmed().endsWith(u'*');
-        if (prefix)
-            value = value.trimmed().chopped(1).trimmed();
-        if (!isCaseInsensitiveMember(value, values, prefix))
+        value.remove(u'*');
+        value.remove(QChar(0xAD));
+        const QStringList words = SqliteSearchIndex::searchWords(value);
+        // A phrase without a word asks for nothing the index could find.
+        if (!words.isEmpty() && !holdsWholeValue(words, values, prefix))
             return false;
     }
     return true;

@@ -25,6 +25,7 @@ const QList<std::pair<int, QString>> pages {
     { 4, u"NEAR and AND are words here"_s },
     { 5, u"Smith's \"quoted\" remark on foo"_s },
     { 6, u"foobar and footnotes"_s },
+    { 7, u"Quadratic x^2 terms"_s },
 };
 
 } // namespace
@@ -127,6 +128,10 @@ void TestDocumentSearchUtils::indexFields_data()
                { Document::ModifiedField, QDateTime::currentDateTimeUtc() },
                { Document::FavouriteField, true }, { Document::UuidField, u"{x}"_s } }
         << Pairs {};
+    // A title taken from a web page may keep the page's hyphenation points.
+    QTest::newRow("soft hyphens part no words")
+        << Fields { { Document::TitleField, u"Haus\u00adhalt der Bundes\u00adregierung"_s } }
+        << Pairs { { u"title"_s, u"Haushalt der Bundesregierung"_s } };
     QTest::newRow("year as text") << Fields { { Document::YearField, 2010 } }
                                   << Pairs { { u"year"_s, u"2010"_s } };
 }
@@ -152,6 +157,9 @@ void TestDocumentSearchUtils::ftsPhrase_data()
     QTest::newRow("unbalanced quote") << u"\"open"_s << u"\"open\""_s;
     QTest::newRow("operator word") << u"NEAR"_s << u"\"NEAR\""_s;
     QTest::newRow("bracket") << u"foo)"_s << u"\"foo)\""_s;
+    QTest::newRow("soft hyphen parts no word")
+        << u"Bundes\u00adregierung"_s << u"\"Bundesregierung\""_s;
+    QTest::newRow("caret parts words") << u"x^2"_s << u"\"x 2\""_s;
     QTest::newRow("no word") << u")"_s << QString();
     QTest::newRow("lone star") << u"*"_s << QString();
     QTest::newRow("empty quotes") << u"\"\""_s << QString();
@@ -197,6 +205,9 @@ void TestDocumentSearchUtils::pagesQueryOfUserText_data()
     QTest::newRow("unbalanced quote") << u"\"quoted"_s << QList<int> { 5 };
     QTest::newRow("quote inside a word") << u"fo\"o"_s << QList<int> { 5 };
     QTest::newRow("brackets only") << u"(( ))"_s << QList<int> {};
+    // A caret in a phrase ties the word after it to the start of the text.
+    QTest::newRow("caret inside a word") << u"x^2"_s << QList<int> { 7 };
+    QTest::newRow("caret before a word") << u"^terms"_s << QList<int> { 7 };
     QTest::newRow("OR of words") << u"graphs OR neural"_s << QList<int> { 1, 3 };
     // Read as (AND) OR ("NEAR/2" deep): no page has "near 2" in a row.
     QTest::newRow("operators typed as words") << u"AND OR NEAR/2 deep"_s << QList<int> { 4, 6 };

@@ -221,6 +221,7 @@ private Q_SLOTS:
     void closingWaitsForRunningJobsWithoutAnEventLoop();
     void searchesDoNotRestartAFileForEver();
     void fileCheckInSlicesReportsEachFileOnce();
+    void cacheKeepsOnlyTheTextsOfIndexedFiles();
     void passInSlicesMovesTheTokenAfterItsLastSlice();
     void changesWhileDetachedAreFoundAfterReattaching();
     void documentNeverIndexedIsFoundAfterReattaching();
@@ -388,6 +389,12 @@ void TestSqliteSearchEngine::search_data()
         << u"keywords:\"machine lea"_s << QStringList { u"Deep learning for graphs"_s };
     QTest::newRow("quoted keyword left open, not inside a value")
         << u"keywords:\"lea"_s << QStringList { u"Neural networks revisited"_s };
+    // The index compares words: letter case, diacritics and what parts them aside.
+    QTest::newRow("quoted keyword, accent and capitals aside")
+        << u"keywords:\"DÁRK matter\""_s << QStringList { u"Quasars at high redshift"_s };
+    QTest::newRow("quoted keyword, hyphen for a blank")
+        << u"keywords:\"dark-matter\""_s << QStringList { u"Quasars at high redshift"_s };
+    QTest::newRow("quoted keyword, part of a value") << u"keywords:\"matter\""_s << QStringList {};
     QTest::newRow("exclusion") << u"learning -neural"_s
                                << QStringList { u"Deep learning for graphs"_s };
     // The survey's PDF has "kernels" on a page without "survey"; its title has both.
@@ -864,6 +871,48 @@ void TestSqliteSearchEngine::fileCheckInSlicesReportsEachFileOnce()
     const QList<int> ids = index.fileIds();
     QVERIFY(!ids.contains(gone));
     QVERIFY(ids.contains(unchangedId));
+}
+
+// The cache holds a text while some indexed file has it: a file's older content, and a file
+// the library no longer has, leave their texts behind when no other file shares them.
+void TestSqliteSearchEngine::cacheKeepsOnlyTheTextsOfIndexedFiles()
+{
+    QTemporaryDir dir;
+    SqliteFullTextIndex index(dir.filePath(u"pages.sqlite"_s));
+    FullTextCache cache(dir.filePath(u"cache"_s));
+    const SecureHash sha1(QCryptographicHash::Sha1);
+    const QString edited = dir.filePath(u"edited.pdf"_s);
+    const QString copy = dir.filePath(u"copy.pdf"_s);
+    const QString single = dir.filePath(u"single.pdf"_s);
+    const QString removed = dir.filePath(u"removed.pdf"_s);
+    QVERIFY(writePdf(edited, { u"first draft of the paper"_s }));
+    QVERIFY(QFile::copy(edited, copy));
+    QVERIFY(writePdf(single, { u"an earlier version"_s }));
+    QVERIFY(writePdf(removed, { u"a paper taken out of the library"_s }));
+    const auto indexFile = [&](const QString &path) {
+        SqliteSearchEngine::IndexFileTask task(&index, path, &cache);
+        task.run();
+        return sha1.fileHash(path);
+    };
+    const QString shared = indexFile(edited);
+    QCOMPARE(indexFile(copy), shared);
+    const QString earlier = indexFile(single);
+    const QString gone = indexFile(removed);
+
+    QVERIFY(writePdf(edited, { u"second draft of the paper"_s }));
+    QVERIFY(writePdf(single, { u"a later version"_s }));
+    const QString second = indexFile(edited);
+    const QString later = indexFile(single);
+    QVERIFY(cache.find(shared).isValid()); // the copy still has it
+    QVERIFY(!cache.find(earlier).isValid());
+    QVERIFY(cache.find(second).isValid());
+    QVERIFY(cache.find(later).isValid());
+
+    CheckFilesIndexedTask check(&index, QSet<QString> { edited, copy, single }, &cache);
+    check.run();
+    QVERIFY(!cache.find(gone).isValid());
+    QVERIFY(cache.find(shared).isValid());
+    QVERIFY(cache.find(later).isValid());
 }
 
 // What changed while no engine followed the library is read beside the window after it attaches
