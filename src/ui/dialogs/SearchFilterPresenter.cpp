@@ -262,6 +262,13 @@ void SearchFilterPresenter::updateSearchNotification()
         errorText = tr("Term \"%1\" is too short").arg(badTerm);
         badField = selectedFilterField();
         state = SearchNotification::TermTooShort;
+    } else if (errorText.isEmpty()
+        && (m_searchFilter->errorType() == ParseException::SyntaxError
+            || fieldError == ParseException::SyntaxError)) {
+        // A search being typed ("title:", "kernels -") is no failure of the index: there is
+        // nothing to repair, and the list keeps the last search that could be read.
+        errorText = tr("Finish typing \"%1\" to search for it").arg(m_searchFilter->searchText());
+        state = SearchNotification::InvalidQuery;
     } else if (!errorText.isEmpty() || m_searchFilter->errorType() != ParseException::NoError
         || fieldError != ParseException::NoError) {
         state = SearchNotification::Failed;

@@ -31,6 +31,8 @@ private Q_SLOTS:
     void selectedValuesBecomeTheFieldQuery();
     void typedQueryIsShownAsText();
     void disabledValueListKeepsTheBar();
+    void unfinishedQueryOffersNoRepair_data();
+    void unfinishedQueryOffersNoRepair();
     void renamedValueIsSelected();
     void fieldFilterMessageFollowsItsSearch();
     void storedFieldChoiceIsRestored_data();
@@ -107,6 +109,34 @@ void TestSearchFilterPresenter::typedQueryIsShownAsText()
     // Clearing the search takes the search notification away.
     presenter.startSearch(QString());
     QVERIFY(!qobject_cast<SearchNotification *>(bar.currentNotification().data()));
+}
+
+void TestSearchFilterPresenter::unfinishedQueryOffersNoRepair_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::newRow("field name without a value") << u"title:"_s;
+    QTest::newRow("exclusion without a word") << u"kernels -"_s;
+    QTest::newRow("value list left open") << u"author:smith,"_s;
+}
+
+// A search half typed is not a failure: the user is asked to finish it, and the index is not
+// offered for repair.
+void TestSearchFilterPresenter::unfinishedQueryOffersNoRepair()
+{
+    QFETCH(QString, query);
+    SearchFilter fieldFilter;
+    SearchFilter searchFilter;
+    SearchField_qt field(nullptr);
+    NotificationBar bar;
+    SearchFilterPresenter presenter;
+    presenter.setSearchFilters(&fieldFilter, &searchFilter, &field, &bar);
+    NoOpFilter allDocuments(u"All Documents"_s, nullptr);
+    presenter.setFilter(&allDocuments);
+    presenter.startSearch(query);
+    const Notification::Pointer shown = bar.currentNotification();
+    QVERIFY(qobject_cast<SearchNotification *>(shown.data()));
+    QVERIFY2(shown->text().contains(u"Finish typing"_s), qPrintable(shown->text()));
+    QVERIFY(shown->actions().isEmpty());
 }
 
 // While a header widget is shown the search and the value list are off, the field choice stays
