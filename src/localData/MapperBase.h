@@ -28,6 +28,8 @@ public:
     MapperBase &operator=(const MapperBase &) = delete;
 
     SqliteDatabase *database() const { return m_database; }
+    // Told of every failing statement the mapper prepares; null for a mapper that reports none.
+    SqlErrorHandler *errorHandler() const { return m_queryCache.errorHandler(); }
 
     // A fresh prepared statement with the mapper's error handler; the caller owns it.
     SqlQuery *newQuery(const QString &sql) const;

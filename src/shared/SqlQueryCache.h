@@ -15,6 +15,7 @@ class SqlQueryCache final
 public:
     SqlQueryCache(SqliteDatabase *database, SqlErrorHandler *handler);
     ~SqlQueryCache();
+    SqlErrorHandler *errorHandler() const { return m_errorHandler; }
     SqlQueryCache(const SqlQueryCache &) = delete;
     SqlQueryCache &operator=(const SqlQueryCache &) = delete;
 

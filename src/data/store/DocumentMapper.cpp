@@ -368,6 +368,8 @@ std::optional<QList<QSharedPointer<Document>>> DocumentMapper::readSlices(const 
                 SqliteDatabase slice;
                 if (!slice.open(path, SqliteDatabase::ReadOnly | SqliteDatabase::NoMutex))
                     return std::nullopt;
+                // Reports nothing: a slice that fails is read again on the library's own
+                // connection, whose failures reach the store and the user.
                 DocumentMapper reader(&slice, nullptr);
                 reader.m_sharedTexts = texts;
                 bool complete = false;
@@ -548,7 +550,7 @@ QHash<int, QSharedPointer<Document>> DocumentMapper::readDocuments(
     }
 
     QHash<int, QSharedPointer<Document>> documents;
-    SqlQuery query(database());
+    SqlQuery query(database(), errorHandler());
     if (!execRange(&query,
             "SELECT "_L1 + columns.join(", "_L1)
                 + ", id FROM Documents WHERE id BETWEEN :first AND :last"_L1,
@@ -614,7 +616,7 @@ QHash<int, QStringList> DocumentMapper::readDocumentKeywords(
     const QString &table, const QString &column, const IdRange &range)
 {
     QHash<int, QStringList> values;
-    SqlQuery query(database());
+    SqlQuery query(database(), errorHandler());
     if (!execRange(&query,
             u"SELECT documentId, %1 FROM %2 WHERE documentId BETWEEN :first AND :last"_s.arg(
                 column, table),
@@ -631,7 +633,7 @@ QHash<QPair<int, Document::Field>, QList<QStringList>> DocumentMapper::readDocum
 {
     const QVector<ContributorField> roles = contributorFields();
     QHash<QPair<int, Document::Field>, QList<QStringList>> people;
-    SqlQuery query(database());
+    SqlQuery query(database(), errorHandler());
     if (!execRange(&query,
             u"SELECT documentId , contribution, firstNames, lastName FROM "
             "DocumentContributors WHERE documentId BETWEEN :first AND :last "
@@ -668,7 +670,7 @@ QHash<QPair<int, Document::Field>, QList<QStringList>> DocumentMapper::readDocum
 QHash<int, QList<QUrl>> DocumentMapper::readDocumentUrls(const IdRange &range)
 {
     QHash<int, QList<QUrl>> urls;
-    SqlQuery query(database());
+    SqlQuery query(database(), errorHandler());
     if (!execRange(&query,
             u"SELECT documentId, url, position FROM DocumentUrls WHERE documentId "
             "BETWEEN :first AND :last ORDER BY position ASC"_s,
@@ -687,7 +689,7 @@ QHash<int, QList<QUrl>> DocumentMapper::readDocumentUrls(const IdRange &range)
 QHash<int, QList<DocumentFile>> DocumentMapper::readDocumentFiles(const IdRange &range)
 {
     QHash<int, QList<DocumentFile>> files;
-    SqlQuery query(database());
+    SqlQuery query(database(), errorHandler());
     if (!execRange(&query,
             u"SELECT documentId, Files.hash, remoteUrl, localUrl, unlinked, downloadRestricted "
             "FROM DocumentFiles JOIN Files ON DocumentFiles.hash = Files.hash WHERE documentId "

@@ -968,6 +968,10 @@ void MainWindow::openRemoteDataStore(const Account &account)
     connect(store, &LocalDataStore::opened, waiting, &QObject::deleteLater);
     connect(store, &QObject::destroyed, waiting, &QObject::deleteLater);
     m_remoteDataStore = store;
+    // A table the opening cannot read (a damaged file) is told as it happens, not only once the
+    // store is open.
+    connect(store, &LocalDataStore::databaseError, this, &MainWindow::addNotification,
+        Qt::UniqueConnection);
     connectRemoteDataStoreSync(store);
     connect(store, &LocalDataStore::opened, this, [this, store] { remoteDataStoreOpened(store); });
 }

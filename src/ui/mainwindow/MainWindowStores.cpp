@@ -331,7 +331,8 @@ void MainWindow::connectRemoteDataStore(RemoteDataStore *store)
 {
     // The synchronisation's signals were connected when the store was made.
     // A change the library could not write is told on top of the window.
-    connect(store, &LocalDataStore::databaseError, this, &MainWindow::addNotification);
+    connect(store, &LocalDataStore::databaseError, this, &MainWindow::addNotification,
+        Qt::UniqueConnection);
     connect(store, &RemoteDataStore::policyLimitsChanged, this, &MainWindow::policyLimitsChanged);
     connect(store, &RemoteDataStore::enableQuicksharePane, this, &MainWindow::enableQuicksharePane);
     connect(

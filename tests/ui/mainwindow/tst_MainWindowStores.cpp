@@ -23,6 +23,7 @@
 #include <shared/Locations.h>
 #include <shared/Settings.h>
 #include <shared/Singleton.h>
+#include <shared/SqlQuery.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteUtils.h>
 
@@ -113,6 +114,7 @@ private Q_SLOTS:
     void libraryWithoutAccountGoesOnlyToASignedInAccount();
     void repairAskedForOnTheCommandLineIsReported();
     void failedSaveIsShownInTheNotificationBar();
+    void damagedLibraryIsToldWhenItOpens();
     void webBrowserEntryFollowsTheFeature_data();
     void webBrowserEntryFollowsTheFeature();
     void returnInTheSearchFieldOverAWebPageSearchesTheLibrary();
@@ -621,6 +623,44 @@ void TestMainWindowStores::failedSaveIsShownInTheNotificationBar()
         QIcon(), u"There was a problem saving changes to your local database."_s, false, nullptr);
     Q_EMIT store->databaseError(notice);
     QTRY_COMPARE(window->form()->notificationBar->currentNotification(), notice);
+}
+
+// A library whose file is damaged where the opening reads it opens with what can be read, and
+// the user is told the file is corrupt rather than shown a library that looks whole.
+void TestMainWindowStores::damagedLibraryIsToldWhenItOpens()
+{
+    writeLibraryWithFolder();
+    const QString path = Locations::dataLocation() + u"/online.sqlite"_s;
+    QList<int> rootPages;
+    int pageSize = 0;
+    {
+        SqliteDatabase database;
+        QVERIFY(database.open(path, SqliteDatabase::ReadWrite));
+        SqlQuery query(&database);
+        QVERIFY(query.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s));
+        QVERIFY(query.exec(u"PRAGMA page_size"_s) && query.next());
+        pageSize = query.value(0).toInt();
+        // The keywords' table and its indexes: a read takes one or the other.
+        QVERIFY(query.exec(
+            u"SELECT rootpage FROM sqlite_master WHERE tbl_name = 'DocumentKeywords'"_s));
+        while (query.next())
+            rootPages.append(query.value(0).toInt());
+    }
+    QVERIFY(!rootPages.isEmpty() && pageSize > 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    for (const int page : std::as_const(rootPages)) {
+        QVERIFY(page > 1);
+        QVERIFY(file.seek(qint64(page - 1) * pageSize));
+        QVERIFY(file.write(QByteArray(pageSize, '\xde')) == pageSize);
+    }
+    file.close();
+
+    MainWindow *window = openWindow();
+    QTRY_VERIFY(window->isLibraryLoaded());
+    QTRY_VERIFY(window->form()->notificationBar->currentNotification());
+    const QString text = window->form()->notificationBar->currentNotification()->text();
+    QVERIFY2(text.contains(u"corrupt"_s), qPrintable(text));
 }
 
 void TestMainWindowStores::webBrowserEntryFollowsTheFeature_data()
