@@ -24,6 +24,8 @@ public:
         const QSet<QString> &linkedFiles, QObject *parent = nullptr);
     ~FindUnusedFilesJob() override;
 
+    // The paths of the files documents use; before the job runs.
+    void setLinkedFiles(const QSet<QString> &linkedFiles) { m_linkedPaths = linkedFiles; }
     void run() override;
 
     enum class EntryType : quint8 { File, Folder, Link, Other };

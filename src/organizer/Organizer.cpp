@@ -376,8 +376,10 @@ void Organizer::organizeDataStoreFiles(DataStore *store, OrganizeOperationType o
 {
     LOG_STANDARD << "re-organizing all document files";
     m_libraryPass.reset();
-    if (!store || (operation == OrganizeOperation && !isOrganizing()))
+    if (!store || (operation == OrganizeOperation && !isOrganizing())) {
+        endLibraryPass();
         return;
+    }
     auto pass = std::make_unique<LibraryPass>();
     pass->store = store;
     pass->operation = operation;
@@ -396,7 +398,7 @@ void Organizer::continueLibraryPass()
     if (!pass)
         return;
     if (!pass->store || (pass->operation == OrganizeOperation && !isOrganizing())) {
-        m_libraryPass.reset();
+        endLibraryPass();
         return;
     }
     QElapsedTimer clock;
@@ -472,13 +474,20 @@ void Organizer::continueLibraryPass()
             qsizetype(std::min<qint64>(fit, 2 * qint64(documents.size()))), 100, 5000);
         const bool done = pass->queued >= pass->alone.size();
         if (done)
-            m_libraryPass.reset();
+            endLibraryPass();
         if (job)
             Q_EMIT jobStarted(job);
         if (done)
             return;
     }
     QTimer::singleShot(0, this, &Organizer::continueLibraryPass);
+}
+
+void Organizer::endLibraryPass()
+{
+    m_libraryPass.reset();
+    if (m_thread)
+        m_thread->startSettledJobs();
 }
 
 void Organizer::organizeAllDocuments()
@@ -530,10 +539,18 @@ FindUnusedFilesJob *Organizer::findUnusedFiles()
 {
     LOG_ASSERT(m_dataStore, return nullptr);
     auto *job = new FindUnusedFilesJob(organizerLocation(), archiveDir(),
-        m_dataStore->listKnownFiles()); // deletes itself once finished
+        {}); // deletes itself once finished, or the thread deletes it unrun
     job->setAutoDelete(true);
     setupThread();
-    m_thread->enqueueJob(job);
+    // The files in use are read when the filing under way has been kept: a file just filed
+    // is the document's before the library names its new place.
+    const QPointer<FindUnusedFilesJob> guarded = job;
+    m_thread->enqueueWhenSettled(job, [this, guarded] {
+        if (!guarded || !m_dataStore)
+            return false;
+        guarded->setLinkedFiles(m_dataStore->listKnownFiles());
+        return true;
+    });
     Q_EMIT jobStarted(job);
     return job;
 }

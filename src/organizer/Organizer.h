@@ -132,7 +132,9 @@ public:
     // archived or deleted; anything else is refused with a log entry and null.
     OrganizerJob *archiveFile(const QString &path);
     OrganizerJob *deleteFile(const QString &path);
-    // A data store must be set.
+    // A data store must be set. The search starts once the filing and renaming under way
+    // have been kept in the library, and takes the files in use at that moment; it is dropped
+    // unrun when the store is gone by then or the thread finishes first.
     FindUnusedFilesJob *findUnusedFiles();
 
     // Drops the waiting jobs, cancels the running one and commits what it reported; the
@@ -166,6 +168,8 @@ private:
     bool isOrganizing() const;
     // One turn of the whole-library request; schedules the next while work is left.
     void continueLibraryPass();
+    // Drops what is left of the whole-library request; the work it held back may start.
+    void endLibraryPass();
 
     struct LibraryPass;
     // The longest a turn of the whole-library request keeps the event loop.
