@@ -548,7 +548,10 @@ FindUnusedFilesJob *Organizer::findUnusedFiles()
     m_thread->enqueueWhenSettled(job, [this, guarded] {
         if (!guarded || !m_dataStore)
             return false;
-        guarded->setLinkedFiles(m_dataStore->listKnownFiles());
+        bool read = false;
+        guarded->setLinkedFiles(m_dataStore->listKnownFiles(&read));
+        if (!read)
+            guarded->setLinkedFilesUnknown();
         return true;
     });
     Q_EMIT jobStarted(job);

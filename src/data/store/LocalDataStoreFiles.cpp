@@ -162,19 +162,25 @@ void LocalDataStore::removeUnusedFiles()
     m_filesMayBeUnused = !allRemoved;
 }
 
-QSet<QString> LocalDataStore::listKnownFiles()
+QSet<QString> LocalDataStore::listKnownFiles(bool *ok)
 {
     QSet<QString> paths;
     SqlQuery query(m_database);
-    if (!query.exec(
-            u"SELECT localUrl FROM Files WHERE hash IN (SELECT DISTINCT(DocumentFiles.hash) "
-            "FROM DocumentFiles)"_s))
-        return paths;
-    while (query.next()) {
+    bool read = query.exec(
+        u"SELECT localUrl FROM Files WHERE hash IN (SELECT DISTINCT(DocumentFiles.hash) "
+        "FROM DocumentFiles)"_s);
+    while (read && query.next()) {
         const QByteArray encoded = query.value(0).toByteArray();
         if (!encoded.isEmpty())
             paths.insert(QUrl::fromEncoded(encoded).toLocalFile());
     }
+    // A step that failed part way ends the rows as the last one would.
+    if (read && query.hadError())
+        read = false;
+    if (!read)
+        LOG_STANDARD << "the files of the library could not be read";
+    if (ok)
+        *ok = read;
     return paths;
 }
 

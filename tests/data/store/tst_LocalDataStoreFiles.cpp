@@ -60,6 +60,7 @@ private Q_SLOTS:
 
     void sharedFileRoundTrip();
     void unusedFilesAreForgotten();
+    void aFailedReadOfTheFilesInUseIsTold();
     void linksRemovedJustBeforeClosingLeaveNoUnusedFile_data();
     void linksRemovedJustBeforeClosingLeaveNoUnusedFile();
     void filesFieldChangeIsWritten();
@@ -131,6 +132,28 @@ void TestLocalDataStoreFiles::sharedFileRoundTrip()
     }
     auto store = openLibraryStore(*m_dir);
     QCOMPARE(stored(store->documentFromUuid(second)->files()), stored(secondFiles));
+}
+
+// An empty set is no answer when the read failed: the organiser would take every file of its
+// folder for unused.
+void TestLocalDataStoreFiles::aFailedReadOfTheFilesInUseIsTold()
+{
+    auto store = openLibraryStore(*m_dir);
+    const QString path = m_dir->path() + u"/papers/a.pdf"_s;
+    const Document::Pointer document = Document::create(Quillery::Uuid::createUuid().toString());
+    document->setFiles({ localFile(HashA, path) });
+    store->libraryGroup()->addDocuments({ document });
+    bool ok = false;
+    QCOMPARE(store->listKnownFiles(&ok), QSet<QString> { path });
+    QVERIFY(ok);
+
+    SqliteQuery rename(store->database());
+    QVERIFY(rename.exec(u"ALTER TABLE Files RENAME TO FilesAway"_s));
+    QVERIFY(store->listKnownFiles(&ok).isEmpty());
+    QVERIFY(!ok);
+    QVERIFY(rename.exec(u"ALTER TABLE FilesAway RENAME TO Files"_s));
+    QCOMPARE(store->listKnownFiles(&ok), QSet<QString> { path });
+    QVERIFY(ok);
 }
 
 void TestLocalDataStoreFiles::unusedFilesAreForgotten()

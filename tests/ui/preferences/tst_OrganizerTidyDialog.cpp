@@ -19,6 +19,7 @@ private Q_SLOTS:
     void initTestCase();
     void unusedFilesAreArchivedThenFoundNoMore();
     void aFolderWhoseFilesAreAllUsed();
+    void nothingIsOfferedWhenTheFilesInUseAreUnknown();
     void refusedPathsEndTheArchivingAtOnce();
     void deletingTheArchiveAsksFirst_data();
     void deletingTheArchiveAsksFirst();
@@ -66,6 +67,27 @@ void TestOrganizerTidyDialog::unusedFilesAreArchivedThenFoundNoMore()
     }
     QCOMPARE(readFile(used), QByteArray("used"));
     fixture.organizer->waitForFinished();
+    fixture.organizer->setDataStore(nullptr);
+}
+
+void TestOrganizerTidyDialog::nothingIsOfferedWhenTheFilesInUseAreUnknown()
+{
+    OrganizerFixture fixture;
+    CountingStore store;
+    const QString used = writeFile(fixture.organizerFolder() + u"/used.pdf"_s, "used");
+    store.documents.append(documentWithFiles(u"Used"_s, { { used, "used" } }));
+    store.knownFilesUnreadable = true;
+    writeFile(fixture.organizerFolder() + u"/stray.pdf"_s, "stray");
+    fixture.organizer->setDataStore(&store);
+
+    OrganizerTidyDialog dialog(fixture.organizer.get());
+    dialog.scan();
+    QTRY_VERIFY(dialog.activityLabel()->text().startsWith(
+        u"The library could not tell which files its documents use"_s));
+    QVERIFY(dialog.unusedFiles().isEmpty());
+    QVERIFY(!dialog.archiveUnusedButton()->isEnabled());
+    fixture.organizer->waitForFinished();
+    QCOMPARE(readFile(used), QByteArray("used"));
     fixture.organizer->setDataStore(nullptr);
 }
 
