@@ -105,6 +105,18 @@ QString movedFilePath(const QString &place, const QString &hash)
     return {};
 }
 
+// Whether both paths reach one file: through a symbolic link, as another name of it, or by a
+// name that differs only in letter case on a file system that ignores case. Paths would not
+// tell the last apart from a second copy.
+bool isSameFile(const QString &a, const QString &b)
+{
+    struct stat first;
+    struct stat second;
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0
+        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
 bool syncFolder(const QString &folder)
 {
     const int descriptor
@@ -401,11 +413,10 @@ void OrganizerJob::organizeFiles(
         if (sourcePath == destination)
             continue;
         const bool destinationExists = QFileInfo::exists(destination);
-        // The same file reached through another path (a symbolic link on the way): it is in
-        // place, and removing the "second copy" would remove the only one. Only a destination
-        // that exists can be the source itself, so a free one is not resolved.
-        if (destinationExists
-            && QFileInfo(destination).canonicalFilePath() == source.canonicalFilePath())
+        // The same file reached by another name: it is in place, and removing the "second
+        // copy" would remove the only one. Only a destination that exists can be the source
+        // itself, so a free one is not looked at.
+        if (destinationExists && isSameFile(destination, sourcePath))
             continue;
 
         setProgressMessage(tr("Organising files (%1 of %2 processed)").arg(*processed).arg(total));
@@ -614,7 +625,7 @@ bool OrganizerJob::archiveFile(const QString &file, const QString &archiveDir) c
         QDir(archiveDir).filePath(info.fileName()), info.absoluteFilePath());
     const QString organizerFolder = Organizer::canonicalFolder(m_settings.location);
     if (!target.isEmpty() && QFileInfo::exists(target)) {
-        if (QFileInfo(target).canonicalFilePath() == info.canonicalFilePath()) {
+        if (isSameFile(target, info.absoluteFilePath())) {
             // The file lies at its own archived path: it is the archive's only copy.
             LOG_STANDARD << "already archived" << file;
             return true;

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +74,8 @@ private Q_SLOTS:
     void moveOutOfDownloadedRemovesOnlyEmptyFoldersUpToIt();
     void moveToAnotherFileSystemShowsTheFileOnlyWhole();
     void siblingFolderWithTheSameStartIsCopiedNotMoved();
+    void aNameThatReachesTheFileItselfKeepsIt_data();
+    void aNameThatReachesTheFileItselfKeepsIt();
     void archiving_data();
     void archiving();
 };
@@ -465,6 +468,42 @@ void TestOrganizerJob::siblingFolderWithTheSameStartIsCopiedNotMoved()
     QCOMPARE(run.changed.first().second, (Updates { { hashOf(content), source, destination } }));
     QCOMPARE(readFile(destination), content);
     QCOMPARE(readFile(source), content);
+}
+
+// On a file system that ignores letter case (a memory card, a share of another system) the new
+// name of a change of case is the file itself; a hard link, another name of the one file, shows
+// the same here. Taking the destination for a second copy removed the only one.
+void TestOrganizerJob::aNameThatReachesTheFileItselfKeepsIt_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::newRow("filing in the organiser folder") << int(Organizer::OrganizeOperation);
+    QTest::newRow("renaming in place") << int(Organizer::RenameOperation);
+}
+
+void TestOrganizerJob::aNameThatReachesTheFileItselfKeepsIt()
+{
+    QFETCH(int, operation);
+    OrganizerFixture fixture;
+    fixture.organizer->setRenameFileFormat(u"%t"_s);
+    const QByteArray content = "%PDF notes";
+    const QString source = writeFile(fixture.organizerFolder() + u"/notes on x.pdf"_s, content);
+    const QString destination = fixture.organizerFolder() + u"/Notes on X.pdf"_s;
+    QVERIFY(
+        ::link(QFile::encodeName(source).constData(), QFile::encodeName(destination).constData())
+        == 0);
+    const Document::Pointer document = documentWithFiles(u"Notes on X"_s, { { source, content } });
+
+    OrganizerJob job(fixture.organizer.get());
+    job.setOperationType(Organizer::OrganizeOperationType(operation));
+    job.setDocuments({ document });
+    JobRun run(job);
+    job.run();
+
+    QCOMPARE(run.changed.size(), 1);
+    QVERIFY(run.changed.first().second.isEmpty());
+    QVERIFY(run.failed.isEmpty());
+    QCOMPARE(readFile(source), content);
+    QCOMPARE(readFile(destination), content);
 }
 
 void TestOrganizerJob::archiving_data()
