@@ -106,10 +106,18 @@ QString FileNameGenerator::trimFileNameIfNeeded(const QString &name, int maxByte
     const QRegularExpressionMatch match = counterExpression.match(base);
     const QString counter = match.hasMatch() ? match.captured(1) : QString();
 
-    base.chop(byteCount - limit + counter.size());
-    // Never leave half of a surrogate pair behind.
-    if (!base.isEmpty() && base.back().isHighSurrogate())
-        base.chop(1);
+    base.chop(counter.size());
+    // Whole letters come off the end until the bytes fit; a letter outside ASCII takes more
+    // than one byte, and half of a surrogate pair is never left behind.
+    qsizetype excess = byteCount - limit;
+    while (excess > 0 && !base.isEmpty()) {
+        const qsizetype units = base.size() > 1 && base.back().isLowSurrogate()
+                && base.at(base.size() - 2).isHighSurrogate()
+            ? 2
+            : 1;
+        excess -= QStringView(base).right(units).toLocal8Bit().size();
+        base.chop(units);
+    }
 
     QString result = (base + counter).trimmed();
     if (!suffix.isEmpty())

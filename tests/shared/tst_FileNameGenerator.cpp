@@ -70,6 +70,12 @@ void TestFileNameGenerator::trimFileNameIfNeeded_data()
     // The emoji is 4 bytes but two UTF-16 units; 2 excess bytes would cut between them.
     QTest::newRow("surrogate pair not split")
         << QString(133, u'a') + u"😀b.pdf"_s << 140 << QString(133, u'a') + u".pdf"_s;
+    // Cut by the bytes of the letters taken off, not one letter per byte too many: a long title
+    // in letters of three bytes lost all of its name.
+    QTest::newRow("letters of three bytes")
+        << QString(100, u'文') + u".pdf"_s << 140 << QString(45, u'文') + u".pdf"_s;
+    QTest::newRow("letters of two bytes, counter kept")
+        << QString(100, u'ж') + u"(3).pdf"_s << 140 << QString(66, u'ж') + u"(3).pdf"_s;
 }
 
 void TestFileNameGenerator::trimFileNameIfNeeded()
