@@ -380,10 +380,13 @@ void OrganizerJob::organizeFiles(
         }
 
         if (!source.exists() || !source.isReadable()) {
-            if (m_filesToDocumentsMap.value(file.hash()).size() >= 2
-                && QFileInfo::exists(computed)) {
-                // Another document sharing the file has put it there already.
-                updates->append({ file.hash(), sourcePath, computed });
+            // Another document sharing the file has put it in its place already, or under a
+            // numbered name when another file had the name: the contents tell which.
+            const QString moved = m_filesToDocumentsMap.value(file.hash()).size() >= 2
+                ? movedFilePath(computed, file.hash())
+                : QString();
+            if (!moved.isEmpty()) {
+                updates->append({ file.hash(), sourcePath, moved });
             } else {
                 LOG_STANDARD << "Failed to organize file" << sourcePath << "attached to document"
                              << uuid;

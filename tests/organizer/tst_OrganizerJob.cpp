@@ -66,6 +66,8 @@ private Q_SLOTS:
     void preferredDocument_data();
     void preferredDocument();
     void sharedFileIsCopiedOnceUnderThePreferredName();
+    void sharedFileMovedBesideAClashIsFoundThereByEachDocument_data();
+    void sharedFileMovedBesideAClashIsFoundThereByEachDocument();
     void fileMovedBeforeItsPathWasKeptIsFoundInItsPlace_data();
     void fileMovedBeforeItsPathWasKeptIsFoundInItsPlace();
     void nameClashesGetNumbers_data();
@@ -250,6 +252,51 @@ void TestOrganizerJob::sharedFileIsCopiedOnceUnderThePreferredName()
         QCOMPARE(updates, (Updates { { hashOf(content), source, expected } }));
     QVERIFY(run.failed.isEmpty());
     QCOMPARE(run.finished, 1);
+}
+
+void TestOrganizerJob::sharedFileMovedBesideAClashIsFoundThereByEachDocument_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("folder"); // of the shared file, below the fixture's root
+    QTest::newRow("renaming in place") << int(Organizer::RenameOperation) << u"user"_s;
+    QTest::newRow("filing out of the download folder")
+        << int(Organizer::OrganizeOperation) << u"data/Downloaded"_s;
+}
+
+// The first document moves the shared file to a numbered name, another file having its name;
+// the second finds it gone and must follow it there, not take the other file of that name.
+void TestOrganizerJob::sharedFileMovedBesideAClashIsFoundThereByEachDocument()
+{
+    QFETCH(int, operation);
+    QFETCH(QString, folder);
+    OrganizerFixture fixture;
+    fixture.organizer->setRenameFileFormat(u"%t"_s);
+    const QByteArray content = "%PDF shared";
+    const QString source = writeFile(fixture.path(folder + u"/paper.pdf"_s), content);
+    const QString destinationFolder = operation == Organizer::RenameOperation
+        ? QFileInfo(source).absolutePath()
+        : fixture.organizerFolder();
+    const QString clash = writeFile(destinationFolder + u"/Earlier.pdf"_s, "%PDF other");
+    const Document::Pointer earlier = documentWithFiles(
+        u"Earlier"_s, { { source, content } }, QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
+    const Document::Pointer later = documentWithFiles(
+        u"Later"_s, { { source, content } }, QDateTime(QDate(2005, 1, 1), QTime(0, 0)));
+
+    OrganizerJob job(fixture.organizer.get());
+    job.setOperationType(Organizer::OrganizeOperationType(operation));
+    job.setFilesToDocumentsMap(
+        { { hashOf(content), { detachedCopy(earlier), detachedCopy(later) } } });
+    job.setDocuments({ earlier, later });
+    JobRun run(job);
+    job.run();
+
+    const QString moved = destinationFolder + u"/Earlier(2).pdf"_s;
+    QCOMPARE(readFile(moved), content);
+    QCOMPARE(readFile(clash), QByteArray("%PDF other"));
+    QCOMPARE(run.changed.size(), 2);
+    for (const auto &[uuid, updates] : std::as_const(run.changed))
+        QCOMPARE(updates, (Updates { { hashOf(content), source, moved } }));
+    QVERIFY(run.failed.isEmpty());
 }
 
 void TestOrganizerJob::fileMovedBeforeItsPathWasKeptIsFoundInItsPlace_data()
