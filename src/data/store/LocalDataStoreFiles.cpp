@@ -137,26 +137,38 @@ void LocalDataStore::removeAnnotationLinksTo(const QList<int> &documentIds)
 void LocalDataStore::removeUnusedFiles()
 {
     SqlTransaction transaction(m_database);
-    QList<QPair<QString, QUrl>> unused;
+    struct Unused
+    {
+        QString hash;
+        QUrl localUrl;
+        // Another row that a document uses names the same file: its contents changed and it
+        // was attached again. The row goes, but the file is not reported removed.
+        bool pathInUse = false;
+    };
+    QList<Unused> unused;
     {
         SqlQuery select(m_database);
-        if (!select.exec(u"SELECT hash,localUrl FROM Files WHERE hash NOT IN  (SELECT DISTINCT "
-                         "(DocumentFiles.hash) FROM DocumentFiles)"_s))
+        if (!select.exec(u"SELECT hash, localUrl, localUrl != '' AND localUrl IN (SELECT "
+                         "localUrl FROM Files WHERE hash IN (SELECT hash FROM DocumentFiles)) "
+                         "FROM Files WHERE hash NOT IN (SELECT DISTINCT (DocumentFiles.hash) "
+                         "FROM DocumentFiles)"_s))
             return;
         while (select.next()) {
-            unused.append(qMakePair(
-                select.value(0).toString(), QUrl::fromEncoded(select.value(1).toByteArray())));
+            unused.append({ select.value(0).toString(),
+                QUrl::fromEncoded(select.value(1).toByteArray()), select.value(2).toBool() });
         }
+        if (select.hadError())
+            return;
     }
     SqlQuery remove(m_database, this);
     remove.prepare(u"DELETE FROM Files WHERE hash = :hash"_s);
     bool allRemoved = true;
-    for (const auto &file : std::as_const(unused)) {
-        remove.bindValue(":hash", file.first);
-        if (remove.exec())
-            Q_EMIT fileRemoved(file.first, file.second);
-        else
+    for (const Unused &file : std::as_const(unused)) {
+        remove.bindValue(":hash", file.hash);
+        if (!remove.exec())
             allRemoved = false;
+        else if (!file.pathInUse)
+            Q_EMIT fileRemoved(file.hash, file.localUrl);
     }
     // A row that could not go now is tried again later, at the latest when the library closes.
     m_filesMayBeUnused = !allRemoved;

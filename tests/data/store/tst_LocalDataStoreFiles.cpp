@@ -60,6 +60,7 @@ private Q_SLOTS:
 
     void sharedFileRoundTrip();
     void unusedFilesAreForgotten();
+    void aPathStillInUseUnderNewContentsIsNotReportedRemoved();
     void aFailedReadOfTheFilesInUseIsTold();
     void linksRemovedJustBeforeClosingLeaveNoUnusedFile_data();
     void linksRemovedJustBeforeClosingLeaveNoUnusedFile();
@@ -181,6 +182,24 @@ void TestLocalDataStoreFiles::unusedFilesAreForgotten()
         if (arguments.at(0).toString() == HashA)
             QCOMPARE(arguments.at(1).toUrl(), QUrl::fromLocalFile(path));
     }
+}
+
+// The file at the path changed its contents and was attached again: the old contents are
+// unused, the file is not. The organiser archives what is reported removed.
+void TestLocalDataStoreFiles::aPathStillInUseUnderNewContentsIsNotReportedRemoved()
+{
+    auto store = openLibraryStore(*m_dir);
+    const QString path = m_dir->path() + u"/a.pdf"_s;
+    const Document::Pointer document = Document::create();
+    document->setFiles({ localFile(HashA, path) });
+    store->libraryGroup()->addDocuments({ document });
+    QSignalSpy removed(store.get(), &DataStore::fileRemoved);
+
+    document->setFiles({ localFile(HashB, path) });
+    QVERIFY(QMetaObject::invokeMethod(store.get(), "removeUnusedFiles"));
+    QCOMPARE(store->contentHashesInStore({ HashA, HashB }), QSet<QString> { HashB });
+    QCOMPARE(removed.count(), 0);
+    QCOMPARE(store->listKnownFiles(), QSet<QString> { path });
 }
 
 void TestLocalDataStoreFiles::linksRemovedJustBeforeClosingLeaveNoUnusedFile_data()
