@@ -1,5 +1,6 @@
 #include "Organizer.h"
 
+#include "FilesInUse.h"
 #include "FindUnusedFilesJob.h"
 #include "OrganizerJob.h"
 #include "OrganizerThread.h"
@@ -597,6 +598,20 @@ Organizer::FilesToDocumentsMap Organizer::findDocumentsForFiles(
         }
     }
     return result;
+}
+
+std::shared_ptr<FilesInUse> Organizer::filesInUse()
+{
+    if (!m_dataStore)
+        return {};
+    if (!m_filesInUseThisTurn) {
+        bool read = false;
+        QSet<QString> paths = m_dataStore->listKnownFiles(&read);
+        m_filesInUseThisTurn = std::make_shared<FilesInUse>(std::move(paths), read);
+        // Archive jobs started together share one read; a later turn reads again.
+        QTimer::singleShot(0, this, [this] { m_filesInUseThisTurn.reset(); });
+    }
+    return m_filesInUseThisTurn;
 }
 
 bool Organizer::isDocumentInList(

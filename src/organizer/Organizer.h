@@ -12,6 +12,7 @@
 #include <memory>
 
 class DataStore;
+class FilesInUse;
 class FindUnusedFilesJob;
 class OrganizerJob;
 class OrganizerThread;
@@ -129,7 +130,9 @@ public:
     // yet. Nothing is queued for OrganizeOperation while the organiser folder is off.
     void organizeDataStoreFiles(DataStore *store, OrganizeOperationType operation);
     // Only a regular file inside the organiser folder (after resolving links and "..") is
-    // archived or deleted; anything else is refused with a log entry and null.
+    // archived or deleted; anything else is refused with a log entry and null. The archive job
+    // runs once the filing under way is kept, and leaves the file where it is when a document
+    // uses it by then.
     OrganizerJob *archiveFile(const QString &path);
     OrganizerJob *deleteFile(const QString &path);
     // A data store must be set. The search starts once the filing and renaming under way
@@ -144,6 +147,9 @@ public:
     void setupThread();
 
     FilesToDocumentsMap findDocumentsForFiles(const QList<DocumentFile> &files) const;
+    // The files the store's documents use, read once in a turn of the event loop; null
+    // without a store.
+    std::shared_ptr<FilesInUse> filesInUse();
     static bool isDocumentInList(
         const Document::Pointer &document, const QList<Document::Pointer> &documents);
 
@@ -184,4 +190,5 @@ private:
     // of those changes brings no new job, since the files are in place.
     bool m_committingPaths = false;
     std::unique_ptr<LibraryPass> m_libraryPass;
+    std::shared_ptr<FilesInUse> m_filesInUseThisTurn;
 };

@@ -1,5 +1,7 @@
 #include "OrganizerJob.h"
 
+#include "FilesInUse.h"
+
 #include <shared/DebugLog.h>
 #include <shared/FileNameGenerator.h>
 #include <shared/SecureHash.h>
@@ -305,7 +307,10 @@ void OrganizerJob::run()
         return;
     }
     if (m_operationType == Organizer::ArchiveOperation) {
-        if (!archiveFile(m_sourceFile, m_archivePath))
+        // Found unused a while ago, or reported removed: a document may have taken it since.
+        if (m_filesInUse && m_filesInUse->holds(m_sourceFile))
+            LOG_STANDARD << "not archiving" << m_sourceFile << "because a document uses it";
+        else if (!archiveFile(m_sourceFile, m_archivePath))
             LOG_STANDARD << "archiving failed for" << m_sourceFile;
         Q_EMIT finished();
         return;

@@ -80,7 +80,14 @@ OrganizerJob *OrganizerThread::enqueueArchiveJob(const QString &path, const QStr
     const QueuedJob queued = createJob(Organizer::ArchiveOperation);
     queued.job->setSourceFile(path);
     queued.job->setArchivePath(archiveDir);
-    tryRunJob(queued);
+    // Once the filing under way is kept, and then checked against the files in use: the file
+    // may have been found unused before a document took it up.
+    const QPointer<OrganizerJob> job = queued.job;
+    enqueueWhenSettled(queued.job, [this, job] {
+        if (job && m_organizer)
+            job->setFilesInUse(m_organizer->filesInUse());
+        return true;
+    });
     return queued.job;
 }
 

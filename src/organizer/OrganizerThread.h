@@ -56,6 +56,7 @@ public:
     OrganizerJob *enqueue(const QList<Document::Pointer> &documents,
         Organizer::OrganizeOperationType operation,
         const Organizer::FilesToDocumentsMap &filesToDocuments);
+    // Started when the work has settled (enqueueWhenSettled), with the files in use then.
     OrganizerJob *enqueueArchiveJob(const QString &path, const QString &archiveDir);
     OrganizerJob *enqueueDeleteJob(const QString &path);
     // Runs any job on the task thread at once, outside the document rules.
