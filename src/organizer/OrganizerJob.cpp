@@ -201,8 +201,11 @@ QString OrganizerJob::untrimmedFileName(Organizer::OrganizeOperationType operati
     else if (m_settings.renameEnabled)
         pattern = m_settings.fileFormat;
 
-    QString name = pattern.isEmpty() ? source.completeBaseName()
-                                     : Organizer::parseFileName(document, pattern);
+    QString name = pattern.isEmpty() ? QString() : Organizer::parseFileName(document, pattern);
+    // A pattern whose fields the cleaning emptied would leave the suffix alone: a hidden file
+    // with no name.
+    if (name.isEmpty())
+        name = source.completeBaseName();
     const QString suffix = source.suffix();
     if (!suffix.isEmpty()) {
         if (!name.endsWith(u'.'))

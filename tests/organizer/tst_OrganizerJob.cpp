@@ -123,6 +123,10 @@ void TestOrganizerJob::destinationPaths_data()
     QTest::newRow("blanks simplified in every component")
         << PathRow { Organizer::RenameOperation, u"/o/Papers"_s, {}, {},
                u"/home/u/two  blanks/x.pdf"_s, u"/home/u/two blanks/"_s + named + u".pdf"_s };
+    // Only its suffix would be left, a hidden file of no name.
+    QTest::newRow("a name the cleaning empties keeps the file's own")
+        << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, {}, u"%p"_s, u"/home/u/x.pdf"_s,
+               u"/o/Papers/x.pdf"_s, u"???"_s };
     QTest::newRow("a field cannot climb out of its level")
         << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, u"%p"_s, {}, u"/home/u/x.pdf"_s,
                u"/o/Papers/..a..b/x.pdf"_s, u"../a/../b"_s };
