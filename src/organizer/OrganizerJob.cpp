@@ -242,11 +242,22 @@ QString OrganizerJob::baseFolder(
 QString OrganizerJob::trimmedDestinationPath(Organizer::OrganizeOperationType operation,
     const Document::Pointer &document, const QFileInfo &source) const
 {
-    const QString folder = trimmedSubFolderPath(
-        baseFolder(operation, source), untrimmedFolderPath(operation, document, source));
+    const QString base = baseFolder(operation, source);
+    const QString folder
+        = trimmedSubFolderPath(base, untrimmedFolderPath(operation, document, source));
     const QString name = FileNameGenerator::trimFileNameIfNeeded(
         untrimmedFileName(operation, document, source), -1);
-    return FileNameGenerator::trimPathIfNeeded(folder + name);
+    const QString root = base.endsWith(u'/') ? base : base + u'/';
+    if (base.isEmpty() || !folder.startsWith(root))
+        return FileNameGenerator::trimPathIfNeeded(folder + name);
+    // The base folder is the user's and keeps its names as they are, blanks included: with
+    // them simplified it would name another folder. The names made below it are simplified.
+    QStringList made = QString(folder.mid(root.size()) + name).split(u'/');
+    for (QString &part : made)
+        part = part.simplified();
+    const QString path = root + made.join(u'/');
+    const int limit = FileNameGenerator::pathLengthLimit();
+    return limit > 0 && path.size() > limit ? FileNameGenerator::trimPathIfNeeded(path) : path;
 }
 
 Document::Pointer OrganizerJob::preferredDocument(
@@ -379,8 +390,7 @@ void OrganizerJob::organizeFiles(
 
         // Names made from fields are cleaned level by level; this keeps a fault in that from
         // ever writing outside the folder the operation works in.
-        const QString base = QDir::cleanPath(
-            FileNameGenerator::trimPathIfNeeded(baseFolder(m_operationType, source)));
+        const QString base = QDir::cleanPath(baseFolder(m_operationType, source));
         if (base.isEmpty() || !QDir::cleanPath(destination).startsWith(base + u'/')) {
             LOG_STANDARD << "Refusing destination" << destination << "outside of" << base;
             Q_EMIT failedToOrganize(uuid);

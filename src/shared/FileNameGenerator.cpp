@@ -56,6 +56,18 @@ QString absoluteCandidate(const QString &candidate)
     return QFileInfo(candidate).absoluteFilePath();
 }
 
+// The name in the folder, which ends in '/'. The folder is the caller's and stays as it is,
+// blanks included, or it would name another folder; only the name is simplified, and only a
+// path beyond the platform's limit is cut.
+QString placeInFolder(const QString &folder, const QString &name)
+{
+    const QString path = folder + name.simplified();
+    const int limit = FileNameGenerator::pathLengthLimit();
+    if (limit > 0 && path.size() > limit)
+        return FileNameGenerator::trimPathIfNeeded(path);
+    return path;
+}
+
 } // namespace
 
 int FileNameGenerator::pathComponentLengthLimit()
@@ -165,7 +177,7 @@ QString FileNameGenerator::generateUniqueFilePath(const QString &path, const QSt
     // Trimming and simplifying can turn a free path into one that is taken: check what is
     // returned, not what was asked for.
     const QString requested
-        = absoluteCandidate(trimPathIfNeeded(folder + trimFileNameIfNeeded(target.fileName(), -1)));
+        = absoluteCandidate(placeInFolder(folder, trimFileNameIfNeeded(target.fileName(), -1)));
     if (requested.isEmpty() || canPlace(QFileInfo(requested), source))
         return requested;
 
@@ -193,5 +205,5 @@ QString FileNameGenerator::numberedFilePath(const QString &path, int number)
     if (!suffix.isEmpty())
         name += u'.' + suffix;
     name = trimFileNameIfNeeded(name, -1);
-    return absoluteCandidate(trimPathIfNeeded(folder + name));
+    return absoluteCandidate(placeInFolder(folder, name));
 }

@@ -22,8 +22,9 @@ public:
     // Shortens the path to the path limit and simplifies the blanks of every component.
     static QString trimPathIfNeeded(const QString &path);
     // An absolute path inside path's folder at which the file sourcePath can be placed: path
-    // itself (shortened and with its blanks simplified), a "name(n).suffix", each either free or
-    // an existing file with the same contents, which is then reused. Empty when there is none.
+    // itself (its name shortened and with its blanks simplified), a "name(n).suffix", each
+    // either free or an existing file with the same contents, which is then reused. Empty when
+    // there is none. The folder keeps its names as given unless the path is beyond the limit.
     static QString generateUniqueFilePath(const QString &path, const QString &sourcePath);
     // The "name(n).suffix" that generateUniqueFilePath() tries for path, for n from 2 up to
     // MaximumNumber; empty when no such path can be made.

@@ -120,9 +120,13 @@ void TestOrganizerJob::destinationPaths_data()
     QTest::newRow("name ending in a full stop gets no second one")
         << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, {}, {}, u"/home/u/notes..pdf"_s,
                u"/o/Papers/notes.pdf"_s };
-    QTest::newRow("blanks simplified in every component")
+    // The folders are the user's: simplified, they would name other folders, made anew.
+    QTest::newRow("the file's own folder keeps its blanks")
         << PathRow { Organizer::RenameOperation, u"/o/Papers"_s, {}, {},
-               u"/home/u/two  blanks/x.pdf"_s, u"/home/u/two blanks/"_s + named + u".pdf"_s };
+               u"/home/u/two  blanks /x.pdf"_s, u"/home/u/two  blanks /"_s + named + u".pdf"_s };
+    QTest::newRow("the organiser folder keeps its blanks, a made folder is simplified")
+        << PathRow { Organizer::OrganizeOperation, u"/o/My  Papers "_s, u"%p"_s, {},
+               u"/home/u/x.pdf"_s, u"/o/My  Papers /Nature Letters/x.pdf"_s, u"Nature  Letters"_s };
     // Only its suffix would be left, a hidden file of no name.
     QTest::newRow("a name the cleaning empties keeps the file's own")
         << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, {}, u"%p"_s, u"/home/u/x.pdf"_s,

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void generateUniqueFilePath_data();
     void generateUniqueFilePath();
     void noFreeCounterGivesEmptyPath();
+    void theFolderKeepsItsBlanks();
 };
 
 void TestFileNameGenerator::sanitizeFileName_data()
@@ -192,6 +193,22 @@ void TestFileNameGenerator::generateUniqueFilePath()
         QCOMPARE(result, QString());
     else
         QCOMPARE(result, QFileInfo(folder).absoluteFilePath() + u'/' + row.expected);
+}
+
+// The folder is the caller's: with its blanks simplified it would name another folder.
+void TestFileNameGenerator::theFolderKeepsItsBlanks()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = QFileInfo(dir.filePath(u"my  papers "_s)).absoluteFilePath();
+    QVERIFY(QDir().mkpath(folder));
+    const QString source = dir.filePath(u"source.pdf"_s);
+    QVERIFY(TestUtils::writeFile(source, "%PDF-1.4 source"));
+    QCOMPARE(FileNameGenerator::generateUniqueFilePath(folder + u"/paper.pdf"_s, source),
+        folder + u"/paper.pdf"_s);
+    QVERIFY(TestUtils::writeFile(folder + u"/paper.pdf"_s, "%PDF-1.4 other"));
+    QCOMPARE(FileNameGenerator::generateUniqueFilePath(folder + u"/paper.pdf"_s, source),
+        folder + u"/paper(2).pdf"_s);
 }
 
 void TestFileNameGenerator::noFreeCounterGivesEmptyPath()
