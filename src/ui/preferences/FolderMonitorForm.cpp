@@ -124,6 +124,7 @@ void FolderMonitorForm::saveSettings()
 {
     const QMap<QString, QVariant> folders
         = m_folderModel ? m_folderModel->checkedStatuses() : m_monitoredFolders->folderStatusList();
+    static const QString notSavedName = u"watchedFoldersNotSavedNotification"_s;
     const bool stored = m_monitoredFolders->setFolderStatusList(folders);
     // Watched from now on either way; only what was stored is watched after a restart.
     if (m_importer)
@@ -136,11 +137,15 @@ void FolderMonitorForm::saveSettings()
             tr("The watched folders could not be saved. They are watched until Quillery is "
                "closed; press Apply to try saving them again."),
             false, nullptr);
-        notification->setObjectName(u"watchedFoldersNotSavedNotification"_s);
+        notification->setObjectName(notSavedName);
         m_notificationBar->addNotification(notification);
         Q_EMIT formChanged();
         return;
     }
+    // Saved now: the word that they were not goes.
+    const Notification::Pointer shown = m_notificationBar->currentNotification();
+    if (shown && shown->objectName() == notSavedName)
+        m_notificationBar->dismissNotification();
     m_changed = false;
     Q_EMIT formChanged();
 }

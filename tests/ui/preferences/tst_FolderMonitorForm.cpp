@@ -274,6 +274,7 @@ void TestFolderMonitorForm::ticksTheStoreRefusesStayToSave()
 
     page.saveSettings();
     QVERIFY(!page.isChanged());
+    QVERIFY(!bar->currentNotification());
     QCOMPARE(MonitoredFolders(u"monitor"_s).folderStatusList(), parseMap(u"a=2"_s));
 }
 
