@@ -276,7 +276,7 @@ QString Organizer::saveDownloadedFileWithFormat(const Document::Pointer &documen
     // trimmed here, as the organiser trims them: a long title would name no folder at all.
     QStringList levels = parseName(document, pattern).split(u'/');
     for (qsizetype i = 0; i + 1 < levels.size(); ++i)
-        levels[i] = FileNameGenerator::trimFileNameIfNeeded(levels.at(i), -1);
+        levels[i] = FileNameGenerator::trimFolderNameIfNeeded(levels.at(i), -1);
     const QString name = levels.join(u'/');
     const QString path = FileNameGenerator::generateUniqueFilePath(
         u"%1/%2.%3"_s.arg(folder.absolutePath(), name, suffix), QString());

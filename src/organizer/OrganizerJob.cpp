@@ -222,7 +222,7 @@ QString OrganizerJob::trimmedSubFolderPath(const QString &base, const QString &f
     if (!result.endsWith(u'/'))
         result += u'/';
     for (const QString &piece : pieces)
-        result += FileNameGenerator::trimFileNameIfNeeded(piece, -1) + u'/';
+        result += FileNameGenerator::trimFolderNameIfNeeded(piece, -1) + u'/';
     return result;
 }
 

@@ -56,6 +56,26 @@ QString absoluteCandidate(const QString &candidate)
     return QFileInfo(candidate).absoluteFilePath();
 }
 
+int byteLimit(int maxBytes)
+{
+    const int limit = FileNameGenerator::pathComponentLengthLimit();
+    return maxBytes >= 1 && maxBytes <= limit ? maxBytes : limit;
+}
+
+// Takes whole letters off the end until that many bytes are gone: a letter outside ASCII
+// takes more than one byte, and half of a surrogate pair is never left behind.
+void cutBytes(QString *text, qsizetype excess)
+{
+    while (excess > 0 && !text->isEmpty()) {
+        const qsizetype units = text->size() > 1 && text->back().isLowSurrogate()
+                && text->at(text->size() - 2).isHighSurrogate()
+            ? 2
+            : 1;
+        excess -= QStringView(*text).right(units).toLocal8Bit().size();
+        text->chop(units);
+    }
+}
+
 // The name in the folder, which ends in '/'. The folder is the caller's and stays as it is,
 // blanks included, or it would name another folder; only the name is simplified, and only a
 // path beyond the platform's limit is cut.
@@ -100,11 +120,22 @@ void FileNameGenerator::sanitizeFileName(QString *name)
         name->clear();
 }
 
+QString FileNameGenerator::trimFolderNameIfNeeded(const QString &name, int maxBytes)
+{
+    const qsizetype excess = name.toLocal8Bit().size() - byteLimit(maxBytes);
+    if (excess <= 0)
+        return name;
+    QString result = name;
+    cutBytes(&result, excess);
+    result = result.trimmed();
+    while (result.endsWith(u'.'))
+        result.chop(1);
+    return result;
+}
+
 QString FileNameGenerator::trimFileNameIfNeeded(const QString &name, int maxBytes)
 {
-    const int limit = (maxBytes >= 1 && maxBytes <= pathComponentLengthLimit())
-        ? maxBytes
-        : pathComponentLengthLimit();
+    const int limit = byteLimit(maxBytes);
     const qsizetype byteCount = name.toLocal8Bit().size();
     if (byteCount <= limit)
         return name;
@@ -119,17 +150,7 @@ QString FileNameGenerator::trimFileNameIfNeeded(const QString &name, int maxByte
     const QString counter = match.hasMatch() ? match.captured(1) : QString();
 
     base.chop(counter.size());
-    // Whole letters come off the end until the bytes fit; a letter outside ASCII takes more
-    // than one byte, and half of a surrogate pair is never left behind.
-    qsizetype excess = byteCount - limit;
-    while (excess > 0 && !base.isEmpty()) {
-        const qsizetype units = base.size() > 1 && base.back().isLowSurrogate()
-                && base.at(base.size() - 2).isHighSurrogate()
-            ? 2
-            : 1;
-        excess -= QStringView(base).right(units).toLocal8Bit().size();
-        base.chop(units);
-    }
+    cutBytes(&base, byteCount - limit);
 
     QString result = (base + counter).trimmed();
     if (!suffix.isEmpty())

@@ -161,6 +161,9 @@ void TestOrganizerJob::namesAndPathsAreCutToTheirLimits_data()
     QTest::newRow("ASCII folder name of 200 characters") << u"/o/Papers"_s << QString(200, u'a');
     QTest::newRow("characters outside ASCII count as bytes")
         << u"/o/Papers"_s << QString(120, QChar(0xe9));
+    // A folder has no suffix: what follows a full stop is cut like the rest.
+    QTest::newRow("full stop early in a long folder name")
+        << u"/o/Papers"_s << u"Proc. "_s + QString(200, u'b');
     QTest::newRow("path beyond the platform's limit")
         << u"/o/"_s + QStringList(45, QString(100, u'p')).join(u'/') << u"Title"_s;
 }
@@ -189,6 +192,7 @@ void TestOrganizerJob::namesAndPathsAreCutToTheirLimits()
     for (const QString &name : below.split(u'/', Qt::SkipEmptyParts)) {
         QVERIFY2(name.toLocal8Bit().size() <= 140, qPrintable(name));
         QVERIFY(!name.endsWith(u'.'));
+        QVERIFY2(!name.startsWith(u'.'), qPrintable(name));
     }
     if (location.size() > 4095)
         QCOMPARE(path.section(u'/', 0, -2).size(), 4075);
