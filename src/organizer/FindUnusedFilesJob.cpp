@@ -327,6 +327,12 @@ QSet<QString> normalizePaths(const QSet<QString> &paths)
 void FindUnusedFilesJob::run()
 {
     scanStarted();
+    if (m_linkedFilesUnknown) {
+        addWarning(tr("The library could not tell which files its documents use, so no file was "
+                      "taken for unused. Try again later."));
+        reportFound({}, {});
+        return;
+    }
     m_listings.clear();
     // The folders holding linked files and their parents, worked out once per folder rather
     // than once per file.

@@ -24,6 +24,11 @@ public:
         const QSet<QString> &linkedFiles, QObject *parent = nullptr);
     ~FindUnusedFilesJob() override;
 
+    // The paths of the files documents use; before the job runs.
+    void setLinkedFiles(const QSet<QString> &linkedFiles) { m_linkedPaths = linkedFiles; }
+    // The library could not tell which files its documents use: the job then lists nothing,
+    // since any file could be one of them, and tells so in a warning.
+    void setLinkedFilesUnknown() { m_linkedFilesUnknown = true; }
     void run() override;
 
     enum class EntryType : quint8 { File, Folder, Link, Other };
@@ -95,6 +100,7 @@ private:
 
     QString m_archivePath;
     QSet<QString> m_linkedPaths;
+    bool m_linkedFilesUnknown = false;
     KnownFiles m_linkedFiles;
     // The canonical folders that hold a linked file at any depth.
     QSet<QString> m_linkedFolders;

@@ -1,5 +1,6 @@
 #include "Organizer.h"
 
+#include "FilesInUse.h"
 #include "FindUnusedFilesJob.h"
 #include "OrganizerJob.h"
 #include "OrganizerThread.h"
@@ -275,7 +276,7 @@ QString Organizer::saveDownloadedFileWithFormat(const Document::Pointer &documen
     // trimmed here, as the organiser trims them: a long title would name no folder at all.
     QStringList levels = parseName(document, pattern).split(u'/');
     for (qsizetype i = 0; i + 1 < levels.size(); ++i)
-        levels[i] = FileNameGenerator::trimFileNameIfNeeded(levels.at(i), -1);
+        levels[i] = FileNameGenerator::trimFolderNameIfNeeded(levels.at(i), -1);
     const QString name = levels.join(u'/');
     const QString path = FileNameGenerator::generateUniqueFilePath(
         u"%1/%2.%3"_s.arg(folder.absolutePath(), name, suffix), QString());
@@ -376,8 +377,10 @@ void Organizer::organizeDataStoreFiles(DataStore *store, OrganizeOperationType o
 {
     LOG_STANDARD << "re-organizing all document files";
     m_libraryPass.reset();
-    if (!store || (operation == OrganizeOperation && !isOrganizing()))
+    if (!store || (operation == OrganizeOperation && !isOrganizing())) {
+        endLibraryPass();
         return;
+    }
     auto pass = std::make_unique<LibraryPass>();
     pass->store = store;
     pass->operation = operation;
@@ -396,7 +399,7 @@ void Organizer::continueLibraryPass()
     if (!pass)
         return;
     if (!pass->store || (pass->operation == OrganizeOperation && !isOrganizing())) {
-        m_libraryPass.reset();
+        endLibraryPass();
         return;
     }
     QElapsedTimer clock;
@@ -472,13 +475,20 @@ void Organizer::continueLibraryPass()
             qsizetype(std::min<qint64>(fit, 2 * qint64(documents.size()))), 100, 5000);
         const bool done = pass->queued >= pass->alone.size();
         if (done)
-            m_libraryPass.reset();
+            endLibraryPass();
         if (job)
             Q_EMIT jobStarted(job);
         if (done)
             return;
     }
     QTimer::singleShot(0, this, &Organizer::continueLibraryPass);
+}
+
+void Organizer::endLibraryPass()
+{
+    m_libraryPass.reset();
+    if (m_thread)
+        m_thread->startSettledJobs();
 }
 
 void Organizer::organizeAllDocuments()
@@ -530,10 +540,21 @@ FindUnusedFilesJob *Organizer::findUnusedFiles()
 {
     LOG_ASSERT(m_dataStore, return nullptr);
     auto *job = new FindUnusedFilesJob(organizerLocation(), archiveDir(),
-        m_dataStore->listKnownFiles()); // deletes itself once finished
+        {}); // deletes itself once finished, or the thread deletes it unrun
     job->setAutoDelete(true);
     setupThread();
-    m_thread->enqueueJob(job);
+    // The files in use are read when the filing under way has been kept: a file just filed
+    // is the document's before the library names its new place.
+    const QPointer<FindUnusedFilesJob> guarded = job;
+    m_thread->enqueueWhenSettled(job, [this, guarded] {
+        if (!guarded || !m_dataStore)
+            return false;
+        bool read = false;
+        guarded->setLinkedFiles(m_dataStore->listKnownFiles(&read));
+        if (!read)
+            guarded->setLinkedFilesUnknown();
+        return true;
+    });
     Q_EMIT jobStarted(job);
     return job;
 }
@@ -577,6 +598,20 @@ Organizer::FilesToDocumentsMap Organizer::findDocumentsForFiles(
         }
     }
     return result;
+}
+
+std::shared_ptr<FilesInUse> Organizer::filesInUse()
+{
+    if (!m_dataStore)
+        return {};
+    if (!m_filesInUseThisTurn) {
+        bool read = false;
+        QSet<QString> paths = m_dataStore->listKnownFiles(&read);
+        m_filesInUseThisTurn = std::make_shared<FilesInUse>(std::move(paths), read);
+        // Archive jobs started together share one read; a later turn reads again.
+        QTimer::singleShot(0, this, [this] { m_filesInUseThisTurn.reset(); });
+    }
+    return m_filesInUseThisTurn;
 }
 
 bool Organizer::isDocumentInList(

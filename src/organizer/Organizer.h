@@ -12,6 +12,7 @@
 #include <memory>
 
 class DataStore;
+class FilesInUse;
 class FindUnusedFilesJob;
 class OrganizerJob;
 class OrganizerThread;
@@ -129,10 +130,14 @@ public:
     // yet. Nothing is queued for OrganizeOperation while the organiser folder is off.
     void organizeDataStoreFiles(DataStore *store, OrganizeOperationType operation);
     // Only a regular file inside the organiser folder (after resolving links and "..") is
-    // archived or deleted; anything else is refused with a log entry and null.
+    // archived or deleted; anything else is refused with a log entry and null. The archive job
+    // runs once the filing under way is kept, and leaves the file where it is when a document
+    // uses it by then.
     OrganizerJob *archiveFile(const QString &path);
     OrganizerJob *deleteFile(const QString &path);
-    // A data store must be set.
+    // A data store must be set. The search starts once the filing and renaming under way
+    // have been kept in the library, and takes the files in use at that moment; it is dropped
+    // unrun when the store is gone by then or the thread finishes first.
     FindUnusedFilesJob *findUnusedFiles();
 
     // Drops the waiting jobs, cancels the running one and commits what it reported; the
@@ -142,6 +147,9 @@ public:
     void setupThread();
 
     FilesToDocumentsMap findDocumentsForFiles(const QList<DocumentFile> &files) const;
+    // The files the store's documents use, read once in a turn of the event loop; null
+    // without a store.
+    std::shared_ptr<FilesInUse> filesInUse();
     static bool isDocumentInList(
         const Document::Pointer &document, const QList<Document::Pointer> &documents);
 
@@ -166,6 +174,8 @@ private:
     bool isOrganizing() const;
     // One turn of the whole-library request; schedules the next while work is left.
     void continueLibraryPass();
+    // Drops what is left of the whole-library request; the work it held back may start.
+    void endLibraryPass();
 
     struct LibraryPass;
     // The longest a turn of the whole-library request keeps the event loop.
@@ -180,4 +190,5 @@ private:
     // of those changes brings no new job, since the files are in place.
     bool m_committingPaths = false;
     std::unique_ptr<LibraryPass> m_libraryPass;
+    std::shared_ptr<FilesInUse> m_filesInUseThisTurn;
 };

@@ -1,5 +1,7 @@
 #include "OrganizerJob.h"
 
+#include "FilesInUse.h"
+
 #include <shared/DebugLog.h>
 #include <shared/FileNameGenerator.h>
 #include <shared/SecureHash.h>
@@ -105,6 +107,18 @@ QString movedFilePath(const QString &place, const QString &hash)
     return {};
 }
 
+// Whether both paths reach one file: through a symbolic link, as another name of it, or by a
+// name that differs only in letter case on a file system that ignores case. Paths would not
+// tell the last apart from a second copy.
+bool isSameFile(const QString &a, const QString &b)
+{
+    struct stat first;
+    struct stat second;
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0
+        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
 bool syncFolder(const QString &folder)
 {
     const int descriptor
@@ -187,8 +201,11 @@ QString OrganizerJob::untrimmedFileName(Organizer::OrganizeOperationType operati
     else if (m_settings.renameEnabled)
         pattern = m_settings.fileFormat;
 
-    QString name = pattern.isEmpty() ? source.completeBaseName()
-                                     : Organizer::parseFileName(document, pattern);
+    QString name = pattern.isEmpty() ? QString() : Organizer::parseFileName(document, pattern);
+    // A pattern whose fields the cleaning emptied would leave the suffix alone: a hidden file
+    // with no name.
+    if (name.isEmpty())
+        name = source.completeBaseName();
     const QString suffix = source.suffix();
     if (!suffix.isEmpty()) {
         if (!name.endsWith(u'.'))
@@ -205,7 +222,7 @@ QString OrganizerJob::trimmedSubFolderPath(const QString &base, const QString &f
     if (!result.endsWith(u'/'))
         result += u'/';
     for (const QString &piece : pieces)
-        result += FileNameGenerator::trimFileNameIfNeeded(piece, -1) + u'/';
+        result += FileNameGenerator::trimFolderNameIfNeeded(piece, -1) + u'/';
     return result;
 }
 
@@ -225,11 +242,22 @@ QString OrganizerJob::baseFolder(
 QString OrganizerJob::trimmedDestinationPath(Organizer::OrganizeOperationType operation,
     const Document::Pointer &document, const QFileInfo &source) const
 {
-    const QString folder = trimmedSubFolderPath(
-        baseFolder(operation, source), untrimmedFolderPath(operation, document, source));
+    const QString base = baseFolder(operation, source);
+    const QString folder
+        = trimmedSubFolderPath(base, untrimmedFolderPath(operation, document, source));
     const QString name = FileNameGenerator::trimFileNameIfNeeded(
         untrimmedFileName(operation, document, source), -1);
-    return FileNameGenerator::trimPathIfNeeded(folder + name);
+    const QString root = base.endsWith(u'/') ? base : base + u'/';
+    if (base.isEmpty() || !folder.startsWith(root))
+        return FileNameGenerator::trimPathIfNeeded(folder + name);
+    // The base folder is the user's and keeps its names as they are, blanks included: with
+    // them simplified it would name another folder. The names made below it are simplified.
+    QStringList made = QString(folder.mid(root.size()) + name).split(u'/');
+    for (QString &part : made)
+        part = part.simplified();
+    const QString path = root + made.join(u'/');
+    const int limit = FileNameGenerator::pathLengthLimit();
+    return limit > 0 && path.size() > limit ? FileNameGenerator::trimPathIfNeeded(path) : path;
 }
 
 Document::Pointer OrganizerJob::preferredDocument(
@@ -293,7 +321,10 @@ void OrganizerJob::run()
         return;
     }
     if (m_operationType == Organizer::ArchiveOperation) {
-        if (!archiveFile(m_sourceFile, m_archivePath))
+        // Found unused a while ago, or reported removed: a document may have taken it since.
+        if (m_filesInUse && m_filesInUse->holds(m_sourceFile))
+            LOG_STANDARD << "not archiving" << m_sourceFile << "because a document uses it";
+        else if (!archiveFile(m_sourceFile, m_archivePath))
             LOG_STANDARD << "archiving failed for" << m_sourceFile;
         Q_EMIT finished();
         return;
@@ -359,8 +390,7 @@ void OrganizerJob::organizeFiles(
 
         // Names made from fields are cleaned level by level; this keeps a fault in that from
         // ever writing outside the folder the operation works in.
-        const QString base = QDir::cleanPath(
-            FileNameGenerator::trimPathIfNeeded(baseFolder(m_operationType, source)));
+        const QString base = QDir::cleanPath(baseFolder(m_operationType, source));
         if (base.isEmpty() || !QDir::cleanPath(destination).startsWith(base + u'/')) {
             LOG_STANDARD << "Refusing destination" << destination << "outside of" << base;
             Q_EMIT failedToOrganize(uuid);
@@ -368,10 +398,13 @@ void OrganizerJob::organizeFiles(
         }
 
         if (!source.exists() || !source.isReadable()) {
-            if (m_filesToDocumentsMap.value(file.hash()).size() >= 2
-                && QFileInfo::exists(computed)) {
-                // Another document sharing the file has put it there already.
-                updates->append({ file.hash(), sourcePath, computed });
+            // Another document sharing the file has put it in its place already, or under a
+            // numbered name when another file had the name: the contents tell which.
+            const QString moved = m_filesToDocumentsMap.value(file.hash()).size() >= 2
+                ? movedFilePath(computed, file.hash())
+                : QString();
+            if (!moved.isEmpty()) {
+                updates->append({ file.hash(), sourcePath, moved });
             } else {
                 LOG_STANDARD << "Failed to organize file" << sourcePath << "attached to document"
                              << uuid;
@@ -401,11 +434,10 @@ void OrganizerJob::organizeFiles(
         if (sourcePath == destination)
             continue;
         const bool destinationExists = QFileInfo::exists(destination);
-        // The same file reached through another path (a symbolic link on the way): it is in
-        // place, and removing the "second copy" would remove the only one. Only a destination
-        // that exists can be the source itself, so a free one is not resolved.
-        if (destinationExists
-            && QFileInfo(destination).canonicalFilePath() == source.canonicalFilePath())
+        // The same file reached by another name: it is in place, and removing the "second
+        // copy" would remove the only one. Only a destination that exists can be the source
+        // itself, so a free one is not looked at.
+        if (destinationExists && isSameFile(destination, sourcePath))
             continue;
 
         setProgressMessage(tr("Organising files (%1 of %2 processed)").arg(*processed).arg(total));
@@ -614,7 +646,7 @@ bool OrganizerJob::archiveFile(const QString &file, const QString &archiveDir) c
         QDir(archiveDir).filePath(info.fileName()), info.absoluteFilePath());
     const QString organizerFolder = Organizer::canonicalFolder(m_settings.location);
     if (!target.isEmpty() && QFileInfo::exists(target)) {
-        if (QFileInfo(target).canonicalFilePath() == info.canonicalFilePath()) {
+        if (isSameFile(target, info.absoluteFilePath())) {
             // The file lies at its own archived path: it is the archive's only copy.
             LOG_STANDARD << "already archived" << file;
             return true;

@@ -15,6 +15,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
+class FilesInUse;
 class QDir;
 
 // One piece of organiser work: files the present local files of some documents into the
@@ -46,6 +49,8 @@ public:
     void setSourceFile(const QString &path) { m_sourceFile = path; }
     QString sourceFile() const { return m_sourceFile; }
     void setArchivePath(const QString &path) { m_archivePath = path; }
+    // An archive job leaves a file of these where it is; null archives any file.
+    void setFilesInUse(std::shared_ptr<FilesInUse> files) { m_filesInUse = std::move(files); }
     // Copies the field values of each document and takes a fresh snapshot of the settings;
     // GUI thread, just before the job is handed to its thread.
     void setDocuments(const QList<Document::Pointer> &documents);
@@ -114,6 +119,7 @@ private:
     Organizer::FilesToDocumentsMap m_filesToDocumentsMap;
     QString m_archivePath;
     QString m_sourceFile;
+    std::shared_ptr<FilesInUse> m_filesInUse;
 
     struct UnsyncedCopy
     {

@@ -33,6 +33,7 @@ OrganizerThread::~OrganizerThread()
 {
     // Documents hold their observers weakly: nothing to undo there.
     m_taskThread.reset();
+    dropSettledJobs();
 }
 
 OrganizerThread::QueuedJob OrganizerThread::createJob(Organizer::OrganizeOperationType operation)
@@ -79,7 +80,14 @@ OrganizerJob *OrganizerThread::enqueueArchiveJob(const QString &path, const QStr
     const QueuedJob queued = createJob(Organizer::ArchiveOperation);
     queued.job->setSourceFile(path);
     queued.job->setArchivePath(archiveDir);
-    tryRunJob(queued);
+    // Once the filing under way is kept, and then checked against the files in use: the file
+    // may have been found unused before a document took it up.
+    const QPointer<OrganizerJob> job = queued.job;
+    enqueueWhenSettled(queued.job, [this, job] {
+        if (job && m_organizer)
+            job->setFilesInUse(m_organizer->filesInUse());
+        return true;
+    });
     return queued.job;
 }
 
@@ -97,6 +105,45 @@ void OrganizerThread::enqueueJob(WorkerJob *job)
 {
     LOG_ASSERT(job, return );
     m_taskThread->enqueueLater(Task::Pointer(new RunWorkerJobTask(job, job->destroyMutex())));
+}
+
+void OrganizerThread::enqueueWhenSettled(WorkerJob *job, std::function<bool()> prepare)
+{
+    LOG_ASSERT(job, return );
+    m_settledJobs.append({ job, std::move(prepare) });
+    // Later, as enqueueJob() does: the caller connects to the job first.
+    QTimer::singleShot(0, this, &OrganizerThread::startSettledJobs);
+}
+
+bool OrganizerThread::isSettled() const
+{
+    return m_pendingJobs.isEmpty() && m_busyDocuments.isEmpty() && m_pendingUpdates.isEmpty()
+        && !(m_organizer && m_organizer->m_libraryPass);
+}
+
+void OrganizerThread::startSettledJobs()
+{
+    if (m_waitingForFinish)
+        return;
+    while (!m_settledJobs.isEmpty() && isSettled()) {
+        const SettledJob settled = m_settledJobs.takeFirst();
+        if (!settled.job)
+            continue;
+        if (settled.prepare && !settled.prepare()) {
+            settled.job->deleteLater();
+            continue;
+        }
+        enqueueJob(settled.job);
+    }
+}
+
+void OrganizerThread::dropSettledJobs()
+{
+    for (const SettledJob &settled : std::as_const(m_settledJobs)) {
+        if (settled.job)
+            settled.job->deleteLater();
+    }
+    m_settledJobs.clear();
 }
 
 bool OrganizerThread::tryRunJob(const QueuedJob &queued)
@@ -150,6 +197,7 @@ void OrganizerThread::runPendingJob()
             return;
         m_pendingJobs.dequeue();
     }
+    startSettledJobs();
 }
 
 void OrganizerThread::updateDocumentFiles(
@@ -266,6 +314,7 @@ void OrganizerThread::documentRemoved(Document::Pointer document)
 void OrganizerThread::waitForFinished()
 {
     m_waitingForFinish = true;
+    dropSettledJobs();
     while (!m_pendingJobs.isEmpty()) {
         const QueuedJob queued = m_pendingJobs.dequeue();
         for (const Document::Pointer &document : queued.documents)

@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class TaskThread;
@@ -55,10 +56,19 @@ public:
     OrganizerJob *enqueue(const QList<Document::Pointer> &documents,
         Organizer::OrganizeOperationType operation,
         const Organizer::FilesToDocumentsMap &filesToDocuments);
+    // Started when the work has settled (enqueueWhenSettled), with the files in use then.
     OrganizerJob *enqueueArchiveJob(const QString &path, const QString &archiveDir);
     OrganizerJob *enqueueDeleteJob(const QString &path);
     // Runs any job on the task thread at once, outside the document rules.
     void enqueueJob(WorkerJob *job);
+    // Runs the job once no filing or renaming is waiting, running or waiting for its paths to
+    // be kept, and the organiser has no whole-library request left to queue: only then does
+    // the library name every file where it lies. prepare runs on this thread just before; when
+    // it answers false the job is dropped unrun. Dropped unrun too by waitForFinished().
+    void enqueueWhenSettled(WorkerJob *job, std::function<bool()> prepare);
+    bool isSettled() const;
+    // Starts the jobs waiting for the work to settle, when it has.
+    void startSettledJobs();
     void waitForFinished();
 
     void setDataStore(DataStore *dataStore) { m_dataStore = dataStore; }
@@ -83,6 +93,7 @@ private:
     // One transaction and modification batch over the reports that arrived, for about the
     // given time at most (less than 0: all of them).
     void commitPass(int milliseconds);
+    void dropSettledJobs();
 
     static constexpr int commitPassMilliseconds = 10;
     static constexpr int minimumPassDocuments = 10;
@@ -100,4 +111,10 @@ private:
     // Documents a pass takes at most; set from the time the last pass took.
     int m_passDocuments = 100;
     QPointer<Organizer> m_organizer;
+    struct SettledJob
+    {
+        QPointer<WorkerJob> job;
+        std::function<bool()> prepare;
+    };
+    QList<SettledJob> m_settledJobs;
 };

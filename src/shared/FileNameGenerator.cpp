@@ -56,6 +56,38 @@ QString absoluteCandidate(const QString &candidate)
     return QFileInfo(candidate).absoluteFilePath();
 }
 
+int byteLimit(int maxBytes)
+{
+    const int limit = FileNameGenerator::pathComponentLengthLimit();
+    return maxBytes >= 1 && maxBytes <= limit ? maxBytes : limit;
+}
+
+// Takes whole letters off the end until that many bytes are gone: a letter outside ASCII
+// takes more than one byte, and half of a surrogate pair is never left behind.
+void cutBytes(QString *text, qsizetype excess)
+{
+    while (excess > 0 && !text->isEmpty()) {
+        const qsizetype units = text->size() > 1 && text->back().isLowSurrogate()
+                && text->at(text->size() - 2).isHighSurrogate()
+            ? 2
+            : 1;
+        excess -= QStringView(*text).right(units).toLocal8Bit().size();
+        text->chop(units);
+    }
+}
+
+// The name in the folder, which ends in '/'. The folder is the caller's and stays as it is,
+// blanks included, or it would name another folder; only the name is simplified, and only a
+// path beyond the platform's limit is cut.
+QString placeInFolder(const QString &folder, const QString &name)
+{
+    const QString path = folder + name.simplified();
+    const int limit = FileNameGenerator::pathLengthLimit();
+    if (limit > 0 && path.size() > limit)
+        return FileNameGenerator::trimPathIfNeeded(path);
+    return path;
+}
+
 } // namespace
 
 int FileNameGenerator::pathComponentLengthLimit()
@@ -88,11 +120,22 @@ void FileNameGenerator::sanitizeFileName(QString *name)
         name->clear();
 }
 
+QString FileNameGenerator::trimFolderNameIfNeeded(const QString &name, int maxBytes)
+{
+    const qsizetype excess = name.toLocal8Bit().size() - byteLimit(maxBytes);
+    if (excess <= 0)
+        return name;
+    QString result = name;
+    cutBytes(&result, excess);
+    result = result.trimmed();
+    while (result.endsWith(u'.'))
+        result.chop(1);
+    return result;
+}
+
 QString FileNameGenerator::trimFileNameIfNeeded(const QString &name, int maxBytes)
 {
-    const int limit = (maxBytes >= 1 && maxBytes <= pathComponentLengthLimit())
-        ? maxBytes
-        : pathComponentLengthLimit();
+    const int limit = byteLimit(maxBytes);
     const qsizetype byteCount = name.toLocal8Bit().size();
     if (byteCount <= limit)
         return name;
@@ -106,10 +149,8 @@ QString FileNameGenerator::trimFileNameIfNeeded(const QString &name, int maxByte
     const QRegularExpressionMatch match = counterExpression.match(base);
     const QString counter = match.hasMatch() ? match.captured(1) : QString();
 
-    base.chop(byteCount - limit + counter.size());
-    // Never leave half of a surrogate pair behind.
-    if (!base.isEmpty() && base.back().isHighSurrogate())
-        base.chop(1);
+    base.chop(counter.size());
+    cutBytes(&base, byteCount - limit);
 
     QString result = (base + counter).trimmed();
     if (!suffix.isEmpty())
@@ -157,7 +198,7 @@ QString FileNameGenerator::generateUniqueFilePath(const QString &path, const QSt
     // Trimming and simplifying can turn a free path into one that is taken: check what is
     // returned, not what was asked for.
     const QString requested
-        = absoluteCandidate(trimPathIfNeeded(folder + trimFileNameIfNeeded(target.fileName(), -1)));
+        = absoluteCandidate(placeInFolder(folder, trimFileNameIfNeeded(target.fileName(), -1)));
     if (requested.isEmpty() || canPlace(QFileInfo(requested), source))
         return requested;
 
@@ -185,5 +226,5 @@ QString FileNameGenerator::numberedFilePath(const QString &path, int number)
     if (!suffix.isEmpty())
         name += u'.' + suffix;
     name = trimFileNameIfNeeded(name, -1);
-    return absoluteCandidate(trimPathIfNeeded(folder + name));
+    return absoluteCandidate(placeInFolder(folder, name));
 }

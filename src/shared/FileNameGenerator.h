@@ -19,11 +19,15 @@ public:
     // Shortens the name to at most maxBytes bytes (140 when maxBytes is outside 1 to 140),
     // keeping its suffix and a trailing "(n)" counter. A suffix longer than the limit stays.
     static QString trimFileNameIfNeeded(const QString &name, int maxBytes);
+    // The same for a folder's name, which has no suffix: a full stop in it is a letter like
+    // any other. No full stop is left at the end.
+    static QString trimFolderNameIfNeeded(const QString &name, int maxBytes);
     // Shortens the path to the path limit and simplifies the blanks of every component.
     static QString trimPathIfNeeded(const QString &path);
     // An absolute path inside path's folder at which the file sourcePath can be placed: path
-    // itself (shortened and with its blanks simplified), a "name(n).suffix", each either free or
-    // an existing file with the same contents, which is then reused. Empty when there is none.
+    // itself (its name shortened and with its blanks simplified), a "name(n).suffix", each
+    // either free or an existing file with the same contents, which is then reused. Empty when
+    // there is none. The folder keeps its names as given unless the path is beyond the limit.
     static QString generateUniqueFilePath(const QString &path, const QString &sourcePath);
     // The "name(n).suffix" that generateUniqueFilePath() tries for path, for n from 2 up to
     // MaximumNumber; empty when no such path can be made.

@@ -1,8 +1,10 @@
 #include "MonitoredFiles.h"
 
+#include "DebugLog.h"
 #include "LocalDatabaseHandler.h"
 #include "Locations.h"
 #include "SqlQuery.h"
+#include "SqlSavepoint.h"
 #include "SqliteDatabase.h"
 
 using namespace Qt::StringLiterals;
@@ -73,38 +75,39 @@ QMap<QString, QDateTime> MonitoredFiles::fileList(const QString &directory) cons
 
 bool MonitoredFiles::setFileList(const QMap<QString, QDateTime> &files, const QString &directory)
 {
-    SqlTransaction transaction(m_database.get());
+    // All or nothing, a refused COMMIT included: the folder's old list then stays, so that no
+    // file is taken for seen that was not recorded.
+    SqlSavepoint unit(m_database.get());
+    if (!unit.isActive())
+        return false;
     SqlQuery remove(m_database.get());
     if (!remove.prepare(u"DELETE FROM MonitoredFiles "
-                        "WHERE directory = :directory OR directory = :otherForm"_s)) {
-        transaction.rollback();
+                        "WHERE directory = :directory OR directory = :otherForm"_s))
         return false;
-    }
     remove.bindValue(":directory", directory);
     remove.bindValue(":otherForm", otherFormOf(directory));
-    if (!remove.exec()) {
-        transaction.rollback();
+    if (!remove.exec())
         return false;
-    }
-    if (directory.isEmpty())
-        return true;
+    remove.finish();
 
-    SqlQuery insert(m_database.get());
-    if (!insert.prepare(u"INSERT OR REPLACE INTO MonitoredFiles (name, directory, dateModified) "
-                        "VALUES (:file, :directory, :dateModified)"_s)) {
-        transaction.rollback();
-        return false;
-    }
-    insert.bindValue(":directory", directory);
-    for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        if (it.key().isEmpty())
-            continue;
-        insert.bindValue(":file", it.key());
-        insert.bindValue(":dateModified", it.value());
-        if (!insert.exec()) {
-            transaction.rollback();
+    if (!directory.isEmpty()) {
+        SqlQuery insert(m_database.get());
+        if (!insert.prepare(u"INSERT OR REPLACE INTO MonitoredFiles (name, directory, "
+                            "dateModified) VALUES (:file, :directory, :dateModified)"_s))
             return false;
+        insert.bindValue(":directory", directory);
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            if (it.key().isEmpty())
+                continue;
+            insert.bindValue(":file", it.key());
+            insert.bindValue(":dateModified", it.value());
+            if (!insert.exec())
+                return false;
         }
     }
-    return true;
+    if (unit.commit())
+        return true;
+    LOG_STANDARD << "the files seen in" << directory
+                 << "were not recorded:" << m_database->errorText();
+    return false;
 }

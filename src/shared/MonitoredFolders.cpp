@@ -1,8 +1,10 @@
 #include "MonitoredFolders.h"
 
+#include "DebugLog.h"
 #include "LocalDatabaseHandler.h"
 #include "Locations.h"
 #include "SqlQuery.h"
+#include "SqlSavepoint.h"
 #include "SqliteDatabase.h"
 
 using namespace Qt::StringLiterals;
@@ -44,26 +46,28 @@ QMap<QString, QVariant> MonitoredFolders::folderStatusList() const
 
 bool MonitoredFolders::setFolderStatusList(const QMap<QString, QVariant> &folders)
 {
-    SqlTransaction transaction(m_database.get());
+    // All or nothing, a refused COMMIT included: the old list then stays.
+    SqlSavepoint unit(m_database.get());
+    if (!unit.isActive())
+        return false;
     SqlQuery remove(m_database.get());
-    if (!remove.exec(u"DELETE FROM MonitoredFolders"_s)) {
-        transaction.rollback();
+    if (!remove.exec(u"DELETE FROM MonitoredFolders"_s))
         return false;
-    }
+    remove.finish();
     SqlQuery insert(m_database.get());
-    if (!insert.prepare(u"INSERT INTO MonitoredFolders (name, state) VALUES (:folder, :state)"_s)) {
-        transaction.rollback();
+    if (!insert.prepare(u"INSERT INTO MonitoredFolders (name, state) VALUES (:folder, :state)"_s))
         return false;
-    }
     for (auto it = folders.cbegin(); it != folders.cend(); ++it) {
         if (it.key().isEmpty())
             continue;
         insert.bindValue(":folder", it.key());
         insert.bindValue(":state", it.value().toInt());
-        if (!insert.exec()) {
-            transaction.rollback();
+        if (!insert.exec())
             return false;
-        }
     }
-    return true;
+    insert.finish();
+    if (unit.commit())
+        return true;
+    LOG_STANDARD << "the watched folders were not recorded:" << m_database->errorText();
+    return false;
 }

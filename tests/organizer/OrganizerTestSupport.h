@@ -155,9 +155,15 @@ public:
         if (reportsBatches)
             Q_EMIT documentsChanged(documents);
     }
-    QSet<QString> listKnownFiles() override
+    // As a library whose files could not be read.
+    bool knownFilesUnreadable = false;
+    QSet<QString> listKnownFiles(bool *ok = nullptr) override
     {
+        if (ok)
+            *ok = !knownFilesUnreadable;
         QSet<QString> paths;
+        if (knownFilesUnreadable)
+            return paths;
         for (const Document::Pointer &document : std::as_const(documents)) {
             for (const DocumentFile &file : document->files())
                 paths.insert(file.localFilePath());

@@ -1,3 +1,4 @@
+#include <organizer/FindUnusedFilesJob.h>
 #include <organizer/Organizer.h>
 #include <organizer/OrganizerJob.h>
 
@@ -64,6 +65,7 @@ private Q_SLOTS:
     void aDocumentSharingTheFileJoinsTheJob();
     void committingTheFiledPathsBringsNoNewJob();
     void theWholeLibraryIsFiledInTurns();
+    void unusedFilesAreFoundOnceTheFiledPathsAreKept();
 
 private:
     MapSettingStore m_store;
@@ -399,6 +401,30 @@ void TestOrganizer::theWholeLibraryIsFiledInTurns()
     fixture.organizer->waitForFinished();
     fixture.organizer->setDataStore(nullptr);
     store.groupList.clear();
+}
+
+// A file the organiser has just filed is the document's although the library still names the
+// old place: the search for unused files waits until the new path is kept.
+void TestOrganizer::unusedFilesAreFoundOnceTheFiledPathsAreKept()
+{
+    OrganizerFixture fixture;
+    CountingStore store;
+    const QByteArray content = "%PDF filed";
+    const QString source = writeFile(fixture.path(u"user/filed.pdf"_s), content);
+    const QString unused = writeFile(fixture.organizerFolder() + u"/stray.pdf"_s, "stray");
+    store.documents = { documentWithFiles(u"Filed"_s, { { source, content } }) };
+    fixture.organizer->setDataStore(&store);
+
+    QVERIFY(
+        fixture.organizer->organizeDocumentFiles(store.documents, Organizer::OrganizeOperation));
+    FindUnusedFilesJob *job = fixture.organizer->findUnusedFiles();
+    QVERIFY(job);
+    QSignalSpy found(job, qOverload<const QStringList &>(&ScanFolderJob::foundFiles));
+    QVERIFY(found.wait());
+    QCOMPARE(found.first().first().toStringList(), QStringList { unused });
+    QCOMPARE(store.documents.first()->files().first().localFilePath(),
+        fixture.organizerFolder() + u"/Filed.pdf"_s);
+    fixture.organizer->setDataStore(nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestOrganizer)

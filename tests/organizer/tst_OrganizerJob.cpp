@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +66,8 @@ private Q_SLOTS:
     void preferredDocument_data();
     void preferredDocument();
     void sharedFileIsCopiedOnceUnderThePreferredName();
+    void sharedFileMovedBesideAClashIsFoundThereByEachDocument_data();
+    void sharedFileMovedBesideAClashIsFoundThereByEachDocument();
     void fileMovedBeforeItsPathWasKeptIsFoundInItsPlace_data();
     void fileMovedBeforeItsPathWasKeptIsFoundInItsPlace();
     void nameClashesGetNumbers_data();
@@ -73,6 +76,8 @@ private Q_SLOTS:
     void moveOutOfDownloadedRemovesOnlyEmptyFoldersUpToIt();
     void moveToAnotherFileSystemShowsTheFileOnlyWhole();
     void siblingFolderWithTheSameStartIsCopiedNotMoved();
+    void aNameThatReachesTheFileItselfKeepsIt_data();
+    void aNameThatReachesTheFileItselfKeepsIt();
     void archiving_data();
     void archiving();
 };
@@ -115,9 +120,17 @@ void TestOrganizerJob::destinationPaths_data()
     QTest::newRow("name ending in a full stop gets no second one")
         << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, {}, {}, u"/home/u/notes..pdf"_s,
                u"/o/Papers/notes.pdf"_s };
-    QTest::newRow("blanks simplified in every component")
+    // The folders are the user's: simplified, they would name other folders, made anew.
+    QTest::newRow("the file's own folder keeps its blanks")
         << PathRow { Organizer::RenameOperation, u"/o/Papers"_s, {}, {},
-               u"/home/u/two  blanks/x.pdf"_s, u"/home/u/two blanks/"_s + named + u".pdf"_s };
+               u"/home/u/two  blanks /x.pdf"_s, u"/home/u/two  blanks /"_s + named + u".pdf"_s };
+    QTest::newRow("the organiser folder keeps its blanks, a made folder is simplified")
+        << PathRow { Organizer::OrganizeOperation, u"/o/My  Papers "_s, u"%p"_s, {},
+               u"/home/u/x.pdf"_s, u"/o/My  Papers /Nature Letters/x.pdf"_s, u"Nature  Letters"_s };
+    // Only its suffix would be left, a hidden file of no name.
+    QTest::newRow("a name the cleaning empties keeps the file's own")
+        << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, {}, u"%p"_s, u"/home/u/x.pdf"_s,
+               u"/o/Papers/x.pdf"_s, u"???"_s };
     QTest::newRow("a field cannot climb out of its level")
         << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, u"%p"_s, {}, u"/home/u/x.pdf"_s,
                u"/o/Papers/..a..b/x.pdf"_s, u"../a/../b"_s };
@@ -148,6 +161,9 @@ void TestOrganizerJob::namesAndPathsAreCutToTheirLimits_data()
     QTest::newRow("ASCII folder name of 200 characters") << u"/o/Papers"_s << QString(200, u'a');
     QTest::newRow("characters outside ASCII count as bytes")
         << u"/o/Papers"_s << QString(120, QChar(0xe9));
+    // A folder has no suffix: what follows a full stop is cut like the rest.
+    QTest::newRow("full stop early in a long folder name")
+        << u"/o/Papers"_s << u"Proc. "_s + QString(200, u'b');
     QTest::newRow("path beyond the platform's limit")
         << u"/o/"_s + QStringList(45, QString(100, u'p')).join(u'/') << u"Title"_s;
 }
@@ -176,6 +192,7 @@ void TestOrganizerJob::namesAndPathsAreCutToTheirLimits()
     for (const QString &name : below.split(u'/', Qt::SkipEmptyParts)) {
         QVERIFY2(name.toLocal8Bit().size() <= 140, qPrintable(name));
         QVERIFY(!name.endsWith(u'.'));
+        QVERIFY2(!name.startsWith(u'.'), qPrintable(name));
     }
     if (location.size() > 4095)
         QCOMPARE(path.section(u'/', 0, -2).size(), 4075);
@@ -247,6 +264,51 @@ void TestOrganizerJob::sharedFileIsCopiedOnceUnderThePreferredName()
         QCOMPARE(updates, (Updates { { hashOf(content), source, expected } }));
     QVERIFY(run.failed.isEmpty());
     QCOMPARE(run.finished, 1);
+}
+
+void TestOrganizerJob::sharedFileMovedBesideAClashIsFoundThereByEachDocument_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("folder"); // of the shared file, below the fixture's root
+    QTest::newRow("renaming in place") << int(Organizer::RenameOperation) << u"user"_s;
+    QTest::newRow("filing out of the download folder")
+        << int(Organizer::OrganizeOperation) << u"data/Downloaded"_s;
+}
+
+// The first document moves the shared file to a numbered name, another file having its name;
+// the second finds it gone and must follow it there, not take the other file of that name.
+void TestOrganizerJob::sharedFileMovedBesideAClashIsFoundThereByEachDocument()
+{
+    QFETCH(int, operation);
+    QFETCH(QString, folder);
+    OrganizerFixture fixture;
+    fixture.organizer->setRenameFileFormat(u"%t"_s);
+    const QByteArray content = "%PDF shared";
+    const QString source = writeFile(fixture.path(folder + u"/paper.pdf"_s), content);
+    const QString destinationFolder = operation == Organizer::RenameOperation
+        ? QFileInfo(source).absolutePath()
+        : fixture.organizerFolder();
+    const QString clash = writeFile(destinationFolder + u"/Earlier.pdf"_s, "%PDF other");
+    const Document::Pointer earlier = documentWithFiles(
+        u"Earlier"_s, { { source, content } }, QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
+    const Document::Pointer later = documentWithFiles(
+        u"Later"_s, { { source, content } }, QDateTime(QDate(2005, 1, 1), QTime(0, 0)));
+
+    OrganizerJob job(fixture.organizer.get());
+    job.setOperationType(Organizer::OrganizeOperationType(operation));
+    job.setFilesToDocumentsMap(
+        { { hashOf(content), { detachedCopy(earlier), detachedCopy(later) } } });
+    job.setDocuments({ earlier, later });
+    JobRun run(job);
+    job.run();
+
+    const QString moved = destinationFolder + u"/Earlier(2).pdf"_s;
+    QCOMPARE(readFile(moved), content);
+    QCOMPARE(readFile(clash), QByteArray("%PDF other"));
+    QCOMPARE(run.changed.size(), 2);
+    for (const auto &[uuid, updates] : std::as_const(run.changed))
+        QCOMPARE(updates, (Updates { { hashOf(content), source, moved } }));
+    QVERIFY(run.failed.isEmpty());
 }
 
 void TestOrganizerJob::fileMovedBeforeItsPathWasKeptIsFoundInItsPlace_data()
@@ -465,6 +527,42 @@ void TestOrganizerJob::siblingFolderWithTheSameStartIsCopiedNotMoved()
     QCOMPARE(run.changed.first().second, (Updates { { hashOf(content), source, destination } }));
     QCOMPARE(readFile(destination), content);
     QCOMPARE(readFile(source), content);
+}
+
+// On a file system that ignores letter case (a memory card, a share of another system) the new
+// name of a change of case is the file itself; a hard link, another name of the one file, shows
+// the same here. Taking the destination for a second copy removed the only one.
+void TestOrganizerJob::aNameThatReachesTheFileItselfKeepsIt_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::newRow("filing in the organiser folder") << int(Organizer::OrganizeOperation);
+    QTest::newRow("renaming in place") << int(Organizer::RenameOperation);
+}
+
+void TestOrganizerJob::aNameThatReachesTheFileItselfKeepsIt()
+{
+    QFETCH(int, operation);
+    OrganizerFixture fixture;
+    fixture.organizer->setRenameFileFormat(u"%t"_s);
+    const QByteArray content = "%PDF notes";
+    const QString source = writeFile(fixture.organizerFolder() + u"/notes on x.pdf"_s, content);
+    const QString destination = fixture.organizerFolder() + u"/Notes on X.pdf"_s;
+    QVERIFY(
+        ::link(QFile::encodeName(source).constData(), QFile::encodeName(destination).constData())
+        == 0);
+    const Document::Pointer document = documentWithFiles(u"Notes on X"_s, { { source, content } });
+
+    OrganizerJob job(fixture.organizer.get());
+    job.setOperationType(Organizer::OrganizeOperationType(operation));
+    job.setDocuments({ document });
+    JobRun run(job);
+    job.run();
+
+    QCOMPARE(run.changed.size(), 1);
+    QVERIFY(run.changed.first().second.isEmpty());
+    QVERIFY(run.failed.isEmpty());
+    QCOMPARE(readFile(source), content);
+    QCOMPARE(readFile(destination), content);
 }
 
 void TestOrganizerJob::archiving_data()

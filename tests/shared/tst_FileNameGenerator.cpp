@@ -24,6 +24,7 @@ private Q_SLOTS:
     void generateUniqueFilePath_data();
     void generateUniqueFilePath();
     void noFreeCounterGivesEmptyPath();
+    void theFolderKeepsItsBlanks();
 };
 
 void TestFileNameGenerator::sanitizeFileName_data()
@@ -70,6 +71,12 @@ void TestFileNameGenerator::trimFileNameIfNeeded_data()
     // The emoji is 4 bytes but two UTF-16 units; 2 excess bytes would cut between them.
     QTest::newRow("surrogate pair not split")
         << QString(133, u'a') + u"😀b.pdf"_s << 140 << QString(133, u'a') + u".pdf"_s;
+    // Cut by the bytes of the letters taken off, not one letter per byte too many: a long title
+    // in letters of three bytes lost all of its name.
+    QTest::newRow("letters of three bytes")
+        << QString(100, u'文') + u".pdf"_s << 140 << QString(45, u'文') + u".pdf"_s;
+    QTest::newRow("letters of two bytes, counter kept")
+        << QString(100, u'ж') + u"(3).pdf"_s << 140 << QString(66, u'ж') + u"(3).pdf"_s;
 }
 
 void TestFileNameGenerator::trimFileNameIfNeeded()
@@ -186,6 +193,22 @@ void TestFileNameGenerator::generateUniqueFilePath()
         QCOMPARE(result, QString());
     else
         QCOMPARE(result, QFileInfo(folder).absoluteFilePath() + u'/' + row.expected);
+}
+
+// The folder is the caller's: with its blanks simplified it would name another folder.
+void TestFileNameGenerator::theFolderKeepsItsBlanks()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = QFileInfo(dir.filePath(u"my  papers "_s)).absoluteFilePath();
+    QVERIFY(QDir().mkpath(folder));
+    const QString source = dir.filePath(u"source.pdf"_s);
+    QVERIFY(TestUtils::writeFile(source, "%PDF-1.4 source"));
+    QCOMPARE(FileNameGenerator::generateUniqueFilePath(folder + u"/paper.pdf"_s, source),
+        folder + u"/paper.pdf"_s);
+    QVERIFY(TestUtils::writeFile(folder + u"/paper.pdf"_s, "%PDF-1.4 other"));
+    QCOMPARE(FileNameGenerator::generateUniqueFilePath(folder + u"/paper.pdf"_s, source),
+        folder + u"/paper(2).pdf"_s);
 }
 
 void TestFileNameGenerator::noFreeCounterGivesEmptyPath()

@@ -4,6 +4,7 @@
 #include <shared/MonitoredFolders.h>
 #include <shared/SqlQuery.h>
 #include <shared/SqliteDatabase.h>
+#include <shared/SqliteUtils.h>
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void pathBelongsToTheFolderWrittenLast();
     void folderNamedWithOrWithoutTrailingSlash();
     void oldTextTimesAreRead();
+    void refusedCommitKeepsTheSeenFiles_data();
+    void refusedCommitKeepsTheSeenFiles();
 
 private:
     QTemporaryDir m_home;
@@ -136,6 +139,50 @@ void TestMonitoredFiles::oldTextTimesAreRead()
     QCOMPARE(read.value(u"/old/a.pdf"_s), local);
     QVERIFY(read.contains(u"/old/b.pdf"_s));
     QVERIFY(!read.value(u"/old/b.pdf"_s).isValid());
+}
+
+// A trigger puts a row that breaks a deferred foreign key in the same transaction, so that
+// SQLite refuses the COMMIT after every statement of the write has run.
+void TestMonitoredFiles::refusedCommitKeepsTheSeenFiles_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("files seen in a folder") << u"MonitoredFiles"_s;
+    QTest::newRow("watched folders") << u"MonitoredFolders"_s;
+}
+
+void TestMonitoredFiles::refusedCommitKeepsTheSeenFiles()
+{
+    QFETCH(QString, table);
+    const QDateTime time(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    MonitoredFiles files(u"monitor"_s);
+    MonitoredFolders folders(u"monitor"_s);
+    QVERIFY(files.setFileList({ { u"/watched/seen.pdf"_s, time } }, u"/watched"_s));
+    QVERIFY(folders.setFolderStatusList({ { u"/watched"_s, int(Qt::Checked) } }));
+    {
+        SqliteDatabase database;
+        QVERIFY(
+            database.open(Locations::localDatabaseFilePath(Locations::dataLocation(), u"monitor"_s),
+                SqliteDatabase::ReadWrite));
+        QVERIFY(SqliteUtils::exec(&database,
+            u"CREATE TABLE Refuse (x REFERENCES Missing (id) DEFERRABLE INITIALLY DEFERRED)"_s));
+        QVERIFY(SqliteUtils::exec(&database, u"CREATE TABLE Missing (id INTEGER PRIMARY KEY)"_s));
+        QVERIFY(SqliteUtils::exec(&database,
+            u"CREATE TRIGGER refuse AFTER INSERT ON %1 BEGIN INSERT INTO Refuse VALUES (5); END"_s
+                .arg(table)));
+        QVERIFY(database.close());
+    }
+
+    if (table == u"MonitoredFiles"_s) {
+        QVERIFY(!files.setFileList(
+            { { u"/watched/seen.pdf"_s, time }, { u"/watched/new.pdf"_s, time } }, u"/watched"_s));
+    } else {
+        QVERIFY(!folders.setFolderStatusList(
+            { { u"/watched"_s, int(Qt::Checked) }, { u"/other"_s, int(Qt::Checked) } }));
+    }
+    const MonitoredFiles reopenedFiles(u"monitor"_s);
+    const MonitoredFolders reopenedFolders(u"monitor"_s);
+    QCOMPARE(reopenedFiles.fileList(u"/watched"_s).keys(), QStringList { u"/watched/seen.pdf"_s });
+    QCOMPARE(reopenedFolders.folderStatusList().keys(), QStringList { u"/watched"_s });
 }
 
 QTEST_GUILESS_MAIN(TestMonitoredFiles)

@@ -62,8 +62,10 @@ void DataStore::writeSetting(Settings::Key, const QVariant &)
                         << "is not implemented";
 }
 
-QSet<QString> DataStore::listKnownFiles()
+QSet<QString> DataStore::listKnownFiles(bool *ok)
 {
+    if (ok)
+        *ok = true;
     return {};
 }
 

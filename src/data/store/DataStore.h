@@ -73,7 +73,9 @@ public:
     // The defaults warn and keep nothing: an invalid value for every key.
     virtual QVariant readSetting(Settings::Key key);
     virtual void writeSetting(Settings::Key key, const QVariant &value);
-    virtual QSet<QString> listKnownFiles();
+    // The local paths of the files that documents use. ok (may be null) tells whether they
+    // could be read: an empty set then means a library without files, not a failed read.
+    virtual QSet<QString> listKnownFiles(bool *ok = nullptr);
 
     // The first group of groups() that is a LibraryGroup; null when none is.
     LibraryGroup *libraryGroup() const;

@@ -120,7 +120,7 @@ public:
     QVariant readSetting(Settings::Key key) override;
     void writeSetting(Settings::Key key, const QVariant &value) override;
 
-    QSet<QString> listKnownFiles() override;
+    QSet<QString> listKnownFiles(bool *ok = nullptr) override;
 
     // Makes room in the document lookups for that many more documents, so that storing a large
     // number one batch after another does not grow them step by step.

@@ -137,44 +137,62 @@ void LocalDataStore::removeAnnotationLinksTo(const QList<int> &documentIds)
 void LocalDataStore::removeUnusedFiles()
 {
     SqlTransaction transaction(m_database);
-    QList<QPair<QString, QUrl>> unused;
+    struct Unused
+    {
+        QString hash;
+        QUrl localUrl;
+        // Another row that a document uses names the same file: its contents changed and it
+        // was attached again. The row goes, but the file is not reported removed.
+        bool pathInUse = false;
+    };
+    QList<Unused> unused;
     {
         SqlQuery select(m_database);
-        if (!select.exec(u"SELECT hash,localUrl FROM Files WHERE hash NOT IN  (SELECT DISTINCT "
-                         "(DocumentFiles.hash) FROM DocumentFiles)"_s))
+        if (!select.exec(u"SELECT hash, localUrl, localUrl != '' AND localUrl IN (SELECT "
+                         "localUrl FROM Files WHERE hash IN (SELECT hash FROM DocumentFiles)) "
+                         "FROM Files WHERE hash NOT IN (SELECT DISTINCT (DocumentFiles.hash) "
+                         "FROM DocumentFiles)"_s))
             return;
         while (select.next()) {
-            unused.append(qMakePair(
-                select.value(0).toString(), QUrl::fromEncoded(select.value(1).toByteArray())));
+            unused.append({ select.value(0).toString(),
+                QUrl::fromEncoded(select.value(1).toByteArray()), select.value(2).toBool() });
         }
+        if (select.hadError())
+            return;
     }
     SqlQuery remove(m_database, this);
     remove.prepare(u"DELETE FROM Files WHERE hash = :hash"_s);
     bool allRemoved = true;
-    for (const auto &file : std::as_const(unused)) {
-        remove.bindValue(":hash", file.first);
-        if (remove.exec())
-            Q_EMIT fileRemoved(file.first, file.second);
-        else
+    for (const Unused &file : std::as_const(unused)) {
+        remove.bindValue(":hash", file.hash);
+        if (!remove.exec())
             allRemoved = false;
+        else if (!file.pathInUse)
+            Q_EMIT fileRemoved(file.hash, file.localUrl);
     }
     // A row that could not go now is tried again later, at the latest when the library closes.
     m_filesMayBeUnused = !allRemoved;
 }
 
-QSet<QString> LocalDataStore::listKnownFiles()
+QSet<QString> LocalDataStore::listKnownFiles(bool *ok)
 {
     QSet<QString> paths;
     SqlQuery query(m_database);
-    if (!query.exec(
-            u"SELECT localUrl FROM Files WHERE hash IN (SELECT DISTINCT(DocumentFiles.hash) "
-            "FROM DocumentFiles)"_s))
-        return paths;
-    while (query.next()) {
+    bool read = query.exec(
+        u"SELECT localUrl FROM Files WHERE hash IN (SELECT DISTINCT(DocumentFiles.hash) "
+        "FROM DocumentFiles)"_s);
+    while (read && query.next()) {
         const QByteArray encoded = query.value(0).toByteArray();
         if (!encoded.isEmpty())
             paths.insert(QUrl::fromEncoded(encoded).toLocalFile());
     }
+    // A step that failed part way ends the rows as the last one would.
+    if (read && query.hadError())
+        read = false;
+    if (!read)
+        LOG_STANDARD << "the files of the library could not be read";
+    if (ok)
+        *ok = read;
     return paths;
 }
 

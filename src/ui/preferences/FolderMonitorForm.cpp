@@ -4,9 +4,11 @@
 #include "FolderMonitorNotification.h"
 
 #include <importExport/FolderManagerImport.h>
+#include <shared/DebugLog.h>
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/MonitoredFolders.h>
+#include <shared/Notification.h>
 #include <shared/Settings.h>
 #include <shared/widgets/TreeItemKeeper.h>
 #include <ui/dialogs/NotificationBar.h>
@@ -122,10 +124,28 @@ void FolderMonitorForm::saveSettings()
 {
     const QMap<QString, QVariant> folders
         = m_folderModel ? m_folderModel->checkedStatuses() : m_monitoredFolders->folderStatusList();
-    if (!m_monitoredFolders->setFolderStatusList(folders))
-        qWarning() << "the watched folders could not be stored";
+    static const QString notSavedName = u"watchedFoldersNotSavedNotification"_s;
+    const bool stored = m_monitoredFolders->setFolderStatusList(folders);
+    // Watched from now on either way; only what was stored is watched after a restart.
     if (m_importer)
         m_importer->setCheckedFolders(folders);
+    if (!stored) {
+        LOG_STANDARD << "the watched folders could not be stored";
+        // The page keeps its ticks to save, so the dialog stays open for another try.
+        auto notification = QSharedPointer<Notification>::create(
+            style()->standardIcon(QStyle::SP_MessageBoxWarning),
+            tr("The watched folders could not be saved. They are watched until Quillery is "
+               "closed; press Apply to try saving them again."),
+            false, nullptr);
+        notification->setObjectName(notSavedName);
+        m_notificationBar->addNotification(notification);
+        Q_EMIT formChanged();
+        return;
+    }
+    // Saved now: the word that they were not goes.
+    const Notification::Pointer shown = m_notificationBar->currentNotification();
+    if (shown && shown->objectName() == notSavedName)
+        m_notificationBar->dismissNotification();
     m_changed = false;
     Q_EMIT formChanged();
 }

@@ -33,6 +33,8 @@ public Q_SLOTS:
     // Reloads the stored ticks into the tree; unsaved ticks are dropped and the page is left with
     // nothing to save.
     void loadSettings();
+    // Stores the ticks and hands them to the importer. When they cannot be stored the page
+    // tells so and stays changed, so that the dialog offers to save them again.
     void saveSettings();
     // Switches folder monitoring on and starts the importer's monitors.
     void enableMonitoring();

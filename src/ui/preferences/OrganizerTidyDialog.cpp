@@ -101,6 +101,7 @@ void OrganizerTidyDialog::scan()
         return;
     // The job starts on a later turn of the event loop: connecting now misses nothing.
     FindUnusedFilesJob *job = m_organizer->findUnusedFiles();
+    m_scanJob = job;
     if (job)
         connect(job, qOverload<const QStringList &>(&ScanFolderJob::foundFiles), this,
             &OrganizerTidyDialog::scanComplete);
@@ -114,9 +115,14 @@ void OrganizerTidyDialog::setUnusedFiles(const QStringList &files)
 
 void OrganizerTidyDialog::scanComplete(const QStringList &files)
 {
-    m_ui->activityLabel->setText(
-        tr("%1 files were found in this folder which are not in your Quillery library.")
-            .arg(files.size()));
+    const QStringList warnings = m_scanJob ? m_scanJob->warnings() : QStringList();
+    if (!warnings.isEmpty()) {
+        m_ui->activityLabel->setText(warnings.join(u'\n'));
+    } else {
+        m_ui->activityLabel->setText(
+            tr("%1 files were found in this folder which are not in your Quillery library.")
+                .arg(files.size()));
+    }
     setUnusedFiles(files);
     if (m_organizer)
         m_ui->deleteArchivedButton->setEnabled(QFileInfo::exists(m_organizer->archiveDir()));

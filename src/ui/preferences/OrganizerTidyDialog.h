@@ -10,6 +10,7 @@
 class Organizer;
 class QLabel;
 class QPushButton;
+class WorkerJob;
 
 // Finds the files of the organiser folder that no document uses, moves them into the
 // organiser's archive folder, and empties that folder after the user confirmed it. The
@@ -44,6 +45,7 @@ private:
     bool confirmDeletion();
 
     QPointer<Organizer> m_organizer;
+    QPointer<WorkerJob> m_scanJob;
     std::unique_ptr<Form> m_ui;
     QStringList m_unusedFiles;
     int m_runningArchiveJobs = 0;

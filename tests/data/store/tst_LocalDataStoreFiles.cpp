@@ -60,6 +60,8 @@ private Q_SLOTS:
 
     void sharedFileRoundTrip();
     void unusedFilesAreForgotten();
+    void aPathStillInUseUnderNewContentsIsNotReportedRemoved();
+    void aFailedReadOfTheFilesInUseIsTold();
     void linksRemovedJustBeforeClosingLeaveNoUnusedFile_data();
     void linksRemovedJustBeforeClosingLeaveNoUnusedFile();
     void filesFieldChangeIsWritten();
@@ -133,6 +135,28 @@ void TestLocalDataStoreFiles::sharedFileRoundTrip()
     QCOMPARE(stored(store->documentFromUuid(second)->files()), stored(secondFiles));
 }
 
+// An empty set is no answer when the read failed: the organiser would take every file of its
+// folder for unused.
+void TestLocalDataStoreFiles::aFailedReadOfTheFilesInUseIsTold()
+{
+    auto store = openLibraryStore(*m_dir);
+    const QString path = m_dir->path() + u"/papers/a.pdf"_s;
+    const Document::Pointer document = Document::create(Quillery::Uuid::createUuid().toString());
+    document->setFiles({ localFile(HashA, path) });
+    store->libraryGroup()->addDocuments({ document });
+    bool ok = false;
+    QCOMPARE(store->listKnownFiles(&ok), QSet<QString> { path });
+    QVERIFY(ok);
+
+    SqliteQuery rename(store->database());
+    QVERIFY(rename.exec(u"ALTER TABLE Files RENAME TO FilesAway"_s));
+    QVERIFY(store->listKnownFiles(&ok).isEmpty());
+    QVERIFY(!ok);
+    QVERIFY(rename.exec(u"ALTER TABLE FilesAway RENAME TO Files"_s));
+    QCOMPARE(store->listKnownFiles(&ok), QSet<QString> { path });
+    QVERIFY(ok);
+}
+
 void TestLocalDataStoreFiles::unusedFilesAreForgotten()
 {
     auto store = openLibraryStore(*m_dir);
@@ -158,6 +182,24 @@ void TestLocalDataStoreFiles::unusedFilesAreForgotten()
         if (arguments.at(0).toString() == HashA)
             QCOMPARE(arguments.at(1).toUrl(), QUrl::fromLocalFile(path));
     }
+}
+
+// The file at the path changed its contents and was attached again: the old contents are
+// unused, the file is not. The organiser archives what is reported removed.
+void TestLocalDataStoreFiles::aPathStillInUseUnderNewContentsIsNotReportedRemoved()
+{
+    auto store = openLibraryStore(*m_dir);
+    const QString path = m_dir->path() + u"/a.pdf"_s;
+    const Document::Pointer document = Document::create();
+    document->setFiles({ localFile(HashA, path) });
+    store->libraryGroup()->addDocuments({ document });
+    QSignalSpy removed(store.get(), &DataStore::fileRemoved);
+
+    document->setFiles({ localFile(HashB, path) });
+    QVERIFY(QMetaObject::invokeMethod(store.get(), "removeUnusedFiles"));
+    QCOMPARE(store->contentHashesInStore({ HashA, HashB }), QSet<QString> { HashB });
+    QCOMPARE(removed.count(), 0);
+    QCOMPARE(store->listKnownFiles(), QSet<QString> { path });
 }
 
 void TestLocalDataStoreFiles::linksRemovedJustBeforeClosingLeaveNoUnusedFile_data()

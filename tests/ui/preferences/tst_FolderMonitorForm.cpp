@@ -6,7 +6,11 @@
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
 #include <shared/MonitoredFolders.h>
+#include <shared/Notification.h>
 #include <shared/Settings.h>
+#include <shared/SqliteDatabase.h>
+#include <shared/SqliteUtils.h>
+#include <ui/dialogs/NotificationBar.h>
 
 #include <QApplication>
 #include <QDir>
@@ -37,6 +41,7 @@ private Q_SLOTS:
     void pageBuildsItsTreeOnce();
     void documentsFolderIsShown();
     void savingStoresTheTicksAndHandsThemToTheImporter();
+    void ticksTheStoreRefusesStayToSave();
     void disabledMonitoringIsSwitchedOnByTheNotification();
 
 private:
@@ -237,6 +242,40 @@ void TestFolderMonitorForm::savingStoresTheTicksAndHandsThemToTheImporter()
     FolderMonitorForm reopened(nullptr, nullptr);
     reopened.initialise();
     QCOMPARE(reopened.folderModel()->checkedStatuses(), parseMap(u"a=2"_s));
+}
+
+void TestFolderMonitorForm::ticksTheStoreRefusesStayToSave()
+{
+    QVERIFY(MonitoredFolders(u"monitor"_s).setFolderStatusList({}));
+    const QString databasePath
+        = Locations::localDatabaseFilePath(Locations::dataLocation(), u"monitor"_s);
+    const auto refuse = [&databasePath](const QString &statement) {
+        SqliteDatabase database;
+        return database.open(databasePath, SqliteDatabase::ReadWrite)
+            && SqliteUtils::exec(&database, statement) && database.close();
+    };
+    QVERIFY(refuse(u"CREATE TRIGGER refuse BEFORE INSERT ON MonitoredFolders "
+                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    FolderManagerImport importer({}, nullptr, nullptr, nullptr);
+    FolderMonitorForm page(&importer, nullptr);
+    page.initialise();
+    QVERIFY(page.folderModel()->setData(
+        page.folderModel()->index(folder(u"a"_s)), Qt::Checked, Qt::CheckStateRole));
+    page.saveSettings();
+    QVERIFY(refuse(u"DROP TRIGGER refuse"_s));
+
+    QVERIFY(page.isChanged());
+    const auto *bar = page.findChild<NotificationBar *>(u"notificationBar"_s);
+    QVERIFY(bar && bar->currentNotification());
+    QCOMPARE(bar->currentNotification()->objectName(), u"watchedFoldersNotSavedNotification"_s);
+    QVERIFY(MonitoredFolders(u"monitor"_s).folderStatusList().isEmpty());
+    // Watched for this session all the same.
+    QCOMPARE(importer.checkedFolders(), parseMap(u"a=2"_s));
+
+    page.saveSettings();
+    QVERIFY(!page.isChanged());
+    QVERIFY(!bar->currentNotification());
+    QCOMPARE(MonitoredFolders(u"monitor"_s).folderStatusList(), parseMap(u"a=2"_s));
 }
 
 void TestFolderMonitorForm::disabledMonitoringIsSwitchedOnByTheNotification()

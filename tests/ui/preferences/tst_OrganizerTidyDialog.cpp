@@ -19,7 +19,9 @@ private Q_SLOTS:
     void initTestCase();
     void unusedFilesAreArchivedThenFoundNoMore();
     void aFolderWhoseFilesAreAllUsed();
+    void nothingIsOfferedWhenTheFilesInUseAreUnknown();
     void refusedPathsEndTheArchivingAtOnce();
+    void aFileTakenIntoTheLibrarySinceTheSearchStays();
     void deletingTheArchiveAsksFirst_data();
     void deletingTheArchiveAsksFirst();
 };
@@ -69,6 +71,27 @@ void TestOrganizerTidyDialog::unusedFilesAreArchivedThenFoundNoMore()
     fixture.organizer->setDataStore(nullptr);
 }
 
+void TestOrganizerTidyDialog::nothingIsOfferedWhenTheFilesInUseAreUnknown()
+{
+    OrganizerFixture fixture;
+    CountingStore store;
+    const QString used = writeFile(fixture.organizerFolder() + u"/used.pdf"_s, "used");
+    store.documents.append(documentWithFiles(u"Used"_s, { { used, "used" } }));
+    store.knownFilesUnreadable = true;
+    writeFile(fixture.organizerFolder() + u"/stray.pdf"_s, "stray");
+    fixture.organizer->setDataStore(&store);
+
+    OrganizerTidyDialog dialog(fixture.organizer.get());
+    dialog.scan();
+    QTRY_VERIFY(dialog.activityLabel()->text().startsWith(
+        u"The library could not tell which files its documents use"_s));
+    QVERIFY(dialog.unusedFiles().isEmpty());
+    QVERIFY(!dialog.archiveUnusedButton()->isEnabled());
+    fixture.organizer->waitForFinished();
+    QCOMPARE(readFile(used), QByteArray("used"));
+    fixture.organizer->setDataStore(nullptr);
+}
+
 void TestOrganizerTidyDialog::aFolderWhoseFilesAreAllUsed()
 {
     OrganizerFixture fixture;
@@ -103,6 +126,32 @@ void TestOrganizerTidyDialog::refusedPathsEndTheArchivingAtOnce()
     QTRY_COMPARE(dialog.activityLabel()->text(),
         u"0 files were found in this folder which are not in your Quillery library."_s);
     QCOMPARE(readFile(outside), QByteArray("mine"));
+    fixture.organizer->waitForFinished();
+    fixture.organizer->setDataStore(nullptr);
+}
+
+// The list is as old as the search: a file a document took up since then is not archived.
+void TestOrganizerTidyDialog::aFileTakenIntoTheLibrarySinceTheSearchStays()
+{
+    OrganizerFixture fixture;
+    CountingStore store;
+    fixture.organizer->setDataStore(&store);
+    const QString taken = writeFile(fixture.organizerFolder() + u"/taken.pdf"_s, "taken");
+    const QString stray = writeFile(fixture.organizerFolder() + u"/stray.pdf"_s, "stray");
+    OrganizerTidyDialog dialog(fixture.organizer.get());
+    dialog.scan();
+    QTRY_COMPARE(dialog.activityLabel()->text(),
+        u"2 files were found in this folder which are not in your Quillery library."_s);
+
+    // Through a path of its own to the same file.
+    store.documents.append(documentWithFiles(
+        u"Taken"_s, { { fixture.organizerFolder() + u"/./taken.pdf"_s, "taken" } }));
+    dialog.archiveUnusedButton()->click();
+    QTRY_COMPARE(dialog.activityLabel()->text(),
+        u"0 files were found in this folder which are not in your Quillery library."_s);
+    QCOMPARE(readFile(taken), QByteArray("taken"));
+    QVERIFY(!QFileInfo::exists(stray));
+    QCOMPARE(readFile(fixture.organizer->archiveDir() + u"/stray.pdf"_s), QByteArray("stray"));
     fixture.organizer->waitForFinished();
     fixture.organizer->setDataStore(nullptr);
 }
