@@ -2,6 +2,7 @@
 
 #include "OnBoardingImportStep.h"
 
+#include <data/records/DocumentFile.h>
 #include <importExport/ImportExportManager.h>
 #include <importExport/ImportFolderJob.h>
 #include <importExport/ImportJob.h>
@@ -15,6 +16,8 @@
 
 #include <QFileInfo>
 #include <QUrl>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -108,11 +111,24 @@ void OnBoardingSubStepImportFiles::importFiles(const QStringList &paths)
 
 void OnBoardingSubStepImportFiles::addDocuments(const QList<Document::Pointer> &documents)
 {
-    // A file that gave nothing leaves the page as it is: there is nothing new to list.
+    // A file that gave nothing leaves the page as it is: there is nothing new to list. A file
+    // whose content came in before, under another name or dropped again, is no second paper.
     const qsizetype before = m_documents.size();
     for (const Document::Pointer &document : documents) {
-        if (document)
-            addDocument(document);
+        if (!document)
+            continue;
+        const QList<DocumentFile> files = document->files();
+        const bool known = !files.isEmpty()
+            && std::all_of(files.cbegin(), files.cend(), [this](const DocumentFile &file) {
+                   return !file.hash().isEmpty() && m_fileHashes.contains(file.hash());
+               });
+        if (known)
+            continue;
+        for (const DocumentFile &file : files) {
+            if (!file.hash().isEmpty())
+                m_fileHashes.insert(file.hash());
+        }
+        addDocument(document);
     }
     if (m_documents.size() == before)
         return;

@@ -169,6 +169,7 @@ private Q_SLOTS:
     void cleanup();
 
     void droppedFolderGivesOneDocumentPerFile();
+    void paperFoundTwiceIsListedOnce();
     void listGrowsWithEveryFinishedImport();
     void wizardGoesOnOnlyOnceEveryFileOfAFolderIsImported();
     void atMostTenLookupsRunAtOnce();
@@ -292,6 +293,29 @@ void TestOnBoardingImportPages::droppedFolderGivesOneDocumentPerFile()
         QCOMPARE(document->files().size(), 1);
 }
 
+// A folder that holds one paper under two names, and a file dropped again: one document each,
+// as the window's own Add Folder gives.
+void TestOnBoardingImportPages::paperFoundTwiceIsListedOnce()
+{
+    const QString paper = copyPaper(u"meltwater.pdf"_s, path(u"papers/meltwater.pdf"_s));
+    const QString copy = copyPaper(u"meltwater.pdf"_s, path(u"papers/old/meltwater (1).pdf"_s));
+    const QString other = copyPaper(u"retrieval.pdf"_s, path(u"papers/retrieval.pdf"_s));
+    QVERIFY(!paper.isEmpty() && !copy.isEmpty() && !other.isEmpty());
+    const auto page = filePage();
+
+    Q_EMIT page->urlsDropped({ QUrl::fromLocalFile(path(u"papers"_s)) });
+    QTRY_VERIFY_WITH_TIMEOUT(!page->hasRunningImports() && m_step->documents().size() >= 2, 30000);
+    page->importFromUrls(localUrls({ other }));
+    QTRY_VERIFY_WITH_TIMEOUT(!page->hasRunningImports(), 30000);
+    QTest::qWait(200); // nothing further comes
+
+    const QStringList listed = filePathsOf(m_step->documents());
+    QCOMPARE(listed.size(), 2);
+    QVERIFY(listed.contains(other));
+    QVERIFY(listed.contains(paper) != listed.contains(copy));
+    QCOMPARE(page->documents(), m_step->documents());
+}
+
 void TestOnBoardingImportPages::listGrowsWithEveryFinishedImport()
 {
     const QStringList papers { copyPaper(u"meltwater.pdf"_s, path(u"a.pdf"_s)),
@@ -317,12 +341,19 @@ void TestOnBoardingImportPages::listGrowsWithEveryFinishedImport()
 void TestOnBoardingImportPages::wizardGoesOnOnlyOnceEveryFileOfAFolderIsImported()
 {
     QStringList papers;
-    for (const QString &folder : { u"papers/"_s, u"papers/copies/"_s }) {
+    for (const QString &folder : { u"papers/"_s, u"papers/revised/"_s }) {
         for (const QString &name :
             { u"meltwater.pdf"_s, u"retrieval.pdf"_s, u"seed-dispersal.pdf"_s })
             papers.append(copyPaper(name, path(folder + name)));
     }
     QVERIFY(!papers.contains(QString()));
+    // Six papers: the second three differ from the first by a line after their end, as a
+    // revised file might, and so are no copies of them.
+    for (const QString &revised : papers.mid(3)) {
+        QFile file(revised);
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.write("% revised\n") > 0);
+    }
     auto *step = new OnBoardingImportStep(m_provider.get(), m_documentsToImport, nullptr);
     OnBoardingDialog dialog({ step });
     auto *page = qobject_cast<OnBoardingSubStepImportFiles *>(step->subStep(2));
