@@ -15,6 +15,7 @@
 #include <ui/mainwindow/ImportExportDialogProvider.h>
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
@@ -78,8 +79,12 @@ void OnBoardingSubStepImportFiles::importFromUrls(const QList<QUrl> &urls)
             for (ImportFolderJob *job : jobs) {
                 if (!job)
                     continue;
+                // Files a cancelled scan had found already are not imported after all.
                 connect(job, qOverload<const QStringList &>(&ScanFolderJob::foundFiles), this,
-                    &OnBoardingSubStepImportFiles::importFiles);
+                    [this, job = QPointer<ImportFolderJob>(job)](const QStringList &paths) {
+                        if (job && !job->isCanceled())
+                            importFiles(paths);
+                    });
                 // The job deletes itself, also when the page has gone before it finished.
                 connect(job, &WorkerJob::finished, job, &QObject::deleteLater);
                 trackImportJob(job);

@@ -16,6 +16,7 @@
 #include <common/webservice/WebServiceStandIn.h>
 #include <common/webservice/XmlApiDocumentsStandIn.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -172,6 +173,7 @@ private Q_SLOTS:
     void paperFoundTwiceIsListedOnce();
     void listGrowsWithEveryFinishedImport();
     void wizardGoesOnOnlyOnceEveryFileOfAFolderIsImported();
+    void listCancelsTheImportsAndKeepsWhatCameIn();
     void atMostTenLookupsRunAtOnce();
     void lookupsOfRunningSearchesGoOutTogether();
     void lookupsFillTheListedDocumentsIn();
@@ -400,6 +402,51 @@ void TestOnBoardingImportPages::wizardGoesOnOnlyOnceEveryFileOfAFolderIsImported
     QCOMPARE(
         QSet<QString>(taken.cbegin(), taken.cend()), QSet<QString>(papers.cbegin(), papers.cend()));
     QCOMPARE(m_documentsToImport.size(), papers.size());
+}
+
+// A large folder keeps Next off until the last file is in: the list shows the progress, and its
+// cancel stops the rest and lets the wizard go on with the documents listed so far.
+void TestOnBoardingImportPages::listCancelsTheImportsAndKeepsWhatCameIn()
+{
+    constexpr int fileCount = 60;
+    for (int i = 0; i < fileCount; ++i) {
+        const QString file = copyPaper(u"meltwater.pdf"_s, path(u"papers/%1.pdf"_s.arg(i)));
+        QVERIFY(!file.isEmpty());
+        // Each a paper of its own: a line after the end makes its content differ.
+        QFile revised(file);
+        QVERIFY(revised.open(QIODevice::Append));
+        QVERIFY(revised.write("% " + QByteArray::number(i) + "\n") > 0);
+    }
+    auto *step = new OnBoardingImportStep(m_provider.get(), m_documentsToImport, nullptr);
+    OnBoardingDialog dialog({ step });
+    dialog.show();
+    auto *page = qobject_cast<OnBoardingSubStepImportFiles *>(step->subStep(2));
+    QVERIFY(page);
+    QPushButton *next = dialog.ui()->nextButton;
+
+    Q_EMIT page->urlsDropped({ QUrl::fromLocalFile(path(u"papers"_s)) });
+    QTRY_VERIFY_WITH_TIMEOUT(step->currentSubStep() == 3, 30000);
+    QVERIFY(page->hasRunningImports());
+    QVERIFY(!next->isEnabled());
+    QWidget *listPage = step->getDocumentsWidget()->parentWidget();
+    QAbstractButton *cancel = nullptr;
+    for (auto *button : listPage->findChildren<QAbstractButton *>(u"cancelJobsButton"_s)) {
+        if (button->isVisible())
+            cancel = button;
+    }
+    QVERIFY(cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+
+    QTRY_VERIFY_WITH_TIMEOUT(next->isEnabled(), 30000);
+    QVERIFY(!page->hasRunningImports());
+    QTest::qWait(300); // nothing further comes
+    const QList<Document::Pointer> listed = step->documents();
+    QVERIFY(!listed.isEmpty());
+    QVERIFY2(listed.size() < fileCount, qPrintable(QString::number(listed.size())));
+    QVERIFY(!cancel->isVisible());
+    next->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(m_documentsToImport, listed);
 }
 
 void TestOnBoardingImportPages::atMostTenLookupsRunAtOnce()
