@@ -694,7 +694,8 @@ void MainWindow::addImportedDocuments(const QList<Document::Pointer> &documents)
         if (document)
             allHashes += fileHashes(document);
     }
-    QSet<QString> held = m_unionDataStore && !allHashes.isEmpty()
+    // Only what the library held before: two records of one library file may share a file.
+    const QSet<QString> held = m_unionDataStore && !allHashes.isEmpty()
         ? m_unionDataStore->contentHashesInStore(allHashes)
         : QSet<QString>();
     QList<Document::Pointer> added;
@@ -713,8 +714,6 @@ void MainWindow::addImportedDocuments(const QList<Document::Pointer> &documents)
                     : title);
             continue;
         }
-        for (const QString &hash : hashes)
-            held.insert(hash);
         added.append(document);
     }
     addDocumentsToAllDocuments(added);

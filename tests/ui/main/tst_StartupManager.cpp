@@ -238,8 +238,8 @@ bool TestStartupManager::finishWizardWith(const QList<Document::Pointer> &docume
 }
 
 // The wizard imports its files before the library is read: a paper the library holds already
-// (kept without an account, signed in to later) or one dropped twice under two names would
-// otherwise become a second document of the same file.
+// (kept without an account, signed in to later) would otherwise become a second document of the
+// same file. Two records of a library file that share a file are two documents.
 void TestStartupManager::wizardsFilesAlreadyInTheLibraryAreNotAddedAgain()
 {
     const auto paper = [](const QString &title, const QString &hash, const QString &path) {
@@ -250,28 +250,26 @@ void TestStartupManager::wizardsFilesAlreadyInTheLibraryAreNotAddedAgain()
         return document;
     };
     const QString kept = QString(40, u'a');
-    const QString twice = QString(40, u'b');
+    const QString shared = QString(40, u'b');
     const Document::Pointer first = paper(u"Kept from before"_s, kept, u"/papers/kept.pdf"_s);
     QVERIFY(finishWizardWith({ first }));
     QTRY_VERIFY(m_window->dataStore()->libraryGroup()->documents().contains(first));
     cleanup();
 
     const Document::Pointer again = paper(u"Kept from before"_s, kept, u"/new/kept.pdf"_s);
-    const Document::Pointer one = paper(u"Dropped twice"_s, twice, u"/new/twice.pdf"_s);
-    const Document::Pointer copy = paper(u"Dropped twice"_s, twice, u"/new/copy/twice.pdf"_s);
+    const Document::Pointer book = paper(u"The book"_s, shared, u"/new/book.pdf"_s);
+    const Document::Pointer chapter = paper(u"A chapter of it"_s, shared, u"/new/book.pdf"_s);
     const Document::Pointer entry = paper(u"An entry without a file"_s, QString(), QString());
-    QVERIFY(finishWizardWith({ again, one, copy, entry }));
+    QVERIFY(finishWizardWith({ again, book, chapter, entry }));
     LibraryGroup *library = m_window->dataStore()->libraryGroup();
-    QTRY_VERIFY(library->documents().contains(one) && library->documents().contains(entry));
+    QTRY_VERIFY(library->documents().contains(book) && library->documents().contains(chapter)
+        && library->documents().contains(entry));
     QTest::qWait(200);
     QVERIFY(!library->documents().contains(again));
-    QVERIFY(!library->documents().contains(copy));
     QTRY_COMPARE(m_window->dataStore()->documentsFromContentHash(kept).size(), 1);
-    QTRY_COMPARE(m_window->dataStore()->documentsFromContentHash(twice).size(), 1);
     const Notification::Pointer told = m_window->form()->notificationBar->currentNotification();
     QVERIFY(told);
-    QVERIFY2(told->text().contains(u"\"Kept from before\", \"Dropped twice\""_s),
-        qPrintable(told->text()));
+    QVERIFY2(told->text().contains(u"\"Kept from before\"."_s), qPrintable(told->text()));
 }
 
 // The wizard's sign-in leaves its tokens in its own session; at Finish they go to the account's
