@@ -16,6 +16,7 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -117,8 +118,10 @@ void OnBoardingSubStepImportFiles::importFiles(const QStringList &paths)
 void OnBoardingSubStepImportFiles::addDocuments(const QList<Document::Pointer> &documents)
 {
     // A file that gave nothing leaves the page as it is: there is nothing new to list. A file
-    // whose content came in before, under another name or dropped again, is no second paper.
+    // whose content came in before, under another name or dropped again, is no second paper;
+    // the papers one file holds all come.
     const qsizetype before = m_documents.size();
+    QSet<QString> hashes;
     for (const Document::Pointer &document : documents) {
         if (!document)
             continue;
@@ -131,10 +134,11 @@ void OnBoardingSubStepImportFiles::addDocuments(const QList<Document::Pointer> &
             continue;
         for (const DocumentFile &file : files) {
             if (!file.hash().isEmpty())
-                m_fileHashes.insert(file.hash());
+                hashes.insert(file.hash());
         }
         addDocument(document);
     }
+    m_fileHashes.unite(hashes);
     if (m_documents.size() == before)
         return;
     if (OnBoardingImportStep *importStep = step())

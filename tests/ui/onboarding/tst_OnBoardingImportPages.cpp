@@ -316,6 +316,19 @@ void TestOnBoardingImportPages::paperFoundTwiceIsListedOnce()
     QVERIFY(listed.contains(other));
     QVERIFY(listed.contains(paper) != listed.contains(copy));
     QCOMPARE(page->documents(), m_step->documents());
+
+    // The papers of one file, as a proceedings volume may give, are all listed.
+    QList<Document::Pointer> volume;
+    for (const QString &title : { u"First paper"_s, u"Second paper"_s }) {
+        const Document::Pointer document = Document::create();
+        document->setFieldValue(Document::TitleField, title);
+        document->setFiles(
+            { DocumentFile(QString(40, u'c'), QUrl::fromLocalFile(path(u"volume.pdf"_s)), QUrl()) });
+        volume.append(document);
+    }
+    QVERIFY(QMetaObject::invokeMethod(
+        page.get(), "addDocuments", Q_ARG(QList<Document::Pointer>, volume)));
+    QCOMPARE(m_step->documents().size(), 4);
 }
 
 void TestOnBoardingImportPages::listGrowsWithEveryFinishedImport()
