@@ -111,6 +111,7 @@ void OAuth2Authentication::post(const QByteArray &body, const QString &offeredRe
     request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/x-www-form-urlencoded"_s);
     auto *reply
         = new NetworkReply(m_network->post(NetworkReply::withManualRedirects(request), body));
+    reply->setTransferTimeout(m_transferTimeout);
     reply->setProperty("refreshGrant", !offeredRefreshToken.isEmpty());
     reply->setProperty("offeredRefreshToken", offeredRefreshToken);
     connect(reply, &NetworkReply::finished, this, &OAuth2Authentication::requestFinished);

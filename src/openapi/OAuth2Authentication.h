@@ -26,6 +26,11 @@ public:
 
     explicit OAuth2Authentication(OAuth2Session *session, QObject *parent = nullptr);
 
+    // An exchange that gets no data for this long (milliseconds) gives up with the network's
+    // time-out error, so that a silent network never leaves a sign-in waiting; 0: never.
+    void setTransferTimeout(int ms) { m_transferTimeout = ms; }
+    static constexpr int DefaultTransferTimeout = 60000;
+
     // The program's client id at the token endpoint; usage events carry it as their origin.
     static QString clientId();
 
@@ -57,6 +62,7 @@ private:
 
     QNetworkAccessManager *m_network = nullptr;
     OAuth2Session *m_session = nullptr;
+    int m_transferTimeout = DefaultTransferTimeout;
 
     static const QString m_clientId;
     static const QString m_clientSecret;

@@ -329,6 +329,7 @@ void OpenApiRequest::replyStarted(NetworkReply *reply)
     endProfilerSample();
     m_profilerToken = Profiler::global()->start(
         u"oapi-call:%1:%2"_s.arg(NetworkAccess::operationString(reply->operation()), path));
+    reply->setTransferTimeout(m_transferTimeout);
     connect(reply, &NetworkReply::finished, this, &OpenApiRequest::replyFinished);
     m_reply = reply;
 }

@@ -61,6 +61,10 @@ public:
     bool isCanceled() const { return m_canceled; }
     QNetworkAccessManager *network() const { return m_network; }
     void setNetwork(QNetworkAccessManager *network);
+    // A call that gets no data for this long (milliseconds) fails with the network's time-out
+    // error instead of waiting for ever on a silent network; 0: never.
+    void setTransferTimeout(int ms) { m_transferTimeout = ms; }
+    static constexpr int DefaultTransferTimeout = 120000;
     int tokenRefreshCount() const { return m_tokenRefreshCount; }
 
     // "/oapi/<category>/<method>" for version 1, "/<category>/<method>" for version 2, ending
@@ -155,6 +159,7 @@ private:
     QString m_sentAccessToken; // the session's token when the call went out
     bool m_canceled = false;
     QNetworkAccessManager *m_network = nullptr;
+    int m_transferTimeout = DefaultTransferTimeout;
     Option<Profiler::Token> m_profilerToken;
     QPointer<NetworkReply> m_reply;
     QPointer<OAuth2Authentication> m_tokenRefresh;

@@ -489,8 +489,13 @@ void TestFirstRunJourneys::newUserSignsInImportsAndChoosesAPaper()
     QCOMPARE(api.grants(), QStringList { u"password"_s });
     QVERIFY(screenshot(wizard, u"first-run-import.png"_s));
 
-    // Browse: both PDFs chosen in the file dialog are listed, both chosen.
+    // Browse: both PDFs chosen in the file dialog are listed, both chosen; a copy of the first
+    // chosen with them is the same paper and no row of its own.
+    const QString copy = papers + u"/meltwater (1).pdf"_s;
+    QFile::remove(copy);
+    QVERIFY(QFile::copy(chosenFiles.first(), copy));
     fileDialogs->files = chosenFiles;
+    fileDialogs->files.insert(1, copy);
     auto *browse = visibleChild<QPushButton>(wizard, u"browseButton"_s);
     QVERIFY(browse);
     clickButton(browse);
@@ -504,6 +509,7 @@ void TestFirstRunJourneys::newUserSignsInImportsAndChoosesAPaper()
     QCOMPARE(listedTitles(list, true), pdfTitles);
     // Next waits for the import's lookups, which may outlast the list's titles.
     QTRY_VERIFY_WITH_TIMEOUT(next->isEnabled(), programTimeout);
+    QCOMPARE(listedTitles(list), pdfTitles);
     QVERIFY(screenshot(wizard, u"first-run-import-list.png"_s));
 
     // The popular papers of the discipline; the user picks the second.

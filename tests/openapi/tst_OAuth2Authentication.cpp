@@ -139,6 +139,10 @@ void TestOAuth2Authentication::exchanges_data()
                          << "" << int(QNetworkReply::ContentAccessDenied);
     QTest::newRow("500") << OpenApiStandIn::error(500, "down") << "problem"
                          << "" << int(QNetworkReply::InternalServerError);
+    // A network that swallows the request: the sign-in gives up instead of waiting for ever.
+    QTest::newRow("no answer") << StandInReply::failing(StandInReply::Fault::NoAnswer)
+                               << "problem"
+                               << "" << int(QNetworkReply::TimeoutError);
 }
 
 void TestOAuth2Authentication::exchanges()
@@ -151,11 +155,12 @@ void TestOAuth2Authentication::exchanges()
         m_service->setTokenReply(answer);
     InMemoryOAuth2Session session;
     OAuth2Authentication authentication(&session);
+    authentication.setTransferTimeout(3000);
     QSignalSpy valid(&authentication, &OAuth2Authentication::validCredentials);
     QSignalSpy invalid(&authentication, &OAuth2Authentication::invalidCredentials);
     QSignalSpy problem(&authentication, &OAuth2Authentication::networkProblem);
     authentication.validateAndSave(u"me+you@example.org"_s, u"0123456789abcdef"_s);
-    QTRY_COMPARE(valid.size() + invalid.size() + problem.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(valid.size() + invalid.size() + problem.size(), 1, 15000);
 
     if (outcome == u"valid"_s) {
         QCOMPARE(valid.size(), 1);

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void callsRefusedTogetherShareOneRenewal();
     void aRenewalDoesNotUndoASignOut();
     void secondCallReplacesTheFirst();
+    void silentNetworkEndsTheCall();
     void jsonByMediaType_data();
     void jsonByMediaType();
     void anonymizedPaths_data();
@@ -457,6 +458,23 @@ void TestOpenApiRequest::secondCallReplacesTheFirst()
     QCOMPARE(request.results.size(), 1);
     QCOMPARE(request.results.first().userData.toInt(), 2);
     QVERIFY(!request.call(u"patch"_s, u"/probe/x/"_s, {}, {}));
+}
+
+// A network that swallows the call: the request fails in time instead of waiting for ever, as
+// the wizard's profile and paper look-ups would.
+void TestOpenApiRequest::silentNetworkEndsTheCall()
+{
+    m_service->answer(
+        "GET", u"/probe/thing/"_s, StandInReply::failing(StandInReply::Fault::NoAnswer));
+    ProbeRequest request(m_session);
+    request.setTransferTimeout(2000);
+    QSignalSpy finished(&request, &OpenApiRequest::finished);
+    QVERIFY(request.get(request.createQueryPath(u"thing"_s), 200u, u"mine"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 15000);
+    QVERIFY(!request.isRunning());
+    QCOMPARE(request.results.size(), 0);
+    QCOMPARE(request.failures.size(), 1);
+    QCOMPARE(request.failures.first().userData.toString(), u"mine"_s);
 }
 
 void TestOpenApiRequest::jsonByMediaType_data()

@@ -307,7 +307,7 @@ void StartupManager::handOverOnceLibraryLoaded(MainWindow *window, OnBoardingSta
         if (window) {
             handOverTokens(state);
             state->eventLog()->transferTo(window->eventLog());
-            window->addDocumentsToAllDocuments(state->documentsToImport());
+            window->addImportedDocuments(state->documentsToImport());
         }
         state->deleteLater();
     };

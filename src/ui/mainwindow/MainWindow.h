@@ -188,6 +188,10 @@ public:
     void reloadRemoteDataStore();
     // Files the documents in the library; they are saved with the library.
     void addDocumentsToAllDocuments(const QList<Document::Pointer> &documents);
+    // The same for documents imported before the library was read (by the first-run wizard):
+    // one whose files the library holds already is not added again, and the user is told which,
+    // as after the window's own imports.
+    void addImportedDocuments(const QList<Document::Pointer> &documents);
 
     // A question to the user. With an accept text the buttons are Ok, relabelled so, and
     // Cancel (the default); without one Yes and No (the default).

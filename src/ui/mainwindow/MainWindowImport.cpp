@@ -56,6 +56,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSet>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextEdit>
@@ -690,6 +691,54 @@ void MainWindow::addDocumentsToAllDocuments(const QList<Document::Pointer> &docu
         return;
     }
     library->allDocumentsFilter()->accept(documents);
+}
+
+void MainWindow::addImportedDocuments(const QList<Document::Pointer> &documents)
+{
+    const auto fileHashes = [](const Document::Pointer &document) {
+        QStringList hashes;
+        const QList<DocumentFile> files = document->files();
+        for (const DocumentFile &file : files) {
+            if (!file.hash().isEmpty())
+                hashes.append(file.hash());
+        }
+        return hashes;
+    };
+    QStringList allHashes;
+    for (const Document::Pointer &document : documents) {
+        if (document)
+            allHashes += fileHashes(document);
+    }
+    // Only what the library held before: two records of one library file may share a file.
+    const QSet<QString> held = m_unionDataStore && !allHashes.isEmpty()
+        ? m_unionDataStore->contentHashesInStore(allHashes)
+        : QSet<QString>();
+    QList<Document::Pointer> added;
+    QStringList notAdded;
+    for (const Document::Pointer &document : documents) {
+        if (!document)
+            continue;
+        const QStringList hashes = fileHashes(document);
+        const bool known = !hashes.isEmpty()
+            && std::all_of(hashes.cbegin(), hashes.cend(),
+                [&held](const QString &hash) { return held.contains(hash); });
+        if (known) {
+            const QString title = document->fieldValue<QString>(Document::TitleField);
+            notAdded.append(title.isEmpty()
+                    ? QFileInfo(document->files().constFirst().localFilePath()).fileName()
+                    : title);
+            continue;
+        }
+        added.append(document);
+    }
+    addDocumentsToAllDocuments(added);
+    if (notAdded.isEmpty())
+        return;
+    LOG_STANDARD << "imported documents whose files the library holds, not added:"
+                 << notAdded.size();
+    addNotification(Notification::Pointer::create(QIcon(),
+        tr("Already in your library, so not added again: %1.").arg(quotedList(notAdded)), false,
+        nullptr));
 }
 
 void MainWindow::addDocumentsToCurrentFilter(const QList<Document::Pointer> &documents)

@@ -5,12 +5,14 @@
 #include <QList>
 #include <QPointer>
 
+class JobTracker;
 class OnBoardingSubStepDragImport;
 class SuggestedDocumentsImportWidget;
 
 // The import step's last page: the documents extracted from what was imported, to choose from.
 // There is no way back from it; the wizard's Next takes the chosen ones, once the pages that
-// fill the list have no imports running: what they import later would not be taken.
+// fill the list have no imports running: what they import later would not be taken. Below the
+// list the imports still running show their progress, and their cancel keeps what is listed.
 class OnBoardingSubStepDocs : public OnBoardingSubStep
 {
     Q_OBJECT
@@ -31,5 +33,9 @@ public Q_SLOTS:
 
 private:
     QPointer<SuggestedDocumentsImportWidget> m_documentsWidget;
+    // The page's widget: the list above the progress of the imports. Null once the step's stack
+    // has deleted it.
+    QPointer<QWidget> m_page;
+    QPointer<JobTracker> m_importProgress;
     QList<QPointer<OnBoardingSubStepDragImport>> m_importPages;
 };

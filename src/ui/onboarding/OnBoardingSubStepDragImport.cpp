@@ -78,8 +78,11 @@ QString OnBoardingSubStepDragImport::errorText() const
 
 void OnBoardingSubStepDragImport::trackImportJob(WorkerJob *job)
 {
+    if (!job)
+        return;
     if (m_importProgress)
         m_importProgress->addJob(job);
+    Q_EMIT importTracked(job);
 }
 
 bool OnBoardingSubStepDragImport::hasRunningImports() const

@@ -49,6 +49,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     void browseButtonClicked();
     void urlsDropped(const QList<QUrl> &urls);
+    // A job the page has begun to follow.
+    void importTracked(WorkerJob *job);
 
 protected:
     OnBoardingImportStep *step() const { return m_step; }

@@ -2,6 +2,7 @@
 
 #include "OnBoardingImportStep.h"
 
+#include <data/records/DocumentFile.h>
 #include <importExport/ImportExportManager.h>
 #include <importExport/ImportFolderJob.h>
 #include <importExport/ImportJob.h>
@@ -14,7 +15,11 @@
 #include <ui/mainwindow/ImportExportDialogProvider.h>
 
 #include <QFileInfo>
+#include <QPointer>
+#include <QSet>
 #include <QUrl>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -75,8 +80,12 @@ void OnBoardingSubStepImportFiles::importFromUrls(const QList<QUrl> &urls)
             for (ImportFolderJob *job : jobs) {
                 if (!job)
                     continue;
+                // Files a cancelled scan had found already are not imported after all.
                 connect(job, qOverload<const QStringList &>(&ScanFolderJob::foundFiles), this,
-                    &OnBoardingSubStepImportFiles::importFiles);
+                    [this, job = QPointer<ImportFolderJob>(job)](const QStringList &paths) {
+                        if (job && !job->isCanceled())
+                            importFiles(paths);
+                    });
                 // The job deletes itself, also when the page has gone before it finished.
                 connect(job, &WorkerJob::finished, job, &QObject::deleteLater);
                 trackImportJob(job);
@@ -108,12 +117,28 @@ void OnBoardingSubStepImportFiles::importFiles(const QStringList &paths)
 
 void OnBoardingSubStepImportFiles::addDocuments(const QList<Document::Pointer> &documents)
 {
-    // A file that gave nothing leaves the page as it is: there is nothing new to list.
+    // A file that gave nothing leaves the page as it is: there is nothing new to list. A file
+    // whose content came in before, under another name or dropped again, is no second paper;
+    // the papers one file holds all come.
     const qsizetype before = m_documents.size();
+    QSet<QString> hashes;
     for (const Document::Pointer &document : documents) {
-        if (document)
-            addDocument(document);
+        if (!document)
+            continue;
+        const QList<DocumentFile> files = document->files();
+        const bool known = !files.isEmpty()
+            && std::all_of(files.cbegin(), files.cend(), [this](const DocumentFile &file) {
+                   return !file.hash().isEmpty() && m_fileHashes.contains(file.hash());
+               });
+        if (known)
+            continue;
+        for (const DocumentFile &file : files) {
+            if (!file.hash().isEmpty())
+                hashes.insert(file.hash());
+        }
+        addDocument(document);
     }
+    m_fileHashes.unite(hashes);
     if (m_documents.size() == before)
         return;
     if (OnBoardingImportStep *importStep = step())

@@ -5,6 +5,7 @@
 #include <data/records/Document.h>
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -49,6 +50,8 @@ private:
 
     ImportExportDialogProvider *m_dialogProvider;
     QList<Document::Pointer> m_documents;
+    // The content hashes of the files of m_documents.
+    QSet<QString> m_fileHashes;
     RemoteDocumentsProxy *m_lookupProxy;
     // Identifier search first, then the catalogue match, which starts from what it found.
     std::unique_ptr<XmlApiMetadataProvider> m_idSearch;

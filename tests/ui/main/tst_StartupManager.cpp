@@ -1,5 +1,7 @@
+#include <ui/dialogs/NotificationBar.h>
 #include <ui/main/StartupManager.h>
 #include <ui/mainwindow/MainWindow.h>
+#include <ui/mainwindow/MainWindowForm.h>
 #include <ui/onboarding/OnBoardingAccountValidator.h>
 #include <ui/onboarding/OnBoardingDialog.h>
 #include <ui/onboarding/OnBoardingDialogFactory.h>
@@ -7,6 +9,7 @@
 #include <ui/startup/CommandLineOptions.h>
 
 #include <data/records/Document.h>
+#include <data/records/DocumentFile.h>
 #include <data/records/Folder.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/DataStore.h>
@@ -67,10 +70,15 @@ private Q_SLOTS:
     void showsTheMainWindow();
     void startWithAWindowDoesNothing();
     void wizardsDocumentsReachTheLibrary();
+    void wizardsFilesAlreadyInTheLibraryAreNotAddedAgain();
     void wizardsTokensAreKept();
     void linkThatNoProgramOpensIsShownAndCopied();
 
 private:
+    // Starts the program into its wizard, which has imported the documents, and lets it finish;
+    // the window is then m_window, its library read.
+    bool finishWizardWith(const QList<Document::Pointer> &documents);
+
     QPointer<MainWindow> m_window;
 };
 
@@ -201,6 +209,67 @@ void TestStartupManager::wizardsDocumentsReachTheLibrary()
         types << log->fetchEvent(i).type();
     QCOMPARE(types.first(), Event::StartApplication);
     QVERIFY(types.contains(Event::OnBoardingSetups));
+}
+
+bool TestStartupManager::finishWizardWith(const QList<Document::Pointer> &documents)
+{
+    Settings::global()->setValue(
+        Settings::QuilleryWeb_PasswordHash, QString(), Settings::SessionOnly);
+    StartupManager manager;
+    manager.start(CommandLineOptions());
+    OnBoardingDialog *wizard = nullptr;
+    QDeadlineTimer shown(10000);
+    while (!((wizard = findWizard()) && wizard->isVisible()) && !shown.hasExpired())
+        QTest::qWait(20);
+    if (!wizard || !manager.onBoardingState())
+        return false;
+    manager.onBoardingState()->documentsToImport().append(documents);
+    QSignalSpy done(&manager, &StartupManager::done);
+    wizard->accept();
+    if (done.isEmpty() && !done.wait(10000))
+        return false;
+    m_window = manager.mainWindow();
+    QDeadlineTimer loaded(30000);
+    while (m_window && !m_window->isLibraryLoaded() && !loaded.hasExpired())
+        QTest::qWait(20);
+    // The hand-over follows the library's reading on a turn of its own.
+    QTest::qWait(100);
+    return m_window && m_window->isLibraryLoaded();
+}
+
+// The wizard imports its files before the library is read: a paper the library holds already
+// (kept without an account, signed in to later) would otherwise become a second document of the
+// same file. Two records of a library file that share a file are two documents.
+void TestStartupManager::wizardsFilesAlreadyInTheLibraryAreNotAddedAgain()
+{
+    const auto paper = [](const QString &title, const QString &hash, const QString &path) {
+        const Document::Pointer document = Document::create();
+        document->setFieldValue(Document::TitleField, title);
+        if (!hash.isEmpty())
+            document->setFiles({ DocumentFile(hash, QUrl::fromLocalFile(path), QUrl()) });
+        return document;
+    };
+    const QString kept = QString(40, u'a');
+    const QString shared = QString(40, u'b');
+    const Document::Pointer first = paper(u"Kept from before"_s, kept, u"/papers/kept.pdf"_s);
+    QVERIFY(finishWizardWith({ first }));
+    QTRY_VERIFY(m_window->dataStore()->libraryGroup()->documents().contains(first));
+    cleanup();
+
+    const Document::Pointer again = paper(u"Kept from before"_s, kept, u"/new/kept.pdf"_s);
+    const Document::Pointer book = paper(u"The book"_s, shared, u"/new/book.pdf"_s);
+    const Document::Pointer chapter = paper(u"A chapter of it"_s, shared, u"/new/book.pdf"_s);
+    const Document::Pointer entry = paper(u"An entry without a file"_s, QString(), QString());
+    QVERIFY(finishWizardWith({ again, book, chapter, entry }));
+    LibraryGroup *library = m_window->dataStore()->libraryGroup();
+    QTRY_VERIFY(library->documents().contains(book) && library->documents().contains(chapter)
+        && library->documents().contains(entry));
+    QTest::qWait(200);
+    QVERIFY(!library->documents().contains(again));
+    QTRY_COMPARE(m_window->dataStore()->documentsFromContentHash(kept).size(), 1);
+    const Notification::Pointer told = m_window->form()->notificationBar->currentNotification();
+    QVERIFY(told);
+    QVERIFY2(told->text().contains(u"\"Kept from before\"."_s), qPrintable(told->text()));
 }
 
 // The wizard's sign-in leaves its tokens in its own session; at Finish they go to the account's

@@ -16,6 +16,7 @@
 #include <common/webservice/WebServiceStandIn.h>
 #include <common/webservice/XmlApiDocumentsStandIn.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -169,8 +170,10 @@ private Q_SLOTS:
     void cleanup();
 
     void droppedFolderGivesOneDocumentPerFile();
+    void paperFoundTwiceIsListedOnce();
     void listGrowsWithEveryFinishedImport();
     void wizardGoesOnOnlyOnceEveryFileOfAFolderIsImported();
+    void listCancelsTheImportsAndKeepsWhatCameIn();
     void atMostTenLookupsRunAtOnce();
     void lookupsOfRunningSearchesGoOutTogether();
     void lookupsFillTheListedDocumentsIn();
@@ -292,6 +295,42 @@ void TestOnBoardingImportPages::droppedFolderGivesOneDocumentPerFile()
         QCOMPARE(document->files().size(), 1);
 }
 
+// A folder that holds one paper under two names, and a file dropped again: one document each,
+// as the window's own Add Folder gives.
+void TestOnBoardingImportPages::paperFoundTwiceIsListedOnce()
+{
+    const QString paper = copyPaper(u"meltwater.pdf"_s, path(u"papers/meltwater.pdf"_s));
+    const QString copy = copyPaper(u"meltwater.pdf"_s, path(u"papers/old/meltwater (1).pdf"_s));
+    const QString other = copyPaper(u"retrieval.pdf"_s, path(u"papers/retrieval.pdf"_s));
+    QVERIFY(!paper.isEmpty() && !copy.isEmpty() && !other.isEmpty());
+    const auto page = filePage();
+
+    Q_EMIT page->urlsDropped({ QUrl::fromLocalFile(path(u"papers"_s)) });
+    QTRY_VERIFY_WITH_TIMEOUT(!page->hasRunningImports() && m_step->documents().size() >= 2, 30000);
+    page->importFromUrls(localUrls({ other }));
+    QTRY_VERIFY_WITH_TIMEOUT(!page->hasRunningImports(), 30000);
+    QTest::qWait(200); // nothing further comes
+
+    const QStringList listed = filePathsOf(m_step->documents());
+    QCOMPARE(listed.size(), 2);
+    QVERIFY(listed.contains(other));
+    QVERIFY(listed.contains(paper) != listed.contains(copy));
+    QCOMPARE(page->documents(), m_step->documents());
+
+    // The papers of one file, as a proceedings volume may give, are all listed.
+    QList<Document::Pointer> volume;
+    for (const QString &title : { u"First paper"_s, u"Second paper"_s }) {
+        const Document::Pointer document = Document::create();
+        document->setFieldValue(Document::TitleField, title);
+        document->setFiles(
+            { DocumentFile(QString(40, u'c'), QUrl::fromLocalFile(path(u"volume.pdf"_s)), QUrl()) });
+        volume.append(document);
+    }
+    QVERIFY(QMetaObject::invokeMethod(
+        page.get(), "addDocuments", Q_ARG(QList<Document::Pointer>, volume)));
+    QCOMPARE(m_step->documents().size(), 4);
+}
+
 void TestOnBoardingImportPages::listGrowsWithEveryFinishedImport()
 {
     const QStringList papers { copyPaper(u"meltwater.pdf"_s, path(u"a.pdf"_s)),
@@ -317,12 +356,19 @@ void TestOnBoardingImportPages::listGrowsWithEveryFinishedImport()
 void TestOnBoardingImportPages::wizardGoesOnOnlyOnceEveryFileOfAFolderIsImported()
 {
     QStringList papers;
-    for (const QString &folder : { u"papers/"_s, u"papers/copies/"_s }) {
+    for (const QString &folder : { u"papers/"_s, u"papers/revised/"_s }) {
         for (const QString &name :
             { u"meltwater.pdf"_s, u"retrieval.pdf"_s, u"seed-dispersal.pdf"_s })
             papers.append(copyPaper(name, path(folder + name)));
     }
     QVERIFY(!papers.contains(QString()));
+    // Six papers: the second three differ from the first by a line after their end, as a
+    // revised file might, and so are no copies of them.
+    for (const QString &revised : papers.mid(3)) {
+        QFile file(revised);
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.write("% revised\n") > 0);
+    }
     auto *step = new OnBoardingImportStep(m_provider.get(), m_documentsToImport, nullptr);
     OnBoardingDialog dialog({ step });
     auto *page = qobject_cast<OnBoardingSubStepImportFiles *>(step->subStep(2));
@@ -369,6 +415,51 @@ void TestOnBoardingImportPages::wizardGoesOnOnlyOnceEveryFileOfAFolderIsImported
     QCOMPARE(
         QSet<QString>(taken.cbegin(), taken.cend()), QSet<QString>(papers.cbegin(), papers.cend()));
     QCOMPARE(m_documentsToImport.size(), papers.size());
+}
+
+// A large folder keeps Next off until the last file is in: the list shows the progress, and its
+// cancel stops the rest and lets the wizard go on with the documents listed so far.
+void TestOnBoardingImportPages::listCancelsTheImportsAndKeepsWhatCameIn()
+{
+    constexpr int fileCount = 60;
+    for (int i = 0; i < fileCount; ++i) {
+        const QString file = copyPaper(u"meltwater.pdf"_s, path(u"papers/%1.pdf"_s.arg(i)));
+        QVERIFY(!file.isEmpty());
+        // Each a paper of its own: a line after the end makes its content differ.
+        QFile revised(file);
+        QVERIFY(revised.open(QIODevice::Append));
+        QVERIFY(revised.write("% " + QByteArray::number(i) + "\n") > 0);
+    }
+    auto *step = new OnBoardingImportStep(m_provider.get(), m_documentsToImport, nullptr);
+    OnBoardingDialog dialog({ step });
+    dialog.show();
+    auto *page = qobject_cast<OnBoardingSubStepImportFiles *>(step->subStep(2));
+    QVERIFY(page);
+    QPushButton *next = dialog.ui()->nextButton;
+
+    Q_EMIT page->urlsDropped({ QUrl::fromLocalFile(path(u"papers"_s)) });
+    QTRY_VERIFY_WITH_TIMEOUT(step->currentSubStep() == 3, 30000);
+    QVERIFY(page->hasRunningImports());
+    QVERIFY(!next->isEnabled());
+    QWidget *listPage = step->getDocumentsWidget()->parentWidget();
+    QAbstractButton *cancel = nullptr;
+    for (auto *button : listPage->findChildren<QAbstractButton *>(u"cancelJobsButton"_s)) {
+        if (button->isVisible())
+            cancel = button;
+    }
+    QVERIFY(cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+
+    QTRY_VERIFY_WITH_TIMEOUT(next->isEnabled(), 30000);
+    QVERIFY(!page->hasRunningImports());
+    QTest::qWait(300); // nothing further comes
+    const QList<Document::Pointer> listed = step->documents();
+    QVERIFY(!listed.isEmpty());
+    QVERIFY2(listed.size() < fileCount, qPrintable(QString::number(listed.size())));
+    QVERIFY(!cancel->isVisible());
+    next->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(m_documentsToImport, listed);
 }
 
 void TestOnBoardingImportPages::atMostTenLookupsRunAtOnce()
