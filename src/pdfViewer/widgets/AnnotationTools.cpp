@@ -118,7 +118,8 @@ NoteEditTool::NoteEditTool(PdfWidgetImpl *widget, NoteEditor *editor, Annotator 
 
 bool NoteEditTool::isInEditMode() const
 {
-    return m_editor->isVisible();
+    // Open also while its tab is behind another.
+    return !m_editor->isHidden();
 }
 
 void NoteEditTool::closeAnnotation()

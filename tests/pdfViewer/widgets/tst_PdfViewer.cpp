@@ -1246,6 +1246,11 @@ void TestPdfViewer::noteBeingWrittenFollowsItsTab_data()
         << true << u"save"_s << QStringList { u"Add Note"_s } << u"written"_s;
     QTest::newRow("tab closing keeps an edit")
         << false << u"save"_s << QStringList { u"Add Note"_s, u"Edit Note"_s } << u"written"_s;
+    // Another tab is in front: the window closes this one from its tab bar, or quits.
+    QTest::newRow("closing a tab behind another keeps a new note")
+        << true << u"save behind"_s << QStringList { u"Add Note"_s } << u"written"_s;
+    QTest::newRow("closing a tab behind another keeps an edit") << false << u"save behind"_s
+        << QStringList { u"Add Note"_s, u"Edit Note"_s } << u"written"_s;
     QTest::newRow("note undone while open")
         << false << u"undo"_s << QStringList { u"Add Note"_s } << QString();
 }
@@ -1274,6 +1279,9 @@ void TestPdfViewer::noteBeingWrittenFollowsItsTab()
         typeIntoEditor(widget, u"written"_s);
         if (event == u"save"_s) {
             // What the window does before it closes the tab.
+            viewer->save();
+        } else if (event == u"save behind"_s) {
+            viewer->hide();
             viewer->save();
         } else {
             library.stack.undo();
