@@ -325,6 +325,14 @@ Annotation::Pointer NoteMoveTool::mouseReleaseEvent(const QMouseEvent *event)
 
 void NoteMoveTool::focusLost()
 {
+    // A drag the viewer will not see end is abandoned: the note goes back to where it stood,
+    // rather than staying, stored and with no step to undo, wherever the pointer left it.
+    if (m_moved && m_note) {
+        m_note->setPosition(m_startPosition);
+        m_widget->annotationsChanged();
+        m_widget->viewport()->setCursor(Qt::ArrowCursor);
+    }
+    m_note.reset();
     m_pressPoint = QPoint();
     m_lastValidPosition = PdfPoint();
     m_moved = false;

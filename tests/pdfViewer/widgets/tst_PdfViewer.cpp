@@ -1351,15 +1351,19 @@ void TestPdfViewer::draggingANoteLandsOnAPage_data()
     // top-left corner; whether it may be dropped there.
     QTest::addColumn<QPoint>("target");
     QTest::addColumn<bool>("fits");
-    QTest::newRow("on the page") << QPoint(150, 200) << true;
-    QTest::newRow("over the page's right edge") << QPoint(415, 200) << false;
-    QTest::newRow("in the gap above the page") << QPoint(150, -5) << false;
+    // The viewer loses the focus before the button is let go: the drag is abandoned.
+    QTest::addColumn<bool>("interrupted");
+    QTest::newRow("on the page") << QPoint(150, 200) << true << false;
+    QTest::newRow("over the page's right edge") << QPoint(415, 200) << false << false;
+    QTest::newRow("in the gap above the page") << QPoint(150, -5) << false << false;
+    QTest::newRow("focus lost on the way") << QPoint(415, 200) << false << true;
 }
 
 void TestPdfViewer::draggingANoteLandsOnAPage()
 {
     QFETCH(QPoint, target);
     QFETCH(bool, fits);
+    QFETCH(bool, interrupted);
     QTemporaryDir dir;
     PdfPoint landed;
     {
@@ -1382,21 +1386,33 @@ void TestPdfViewer::draggingANoteLandsOnAPage()
         QVERIFY(port->rect().contains(pointer));
         QTest::mouseMove(port, pointer);
         QCOMPARE(port->cursor().shape(), fits ? Qt::ArrowCursor : Qt::ForbiddenCursor);
+        if (interrupted) {
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(widget, &out);
+        }
         QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, pointer);
 
         landed = note->position();
-        QVERIFY(landed.isValid());
-        if (fits)
-            QVERIFY(!samePlace(landed, lastFit));
-        else
-            QVERIFY(samePlace(landed, lastFit));
-        QVERIFY(widget->pageRectInViewport(landed.pageNumber()).contains(widget->noteHitBox(note)));
-        QCOMPARE(library.stack.count(), 2);
-        QCOMPARE(library.stack.text(1), u"Move Note"_s);
-        library.stack.undo();
-        QVERIFY(samePlace(note->position(), from));
-        library.stack.redo();
-        QVERIFY(samePlace(note->position(), landed));
+        if (interrupted) {
+            // Back where it was, with nothing to undo.
+            QVERIFY(samePlace(landed, from));
+            QCOMPARE(library.stack.count(), 1);
+            QVERIFY(port->cursor().shape() != Qt::ForbiddenCursor);
+        } else {
+            QVERIFY(landed.isValid());
+            if (fits)
+                QVERIFY(!samePlace(landed, lastFit));
+            else
+                QVERIFY(samePlace(landed, lastFit));
+            QVERIFY(widget->pageRectInViewport(landed.pageNumber())
+                        .contains(widget->noteHitBox(note)));
+            QCOMPARE(library.stack.count(), 2);
+            QCOMPARE(library.stack.text(1), u"Move Note"_s);
+            library.stack.undo();
+            QVERIFY(samePlace(note->position(), from));
+            library.stack.redo();
+            QVERIFY(samePlace(note->position(), landed));
+        }
     }
     const auto reopened = openLibraryStore(dir);
     const QSet<Annotation::Pointer> stored
