@@ -1249,8 +1249,9 @@ void TestPdfViewer::noteBeingWrittenFollowsItsTab_data()
     // Another tab is in front: the window closes this one from its tab bar, or quits.
     QTest::newRow("closing a tab behind another keeps a new note")
         << true << u"save behind"_s << QStringList { u"Add Note"_s } << u"written"_s;
-    QTest::newRow("closing a tab behind another keeps an edit") << false << u"save behind"_s
-        << QStringList { u"Add Note"_s, u"Edit Note"_s } << u"written"_s;
+    QTest::newRow("closing a tab behind another keeps an edit")
+        << false << u"save behind"_s << QStringList { u"Add Note"_s, u"Edit Note"_s }
+        << u"written"_s;
     QTest::newRow("note undone while open")
         << false << u"undo"_s << QStringList { u"Add Note"_s } << QString();
 }
@@ -1404,8 +1405,8 @@ void TestPdfViewer::draggingANoteLandsOnAPage()
                 QVERIFY(!samePlace(landed, lastFit));
             else
                 QVERIFY(samePlace(landed, lastFit));
-            QVERIFY(widget->pageRectInViewport(landed.pageNumber())
-                        .contains(widget->noteHitBox(note)));
+            QVERIFY(
+                widget->pageRectInViewport(landed.pageNumber()).contains(widget->noteHitBox(note)));
             QCOMPARE(library.stack.count(), 2);
             QCOMPARE(library.stack.text(1), u"Move Note"_s);
             library.stack.undo();
