@@ -284,6 +284,9 @@ void TestPdfnetPdfBackend::links_data()
                                                << QRectF() << u"https://example.org/paper"_s;
     QTest::newRow("page out of range dropped") << 271.0 << -1 << 0 << QRectF() << QString();
     QTest::newRow("launch action dropped") << 344.0 << -1 << 0 << QRectF() << QString();
+    // No coordinates given: the top of the page, where a link to the page would go.
+    QTest::newRow("XYZ without left or top: the page's top-left corner")
+        << 379.0 << int(PdfLinkTarget::PointTarget) << 2 << QRectF(0, 792, 0, -792) << QString();
 }
 
 void TestPdfnetPdfBackend::links()
@@ -297,7 +300,7 @@ void TestPdfnetPdfBackend::links()
     PdfnetPdfBackend backend;
     QVERIFY(backend.openFile(m_pages, nullptr));
     const QList<PdfLink> links = backend.linksOnPage(1);
-    QCOMPARE(links.size(), 7);
+    QCOMPARE(links.size(), 8);
     // pdftotext puts the link words 137 pt below the top of the 792 pt page.
     const PdfPoint point(1, QPointF(x, 792 - 137));
     const auto found = std::find_if(links.cbegin(), links.cend(), [&](const PdfLink &link) {
