@@ -208,6 +208,7 @@ void NoteEditTool::addNote(const QPoint &viewportPoint)
 void NoteEditTool::openEditor(const Annotation::Pointer &note)
 {
     m_currentNote = note;
+    m_openedModificationTime = note->modificationTime();
     m_widget->followEditedNote(note);
     m_editor->setReadOnly(note->isReadOnly());
     m_editor->setAuthor(PdfWidgetImpl::userPresentationName(note->author()));
@@ -241,7 +242,11 @@ void NoteEditTool::updateNote(const QString &text, const QString &uuid)
         return;
     }
     const QString oldText = note->note();
-    if (m_editor->contentChangeTimeUTC() >= note->modificationTime()) {
+    // A change that reached the note from elsewhere after the last keystroke is kept. A note
+    // unchanged since the editor opened takes the text, even when its time lies ahead of this
+    // computer's clock.
+    const bool changedElsewhere = note->modificationTime() != m_openedModificationTime;
+    if (!changedElsewhere || m_editor->contentChangeTimeUTC() >= note->modificationTime()) {
         note->setModificationTime(DateUtils::currentTimeUtc());
         note->setNote(text);
     }

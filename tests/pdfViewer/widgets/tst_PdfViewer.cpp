@@ -1307,14 +1307,19 @@ void TestPdfViewer::editingANoteIsOneStep_data()
 {
     QTest::addColumn<QString>("newText");
     QTest::addColumn<bool>("changed");
-    QTest::newRow("a new text") << u"second"_s << true;
-    QTest::newRow("the same text") << u"first"_s << false;
+    // How far the note's modification time lies ahead of this computer's clock, as when it was
+    // last changed on a computer whose clock runs ahead.
+    QTest::addColumn<int>("aheadMinutes");
+    QTest::newRow("a new text") << u"second"_s << true << 0;
+    QTest::newRow("the same text") << u"first"_s << false << 0;
+    QTest::newRow("a new text on a note stamped ahead") << u"second"_s << true << 60;
 }
 
 void TestPdfViewer::editingANoteIsOneStep()
 {
     QFETCH(QString, newText);
     QFETCH(bool, changed);
+    QFETCH(int, aheadMinutes);
     QTemporaryDir dir;
     {
         AnnotatedLibrary library(dir, m_hash, m_pdfPath);
@@ -1322,6 +1327,8 @@ void TestPdfViewer::editingANoteIsOneStep()
         const Annotation::Pointer note
             = library.viewers.front()->createNote(PdfPoint(2, { 100, 300 }), u"first"_s);
         QVERIFY(note);
+        if (aheadMinutes > 0)
+            note->setModificationTime(QDateTime::currentDateTimeUtc().addSecs(aheadMinutes * 60));
         QTest::mouseClick(
             widget->viewport(), Qt::LeftButton, Qt::NoModifier, widget->noteHitBox(note).center());
         QVERIFY(widget->noteEditor()->isVisible());
