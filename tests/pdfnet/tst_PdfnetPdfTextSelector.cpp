@@ -106,7 +106,7 @@ void TestPdfnetPdfTextSelector::findText_data()
     QTest::newRow("two words, case ignored") << u"quick brown"_s << QList<QList<int>> { { 1, 1 } };
     QTest::newRow("inside a word finds the word") << u"row"_s << QList<QList<int>> { { 1 } };
     QTest::newRow("a match begins at a word start") << u"own fox"_s << QList<QList<int>> {};
-    QTest::newRow("across a page break") << u"launch second"_s << QList<QList<int>> { { 1, 2 } };
+    QTest::newRow("across a page break") << u"null second"_s << QList<QList<int>> { { 1, 2 } };
     QTest::newRow("across a line break")
         << u"meadow and climbs"_s << QList<QList<int>> { { 2, 2, 2 } };
     QTest::newRow("every occurrence in document order")
@@ -178,7 +178,7 @@ void TestPdfnetPdfTextSelector::textSelection_data()
     QTest::newRow("down below the text")
         << at(1, 96.8) << at(1, 300, 20) << text
         << u"Quick brown fox jumps over the lazy dog near the river bank.\nA second paragraph "
-           "starts here and ends there.\nXYZ Fit FitH FitV FitR Named Nowhere Web Launch"_s;
+           "starts here and ends there.\nXYZ Fit FitH FitV FitR Named Nowhere Web Launch Null"_s;
     QTest::newRow("from below one page's text onto the next")
         << at(1, 300, 20) << at(2, 150, 702) << text << u"Second page w"_s;
     QTest::newRow("unknown mode selects nothing") << at(1, 96.8) << at(1, 183.2) << 7 << QString();
@@ -237,7 +237,7 @@ void TestPdfnetPdfTextSelector::paragraphsAndPagesBreakLines()
     // Lines of one paragraph are joined by a blank, a new paragraph or page starts a line.
     QVERIFY2(selection.text.contains(u"the meadow and climbs"_s), qPrintable(selection.text));
     QVERIFY(selection.text.contains(u"river bank.\nA second paragraph"_s));
-    QVERIFY(selection.text.contains(u"Launch\nSecond page"_s));
+    QVERIFY(selection.text.contains(u"Null\nSecond page"_s));
     QCOMPARE(selection.selectedText(), selection.text);
 }
 
