@@ -63,11 +63,11 @@ public:
     // nothing for a file opened with a password (which is not kept) or changed on disk since it
     // was opened: pageText() then reads each page through this instance.
     void readPageTexts() const;
-
-private:
-    // Another instance of the file as it was opened; null when there can be none.
+    // Without the lock held: another instance of the file as it was opened, for one reader at a
+    // time; null for a file opened with a password or changed on disk since it was opened.
     std::unique_ptr<PDFDoc> reopen() const;
 
+private:
     std::unique_ptr<PDFDoc> m_doc;
     int m_pageCount = 0;
     QString m_path;

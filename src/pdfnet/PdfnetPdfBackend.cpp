@@ -53,6 +53,12 @@ bool PdfnetPdfBackend::openFile(const QString &path, PdfPasswordProvider *provid
 void PdfnetPdfBackend::close()
 {
     m_generator->setPdfDocument(nullptr);
+    {
+        QMutexLocker locker(&m_linkMutex);
+        m_links.clear();
+        m_linkReader.reset();
+        m_linkReaderTried = false;
+    }
     m_document.reset();
 }
 
@@ -97,8 +103,22 @@ QList<PdfLink> PdfnetPdfBackend::linksOnPage(int pageNumber) const
 {
     if (!m_document)
         return {};
-    QMutexLocker locker(m_document->mutex());
-    return PdfnetPdfDocumentInfo(m_document->pdfDoc()).links(pageNumber);
+    QMutexLocker linkLocker(&m_linkMutex);
+    if (const auto kept = m_links.constFind(pageNumber); kept != m_links.cend())
+        return *kept;
+    if (!m_linkReaderTried) {
+        m_linkReaderTried = true;
+        m_linkReader = m_document->reopen();
+    }
+    QList<PdfLink> links;
+    if (m_linkReader) {
+        links = PdfnetPdfDocumentInfo(m_linkReader.get()).links(pageNumber);
+    } else {
+        QMutexLocker locker(m_document->mutex());
+        links = PdfnetPdfDocumentInfo(m_document->pdfDoc()).links(pageNumber);
+    }
+    m_links.insert(pageNumber, links);
+    return links;
 }
 
 QVector<PdfBackend::PageInfo> PdfnetPdfBackend::calculatePageSizes() const

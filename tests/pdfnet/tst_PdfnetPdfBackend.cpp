@@ -3,6 +3,7 @@
 
 #include <data/models/DocumentBookmarkNode.h>
 #include <pdfnet/PdfPasswordProvider.h>
+#include <pdfnet/PdfnetDocument.h>
 #include <pdfnet/PdfnetPdfBackend.h>
 
 #include <QHash>
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -124,6 +126,7 @@ private Q_SLOTS:
     void pageTransformMapsCropCornerToOrigin();
     void links_data();
     void links();
+    void linksAreReadWhileAPageIsRendered();
     void outline();
     void changeEnabled_data();
     void changeEnabled();
@@ -316,6 +319,25 @@ void TestPdfnetPdfBackend::links()
     if (!rect.isNull())
         QCOMPARE(found->target().rect(), rect);
     QCOMPARE(found->target().url().toString(), url);
+}
+
+// The pointer over the pages asks for links at every move: a page being rasterised, which holds
+// the document meanwhile (here this thread does), must not hold that up.
+void TestPdfnetPdfBackend::linksAreReadWhileAPageIsRendered()
+{
+    PdfnetPdfBackend backend;
+    QVERIFY(backend.openFile(m_pages, nullptr));
+    QRecursiveMutex *document = backend.currentDocument()->mutex();
+    document->lock();
+    QFuture<QList<PdfLink>> read = QtConcurrent::run([&backend] { return backend.linksOnPage(1); });
+    const bool readMeanwhile = QTest::qWaitFor([&read] { return read.isFinished(); }, 20000);
+    document->unlock();
+    QVERIFY(readMeanwhile);
+    QCOMPARE(read.result().size(), 8);
+    // Read again from what was kept, and afresh for the next file.
+    QCOMPARE(backend.linksOnPage(1).size(), 8);
+    QVERIFY(backend.openFile(m_smallPages, nullptr));
+    QVERIFY(backend.linksOnPage(1).isEmpty());
 }
 
 void TestPdfnetPdfBackend::outline()
