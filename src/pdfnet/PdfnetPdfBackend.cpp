@@ -56,8 +56,6 @@ void PdfnetPdfBackend::close()
     {
         QMutexLocker locker(&m_linkMutex);
         m_links.clear();
-        m_linkReader.reset();
-        m_linkReaderTried = false;
     }
     m_document.reset();
 }
@@ -106,14 +104,9 @@ QList<PdfLink> PdfnetPdfBackend::linksOnPage(int pageNumber) const
     QMutexLocker linkLocker(&m_linkMutex);
     if (const auto kept = m_links.constFind(pageNumber); kept != m_links.cend())
         return *kept;
-    if (!m_linkReaderTried) {
-        m_linkReaderTried = true;
-        m_linkReader = m_document->reopen();
-    }
     QList<PdfLink> links;
-    if (m_linkReader) {
-        links = PdfnetPdfDocumentInfo(m_linkReader.get()).links(pageNumber);
-    } else {
+    if (!m_document->withReader(
+            [&](PDFDoc *reader) { links = PdfnetPdfDocumentInfo(reader).links(pageNumber); })) {
         QMutexLocker locker(m_document->mutex());
         links = PdfnetPdfDocumentInfo(m_document->pdfDoc()).links(pageNumber);
     }

@@ -7,7 +7,6 @@
 
 #include <memory>
 
-class PDFDoc;
 class PdfnetDocument;
 class PdfnetPdfImageGenerator;
 
@@ -37,11 +36,9 @@ private:
     // Shared with the text selectors handed out, which may outlive an open file.
     std::shared_ptr<PdfnetDocument> m_document;
     PdfnetPdfImageGenerator *m_generator;
-    // Links are read through an instance of the file of their own, so that a pointer moving over
-    // the pages is not held up by a page being rasterised; each page's links are read once.
-    // A file that cannot be opened again (a password, a change on disk) is read as before.
+    // Links are read through the document's reader, so that a pointer moving over the pages is
+    // not held up by a page being rasterised; each page's links are read once. A file that
+    // cannot be opened again (a password, a change on disk) is read under the document's lock.
     mutable QMutex m_linkMutex;
-    mutable std::unique_ptr<PDFDoc> m_linkReader;
-    mutable bool m_linkReaderTried = false;
     mutable QHash<int, QList<PdfLink>> m_links;
 };

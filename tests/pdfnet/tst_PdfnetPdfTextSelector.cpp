@@ -3,12 +3,14 @@
 
 #include <pdfnet/PdfPasswordProvider.h>
 #include <pdfnet/PdfTextSelector.h>
+#include <pdfnet/PdfnetDocument.h>
 #include <pdfnet/PdfnetPdfBackend.h>
 #include <textExtraction/PageSegmenter.h>
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <memory>
@@ -77,6 +79,7 @@ private Q_SLOTS:
     void paragraphsAndPagesBreakLines();
     void lineBoxesAndSegments();
     void closedBackendSelectsNothing();
+    void selectingWhileAPageIsRendered();
     void debianManualWordsMatchPdftotext_data();
     void debianManualWordsMatchPdftotext();
     void searchFindsWhatPageByPageReadingFinds_data();
@@ -265,6 +268,25 @@ void TestPdfnetPdfTextSelector::closedBackendSelectsNothing()
     QCOMPARE(
         selector->extractText(at(1, 0), at(1, 600), PdfTextSelector::TextSelection).selectionStart,
         -1);
+}
+
+// A drag over a page reads its text: a page being rasterised meanwhile, which holds the document
+// (here this thread does), must not hold the drag up.
+void TestPdfnetPdfTextSelector::selectingWhileAPageIsRendered()
+{
+    PdfnetPdfBackend backend;
+    QVERIFY(backend.openFile(m_dir.filePath(u"pages.pdf"_s), nullptr));
+    const std::unique_ptr<PdfTextSelector> selector(backend.createTextSelector());
+    QRecursiveMutex *document = backend.currentDocument()->mutex();
+    document->lock();
+    QFuture<QString> read = QtConcurrent::run([&selector] {
+        return selector->extractText(at(1, 80), at(1, 160), PdfTextSelector::TextSelection)
+            .selectedText();
+    });
+    const bool readMeanwhile = QTest::qWaitFor([&read] { return read.isFinished(); }, 20000);
+    document->unlock();
+    QVERIFY(readMeanwhile);
+    QCOMPARE(read.result(), u"The Quick brown"_s);
 }
 
 void TestPdfnetPdfTextSelector::debianManualWordsMatchPdftotext_data()
