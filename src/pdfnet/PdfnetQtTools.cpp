@@ -82,9 +82,8 @@ ActionTarget PdfnetQtTools::targetForAction(const LinkAction *action, PDFDoc *do
                                                  : destination->getPageNum();
     if (target.pageNumber < 1 || target.pageNumber > document->getNumPages())
         return target;
-    // A coordinate the destination leaves out (null) keeps the reader where the page begins: the
-    // corner of the crop box shown at the top left. Taken as 0 it sent the reader to the page's
-    // lower edge.
+    // A coordinate the destination leaves out (null) is that of the corner of the crop box shown
+    // at the top left, where the page begins; 0 would be the page's lower edge.
     QPointF shownTopLeft(0, 0);
     if (const Page *page = document->getPage(target.pageNumber)) {
         const PDFRectangle *crop = page->getCropBox();
