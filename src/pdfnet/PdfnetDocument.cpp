@@ -208,8 +208,8 @@ std::unique_ptr<PdfnetDocument> PdfnetDocument::openFile(
 
 int PdfnetDocument::pageCount() const
 {
-    QMutexLocker locker(&m_mutex);
-    return m_doc ? m_doc->getNumPages() : 0;
+    // Set once when the file opens.
+    return m_doc ? m_pageCount : 0;
 }
 
 PdfnetDocument::PageGeometry PdfnetDocument::pageGeometry(int pageNumber) const
@@ -251,15 +251,38 @@ PdfnetDocument::PageGeometry PdfnetDocument::pageGeometry(int pageNumber) const
 
 std::shared_ptr<const PdfnetPageText> PdfnetDocument::pageText(int pageNumber) const
 {
-    QMutexLocker locker(&m_mutex);
-    if (!m_doc || pageNumber < 1 || pageNumber > m_doc->getNumPages())
+    if (!m_doc || pageNumber < 1 || pageNumber > m_pageCount)
         return {};
+    {
+        QMutexLocker locker(&m_textMutex);
+        if (const auto kept = m_texts.constFind(pageNumber); kept != m_texts.cend())
+            return *kept;
+    }
+    std::shared_ptr<const PdfnetPageText> text;
+    if (!withReader([&](PDFDoc *reader) { text = readText(reader, pageNumber); })) {
+        QMutexLocker locker(&m_mutex);
+        text = readText(m_doc.get(), pageNumber);
+    }
+    if (!text)
+        return text;
+    QMutexLocker locker(&m_textMutex);
     if (const auto kept = m_texts.constFind(pageNumber); kept != m_texts.cend())
         return *kept;
-    std::shared_ptr<const PdfnetPageText> text = readText(m_doc.get(), pageNumber);
-    if (text)
-        m_texts.insert(pageNumber, text);
+    m_texts.insert(pageNumber, text);
     return text;
+}
+
+bool PdfnetDocument::withReader(const std::function<void(PDFDoc *)> &read) const
+{
+    QMutexLocker locker(&m_readerMutex);
+    if (!m_readerTried) {
+        m_readerTried = true;
+        m_reader = reopen();
+    }
+    if (!m_reader)
+        return false;
+    read(m_reader.get());
+    return true;
 }
 
 std::unique_ptr<PDFDoc> PdfnetDocument::reopen() const
@@ -280,7 +303,7 @@ void PdfnetDocument::readPageTexts() const
 {
     QVector<int> missing;
     {
-        QMutexLocker locker(&m_mutex);
+        QMutexLocker locker(&m_textMutex);
         if (!m_doc || !m_reopenable)
             return;
         for (int n = 1; n <= m_pageCount; ++n) {
@@ -314,7 +337,7 @@ void PdfnetDocument::readPageTexts() const
         helper.cancel();
     for (QFuture<void> &helper : helpers)
         helper.waitForFinished();
-    QMutexLocker locker(&m_mutex);
+    QMutexLocker locker(&m_textMutex);
     for (int i = 0; i < missing.size(); ++i) {
         if (texts.at(i) && !m_texts.contains(missing.at(i)))
             m_texts.insert(missing.at(i), texts.at(i));

@@ -5,12 +5,14 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
+#include <QMutex>
 #include <QRectF>
 #include <QRecursiveMutex>
 #include <QSizeF>
 #include <QString>
 #include <QTransform>
 
+#include <functional>
 #include <memory>
 
 class PDFDoc;
@@ -51,23 +53,28 @@ public:
     PDFDoc *pdfDoc() const { return m_doc.get(); }
     QRecursiveMutex *mutex() const { return &m_mutex; }
 
-    // With the lock held. Pages from 1; 0 when not open.
+    // Pages from 1; 0 when not open. Needs no lock.
     int pageCount() const;
     // With the lock held; an invalid page gives an empty box.
     PageGeometry pageGeometry(int pageNumber) const;
-    // With the lock held; read once, then kept. Null for an invalid page.
+    // Read once, then kept; null for an invalid page. Needs no lock: a page is read through the
+    // reader (see withReader), else through this instance under its lock.
     std::shared_ptr<const PdfnetPageText> pageText(int pageNumber) const;
+    // Runs read on another instance of the file, kept for such reads and used by one at a time,
+    // so that they do not wait for a page being rasterised; false, without running it, for a
+    // file opened with a password or changed on disk since it was opened.
+    bool withReader(const std::function<void(PDFDoc *)> &read) const;
     // Without the lock held: reads the text of every page not read yet, on several threads at
-    // once, each through its own instance of the file, and keeps it as pageText() would. The
-    // lock is taken only to look at and keep the texts, so pages are rendered meanwhile. Reads
-    // nothing for a file opened with a password (which is not kept) or changed on disk since it
-    // was opened: pageText() then reads each page through this instance.
+    // once, each through its own instance of the file, and keeps it as pageText() would; pages
+    // are rendered meanwhile. Reads nothing for a file opened with a password (which is not
+    // kept) or changed on disk since it was opened: pageText() then reads each page through
+    // this instance.
     void readPageTexts() const;
-
-private:
-    // Another instance of the file as it was opened; null when there can be none.
+    // Without the lock held: another instance of the file as it was opened, for one reader at a
+    // time; null for a file opened with a password or changed on disk since it was opened.
     std::unique_ptr<PDFDoc> reopen() const;
 
+private:
     std::unique_ptr<PDFDoc> m_doc;
     int m_pageCount = 0;
     QString m_path;
@@ -76,5 +83,10 @@ private:
     QDateTime m_fileModified;
     QByteArray m_fileIdentifiers;
     mutable QRecursiveMutex m_mutex;
+    // Guards m_texts alone.
+    mutable QMutex m_textMutex;
     mutable QHash<int, std::shared_ptr<const PdfnetPageText>> m_texts;
+    mutable QMutex m_readerMutex;
+    mutable std::unique_ptr<PDFDoc> m_reader;
+    mutable bool m_readerTried = false;
 };

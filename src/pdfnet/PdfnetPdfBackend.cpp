@@ -53,6 +53,10 @@ bool PdfnetPdfBackend::openFile(const QString &path, PdfPasswordProvider *provid
 void PdfnetPdfBackend::close()
 {
     m_generator->setPdfDocument(nullptr);
+    {
+        QMutexLocker locker(&m_linkMutex);
+        m_links.clear();
+    }
     m_document.reset();
 }
 
@@ -97,8 +101,17 @@ QList<PdfLink> PdfnetPdfBackend::linksOnPage(int pageNumber) const
 {
     if (!m_document)
         return {};
-    QMutexLocker locker(m_document->mutex());
-    return PdfnetPdfDocumentInfo(m_document->pdfDoc()).links(pageNumber);
+    QMutexLocker linkLocker(&m_linkMutex);
+    if (const auto kept = m_links.constFind(pageNumber); kept != m_links.cend())
+        return *kept;
+    QList<PdfLink> links;
+    if (!m_document->withReader(
+            [&](PDFDoc *reader) { links = PdfnetPdfDocumentInfo(reader).links(pageNumber); })) {
+        QMutexLocker locker(m_document->mutex());
+        links = PdfnetPdfDocumentInfo(m_document->pdfDoc()).links(pageNumber);
+    }
+    m_links.insert(pageNumber, links);
+    return links;
 }
 
 QVector<PdfBackend::PageInfo> PdfnetPdfBackend::calculatePageSizes() const

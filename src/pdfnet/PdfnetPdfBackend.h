@@ -2,6 +2,9 @@
 
 #include "PdfBackend.h"
 
+#include <QHash>
+#include <QMutex>
+
 #include <memory>
 
 class PdfnetDocument;
@@ -33,4 +36,9 @@ private:
     // Shared with the text selectors handed out, which may outlive an open file.
     std::shared_ptr<PdfnetDocument> m_document;
     PdfnetPdfImageGenerator *m_generator;
+    // Links are read through the document's reader, so that a pointer moving over the pages is
+    // not held up by a page being rasterised; each page's links are read once. A file that
+    // cannot be opened again (a password, a change on disk) is read under the document's lock.
+    mutable QMutex m_linkMutex;
+    mutable QHash<int, QList<PdfLink>> m_links;
 };

@@ -2,8 +2,6 @@
 
 #include "PdfnetDocument.h"
 
-#include <QMutexLocker>
-
 #include <utility>
 
 PdfnetPdfTextSelector::PdfnetPdfTextSelector(std::shared_ptr<PdfnetDocument> document)
@@ -30,7 +28,6 @@ QVector<PdfTextSelector::LineBox> PdfnetPdfTextSelector::extractLineBoxes(int pa
     QVector<LineBox> boxes;
     if (!m_document)
         return boxes;
-    QMutexLocker locker(m_document->mutex());
     const std::shared_ptr<const PdfnetPageText> text = m_document->pageText(pageNumber);
     if (!text)
         return boxes;
@@ -50,7 +47,6 @@ PdfTextSelector::Selection PdfnetPdfTextSelector::extractText(
     Selection result;
     if (!m_document || !start.isValid() || !end.isValid())
         return result;
-    QMutexLocker locker(m_document->mutex());
     if (end.pageNumber() < start.pageNumber())
         std::swap(start, end);
     const int firstPage = start.pageNumber();
@@ -188,7 +184,6 @@ QList<QList<PdfRect>> PdfnetPdfTextSelector::findText(const QString &text) const
     if (text.isEmpty() || !m_document)
         return matches;
     m_document->readPageTexts();
-    QMutexLocker locker(m_document->mutex());
     const int pages = m_document->pageCount();
     // The words of the document in reading order, one run across the pages.
     QList<PdfRect> rects;

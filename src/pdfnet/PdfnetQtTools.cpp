@@ -9,8 +9,10 @@
 
 #include <Link.h>
 #include <PDFDoc.h>
+#include <Page.h>
 #include <goo/GooString.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -80,6 +82,30 @@ ActionTarget PdfnetQtTools::targetForAction(const LinkAction *action, PDFDoc *do
                                                  : destination->getPageNum();
     if (target.pageNumber < 1 || target.pageNumber > document->getNumPages())
         return target;
+    // A coordinate the destination leaves out (null) is that of the corner of the crop box shown
+    // at the top left, where the page begins; 0 would be the page's lower edge.
+    QPointF shownTopLeft(0, 0);
+    if (const Page *page = document->getPage(target.pageNumber)) {
+        const PDFRectangle *crop = page->getCropBox();
+        const double x1 = std::min(crop->x1, crop->x2), x2 = std::max(crop->x1, crop->x2);
+        const double y1 = std::min(crop->y1, crop->y2), y2 = std::max(crop->y1, crop->y2);
+        switch (((page->getRotate() % 360) + 360) % 360) {
+        case 90:
+            shownTopLeft = QPointF(x1, y1);
+            break;
+        case 180:
+            shownTopLeft = QPointF(x2, y1);
+            break;
+        case 270:
+            shownTopLeft = QPointF(x2, y2);
+            break;
+        default:
+            shownTopLeft = QPointF(x1, y2);
+            break;
+        }
+    }
+    const double left = destination->getChangeLeft() ? destination->getLeft() : shownTopLeft.x();
+    const double top = destination->getChangeTop() ? destination->getTop() : shownTopLeft.y();
     // QRectF's edge setters on a zero rectangle: setLeft and setTop keep the opposite edge.
     switch (destination->getKind()) {
     case destFit:
@@ -89,12 +115,12 @@ ActionTarget PdfnetQtTools::targetForAction(const LinkAction *action, PDFDoc *do
     case destFitH:
     case destFitBH:
         target.kind = ActionTarget::FitH;
-        target.rect.setTop(destination->getChangeTop() ? destination->getTop() : 0);
+        target.rect.setTop(top);
         break;
     case destFitV:
     case destFitBV:
         target.kind = ActionTarget::FitV;
-        target.rect.setLeft(destination->getChangeLeft() ? destination->getLeft() : 0);
+        target.rect.setLeft(left);
         break;
     case destFitR:
         target.kind = ActionTarget::FitR;
@@ -106,8 +132,8 @@ ActionTarget PdfnetQtTools::targetForAction(const LinkAction *action, PDFDoc *do
     case destXYZ:
     default:
         target.kind = ActionTarget::Xyz;
-        target.rect.setLeft(destination->getChangeLeft() ? destination->getLeft() : 0);
-        target.rect.setTop(destination->getChangeTop() ? destination->getTop() : 0);
+        target.rect.setLeft(left);
+        target.rect.setTop(top);
         target.zoom = destination->getChangeZoom() ? destination->getZoom() : 0;
         break;
     }

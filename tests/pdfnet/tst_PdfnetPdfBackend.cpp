@@ -3,6 +3,7 @@
 
 #include <data/models/DocumentBookmarkNode.h>
 #include <pdfnet/PdfPasswordProvider.h>
+#include <pdfnet/PdfnetDocument.h>
 #include <pdfnet/PdfnetPdfBackend.h>
 
 #include <QHash>
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -124,6 +126,7 @@ private Q_SLOTS:
     void pageTransformMapsCropCornerToOrigin();
     void links_data();
     void links();
+    void linksAreReadWhileAPageIsRendered();
     void outline();
     void changeEnabled_data();
     void changeEnabled();
@@ -284,6 +287,9 @@ void TestPdfnetPdfBackend::links_data()
                                                << QRectF() << u"https://example.org/paper"_s;
     QTest::newRow("page out of range dropped") << 271.0 << -1 << 0 << QRectF() << QString();
     QTest::newRow("launch action dropped") << 344.0 << -1 << 0 << QRectF() << QString();
+    // No coordinates given: the top of the page, where a link to the page would go.
+    QTest::newRow("XYZ without left or top: the page's top-left corner")
+        << 379.0 << int(PdfLinkTarget::PointTarget) << 2 << QRectF(0, 792, 0, -792) << QString();
 }
 
 void TestPdfnetPdfBackend::links()
@@ -297,7 +303,7 @@ void TestPdfnetPdfBackend::links()
     PdfnetPdfBackend backend;
     QVERIFY(backend.openFile(m_pages, nullptr));
     const QList<PdfLink> links = backend.linksOnPage(1);
-    QCOMPARE(links.size(), 7);
+    QCOMPARE(links.size(), 8);
     // pdftotext puts the link words 137 pt below the top of the 792 pt page.
     const PdfPoint point(1, QPointF(x, 792 - 137));
     const auto found = std::find_if(links.cbegin(), links.cend(), [&](const PdfLink &link) {
@@ -313,6 +319,25 @@ void TestPdfnetPdfBackend::links()
     if (!rect.isNull())
         QCOMPARE(found->target().rect(), rect);
     QCOMPARE(found->target().url().toString(), url);
+}
+
+// The pointer over the pages asks for links at every move: a page being rasterised, which holds
+// the document meanwhile (here this thread does), must not hold that up.
+void TestPdfnetPdfBackend::linksAreReadWhileAPageIsRendered()
+{
+    PdfnetPdfBackend backend;
+    QVERIFY(backend.openFile(m_pages, nullptr));
+    QRecursiveMutex *document = backend.currentDocument()->mutex();
+    document->lock();
+    QFuture<QList<PdfLink>> read = QtConcurrent::run([&backend] { return backend.linksOnPage(1); });
+    const bool readMeanwhile = QTest::qWaitFor([&read] { return read.isFinished(); }, 20000);
+    document->unlock();
+    QVERIFY(readMeanwhile);
+    QCOMPARE(read.result().size(), 8);
+    // Read again from what was kept, and afresh for the next file.
+    QCOMPARE(backend.linksOnPage(1).size(), 8);
+    QVERIFY(backend.openFile(m_smallPages, nullptr));
+    QVERIFY(backend.linksOnPage(1).isEmpty());
 }
 
 void TestPdfnetPdfBackend::outline()

@@ -3,12 +3,14 @@
 
 #include <pdfnet/PdfPasswordProvider.h>
 #include <pdfnet/PdfTextSelector.h>
+#include <pdfnet/PdfnetDocument.h>
 #include <pdfnet/PdfnetPdfBackend.h>
 #include <textExtraction/PageSegmenter.h>
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <memory>
@@ -77,6 +79,7 @@ private Q_SLOTS:
     void paragraphsAndPagesBreakLines();
     void lineBoxesAndSegments();
     void closedBackendSelectsNothing();
+    void selectingWhileAPageIsRendered();
     void debianManualWordsMatchPdftotext_data();
     void debianManualWordsMatchPdftotext();
     void searchFindsWhatPageByPageReadingFinds_data();
@@ -106,7 +109,7 @@ void TestPdfnetPdfTextSelector::findText_data()
     QTest::newRow("two words, case ignored") << u"quick brown"_s << QList<QList<int>> { { 1, 1 } };
     QTest::newRow("inside a word finds the word") << u"row"_s << QList<QList<int>> { { 1 } };
     QTest::newRow("a match begins at a word start") << u"own fox"_s << QList<QList<int>> {};
-    QTest::newRow("across a page break") << u"launch second"_s << QList<QList<int>> { { 1, 2 } };
+    QTest::newRow("across a page break") << u"null second"_s << QList<QList<int>> { { 1, 2 } };
     QTest::newRow("across a line break")
         << u"meadow and climbs"_s << QList<QList<int>> { { 2, 2, 2 } };
     QTest::newRow("every occurrence in document order")
@@ -178,7 +181,7 @@ void TestPdfnetPdfTextSelector::textSelection_data()
     QTest::newRow("down below the text")
         << at(1, 96.8) << at(1, 300, 20) << text
         << u"Quick brown fox jumps over the lazy dog near the river bank.\nA second paragraph "
-           "starts here and ends there.\nXYZ Fit FitH FitV FitR Named Nowhere Web Launch"_s;
+           "starts here and ends there.\nXYZ Fit FitH FitV FitR Named Nowhere Web Launch Null"_s;
     QTest::newRow("from below one page's text onto the next")
         << at(1, 300, 20) << at(2, 150, 702) << text << u"Second page w"_s;
     QTest::newRow("unknown mode selects nothing") << at(1, 96.8) << at(1, 183.2) << 7 << QString();
@@ -237,7 +240,7 @@ void TestPdfnetPdfTextSelector::paragraphsAndPagesBreakLines()
     // Lines of one paragraph are joined by a blank, a new paragraph or page starts a line.
     QVERIFY2(selection.text.contains(u"the meadow and climbs"_s), qPrintable(selection.text));
     QVERIFY(selection.text.contains(u"river bank.\nA second paragraph"_s));
-    QVERIFY(selection.text.contains(u"Launch\nSecond page"_s));
+    QVERIFY(selection.text.contains(u"Null\nSecond page"_s));
     QCOMPARE(selection.selectedText(), selection.text);
 }
 
@@ -265,6 +268,25 @@ void TestPdfnetPdfTextSelector::closedBackendSelectsNothing()
     QCOMPARE(
         selector->extractText(at(1, 0), at(1, 600), PdfTextSelector::TextSelection).selectionStart,
         -1);
+}
+
+// A drag over a page reads its text: a page being rasterised meanwhile, which holds the document
+// (here this thread does), must not hold the drag up.
+void TestPdfnetPdfTextSelector::selectingWhileAPageIsRendered()
+{
+    PdfnetPdfBackend backend;
+    QVERIFY(backend.openFile(m_dir.filePath(u"pages.pdf"_s), nullptr));
+    const std::unique_ptr<PdfTextSelector> selector(backend.createTextSelector());
+    QRecursiveMutex *document = backend.currentDocument()->mutex();
+    document->lock();
+    QFuture<QString> read = QtConcurrent::run([&selector] {
+        return selector->extractText(at(1, 80), at(1, 160), PdfTextSelector::TextSelection)
+            .selectedText();
+    });
+    const bool readMeanwhile = QTest::qWaitFor([&read] { return read.isFinished(); }, 20000);
+    document->unlock();
+    QVERIFY(readMeanwhile);
+    QCOMPARE(read.result(), u"The Quick brown"_s);
 }
 
 void TestPdfnetPdfTextSelector::debianManualWordsMatchPdftotext_data()

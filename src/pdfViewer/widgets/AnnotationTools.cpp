@@ -118,7 +118,8 @@ NoteEditTool::NoteEditTool(PdfWidgetImpl *widget, NoteEditor *editor, Annotator 
 
 bool NoteEditTool::isInEditMode() const
 {
-    return m_editor->isVisible();
+    // Open also while its tab is behind another.
+    return !m_editor->isHidden();
 }
 
 void NoteEditTool::closeAnnotation()
@@ -207,6 +208,7 @@ void NoteEditTool::addNote(const QPoint &viewportPoint)
 void NoteEditTool::openEditor(const Annotation::Pointer &note)
 {
     m_currentNote = note;
+    m_openedModificationTime = note->modificationTime();
     m_widget->followEditedNote(note);
     m_editor->setReadOnly(note->isReadOnly());
     m_editor->setAuthor(PdfWidgetImpl::userPresentationName(note->author()));
@@ -240,7 +242,11 @@ void NoteEditTool::updateNote(const QString &text, const QString &uuid)
         return;
     }
     const QString oldText = note->note();
-    if (m_editor->contentChangeTimeUTC() >= note->modificationTime()) {
+    // A change that reached the note from elsewhere after the last keystroke is kept. A note
+    // unchanged since the editor opened takes the text, even when its time lies ahead of this
+    // computer's clock.
+    const bool changedElsewhere = note->modificationTime() != m_openedModificationTime;
+    if (!changedElsewhere || m_editor->contentChangeTimeUTC() >= note->modificationTime()) {
         note->setModificationTime(DateUtils::currentTimeUtc());
         note->setNote(text);
     }
@@ -324,6 +330,14 @@ Annotation::Pointer NoteMoveTool::mouseReleaseEvent(const QMouseEvent *event)
 
 void NoteMoveTool::focusLost()
 {
+    // A drag the viewer will not see end is abandoned: the note goes back to where it stood,
+    // rather than staying, stored and with no step to undo, wherever the pointer left it.
+    if (m_moved && m_note) {
+        m_note->setPosition(m_startPosition);
+        m_widget->annotationsChanged();
+        m_widget->viewport()->setCursor(Qt::ArrowCursor);
+    }
+    m_note.reset();
     m_pressPoint = QPoint();
     m_lastValidPosition = PdfPoint();
     m_moved = false;

@@ -5,6 +5,7 @@
 #include <localData/Annotation.h>
 #include <localData/PdfPoint.h>
 
+#include <QDateTime>
 #include <QObject>
 #include <QPoint>
 
@@ -95,6 +96,8 @@ private:
     PdfWidgetImpl *m_widget;
     NoteEditor *m_editor;
     Annotation::Pointer m_currentNote;
+    // The note's modification time when the editor opened on it.
+    QDateTime m_openedModificationTime;
     bool m_newNote = false;
     Annotator *m_annotator;
 };

@@ -170,7 +170,8 @@ PdfWidgetImpl::~PdfWidgetImpl()
 
 void PdfWidgetImpl::save()
 {
-    if (m_noteEditor->isVisible())
+    // A tab behind another hides the editor with it: the note is still open there.
+    if (!m_noteEditor->isHidden())
         m_noteEditor->save();
 }
 
@@ -197,7 +198,7 @@ void PdfWidgetImpl::annotationRemoved(const QString &uuid)
     // elsewhere (an undo, another tab) closes the editor, and the text is not applied to a note
     // that is gone.
     const Annotation::Pointer current = m_noteEditTool->currentNote();
-    if (current && current->uuid() == uuid && m_noteEditor->isVisible())
+    if (current && current->uuid() == uuid && !m_noteEditor->isHidden())
         m_noteEditor->hide();
     annotationsChanged();
 }

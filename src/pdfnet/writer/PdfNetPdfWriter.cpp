@@ -472,6 +472,9 @@ void PdfNetPdfWriter::saveAs(QFileInfo file)
         if (!existing.isEmpty() && existing == QFileInfo(d->fileName).canonicalFilePath())
             throw PdfWriterError("refused to write over the source " + target.toStdString());
     }
+    // Readers refuse a file without pages: nothing is written rather than such a file.
+    if (d->pages.empty())
+        throw PdfWriterError("the copy has no pages, " + target.toStdString() + " not written");
     const QByteArray bytes = documentBytes();
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())

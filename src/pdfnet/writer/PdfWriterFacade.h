@@ -70,7 +70,7 @@ public:
     // On the note's page, whichever page is selected.
     virtual void addNoteAnnotation(const Note &note) = 0;
     // Replaces the file as a whole or leaves it as it was; the PDF the writer was made from is
-    // never written.
+    // never written, nor a document without pages.
     virtual void saveAs(QFileInfo file) = 0;
     // From the selected page's user space into the drawing coordinates.
     virtual QPointF mapUserSpaceToCropBox(const QPointF &point) const = 0;

@@ -1246,6 +1246,12 @@ void TestPdfViewer::noteBeingWrittenFollowsItsTab_data()
         << true << u"save"_s << QStringList { u"Add Note"_s } << u"written"_s;
     QTest::newRow("tab closing keeps an edit")
         << false << u"save"_s << QStringList { u"Add Note"_s, u"Edit Note"_s } << u"written"_s;
+    // Another tab is in front: the window closes this one from its tab bar, or quits.
+    QTest::newRow("closing a tab behind another keeps a new note")
+        << true << u"save behind"_s << QStringList { u"Add Note"_s } << u"written"_s;
+    QTest::newRow("closing a tab behind another keeps an edit")
+        << false << u"save behind"_s << QStringList { u"Add Note"_s, u"Edit Note"_s }
+        << u"written"_s;
     QTest::newRow("note undone while open")
         << false << u"undo"_s << QStringList { u"Add Note"_s } << QString();
 }
@@ -1275,6 +1281,9 @@ void TestPdfViewer::noteBeingWrittenFollowsItsTab()
         if (event == u"save"_s) {
             // What the window does before it closes the tab.
             viewer->save();
+        } else if (event == u"save behind"_s) {
+            viewer->hide();
+            viewer->save();
         } else {
             library.stack.undo();
             QVERIFY(!widget->noteEditor()->isVisible());
@@ -1298,14 +1307,19 @@ void TestPdfViewer::editingANoteIsOneStep_data()
 {
     QTest::addColumn<QString>("newText");
     QTest::addColumn<bool>("changed");
-    QTest::newRow("a new text") << u"second"_s << true;
-    QTest::newRow("the same text") << u"first"_s << false;
+    // How far the note's modification time lies ahead of this computer's clock, as when it was
+    // last changed on a computer whose clock runs ahead.
+    QTest::addColumn<int>("aheadMinutes");
+    QTest::newRow("a new text") << u"second"_s << true << 0;
+    QTest::newRow("the same text") << u"first"_s << false << 0;
+    QTest::newRow("a new text on a note stamped ahead") << u"second"_s << true << 60;
 }
 
 void TestPdfViewer::editingANoteIsOneStep()
 {
     QFETCH(QString, newText);
     QFETCH(bool, changed);
+    QFETCH(int, aheadMinutes);
     QTemporaryDir dir;
     {
         AnnotatedLibrary library(dir, m_hash, m_pdfPath);
@@ -1313,6 +1327,8 @@ void TestPdfViewer::editingANoteIsOneStep()
         const Annotation::Pointer note
             = library.viewers.front()->createNote(PdfPoint(2, { 100, 300 }), u"first"_s);
         QVERIFY(note);
+        if (aheadMinutes > 0)
+            note->setModificationTime(QDateTime::currentDateTimeUtc().addSecs(aheadMinutes * 60));
         QTest::mouseClick(
             widget->viewport(), Qt::LeftButton, Qt::NoModifier, widget->noteHitBox(note).center());
         QVERIFY(widget->noteEditor()->isVisible());
@@ -1343,15 +1359,19 @@ void TestPdfViewer::draggingANoteLandsOnAPage_data()
     // top-left corner; whether it may be dropped there.
     QTest::addColumn<QPoint>("target");
     QTest::addColumn<bool>("fits");
-    QTest::newRow("on the page") << QPoint(150, 200) << true;
-    QTest::newRow("over the page's right edge") << QPoint(415, 200) << false;
-    QTest::newRow("in the gap above the page") << QPoint(150, -5) << false;
+    // The viewer loses the focus before the button is let go: the drag is abandoned.
+    QTest::addColumn<bool>("interrupted");
+    QTest::newRow("on the page") << QPoint(150, 200) << true << false;
+    QTest::newRow("over the page's right edge") << QPoint(415, 200) << false << false;
+    QTest::newRow("in the gap above the page") << QPoint(150, -5) << false << false;
+    QTest::newRow("focus lost on the way") << QPoint(415, 200) << false << true;
 }
 
 void TestPdfViewer::draggingANoteLandsOnAPage()
 {
     QFETCH(QPoint, target);
     QFETCH(bool, fits);
+    QFETCH(bool, interrupted);
     QTemporaryDir dir;
     PdfPoint landed;
     {
@@ -1374,21 +1394,33 @@ void TestPdfViewer::draggingANoteLandsOnAPage()
         QVERIFY(port->rect().contains(pointer));
         QTest::mouseMove(port, pointer);
         QCOMPARE(port->cursor().shape(), fits ? Qt::ArrowCursor : Qt::ForbiddenCursor);
+        if (interrupted) {
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(widget, &out);
+        }
         QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, pointer);
 
         landed = note->position();
-        QVERIFY(landed.isValid());
-        if (fits)
-            QVERIFY(!samePlace(landed, lastFit));
-        else
-            QVERIFY(samePlace(landed, lastFit));
-        QVERIFY(widget->pageRectInViewport(landed.pageNumber()).contains(widget->noteHitBox(note)));
-        QCOMPARE(library.stack.count(), 2);
-        QCOMPARE(library.stack.text(1), u"Move Note"_s);
-        library.stack.undo();
-        QVERIFY(samePlace(note->position(), from));
-        library.stack.redo();
-        QVERIFY(samePlace(note->position(), landed));
+        if (interrupted) {
+            // Back where it was, with nothing to undo.
+            QVERIFY(samePlace(landed, from));
+            QCOMPARE(library.stack.count(), 1);
+            QVERIFY(port->cursor().shape() != Qt::ForbiddenCursor);
+        } else {
+            QVERIFY(landed.isValid());
+            if (fits)
+                QVERIFY(!samePlace(landed, lastFit));
+            else
+                QVERIFY(samePlace(landed, lastFit));
+            QVERIFY(
+                widget->pageRectInViewport(landed.pageNumber()).contains(widget->noteHitBox(note)));
+            QCOMPARE(library.stack.count(), 2);
+            QCOMPARE(library.stack.text(1), u"Move Note"_s);
+            library.stack.undo();
+            QVERIFY(samePlace(note->position(), from));
+            library.stack.redo();
+            QVERIFY(samePlace(note->position(), landed));
+        }
     }
     const auto reopened = openLibraryStore(dir);
     const QSet<Annotation::Pointer> stored

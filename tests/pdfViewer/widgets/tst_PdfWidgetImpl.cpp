@@ -780,18 +780,24 @@ void tst_PdfWidgetImpl::clickedLinksAreFollowed_data()
     QTest::addColumn<PdfWidget::ToolMode>("mode");
     QTest::addColumn<int>("page");
     QTest::addColumn<QList<QUrl>>("opened");
-    QTest::newRow("place in the file") << u"XYZ"_s << PdfWidget::PanMode << 2 << QList<QUrl>();
-    QTest::newRow("named destination") << u"Named"_s << PdfWidget::PanMode << 2 << QList<QUrl>();
+    QTest::addColumn<bool>("pageTop"); // whether the top of the page is to be in view
+    QTest::newRow("place in the file")
+        << u"XYZ"_s << PdfWidget::PanMode << 2 << QList<QUrl>() << false;
+    QTest::newRow("named destination")
+        << u"Named"_s << PdfWidget::PanMode << 2 << QList<QUrl>() << false;
+    QTest::newRow("place without coordinates")
+        << u"Null"_s << PdfWidget::PanMode << 2 << QList<QUrl>() << true;
     QTest::newRow("web address") << u"Web"_s << PdfWidget::PanMode << 1
-                                 << QList<QUrl> { QUrl(u"https://example.org/paper"_s) };
-    QTest::newRow("program launch") << u"Launch"_s << PdfWidget::PanMode << 1 << QList<QUrl>();
+                                 << QList<QUrl> { QUrl(u"https://example.org/paper"_s) } << false;
+    QTest::newRow("program launch")
+        << u"Launch"_s << PdfWidget::PanMode << 1 << QList<QUrl>() << false;
     QTest::newRow("text selection tool")
-        << u"XYZ"_s << PdfWidget::FlowSelectionMode << 2 << QList<QUrl>();
-    QTest::newRow("rectangle selection tool") << u"Web"_s << PdfWidget::RectangleSelectionMode
-                                              << 1
-                                              << QList<QUrl> { QUrl(u"https://example.org/paper"_s) };
+        << u"XYZ"_s << PdfWidget::FlowSelectionMode << 2 << QList<QUrl>() << false;
+    QTest::newRow("rectangle selection tool")
+        << u"Web"_s << PdfWidget::RectangleSelectionMode << 1
+        << QList<QUrl> { QUrl(u"https://example.org/paper"_s) } << false;
     QTest::newRow("text highlight tool")
-        << u"Named"_s << PdfWidget::HighlightTextMode << 2 << QList<QUrl>();
+        << u"Named"_s << PdfWidget::HighlightTextMode << 2 << QList<QUrl>() << false;
 }
 
 void tst_PdfWidgetImpl::clickedLinksAreFollowed()
@@ -800,6 +806,7 @@ void tst_PdfWidgetImpl::clickedLinksAreFollowed()
     QFETCH(PdfWidget::ToolMode, mode);
     QFETCH(int, page);
     QFETCH(QList<QUrl>, opened);
+    QFETCH(bool, pageTop);
     m_annotator.allowed = true;
     m_widget->setToolMode(mode);
     m_widget->setFileName(m_pdf);
@@ -813,6 +820,11 @@ void tst_PdfWidgetImpl::clickedLinksAreFollowed()
     QTest::mouseClick(m_widget->viewport(), Qt::LeftButton, {}, rects.first().center());
     QCOMPARE(m_widget->pageNumber(), page);
     QCOMPARE(desktop.opened, opened);
+    if (pageTop) {
+        const QRect shown = m_widget->pageRectInViewport(page);
+        QVERIFY2(shown.top() >= 0 && shown.top() < m_widget->viewport()->height() / 4,
+            qPrintable(u"page %1 starts at %2"_s.arg(page).arg(shown.top())));
+    }
     // A click on a link is not a stroke of the tool.
     QVERIFY(m_annotator.highlights.isEmpty());
     QVERIFY(!m_widget->hasSelection());

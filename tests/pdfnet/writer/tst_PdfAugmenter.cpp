@@ -409,6 +409,15 @@ void TestPdfAugmenter::failuresAreThrownAndTheSourceIsKept()
                  withAnnotations)
                  ->getPageCount(),
         13);
+
+    // The note pages alone of a document without notes would be a file without pages.
+    PdfAugmenterSettingsTO notesOnly;
+    notesOnly.includeArticleContent = false;
+    const QString empty = m_dir.filePath(u"no-pages.pdf"_s);
+    QVERIFY_THROWS_EXCEPTION(PdfWriterError,
+        createAugmentedDocument(Document::create(), {}, &file, {}, notesOnly)
+            ->saveAs(QFileInfo(empty)));
+    QVERIFY(!QFileInfo::exists(empty));
 }
 
 void TestPdfAugmenter::printingGivesTheCopysPages()
