@@ -38,6 +38,7 @@
 #include <data/store/MassDocumentUndoObserver.h>
 #include <data/store/ServiceScheduler.h>
 #include <data/store/UnionDataStore.h>
+#include <pdfViewer/widgets/PdfViewer.h>
 #include <sync/RemoteDataStore.h>
 #include <ui/preferences/PreferencesDialog.h>
 #include <ui/preferences/ProxySettingsForm.h>
@@ -1456,7 +1457,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // The normal geometry is the one to keep.
     if (m_fullScreen || isFullScreen())
         setFullScreen(false);
-    // Other viewer tabs stay until the window goes.
+    // Other viewer tabs stay until the window goes, but what they hold is kept now: a note
+    // being written in one, the page each shows. Their pages go with the window, unsaved.
+    for (int i = 1; i < m_tabViewController->tabCount(); ++i) {
+        if (PdfViewer *viewer = m_tabViewController->viewerTab(i))
+            viewer->save();
+    }
     m_tabViewController->closeViewerTab();
     m_propertiesContextMapper->saveChanges();
     m_jobTracker->cancelJobs();

@@ -17,8 +17,12 @@
 #include <shared/SecureHash.h>
 #include <shared/widgets/SearchField.h>
 
+#include <data/store/AnnotationService.h>
+#include <pdfViewer/widgets/AnnotationTools.h>
+#include <pdfViewer/widgets/NoteEditor.h>
 #include <pdfViewer/widgets/PdfViewer.h>
 #include <pdfViewer/widgets/PdfWidgetImpl.h>
+#include <sync/RemoteDataStore.h>
 #include <ui/catalog/CatalogSearchViewPresenter.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentEditor.h>
@@ -34,8 +38,8 @@
 #include <ui/library/statusbar/StatusBar.h>
 #include <ui/library/statusbar/StatusBarController.h>
 #include <ui/mainwindow/MainWindow.h>
-#include <ui/mainwindow/MainWindowForm.h>
 #include <ui/mainwindow/MainWindowController.h>
+#include <ui/mainwindow/MainWindowForm.h>
 #include <ui/mainwindow/MainWindowTabViewController.h>
 #include <ui/mainwindow/WidgetFactory.h>
 
@@ -50,6 +54,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -193,6 +198,7 @@ private Q_SLOTS:
     void catalogueDocumentsBringTheirFilesIntoTheLibrary();
     void removedDocumentsCloseTheirViewerTabs_data();
     void removedDocumentsCloseTheirViewerTabs();
+    void quitKeepsANoteWrittenInATabBehind();
 
 private:
     TestWindow *openWindow();
@@ -942,6 +948,35 @@ void TestMainWindowViewer::removedDocumentsCloseTheirViewerTabs()
     QTRY_COMPARE(tabCount(), 2);
     QCOMPARE(window->tabViewController()->viewerTabForDocument(removed, QString()), -1);
     QVERIFY(window->tabViewController()->viewerTabForDocument(other, QString()) > 0);
+}
+
+// A note written in one paper's tab, left open while another paper's tab is in front, is kept
+// when the program quits.
+void TestMainWindowViewer::quitKeepsANoteWrittenInATabBehind()
+{
+    const DocumentFile first = localFile(writePdf(m_files.filePath(u"noted.pdf"_s), 2, u"a"_s));
+    const DocumentFile second = localFile(writePdf(m_files.filePath(u"front.pdf"_s), 1, u"b"_s));
+    const Document::Pointer noted = documentWith(u"Noted"_s, { first });
+    const Document::Pointer front = documentWith(u"Front"_s, { second });
+    TestWindow *window = openWindow();
+    window->addDocumentsToAllDocuments({ noted, front });
+    window->openDocumentFile(noted, first, DocumentFileFetcher::InternalViewer);
+    PdfWidgetImpl *widget = currentWidget();
+    QVERIFY(widget);
+    QTRY_VERIFY(widget->isVisible());
+    widget->noteEditTool()->addNote(widget->viewport()->rect().center());
+    QTRY_VERIFY(widget->noteEditor()->isVisible());
+    widget->noteEditor()->findChild<QPlainTextEdit *>(u"note"_s)->setPlainText(u"read twice"_s);
+    window->openDocumentFile(front, second, DocumentFileFetcher::InternalViewer);
+    QCOMPARE(tabCount(), 3);
+    MainWindowTestSupport::closeWindow(m_window.data());
+
+    TestWindow *again = openWindow();
+    QTRY_VERIFY(again->remoteDataStore() && again->remoteDataStore()->annotationService());
+    const QSet<Annotation::Pointer> notes
+        = again->remoteDataStore()->annotationService()->annotationsForFile(first.hash());
+    QCOMPARE(notes.size(), 1);
+    QCOMPARE((*notes.cbegin())->note(), u"read twice"_s);
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestMainWindowViewer)
