@@ -1459,8 +1459,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
         setFullScreen(false);
     // Other viewer tabs stay until the window goes, but what they hold is kept now: a note
     // being written in one, the page each shows. Their pages go with the window, unsaved.
+    const PdfViewer *current = m_tabViewController->currentViewerTab();
     for (int i = 1; i < m_tabViewController->tabCount(); ++i) {
-        if (PdfViewer *viewer = m_tabViewController->viewerTab(i))
+        PdfViewer *viewer = m_tabViewController->viewerTab(i);
+        if (viewer && viewer != current)
             viewer->save();
     }
     m_tabViewController->closeViewerTab();

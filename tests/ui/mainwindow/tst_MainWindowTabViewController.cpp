@@ -675,6 +675,7 @@ void TestMainWindowTabViewController::windowShowsTheStatusMessageOfTheCurrentTab
     QCOMPARE(window->viewMode(), MainWindow::ViewerMode);
 }
 
+// The current viewer tab is closed; the others stay until the window goes, each saved once.
 void TestMainWindowTabViewController::closingTheWindowClosesTheCurrentViewerTab()
 {
     MainWindow *window = openWindow();
@@ -693,7 +694,7 @@ void TestMainWindowTabViewController::closingTheWindowClosesTheCurrentViewerTab(
 
     window->close();
     QCOMPARE(*currentSaves, 1);
-    QCOMPARE(*keptSaves, 0);
+    QCOMPARE(*keptSaves, 1);
     QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 10000);
 }
 
