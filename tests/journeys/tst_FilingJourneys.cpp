@@ -14,6 +14,20 @@ bool sidebarHas(MainWindow *window, const QString &label)
     return findEntry(window->form()->foldersView->model(), label).isValid();
 }
 
+// A folder's entry by its name as typed, which the sidebar shows as plain text.
+QModelIndex folderEntry(
+    const QAbstractItemModel *model, const QString &name, const QModelIndex &parent = {})
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (index.data(Qt::EditRole).toString() == name)
+            return index;
+        if (const QModelIndex inner = folderEntry(model, name, index); inner.isValid())
+            return inner;
+    }
+    return {};
+}
+
 } // namespace
 
 class TestFilingJourneys : public Journey::Test
@@ -110,6 +124,36 @@ void TestFilingJourneys::fileTrashRestoreAndMerge()
         QVERIFY2(rowOfTitle(table, title) >= 0, qPrintable(title));
     QVERIFY(clickSidebarEntry(window, u"Seminar"_s));
     QTRY_COMPARE(shownTitles(table), (QStringList { corridors, nested }));
+
+    // With the folder selected, the keys of the Edit menu: New Folder makes a subfolder and
+    // opens its name, F2 renames the folder the menu names, Delete removes it with its
+    // subfolder once confirmed; the papers filed there stay in the library.
+    form = program.form();
+    FiltersView *sidebar = form->foldersView;
+    QTest::keyClick(sidebar, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(QApplication::focusWidget() && sidebar->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), u"Week <1>"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(folderEntry(sidebar->model(), u"Week <1>"_s).parent()
+        == folderEntry(sidebar->model(), u"Seminar"_s));
+    QVERIFY(clickSidebarEntry(window, u"Seminar"_s));
+    QTest::keyClick(sidebar, Qt::Key_F2);
+    QTRY_VERIFY(QApplication::focusWidget() && sidebar->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), u"Theory/Practice"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(folderEntry(sidebar->model(), u"Theory/Practice"_s).isValid());
+    QVERIFY(!folderEntry(sidebar->model(), u"Seminar"_s).isValid());
+    QTRY_COMPARE(shownTitles(table), (QStringList { corridors, nested }));
+    QVERIFY(screenshot(window, u"journey-5-renamed.png"_s));
+    answerNextMessageBox(QMessageBox::Yes);
+    QTest::keyClick(sidebar, Qt::Key_Delete);
+    QTRY_VERIFY(!folderEntry(sidebar->model(), u"Theory/Practice"_s).isValid());
+    QVERIFY(!folderEntry(sidebar->model(), u"Week <1>"_s).isValid());
+    QTRY_COMPARE(entryLabel(sidebar->currentIndex()), u"All Documents"_s);
+    QTRY_COMPARE(table->model()->rowCount(), all);
+    QVERIFY(screenshot(window, u"journey-5-folder-removed.png"_s));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestFilingJourneys)

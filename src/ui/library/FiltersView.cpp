@@ -46,6 +46,9 @@ void FiltersView::setUp()
     setEditTriggers(QAbstractItemView::SelectedClicked);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setAutoExpandDelay(500);
+    // A drop goes to the entry under the pointer, over the whole of its row: between two rows
+    // it would go to their parent, which is not the entry highlighted and asked.
+    setDragDropOverwriteMode(true);
     setIndentation(0);
     if (macLook()) {
         setProperty("QUILLERY_MAC_PLACES_BAR", true);
@@ -154,6 +157,11 @@ void FiltersView::dragMoveEvent(QDragMoveEvent *event)
     QTreeView::dragMoveEvent(event);
     if (event->dropAction() == Qt::IgnoreAction || !event->isAccepted())
         return;
+    if (dropIndicatorPosition() != OnItem) {
+        // An entry that takes no drop would pass it on to the entry above it.
+        event->ignore();
+        return;
+    }
     m_dropTarget = indexAt(event->position().toPoint());
     auto *model = m_dropTarget.data(FiltersModel::ModelRole).value<FiltersModel *>();
     Filter *filter = FiltersModel::filter(m_dropTarget);

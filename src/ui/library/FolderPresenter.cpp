@@ -619,9 +619,17 @@ void FolderPresenter::newGroup(DocumentGroupType type, const QString &name)
 
 void FolderPresenter::renameContextFolder()
 {
-    const QModelIndex index = m_view->currentIndex();
-    if (index.isValid())
-        m_view->edit(index);
+    // The entry the action is named for: the arrow keys can leave the cursor on a spacer or a
+    // placeholder, which the selection skips.
+    const QModelIndexList selected = m_view->selectionModel()->selectedIndexes();
+    const QModelIndex index = selected.size() == 1 ? selected.first() : m_view->currentIndex();
+    if (!index.isValid())
+        return;
+    if (index != m_view->currentIndex()) {
+        // Editing follows the cursor; the selection stays as it is.
+        m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    }
+    m_view->edit(index);
 }
 
 void FolderPresenter::renameCurrentFolder()

@@ -10,6 +10,7 @@
 #include <data/models/FolderDocumentsFilter.h>
 #include <data/records/DocumentFile.h>
 #include <data/records/Filter.h>
+#include <data/sidebar/DeletedFilter.h>
 #include <data/sidebar/FilterCollection.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/MyPublicationsFilter.h>
@@ -64,20 +65,26 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Lets a view take drops that its model refuses but the drop handler accepts; what the model
-// takes itself (documents, folders) stays the view's.
-class ViewportDropFilter final : public QObject
+// Lets the sidebar take files and links, which its model refuses but the drop handler accepts;
+// what the model takes itself (documents, folders) stays the view's. Files dropped on an entry
+// go into that entry, which becomes the one shown; the trash and an entry that takes no
+// documents (a heading, a placeholder) refuse them.
+class SidebarFileDropFilter final : public QObject
 {
 public:
-    ViewportDropFilter(QAbstractItemView *view, GenericDropHandler *handler)
+    using Import = std::function<void(const QList<QUrl> &, Filter *)>;
+
+    SidebarFileDropFilter(QAbstractItemView *view, GenericDropHandler *handler, Import import)
         : QObject(view)
         , m_view(view)
         , m_handler(handler)
+        , m_import(std::move(import))
     {
         view->setAcceptDrops(true);
         view->viewport()->installEventFilter(this);
@@ -92,13 +99,36 @@ public:
         if (ownData(drop->mimeData()) || !m_handler
             || m_handler->canHandle(drop) != GenericDropHandler::Handled)
             return QObject::eventFilter(watched, event);
-        if (type == QEvent::Drop && m_handler->handle(drop) != GenericDropHandler::Handled)
-            return QObject::eventFilter(watched, event);
+        // The drag is taken on entry, so that its moves over the entries arrive here.
+        if (type == QEvent::DragEnter) {
+            drop->acceptProposedAction();
+            return true;
+        }
+        const QModelIndex index = m_view->indexAt(drop->position().toPoint());
+        Filter *target = index.isValid() ? FiltersModel::filter(index) : nullptr;
+        if (index.isValid() && !takesFiles(index, target)) {
+            drop->ignore();
+            return true;
+        }
+        if (type == QEvent::Drop)
+            m_import(drop->mimeData()->urls(), target);
         drop->acceptProposedAction();
         return true;
     }
 
 private:
+    // Documents dropped on the trash are deleted; files are not imported into it.
+    static bool takesFiles(const QModelIndex &index, const Filter *target)
+    {
+        if (!target || !(index.flags() & Qt::ItemIsDropEnabled))
+            return false;
+        for (const Filter *entry = target; entry; entry = entry->parentFilter()) {
+            if (qobject_cast<const DeletedFilter *>(entry))
+                return false;
+        }
+        return true;
+    }
+
     bool ownData(const QMimeData *data) const
     {
         const QAbstractItemModel *model = m_view->model();
@@ -113,6 +143,7 @@ private:
 
     QAbstractItemView *m_view;
     QPointer<GenericDropHandler> m_handler;
+    Import m_import;
 };
 
 QList<WorkerJob *> asWorkerJobs(const auto &jobs)
@@ -184,7 +215,13 @@ void MainWindow::connectImportDrops()
         [this](const QList<QUrl> &urls, const QString &referrer) {
             importUrls(urls, referrer, false);
         });
-    new ViewportDropFilter(m_ui->foldersView, m_importDropHandler); // owned by the view
+    // Over the blank space below the entries, files go to the entry shown, as on the list.
+    new SidebarFileDropFilter(m_ui->foldersView, m_importDropHandler, // owned by the view
+        [this](const QList<QUrl> &urls, Filter *target) {
+            if (target)
+                selectFilter(target);
+            importUrls(urls, u"DragAndDrop"_s, false);
+        });
 }
 
 void MainWindow::setImportExportDialogProvider(ImportExportDialogProvider *provider)

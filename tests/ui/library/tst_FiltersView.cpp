@@ -15,7 +15,9 @@
 #include <shared/widgets/RichTextDelegate.h>
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -93,6 +95,8 @@ private Q_SLOTS:
     void templateEditor_data();
     void templateEditor();
     void editorTextStartsWhereTextIsPainted();
+    void folderDropLandsOnTheEntryUnderThePointer_data();
+    void folderDropLandsOnTheEntryUnderThePointer();
 };
 
 void tst_FiltersView::initTestCase()
@@ -357,3 +361,37 @@ void tst_FiltersView::editorTextStartsWhereTextIsPainted()
 
 QTEST_MAIN(tst_FiltersView)
 #include "tst_FiltersView.moc"
+
+void tst_FiltersView::folderDropLandsOnTheEntryUnderThePointer_data()
+{
+    QTest::addColumn<int>("height");
+    // Where in the row the pointer is, in per cent of the row's height from its top.
+    QTest::newRow("middle") << 50;
+    QTest::newRow("top edge") << 0;
+    QTest::newRow("bottom edge") << 100;
+}
+
+// The entry highlighted and asked about while dragging is the one that takes the drop, also
+// near the edges of its row, where the drop went to the entry above it.
+void tst_FiltersView::folderDropLandsOnTheEntryUnderThePointer()
+{
+    QFETCH(int, height);
+    Sidebar sidebar;
+    FiltersView *view = sidebar.view;
+    view->setDragDropMode(QAbstractItemView::DragDrop);
+    const std::unique_ptr<QMimeData> data(
+        sidebar.model->mimeData({ sidebar.indexOf(&sidebar.betaChild) }));
+    QVERIFY(data);
+    const QRect row = view->visualRect(sidebar.indexOf(&sidebar.alpha));
+    const QPoint at(row.center().x(), row.top() + (row.height() - 1) * height / 100);
+    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QVERIFY(move.isAccepted());
+    QCOMPARE(move.dropAction(), Qt::MoveAction);
+    QDropEvent drop(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &drop);
+    QCOMPARE(sidebar.betaChild.parentFilter(), &sidebar.alpha);
+    QCOMPARE(sidebar.betaChild.parentFolder(), &sidebar.alpha);
+}

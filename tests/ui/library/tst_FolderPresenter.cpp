@@ -154,6 +154,7 @@ private Q_SLOTS:
     void newFolderNamedInPlace();
     void duplicateNameAsksAgain();
     void newFolderInsideSelectedFolder();
+    void renameActionRenamesTheSelectedEntry();
     void deleteKey_data();
     void deleteKey();
     void removalChoosesNextSelection_data();
@@ -350,6 +351,30 @@ void tst_FolderPresenter::newFolderInsideSelectedFolder()
     QCOMPARE(created->parentFilter(), sidebar.alpha);
     QCOMPARE(created->data(Qt::EditRole).toString(), u"New Folder"_s);
     QTRY_VERIFY(sidebar.view->findChild<FilterNameEdit *>());
+}
+
+// The arrow keys may leave the cursor on a row that cannot be selected, the spacer below the
+// folders: Rename still renames the folder that is selected and named in the menu.
+void tst_FolderPresenter::renameActionRenamesTheSelectedEntry()
+{
+    Sidebar sidebar;
+    sidebar.select(sidebar.child);
+    sidebar.view->setFocus();
+    QTest::keyClick(sidebar.view, Qt::Key_Down);
+    QVERIFY(sidebar.view->currentIndex() != sidebar.indexOf(sidebar.child));
+    QCOMPARE(sidebar.presenter->currentFilter(), sidebar.child);
+    sidebar.presenter->updateFilterContextMenuActions();
+    QVERIFY(sidebar.rename->isEnabled());
+    sidebar.rename->trigger();
+    FilterNameEdit *editor = nullptr;
+    QTRY_VERIFY((editor = sidebar.view->findChild<FilterNameEdit *>()));
+    QTRY_VERIFY(editor->lineEdit()->hasFocus());
+    QCOMPARE(editor->text(), u"Child"_s);
+    editor->lineEdit()->selectAll();
+    QTest::keyClicks(editor->lineEdit(), u"Renamed"_s);
+    QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+    QTRY_COMPARE(sidebar.child->data(Qt::EditRole).toString(), u"Renamed"_s);
+    QCOMPARE(sidebar.presenter->currentFilter(), sidebar.child);
 }
 
 void tst_FolderPresenter::deleteKey_data()

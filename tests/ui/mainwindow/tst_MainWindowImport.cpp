@@ -213,6 +213,8 @@ private Q_SLOTS:
     void cleanup();
     void droppedFilesAndFoldersGoToTheCollectionSelectedAtTheTime_data();
     void droppedFilesAndFoldersGoToTheCollectionSelectedAtTheTime();
+    void filesAreRefusedOverEntriesThatTakeNoDocuments_data();
+    void filesAreRefusedOverEntriesThatTakeNoDocuments();
     void linksFromOutsideAskBeforeImporting_data();
     void linksFromOutsideAskBeforeImporting();
     void overlappingBatchesAreCountedInOneMessage();
@@ -297,20 +299,24 @@ void TestMainWindowImport::droppedFilesAndFoldersGoToTheCollectionSelectedAtTheT
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("laterEntry");
     QTest::addColumn<QString>("via");
+    QTest::addColumn<QString>("dropOn");
     QTest::addColumn<bool>("fileInEntry");
     QTest::addColumn<bool>("folderFileInEntry");
 
     // The file's target is fixed when it is handed over; the folder's files go where the
     // selection is when the scan reports them.
     QTest::newRow("dropped on the sidebar, selection kept")
-        << u"Favorites"_s << QString() << u"foldersView"_s << true << true;
+        << u"Favorites"_s << QString() << u"foldersView"_s << u"Favorites"_s << true << true;
+    // An entry that a drop lands on is the one the files go to, and the one shown.
+    QTest::newRow("dropped on another sidebar entry")
+        << u"All Documents"_s << QString() << u"foldersView"_s << u"Favorites"_s << true << true;
     QTest::newRow("dropped on the document list, selection kept")
-        << u"Favorites"_s << QString() << u"documentsView"_s << true << true;
+        << u"Favorites"_s << QString() << u"documentsView"_s << QString() << true << true;
     QTest::newRow("handed over, selection moved on")
-        << u"Favorites"_s << u"All Documents"_s << QString() << true << false;
+        << u"Favorites"_s << u"All Documents"_s << QString() << QString() << true << false;
     // Nothing is imported into the trash.
     QTest::newRow("handed over, the trash selected")
-        << u"All Deleted Documents"_s << QString() << QString() << false << false;
+        << u"All Deleted Documents"_s << QString() << QString() << QString() << false << false;
 }
 
 void TestMainWindowImport::droppedFilesAndFoldersGoToTheCollectionSelectedAtTheTime()
@@ -318,6 +324,7 @@ void TestMainWindowImport::droppedFilesAndFoldersGoToTheCollectionSelectedAtTheT
     QFETCH(QString, entry);
     QFETCH(QString, laterEntry);
     QFETCH(QString, via);
+    QFETCH(QString, dropOn);
     QFETCH(bool, fileInEntry);
     QFETCH(bool, folderFileInEntry);
 
@@ -338,8 +345,14 @@ void TestMainWindowImport::droppedFilesAndFoldersGoToTheCollectionSelectedAtTheT
     if (!via.isEmpty()) {
         QMimeData data;
         data.setUrls(urls);
-        QWidget *viewport = window->findChild<QAbstractItemView *>(via)->viewport();
-        const QPointF at(viewport->rect().center());
+        auto *view = window->findChild<QAbstractItemView *>(via);
+        QWidget *viewport = view->viewport();
+        QPointF at(viewport->rect().center());
+        if (!dropOn.isEmpty()) {
+            const QModelIndex target = findEntry(view->model(), dropOn);
+            QVERIFY(target.isValid());
+            at = view->visualRect(target).center();
+        }
         // The drop reaches the widget that took the drag when it entered.
         QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &enter);
@@ -347,6 +360,10 @@ void TestMainWindowImport::droppedFilesAndFoldersGoToTheCollectionSelectedAtTheT
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &drop);
         QVERIFY(drop.isAccepted());
+        if (!dropOn.isEmpty()) {
+            QCOMPARE(plainLabel(form->foldersView->currentIndex()), dropOn);
+            selected = window->documentsFilter()->filterObject();
+        }
     } else {
         window->importUrls(urls, u"DragAndDrop"_s, false);
     }
@@ -363,6 +380,40 @@ void TestMainWindowImport::droppedFilesAndFoldersGoToTheCollectionSelectedAtTheT
             = document->fieldValue<QString>(Document::TitleField) == u"Folder Paper"_s;
         QCOMPARE(selected->accepts(document), fromFolder ? folderFileInEntry : fileInEntry);
     }
+}
+
+// Files dragged over an entry that takes no documents are refused there, and nothing starts.
+void TestMainWindowImport::filesAreRefusedOverEntriesThatTakeNoDocuments_data()
+{
+    QTest::addColumn<QString>("dropOn");
+    QTest::newRow("the trash") << u"All Deleted Documents"_s;
+    QTest::newRow("the groups heading") << u"Groups"_s;
+}
+
+void TestMainWindowImport::filesAreRefusedOverEntriesThatTakeNoDocuments()
+{
+    QFETCH(QString, dropOn);
+    MainWindow *window = openWindow();
+    Ui_MainWindow *form = window->form();
+    selectEntry(form, u"All Documents"_s);
+    const QString pdf = writeFile(
+        m_files.path() + u"/refused"_s, u"Refused Paper.pdf"_s, pdfContent(u"Refused Paper.pdf"_s));
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(pdf) });
+    QAbstractItemView *view = form->foldersView;
+    const QModelIndex target = findEntry(view->model(), dropOn);
+    QVERIFY(target.isValid());
+    const QPoint at = view->visualRect(target).center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QVERIFY(!move.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &drop);
+    QVERIFY(!drop.isAccepted());
+    QCOMPARE(window->jobTracker()->activeJobs(), 0);
+    QCOMPARE(plainLabel(form->foldersView->currentIndex()), u"All Documents"_s);
 }
 
 void TestMainWindowImport::linksFromOutsideAskBeforeImporting_data()
