@@ -421,9 +421,12 @@ void LocalDataStore::writeSetting(Settings::Key key, const QVariant &value)
     if (m_settingStore->readAll().contains(name)) {
         m_settingStore->remove(name);
         SqlQuery secureDelete(m_database);
+        const bool wasSecure = secureDelete.exec(u"PRAGMA secure_delete"_s)
+            && secureDelete.next() && secureDelete.value(0).toInt() == 1;
         secureDelete.exec(u"PRAGMA secure_delete = ON"_s);
         m_settingStore->sync();
-        secureDelete.exec(u"PRAGMA secure_delete = OFF"_s);
+        if (!wasSecure)
+            secureDelete.exec(u"PRAGMA secure_delete = OFF"_s);
     }
     if (!value.isValid())
         return;
