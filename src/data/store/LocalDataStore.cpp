@@ -5,8 +5,8 @@
 #include "DocumentMapper.h"
 #include "GroupFolderMapper.h"
 #include "HtmlLocalStorageMapper.h"
-#include "InDatabaseOAuth2Session.h"
 #include "ImportHistoryMapper.h"
+#include "InDatabaseOAuth2Session.h"
 #include "NotDuplicatesMapper.h"
 #include "OnlineEventTracker.h"
 #include "SyncedEventLog.h"
@@ -421,8 +421,8 @@ void LocalDataStore::writeSetting(Settings::Key key, const QVariant &value)
     if (m_settingStore->readAll().contains(name)) {
         m_settingStore->remove(name);
         SqlQuery secureDelete(m_database);
-        const bool wasSecure = secureDelete.exec(u"PRAGMA secure_delete"_s)
-            && secureDelete.next() && secureDelete.value(0).toInt() == 1;
+        const bool wasSecure = secureDelete.exec(u"PRAGMA secure_delete"_s) && secureDelete.next()
+            && secureDelete.value(0).toInt() == 1;
         secureDelete.exec(u"PRAGMA secure_delete = ON"_s);
         m_settingStore->sync();
         if (!wasSecure)

@@ -341,9 +341,8 @@ void ServiceScheduler::updateDocument(QString uuid, Document::Field field, QVari
 {
     std::optional<QVariant> base;
     const auto earlier = std::find_if(m_pendingUpdates.crbegin(), m_pendingUpdates.crend(),
-        [&uuid, field](const PendingUpdate &update) {
-            return update.field == field && update.uuid == uuid;
-        });
+        [&uuid, field](
+            const PendingUpdate &update) { return update.field == field && update.uuid == uuid; });
     if (earlier != m_pendingUpdates.crend()) {
         if (earlier->baseValue)
             base = earlier->newValue;

@@ -215,7 +215,8 @@ void TestInDatabaseOAuth2Session::libraryTokensLeaveTheLibraryFile()
         session.setDataStore(store.get());
         QVERIFY(settle(*m_secrets));
         QCOMPARE(session.accessToken(), accessToken);
-        QCOMPARE(queryCell(store.get(), u"SELECT count(*) FROM Settings WHERE key LIKE '%oauth2%'"_s),
+        QCOMPARE(
+            queryCell(store.get(), u"SELECT count(*) FROM Settings WHERE key LIKE '%oauth2%'"_s),
             QVariant(qint64(0)));
         session.setDataStore(nullptr);
     }
