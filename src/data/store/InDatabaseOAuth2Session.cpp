@@ -47,10 +47,20 @@ void InDatabaseOAuth2Session::setRefreshToken(const QString &token)
     setToken(Settings::QuilleryWeb_OAuth2RefreshToken, token);
 }
 
+QString InDatabaseOAuth2Session::secretName(const QString &storeKey, Settings::Key key)
+{
+    return storeKey + u'/' + Settings::keyName(key);
+}
+
+bool InDatabaseOAuth2Session::isToken(Settings::Key key)
+{
+    return key == Settings::QuilleryWeb_OAuth2AccessToken
+        || key == Settings::QuilleryWeb_OAuth2RefreshToken;
+}
+
 QString InDatabaseOAuth2Session::secretName(Settings::Key key) const
 {
-    // One entry per library: the store's key names the account's database.
-    return m_dataStore->key() + u'/' + Settings::keyName(key);
+    return secretName(m_dataStore->key(), key);
 }
 
 // Does not wait for the keyring: a token still on its way reads empty until tokensChanged.

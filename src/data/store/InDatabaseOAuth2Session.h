@@ -24,6 +24,12 @@ public:
     void setDataStore(DataStore *store);
     DataStore *dataStore() const { return m_dataStore; }
 
+    // The secret store's name of a library's token: one entry per library, named by the key of
+    // the store that holds the account's database.
+    static QString secretName(const QString &storeKey, Settings::Key key);
+    // Whether the key is one of the tokens kept here.
+    static bool isToken(Settings::Key key);
+
     QString accessToken() const override;
     void setAccessToken(const QString &token) override;
     QString refreshToken() const override;

@@ -6,6 +6,7 @@
 #include "GroupFolderMapper.h"
 #include "HtmlLocalStorageMapper.h"
 #include "ImportHistoryMapper.h"
+#include "InDatabaseOAuth2Session.h"
 #include "NotDuplicatesMapper.h"
 #include "OnlineEventTracker.h"
 #include "SyncedEventLog.h"
@@ -22,6 +23,7 @@
 #include <shared/GlobalSettings.h>
 #include <shared/LocalDatabaseHandler.h>
 #include <shared/ProgramEnd.h>
+#include <shared/SecretStore.h>
 #include <shared/Settings.h>
 #include <shared/SqlQueryCache.h>
 #include <shared/SqlSavepoint.h>
@@ -398,12 +400,42 @@ QString LocalDataStore::key() const
 
 QVariant LocalDataStore::readSetting(Settings::Key key)
 {
+    // The library's tokens live in the secret store (InDatabaseOAuth2Session); what the
+    // library's own table holds under their keys is clear text an older version left there,
+    // which the token holder reads here to move it out.
+    if (InDatabaseOAuth2Session::isToken(key))
+        return m_settingStore->readAll().value(Settings::keyName(key));
     return m_settings->value(key);
 }
 
 void LocalDataStore::writeSetting(Settings::Key key, const QVariant &value)
 {
-    m_settings->setValue(key, value, Settings::Persistent);
+    if (!InDatabaseOAuth2Session::isToken(key)) {
+        m_settings->setValue(key, value, Settings::Persistent);
+        return;
+    }
+    // Never into the database: a clear-text row goes at once, its bytes overwritten, and a
+    // token given is kept as this library's secret (an empty one removes it, as signing out
+    // does). An invalid value only clears the row.
+    const QString name = Settings::keyName(key);
+    if (m_settingStore->readAll().contains(name)) {
+        m_settingStore->remove(name);
+        SqlQuery secureDelete(m_database);
+        const bool wasSecure = secureDelete.exec(u"PRAGMA secure_delete"_s) && secureDelete.next()
+            && secureDelete.value(0).toInt() == 1;
+        secureDelete.exec(u"PRAGMA secure_delete = ON"_s);
+        m_settingStore->sync();
+        if (!wasSecure)
+            secureDelete.exec(u"PRAGMA secure_delete = OFF"_s);
+    }
+    if (!value.isValid())
+        return;
+    const QString token = value.toString();
+    SecretStore *secrets = m_settings->secretStore();
+    if (token.isEmpty())
+        secrets->remove(InDatabaseOAuth2Session::secretName(m_key, key));
+    else
+        secrets->setValue(InDatabaseOAuth2Session::secretName(m_key, key), token);
 }
 
 SyncedEventLog *LocalDataStore::syncedEventLog()

@@ -207,6 +207,9 @@ void LocalDataStore::removeFolder(Folder *folder)
     if (id == -1)
         return;
 
+    // One transaction for the whole removal: a library stopped half way, or one that does not
+    // commit, keeps the folder with all its documents, not a folder that lost some of them.
+    SqlTransaction transaction(m_database);
     // Still connected: each removal unlinks its row and is announced to the listeners.
     const QList<Document::Pointer> documents = loadedDocuments();
     for (const Document::Pointer &document : documents) {
@@ -215,7 +218,6 @@ void LocalDataStore::removeFolder(Folder *folder)
             document->removeFromFolder(folder);
     }
 
-    SqlTransaction transaction(m_database);
     m_groupFolderMapper->removeFolder(id);
     // Links left behind name no folder and are skipped on reading.
     if (!m_documentMapper->unlinkFolder(id))

@@ -2,6 +2,7 @@
 
 #include "DataStore.h"
 
+#include <data/records/DocumentValueComparison.h>
 #include <data/records/Filter.h>
 #include <data/records/Folder.h>
 #include <data/records/Group.h>
@@ -338,7 +339,18 @@ void ServiceScheduler::serviceSettingsUpdated(DataStoreService *service)
 
 void ServiceScheduler::updateDocument(QString uuid, Document::Field field, QVariant newValue)
 {
-    m_pendingUpdates.append({ uuid, field, newValue });
+    std::optional<QVariant> base;
+    const auto earlier = std::find_if(m_pendingUpdates.crbegin(), m_pendingUpdates.crend(),
+        [&uuid, field](
+            const PendingUpdate &update) { return update.field == field && update.uuid == uuid; });
+    if (earlier != m_pendingUpdates.crend()) {
+        if (earlier->baseValue)
+            base = earlier->newValue;
+    } else if (m_dataStore) {
+        if (const Document::Pointer document = m_dataStore->documentFromUuid(uuid))
+            base = document->fieldValue<QVariant>(field);
+    }
+    m_pendingUpdates.append({ uuid, field, newValue, base });
     m_updateTimer->scheduleUpdate();
 }
 
@@ -443,8 +455,17 @@ void ServiceScheduler::commitPendingUpdates()
     store->startModificationBatch();
     const QVector<PendingUpdate> updates = std::exchange(m_pendingUpdates, {});
     for (const PendingUpdate &update : updates) {
-        if (const Document::Pointer document = store->documentFromUuid(update.uuid))
-            document->setFieldValue(update.field, update.newValue);
+        const Document::Pointer document = store->documentFromUuid(update.uuid);
+        if (!document)
+            continue;
+        if (update.baseValue
+            && !Quillery::valueEquals(
+                document->fieldValue<QVariant>(update.field), *update.baseValue)) {
+            LOG_STANDARD << "service edit of" << Document::nameFromField(update.field) << "of"
+                         << update.uuid << "dropped: the field was changed meanwhile";
+            continue;
+        }
+        document->setFieldValue(update.field, update.newValue);
     }
     store->endModificationBatch();
 }

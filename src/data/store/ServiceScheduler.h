@@ -16,6 +16,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 class AbbreviationsStore;
 class DataStore;
@@ -38,6 +39,12 @@ public:
         QString uuid;
         Document::Field field;
         QVariant newValue;
+        // The field's value the edit was made against: the document's when the edit came, or
+        // the value an earlier pending edit of the same field leaves. An edit whose field was
+        // changed meanwhile by someone else (the user in the window) is dropped, so that the
+        // service's older view does not overwrite that change; the service hears of the change
+        // and answers it anew. Unset when the document was not known when the edit came.
+        std::optional<QVariant> baseValue;
     };
 
     explicit ServiceScheduler(QObject *parent = nullptr);

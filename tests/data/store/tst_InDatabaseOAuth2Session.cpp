@@ -1,10 +1,14 @@
 #include "FakeDataStore.h"
+#include "LibraryTestSupport.h"
 
 #include <common/FakeKeyring.h>
 #include <common/SchemaDatabase.h>
 #include <common/TestUtils.h>
+#include <data/records/Document.h>
+#include <data/store/DataStore.h>
 #include <data/store/DataStoreSchema.h>
 #include <data/store/InDatabaseOAuth2Session.h>
+#include <data/store/LocalDataStore.h>
 #include <shared/DatabaseSettingStore.h>
 #include <shared/SecretStore.h>
 #include <shared/SqlQuery.h>
@@ -68,6 +72,8 @@ private Q_SLOTS:
     void tokensReachTheSecretStoreAndNeverTheDatabase();
     void clearTextTokensAreMovedOutOfTheDatabase();
     void clearTextTokensStayWhenTheSecretStoreRefusesThem();
+    void libraryTokensLeaveTheLibraryFile();
+    void signingOutForgetsTheLibrarysTokens();
     void withoutStoreTokensAreEmptyAndWritesDropped();
     void tokensFollowTheStore();
     void nothingWaitsForASlowKeyring();
@@ -83,6 +89,10 @@ private:
 void TestInDatabaseOAuth2Session::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    Document::registerMetaTypes();
+    Document::registerDocumentTypes();
+    DataStore::registerMetaTypes();
+    DataStoreSchema::registerResources();
 }
 
 void TestInDatabaseOAuth2Session::init()
@@ -179,6 +189,55 @@ void TestInDatabaseOAuth2Session::clearTextTokensStayWhenTheSecretStoreRefusesTh
 
     QCOMPARE(
         settingsRows(library), QStringList({ u"QuilleryWeb/oauth2AccessToken="_s + accessToken }));
+}
+
+// The library's own store: a token an older version left in its Settings table reaches the
+// secret store, and the table and the file hold it no more.
+void TestInDatabaseOAuth2Session::libraryTokensLeaveTheLibraryFile()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"lib.sqlite"_s);
+    openLibraryStore(dir).reset();
+    {
+        // As an older version wrote it.
+        SqliteDatabase library;
+        QVERIFY(library.open(file, SqliteDatabase::ReadWrite));
+        SqlQuery query(&library);
+        QVERIFY(query.prepare(u"INSERT INTO Settings (key, value) VALUES (:key, :value)"_s));
+        query.bindValue(":key", Settings::keyName(Settings::QuilleryWeb_OAuth2AccessToken));
+        query.bindValue(":value", accessToken);
+        QVERIFY(query.exec());
+    }
+    QVERIFY(TestUtils::readFile(file).contains(accessToken.toUtf8()));
+    {
+        auto store = openLibraryStore(dir);
+        InDatabaseOAuth2Session session(nullptr, m_secrets.get());
+        session.setDataStore(store.get());
+        QVERIFY(settle(*m_secrets));
+        QCOMPARE(session.accessToken(), accessToken);
+        QCOMPARE(
+            queryCell(store.get(), u"SELECT count(*) FROM Settings WHERE key LIKE '%oauth2%'"_s),
+            QVariant(qint64(0)));
+        session.setDataStore(nullptr);
+    }
+    QVERIFY(!TestUtils::readFile(file).contains(accessToken.toUtf8()));
+}
+
+// Signing out clears the tokens through the library's store: the library's own tokens go.
+void TestInDatabaseOAuth2Session::signingOutForgetsTheLibrarysTokens()
+{
+    QTemporaryDir dir;
+    auto store = openLibraryStore(dir);
+    InDatabaseOAuth2Session session; // the application's secret store, as the store's
+    session.setDataStore(store.get());
+    session.setAccessToken(accessToken);
+    session.setRefreshToken(refreshToken);
+
+    store->writeSetting(Settings::QuilleryWeb_OAuth2AccessToken, QString());
+    store->writeSetting(Settings::QuilleryWeb_OAuth2RefreshToken, QString());
+    QCOMPARE(session.accessToken(), QString());
+    QCOMPARE(session.refreshToken(), QString());
+    session.setDataStore(nullptr);
 }
 
 void TestInDatabaseOAuth2Session::withoutStoreTokensAreEmptyAndWritesDropped()

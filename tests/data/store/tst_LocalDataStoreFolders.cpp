@@ -25,6 +25,7 @@ private Q_SLOTS:
 
     void treeAndLinksSurviveReopening();
     void removingAFolderUnfilesItsDocuments();
+    void refusedFolderRemovalKeepsItsDocuments();
     void childListedBeforeItsParentKeepsIt();
     void documentFiledBeforeItIsStored();
     void documentsOutlivingTheStoreDropItsFolders();
@@ -148,6 +149,40 @@ void TestLocalDataStoreFolders::removingAFolderUnfilesItsDocuments()
     parent->rename(u"Gone"_s);
     QCOMPARE(
         queryCell(store.get(), u"SELECT COUNT(*) FROM Folders WHERE name = 'Gone'"_s).toInt(), 0);
+}
+
+// The removal of a folder is one unit: when the library does not commit it, the folder keeps
+// every document it had.
+void TestLocalDataStoreFolders::refusedFolderRemovalKeepsItsDocuments()
+{
+    {
+        auto store = openLibraryStore(*m_dir);
+        auto *folder = new Folder(u"Folder"_s, nullptr, store.get(), store.get());
+        store->libraryGroup()->addFolder(folder);
+        for (int i = 0; i < 2; ++i) {
+            const Document::Pointer document = Document::create();
+            store->libraryGroup()->addDocument(document);
+            document->addToFolder(folder);
+        }
+    }
+    {
+        auto store = openLibraryStore(*m_dir);
+        Folder *folder = folderNamed(store.get(), u"Folder"_s);
+        QVERIFY(folder);
+        // The deletion's commit fails, as on a full disk.
+        SqliteQuery query(store->database());
+        QVERIFY(query.exec(u"CREATE TEMP TABLE CommitParent (id INTEGER PRIMARY KEY)"_s));
+        QVERIFY(query.exec(u"CREATE TEMP TABLE CommitGuard (parent INTEGER REFERENCES "
+                           "CommitParent(id) DEFERRABLE INITIALLY DEFERRED)"_s));
+        QVERIFY(query.exec(u"CREATE TEMP TRIGGER refuseCommit AFTER DELETE ON Folders "
+                           "BEGIN INSERT INTO CommitGuard VALUES (1); END"_s));
+        QSignalSpy errors(store.get(), &LocalDataStore::databaseError);
+        store->libraryGroup()->removeFolder(folder);
+        QCOMPARE(errors.count(), 1);
+    }
+    auto store = openLibraryStore(*m_dir);
+    QVERIFY(folderNamed(store.get(), u"Folder"_s));
+    QCOMPARE(queryCell(store.get(), u"SELECT COUNT(*) FROM DocumentFolders"_s).toInt(), 2);
 }
 
 void TestLocalDataStoreFolders::childListedBeforeItsParentKeepsIt()

@@ -159,6 +159,7 @@ private Q_SLOTS:
     void initTestCase();
     void storeChangesReachEnabledServicesOnTheirThread();
     void editsAreWrittenTogetherWhenTheTimerFires();
+    void editYieldsToAChangeMadeMeanwhile();
     void requestsAreAnsweredFromTheStore();
     void cancelAllServesWaitingRequestsAndStopsTheThread();
     void cancelAllLeavesTheEventLoopTurning();
@@ -252,6 +253,40 @@ void TestServiceScheduler::editsAreWrittenTogetherWhenTheTimerFires()
             u"endBatch fake"_s, u"end fake"_s }));
     QCOMPARE(document->fieldValue<QString>(Document::TitleField), u"Second"_s);
     document->removeObserver(&observer);
+}
+
+// The user edits a field while a service's edit of it waits for the timer: the user's value
+// stays, and the service's edits of other fields and documents are still written.
+void TestServiceScheduler::editYieldsToAChangeMadeMeanwhile()
+{
+    auto *timer = new UpdateTimer; // adopted by the scheduler
+    ServiceScheduler scheduler(timer, nullptr);
+    timer->setMinimumDelay(3600 * 1000);
+    timer->setMaximumDelay(3600 * 1000);
+
+    FakeDataStore store;
+    Group group(u"G"_s, nullptr, &store);
+    store.setGroups({ &group });
+    const Document::Pointer edited = Document::create();
+    const Document::Pointer untouched = Document::create();
+    group.addDocuments({ edited, untouched });
+    scheduler.setDataStore(&store);
+    RecordingService *service = addService(scheduler, true);
+
+    const QString editedId = edited->uuid();
+    const QString untouchedId = untouched->uuid();
+    QVERIFY(runOnService(service, [service, editedId, untouchedId] {
+        Q_EMIT service->updateDocument(editedId, Document::CitationKeyField, u"Auto2020"_s);
+        Q_EMIT service->updateDocument(editedId, Document::CitationKeyField, u"Auto2020a"_s);
+        Q_EMIT service->updateDocument(editedId, Document::NoteField, u"Service note"_s);
+        Q_EMIT service->updateDocument(untouchedId, Document::CitationKeyField, u"Other"_s);
+    }));
+    edited->setFieldValue(Document::CitationKeyField, u"Typed"_s);
+
+    timer->emitPendingUpdate();
+    QCOMPARE(edited->fieldValue<QString>(Document::CitationKeyField), u"Typed"_s);
+    QCOMPARE(edited->fieldValue<QString>(Document::NoteField), u"Service note"_s);
+    QCOMPARE(untouched->fieldValue<QString>(Document::CitationKeyField), u"Other"_s);
 }
 
 void TestServiceScheduler::requestsAreAnsweredFromTheStore()
