@@ -109,6 +109,15 @@ QStringList NameParser::parseCommaSeparatedName(const QString &text)
 {
     QStringList nameParts;
     const qsizetype firstComma = text.indexOf(u',');
+    // "Martin Luther King, Jr." and "Smith, Jr.": a comma before the suffix alone marks no
+    // given names. A numeral after a single surname ("Smith, II") is taken for initials.
+    if (firstComma >= 0 && text.indexOf(u',', firstComma + 1) < 0) {
+        const QString after = text.mid(firstComma + 1).trimmed();
+        const QString before = text.left(firstComma).trimmed();
+        if (isNameSuffix(after) && !before.isEmpty()
+            && (after.startsWith(u'J') || after.startsWith(u'S') || before.contains(u' ')))
+            return parseCommaSeparatedName(before + u' ' + after);
+    }
     if (firstComma >= 0) {
         const qsizetype secondComma = text.indexOf(u',', firstComma + 1);
         const qsizetype givenLength = secondComma < 0 ? -1 : secondComma - firstComma - 1;
@@ -136,6 +145,30 @@ QStringList NameParser::parseCommaSeparatedName(const QString &text)
             suffix = nameParts.takeLast();
             while (nameParts.size() > 1 && nameParts.last().isEmpty())
                 nameParts.removeLast();
+        }
+        // Particles between the given names and the last name belong to the last name
+        // ("Ludwig van Beethoven", "Jean de la Fontaine", "Maria dos Santos"); a name written
+        // all in lower case has none.
+        if (nameParts.size() > 1)
+            nameParts.removeAll(QString());
+        qsizetype particles = -1;
+        if (nameParts.size() > 2 && !startsWithLowerCaseLetter(nameParts.first())) {
+            for (qsizetype i = 1; i + 1 < nameParts.size(); ++i) {
+                if (!startsWithLowerCaseLetter(nameParts.at(i)))
+                    continue;
+                qsizetype end = i;
+                while (end < nameParts.size() && startsWithLowerCaseLetter(nameParts.at(end)))
+                    ++end;
+                if (end < nameParts.size())
+                    particles = i;
+                break;
+            }
+        }
+        if (particles > 0) {
+            const QString lastName = nameParts.mid(particles).join(u' ');
+            nameParts.resize(particles);
+            nameParts.append(suffix.isEmpty() ? lastName : lastName + u' ' + suffix);
+            return splitInitials(nameParts, 0, int(nameParts.size()) - 2);
         }
         qsizetype longPiece = -1;
         int longPieces = 0;
