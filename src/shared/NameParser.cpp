@@ -120,6 +120,15 @@ QStringList NameParser::parseCommaSeparatedName(const QString &text)
     }
     if (firstComma >= 0) {
         const qsizetype secondComma = text.indexOf(u',', firstComma + 1);
+        // "Ford, Jr., Henry": the suffix before the given names, in the order BibTeX writes.
+        if (secondComma >= 0 && text.indexOf(u',', secondComma + 1) < 0) {
+            const QString middle = text.mid(firstComma + 1, secondComma - firstComma - 1).trimmed();
+            const QString given = text.mid(secondComma + 1).trimmed();
+            if (isNameSuffix(middle) && !given.isEmpty() && !isNameSuffix(given)) {
+                return parseCommaSeparatedName(
+                    text.left(firstComma) + u", "_s + given + u", "_s + middle);
+            }
+        }
         const qsizetype givenLength = secondComma < 0 ? -1 : secondComma - firstComma - 1;
         nameParts = text.mid(firstComma + 1, givenLength).split(u' ', Qt::SkipEmptyParts);
         // A line break or tab beside a blank is no part of a name.
@@ -178,8 +187,20 @@ QStringList NameParser::parseCommaSeparatedName(const QString &text)
                 ++longPieces;
             }
         }
+        // Initials without points after the last name, as MEDLINE writes them ("Smith JA"):
+        // the one piece that is no group of initials is the last name.
+        qsizetype wordPiece = -1;
+        int wordPieces = 0;
+        for (qsizetype i = 0; i < nameParts.size(); ++i) {
+            if (!initialsOf(nameParts.at(i))) {
+                wordPiece = i;
+                ++wordPieces;
+            }
+        }
         if (longPieces == 1)
             nameParts.move(longPiece, nameParts.size() - 1);
+        else if (wordPieces == 1)
+            nameParts.move(wordPiece, nameParts.size() - 1);
         if (!suffix.isEmpty())
             nameParts.last() += u' ' + suffix;
     }

@@ -59,6 +59,12 @@ void TestNameParser::commaSeparated_data()
         << u"Jan ter Horst Jr."_s << false << parts(u"Jan / ter Horst Jr."_s);
     QTest::newRow("lower-case name has no particles")
         << u"john van smith"_s << false << parts(u"john / van / smith"_s);
+    QTest::newRow("suffix before the given names")
+        << u"Ford, Jr., Henry"_s << false << parts(u"Henry / Ford Jr."_s);
+    QTest::newRow("initials without points after the last name")
+        << u"Smith JA"_s << false << parts(u"J / A / Smith"_s);
+    QTest::newRow("initials with points after the last name")
+        << u"Smith J.A."_s << false << parts(u"J / A / Smith"_s);
     QTest::newRow("initials alone after the comma")
         << u"Smith, II"_s << false << parts(u"I / I / Smith"_s);
     QTest::newRow("several given names") << u"Tolkien,  John Ronald  Reuel"_s << false
