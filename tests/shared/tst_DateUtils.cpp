@@ -103,6 +103,8 @@ void TestDateUtils::fromFreeText_data()
     QTest::newRow("year and month, day left empty")
         << u"2019/05//"_s << DateTime(2019, 5) << true;
     QTest::newRow("year, month and day left empty") << u"2019///"_s << DateTime(2019) << true;
+    QTest::newRow("blanks around the date")
+        << u" 2019/05/03 "_s << DateTime(2019, 5, 3) << true;
     QTest::newRow("month name") << u"March 5, 2010"_s << DateTime(2010, 3, 5) << true;
     QTest::newRow("short month name, day first")
         << u"15 Dec 2009"_s << DateTime(2009, 12, 15) << true;
