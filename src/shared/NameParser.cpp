@@ -188,18 +188,22 @@ QStringList NameParser::parseCommaSeparatedName(const QString &text)
             }
         }
         // Initials without points after the last name, as MEDLINE writes them ("Smith JA"):
-        // the one piece that is no group of initials is the last name.
+        // the one piece that is no group of initials is the last name. In a name all in
+        // capitals ("JOHN LI") a short word cannot be told from initials, so the order stays.
         qsizetype wordPiece = -1;
         int wordPieces = 0;
+        bool lowerCase = false;
         for (qsizetype i = 0; i < nameParts.size(); ++i) {
             if (!initialsOf(nameParts.at(i))) {
                 wordPiece = i;
                 ++wordPieces;
+                lowerCase = std::any_of(nameParts.at(i).cbegin(), nameParts.at(i).cend(),
+                    [](QChar c) { return isLowerCaseLetter(c); });
             }
         }
         if (longPieces == 1)
             nameParts.move(longPiece, nameParts.size() - 1);
-        else if (wordPieces == 1)
+        else if (wordPieces == 1 && lowerCase)
             nameParts.move(wordPiece, nameParts.size() - 1);
         if (!suffix.isEmpty())
             nameParts.last() += u' ' + suffix;

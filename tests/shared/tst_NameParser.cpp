@@ -65,6 +65,8 @@ void TestNameParser::commaSeparated_data()
         << u"Smith JA"_s << false << parts(u"J / A / Smith"_s);
     QTest::newRow("initials with points after the last name")
         << u"Smith J.A."_s << false << parts(u"J / A / Smith"_s);
+    QTest::newRow("name in capitals keeps its order")
+        << u"JOHN LI"_s << false << parts(u"JOHN / LI"_s);
     QTest::newRow("initials alone after the comma")
         << u"Smith, II"_s << false << parts(u"I / I / Smith"_s);
     QTest::newRow("several given names") << u"Tolkien,  John Ronald  Reuel"_s << false
