@@ -175,8 +175,10 @@ QDateTime DateUtils::fromISO8601(const QString &text)
 
 DateTime DateUtils::fromFreeText(const QString &text)
 {
-    const DateTime numeric = fromFreeTextNumericMonth(text);
-    return numeric.isValid() ? numeric : fromFreeTextTextMonth(text);
+    // Blanks around a field's value ("2019/05/03 ") are no part of the date.
+    const QString trimmed = text.trimmed();
+    const DateTime numeric = fromFreeTextNumericMonth(trimmed);
+    return numeric.isValid() ? numeric : fromFreeTextTextMonth(trimmed);
 }
 
 // The separators between numbers are any non-digit, so that a plain run of digits is not read
@@ -192,11 +194,13 @@ DateTime DateUtils::fromFreeTextNumericMonth(const QString &text)
     // of the date.
     static const QRegularExpression yearFirstPattern(
         QRegularExpression::anchoredPattern(uR"((\d{4})\D(\d{1,2})\D(\d{1,2})(?:[T/].*)?)"_s));
+    // RIS leaves the unknown fields empty between the slashes: "2019/05//", "2019///".
     static const QRegularExpression yearMonthPattern(
-        QRegularExpression::anchoredPattern(uR"((\d{4})\D(\d{1,2}))"_s));
+        QRegularExpression::anchoredPattern(uR"((\d{4})\D(\d{1,2})(?:/\D*)?)"_s));
     static const QRegularExpression monthYearPattern(
         QRegularExpression::anchoredPattern(uR"((\d{1,2})\D(\d{4}))"_s));
-    static const QRegularExpression yearPattern(QRegularExpression::anchoredPattern(uR"(\d{4})"_s));
+    static const QRegularExpression yearPattern(
+        QRegularExpression::anchoredPattern(uR"((\d{4})(?:/\D*)?)"_s));
 
     QRegularExpressionMatch match = dateTimePattern.match(text);
     if (match.hasMatch()) {
@@ -228,8 +232,9 @@ DateTime DateUtils::fromFreeTextNumericMonth(const QString &text)
     match = monthYearPattern.match(text);
     if (match.hasMatch())
         return DateTime(match.captured(2).toInt(), match.captured(1).toInt());
-    if (yearPattern.match(text).hasMatch())
-        return DateTime(text.toInt());
+    match = yearPattern.match(text);
+    if (match.hasMatch())
+        return DateTime(match.captured(1).toInt());
     return DateTime();
 }
 

@@ -362,6 +362,7 @@ FormattedText FormattedText::parseSimpleHtml(const QString &html, bool &ok)
     bool insideTag = false;
     QTextCharFormat format;
     int rangeStart = 0;
+    qsizetype tagStart = 0;
     QString &text = result.m_text;
     text.reserve(html.size());
 
@@ -384,9 +385,16 @@ FormattedText FormattedText::parseSimpleHtml(const QString &html, bool &ok)
         } else if (c == u'&' && isEntityReference(rest)) {
             // Any other reference (&#233;, &nbsp;) is left to the document, which knows them all.
             return FormattedText();
-        } else if (c == u'<') {
+        } else if (c == u'<' && !insideTag && i + 1 < html.size()
+            && (html.at(i + 1).isLetter() || html.at(i + 1) == u'/')) {
             insideTag = true;
             closing = false;
+            tagStart = i;
+        } else if (c == u'<' && !insideTag) {
+            // A "<" that opens no tag is text: "p<0.05", "2 < 3".
+            text += c;
+        } else if (c == u'>' && !insideTag) {
+            text += c;
         } else if (c == u'>') {
             const int change = closing ? -1 : 1;
             if (tagLetter == u'b')
@@ -419,6 +427,9 @@ FormattedText FormattedText::parseSimpleHtml(const QString &html, bool &ok)
             tagLetter = c;
         }
     }
+    // A tag never closed is text too: the rest of the title must not vanish.
+    if (insideTag)
+        text += QStringView(html).sliced(tagStart);
     result.mergeFormat(rangeStart, int(text.size()) - rangeStart, format);
     ok = true;
     return result;

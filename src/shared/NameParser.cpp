@@ -109,8 +109,26 @@ QStringList NameParser::parseCommaSeparatedName(const QString &text)
 {
     QStringList nameParts;
     const qsizetype firstComma = text.indexOf(u',');
+    // "Martin Luther King, Jr." and "Smith, Jr.": a comma before the suffix alone marks no
+    // given names. A numeral after a single surname ("Smith, II") is taken for initials.
+    if (firstComma >= 0 && text.indexOf(u',', firstComma + 1) < 0) {
+        const QString after = text.mid(firstComma + 1).trimmed();
+        const QString before = text.left(firstComma).trimmed();
+        if (isNameSuffix(after) && !before.isEmpty()
+            && (after.startsWith(u'J') || after.startsWith(u'S') || before.contains(u' ')))
+            return parseCommaSeparatedName(before + u' ' + after);
+    }
     if (firstComma >= 0) {
         const qsizetype secondComma = text.indexOf(u',', firstComma + 1);
+        // "Ford, Jr., Henry": the suffix before the given names, in the order BibTeX writes.
+        if (secondComma >= 0 && text.indexOf(u',', secondComma + 1) < 0) {
+            const QString middle = text.mid(firstComma + 1, secondComma - firstComma - 1).trimmed();
+            const QString given = text.mid(secondComma + 1).trimmed();
+            if (isNameSuffix(middle) && !given.isEmpty() && !isNameSuffix(given)) {
+                return parseCommaSeparatedName(
+                    text.left(firstComma) + u", "_s + given + u", "_s + middle);
+            }
+        }
         const qsizetype givenLength = secondComma < 0 ? -1 : secondComma - firstComma - 1;
         nameParts = text.mid(firstComma + 1, givenLength).split(u' ', Qt::SkipEmptyParts);
         // A line break or tab beside a blank is no part of a name.
@@ -137,6 +155,30 @@ QStringList NameParser::parseCommaSeparatedName(const QString &text)
             while (nameParts.size() > 1 && nameParts.last().isEmpty())
                 nameParts.removeLast();
         }
+        // Particles between the given names and the last name belong to the last name
+        // ("Ludwig van Beethoven", "Jean de la Fontaine", "Maria dos Santos"); a name written
+        // all in lower case has none.
+        if (nameParts.size() > 1)
+            nameParts.removeAll(QString());
+        qsizetype particles = -1;
+        if (nameParts.size() > 2 && !startsWithLowerCaseLetter(nameParts.first())) {
+            for (qsizetype i = 1; i + 1 < nameParts.size(); ++i) {
+                if (!startsWithLowerCaseLetter(nameParts.at(i)))
+                    continue;
+                qsizetype end = i;
+                while (end < nameParts.size() && startsWithLowerCaseLetter(nameParts.at(end)))
+                    ++end;
+                if (end < nameParts.size())
+                    particles = i;
+                break;
+            }
+        }
+        if (particles > 0) {
+            const QString lastName = nameParts.mid(particles).join(u' ');
+            nameParts.resize(particles);
+            nameParts.append(suffix.isEmpty() ? lastName : lastName + u' ' + suffix);
+            return splitInitials(nameParts, 0, int(nameParts.size()) - 2);
+        }
         qsizetype longPiece = -1;
         int longPieces = 0;
         for (qsizetype i = 0; i < nameParts.size(); ++i) {
@@ -145,8 +187,24 @@ QStringList NameParser::parseCommaSeparatedName(const QString &text)
                 ++longPieces;
             }
         }
+        // Initials without points after the last name, as MEDLINE writes them ("Smith JA"):
+        // the one piece that is no group of initials is the last name. In a name all in
+        // capitals ("JOHN LI") a short word cannot be told from initials, so the order stays.
+        qsizetype wordPiece = -1;
+        int wordPieces = 0;
+        bool lowerCase = false;
+        for (qsizetype i = 0; i < nameParts.size(); ++i) {
+            if (!initialsOf(nameParts.at(i))) {
+                wordPiece = i;
+                ++wordPieces;
+                lowerCase = std::any_of(nameParts.at(i).cbegin(), nameParts.at(i).cend(),
+                    [](QChar c) { return isLowerCaseLetter(c); });
+            }
+        }
         if (longPieces == 1)
             nameParts.move(longPiece, nameParts.size() - 1);
+        else if (wordPieces == 1 && lowerCase)
+            nameParts.move(wordPiece, nameParts.size() - 1);
         if (!suffix.isEmpty())
             nameParts.last() += u' ' + suffix;
     }

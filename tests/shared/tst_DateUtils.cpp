@@ -100,6 +100,11 @@ void TestDateUtils::fromFreeText_data()
         << u"2019-05-12T10:30:00Z"_s << DateTime(2019, 5, 12) << true;
     QTest::newRow("date with a trailing slash")
         << u"2019/05/12/"_s << DateTime(2019, 5, 12) << true;
+    QTest::newRow("year and month, day left empty")
+        << u"2019/05//"_s << DateTime(2019, 5) << true;
+    QTest::newRow("year, month and day left empty") << u"2019///"_s << DateTime(2019) << true;
+    QTest::newRow("blanks around the date")
+        << u" 2019/05/03 "_s << DateTime(2019, 5, 3) << true;
     QTest::newRow("month name") << u"March 5, 2010"_s << DateTime(2010, 3, 5) << true;
     QTest::newRow("short month name, day first")
         << u"15 Dec 2009"_s << DateTime(2009, 12, 15) << true;

@@ -87,6 +87,14 @@ void TestFormattedText::fromHtml_data()
         << QStringList { u"0+0"_s, u"0+1 u"_s, u"1+1 bu"_s, u"2+1 u"_s, u"3+0"_s };
     QTest::newRow("upper-case tag changes nothing")
         << u"<B>a</B>"_s << u"a"_s << QStringList { u"0+0"_s, u"0+1"_s, u"1+0"_s };
+    QTest::newRow("less-than sign that opens no tag")
+        << u"p-value <i>in vivo</i> (p<0.05)"_s << u"p-value in vivo (p<0.05)"_s
+        << QStringList { u"0+8"_s, u"8+7 i"_s, u"15+9"_s };
+    QTest::newRow("comparison signs beside tags")
+        << u"<b>a</b> 2 < 3 > 1"_s << u"a 2 < 3 > 1"_s
+        << QStringList { u"0+0"_s, u"0+1 b"_s, u"1+10"_s };
+    QTest::newRow("tag never closed") << u"<b>x</b> a<b"_s << u"x a<b"_s
+                                      << QStringList { u"0+0"_s, u"0+1 b"_s, u"1+4"_s };
     QTest::newRow("paragraphs on the document route")
         << u"<div>a</div><div><b>bc</b>d</div>"_s << u"abcd"_s
         << QStringList { u"0+1"_s, u"1+2 b"_s, u"3+1"_s };

@@ -47,6 +47,26 @@ void TestNameParser::commaSeparated_data()
         << u"John Smith III"_s << false << parts(u"John / Smith III"_s);
     QTest::newRow("suffix after the last name and initials")
         << u"Smith J R Jr."_s << false << parts(u"J / R / Smith Jr."_s);
+    QTest::newRow("suffix alone after the comma")
+        << u"Martin Luther King, Jr."_s << false << parts(u"Martin / Luther / King Jr."_s);
+    QTest::newRow("suffix alone after the last name") << u"Smith, Jr."_s << false
+                                                      << parts(u"Smith Jr."_s);
+    QTest::newRow("particle, first name first")
+        << u"Ludwig van Beethoven"_s << false << parts(u"Ludwig / van Beethoven"_s);
+    QTest::newRow("particles, first name first")
+        << u"Jean de la Fontaine"_s << false << parts(u"Jean / de la Fontaine"_s);
+    QTest::newRow("particle and suffix, first name first")
+        << u"Jan ter Horst Jr."_s << false << parts(u"Jan / ter Horst Jr."_s);
+    QTest::newRow("lower-case name has no particles")
+        << u"john van smith"_s << false << parts(u"john / van / smith"_s);
+    QTest::newRow("suffix before the given names")
+        << u"Ford, Jr., Henry"_s << false << parts(u"Henry / Ford Jr."_s);
+    QTest::newRow("initials without points after the last name")
+        << u"Smith JA"_s << false << parts(u"J / A / Smith"_s);
+    QTest::newRow("initials with points after the last name")
+        << u"Smith J.A."_s << false << parts(u"J / A / Smith"_s);
+    QTest::newRow("name in capitals keeps its order")
+        << u"JOHN LI"_s << false << parts(u"JOHN / LI"_s);
     QTest::newRow("initials alone after the comma")
         << u"Smith, II"_s << false << parts(u"I / I / Smith"_s);
     QTest::newRow("several given names") << u"Tolkien,  John Ronald  Reuel"_s << false

@@ -11,6 +11,8 @@
 #include <QProgressBar>
 #include <QThread>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 // At global scope, as Q_INIT_RESOURCE requires: the static library keeps the cancel button's
@@ -265,11 +267,13 @@ void JobTracker::updateProgressRange()
     for (const TrackedJob &tracked : std::as_const(m_jobs)) {
         if (!tracked.job || tracked.job->priority() != priority)
             continue;
-        value += tracked.job->completedSteps();
         int steps = tracked.job->totalSteps();
         if (steps <= 0 && jobsInGroup > 1)
             steps = 1;
         maximum += steps;
+        // A job that counts past its total (or counts without one) fills its own share and no
+        // more: a value beyond the maximum would leave the bar where it stood.
+        value += std::clamp(tracked.job->completedSteps(), 0, std::max(steps, 0));
     }
     if (m_progressBar->maximum() != maximum)
         m_progressBar->setRange(0, maximum);

@@ -163,6 +163,10 @@ void TestJobTracker::progressBar_data()
         << QList<int> { 0 } << QList<int> { 0 } << 0 << 0;
     QTest::newRow("two jobs without steps count one each")
         << QList<int> { 0, 0 } << QList<int> { 0, 0 } << 2 << 0;
+    QTest::newRow("job counting past its total stops at it")
+        << QList<int> { 100 } << QList<int> { 120 } << 100 << 100;
+    QTest::newRow("job without steps counting in a group")
+        << QList<int> { 0, 4 } << QList<int> { 7, 2 } << 5 << 3;
 }
 
 void TestJobTracker::progressBar()
