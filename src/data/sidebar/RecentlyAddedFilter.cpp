@@ -14,6 +14,17 @@ RecentlyAddedFilter::RecentlyAddedFilter(QObject *parent)
 {
     setLabel(tr("Recently Added"));
     setIconPath(u":/icons/16x16/actions/folder-recently-added.png"_s);
+    connect(this, &Filter::parentFilterChanged, this, &RecentlyAddedFilter::followGroup);
+}
+
+void RecentlyAddedFilter::followGroup(Filter *parent)
+{
+    disconnect(m_durationConnection);
+    auto *group = qobject_cast<Group *>(parent);
+    if (!group)
+        return;
+    m_durationConnection = connect(group, &Group::recentlyAddedDurationChanged, this,
+        [this, group] { adjustOwnCount(group->documents()); });
 }
 
 bool RecentlyAddedFilter::accepts(const Document::Pointer &document) const

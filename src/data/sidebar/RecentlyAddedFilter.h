@@ -27,6 +27,10 @@ public:
     void setMaximumAge(int days);
 
 private:
+    // Counts the group's documents again under a new duration.
+    void followGroup(Filter *parent);
+
+    QMetaObject::Connection m_durationConnection;
     // Asking the clock for the local time costs a time-zone look-up; counting a large library
     // asks once per document, so the answer is reused for up to a second. Each thread keeps
     // its own: a large library is counted on workers too.

@@ -14,6 +14,7 @@
 #include <data/sidebar/UngroupedFilter.h>
 #include <shared/GlobalSettings.h>
 
+#include <QDateTime>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -311,6 +312,23 @@ void TestLibraryGroup::recentlyAddedDurationFollowsTheSetting()
     QCOMPARE(library.recentlyAddedFilter()->data(Qt::ToolTipRole).toString(),
         u"Shows all documents which have been added in the last 30 days"_s);
     settings->remove(Settings::General_RecentlyAddedDays);
+
+    // The entry's count follows a new duration, as the list shown does.
+    const auto addedDaysAgo = [](int days) {
+        const Document::Pointer document = Document::create();
+        document->setFieldValue(
+            Document::AddedField, QDateTime::currentDateTime().addDays(-days));
+        return document;
+    };
+    library.accept({ addedDaysAgo(3), addedDaysAgo(20), addedDaysAgo(40) });
+    RecentlyAddedFilter *recent = library.recentlyAddedFilter();
+    QCOMPARE(recent->count(), 2);
+    QSignalSpy counted(recent, &Filter::countChanged);
+    library.setRecentlyAddedDuration(14);
+    QCOMPARE(recent->count(), 1);
+    QCOMPARE(counted.count(), 1);
+    recent->setMaximumAge(60);
+    QCOMPARE(recent->count(), 3);
 }
 
 void TestLibraryGroup::sharedGroupIconTellsPrivacyBeforePermissions()
