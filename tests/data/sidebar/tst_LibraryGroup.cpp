@@ -329,6 +329,17 @@ void TestLibraryGroup::recentlyAddedDurationFollowsTheSetting()
     QCOMPARE(counted.count(), 1);
     recent->setMaximumAge(60);
     QCOMPARE(recent->count(), 3);
+
+    // A new day takes out what was added a day too early, without a change of the documents
+    // (their added dates are set here without telling anyone, as time passing would).
+    const QList<Document::Pointer> documents = library.documents();
+    for (const Document::Pointer &document : documents) {
+        QHash<Document::Field, QVariant> fields = document->fields();
+        fields.insert(Document::AddedField, document->added().addDays(-30));
+        document->setFields(fields);
+    }
+    QVERIFY(QMetaObject::invokeMethod(recent, "takeNewDay"));
+    QCOMPARE(recent->count(), 2);
 }
 
 void TestLibraryGroup::sharedGroupIconTellsPrivacyBeforePermissions()
