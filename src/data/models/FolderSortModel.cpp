@@ -55,6 +55,8 @@ int rankOfName(const QString &name)
 FolderSortModel::FolderSortModel(QObject *parent)
     : QSortFilterProxyModel(parent)
 {
+    m_collator.setNumericMode(true);
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
 void FolderSortModel::setSourceModel(QAbstractItemModel *model)
@@ -135,9 +137,14 @@ bool FolderSortModel::lessThan(const QModelIndex &left, const QModelIndex &right
             return rightRank == 0;
         return leftRank < rightRank;
     }
-    return QString::compare(leftEntry->data(Qt::DisplayRole).toString(),
-               rightEntry->data(Qt::DisplayRole).toString(), Qt::CaseInsensitive)
-        < 0;
+    const QString leftLabel = leftEntry->data(Qt::DisplayRole).toString();
+    const QString rightLabel = rightEntry->data(Qt::DisplayRole).toString();
+    if (const int order = m_collator.compare(leftLabel, rightLabel))
+        return order < 0;
+    // Labels the collation takes as equal ("beta", "Beta") keep one order.
+    if (const int order = QString::compare(leftLabel, rightLabel, Qt::CaseInsensitive))
+        return order < 0;
+    return leftLabel < rightLabel;
 }
 
 void FolderSortModel::sourceExtraDataChanged(const QModelIndex &index)

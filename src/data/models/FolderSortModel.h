@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCollator>
 #include <QModelIndex>
 #include <QSortFilterProxyModel>
 
@@ -31,4 +32,8 @@ private:
     // The place of an entry's kind in the fixed order of kinds, lowest first; 0 for a kind
     // that has no place (it sorts after all that have one).
     static int kindRank(const Filter *filter);
+
+    // Labels as the user's language orders them, numbers in them by value ("Vol. 9" before
+    // "Vol. 10"), without regard to case.
+    QCollator m_collator;
 };

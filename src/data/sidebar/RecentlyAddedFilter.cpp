@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 RecentlyAddedFilter::RecentlyAddedFilter(QObject *parent)
@@ -14,6 +16,43 @@ RecentlyAddedFilter::RecentlyAddedFilter(QObject *parent)
 {
     setLabel(tr("Recently Added"));
     setIconPath(u":/icons/16x16/actions/folder-recently-added.png"_s);
+    m_dayTimer.setSingleShot(true);
+    m_dayTimer.setTimerType(Qt::VeryCoarseTimer);
+    connect(&m_dayTimer, &QTimer::timeout, this, &RecentlyAddedFilter::takeNewDay);
+    connect(this, &Filter::parentFilterChanged, this, &RecentlyAddedFilter::followGroup);
+}
+
+void RecentlyAddedFilter::followGroup(Filter *parent)
+{
+    disconnect(m_durationConnection);
+    m_dayTimer.stop();
+    auto *group = qobject_cast<Group *>(parent);
+    if (!group)
+        return;
+    m_durationConnection = connect(
+        group, &Group::recentlyAddedDurationChanged, this, &RecentlyAddedFilter::recount);
+    scheduleNewDay();
+}
+
+void RecentlyAddedFilter::recount()
+{
+    if (const auto *group = qobject_cast<const Group *>(parentFilter()))
+        adjustOwnCount(group->documents());
+}
+
+void RecentlyAddedFilter::takeNewDay()
+{
+    recount();
+    scheduleNewDay();
+}
+
+void RecentlyAddedFilter::scheduleNewDay()
+{
+    // A little past midnight: the time that accepts() reads may be a second old.
+    const QDateTime current = QDateTime::currentDateTime();
+    const QDateTime midnight = current.date().addDays(1).startOfDay();
+    constexpr qint64 LongestDayMs = 25 * 3600 * 1000;
+    m_dayTimer.start(int(std::clamp(current.msecsTo(midnight) + 2000, qint64(1000), LongestDayMs)));
 }
 
 bool RecentlyAddedFilter::accepts(const Document::Pointer &document) const

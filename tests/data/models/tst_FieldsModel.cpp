@@ -174,6 +174,15 @@ void TestFieldsModel::listsDistinctValues_data()
         << QList<Values> { { { Document::KeywordsField, QStringList { u"b"_s } },
                { Document::TagsField, QStringList { u"a"_s, u"B"_s } } } }
         << QStringList { All, u"a"_s, u"b"_s };
+    // Case variants stay one row; texts that differ in an accent or a leading zero do not.
+    QTest::newRow("accents with their letter, numbers by value")
+        << FieldList { Document::TagsField }
+        << QList<Values> { { { Document::TagsField,
+               QStringList { u"Vol. 10"_s, u"Zola"_s, u"Vol. 9"_s, u"\u00c9mile"_s, u"emu"_s,
+                   u"Elm"_s, u"Vol. 009"_s, u"\u00e9mile"_s, u"Emile"_s } } } }
+        << QStringList { All, u"Elm"_s, u"Emile"_s, u"\u00c9mile"_s, u"emu"_s, u"Vol. 009"_s,
+               u"Vol. 9"_s,
+               u"Vol. 10"_s, u"Zola"_s };
     QTest::newRow("title lists nothing")
         << FieldList { Document::TitleField }
         << QList<Values> { { { Document::TitleField, u"Title"_s } } } << QStringList { All };

@@ -18,6 +18,7 @@
 #include <shared/UpdateTimer.h>
 
 #include <QAbstractItemModelTester>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -91,6 +92,8 @@ private Q_SLOTS:
 
 void TestFolderSortModel::initTestCase()
 {
+    // Labels sort as the user's language reads them; the C locale compares code points.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     registerRecordTypes();
 }
 
@@ -146,6 +149,16 @@ void TestFolderSortModel::order_data()
         << QStringList { u"All Documents"_s, u"Recently Added"_s, u"Favorites"_s,
                u"My Publications"_s, u"Alpha"_s, u"beta"_s, u"Literature Search"_s,
                u"Create Folder..."_s };
+
+    QTest::newRow("folders by label as read: numbers by value, accents by their letter")
+        << Prepare([](SortedSidebar &s) -> Filter * {
+               for (const QString &name : { u"Vol. 10"_s, u"Zola"_s, u"Vol. 9"_s, u"\u00c9mile"_s })
+                   new Folder(name, &s.library, nullptr, nullptr); // library owns it
+               return &s.library;
+           })
+        << QStringList { u"All Documents"_s, u"Recently Added"_s, u"Favorites"_s,
+               u"My Publications"_s, u"Alpha"_s, u"beta"_s, u"\u00c9mile"_s, u"Vol. 9"_s,
+               u"Vol. 10"_s, u"Zola"_s, u"Create Folder..."_s };
 
     QTest::newRow("unranked kind after the placeholder")
         << Prepare([](SortedSidebar &s) -> Filter * {

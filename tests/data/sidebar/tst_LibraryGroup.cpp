@@ -14,6 +14,7 @@
 #include <data/sidebar/UngroupedFilter.h>
 #include <shared/GlobalSettings.h>
 
+#include <QDateTime>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -311,6 +312,34 @@ void TestLibraryGroup::recentlyAddedDurationFollowsTheSetting()
     QCOMPARE(library.recentlyAddedFilter()->data(Qt::ToolTipRole).toString(),
         u"Shows all documents which have been added in the last 30 days"_s);
     settings->remove(Settings::General_RecentlyAddedDays);
+
+    // The entry's count follows a new duration, as the list shown does.
+    const auto addedDaysAgo = [](int days) {
+        const Document::Pointer document = Document::create();
+        document->setFieldValue(
+            Document::AddedField, QDateTime::currentDateTime().addDays(-days));
+        return document;
+    };
+    library.accept({ addedDaysAgo(3), addedDaysAgo(20), addedDaysAgo(40) });
+    RecentlyAddedFilter *recent = library.recentlyAddedFilter();
+    QCOMPARE(recent->count(), 2);
+    QSignalSpy counted(recent, &Filter::countChanged);
+    library.setRecentlyAddedDuration(14);
+    QCOMPARE(recent->count(), 1);
+    QCOMPARE(counted.count(), 1);
+    recent->setMaximumAge(60);
+    QCOMPARE(recent->count(), 3);
+
+    // A new day takes out what was added a day too early, without a change of the documents
+    // (their added dates are set here without telling anyone, as time passing would).
+    const QList<Document::Pointer> documents = library.documents();
+    for (const Document::Pointer &document : documents) {
+        QHash<Document::Field, QVariant> fields = document->fields();
+        fields.insert(Document::AddedField, document->added().addDays(-30));
+        document->setFields(fields);
+    }
+    QVERIFY(QMetaObject::invokeMethod(recent, "takeNewDay"));
+    QCOMPARE(recent->count(), 2);
 }
 
 void TestLibraryGroup::sharedGroupIconTellsPrivacyBeforePermissions()
