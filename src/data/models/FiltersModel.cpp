@@ -396,16 +396,30 @@ QModelIndex FiltersModel::indexFromPath(const QString &path) const
 {
     const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
     QModelIndex current;
-    for (const QString &part : parts) {
+    for (qsizetype at = 0; at < parts.size();) {
+        // A label may hold "/" itself ("Theory/Practice"): the longest run of parts that names a
+        // child is taken, so that such a folder is found and never a sibling of its last part.
+        QModelIndex match;
+        qsizetype taken = 0;
         const int rows = rowCount(current);
-        for (int row = 0; row < rows; ++row) {
-            const QModelIndex child = index(row, 0, current);
-            const Filter *entry = entryAt(child);
-            if (entry && entry->data(Qt::DisplayRole) == QVariant(part)) {
-                current = child;
-                break;
+        for (qsizetype length = parts.size() - at; length > 0 && taken == 0; --length) {
+            const QVariant label(parts.mid(at, length).join(u'/'));
+            for (int row = 0; row < rows; ++row) {
+                const QModelIndex child = index(row, 0, current);
+                const Filter *entry = entryAt(child);
+                if (entry && entry->data(Qt::DisplayRole) == label) {
+                    match = child;
+                    taken = length;
+                    break;
+                }
             }
         }
+        if (taken == 0) {
+            ++at;
+            continue;
+        }
+        current = match;
+        at += taken;
     }
     return current.isValid() ? current : index(0, 0);
 }

@@ -52,7 +52,7 @@ struct Sidebar
     {
         store.setGroups({ &library, &team, &readOnlyTeam });
         readOnlyTeam.setPermissions(Group::ReadOnly);
-        for (Folder *folder : { &alpha, &beta, &betaChild, &teamFolder, &readOnlyFolder })
+        for (Folder *folder : { &alpha, &beta, &betaChild, &teamFolder, &readOnlyFolder, &slashed })
             folder->setUuid(Quillery::Uuid::createUuid());
         model = std::make_unique<FiltersModel>(&store, &policy, nullptr);
         tester = std::make_unique<QAbstractItemModelTester>(
@@ -67,6 +67,8 @@ struct Sidebar
     Folder beta { u"beta"_s, &library, nullptr, nullptr };
     Folder betaChild { u"child"_s, &beta, nullptr, nullptr };
     Folder teamFolder { u"Shared folder"_s, &team, nullptr, nullptr };
+    // A name holding a slash, whose last part names a folder beside it.
+    Folder slashed { u"x/beta"_s, &library, nullptr, nullptr };
     Folder readOnlyFolder { u"Read"_s, &readOnlyTeam, nullptr, nullptr };
     DocumentCopyMovePolicy policy { nullptr };
     std::unique_ptr<FiltersModel> model;
@@ -409,6 +411,8 @@ void TestFiltersModel::indexFromPath_data()
     QTest::newRow("deepest match")
         << u"/My Library/beta/nowhere/"_s << Pick([](Sidebar &s) { return &s.beta; });
     QTest::newRow("labels are compared with case") << u"/my library/"_s << services;
+    QTest::newRow("name holding a slash")
+        << u"/My Library/x/beta/"_s << Pick([](Sidebar &s) { return &s.slashed; });
     QTest::newRow("shared group") << u"/Groups/Team/Shared folder/"_s
                                   << Pick([](Sidebar &s) { return &s.teamFolder; });
 }
