@@ -180,9 +180,11 @@ bool FolderPresenter::confirm(const QString &title, const QString &text) const
 {
     if (m_confirmation)
         return m_confirmation(m_view, title, text);
-    return QMessageBox::warning(m_view, title, text, QMessageBox::Yes | QMessageBox::No,
-               QMessageBox::No)
-        == QMessageBox::Yes;
+    // The question names the folder as the user wrote it: "<i>Nature</i>" is no markup here.
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, m_view);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 bool FolderPresenter::eventFilter(QObject *watched, QEvent *event)

@@ -26,12 +26,17 @@
 #include <shared/widgets/ExpandingLineEdit.h>
 #include <shared/widgets/RichTextDelegate.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -159,6 +164,7 @@ private Q_SLOTS:
     void deleteKey();
     void removalChoosesNextSelection_data();
     void removalChoosesNextSelection();
+    void removalQuestionNamesTheFolderAsWritten();
     void actionTexts();
     void dropOntoMyPublicationsAsks();
     void documentsTarget();
@@ -427,6 +433,32 @@ void tst_FolderPresenter::removalChoosesNextSelection_data()
     QTest::newRow("last among its siblings")
         << Pick([](Sidebar &s) -> Filter * { return s.child; })
         << Pick([](Sidebar &s) -> Filter * { return s.library.allDocumentsFilter(); });
+}
+
+// The removal question shows a name that looks like markup as it stands, and No keeps the
+// folder.
+void tst_FolderPresenter::removalQuestionNamesTheFolderAsWritten()
+{
+    Sidebar sidebar;
+    sidebar.alpha->setName(u"<i>Nature</i>"_s);
+    sidebar.presenter->setConfirmation({});
+    sidebar.select(sidebar.alpha);
+    sidebar.presenter->updateFilterContextMenuActions();
+    QVERIFY(sidebar.remove->isEnabled());
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shown = box->text();
+        format = box->textFormat();
+        box->button(QMessageBox::No)->click();
+    });
+    QPointer<Filter> guard(sidebar.alpha);
+    sidebar.remove->trigger();
+    QVERIFY(guard);
+    QVERIFY2(shown.contains(u"'<i>Nature</i>'"_s), qPrintable(shown));
+    QCOMPARE(format, Qt::PlainText);
 }
 
 void tst_FolderPresenter::removalChoosesNextSelection()
