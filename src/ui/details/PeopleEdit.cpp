@@ -1,5 +1,7 @@
 #include "PeopleEdit.h"
 
+#include <shared/NameParser.h>
+
 #include "NameHighlighter.h"
 
 #include <data/models/FieldsModel.h>
@@ -417,31 +419,6 @@ bool isNameSuffix(const QString &word)
     return suffix.match(word).hasMatch();
 }
 
-// "Ludwig van Beethoven" as "van Beethoven, Ludwig" and "Martin Luther King Jr." as
-// "King Jr., Martin Luther": the last name carries its particles and its suffix.
-QString lastNameFirst(QStringList words)
-{
-    QString suffix;
-    if (words.size() > 2 && isNameSuffix(words.last()))
-        suffix = u' ' + words.takeLast();
-    qsizetype lastStart = words.size() - 1;
-    // Particles are the lower-case words between capitalised given names and the last name;
-    // a name typed all in lower case has none.
-    if (!words.first().isEmpty() && words.first().front().isUpper()) {
-        for (qsizetype i = 1; i + 1 < words.size(); ++i) {
-            if (!words.at(i).isEmpty() && words.at(i).front().isLower()) {
-                qsizetype end = i;
-                while (end < words.size() && words.at(end).front().isLower())
-                    ++end;
-                if (end < words.size())
-                    lastStart = i;
-                break;
-            }
-        }
-    }
-    return words.mid(lastStart).join(u' ') + suffix + u", "_s + words.mid(0, lastStart).join(u' ');
-}
-
 } // namespace
 
 QString PeopleEdit::formatName(const QString &name)
@@ -451,21 +428,16 @@ QString PeopleEdit::formatName(const QString &name)
     static const QRegularExpression wordCharacter(u"\\w"_s);
 
     QString entry = name;
-    // "Martin Luther King, Jr." and "King, Martin Luther, Jr.": a suffix after the last comma
-    // is no given name.
+    // Without a comma, or with a suffix alone after the last one ("Martin Luther King, Jr."),
+    // the name parser tells the last name, which keeps its particles and suffix ("van
+    // Beethoven", "King Jr.").
     const qsizetype lastComma = entry.lastIndexOf(u',');
-    if (lastComma >= 0 && isNameSuffix(entry.mid(lastComma + 1).trimmed())) {
-        const QString suffix = entry.mid(lastComma + 1).trimmed();
-        const QString rest = entry.left(lastComma).trimmed();
-        const qsizetype comma = rest.lastIndexOf(u',');
-        entry = comma >= 0
-            ? rest.left(comma).trimmed() + u' ' + suffix + u", "_s + rest.mid(comma + 1).trimmed()
-            : rest + u' ' + suffix;
-    }
-    if (!entry.contains(u',')) {
-        const QStringList words = entry.split(u' ', Qt::SkipEmptyParts);
-        if (words.size() > 1)
-            entry = lastNameFirst(words);
+    const bool suffixAfterComma
+        = lastComma >= 0 && isNameSuffix(entry.mid(lastComma + 1).trimmed());
+    if ((lastComma < 0 && entry.split(u' ', Qt::SkipEmptyParts).size() > 1) || suffixAfterComma) {
+        const QStringList parts = NameParser::parseName(entry, NameParser::CommaSeparatedInput);
+        if (parts.size() > 1)
+            entry = parts.last() + u", "_s + parts.mid(0, parts.size() - 1).join(u' ');
     }
     entry.remove(trailingComma);
     entry.replace(commaBeforeWord, u", \\1"_s);
