@@ -2,6 +2,7 @@
 
 #include "CancelButton.h"
 #include "LabelWithElide.h"
+#include "WidgetsResources.h"
 
 #include <shared/Platform.h>
 #include <shared/logging.h>
@@ -14,17 +15,6 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-
-// At global scope, as Q_INIT_RESOURCE requires: the static library keeps the cancel button's
-// icon only because this references it.
-static void initWidgetsResource()
-{
-    static const bool initialized = [] {
-        Q_INIT_RESOURCE(SearchWidgets);
-        return true;
-    }();
-    Q_UNUSED(initialized);
-}
 
 namespace {
 constexpr int summaryTimeout = 30000;
@@ -52,7 +42,7 @@ JobTracker::JobTracker(QWidget *parent)
     m_cancelButton->setObjectName(u"cancelJobsButton"_s);
     m_cancelButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_cancelButton->setCursor(Qt::PointingHandCursor);
-    initWidgetsResource();
+    initSharedWidgetsResources();
     m_cancelButton->setIcon(QIcon(u":/icons/16x16/actions/Cancel.png"_s));
     m_cancelButton->setToolTip(tr("Cancel running tasks"));
     connect(m_cancelButton, &CancelButton::clicked, this, &JobTracker::cancelJobs);

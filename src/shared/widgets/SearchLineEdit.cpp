@@ -1,6 +1,7 @@
 #include "SearchLineEdit.h"
 
 #include "ClearButton.h"
+#include "WidgetsResources.h"
 
 #include <shared/Platform.h>
 #include <shared/UpdateTimer.h>
@@ -10,17 +11,6 @@
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
-
-// At global scope, as Q_INIT_RESOURCE requires; the static library keeps the artwork only
-// because this references it.
-static void initSearchWidgetsResource()
-{
-    static const bool initialized = [] {
-        Q_INIT_RESOURCE(SearchWidgets);
-        return true;
-    }();
-    Q_UNUSED(initialized);
-}
 
 namespace {
 
@@ -39,7 +29,7 @@ QString borderImage(const QString &prefix, const QString &name)
 SearchLineEdit::SearchLineEdit(QWidget *parent)
     : LineEditWithHint(parent)
 {
-    initSearchWidgetsResource();
+    initSharedWidgetsResources();
     setObjectName(u"searchLineEdit"_s);
     m_searchIcon = QIcon(u":/icons/misc/actions/search.png"_s);
     m_dropDownIcon = QIcon(u":/icons/misc/actions/search-arrow.png"_s);
