@@ -4,11 +4,13 @@
 
 #include <common/SandboxedTestMain.h>
 #include <data/records/FieldDescriptor.h>
+#include <data/sidebar/LibraryGroup.h>
 #include <importExport/zotero/ZoteroSync.h>
 #include <network/NetworkAccess.h>
 #include <organizer/Organizer.h>
 #include <shared/SecretStore.h>
 #include <shared/widgets/ExpandingLineEdit.h>
+#include <sync/RemoteDataStore.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentEditor.h>
 #include <ui/dialogs/AboutDialog.h>
@@ -285,6 +287,15 @@ void TestPreferencesJourneys::keptOnlyOnOkThroughARefusedZoteroDatabase()
     QVERIFY(messages.isEmpty());
     QVERIFY(window->zoteroSync()->isEnabled());
     QCOMPARE(window->zoteroSync()->sqlitePath(), followed);
+    // Its items come into the library.
+    const auto inLibrary = [window](const QString &title) {
+        const QList<Document::Pointer> documents
+            = window->remoteDataStore()->libraryGroup()->documents();
+        return std::any_of(documents.cbegin(), documents.cend(), [&title](const auto &document) {
+            return document->template fieldValue<QString>(Document::TitleField) == title;
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(inLibrary(u"Cycle book"_s), 30000);
     waitForJobs(window);
 
     Document::Type type = Document::Generic;

@@ -211,8 +211,16 @@ void ZoteroSync::startSync()
         }
         return;
     }
+    // The window hands over its library while it is still opening, before it has groups: its
+    // library group is taken at the first run, and a run that finds none comes again later.
+    if (!m_group && m_store)
+        m_group = m_store->libraryGroup();
     if (!m_store || !m_group) {
         m_syncMutex.unlock();
+        if (m_store && m_enabled) {
+            m_timer.setInterval(m_delay * 1000);
+            m_timer.start();
+        }
         return;
     }
     Q_EMIT syncStarted();
