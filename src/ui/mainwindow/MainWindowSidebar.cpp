@@ -34,6 +34,10 @@ void MainWindow::setupSidebar()
 {
     FiltersView *view = m_ui->foldersView;
     m_folderSortModel = new FolderSortModel(this);
+    // Sorted as entries come and go and as names change: folders by label, the fixed entries
+    // in their places.
+    m_folderSortModel->setDynamicSortFilter(true);
+    m_folderSortModel->sort(0, Qt::AscendingOrder);
     m_folderSortModel->setSourceModel(m_filtersModel);
     view->setModel(m_folderSortModel);
 

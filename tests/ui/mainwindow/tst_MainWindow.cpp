@@ -7,6 +7,7 @@
 #include <data/models/FiltersModel.h>
 #include <data/records/Document.h>
 #include <data/records/Filter.h>
+#include <data/records/Folder.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
@@ -292,6 +293,17 @@ void TestMainWindow::showsTheLibraryInItsViews()
              u"Favorites"_s, u"Unsorted"_s, u"Create Folder..."_s, u"Trash"_s })
         QVERIFY2(labels.contains(entry), qPrintable(labels.join(u", "_s)));
     QCOMPARE(form->documentsView->model()->rowCount(), 5);
+    // The entries in their fixed order, folders by label, the placeholder last; folders made
+    // later take their place too.
+    RemoteDataStore *store = window->remoteDataStore();
+    for (const QString &name : { u"beta"_s, u"Alpha"_s })
+        store->libraryGroup()->addFolder(new Folder(name, nullptr, store, store));
+    const QStringList order { u"All Documents"_s, u"Recently Added"_s, u"Favorites"_s,
+        u"My Publications"_s, u"Unsorted"_s, u"Alpha"_s, u"beta"_s, u"Create Folder..."_s };
+    QStringList shown = sidebarLabels(form->foldersView->model());
+    shown.removeIf([&order](const QString &label) { return !order.contains(label); });
+    shown.removeDuplicates();
+    QCOMPARE(shown, order);
     // Each window gets the one automatic BibTeX service.
     const QList<DataStoreService *> services = window->serviceScheduler()->services();
     QCOMPARE(services.size(), 1);
