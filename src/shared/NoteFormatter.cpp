@@ -373,8 +373,11 @@ QString NoteFormatter::noteXmlToPlainText(const QString &noteXml)
     const QString safe = markupSafe(noteXml);
     if (!looksLikeMarkup(safe))
         return noteXml;
+    // Notes taken over from elsewhere hold markup without the root element: read as one
+    // document, everything after their first element would be lost.
+    static const QRegularExpression declaration(u"^\\s*<\\?[^?]*\\?>"_s);
     QString result;
-    QXmlStreamReader reader(safe);
+    QXmlStreamReader reader(u"<m:text>"_s + QString(safe).remove(declaration) + u"</m:text>"_s);
     reader.setNamespaceProcessing(false);
     while (!reader.atEnd()) {
         switch (reader.readNext()) {

@@ -323,6 +323,14 @@ void TestNoteFormatter::toPlainText_data()
         << u"<m:note>a"_s + QChar(0xd800) + u"<m:linebreak/>b</m:note>"_s << u"a\ufffd\nb"_s;
     QTest::newRow("malformed keeps the text before the error")
         << u"<m:note><m:bold>x</m:note>y"_s << u"x"_s;
+    // Notes taken over from Zotero are stored as markup without the root element.
+    QTest::newRow("markup without root")
+        << u"<m:linebreak/>Read.<m:linebreak/>* first<m:linebreak/>* second<m:linebreak/>"_s
+        << u"\nRead.\n* first\n* second\n"_s;
+    QTest::newRow("markup without root, bold first")
+        << u"<m:bold>notes/a<m:linebreak/></m:bold>text &amp; more"_s << u"notes/a\ntext & more"_s;
+    QTest::newRow("declaration before the root")
+        << u"<?xml version=\"1.0\"?><m:note>a<m:linebreak/>b</m:note>"_s << u"a\nb"_s;
 }
 
 void TestNoteFormatter::toPlainText()
