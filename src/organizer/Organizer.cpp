@@ -265,6 +265,12 @@ QString Organizer::parseName(const Document::Pointer &document, const QString &p
                 level.replace(code, fieldText(document, code));
         }
         FileNameGenerator::sanitizeFileName(&level);
+        // A name starting with a full stop makes a hidden file or folder, out of the user's
+        // sight in every file manager.
+        qsizetype start = 0;
+        while (start < level.size() && (level.at(start) == u'.' || level.at(start).isSpace()))
+            ++start;
+        level.remove(0, start);
     }
     return levels.join(u'/');
 }

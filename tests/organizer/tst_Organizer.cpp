@@ -110,6 +110,9 @@ void TestOrganizer::patternsExpandTheDocumentsFields_data()
         << QStringList { u"../.."_s } << 0 << u"a/../b: c?"_s << u"%a/%t"_s << u"/a..b c"_s;
     QTest::newRow("code inside an earlier field text is expanded")
         << QStringList { u"X"_s } << 1999 << u"On %p"_s << u"%t"_s << u"On Math. Ann"_s;
+    QTest::newRow("no hidden file or folder")
+        << QStringList { u"X"_s } << 2001 << u".NET in practice"_s << u"%t/. %a - %t"_s
+        << u"NET in practice/X - .NET in practice"_s;
     QTest::newRow("unknown codes stay")
         << QStringList { u"X"_s } << 1999 << u"T"_s << u"%x %y"_s << u"%x 1999"_s;
 }

@@ -133,7 +133,7 @@ void TestOrganizerJob::destinationPaths_data()
                u"/o/Papers/x.pdf"_s, u"???"_s };
     QTest::newRow("a field cannot climb out of its level")
         << PathRow { Organizer::OrganizeOperation, u"/o/Papers"_s, u"%p"_s, {}, u"/home/u/x.pdf"_s,
-               u"/o/Papers/..a..b/x.pdf"_s, u"../a/../b"_s };
+               u"/o/Papers/a..b/x.pdf"_s, u"../a/../b"_s };
 }
 
 void TestOrganizerJob::destinationPaths()
