@@ -35,7 +35,8 @@ int main(int argc, char **argv)
     Document::registerMetaTypes();
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({ u"details"_s, u"Print each value that did not come back."_s });
+    parser.addOption({ u"details"_s,
+        u"Print each value that did not come back, through our import and through bibutils."_s });
     parser.addOption({ u"field"_s, u"Print only the changes of this field."_s, u"name"_s });
     parser.addOption({ u"no-bibutils"_s, u"Read the files back through our import only."_s });
     parser.addPositionalArgument(u"files"_s, u"The .bib files; all installed ones when none."_s);
@@ -87,12 +88,16 @@ int main(int argc, char **argv)
             if (!result.bibutilsError.isEmpty())
                 BenchUtils::printLine(u"%1 %2: bibutils: %3"_s.arg(
                     formats[f].second, files.at(i), result.bibutilsError));
-            for (const QString &change : result.changes) {
-                if (onlyField.isEmpty() || change.contains(u" / "_s + onlyField + u": "_s))
-                    BenchUtils::printLine(
-                        u"%1 %2: %3"_s.arg(formats[f].second, QFileInfo(files.at(i)).fileName(),
+            const auto print = [&](const QStringList &changes, const QString &reader) {
+                for (const QString &change : changes) {
+                    if (onlyField.isEmpty() || change.contains(u" / "_s + onlyField + u": "_s))
+                        BenchUtils::printLine(u"%1%2 %3: %4"_s.arg(formats[f].second, reader,
+                            QFileInfo(files.at(i)).fileName(),
                             QString(change).replace(u'\n', u"\\n"_s)));
-            }
+                }
+            };
+            print(result.changes, QString());
+            print(result.bibutilsChanges, u" via bibutils"_s);
         }
     }
     for (int f = 0; f < 2; ++f) {

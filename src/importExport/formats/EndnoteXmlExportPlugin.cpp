@@ -147,6 +147,9 @@ void EndnoteXmlExportPlugin::writeRecord(const Document::Pointer &document)
     writeIfNotEmpty(u"label"_s, document->tags().join(u';'));
     writeIfNotEmpty(u"abstract"_s, text(Document::AbstractField));
     m_writer.writeEndElement();
+    // A line feed after each record: readers that go by lines (bibutils) take only part of
+    // the records that share one.
+    m_writer.writeCharacters(u"\n"_s);
 }
 
 void EndnoteXmlExportPlugin::writeDatabase()
@@ -292,7 +295,8 @@ void EndnoteXmlExportPlugin::writeUrls(const Document::Pointer &document)
         texts.reserve(urls.size());
         for (const QUrl &url : urls)
             texts.append(url.toString(QUrl::FullyEncoded));
-        writeList(u"web-urls"_s, u"url"_s, texts);
+        // Where EndNote itself writes the URL field; bibutils reads no "web-urls".
+        writeList(u"related-urls"_s, u"url"_s, texts);
     }
     m_writer.writeEndElement();
 }

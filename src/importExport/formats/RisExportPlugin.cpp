@@ -81,10 +81,14 @@ QString RisExportPlugin::formatName(const QStringList &nameParts)
 
 QPair<QString, QString> RisExportPlugin::formatPages(const QString &pages)
 {
+    // Only a range of two pages is parted. A single page, an open range or a list goes whole
+    // into SP, as other writers put it: readers that join SP and EP with a dash of their own
+    // made "B20" into "B20--B20" and "1.3--1.52" into "1.3---1.52".
     const QString clean = ExportUtilities::cleanPageRange(pages);
     const qsizetype dash = clean.indexOf(u'-');
-    if (dash < 0 || dash == clean.size() - 1)
-        return { clean, clean };
+    if (dash <= 0 || dash == clean.size() - 1 || clean.indexOf(u'-', dash + 1) >= 0
+        || clean.contains(u',') || clean.contains(u';'))
+        return { clean, QString() };
     return { clean.left(dash), clean.mid(dash + 1) };
 }
 

@@ -338,8 +338,8 @@ void RisImportPlugin::convertPeriodicalPublisherFields(
 
     const QString startPage = entry.firstValue(u"SP"_s).trimmed();
     const QString endPage = entry.firstValue(u"EP"_s).trimmed();
-    // A one-page work is written with the same start and end page, as RIS writers do (ours too):
-    // it is one page, not the range "e1002-e1002".
+    // A one-page work is written with the same start and end page by some RIS writers: it is
+    // one page, not the range "e1002-e1002".
     const QString pages = !startPage.isEmpty() && !endPage.isEmpty() && startPage != endPage
         ? startPage + u'-' + endPage
         : (startPage.isEmpty() ? endPage : startPage);

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void institutionReadBack_data();
     void institutionReadBack();
     void writeErrorFailsTheJob();
+    void bibutilsReadsOurRecords_data();
     void bibutilsReadsOurRecords();
 
 private:
@@ -99,9 +100,9 @@ void TestEndnoteXmlExportPlugin::golden()
           "<accession-num>4711</accession-num>"
           "<electronic-resource-num>10.1000/x</electronic-resource-num>"
           "<notes>line one\nline two</notes><research-notes>line one\nline two</research-notes>"
-          "<urls><web-urls><url>https://example.org/a?b=c&amp;d</url></web-urls></urls>"
+          "<urls><related-urls><url>https://example.org/a?b=c&amp;d</url></related-urls></urls>"
           "<label>growth;to read</label><abstract>About &lt;form&gt;.</abstract>"
-          "</record></records></xml>\n";
+          "</record>\n</records></xml>\n";
     QCOMPARE(exportToBytes({ article() }, m_dir.filePath(u"refs.v2.xml"_s)), expected);
 }
 
@@ -117,7 +118,7 @@ void TestEndnoteXmlExportPlugin::emptyDocuments_data()
         << QList<Document::Pointer> { television }
         << QByteArray("<records><record><database name=\"refs.enl\" path=\"refs.enl\">refs.enl"
                       "</database><ref-type name=\"Film or Broadcast\">21</ref-type>"
-                      "<periodical/><keywords/><urls/></record>"
+                      "<periodical/><keywords/><urls/></record>\n"
                       "</records>");
 }
 
@@ -240,21 +241,35 @@ void TestEndnoteXmlExportPlugin::writeErrorFailsTheJob()
     QVERIFY(job.warnings().first().contains(u"/dev/full"_s));
 }
 
+void TestEndnoteXmlExportPlugin::bibutilsReadsOurRecords_data()
+{
+    QTest::addColumn<QString>("note");
+    // bibutils reads the file by lines and took only part of the records that shared one.
+    QTest::newRow("records without line breaks") << u"one line"_s;
+    QTest::newRow("notes over lines") << u"line one\nline two"_s;
+}
+
 void TestEndnoteXmlExportPlugin::bibutilsReadsOurRecords()
 {
+    QFETCH(QString, note);
     const QString endx2xml = QStandardPaths::findExecutable(u"endx2xml"_s);
     if (endx2xml.isEmpty())
         QSKIP("bibutils is not installed");
     QList<Document::Pointer> documents;
     QStringList titles;
+    QStringList urls;
     for (const Document::Type type : { Document::JournalArticle, Document::Book,
              Document::BookSection, Document::Report, Document::Thesis, Document::Generic }) {
         const Document::Pointer document = article();
         document->setType(type);
+        document->setNote(NoteFormatter::format(note));
         const QString title = u"Record %1 on growth"_s.arg(documents.size() + 1);
         document->setFieldValue(Document::TitleField, title);
+        const QString url = u"https://example.org/%1"_s.arg(documents.size() + 1);
+        document->setUrls({ QUrl(url) });
         documents.append(document);
         titles.append(title);
+        urls.append(url);
     }
     const QString path = m_dir.filePath(u"ours.xml"_s);
     writeFile(m_dir.path(), u"ours.xml"_s, exportToBytes(documents, path));
@@ -264,11 +279,16 @@ void TestEndnoteXmlExportPlugin::bibutilsReadsOurRecords()
     QCOMPARE(process.exitCode(), 0);
     const QString mods = QString::fromUtf8(process.readAllStandardOutput());
     const QStringList records = mods.split(u"<mods ID="_s).mid(1);
-    QStringList read;
+    QStringList readTitles;
+    QStringList readUrls;
     static const QRegularExpression firstTitle(u"<title>([^<]*)</title>"_s);
-    for (const QString &record : records)
-        read.append(firstTitle.match(record).captured(1));
-    QCOMPARE(read, titles);
+    static const QRegularExpression firstUrl(u"<url>([^<]*)</url>"_s);
+    for (const QString &record : records) {
+        readTitles.append(firstTitle.match(record).captured(1));
+        readUrls.append(firstUrl.match(record).captured(1));
+    }
+    QCOMPARE(readTitles, titles);
+    QCOMPARE(readUrls, urls);
 }
 
 QTEST_GUILESS_MAIN(TestEndnoteXmlExportPlugin)

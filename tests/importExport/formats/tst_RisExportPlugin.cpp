@@ -81,9 +81,13 @@ private Q_SLOTS:
     void roundTripKeepsEveryField();
     void namesReadBackWhole_data();
     void namesReadBackWhole();
+    void pagesReadBack_data();
+    void pagesReadBack();
     void emptyListWritesNothing();
     void writeErrorIsReported();
     void bibutilsReadsOurRecords();
+    void bibutilsReadsOurPages_data();
+    void bibutilsReadsOurPages();
     void npmReaderReadsOurRecords();
 
 private:
@@ -179,12 +183,15 @@ void TestRisExportPlugin::lines_data()
         document->setFieldValue(Document::PagesField, pages);
         return document;
     };
-    QTest::newRow("single page") << paged(
-        u"12"_s) << QByteArray("TY  - GEN\nSP  - 12\nEP  - 12\nER  - \n");
-    QTest::newRow("open range") << paged(
-        u"12-"_s) << QByteArray("TY  - GEN\nSP  - 12-\nEP  - 12-\nER  - \n");
-    QTest::newRow("three parts") << paged(
-        u"1-2-3"_s) << QByteArray("TY  - GEN\nSP  - 1\nEP  - 2-3\nER  - \n");
+    // Only a range of two pages is parted; anything else stands whole in SP.
+    QTest::newRow("single page") << paged(u"12"_s) << QByteArray("TY  - GEN\nSP  - 12\nER  - \n");
+    QTest::newRow("open range") << paged(u"12-"_s) << QByteArray("TY  - GEN\nSP  - 12-\nER  - \n");
+    QTest::newRow("three parts") << paged(u"1-2-3"_s)
+                                 << QByteArray("TY  - GEN\nSP  - 1-2-3\nER  - \n");
+    QTest::newRow("doubled dash") << paged(u"1.3--1.52"_s)
+                                  << QByteArray("TY  - GEN\nSP  - 1.3--1.52\nER  - \n");
+    QTest::newRow("list of pages")
+        << paged(u"12-19, 25"_s) << QByteArray("TY  - GEN\nSP  - 12-19, 25\nER  - \n");
 
     const Document::Pointer report = typed(Document::Report);
     report->setFieldValue(Document::VolumeField, u"3"_s);
@@ -268,6 +275,30 @@ void TestRisExportPlugin::namesReadBackWhole()
         QList<QStringList> { person });
 }
 
+void TestRisExportPlugin::pagesReadBack_data()
+{
+    QTest::addColumn<QString>("pages");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("range") << u"12\u201319"_s << u"12-19"_s;
+    QTest::newRow("single page") << u"12"_s << u"12"_s;
+    QTest::newRow("page with a letter") << u"B20"_s << u"B20"_s;
+    QTest::newRow("words") << u"inside back cover"_s << u"inside back cover"_s;
+    QTest::newRow("doubled dash") << u"1.3--1.52"_s << u"1.3--1.52"_s;
+    QTest::newRow("open range") << u"12-"_s << u"12-"_s;
+}
+
+void TestRisExportPlugin::pagesReadBack()
+{
+    QFETCH(QString, pages);
+    QFETCH(QString, expected);
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setFieldValue(Document::PagesField, pages);
+    const QList<Document::Pointer> read = importBytes(exportToBytes({ document }));
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first()->fieldValue<QString>(Document::PagesField), expected);
+}
+
 void TestRisExportPlugin::emptyListWritesNothing()
 {
     QCOMPARE(exportToBytes({}), QByteArray());
@@ -321,6 +352,45 @@ void TestRisExportPlugin::bibutilsReadsOurRecords()
     for (const QString &record : records)
         read.append(firstTitle.match(record).captured(1));
     QCOMPARE(read, titles);
+}
+
+void TestRisExportPlugin::bibutilsReadsOurPages_data()
+{
+    QTest::addColumn<QString>("pages");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("range") << u"12\u201319"_s << u"12--19"_s;
+    QTest::newRow("single page") << u"12"_s << u"12"_s;
+    QTest::newRow("page with a letter") << u"B20"_s << u"B20"_s;
+    QTest::newRow("doubled dash") << u"1.3--1.52"_s << u"1.3--1.52"_s;
+}
+
+// bibutils joins SP and EP with a dash of its own and writes a range as "12--19" in BibTeX.
+void TestRisExportPlugin::bibutilsReadsOurPages()
+{
+    QFETCH(QString, pages);
+    QFETCH(QString, expected);
+    const QString ris2xml = QStandardPaths::findExecutable(u"ris2xml"_s);
+    const QString xml2bib = QStandardPaths::findExecutable(u"xml2bib"_s);
+    if (ris2xml.isEmpty() || xml2bib.isEmpty())
+        QSKIP("bibutils is not installed");
+    const Document::Pointer document = Document::create();
+    document->setType(Document::JournalArticle);
+    document->setFieldValue(Document::TitleField, u"Growth"_s);
+    document->setFieldValue(Document::PagesField, pages);
+    const QString path = writeFile(m_dir.path(), u"pages.ris"_s, exportToBytes({ document }));
+    QProcess mods;
+    mods.start(ris2xml, { path });
+    QVERIFY(mods.waitForFinished(30000));
+    QCOMPARE(mods.exitCode(), 0);
+    QProcess bibtex;
+    bibtex.start(xml2bib, { u"-nb"_s });
+    bibtex.write(mods.readAllStandardOutput());
+    bibtex.closeWriteChannel();
+    QVERIFY(bibtex.waitForFinished(30000));
+    static const QRegularExpression pagesField(u"pages=\"([^\"]*)\""_s);
+    const QString read
+        = pagesField.match(QString::fromUtf8(bibtex.readAllStandardOutput())).captured(1);
+    QCOMPARE(read, expected);
 }
 
 // A second, independent reader (citation-js, run by node) reads the same records, titles and types.
