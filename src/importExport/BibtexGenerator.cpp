@@ -174,8 +174,10 @@ QString BibtexGenerator::formatName(const QStringList &person) const
     // Written as "Last, Given Given": the reader gives back these parts. A part that would be
     // split again (a comma, an "and", a lone multi-word last name) is braced.
     const auto protect = [this](const QString &part, bool protectBlanks) {
-        const QString encoded
-            = ExportUtilities::balanceBibtexBraces(encodeValue(part.simplified()));
+        // A tilde in a name is the character itself: written bare it would be read as a tie.
+        static const QRegularExpression bareTilde(u"(?<!\\\\)~"_s);
+        const QString encoded = ExportUtilities::balanceBibtexBraces(
+            encodeValue(part.simplified()).replace(bareTilde, u"\\~{}"_s));
         const bool split = encoded.contains(u',') || (protectBlanks && encoded.contains(u' '))
             || BibtexParser::Entry::splitNameList(encoded) != QStringList { encoded };
         if (split)

@@ -382,7 +382,11 @@ QList<QStringList> BibtexImportPlugin::toPersonList(const QStringList &names)
         // "and others" is BibTeX's "et al.": the list goes on unnamed, no one is called so.
         if (name.trimmed() == "others"_L1 && &name == &names.last())
             continue;
-        persons.append(NameParser::parseName(name, NameParser::BibtexInput));
+        QStringList parts = NameParser::parseName(name, NameParser::BibtexInput);
+        // A tie inside a braced name ("{Scholia~in~Oppianum}") is a blank of the name.
+        for (QString &part : parts)
+            part.replace(QChar(0x00A0), u' ');
+        persons.append(parts);
     }
     return persons;
 }

@@ -621,8 +621,9 @@ QString BibtexParser::decodeValue(const QString &text, bool names) const
         }
         ++at;
     }
-    return m_latex.decode(
-        stripped, names ? LatexCommandParser::KeepTies : LatexCommandParser::TiesAsSpaces);
+    // In names too a tie is a blank that does not break: it parts words as a blank does
+    // ("W.~D. Ross"), and within a braced name it stays a no-break space.
+    return m_latex.decode(stripped, LatexCommandParser::TiesAsSpaces);
 }
 
 void BibtexParser::addPredefinedStrings()

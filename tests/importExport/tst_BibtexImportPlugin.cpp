@@ -264,6 +264,11 @@ void TestBibtexImportPlugin::fieldMapping_data()
     row("\"and others\" names no one", "@misc{k, author={Smith, John and others}}",
         Document::AuthorsField,
         QVariant::fromValue(QList<QStringList> { { u"John"_s, u"Smith"_s } }));
+    // A tie joins initials or a particle to the next word; the name shows a blank there.
+    row("ties in names", "@misc{k, author={W.~D. Ross and Ludwig van~Beethoven and Ross, W.~D.}}",
+        Document::AuthorsField,
+        QVariant::fromValue(QList<QStringList> { { u"W"_s, u"D"_s, u"Ross"_s },
+            { u"Ludwig"_s, u"van Beethoven"_s }, { u"W"_s, u"D"_s, u"Ross"_s } }));
     row("name ending in a command word", "@misc{k, author={Asl\\i and Ali Veli}}",
         Document::AuthorsField,
         QVariant::fromValue(QList<QStringList> { { u"Asl\u0131"_s }, { u"Ali"_s, u"Veli"_s } }));
