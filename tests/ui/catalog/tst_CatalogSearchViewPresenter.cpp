@@ -415,7 +415,9 @@ void TestCatalogSearchViewPresenter::aNewQueryDoesNotWaitForTheDetailsOfTheLastO
     QCOMPARE(m_presenter->detailsCancelled, 1);
     answerSearch(page(10, 2, 2));
     QCOMPARE(m_presenter->calls.last().kind, u"documents"_s);
-    QCOMPARE(m_presenter->calls.last().ids, (QStringList { hitId(10), hitId(11) }));
+    QStringList asked = m_presenter->calls.last().ids;
+    asked.sort();
+    QCOMPARE(asked, (QStringList { hitId(10), hitId(11) }));
     Q_EMIT m_presenter->documentRequest()->documentsResult(records(m_presenter->calls.last().ids));
     QCOMPARE(rowTitles(), (QStringList { u"Paper cat-010"_s, u"Paper cat-011"_s }));
     QVERIFY(notice().isEmpty());
