@@ -420,20 +420,21 @@ void RecommenderViewPresenter::recommenderResult(const OApiRecommendationsResult
     if (!m_recommendationsInFlight)
         return;
     m_recommendationsInFlight = false;
-    const auto entries = result.recommendations();
-    if (entries.isEmpty()) {
+    // An entry without its id names no document: asked for, it would fail the whole request.
+    QStringList ids;
+    for (const auto &entry : result.recommendations()) {
+        if (!entry.id().isEmpty())
+            ids.append(entry.id());
+    }
+    if (ids.isEmpty()) {
         showStatus(0);
         return;
     }
     m_documentsInFlight = true;
-    if (entries.size() == 1) {
-        sendOneDocument(entries.first().id());
-        return;
-    }
-    QStringList ids;
-    for (const auto &entry : entries)
-        ids.append(entry.id());
-    sendDocuments(ids);
+    if (ids.size() == 1)
+        sendOneDocument(ids.first());
+    else
+        sendDocuments(ids);
 }
 
 void RecommenderViewPresenter::recommenderFailed(const ApiError &error)

@@ -227,34 +227,47 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("recommended");
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("asked"); // the ids of the documents call
         QTest::addColumn<QString>("status");
-        QTest::newRow("none") << QStringList() << QString()
+        QTest::newRow("none") << QStringList() << QString() << QStringList()
                               << u"No results based on all documents in 'All Documents'"_s;
-        QTest::newRow("one") << QStringList { u"cat-a"_s } << u"one"_s
+        QTest::newRow("one") << QStringList { u"cat-a"_s } << u"one"_s << QStringList { u"cat-a"_s }
                              << u"One result based on all documents in 'All Documents'"_s;
         QTest::newRow("many") << QStringList { u"cat-c"_s, u"cat-a"_s, u"cat-b"_s }
                               << u"documents"_s
+                              << QStringList { u"cat-c"_s, u"cat-a"_s, u"cat-b"_s }
                               << u"3 results based on all documents in 'All Documents'"_s;
+        // Entries whose id the answer lacks name no document to ask for.
+        QTest::newRow("one of two without id")
+            << QStringList { QString(), u"cat-a"_s } << u"one"_s << QStringList { u"cat-a"_s }
+            << u"One result based on all documents in 'All Documents'"_s;
+        QTest::newRow("none with an id") << QStringList { QString(), QString() } << QString()
+                                         << QStringList()
+                                         << u"No results based on all documents in 'All Documents'"_s;
     }
     void recommendationReplies()
     {
         QFETCH(QStringList, recommended);
         QFETCH(QString, kind);
+        QFETCH(QStringList, asked);
         QFETCH(QString, status);
         addDocuments(1, false, true);
         m_presenter->getRecommendedDocuments(RecommenderViewPresenter::FilterDocuments);
         finishSearch(m_presenter->ofKind(u"search"_s).first().search, u"cat-in"_s);
         QCOMPARE(m_presenter->ofKind(u"recommendations"_s).size(), 1);
         m_presenter->answerRecommendations(recommended);
-        if (!kind.isEmpty()) {
+        if (kind.isEmpty()) {
+            QCOMPARE(m_presenter->ofKind(u"one"_s).size() + m_presenter->ofKind(u"documents"_s).size(),
+                0);
+        } else {
             QCOMPARE(m_presenter->calls.last().kind, kind);
-            QCOMPARE(m_presenter->calls.last().ids, recommended);
-            m_presenter->answerDocuments(recommended);
+            QCOMPARE(m_presenter->calls.last().ids, asked);
+            m_presenter->answerDocuments(asked);
         }
         QCOMPARE(notice(), status);
-        QCOMPARE(m_presenter->group()->documents().size(), recommended.size());
+        QCOMPARE(m_presenter->group()->documents().size(), asked.size());
         // Positions follow the catalogue ids.
-        QStringList sorted = recommended;
+        QStringList sorted = asked;
         sorted.sort();
         for (const Document::Pointer &document : m_presenter->group()->documents()) {
             const CanonicalDocument record = m_presenter->canonicalDocumentFromResult(document);
