@@ -378,8 +378,10 @@ void RecommenderViewPresenter::searchResult(const OApiSearchResult &result)
     auto *search = qobject_cast<OApiRequestCatalog *>(sender());
     if (search && !m_runningSearches.contains(search))
         return;
-    for (const OApiSearchResultDocument &hit : result.documents())
-        m_collectedCanonicalIds.append(hit.id());
+    for (const OApiSearchResultDocument &hit : result.documents()) {
+        if (!hit.id().isEmpty())
+            m_collectedCanonicalIds.append(hit.id());
+    }
 }
 
 void RecommenderViewPresenter::searchFinished()
@@ -399,6 +401,9 @@ void RecommenderViewPresenter::canIdResult(const OApiCanonicalDocumentIds &ids)
     m_canIdsInFlight = false;
     const bool searchMetadata = inputSearchEnabled();
     for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
+        // A pair without its catalogue id matched nothing; the metadata may still find one.
+        if (it.value().isEmpty())
+            continue;
         m_collectedCanonicalIds.append(it.value());
         if (searchMetadata && m_metadataSearchDocuments.remove(it.key()) > 0)
             m_metadataSearchOrder.removeAll(it.key());

@@ -413,6 +413,34 @@ private Q_SLOTS:
         QCOMPARE(notice(), u"There was an error fetching related documents, please try again."_s);
     }
 
+    // A lookup's answer that lacks the catalogue id matched nothing: no id is asked about.
+    void lookupAnswersWithoutIdsMatchNothing_data()
+    {
+        QTest::addColumn<bool>("synced");
+        QTest::newRow("catalogue search") << false;
+        QTest::newRow("server ids") << true;
+    }
+    void lookupAnswersWithoutIdsMatchNothing()
+    {
+        QFETCH(bool, synced);
+        setInputSearch(!synced);
+        addDocuments(1, synced, true);
+        m_presenter->getRecommendedDocuments(RecommenderViewPresenter::SelectedDocuments);
+        if (synced) {
+            OApiCanonicalDocumentIds ids;
+            ids[m_presenter->ofKind(u"canIds"_s).first().ids.first()] = QString();
+            m_presenter->answerCanIds(ids);
+        } else {
+            OApiSearchResult result;
+            result.setDocuments({ OApiSearchResultDocument() });
+            OApiRequestCatalog *search = m_presenter->ofKind(u"search"_s).first().search;
+            Q_EMIT search->searchResult(result);
+            Q_EMIT search->finished();
+        }
+        QCOMPARE(m_presenter->ofKind(u"recommendations"_s).size(), 0);
+        QVERIFY(notice().startsWith(u"No results based on "_s));
+    }
+
 private:
     static void setInputSearch(bool on)
     {
