@@ -70,6 +70,13 @@ bool TestTipsJourneys::followTourToTheEnd(MainWindow *window)
                        << manager->currentBubble()->targetWidget;
             return false;
         }
+        // A part of the window: what lies beyond the window's edge is cut off.
+        const QRect inWindow(bubble->mapTo(window, QPoint(0, 0)), bubble->size());
+        if (!window->rect().contains(inWindow)) {
+            qWarning() << "bubble" << step << "is cut off by the window's edge:" << inWindow
+                       << "in" << window->rect();
+            return false;
+        }
         QTest::mouseClick(bubble->leftButton(), Qt::LeftButton);
         QTest::qWait(100);
     }

@@ -293,6 +293,11 @@ void CatalogSearchViewPresenter::searchTextChanged(const QString &text)
 
 void CatalogSearchViewPresenter::clearFoundDocuments()
 {
+    // Details still coming are of hits no longer wanted: the next query's must not wait for them.
+    if (m_detailsRunning) {
+        cancelDetails();
+        m_detailsRunning = false;
+    }
     m_found.clear();
     m_resultIds.clear();
     m_detailAttempts.clear();
@@ -344,6 +349,11 @@ void CatalogSearchViewPresenter::sendDocuments(const QStringList &ids)
 void CatalogSearchViewPresenter::sendOneDocument(const QString &id)
 {
     m_documentRequest->oneDocument(id);
+}
+
+void CatalogSearchViewPresenter::cancelDetails()
+{
+    m_documentRequest->cancel();
 }
 
 void CatalogSearchViewPresenter::searchResult(const OApiSearchResult &result)

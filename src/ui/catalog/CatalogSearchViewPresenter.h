@@ -77,6 +77,7 @@ protected:
     virtual bool isSearchRunning() const;
     virtual void sendDocuments(const QStringList &ids);
     virtual void sendOneDocument(const QString &id);
+    virtual void cancelDetails();
 
 private Q_SLOTS:
     void searchTextChanged(const QString &text);

@@ -378,8 +378,10 @@ void RecommenderViewPresenter::searchResult(const OApiSearchResult &result)
     auto *search = qobject_cast<OApiRequestCatalog *>(sender());
     if (search && !m_runningSearches.contains(search))
         return;
-    for (const OApiSearchResultDocument &hit : result.documents())
-        m_collectedCanonicalIds.append(hit.id());
+    for (const OApiSearchResultDocument &hit : result.documents()) {
+        if (!hit.id().isEmpty())
+            m_collectedCanonicalIds.append(hit.id());
+    }
 }
 
 void RecommenderViewPresenter::searchFinished()
@@ -399,6 +401,9 @@ void RecommenderViewPresenter::canIdResult(const OApiCanonicalDocumentIds &ids)
     m_canIdsInFlight = false;
     const bool searchMetadata = inputSearchEnabled();
     for (auto it = ids.cbegin(); it != ids.cend(); ++it) {
+        // A pair without its catalogue id matched nothing; the metadata may still find one.
+        if (it.value().isEmpty())
+            continue;
         m_collectedCanonicalIds.append(it.value());
         if (searchMetadata && m_metadataSearchDocuments.remove(it.key()) > 0)
             m_metadataSearchOrder.removeAll(it.key());
@@ -420,20 +425,21 @@ void RecommenderViewPresenter::recommenderResult(const OApiRecommendationsResult
     if (!m_recommendationsInFlight)
         return;
     m_recommendationsInFlight = false;
-    const auto entries = result.recommendations();
-    if (entries.isEmpty()) {
+    // An entry without its id names no document: asked for, it would fail the whole request.
+    QStringList ids;
+    for (const auto &entry : result.recommendations()) {
+        if (!entry.id().isEmpty())
+            ids.append(entry.id());
+    }
+    if (ids.isEmpty()) {
         showStatus(0);
         return;
     }
     m_documentsInFlight = true;
-    if (entries.size() == 1) {
-        sendOneDocument(entries.first().id());
-        return;
-    }
-    QStringList ids;
-    for (const auto &entry : entries)
-        ids.append(entry.id());
-    sendDocuments(ids);
+    if (ids.size() == 1)
+        sendOneDocument(ids.first());
+    else
+        sendDocuments(ids);
 }
 
 void RecommenderViewPresenter::recommenderFailed(const ApiError &error)

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -215,7 +216,16 @@ void WebDialog::done(int result)
     QDialog::done(result);
 }
 
+QSize WebDialog::usableSize(const QSize &asked, const QSize &fallback) const
+{
+    QSize usable(asked.width() > 0 ? asked.width() : fallback.width(),
+        asked.height() > 0 ? asked.height() : fallback.height());
+    if (const QScreen *shownOn = screen())
+        usable = usable.boundedTo(shownOn->availableSize());
+    return usable;
+}
+
 void WebDialog::resizeRequested(const QSize &size)
 {
-    setFixedSize(size);
+    setFixedSize(usableSize(size, this->size()));
 }

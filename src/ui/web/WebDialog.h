@@ -48,6 +48,10 @@ public:
     // refused with a warning.
     void loadAndResizeToContents(const QUrl &url);
 
+    // asked, with a dimension that is no size taken from fallback, and no larger than the screen
+    // the dialog is on: a modal dialog out of sight would hold its window.
+    QSize usableSize(const QSize &asked, const QSize &fallback) const;
+
     static constexpr int LoadAndResizeTimeoutMs = 20000;
     // Whether url names a local page of ours.
     static bool isLocalContentUrl(const QUrl &url);

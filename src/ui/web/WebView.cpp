@@ -58,6 +58,8 @@ namespace {
 // stuck.
 constexpr int LoadTimeoutMs = 20000 * Build::slowness;
 constexpr int IndicatorHalfSize = 8;
+// A page's dialog of no size of its own.
+constexpr QSize DefaultDialogSize(640, 480);
 int s_createdViews = 0;
 bool s_engineStarted = false;
 
@@ -1188,7 +1190,7 @@ void WebView::openUrlDialog(
 {
     auto *dialog = new WebDialog(static_cast<QWidget *>(this));
     dialog->setWindowTitle(title);
-    dialog->setFixedSize(size);
+    dialog->setFixedSize(dialog->usableSize(size, DefaultDialogSize));
     dialog->setCallerJS(m_scriptObject.data());
     connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
     dialog->load(url, authentication);

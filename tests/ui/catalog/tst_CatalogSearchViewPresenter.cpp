@@ -41,6 +41,7 @@ public:
 
     QList<Call> calls;
     bool searchRunning = false;
+    int detailsCancelled = 0;
 
 protected:
     void sendSearch(const QString &query, int limit, int offset) override
@@ -58,6 +59,7 @@ protected:
     {
         calls.append({ u"one"_s, {}, 0, 0, { id } });
     }
+    void cancelDetails() override { ++detailsCancelled; }
 };
 
 class KeptEvents final : public EventLog
@@ -160,6 +162,7 @@ private Q_SLOTS:
     void failuresEndTheBusyStateAndTellTheUser();
     void leavingTheViewTakesItsNoticeAlong();
     void hitsLeftOutOfADetailsReplyAreAskedForOnceMore();
+    void aNewQueryDoesNotWaitForTheDetailsOfTheLastOne();
     void noMatchOffersTheQueryAgainWithItsTextAsTyped_data();
     void noMatchOffersTheQueryAgainWithItsTextAsTyped();
     void theTotalIsOnlyAHint();
@@ -399,6 +402,25 @@ void TestCatalogSearchViewPresenter::hitsLeftOutOfADetailsReplyAreAskedForOnceMo
     QCOMPARE(m_presenter->calls.size(), callsBefore);
     QCOMPARE(rowTitles().size(), 2);
     QCOMPARE(notice(), u"1 search result(s) could not be loaded from the catalog."_s);
+    QVERIFY(!m_presenter->specialRowDelegate()->isThrobberShown());
+}
+
+void TestCatalogSearchViewPresenter::aNewQueryDoesNotWaitForTheDetailsOfTheLastOne()
+{
+    search(u"first"_s);
+    answerSearch(page(0, 3, 3));
+    QCOMPARE(m_presenter->calls.last().kind, u"documents"_s);
+    // The details of the first query are still under way when the second one is answered.
+    search(u"second"_s);
+    QCOMPARE(m_presenter->detailsCancelled, 1);
+    answerSearch(page(10, 2, 2));
+    QCOMPARE(m_presenter->calls.last().kind, u"documents"_s);
+    QStringList asked = m_presenter->calls.last().ids;
+    asked.sort();
+    QCOMPARE(asked, (QStringList { hitId(10), hitId(11) }));
+    Q_EMIT m_presenter->documentRequest()->documentsResult(records(m_presenter->calls.last().ids));
+    QCOMPARE(rowTitles(), (QStringList { u"Paper cat-010"_s, u"Paper cat-011"_s }));
+    QVERIFY(notice().isEmpty());
     QVERIFY(!m_presenter->specialRowDelegate()->isThrobberShown());
 }
 

@@ -227,34 +227,47 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("recommended");
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("asked"); // the ids of the documents call
         QTest::addColumn<QString>("status");
-        QTest::newRow("none") << QStringList() << QString()
+        QTest::newRow("none") << QStringList() << QString() << QStringList()
                               << u"No results based on all documents in 'All Documents'"_s;
-        QTest::newRow("one") << QStringList { u"cat-a"_s } << u"one"_s
+        QTest::newRow("one") << QStringList { u"cat-a"_s } << u"one"_s << QStringList { u"cat-a"_s }
                              << u"One result based on all documents in 'All Documents'"_s;
         QTest::newRow("many") << QStringList { u"cat-c"_s, u"cat-a"_s, u"cat-b"_s }
                               << u"documents"_s
+                              << QStringList { u"cat-c"_s, u"cat-a"_s, u"cat-b"_s }
                               << u"3 results based on all documents in 'All Documents'"_s;
+        // Entries whose id the answer lacks name no document to ask for.
+        QTest::newRow("one of two without id")
+            << QStringList { QString(), u"cat-a"_s } << u"one"_s << QStringList { u"cat-a"_s }
+            << u"One result based on all documents in 'All Documents'"_s;
+        QTest::newRow("none with an id") << QStringList { QString(), QString() } << QString()
+                                         << QStringList()
+                                         << u"No results based on all documents in 'All Documents'"_s;
     }
     void recommendationReplies()
     {
         QFETCH(QStringList, recommended);
         QFETCH(QString, kind);
+        QFETCH(QStringList, asked);
         QFETCH(QString, status);
         addDocuments(1, false, true);
         m_presenter->getRecommendedDocuments(RecommenderViewPresenter::FilterDocuments);
         finishSearch(m_presenter->ofKind(u"search"_s).first().search, u"cat-in"_s);
         QCOMPARE(m_presenter->ofKind(u"recommendations"_s).size(), 1);
         m_presenter->answerRecommendations(recommended);
-        if (!kind.isEmpty()) {
+        if (kind.isEmpty()) {
+            QCOMPARE(m_presenter->ofKind(u"one"_s).size() + m_presenter->ofKind(u"documents"_s).size(),
+                0);
+        } else {
             QCOMPARE(m_presenter->calls.last().kind, kind);
-            QCOMPARE(m_presenter->calls.last().ids, recommended);
-            m_presenter->answerDocuments(recommended);
+            QCOMPARE(m_presenter->calls.last().ids, asked);
+            m_presenter->answerDocuments(asked);
         }
         QCOMPARE(notice(), status);
-        QCOMPARE(m_presenter->group()->documents().size(), recommended.size());
+        QCOMPARE(m_presenter->group()->documents().size(), asked.size());
         // Positions follow the catalogue ids.
-        QStringList sorted = recommended;
+        QStringList sorted = asked;
         sorted.sort();
         for (const Document::Pointer &document : m_presenter->group()->documents()) {
             const CanonicalDocument record = m_presenter->canonicalDocumentFromResult(document);
@@ -398,6 +411,34 @@ private Q_SLOTS:
         }
         QCOMPARE(m_presenter->ofKind(u"recommendations"_s).size(), 0);
         QCOMPARE(notice(), u"There was an error fetching related documents, please try again."_s);
+    }
+
+    // A lookup's answer that lacks the catalogue id matched nothing: no id is asked about.
+    void lookupAnswersWithoutIdsMatchNothing_data()
+    {
+        QTest::addColumn<bool>("synced");
+        QTest::newRow("catalogue search") << false;
+        QTest::newRow("server ids") << true;
+    }
+    void lookupAnswersWithoutIdsMatchNothing()
+    {
+        QFETCH(bool, synced);
+        setInputSearch(!synced);
+        addDocuments(1, synced, true);
+        m_presenter->getRecommendedDocuments(RecommenderViewPresenter::SelectedDocuments);
+        if (synced) {
+            OApiCanonicalDocumentIds ids;
+            ids[m_presenter->ofKind(u"canIds"_s).first().ids.first()] = QString();
+            m_presenter->answerCanIds(ids);
+        } else {
+            OApiSearchResult result;
+            result.setDocuments({ OApiSearchResultDocument() });
+            OApiRequestCatalog *search = m_presenter->ofKind(u"search"_s).first().search;
+            Q_EMIT search->searchResult(result);
+            Q_EMIT search->finished();
+        }
+        QCOMPARE(m_presenter->ofKind(u"recommendations"_s).size(), 0);
+        QVERIFY(notice().startsWith(u"No results based on "_s));
     }
 
 private:

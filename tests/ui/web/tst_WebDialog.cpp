@@ -15,6 +15,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void onlyLocalPagesSizeTheDialog();
     void onlyDialogViewsObeyTheirPage_data();
     void onlyDialogViewsObeyTheirPage();
+    void aPageCannotSizeItsDialogOutOfSight_data();
+    void aPageCannotSizeItsDialogOutOfSight();
     void buttonRowStaysWithoutButtons();
     void escapeOverThePageClosesIt();
     void localPageSizesTheDialog_data();
@@ -167,6 +170,34 @@ void TestWebDialog::onlyDialogViewsObeyTheirPage()
     runInPage(view, u"whenQuilleryReady(function(desktop) { desktop.closeView(); })"_s);
     QTRY_COMPARE(closeAsked.size(), 1);
     QCOMPARE(dialog.isVisible(), !dialogView);
+}
+
+void TestWebDialog::aPageCannotSizeItsDialogOutOfSight_data()
+{
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("expected"); // an empty dimension: as large as the screen allows
+
+    QTest::newRow("as asked") << QSize(320, 240) << QSize(320, 240);
+    QTest::newRow("no size") << QSize(0, 0) << QSize(400, 300);
+    QTest::newRow("negative width") << QSize(-5, 200) << QSize(400, 200);
+    QTest::newRow("larger than the screen") << QSize(100000, 100000) << QSize(0, 0);
+}
+
+// A dialog of no size, or larger than the screen, cannot be seen or closed; a dimension the page
+// gives as no size keeps the dialog's present one.
+void TestWebDialog::aPageCannotSizeItsDialogOutOfSight()
+{
+    QFETCH(QSize, asked);
+    QFETCH(QSize, expected);
+    WebDialog dialog;
+    dialog.resize(400, 300);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.size(), QSize(400, 300));
+    QVERIFY(dialog.webView()->quilleryScriptObject()->resize(asked.width(), asked.height()));
+    const QSize available = dialog.screen()->availableSize();
+    QCOMPARE(dialog.width(), expected.width() > 0 ? expected.width() : available.width());
+    QCOMPARE(dialog.height(), expected.height() > 0 ? expected.height() : available.height());
 }
 
 void TestWebDialog::buttonRowStaysWithoutButtons()

@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -198,6 +199,8 @@ private Q_SLOTS:
     void popupsKnowTheirOpenerOnItsOrigin_data();
     void popupsKnowTheirOpenerOnItsOrigin();
     void urlDialogKnowsItsCaller();
+    void urlDialogSizeStaysUsable_data();
+    void urlDialogSizeStaysUsable();
     void internalBrowserRequestsArePassedOn();
     void modulesAndTheOnShowCallbackReachThePage();
     void contextMenuDownloadsTheHoveredLink();
@@ -1191,6 +1194,42 @@ void TestWebView::urlDialogKnowsItsCaller()
     QCOMPARE(probe(dialogView, BridgeProbe), u"api 1, storage object"_s);
     dialogView->page()->runJavaScript(u"QuilleryDesktop.closeView()"_s);
     QTRY_VERIFY_WITH_TIMEOUT(!window.findChild<QDialog *>(), 5000);
+}
+
+void TestWebView::urlDialogSizeStaysUsable_data()
+{
+    QTest::addColumn<QVariant>("width");
+    QTest::addColumn<QVariant>("height");
+    QTest::addColumn<QSize>("expected"); // an empty dimension: as large as the screen allows
+
+    QTest::newRow("as asked") << QVariant(420) << QVariant(260) << QSize(420, 260);
+    QTest::newRow("width not a number") << QVariant(u"420px"_s) << QVariant(260) << QSize(640, 260);
+    QTest::newRow("no height, negative width") << QVariant(-1) << QVariant() << QSize(640, 480);
+    QTest::newRow("zero height") << QVariant(420) << QVariant(0) << QSize(420, 480);
+    QTest::newRow("larger than the screen") << QVariant(100000) << QVariant(100000) << QSize(0, 0);
+}
+
+// A page's dialog is modal: one of no width, or too large for the screen, would hold the window
+// behind a dialog that cannot be seen or closed.
+void TestWebView::urlDialogSizeStaysUsable()
+{
+    QFETCH(QVariant, width);
+    QFETCH(QVariant, height);
+    QFETCH(QSize, expected);
+    QWidget window;
+    auto *view = new WebView(&window);
+    window.show();
+    QVariantMap options { { u"target"_s, u"_blank"_s }, { u"width"_s, width } };
+    if (height.isValid())
+        options.insert(u"height"_s, height);
+    view->quilleryScriptObject()->openUrl(u"qrc:/no-such-page.html"_s, options);
+    QDialog *dialog = window.findChild<QDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    const QSize available = dialog->screen()->availableSize();
+    QCOMPARE(dialog->width(), expected.width() > 0 ? expected.width() : available.width());
+    QCOMPARE(dialog->height(), expected.height() > 0 ? expected.height() : available.height());
+    dialog->reject();
 }
 
 void TestWebView::internalBrowserRequestsArePassedOn()
