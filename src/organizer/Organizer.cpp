@@ -284,8 +284,10 @@ QString Organizer::saveDownloadedFileWithFormat(const Document::Pointer &documen
     for (qsizetype i = 0; i + 1 < levels.size(); ++i)
         levels[i] = FileNameGenerator::trimFolderNameIfNeeded(levels.at(i), -1);
     const QString name = levels.join(u'/');
-    const QString path = FileNameGenerator::generateUniqueFilePath(
-        u"%1/%2.%3"_s.arg(folder.absolutePath(), name, suffix), QString());
+    const QString path
+        = FileNameGenerator::generateUniqueFilePath(u"%1/%2"_s.arg(folder.absolutePath(), name)
+                + (suffix.isEmpty() ? QString() : u'.' + suffix),
+            QString());
     if (path.isEmpty())
         return QString();
     // A pattern with '/' names sub-folders; each level is a cleaned name, so they stay

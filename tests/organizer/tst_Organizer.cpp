@@ -188,6 +188,9 @@ void TestOrganizer::downloadedFilesNeverOverwrite()
     const QString second
         = organizer.saveDownloadedFile(document, "two", QDir(folder.path()), u"pdf"_s);
     QCOMPARE(first, folder.filePath(u"Curie 1898.pdf"_s));
+    // A file of no known type gets no suffix, not a name ending in a full stop.
+    QCOMPARE(organizer.saveDownloadedFile(document, "data", QDir(folder.path()), QString()),
+        folder.filePath(u"Curie 1898"_s));
     QVERIFY(!second.isEmpty());
     QVERIFY(second != first);
     QFile written(first);
