@@ -24,6 +24,9 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +34,44 @@ ThreadSafeLazyInitializer<QHash<Document::Field, QString>> DocumentMapper::m_sca
     &DocumentMapper::initScalarFields);
 
 namespace {
+
+// Every document's id, in no particular order; false when the table could not be read.
+bool readDocumentIds(SqliteDatabase *connection, std::vector<int> *ids)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(
+            connection->sqliteDatabaseHandle(), "SELECT id FROM Documents", -1, &statement, nullptr)
+        != SQLITE_OK) {
+        LOG_STANDARD << "could not read the documents' ids:"
+                     << sqlite3_errmsg(connection->sqliteDatabaseHandle());
+        sqlite3_finalize(statement);
+        return false;
+    }
+    int result = SQLITE_ROW;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW)
+        ids->push_back(sqlite3_column_int(statement, 0));
+    if (result != SQLITE_DONE) {
+        LOG_STANDARD << "could not read the documents' ids:"
+                     << sqlite3_errmsg(connection->sqliteDatabaseHandle());
+    }
+    sqlite3_finalize(statement);
+    return result == SQLITE_DONE;
+}
+
+// Puts the ids at the places ends[firstEnd, lastEnd) (ascending, each within [begin, end)) where
+// sorting would put them, every id before such a place no larger and every one after it no
+// smaller; the rest stay unsorted.
+void putInPlace(std::vector<int> *ids, qsizetype begin, qsizetype end,
+    const std::vector<qsizetype> &ends, qsizetype firstEnd, qsizetype lastEnd)
+{
+    if (firstEnd >= lastEnd)
+        return;
+    const qsizetype middle = firstEnd + (lastEnd - firstEnd) / 2;
+    const qsizetype place = ends[middle];
+    std::nth_element(ids->begin() + begin, ids->begin() + place, ids->begin() + end);
+    putInPlace(ids, begin, place, ends, firstEnd, middle);
+    putInPlace(ids, place + 1, end, ends, middle + 1, lastEnd);
+}
 
 constexpr int MaxReaderThreads = 8;
 constexpr int SlicesPerThread = 3;
@@ -320,35 +361,41 @@ std::optional<DocumentMapper::SlicePlan> DocumentMapper::planSlices(qsizetype do
 
     // Unordered, the ids come from the uuid index alone; in order of id they come from the
     // table, whose pages hold every document's fields: a read of the whole library on this
-    // thread.
-    QList<int> ids;
-    {
-        SqlQuery query(connection);
-        if (!query.exec(u"SELECT id FROM Documents"_s))
-            return std::nullopt;
-        while (query.next())
-            ids.append(query.value(0).toInt());
-    }
-    std::sort(ids.begin(), ids.end());
+    // thread. They are read straight from the statement, without a value made for each.
+    std::vector<int> ids;
+    if (!readDocumentIds(connection, &ids))
+        return std::nullopt;
+    const qsizetype count = qsizetype(ids.size());
     const int threads = std::min(QThread::idealThreadCount(), MaxReaderThreads);
     // A few slices per thread, so that a thread done early takes another.
     const qsizetype sliceCount = std::min<qsizetype>(
-        threads * SlicesPerThread, ids.size() / std::max<qsizetype>(documentsPerSlice, 1));
+        threads * SlicesPerThread, count / std::max<qsizetype>(documentsPerSlice, 1));
     if (sliceCount < 2)
         return std::nullopt;
+
+    // Only the ids at the slices' ends need their places in order.
+    std::vector<qsizetype> ends;
+    ends.reserve(2 * sliceCount);
+    for (qsizetype slice = 0; slice < sliceCount; ++slice) {
+        if (slice > 0)
+            ends.push_back(count * slice / sliceCount);
+        if (slice + 1 < sliceCount)
+            ends.push_back(count * (slice + 1) / sliceCount - 1);
+    }
+    putInPlace(&ids, 0, count, ends, 0, qsizetype(ends.size()));
 
     SlicePlan plan;
     plan.path = path;
     plan.threads = int(std::min<qsizetype>(threads, sliceCount));
     for (qsizetype slice = 0; slice < sliceCount; ++slice) {
-        const qsizetype first = ids.size() * slice / sliceCount;
-        const qsizetype last = ids.size() * (slice + 1) / sliceCount - 1;
+        const qsizetype first = count * slice / sliceCount;
+        const qsizetype last = count * (slice + 1) / sliceCount - 1;
         plan.ranges.append(
-            IdRange{plan.ranges.isEmpty() ? std::numeric_limits<int>::min() : ids.at(first),
-                slice + 1 == sliceCount ? std::numeric_limits<int>::max() : ids.at(last)});
+            IdRange { plan.ranges.isEmpty() ? std::numeric_limits<int>::min() : ids[first],
+                slice + 1 == sliceCount ? std::numeric_limits<int>::max() : ids[last] });
         plan.expected.append(last - first + 1);
     }
-    plan.total = ids.size();
+    plan.total = count;
     return plan;
 }
 

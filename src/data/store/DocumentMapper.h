@@ -76,8 +76,9 @@ public:
     // Every document with its lists and files, in no defined order. Rows that cannot be read
     // are logged and skipped; unknown stored enumerator texts fall back to their defaults.
     // A library file of at least two slices is read in slices of ids on worker threads, each
-    // with a read-only connection of its own; the documents are handed over unobserved.
-    static constexpr qsizetype DefaultDocumentsPerSlice = 2500;
+    // with a read-only connection of its own; the documents are handed over unobserved. A
+    // library of 10,000 gives each of eight readers a slice.
+    static constexpr qsizetype DefaultDocumentsPerSlice = 1250;
     QList<QSharedPointer<Document>> fetchAllDocuments(
         qsizetype documentsPerSlice = DefaultDocumentsPerSlice);
     // The same without waiting on this thread for the slices: done runs here, queued, when they

@@ -166,6 +166,23 @@ QList<int> selectedRowNumbers(const QItemSelectionModel *selection)
     return rows;
 }
 
+// The account in the settings, whose library the window opens. The library started without an
+// account goes to an account only once that account signed in: after a failed sign-in a start
+// without the account finds it where it was.
+Account libraryAccount()
+{
+    const Account account = Account::fromSettings();
+    if (!account.email().isEmpty()) {
+        if (Account::hasSignedIn(account))
+            RemoteDataStore::changeKeyIfNotSynced(
+                Locations::dataLocation(), u"online"_s, account.databaseKey());
+        else
+            LOG_STANDARD << "library online stays apart: the account" << account.databaseKey()
+                         << "has not signed in yet";
+    }
+    return account;
+}
+
 } // namespace
 
 MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
@@ -174,6 +191,11 @@ MainWindow::MainWindow(const WidgetFactory *factory, QWidget *parent)
     , m_ui(std::make_unique<Ui_MainWindow>())
 {
     ProxySettingsForm::setApplicationProxy();
+    // The library's documents are read on worker threads from the moment its store opens: it
+    // opens first, and the window is built while they are read. They arrive through the event
+    // loop, once the window is built.
+    m_account = libraryAccount();
+    openRemoteDataStore(m_account);
     m_monitoredFolders = new MonitoredFolders(u"monitor"_s, this);
     m_updateCheckController = new UpdateCheckController(this);
     m_undoStack = new QUndoStack(this);
@@ -904,23 +926,11 @@ void MainWindow::setupDataStore()
     setupFoldersModelView();
     setupAutoCompleteModelView();
     connectSearch();
-    m_account = Account::fromSettings();
-    // The library started without an account goes to an account only once that account signed
-    // in: after a failed sign-in a start without the account finds it where it was.
-    if (!m_account.email().isEmpty()) {
-        if (Account::hasSignedIn(m_account))
-            RemoteDataStore::changeKeyIfNotSynced(
-                Locations::dataLocation(), u"online"_s, m_account.databaseKey());
-        else
-            LOG_STANDARD << "library online stays apart: the account" << m_account.databaseKey()
-                         << "has not signed in yet";
-    }
     m_ui->actionSignOut->setText(tr("Sign Out (%1)").arg(m_account.email()));
     // Without an account there is nobody to sign out, and the user who chose to work without
     // one is asked to sign in only from here.
     m_ui->actionSignOut->setVisible(!m_account.email().isEmpty());
     m_ui->actionSignIn->setVisible(m_account.email().isEmpty());
-    openRemoteDataStore(m_account);
     tellOfLibrariesKeptApart(m_account.databaseKey());
 }
 
@@ -955,7 +965,6 @@ void MainWindow::openRemoteDataStore(const Account &account)
     // The sidebar's entry is chosen once, when the library is shown.
     if (m_folderPresenter)
         m_folderPresenter->setDefaultSelectionHeld(true);
-    statusBar()->showMessage(tr("Loading database for '%1'").arg(account.email()));
     // The store tells how its check, repair or upgrade goes through the notice; the waiting
     // dialog shows only while it is busy. The first opening comes before the window shows.
     const Notification::Pointer notice(new LoadDataStoreNotification(account.email()));
@@ -1164,6 +1173,7 @@ void MainWindow::loadRemoteDataStore(const QString &previousKey)
         RemoteDataStore::changeKeyIfNotSynced(
             Locations::dataLocation(), previousKey, account.databaseKey());
     }
+    statusBar()->showMessage(tr("Loading database for '%1'").arg(account.email()));
     openRemoteDataStore(account);
     m_undoStack->clear();
     if (m_remoteDataStore) {

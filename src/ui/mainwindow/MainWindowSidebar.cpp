@@ -79,6 +79,8 @@ void MainWindow::setupSidebarPresenter()
         m_actions.value(ActionFactory::RemoveCollection),
         m_actions.value(ActionFactory::RenameFolder), m_actions.value(ActionFactory::EditSettings),
         m_folderContextMenu, nullptr, eventLog(), this);
+    // The sidebar's entry is chosen once, when the library is shown.
+    m_folderPresenter->setDefaultSelectionHeld(!m_libraryLoaded);
     // Removal asks through the window's question, which tests answer.
     m_folderPresenter->setConfirmation(
         [this](QWidget *, const QString &title, const QString &text) {

@@ -8,6 +8,8 @@
 #include <data/records/DocumentValueComparison.h>
 #include <data/store/DataStoreSchema.h>
 #include <data/store/DocumentMapper.h>
+#include <shared/DebugLog.h>
+#include <shared/FileDebugLog.h>
 #include <shared/SqlQuery.h>
 #include <shared/SqliteDatabase.h>
 #include <shared/SqliteQuery.h>
@@ -602,7 +604,20 @@ void TestDocumentMapper::wholeLibraryReadInSlices()
         return map;
     };
     const QMap<int, Document::Pointer> expected = byId(m_mapper->fetchDocuments({}));
+    // The ids come unordered; the slices' ends taken from them must cut the library into
+    // slices that each read just as many documents as planned, or the library is read again on
+    // one connection.
+    QTemporaryDir logDir;
+    QVERIFY(logDir.isValid());
+    auto *log = dynamic_cast<FileDebugLog *>(applicationDebugLog());
+    QVERIFY(log);
+    log->setLogFilePath(logDir.filePath(u"log"_s));
     const QMap<int, Document::Pointer> sliced = byId(m_mapper->fetchAllDocuments(2));
+    const QString logPath = log->logFilePathWithSuffix();
+    log->setLogFilePath(u"stderr"_s);
+    QFile written(logPath);
+    QVERIFY(!written.exists() || written.open(QIODevice::ReadOnly));
+    QVERIFY2(!written.readAll().contains("could not be read in slices"), "read again whole");
     QCOMPARE(sliced.keys(), expected.keys());
     QCOMPARE(sliced.size(), ids.size());
     for (int id : ids) {
