@@ -116,6 +116,8 @@ private Q_SLOTS:
     void styleControlEntryMakesNoDocument();
     void childFindsItsParent_data();
     void childFindsItsParent();
+    void childTakesTheTitleOfItsParentAsItsPublication_data();
+    void childTakesTheTitleOfItsParentAsItsPublication();
     void filesInsideTheBibFolderOnly();
     void filesOfDownloadedBibtexAreNotFollowed();
     void jabrefFileText_data();
@@ -378,6 +380,50 @@ void TestBibtexImportPlugin::childFindsItsParent()
     const QList<Document::Pointer> documents = importBytes(bytes);
     QVERIFY(!documents.isEmpty());
     QCOMPARE(documents.first()->fieldValue<QString>(Document::CitationKeyField), u"c"_s);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::PublicationField), publication);
+}
+
+// A chapter or a paper is not titled after the book or proceedings it is in: the parent's
+// subtitle is the book's, and a parent's title without a booktitle names the book the child
+// appears in, as biblatex reads them.
+void TestBibtexImportPlugin::childTakesTheTitleOfItsParentAsItsPublication_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("publication");
+    QTest::newRow("subtitle of the book")
+        << "@incollection{c, title={The Chapter}, crossref={b}}\n"
+           "@collection{b, title={The Book}, subtitle={A Study}, booktitle={The Book}}"_ba
+        << u"The Chapter"_s << u"The Book"_s;
+    QTest::newRow("book without a booktitle")
+        << "@inproceedings{c, title={A Paper}, crossref={p}}\n"
+           "@proceedings{p, title={Proceedings of the Meeting}, year=2001}"_ba
+        << u"A Paper"_s << u"Proceedings of the Meeting"_s;
+    QTest::newRow("chapter of a book")
+        << "@inbook{c, title={Part One}, crossref={b}}\n@book{b, title={Whole Book}}"_ba
+        << u"Part One"_s << u"Whole Book"_s;
+    QTest::newRow("booktitle of the parent wins")
+        << "@inproceedings{c, title={A Paper}, crossref={p}}\n"
+           "@proceedings{p, title={Proc. Meeting}, booktitle={Proceedings of the Meeting}}"_ba
+        << u"A Paper"_s << u"Proceedings of the Meeting"_s;
+    QTest::newRow("own subtitle and booktitle stay")
+        << "@incollection{c, title={Chapter}, subtitle={Own}, booktitle={Own Book}, crossref={b}}\n"
+           "@collection{b, title={Book}, subtitle={Sub}}"_ba
+        << u"Chapter: Own"_s << u"Own Book"_s;
+    QTest::newRow("untitled child takes the title as bibtex does")
+        << "@inproceedings{c, crossref={p}}\n@proceedings{p, title={Proc}, booktitle={Proc}}"_ba
+        << u"Proc"_s << u"Proc"_s;
+}
+
+void TestBibtexImportPlugin::childTakesTheTitleOfItsParentAsItsPublication()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, title);
+    QFETCH(QString, publication);
+    const QList<Document::Pointer> documents = importBytes(bytes);
+    QVERIFY(!documents.isEmpty());
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::CitationKeyField), u"c"_s);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::TitleField), title);
     QCOMPARE(documents.first()->fieldValue<QString>(Document::PublicationField), publication);
 }
 
