@@ -516,8 +516,14 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
         && firstOf({ u"archiveprefix"_s, u"eprinttype"_s }).compare("arxiv"_L1, Qt::CaseInsensitive)
             == 0) {
         const QString primaryClass = firstOf({ u"primaryclass"_s, u"eprintclass"_s });
-        arxivId = primaryClass.isEmpty() ? field(u"eprint"_s)
-                                         : primaryClass + u'/' + field(u"eprint"_s);
+        const QString eprint = field(u"eprint"_s);
+        // Only the number of an identifier of the old form (hep-th/9901001) needs its archive
+        // in front; the class beside one of today's form (1706.03762, as arXiv's own BibTeX
+        // gives it) is its subject, which no identifier holds.
+        static const QRegularExpression oldNumber(u"^\\d{7}(v\\d+)?$"_s);
+        arxivId = primaryClass.isEmpty() || !oldNumber.match(eprint).hasMatch()
+            ? eprint
+            : primaryClass + u'/' + eprint;
     }
     document->setFieldValue(Document::ArxivIdField, arxivId);
     document->setFieldValue(Document::EditionField, field(u"edition"_s));

@@ -213,9 +213,20 @@ void TestBibtexImportPlugin::fieldMapping_data()
         u"Berlin"_s);
     row("biblatex annotation is the note", "@book{k, annotation={Read twice}}", Document::NoteField,
         u"Read twice"_s);
+    // A subject class does not belong to an identifier of today's form, as arXiv's own BibTeX
+    // gives it; an old identifier's number is given its archive.
     row("biblatex arXiv eprint",
         "@misc{k, eprint={1234.5678}, eprinttype={arxiv}, eprintclass={hep-th}}",
-        Document::ArxivIdField, u"hep-th/1234.5678"_s);
+        Document::ArxivIdField, u"1234.5678"_s);
+    row("arXiv as arXiv writes it",
+        "@misc{k, eprint={1706.03762v7}, archivePrefix={arXiv}, primaryClass={cs.CL}}",
+        Document::ArxivIdField, u"1706.03762v7"_s);
+    row("old arXiv number and its archive",
+        "@misc{k, eprint={9901001}, archiveprefix={arXiv}, primaryclass={hep-th}}",
+        Document::ArxivIdField, u"hep-th/9901001"_s);
+    row("old arXiv identifier whole",
+        "@misc{k, eprint={hep-th/9901001v2}, archiveprefix={arXiv}, primaryclass={hep-th}}",
+        Document::ArxivIdField, u"hep-th/9901001v2"_s);
     row("keywords of every field, trimmed", "@misc{k, keywords={b, a ,}, keywords={c}}",
         Document::KeywordsField, QStringList { u"a"_s, u"b"_s, u"c"_s });
     row("a tie is a blank that does not break",
@@ -231,7 +242,7 @@ void TestBibtexImportPlugin::fieldMapping_data()
     row("arXiv with class",
         "@misc{k, eprint={1234.5678}, archiveprefix={arXiv}, "
         "primaryclass={cs.LG}, arxivid={old}}",
-        Document::ArxivIdField, u"cs.LG/1234.5678"_s);
+        Document::ArxivIdField, u"1234.5678"_s);
     row("arXiv without class", "@misc{k, eprint={1234.5678}, archivePrefix={arxiv}}",
         Document::ArxivIdField, u"1234.5678"_s);
     row("eprint of another archive", "@misc{k, eprint={x}, archiveprefix={JSTOR}, arxivid={a}}",
@@ -938,7 +949,7 @@ void TestBibtexImportPlugin::roundTrip_data()
         QStringList { u"read"_s, u"to do"_s });
     row("pmid", Document::JournalArticle, Document::PmidField,
         QVariant::fromValue(quint64(12345678901ULL)));
-    row("arXiv with class", Document::JournalArticle, Document::ArxivIdField, u"cs.LG/1234.5678"_s);
+    row("arXiv with class", Document::JournalArticle, Document::ArxivIdField, u"hep-th/9901001"_s);
     row("arXiv new style", Document::JournalArticle, Document::ArxivIdField, u"2101.00001"_s);
     row("edition", Document::Book, Document::EditionField, u"2nd"_s);
     row("medium", Document::JournalArticle, Document::MediumField, u"CD-ROM"_s);
