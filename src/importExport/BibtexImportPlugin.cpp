@@ -336,8 +336,35 @@ void BibtexImportPlugin::resolveCrossReferences(QList<BibtexParser::Entry> &entr
         const qsizetype parent
             = indexOfKey.value(parentKey, indexOfFoldedKey.value(parentKey.toCaseFolded(), -1));
         if (parent >= 0 && parent != i)
-            entries[i].importFields(entries.at(parent));
+            inheritFields(entries[i], entries.at(parent));
     }
+}
+
+void BibtexImportPlugin::inheritFields(BibtexParser::Entry &child, const BibtexParser::Entry &parent)
+{
+    // The title of a book, collection or proceedings names what the child appears in, and that
+    // of a periodical its journal, as biblatex reads them; bibtex's parents repeat it as
+    // booktitle, which then wins.
+    static const QSet<QString> books { u"book"_s, u"mvbook"_s, u"collection"_s,
+        u"mvcollection"_s, u"proceedings"_s, u"mvproceedings"_s, u"reference"_s,
+        u"mvreference"_s };
+    const QString parentTitle = parent.value(u"title"_s);
+    if (!parentTitle.isEmpty()) {
+        if (books.contains(parent.type) && child.value(u"booktitle"_s).isEmpty()
+            && parent.value(u"booktitle"_s).isEmpty())
+            child.fields.insert(u"booktitle"_s, parentTitle);
+        else if (parent.type == u"periodical"_s && child.value(u"journal"_s).isEmpty()
+            && child.value(u"journaltitle"_s).isEmpty() && parent.value(u"journal"_s).isEmpty()
+            && parent.value(u"journaltitle"_s).isEmpty())
+            child.fields.insert(u"journaltitle"_s, parentTitle);
+    }
+    // A subtitle belongs to its title: a child with a title of its own is not given the
+    // parent's ("The Chapter: A Study of the Book").
+    const bool ownTitle = !child.value(u"title"_s).isEmpty();
+    const bool ownSubtitle = child.fields.contains(u"subtitle"_s);
+    child.importFields(parent);
+    if (ownTitle && !ownSubtitle)
+        child.fields.remove(u"subtitle"_s);
 }
 
 bool BibtexImportPlugin::isKnownField(const QString &name)
@@ -493,8 +520,14 @@ Document::Pointer BibtexImportPlugin::documentFromEntry(
         && firstOf({ u"archiveprefix"_s, u"eprinttype"_s }).compare("arxiv"_L1, Qt::CaseInsensitive)
             == 0) {
         const QString primaryClass = firstOf({ u"primaryclass"_s, u"eprintclass"_s });
-        arxivId = primaryClass.isEmpty() ? field(u"eprint"_s)
-                                         : primaryClass + u'/' + field(u"eprint"_s);
+        const QString eprint = field(u"eprint"_s);
+        // Only the number of an identifier of the old form (hep-th/9901001) needs its archive
+        // in front; the class beside one of today's form (1706.03762, as arXiv's own BibTeX
+        // gives it) is its subject, which no identifier holds.
+        static const QRegularExpression oldNumber(u"^\\d{7}(v\\d+)?$"_s);
+        arxivId = primaryClass.isEmpty() || !oldNumber.match(eprint).hasMatch()
+            ? eprint
+            : primaryClass + u'/' + eprint;
     }
     document->setFieldValue(Document::ArxivIdField, arxivId);
     document->setFieldValue(Document::EditionField, field(u"edition"_s));

@@ -35,6 +35,9 @@ public:
     // Each entry takes the fields it lacks from the entry its crossref names; one pass in
     // file order, the last of entries sharing a key being the parent.
     static void resolveCrossReferences(QList<BibtexParser::Entry> &entries);
+    // What a crossref child takes of its parent: the fields it lacks, the parent's title as
+    // the child's book or journal, and no subtitle for a title of the child's own.
+    static void inheritFields(BibtexParser::Entry &child, const BibtexParser::Entry &parent);
     static QList<QStringList> toPersonList(const QStringList &names);
     // Whether a document keeps the field's value somewhere (the fields read, crossref and the
     // fields of our own export).

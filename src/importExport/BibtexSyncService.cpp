@@ -2,6 +2,7 @@
 
 #include "BibtexExportPlugin.h"
 
+#include <data/records/BibtexCitationKeys.h>
 #include <data/records/Document.h>
 #include <data/records/Filter.h>
 #include <data/records/Folder.h>
@@ -251,7 +252,19 @@ QString BibtexSyncService::generateCitationKey(Document::Pointer document)
 {
     m_exportPlugin->generateCitationKeys(&m_citationKeys, { document });
     const QString id = document->fieldValue<QString>(Document::UuidField);
-    const QString key = document->fieldValue<QString>(Document::CitationKeyField);
+    QString key = document->fieldValue<QString>(Document::CitationKeyField);
+    if (key.isEmpty()) {
+        // No author or editor to name it after, as with many reports, standards and web pages:
+        // the key is made as for a person of an unknown name, or the document would be left
+        // out of every file.
+        const int year = document->fieldValue<int>(Document::YearField);
+        const QString base = BibtexCitationKeys::sanitiseKeyName(QString())
+            + (year != 0 ? QString::number(year) : QString());
+        key = BibtexCitationKeys::uniqueKey(
+            base, [this](const QString &taken) { return m_citationKeys.contains(taken); });
+        m_citationKeys.insert(key);
+        document->setFieldValue(Document::CitationKeyField, key);
+    }
     // The set already holds the new key; only its count is missing.
     m_citationKeys.remove(key);
     setDocumentKey(id, key);

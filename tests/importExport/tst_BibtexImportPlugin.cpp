@@ -116,6 +116,8 @@ private Q_SLOTS:
     void styleControlEntryMakesNoDocument();
     void childFindsItsParent_data();
     void childFindsItsParent();
+    void childTakesTheTitleOfItsParentAsItsPublication_data();
+    void childTakesTheTitleOfItsParentAsItsPublication();
     void filesInsideTheBibFolderOnly();
     void filesOfDownloadedBibtexAreNotFollowed();
     void jabrefFileText_data();
@@ -211,9 +213,20 @@ void TestBibtexImportPlugin::fieldMapping_data()
         u"Berlin"_s);
     row("biblatex annotation is the note", "@book{k, annotation={Read twice}}", Document::NoteField,
         u"Read twice"_s);
+    // A subject class does not belong to an identifier of today's form, as arXiv's own BibTeX
+    // gives it; an old identifier's number is given its archive.
     row("biblatex arXiv eprint",
         "@misc{k, eprint={1234.5678}, eprinttype={arxiv}, eprintclass={hep-th}}",
-        Document::ArxivIdField, u"hep-th/1234.5678"_s);
+        Document::ArxivIdField, u"1234.5678"_s);
+    row("arXiv as arXiv writes it",
+        "@misc{k, eprint={1706.03762v7}, archivePrefix={arXiv}, primaryClass={cs.CL}}",
+        Document::ArxivIdField, u"1706.03762v7"_s);
+    row("old arXiv number and its archive",
+        "@misc{k, eprint={9901001}, archiveprefix={arXiv}, primaryclass={hep-th}}",
+        Document::ArxivIdField, u"hep-th/9901001"_s);
+    row("old arXiv identifier whole",
+        "@misc{k, eprint={hep-th/9901001v2}, archiveprefix={arXiv}, primaryclass={hep-th}}",
+        Document::ArxivIdField, u"hep-th/9901001v2"_s);
     row("keywords of every field, trimmed", "@misc{k, keywords={b, a ,}, keywords={c}}",
         Document::KeywordsField, QStringList { u"a"_s, u"b"_s, u"c"_s });
     row("a tie is a blank that does not break",
@@ -229,7 +242,7 @@ void TestBibtexImportPlugin::fieldMapping_data()
     row("arXiv with class",
         "@misc{k, eprint={1234.5678}, archiveprefix={arXiv}, "
         "primaryclass={cs.LG}, arxivid={old}}",
-        Document::ArxivIdField, u"cs.LG/1234.5678"_s);
+        Document::ArxivIdField, u"1234.5678"_s);
     row("arXiv without class", "@misc{k, eprint={1234.5678}, archivePrefix={arxiv}}",
         Document::ArxivIdField, u"1234.5678"_s);
     row("eprint of another archive", "@misc{k, eprint={x}, archiveprefix={JSTOR}, arxivid={a}}",
@@ -383,6 +396,50 @@ void TestBibtexImportPlugin::childFindsItsParent()
     const QList<Document::Pointer> documents = importBytes(bytes);
     QVERIFY(!documents.isEmpty());
     QCOMPARE(documents.first()->fieldValue<QString>(Document::CitationKeyField), u"c"_s);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::PublicationField), publication);
+}
+
+// A chapter or a paper is not titled after the book or proceedings it is in: the parent's
+// subtitle is the book's, and a parent's title without a booktitle names the book the child
+// appears in, as biblatex reads them.
+void TestBibtexImportPlugin::childTakesTheTitleOfItsParentAsItsPublication_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("publication");
+    QTest::newRow("subtitle of the book")
+        << "@incollection{c, title={The Chapter}, crossref={b}}\n"
+           "@collection{b, title={The Book}, subtitle={A Study}, booktitle={The Book}}"_ba
+        << u"The Chapter"_s << u"The Book"_s;
+    QTest::newRow("book without a booktitle")
+        << "@inproceedings{c, title={A Paper}, crossref={p}}\n"
+           "@proceedings{p, title={Proceedings of the Meeting}, year=2001}"_ba
+        << u"A Paper"_s << u"Proceedings of the Meeting"_s;
+    QTest::newRow("chapter of a book")
+        << "@inbook{c, title={Part One}, crossref={b}}\n@book{b, title={Whole Book}}"_ba
+        << u"Part One"_s << u"Whole Book"_s;
+    QTest::newRow("booktitle of the parent wins")
+        << "@inproceedings{c, title={A Paper}, crossref={p}}\n"
+           "@proceedings{p, title={Proc. Meeting}, booktitle={Proceedings of the Meeting}}"_ba
+        << u"A Paper"_s << u"Proceedings of the Meeting"_s;
+    QTest::newRow("own subtitle and booktitle stay")
+        << "@incollection{c, title={Chapter}, subtitle={Own}, booktitle={Own Book}, crossref={b}}\n"
+           "@collection{b, title={Book}, subtitle={Sub}}"_ba
+        << u"Chapter: Own"_s << u"Own Book"_s;
+    QTest::newRow("untitled child takes the title as bibtex does")
+        << "@inproceedings{c, crossref={p}}\n@proceedings{p, title={Proc}, booktitle={Proc}}"_ba
+        << u"Proc"_s << u"Proc"_s;
+}
+
+void TestBibtexImportPlugin::childTakesTheTitleOfItsParentAsItsPublication()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, title);
+    QFETCH(QString, publication);
+    const QList<Document::Pointer> documents = importBytes(bytes);
+    QVERIFY(!documents.isEmpty());
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::CitationKeyField), u"c"_s);
+    QCOMPARE(documents.first()->fieldValue<QString>(Document::TitleField), title);
     QCOMPARE(documents.first()->fieldValue<QString>(Document::PublicationField), publication);
 }
 
@@ -897,7 +954,7 @@ void TestBibtexImportPlugin::roundTrip_data()
         QStringList { u"read"_s, u"to do"_s });
     row("pmid", Document::JournalArticle, Document::PmidField,
         QVariant::fromValue(quint64(12345678901ULL)));
-    row("arXiv with class", Document::JournalArticle, Document::ArxivIdField, u"cs.LG/1234.5678"_s);
+    row("arXiv with class", Document::JournalArticle, Document::ArxivIdField, u"hep-th/9901001"_s);
     row("arXiv new style", Document::JournalArticle, Document::ArxivIdField, u"2101.00001"_s);
     row("edition", Document::Book, Document::EditionField, u"2nd"_s);
     row("medium", Document::JournalArticle, Document::MediumField, u"CD-ROM"_s);

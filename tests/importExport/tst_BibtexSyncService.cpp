@@ -159,6 +159,7 @@ private Q_SLOTS:
     void folderFilesFollowTheirNames();
     void filePerDocumentKeepsKeysInsideTheFolder();
     void keysInUseAreNotReused();
+    void confirmedDocumentWithoutPersonsIsWritten();
     void settingsSelectTheMode();
     void folderOfTheSetting_data();
     void folderOfTheSetting();
@@ -463,6 +464,36 @@ void TestBibtexSyncService::filePerDocumentKeepsKeysInsideTheFolder()
         sorted(QStringList { u"___evil-8bf37120.bib"_s, u"_dot-0f6ba10a.bib"_s, u"a_b.bib"_s,
             u"Given2002.bib"_s, u"new.bib"_s }));
     QCOMPARE(keysIn(m_path + u"/new.bib"_s), QStringList { u"new"_s });
+}
+
+// A report of an institution, a standard or a web page often names no author or editor: the key
+// made for it must not come out empty, or it is left out of every file while a plain export
+// writes it. Its key is kept in the library, so that it stays the same from pass to pass.
+void TestBibtexSyncService::confirmedDocumentWithoutPersonsIsWritten()
+{
+    BibtexSyncService service;
+    service.setMinUpdateDelay(10);
+    service.setPath(m_path);
+    FakeLibrary library(&service);
+    library.add(u"Unknown2005"_s);
+    const Document::Pointer dated = library.add(QString(), QString(), 2005);
+    const Document::Pointer undated = library.add(QString());
+    const Document::Pointer unconfirmed = library.add(QString());
+    unconfirmed->setFieldValue(Document::ConfirmedField, false);
+
+    service.storeDocumentsChanged({ dated->uuid(), undated->uuid(), unconfirmed->uuid() });
+    QVERIFY(passDone(service));
+    QCOMPARE(dated->fieldValue<QString>(Document::CitationKeyField), u"Unknown2005a"_s);
+    QCOMPARE(undated->fieldValue<QString>(Document::CitationKeyField), u"Unknown"_s);
+    QVERIFY(unconfirmed->fieldValue<QString>(Document::CitationKeyField).isEmpty());
+    const QStringList written { u"Unknown2005a"_s, u"Unknown"_s, u"Unknown2005"_s };
+    QCOMPARE(keysIn(m_path + u"/library.bib"_s), written);
+
+    service.storeDocumentsChanged({ undated->uuid() });
+    QVERIFY(passDone(service));
+    QCOMPARE(keysIn(m_path + u"/library.bib"_s),
+        (QStringList { u"Unknown"_s, u"Unknown2005"_s, u"Unknown2005a"_s }));
+    QCOMPARE(library.updates.size(), 2);
 }
 
 void TestBibtexSyncService::keysInUseAreNotReused()

@@ -6,6 +6,7 @@
 #include <ui/web/PaperFinderDialog.h>
 
 #include <data/records/ApiError.h>
+#include <importExport/ImportUtilities.h>
 #include <remote/RemoteDocumentsProxy.h>
 #include <shared/DebugLog.h>
 #include <xmlapi/SearchProviderLoader.h>
@@ -125,7 +126,12 @@ QString DocumentEditor::prepareTextLookup(const QString &kind, const QString &te
 {
     const QRegularExpression prefix(u"^"_s + QRegularExpression::escape(kind) + u":"_s,
         QRegularExpression::CaseInsensitiveOption);
-    return text.trimmed().remove(prefix);
+    const QString identifier = text.trimmed().remove(prefix);
+    // A DOI copied as its link names the DOI of its path.
+    if (kind.compare(u"doi"_s, Qt::CaseInsensitive) == 0
+        && identifier.startsWith(u"http"_s, Qt::CaseInsensitive))
+        return ImportUtilities::plainDoi(identifier);
+    return identifier;
 }
 
 void DocumentEditor::lookupIdentifier(Document::Field field)

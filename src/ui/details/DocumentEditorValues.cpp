@@ -11,6 +11,7 @@
 #include "UrlListEdit.h"
 
 #include <data/store/EventUtils.h>
+#include <importExport/ImportUtilities.h>
 #include <quillery/StringUtils.h>
 #include <shared/DebugLog.h>
 
@@ -322,6 +323,10 @@ QVariant DocumentEditor::editorFieldValue(Document::Field field)
     }
     if (value.metaType().id() == QMetaType::QString)
         value = value.toString().simplified();
+    // A DOI is mostly copied as its link or with its label; stored is the DOI, as every
+    // import stores it.
+    if (field == Document::DoiField)
+        value = ImportUtilities::plainDoi(value.toString());
     return value;
 }
 

@@ -29,6 +29,33 @@ QString listItemText(const QString &line)
     return line.mid(i);
 }
 
+// The address without what ends the sentence around it: punctuation, a closing quote, and a
+// closing bracket that no bracket inside the address opened ("(see https://x.org/a)", while
+// "https://x.org/wiki/Set_(mathematics)" keeps its own). The text is escaped already.
+QString withoutTrailingPunctuation(QString address)
+{
+    static const QString quote = u"&quot;"_s;
+    while (!address.isEmpty()) {
+        const QChar last = address.back();
+        if (address.endsWith(quote)) {
+            address.chop(quote.size());
+        } else if (address.endsWith(u"&amp;"_s) || address.endsWith(u"&lt;"_s)
+            || address.endsWith(u"&gt;"_s)) {
+            break; // a character of the address, escaped
+        } else if (QStringView(u"!.?,;:'").contains(last)) {
+            address.chop(1);
+        } else if (const qsizetype bracket = QStringView(u")]}").indexOf(last); bracket >= 0) {
+            const QChar opening = QStringView(u"([{").at(bracket);
+            if (address.count(last) <= address.count(opening))
+                break;
+            address.chop(1);
+        } else {
+            break;
+        }
+    }
+    return address;
+}
+
 } // namespace
 
 QString NoteHtmlFormatter::htmlFromPlainText(const QString &text) const
@@ -73,15 +100,13 @@ void NoteHtmlFormatter::convertList(QString *text) const
 void NoteHtmlFormatter::convertUrlsToLinks(QString *text) const
 {
     static const QRegularExpression address(u"([a-z]+://|www.)[^ \\n<]+"_s);
-    static const QRegularExpression trailingPunctuation(u"[!\\.\\?]+$"_s);
     static const QStringList linkSchemes { u"http"_s, u"https"_s, u"ftp"_s };
     qsizetype position = 0;
     while (true) {
         const QRegularExpressionMatch match = address.match(*text, position);
         if (!match.hasMatch())
             break;
-        QString linkText = match.captured(0);
-        linkText.remove(trailingPunctuation);
+        const QString linkText = withoutTrailingPunctuation(match.captured(0));
         const qsizetype schemeEnd = linkText.indexOf(u"://"_s);
         if (schemeEnd >= 0 && !linkSchemes.contains(linkText.left(schemeEnd))) {
             position = match.capturedEnd(0);

@@ -17,6 +17,17 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// An address as typed or pasted: one copied from a page or a PDF often brings a blank or a tab
+// at an end, which would be kept in the path as %20 or make the address no address at all.
+QUrl typedUrl(const QString &text)
+{
+    return QUrl(text.trimmed(), QUrl::TolerantMode);
+}
+
+} // namespace
+
 UrlListEdit::UrlListEdit(QWidget *parent)
     : QWidget(parent)
 {
@@ -119,9 +130,8 @@ QUrl UrlListEdit::pendingUrl() const
 {
     if (!m_addField || m_readOnly)
         return QUrl();
-    const QString text = m_addField->text();
-    const QUrl url(text, QUrl::TolerantMode);
-    return text.trimmed().isEmpty() ? QUrl() : url;
+    const QString text = m_addField->text().trimmed();
+    return text.isEmpty() ? QUrl() : typedUrl(text);
 }
 
 void UrlListEdit::setReadOnly(bool readOnly)
@@ -151,7 +161,7 @@ void UrlListEdit::openUrl(int index)
     if (index < 0 || index >= m_urlFields.size())
         return;
     // What is typed, also when it has not reached the list yet.
-    const QUrl url(m_urlFields.at(index)->text(), QUrl::TolerantMode);
+    const QUrl url = typedUrl(m_urlFields.at(index)->text());
     if (m_urlOpener) {
         m_urlOpener(url);
         return;
@@ -191,14 +201,14 @@ void UrlListEdit::urlModified(int index)
 {
     if (index < 0 || index >= m_urls.size())
         return;
-    const QString text = m_urlFields.at(index)->text();
+    const QString text = m_urlFields.at(index)->text().trimmed();
     if (text.isEmpty()) {
         removeUrl(index);
         if (m_addField)
             m_addField->setFocus(Qt::OtherFocusReason);
         return;
     }
-    m_urls[index] = QUrl(text, QUrl::TolerantMode);
+    m_urls[index] = typedUrl(text);
     Q_EMIT modified();
 }
 

@@ -167,12 +167,21 @@ QString inputName(const ImportJob *job)
 }
 
 // Names the first few; a notification listing a whole library would hide everything else.
+// The import notice is rich text: a title, key or file name it quotes is shown as written, not
+// read as markup ("<i>E. coli</i>", "a < b").
+QString asPlainText(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(u'&', u"&amp;"_s).replace(u'<', u"&lt;"_s).replace(u'>', u"&gt;"_s);
+    return escaped;
+}
+
 QString quotedList(const QStringList &names)
 {
     constexpr int shownNames = 5;
     QStringList quoted;
     for (const QString &name : names.mid(0, shownNames))
-        quoted.append(u'"' + name + u'"');
+        quoted.append(u'"' + asPlainText(name) + u'"');
     const int more = int(names.size()) - int(quoted.size());
     if (more > 0)
         quoted.append(QCoreApplication::translate("MainWindow", "and %n more", nullptr, more));
@@ -606,7 +615,7 @@ void MainWindow::allImportJobsFinished()
     if (unread == 1)
         problems.append(tr("Nothing was imported from \"%1\": it holds no references in a "
                            "format that can be read, or it is damaged.")
-                            .arg(m_unreadImports.constFirst()));
+                            .arg(asPlainText(m_unreadImports.constFirst())));
     else if (unread > 1)
         problems.append(tr("Nothing was imported from %n files, which hold no references in a "
                            "format that can be read, or are damaged: %1.",
@@ -623,7 +632,7 @@ void MainWindow::allImportJobsFinished()
         constexpr int shownWarnings = 3;
         QStringList shown;
         for (const QString &warning : m_importWarnings.mid(0, shownWarnings)) {
-            const QString sentence = warning.trimmed();
+            const QString sentence = asPlainText(warning.trimmed());
             shown.append(sentence.endsWith(u'.') ? sentence : sentence + u'.');
         }
         const int more = int(m_importWarnings.size()) - int(shown.size());

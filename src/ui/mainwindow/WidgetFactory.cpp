@@ -83,6 +83,14 @@ MainWindow *WidgetFactory::createMainWindow(ImportExportDialogProvider *provider
         ServiceFactory::startServices(scheduler);
     scheduler->start();
     window->setServiceScheduler(scheduler);
+    // The services start before the library is read, and saw none of its documents: once it is
+    // read they go over it again, as after a change of their settings (the automatic BibTeX
+    // files are written from the whole library).
+    QObject::connect(window, &MainWindow::libraryLoaded, scheduler, [scheduler] {
+        const QList<DataStoreService *> services = scheduler->services();
+        for (DataStoreService *service : services)
+            scheduler->notifySettingsChanged(service);
+    });
     return window;
 }
 

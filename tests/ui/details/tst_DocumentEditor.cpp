@@ -453,6 +453,17 @@ void TestDocumentEditor::savedEditIsInTheLibraryAfterReopening_data()
                              << QVariant::fromValue(People { { u"Marie"_s, u"Curie"_s } });
     QTest::newRow("emptied authors clear them")
         << int(Document::AuthorsField) << QString() << QVariant();
+    // A DOI is mostly copied as its link, or with its label: the DOI is what the link names, as
+    // every import stores it.
+    QTest::newRow("DOI link") << int(Document::DoiField) << u" https://doi.org/10.1000/ABC.def "_s
+                              << QVariant(u"10.1000/ABC.def"_s);
+    QTest::newRow("older DOI link")
+        << int(Document::DoiField) << u"http://dx.doi.org/10.1002/(SICI)1097-4571"_s
+        << QVariant(u"10.1002/(SICI)1097-4571"_s);
+    QTest::newRow("DOI label") << int(Document::DoiField) << u"doi:10.1000/182"_s
+                               << QVariant(u"10.1000/182"_s);
+    QTest::newRow("plain DOI") << int(Document::DoiField) << u"10.1000/182"_s
+                               << QVariant(u"10.1000/182"_s);
 }
 
 void TestDocumentEditor::savedEditIsInTheLibraryAfterReopening()

@@ -84,6 +84,10 @@ void TestDocumentEditorLookup::prepareTextLookup_data()
     QTest::newRow("mixed-case prefix") << u"doi"_s << u"dOi:10.1/a"_s << u"10.1/a"_s;
     QTest::newRow("only one prefix removed") << u"doi"_s << u"doi:doi:10.1/a"_s << u"doi:10.1/a"_s;
     QTest::newRow("blank after the colon stays") << u"doi"_s << u"doi: 10.1/a"_s << u" 10.1/a"_s;
+    QTest::newRow("DOI link") << u"doi"_s << u" https://doi.org/10.1000/XYZ"_s
+                              << u"10.1000/XYZ"_s;
+    QTest::newRow("link of another site stays")
+        << u"doi"_s << u"https://example.org/10.1000/XYZ"_s << u"https://example.org/10.1000/XYZ"_s;
     QTest::newRow("prefix of another kind stays") << u"pmid"_s << u"doi:123"_s << u"doi:123"_s;
     QTest::newRow("prefix not at the start stays") << u"arxiv"_s << u"x arxiv:1234"_s
                                                    << u"x arxiv:1234"_s;

@@ -143,10 +143,11 @@ void TestDocumentEditorRemoteLookup::answerForOtherIdentifiersIsDropped()
     // The user changes the identifier before the answer arrives.
     typeInto(editor, Document::DoiField, u"10.1000/other"_s);
     QVERIFY(answered.wait(5000));
-    QCOMPARE(shownText(editor, Document::TitleField), u"Draft"_s);
+    // The answer reaches the editor as a second queued signal, after the one waited for.
     const auto *lookup = editor.findChild<LookupWidget *>(u"documentEditorDoiFieldLookupButton"_s);
     QVERIFY(lookup);
-    QCOMPARE(lookup->state(), LookupWidget::Idle);
+    QTRY_COMPARE(lookup->state(), LookupWidget::Idle);
+    QCOMPARE(shownText(editor, Document::TitleField), u"Draft"_s);
 }
 
 // The user moves on to another document while a lookup runs and looks that one up: its own

@@ -41,6 +41,25 @@ void TestNoteHtmlFormatter::htmlFromPlainText_data()
         << u"See <a href=\"http://example.org/a\">http://example.org/a</a>."_s;
     QTest::newRow("link before ?!")
         << u"at https://x.org?!"_s << u"at <a href=\"https://x.org\">https://x.org</a>?!"_s;
+    QTest::newRow("link in brackets")
+        << u"(see https://x.org/a)"_s
+        << u"(see <a href=\"https://x.org/a\">https://x.org/a</a>)"_s;
+    QTest::newRow("brackets of the address stay")
+        << u"https://x.org/wiki/Set_(mathematics)."_s
+        << u"<a href=\"https://x.org/wiki/Set_(mathematics)\">https://x.org/wiki/Set_(mathematics)</a>."_s;
+    QTest::newRow("link before a comma")
+        << u"at https://x.org/a, then"_s << u"at <a href=\"https://x.org/a\">https://x.org/a</a>, then"_s;
+    QTest::newRow("link in quotes")
+        << u"\"https://x.org/a\""_s
+        << u"&quot;<a href=\"https://x.org/a\">https://x.org/a</a>&quot;"_s;
+    QTest::newRow("link before a colon and a bracket")
+        << u"[https://x.org/a]: b"_s << u"[<a href=\"https://x.org/a\">https://x.org/a</a>]: b"_s;
+    QTest::newRow("ampersand at the end stays whole")
+        << u"https://x.org/?a=1&"_s
+        << u"<a href=\"https://x.org/?a=1&amp;\">https://x.org/?a=1&amp;</a>"_s;
+    QTest::newRow("query keeps its ampersand")
+        << u"https://x.org/?a=1&b=2"_s
+        << u"<a href=\"https://x.org/?a=1&amp;b=2\">https://x.org/?a=1&amp;b=2</a>"_s;
     QTest::newRow("www gets a scheme in the address only")
         << u"www.example.org"_s << u"<a href=\"http://www.example.org\">www.example.org</a>"_s;
     QTest::newRow("upper-case scheme is no link")

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void removeButtonRemovesTheRow();
     void addingKeepsTheFocusInTheAddField();
     void invalidAdditionStaysInTheField();
+    void blanksAroundATypedAddressAreDropped_data();
+    void blanksAroundATypedAddressAreDropped();
     void readOnlySurvivesRebuilding();
     void openButtonOpensWhatIsTyped();
     void refusedAddressIsReported();
@@ -166,6 +168,53 @@ void TestUrlListEdit::invalidAdditionStaysInTheField()
     QCoreApplication::processEvents();
     QVERIFY(window.edit->urlList().isEmpty());
     QCOMPARE(window.edit->addField()->text(), u"http://exa mple:port"_s);
+}
+
+// An address copied from a web page or a PDF often comes with a blank or a tab at an end: the
+// address is the one between them, in the add field (also when it is only pending) as in a row.
+void TestUrlListEdit::blanksAroundATypedAddressAreDropped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("intoRow");
+    QTest::addColumn<bool>("pressReturn");
+    QTest::newRow("added, leading blank") << u"  https://new.example/page"_s << false << true;
+    QTest::newRow("added, trailing blank") << u"https://new.example/page "_s << false << true;
+    QTest::newRow("pending, leading blank") << u" https://new.example/page"_s << false << false;
+    QTest::newRow("pending, blanks at both ends")
+        << u" https://new.example/page "_s << false << false;
+    QTest::newRow("row, trailing blank") << u"https://new.example/page "_s << true << false;
+    QTest::newRow("row, leading blank") << u" https://new.example/page"_s << true << false;
+}
+
+void TestUrlListEdit::blanksAroundATypedAddressAreDropped()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, intoRow);
+    QFETCH(bool, pressReturn);
+    Window window({ QUrl(u"https://a.example"_s) });
+    QVERIFY(window.activate());
+    if (intoRow) {
+        DetailsLineEdit *field = window.edit->urlFields().at(0);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+    } else {
+        window.edit->addField()->setFocus();
+        QTest::keyClicks(window.edit->addField(), typed);
+        if (pressReturn) {
+            QTest::keyClick(window.edit->addField(), Qt::Key_Return);
+            QTRY_COMPARE(window.edit->urlFields().size(), 2);
+        }
+    }
+    QCoreApplication::processEvents();
+    const Urls expected = intoRow
+        ? Urls { QUrl(u"https://new.example/page"_s) }
+        : Urls { QUrl(u"https://a.example"_s), QUrl(u"https://new.example/page"_s) };
+    QTRY_COMPARE(window.edit->urlList(), expected);
+    if (intoRow) {
+        window.edit->openButtons().at(0)->click();
+        QTRY_COMPARE(window.opened, Urls({ QUrl(u"https://new.example/page"_s) }));
+    }
 }
 
 void TestUrlListEdit::readOnlySurvivesRebuilding()

@@ -62,6 +62,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
@@ -193,6 +194,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void showsTheLibraryInItsViews();
+    void automaticBibtexFileIsWrittenOnceTheLibraryIsRead();
     void selectingSidebarEntriesFiltersTheTable();
     void recentlyAddedSortsAndSelectionOutlivesTheWindow();
     void recentlyAddedFollowsItsDuration();
@@ -314,6 +316,44 @@ void TestMainWindow::showsTheLibraryInItsViews()
     window->resize(1000, 640);
     QTest::qWait(50);
     window->grab().save(QCoreApplication::applicationDirPath() + u"/mainwindow.png"_s);
+}
+
+// With the automatic BibTeX file on, a start writes it from the library as it is read: a change
+// that a pass did not write before the last quit, or a file the user removed, came back only
+// with the next edit.
+void TestMainWindow::automaticBibtexFileIsWrittenOnceTheLibraryIsRead()
+{
+    {
+        LocalDataStore store;
+        QSignalSpy opened(&store, &LocalDataStore::opened);
+        store.open(Locations::dataLocation(), u"online"_s);
+        QVERIFY(opened.wait(60000));
+        QList<Document::Pointer> documents = titledDocuments(2);
+        for (int i = 0; i < documents.size(); ++i) {
+            documents.at(i)->setFieldValue(Document::ConfirmedField, true);
+            documents.at(i)->setFieldValue(Document::CitationKeyField, u"kept%1"_s.arg(i));
+        }
+        store.libraryGroup()->addDocuments(documents);
+        store.commitAutoTransaction();
+    }
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Settings *settings = Settings::global();
+    settings->setValue(Settings::BibtexSync_Path, folder.path(), Settings::SessionOnly);
+    settings->setValue(Settings::BibtexSync_SyncMode, u"SingleFile"_s, Settings::SessionOnly);
+    settings->setValue(Settings::BibtexSync_Enabled, true, Settings::SessionOnly);
+    const auto off = qScopeGuard([settings] {
+        settings->setValue(Settings::BibtexSync_Enabled, false, Settings::SessionOnly);
+    });
+    MainWindow *window = openWindow();
+    QVERIFY(window->isLibraryLoaded());
+    const QString path = folder.filePath(u"library.bib"_s);
+    const auto written = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(written().contains(u"{kept1,"_s), 10000);
+    QVERIFY(written().contains(u"{kept0,"_s));
 }
 
 // Recently Added sorts the table by date added; the selected entry is there again after a

@@ -55,6 +55,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTreeView>
 
 using namespace Qt::StringLiterals;
@@ -224,6 +225,7 @@ private Q_SLOTS:
     void whatAnImportLeftOutIsTold();
     void documentsAlreadyInTheLibraryAreNamedBriefly();
     void fileAddedAgainUnderAnotherNameIsNamed();
+    void noticeShowsTitlesAndNamesAsWritten();
     void zoteroLibraryImportsLikeAnyFile();
     void pastedTextImportsEachUrlLine_data();
     void pastedTextImportsEachUrlLine();
@@ -606,6 +608,41 @@ void TestMainWindowImport::fileAddedAgainUnderAnotherNameIsNamed()
     const Notification::Pointer shown = window->form()->notificationBar->currentNotification();
     QVERIFY(shown);
     QVERIFY2(shown->text().contains(title), qPrintable(shown->text()));
+}
+
+// The import notice is rich text; what it quotes of the user's data is shown as written. A title
+// with markup of its own (as catalogues give italics), a "<" in a formula, a key and a file name
+// that hold them lost words or turned bold.
+void TestMainWindowImport::noticeShowsTitlesAndNamesAsWritten()
+{
+    MainWindow *window = openWindow();
+    const QString folder = m_files.path() + u"/marked"_s;
+    const QString bib = writeFile(folder, u"a<b> & c.bib"_s,
+        "@article{first, title = {Growth of <i>E. coli</i> when a < b}, year = {2001}}\n"
+        "@article{k<2>, title = {Cut short, year = {2002}\n");
+    const QString unread = writeFile(folder, u"<p>notes.nbib"_s, "PMID- 1\nTI  - x\n");
+    const auto shownText = [window] {
+        const Notification::Pointer shown
+            = window->form()->notificationBar->currentNotification();
+        QTextDocument document;
+        document.setHtml(shown ? shown->text() : QString());
+        return document.toPlainText();
+    };
+    window->importUrls(
+        { QUrl::fromLocalFile(bib), QUrl::fromLocalFile(unread) }, u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_COMPARE(libraryDocuments().size(), 2);
+    QTRY_VERIFY(!shownText().isEmpty());
+    QVERIFY2(shownText().contains(u"\"<p>notes.nbib\""_s), qPrintable(shownText()));
+    QVERIFY2(shownText().contains(u"lost fields: k<2>."_s), qPrintable(shownText()));
+    window->form()->notificationBar->dismissNotification();
+
+    window->importUrls({ QUrl::fromLocalFile(bib) }, u"DragAndDrop"_s, false);
+    waitUntilIdle();
+    QTRY_VERIFY(window->statusBar()->currentMessage().contains(u"already in your library"_s));
+    QTRY_VERIFY(!shownText().isEmpty());
+    QVERIFY2(shownText().contains(u"\"Growth of <i>E. coli</i> when a < b\""_s),
+        qPrintable(shownText()));
 }
 
 void TestMainWindowImport::zoteroLibraryImportsLikeAnyFile()
