@@ -866,8 +866,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && !parser.parse(annotated.lines.at(i), annotated.tokenFeatures).isEmpty())
                 namesSize = fontSize(i);
         }
-        const auto namesSized
-            = [&](int i) { return std::abs(fontSize(i) - namesSize) < nearlySameSize; };
+        // A line's words may be set in the names' size while its marks, set smaller, bring its
+        // mean down ("S. Xie \u2217\u2020").
+        const auto wordsSize = [&](int i) {
+            const float size = wordSize(annotated.lines.at(i));
+            return size >= 0 ? std::max(double(size), fontSize(i)) : fontSize(i);
+        };
+        const auto namesSized = [&](int i) {
+            return std::abs(fontSize(i) - namesSize) < nearlySameSize
+                || std::abs(wordsSize(i) - namesSize) < nearlySameSize;
+        };
         const auto unlabelledNames = [&](int i) {
             return lineLabels.at(i) == LineClassifier::OtherLine && !citation.at(i) && !floats.at(i)
                 && namesSized(i) && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures);
@@ -928,7 +936,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
             for (int i = start; affiliations && i < end; ++i) {
                 if (lineLabels.at(i) == LineClassifier::AuthorLine
-                    && fontSize(i) < namesSize - nearlySameSize)
+                    && wordsSize(i) < namesSize - nearlySameSize)
                     lineLabels[i] = LineClassifier::OtherLine;
                 else if (unlabelledNames(i))
                     lineLabels[i] = LineClassifier::AuthorLine;

@@ -830,6 +830,14 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, -1, -1, -1, -1 } << u"Sensor Networks: A Systematic"_s
         << QStringList { u"Li Esposito"_s, u"Maarja Singh"_s, u"Hamish Pham"_s };
+    QTest::newRow("a block's name whose marks are set smaller stays among the names")
+        << u"<size 17>Deep learning\n<size 11>T. M. A. Nguyen <size 7>\u2217\n<size 11>S. Xie "
+           "<size 7>\u2217\u2020\n<size 11>K. Vainio\nH. Bianchi\n<size 9>Institute of Information "
+           "Systems\nAalto University\nEspoo, Finland\n<size 8>the body text of the paper goes on\n"
+           "here and there for a few lines more\nthan the names and the affiliations\nof the "
+           "authors hold together on the page\n<size 4>\u2217"_s
+        << QList<int> { 2, 1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"T M A Nguyen"_s, u"S Xie"_s, u"K Vainio"_s, u"H Bianchi"_s };
     QTest::newRow("a given name and its initial before the break take a family name of two words")
         << u"<size 18>Deep learning\n<size 12>Leila Jones a, Youssef H.\nAit Ouahmane d, and "
            "No\u00E9mie Saint-Pierre b"_s
