@@ -1189,11 +1189,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return false;
     };
+    // An affiliation runs over onto the next line after a comma, or in its own size, smaller
+    // than the name's before it ("JANE DOE, ... and Karlsruhe Institute of" then "Technology,
+    // Germany").
     const auto runsOver = [&annotated, &namesBeforeComma](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         const TokenLine &previous = annotated.lines.at(line - 1);
-        return tokens.count() > 0 && tokens.count() <= 6 && previous.count() > 0
-            && previous.at(previous.count() - 1).text.startsWith(u',') && !namesBeforeComma(line);
+        if (tokens.count() == 0 || tokens.count() > 6 || previous.count() == 0
+            || namesBeforeComma(line))
+            return false;
+        const Token &last = previous.at(previous.count() - 1);
+        const float size = tokens.at(0).relativeSize;
+        return last.text.startsWith(u',')
+            || (std::abs(size - last.relativeSize) < float(sameSize)
+                && size < previous.at(0).relativeSize - float(sameSize));
     };
     const auto joinsNamedLines = [&](int line, int author) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)

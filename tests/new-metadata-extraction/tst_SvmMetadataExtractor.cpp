@@ -358,6 +358,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 1, 1, -1, -1, -1, -1 } << QString()
         << QStringList { u"JANE DOE"_s, u"JOHN SMITH"_s, u"MARIA GARCIA"_s };
+    QTest::newRow("a name below an affiliation run over in its own size is one more")
+        << u"<size 10>JANE DOE, <size 8>Institute of Things, Germany and Karlsruhe Institute of\n"
+           "Technology, Germany\n<size 10>JOHN SMITH"_s
+            + affiliation + u"<size 10>The present work, in short"_s + body
+        << QList<int> { 1, -1, -1, -1, -1, -1 } << QString()
+        << QStringList { u"JANE DOE"_s, u"JOHN SMITH"_s };
     QTest::newRow("a line not handing on is no names")
         << u"<size 12>Deep Learning For Parsing\nJane Doe, John Smith\nMaria Garcia"_s + body
         << QList<int> { -1, 1, -1, -1, -1 } << QString()
