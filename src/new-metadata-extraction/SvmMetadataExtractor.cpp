@@ -921,10 +921,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 row = i - last <= 2 ? row + 1 : 1;
                 last = i;
             }
-            // The last row's affiliations follow its names, set larger than the text after them.
+            // The last row's affiliations follow its names, set larger than the text after them;
+            // its grades may be set smaller ("Member" "ASAE").
             int end = last + 1;
             while (end < lineCount && end - last <= blockLines * row
-                && fontSize(end) < namesSize - nearlySameSize && fontSize(end) > bodySize + sameSize
+                && fontSize(end) < namesSize - nearlySameSize
+                && (fontSize(end) > bodySize + sameSize || namesGrade(annotated.lines.at(end)))
                 && !endsFrontMatter(end))
                 ++end;
             bool affiliations = false;

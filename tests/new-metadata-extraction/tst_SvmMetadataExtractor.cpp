@@ -844,6 +844,15 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
            "authors hold together on the page\n<size 4>\u2217"_s
         << QList<int> { 2, 1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
         << QStringList { u"T M A Nguyen"_s, u"S Xie"_s, u"K Vainio"_s, u"H Bianchi"_s };
+    QTest::newRow("a row's last name over grades set smaller than the text is read")
+        << u"<size 14>Deep learning\n<size 10>\u00D3lafur Ragnarsson <size 7>\u2217\n<size 10>"
+           "Shin\u2019ichi Nakamura <size 7>\u2020\n<size 10>\u015Eebnem \u00C7a\u011Flar "
+           "<size 7>\u2021\n<size 8>Assoc. Member\nMember\nASAE\nASAE\n<size 12>Abstract\n"
+           "<size 9>the body text of the paper goes on\nhere and there for a few lines more\n"
+           "than the names and the affiliations\nof the authors hold together on the page"_s
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"\u00D3lafur Ragnarsson"_s, u"Shin\u2019ichi Nakamura"_s,
+               u"\u015Eebnem \u00C7a\u011Flar"_s };
     QTest::newRow("a given name and its initial before the break take a family name of two words")
         << u"<size 18>Deep learning\n<size 12>Leila Jones a, Youssef H.\nAit Ouahmane d, and "
            "No\u00E9mie Saint-Pierre b"_s
