@@ -311,11 +311,12 @@ QRectF partBox(const QVector<QVector<QRectF>> &lines, const LinePart &part)
 // line, one with no line over it within half a line but a title or a line over two blocks, and
 // the lines that follow it in the order each under the one before. A block's first line and a
 // line before it in the order are of one row when both are narrow (less than two fifths of all
-// lines' extent), stand side by side, end on one baseline and have about one height. A block goes right after the block of the row
-// that stands nearest left of it, or before the first block of its row that stands right of
-// it, when a block of its row right of it or a line below the whole row comes between. Only
-// rows above the columns' text move: lines of the columns' width, which paragraphs and lists
-// are set in, start below them, and below the title. True when a block moved.
+// lines' extent), stand side by side, end on one baseline and have about one height. A block
+// goes right after the block of the row that stands nearest left of it, or before the first
+// block of its row that stands right of it, when a block of its row right of it or a line
+// below the whole row comes between. Only rows above the columns' text move: lines of the
+// columns' width, which paragraphs and lists are set in, start below them, and below the
+// title. True when a block moved.
 bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRectF> &boxes,
     const QVector<qsizetype> &above, QVector<qsizetype> *order)
 {
