@@ -866,8 +866,16 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 && !parser.parse(annotated.lines.at(i), annotated.tokenFeatures).isEmpty())
                 namesSize = fontSize(i);
         }
-        const auto namesSized
-            = [&](int i) { return std::abs(fontSize(i) - namesSize) < nearlySameSize; };
+        // A line's words may be set in the names' size while its marks, set smaller, bring its
+        // mean down ("S. Xie \u2217\u2020").
+        const auto wordsSize = [&](int i) {
+            const float size = wordSize(annotated.lines.at(i));
+            return size >= 0 ? std::max(double(size), fontSize(i)) : fontSize(i);
+        };
+        const auto namesSized = [&](int i) {
+            return std::abs(fontSize(i) - namesSize) < nearlySameSize
+                || std::abs(wordsSize(i) - namesSize) < nearlySameSize;
+        };
         const auto unlabelledNames = [&](int i) {
             return lineLabels.at(i) == LineClassifier::OtherLine && !citation.at(i) && !floats.at(i)
                 && namesSized(i) && readsAsNames(annotated.lines.at(i), annotated.tokenFeatures);
@@ -913,10 +921,12 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
                 row = i - last <= 2 ? row + 1 : 1;
                 last = i;
             }
-            // The last row's affiliations follow its names, set larger than the text after them.
+            // The last row's affiliations follow its names, set larger than the text after them;
+            // its grades may be set smaller ("Member" "ASAE").
             int end = last + 1;
             while (end < lineCount && end - last <= blockLines * row
-                && fontSize(end) < namesSize - nearlySameSize && fontSize(end) > bodySize + sameSize
+                && fontSize(end) < namesSize - nearlySameSize
+                && (fontSize(end) > bodySize + sameSize || namesGrade(annotated.lines.at(end)))
                 && !endsFrontMatter(end))
                 ++end;
             bool affiliations = false;
@@ -928,7 +938,7 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
             }
             for (int i = start; affiliations && i < end; ++i) {
                 if (lineLabels.at(i) == LineClassifier::AuthorLine
-                    && fontSize(i) < namesSize - nearlySameSize)
+                    && wordsSize(i) < namesSize - nearlySameSize)
                     lineLabels[i] = LineClassifier::OtherLine;
                 else if (unlabelledNames(i))
                     lineLabels[i] = LineClassifier::AuthorLine;
@@ -1181,11 +1191,20 @@ SvmMetadataExtractor::Result SvmMetadataExtractor::resultFromLabels(
         }
         return false;
     };
+    // An affiliation runs over onto the next line after a comma, or in its own size, smaller
+    // than the name's before it ("JANE DOE, ... and Karlsruhe Institute of" then "Technology,
+    // Germany").
     const auto runsOver = [&annotated, &namesBeforeComma](int line) {
         const TokenLine &tokens = annotated.lines.at(line);
         const TokenLine &previous = annotated.lines.at(line - 1);
-        return tokens.count() > 0 && tokens.count() <= 6 && previous.count() > 0
-            && previous.at(previous.count() - 1).text.startsWith(u',') && !namesBeforeComma(line);
+        if (tokens.count() == 0 || tokens.count() > 6 || previous.count() == 0
+            || namesBeforeComma(line))
+            return false;
+        const Token &last = previous.at(previous.count() - 1);
+        const float size = tokens.at(0).relativeSize;
+        return last.text.startsWith(u',')
+            || (std::abs(size - last.relativeSize) < float(sameSize)
+                && size < previous.at(0).relativeSize - float(sameSize));
     };
     const auto joinsNamedLines = [&](int line, int author) {
         return lineLabels.at(line) == LineClassifier::OtherLine && !citation.at(line)

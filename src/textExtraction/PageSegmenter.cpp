@@ -308,14 +308,15 @@ QRectF partBox(const QVector<QVector<QRectF>> &lines, const LinePart &part)
 // Blocks side by side above a page's two columns (authors' names, each with its affiliation or
 // grade lines below) stand in rows; a layout pass may give a row's blocks out of order, or one
 // of them after lines below the row, even after the first column's text. A block is its first
-// line, one with no line over it within half a line, and the lines that follow it in the order
-// each under the one before. A block's first line and a line before it in the order are of one
-// row when both are narrow (less than two fifths of all lines' extent), stand side by side,
-// end on one baseline and have about one height. A block goes right after the block of the row
-// that stands nearest left of it, or before the first block of its row that stands right of
-// it, when a block of its row right of it or a line below the whole row comes between. Only
-// rows above the columns' text move: lines of the columns' width, which paragraphs and lists
-// are set in, start below them. True when a block moved.
+// line, one with no line over it within half a line but a title or a line over two blocks, and
+// the lines that follow it in the order each under the one before. A block's first line and a
+// line before it in the order are of one row when both are narrow (less than two fifths of all
+// lines' extent), stand side by side, end on one baseline and have about one height. A block
+// goes right after the block of the row that stands nearest left of it, or before the first
+// block of its row that stands right of it, when a block of its row right of it or a line
+// below the whole row comes between. Only rows above the columns' text move: lines of the
+// columns' width, which paragraphs and lists are set in, start below them, and below the
+// title. True when a block moved.
 bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRectF> &boxes,
     const QVector<qsizetype> &above, QVector<qsizetype> *order)
 {
@@ -330,14 +331,27 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
     if (left >= right)
         return false;
     const double extent = right - left;
-    // The columns' text starts at the first line of a column's width.
+    // The columns' text starts at the first line of a column's width below the first wide line
+    // across both columns (a title): a running head in one column stands above the title and
+    // the names. On a page with no such line, at its first line of a column's width.
+    double acrossTop = std::numeric_limits<double>::max();
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        if (parts.at(k).column == Column::Across && !boxes.at(k).isNull()
+            && boxes.at(k).width() >= 0.4 * extent)
+            acrossTop = std::min(acrossTop, boxes.at(k).top());
+    }
     double columnsTop = std::numeric_limits<double>::max();
+    double firstWideTop = std::numeric_limits<double>::max();
     for (qsizetype k = 0; k < parts.size(); ++k) {
         const QRectF &box = boxes.at(k);
-        if (parts.at(k).column != Column::Across && !box.isNull()
-            && box.width() >= 0.35 * extent)
+        if (parts.at(k).column == Column::Across || box.isNull() || box.width() < 0.35 * extent)
+            continue;
+        firstWideTop = std::min(firstWideTop, box.top());
+        if (box.top() > acrossTop)
             columnsTop = std::min(columnsTop, box.top());
     }
+    if (columnsTop == std::numeric_limits<double>::max())
+        columnsTop = firstWideTop;
     if (columnsTop == std::numeric_limits<double>::max())
         return false;
     const auto inRowAboveColumns = [&](qsizetype k) {
@@ -351,6 +365,19 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
         const double high = std::max(boxA.height(), boxB.height());
         return (boxA.right() <= boxB.left() || boxB.right() <= boxA.left())
             && std::abs(boxA.bottom() - boxB.bottom()) <= 0.2 * low && high <= 1.5 * low;
+    };
+    // A block's first line may stand right under a line of no block of the row: a title
+    // across both columns, or a line over two blocks (a title's short last line over two
+    // names), which is over the first lines of both.
+    QVector<int> under(parts.size(), 0);
+    for (const qsizetype a : above) {
+        if (a >= 0)
+            ++under[a];
+    }
+    const auto startsBlock = [&](qsizetype k) {
+        const qsizetype a = above.at(k);
+        return a < 0 || (parts.at(a).column == Column::Across && !inRowAboveColumns(a))
+            || under.at(a) > 1;
     };
     // The end of the block that starts at position at: the position after its last line.
     const auto blockEnd = [&](qsizetype at) {
@@ -370,7 +397,7 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
     bool moved = false;
     for (qsizetype at = 1; at < order->size(); ++at) {
         const qsizetype k = order->at(at);
-        if (above.at(k) >= 0 || !inRowAboveColumns(k))
+        if (!startsBlock(k) || !inRowAboveColumns(k))
             continue;
         const QRectF &box = boxes.at(k);
         const qsizetype end = blockEnd(at);
@@ -379,7 +406,7 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
         qsizetype firstRight = -1;
         for (qsizetype i = 0; i < at; ++i) {
             const qsizetype j = order->at(i);
-            if (above.at(j) >= 0 || !inRowAboveColumns(j) || !sameRow(j, k))
+            if (!startsBlock(j) || !inRowAboveColumns(j) || !sameRow(j, k))
                 continue;
             rowBottom = std::max(rowBottom, blockBottom(i, blockEnd(i)));
             if (boxes.at(j).right() <= box.left()) {
@@ -396,7 +423,7 @@ bool readRowsOfBlocksInOrder(const QVector<ColumnPart> &parts, const QVector<QRe
         for (qsizetype i = to; i < at && !late; ++i) {
             const qsizetype j = order->at(i);
             late = boxes.at(j).top() > rowBottom
-                || (above.at(j) < 0 && inRowAboveColumns(j) && sameRow(j, k)
+                || (startsBlock(j) && inRowAboveColumns(j) && sameRow(j, k)
                     && boxes.at(j).left() >= box.right());
         }
         if (!late)

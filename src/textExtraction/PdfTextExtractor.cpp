@@ -353,7 +353,7 @@ OldClient::Word extractWordContents(const TextWord *word, FontStyles *fontStyles
             if ((c < 0x20 && c != u'\n' && c != u'\r') || c == 0x7f)
                 c = u' ';
             ligatures = ligatures || (c >= 0xFB00 && c <= 0xFB04);
-            marks = marks || isAccentMark(QChar(c));
+            marks = marks || isAccentMark(QChar(c)) || c == u'^' || c == u'\u02C6';
             out[written++] = QChar(c);
             if (accent) {
                 result.text.resize(written);
@@ -1325,7 +1325,24 @@ int PdfTextExtractor::wordFormat(const OldClient::Word &word) const
 
 void PdfTextExtractor::composeAccents(QString *text)
 {
-    if (!text || std::none_of(text->cbegin(), text->cend(), isAccentMark))
+    if (!text)
+        return;
+    // TeX's original encoding sets a circumflex as a sign of its own before the letter it goes
+    // over, which text extraction gives as "^" or "\u02C6" ("Beauch^ene"): between letters of a
+    // word, before a letter that takes one, it is that letter's mark.
+    for (qsizetype i = 2; i + 1 < text->size(); ++i) {
+        const QChar c = text->at(i);
+        if ((c != u'^' && c != u'\u02C6') || !text->at(i - 1).isLetter()
+            || !text->at(i - 2).isLetter() || !text->at(i + 1).isLetter())
+            continue;
+        const QString marked = QString(text->at(i + 1)) + QChar(u'\u0302');
+        if (marked.normalized(QString::NormalizationForm_C).size() != 1)
+            continue;
+        (*text)[i] = text->at(i + 1);
+        (*text)[i + 1] = QChar(u'\u0302');
+        ++i;
+    }
+    if (std::none_of(text->cbegin(), text->cend(), isAccentMark))
         return;
     const qsizetype size = text->size();
     QString composed;

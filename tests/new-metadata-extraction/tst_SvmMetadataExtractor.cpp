@@ -358,6 +358,12 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 1, 1, -1, -1, -1, -1 } << QString()
         << QStringList { u"JANE DOE"_s, u"JOHN SMITH"_s, u"MARIA GARCIA"_s };
+    QTest::newRow("a name below an affiliation run over in its own size is one more")
+        << u"<size 10>JANE DOE, <size 8>Institute of Things, Germany and Karlsruhe Institute of\n"
+           "Technology, Germany\n<size 10>JOHN SMITH"_s
+            + affiliation + u"<size 10>The present work, in short"_s + body
+        << QList<int> { 1, -1, -1, -1, -1, -1 } << QString()
+        << QStringList { u"JANE DOE"_s, u"JOHN SMITH"_s };
     QTest::newRow("a line not handing on is no names")
         << u"<size 12>Deep Learning For Parsing\nJane Doe, John Smith\nMaria Garcia"_s + body
         << QList<int> { -1, 1, -1, -1, -1 } << QString()
@@ -830,6 +836,23 @@ void TestSvmMetadataExtractor::resultFromLabels_data()
             + body
         << QList<int> { 2, -1, -1, -1, -1 } << u"Sensor Networks: A Systematic"_s
         << QStringList { u"Li Esposito"_s, u"Maarja Singh"_s, u"Hamish Pham"_s };
+    QTest::newRow("a block's name whose marks are set smaller stays among the names")
+        << u"<size 17>Deep learning\n<size 11>T. M. A. Nguyen <size 7>\u2217\n<size 11>S. Xie "
+           "<size 7>\u2217\u2020\n<size 11>K. Vainio\nH. Bianchi\n<size 9>Institute of Information "
+           "Systems\nAalto University\nEspoo, Finland\n<size 8>the body text of the paper goes on\n"
+           "here and there for a few lines more\nthan the names and the affiliations\nof the "
+           "authors hold together on the page\n<size 4>\u2217"_s
+        << QList<int> { 2, 1, 1, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"T M A Nguyen"_s, u"S Xie"_s, u"K Vainio"_s, u"H Bianchi"_s };
+    QTest::newRow("a row's last name over grades set smaller than the text is read")
+        << u"<size 14>Deep learning\n<size 10>\u00D3lafur Ragnarsson <size 7>\u2217\n<size 10>"
+           "Shin\u2019ichi Nakamura <size 7>\u2020\n<size 10>\u015Eebnem \u00C7a\u011Flar "
+           "<size 7>\u2021\n<size 8>Assoc. Member\nMember\nASAE\nASAE\n<size 12>Abstract\n"
+           "<size 9>the body text of the paper goes on\nhere and there for a few lines more\n"
+           "than the names and the affiliations\nof the authors hold together on the page"_s
+        << QList<int> { 2, 1, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 } << u"Deep learning"_s
+        << QStringList { u"\u00D3lafur Ragnarsson"_s, u"Shin\u2019ichi Nakamura"_s,
+               u"\u015Eebnem \u00C7a\u011Flar"_s };
     QTest::newRow("a given name and its initial before the break take a family name of two words")
         << u"<size 18>Deep learning\n<size 12>Leila Jones a, Youssef H.\nAit Ouahmane d, and "
            "No\u00E9mie Saint-Pierre b"_s

@@ -340,6 +340,18 @@ void TestPageSegmenter::linesByColumn_data()
         << (authorBlock(0) + authorBlock(90) + placedLines({ column('L', 3, 7) }) + authorBlock(180)
                + placedLines({ column('R', 3, 7) }))
         << (lineRange(0, 3) + lineRange(9, 10) + lineRange(4, 8) + lineRange(11, 15));
+    // The title (0) stands right over the first lines of the blocks (1-2, 3-4 and 10-11).
+    QTest::newRow("a row's block under the title goes back to its row")
+        << (placedLines({ { 'S', -1 } }) + authorBlock(0) + authorBlock(90)
+               + placedLines({ column('L', 3, 7) }) + authorBlock(180)
+               + placedLines({ column('R', 3, 7) }))
+        << (lineRange(0, 4) + lineRange(10, 11) + lineRange(5, 9) + lineRange(12, 16));
+    // A running head in the left column (0) over the title (1) is no line of the columns.
+    QTest::newRow("a row's block goes back to its row below a running head")
+        << (placedLines({ { 'L', -4 }, { 'S', -2 } }) + authorBlock(0) + authorBlock(90)
+               + placedLines({ column('L', 3, 7) }) + authorBlock(180)
+               + placedLines({ column('R', 3, 7) }))
+        << (lineRange(0, 5) + lineRange(11, 12) + lineRange(6, 10) + lineRange(13, 17));
     QTest::newRow("a row's blocks given right to left are read left to right")
         << (authorBlock(90) + authorBlock(0) + placedLines({ column('L', 3, 7) })
                + placedLines({ column('R', 3, 7) }))

@@ -364,6 +364,12 @@ void TestPdfTextExtractor::accentsComposed_data()
     QTest::newRow("mark opening the word stays") << u"\u0301ab"_s << u"\u0301ab"_s;
     QTest::newRow("letter outside the basic plane keeps its mark")
         << u"\U0001D400\u0301x"_s << u"\U0001D400\u0301x"_s;
+    QTest::newRow("circumflex set before its letter") << u"Beauch^ene"_s << u"Beauch\u00EAne"_s;
+    QTest::newRow("modifier circumflex set before its letter")
+        << u"Gen\u02C6et"_s << u"Gen\u00EAt"_s;
+    QTest::newRow("circumflex before a letter without that form stays") << u"ab^q"_s << u"ab^q"_s;
+    QTest::newRow("circumflex after one letter stays") << u"x^y"_s << u"x^y"_s;
+    QTest::newRow("circumflex before a digit stays") << u"km^2"_s << u"km^2"_s;
     QTest::newRow("nothing to compose") << u"Plain"_s << u"Plain"_s;
 }
 
