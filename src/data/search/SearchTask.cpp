@@ -122,7 +122,7 @@ void SqliteSearchEngine::SearchTask::readDocumentMatches(
     const bool early = read == DocumentRead::Early;
     m_deliveryClock.start();
     const std::unique_ptr<SqliteSearchIndex::SearchIterator> results
-        = m_documentIndex->searchBestFields(query, SqliteSearchJob::indexFieldWeights());
+        = m_documentIndex->searchBestFields(query, SqliteSearchJob::indexFieldWeights(), !early);
     QVector<SqliteSearchIndex::DocumentMatch> pending;
     bool delivered = false;
     int taken = 0;
