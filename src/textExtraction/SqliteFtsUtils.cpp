@@ -86,11 +86,23 @@ int utf8Bytes(unsigned int codePoint)
 
 QVector<int> splitNumberList(const QString &text)
 {
-    const QStringList parts = text.split(u' ', Qt::SkipEmptyParts);
+    // A search reads one list for each row it finds: the parts are read in place, without a
+    // string made for each.
     QVector<int> numbers;
-    numbers.reserve(parts.size());
-    for (const QString &part : parts)
-        numbers.append(part.toInt());
+    numbers.reserve(text.count(u' ') + 1);
+    for (const QStringView part : QStringView(text).tokenize(u' ', Qt::SkipEmptyParts)) {
+        // Up to 9 digits fit an int; anything else is read as the text's own conversion does.
+        if (part.size() <= 9 && std::all_of(part.cbegin(), part.cend(), [](QChar c) {
+                return c >= u'0' && c <= u'9';
+            })) {
+            int number = 0;
+            for (const QChar c : part)
+                number = number * 10 + (c.unicode() - u'0');
+            numbers.append(number);
+        } else {
+            numbers.append(part.toInt());
+        }
+    }
     return numbers;
 }
 

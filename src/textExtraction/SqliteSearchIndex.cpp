@@ -351,22 +351,56 @@ QVector<TermCheck> includedTerms(const QVector<ClauseChecks> &clauses)
     return terms;
 }
 
-// The stored field of the highest weight that holds one of the terms; -1 when none does.
-int bestField(const SqliteSearchIndex::DocumentContent &content, const QVector<TermCheck> &terms,
-    const QHash<QString, int> &weights)
+// The fields that have a weight, the heaviest first; those of one weight in their order.
+QVector<int> fieldsByWeight(const QStringList &fieldNames, const QHash<QString, int> &weights)
 {
-    const int fields
-        = int(std::min<qsizetype>(content.fieldOffsets.size(), content.fieldNames.size()));
     QVarLengthArray<std::pair<int, int>, 32> order; // (weight, field)
-    for (int field = 0; field < fields; ++field) {
-        const auto weight = weights.constFind(content.fieldNames.at(field));
+    for (int field = 0; field < fieldNames.size(); ++field) {
+        const auto weight = weights.constFind(fieldNames.at(field));
         if (weight != weights.cend())
             order.append({ *weight, field });
     }
     std::stable_sort(order.begin(), order.end(),
         [](const auto &left, const auto &right) { return left.first > right.first; });
+    QVector<int> fields;
+    fields.reserve(order.size());
+    for (const auto &entry : order)
+        fields.append(entry.second);
+    return fields;
+}
+
+// The row's field names, and with weights its fields by weight, shared with the rows read
+// before that have the same.
+const SqliteSearchIndex::FieldNameList &fieldNameList(const QString &fieldNames,
+    const QHash<QString, int> *weights, QHash<QString, SqliteSearchIndex::FieldNameList> *lists)
+{
+    // A library whose documents have fields of their own each would fill the table: past this
+    // it starts again.
+    constexpr qsizetype MostLists = 512;
+    const auto found = lists->constFind(fieldNames);
+    if (found != lists->cend())
+        return *found;
+    if (lists->size() >= MostLists)
+        lists->clear();
+    SqliteSearchIndex::FieldNameList list;
+    if (!fieldNames.isEmpty())
+        list.names = fieldNames.split(u' ');
+    if (weights)
+        list.byWeight = fieldsByWeight(list.names, *weights);
+    return *lists->insert(fieldNames, list);
+}
+
+// The stored field of the highest weight that holds one of the terms; -1 when none does.
+// byWeight is fieldsByWeight() of the row's field names.
+int bestField(const SqliteSearchIndex::DocumentContent &content, const QVector<TermCheck> &terms,
+    const QVector<int> &byWeight)
+{
+    const int fields
+        = int(std::min<qsizetype>(content.fieldOffsets.size(), content.fieldNames.size()));
     WordSpans words;
-    for (const auto &[weight, field] : order) {
+    for (const int field : byWeight) {
+        if (field >= fields)
+            continue;
         int start = 0;
         int end = 0;
         getFieldStartEnd(content, field, &start, &end);
@@ -420,6 +454,9 @@ void SqliteSearchIndex::SearchIterator::noteFailure()
 QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::SearchIterator::getResults(int n)
 {
     ReadStatistics statistics;
+    statistics.fieldNameLists = &m_fieldNameLists;
+    if (!m_matchedDocids.isEmpty())
+        statistics.matchedDocids = &m_matchedDocids;
     const QVector<DocumentMatch> matches = m_index->readResults(m_query.get(), n, m_orQuery,
         m_offsetsLater, m_fieldWeights ? &*m_fieldWeights : nullptr, &statistics);
     noteFailure();
@@ -666,11 +703,17 @@ QStringList SqliteSearchIndex::tokenize(
 }
 
 std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::searchBestFields(
-    const SearchParser::OrQuery &query, const QHash<QString, int> &fieldWeights)
+    const SearchParser::OrQuery &query, const QHash<QString, int> &fieldWeights, bool wholeResult)
 {
     commitPendingChanges();
-    auto statement = std::make_unique<SqlQuery>(database());
     const QString matchText = ftsSearchQuery(query);
+    if (wholeResult && !matchText.isEmpty() && !query.clauses.isEmpty()) {
+        if (std::unique_ptr<SearchIterator> iterator = scanBestFields(query, matchText)) {
+            iterator->m_fieldWeights = fieldWeights;
+            return iterator;
+        }
+    }
+    auto statement = std::make_unique<SqlQuery>(database());
     // The fields are looked at in the row's text: offsets() is never asked for.
     QString text = u"SELECT id, fieldNames, fieldOffsets, '', content, Documents.docid "
                    "FROM Documents JOIN DocumentFullText ON Documents.docid = "
@@ -684,6 +727,45 @@ std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::searchBest
         statement->next();
     std::unique_ptr<SearchIterator> iterator(new SearchIterator(this, std::move(statement), query));
     iterator->m_fieldWeights = fieldWeights;
+    iterator->noteFailure();
+    return iterator;
+}
+
+std::unique_ptr<SqliteSearchIndex::SearchIterator> SqliteSearchIndex::scanBestFields(
+    const SearchParser::OrQuery &query, const QString &matchText)
+{
+    // Reading a row's text through the MATCH looks the row up in two tables, which costs about
+    // twice a pass over the rows in their stored order: where most documents match, their
+    // docids are read first and the rows then in one pass.
+    QVector<qint64> docids;
+    {
+        SqlQuery match(database());
+        match.prepare(u"SELECT docid FROM DocumentFullText WHERE content MATCH :query"_s);
+        match.bindValue(":query", matchText);
+        if (!match.exec())
+            return nullptr;
+        while (match.next())
+            docids.append(match.value(0).toLongLong());
+        if (!SqliteFtsUtils::readFailure(match).isEmpty())
+            return nullptr;
+    }
+    SqlQuery highest(database());
+    if (!highest.exec(u"SELECT MAX(docid) FROM Documents"_s) || !highest.next())
+        return nullptr;
+    // Where fewer match, the pass reads more rows that are no match than it saves (the MATCH
+    // then runs once more, as the rows' own read).
+    const qint64 rows = highest.value(0).toLongLong();
+    if (qint64(docids.size()) * 4 < rows)
+        return nullptr;
+    std::sort(docids.begin(), docids.end());
+    auto statement = std::make_unique<SqlQuery>(database());
+    statement->prepare(u"SELECT Documents.id, fieldNames, fieldOffsets, '', c0content, "
+                       "Documents.docid FROM Documents CROSS JOIN DocumentFullText_content "
+                       "ON DocumentFullText_content.docid = Documents.docid"_s);
+    if (statement->exec())
+        statement->next();
+    std::unique_ptr<SearchIterator> iterator(new SearchIterator(this, std::move(statement), query));
+    iterator->m_matchedDocids = std::move(docids);
     iterator->noteFailure();
     return iterator;
 }
@@ -784,12 +866,24 @@ QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::readResults(SqlQuer
     QVector<DocumentMatch> matches;
     QVector<DocumentContent> contents;
     QVector<qint64> docids;
+    QHash<QString, FieldNameList> ownLists;
+    QHash<QString, FieldNameList> *lists
+        = statistics->fieldNameLists ? statistics->fieldNameLists : &ownLists;
     while (matches.size() < n && query->hasResult()) {
+        if (statistics->matchedDocids) {
+            const qint64 docid = query->value(5).toLongLong();
+            if (!std::binary_search(statistics->matchedDocids->cbegin(),
+                    statistics->matchedDocids->cend(), docid)) {
+                query->next();
+                continue;
+            }
+        }
         DocumentContent content;
         const QString id = query->value(0).toString();
-        const QString fieldNames = query->value(1).toString();
-        if (!fieldNames.isEmpty())
-            content.fieldNames = fieldNames.split(u' ');
+        const FieldNameList &fieldList
+            = fieldNameList(query->value(1).toString(), fieldWeights, lists);
+        content.fieldNames = fieldList.names;
+        const QVector<int> byWeight = fieldList.byWeight;
         content.fieldOffsets = SqliteFtsUtils::splitNumberList(query->value(2).toString());
         const QString offsetText = query->value(3).toString();
         content.content = query->value(4).toString();
@@ -802,7 +896,7 @@ QVector<SqliteSearchIndex::DocumentMatch> SqliteSearchIndex::readResults(SqlQuer
             continue;
         if (fieldWeights) {
             DocumentMatch match { id, {} };
-            const int field = bestField(content, terms, *fieldWeights);
+            const int field = bestField(content, terms, byWeight);
             if (field >= 0)
                 match.fieldMatches.append(FieldMatch { content.fieldNames.at(field), {}, {} });
             matches.append(match);

@@ -56,6 +56,15 @@ public:
         QVector<int> fieldOffsets;
     };
 
+    // A row's field names as read by a search.
+    struct FieldNameList
+    {
+        QStringList names;
+        // The fields that have a weight, the heaviest first (those of one weight in their
+        // order in the row).
+        QVector<int> byWeight;
+    };
+
     struct FieldMatch
     {
         QString field; // index field name
@@ -98,6 +107,9 @@ public:
         bool m_offsetsLater = false;
         // Set for searchBestFields(): by index field name.
         std::optional<QHash<QString, int>> m_fieldWeights;
+        QHash<QString, FieldNameList> m_fieldNameLists;
+        // Set when the statement reads every row: the docids the MATCH found, in order.
+        QVector<qint64> m_matchedDocids;
         QString m_failure;
 
         void noteFailure();
@@ -122,8 +134,11 @@ public:
     // looked at; none when no weighted field holds one). Reads no offsets() and cuts no
     // snippets, so that a result of most of the library costs little more than its MATCH; the
     // snippets of the rows shown come from findFieldMatches().
+    // With wholeResult, every row is to be read: a result of most of the library is then read
+    // in one pass over the rows, in the order they are stored rather than by docid.
     std::unique_ptr<SqliteSearchIndex::SearchIterator> searchBestFields(
-        const SearchParser::OrQuery &query, const QHash<QString, int> &fieldWeights);
+        const SearchParser::OrQuery &query, const QHash<QString, int> &fieldWeights,
+        bool wholeResult = false);
     QVector<SqliteSearchIndex::DocumentMatch> getResults(
         SqlQuery *query, int n, const SearchParser::OrQuery &orQuery);
     // Commits pending writes first, so that their terms are listed.
@@ -193,7 +208,16 @@ private:
     {
         int rowsRead = 0;
         qint64 lastDocid = 0;
+        // The field lists read so far by their text: most rows share one of a few, and a row's
+        // list then shares the one made for the first.
+        QHash<QString, FieldNameList> *fieldNameLists = nullptr;
+        // When set, the rows read are every row: only these docids (in order) are matches.
+        const QVector<qint64> *matchedDocids = nullptr;
     };
+    // searchBestFields() of a result of most rows, read in one pass; null where few rows match
+    // or the MATCH failed.
+    std::unique_ptr<SearchIterator> scanBestFields(
+        const SearchParser::OrQuery &query, const QString &matchText);
     QVector<SqliteSearchIndex::DocumentMatch> readResults(SqlQuery *query, int n,
         const SearchParser::OrQuery &orQuery, bool offsetsLater,
         const QHash<QString, int> *fieldWeights, ReadStatistics *statistics);

@@ -173,6 +173,10 @@ void TestSnippet::splitNumberList_data()
     QTest::newRow("offsets group") << u"0 0 12 5"_s << QVector<int> { 0, 0, 12, 5 };
     QTest::newRow("empty") << QString() << QVector<int> {};
     QTest::newRow("extra blanks and a non-number") << u" 3  x 7"_s << QVector<int> { 3, 0, 7 };
+    QTest::newRow("signs and digits after a number")
+        << u"-4 +5 6x 07"_s << QVector<int> { -4, 5, 0, 7 };
+    QTest::newRow("largest and past an int") << u"999999999 2147483647 2147483648 12345678901"_s
+                                             << QVector<int> { 999999999, 2147483647, 0, 0 };
 }
 
 void TestSnippet::splitNumberList()

@@ -82,6 +82,8 @@ private Q_SLOTS:
     void offsetsAfterNonAsciiText();
     void bestFieldAndShownSnippetsAgreeWithOffsets_data();
     void bestFieldAndShownSnippetsAgreeWithOffsets();
+    void wholeResultFindsWhatTheMatchFinds_data();
+    void wholeResultFindsWhatTheMatchFinds();
     void verifiesFieldsAndExclusions_data();
     void verifiesFieldsAndExclusions();
     void hostileTermsNeverBreakTheStatement_data();
@@ -409,6 +411,69 @@ void TestSqliteSearchIndex::bestFieldAndShownSnippetsAgreeWithOffsets()
     QCOMPARE(best.at(0).fieldMatches.size(), 1);
     QCOMPARE(weights.value(best.at(0).fieldMatches.at(0).field), bestWeight);
     QVERIFY(best.at(0).fieldMatches.at(0).snippet.isEmpty());
+}
+
+void TestSqliteSearchIndex::wholeResultFindsWhatTheMatchFinds_data()
+{
+    QTest::addColumn<SearchParser::OrQuery>("query");
+    QTest::newRow("word most rows hold") << query({ { term(u"graph"_s) } });
+    QTest::newRow("short prefix") << query({ { term(u"g*"_s) } });
+    QTest::newRow("word of few rows") << query({ { term(u"survey"_s) } });
+    QTest::newRow("field term failing in most rows") << query({ { term(u"graph"_s, u"title"_s) } });
+    QTest::newRow("exclusion") << query({ { term(u"graph"_s), without(u"trees"_s) } });
+    QTest::newRow("two clauses") << query(
+        { { term(u"graph"_s, u"keywords"_s) }, { term(u"lovelace"_s) } });
+    QTest::newRow("phrase") << query({ { term(u"\"graph theory\""_s) } });
+    QTest::newRow("no word") << query({ { term(u"zzz"_s) } });
+}
+
+// Where most rows match, the whole result is read in one pass over the rows instead of through
+// the MATCH: the same documents with the same best field, also after rows were replaced and
+// removed (so that the docids have gaps and the stored order is not theirs).
+void TestSqliteSearchIndex::wholeResultFindsWhatTheMatchFinds()
+{
+    QFETCH(SearchParser::OrQuery, query);
+    const QStringList places { u"title"_s, u"abstract"_s, u"keywords"_s, u"url"_s };
+    for (int i = 0; i < 24; ++i) {
+        Fields fields { { u"title"_s, u"Paper %1 on trees"_s.arg(i) },
+            { u"authors"_s, i % 5 == 0 ? u"Ada Lovelace"_s : u"Alan Turing"_s } };
+        if (i % 6 != 5)
+            fields.append({ places.at(i % places.size()), u"graph theory of graph"_s });
+        if (i % 7 == 0)
+            fields.append({ u"abstract"_s, u"a survey"_s });
+        m_index->index(document(u"d%1"_s.arg(i), fields));
+    }
+    m_index->commitPendingChanges();
+    m_index->index(document(u"d3"_s, { { u"title"_s, u"Graph replaced"_s } }));
+    m_index->index(document(u"d10"_s, { { u"title"_s, u"no longer a match"_s } }));
+    m_index->index(document(u"d1"_s, { { u"keywords"_s, u"graph"_s } }));
+    m_index->remove(u"d4"_s);
+    m_index->remove(u"d23"_s);
+    m_index->commitPendingChanges();
+
+    const QHash<QString, int> weights
+        = { { u"title"_s, 5 }, { u"authors"_s, 4 }, { u"abstract"_s, 3 }, { u"keywords"_s, 2 } };
+    // By id, the best field; a document found twice, or a failed read, shows as the id "!".
+    const auto read = [&](bool wholeResult) {
+        QMap<QString, QString> bestFields;
+        auto iterator = m_index->searchBestFields(query, weights, wholeResult);
+        while (!iterator->isFinished()) {
+            for (const Index::DocumentMatch &match : iterator->getResults(7)) {
+                if (bestFields.contains(match.id))
+                    bestFields.insert(u"!"_s, match.id);
+                bestFields.insert(match.id,
+                    match.fieldMatches.isEmpty() ? QString() : match.fieldMatches.at(0).field);
+            }
+        }
+        if (!iterator->failure().isEmpty())
+            bestFields.insert(u"!"_s, iterator->failure());
+        return bestFields;
+    };
+    const QMap<QString, QString> throughMatch = read(false);
+    const QMap<QString, QString> inOnePass = read(true);
+    QVERIFY(!throughMatch.contains(u"!"_s));
+    QCOMPARE(inOnePass, throughMatch);
+    QCOMPARE(Ids(throughMatch.keyBegin(), throughMatch.keyEnd()), search(query));
 }
 
 void TestSqliteSearchIndex::verifiesFieldsAndExclusions_data()

@@ -25,7 +25,9 @@ constexpr int batchSize = 30;
 constexpr int firstBatchSize = 5;
 // The most matches handed over at once: the job reads each match's document on the GUI thread.
 constexpr int mostMatchesDelivered = 500;
-constexpr int mostDeliveriesQueued = 2;
+// The window takes queued deliveries a slice a turn, however many are queued: a few more than
+// one keep the search reading while the window's turns take long.
+constexpr int mostDeliveriesQueued = 8;
 // The whole-word documents handed over before a short prefix's: enough to fill the rows in view.
 constexpr int mostEarlyMatches = 100;
 // Past this the job's thread is taken as held up elsewhere, and the matches go out anyway.
@@ -122,7 +124,7 @@ void SqliteSearchEngine::SearchTask::readDocumentMatches(
     const bool early = read == DocumentRead::Early;
     m_deliveryClock.start();
     const std::unique_ptr<SqliteSearchIndex::SearchIterator> results
-        = m_documentIndex->searchBestFields(query, SqliteSearchJob::indexFieldWeights());
+        = m_documentIndex->searchBestFields(query, SqliteSearchJob::indexFieldWeights(), !early);
     QVector<SqliteSearchIndex::DocumentMatch> pending;
     bool delivered = false;
     int taken = 0;

@@ -361,7 +361,10 @@ void SqliteSearchJob::appendWaiting(
     m_waitingMatches += matches;
     if (early)
         m_earlyWaitingEnd = m_waitingMatches.size();
-    takeWaitingMatches();
+    // Behind already, the matches wait for the slice due: deliveries queued together would
+    // otherwise take a slice each in one turn.
+    if (!m_matchTimer->isActive())
+        takeWaitingMatches();
 }
 
 void SqliteSearchJob::dropUnconfirmedEarlyResults()
