@@ -163,6 +163,7 @@ enum class KillPoint {
     MidDocumentUpdate,
     MidFileUpload,
     MidFolderCreate, // a new folder and a document put in it
+    MidNoteUpdate,
 };
 
 } // namespace
@@ -652,6 +653,7 @@ void TestTwoClients::killedRuns_data()
     QTest::newRow("mid document update") << KillPoint::MidDocumentUpdate;
     QTest::newRow("mid file upload") << KillPoint::MidFileUpload;
     QTest::newRow("mid folder create") << KillPoint::MidFolderCreate;
+    QTest::newRow("mid note update") << KillPoint::MidNoteUpdate;
 }
 
 void TestTwoClients::killedRuns()
@@ -692,6 +694,17 @@ void TestTwoClients::killedRuns()
                     m_email, document[u"id"_s].toVariant().toULongLong()));
         }
         QCOMPARE(server().size(), 19);
+        break;
+    }
+    case KillPoint::MidNoteUpdate: {
+        route = u"annotations/update"_s;
+        const QString note = newUuid();
+        const Run added = run(u"a"_s, u"full"_s,
+            { QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Listed 7"_s },
+                { u"uuid"_s, note }, { u"note"_s, u"First text"_s } } });
+        QVERIFY2(added.exitCode == 0, qPrintable(added.errors));
+        edits.append(QJsonObject {
+            { u"op"_s, u"editNote"_s }, { u"uuid"_s, note }, { u"note"_s, u"Edited note"_s } });
         break;
     }
     case KillPoint::MidDocumentUpdate:
@@ -796,6 +809,17 @@ void TestTwoClients::killedRuns()
         QVERIFY2(describe(serverAttachments(m_service->state(m_email))).contains(fileHash),
             qPrintable(describe(serverAttachments(m_service->state(m_email)))));
     }
+    if (point == KillPoint::MidNoteUpdate) {
+        // The note was sent once: the server's copy is the one edited here, and no conflict
+        // between two equal texts stops the runs.
+        QCOMPARE(describe(serverAttachments(m_service->state(m_email))),
+            describe(attachmentsOf(settled.library)));
+        QVERIFY2(describe(attachmentsOf(settled.library)).contains(u"Edited note"_s),
+            qPrintable(describe(attachmentsOf(settled.library))));
+        const Run other = run(u"b"_s, u"full"_s);
+        QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+        QCOMPARE(describe(attachmentsOf(other.library)), describe(attachmentsOf(settled.library)));
+    }
     if (point == KillPoint::MidAnnotationCreate
         || point == KillPoint::MidNoteCreateOfAKeptDocument) {
         QCOMPARE(m_service->state(m_email).value(u"annotations"_s).toArray().size(), 1);
@@ -880,6 +904,7 @@ void TestTwoClients::randomEditsAndFaults()
     QVERIFY(!b.library.value(u"needsRepair"_s).toBool());
     QCOMPARE(describe(clientView(b.library)), describe(server()));
 }
+
 
 QTEST_GUILESS_MAIN(TestTwoClients)
 #include "tst_TwoClients.moc"
