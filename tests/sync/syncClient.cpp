@@ -18,7 +18,7 @@
 //   {"op": "tag", "doc": D, "add": [...], "remove": [...]}
 //   {"op": "linkFolder" | "unlinkFolder", "doc": D, "folder": F}
 //   {"op": "createFolder", "name": N, "parent": F}   {"op": "renameFolder", "folder": F, "name": N}
-//   {"op": "removeFolder", "folder": F}
+//   {"op": "removeFolder", "folder": F}   {"op": "moveFolder", "folder": F, "parent": F}
 //   {"op": "attachFile", "doc": D, "path": P}
 //   {"op": "addNote", "doc": D, "uuid": U, "note": T, "file": HASH}
 //   {"op": "editNote", "uuid": U, "note": T}   {"op": "removeAnnotation", "uuid": U}
@@ -355,6 +355,13 @@ private:
                 m_store->libraryGroup()->addFolder(created);
         } else if (op == "renameFolder"_L1) {
             folder(edit.value(u"folder"_s).toString())->rename(edit.value(u"name"_s).toString());
+        } else if (op == "moveFolder"_L1) {
+            // As a drop in the sidebar moves it: under the folder named "parent", or to the top
+            // of its group without one.
+            const QString parentName = edit.value(u"parent"_s).toString();
+            if (!folder(edit.value(u"folder"_s).toString())
+                     ->setParentFolder(parentName.isEmpty() ? nullptr : folder(parentName)))
+                fail(1, u"the folder cannot move there"_s);
         } else if (op == "removeFolder"_L1) {
             folder(edit.value(u"folder"_s).toString())->remove();
         } else if (op == "attachFile"_L1) {

@@ -192,6 +192,8 @@ private Q_SLOTS:
     void killedRuns_data();
     void killedRuns();
     void randomEditsAndFaults();
+    void folderMovedWhereTheOtherClientRemoved_data();
+    void folderMovedWhereTheOtherClientRemoved();
 
 private:
     QStringList arguments(const QString &client, const QString &sync, const QJsonArray &edits,
@@ -905,6 +907,75 @@ void TestTwoClients::randomEditsAndFaults()
     QCOMPARE(describe(clientView(b.library)), describe(server()));
 }
 
+
+// A folder moved on one client into a folder that the other removes stays, with its documents:
+// the server never removed it.
+void TestTwoClients::folderMovedWhereTheOtherClientRemoved_data()
+{
+    QTest::addColumn<QJsonArray>("removing"); // B's edits, sent first
+    QTest::addColumn<QJsonArray>("moving"); // A's edits
+    QTest::addColumn<QString>("expected"); // the folders as name<parent
+    const auto move = [](const QString &parent) {
+        return QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"Sub"_s },
+            { u"parent"_s, parent } };
+    };
+    const auto remove = [](const QString &folder) {
+        return QJsonObject { { u"op"_s, u"removeFolder"_s }, { u"folder"_s, folder } };
+    };
+    QTest::newRow("moved into the removed folder")
+        << QJsonArray { remove(u"Second"_s) } << QJsonArray { move(u"Second"_s) }
+        << u"First<,Sub<"_s;
+    QTest::newRow("moved out of the removed folder")
+        << QJsonArray { remove(u"First"_s) } << QJsonArray { move(u"Second"_s) }
+        << u"Second<,Sub<Second"_s;
+}
+
+void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
+{
+    QFETCH(QJsonArray, removing);
+    QFETCH(QJsonArray, moving);
+    QFETCH(QString, expected);
+
+    const quint64 first = m_service->addFolder(m_email, 0, u"First"_s);
+    m_service->addFolder(m_email, 0, u"Second"_s);
+    const quint64 sub = m_service->addFolder(m_email, 0, u"Sub"_s, first);
+    m_service->addDocument(m_email, entry(newUuid(), u"Filed"_s), 0, { sub });
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+
+    const Run removed = run(u"b"_s, u"full"_s, removing);
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.errors));
+    const Run moved = run(u"a"_s, u"full"_s, moving);
+    QVERIFY2(moved.exitCode == 0, qPrintable(moved.errors));
+    const Run other = run(u"b"_s, u"full"_s);
+    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+    const Run settled = run(u"a"_s, u"full"_s);
+    QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+
+    const auto folders = [](const QJsonObject &library) {
+        QStringList names;
+        for (const QJsonValue &folder : library.value(u"folders"_s).toArray()) {
+            names.append(folder[u"name"_s].toString() + u'<' + folder[u"parent"_s].toString());
+        }
+        return names.join(u',');
+    };
+    QHash<QString, QString> serverNames;
+    const QJsonArray groups = m_service->state(m_email).value(u"groups"_s).toArray();
+    for (const QJsonValue &folder : groups.first()[u"folders"_s].toArray())
+        serverNames.insert(folder[u"id"_s].toVariant().toString(), folder[u"name"_s].toString());
+    QStringList onServer;
+    for (const QJsonValue &folder : groups.first()[u"folders"_s].toArray()) {
+        onServer.append(folder[u"name"_s].toString() + u'<'
+            + serverNames.value(folder[u"parent"_s].toVariant().toString()));
+    }
+    onServer.sort();
+    QCOMPARE(onServer.join(u','), expected);
+    QCOMPARE(folders(settled.library), expected);
+    QCOMPARE(folders(other.library), expected);
+    QVERIFY2(describe(server()).contains(u"Filed |  | Sub"_s), qPrintable(describe(server())));
+    QCOMPARE(describe(clientView(settled.library)), describe(server()));
+    QCOMPARE(describe(clientView(other.library)), describe(server()));
+}
 
 QTEST_GUILESS_MAIN(TestTwoClients)
 #include "tst_TwoClients.moc"
