@@ -19,7 +19,7 @@
 //   {"op": "linkFolder" | "unlinkFolder", "doc": D, "folder": F}
 //   {"op": "createFolder", "name": N, "parent": F}   {"op": "renameFolder", "folder": F, "name": N}
 //   {"op": "removeFolder", "folder": F}   {"op": "moveFolder", "folder": F, "parent": F}
-//   {"op": "attachFile", "doc": D, "path": P}
+//   {"op": "attachFile", "doc": D, "path": P}   {"op": "detachFile", "doc": D, "hash": HASH}
 //   {"op": "addNote", "doc": D, "uuid": U, "note": T, "file": HASH}
 //   {"op": "editNote", "uuid": U, "note": T}   {"op": "removeAnnotation", "uuid": U}
 // Exits 0 on success; 1 for bad arguments or edits, 2 when the library does not open, 3 when
@@ -372,6 +372,15 @@ private:
             const QString hash = Document::generateHash(&file);
             QList<DocumentFile> files = doc->files();
             files.append(DocumentFile(hash, QUrl::fromLocalFile(file.fileName()), QUrl()));
+            doc->setFiles(files);
+        } else if (op == "detachFile"_L1) {
+            const Document::Pointer doc = document(edit);
+            // As the details pane removes it: the file stays in the list, marked unlinked.
+            QList<DocumentFile> files = doc->files();
+            for (DocumentFile &file : files) {
+                if (file.hash().compare(edit.value(u"hash"_s).toString(), Qt::CaseInsensitive) == 0)
+                    file.setUnlinked(true);
+            }
             doc->setFiles(files);
         } else if (op == "addNote"_L1) {
             const QDateTime now = QDateTime::currentDateTimeUtc();

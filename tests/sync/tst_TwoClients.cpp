@@ -192,6 +192,8 @@ private Q_SLOTS:
     void killedRuns_data();
     void killedRuns();
     void randomEditsAndFaults();
+    void fileRemovedOnOneClient_data();
+    void fileRemovedOnOneClient();
     void folderMovedWhereTheOtherClientRemoved_data();
     void folderMovedWhereTheOtherClientRemoved();
 
@@ -975,6 +977,67 @@ void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
     QVERIFY2(describe(server()).contains(u"Filed |  | Sub"_s), qPrintable(describe(server())));
     QCOMPARE(describe(clientView(settled.library)), describe(server()));
     QCOMPARE(describe(clientView(other.library)), describe(server()));
+}
+
+// A file removed from a document on one computer goes from the other too, whatever else the
+// other does to the document meanwhile: the other's copy was offered to the server again.
+void TestTwoClients::fileRemovedOnOneClient_data()
+{
+    QTest::addColumn<QJsonArray>("removing"); // A's edits, the file's removal among them
+    QTest::addColumn<QJsonArray>("meanwhile"); // B's, sent after A's
+    const QJsonObject remove { { u"op"_s, u"detachFile"_s }, { u"doc"_s, u"Paper"_s } };
+    const QJsonObject edit { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Paper"_s },
+        { u"fields"_s, QJsonObject { { u"PublisherField"_s, u"Press"_s } } } };
+    const QJsonObject note { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Paper"_s },
+        { u"note"_s, u"On the file"_s } };
+    QTest::newRow("removed") << QJsonArray { remove } << QJsonArray {};
+    QTest::newRow("removed here, document edited there")
+        << QJsonArray { remove } << QJsonArray { edit };
+    QTest::newRow("document edited here, removed there")
+        << QJsonArray { edit } << QJsonArray { remove };
+    QTest::newRow("removed here, a note added there")
+        << QJsonArray { remove } << QJsonArray { note };
+}
+
+void TestTwoClients::fileRemovedOnOneClient()
+{
+    QFETCH(QJsonArray, removing);
+    QFETCH(QJsonArray, meanwhile);
+
+    const QString hash
+        = m_service->addFileContent("%PDF-1.4 " + QByteArray(20000, 'p'), u"paper.pdf"_s);
+    const quint64 id = m_service->addDocument(m_email, entry(newUuid(), u"Paper"_s));
+    QVERIFY(m_service->linkFile(m_email, id, hash));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    const auto withHash = [&hash](QJsonArray edits) {
+        for (qsizetype i = 0; i < edits.size(); ++i) {
+            QJsonObject edit = edits.at(i).toObject();
+            if (edit.value(u"op"_s).toString() == u"detachFile"_s)
+                edit.insert(u"hash"_s, hash);
+            if (edit.value(u"op"_s).toString() == u"addNote"_s)
+                edit.insert(u"file"_s, hash);
+            edits.replace(i, edit);
+        }
+        return edits;
+    };
+
+    const Run first = run(u"a"_s, u"full"_s, withHash(removing), { u"--resolve"_s, u"local"_s });
+    QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
+    const Run second
+        = run(u"b"_s, u"full"_s, withHash(meanwhile), { u"--resolve"_s, u"local"_s });
+    QVERIFY2(second.exitCode == 0, qPrintable(second.errors));
+    const Run a = run(u"a"_s, u"full"_s);
+    QVERIFY2(a.exitCode == 0, qPrintable(a.errors));
+    const Run b = run(u"b"_s, u"full"_s);
+    QVERIFY2(b.exitCode == 0, qPrintable(b.errors));
+
+    const View onServer = serverAttachments(m_service->state(m_email));
+    QVERIFY2(!describe(onServer).contains(hash), qPrintable(describe(onServer)));
+    QCOMPARE(describe(attachmentsOf(a.library)), describe(onServer));
+    QCOMPARE(describe(attachmentsOf(b.library)), describe(onServer));
+    QCOMPARE(describe(clientView(a.library)), describe(server()));
+    QCOMPARE(describe(clientView(b.library)), describe(server()));
 }
 
 QTEST_GUILESS_MAIN(TestTwoClients)
