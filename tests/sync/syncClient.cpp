@@ -4,7 +4,10 @@
 //
 //   syncClient --data DIR --server URL --email E --password-hash H
 //              [--script FILE] [--op JSON]... [--sync full|push|none] [--resolve local|web]
-//              [--timeout SECONDS] [--print]
+//              [--timeout SECONDS] [--edits-during FILE] [--print]
+//
+// --edits-during FILE applies the edits of FILE (a JSON array as a script holds) while the run
+// goes on, once the file is there, and renames it to FILE.done.
 //
 // --resolve answers the conflict dialogs of documents and sticky notes, keeping the local or the
 // web service's values; without it conflicts stay, as when the user cancels.
@@ -183,6 +186,24 @@ private:
         if (mode == "none"_L1 || mode.isEmpty()) {
             finish();
             return;
+        }
+        if (m_args.isSet(u"edits-during"_s)) {
+            // Edits made while the run goes on, as a user makes them: taken once the file is
+            // there, which is then renamed to FILE.done.
+            auto *poll = new QTimer(this);
+            connect(poll, &QTimer::timeout, this, [this, poll] {
+                QFile file(m_args.value(u"edits-during"_s));
+                if (!file.exists() || !file.open(QIODevice::ReadOnly))
+                    return;
+                poll->stop();
+                const QJsonArray later = QJsonDocument::fromJson(file.readAll()).array();
+                file.close();
+                for (const QJsonValue &edit : later)
+                    apply(edit.toObject());
+                m_store->savePendingModifications();
+                file.rename(file.fileName() + u".done"_s);
+            });
+            poll->start(20);
         }
         const int timeout = m_args.value(u"timeout"_s).toInt();
         QTimer::singleShot((timeout > 0 ? timeout : 120) * 1000, this,
@@ -517,7 +538,7 @@ int main(int argc, char *argv[])
         log->setLogFilePath(QDir::homePath() + u"/log"_s);
     QCommandLineParser parser;
     for (const char *name : { "data", "server", "email", "password-hash", "script", "op", "sync",
-             "resolve", "timeout" })
+             "resolve", "timeout", "edits-during" })
         parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), u"value"_s));
     parser.addOption(QCommandLineOption(u"print"_s));
     parser.addOption(QCommandLineOption(u"plain"_s));

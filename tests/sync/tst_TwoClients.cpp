@@ -192,6 +192,7 @@ private Q_SLOTS:
     void killedRuns_data();
     void killedRuns();
     void randomEditsAndFaults();
+    void fileRemovedWhileItsUploadIsOnItsWay();
     void fileRemovedOnOneClient_data();
     void fileRemovedOnOneClient();
     void folderMovedWhereTheOtherClientRemoved_data();
@@ -1038,6 +1039,59 @@ void TestTwoClients::fileRemovedOnOneClient()
     QCOMPARE(describe(attachmentsOf(b.library)), describe(onServer));
     QCOMPARE(describe(clientView(a.library)), describe(server()));
     QCOMPARE(describe(clientView(b.library)), describe(server()));
+}
+
+// A file removed while its upload is on its way goes from the server too once the upload is
+// confirmed: it never reached the server when it was removed, so nothing else unlinked it,
+// and the next listing brought it back.
+void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
+{
+    m_service->addDocument(m_email, entry(newUuid(), u"Paper"_s));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    const QByteArray content = "%PDF-1.4 uploaded " + QByteArray(100000, 'u');
+    QFile upload(m_dir + u"/upload.pdf"_s);
+    QVERIFY(upload.open(QIODevice::WriteOnly) && upload.write(content) == content.size());
+    upload.close();
+    const QString hash
+        = QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex());
+
+    // The upload's answer comes slowly; the file is removed while the client waits for it.
+    const QString during = m_dir + u"/during.json"_s;
+    const int callsBefore = m_service->callCount(u"files/create"_s);
+    m_service->failNext(u"files/create"_s, 1, Fault { FaultKind::Slow, 1500, 4096 }, m_email);
+    QProcess process;
+    process.setProcessEnvironment(environment(u"a"_s));
+    process.start(QStringLiteral(SYNC_CLIENT),
+        arguments(u"a"_s, u"full"_s,
+            { QJsonObject { { u"op"_s, u"attachFile"_s }, { u"doc"_s, u"Paper"_s },
+                { u"path"_s, upload.fileName() } } },
+            { u"--edits-during"_s, during }));
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(m_service->callCount(u"files/create"_s) > callsBefore
+            || process.state() == QProcess::NotRunning,
+        30000);
+    QVERIFY2(process.state() != QProcess::NotRunning,
+        qPrintable(QString::fromUtf8(process.readAllStandardError())));
+    QFile edits(during + u".part"_s);
+    QVERIFY(edits.open(QIODevice::WriteOnly));
+    edits.write(QJsonDocument(QJsonArray { QJsonObject { { u"op"_s, u"detachFile"_s },
+                                  { u"doc"_s, u"Paper"_s }, { u"hash"_s, hash } } })
+            .toJson());
+    edits.close();
+    QVERIFY(edits.rename(during));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(during + u".done"_s), 10000);
+    QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+
+    const Run a = run(u"a"_s, u"full"_s);
+    QVERIFY2(a.exitCode == 0, qPrintable(a.errors));
+    const Run b = run(u"b"_s, u"full"_s);
+    QVERIFY2(b.exitCode == 0, qPrintable(b.errors));
+    const View onServer = serverAttachments(m_service->state(m_email));
+    QVERIFY2(!describe(onServer).contains(hash), qPrintable(describe(onServer)));
+    QCOMPARE(describe(attachmentsOf(a.library)), describe(onServer));
+    QCOMPARE(describe(attachmentsOf(b.library)), describe(onServer));
 }
 
 QTEST_GUILESS_MAIN(TestTwoClients)
