@@ -986,30 +986,47 @@ void TestTwoClients::fileRemovedOnOneClient_data()
 {
     QTest::addColumn<QJsonArray>("removing"); // A's edits, the file's removal among them
     QTest::addColumn<QJsonArray>("meanwhile"); // B's, sent after A's
+    QTest::addColumn<bool>("uploadedHere"); // A attached and sent the file, else the web had it
     const QJsonObject remove { { u"op"_s, u"detachFile"_s }, { u"doc"_s, u"Paper"_s } };
     const QJsonObject edit { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Paper"_s },
         { u"fields"_s, QJsonObject { { u"PublisherField"_s, u"Press"_s } } } };
     const QJsonObject note { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Paper"_s },
         { u"note"_s, u"On the file"_s } };
-    QTest::newRow("removed") << QJsonArray { remove } << QJsonArray {};
+    QTest::newRow("removed") << QJsonArray { remove } << QJsonArray {} << false;
     QTest::newRow("removed here, document edited there")
-        << QJsonArray { remove } << QJsonArray { edit };
+        << QJsonArray { remove } << QJsonArray { edit } << false;
     QTest::newRow("document edited here, removed there")
-        << QJsonArray { edit } << QJsonArray { remove };
+        << QJsonArray { edit } << QJsonArray { remove } << false;
     QTest::newRow("removed here, a note added there")
-        << QJsonArray { remove } << QJsonArray { note };
+        << QJsonArray { remove } << QJsonArray { note } << false;
+    QTest::newRow("uploaded here, removed here") << QJsonArray { remove } << QJsonArray {} << true;
+    QTest::newRow("uploaded here, removed there") << QJsonArray {} << QJsonArray { remove } << true;
 }
 
 void TestTwoClients::fileRemovedOnOneClient()
 {
     QFETCH(QJsonArray, removing);
     QFETCH(QJsonArray, meanwhile);
+    QFETCH(bool, uploadedHere);
 
-    const QString hash
-        = m_service->addFileContent("%PDF-1.4 " + QByteArray(20000, 'p'), u"paper.pdf"_s);
+    const QByteArray content = "%PDF-1.4 " + QByteArray(20000, 'p');
+    const QString hash = m_service->addFileContent(content, u"paper.pdf"_s);
     const quint64 id = m_service->addDocument(m_email, entry(newUuid(), u"Paper"_s));
-    QVERIFY(m_service->linkFile(m_email, id, hash));
-    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    if (uploadedHere) {
+        QFile file(m_dir + u"/paper.pdf"_s);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+        // Sent by a push run: no listing follows that gives the file its address on the web.
+        QVERIFY(run(u"a"_s, u"push"_s,
+            { QJsonObject { { u"op"_s, u"attachFile"_s }, { u"doc"_s, u"Paper"_s },
+                { u"path"_s, file.fileName() } } })
+                    .exitCode
+            == 0);
+        QVERIFY(describe(serverAttachments(m_service->state(m_email))).contains(hash));
+    } else {
+        QVERIFY(m_service->linkFile(m_email, id, hash));
+        QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    }
     QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
     const auto withHash = [&hash](QJsonArray edits) {
         for (qsizetype i = 0; i < edits.size(); ++i) {

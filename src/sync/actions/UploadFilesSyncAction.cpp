@@ -84,10 +84,38 @@ void UploadFilesSyncAction::fileUploaded(const RemoteFile &file)
     QList<RemoteFile> &files = m_remoteDataStore->m_filesToUpload;
     if (!files.isEmpty()) {
         unlinkWhatWasRemovedMeanwhile();
+        takeAddressFromAnswer(file);
         updateDocumentBaseValue();
         files.removeFirst();
     }
     uploadNextFile();
+}
+
+void UploadFilesSyncAction::takeAddressFromAnswer(const RemoteFile &answer)
+{
+    const QList<RemoteFile> &files = m_remoteDataStore->m_filesToUpload;
+    LOG_ASSERT(!files.isEmpty(), return );
+    if (answer.uri.isEmpty() || !answer.uri.isValid())
+        return;
+    const Document::Pointer document
+        = m_remoteDataStore->documentFromRemoteId(files.first().documentId);
+    if (!document)
+        return;
+    QList<DocumentFile> current = document->files();
+    bool changed = false;
+    for (DocumentFile &attachment : current) {
+        if (attachment.hash().compare(files.first().hash, Qt::CaseInsensitive) != 0
+            || attachment.isUnlinked() || attachment.remoteFileState() == 1)
+            continue;
+        attachment.setRemoteFile(answer.uri);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    // What the server holds is no local change of the document.
+    ++m_remoteDataStore->m_applyingServerChanges;
+    document->setFiles(current);
+    --m_remoteDataStore->m_applyingServerChanges;
 }
 
 void UploadFilesSyncAction::unlinkWhatWasRemovedMeanwhile()
