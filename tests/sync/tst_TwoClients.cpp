@@ -193,6 +193,7 @@ private Q_SLOTS:
     void killedRuns();
     void randomEditsAndFaults();
     void fileRemovedWhileItsUploadIsOnItsWay();
+    void fileAddedAndRemovedOnTheOtherClient();
     void fileRemovedOnOneClient_data();
     void fileRemovedOnOneClient();
     void folderMovedWhereTheOtherClientRemoved_data();
@@ -1109,6 +1110,48 @@ void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
     QVERIFY2(!describe(onServer).contains(hash), qPrintable(describe(onServer)));
     QCOMPARE(describe(attachmentsOf(a.library)), describe(onServer));
     QCOMPARE(describe(attachmentsOf(b.library)), describe(onServer));
+}
+
+// A file that came from the web to a document made here, and that the web then lost, goes
+// here too: the document's merge base of attachments still held the list before the file came.
+void TestTwoClients::fileAddedAndRemovedOnTheOtherClient()
+{
+    const QString uuid = newUuid();
+    const Run made = run(u"b"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, uuid },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Made there"_s } } } } });
+    QVERIFY2(made.exitCode == 0, qPrintable(made.errors));
+    QVERIFY(run(u"b"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, uuid },
+            { u"fields"_s, QJsonObject { { u"PublisherField"_s, u"Press"_s } } } } })
+                .exitCode
+        == 0);
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    const QByteArray content = "%PDF-1.4 " + QByteArray(20000, 'q');
+    QFile file(m_dir + u"/paper.pdf"_s);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    file.close();
+    const QString hash
+        = QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex());
+    QVERIFY(run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"attachFile"_s }, { u"doc"_s, uuid },
+            { u"path"_s, file.fileName() } } })
+                .exitCode
+        == 0);
+    const Run fetched = run(u"b"_s, u"full"_s);
+    QVERIFY2(describe(attachmentsOf(fetched.library)).contains(hash),
+        qPrintable(describe(attachmentsOf(fetched.library))));
+    QVERIFY(run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"detachFile"_s }, { u"doc"_s, uuid }, { u"hash"_s, hash } } })
+                .exitCode
+        == 0);
+    const Run b = run(u"b"_s, u"full"_s);
+    QVERIFY2(b.exitCode == 0, qPrintable(b.errors));
+    const Run a = run(u"a"_s, u"full"_s);
+    const View onServer = serverAttachments(m_service->state(m_email));
+    QVERIFY2(!describe(onServer).contains(hash), qPrintable(describe(onServer)));
+    QCOMPARE(describe(attachmentsOf(b.library)), describe(onServer));
+    QCOMPARE(describe(attachmentsOf(a.library)), describe(onServer));
 }
 
 QTEST_GUILESS_MAIN(TestTwoClients)
