@@ -68,10 +68,12 @@ CanonicalDocument OpenApiToLocalTypes::convertCanonicalDocument(
     metadata->setFieldValue(Document::IssnField, identifiers.issn());
     metadata->setFieldValue(Document::IsbnField, identifiers.isbn());
     metadata->setFieldValue(Document::ArxivIdField, identifiers.arxiv());
-    // A PubMed id that is no 32-bit decimal number is dropped.
-    const int pmid = identifiers.pmid().toInt();
-    if (pmid != 0)
-        metadata->setFieldValue(Document::PmidField, static_cast<quint64>(pmid));
+    // A PubMed id that is no positive decimal number is dropped; "-7" is no id.
+    const QString pmidText = identifiers.pmid().trimmed();
+    bool pmidRead = false;
+    const quint64 pmid = pmidText.startsWith(u'-') ? 0 : pmidText.toULongLong(&pmidRead);
+    if (pmidRead && pmid != 0)
+        metadata->setFieldValue(Document::PmidField, pmid);
     if (!document.website().isEmpty())
         metadata->setUrls({ QUrl(document.website()) });
 

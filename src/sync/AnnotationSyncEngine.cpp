@@ -13,6 +13,7 @@
 #include <remote/RemoteAnnotationsProxy.h>
 #include <shared/DebugLog.h>
 #include <shared/SqlQuery.h>
+#include <xmlapi/XmlApiAnnotation.h>
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -34,6 +35,30 @@ QList<RemoteAnnotation> bothLists(
 QString uuidOf(const RemoteAnnotation &record)
 {
     return record.annotation ? record.annotation->uuid() : QString();
+}
+
+// Whether the server's copy of a note holds what the local one would send: the text, the file
+// and the place on the page, as they go over the wire. Such a copy is the local edit itself (an
+// update applied whose answer was lost), or the same edit made elsewhere.
+bool sendsAsServerHolds(const Annotation::Pointer &local, const RemoteAnnotation &record)
+{
+    if (!local || !record.annotation || local->type() != record.annotation->type())
+        return false;
+    QDomDocument document;
+    const QDomElement mine = XmlApiAnnotation::toDomElement(
+        RemoteAnnotation { local, 0, 0, 0 }, document, XmlApiObject::FullContent);
+    const QDomElement theirs = XmlApiAnnotation::toDomElement(
+        RemoteAnnotation { record.annotation, 0, 0, 0 }, document, XmlApiObject::FullContent);
+    const auto same = [&mine, &theirs](const QString &name) {
+        return mine.firstChildElement(name).text() == theirs.firstChildElement(name).text();
+    };
+    const QDomElement myPoint = mine.firstChildElement(u"m:pagePoint"_s);
+    const QDomElement theirPoint = theirs.firstChildElement(u"m:pagePoint"_s);
+    return mine.attribute(u"m:filehash"_s) == theirs.attribute(u"m:filehash"_s)
+        && same(u"m:note"_s)
+        && myPoint.attribute(u"m:page"_s) == theirPoint.attribute(u"m:page"_s)
+        && myPoint.attribute(u"m:x"_s) == theirPoint.attribute(u"m:x"_s)
+        && myPoint.attribute(u"m:y"_s) == theirPoint.attribute(u"m:y"_s);
 }
 
 } // namespace
@@ -481,6 +506,8 @@ QHash<QString, AnnotationSyncEngine::ConflictData> AnnotationSyncEngine::conflic
             continue;
         const Annotation::Pointer local
             = m_annotationService ? m_annotationService->fetch(uuid) : nullptr;
+        if (sendsAsServerHolds(local, record))
+            continue;
         ConflictData conflict;
         conflict.localRevision = it->revision;
         conflict.serverRevision = record.revision;
@@ -564,8 +591,12 @@ void AnnotationSyncEngine::applyBatch(const QList<RemoteAnnotation> &records)
                 m_uuidBeingUpdated.clear();
                 setState(uuid, RemoteEnums::ObjectUnchanged, record.revision);
             } else if (it->status == RemoteEnums::ObjectModified) {
-                // A resolved conflict: the chosen note goes out against the server's revision.
-                setState(uuid, RemoteEnums::ObjectModified, record.revision);
+                // The server holds the local edit already: nothing is left to send. Otherwise a
+                // resolved conflict: the chosen note goes out against the server's revision.
+                const bool sent = m_annotationService
+                    && sendsAsServerHolds(m_annotationService->fetch(uuid), record);
+                setState(uuid, sent ? RemoteEnums::ObjectUnchanged : RemoteEnums::ObjectModified,
+                    record.revision);
             }
         }
     }

@@ -63,9 +63,11 @@ DocumentMerger::MergeResult DocumentMerger::merge(
             result.hasLocalChanges = true;
             result.fieldsMerged = true;
             // A merged list holds the server's changes now: a later server version is merged
-            // against this one, or its changes would be taken for local ones. The base of the
-            // files is the upload's to keep.
-            if (field != Document::FilesField && !Quillery::valueEquals(baseValue, serverValue)) {
+            // against this one, or its changes would be taken for local ones. So does a merged
+            // file list with a base of its own: a file that came from the server is on the
+            // server, and one the server then loses was removed there, not added here. Files
+            // not yet sent stay out of the base, as before; the upload adds them.
+            if (base != baseValues.cend() && !Quillery::valueEquals(baseValue, serverValue)) {
                 m_mapper->clearBaseValue(localId, field);
                 m_mapper->recordBaseValue(localId, field, serverValue);
             }

@@ -119,8 +119,13 @@ FieldMerger::Outcome FieldMerger::mergeFilesList(const QList<DocumentFile> &base
         if (inLocal && inServer) {
             result.append(mergeFiles(findFileByHash(local, hash), findFileByHash(server, hash)));
         } else if (inLocal) {
-            // Whatever the server did, the local file stays and is offered to it again.
             DocumentFile file = findFileByHash(local, hash);
+            // The server listed it at the last synchronisation and lists it no more: it was
+            // removed there, on another computer, and goes here too. Offered again, it came
+            // back on every computer.
+            if (baseSet.contains(hash) && !file.remoteFile().isEmpty())
+                continue;
+            // Not known to be on the server: the local file stays and is offered to it again.
             file.setDownloadRestricted(false);
             file.setRemoteFile(QUrl());
             result.append(file);

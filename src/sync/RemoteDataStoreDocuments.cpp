@@ -1002,6 +1002,15 @@ void RemoteDataStore::processDocumentFolderLinks(
                 document->removeFromFolder(folder);
         }
 
+        // Links the merge keeps against the server's are changes made here that the document
+        // must carry there (those to a folder removed on the server and kept for changes of its
+        // own): a document without other changes would keep them here only.
+        if (!isNew && !m_modifiedDocuments.contains(localId)
+            && QSet<int>(merged.cbegin(), merged.cend())
+                != QSet<int>(serverFolderIds.cbegin(), serverFolderIds.cend())) {
+            markDocumentAsModified(localId);
+        }
+
         // A document stored just now has no base folders to replace. With local changes still
         // to be sent, the base is what the server holds now: the next merge then tells a later
         // server change from the local ones, which stay changes against it.

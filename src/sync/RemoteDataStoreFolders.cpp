@@ -229,19 +229,23 @@ bool RemoteDataStore::processRemovedFolders(
             m_folderSyncMap->markAsRemoved(folderId);
             m_folderSyncMap->removeCommitted(it.key());
             m_folderSyncMap->markAsCreated(folderId, groupId);
+            // Its documents stay filed in it: the server dropped their links with the folder,
+            // and against no base those links are changes made here, sent with the documents.
+            m_mergeDataMapper->removeBaseFoldersByFolderId(folderId);
             kept.append(it.value());
         } else {
             removing.insert(it.value());
         }
     }
 
-    // Folders that survive (kept ones, and those made here and never sent) leave a parent that
-    // goes, for the nearest ancestor that stays.
+    // Folders that survive (kept ones, those made here and never sent, and those the server
+    // still holds, moved here into a folder removed there) leave a parent that goes, for the
+    // nearest ancestor that stays. A moved one goes back to the server with that parent.
+    bool movedOut = false;
     const QList<Folder *> folders = group->allFolders();
     for (Folder *folder : folders) {
         Folder *parent = folder->parentFolder();
-        if (!parent || !removing.contains(parent) || removing.contains(folder)
-            || m_folderSyncMap->isSynced(idFromFolder(folder)))
+        if (!parent || !removing.contains(parent) || removing.contains(folder))
             continue;
         while (parent && removing.contains(parent))
             parent = parent->parentFolder();
@@ -249,6 +253,10 @@ bool RemoteDataStore::processRemovedFolders(
             folder->setParentFolder(parent);
         else
             folder->parentFolder()->removeChild(folder);
+        if (m_folderSyncMap->isSynced(idFromFolder(folder))) {
+            markFolderAsModified(folder);
+            movedOut = true;
+        }
     }
 
     for (auto it = goneFolders.cbegin(); it != goneFolders.cend(); ++it) {
@@ -265,7 +273,7 @@ bool RemoteDataStore::processRemovedFolders(
         reportNonFatalError(tr("%n folder(s) removed on Quillery Web held changes made here; "
                                "they are kept and will be uploaded again.",
             nullptr, int(kept.size())));
-    return !kept.isEmpty();
+    return !kept.isEmpty() || movedOut;
 }
 
 void RemoteDataStore::processNewFolder(Group *group, const RemoteFolder &remoteFolder)

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void publicFile_data();
     void publicFile();
     void emptyValuesLeaveFieldsUnset();
+    void pubMedIds_data();
+    void pubMedIds();
 
 private:
     QTemporaryDir m_dataDir;
@@ -282,6 +284,36 @@ void TestOpenApiToLocalTypes::emptyValuesLeaveFieldsUnset()
             qPrintable(Document::nameFromField(field)));
     QCOMPARE(document->type(), Document::Generic);
     QVERIFY(document->added().isValid());
+}
+
+void TestOpenApiToLocalTypes::pubMedIds_data()
+{
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<quint64>("kept"); // 0: the field stays unset
+    QTest::newRow("number") << u"123456"_s << quint64(123456);
+    QTest::newRow("past 31 bits") << u"3000000000"_s << quint64(3000000000);
+    QTest::newRow("letters") << u"12ab"_s << quint64(0);
+    QTest::newRow("negative") << u"-7"_s << quint64(0);
+    QTest::newRow("zero") << u"0"_s << quint64(0);
+}
+
+void TestOpenApiToLocalTypes::pubMedIds()
+{
+    QFETCH(QString, sent);
+    QFETCH(quint64, kept);
+    auto record = readRecord<OApiCanonicalDocument>(fullRecord);
+    OApiDocumentIdentifiers identifiers = record.identifiers();
+    identifiers.setPmid(sent);
+    record.setIdentifiers(identifiers);
+    const Document::Pointer document
+        = OpenApiToLocalTypes::convertCanonicalDocument(record).metadata();
+    const QVariant pmid = document->fieldValue<QVariant>(Document::PmidField);
+    if (!kept) {
+        QVERIFY2(!pmid.isValid(), qPrintable(pmid.toString()));
+        return;
+    }
+    QCOMPARE(pmid.metaType(), QMetaType::fromType<quint64>());
+    QCOMPARE(pmid.value<quint64>(), kept);
 }
 
 QTEST_GUILESS_MAIN(TestOpenApiToLocalTypes)

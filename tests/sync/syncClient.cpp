@@ -4,7 +4,10 @@
 //
 //   syncClient --data DIR --server URL --email E --password-hash H
 //              [--script FILE] [--op JSON]... [--sync full|push|none] [--resolve local|web]
-//              [--timeout SECONDS] [--print]
+//              [--timeout SECONDS] [--edits-during FILE] [--print]
+//
+// --edits-during FILE applies the edits of FILE (a JSON array as a script holds) while the run
+// goes on, once the file is there, and renames it to FILE.done.
 //
 // --resolve answers the conflict dialogs of documents and sticky notes, keeping the local or the
 // web service's values; without it conflicts stay, as when the user cancels.
@@ -18,8 +21,8 @@
 //   {"op": "tag", "doc": D, "add": [...], "remove": [...]}
 //   {"op": "linkFolder" | "unlinkFolder", "doc": D, "folder": F}
 //   {"op": "createFolder", "name": N, "parent": F}   {"op": "renameFolder", "folder": F, "name": N}
-//   {"op": "removeFolder", "folder": F}
-//   {"op": "attachFile", "doc": D, "path": P}
+//   {"op": "removeFolder", "folder": F}   {"op": "moveFolder", "folder": F, "parent": F}
+//   {"op": "attachFile", "doc": D, "path": P}   {"op": "detachFile", "doc": D, "hash": HASH}
 //   {"op": "addNote", "doc": D, "uuid": U, "note": T, "file": HASH}
 //   {"op": "editNote", "uuid": U, "note": T}   {"op": "removeAnnotation", "uuid": U}
 // Exits 0 on success; 1 for bad arguments or edits, 2 when the library does not open, 3 when
@@ -183,6 +186,24 @@ private:
         if (mode == "none"_L1 || mode.isEmpty()) {
             finish();
             return;
+        }
+        if (m_args.isSet(u"edits-during"_s)) {
+            // Edits made while the run goes on, as a user makes them: taken once the file is
+            // there, which is then renamed to FILE.done.
+            auto *poll = new QTimer(this);
+            connect(poll, &QTimer::timeout, this, [this, poll] {
+                QFile file(m_args.value(u"edits-during"_s));
+                if (!file.exists() || !file.open(QIODevice::ReadOnly))
+                    return;
+                poll->stop();
+                const QJsonArray later = QJsonDocument::fromJson(file.readAll()).array();
+                file.close();
+                for (const QJsonValue &edit : later)
+                    apply(edit.toObject());
+                m_store->savePendingModifications();
+                file.rename(file.fileName() + u".done"_s);
+            });
+            poll->start(20);
         }
         const int timeout = m_args.value(u"timeout"_s).toInt();
         QTimer::singleShot((timeout > 0 ? timeout : 120) * 1000, this,
@@ -355,6 +376,13 @@ private:
                 m_store->libraryGroup()->addFolder(created);
         } else if (op == "renameFolder"_L1) {
             folder(edit.value(u"folder"_s).toString())->rename(edit.value(u"name"_s).toString());
+        } else if (op == "moveFolder"_L1) {
+            // As a drop in the sidebar moves it: under the folder named "parent", or to the top
+            // of its group without one.
+            const QString parentName = edit.value(u"parent"_s).toString();
+            if (!folder(edit.value(u"folder"_s).toString())
+                     ->setParentFolder(parentName.isEmpty() ? nullptr : folder(parentName)))
+                fail(1, u"the folder cannot move there"_s);
         } else if (op == "removeFolder"_L1) {
             folder(edit.value(u"folder"_s).toString())->remove();
         } else if (op == "attachFile"_L1) {
@@ -365,6 +393,15 @@ private:
             const QString hash = Document::generateHash(&file);
             QList<DocumentFile> files = doc->files();
             files.append(DocumentFile(hash, QUrl::fromLocalFile(file.fileName()), QUrl()));
+            doc->setFiles(files);
+        } else if (op == "detachFile"_L1) {
+            const Document::Pointer doc = document(edit);
+            // As the details pane removes it: the file stays in the list, marked unlinked.
+            QList<DocumentFile> files = doc->files();
+            for (DocumentFile &file : files) {
+                if (file.hash().compare(edit.value(u"hash"_s).toString(), Qt::CaseInsensitive) == 0)
+                    file.setUnlinked(true);
+            }
             doc->setFiles(files);
         } else if (op == "addNote"_L1) {
             const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -501,7 +538,7 @@ int main(int argc, char *argv[])
         log->setLogFilePath(QDir::homePath() + u"/log"_s);
     QCommandLineParser parser;
     for (const char *name : { "data", "server", "email", "password-hash", "script", "op", "sync",
-             "resolve", "timeout" })
+             "resolve", "timeout", "edits-during" })
         parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString(), u"value"_s));
     parser.addOption(QCommandLineOption(u"print"_s));
     parser.addOption(QCommandLineOption(u"plain"_s));

@@ -185,9 +185,13 @@ void TestFieldMerger::mergeFilesList_data()
         << QList<DocumentFile> { localA } << QList<DocumentFile> { localA }
         << QList<DocumentFile> { serverA }
         << QStringList { u"aa file:///a.pdf https://s/aa restricted unlinked"_s };
-    QTest::newRow("dropped by the server: kept, not on the server")
+    QTest::newRow("removed on the server: removed here")
         << QList<DocumentFile> { localB } << QList<DocumentFile> { localB }
-        << QList<DocumentFile> {} << QStringList { u"bb file:///b.pdf "_s };
+        << QList<DocumentFile> {} << QStringList {};
+    const DocumentFile unsent = file(u"dd"_s, u"file:///d.pdf"_s, QString());
+    QTest::newRow("not listed and never listed: kept, not on the server")
+        << QList<DocumentFile> { unsent } << QList<DocumentFile> { unsent }
+        << QList<DocumentFile> {} << QStringList { u"dd file:///d.pdf "_s };
     QTest::newRow("removed locally: stays removed")
         << QList<DocumentFile> { localB, serverC } << QList<DocumentFile> { localB }
         << QList<DocumentFile> { localB, serverC }
@@ -201,10 +205,10 @@ void TestFieldMerger::mergeFilesList_data()
         << QList<DocumentFile> { localB, file(u"bb"_s, u"file:///other"_s, QString()) }
         << QList<DocumentFile> { localB }
         << QStringList { u"bb file:///b.pdf https://s/bb restricted"_s };
-    QTest::newRow("local list as base: server's added, local's kept")
-        << QList<DocumentFile> { localB } << QList<DocumentFile> { localB }
+    QTest::newRow("local list as base: server's added, server's removal taken")
+        << QList<DocumentFile> { localB, unsent } << QList<DocumentFile> { localB, unsent }
         << QList<DocumentFile> { serverC }
-        << QStringList { u"bb file:///b.pdf "_s, u"cc  https://s/cc"_s };
+        << QStringList { u"dd file:///d.pdf "_s, u"cc  https://s/cc"_s };
 }
 
 void TestFieldMerger::mergeFilesList()

@@ -1049,7 +1049,8 @@ void TestFileSyncActions::uploadUpdatesTheMergeBase()
         QCOMPARE(baseList.size(), expectedBase);
         QCOMPARE(baseList.last().hash(), sent.hash());
     }
-    // The upload itself changes neither the document nor its attachments.
+    // The file sent has the address the server's answer gives; nothing else changes.
+    files[1].setRemoteFile(remoteUrl(sent.hash()));
     QCOMPARE(document->files(), files);
 }
 

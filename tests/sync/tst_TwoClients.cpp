@@ -163,6 +163,7 @@ enum class KillPoint {
     MidDocumentUpdate,
     MidFileUpload,
     MidFolderCreate, // a new folder and a document put in it
+    MidNoteUpdate,
 };
 
 } // namespace
@@ -191,6 +192,12 @@ private Q_SLOTS:
     void killedRuns_data();
     void killedRuns();
     void randomEditsAndFaults();
+    void fileRemovedWhileItsUploadIsOnItsWay();
+    void fileAddedAndRemovedOnTheOtherClient();
+    void fileRemovedOnOneClient_data();
+    void fileRemovedOnOneClient();
+    void folderMovedWhereTheOtherClientRemoved_data();
+    void folderMovedWhereTheOtherClientRemoved();
 
 private:
     QStringList arguments(const QString &client, const QString &sync, const QJsonArray &edits,
@@ -652,6 +659,7 @@ void TestTwoClients::killedRuns_data()
     QTest::newRow("mid document update") << KillPoint::MidDocumentUpdate;
     QTest::newRow("mid file upload") << KillPoint::MidFileUpload;
     QTest::newRow("mid folder create") << KillPoint::MidFolderCreate;
+    QTest::newRow("mid note update") << KillPoint::MidNoteUpdate;
 }
 
 void TestTwoClients::killedRuns()
@@ -692,6 +700,17 @@ void TestTwoClients::killedRuns()
                     m_email, document[u"id"_s].toVariant().toULongLong()));
         }
         QCOMPARE(server().size(), 19);
+        break;
+    }
+    case KillPoint::MidNoteUpdate: {
+        route = u"annotations/update"_s;
+        const QString note = newUuid();
+        const Run added = run(u"a"_s, u"full"_s,
+            { QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Listed 7"_s },
+                { u"uuid"_s, note }, { u"note"_s, u"First text"_s } } });
+        QVERIFY2(added.exitCode == 0, qPrintable(added.errors));
+        edits.append(QJsonObject {
+            { u"op"_s, u"editNote"_s }, { u"uuid"_s, note }, { u"note"_s, u"Edited note"_s } });
         break;
     }
     case KillPoint::MidDocumentUpdate:
@@ -796,6 +815,17 @@ void TestTwoClients::killedRuns()
         QVERIFY2(describe(serverAttachments(m_service->state(m_email))).contains(fileHash),
             qPrintable(describe(serverAttachments(m_service->state(m_email)))));
     }
+    if (point == KillPoint::MidNoteUpdate) {
+        // The note was sent once: the server's copy is the one edited here, and no conflict
+        // between two equal texts stops the runs.
+        QCOMPARE(describe(serverAttachments(m_service->state(m_email))),
+            describe(attachmentsOf(settled.library)));
+        QVERIFY2(describe(attachmentsOf(settled.library)).contains(u"Edited note"_s),
+            qPrintable(describe(attachmentsOf(settled.library))));
+        const Run other = run(u"b"_s, u"full"_s);
+        QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+        QCOMPARE(describe(attachmentsOf(other.library)), describe(attachmentsOf(settled.library)));
+    }
     if (point == KillPoint::MidAnnotationCreate
         || point == KillPoint::MidNoteCreateOfAKeptDocument) {
         QCOMPARE(m_service->state(m_email).value(u"annotations"_s).toArray().size(), 1);
@@ -879,6 +909,249 @@ void TestTwoClients::randomEditsAndFaults()
     QVERIFY(!last.library.value(u"needsRepair"_s).toBool());
     QVERIFY(!b.library.value(u"needsRepair"_s).toBool());
     QCOMPARE(describe(clientView(b.library)), describe(server()));
+}
+
+
+// A folder moved on one client into a folder that the other removes stays, with its documents:
+// the server never removed it.
+void TestTwoClients::folderMovedWhereTheOtherClientRemoved_data()
+{
+    QTest::addColumn<QJsonArray>("removing"); // B's edits, sent first
+    QTest::addColumn<QJsonArray>("moving"); // A's edits
+    QTest::addColumn<QString>("expected"); // the folders as name<parent
+    const auto move = [](const QString &parent) {
+        return QJsonObject { { u"op"_s, u"moveFolder"_s }, { u"folder"_s, u"Sub"_s },
+            { u"parent"_s, parent } };
+    };
+    const auto remove = [](const QString &folder) {
+        return QJsonObject { { u"op"_s, u"removeFolder"_s }, { u"folder"_s, folder } };
+    };
+    QTest::newRow("moved into the removed folder")
+        << QJsonArray { remove(u"Second"_s) } << QJsonArray { move(u"Second"_s) }
+        << u"First<,Sub<"_s;
+    QTest::newRow("moved out of the removed folder")
+        << QJsonArray { remove(u"First"_s) } << QJsonArray { move(u"Second"_s) }
+        << u"Second<,Sub<Second"_s;
+}
+
+void TestTwoClients::folderMovedWhereTheOtherClientRemoved()
+{
+    QFETCH(QJsonArray, removing);
+    QFETCH(QJsonArray, moving);
+    QFETCH(QString, expected);
+
+    const quint64 first = m_service->addFolder(m_email, 0, u"First"_s);
+    m_service->addFolder(m_email, 0, u"Second"_s);
+    const quint64 sub = m_service->addFolder(m_email, 0, u"Sub"_s, first);
+    m_service->addDocument(m_email, entry(newUuid(), u"Filed"_s), 0, { sub });
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+
+    const Run removed = run(u"b"_s, u"full"_s, removing);
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.errors));
+    const Run moved = run(u"a"_s, u"full"_s, moving);
+    QVERIFY2(moved.exitCode == 0, qPrintable(moved.errors));
+    const Run other = run(u"b"_s, u"full"_s);
+    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+    const Run settled = run(u"a"_s, u"full"_s);
+    QVERIFY2(settled.exitCode == 0, qPrintable(settled.errors));
+
+    const auto folders = [](const QJsonObject &library) {
+        QStringList names;
+        for (const QJsonValue &folder : library.value(u"folders"_s).toArray()) {
+            names.append(folder[u"name"_s].toString() + u'<' + folder[u"parent"_s].toString());
+        }
+        return names.join(u',');
+    };
+    QHash<QString, QString> serverNames;
+    const QJsonArray groups = m_service->state(m_email).value(u"groups"_s).toArray();
+    for (const QJsonValue &folder : groups.first()[u"folders"_s].toArray())
+        serverNames.insert(folder[u"id"_s].toVariant().toString(), folder[u"name"_s].toString());
+    QStringList onServer;
+    for (const QJsonValue &folder : groups.first()[u"folders"_s].toArray()) {
+        onServer.append(folder[u"name"_s].toString() + u'<'
+            + serverNames.value(folder[u"parent"_s].toVariant().toString()));
+    }
+    onServer.sort();
+    QCOMPARE(onServer.join(u','), expected);
+    QCOMPARE(folders(settled.library), expected);
+    QCOMPARE(folders(other.library), expected);
+    QVERIFY2(describe(server()).contains(u"Filed |  | Sub"_s), qPrintable(describe(server())));
+    QCOMPARE(describe(clientView(settled.library)), describe(server()));
+    QCOMPARE(describe(clientView(other.library)), describe(server()));
+}
+
+// A file removed from a document on one computer goes from the other too, whatever else the
+// other does to the document meanwhile: the other's copy was offered to the server again.
+void TestTwoClients::fileRemovedOnOneClient_data()
+{
+    QTest::addColumn<QJsonArray>("removing"); // A's edits, the file's removal among them
+    QTest::addColumn<QJsonArray>("meanwhile"); // B's, sent after A's
+    QTest::addColumn<bool>("uploadedHere"); // A attached and sent the file, else the web had it
+    const QJsonObject remove { { u"op"_s, u"detachFile"_s }, { u"doc"_s, u"Paper"_s } };
+    const QJsonObject edit { { u"op"_s, u"editDocument"_s }, { u"doc"_s, u"Paper"_s },
+        { u"fields"_s, QJsonObject { { u"PublisherField"_s, u"Press"_s } } } };
+    const QJsonObject note { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Paper"_s },
+        { u"note"_s, u"On the file"_s } };
+    QTest::newRow("removed") << QJsonArray { remove } << QJsonArray {} << false;
+    QTest::newRow("removed here, document edited there")
+        << QJsonArray { remove } << QJsonArray { edit } << false;
+    QTest::newRow("document edited here, removed there")
+        << QJsonArray { edit } << QJsonArray { remove } << false;
+    QTest::newRow("removed here, a note added there")
+        << QJsonArray { remove } << QJsonArray { note } << false;
+    QTest::newRow("uploaded here, removed here") << QJsonArray { remove } << QJsonArray {} << true;
+    QTest::newRow("uploaded here, removed there") << QJsonArray {} << QJsonArray { remove } << true;
+}
+
+void TestTwoClients::fileRemovedOnOneClient()
+{
+    QFETCH(QJsonArray, removing);
+    QFETCH(QJsonArray, meanwhile);
+    QFETCH(bool, uploadedHere);
+
+    const QByteArray content = "%PDF-1.4 " + QByteArray(20000, 'p');
+    const QString hash = m_service->addFileContent(content, u"paper.pdf"_s);
+    const quint64 id = m_service->addDocument(m_email, entry(newUuid(), u"Paper"_s));
+    if (uploadedHere) {
+        QFile file(m_dir + u"/paper.pdf"_s);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+        // Sent by a push run: no listing follows that gives the file its address on the web.
+        QVERIFY(run(u"a"_s, u"push"_s,
+            { QJsonObject { { u"op"_s, u"attachFile"_s }, { u"doc"_s, u"Paper"_s },
+                { u"path"_s, file.fileName() } } })
+                    .exitCode
+            == 0);
+        QVERIFY(describe(serverAttachments(m_service->state(m_email))).contains(hash));
+    } else {
+        QVERIFY(m_service->linkFile(m_email, id, hash));
+        QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    }
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    const auto withHash = [&hash](QJsonArray edits) {
+        for (qsizetype i = 0; i < edits.size(); ++i) {
+            QJsonObject edit = edits.at(i).toObject();
+            if (edit.value(u"op"_s).toString() == u"detachFile"_s)
+                edit.insert(u"hash"_s, hash);
+            if (edit.value(u"op"_s).toString() == u"addNote"_s)
+                edit.insert(u"file"_s, hash);
+            edits.replace(i, edit);
+        }
+        return edits;
+    };
+
+    const Run first = run(u"a"_s, u"full"_s, withHash(removing), { u"--resolve"_s, u"local"_s });
+    QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
+    const Run second
+        = run(u"b"_s, u"full"_s, withHash(meanwhile), { u"--resolve"_s, u"local"_s });
+    QVERIFY2(second.exitCode == 0, qPrintable(second.errors));
+    const Run a = run(u"a"_s, u"full"_s);
+    QVERIFY2(a.exitCode == 0, qPrintable(a.errors));
+    const Run b = run(u"b"_s, u"full"_s);
+    QVERIFY2(b.exitCode == 0, qPrintable(b.errors));
+
+    const View onServer = serverAttachments(m_service->state(m_email));
+    QVERIFY2(!describe(onServer).contains(hash), qPrintable(describe(onServer)));
+    QCOMPARE(describe(attachmentsOf(a.library)), describe(onServer));
+    QCOMPARE(describe(attachmentsOf(b.library)), describe(onServer));
+    QCOMPARE(describe(clientView(a.library)), describe(server()));
+    QCOMPARE(describe(clientView(b.library)), describe(server()));
+}
+
+// A file removed while its upload is on its way goes from the server too once the upload is
+// confirmed: it never reached the server when it was removed, so nothing else unlinked it,
+// and the next listing brought it back.
+void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
+{
+    m_service->addDocument(m_email, entry(newUuid(), u"Paper"_s));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    const QByteArray content = "%PDF-1.4 uploaded " + QByteArray(100000, 'u');
+    QFile upload(m_dir + u"/upload.pdf"_s);
+    QVERIFY(upload.open(QIODevice::WriteOnly) && upload.write(content) == content.size());
+    upload.close();
+    const QString hash
+        = QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex());
+
+    // The upload's answer comes slowly; the file is removed while the client waits for it.
+    const QString during = m_dir + u"/during.json"_s;
+    const int callsBefore = m_service->callCount(u"files/create"_s);
+    m_service->failNext(u"files/create"_s, 1, Fault { FaultKind::Slow, 1500, 4096 }, m_email);
+    QProcess process;
+    process.setProcessEnvironment(environment(u"a"_s));
+    process.start(QStringLiteral(SYNC_CLIENT),
+        arguments(u"a"_s, u"full"_s,
+            { QJsonObject { { u"op"_s, u"attachFile"_s }, { u"doc"_s, u"Paper"_s },
+                { u"path"_s, upload.fileName() } } },
+            { u"--edits-during"_s, during }));
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(m_service->callCount(u"files/create"_s) > callsBefore
+            || process.state() == QProcess::NotRunning,
+        30000);
+    QVERIFY2(process.state() != QProcess::NotRunning,
+        qPrintable(QString::fromUtf8(process.readAllStandardError())));
+    QFile edits(during + u".part"_s);
+    QVERIFY(edits.open(QIODevice::WriteOnly));
+    edits.write(QJsonDocument(QJsonArray { QJsonObject { { u"op"_s, u"detachFile"_s },
+                                  { u"doc"_s, u"Paper"_s }, { u"hash"_s, hash } } })
+            .toJson());
+    edits.close();
+    QVERIFY(edits.rename(during));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(during + u".done"_s), 10000);
+    QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+
+    const Run a = run(u"a"_s, u"full"_s);
+    QVERIFY2(a.exitCode == 0, qPrintable(a.errors));
+    const Run b = run(u"b"_s, u"full"_s);
+    QVERIFY2(b.exitCode == 0, qPrintable(b.errors));
+    const View onServer = serverAttachments(m_service->state(m_email));
+    QVERIFY2(!describe(onServer).contains(hash), qPrintable(describe(onServer)));
+    QCOMPARE(describe(attachmentsOf(a.library)), describe(onServer));
+    QCOMPARE(describe(attachmentsOf(b.library)), describe(onServer));
+}
+
+// A file that came from the web to a document made here, and that the web then lost, goes
+// here too: the document's merge base of attachments still held the list before the file came.
+void TestTwoClients::fileAddedAndRemovedOnTheOtherClient()
+{
+    const QString uuid = newUuid();
+    const Run made = run(u"b"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"addDocument"_s }, { u"uuid"_s, uuid },
+            { u"fields"_s, QJsonObject { { u"TitleField"_s, u"Made there"_s } } } } });
+    QVERIFY2(made.exitCode == 0, qPrintable(made.errors));
+    QVERIFY(run(u"b"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"editDocument"_s }, { u"doc"_s, uuid },
+            { u"fields"_s, QJsonObject { { u"PublisherField"_s, u"Press"_s } } } } })
+                .exitCode
+        == 0);
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    const QByteArray content = "%PDF-1.4 " + QByteArray(20000, 'q');
+    QFile file(m_dir + u"/paper.pdf"_s);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    file.close();
+    const QString hash
+        = QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex());
+    QVERIFY(run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"attachFile"_s }, { u"doc"_s, uuid },
+            { u"path"_s, file.fileName() } } })
+                .exitCode
+        == 0);
+    const Run fetched = run(u"b"_s, u"full"_s);
+    QVERIFY2(describe(attachmentsOf(fetched.library)).contains(hash),
+        qPrintable(describe(attachmentsOf(fetched.library))));
+    QVERIFY(run(u"a"_s, u"full"_s,
+        { QJsonObject { { u"op"_s, u"detachFile"_s }, { u"doc"_s, uuid }, { u"hash"_s, hash } } })
+                .exitCode
+        == 0);
+    const Run b = run(u"b"_s, u"full"_s);
+    QVERIFY2(b.exitCode == 0, qPrintable(b.errors));
+    const Run a = run(u"a"_s, u"full"_s);
+    const View onServer = serverAttachments(m_service->state(m_email));
+    QVERIFY2(!describe(onServer).contains(hash), qPrintable(describe(onServer)));
+    QCOMPARE(describe(attachmentsOf(b.library)), describe(onServer));
+    QCOMPARE(describe(attachmentsOf(a.library)), describe(onServer));
 }
 
 QTEST_GUILESS_MAIN(TestTwoClients)

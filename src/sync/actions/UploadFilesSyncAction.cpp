@@ -9,6 +9,8 @@
 #include <remote/RemoteFilesProxy.h>
 #include <shared/DebugLog.h>
 
+#include <algorithm>
+
 UploadFilesSyncAction::UploadFilesSyncAction(RemoteDataStore *store, SyncDriver *driver)
     : TransferFilesSyncAction(store, driver, SynchronizeJob::UploadFiles)
 {
@@ -81,10 +83,67 @@ void UploadFilesSyncAction::fileUploaded(const RemoteFile &file)
         job->incrementCurrentActionProgress(1);
     QList<RemoteFile> &files = m_remoteDataStore->m_filesToUpload;
     if (!files.isEmpty()) {
+        unlinkWhatWasRemovedMeanwhile();
+        takeAddressFromAnswer(file);
         updateDocumentBaseValue();
         files.removeFirst();
     }
     uploadNextFile();
+}
+
+void UploadFilesSyncAction::takeAddressFromAnswer(const RemoteFile &answer)
+{
+    const QList<RemoteFile> &files = m_remoteDataStore->m_filesToUpload;
+    LOG_ASSERT(!files.isEmpty(), return );
+    if (answer.uri.isEmpty() || !answer.uri.isValid())
+        return;
+    const Document::Pointer document
+        = m_remoteDataStore->documentFromRemoteId(files.first().documentId);
+    if (!document)
+        return;
+    QList<DocumentFile> current = document->files();
+    bool changed = false;
+    for (DocumentFile &attachment : current) {
+        if (attachment.hash().compare(files.first().hash, Qt::CaseInsensitive) != 0
+            || attachment.isUnlinked() || attachment.remoteFileState() == 1)
+            continue;
+        attachment.setRemoteFile(answer.uri);
+        changed = true;
+    }
+    if (!changed)
+        return;
+    // What the server holds is no local change of the document.
+    ++m_remoteDataStore->m_applyingServerChanges;
+    document->setFiles(current);
+    --m_remoteDataStore->m_applyingServerChanges;
+}
+
+void UploadFilesSyncAction::unlinkWhatWasRemovedMeanwhile()
+{
+    const QList<RemoteFile> &files = m_remoteDataStore->m_filesToUpload;
+    LOG_ASSERT(!files.isEmpty(), return );
+    const RemoteFile &sent = files.first();
+    const Document::Pointer document = m_remoteDataStore->documentFromRemoteId(sent.documentId);
+    if (!document)
+        return; // its removal takes the server's copy along
+    const QList<DocumentFile> current = document->files();
+    const bool held = std::any_of(current.cbegin(), current.cend(), [&sent](const DocumentFile &f) {
+        return f.hash().compare(sent.hash, Qt::CaseInsensitive) == 0;
+    });
+    if (held)
+        return;
+    RemoteFile entry;
+    entry.documentId = sent.documentId;
+    entry.document = document;
+    const auto group = m_remoteDataStore->m_remoteGroupMap.constFind(document->group());
+    entry.groupId = group == m_remoteDataStore->m_remoteGroupMap.cend() ? RemoteFile::NoGroup
+                                                                        : group->remoteId;
+    entry.hash = sent.hash;
+    QList<RemoteFile> &unlink = m_remoteDataStore->m_filesToUnlink;
+    if (!unlink.contains(entry)) {
+        LOG_STANDARD << "file" << sent.hash << "was removed while it was uploaded; unlinking it";
+        unlink.append(entry);
+    }
 }
 
 void UploadFilesSyncAction::updateDocumentBaseValue()

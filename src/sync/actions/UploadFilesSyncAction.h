@@ -22,6 +22,12 @@ public:
     void uploadNextFile();
     // Records the first entry of the upload list, just sent, in its document's merge base.
     void updateDocumentBaseValue();
+    // Gives the document's copy of the file just sent the address the server's answer names:
+    // the file is on the server now, and a removal here must reach it there.
+    void takeAddressFromAnswer(const RemoteFile &answer);
+    // Puts the first entry of the upload list, just sent, on the unlink list when its document
+    // let go of the file while it was on its way: it had not reached the server when it went.
+    void unlinkWhatWasRemovedMeanwhile();
 
 private Q_SLOTS:
     void fileUploaded(const RemoteFile &file);
