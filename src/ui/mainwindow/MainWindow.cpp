@@ -1586,6 +1586,17 @@ QList<Document::Pointer> MainWindow::selectedDocuments() const
     return documentsOf(m_ui->documentsView);
 }
 
+QList<Document::Pointer> MainWindow::documentsOfCurrentTab() const
+{
+    const PdfViewer *viewer = m_tabViewController->currentViewerTab();
+    if (!viewer)
+        return selectedDocuments();
+    const Document::Pointer document = viewer->document();
+    if (!document || document->uuid().isEmpty())
+        return {};
+    return { document };
+}
+
 Filter *MainWindow::currentCollection() const
 {
     return m_documentsFilter ? m_documentsFilter->filterObject() : nullptr;

@@ -405,7 +405,8 @@ void MainWindow::showExportDialog()
     if (!m_importExportProvider)
         return;
     QString failure;
-    ExportJob *job = m_importExportProvider->showExportDialog(this, selectedDocuments(), &failure);
+    ExportJob *job
+        = m_importExportProvider->showExportDialog(this, documentsOfCurrentTab(), &failure);
     if (!job) {
         if (!failure.isEmpty())
             warn(this, tr("Export Selected Documents"), failure);
