@@ -1589,8 +1589,11 @@ QList<Document::Pointer> MainWindow::selectedDocuments() const
 QList<Document::Pointer> MainWindow::documentsOfCurrentTab() const
 {
     const PdfViewer *viewer = m_tabViewController->currentViewerTab();
-    if (!viewer)
-        return selectedDocuments();
+    if (!viewer) {
+        // The duplicate review stands in for the list, whose selection is out of sight.
+        return m_ui->deduplicationView->isVisible() ? m_ui->deduplicationView->selectedDocuments()
+                                                    : selectedDocuments();
+    }
     const Document::Pointer document = viewer->document();
     if (!document || document->uuid().isEmpty())
         return {};

@@ -21,6 +21,7 @@
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
 #include <ui/duplicates/DeduplicationView.h>
 #include <ui/mainwindow/EditAction.h>
+#include <ui/mainwindow/ImportExportDialogProvider.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
 #include <ui/preferences/RenameDialog.h>
@@ -32,6 +33,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -41,6 +43,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -125,6 +128,7 @@ private Q_SLOTS:
     void sendByEmailTakesTheContactsRecipient();
     void mergeCommandKeepsTheValuesAndUndoes();
     void reviewMenuDismissesADuplicateAndSearchWaitsForTheTable();
+    void reviewMenuExportsTheClickedDuplicate();
     void documentsAreFiledWithoutDragging_data();
     void documentsAreFiledWithoutDragging();
 
@@ -605,6 +609,57 @@ void TestMainWindowCommands::reviewMenuDismissesADuplicateAndSearchWaitsForTheTa
     QTRY_VERIFY(!pane->documentEditor()->document());
     form->documentsView->selectRow(0);
     QTRY_VERIFY(pane->detailsReviewPanel()->isVisible());
+}
+
+// Export... of the review's menu writes the clicked duplicate, not what the table behind the
+// review had selected.
+void TestMainWindowCommands::reviewMenuExportsTheClickedDuplicate()
+{
+    writeDuplicatesAndFolder();
+    MainWindow *window = openWindow();
+    window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    Ui_MainWindow *form = window->form();
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 2);
+    form->documentsView->selectAll();
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString target = folder.filePath(u"review.ris"_s);
+    class SaveTo final : public ImportExportDialogProvider::Dialogs
+    {
+    public:
+        explicit SaveTo(const QString &path)
+            : m_path(path)
+        {
+        }
+        Choice saveFile(QWidget *, const QString &, const QString &, const QString &) override
+        {
+            return { m_path, u"RIS - Research Information Systems (*.ris)"_s };
+        }
+
+    private:
+        QString m_path;
+    };
+    window->importExportDialogProvider()->setDialogs(std::make_unique<SaveTo>(target));
+
+    form->actionDeduplication->trigger();
+    DeduplicationView *review = form->deduplicationView;
+    QTRY_VERIFY(review->isVisible());
+    const QModelIndex cluster = review->model()->index(0, 0);
+    QTRY_VERIFY(review->isExpanded(cluster));
+    const QModelIndex document = review->model()->index(0, 2, cluster);
+    QVERIFY(document.isValid());
+    Q_EMIT review->customContextMenuRequested(review->visualRect(document).center());
+    QMenu *menu = window->duplicatesContextMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(menu->actions().contains(form->actionExport));
+    menu->close();
+    QVERIFY(form->actionExport->isEnabled());
+    form->actionExport->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(window->jobTracker()->activeJobs(), 0, 20000);
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray ris = file.readAll();
+    QCOMPARE(ris.count("TY  - "), 1);
 }
 
 void TestMainWindowCommands::documentsAreFiledWithoutDragging_data()
