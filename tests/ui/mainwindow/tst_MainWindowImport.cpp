@@ -19,6 +19,7 @@
 
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
+#include <shared/Notification.h>
 #include <shared/Settings.h>
 #include <shared/Task.h>
 #include <shared/TaskThread.h>
@@ -225,6 +226,8 @@ private Q_SLOTS:
     void documentsAlreadyInTheLibraryAreNamedBriefly();
     void fileAddedAgainUnderAnotherNameIsNamed();
     void zoteroLibraryImportsLikeAnyFile();
+    void pastedTextWithNothingToImportSaysSo_data();
+    void pastedTextWithNothingToImportSaysSo();
     void pastedTextImportsEachUrlLine_data();
     void pastedTextImportsEachUrlLine();
     void cancelledDialogsStartNothing_data();
@@ -628,6 +631,46 @@ void TestMainWindowImport::zoteroLibraryImportsLikeAnyFile()
     selectEntry(window->form(), u"All Documents"_s);
     QTest::qWait(200);
     QVERIFY(window->grab().save(QCoreApplication::applicationDirPath() + u"/zoteroImport.png"_s));
+}
+
+void TestMainWindowImport::pastedTextWithNothingToImportSaysSo_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("documents");
+
+    QTest::newRow("words") << u"Two papers I want to read."_s << 0;
+    QTest::newRow("a BibTeX entry")
+        << u"@article{d1917, title={On Growth and Form}, author={Thompson, D'Arcy}, year={1917}}"_s
+        << 1;
+}
+
+// Ctrl+V over the list with words that are no reference, file or link: the user is told, where
+// nothing at all happened before. A reference that comes in needs no such word.
+void TestMainWindowImport::pastedTextWithNothingToImportSaysSo()
+{
+    QFETCH(QString, text);
+    QFETCH(int, documents);
+    MainWindow *window = openWindow();
+    QApplication::clipboard()->setText(text);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->form()->documentsView->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), window->form()->documentsView);
+
+    window->paste();
+    NotificationBar *notices = window->form()->notificationBar;
+    if (documents == 0) {
+        QTRY_VERIFY(notices->currentNotification());
+        QCOMPARE(notices->currentNotification()->text(),
+            u"Nothing was pasted: the clipboard holds no references, files or links."_s);
+    }
+    waitUntilIdle();
+    QTRY_COMPARE(libraryDocuments().size(), documents);
+    if (documents > 0) {
+        QTest::qWait(100);
+        QVERIFY(!notices->currentNotification()
+            || !notices->currentNotification()->text().startsWith(u"Nothing was pasted"_s));
+    }
 }
 
 void TestMainWindowImport::pastedTextImportsEachUrlLine_data()
