@@ -1736,6 +1736,15 @@ void MainWindow::restoreCurrentDocuments()
 
 void MainWindow::setFieldOfSelectedDocuments(Document::Field field, bool value)
 {
+    // The duplicate review's menu marks what was clicked there; the list behind it is hidden.
+    if (m_ui->deduplicationView->isVisible()) {
+        const QList<Document::Pointer> documents = m_ui->deduplicationView->selectedDocuments();
+        for (const Document::Pointer &document : documents) {
+            if (document)
+                document->setFieldValue(field, QVariant(value));
+        }
+        return;
+    }
     const QItemSelectionModel *selection = m_ui->documentsView->selectionModel();
     if (!m_selectedDocumentsMapper || !selection || !selection->hasSelection())
         return;

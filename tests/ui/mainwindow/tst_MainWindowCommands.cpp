@@ -128,7 +128,7 @@ private Q_SLOTS:
     void sendByEmailTakesTheContactsRecipient();
     void mergeCommandKeepsTheValuesAndUndoes();
     void reviewMenuDismissesADuplicateAndSearchWaitsForTheTable();
-    void reviewMenuExportsTheClickedDuplicate();
+    void reviewMenuActsOnTheClickedDuplicate();
     void documentsAreFiledWithoutDragging_data();
     void documentsAreFiledWithoutDragging();
 
@@ -611,9 +611,9 @@ void TestMainWindowCommands::reviewMenuDismissesADuplicateAndSearchWaitsForTheTa
     QTRY_VERIFY(pane->detailsReviewPanel()->isVisible());
 }
 
-// Export... of the review's menu writes the clicked duplicate, not what the table behind the
-// review had selected.
-void TestMainWindowCommands::reviewMenuExportsTheClickedDuplicate()
+// Export... and Mark As of the review's menu take the clicked duplicate, not what the table
+// behind the review had selected.
+void TestMainWindowCommands::reviewMenuActsOnTheClickedDuplicate()
 {
     writeDuplicatesAndFolder();
     MainWindow *window = openWindow();
@@ -660,6 +660,20 @@ void TestMainWindowCommands::reviewMenuExportsTheClickedDuplicate()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray ris = file.readAll();
     QCOMPARE(ris.count("TY  - "), 1);
+
+    const Document::Pointer clicked = DeduplicationTreeModel::document(document);
+    QVERIFY(clicked);
+    auto *favourite = window->findChild<QAction *>(u"markAsFavouriteAction"_s);
+    QVERIFY(favourite);
+    Q_EMIT review->customContextMenuRequested(review->visualRect(document).center());
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
+    favourite->trigger();
+    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
+    QCOMPARE(documents.size(), 2);
+    for (const Document::Pointer &each : documents) {
+        QCOMPARE(each->fieldValue<bool>(Document::FavouriteField), each->uuid() == clicked->uuid());
+    }
 }
 
 void TestMainWindowCommands::documentsAreFiledWithoutDragging_data()
