@@ -405,9 +405,14 @@ void MainWindow::showExportDialog()
 {
     if (!m_importExportProvider)
         return;
+    const QList<Document::Pointer> documents = documentsOfCurrentTab();
+    // Nothing to write: a file asked for now would come out empty.
+    if (documents.isEmpty()) {
+        statusBar()->showMessage(tr("There is no document to export here."), 10000);
+        return;
+    }
     QString failure;
-    ExportJob *job
-        = m_importExportProvider->showExportDialog(this, documentsOfCurrentTab(), &failure);
+    ExportJob *job = m_importExportProvider->showExportDialog(this, documents, &failure);
     if (!job) {
         if (!failure.isEmpty())
             warn(this, tr("Export Selected Documents"), failure);

@@ -232,6 +232,7 @@ private Q_SLOTS:
     void pastedTextImportsEachUrlLine();
     void cancelledDialogsStartNothing_data();
     void cancelledDialogsStartNothing();
+    void exportWithNothingToExportAsksForNoFile();
     void exportThatCannotWriteSaysWhy();
     void exportTargetGetsTheExtensionOfTheFilter_data();
     void exportTargetGetsTheExtensionOfTheFilter();
@@ -750,6 +751,23 @@ void TestMainWindowImport::cancelledDialogsStartNothing()
     QCOMPARE(window->jobTracker()->activeJobs(), 0);
     QCOMPARE(libraryDocuments().size(), 1);
     QCOMPARE(Locations::lastDocumentsLocation(), lastLocation);
+}
+
+// With nothing to export (no selection, or a viewer tab showing a file from outside the
+// library) no file is asked for: it would be written empty.
+void TestMainWindowImport::exportWithNothingToExportAsksForNoFile()
+{
+    MainWindow *window = openWindow();
+    window->addDocumentsToAllDocuments(titledDocuments(1));
+    QTRY_COMPARE(window->form()->documentsView->model()->rowCount(), 1);
+    window->form()->documentsView->clearSelection();
+    m_dialogs->saveChoice = { m_files.filePath(u"empty.ris"_s),
+        u"RIS - Research Information Systems (*.ris)"_s };
+
+    window->showExportDialog();
+    QVERIFY(m_dialogs->asked.isEmpty());
+    QVERIFY(!QFileInfo::exists(m_files.filePath(u"empty.ris"_s)));
+    QCOMPARE(window->jobTracker()->activeJobs(), 0);
 }
 
 // An export into a folder that cannot be written to tells the user so, instead of closing the
