@@ -731,7 +731,7 @@ void MainWindow::documentContextMenuRequestedValidIndex(const QPoint &pos, QAbst
 
 void MainWindow::openContextFolder()
 {
-    const QList<Document::Pointer> documents = selectedDocuments();
+    const QList<Document::Pointer> documents = documentsOfCurrentTab();
     for (const Document::Pointer &document : documents) {
         const QList<DocumentFile> files = document->files();
         for (const DocumentFile &file : files)
