@@ -761,8 +761,8 @@ void TestMainWindowImport::exportWithNothingToExportAsksForNoFile()
     window->addDocumentsToAllDocuments(titledDocuments(1));
     QTRY_COMPARE(window->form()->documentsView->model()->rowCount(), 1);
     window->form()->documentsView->clearSelection();
-    m_dialogs->saveChoice = { m_files.filePath(u"empty.ris"_s),
-        u"RIS - Research Information Systems (*.ris)"_s };
+    m_dialogs->saveChoice
+        = { m_files.filePath(u"empty.ris"_s), u"RIS - Research Information Systems (*.ris)"_s };
 
     window->showExportDialog();
     QVERIFY(m_dialogs->asked.isEmpty());
