@@ -181,6 +181,7 @@ public:
     QMenu *documentContextMenu() const { return m_documentContextMenu; }
     // The document menu of the duplicate review.
     QMenu *duplicatesContextMenu() const { return m_duplicatesContextMenu; }
+    RecommenderViewPresenter *recommenderPresenter() const { return m_recommenderPresenter; }
     QMenu *emptyAreaMenu() const { return m_emptyAreaMenu; }
     QMenu *folderContextMenu() const { return m_folderContextMenu; }
 

@@ -11,6 +11,7 @@
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
 #include <shared/Locations.h>
+#include <ui/catalog/RecommenderViewPresenter.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentDetailsReviewPanel.h>
 #include <ui/details/DocumentEditor.h>
@@ -614,8 +615,8 @@ void TestMainWindowCommands::reviewMenuDismissesADuplicateAndSearchWaitsForTheTa
     QTRY_VERIFY(pane->detailsReviewPanel()->isVisible());
 }
 
-// Export... and Mark As of the review's menu take the clicked duplicate, not what the table
-// behind the review had selected.
+// Export..., Mark As and Related Documents of the review's menu take the clicked duplicate, not
+// what the table behind the review had selected.
 void TestMainWindowCommands::reviewMenuActsOnTheClickedDuplicate()
 {
     writeDuplicatesAndFolder();
@@ -677,6 +678,19 @@ void TestMainWindowCommands::reviewMenuActsOnTheClickedDuplicate()
     for (const Document::Pointer &each : documents) {
         QCOMPARE(each->fieldValue<bool>(Document::FavouriteField), each->uuid() == clicked->uuid());
     }
+
+    // Related Documents asks about the clicked duplicate alone.
+    QVERIFY(window->recommenderPresenter());
+    QAction *related = window->action(ActionFactory::Recommend);
+    QVERIFY(menu->actions().contains(related));
+    Q_EMIT review->customContextMenuRequested(review->visualRect(document).center());
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
+    QVERIFY(related->isEnabled());
+    related->trigger();
+    const QList<Document::Pointer> asked = window->recommenderPresenter()->inputDocuments();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.constFirst()->uuid(), clicked->uuid());
 }
 
 // Open Containing Folder of the review's menu shows the clicked duplicate's file, here to a
