@@ -120,6 +120,7 @@ private Q_SLOTS:
     void paperOpenedFromASearchShowsItsWords();
     void aWebLinkWithoutABrowserSaysSo();
     void aPaperDeletedWhileOpenClosesItsTab();
+    void exportFromTheViewerTakesTheOpenPaper();
 
 private:
     QTemporaryDir m_home;
@@ -422,6 +423,43 @@ void TestReadingJourneys::aPaperDeletedWhileOpenClosesItsTab()
     QTRY_COMPARE(window->tabViewController()->tabCount(), 1);
     QVERIFY(!window->currentPdfWidget());
     QVERIFY(screenshot(window, u"journey-8-deleted-paper.png"_s));
+}
+
+// With a paper open in its tab and another one selected in the library behind it, File ›
+// Export… writes the paper in front, the one the user sees and whose details show.
+void TestReadingJourneys::exportFromTheViewerTakesTheOpenPaper()
+{
+    useDataDirectory(m_home.filePath(u"library-9"_s));
+    Program program;
+    QVERIFY(program.start());
+    QVERIFY(
+        importInputs(program, copyInputs(QFINDTESTDATA("data"), m_home.filePath(u"inputs-9"_s))));
+    MainWindow *window = program.window();
+    DocumentsView *table = program.table();
+    const QString meltwater = paperTitles().at(1);
+    const QString birds = paperTitles().at(0);
+    QVERIFY(openPaper(window, table, meltwater));
+
+    clickTab(window, 0);
+    QTRY_VERIFY(window->tabViewController()->isLibraryTabSelected());
+    typeSearch(window, QString());
+    QTRY_VERIFY(shownTitles(table).contains(birds));
+    QVERIFY(clickTitle(table, birds));
+    QTRY_COMPARE(window->selectedDocuments().size(), 1);
+    clickTab(window, 1);
+    QTRY_VERIFY(window->currentPdfWidget());
+
+    const QString exported = m_home.filePath(u"from the viewer.ris"_s);
+    program.dialogs()->saveTarget = exported;
+    program.dialogs()->saveFormat = u"*.ris"_s;
+    QVERIFY(chooseMenuEntry(window, program.form()->menuFile, program.form()->actionExport));
+    waitForJobs(window);
+    QTRY_VERIFY(QFileInfo(exported).size() > 0);
+    QFile file(exported);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString ris = QString::fromUtf8(file.readAll());
+    QVERIFY2(ris.contains(meltwater), qPrintable(ris));
+    QVERIFY2(!ris.contains(birds), qPrintable(ris));
 }
 
 QUILLERY_SANDBOXED_TEST_MAIN(TestReadingJourneys)

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Registers the program with the desktop as the handler of quillery:// links and PDF files:
+# Registers the program with the desktop as the handler of quillery:// links, and as a program
+# that opens PDF files:
 #   install-quillery-link-handler.sh LAUNCHER   writes the desktop entry for the launcher's full path
 #   install-quillery-link-handler.sh -u         removes it
 # Exits with 0 on success.
@@ -59,9 +60,10 @@ X-Quillery-Version=1
 ENTRY
 mv -f -- "$temporary" "$entry" || { rm -f -- "$temporary"; exit 1; }
 
+# The program becomes the handler of its own links only. For PDF files it is offered among the
+# programs that open them; which one opens them stays the user's choice.
 if command -v xdg-mime >/dev/null 2>&1; then
     xdg-mime default quillerydesktop.desktop x-scheme-handler/quillery || exit 1
-    xdg-mime default quillerydesktop.desktop application/pdf || exit 1
 fi
 update_database
 exit 0

@@ -129,6 +129,14 @@ bool RecommenderViewPresenter::inputSearchEnabled() const
 
 void RecommenderViewPresenter::getRecommendedDocuments(SelectType type)
 {
+    getRecommendedDocuments(type,
+        data().documentsView ? data().documentsView->selectedDocuments()
+                             : QList<Document::Pointer>());
+}
+
+void RecommenderViewPresenter::getRecommendedDocuments(
+    SelectType type, const QList<Document::Pointer> &selection)
+{
     Filter *source = nullptr;
     if (isActive()) {
         source = group();
@@ -140,8 +148,8 @@ void RecommenderViewPresenter::getRecommendedDocuments(SelectType type)
     m_inputCount = 0;
 
     bool single = false;
-    if (type == SelectedDocuments && data().documentsView) {
-        m_inputDocuments = data().documentsView->selectedDocuments();
+    if (type == SelectedDocuments) {
+        m_inputDocuments = selection;
         m_inputCount = int(m_inputDocuments.size());
         if (m_inputCount == 1) {
             m_inputName = m_inputDocuments.first()->fieldValue<QString>(Document::TitleField);

@@ -57,6 +57,9 @@ public:
     void setEventLog(EventLog *log);
     void setRemoteIdMapper(DocumentRemoteIdMapper *mapper) { m_remoteIdMapper = mapper; }
     void getRecommendedDocuments(SelectType type);
+    // The same, for SelectedDocuments with the documents the caller names: those selected where
+    // the user asked, which need not be the documents view (a review in its place, say).
+    void getRecommendedDocuments(SelectType type, const QList<Document::Pointer> &selection);
     QString statusMessage() const;
 
     void open() override;

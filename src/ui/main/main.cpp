@@ -349,6 +349,15 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "%s\n", qPrintable(text));
             return 1;
         }
+        // The link still goes over; what the options would have set up does not.
+        if (!options.startOptions().isEmpty()) {
+            const QString text = QObject::tr("Quillery is already running and keeps its own "
+                                             "settings: %1 only apply when Quillery starts. "
+                                             "Quit it and start it again with them.")
+                                     .arg(options.startOptions().join(u", "_s));
+            LOG_STANDARD << text;
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+        }
         // An early hand-over that failed is not tried again: a silent instance would make the
         // user wait twice.
         if (earlyHandOver)

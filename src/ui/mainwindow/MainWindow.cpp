@@ -753,7 +753,7 @@ void MainWindow::documentContextMenuRequestedValidIndex(const QPoint &pos, QAbst
 
 void MainWindow::openContextFolder()
 {
-    const QList<Document::Pointer> documents = selectedDocuments();
+    const QList<Document::Pointer> documents = documentsOfCurrentTab();
     for (const Document::Pointer &document : documents) {
         const QList<DocumentFile> files = document->files();
         for (const DocumentFile &file : files)
@@ -1596,6 +1596,20 @@ QList<Document::Pointer> MainWindow::selectedDocuments() const
     return documentsOf(m_ui->documentsView);
 }
 
+QList<Document::Pointer> MainWindow::documentsOfCurrentTab() const
+{
+    const PdfViewer *viewer = m_tabViewController->currentViewerTab();
+    if (!viewer) {
+        // The duplicate review stands in for the list, whose selection is out of sight.
+        return m_ui->deduplicationView->isVisible() ? m_ui->deduplicationView->selectedDocuments()
+                                                    : selectedDocuments();
+    }
+    const Document::Pointer document = viewer->document();
+    if (!document || document->uuid().isEmpty())
+        return {};
+    return { document };
+}
+
 Filter *MainWindow::currentCollection() const
 {
     return m_documentsFilter ? m_documentsFilter->filterObject() : nullptr;
@@ -1732,6 +1746,15 @@ void MainWindow::restoreCurrentDocuments()
 
 void MainWindow::setFieldOfSelectedDocuments(Document::Field field, bool value)
 {
+    // The duplicate review's menu marks what was clicked there; the list behind it is hidden.
+    if (m_ui->deduplicationView->isVisible()) {
+        const QList<Document::Pointer> documents = m_ui->deduplicationView->selectedDocuments();
+        for (const Document::Pointer &document : documents) {
+            if (document)
+                document->setFieldValue(field, QVariant(value));
+        }
+        return;
+    }
     const QItemSelectionModel *selection = m_ui->documentsView->selectionModel();
     if (!m_selectedDocumentsMapper || !selection || !selection->hasSelection())
         return;

@@ -181,6 +181,7 @@ public:
     QMenu *documentContextMenu() const { return m_documentContextMenu; }
     // The document menu of the duplicate review.
     QMenu *duplicatesContextMenu() const { return m_duplicatesContextMenu; }
+    RecommenderViewPresenter *recommenderPresenter() const { return m_recommenderPresenter; }
     QMenu *emptyAreaMenu() const { return m_emptyAreaMenu; }
     QMenu *folderContextMenu() const { return m_folderContextMenu; }
 
@@ -209,6 +210,10 @@ public:
 
     // The documents of the selected rows of the document list, in row order.
     QList<Document::Pointer> selectedDocuments() const;
+    // What the File menu's commands on documents work on: the paper of the viewer tab in front
+    // (none for a file opened from outside the library), else the selection of the duplicate
+    // review while it shows, else the list's selection.
+    QList<Document::Pointer> documentsOfCurrentTab() const;
     // Files the documents in the collection the way a drop onto its sidebar entry does; false
     // when the collection refused them or none was given.
     bool fileDocuments(const QList<Document::Pointer> &documents, Filter *collection);

@@ -124,11 +124,11 @@ void setup(ActionStateManager &manager, const MainWindowActionSet &set)
         list() << A::NewFolder << A::RemoveCollection << A::NewGroup << A::RenameFolder
                << A::NewDocument << s.actionDeduplication,
         anyOf(S::LibraryModeState | S::WebViewModeState), nullptr);
+    // In the viewer these work on the paper in front, whatever the list behind it selects.
     addGroup(manager,
-        list() << s.actionExport << s.actionRenameDocumentFiles << s.actionSend_by_E_Mail, nullptr,
-        allOf(S::DocumentsSelectedState));
-    addGroup(manager, list() << s.actionCopyAs, nullptr,
-        anyOf(S::DocumentsSelectedState | S::ViewerModeState));
+        list() << s.actionExport << s.actionRenameDocumentFiles << s.actionSend_by_E_Mail
+               << s.actionCopyAs,
+        nullptr, anyOf(S::DocumentsSelectedState | S::ViewerModeState));
     addGroup(manager, list() << s.actionManualMerge, nullptr,
         anyOf(S::MultipleDocumentsSelectedState | S::DeduplicationState));
     addGroup(manager, list() << A::RestoreDocument << A::RemoveDocumentTrashContext, nullptr,

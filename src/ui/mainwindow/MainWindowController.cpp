@@ -58,6 +58,11 @@ bool readsAsRemoteId(const QString &text)
     return ok;
 }
 
+QString documentMissingText()
+{
+    return MainWindowController::tr("The document this link names is not in your library.");
+}
+
 } // namespace
 
 MainWindowController::MainWindowController(MainWindow *window)
@@ -145,6 +150,12 @@ void MainWindowController::useStyleId(const QString &styleId)
     m_stylesFetcher->downloadStyle(styleId, CslStyles::SelectAfterDownload);
 }
 
+void MainWindowController::linkTargetMissing(const QString &text)
+{
+    LOG_STANDARD << "link target missing:" << text;
+    m_window->addNotification(Notification::Pointer::create(QIcon(), text, false, nullptr));
+}
+
 void MainWindowController::styleNotInstalled(const QString &styleId, const QString &error)
 {
     LOG_STANDARD << "style from a link not installed:" << styleId << error;
@@ -190,8 +201,10 @@ void MainWindowController::selectDocumentById(
     // A local document that is missing will not come with the synchronisation.
     bool isUuid = false;
     Quillery::Uuid::fromString(id, &isUuid);
-    if (isUuid || !readsAsRemoteId(id))
+    if (isUuid || !readsAsRemoteId(id)) {
+        linkTargetMissing(documentMissingText());
         return;
+    }
     wait(SyncAction::FetchUnknownDocuments,
         { { u"action"_s, u"selectExistingDocumentById"_s }, { u"id"_s, id },
             { u"fileToOpen"_s, fileToOpen } });
@@ -437,13 +450,19 @@ void MainWindowController::processWaitingAction(const QVariant &entry)
 {
     const QVariantHash values = entry.toHash();
     const QString action = values.value(u"action"_s).toString();
+    // The synchronisation has done its step: what is still missing will not come.
     if (action == u"selectExistingDocumentById"_s) {
-        selectExistingDocumentById(
-            values.value(u"id"_s).toString(), values.value(u"fileToOpen"_s).toString());
+        if (!selectExistingDocumentById(
+                values.value(u"id"_s).toString(), values.value(u"fileToOpen"_s).toString()))
+            linkTargetMissing(documentMissingText());
     } else if (action == u"selectExistingGroupById"_s) {
-        selectExistingGroupById(
-            values.value(u"groupId"_s).toULongLong(), values.value(u"tabName"_s).toString());
+        const quint64 groupId = values.value(u"groupId"_s).toULongLong();
+        const RemoteDataStore *store = m_window->remoteDataStore();
+        if (!selectExistingGroupById(groupId, values.value(u"tabName"_s).toString())
+            && !(store && store->groupFromRemoteId(groupId)))
+            linkTargetMissing(tr("The group this link names is not among your groups."));
     } else if (action == u"selectExistingFolderById"_s) {
-        selectExistingFolderById(values.value(u"folderId"_s).toString());
+        if (!selectExistingFolderById(values.value(u"folderId"_s).toString()))
+            linkTargetMissing(tr("The folder this link names is not in your library."));
     }
 }

@@ -60,6 +60,8 @@ public Q_SLOTS:
 private:
     void selectStyle(const QString &styleId);
     void styleNotInstalled(const QString &styleId, const QString &error);
+    // A link's document, folder or group is not there, nor coming with the synchronisation.
+    void linkTargetMissing(const QString &text);
     void wait(SyncAction action, const QVariantHash &entry);
     // Tab index as group links name them: 0 overview, 1 documents, 2 members.
     void showGroupTab(int tab);

@@ -41,6 +41,7 @@
 #include <shared/JobsBatchTracker.h>
 #include <shared/MimeDataParser.h>
 #include <shared/MonitoredFolders.h>
+#include <shared/Notification.h>
 #include <shared/Settings.h>
 #include <shared/widgets/JobTracker.h>
 
@@ -413,8 +414,14 @@ void MainWindow::showExportDialog()
 {
     if (!m_importExportProvider)
         return;
+    const QList<Document::Pointer> documents = documentsOfCurrentTab();
+    // Nothing to write: a file asked for now would come out empty.
+    if (documents.isEmpty()) {
+        statusBar()->showMessage(tr("There is no document to export here."), 10000);
+        return;
+    }
     QString failure;
-    ExportJob *job = m_importExportProvider->showExportDialog(this, selectedDocuments(), &failure);
+    ExportJob *job = m_importExportProvider->showExportDialog(this, documents, &failure);
     if (!job) {
         if (!failure.isEmpty())
             warn(this, tr("Export Selected Documents"), failure);
@@ -461,9 +468,9 @@ void MainWindow::paste()
         fileDocuments(DocumentsModel::documentListFromMimeData(data), currentCollection());
         return;
     }
-    if (!data || !m_importExportProvider || !m_importExportProvider->importExportManager())
+    if (!m_importExportProvider || !m_importExportProvider->importExportManager())
         return;
-    const QList<QUrl> urls = MimeDataParser(data).parseUrlList();
+    const QList<QUrl> urls = data ? MimeDataParser(data).parseUrlList() : QList<QUrl>();
     if (!urls.isEmpty()) {
         importUrls(urls, u"PasteText"_s, false);
         return;
@@ -471,8 +478,22 @@ void MainWindow::paste()
     // Pasted text is not a file: it does not count towards the imported-files message.
     ImportJob *job
         = m_importExportProvider->importExportManager()->importFromMimeData(data, true, nullptr);
-    if (!job)
+    const auto sayNothingWasPasted = [this] {
+        addNotification(Notification::Pointer::create(QIcon(),
+            tr("Nothing was pasted: the clipboard holds no references, files or links."), false,
+            nullptr));
+    };
+    if (!job) {
+        sayNothingWasPasted();
         return;
+    }
+    // Words that no format reads end the job without a document, and without a word of their
+    // own: pasted text counts towards no import message.
+    connect(job, &WorkerJob::finished, this, [job = QPointer<ImportJob>(job), sayNothingWasPasted] {
+        if (job && !job->isCanceled() && job->documents().isEmpty()
+            && job->existingDocumentsUuids().isEmpty())
+            sayNothingWasPasted();
+    });
     job->setReferrer(u"PasteText"_s);
     importToCurrentFolder({ job });
 }

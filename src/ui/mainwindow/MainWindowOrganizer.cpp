@@ -17,7 +17,7 @@ void MainWindow::setupOrganizerCommands()
 
 void MainWindow::showRenameDialog()
 {
-    const QList<Document::Pointer> documents = selectedDocuments();
+    const QList<Document::Pointer> documents = documentsOfCurrentTab();
     if (documents.isEmpty() || !m_organizer)
         return;
     RenameDialog dialog(m_organizer.get(), documents, this);

@@ -253,7 +253,8 @@ void MainWindow::startRecommender(int type)
     RemoteDataStore *store = remoteDataStore();
     m_recommenderPresenter->setRemoteIdMapper(store);
     m_recommenderPresenter->setEventLog(store ? store->eventLog() : nullptr);
-    m_recommenderPresenter->getRecommendedDocuments(RecommenderViewPresenter::SelectType(type));
+    m_recommenderPresenter->getRecommendedDocuments(
+        RecommenderViewPresenter::SelectType(type), documentsOfCurrentTab());
 }
 
 void MainWindow::startCatalogSearch()

@@ -164,6 +164,7 @@ bool CommandLineOptions::handleOptions(
     m_recoveryActions = {};
     m_resetRequests = {};
     m_warnings.clear();
+    m_startOptions.clear();
     m_link.clear();
     m_exitStatus = 0;
 
@@ -186,6 +187,16 @@ bool CommandLineOptions::handleOptions(
         parser.printHelp(errors);
         m_exitStatus = 2;
         return true;
+    }
+
+    static const QStringList startOptionNames { u"account"_s, u"no-style"_s, u"override-version"_s,
+        u"password"_s, u"log-to-stderr"_s, u"pdf-toc"_s, u"platform"_s, u"unix-distro-build"_s,
+        u"use-live-endpoints"_s, u"use-staging-endpoints"_s, u"server"_s, u"verbose-log"_s,
+        u"identifiers-only"_s, u"http"_s, u"ignore-ssl-errors"_s, u"skip-account-check"_s,
+        u"quit"_s };
+    for (const QString &name : startOptionNames) {
+        if (parser.isSet(name))
+            m_startOptions.append(u"--"_s + name);
     }
 
     if (parser.isSet(u"show-csl-mappings"_s)) {

@@ -56,6 +56,10 @@ public:
     bool logToStandardError() const { return m_logToStandardError; }
     // The first argument that is no option: a link, web address or file path; may be empty.
     QString link() const { return m_link; }
+    // The options given that set up this run (account, server, log, look, ...), as written
+    // ("--verbose-log"): an instance that is running already keeps its own. "--setting" is not
+    // among them, as it may name the port of that instance's local server.
+    QStringList startOptions() const { return m_startOptions; }
     // What was printed to standard error, for the log once logging is set up.
     QStringList warnings() const { return m_warnings; }
     int exitStatus() const { return m_exitStatus; }
@@ -70,6 +74,7 @@ private:
     QString m_startDirectory;
     ResetRequests m_resetRequests;
     QStringList m_warnings;
+    QStringList m_startOptions;
     int m_exitStatus = 0;
 };
 

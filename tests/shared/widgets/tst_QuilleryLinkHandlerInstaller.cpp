@@ -130,9 +130,10 @@ void TestQuilleryLinkHandlerInstaller::installWritesEntryAndRegistersIt()
         "NoDisplay=true\n"
         "MimeType=x-scheme-handler/quillery;application/pdf;\n"
         "X-Quillery-Version=1\n"_s.arg(escapedDir));
+    // The default program for the user's PDF files is left alone: the entry offers to open
+    // them, nothing more.
     QCOMPARE(TestUtils::readFile(log),
-        QByteArray("default\nquillerydesktop.desktop\nx-scheme-handler/quillery\n--\n"
-                   "default\nquillerydesktop.desktop\napplication/pdf\n--\n"));
+        QByteArray("default\nquillerydesktop.desktop\nx-scheme-handler/quillery\n--\n"));
 
     QVERIFY(QuilleryLinkHandlerInstaller::removeHandler());
     QVERIFY(!QFile::exists(entry));

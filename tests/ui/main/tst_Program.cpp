@@ -286,8 +286,10 @@ void TestProgram::secondStartWithOnlyALinkNeedsNoWindowSystem()
 void TestProgram::secondStartHandsOverARelativePathAsAbsolute_data()
 {
     QTest::addColumn<QStringList>("options");
-    QTest::newRow("only the path") << QStringList();
-    QTest::newRow("with an option") << QStringList { u"--verbose-log"_s };
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("only the path") << QStringList() << QString();
+    // The running instance keeps its own log: the user is told the option did nothing.
+    QTest::newRow("with an option") << QStringList { u"--verbose-log"_s } << u"--verbose-log"_s;
 }
 
 // The running instance looks for a file in a folder of its own: a path relative to where the
@@ -295,6 +297,7 @@ void TestProgram::secondStartHandsOverARelativePathAsAbsolute_data()
 void TestProgram::secondStartHandsOverARelativePathAsAbsolute()
 {
     QFETCH(QStringList, options);
+    QFETCH(QString, notice);
     Sandbox sandbox;
     sandbox.withAccount = false;
     sandbox.portInSettings = true;
@@ -305,11 +308,16 @@ void TestProgram::secondStartHandsOverARelativePathAsAbsolute()
     QVERIFY(QDir().mkpath(papers + u"/new"_s));
 
     QProcess second;
+    second.setProcessChannelMode(QProcess::MergedChannels);
     second.setWorkingDirectory(papers + u"/new"_s);
     sandbox.start(&second, options << u"../paper one.pdf"_s);
     QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 60000);
     QCOMPARE(second.exitCode(), 1);
     QCOMPARE(instance.links, QStringList { papers + u"/paper one.pdf"_s });
+    const QString output = QString::fromUtf8(second.readAll());
+    QCOMPARE(output.contains(u"already running"_s), !notice.isEmpty());
+    if (!notice.isEmpty())
+        QVERIFY2(output.contains(notice), qPrintable(output));
 }
 
 void TestProgram::secondStartRefusesRepairsAndResets_data()

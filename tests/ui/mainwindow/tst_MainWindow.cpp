@@ -1431,16 +1431,24 @@ void TestMainWindow::selectionsByWebServiceIdWaitForTheirStep_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("id");
     QTest::addColumn<int>("step");
+    // What the user is told once it is clear that nothing will be selected.
+    QTest::addColumn<QString>("notice");
 
     const int none = 0;
     const int groups = int(MainWindowController::SyncAction::GetGroups);
     const int documents = int(MainWindowController::SyncAction::FetchUnknownDocuments);
     const QString unknownUuid = Quillery::Uuid::createUuid().toString();
-    QTest::newRow("document by web-service id") << u"selectDocumentById"_s << u"123"_s << documents;
-    QTest::newRow("missing local document") << u"selectDocumentById"_s << unknownUuid << none;
-    QTest::newRow("document by a word") << u"selectDocumentById"_s << u"abc"_s << none;
-    QTest::newRow("missing local folder") << u"selectFolderById"_s << unknownUuid << groups;
-    QTest::newRow("group") << u"selectGroupById"_s << u"42"_s << groups;
+    const QString document = u"The document this link names is not in your library."_s;
+    const QString folder = u"The folder this link names is not in your library."_s;
+    const QString group = u"The group this link names is not among your groups."_s;
+    QTest::newRow("document by web-service id")
+        << u"selectDocumentById"_s << u"123"_s << documents << document;
+    QTest::newRow("missing local document")
+        << u"selectDocumentById"_s << unknownUuid << none << document;
+    QTest::newRow("document by a word") << u"selectDocumentById"_s << u"abc"_s << none << document;
+    QTest::newRow("missing local folder")
+        << u"selectFolderById"_s << unknownUuid << groups << folder;
+    QTest::newRow("group") << u"selectGroupById"_s << u"42"_s << groups << group;
 }
 
 void TestMainWindow::selectionsByWebServiceIdWaitForTheirStep()
@@ -1448,9 +1456,14 @@ void TestMainWindow::selectionsByWebServiceIdWaitForTheirStep()
     QFETCH(QString, operation);
     QFETCH(QString, id);
     QFETCH(int, step);
+    QFETCH(QString, notice);
     writeLibrary(3);
     MainWindow *window = openWindow();
     MainWindowController *controller = window->controller();
+    NotificationBar *notices = window->form()->notificationBar;
+    const auto shown = [notices] {
+        return notices->currentNotification() ? notices->currentNotification()->text() : QString();
+    };
     if (operation == u"selectDocumentById"_s)
         controller->selectDocumentById(id, QString(), QString());
     else if (operation == u"selectFolderById"_s)
@@ -1466,11 +1479,14 @@ void TestMainWindow::selectionsByWebServiceIdWaitForTheirStep()
             QCOMPARE(entries.first().toHash().value(u"action"_s).toString(),
                 operation.replace(u"select"_s, u"selectExisting"_s));
     }
+    // Nothing comes for a local id or a word: the user hears of it at once.
+    QCOMPARE(shown() == notice, step == 0);
     // A step still to be done keeps them waiting; once done they are tried once and dropped.
     controller->syncProgressChanged({}, {}, { step });
     QCOMPARE(
         controller->waitingEntries(MainWindowController::SyncAction(step)).isEmpty(), step == 0);
     controller->syncProgressChanged({ step }, {}, {});
+    QCOMPARE(shown(), notice);
     QVERIFY(controller->waitingEntries(MainWindowController::SyncAction::GetGroups).isEmpty());
     QVERIFY(controller->waitingEntries(MainWindowController::SyncAction::FetchUnknownDocuments)
                 .isEmpty());

@@ -211,6 +211,10 @@ void TestMainWindowActionStates::rules_data()
     row("export without", library, "actionExport", true, false);
     row("rename files without", library, "actionRenameDocumentFiles", true, false);
     row("send by e-mail with selection", library | selected, "actionSend_by_E_Mail", true, true);
+    // The viewer's paper is what they work on there.
+    row("export in viewer", viewer, "actionExport", true, true);
+    row("rename files in viewer", viewer, "actionRenameDocumentFiles", true, true);
+    row("send by e-mail in viewer", viewer, "actionSend_by_E_Mail", true, true);
     row("copy as in viewer", viewer, "actionCopyAs", true, true);
     row("copy as without selection", library, "actionCopyAs", true, false);
 

@@ -4,12 +4,14 @@
 #include <data/duplicates/DeduplicationTreeModel.h>
 #include <data/models/DocumentsModel.h>
 #include <data/records/Document.h>
+#include <data/records/DocumentFile.h>
 #include <data/records/Folder.h>
 #include <data/sidebar/LibraryGroup.h>
 #include <data/sidebar/NoOpFilter.h>
 #include <data/store/DataStore.h>
 #include <data/store/LocalDataStore.h>
 #include <shared/Locations.h>
+#include <ui/catalog/RecommenderViewPresenter.h>
 #include <ui/details/DetailsNotesPane.h>
 #include <ui/details/DocumentDetailsReviewPanel.h>
 #include <ui/details/DocumentEditor.h>
@@ -21,6 +23,7 @@
 #include <ui/duplicates/DeduplicationFilterPresenter.h>
 #include <ui/duplicates/DeduplicationView.h>
 #include <ui/mainwindow/EditAction.h>
+#include <ui/mainwindow/ImportExportDialogProvider.h>
 #include <ui/mainwindow/MainWindow.h>
 #include <ui/mainwindow/MainWindowForm.h>
 #include <ui/preferences/RenameDialog.h>
@@ -32,15 +35,18 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
@@ -125,6 +131,8 @@ private Q_SLOTS:
     void sendByEmailTakesTheContactsRecipient();
     void mergeCommandKeepsTheValuesAndUndoes();
     void reviewMenuDismissesADuplicateAndSearchWaitsForTheTable();
+    void reviewMenuActsOnTheClickedDuplicate();
+    void reviewMenuShowsTheClickedDuplicatesFolder();
     void documentsAreFiledWithoutDragging_data();
     void documentsAreFiledWithoutDragging();
 
@@ -605,6 +613,165 @@ void TestMainWindowCommands::reviewMenuDismissesADuplicateAndSearchWaitsForTheTa
     QTRY_VERIFY(!pane->documentEditor()->document());
     form->documentsView->selectRow(0);
     QTRY_VERIFY(pane->detailsReviewPanel()->isVisible());
+}
+
+// Export..., Mark As and Related Documents of the review's menu take the clicked duplicate, not
+// what the table behind the review had selected.
+void TestMainWindowCommands::reviewMenuActsOnTheClickedDuplicate()
+{
+    writeDuplicatesAndFolder();
+    MainWindow *window = openWindow();
+    window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    Ui_MainWindow *form = window->form();
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 2);
+    form->documentsView->selectAll();
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString target = folder.filePath(u"review.ris"_s);
+    class SaveTo final : public ImportExportDialogProvider::Dialogs
+    {
+    public:
+        explicit SaveTo(const QString &path)
+            : m_path(path)
+        {
+        }
+        Choice saveFile(QWidget *, const QString &, const QString &, const QString &) override
+        {
+            return { m_path, u"RIS - Research Information Systems (*.ris)"_s };
+        }
+
+    private:
+        QString m_path;
+    };
+    window->importExportDialogProvider()->setDialogs(std::make_unique<SaveTo>(target));
+
+    form->actionDeduplication->trigger();
+    DeduplicationView *review = form->deduplicationView;
+    QTRY_VERIFY(review->isVisible());
+    const QModelIndex cluster = review->model()->index(0, 0);
+    QTRY_VERIFY(review->isExpanded(cluster));
+    const QModelIndex document = review->model()->index(0, 2, cluster);
+    QVERIFY(document.isValid());
+    Q_EMIT review->customContextMenuRequested(review->visualRect(document).center());
+    QMenu *menu = window->duplicatesContextMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(menu->actions().contains(form->actionExport));
+    menu->close();
+    QVERIFY(form->actionExport->isEnabled());
+    form->actionExport->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(window->jobTracker()->activeJobs(), 0, 20000);
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray ris = file.readAll();
+    QCOMPARE(ris.count("TY  - "), 1);
+
+    const Document::Pointer clicked = DeduplicationTreeModel::document(document);
+    QVERIFY(clicked);
+    auto *favourite = window->findChild<QAction *>(u"markAsFavouriteAction"_s);
+    QVERIFY(favourite);
+    Q_EMIT review->customContextMenuRequested(review->visualRect(document).center());
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
+    favourite->trigger();
+    const QList<Document::Pointer> documents = window->dataStore()->libraryGroup()->documents();
+    QCOMPARE(documents.size(), 2);
+    for (const Document::Pointer &each : documents) {
+        QCOMPARE(each->fieldValue<bool>(Document::FavouriteField), each->uuid() == clicked->uuid());
+    }
+
+    // Related Documents asks about the clicked duplicate alone.
+    QVERIFY(window->recommenderPresenter());
+    QAction *related = window->action(ActionFactory::Recommend);
+    QVERIFY(menu->actions().contains(related));
+    Q_EMIT review->customContextMenuRequested(review->visualRect(document).center());
+    QTRY_VERIFY(menu->isVisible());
+    menu->close();
+    QVERIFY(related->isEnabled());
+    related->trigger();
+    const QList<Document::Pointer> asked = window->recommenderPresenter()->inputDocuments();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.constFirst()->uuid(), clicked->uuid());
+}
+
+// Open Containing Folder of the review's menu shows the clicked duplicate's file, here to a
+// stand-in for the file manager's message tool that notes each file it was asked for.
+void TestMainWindowCommands::reviewMenuShowsTheClickedDuplicatesFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QList<DocumentFile> files;
+    for (const QString &name : { u"first.pdf"_s, u"second.pdf"_s }) {
+        QFile pdf(dir.filePath(name));
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4\n% " + name.toUtf8() + "\n");
+        pdf.close();
+        files.append(DocumentFile(name == u"first.pdf"_s ? u"5e7c0ffee1"_s : u"5e7c0ffee2"_s,
+            QUrl::fromLocalFile(pdf.fileName()), QUrl()));
+    }
+    QFile tool(dir.filePath(u"dbus-send"_s));
+    QVERIFY(tool.open(QIODevice::WriteOnly));
+    tool.write("#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$0.out\"\n");
+    tool.close();
+    tool.setPermissions(tool.permissions() | QFile::ExeOwner);
+    const QByteArray path0 = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.path()) + ':' + path0);
+    const auto restorePath = qScopeGuard([&path0] { qputenv("PATH", path0); });
+    {
+        LocalDataStore store;
+        QSignalSpy opened(&store, &LocalDataStore::opened);
+        store.open(Locations::dataLocation(), u"online"_s);
+        QVERIFY(opened.wait(60000));
+        QList<Document::Pointer> documents;
+        for (const DocumentFile &file : std::as_const(files)) {
+            Document::Pointer document = Document::create();
+            document->setFieldValue(Document::TitleField, u"On Growth and Form"_s);
+            document->setFieldValue(Document::AuthorsField,
+                QVariant::fromValue(QList<QStringList> { { u"D'Arcy"_s, u"Thompson"_s } }));
+            document->setFieldValue(Document::YearField, 1917);
+            document->setFiles({ file });
+            documents.append(document);
+        }
+        store.libraryGroup()->addDocuments(documents);
+        store.commitAutoTransaction();
+    }
+
+    MainWindow *window = openWindow();
+    window->selectFilter(window->dataStore()->libraryGroup()->allDocumentsFilter());
+    Ui_MainWindow *form = window->form();
+    QTRY_COMPARE(form->documentsView->model()->rowCount(), 2);
+    form->documentsView->selectAll();
+    form->actionDeduplication->trigger();
+    DeduplicationView *review = form->deduplicationView;
+    QTRY_VERIFY(review->isVisible());
+    const QModelIndex cluster = review->model()->index(0, 0);
+    QTRY_VERIFY(review->isExpanded(cluster));
+    const QModelIndex document = review->model()->index(0, 2, cluster);
+    const Document::Pointer clicked = DeduplicationTreeModel::document(document);
+    QVERIFY(clicked && clicked->files().size() == 1);
+    Q_EMIT review->customContextMenuRequested(review->visualRect(document).center());
+    QMenu *menu = window->duplicatesContextMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QAction *openFolder = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() == u"openFolderAction"_s)
+            openFolder = action;
+    }
+    QVERIFY(openFolder && openFolder->isEnabled());
+    menu->close();
+    openFolder->trigger();
+
+    const QString asked = dir.filePath(u"dbus-send.out"_s);
+    QTRY_VERIFY(QFile::exists(asked));
+    // Time for a second request, had there been one.
+    QTest::qWait(500);
+    QFile answer(asked);
+    QVERIFY(answer.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(answer.readAll());
+    for (const DocumentFile &file : std::as_const(files)) {
+        const QString shown
+            = QString::fromUtf8(QUrl::fromLocalFile(file.localFilePath()).toEncoded());
+        QCOMPARE(text.contains(shown), file.hash() == clicked->files().constFirst().hash());
+    }
 }
 
 void TestMainWindowCommands::documentsAreFiledWithoutDragging_data()

@@ -19,6 +19,7 @@
 
 #include <shared/GlobalSettings.h>
 #include <shared/Locations.h>
+#include <shared/Notification.h>
 #include <shared/Settings.h>
 #include <shared/Task.h>
 #include <shared/TaskThread.h>
@@ -227,10 +228,13 @@ private Q_SLOTS:
     void fileAddedAgainUnderAnotherNameIsNamed();
     void noticeShowsTitlesAndNamesAsWritten();
     void zoteroLibraryImportsLikeAnyFile();
+    void pastedTextWithNothingToImportSaysSo_data();
+    void pastedTextWithNothingToImportSaysSo();
     void pastedTextImportsEachUrlLine_data();
     void pastedTextImportsEachUrlLine();
     void cancelledDialogsStartNothing_data();
     void cancelledDialogsStartNothing();
+    void exportWithNothingToExportAsksForNoFile();
     void exportThatCannotWriteSaysWhy();
     void exportTargetGetsTheExtensionOfTheFilter_data();
     void exportTargetGetsTheExtensionOfTheFilter();
@@ -667,6 +671,46 @@ void TestMainWindowImport::zoteroLibraryImportsLikeAnyFile()
     QVERIFY(window->grab().save(QCoreApplication::applicationDirPath() + u"/zoteroImport.png"_s));
 }
 
+void TestMainWindowImport::pastedTextWithNothingToImportSaysSo_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("documents");
+
+    QTest::newRow("words") << u"Two papers I want to read."_s << 0;
+    QTest::newRow("a BibTeX entry")
+        << u"@article{d1917, title={On Growth and Form}, author={Thompson, D'Arcy}, year={1917}}"_s
+        << 1;
+}
+
+// Ctrl+V over the list with words that are no reference, file or link: the user is told, where
+// nothing at all happened before. A reference that comes in needs no such word.
+void TestMainWindowImport::pastedTextWithNothingToImportSaysSo()
+{
+    QFETCH(QString, text);
+    QFETCH(int, documents);
+    MainWindow *window = openWindow();
+    QApplication::clipboard()->setText(text);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->form()->documentsView->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), window->form()->documentsView);
+
+    window->paste();
+    NotificationBar *notices = window->form()->notificationBar;
+    if (documents == 0) {
+        QTRY_VERIFY(notices->currentNotification());
+        QCOMPARE(notices->currentNotification()->text(),
+            u"Nothing was pasted: the clipboard holds no references, files or links."_s);
+    }
+    waitUntilIdle();
+    QTRY_COMPARE(libraryDocuments().size(), documents);
+    if (documents > 0) {
+        QTest::qWait(100);
+        QVERIFY(!notices->currentNotification()
+            || !notices->currentNotification()->text().startsWith(u"Nothing was pasted"_s));
+    }
+}
+
 void TestMainWindowImport::pastedTextImportsEachUrlLine_data()
 {
     QTest::addColumn<bool>("intoTextField");
@@ -744,6 +788,23 @@ void TestMainWindowImport::cancelledDialogsStartNothing()
     QCOMPARE(window->jobTracker()->activeJobs(), 0);
     QCOMPARE(libraryDocuments().size(), 1);
     QCOMPARE(Locations::lastDocumentsLocation(), lastLocation);
+}
+
+// With nothing to export (no selection, or a viewer tab showing a file from outside the
+// library) no file is asked for: it would be written empty.
+void TestMainWindowImport::exportWithNothingToExportAsksForNoFile()
+{
+    MainWindow *window = openWindow();
+    window->addDocumentsToAllDocuments(titledDocuments(1));
+    QTRY_COMPARE(window->form()->documentsView->model()->rowCount(), 1);
+    window->form()->documentsView->clearSelection();
+    m_dialogs->saveChoice
+        = { m_files.filePath(u"empty.ris"_s), u"RIS - Research Information Systems (*.ris)"_s };
+
+    window->showExportDialog();
+    QVERIFY(m_dialogs->asked.isEmpty());
+    QVERIFY(!QFileInfo::exists(m_files.filePath(u"empty.ris"_s)));
+    QCOMPARE(window->jobTracker()->activeJobs(), 0);
 }
 
 // An export into a folder that cannot be written to tells the user so, instead of closing the
