@@ -26,6 +26,8 @@
 #include <QItemSelectionModel>
 #include <QSettings>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 // The sidebar: its sorting proxy, the composite delegate of badges, rich text and inline
@@ -57,6 +59,19 @@ void MainWindow::setupSidebar()
     connect(m_filtersModel, SIGNAL(filterVisibilityChanged()), view, SLOT(updateRowVisibility()));
 
     connect(m_folderSortModel, &QAbstractItemModel::rowsInserted, view, &QTreeView::expandAll);
+    // An entry in view that a rename or a new neighbour moves elsewhere in the order stays in
+    // view; one scrolled away from is left where it went.
+    auto currentWasShown = std::make_shared<bool>(false);
+    connect(m_folderSortModel, &QAbstractItemModel::layoutAboutToBeChanged, view,
+        [view, currentWasShown] {
+            const QModelIndex current = view->currentIndex();
+            *currentWasShown = current.isValid()
+                && view->viewport()->rect().intersects(view->visualRect(current));
+        });
+    connect(m_folderSortModel, &QAbstractItemModel::layoutChanged, view, [view, currentWasShown] {
+        if (*currentWasShown && view->currentIndex().isValid())
+            view->scrollTo(view->currentIndex());
+    });
     // An entry that stops being omitted must reach the sidebar, and one that starts must leave.
     connect(m_filtersModel, &FiltersModel::filterVisibilityChanged, m_folderSortModel,
         &FolderSortModel::invalidate);

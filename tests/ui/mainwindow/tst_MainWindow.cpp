@@ -306,6 +306,21 @@ void TestMainWindow::showsTheLibraryInItsViews()
     shown.removeIf([&order](const QString &label) { return !order.contains(label); });
     shown.removeDuplicates();
     QCOMPARE(shown, order);
+    // The entry in view follows when a rename moves it elsewhere in the order.
+    QList<Folder *> more;
+    for (int i = 0; i < 40; ++i) {
+        more << new Folder(u"Folder %1"_s.arg(i, 2, 10, QChar(u'0')), nullptr, store, store);
+        store->libraryGroup()->addFolder(more.last());
+    }
+    window->resize(1000, 640);
+    selectEntry(form, u"Alpha"_s);
+    form->foldersView->scrollTo(form->foldersView->currentIndex());
+    QVERIFY(form->foldersView->viewport()->rect().intersects(
+        form->foldersView->visualRect(form->foldersView->currentIndex())));
+    FiltersModel::filter(form->foldersView->currentIndex())->rename(u"zzz"_s);
+    QTRY_COMPARE(selectedEntry(form), u"zzz"_s);
+    QTRY_VERIFY(form->foldersView->viewport()->rect().intersects(
+        form->foldersView->visualRect(form->foldersView->currentIndex())));
     // Each window gets the one automatic BibTeX service.
     const QList<DataStoreService *> services = window->serviceScheduler()->services();
     QCOMPARE(services.size(), 1);
