@@ -84,9 +84,19 @@ void RemoteGroupsProxy::processMethodCallResult(
     else
         return;
 
+    const QDomElement list = reply.documentElement().firstChildElement(u"m:groups"_s);
+    if (method == u"get"_s && list.isNull()) {
+        // A listing without its list is no listing: taken as one, every shared group would
+        // read as removed on the server and be removed here too.
+        ApiError error(ApiError::CLIENTPARSEFAILED, u"The answer holds no element m:groups."_s);
+        error.setErrorMessage(RemoteMessage(
+            tr("Quillery Desktop could not understand the response from Quillery Web.")));
+        Q_EMIT getFailed(error);
+        return;
+    }
+
     QList<RemoteGroup> groups;
-    const QList<QDomElement> elements = DomUtils::getChildElementsByName(
-        reply.documentElement().firstChildElement(u"m:groups"_s), u"m:group"_s);
+    const QList<QDomElement> elements = DomUtils::getChildElementsByName(list, u"m:group"_s);
     groups.reserve(elements.size());
     for (const QDomElement &element : elements) {
         RemoteGroup group = XmlApiGroup::fromDomElement(element);

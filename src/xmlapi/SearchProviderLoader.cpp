@@ -67,15 +67,20 @@ SearchProviderLoader::~SearchProviderLoader()
     releaseReply();
 }
 
-// Whether the body's root element is the list of providers.
+// Whether the body is the list of providers, whole: its root element is the list, and the
+// document reads to its end.
 static bool isProvidersList(const QByteArray &body)
 {
     QXmlStreamReader reader(body);
+    bool rootRead = false;
     while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement)
-            return reader.name() == u"providersResult"_s;
+        if (reader.readNext() != QXmlStreamReader::StartElement || rootRead)
+            continue;
+        if (reader.name() != u"providersResult"_s)
+            return false;
+        rootRead = true;
     }
-    return false;
+    return rootRead && !reader.hasError();
 }
 
 QString SearchProviderLoader::cacheFilePath()

@@ -21,11 +21,18 @@ static QString isoTime(const QDateTime &time)
     return time.isValid() ? time.toUTC().toString(Qt::ISODate) : QString();
 }
 
+// A time without a zone is the server's clock reading in UTC; one with a zone is that moment.
 static QDateTime timeFromText(const QString &text)
 {
-    QDateTime time = QDateTime::fromString(text, Qt::ISODate);
-    time.setTimeZone(QTimeZone::utc());
-    return time;
+    const qsizetype dateEnd = text.indexOf(u'T');
+    const QStringView clock = dateEnd < 0 ? QStringView() : QStringView(text).mid(dateEnd + 1);
+    const bool zoned = clock.endsWith(u'Z') || clock.contains(u'+') || clock.contains(u'-');
+    if (clock.isEmpty()) {
+        QDateTime date = QDateTime::fromString(text, Qt::ISODate);
+        date.setTimeZone(QTimeZone::utc());
+        return date;
+    }
+    return QDateTime::fromString(zoned ? text : text + u'Z', Qt::ISODate);
 }
 
 QDomElement XmlApiAnnotation::toDomElement(

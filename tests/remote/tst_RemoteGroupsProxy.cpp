@@ -487,6 +487,9 @@ void TestRemoteGroupsProxy::failures_data()
         << int(Call::Get) << u"/api/groups/get.xml"_s << 200
         << QByteArray("<?xml version=\"1.0\"?><m:getGroupsResult><m:groups>")
         << int(ApiError::CLIENTPARSEFAILED);
+    QTest::newRow("get, answer without its list")
+        << int(Call::Get) << u"/api/groups/get.xml"_s << 200
+        << XmlApiAnswers::result("get", "groups") << int(ApiError::CLIENTPARSEFAILED);
 }
 
 void TestRemoteGroupsProxy::failures()

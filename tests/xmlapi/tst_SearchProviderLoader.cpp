@@ -82,6 +82,7 @@ private Q_SLOTS:
     void loadsOverTheSchemeOfTheSetting();
     void failedDownloadAnnouncesTheCacheTwice_data();
     void failedDownloadAnnouncesTheCacheTwice();
+    void pageThatIsNoListKeepsTheCache_data();
     void pageThatIsNoListKeepsTheCache();
     void secondRunAbandonsThePendingOne();
 
@@ -290,17 +291,32 @@ void TestSearchProviderLoader::failedDownloadAnnouncesTheCacheTwice()
     QCOMPARE(summary(providersOf(loaded, 2)), QStringList { u"new|NEW|https://new.example/|no"_s });
 }
 
+void TestSearchProviderLoader::pageThatIsNoListKeepsTheCache_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QByteArray>("contentType");
+
+    // A portal answers in the service's place.
+    QTest::newRow("portal page")
+        << QByteArray("<html><body>Sign in to the network</body></html>") << QByteArray("text/html");
+    // The connection broke off after the first provider.
+    const QByteArray two
+        = XmlApiProvidersStandIn::document({ provider(u"b"_s), provider(u"c"_s) });
+    QTest::newRow("list cut short")
+        << two.left(two.indexOf("</m:provider>") + 13) << QByteArray("text/xml");
+}
+
 void TestSearchProviderLoader::pageThatIsNoListKeepsTheCache()
 {
+    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, contentType);
     const QByteArray body = XmlApiProvidersStandIn::document({ provider(u"a"_s) });
     {
         QFile cache(SearchProviderLoader::cacheFilePath());
         QVERIFY(cache.open(QIODevice::WriteOnly));
         cache.write(body);
     }
-    // A portal answers in the service's place.
-    m_tls->reply("GET", XmlApiProvidersStandIn::path(),
-        StandInReply::ok("<html><body>Sign in to the network</body></html>", "text/html"));
+    m_tls->reply("GET", XmlApiProvidersStandIn::path(), StandInReply::ok(answer, contentType));
 
     SearchProviderLoader loader;
     QSignalSpy loaded(&loader, &SearchProviderLoader::loaded);

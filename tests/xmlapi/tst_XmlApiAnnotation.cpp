@@ -68,6 +68,8 @@ private Q_SLOTS:
     void written();
     void roundTrip();
     void localTimesLeaveInUtc();
+    void serverTimes_data();
+    void serverTimes();
     void reading_data();
     void reading();
     void tolerantParseFloat_data();
@@ -168,6 +170,34 @@ void TestXmlApiAnnotation::localTimesLeaveInUtc()
     const RemoteAnnotation read = XmlApiAnnotation::fromDomElement(element);
     QCOMPARE(read.annotation->creationTime(), local);
     QCOMPARE(read.annotation->modificationTime(), local);
+}
+
+void TestXmlApiAnnotation::serverTimes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("time");
+
+    const QDateTime tenPast(QDate(2013, 4, 2), QTime(10, 0, 5), QTimeZone::utc());
+    QTest::newRow("without a zone, read as UTC") << u"2013-04-02T10:00:05"_s << tenPast;
+    QTest::newRow("UTC") << u"2013-04-02T10:00:05Z"_s << tenPast;
+    QTest::newRow("ahead of UTC") << u"2013-04-02T12:00:05+02:00"_s << tenPast;
+    QTest::newRow("behind UTC") << u"2013-04-02T05:30:05-04:30"_s << tenPast;
+    QTest::newRow("milliseconds, no zone")
+        << u"2013-04-02T10:00:05.250"_s << tenPast.addMSecs(250);
+}
+
+void TestXmlApiAnnotation::serverTimes()
+{
+    // The creation and modification times of a note as the server may write them.
+    QFETCH(QString, text);
+    QFETCH(QDateTime, time);
+    QDomDocument document;
+    document.setContent(u"<m:stickynote m:document=\"1\"><m:added>%1</m:added>"
+                        u"<m:modified>%1</m:modified></m:stickynote>"_s.arg(text));
+    const RemoteAnnotation read = XmlApiAnnotation::fromDomElement(document.documentElement());
+    QVERIFY(read.annotation);
+    QCOMPARE(read.annotation->creationTime().toUTC(), time);
+    QCOMPARE(read.annotation->modificationTime().toUTC(), time);
 }
 
 void TestXmlApiAnnotation::reading_data()
