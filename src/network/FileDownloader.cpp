@@ -34,11 +34,6 @@ QString headerText(const QByteArray &value)
     return QString::fromUtf8(zero < 0 ? value : value.left(zero));
 }
 
-bool isFollowedRedirect(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307;
-}
-
 } // namespace
 
 // libcrypto's SHA-1: a download is hashed as fast as it arrives, which the toolkit's own is not.
@@ -206,7 +201,7 @@ void FileDownloader::writeAvailable(QNetworkReply *transfer)
     transfer->setReadBufferSize(readBufferSize); // a redirect's transfer is a new reply
     // The body of a redirect that will be followed is not the file.
     const int status = transfer->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (m_failed || !m_tempFile || isFollowedRedirect(status)) {
+    if (m_failed || !m_tempFile || NetworkReply::isRedirectStatus(status)) {
         transfer->skip(transfer->bytesAvailable());
         return;
     }
@@ -287,6 +282,15 @@ void FileDownloader::downloadCompleted()
         return;
     }
     const QUrl answered = reply->reply() ? reply->reply()->request().url() : m_downloadUrl;
+    // A redirect that could not be followed (it named no target) holds no file: its body was
+    // left out as that of a redirect.
+    if (!reply->hadError() && NetworkReply::isRedirectStatus(reply->httpStatus())) {
+        QFile::remove(tempPath);
+        reportError(tr("Download from %1 failed with error %2")
+                        .arg(answered.toString(QUrl::RemoveUserInfo),
+                            u"The server redirected the download without saying where to."_s));
+        return;
+    }
     if (reply->hadError() || !flushed) {
         QFile::remove(tempPath);
         QString text = reply->hadError() ? reply->errorString() : u"Failed to write file data"_s;

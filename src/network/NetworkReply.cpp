@@ -56,12 +56,6 @@ bool isBinary(const QByteArray &data)
     return decoder.hasError();
 }
 
-bool isRedirectStatus(int status)
-{
-    // 308 is 307 made permanent: the moved page's own answer is not the one asked for.
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
 } // namespace
 
 NetworkReply::NetworkReply(QNetworkReply *reply)
@@ -206,6 +200,12 @@ QNetworkRequest NetworkReply::withManualRedirects(QNetworkRequest request)
             QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     }
     return request;
+}
+
+bool NetworkReply::isRedirectStatus(int status)
+{
+    // 308 is 307 made permanent: the moved page's own answer is not the one asked for.
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 bool NetworkReply::hasManualRedirects(const QNetworkRequest &request)

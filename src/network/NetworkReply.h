@@ -26,6 +26,8 @@ public:
     // The request with the toolkit's own redirect following turned off for it.
     static QNetworkRequest withManualRedirects(QNetworkRequest request);
     static bool hasManualRedirects(const QNetworkRequest &request);
+    // The statuses whose Location this object follows.
+    static bool isRedirectStatus(int status);
     ~NetworkReply() override;
 
     // The reply now wrapped: after redirects, the last one.

@@ -290,9 +290,15 @@ void UpdateDownloader::getFinished(NetworkReply *reply)
     const QNetworkReply::NetworkError error
         = answer ? answer->error() : QNetworkReply::UnknownNetworkError;
     const QUrl requested = reply->originalRequest().url();
+    // A redirect that named no target ends without an error; its body is not what was asked for.
+    const bool unfollowedRedirect
+        = error == QNetworkReply::NoError && NetworkReply::isRedirectStatus(reply->httpStatus());
+    const QString unfollowedText = u"The server redirected the request without saying where to."_s;
 
     if (m_state == CheckingChangelog) {
-        if (error == QNetworkReply::NoError) {
+        if (unfollowedRedirect) {
+            Q_EMIT changelogCheckFailed(unfollowedText);
+        } else if (error == QNetworkReply::NoError) {
             LOG_TO(m_log, DebugLog::Standard) << "Found changelog" << answer->url().toString();
             Q_EMIT changelogFound(answer->url(), answer->readAll());
         } else if (error == QNetworkReply::ContentNotFoundError) {
@@ -305,12 +311,13 @@ void UpdateDownloader::getFinished(NetworkReply *reply)
     // Canceled by cancelUpdate(), or after a failure; a reply canceled otherwise timed out.
     if (error == QNetworkReply::OperationCanceledError && m_state == Stopped)
         return;
-    if (error != QNetworkReply::NoError) {
+    if (error != QNetworkReply::NoError || unfollowedRedirect) {
         LOG_TO(m_log, DebugLog::Standard)
             << "Auto-update failed.  Error requesting" << requested.toString() << "\nFetching"
             << requested.toString() << "\nHTTP response" << reply->httpStatus();
         failUpdate(tr("Unable to download update\n\nDetails: %1\nRequested File:%2")
-                       .arg(reply->errorString(), requested.toString()));
+                       .arg(unfollowedRedirect ? unfollowedText : reply->errorString(),
+                           requested.toString()));
         return;
     }
     const QByteArray body = answer->readAll();
@@ -446,8 +453,8 @@ void UpdateDownloader::downloadFiles(const QByteArray &script)
         // Each file is told apart by where it comes from.
         if (std::any_of(planned.cbegin(), planned.cend(),
                 [&url](const Planned &entry) { return entry.url == url; })) {
-            LOG_TO(m_log, DebugLog::Standard) << "Two files of the update come from"
-                                              << url.toString(QUrl::RemoveUserInfo);
+            LOG_TO(m_log, DebugLog::Standard)
+                << "Two files of the update come from" << url.toString(QUrl::RemoveUserInfo);
             failUpdate(tr("Unable to parse update instructions"));
             return;
         }

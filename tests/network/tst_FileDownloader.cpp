@@ -117,6 +117,7 @@ private Q_SLOTS:
     void naming_data();
     void naming();
     void sameContentIsStoredOnce();
+    void redirectStoresTheFinalAnswer_data();
     void redirectStoresTheFinalAnswer();
     void failures_data();
     void failures();
@@ -239,10 +240,19 @@ void TestFileDownloader::sameContentIsStoredOnce()
     QCOMPARE(QDir(m_downloads).entryList(QDir::Files), { QFileInfo(paths.at(0)).fileName() });
 }
 
+void TestFileDownloader::redirectStoresTheFinalAnswer_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("302") << 302;
+    QTest::newRow("307") << 307;
+    QTest::newRow("308") << 308;
+}
+
 void TestFileDownloader::redirectStoresTheFinalAnswer()
 {
+    QFETCH(int, status);
     WebServiceStandIn server;
-    StandInReply moved = StandInReply::redirect(302, "/final");
+    StandInReply moved = StandInReply::redirect(status, "/final");
     moved.body = "the redirect's own page";
     moved.headers.append({ QByteArray("filename"), QByteArray("wrong.html") });
     server.reply({}, u"/start"_s, moved);
@@ -272,6 +282,8 @@ void TestFileDownloader::failures_data()
     cut.cutAfter = 100;
     QTest::newRow("body cut short") << cut;
     QTest::newRow("connection dropped") << StandInReply::failing(StandInReply::Fault::Drop);
+    QTest::newRow("redirect that names no target")
+        << StandInReply::withStatus(302, "the page moved, but it does not say where");
     // The toolkit decodes a compressed body as it comes and sees no error when it stops short.
     const QByteArray compressed = gzipped(noise(200 * 1024));
     const auto gzip = [&compressed](qint64 cutAfter) {

@@ -135,6 +135,7 @@ void TestUpdateDownloader::changelogAnswers_data()
     QTest::newRow("page found: an update") << 200 << u"found"_s;
     QTest::newRow("404: no update") << 404 << u"not found"_s;
     QTest::newRow("server error") << 500 << u"failed"_s;
+    QTest::newRow("redirect that names no target") << 302 << u"failed"_s;
     QTest::newRow("nobody listening") << 0 << u"failed"_s;
     QTest::newRow("never answered") << -1 << u"failed"_s;
 }
