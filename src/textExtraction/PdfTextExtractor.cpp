@@ -49,6 +49,8 @@ struct FontCodes
     Ref id;
     bool unicodeMap;
     bool originalTex;
+    // An outline text font of TeX's original encoding, known by its name.
+    bool originalTexText;
 };
 
 // QCache deletes what it holds; a laid-out page is released through its reference count. Its
@@ -96,6 +98,18 @@ bool drawsOriginalTexCodes(Gfx8BitFont *font)
     return ligatures;
 }
 
+// A text font of Computer Modern in TeX's original encoding ("CMR10", "CMBX12", "CMTI10").
+bool isOriginalTexTextFontName(const char *fontName)
+{
+    if (!fontName)
+        return false;
+    QString name = QString::fromLatin1(fontName).toLower();
+    if (name.size() > 7 && name.at(6) == u'+')
+        name = name.mid(7);
+    static const QRegularExpression textFont(u"^cm(?!mi|sy|ex|bsy|mib)[a-z]+\\d+$"_s);
+    return textFont.match(name).hasMatch();
+}
+
 // One device per page: after takeText() a device goes on adding characters to the page it
 // gave away, and the next page comes out empty.
 class TextOutput : public TextOutputDev
@@ -110,6 +124,7 @@ public:
     {
         TextOutputDev::updateFont(state);
         m_originalTexBitmap = false;
+        m_originalTexText = false;
         const std::shared_ptr<GfxFont> &font = state->getFont();
         if (!font)
             return;
@@ -119,10 +134,12 @@ public:
         if (known == fonts.cend()) {
             fonts.push_back({ id, font->hasToUnicodeCMap(),
                 font->getType() == fontType3
-                    && drawsOriginalTexCodes(static_cast<Gfx8BitFont *>(font.get())) });
+                    && drawsOriginalTexCodes(static_cast<Gfx8BitFont *>(font.get())),
+                isOriginalTexTextFontName(font->getName() ? font->getName()->c_str() : nullptr) });
             known = fonts.cend() - 1;
         }
         m_originalTexBitmap = known->originalTex && !known->unicodeMap && !font->getName();
+        m_originalTexText = known->originalTexText;
     }
 
     // The page takes the codes 0x0B to 0x0D for blanks between words: in a bitmap font of the
@@ -135,6 +152,22 @@ public:
             TextOutputDev::drawChar(state, x, y, dx, dy, originX, originY, c, nBytes, &ligature, 1);
             return;
         }
+        // That encoding draws "\u0142" and "\u0141" as the letter under a stroke, code 0x20,
+        // set where the letter then starts; the stroke reads as a blank.
+        const bool stroke = m_originalTexText && c == 0x20 && uLen == 1 && u[0] == 0x20;
+        const bool stroked = m_strokeAt && uLen == 1 && (u[0] == u'l' || u[0] == u'L')
+            && std::abs(x - m_strokeAt->x()) < 0.1 * m_strokeSize
+            && std::abs(y - m_strokeAt->y()) < 0.1 * m_strokeSize;
+        m_strokeAt.reset();
+        if (stroke) {
+            m_strokeAt = QPointF(x, y);
+            m_strokeSize = state->getTransformedFontSize();
+        }
+        if (stroked) {
+            const Unicode letter = u[0] == u'l' ? 0x0142 : 0x0141;
+            TextOutputDev::drawChar(state, x, y, dx, dy, originX, originY, c, nBytes, &letter, 1);
+            return;
+        }
         TextOutputDev::drawChar(state, x, y, dx, dy, originX, originY, c, nBytes, u, uLen);
     }
 
@@ -142,6 +175,10 @@ public:
 
 private:
     bool m_originalTexBitmap = false;
+    bool m_originalTexText = false;
+    // Where the last character, a stroke of the original encoding, was set.
+    std::optional<QPointF> m_strokeAt;
+    double m_strokeSize = 0;
 };
 
 struct FontFacts
@@ -517,16 +554,9 @@ void readTouchingT1Letter(const TextWord *previous, const TextWord *word,
         contents->text[0] = QChar(t1Letters[contents->text.front().unicode() - 0x80]);
 }
 
-// A text font of Computer Modern in TeX's original encoding ("CMR10", "CMBX12", "CMTI10").
 bool isOriginalTexTextFont(const TextFontInfo *font)
 {
-    if (!font || !font->getFontName())
-        return false;
-    QString name = QString::fromLatin1(font->getFontName()->c_str()).toLower();
-    if (name.size() > 7 && name.at(6) == u'+')
-        name = name.mid(7);
-    static const QRegularExpression textFont(u"^cm(?!mi|sy|ex|bsy|mib)[a-z]+\\d+$"_s);
-    return textFont.match(name).hasMatch();
+    return font && font->getFontName() && isOriginalTexTextFontName(font->getFontName()->c_str());
 }
 
 // That encoding draws "\u0142" as an "l" with a stroke over it, a glyph that poppler reads as a

@@ -383,7 +383,7 @@ void TestPdfTextExtractor::accentsComposed()
 
 // TeX's original font encoding sets an accent as a mark of its own over or under the letter,
 // and "ł" as an "l" under a stroke, a glyph that reads as a blank: the word stays whole, with
-// its letter.
+// its letter, also where the stroked capital opens the word ("Łukasz", "Ł.").
 void TestPdfTextExtractor::separateAccentMarksComposed()
 {
     OpenPdf pdf(QFINDTESTDATA("data/accents.pdf"));
@@ -391,7 +391,8 @@ void TestPdfTextExtractor::separateAccentMarksComposed()
     const QString text = pdf.text(0, 1, &formats);
     QCOMPARE(text,
         u"Anton\u00EDn Dvo\u0159\u00E1k\nVaidotas Ozoli\u0146\u0161\nMar\u00EDa Rodr\u00EDguez\n"
-        "\u017DEMAITYT\u0116 Gwendolyn\nBronis\u0142awa Wojs\u0142aw\n"_s);
+        "\u017DEMAITYT\u0116 Gwendolyn\nBronis\u0142awa Wojs\u0142aw\n"
+        "\u0141ukasz Wr\u00F3blewski, \u0141. G. Wr\u00F3blewski\n"_s);
     // The runs follow the composed text.
     const QVector<FormatStream::FormatRange> runs = formats.formatRanges();
     QVERIFY(!runs.isEmpty());

@@ -1831,12 +1831,29 @@ def finish_features(p, f, source):
 HELDOUT3_LAYOUTS = ["ascelike", "asaetr", "pracjourn", "preprint", "letters", "letters"]
 
 
+def names_in_lines(p, separators, width=60):
+    """The names parted by the separators (separators[i] before name i), broken before a name
+    that would take a line past width characters: these classes set their authors in a
+    tabular cell, which cannot wrap, so a longer line runs off the page."""
+    out = ""
+    used = 0
+    for i, a in enumerate(p.authors):
+        length = len(p.name(a)) + (len(separators[i]) if i else 0)
+        if i:
+            out += separators[i]
+            if used + length > width:
+                out += "\\\\ "
+                used = 0
+        used += length
+        out += tex(p.name(a))
+    return out
+
+
 def layout_ascelike(p):
     r = p.rng
     affs = p.affiliation_texts()
-    names = " and ".join(tex(p.name(a)) for a in p.authors[:3])
-    if len(p.authors) > 3:
-        names = ", ".join(tex(p.name(a)) for a in p.authors[:-1]) + ", and " + tex(p.name(p.authors[-1]))
+    n = len(p.authors)
+    names = names_in_lines(p, [" and "] * n if n <= 3 else [", "] * (n - 1) + [", and "])
     doc = ["\\documentclass[Journal,letterpaper,NoLineNumbers]{ascelike}", preamble_common(p, font=False),
            firstpage_style(p, p.citation_line().replace("\\\\", ",") + ("\\\\ " + p.doi_text() if p.doi_printed else "")),
            hyperref_lines(p), "\\title{" + tex(p.title) + "}",
@@ -1849,8 +1866,7 @@ def layout_ascelike(p):
 
 def layout_asaetr(p):
     r = p.rng
-    names = " and ".join([", ".join(tex(p.name(a)) for a in p.authors[:-1]), tex(p.name(p.authors[-1]))]) \
-        if len(p.authors) > 1 else tex(p.name(p.authors[0]))
+    names = names_in_lines(p, [", "] * (len(p.authors) - 1) + [" and "])
     doc = ["\\documentclass{asaetr}", preamble_common(p),
            firstpage_style(p, p.citation_line().replace("\\\\", ",") + ("\\\\ " + p.doi_text() if p.doi_printed else ""),
                            head=tex(p.journal)),
@@ -3887,6 +3903,8 @@ FEATURE_SETS = {"train", "test", "heldout3", "heldout4", "classes-heldout", "aut
 # stands wherever pages would.
 ARTICLE_NUMBER_LAYOUTS = {"article", "revtex", "elsarticle", "llncs", "ascelike", "pracjourn", "letters"}
 CLASS_SHARE = 0.3
+# The layouts that --layouts keeps a set to (all of the set's own when empty).
+ONLY_LAYOUTS = []
 
 
 def render(set_name, index, seed, attempt, journals, last_page=None):
@@ -3898,6 +3916,10 @@ def render(set_name, index, seed, attempt, journals, last_page=None):
     kind = (set_name if set_name.startswith("heldout") or set_name in ("classes-heldout",) + AUTHOR_SETS
             else set_name == "test")
     p = Paper(rng, kind, journals)
+    if ONLY_LAYOUTS:
+        # Drawn with random numbers of their own, so that the paper's other choices stay as the
+        # set draws them.
+        p.layout = random.Random(f"{seed}/{index}/{attempt}/layout").choice(ONLY_LAYOUTS)
     if set_name in AUTHOR_SETS:
         # The names are drawn with random numbers of their own.
         p.author_set = set_name if set_name != "authors-forms2" else "authors-forms"
@@ -4076,7 +4098,14 @@ def main():
                     help="make only the papers typeset with a real class, the same as in the whole set")
     ap.add_argument("--bitmap-fonts", action="store_true",
                     help="typeset T1 Computer Modern as bitmap fonts, as a TeX installation without cm-super does")
+    ap.add_argument("--layouts", default="",
+                    help="comma-separated layouts the set's papers are drawn from in place of its own")
     a = ap.parse_args()
+    if a.layouts:
+        unknown = [x for x in a.layouts.split(",") if x not in LAYOUTS]
+        if unknown:
+            sys.exit("unknown layouts: " + ", ".join(unknown))
+        ONLY_LAYOUTS.extend(a.layouts.split(","))
     os.makedirs(a.out, exist_ok=True)
     if a.bitmap_fonts:
         use_bitmap_fonts(a.out)
