@@ -192,6 +192,7 @@ private Q_SLOTS:
     void killedRuns_data();
     void killedRuns();
     void randomEditsAndFaults();
+    void fileRemovedWhileItsUploadIsOnItsWay_data();
     void fileRemovedWhileItsUploadIsOnItsWay();
     void fileAddedAndRemovedOnTheOtherClient();
     void fileRemovedOnOneClient_data();
@@ -1061,9 +1062,19 @@ void TestTwoClients::fileRemovedOnOneClient()
 
 // A file removed while its upload is on its way goes from the server too once the upload is
 // confirmed: it never reached the server when it was removed, so nothing else unlinked it,
-// and the next listing brought it back.
+// and the next listing brought it back. A run killed between the upload's answer and the
+// unlink step still leaves the removal to send.
+void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay_data()
+{
+    QTest::addColumn<bool>("killedBeforeTheUnlink");
+    QTest::newRow("the run goes on") << false;
+    QTest::newRow("killed before the unlink") << true;
+}
+
 void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
 {
+    QFETCH(bool, killedBeforeTheUnlink);
+
     m_service->addDocument(m_email, entry(newUuid(), u"Paper"_s));
     QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
     QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
@@ -1077,7 +1088,12 @@ void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
     // The upload's answer comes slowly; the file is removed while the client waits for it.
     const QString during = m_dir + u"/during.json"_s;
     const int callsBefore = m_service->callCount(u"files/create"_s);
+    const int unlinksBefore = m_service->callCount(u"files/unlink"_s);
     m_service->failNext(u"files/create"_s, 1, Fault { FaultKind::Slow, 1500, 4096 }, m_email);
+    if (killedBeforeTheUnlink) {
+        // The unlink is held back, and refused once the client is gone.
+        m_service->failNext(u"files/unlink"_s, 1, Fault { FaultKind::Status, 503, 20000 }, m_email);
+    }
     QProcess process;
     process.setProcessEnvironment(environment(u"a"_s));
     process.start(QStringLiteral(SYNC_CLIENT),
@@ -1099,8 +1115,21 @@ void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
     edits.close();
     QVERIFY(edits.rename(during));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(during + u".done"_s), 10000);
-    QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(60000));
-    QCOMPARE(process.exitCode(), 0);
+    if (killedBeforeTheUnlink) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->callCount(u"files/unlink"_s) > unlinksBefore
+                || process.state() == QProcess::NotRunning,
+            30000);
+        QVERIFY2(process.state() != QProcess::NotRunning,
+            qPrintable(QString::fromUtf8(process.readAllStandardError())));
+        process.kill(); // SIGKILL
+        process.waitForFinished();
+        QVERIFY2(describe(serverAttachments(m_service->state(m_email))).contains(hash),
+            "the upload reached the server");
+        m_service->clearFaults();
+    } else {
+        QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+    }
 
     const Run a = run(u"a"_s, u"full"_s);
     QVERIFY2(a.exitCode == 0, qPrintable(a.errors));

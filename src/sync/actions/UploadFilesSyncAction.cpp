@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 UploadFilesSyncAction::UploadFilesSyncAction(RemoteDataStore *store, SyncDriver *driver)
     : TransferFilesSyncAction(store, driver, SynchronizeJob::UploadFiles)
 {
@@ -83,7 +85,7 @@ void UploadFilesSyncAction::fileUploaded(const RemoteFile &file)
         job->incrementCurrentActionProgress(1);
     QList<RemoteFile> &files = m_remoteDataStore->m_filesToUpload;
     if (!files.isEmpty()) {
-        unlinkWhatWasRemovedMeanwhile();
+        unlinkWhatWasRemovedMeanwhile(file);
         takeAddressFromAnswer(file);
         updateDocumentBaseValue();
         files.removeFirst();
@@ -118,7 +120,7 @@ void UploadFilesSyncAction::takeAddressFromAnswer(const RemoteFile &answer)
     --m_remoteDataStore->m_applyingServerChanges;
 }
 
-void UploadFilesSyncAction::unlinkWhatWasRemovedMeanwhile()
+void UploadFilesSyncAction::unlinkWhatWasRemovedMeanwhile(const RemoteFile &answer)
 {
     const QList<RemoteFile> &files = m_remoteDataStore->m_filesToUpload;
     LOG_ASSERT(!files.isEmpty(), return );
@@ -126,12 +128,29 @@ void UploadFilesSyncAction::unlinkWhatWasRemovedMeanwhile()
     const Document::Pointer document = m_remoteDataStore->documentFromRemoteId(sent.documentId);
     if (!document)
         return; // its removal takes the server's copy along
-    const QList<DocumentFile> current = document->files();
+    QList<DocumentFile> current = document->files();
     const bool held = std::any_of(current.cbegin(), current.cend(), [&sent](const DocumentFile &f) {
         return f.hash().compare(sent.hash, Qt::CaseInsensitive) == 0;
     });
     if (held)
         return;
+    LOG_STANDARD << "file" << sent.hash << "was removed while it was uploaded; unlinking it";
+    // Kept in the document as a file removed here whose server copy is still to go, as any
+    // removal of a file the server has waits for the unlink step: a run that ends before that
+    // step leaves the removal for the next one. The address only marks the copy there; without
+    // one in the answer the file is named by its hash.
+    QUrl address = answer.uri;
+    if (address.isEmpty() || !address.isValid())
+        address = QUrl(u"urn:sha1:"_s + sent.hash.toLower());
+    DocumentFile removed(sent.hash, sent.uri, address);
+    removed.setUnlinked(true);
+    current.append(removed);
+    {
+        // What the server holds is no local change of the document.
+        ++m_remoteDataStore->m_applyingServerChanges;
+        document->setFiles(current);
+        --m_remoteDataStore->m_applyingServerChanges;
+    }
     RemoteFile entry;
     entry.documentId = sent.documentId;
     entry.document = document;
@@ -140,10 +159,8 @@ void UploadFilesSyncAction::unlinkWhatWasRemovedMeanwhile()
                                                                         : group->remoteId;
     entry.hash = sent.hash;
     QList<RemoteFile> &unlink = m_remoteDataStore->m_filesToUnlink;
-    if (!unlink.contains(entry)) {
-        LOG_STANDARD << "file" << sent.hash << "was removed while it was uploaded; unlinking it";
+    if (!unlink.contains(entry))
         unlink.append(entry);
-    }
 }
 
 void UploadFilesSyncAction::updateDocumentBaseValue()

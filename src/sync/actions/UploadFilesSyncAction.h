@@ -25,9 +25,11 @@ public:
     // Gives the document's copy of the file just sent the address the server's answer names:
     // the file is on the server now, and a removal here must reach it there.
     void takeAddressFromAnswer(const RemoteFile &answer);
-    // Puts the first entry of the upload list, just sent, on the unlink list when its document
-    // let go of the file while it was on its way: it had not reached the server when it went.
-    void unlinkWhatWasRemovedMeanwhile();
+    // When the document of the first entry of the upload list, just sent, let go of the file
+    // while it was on its way (it had not reached the server when it went), gives the file back
+    // to the document as removed here, with the address the answer names, and puts it on the
+    // unlink list.
+    void unlinkWhatWasRemovedMeanwhile(const RemoteFile &answer);
 
 private Q_SLOTS:
     void fileUploaded(const RemoteFile &file);
