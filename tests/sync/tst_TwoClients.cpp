@@ -1066,14 +1066,15 @@ void TestTwoClients::fileRemovedOnOneClient()
 // unlink step still leaves the removal to send.
 void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay_data()
 {
-    QTest::addColumn<bool>("killedBeforeTheUnlink");
-    QTest::newRow("the run goes on") << false;
-    QTest::newRow("killed before the unlink") << true;
+    QTest::addColumn<QString>("killed"); // the request the run is killed in, after the removal
+    QTest::newRow("the run goes on") << QString();
+    QTest::newRow("killed before the upload's answer") << u"files/create"_s;
+    QTest::newRow("killed before the unlink") << u"files/unlink"_s;
 }
 
 void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
 {
-    QFETCH(bool, killedBeforeTheUnlink);
+    QFETCH(QString, killed);
 
     m_service->addDocument(m_email, entry(newUuid(), u"Paper"_s));
     QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
@@ -1089,8 +1090,11 @@ void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
     const QString during = m_dir + u"/during.json"_s;
     const int callsBefore = m_service->callCount(u"files/create"_s);
     const int unlinksBefore = m_service->callCount(u"files/unlink"_s);
-    m_service->failNext(u"files/create"_s, 1, Fault { FaultKind::Slow, 1500, 4096 }, m_email);
-    if (killedBeforeTheUnlink) {
+    // The server takes the upload at once; its answer is long on its way when it is killed
+    // there.
+    m_service->failNext(u"files/create"_s, 1,
+        Fault { FaultKind::Slow, 0, killed == u"files/create"_s ? 20000 : 4096 }, m_email);
+    if (killed == u"files/unlink"_s) {
         // The unlink is held back, and refused once the client is gone.
         m_service->failNext(u"files/unlink"_s, 1, Fault { FaultKind::Status, 503, 20000 }, m_email);
     }
@@ -1115,8 +1119,9 @@ void TestTwoClients::fileRemovedWhileItsUploadIsOnItsWay()
     edits.close();
     QVERIFY(edits.rename(during));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(during + u".done"_s), 10000);
-    if (killedBeforeTheUnlink) {
-        QTRY_VERIFY_WITH_TIMEOUT(m_service->callCount(u"files/unlink"_s) > unlinksBefore
+    if (!killed.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(killed == u"files/create"_s
+                || m_service->callCount(u"files/unlink"_s) > unlinksBefore
                 || process.state() == QProcess::NotRunning,
             30000);
         QVERIFY2(process.state() != QProcess::NotRunning,

@@ -40,7 +40,13 @@ void UploadFilesSyncAction::uploadNextFile()
         RemoteFile entry = files.first();
         const Document::Pointer document
             = m_remoteDataStore->documentFromRemoteId(entry.documentId);
-        if (document
+        const QList<DocumentFile> attached = document ? document->files() : QList<DocumentFile>();
+        const bool stillAttached
+            = std::any_of(attached.cbegin(), attached.cend(), [&entry](const DocumentFile &file) {
+                  return file.hash().compare(entry.hash, Qt::CaseInsensitive) == 0
+                      && !file.isUnlinked();
+              });
+        if (document && stillAttached
             && m_remoteDataStore->shouldTransferFiles(
                 document, RemoteDataStore::UploadAttachments)) {
             if (entry.uri.isEmpty()) {
@@ -63,6 +69,7 @@ void UploadFilesSyncAction::uploadNextFile()
             return;
         }
         files.removeFirst();
+        forgetRemovedBeforeSent(entry);
     }
     m_driver->actionDone(this);
 }
@@ -129,10 +136,10 @@ void UploadFilesSyncAction::unlinkWhatWasRemovedMeanwhile(const RemoteFile &answ
     if (!document)
         return; // its removal takes the server's copy along
     QList<DocumentFile> current = document->files();
-    const bool held = std::any_of(current.cbegin(), current.cend(), [&sent](const DocumentFile &f) {
+    const auto held = std::find_if(current.begin(), current.end(), [&sent](const DocumentFile &f) {
         return f.hash().compare(sent.hash, Qt::CaseInsensitive) == 0;
     });
-    if (held)
+    if (held != current.end() && !held->isUnlinked())
         return;
     LOG_STANDARD << "file" << sent.hash << "was removed while it was uploaded; unlinking it";
     // Kept in the document as a file removed here whose server copy is still to go, as any
@@ -142,9 +149,13 @@ void UploadFilesSyncAction::unlinkWhatWasRemovedMeanwhile(const RemoteFile &answ
     QUrl address = answer.uri;
     if (address.isEmpty() || !address.isValid())
         address = QUrl(u"urn:sha1:"_s + sent.hash.toLower());
-    DocumentFile removed(sent.hash, sent.uri, address);
-    removed.setUnlinked(true);
-    current.append(removed);
+    if (held != current.end()) {
+        held->setRemoteFile(address);
+    } else {
+        DocumentFile removed(sent.hash, sent.uri, address);
+        removed.setUnlinked(true);
+        current.append(removed);
+    }
     {
         // What the server holds is no local change of the document.
         ++m_remoteDataStore->m_applyingServerChanges;
@@ -161,6 +172,25 @@ void UploadFilesSyncAction::unlinkWhatWasRemovedMeanwhile(const RemoteFile &answ
     QList<RemoteFile> &unlink = m_remoteDataStore->m_filesToUnlink;
     if (!unlink.contains(entry))
         unlink.append(entry);
+}
+
+void UploadFilesSyncAction::forgetRemovedBeforeSent(const RemoteFile &entry)
+{
+    const Document::Pointer document = m_remoteDataStore->documentFromRemoteId(entry.documentId);
+    if (!document || m_remoteDataStore->m_filesToUpload.contains(entry))
+        return;
+    const QList<DocumentFile> current = document->files();
+    const bool removedHere
+        = std::any_of(current.cbegin(), current.cend(), [&entry](const DocumentFile &file) {
+              return file.hash().compare(entry.hash, Qt::CaseInsensitive) == 0 && file.isUnlinked()
+                  && file.remoteFileState() == 0;
+          });
+    if (!removedHere)
+        return;
+    // Stored again, the file is dropped: no upload of it is on its way any more.
+    ++m_remoteDataStore->m_applyingServerChanges;
+    document->setFiles(current);
+    --m_remoteDataStore->m_applyingServerChanges;
 }
 
 void UploadFilesSyncAction::updateDocumentBaseValue()
@@ -227,9 +257,12 @@ void UploadFilesSyncAction::fileUploadFailed(const ApiError &error)
     if (error.errorType() == ApiError::SERVICEUNAVAILABLE) {
         m_remoteDataStore->reportNonFatalError(
             tr("There was a temporary problem uploading some of your files."));
+        const QList<RemoteFile> dropped = files;
         files.clear();
+        for (const RemoteFile &entry : dropped)
+            forgetRemovedBeforeSent(entry);
     } else if (!files.isEmpty()) {
-        files.removeFirst();
+        forgetRemovedBeforeSent(files.takeFirst());
     }
     // Without a job the list is dropped and the step reports done.
     uploadNextFile();
