@@ -179,17 +179,15 @@ void UploadFilesSyncAction::forgetRemovedBeforeSent(const RemoteFile &entry)
     const Document::Pointer document = m_remoteDataStore->documentFromRemoteId(entry.documentId);
     if (!document || m_remoteDataStore->m_filesToUpload.contains(entry))
         return;
-    const QList<DocumentFile> current = document->files();
-    const bool removedHere
-        = std::any_of(current.cbegin(), current.cend(), [&entry](const DocumentFile &file) {
-              return file.hash().compare(entry.hash, Qt::CaseInsensitive) == 0 && file.isUnlinked()
-                  && file.remoteFileState() == 0;
-          });
-    if (!removedHere)
+    QList<DocumentFile> files = document->files();
+    const qsizetype removed = files.removeIf([&entry](const DocumentFile &file) {
+        return file.hash().compare(entry.hash, Qt::CaseInsensitive) == 0 && file.isUnlinked()
+            && file.remoteFileState() == 0;
+    });
+    if (removed == 0)
         return;
-    // Stored again, the file is dropped: no upload of it is on its way any more.
     ++m_remoteDataStore->m_applyingServerChanges;
-    document->setFiles(current);
+    document->setFiles(files);
     --m_remoteDataStore->m_applyingServerChanges;
 }
 
