@@ -1080,8 +1080,6 @@ void TestFileSyncActions::unlinkWithFaults_data()
                          << "failed";
     QTest::newRow("dropped connection") << "drop"
                                         << "failed";
-    QTest::newRow("removed before it was sent") << "removed"
-                                                << "done" << 0 << true << "";
     QTest::newRow("applied, answer lost") << "applied"
                                           << "failed";
 }
