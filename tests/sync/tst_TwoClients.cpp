@@ -195,6 +195,8 @@ private Q_SLOTS:
     void fileRemovedWhileItsUploadIsOnItsWay_data();
     void fileRemovedWhileItsUploadIsOnItsWay();
     void fileAddedAndRemovedOnTheOtherClient();
+    void noteRemovedWhileItsCreateIsOnItsWay_data();
+    void noteRemovedWhileItsCreateIsOnItsWay();
     void fileRemovedOnOneClient_data();
     void fileRemovedOnOneClient();
     void folderMovedWhereTheOtherClientRemoved_data();
@@ -1186,6 +1188,68 @@ void TestTwoClients::fileAddedAndRemovedOnTheOtherClient()
     QVERIFY2(!describe(onServer).contains(hash), qPrintable(describe(onServer)));
     QCOMPARE(describe(attachmentsOf(b.library)), describe(onServer));
     QCOMPARE(describe(attachmentsOf(a.library)), describe(onServer));
+}
+
+// A note removed while its creation is on its way goes from the server too, also when the run
+// is killed before the creation's answer comes.
+void TestTwoClients::noteRemovedWhileItsCreateIsOnItsWay_data()
+{
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("the run goes on") << false;
+    QTest::newRow("killed before the answer") << true;
+}
+
+void TestTwoClients::noteRemovedWhileItsCreateIsOnItsWay()
+{
+    QFETCH(bool, killed);
+
+    m_service->addDocument(m_email, entry(newUuid(), u"Annotated"_s));
+    QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+    QVERIFY(run(u"b"_s, u"full"_s).exitCode == 0);
+    const QString note = newUuid();
+    const QString during = m_dir + u"/during.json"_s;
+    const int callsBefore = m_service->callCount(u"annotations/create"_s);
+    m_service->failNext(u"annotations/create"_s, 1,
+        Fault { FaultKind::Slow, 0, killed ? 20000 : 3000 }, m_email);
+    QProcess process;
+    process.setProcessEnvironment(environment(u"a"_s));
+    process.start(QStringLiteral(SYNC_CLIENT),
+        arguments(u"a"_s, u"full"_s,
+            { QJsonObject { { u"op"_s, u"addNote"_s }, { u"doc"_s, u"Annotated"_s },
+                { u"uuid"_s, note }, { u"note"_s, u"Short-lived"_s } } },
+            { u"--edits-during"_s, during }));
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(m_service->callCount(u"annotations/create"_s) > callsBefore
+            || process.state() == QProcess::NotRunning,
+        30000);
+    QVERIFY2(process.state() != QProcess::NotRunning,
+        qPrintable(QString::fromUtf8(process.readAllStandardError())));
+    QFile edits(during + u".part"_s);
+    QVERIFY(edits.open(QIODevice::WriteOnly));
+    edits.write(QJsonDocument(QJsonArray { QJsonObject {
+                                  { u"op"_s, u"removeAnnotation"_s }, { u"uuid"_s, note } } })
+            .toJson());
+    edits.close();
+    QVERIFY(edits.rename(during));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(during + u".done"_s), 10000);
+    if (killed) {
+        process.kill(); // SIGKILL
+        process.waitForFinished();
+        m_service->clearFaults();
+    } else {
+        QVERIFY(process.state() == QProcess::NotRunning || process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+    }
+    QCOMPARE(m_service->state(m_email).value(u"annotations"_s).toArray().size(), 1);
+
+    const Run a = run(u"a"_s, u"full"_s);
+    QVERIFY2(a.exitCode == 0, qPrintable(a.errors));
+    const Run b = run(u"b"_s, u"full"_s);
+    QVERIFY2(b.exitCode == 0, qPrintable(b.errors));
+    const View onServer = serverAttachments(m_service->state(m_email));
+    QVERIFY2(!describe(onServer).contains(u"Short-lived"_s), qPrintable(describe(onServer)));
+    QCOMPARE(describe(attachmentsOf(a.library)), describe(onServer));
+    QCOMPARE(describe(attachmentsOf(b.library)), describe(onServer));
 }
 
 QTEST_GUILESS_MAIN(TestTwoClients)
