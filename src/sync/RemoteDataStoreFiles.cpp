@@ -114,8 +114,8 @@ void RemoteDataStore::handleUnlinkedFiles(Document::Pointer document)
             if (file.remoteFileState() == 0) {
                 // A file that never reached the server has nothing to remove there. One whose
                 // upload is on its way stays marked removed: the upload may reach the server,
-                // and its removal must follow it there, also after a run that went before the
-                // answer came.
+                // and the removal must follow it there, also when the run is stopped before
+                // the answer comes.
                 if (!m_filesToUpload.contains(
                         unlinkRecord(remoteIdFromDocument(document), file.hash())))
                     continue;
