@@ -195,8 +195,8 @@ private Q_SLOTS:
     void fileRemovedWhileItsUploadIsOnItsWay_data();
     void fileRemovedWhileItsUploadIsOnItsWay();
     void fileAddedAndRemovedOnTheOtherClient();
-    void noteRemovedWhileItsCreateIsOnItsWay_data();
-    void noteRemovedWhileItsCreateIsOnItsWay();
+    void noteChangedWhileItsCreateIsOnItsWay_data();
+    void noteChangedWhileItsCreateIsOnItsWay();
     void fileRemovedOnOneClient_data();
     void fileRemovedOnOneClient();
     void folderMovedWhereTheOtherClientRemoved_data();
@@ -1190,18 +1190,22 @@ void TestTwoClients::fileAddedAndRemovedOnTheOtherClient()
     QCOMPARE(describe(attachmentsOf(a.library)), describe(onServer));
 }
 
-// A note removed while its creation is on its way goes from the server too, also when the run
-// is killed before the creation's answer comes.
-void TestTwoClients::noteRemovedWhileItsCreateIsOnItsWay_data()
+// A note removed or edited while its creation is on its way is removed or edited on the
+// server too, also when the run is killed before the creation's answer comes.
+void TestTwoClients::noteChangedWhileItsCreateIsOnItsWay_data()
 {
     QTest::addColumn<bool>("killed");
-    QTest::newRow("the run goes on") << false;
-    QTest::newRow("killed before the answer") << true;
+    QTest::addColumn<bool>("edited"); // else removed
+    QTest::newRow("removed, the run goes on") << false << false;
+    QTest::newRow("removed, killed before the answer") << true << false;
+    QTest::newRow("edited, the run goes on") << false << true;
+    QTest::newRow("edited, killed before the answer") << true << true;
 }
 
-void TestTwoClients::noteRemovedWhileItsCreateIsOnItsWay()
+void TestTwoClients::noteChangedWhileItsCreateIsOnItsWay()
 {
     QFETCH(bool, killed);
+    QFETCH(bool, edited);
 
     m_service->addDocument(m_email, entry(newUuid(), u"Annotated"_s));
     QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
@@ -1226,9 +1230,11 @@ void TestTwoClients::noteRemovedWhileItsCreateIsOnItsWay()
         qPrintable(QString::fromUtf8(process.readAllStandardError())));
     QFile edits(during + u".part"_s);
     QVERIFY(edits.open(QIODevice::WriteOnly));
-    edits.write(QJsonDocument(QJsonArray { QJsonObject {
-                                  { u"op"_s, u"removeAnnotation"_s }, { u"uuid"_s, note } } })
-            .toJson());
+    const QJsonObject change = edited
+        ? QJsonObject { { u"op"_s, u"editNote"_s }, { u"uuid"_s, note },
+              { u"note"_s, u"Edited on its way"_s } }
+        : QJsonObject { { u"op"_s, u"removeAnnotation"_s }, { u"uuid"_s, note } };
+    edits.write(QJsonDocument(QJsonArray { change }).toJson());
     edits.close();
     QVERIFY(edits.rename(during));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(during + u".done"_s), 10000);
@@ -1248,6 +1254,7 @@ void TestTwoClients::noteRemovedWhileItsCreateIsOnItsWay()
     QVERIFY2(b.exitCode == 0, qPrintable(b.errors));
     const View onServer = serverAttachments(m_service->state(m_email));
     QVERIFY2(!describe(onServer).contains(u"Short-lived"_s), qPrintable(describe(onServer)));
+    QCOMPARE(describe(onServer).contains(u"Edited on its way"_s), edited);
     QCOMPARE(describe(attachmentsOf(a.library)), describe(onServer));
     QCOMPARE(describe(attachmentsOf(b.library)), describe(onServer));
 }
