@@ -164,6 +164,7 @@ enum class KillPoint {
     MidFileUpload,
     MidFolderCreate, // a new folder and a document put in it
     MidNoteUpdate,
+    MidFileUnlink, // a file removed here that the server has
 };
 
 } // namespace
@@ -663,6 +664,7 @@ void TestTwoClients::killedRuns_data()
     QTest::newRow("mid file upload") << KillPoint::MidFileUpload;
     QTest::newRow("mid folder create") << KillPoint::MidFolderCreate;
     QTest::newRow("mid note update") << KillPoint::MidNoteUpdate;
+    QTest::newRow("mid file unlink") << KillPoint::MidFileUnlink;
 }
 
 void TestTwoClients::killedRuns()
@@ -740,6 +742,16 @@ void TestTwoClients::killedRuns()
         edits.append(QJsonObject { { u"op"_s, u"linkFolder"_s }, { u"doc"_s, u"Listed 6"_s },
             { u"folder"_s, u"Made here"_s } });
         break;
+    case KillPoint::MidFileUnlink: {
+        route = u"files/unlink"_s;
+        fileHash = m_service->addFileContent("%PDF-1.4 to remove", u"remove.pdf"_s);
+        const quint64 id = m_service->addDocument(m_email, entry(newUuid(), u"With a file"_s));
+        QVERIFY(m_service->linkFile(m_email, id, fileHash));
+        QVERIFY(run(u"a"_s, u"full"_s).exitCode == 0);
+        edits.append(QJsonObject { { u"op"_s, u"detachFile"_s }, { u"doc"_s, u"With a file"_s },
+            { u"hash"_s, fileHash } });
+        break;
+    }
     case KillPoint::MidFileDownload: {
         route = u"files/download"_s;
         const QString hash = m_service->addFileContent(QByteArray(256 * 1024, 'p'), u"paper.pdf"_s);
@@ -817,6 +829,13 @@ void TestTwoClients::killedRuns()
             describe(serverAttachments(m_service->state(m_email))));
         QVERIFY2(describe(serverAttachments(m_service->state(m_email))).contains(fileHash),
             qPrintable(describe(serverAttachments(m_service->state(m_email)))));
+    }
+    if (point == KillPoint::MidFileUnlink) {
+        // Gone from the server, and it stays gone here.
+        const QString onServer = describe(serverAttachments(m_service->state(m_email)));
+        QVERIFY2(!onServer.contains(fileHash), qPrintable(onServer));
+        QCOMPARE(describe(attachmentsOf(settled.library)), onServer);
+        QCOMPARE(server().size(), 21);
     }
     if (point == KillPoint::MidNoteUpdate) {
         // The note was sent once: the server's copy is the one edited here, and no conflict
